@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD  ?= build
+JOBS   ?= $(shell nproc)
+DEMO   ?= $(abspath $(BUILD))/demo
+BIN    := $(BUILD)/bin
+
+PACKAGES := cmake ninja-build g++ pkg-config ccache \
+            qt6-base-dev qt6-base-dev-tools libgl-dev \
+            firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev \
+            libcurl4-openssl-dev libpugixml-dev libzint-dev libxml2-dev libxml2-utils \
+            libgtest-dev libgmock-dev libbenchmark-dev
+
+.PHONY: all deps configure build test run demo bench clean
+
+all: build
+
+# Installs what is missing from Debian's packages; runs apt-get only when needed.
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 900
+
+demo: build
+	$(BIN)/tolvar-admin demo --dir $(DEMO) --ini $(BIN)/tolvarini.ini
+
+run: demo
+	$(BIN)/rastel
+
+bench: build
+	$(BUILD)/bench/bench_db
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Firebird { class IAttachment; class IStatus; class IMaster; class IUtil; }
+
+namespace db {
+
+class Transaction;
+
+// Prepares the Firebird client before its first use: unless FIREBIRD is
+// already set, points it at a root of the suite's own whose firebird.conf
+// says ServerMode = SuperClassic, so that several processes can open one
+// database file with the embedded engine. Called by every Database before
+// it touches the client library; programs may call it earlier.
+void prepareClientEnvironment();
+Firebird::IMaster *master();
+
+// One attachment to one database. The database name is a bare path for the
+// embedded engine or host[/port]:path for a server. Parameters are written
+// as the connection strings of the programs: "user_name=X", "password=Y",
+// "lc_ctype=UTF8", "sql_role_name=ADMINN".
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString DatabaseName;
+    QStringList Params;
+
+    // Value of one "name=value" entry of Params, empty when absent.
+    QString param(const QString &name) const;
+    void setParam(const QString &name, const QString &value);
+
+    void Connect();
+    void Disconnect();   // rolls back every active transaction of this database
+    bool Connected() const;
+
+    // The character set of the attachment (lc_ctype, "NONE" when not given)
+    // in which texts travel; decides how text columns are converted.
+    QString charSet() const;
+
+    // Role granted to the attachment, read from the server after connecting
+    // ("NONE" when the role was refused or not asked for).
+    QString currentRole();
+    QString currentUser();
+
+    // Creates a new database file (UTF8 by default) and leaves this object
+    // connected to it.
+    void CreateDatabase(const QString &charSet = QStringLiteral("UTF8"), int pageSize = 8192);
+    // Drops the connected database.
+    void DropDatabase();
+
+    // Called by Connect and Disconnect, and by a transaction that finds the
+    // connection gone; lets windows and data modules follow.
+    std::function<void(Database &)> AfterConnect;
+    std::function<void(Database &)> BeforeDisconnect;
+
+    // Internal access for the rest of the layer.
+    Firebird::IAttachment *attachment() const;
+    void registerTransaction(Transaction *t);
+    void unregisterTransaction(Transaction *t);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Splits "host[/port]:path" into its parts; a bare path gives an empty host.
+struct DatabaseLocation
+{
+    QString host;
+    QString port;
+    QString path;
+    bool isRemote() const { return !host.isEmpty(); }
+};
+DatabaseLocation parseDatabaseName(const QString &name);
+
+} // namespace db

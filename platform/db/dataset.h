@@ -1,0 +1,167 @@
+#pragma once
+
+#include "platform/db/field.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// What a dataset tells its observers (grids, detail sets).
+enum class DataEvent {
+    Opened,        // fields and rows are new
+    Closed,
+    RowsAppended,  // more rows were fetched at the end; row = first new row
+    RowChanged,    // the row at row was posted or its edit values changed
+    RowInserted,   // a row was inserted at row
+    RowDeleted,    // the row at row was removed
+    Scrolled,      // the current row moved to row
+    StateChanged,  // browse/edit/insert
+    Reset,         // rows were re-ordered or re-filtered
+};
+
+using Row = std::vector<QVariant>;
+
+// The shape that queries and memory tables share: fields, a buffer of rows
+// with a current row, the edit cycle (Insert/Append/Edit, Post, Cancel,
+// Delete) and its events. A Before... event that throws abandons the
+// operation and leaves the rows as they were; db::Abort does so silently.
+//
+// Derived classes supply rows through the protected hooks below: a query
+// fetches from the server on demand, a memory table holds them all.
+class DataSet
+{
+public:
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet &) = delete;
+    DataSet &operator=(const DataSet &) = delete;
+
+    QString Name;   // for messages
+
+    // --- open and close
+    void Open();
+    void Close();
+    bool Active() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool on) { on ? Open() : Close(); }
+    DataSetState State() const { return m_state; }
+    void Refresh();   // close and open again, keeping the current row by position
+
+    // --- fields
+    int FieldCount() const { return int(m_fields.size()); }
+    Field *Fields(int i) const;
+    Field *FieldByName(const QString &name) const;   // raises when absent
+    Field *FindField(const QString &name) const;     // nullptr when absent
+    QStringList FieldNames() const;
+
+    // --- navigation over the rows fetched so far (more are fetched as needed)
+    void First();
+    void Next();
+    void Prior();
+    void Last();          // fetches every row
+    void MoveBy(int n);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const;
+    int RecordCount() const;   // rows fetched so far (not counting a row being inserted)
+    int RecNo() const { return m_current; }   // 0-based position; -1 when empty
+    void setRecNo(int row);
+    void FetchAll();
+    bool Locate(const QString &fieldNames, const QVariantList &values, bool caseInsensitive = false,
+                bool partialKey = false);
+    bool Locate(const QString &fieldName, const QVariant &value) { return Locate(fieldName, QVariantList{value}); }
+
+    // Value of a field in any buffered row, without moving (for grids).
+    QVariant valueAt(int row, int field) const;
+
+    // --- editing
+    void Insert();   // a new row before the current one
+    void Append();   // a new row at the end
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Post when editing or inserting; nothing otherwise.
+    void CheckBrowseMode();
+    bool Modified() const { return m_modified; }
+    bool ReadOnly = false;
+
+    // --- events
+    using Event = std::function<void(DataSet &)>;
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost;
+    Event BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete;
+    Event BeforeScroll, AfterScroll;
+
+    // --- observers (item models, detail sets); returns a handle for remove
+    using Observer = std::function<void(DataEvent, int row)>;
+    int addObserver(Observer o);
+    void removeObserver(int handle);
+    // While controls are disabled observers hear nothing; on the last enable
+    // they get one Reset.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // --- master-detail: the detail's parameters take the values of the
+    // master's fields of the same name; the detail re-opens when the master
+    // scrolls, and a new detail row takes those values into its fields of the
+    // same name. The master posts first while it is inserting.
+    void setMaster(DataSet *master);
+    DataSet *master() const { return m_master; }
+
+protected:
+    // Hooks of the derived classes.
+    virtual void internalOpen(std::vector<FieldDef> &defs) = 0;   // describe the columns
+    virtual bool internalFetch(Row &row) = 0;                     // next row from the source; false at the end
+    virtual void internalClose() {}
+    // Store a posted row at the source (update SQL of a query); raise to refuse.
+    virtual void internalPost(const Row &oldRow, Row &newRow, bool inserting) { (void)oldRow; (void)newRow; (void)inserting; }
+    virtual void internalDelete(const Row &row) { (void)row; }
+    // Called when the master moved: bind parameters from the master and re-open.
+    virtual void masterChanged();
+    // Values of a new row before OnNewRecord (a detail query takes its
+    // master's values into the fields named by its parameters).
+    virtual void newRowDefaults(Row &row) { (void)row; }
+    // The row buffer (for memory tables that sort and filter their rows).
+    std::vector<Row> &rows() { return m_rows; }
+    const std::vector<Row> &rows() const { return m_rows; }
+    void notify(DataEvent e, int row);
+    void checkActive() const;
+
+    friend class Field;
+    QVariant fieldValue(int index) const;
+    void setFieldValue(int index, const QVariant &v);
+
+private:
+    bool fetchMore(int upToRow);
+    void scrollTo(int row);
+    void setState(DataSetState s);
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Row> m_rows;
+    Row m_editRow;              // the row being edited or inserted
+    int m_insertPos = -1;       // where a new row will stand
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_fetchedAll = false;
+    bool m_modified = false;
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<std::pair<int, Observer>> m_observers;
+    int m_nextObserver = 1;
+    int m_disableCount = 0;
+    DataSet *m_master = nullptr;
+    int m_masterObserver = 0;
+};
+
+} // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+
+#include <QAbstractTableModel>
+
+namespace db {
+
+// Shows any dataset in a QTableView: one column per visible field, titled by
+// its DisplayLabel, the field's display text for DisplayRole and its value
+// for EditRole; setData posts through the dataset. The row of a view is the
+// dataset's buffered row; fetching more happens as the view scrolls.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Custom role carrying the value of the key field of a row.
+    static constexpr int KeyRole = Qt::UserRole + 1;
+
+    explicit DataSetModel(DataSet *ds = nullptr, QObject *parent = nullptr);
+    ~DataSetModel() override;
+
+    void setDataSet(DataSet *ds);
+    DataSet *dataSet() const { return m_ds; }
+    void setKeyField(const QString &name) { m_keyField = name; }
+
+    Field *fieldOfColumn(int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+private:
+    void onEvent(DataEvent e, int row);
+    void rebuildColumns();
+
+    DataSet *m_ds = nullptr;
+    int m_observer = 0;
+    std::vector<int> m_columns;   // field index of each visible column
+    QString m_keyField;
+};
+
+} // namespace db

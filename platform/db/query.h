@@ -1,0 +1,167 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+#include "platform/db/params.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
+
+namespace db {
+
+class Database;
+class Transaction;
+
+// A prepared statement on one transaction, read forward only without keeping
+// rows: the lightweight path for statements that return one row or are walked
+// once (procedure calls, counts, bulk reads). The SQL text may span several
+// lines and carries ":NAME" parameters.
+class SqlStatement
+{
+public:
+    explicit SqlStatement(Transaction *t = nullptr);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    Database *database() const;
+    Transaction *transaction() const;
+    void setTransaction(Transaction *t);
+
+    void setSQL(const QString &sql);
+    QString SQL() const;
+    bool ParamCheck = true;   // off: ":" in the text is not a parameter (EXECUTE BLOCK bodies)
+
+    void Prepare();
+    bool Prepared() const;
+    void Unprepare();
+
+    Params &params();
+    Param &ParamByName(const QString &name) { return params().ParamByName(name); }
+
+    // Runs the statement. A select opens a cursor positioned on its first row
+    // (Eof when none); EXECUTE PROCEDURE and RETURNING make their outputs
+    // readable through the fields at once.
+    void ExecQuery();
+    void Next();          // next row of a select
+    bool Eof() const;
+    void Close();         // closes the cursor; the statement stays prepared
+    bool Open() const;    // a cursor is open
+    int RowsAffected() const;
+
+    int FieldCount() const;
+    QString FieldName(int i) const;
+    FieldDef fieldDef(int i) const;
+    int FieldIndex(const QString &name) const;   // -1 when absent
+
+    // Values of the current row; these read the fetched row buffer directly.
+    bool IsNull(int i) const;
+    bool IsNull(const QString &name) const { return IsNull(checkedIndex(name)); }
+    QVariant Value(int i) const;
+    QVariant Value(const QString &name) const { return Value(checkedIndex(name)); }
+    int AsInteger(int i) const;
+    qint64 AsLargeInt(int i) const;
+    double AsFloat(int i) const;
+    QString AsString(int i) const;
+    QDate AsDate(int i) const;
+    QDateTime AsDateTime(int i) const;
+    QByteArray AsBytes(int i) const;
+    int AsInteger(const QString &n) const { return AsInteger(checkedIndex(n)); }
+    qint64 AsLargeInt(const QString &n) const { return AsLargeInt(checkedIndex(n)); }
+    double AsFloat(const QString &n) const { return AsFloat(checkedIndex(n)); }
+    QString AsString(const QString &n) const { return AsString(checkedIndex(n)); }
+    QDate AsDate(const QString &n) const { return AsDate(checkedIndex(n)); }
+    QDateTime AsDateTime(const QString &n) const { return AsDateTime(checkedIndex(n)); }
+    QByteArray AsBytes(const QString &n) const { return AsBytes(checkedIndex(n)); }
+
+    int checkedIndex(const QString &name) const;   // raises "Field NAME not found"
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Insert, modify, delete and refresh statements of an editable query. Their
+// parameters name the query's fields: ":FIELD" takes the new value,
+// ":OLD_FIELD" the value as it was read.
+struct UpdateSql
+{
+    QString InsertSQL;
+    QString ModifySQL;
+    QString DeleteSQL;
+    QString RefreshSQL;   // optional: re-reads a posted row (":FIELD" of the new row)
+};
+
+// A select kept in memory as it is fetched (on demand), editable through its
+// update statements, with parameters, master-detail and ExecSQL for
+// statements that return nothing. Opening starts the transaction when it is
+// not active.
+class Query : public DataSet
+{
+public:
+    explicit Query(Database *db = nullptr, Transaction *t = nullptr);
+    ~Query() override;
+
+    Database *database() const;
+    void setDatabase(Database *db);
+    Transaction *transaction() const;
+    void setTransaction(Transaction *t);
+
+    // The select (or any statement for ExecSQL). Changing it closes the query.
+    QStringList SQL;
+    void setSQL(const QString &sql);
+    QString sqlText() const;
+    bool ParamCheck = true;
+
+    Params &params();
+    Param &ParamByName(const QString &name);
+    void Prepare();
+
+    void ExecSQL();
+    int RowsAffected() const;
+
+    UpdateSql Update;   // empty statements make the query read-only for that action
+
+    // Values of the RETURNING clause of an ExecSQL, by name.
+    QVariant returning(const QString &name) const;
+
+protected:
+    void internalOpen(std::vector<FieldDef> &defs) override;
+    bool internalFetch(Row &row) override;
+    void internalClose() override;
+    void internalPost(const Row &oldRow, Row &newRow, bool inserting) override;
+    void internalDelete(const Row &row) override;
+    void masterChanged() override;
+    void newRowDefaults(Row &row) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// EXECUTE PROCEDURE name(:inputs) with the output parameters readable by
+// name after ExecProc. Input parameter names come from the procedure's
+// declaration in the database.
+class StoredProc
+{
+public:
+    explicit StoredProc(Database *db = nullptr, Transaction *t = nullptr);
+    ~StoredProc();
+
+    QString StoredProcName;
+    void setDatabase(Database *db);
+    void setTransaction(Transaction *t);
+    Transaction *transaction() const;
+
+    Params &params();   // inputs, then outputs after ExecProc
+    Param &ParamByName(const QString &name);
+    void Prepare();
+    void ExecProc();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

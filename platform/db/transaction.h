@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace Firebird { class ITransaction; }
+
+namespace db {
+
+class Database;
+
+// One transaction on one database. Params are the transaction options as the
+// programs write them, one per entry: "read_committed", "rec_version",
+// "no_rec_version", "concurrency", "consistency", "wait", "nowait",
+// "lock_timeout=10", "read", "write". No Params means concurrency, wait,
+// write. Destroying an active transaction rolls it back.
+class Transaction
+{
+public:
+    explicit Transaction(Database *db = nullptr);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    QStringList Params;
+
+    Database *DefaultDatabase() const;
+    void setDefaultDatabase(Database *db);
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    void CommitRetaining();
+    void RollbackRetaining();
+    bool InTransaction() const;
+    bool Active() const { return InTransaction(); }
+
+    // Starts the transaction when it is not active; used by datasets that
+    // open on a transaction the caller has not started.
+    void ensureStarted();
+
+    // Internal: the live Firebird handle (starts nothing).
+    Firebird::ITransaction *handle() const;
+    // Called by the database when it disconnects: the handle is gone.
+    void forgetHandle();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Rolls a transaction back when the scope ends without commit(); the unit of
+// work of one operation.
+class TransactionScope
+{
+public:
+    explicit TransactionScope(Transaction &t, bool startNow = true);
+    ~TransactionScope();
+    void commit();
+    void commitRetaining();
+
+private:
+    Transaction &m_t;
+    bool m_done = false;
+};
+
+// GEN_ID(name, step) in its own statement on the transaction.
+qint64 GenId(Transaction &t, const QString &generator, qint64 step = 1);
+
+} // namespace db

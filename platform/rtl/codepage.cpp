@@ -1,0 +1,133 @@
+#include "platform/rtl/codepage.h"
+
+#include <QtGlobal>
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace rtl {
+
+namespace {
+
+int g_ansiCodePage = 0;
+
+QByteArray iconvName(const QString &charSet)
+{
+    QString cs = charSet.trimmed().toUpper();
+    bool isNumber = false;
+    int cp = cs.toInt(&isNumber);
+    if (isNumber)
+        return cp == 65001 ? QByteArray("UTF-8") : "CP" + QByteArray::number(cp);
+    if (cs.startsWith(QLatin1String("WIN")))
+        return "CP" + cs.mid(3).toLatin1();
+    if (cs == QLatin1String("UTF8") || cs == QLatin1String("UNICODE_FSS") || cs == QLatin1String("UTF-8"))
+        return "UTF-8";
+    if (cs.startsWith(QLatin1String("ISO8859_")))
+        return "ISO-8859-" + cs.mid(8).toLatin1();
+    if (cs.startsWith(QLatin1String("DOS")))
+        return "CP" + cs.mid(3).toLatin1();
+    return cs.toLatin1();
+}
+
+QByteArray convert(const QByteArray &in, const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1)
+        throw std::runtime_error(std::string("Unknown character set: ") + from + " -> " + to);
+    QByteArray out;
+    out.resize(in.size() * 4 + 16);
+    char *src = const_cast<char *>(in.constData());
+    size_t srcLeft = size_t(in.size());
+    char *dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    while (srcLeft > 0) {
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r != (size_t)-1)
+            break;
+        if (errno == E2BIG) {
+            qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            dstLeft = size_t(out.size() - used);
+        } else {
+            // A byte without a mapping: keep going with a replacement mark.
+            ++src;
+            --srcLeft;
+            if (dstLeft < 4) {
+                qsizetype used = dst - out.data();
+                out.resize(out.size() * 2);
+                dst = out.data() + used;
+                dstLeft = size_t(out.size() - used);
+            }
+            *dst++ = '?';
+            --dstLeft;
+        }
+    }
+    out.resize(dst - out.data());
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QString decode(const QByteArray &bytes, const QString &charSet)
+{
+    QByteArray name = iconvName(charSet);
+    if (name == "UTF-8" || name == "NONE" || name.isEmpty())
+        return QString::fromUtf8(bytes);
+    if (name == "ISO-8859-1")
+        return QString::fromLatin1(bytes);
+    return QString::fromUtf8(convert(bytes, "UTF-8", name.constData()));
+}
+
+QByteArray encode(const QString &text, const QString &charSet)
+{
+    QByteArray name = iconvName(charSet);
+    if (name == "UTF-8" || name == "NONE" || name.isEmpty())
+        return text.toUtf8();
+    if (name == "ISO-8859-1")
+        return text.toLatin1();
+    return convert(text.toUtf8(), name.constData(), "UTF-8");
+}
+
+int ansiCodePage()
+{
+    if (g_ansiCodePage == 0) {
+        bool ok = false;
+        int cp = qEnvironmentVariableIntValue("TOLVAR_ANSI_CODEPAGE", &ok);
+        g_ansiCodePage = ok && cp > 0 ? cp : 1257;
+    }
+    return g_ansiCodePage;
+}
+
+void setAnsiCodePage(int codePage) { g_ansiCodePage = codePage; }
+
+QString ansiDecode(const QByteArray &bytes) { return decode(bytes, QString::number(ansiCodePage())); }
+QByteArray ansiEncode(const QString &text) { return encode(text, QString::number(ansiCodePage())); }
+
+bool isWellFormedUtf8(const QByteArray &b)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(b.constData());
+    qsizetype n = b.size(), i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c < 0x80) { ++i; continue; }
+        int more;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c == 0xE0) { more = 2; lo = 0xA0; }
+        else if (c >= 0xE1 && c <= 0xEF) more = 2;
+        else if (c == 0xF0) { more = 3; lo = 0x90; }
+        else if (c >= 0xF1 && c <= 0xF3) more = 3;
+        else if (c == 0xF4) { more = 3; hi = 0x8F; }
+        else return false;
+        if (i + more >= n) return false;   // cut off by the end
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (int k = 2; k <= more; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+} // namespace rtl

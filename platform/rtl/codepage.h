@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace rtl {
+
+// Legacy 8-bit texts: ini files written by older versions, old stream
+// strings, connections in ISO8859_1 or WIN125x. Names are the Firebird
+// character-set names or Windows code page numbers ("WIN1257", "1257",
+// "ISO8859_1", "UTF8", "NONE").
+QString decode(const QByteArray &bytes, const QString &charSet);
+QByteArray encode(const QString &text, const QString &charSet);
+
+// The code page of the "system's ANSI code page" of the older programs.
+// Windows-1257 unless set otherwise (TOLVAR_ANSI_CODEPAGE or setAnsiCodePage).
+int ansiCodePage();
+void setAnsiCodePage(int codePage);
+QString ansiDecode(const QByteArray &bytes);
+QByteArray ansiEncode(const QString &text);
+
+// True when the bytes form well-formed UTF-8 as the stream-string reader
+// judges it: no overlong lead bytes, nothing above U+10FFFF, no sequence cut
+// off by the end.
+bool isWellFormedUtf8(const QByteArray &bytes);
+
+} // namespace rtl

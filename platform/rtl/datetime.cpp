@@ -1,0 +1,45 @@
+#include "platform/rtl/datetime.h"
+
+#include <cmath>
+
+namespace rtl {
+
+QDate baseDate() { return QDate(1899, 12, 30); }
+
+TDateTime toDateTime(const QDate &d)
+{
+    return d.isValid() ? double(baseDate().daysTo(d)) : 0.0;
+}
+
+TDateTime toDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    double days = double(baseDate().daysTo(dt.date()));
+    double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    // Before the base date the fraction still counts forward from midnight,
+    // so the whole and fractional parts have opposite signs.
+    return days < 0 ? days - frac : days + frac;
+}
+
+QDate toQDate(TDateTime v)
+{
+    return baseDate().addDays(qint64(std::trunc(v)));
+}
+
+QDateTime toQDateTime(TDateTime v)
+{
+    double whole = std::trunc(v);
+    double frac = std::fabs(v - whole);
+    qint64 ms = qint64(std::llround(frac * 86400000.0));
+    QDate d = baseDate().addDays(qint64(whole));
+    if (ms >= 86400000) {
+        d = d.addDays(1);
+        ms -= 86400000;
+    }
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+TDateTime dateOf(TDateTime v) { return std::trunc(v); }
+
+} // namespace rtl

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace rtl {
+
+// The date-time value of the older programs: days since 30 December 1899,
+// the time of day as the fraction. 0 stands for "no date".
+using TDateTime = double;
+
+QDate baseDate();   // 30.12.1899
+TDateTime toDateTime(const QDate &d);
+TDateTime toDateTime(const QDateTime &dt);
+QDate toQDate(TDateTime v);           // the whole days
+QDateTime toQDateTime(TDateTime v);   // to the millisecond
+TDateTime dateOf(TDateTime v);        // time part dropped
+
+} // namespace rtl

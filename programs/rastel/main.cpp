@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Rastel"));
+    QMainWindow w;
+    w.setWindowTitle(QStringLiteral("Rastel"));
+    w.setCentralWidget(new QMdiArea(&w));
+    w.resize(1024, 700);
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,1 @@
+#include "programs/tolvar-admin/admin.h"
