@@ -13,6 +13,7 @@ namespace Firebird { class IAttachment; class IStatus; class IMaster; class IUti
 namespace db {
 
 class Transaction;
+namespace fb { class TextCodec; }
 
 // Prepares the Firebird client before its first use: unless FIREBIRD is
 // already set, points it at a root of the suite's own whose firebird.conf
@@ -65,10 +66,23 @@ public:
     std::function<void(Database &)> AfterConnect;
     std::function<void(Database &)> BeforeDisconnect;
 
+    // The transaction that queries and statements use when they are given
+    // none of their own.
+    Transaction *DefaultTransaction = nullptr;
+
     // Internal access for the rest of the layer.
     Firebird::IAttachment *attachment() const;
     void registerTransaction(Transaction *t);
     void unregisterTransaction(Transaction *t);
+    // Raises "Database not connected" (naming the database) when it is not.
+    void checkConnected() const;
+    // Changes with every new attachment, unique in the process: statements
+    // prepared on an earlier attachment prepare again.
+    quint64 connectionId() const;
+    const fb::TextCodec &codec() const;
+    // A call failed because the server or the network went away: forget the
+    // attachment and every transaction handle (nothing can be rolled back).
+    void connectionLost();
 
 private:
     struct Impl;

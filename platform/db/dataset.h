@@ -78,7 +78,21 @@ public:
     bool Locate(const QString &fieldName, const QVariant &value) { return Locate(fieldName, QVariantList{value}); }
 
     // Value of a field in any buffered row, without moving (for grids).
+    // Rows are counted as a grid shows them: while inserting, the new row
+    // stands at its position and the rows after it move down by one; the row
+    // being edited shows its edit values.
     QVariant valueAt(int row, int field) const;
+    // Field text of such a row (OnGetText sees that row through the fields).
+    QString textAt(int row, int field, bool display = true) const;
+    // Rows a grid shows: the fetched rows plus a row being inserted.
+    int shownRowCount() const;
+    // Fetches up to count more rows from the source; returns how many came.
+    int fetchRows(int count);
+    bool FetchedAll() const { return m_fetchedAll; }
+
+    // Expires when the dataset is destroyed: holders of a pointer to it that
+    // may outlive it (item models, blob streams) check it before use.
+    std::weak_ptr<const void> lifeToken() const { return m_life; }
 
     // --- editing
     void Insert();   // a new row before the current one
@@ -87,7 +101,9 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    // Post when editing or inserting; nothing otherwise.
+    // Post when editing or inserting with changes; a row left untouched
+    // (an Append nobody typed into) is cancelled. Nothing in browse state.
+    // Every move calls it first.
     void CheckBrowseMode();
     bool Modified() const { return m_modified; }
     bool ReadOnly = false;
@@ -138,6 +154,33 @@ protected:
     void notify(DataEvent e, int row);
     void checkActive() const;
 
+    // Where a new row will stand (during internalPost of an insert).
+    int insertPosition() const { return m_insertPos; }
+    // A memory table that fetches everything at once answers true.
+    virtual bool fetchesAllOnOpen() const { return false; }
+    // After a posted row was stored at row (a sorted table moves it).
+    virtual void rowPosted(int row) { (void)row; }
+    // Replaces the buffered rows (re-sorted or re-filtered) and tells the
+    // observers Reset; every row is then fetched.
+    void replaceRows(std::vector<Row> rows, int current);
+    // True while Refresh closes and opens again.
+    bool isRefreshing() const { return m_refreshing; }
+    // While alive, the fields read the given row instead of the current one
+    // (filter predicates, grid texts).
+    class RowProbe
+    {
+    public:
+        RowProbe(const DataSet &ds, const Row *row) : m_ds(ds), m_saved(ds.m_probe) { m_ds.m_probe = row; }
+        ~RowProbe() { m_ds.m_probe = m_saved; }
+        RowProbe(const RowProbe &) = delete;
+        RowProbe &operator=(const RowProbe &) = delete;
+
+    private:
+        const DataSet &m_ds;
+        const Row *m_saved;
+    };
+    QString errorText(const QString &message) const;   // prefixed with Name
+
     friend class Field;
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &v);
@@ -146,6 +189,16 @@ private:
     bool fetchMore(int upToRow);
     void scrollTo(int row);
     void setState(DataSetState s);
+    void openCursor();
+    void closeCursor();
+    void buildFields(std::vector<FieldDef> &defs);
+    void beginInsert(bool append);
+    void checkCanModify() const;
+    void checkRequired() const;
+    void storeEditValue(int index, const QVariant &v);
+    const Row *shownRow(int row) const;
+    int shownIndex(int bufferRow) const;
+    void onMasterEvent(DataEvent e);
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Row> m_rows;
@@ -162,6 +215,15 @@ private:
     int m_disableCount = 0;
     DataSet *m_master = nullptr;
     int m_masterObserver = 0;
+
+    std::vector<std::unique_ptr<Field>> m_closedFields;   // kept for re-use by the next Open
+    std::vector<DataSet *> m_details;
+    mutable const Row *m_probe = nullptr;
+    int m_savedCurrent = -1;     // current row before an insert
+    bool m_savedEof = true, m_savedBof = true;
+    bool m_refreshing = false;
+    bool m_quiet = false;        // no RowsAppended while opening
+    std::shared_ptr<const void> m_life;
 };
 
 } // namespace db

@@ -35,9 +35,31 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+    // Why the last setData or fetchMore failed; empty after a success.
+    QString lastError() const { return m_lastError; }
+    // Rows pulled from the dataset by one fetchMore.
+    int FetchChunk = 256;
+
 private:
     void onEvent(DataEvent e, int row);
     void rebuildColumns();
+    void detach();
+    void resetAll();
+    // The dataset has changed already when it tells us; while the model
+    // announces the change its rows still answer as they were.
+    int toDataSetRow(int modelRow) const;
+    struct Pending
+    {
+        int first = -1;
+        int count = 0;
+        bool removing = false;
+    };
+
+    Pending m_pending;
+    bool m_busy = false;   // while a change is announced no rows are fetched
+    int m_rowCount = 0;
+    QString m_lastError;
+    std::weak_ptr<const void> m_life;
 
     DataSet *m_ds = nullptr;
     int m_observer = 0;

@@ -59,6 +59,7 @@ public:
     int Index() const { return m_index; }
     DataSet *dataSet() const { return m_owner; }
     const FieldDef &def() const { return m_def; }
+    QString DisplayName() const { return DisplayLabel.isEmpty() ? m_def.name : DisplayLabel; }
 
     // Presentation and rules, as the data modules set them.
     QString DisplayLabel;      // column title; the field name when empty
@@ -114,9 +115,26 @@ public:
     QVariant convert(const QVariant &v) const;
 
 private:
+    friend class DataSet;
+    QString errorText(const QString &message) const;     // "ds: Field 'X': message"
+    QString plainError(const QString &message) const;    // "ds: message"
+    [[noreturn]] void accessError(const char *type) const;
+    QString valueText(const QVariant &v) const;
+
     DataSet *m_owner;
     FieldDef m_def;
     int m_index;
 };
+
+// FormatFloat of the older programs: "#,##0.00", sections "pos;neg;zero",
+// quoted literals; separators from rtl::formatSettings().
+QString formatFloat(const QString &format, double value);
+// FormatDateTime of the older programs: d dd ddd dddd, m mm mmm mmmm (minutes
+// right after an hour), n nn, yy yyyy, h hh, s ss, zzz, "/" and ":" as the
+// settings' separators; letters in either case.
+QString formatDateTime(const QString &format, const QDateTime &value);
+// Orders two field values: NULL first, numbers by value, dates by time, texts
+// by code point. Returns <0, 0, >0.
+int compareValues(const QVariant &a, const QVariant &b);
 
 } // namespace db

@@ -20,7 +20,8 @@ public:
     std::vector<FieldDef> FieldDefs;
     void addField(const QString &name, FieldType type, int size = 0, int scale = 0);
 
-    // Opens empty (keeping the columns) and drops all rows.
+    // Opens empty (keeping the columns) and drops all rows. Close drops the
+    // rows too; Refresh keeps them.
     void CreateDataSet();
     void EmptyTable();
 
@@ -46,8 +47,14 @@ protected:
     void internalClose() override;
     void internalPost(const Row &oldRow, Row &newRow, bool inserting) override;
     void internalDelete(const Row &row) override;
+    bool fetchesAllOnOpen() const override;
+    void rowPosted(int row) override;
 
 private:
+    std::vector<Row> chooseRows();
+    void rebuild(qlonglong keepId, int fallbackRow);
+    void rebuildKeepingCurrent();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace Firebird { class ITransaction; }
@@ -45,6 +46,15 @@ public:
     Firebird::ITransaction *handle() const;
     // Called by the database when it disconnects: the handle is gone.
     void forgetHandle();
+    // Called by a database that is being destroyed before this transaction.
+    void databaseGone();
+
+    // Datasets and statements on this transaction hear when it ends (commit
+    // or rollback, not the retaining forms; their cursors close) and when the
+    // object is destroyed (they drop their pointer to it).
+    enum class Event { Ending, Destroyed };
+    int addListener(std::function<void(Event)> listener);
+    void removeListener(int handle);
 
 private:
     struct Impl;

@@ -29,42 +29,61 @@ QByteArray iconvName(const QString &charSet)
     return cs.toLatin1();
 }
 
+struct IconvHandle
+{
+    iconv_t cd;
+    ~IconvHandle() { iconv_close(cd); }
+};
+
+// Length of the UTF-8 sequence that starts with this byte (1 for a stray one).
+int utf8SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2) return 2;
+    return 1;
+}
+
 QByteArray convert(const QByteArray &in, const char *to, const char *from)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == (iconv_t)-1)
         throw std::runtime_error(std::string("Unknown character set: ") + from + " -> " + to);
+    IconvHandle handle{cd};
+    const bool fromUtf8 = qstrcmp(from, "UTF-8") == 0;
     QByteArray out;
     out.resize(in.size() * 4 + 16);
     char *src = const_cast<char *>(in.constData());
     size_t srcLeft = size_t(in.size());
     char *dst = out.data();
     size_t dstLeft = size_t(out.size());
+    auto grow = [&] {
+        qsizetype used = dst - out.data();
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dstLeft = size_t(out.size() - used);
+    };
     while (srcLeft > 0) {
         size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         if (r != (size_t)-1)
             break;
         if (errno == E2BIG) {
-            qsizetype used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = size_t(out.size() - used);
+            grow();
         } else {
-            // A byte without a mapping: keep going with a replacement mark.
-            ++src;
-            --srcLeft;
-            if (dstLeft < 4) {
-                qsizetype used = dst - out.data();
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                dstLeft = size_t(out.size() - used);
-            }
+            // A character without a mapping (or a broken byte): one
+            // replacement mark for it, then go on. Coming from UTF-8 the
+            // whole sequence is one character, not one mark per byte.
+            size_t skip = fromUtf8 ? size_t(utf8SequenceLength(static_cast<unsigned char>(*src))) : 1;
+            skip = qMin(skip, srcLeft);
+            src += skip;
+            srcLeft -= skip;
+            if (dstLeft < 4)
+                grow();
             *dst++ = '?';
             --dstLeft;
         }
     }
     out.resize(dst - out.data());
-    iconv_close(cd);
     return out;
 }
 

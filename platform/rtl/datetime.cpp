@@ -22,13 +22,27 @@ TDateTime toDateTime(const QDateTime &dt)
     return days < 0 ? days - frac : days + frac;
 }
 
+namespace {
+
+// 01.01.0001 and 31.12.9999, the range of the date-time value.
+constexpr double kMinValue = -693593.0;
+constexpr double kMaxValue = 2958466.0;
+
+bool inRange(TDateTime v) { return std::isfinite(v) && v > kMinValue - 1 && v < kMaxValue; }
+
+} // namespace
+
 QDate toQDate(TDateTime v)
 {
+    if (!inRange(v))
+        return QDate();
     return baseDate().addDays(qint64(std::trunc(v)));
 }
 
 QDateTime toQDateTime(TDateTime v)
 {
+    if (!inRange(v))
+        return QDateTime();
     double whole = std::trunc(v);
     double frac = std::fabs(v - whole);
     qint64 ms = qint64(std::llround(frac * 86400000.0));

@@ -13,7 +13,7 @@ using TDateTime = double;
 QDate baseDate();   // 30.12.1899
 TDateTime toDateTime(const QDate &d);
 TDateTime toDateTime(const QDateTime &dt);
-QDate toQDate(TDateTime v);           // the whole days
+QDate toQDate(TDateTime v);           // the whole days; invalid outside 0001-9999
 QDateTime toQDateTime(TDateTime v);   // to the millisecond
 TDateTime dateOf(TDateTime v);        // time part dropped
 

@@ -1,5 +1,9 @@
 #include "tests/support/testsupport.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUuid>
@@ -42,5 +46,98 @@ QString TestServer::databaseName(const QString &file)
 {
     return address() + QLatin1Char(':') + dataDir() + QLatin1Char('/') + file;
 }
+
+QString schemaDir()
+{
+    const QString dir = sourceDir() + QStringLiteral("/db");
+    // Run by hand outside the source tree: the tree the tests were built from.
+    return admin::isSchemaDir(dir) ? dir : admin::findSchemaDir();
+}
+
+namespace {
+
+QString fileOfKind(admin::DatabaseKind kind)
+{
+    switch (kind) {
+    case admin::DatabaseKind::Common: return QStringLiteral("common.fdb");
+    case admin::DatabaseKind::Company: return QStringLiteral("company.fdb");
+    case admin::DatabaseKind::Updates: return QStringLiteral("FinUpdates.fdb");
+    }
+    return QString();
+}
+
+} // namespace
+
+FreshDatabases::FreshDatabases(std::initializer_list<Kind> kinds)
+{
+    for (Kind k : kinds) {
+        const QString path = m_dir.filePath(fileOfKind(k));
+        admin::createDatabase(k, path, admin::Login(), schemaDir());
+        m_paths[k] = path;
+    }
+}
+
+FreshDatabases::~FreshDatabases() = default;
+
+QString FreshDatabases::path(Kind kind) const
+{
+    auto it = m_paths.find(kind);
+    return it == m_paths.end() ? QString() : it->second;
+}
+
+QString FreshDatabases::dir() const { return m_dir.path(); }
+
+std::unique_ptr<db::Database> FreshDatabases::connect(Kind kind, const QString &user, const QString &role) const
+{
+    auto database = std::make_unique<db::Database>();
+    admin::setupConnection(*database, path(kind), admin::Login{user, QString(), role});
+    database->Connect();
+    return database;
+}
+
+QList<QVariantList> selectRows(db::Database &database, const QString &sql)
+{
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ExecQuery();
+    QList<QVariantList> rows;
+    while (!s.Eof()) {
+        QVariantList row;
+        for (int i = 0; i < s.FieldCount(); ++i)
+            row << (s.IsNull(i) ? QVariant() : s.Value(i));
+        rows << row;
+        s.Next();
+    }
+    s.Close();
+    scope.commit();
+    return rows;
+}
+
+QStringList selectColumn(db::Database &database, const QString &sql)
+{
+    QStringList values;
+    for (const QVariantList &row : selectRows(database, sql))
+        values << row.value(0).toString().trimmed();
+    return values;
+}
+
+void executeSql(db::Database &database, const QString &sql)
+{
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+    scope.commit();
+}
+
+std::unique_ptr<FreshDatabases> DatabaseSuite::s_databases;
+
+void DatabaseSuite::SetUpTestSuite() { s_databases = std::make_unique<FreshDatabases>(); }
+void DatabaseSuite::TearDownTestSuite() { s_databases.reset(); }
+FreshDatabases &DatabaseSuite::databases() { return *s_databases; }
 
 } // namespace testsupport

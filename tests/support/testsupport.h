@@ -1,7 +1,13 @@
 #pragma once
 
+#include "programs/tolvar-admin/admin.h"
+
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace db { class Database; }
@@ -33,6 +39,60 @@ struct TestServer
     static QString dataDir();          // a folder the server may create files in
     // "127.0.0.1/3057:<dataDir>/<file>"
     static QString databaseName(const QString &file);
+};
+
+// The db/ folder of the source tree: tests build databases from the
+// scripts they are testing, not from an installed copy.
+QString schemaDir();
+
+// Fresh embedded databases made from db/ by the admin library (exactly as
+// `tolvar-admin create` makes them), in a folder of their own that goes
+// with the object.
+class FreshDatabases
+{
+public:
+    using Kind = admin::DatabaseKind;
+    explicit FreshDatabases(std::initializer_list<Kind> kinds = {Kind::Common, Kind::Company, Kind::Updates});
+    ~FreshDatabases();
+    FreshDatabases(const FreshDatabases &) = delete;
+    FreshDatabases &operator=(const FreshDatabases &) = delete;
+
+    // The file of a kind (common.fdb, company.fdb, FinUpdates.fdb); empty
+    // when that kind was not made.
+    QString path(Kind kind) const;
+    QString dir() const;
+
+    // A new attachment, connected: the owner SYSDBA unless a user is named
+    // (the embedded engine checks no password), under the role when given.
+    std::unique_ptr<db::Database> connect(Kind kind, const QString &user = QStringLiteral("SYSDBA"),
+                                          const QString &role = QString()) const;
+
+private:
+    TempDir m_dir;
+    std::map<Kind, QString> m_paths;
+};
+
+// Rows of a select, read in a transaction of its own (values as the layer
+// gives them; NULL as an invalid QVariant).
+QList<QVariantList> selectRows(db::Database &database, const QString &sql);
+// The first column of a select as trimmed texts.
+QStringList selectColumn(db::Database &database, const QString &sql);
+// Runs one statement in a transaction of its own and commits it.
+void executeSql(db::Database &database, const QString &sql);
+
+// Base of a test suite that shares one set of fresh databases among its
+// tests: made before the first test of the suite, removed after the last.
+class DatabaseSuite : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static FreshDatabases &databases();
+
+private:
+    static std::unique_ptr<FreshDatabases> s_databases;
 };
 
 } // namespace testsupport

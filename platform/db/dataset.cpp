@@ -1,0 +1,865 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/dberror.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace db {
+
+namespace {
+
+bool isTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo;
+}
+
+// Field of a Locate that may match partially or without regard to case.
+bool locateMatch(const Field &f, const QVariant &stored, const QVariant &key, bool caseInsensitive,
+                 bool partialKey)
+{
+    if (key.isNull())
+        return stored.isNull();
+    if (stored.isNull())
+        return false;
+    if (isTextType(f.DataType())) {
+        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString s = stored.toString();
+        const QString k = key.toString();
+        return partialKey ? s.startsWith(k, cs) : s.compare(k, cs) == 0;
+    }
+    return compareValues(stored, key) == 0;
+}
+
+} // namespace
+
+DataSet::DataSet()
+    : m_life(std::make_shared<int>(0))
+{
+}
+
+DataSet::~DataSet()
+{
+    // Let go of the links first so that nobody reaches a half-destroyed set.
+    m_life.reset();
+    for (DataSet *d : m_details) {
+        d->m_master = nullptr;
+        d->m_masterObserver = 0;
+    }
+    m_details.clear();
+    if (m_master) {
+        m_master->removeObserver(m_masterObserver);
+        auto &md = m_master->m_details;
+        md.erase(std::remove(md.begin(), md.end(), this), md.end());
+        m_master = nullptr;
+    }
+    // A derived class has closed its source already; here only the buffers go
+    // and the observers hear Closed (the expired token tells them why).
+    m_state = DataSetState::Inactive;
+    m_rows.clear();
+    m_editRow.clear();
+    m_disableCount = 0;
+    m_quiet = false;
+    notify(DataEvent::Closed, -1);
+}
+
+QString DataSet::errorText(const QString &message) const
+{
+    return Name.isEmpty() ? message : Name + QStringLiteral(": ") + message;
+}
+
+void DataSet::checkActive() const
+{
+    if (!Active())
+        throw DbError(errorText(QStringLiteral("Dataset not open")));
+}
+
+void DataSet::checkCanModify() const
+{
+    checkActive();
+    if (ReadOnly)
+        throw DbError(errorText(QStringLiteral("Cannot modify a read-only dataset")));
+}
+
+// --- open and close -------------------------------------------------------
+
+void DataSet::Open()
+{
+    if (Active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    openCursor();
+    // Observers first, as data-aware controls and detail sets hear of it
+    // before the AfterOpen handler runs.
+    notify(DataEvent::Opened, m_current);
+    if (AfterOpen)
+        AfterOpen(*this);
+    if (!m_rows.empty() && AfterScroll)
+        AfterScroll(*this);
+}
+
+void DataSet::openCursor()
+{
+    std::vector<FieldDef> defs;
+    internalOpen(defs);
+    buildFields(defs);
+    m_rows.clear();
+    m_editRow.clear();
+    m_insertPos = -1;
+    m_fetchedAll = false;
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    m_quiet = true;
+    try {
+        fetchMore(fetchesAllOnOpen() ? INT_MAX - 1 : 0);
+    } catch (...) {
+        m_quiet = false;
+        try {
+            internalClose();
+        } catch (...) {
+        }
+        m_state = DataSetState::Inactive;
+        m_rows.clear();
+        for (auto &f : m_fields)
+            m_closedFields.push_back(std::move(f));
+        m_fields.clear();
+        throw;
+    }
+    m_quiet = false;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+// Field objects of the same name and type live on from one opening to the
+// next: code that keeps a Field pointer, and the presentation set on it
+// (DisplayFormat, OnGetText), survive a re-open of a detail or a Refresh.
+void DataSet::buildFields(std::vector<FieldDef> &defs)
+{
+    std::vector<std::unique_ptr<Field>> fields;
+    fields.reserve(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+        FieldDef &def = defs[i];
+        // Two columns of one name (a join selecting ID twice) get _1, _2.
+        const QString base = def.name;
+        for (int n = 1;; ++n) {
+            const bool taken = std::any_of(fields.begin(), fields.end(), [&](const auto &f) {
+                return f->FieldName().compare(def.name, Qt::CaseInsensitive) == 0;
+            });
+            if (!taken)
+                break;
+            def.name = base + QLatin1Char('_') + QString::number(n);
+        }
+        std::unique_ptr<Field> field;
+        for (auto &old : m_closedFields) {
+            if (old && old->DataType() == def.type && old->FieldName().compare(def.name, Qt::CaseInsensitive) == 0) {
+                field = std::move(old);
+                field->m_def = def;
+                field->m_index = int(i);
+                break;
+            }
+        }
+        if (!field)
+            field = std::make_unique<Field>(this, def, int(i));
+        fields.push_back(std::move(field));
+    }
+    m_closedFields.clear();
+    m_fields = std::move(fields);
+}
+
+void DataSet::Close()
+{
+    if (!Active())
+        return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    closeCursor();
+    notify(DataEvent::Closed, -1);
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+void DataSet::closeCursor()
+{
+    auto finish = [this] {
+        m_editRow.clear();
+        m_insertPos = -1;
+        m_modified = false;
+        m_state = DataSetState::Inactive;
+        m_rows.clear();
+        m_current = -1;
+        m_eof = m_bof = true;
+        m_fetchedAll = false;
+        for (auto &f : m_fields)
+            m_closedFields.push_back(std::move(f));
+        m_fields.clear();
+    };
+    // A pending edit is dropped without its events.
+    m_editRow.clear();
+    m_state = DataSetState::Browse;
+    try {
+        internalClose();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void DataSet::Refresh()
+{
+    CheckBrowseMode();
+    const int pos = m_current;
+    m_refreshing = true;
+    try {
+        closeCursor();
+        openCursor();
+    } catch (...) {
+        m_refreshing = false;
+        notify(DataEvent::Closed, -1);
+        throw;
+    }
+    m_refreshing = false;
+    if (pos > 0 && !m_rows.empty()) {
+        m_quiet = true;
+        try {
+            fetchMore(pos);
+        } catch (...) {
+            m_quiet = false;
+            throw;
+        }
+        m_quiet = false;
+        m_current = std::min(pos, int(m_rows.size()) - 1);
+        m_bof = m_eof = false;
+    }
+    notify(DataEvent::Reset, m_current);
+}
+
+// --- fields ----------------------------------------------------------------
+
+Field *DataSet::Fields(int i) const
+{
+    checkActive();
+    if (i < 0 || i >= int(m_fields.size()))
+        throw DbError(errorText(QStringLiteral("Field index %1 out of range").arg(i)));
+    return m_fields[size_t(i)].get();
+}
+
+Field *DataSet::FindField(const QString &name) const
+{
+    const QString n = name.trimmed();
+    for (const auto &f : m_fields)
+        if (f->FieldName().compare(n, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field *DataSet::FieldByName(const QString &name) const
+{
+    if (Field *f = FindField(name))
+        return f;
+    checkActive();
+    throw DbError(errorText(QStringLiteral("Field '%1' not found").arg(name)));
+}
+
+QStringList DataSet::FieldNames() const
+{
+    QStringList names;
+    for (const auto &f : m_fields)
+        names << f->FieldName();
+    return names;
+}
+
+QVariant DataSet::fieldValue(int index) const
+{
+    if (m_probe)
+        return index >= 0 && index < int(m_probe->size()) ? (*m_probe)[size_t(index)] : QVariant();
+    checkActive();
+    const Row *row = nullptr;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        row = &m_editRow;
+    else if (m_current >= 0 && m_current < int(m_rows.size()))
+        row = &m_rows[size_t(m_current)];
+    if (!row || index < 0 || index >= int(row->size()))
+        return QVariant();
+    return (*row)[size_t(index)];
+}
+
+void DataSet::storeEditValue(int index, const QVariant &v)
+{
+    if (index < 0)
+        return;
+    if (int(m_editRow.size()) <= index)
+        m_editRow.resize(size_t(index) + 1);
+    m_editRow[size_t(index)] = v;
+}
+
+void DataSet::setFieldValue(int index, const QVariant &v)
+{
+    checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        throw DbError(errorText(QStringLiteral("Dataset not in edit or insert mode")));
+    storeEditValue(index, v);
+    m_modified = true;
+    notify(DataEvent::RowChanged, m_current);
+}
+
+// --- rows --------------------------------------------------------------------
+
+bool DataSet::fetchMore(int upToRow)
+{
+    if (upToRow < int(m_rows.size()))
+        return true;
+    if (m_fetchedAll || !Active())
+        return false;
+    const int first = int(m_rows.size());
+    auto tell = [&] {
+        if (int(m_rows.size()) > first && !m_quiet)
+            notify(DataEvent::RowsAppended, shownIndex(first));
+    };
+    try {
+        while (int(m_rows.size()) <= upToRow) {
+            Row row(m_fields.size());
+            if (!internalFetch(row)) {
+                m_fetchedAll = true;
+                break;
+            }
+            if (row.size() < m_fields.size())
+                row.resize(m_fields.size());
+            m_rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
+    return upToRow < int(m_rows.size());
+}
+
+int DataSet::fetchRows(int count)
+{
+    if (!Active() || count <= 0 || m_fetchedAll)
+        return 0;
+    const int before = int(m_rows.size());
+    fetchMore(before + count - 1);
+    return int(m_rows.size()) - before;
+}
+
+void DataSet::FetchAll()
+{
+    checkActive();
+    fetchMore(INT_MAX - 1);
+}
+
+bool DataSet::IsEmpty() const
+{
+    return m_rows.empty() && m_state != DataSetState::Insert;
+}
+
+int DataSet::RecordCount() const
+{
+    return Active() ? int(m_rows.size()) : 0;
+}
+
+int DataSet::shownRowCount() const
+{
+    return int(m_rows.size()) + (m_state == DataSetState::Insert ? 1 : 0);
+}
+
+int DataSet::shownIndex(int bufferRow) const
+{
+    if (m_state == DataSetState::Insert && bufferRow >= m_insertPos)
+        return bufferRow + 1;
+    return bufferRow;
+}
+
+const Row *DataSet::shownRow(int row) const
+{
+    if (!Active())
+        return nullptr;
+    if (m_state == DataSetState::Insert) {
+        if (row == m_insertPos)
+            return &m_editRow;
+        if (row > m_insertPos)
+            --row;
+    } else if (m_state == DataSetState::Edit && row == m_current) {
+        return &m_editRow;
+    }
+    if (row < 0 || row >= int(m_rows.size()))
+        return nullptr;
+    return &m_rows[size_t(row)];
+}
+
+QVariant DataSet::valueAt(int row, int field) const
+{
+    const Row *r = shownRow(row);
+    if (!r || field < 0 || field >= int(r->size()))
+        return QVariant();
+    return (*r)[size_t(field)];
+}
+
+QString DataSet::textAt(int row, int field, bool display) const
+{
+    const Row *r = shownRow(row);
+    if (!r || field < 0 || field >= int(m_fields.size()))
+        return QString();
+    RowProbe probe(*this, r);
+    return m_fields[size_t(field)]->Text(display);
+}
+
+void DataSet::replaceRows(std::vector<Row> rows, int current)
+{
+    m_rows = std::move(rows);
+    m_fetchedAll = true;
+    if (m_rows.empty())
+        m_current = -1;
+    else
+        m_current = std::clamp(current, 0, int(m_rows.size()) - 1);
+    m_eof = m_bof = m_rows.empty();
+    notify(DataEvent::Reset, m_current);
+}
+
+// --- navigation --------------------------------------------------------------
+
+void DataSet::scrollTo(int row)
+{
+    const int old = m_current;
+    m_current = row;
+    if (m_current != old)
+        notify(DataEvent::Scrolled, m_current);
+}
+
+void DataSet::First()
+{
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    if (m_rows.empty())
+        fetchMore(0);
+    scrollTo(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void DataSet::Next()
+{
+    MoveBy(1);
+}
+
+void DataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+void DataSet::MoveBy(int n)
+{
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    if (!((n > 0 && !m_eof) || (n < 0 && !m_bof)))
+        return;
+    m_bof = m_eof = false;
+    long long target = (long long)m_current + n;
+    if (n > 0) {
+        fetchMore(int(std::min<long long>(target, INT_MAX - 1)));
+        if (target >= (long long)m_rows.size()) {
+            target = (long long)m_rows.size() - 1;
+            m_eof = true;
+        }
+    } else if (target < 0) {
+        target = 0;
+        m_bof = true;
+    }
+    if (m_rows.empty()) {
+        target = -1;
+        m_eof = m_bof = true;
+    }
+    scrollTo(int(target));
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void DataSet::Last()
+{
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    fetchMore(INT_MAX - 1);
+    scrollTo(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void DataSet::setRecNo(int row)
+{
+    CheckBrowseMode();
+    if (row < 0)
+        row = 0;
+    fetchMore(row);
+    if (m_rows.empty())
+        return;
+    row = std::min(row, int(m_rows.size()) - 1);
+    if (row == m_current)
+        return;
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    scrollTo(row);
+    m_bof = m_eof = false;
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, bool caseInsensitive,
+                     bool partialKey)
+{
+    CheckBrowseMode();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.isEmpty() || names.size() != values.size())
+        throw DbError(errorText(QStringLiteral("Locate on '%1' needs one value per field").arg(fieldNames)));
+    std::vector<Field *> fields;
+    std::vector<QVariant> keys;
+    for (int i = 0; i < names.size(); ++i) {
+        Field *f = FieldByName(names[i].trimmed());
+        fields.push_back(f);
+        const QVariant &v = values[i];
+        if (v.isNull())
+            keys.emplace_back();
+        else if (isTextType(f->DataType()))
+            keys.push_back(v.toString());
+        else
+            keys.push_back(f->convert(v));
+    }
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    for (int r = 0;; ++r) {
+        if (!fetchMore(r))
+            return false;
+        const Row &row = m_rows[size_t(r)];
+        bool match = true;
+        for (size_t k = 0; k < fields.size() && match; ++k) {
+            const int idx = fields[k]->Index();
+            const QVariant stored = idx < int(row.size()) ? row[size_t(idx)] : QVariant();
+            match = locateMatch(*fields[k], stored, keys[k], caseInsensitive, partialKey);
+        }
+        if (match) {
+            scrollTo(r);
+            m_bof = m_eof = false;
+            if (AfterScroll)
+                AfterScroll(*this);
+            return true;
+        }
+    }
+}
+
+// --- editing -------------------------------------------------------------------
+
+void DataSet::setState(DataSetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    notify(DataEvent::StateChanged, m_current);
+}
+
+void DataSet::CheckBrowseMode()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        // As data-aware code expects: an untouched new row is dropped, not posted.
+        if (m_modified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void DataSet::Insert()
+{
+    beginInsert(false);
+}
+
+void DataSet::Append()
+{
+    beginInsert(true);
+}
+
+void DataSet::beginInsert(bool append)
+{
+    CheckBrowseMode();
+    checkCanModify();
+    // A detail row needs its master row stored first.
+    if (m_master && m_master->State() == DataSetState::Insert)
+        m_master->Post();
+    if (BeforeInsert)
+        BeforeInsert(*this);
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    if (append)
+        fetchMore(INT_MAX - 1);
+    const int pos = append ? int(m_rows.size()) : std::max(m_current, 0);
+    Row row(m_fields.size());
+    newRowDefaults(row);
+
+    m_savedCurrent = m_current;
+    m_savedEof = m_eof;
+    m_savedBof = m_bof;
+    m_insertPos = pos;
+    m_editRow = std::move(row);
+    m_current = pos;
+    m_modified = false;
+    if (append) {
+        m_eof = true;
+        m_bof = false;
+    }
+    m_state = DataSetState::Insert;
+    notify(DataEvent::RowInserted, pos);
+    notify(DataEvent::StateChanged, pos);
+    try {
+        if (OnNewRecord)
+            OnNewRecord(*this);
+    } catch (...) {
+        m_editRow.clear();
+        m_insertPos = -1;
+        m_state = DataSetState::Browse;
+        m_current = m_savedCurrent;
+        m_eof = m_savedEof;
+        m_bof = m_savedBof;
+        m_modified = false;
+        notify(DataEvent::RowDeleted, pos);
+        notify(DataEvent::StateChanged, m_current);
+        throw;
+    }
+    // Values set by OnNewRecord do not count as the user's changes.
+    m_modified = false;
+    if (AfterInsert)
+        AfterInsert(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void DataSet::Edit()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (m_rows.empty()) {
+        Insert();
+        return;
+    }
+    checkCanModify();
+    if (BeforeEdit)
+        BeforeEdit(*this);
+    m_editRow = m_rows[size_t(m_current)];
+    m_modified = false;
+    setState(DataSetState::Edit);
+    if (AfterEdit)
+        AfterEdit(*this);
+}
+
+void DataSet::checkRequired() const
+{
+    for (const auto &f : m_fields) {
+        if (!f->Required)
+            continue;
+        const int i = f->Index();
+        if (i >= int(m_editRow.size()) || m_editRow[size_t(i)].isNull())
+            throw DbError(errorText(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName())));
+    }
+}
+
+void DataSet::Post()
+{
+    checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (BeforePost)
+        BeforePost(*this);
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;   // the handler settled it itself
+    checkRequired();
+
+    // The source takes the row first; only then does the buffer change, so a
+    // refusal leaves the edit buffer and the rows as they were.
+    const bool inserting = m_state == DataSetState::Insert;
+    Row newRow = m_editRow;
+    if (inserting)
+        internalPost(Row(), newRow, true);
+    else
+        internalPost(m_rows[size_t(m_current)], newRow, false);
+
+    if (inserting) {
+        m_rows.insert(m_rows.begin() + m_insertPos, std::move(newRow));
+        m_current = m_insertPos;
+    } else {
+        m_rows[size_t(m_current)] = std::move(newRow);
+    }
+    m_editRow.clear();
+    m_insertPos = -1;
+    m_modified = false;
+    m_bof = m_eof = false;
+    m_state = DataSetState::Browse;
+    notify(DataEvent::StateChanged, m_current);
+    notify(DataEvent::RowChanged, m_current);
+    rowPosted(m_current);
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void DataSet::Cancel()
+{
+    checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(*this);
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    const bool inserting = m_state == DataSetState::Insert;
+    m_editRow.clear();
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    if (inserting) {
+        const int pos = m_insertPos;
+        m_insertPos = -1;
+        m_current = m_rows.empty() ? -1 : std::clamp(m_savedCurrent, 0, int(m_rows.size()) - 1);
+        m_eof = m_savedEof;
+        m_bof = m_savedBof;
+        notify(DataEvent::RowDeleted, pos);
+    } else {
+        notify(DataEvent::RowChanged, m_current);
+    }
+    notify(DataEvent::StateChanged, m_current);
+    if (AfterCancel)
+        AfterCancel(*this);
+}
+
+void DataSet::Delete()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw DbError(errorText(QStringLiteral("Cannot perform this operation on an empty dataset")));
+    checkCanModify();
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    internalDelete(m_rows[size_t(m_current)]);
+
+    const int pos = m_current;
+    const bool wasEditing = m_state == DataSetState::Edit;
+    m_rows.erase(m_rows.begin() + pos);
+    m_editRow.clear();
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    m_current = m_rows.empty() ? -1 : std::min(pos, int(m_rows.size()) - 1);
+    if (wasEditing)
+        notify(DataEvent::StateChanged, m_current);
+    notify(DataEvent::RowDeleted, pos);
+    // The row that moves up into the place may still be at the source.
+    if (pos >= int(m_rows.size()) && fetchMore(pos))
+        m_current = pos;
+    m_eof = m_bof = m_rows.empty();
+    if (AfterDelete)
+        AfterDelete(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+// --- observers -------------------------------------------------------------------
+
+int DataSet::addObserver(Observer o)
+{
+    const int handle = m_nextObserver++;
+    m_observers.emplace_back(handle, std::move(o));
+    return handle;
+}
+
+void DataSet::removeObserver(int handle)
+{
+    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
+                                     [handle](const auto &p) { return p.first == handle; }),
+                      m_observers.end());
+}
+
+void DataSet::notify(DataEvent e, int row)
+{
+    if (m_disableCount > 0 || m_observers.empty())
+        return;
+    // An observer may remove itself or others while being told.
+    const auto observers = m_observers;
+    for (const auto &[handle, observer] : observers) {
+        const bool still = std::any_of(m_observers.begin(), m_observers.end(),
+                                       [h = handle](const auto &p) { return p.first == h; });
+        if (still)
+            observer(e, row);
+    }
+}
+
+void DataSet::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void DataSet::EnableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0)
+        notify(DataEvent::Reset, m_current);
+}
+
+// --- master-detail -------------------------------------------------------------------
+
+void DataSet::setMaster(DataSet *master)
+{
+    if (m_master == master)
+        return;
+    for (DataSet *m = master; m; m = m->m_master)
+        if (m == this)
+            throw DbError(errorText(QStringLiteral("A dataset cannot be its own master")));
+    if (m_master) {
+        m_master->removeObserver(m_masterObserver);
+        auto &md = m_master->m_details;
+        md.erase(std::remove(md.begin(), md.end(), this), md.end());
+    }
+    m_master = master;
+    m_masterObserver = 0;
+    if (master) {
+        master->m_details.push_back(this);
+        m_masterObserver = master->addObserver([this](DataEvent e, int) { onMasterEvent(e); });
+    }
+}
+
+void DataSet::onMasterEvent(DataEvent e)
+{
+    switch (e) {
+    case DataEvent::Opened:
+    case DataEvent::Scrolled:
+    case DataEvent::Reset:
+    case DataEvent::RowDeleted:
+        masterChanged();
+        break;
+    case DataEvent::RowChanged:
+        // Only a posted row; typing into the master's fields is not a move.
+        if (m_master && m_master->State() == DataSetState::Browse)
+            masterChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void DataSet::masterChanged()
+{
+}
+
+} // namespace db

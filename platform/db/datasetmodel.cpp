@@ -1,0 +1,276 @@
+#include "platform/db/datasetmodel.h"
+
+#include "platform/db/dberror.h"
+
+namespace db {
+
+DataSetModel::DataSetModel(DataSet *ds, QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    setDataSet(ds);
+}
+
+DataSetModel::~DataSetModel()
+{
+    detach();
+}
+
+void DataSetModel::detach()
+{
+    if (m_ds && m_observer && !m_life.expired())
+        m_ds->removeObserver(m_observer);
+    m_ds = nullptr;
+    m_observer = 0;
+    m_life.reset();
+}
+
+void DataSetModel::setDataSet(DataSet *ds)
+{
+    m_busy = true;
+    beginResetModel();
+    detach();
+    m_ds = ds;
+    if (ds) {
+        m_life = ds->lifeToken();
+        m_observer = ds->addObserver([this](DataEvent e, int row) { onEvent(e, row); });
+    }
+    rebuildColumns();
+    m_rowCount = m_ds && m_ds->Active() ? m_ds->shownRowCount() : 0;
+    m_pending = Pending();
+    endResetModel();
+    m_busy = false;
+}
+
+void DataSetModel::rebuildColumns()
+{
+    m_columns.clear();
+    if (!m_ds || !m_ds->Active())
+        return;
+    for (int i = 0; i < m_ds->FieldCount(); ++i)
+        if (m_ds->Fields(i)->Visible)
+            m_columns.push_back(i);
+}
+
+// Whoever hears a change may ask for more rows at once; rows inserted inside
+// the change's own signals would break the views' bookkeeping, so while a
+// change is announced (m_busy) such a request waits for the next one.
+void DataSetModel::resetAll()
+{
+    m_busy = true;
+    beginResetModel();
+    if (m_life.expired()) {
+        m_ds = nullptr;
+        m_observer = 0;
+    }
+    rebuildColumns();
+    m_rowCount = m_ds && m_ds->Active() ? m_ds->shownRowCount() : 0;
+    m_pending = Pending();
+    endResetModel();
+    m_busy = false;
+}
+
+void DataSetModel::onEvent(DataEvent e, int row)
+{
+    if (!m_ds)
+        return;
+    const int count = m_ds->Active() ? m_ds->shownRowCount() : 0;
+    switch (e) {
+    case DataEvent::Opened:
+    case DataEvent::Closed:
+    case DataEvent::Reset:
+        resetAll();
+        break;
+    case DataEvent::RowsAppended:
+        if (count <= m_rowCount)
+            break;
+        if (row != m_rowCount) {
+            resetAll();
+            break;
+        }
+        m_pending = {m_rowCount, count - m_rowCount, false};
+        m_busy = true;
+        beginInsertRows(QModelIndex(), m_rowCount, count - 1);
+        m_rowCount = count;
+        m_pending = Pending();
+        endInsertRows();
+        m_busy = false;
+        break;
+    case DataEvent::RowInserted:
+        if (count != m_rowCount + 1 || row < 0 || row > m_rowCount) {
+            resetAll();
+            break;
+        }
+        m_pending = {row, 1, false};
+        m_busy = true;
+        beginInsertRows(QModelIndex(), row, row);
+        m_rowCount = count;
+        m_pending = Pending();
+        endInsertRows();
+        m_busy = false;
+        break;
+    case DataEvent::RowDeleted:
+        if (count != m_rowCount - 1 || row < 0 || row >= m_rowCount) {
+            resetAll();
+            break;
+        }
+        m_pending = {row, 1, true};
+        m_busy = true;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rowCount = count;
+        m_pending = Pending();
+        endRemoveRows();
+        m_busy = false;
+        break;
+    case DataEvent::RowChanged:
+        if (row >= 0 && row < m_rowCount && !m_columns.empty())
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+        break;
+    case DataEvent::Scrolled:
+    case DataEvent::StateChanged:
+        break;
+    }
+}
+
+int DataSetModel::toDataSetRow(int modelRow) const
+{
+    if (m_pending.first < 0 || modelRow < m_pending.first)
+        return modelRow;
+    if (!m_pending.removing)
+        return modelRow + m_pending.count;
+    if (modelRow < m_pending.first + m_pending.count)
+        return -1;
+    return modelRow - m_pending.count;
+}
+
+Field *DataSetModel::fieldOfColumn(int column) const
+{
+    if (!m_ds || !m_ds->Active() || column < 0 || column >= int(m_columns.size()))
+        return nullptr;
+    const int f = m_columns[size_t(column)];
+    return f < m_ds->FieldCount() ? m_ds->Fields(f) : nullptr;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rowCount)
+        return QVariant();
+    Field *f = fieldOfColumn(index.column());
+    if (!f)
+        return QVariant();
+    const int row = toDataSetRow(index.row());
+    if (row < 0)
+        return QVariant();
+    // Qt must never see an exception: a handler that raises shows nothing.
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_ds->textAt(row, f->Index(), true);
+        case Qt::EditRole:
+            return m_ds->valueAt(row, f->Index());
+        case KeyRole:
+            if (const Field *key = m_keyField.isEmpty() ? nullptr : m_ds->FindField(m_keyField))
+                return m_ds->valueAt(row, key->Index());
+            return QVariant();
+        case Qt::TextAlignmentRole:
+            switch (f->DataType()) {
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+            case FieldType::BigInt:
+            case FieldType::Float:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return QVariant();
+            }
+        default:
+            return QVariant();
+        }
+    } catch (...) {
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (const Field *f = fieldOfColumn(section))
+            return f->DisplayName();
+        return QVariant();
+    }
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    const Field *f = index.isValid() ? fieldOfColumn(index.column()) : nullptr;
+    if (f && !m_ds->ReadOnly && !f->ReadOnly && f->DataType() != FieldType::Blob)
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    m_lastError.clear();
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rowCount)
+        return false;
+    Field *f = fieldOfColumn(index.column());
+    if (!f)
+        return false;
+    const int row = toDataSetRow(index.row());
+    try {
+        if (m_ds->RecNo() != row)
+            m_ds->setRecNo(row);
+        m_ds->Edit();
+        const bool textual = f->DataType() == FieldType::String || f->DataType() == FieldType::Memo;
+        if (value.typeId() == QMetaType::QString && !textual)
+            f->setText(value.toString());
+        else
+            f->setValue(value);
+        m_ds->Post();
+        return true;
+    } catch (const DbError &e) {
+        m_lastError = e.message();
+    } catch (const Abort &) {
+        // abandoned on purpose: no message
+    } catch (const std::exception &e) {
+        m_lastError = QString::fromLocal8Bit(e.what());
+    }
+    // Nothing half-done stays behind: the row is as it was before the edit.
+    try {
+        if (m_ds->Active() && m_ds->State() != DataSetState::Browse)
+            m_ds->Cancel();
+    } catch (...) {
+    }
+    return false;
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_busy && m_ds && m_ds->Active() && !m_ds->FetchedAll();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    m_lastError.clear();
+    try {
+        m_ds->fetchRows(std::max(1, FetchChunk));
+    } catch (const DbError &e) {
+        m_lastError = e.message();
+    } catch (const std::exception &e) {
+        m_lastError = QString::fromLocal8Bit(e.what());
+    }
+}
+
+} // namespace db

@@ -1,0 +1,856 @@
+#include "platform/db/fbstatement.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <ibase.h>
+
+#include <cmath>
+#include <limits>
+
+namespace db::fb {
+
+namespace {
+
+const qint64 kPow10[] = {1LL,
+                         10LL,
+                         100LL,
+                         1000LL,
+                         10000LL,
+                         100000LL,
+                         1000000LL,
+                         10000000LL,
+                         100000000LL,
+                         1000000000LL,
+                         10000000000LL,
+                         100000000000LL,
+                         1000000000000LL,
+                         10000000000000LL,
+                         100000000000000LL,
+                         1000000000000000LL,
+                         10000000000000000LL,
+                         100000000000000000LL,
+                         1000000000000000000LL};
+
+qint64 pow10(int n)
+{
+    return n >= 0 && n <= 18 ? kPow10[n] : 1;
+}
+
+const char *typeName(unsigned type)
+{
+    switch (type) {
+    case SQL_SHORT: return "SMALLINT";
+    case SQL_LONG: return "INTEGER";
+    case SQL_INT64: return "BIGINT";
+    case SQL_FLOAT: return "FLOAT";
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return "DOUBLE PRECISION";
+    case SQL_TEXT: return "CHAR";
+    case SQL_VARYING: return "VARCHAR";
+    case SQL_TYPE_DATE: return "DATE";
+    case SQL_TYPE_TIME: return "TIME";
+    case SQL_TIMESTAMP: return "TIMESTAMP";
+    case SQL_BOOLEAN: return "BOOLEAN";
+    case SQL_BLOB: return "BLOB";
+    case SQL_ARRAY: return "ARRAY";
+    default: return "unknown type";
+    }
+}
+
+template <typename T>
+T load(const unsigned char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+void store(unsigned char *p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The integer of a fixed-point column, without its scale.
+qint64 rawInteger(const Column &c, const unsigned char *p)
+{
+    switch (c.type) {
+    case SQL_SHORT: return load<qint16>(p);
+    case SQL_LONG: return load<qint32>(p);
+    default: return load<qint64>(p);
+    }
+}
+
+bool isText(unsigned type)
+{
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
+} // namespace
+
+Statement::Statement() = default;
+
+Statement::~Statement()
+{
+    try {
+        unprepare();
+    } catch (const DbError &) {
+    }
+}
+
+void Statement::setSql(const QString &sql, bool paramCheck)
+{
+    if (sql == m_sql && paramCheck == m_paramCheck && !m_prepared.isEmpty())
+        return;
+    unprepare();
+    m_sql = sql;
+    m_paramCheck = paramCheck;
+    if (paramCheck) {
+        ParsedSql p = parseParams(sql);
+        m_prepared = p.sql;
+        m_positions = p.positions;
+        m_params.reset(p.names);
+    } else {
+        m_prepared = sql;
+        m_positions.clear();
+        m_params.reset(QStringList());
+    }
+}
+
+bool Statement::isPreparedFor(const Transaction *t) const
+{
+    return m_stmt && t && t->DefaultDatabase() && t->DefaultDatabase()->connectionId() == m_connectionId;
+}
+
+void Statement::fail(const Firebird::FbException &e)
+{
+    DbError err = toDbError(e.getStatus());
+    m_fetchStatus.reset();
+    if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId))
+        m_db->connectionLost();
+    throw err;
+}
+
+void Statement::failConvert(int i, const char *to) const
+{
+    throw DbError(QStringLiteral("Field %1: a value of type %2 cannot be read as %3")
+                      .arg(m_cols[size_t(i)].name, QLatin1String(typeName(m_cols[size_t(i)].type)), QLatin1String(to)));
+}
+
+void Statement::prepare(Transaction *t)
+{
+    if (!t)
+        throw DbError(QStringLiteral("Statement has no transaction"));
+    Database *db = t->DefaultDatabase();
+    if (!db)
+        throw DbError(QStringLiteral("Transaction has no database"));
+    db->checkConnected();
+    if (m_prepared.trimmed().isEmpty())
+        throw DbError(QStringLiteral("SQL text is empty"));
+    unprepare();
+    t->ensureStarted();
+    m_db = db;
+    m_connectionId = db->connectionId();
+    m_att = db->attachment();
+    m_codec = db->codec();
+    const QByteArray sql = m_codec.encode(m_prepared);
+    Status st;
+    try {
+        m_stmt = m_att->prepare(st.wrapper(), t->handle(), unsigned(sql.size()), sql.constData(), SQL_DIALECT_V6,
+                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_type = m_stmt->getType(st.wrapper());
+        m_hasCursor = (m_stmt->getFlags(st.wrapper()) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+        m_inDescribed = m_stmt->getInputMetadata(st.wrapper());
+        m_outMeta = m_stmt->getOutputMetadata(st.wrapper());
+    } catch (const Firebird::FbException &e) {
+        DbError err = toDbError(e.getStatus());
+        unprepare();
+        if (isConnectionLost(err.gdsCode()))
+            db->connectionLost();
+        throw err;
+    }
+    try {
+        describe();
+    } catch (...) {
+        unprepare();
+        throw;
+    }
+}
+
+void Statement::describe()
+{
+    Status st;
+    try {
+        Firebird::ThrowStatusWrapper *w = st.wrapper();
+        const unsigned inCount = m_inDescribed->getCount(w);
+        if (m_paramCheck && int(inCount) != m_positions.size())
+            throw DbError(QStringLiteral("The statement has %1 parameter markers but %2 named parameters")
+                              .arg(inCount)
+                              .arg(m_positions.size()));
+        m_inDesc.assign(inCount, InSlot());
+        m_inParam.assign(inCount, -1);
+        for (unsigned i = 0; i < inCount; ++i) {
+            InSlot &s = m_inDesc[i];
+            s.type = m_inDescribed->getType(w, i) & ~1u;
+            s.subType = m_inDescribed->getSubType(w, i);
+            s.length = m_inDescribed->getLength(w, i);
+            s.scale = m_inDescribed->getScale(w, i);
+            s.charSet = m_inDescribed->getCharSet(w, i);
+            if (m_paramCheck) {
+                const QString &name = m_positions[int(i)];
+                for (int k = 0; k < m_params.Count(); ++k)
+                    if (m_params[k].Name().compare(name, Qt::CaseInsensitive) == 0)
+                        m_inParam[i] = k;
+            }
+        }
+        m_inWire.clear();   // built at the first bind
+        fb::release(m_inMeta);
+
+        const unsigned outCount = m_outMeta->getCount(w);
+        m_cols.assign(outCount, Column());
+        const TextCodec &codec = m_codec;
+        for (unsigned i = 0; i < outCount; ++i) {
+            Column &c = m_cols[i];
+            const char *alias = m_outMeta->getAlias(w, i);
+            c.name = codec.decode(alias, qsizetype(std::strlen(alias)), csNone);   // names come in the connection character set
+            if (c.name.isEmpty()) {
+                const char *field = m_outMeta->getField(w, i);
+                c.name = QString::fromUtf8(field);
+            }
+            c.type = m_outMeta->getType(w, i) & ~1u;
+            c.subType = m_outMeta->getSubType(w, i);
+            c.length = m_outMeta->getLength(w, i);
+            c.scale = m_outMeta->getScale(w, i);
+            c.charSet = m_outMeta->getCharSet(w, i);
+            c.offset = m_outMeta->getOffset(w, i);
+            c.nullOffset = m_outMeta->getNullOffset(w, i);
+            c.nullable = m_outMeta->isNullable(w, i);
+            c.fieldType = fieldTypeOf(c.type, c.subType, c.scale);
+            c.divisor = c.scale < 0 ? double(pow10(-c.scale)) : 1.0;
+            if (isText(c.type))
+                c.chars = int(c.length) / codec.bytesPerChar(c.charSet);
+        }
+        m_out.assign(m_outMeta->getMessageLength(w), 0);
+    } catch (const Firebird::FbException &e) {
+        throw toDbError(e.getStatus());
+    }
+}
+
+void Statement::closeCursor()
+{
+    m_hasRow = false;
+    if (!m_cursor)
+        return;
+    Status st;
+    try {
+        m_cursor->close(st.wrapper());
+        m_cursor = nullptr;   // released by a successful close
+    } catch (const Firebird::FbException &) {
+        // The transaction or attachment is gone and took the cursor with it.
+        fb::release(m_cursor);
+    }
+}
+
+void Statement::unprepare()
+{
+    closeCursor();
+    if (m_stmt) {
+        Status st;
+        const bool live = connectionAlive(m_connectionId);
+        try {
+            if (live) {
+                m_stmt->free(st.wrapper());
+                m_stmt = nullptr;
+            }
+        } catch (const Firebird::FbException &) {
+        }
+        fb::release(m_stmt);
+    }
+    fb::release(m_inMeta);
+    fb::release(m_inDescribed);
+    fb::release(m_outMeta);
+    m_inDesc.clear();
+    m_inWire.clear();
+    m_cols.clear();
+    m_out.clear();
+    m_db = nullptr;
+    m_att = nullptr;
+    m_tra = nullptr;
+    m_connectionId = 0;
+    m_type = 0;
+    m_hasCursor = false;
+}
+
+void Statement::execute(Transaction *t)
+{
+    if (!t)
+        throw DbError(QStringLiteral("Statement has no transaction"));
+    if (!isPreparedFor(t))
+        prepare(t);
+    if (m_type == isc_info_sql_stmt_start_trans || m_type == isc_info_sql_stmt_commit
+        || m_type == isc_info_sql_stmt_rollback)
+        throw DbError(QStringLiteral("Transactions are started and ended by their own objects, not by SQL text"));
+    t->ensureStarted();
+    closeCursor();
+    m_tra = t->handle();
+    bind(t);
+    m_rowsAffected = 0;
+    Status st;
+    try {
+        if (m_hasCursor) {
+            m_cursor = m_stmt->openCursor(st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(),
+                                          m_outMeta, 0);
+        } else {
+            const bool out = !m_cols.empty();
+            m_stmt->execute(st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(),
+                            out ? m_outMeta : nullptr, out ? m_out.data() : nullptr);
+            m_hasRow = out;
+            m_rowsAffected = qint64(m_stmt->getAffectedRecords(st.wrapper()));
+        }
+    } catch (const Firebird::FbException &e) {
+        fail(e);
+    }
+}
+
+void Statement::bind(Transaction *t)
+{
+    const size_t n = m_inDesc.size();
+    if (n == 0)
+        return;
+    Status st;
+    const TextCodec &codec = m_codec;
+    std::vector<QByteArray> bytes(n);
+    std::vector<InSlot> wire = m_inWire.empty() ? m_inDesc : m_inWire;
+    std::vector<const Param *> params(n, nullptr);
+    Param unnamed;
+
+    // What each value is sent as; the server converts to the column's type.
+    for (size_t i = 0; i < n; ++i) {
+        const Param *p = m_inParam[i] >= 0 ? &m_params[m_inParam[i]] : &unnamed;
+        params[i] = p;
+        if (p->IsNull())
+            continue;
+        const InSlot &desc = m_inDesc[i];
+        InSlot &w = wire[i];
+        unsigned type = desc.type;
+        if (type == SQL_NULL || type == SQL_ARRAY || type == SQL_QUAD) {
+            switch (p->Value().typeId()) {
+            case QMetaType::Bool: type = SQL_BOOLEAN; break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: type = SQL_INT64; break;
+            case QMetaType::Double:
+            case QMetaType::Float: type = SQL_DOUBLE; break;
+            case QMetaType::QDate: type = SQL_TYPE_DATE; break;
+            case QMetaType::QTime: type = SQL_TYPE_TIME; break;
+            case QMetaType::QDateTime: type = SQL_TIMESTAMP; break;
+            default: type = SQL_VARYING; break;
+            }
+        }
+        switch (type) {
+        case SQL_TEXT:
+        case SQL_VARYING: {
+            const unsigned cs = desc.type == SQL_NULL ? csNone : desc.charSet;
+            if (p->Value().typeId() == QMetaType::QByteArray || cs == csOctets)
+                bytes[i] = p->AsBytes();
+            else if (cs == csUtf8 || cs == csUnicodeFss)
+                bytes[i] = p->AsString().toUtf8();
+            else
+                bytes[i] = codec.encode(p->AsString());
+            unsigned len = w.type == SQL_VARYING ? w.length : desc.length;
+            // Longer than the column: sent whole so that the server reports
+            // the truncation instead of us cutting the text.
+            len = std::max(len, unsigned(bytes[i].size()));
+            w = InSlot{SQL_VARYING, std::max(len, 1u), cs, 0, 0};
+            break;
+        }
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            w = InSlot{SQL_INT64, 8, 0, 0, desc.type == type ? desc.scale : 0};
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            w = InSlot{SQL_DOUBLE, 8, 0, 0, 0};
+            break;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+            w = InSlot{type, 4, 0, 0, 0};
+            break;
+        case SQL_TIMESTAMP:
+            w = InSlot{type, 8, 0, 0, 0};
+            break;
+        case SQL_BOOLEAN:
+            w = InSlot{type, 1, 0, 0, 0};
+            break;
+        case SQL_BLOB:
+            w = InSlot{SQL_BLOB, 8, 0, desc.subType, 0};
+            break;
+        default:
+            throw DbError(QStringLiteral("Parameter %1: type %2 is not supported")
+                              .arg(p->Name(), QLatin1String(typeName(type))));
+        }
+    }
+
+    try {
+        Firebird::ThrowStatusWrapper *sw = st.wrapper();
+        if (!m_inMeta || wire != m_inWire) {
+            Firebird::IMetadataBuilder *b = m_inDescribed->getBuilder(sw);
+            struct Guard { Firebird::IMetadataBuilder *b; ~Guard() { b->release(); } } guard{b};
+            for (size_t i = 0; i < n; ++i) {
+                const InSlot &w = wire[i];
+                b->setType(sw, unsigned(i), w.type);
+                b->setLength(sw, unsigned(i), w.length);
+                b->setScale(sw, unsigned(i), w.scale);
+                if (w.type == SQL_BLOB)
+                    b->setSubType(sw, unsigned(i), w.subType);
+                if (isText(w.type))
+                    b->setCharSet(sw, unsigned(i), w.charSet);
+            }
+            Firebird::IMessageMetadata *meta = b->getMetadata(sw);
+            fb::release(m_inMeta);
+            m_inMeta = meta;
+            m_inWire = wire;
+            m_inOffset.resize(n);
+            m_inNullOffset.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                m_inOffset[i] = m_inMeta->getOffset(sw, unsigned(i));
+                m_inNullOffset[i] = m_inMeta->getNullOffset(sw, unsigned(i));
+            }
+            m_in.assign(m_inMeta->getMessageLength(sw), 0);
+        }
+
+        for (size_t i = 0; i < n; ++i) {
+            const Param &p = *params[i];
+            unsigned char *null = m_in.data() + m_inNullOffset[i];
+            unsigned char *dst = m_in.data() + m_inOffset[i];
+            if (p.IsNull()) {
+                store<short>(null, -1);
+                continue;
+            }
+            store<short>(null, 0);
+            const InSlot &w = m_inWire[i];
+            switch (w.type) {
+            case SQL_VARYING: {
+                const QByteArray &b = bytes[i];
+                store<quint16>(dst, quint16(b.size()));
+                std::memcpy(dst + 2, b.constData(), size_t(b.size()));
+                break;
+            }
+            case SQL_INT64: {
+                qint64 v;
+                if (w.scale < 0) {
+                    const int digits = -w.scale;
+                    const QVariant &val = p.Value();
+                    const int id = val.typeId();
+                    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Bool)
+                        v = p.AsLargeInt() * pow10(digits);
+                    else {
+                        const double scaled = p.AsFloat() * double(pow10(digits));
+                        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+                            throw DbError(QStringLiteral("Parameter %1: value %2 is out of range")
+                                              .arg(p.Name(), val.toString()));
+                        v = std::llround(scaled);
+                    }
+                } else {
+                    v = p.AsLargeInt();
+                }
+                store<qint64>(dst, v);
+                break;
+            }
+            case SQL_DOUBLE:
+                store<double>(dst, p.AsFloat());
+                break;
+            case SQL_TYPE_DATE: {
+                const QDate d = p.AsDate();
+                store<ISC_DATE>(dst, fromQDate(d));
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                QTime tm;
+                const QVariant &val = p.Value();
+                if (val.typeId() == QMetaType::QTime)
+                    tm = val.toTime();
+                else if (val.typeId() == QMetaType::QDateTime)
+                    tm = val.toDateTime().time();
+                else {
+                    tm = QTime::fromString(val.toString().trimmed(), Qt::ISODateWithMs);
+                    if (!tm.isValid())
+                        throw DbError(QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a time")
+                                          .arg(p.Name(), val.toString()));
+                }
+                store<ISC_TIME>(dst, fromQTime(tm));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = p.AsDateTime();
+                store<ISC_DATE>(dst, fromQDate(dt.date()));
+                store<ISC_TIME>(dst + 4, fromQTime(dt.time()));
+                break;
+            }
+            case SQL_BOOLEAN: {
+                const QVariant &val = p.Value();
+                bool b;
+                if (val.typeId() == QMetaType::QString) {
+                    const QString s = val.toString().trimmed().toLower();
+                    if (s == QLatin1String("true") || s == QLatin1String("1"))
+                        b = true;
+                    else if (s == QLatin1String("false") || s == QLatin1String("0"))
+                        b = false;
+                    else
+                        throw DbError(QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a boolean")
+                                          .arg(p.Name(), val.toString()));
+                } else {
+                    b = val.toBool();
+                }
+                store<FB_BOOLEAN>(dst, b ? FB_TRUE : FB_FALSE);
+                break;
+            }
+            case SQL_BLOB: {
+                QByteArray data;
+                const QVariant &val = p.Value();
+                if (val.typeId() == QMetaType::QByteArray)
+                    data = val.toByteArray();
+                else if (w.subType == 1)
+                    data = codec.encode(p.AsString());
+                else
+                    data = p.AsString().toUtf8();
+                ISC_QUAD id{};
+                Firebird::IBlob *blob = m_att->createBlob(sw, t->handle(), &id, 0, nullptr);
+                try {
+                    const qsizetype chunk = 32000;
+                    for (qsizetype pos = 0; pos < data.size(); pos += chunk)
+                        blob->putSegment(sw, unsigned(std::min(chunk, data.size() - pos)), data.constData() + pos);
+                    blob->close(sw);
+                } catch (...) {
+                    blob->release();
+                    throw;
+                }
+                store<ISC_QUAD>(dst, id);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    } catch (const Firebird::FbException &e) {
+        fail(e);
+    }
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    for (size_t i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+std::vector<FieldDef> Statement::fieldDefs() const
+{
+    std::vector<FieldDef> defs;
+    defs.reserve(m_cols.size());
+    for (const Column &c : m_cols) {
+        FieldDef f;
+        f.name = c.name;
+        f.type = c.fieldType;
+        f.size = c.chars;
+        f.scale = c.scale < 0 ? -c.scale : 0;
+        // NOT NULL is left to the server: triggers and RETURNING fill keys
+        // that a client-side check would refuse as missing.
+        f.required = false;
+        defs.push_back(f);
+    }
+    return defs;
+}
+
+QByteArray Statement::readBlob(const ISC_QUAD &idIn) const
+{
+    if (!m_att || !m_tra)
+        throw DbError(QStringLiteral("A blob cannot be read without its transaction"));
+    QByteArray out;
+    Status st;
+    ISC_QUAD id = idIn;
+    Firebird::IBlob *blob = nullptr;
+    try {
+        blob = m_att->openBlob(st.wrapper(), m_tra, &id, 0, nullptr);
+        char buf[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(st.wrapper(), sizeof buf, buf, &got);
+            if (r == Firebird::IStatus::RESULT_NO_DATA)
+                break;
+            out.append(buf, qsizetype(got));
+        }
+        blob->close(st.wrapper());
+        blob = nullptr;
+    } catch (const Firebird::FbException &e) {
+        if (blob)
+            blob->release();
+        DbError err = toDbError(e.getStatus());
+        if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId))
+            m_db->connectionLost();
+        throw err;
+    }
+    return out;
+}
+
+QString Statement::text(int i) const
+{
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    const TextCodec &codec = m_codec;
+    if (c.type == SQL_VARYING)
+        return codec.decode(reinterpret_cast<const char *>(p + 2), load<quint16>(p), c.charSet);
+    // CHAR keeps its padding; a multi-byte character set pads to the byte
+    // length, which is cut back to the declared characters.
+    QString s = codec.decode(reinterpret_cast<const char *>(p), qsizetype(c.length), c.charSet);
+    if (c.chars > 0 && s.size() > c.chars) {
+        qsizetype end = s.size();
+        while (end > c.chars && s[end - 1] == QLatin1Char(' '))
+            --end;
+        s.truncate(end);
+    }
+    return s;
+}
+
+QVariant Statement::value(int i) const
+{
+    if (isNull(i))
+        return QVariant();
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    switch (c.type) {
+    case SQL_SHORT:
+        return c.scale < 0 ? QVariant(load<qint16>(p) / c.divisor) : QVariant(int(load<qint16>(p)));
+    case SQL_LONG:
+        return c.scale < 0 ? QVariant(load<qint32>(p) / c.divisor) : QVariant(int(load<qint32>(p)));
+    case SQL_INT64:
+        return c.scale < 0 ? QVariant(double(load<qint64>(p)) / c.divisor) : QVariant(qint64(load<qint64>(p)));
+    case SQL_FLOAT:
+        return double(load<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return load<double>(p);
+    case SQL_TEXT:
+    case SQL_VARYING:
+        if (c.charSet == csOctets)
+            return asBytes(i);
+        return text(i);
+    case SQL_TYPE_DATE:
+        return toQDate(load<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return toQTime(load<ISC_TIME>(p));
+    case SQL_TIMESTAMP:
+        return QDateTime(toQDate(load<ISC_DATE>(p)), toQTime(load<ISC_TIME>(p + 4)));
+    case SQL_BOOLEAN:
+        return *p != 0;
+    case SQL_BLOB: {
+        const QByteArray bytes = readBlob(load<ISC_QUAD>(p));
+        if (c.subType == 1)
+            return m_codec.decode(bytes.constData(), bytes.size(), c.charSet);
+        return bytes;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+qint64 Statement::asInt64(int i) const
+{
+    if (isNull(i))
+        return 0;
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    switch (c.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 v = rawInteger(c, p);
+        return c.scale < 0 ? qint64(std::llround(double(v) / c.divisor)) : v;
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return qint64(std::llround(asDouble(i)));
+    case SQL_BOOLEAN:
+        return *p ? 1 : 0;
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        bool ok = false;
+        const qint64 v = text(i).trimmed().toLongLong(&ok);
+        if (!ok)
+            failConvert(i, "an integer");
+        return v;
+    }
+    default:
+        failConvert(i, "an integer");
+    }
+}
+
+double Statement::asDouble(int i) const
+{
+    if (isNull(i))
+        return 0;
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    switch (c.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return double(rawInteger(c, p)) / c.divisor;
+    case SQL_FLOAT:
+        return load<float>(p);
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return load<double>(p);
+    case SQL_BOOLEAN:
+        return *p ? 1 : 0;
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        bool ok = false;
+        QString t = text(i).trimmed();
+        double v = t.toDouble(&ok);
+        if (!ok)
+            v = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            failConvert(i, "a number");
+        return v;
+    }
+    default:
+        failConvert(i, "a number");
+    }
+}
+
+QString Statement::asString(int i) const
+{
+    if (isNull(i))
+        return QString();
+    const Column &c = m_cols[size_t(i)];
+    switch (c.type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return text(i);
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (c.scale >= 0)
+            return QString::number(rawInteger(c, data(i)));
+        return QString::number(asDouble(i), 'g', 17 - 2);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QString::number(asDouble(i), 'g', 15);
+    case SQL_TYPE_DATE:
+        return asDate(i).toString(QStringLiteral("dd.MM.yyyy"));
+    case SQL_TYPE_TIME:
+        return asTime(i).toString(QStringLiteral("HH:mm:ss"));
+    case SQL_TIMESTAMP:
+        return asDateTime(i).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case SQL_BOOLEAN:
+        return *data(i) ? QStringLiteral("True") : QStringLiteral("False");
+    case SQL_BLOB: {
+        const QByteArray bytes = readBlob(load<ISC_QUAD>(data(i)));
+        if (c.subType == 1)
+            return m_codec.decode(bytes.constData(), bytes.size(), c.charSet);
+        return QString::fromUtf8(bytes);
+    }
+    default:
+        failConvert(i, "text");
+    }
+}
+
+QDate Statement::asDate(int i) const
+{
+    if (isNull(i))
+        return QDate();
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    switch (c.type) {
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+        return toQDate(load<ISC_DATE>(p));
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const QString t = text(i).trimmed();
+        for (const char *f : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
+            const QDate d = QDate::fromString(t, QLatin1String(f));
+            if (d.isValid())
+                return d;
+        }
+        failConvert(i, "a date");
+    }
+    default:
+        failConvert(i, "a date");
+    }
+}
+
+QTime Statement::asTime(int i) const
+{
+    if (isNull(i))
+        return QTime();
+    const Column &c = m_cols[size_t(i)];
+    if (c.type == SQL_TYPE_TIME)
+        return toQTime(load<ISC_TIME>(data(i)));
+    if (c.type == SQL_TIMESTAMP)
+        return toQTime(load<ISC_TIME>(data(i) + 4));
+    failConvert(i, "a time");
+}
+
+QDateTime Statement::asDateTime(int i) const
+{
+    if (isNull(i))
+        return QDateTime();
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    switch (c.type) {
+    case SQL_TIMESTAMP:
+        return QDateTime(toQDate(load<ISC_DATE>(p)), toQTime(load<ISC_TIME>(p + 4)));
+    case SQL_TYPE_DATE:
+        return toQDate(load<ISC_DATE>(p)).startOfDay();
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const QDateTime dt = QDateTime::fromString(text(i).trimmed(), Qt::ISODateWithMs);
+        if (dt.isValid())
+            return dt;
+        failConvert(i, "a timestamp");
+    }
+    default:
+        failConvert(i, "a timestamp");
+    }
+}
+
+bool Statement::asBool(int i) const
+{
+    if (isNull(i))
+        return false;
+    const Column &c = m_cols[size_t(i)];
+    if (c.type == SQL_BOOLEAN)
+        return *data(i) != 0;
+    return asInt64(i) != 0;
+}
+
+QByteArray Statement::asBytes(int i) const
+{
+    if (isNull(i))
+        return QByteArray();
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = data(i);
+    switch (c.type) {
+    case SQL_BLOB:
+        return readBlob(load<ISC_QUAD>(p));
+    case SQL_VARYING:
+        return QByteArray(reinterpret_cast<const char *>(p + 2), load<quint16>(p));
+    case SQL_TEXT:
+        return QByteArray(reinterpret_cast<const char *>(p), qsizetype(c.length));
+    default:
+        return asString(i).toUtf8();
+    }
+}
+
+} // namespace db::fb

@@ -1,0 +1,387 @@
+#include "platform/db/query.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/fbstatement.h"
+#include "platform/db/transaction.h"
+
+#include <ibase.h>
+
+namespace db {
+
+struct Query::Impl
+{
+    Database *db = nullptr;
+    Transaction *tra = nullptr;
+    int listener = 0;
+    fb::Statement stmt;
+    bool singleRow = false;   // an EXECUTE PROCEDURE opened as a dataset
+    int rowsAffected = 0;
+    QVariantMap returning;
+    fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
+};
+
+Query::Query(Database *db, Transaction *t) : d(std::make_unique<Impl>())
+{
+    d->db = db;
+    setTransaction(t);
+}
+
+Query::~Query()
+{
+    try {
+        Close();
+    } catch (...) {
+        // Closing a cursor whose attachment is gone; nothing to report.
+    }
+    setMaster(nullptr);
+    if (d->tra && d->listener)
+        d->tra->removeListener(d->listener);
+}
+
+Database *Query::database() const
+{
+    if (d->db)
+        return d->db;
+    return d->tra ? d->tra->DefaultDatabase() : nullptr;
+}
+
+void Query::setDatabase(Database *db)
+{
+    if (db == d->db)
+        return;
+    Close();
+    d->db = db;
+}
+
+Transaction *Query::transaction() const
+{
+    return d->tra;
+}
+
+void Query::setTransaction(Transaction *t)
+{
+    if (t == d->tra)
+        return;
+    Close();
+    if (d->tra && d->listener)
+        d->tra->removeListener(d->listener);
+    d->listener = 0;
+    d->tra = t;
+    if (!t)
+        return;
+    // As with the transactions of the older programs: ending a transaction
+    // closes the datasets on it; the retaining forms keep them open.
+    d->listener = t->addListener([this](Transaction::Event e) {
+        if (e == Transaction::Event::Ending) {
+            try {
+                Close();
+            } catch (...) {
+            }
+            return;
+        }
+        try {
+            Close();
+        } catch (...) {
+        }
+        for (fb::Statement *s : {&d->stmt, &d->insertStmt, &d->modifyStmt, &d->deleteStmt, &d->refreshStmt})
+            s->unprepare();
+        d->tra = nullptr;
+        d->listener = 0;
+    });
+}
+
+void Query::setSQL(const QString &sql)
+{
+    Close();
+    SQL = sql.split(QLatin1Char('\n'));
+    d->stmt.setSql(sqlText(), ParamCheck);
+}
+
+QString Query::sqlText() const
+{
+    return SQL.join(QLatin1Char('\n'));
+}
+
+Params &Query::params()
+{
+    d->stmt.setSql(sqlText(), ParamCheck);
+    return d->stmt.params();
+}
+
+Param &Query::ParamByName(const QString &name)
+{
+    Param *p = params().FindParam(name);
+    if (!p)
+        throw DbError(errorText(QStringLiteral("Parameter %1 not found").arg(name)));
+    return *p;
+}
+
+namespace {
+
+Transaction *resolveTransaction(Transaction *t, Database *db, const QString &name)
+{
+    if (t)
+        return t;
+    if (db && db->DefaultTransaction)
+        return db->DefaultTransaction;
+    throw DbError((name.isEmpty() ? QString() : name + QStringLiteral(": ")) + QStringLiteral("Query has no transaction"));
+}
+
+} // namespace
+
+void Query::Prepare()
+{
+    Transaction *t = resolveTransaction(d->tra, d->db, Name);
+    d->stmt.setSql(sqlText(), ParamCheck);
+    if (!d->stmt.isPreparedFor(t))
+        d->stmt.prepare(t);
+}
+
+void Query::ExecSQL()
+{
+    Close();
+    Prepare();
+    Transaction *t = resolveTransaction(d->tra, d->db, Name);
+    d->rowsAffected = 0;
+    d->returning.clear();
+    d->stmt.execute(t);
+    if (d->stmt.cursorOpen()) {
+        d->stmt.closeCursor();
+        return;
+    }
+    d->rowsAffected = int(d->stmt.rowsAffected());
+    if (d->stmt.hasRow())
+        for (int i = 0; i < d->stmt.columnCount(); ++i)
+            d->returning.insert(d->stmt.column(i).name.toUpper(), d->stmt.value(i));
+    d->stmt.setHasRow(false);
+}
+
+int Query::RowsAffected() const
+{
+    return d->rowsAffected;
+}
+
+QVariant Query::returning(const QString &name) const
+{
+    const auto it = d->returning.constFind(name.toUpper());
+    if (it == d->returning.constEnd())
+        throw DbError(QStringLiteral("Field %1 not found").arg(name));
+    return it.value();
+}
+
+void Query::internalOpen(std::vector<FieldDef> &defs)
+{
+    Transaction *t = resolveTransaction(d->tra, d->db, Name);
+    d->stmt.setSql(sqlText(), ParamCheck);
+    if (!d->stmt.isPreparedFor(t))
+        d->stmt.prepare(t);
+    const unsigned type = d->stmt.statementType();
+    if (!d->stmt.hasCursor() && type != isc_info_sql_stmt_exec_procedure)
+        throw DbError(errorText(QStringLiteral("The statement returns no rows; run it with ExecSQL")));
+
+    // A detail takes its parameters from the master's fields of the same name.
+    // Parameters that name no master field are the detail's own.
+    DataSet *m = master();
+    if (m && m->Active()) {
+        const bool onRow = !m->IsEmpty() || m->State() == DataSetState::Insert;
+        Params &ps = d->stmt.params();
+        for (int i = 0; i < ps.Count(); ++i)
+            if (const Field *f = m->FindField(ps[i].Name()))
+                ps[i].setValue(onRow ? f->Value() : QVariant());
+    }
+    d->stmt.execute(t);
+    d->singleRow = !d->stmt.cursorOpen() && d->stmt.hasRow();
+    defs = d->stmt.fieldDefs();
+}
+
+bool Query::internalFetch(Row &row)
+{
+    if (d->singleRow) {
+        d->singleRow = false;
+    } else if (!d->stmt.cursorOpen() || !d->stmt.fetch()) {
+        return false;
+    }
+    const int n = d->stmt.columnCount();
+    row.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        row[size_t(i)] = d->stmt.value(i);
+    return true;
+}
+
+void Query::internalClose()
+{
+    d->singleRow = false;
+    d->stmt.closeCursor();
+}
+
+namespace {
+
+// RAII savepoint: a post that runs two statements undoes the first when the
+// second fails.
+class Savepoint
+{
+public:
+    Savepoint(Transaction *t) : m_t(t)
+    {
+        run("SAVEPOINT TOLVAR_POST");
+    }
+    ~Savepoint()
+    {
+        if (m_open) {
+            try {
+                run("ROLLBACK TO SAVEPOINT TOLVAR_POST");
+            } catch (...) {
+            }
+        }
+    }
+    void release()
+    {
+        run("RELEASE SAVEPOINT TOLVAR_POST");
+        m_open = false;
+    }
+
+private:
+    void run(const char *sql)
+    {
+        fb::Statement s;
+        s.setSql(QString::fromLatin1(sql), false);
+        s.execute(m_t);
+    }
+    Transaction *m_t;
+    bool m_open = true;
+};
+
+} // namespace
+
+// Values of an update statement's parameters: ":OLD_X" the field as it was
+// read, ":X" and ":NEW_X" the posted value, then the master's field and the
+// query's own parameter of that name.
+static void bindRowParams(Query &q, DataSet *master, fb::Statement &s, const Params &own, const Row &oldRow,
+                          const Row &newRow, const std::function<QString(const QString &)> &error)
+{
+    Params &ps = s.params();
+    for (int i = 0; i < ps.Count(); ++i) {
+        Param &p = ps[i];
+        const QString &name = p.Name();
+        auto cell = [](const Row &r, const Field *f) {
+            return f && size_t(f->Index()) < r.size() ? r[size_t(f->Index())] : QVariant();
+        };
+        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            if (const Field *f = q.FindField(name.mid(4))) {
+                p.setValue(cell(oldRow.empty() ? newRow : oldRow, f));
+                continue;
+            }
+        } else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive)) {
+            if (const Field *f = q.FindField(name.mid(4))) {
+                p.setValue(cell(newRow, f));
+                continue;
+            }
+        }
+        if (const Field *f = q.FindField(name)) {
+            p.setValue(cell(newRow, f));
+            continue;
+        }
+        if (master && master->Active()) {
+            if (const Field *f = master->FindField(name)) {
+                p.setValue(f->Value());
+                continue;
+            }
+        }
+        if (const Param *op = own.FindParam(name)) {
+            p.setValue(op->Value());
+            continue;
+        }
+        throw DbError(error(QStringLiteral("Field %1 not found").arg(name)));
+    }
+}
+
+// Output columns (RETURNING, a refresh select) go into the row's fields of
+// the same name.
+static void takeOutputs(Query &q, const fb::Statement &s, Row &row)
+{
+    for (int i = 0; i < s.columnCount(); ++i)
+        if (const Field *f = q.FindField(s.column(i).name))
+            if (size_t(f->Index()) < row.size())
+                row[size_t(f->Index())] = s.value(i);
+}
+
+void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
+{
+    const QString sql = inserting ? Update.InsertSQL : Update.ModifySQL;
+    if (sql.trimmed().isEmpty())
+        throw DbError(errorText(inserting ? QStringLiteral("Cannot insert: the query has no insert statement")
+                                          : QStringLiteral("Cannot modify: the query has no modify statement")));
+    Transaction *t = resolveTransaction(d->tra, d->db, Name);
+    t->ensureStarted();
+    auto error = [this](const QString &m) { return errorText(m); };
+    const bool refresh = !Update.RefreshSQL.trimmed().isEmpty();
+    std::unique_ptr<Savepoint> sp;
+    if (refresh)
+        sp = std::make_unique<Savepoint>(t);
+
+    fb::Statement &s = inserting ? d->insertStmt : d->modifyStmt;
+    s.setSql(sql, true);
+    bindRowParams(*this, master(), s, d->stmt.params(), oldRow, newRow, error);
+    s.execute(t);
+    Row result = newRow;
+    if (s.cursorOpen()) {
+        if (s.fetch())
+            takeOutputs(*this, s, result);
+        s.closeCursor();
+    } else if (s.hasRow()) {
+        takeOutputs(*this, s, result);
+    }
+    if (refresh) {
+        fb::Statement &r = d->refreshStmt;
+        r.setSql(Update.RefreshSQL, true);
+        bindRowParams(*this, master(), r, d->stmt.params(), oldRow, result, error);
+        r.execute(t);
+        if (r.cursorOpen()) {
+            if (r.fetch())
+                takeOutputs(*this, r, result);
+            r.closeCursor();
+        } else if (r.hasRow()) {
+            takeOutputs(*this, r, result);
+        }
+        sp->release();
+    }
+    newRow = std::move(result);
+}
+
+void Query::internalDelete(const Row &row)
+{
+    if (Update.DeleteSQL.trimmed().isEmpty())
+        throw DbError(errorText(QStringLiteral("Cannot delete: the query has no delete statement")));
+    Transaction *t = resolveTransaction(d->tra, d->db, Name);
+    t->ensureStarted();
+    d->deleteStmt.setSql(Update.DeleteSQL, true);
+    bindRowParams(*this, master(), d->deleteStmt, d->stmt.params(), row, row,
+                  [this](const QString &m) { return errorText(m); });
+    d->deleteStmt.execute(t);
+    d->deleteStmt.closeCursor();
+}
+
+void Query::masterChanged()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    Close();
+    Open();
+}
+
+void Query::newRowDefaults(Row &row)
+{
+    DataSet *m = master();
+    if (!m || !m->Active() || (m->IsEmpty() && m->State() != DataSetState::Insert))
+        return;
+    const Params &ps = d->stmt.params();
+    for (int i = 0; i < ps.Count(); ++i) {
+        const Field *mf = m->FindField(ps[i].Name());
+        const Field *own = FindField(ps[i].Name());
+        if (mf && own && size_t(own->Index()) < row.size())
+            row[size_t(own->Index())] = mf->Value();
+    }
+}
+
+} // namespace db

@@ -1,0 +1,235 @@
+#include "platform/ui/qtuiservice.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
+
+namespace ui
+{
+
+namespace
+{
+
+const char *const resultProperty = "tolvarModalResult";
+
+QMessageBox::Icon iconOf(DialogKind kind)
+{
+    switch (kind) {
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(Button button)
+{
+    switch (button) {
+    case mbYes:
+    case mbAll:
+    case mbYesToAll:
+        return QMessageBox::YesRole;
+    case mbNo:
+    case mbNoToAll:
+        return QMessageBox::NoRole;
+    case mbCancel:
+        return QMessageBox::RejectRole;
+    // Not a reject role: Qt would make it the Esc button of an
+    // Abort/Retry/Ignore box, which must be answered by a choice.
+    case mbAbort:
+        return QMessageBox::DestructiveRole;
+    case mbOK:
+    case mbRetry:
+    case mbIgnore:
+    case mbNone:
+        break;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+// Texts come with Windows line ends; a label shows a lone CR as a glyph.
+QString plainLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// False in a program without widgets (the admin tool, a console test): the
+// boxes then go to standard error and take their default answer, where a
+// widget would abort the process. Widgets from another thread would crash
+// later and far away, so that is refused here.
+bool widgetsAvailable()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app)) return false;
+    if (QThread::currentThread() != app->thread())
+        throw std::logic_error("ui: dialogs can only be shown from the main thread");
+    return true;
+}
+
+void toStandardError(const QString &title, const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+}
+
+} // namespace
+
+QWidget *QtUiService::dialogParent()
+{
+    if (QWidget *w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+std::unique_ptr<QMessageBox> QtUiService::createMessageBox(
+    const MessageRequest &request, QWidget *parent) const
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(request.title);
+    // Messages carry user data (names, SQL, XML); never read them as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(plainLines(request.text));
+    box->setIcon(iconOf(request.kind));
+
+    const Buttons buttons = shownButtons(request.buttons);
+    const Button enter = effectiveDefault(buttons, request.defaultButton);
+    const Button escape = escapeButtonOf(buttons);
+    for (Button b : buttonOrder()) {
+        if (!(buttons & b)) continue;
+        QPushButton *button = box->addButton(buttonText(b), roleOf(b));
+        button->setProperty(resultProperty, ui::resultOf(b));
+        if (b == enter) box->setDefaultButton(button);
+        if (b == escape) box->setEscapeButton(button);
+    }
+    return box;
+}
+
+int QtUiService::boxResult(const QMessageBox &box)
+{
+    for (QAbstractButton *b : { box.clickedButton(), box.escapeButton() }) {
+        if (!b) continue;
+        const QVariant v = b->property(resultProperty);
+        if (v.isValid()) return v.toInt();
+    }
+    return mrCancel;
+}
+
+int QtUiService::messageBox(const MessageRequest &request)
+{
+    if (!widgetsAvailable()) {
+        toStandardError(request.title, request.text);
+        return ui::resultOf(effectiveDefault(request.buttons, request.defaultButton));
+    }
+    std::unique_ptr<QMessageBox> box = createMessageBox(request, dialogParent());
+    box->exec();
+    return boxResult(*box);
+}
+
+std::unique_ptr<QInputDialog> QtUiService::createInputDialog(
+    const InputRequest &request, QWidget *parent) const
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(request.caption);
+    dialog->setLabelText(request.prompt);
+    dialog->setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setTextValue(request.value);
+    dialog->setOkButtonText(buttonText(mbOK));
+    dialog->setCancelButtonText(buttonText(mbCancel));
+    if (QLabel *label = dialog->findChild<QLabel *>()) label->setWordWrap(true);
+    if (request.maxLength > 0)
+        if (QLineEdit *edit = dialog->findChild<QLineEdit *>()) edit->setMaxLength(request.maxLength);
+    return dialog;
+}
+
+std::optional<QString> QtUiService::input(const InputRequest &request)
+{
+    if (!widgetsAvailable()) return std::nullopt;
+    std::unique_ptr<QInputDialog> dialog = createInputDialog(request, dialogParent());
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    return dialog->textValue();
+}
+
+std::unique_ptr<QFileDialog> QtUiService::createFileDialog(const FileRequest &request, QWidget *parent) const
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder);
+    const bool save = request.mode == FileRequest::Save;
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dialog->setFileMode(QFileDialog::AnyFile);
+    else
+        dialog->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (save && !request.overwritePrompt) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = toQtFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog->selectNameFilter(filters[request.filterIndex - 1]);
+    }
+    QString ext = request.defaultExt;
+    while (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dialog->setDefaultSuffix(ext);
+    if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    dialog->setLabelText(QFileDialog::Accept, save ? QStringLiteral("Salvesta") : QStringLiteral("Ava"));
+    dialog->setLabelText(QFileDialog::Reject, buttonText(mbCancel));
+    return dialog;
+}
+
+FileChoice QtUiService::chooseFile(const FileRequest &request)
+{
+    if (!widgetsAvailable()) return FileChoice { false, {}, request.filterIndex };
+    std::unique_ptr<QFileDialog> dialog = createFileDialog(request, dialogParent());
+    FileChoice choice;
+    choice.filterIndex = request.filterIndex;
+    if (dialog->exec() != QDialog::Accepted) return choice;
+    choice.files = dialog->selectedFiles();
+    choice.accepted = !choice.files.isEmpty();
+    const qsizetype used = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
+    if (used >= 0) choice.filterIndex = int(used) + 1;
+    return choice;
+}
+
+std::optional<QString> QtUiService::chooseFolder(const QString &caption, const QString &folder)
+{
+    if (!widgetsAvailable()) return std::nullopt;
+    const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+int QtUiService::execModal(QDialog &dialog)
+{
+    widgetsAvailable(); // a dialog exists, so only the thread is in question
+    const int r = dialog.exec();
+    return r == QDialog::Rejected ? int(mrCancel) : r;
+}
+
+void QtUiService::setOverrideCursor(Qt::CursorShape shape)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+}
+
+void QtUiService::restoreOverrideCursor()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace ui

@@ -1,0 +1,336 @@
+#include "programs/tolvar-admin/admin.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace admin {
+
+namespace {
+
+const char kCommonFile[] = "tolvar.fdb";
+const char kUpdatesFile[] = "FinUpdates.fdb";
+const char kChartId[] = "EE";
+
+struct DemoCompany
+{
+    Company company;
+    QList<QPair<QString, QString>> chart;
+};
+
+struct DemoAccess
+{
+    QString user;
+    QString company;
+    QString role;
+    bool reader;
+};
+
+QList<QPair<QString, QString>> demoChart()
+{
+    return {
+        {QStringLiteral("1000"), QStringLiteral("Kassa")},
+        {QStringLiteral("1020"), QStringLiteral("Arvelduskonto")},
+        {QStringLiteral("1200"), QStringLiteral("Nõuded ostjate vastu")},
+        {QStringLiteral("1510"), QStringLiteral("Kaubad")},
+        {QStringLiteral("2010"), QStringLiteral("Võlad tarnijatele")},
+        {QStringLiteral("2210"), QStringLiteral("Käibemaksuvõlg")},
+        {QStringLiteral("3000"), QStringLiteral("Osakapital")},
+        {QStringLiteral("3300"), QStringLiteral("Eelmiste perioodide jaotamata kasum")},
+        {QStringLiteral("4000"), QStringLiteral("Müügitulu")},
+        {QStringLiteral("5000"), QStringLiteral("Kaubad, toore ja materjal")},
+        {QStringLiteral("6000"), QStringLiteral("Mitmesugused tegevuskulud")},
+        {QStringLiteral("7000"), QStringLiteral("Tööjõukulud")},
+    };
+}
+
+QList<DemoCompany> demoCompanies()
+{
+    return {
+        {{QStringLiteral("DEMO1"), QStringLiteral("Demo Kaubandus"), QStringLiteral("OÜ"),
+          QStringLiteral("DEMO1.fdb"), QString::fromLatin1(kChartId)},
+         demoChart()},
+        {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
+          QStringLiteral("DEMO2.fdb"), QString::fromLatin1(kChartId)},
+         demoChart().mid(0, 8)},
+    };
+}
+
+QList<User> demoUsers()
+{
+    return {
+        {QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("Anne"),
+         QStringLiteral("Administraator"), QString(), true, true, true},
+        {QStringLiteral("RAAMAT"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("Rein"),
+         QStringLiteral("Raamatupidaja"), QString(), false, true, false},
+        {QStringLiteral("LUGEJA"), QStringLiteral("LUGEJA"), QStringLiteral("Liis"),
+         QStringLiteral("Lugeja"), QString(), false, false, false},
+    };
+}
+
+// The sign-in role of each user in the common database.
+QList<QPair<QString, QString>> demoSignInRoles()
+{
+    return {
+        {QStringLiteral("ADMIN"), QStringLiteral("ADMINN")},
+        {QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT")},
+        {QStringLiteral("LUGEJA"), QStringLiteral("ACCOUNTANT")},
+    };
+}
+
+QList<DemoAccess> demoAccess()
+{
+    return {
+        {QStringLiteral("ADMIN"), QStringLiteral("DEMO1"), QStringLiteral("ADMINN"), false},
+        {QStringLiteral("ADMIN"), QStringLiteral("DEMO2"), QStringLiteral("ADMINN"), false},
+        {QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"), QStringLiteral("ACCOUNTANT"), false},
+        {QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO2"), QStringLiteral("ACCOUNTANT"), false},
+        {QStringLiteral("LUGEJA"), QStringLiteral("DEMO1"), QStringLiteral("ACCOUNTANT"), true},
+    };
+}
+
+void fillCommon(const QString &path)
+{
+    const Login owner;
+    {
+        db::Database database;
+        setupConnection(database, path, owner);
+        database.Connect();
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES (:ID, :NIMI, 0)"));
+        s.ParamByName(QStringLiteral("ID")).setAsString(QString::fromLatin1(kChartId));
+        s.ParamByName(QStringLiteral("NIMI")).setAsString(QStringLiteral("Eesti üldine kontoplaan"));
+        s.ExecQuery();
+        s.Close();
+        scope.commit();
+        database.Disconnect();
+    }
+    for (const User &u : demoUsers())
+        addUser(path, owner, u);
+    const QList<DemoCompany> companies = demoCompanies();
+    for (const DemoAccess &a : demoAccess()) {
+        for (const DemoCompany &c : companies) {
+            if (c.company.code == a.company)
+                registerCompany(path, owner, c.company, a.user, a.role, a.reader);
+        }
+    }
+    for (const auto &[user, role] : demoSignInRoles())
+        grantRoles(path, owner, user, {role});
+}
+
+void fillCompany(const QString &path, const DemoCompany &company)
+{
+    const Login owner;
+    {
+        db::Database database;
+        setupConnection(database, path, owner);
+        database.Connect();
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES (:KONTO_NR, :KONTO_NIMI)"));
+        for (const auto &[nr, name] : company.chart) {
+            s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(nr);
+            s.ParamByName(QStringLiteral("KONTO_NIMI")).setAsString(name);
+            s.ExecQuery();
+            s.Close();
+        }
+        scope.commit();
+        database.Disconnect();
+    }
+    // The company connection runs under the role that the common database
+    // names for the user, so the same role is granted here.
+    for (const DemoAccess &a : demoAccess()) {
+        if (a.company == company.company.code)
+            grantRoles(path, owner, a.user, {a.role});
+    }
+}
+
+// Builds a database under a temporary name and renames it when it is
+// complete: a run that breaks off leaves no file that a later run would
+// take for a finished database.
+void buildDatabase(DatabaseKind kind, const QString &path, const QString &schemaDir,
+                   const std::function<void(const QString &)> &fill)
+{
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        createDatabase(kind, part, Login(), schemaDir);
+        if (fill)
+            fill(part);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        throw AdminError(QStringLiteral("Cannot rename %1 to %2").arg(part, path));
+    }
+}
+
+} // namespace
+
+bool writeIniSection(const QString &iniFile, const QString &section,
+                     const QList<QPair<QString, QString>> &values)
+{
+    QString text;
+    {
+        QFile f(iniFile);
+        if (f.exists()) {
+            if (!f.open(QIODevice::ReadOnly))
+                throw AdminError(QStringLiteral("Cannot read %1: %2").arg(iniFile, f.errorString()));
+            text = QString::fromUtf8(f.readAll());
+        }
+    }
+    const QString eol = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+
+    auto isSection = [](const QString &l) {
+        const QString t = l.trimmed();
+        return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
+    };
+    // Section and key names compare without regard to case, as the
+    // programs' ini reader does.
+    int begin = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed();
+        if (isSection(t) && t.mid(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0) {
+            begin = i;
+            break;
+        }
+    }
+    if (begin < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']');
+        begin = lines.size() - 1;
+    }
+    int end = begin + 1;
+    while (end < lines.size() && !isSection(lines[end]))
+        ++end;
+
+    bool changed = false;
+    for (const auto &[key, value] : values) {
+        const QString wanted = key + QLatin1Char('=') + value;
+        bool found = false;
+        for (int i = begin + 1; i < end; ++i) {
+            const int eq = lines[i].indexOf(QLatin1Char('='));
+            if (eq < 0 || lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!found) {
+                if (lines[i].mid(eq + 1) != value) {
+                    lines[i] = wanted;
+                    changed = true;
+                }
+                found = true;
+            } else {
+                // A second entry of the key would confuse a reader.
+                lines.removeAt(i);
+                --i;
+                --end;
+                changed = true;
+            }
+        }
+        if (!found) {
+            // After the last non-empty line of the section.
+            int at = end;
+            while (at > begin + 1 && lines[at - 1].trimmed().isEmpty())
+                --at;
+            lines.insert(at, wanted);
+            ++end;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
+
+    QSaveFile out(iniFile);
+    if (!out.open(QIODevice::WriteOnly))
+        throw AdminError(QStringLiteral("Cannot write %1: %2").arg(iniFile, out.errorString()));
+    out.write((lines.join(eol) + eol).toUtf8());
+    if (!out.commit())
+        throw AdminError(QStringLiteral("Cannot write %1: %2").arg(iniFile, out.errorString()));
+    return true;
+}
+
+DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &schemaDir)
+{
+    if (dir.trimmed().isEmpty())
+        throw AdminError(QStringLiteral("No demo folder given"));
+    if (iniFile.trimmed().isEmpty())
+        throw AdminError(QStringLiteral("No ini file given"));
+    const QString folder = QFileInfo(dir).absoluteFilePath();
+    if (!QDir().mkpath(folder))
+        throw AdminError(QStringLiteral("Cannot create folder %1").arg(folder));
+    const QString iniPath = QFileInfo(iniFile).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(iniPath).absolutePath()))
+        throw AdminError(QStringLiteral("Cannot create folder of %1").arg(iniPath));
+
+    DemoResult result;
+    const QDir d(folder);
+    const QString common = d.filePath(QString::fromLatin1(kCommonFile));
+    if (!QFileInfo::exists(common)) {
+        buildDatabase(DatabaseKind::Common, common, schemaDir, fillCommon);
+        result.lines << QStringLiteral("Made the common database %1").arg(common);
+    }
+    for (const DemoCompany &c : demoCompanies()) {
+        const QString path = d.filePath(c.company.fileName);
+        if (QFileInfo::exists(path))
+            continue;
+        buildDatabase(DatabaseKind::Company, path, schemaDir,
+                      [&c](const QString &p) { fillCompany(p, c); });
+        result.lines << QStringLiteral("Made the company database %1 (%2 %3 %4, %5 accounts)")
+                            .arg(path, c.company.code, c.company.name, c.company.legalForm)
+                            .arg(c.chart.size());
+    }
+    const QString updates = d.filePath(QString::fromLatin1(kUpdatesFile));
+    if (!QFileInfo::exists(updates)) {
+        buildDatabase(DatabaseKind::Updates, updates, schemaDir, nullptr);
+        result.lines << QStringLiteral("Made the update database %1").arg(updates);
+    }
+
+    // DataDir ends with a separator so that a company's file name is simply
+    // appended to it.
+    const bool iniChanged = writeIniSection(iniPath, QStringLiteral("Main"),
+                                            {{QStringLiteral("MainServer"), QString()},
+                                             {QStringLiteral("MainDatabase"), common},
+                                             {QStringLiteral("MainCS"), QStringLiteral("UTF8")},
+                                             {QStringLiteral("DataDir"), folder + QLatin1Char('/')},
+                                             {QStringLiteral("EncodedDbNames"), QStringLiteral("0")},
+                                             {QStringLiteral("CheckUpdates"), QStringLiteral("0")}});
+    if (iniChanged)
+        result.lines << QStringLiteral("Wrote the [Main] section of %1").arg(iniPath);
+
+    result.changed = !result.lines.isEmpty();
+    if (!result.changed)
+        result.lines << QStringLiteral("The demo in %1 is complete and %2 is up to date; nothing was changed.").arg(folder, iniPath);
+
+    QStringList users;
+    for (const auto &[user, role] : demoSignInRoles()) {
+        QStringList companies;
+        for (const DemoAccess &a : demoAccess()) {
+            if (a.user == user)
+                companies << a.company + (a.reader ? QStringLiteral(" (reader)") : QString());
+        }
+        users << QStringLiteral("  %1: role %2, companies %3").arg(user, role, companies.join(QStringLiteral(", ")));
+    }
+    result.lines << QStringLiteral("Demo users:") << users
+                 << QStringLiteral("The databases are opened with the embedded engine, which checks no password: "
+                                   "sign in with a user name above and any non-empty password.");
+    return result;
+}
+
+} // namespace admin

@@ -1,0 +1,186 @@
+#include "platform/db/datasetmodel.h"
+#include "platform/db/memtable.h"
+#include "vectorset.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using db::DataSetModel;
+
+namespace {
+
+// The model tester reports a broken contract as a warning of its category;
+// every such warning fails the test.
+QStringList g_modelTestWarnings;
+
+void recordModelTestWarnings(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && ctx.category && QByteArray(ctx.category) == "qt.modeltest")
+        g_modelTestWarnings << msg;
+}
+
+struct TesterWatch
+{
+    QtMessageHandler previous;
+    TesterWatch() : previous(qInstallMessageHandler(recordModelTestWarnings)) { g_modelTestWarnings.clear(); }
+    ~TesterWatch()
+    {
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(g_modelTestWarnings.isEmpty()) << g_modelTestWarnings.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+struct ModelFixture : ::testing::Test
+{
+    TesterWatch watch;
+    VectorSet s;
+    DataSetModel model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    void SetUp() override
+    {
+        VectorSet::fill(s, 600);
+        model.setDataSet(&s);
+        model.setKeyField(QStringLiteral("ID"));
+        tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+    QString display(int row, int col) { return model.data(model.index(row, col)).toString(); }
+};
+
+} // namespace
+
+TEST(DataSetModelFetch, RowsComeInChunksAsTheViewAsks)
+{
+    VectorSet s;
+    VectorSet::fill(s, 600);
+    s.Open();
+    DataSetModel model(&s);
+    model.FetchChunk = 100;
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), 101);
+    EXPECT_EQ(s.fetches, 101);
+    s.Next();   // within the fetched rows: nothing more comes
+    EXPECT_EQ(s.fetches, 101);
+    while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(s.fetches, 600);
+}
+
+TEST_F(ModelFixture, ColumnsHeadersAndRoles)
+{
+    EXPECT_EQ(model.rowCount(), 0);
+    s.Open();
+    s.FieldByName(QStringLiteral("ID"))->DisplayFormat = QStringLiteral("000");
+    s.FieldByName(QStringLiteral("NAME"))->DisplayLabel = QStringLiteral("Nimi");
+    EXPECT_GE(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nimi"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(display(0, 0), QStringLiteral("001"));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole), QVariant(1));
+    EXPECT_EQ(model.data(model.index(0, 1), DataSetModel::KeyRole), QVariant(1));
+    while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(display(599, 1), QStringLiteral("row 600"));
+
+    // Hidden fields are no columns; the change shows after a reset.
+    s.FieldByName(QStringLiteral("ID"))->Visible = false;
+    s.Refresh();
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("NAME"));
+}
+
+TEST_F(ModelFixture, FollowsInsertCancelPostDeleteAndClose)
+{
+    s.Open();
+    s.FetchAll();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    s.setRecNo(2);
+    s.Insert();
+    EXPECT_EQ(model.rowCount(), 601);
+    EXPECT_EQ(inserted.count(), 1);
+    s.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("uus"));
+    EXPECT_EQ(display(2, 1), QStringLiteral("uus"));
+    EXPECT_EQ(display(3, 1), QStringLiteral("row 3"));
+    s.Cancel();
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(display(2, 1), QStringLiteral("row 3"));
+
+    s.Append();
+    s.FieldByName(QStringLiteral("ID"))->setAsInteger(1000);
+    s.Post();
+    EXPECT_EQ(model.rowCount(), 601);
+    EXPECT_EQ(model.data(model.index(600, 0), DataSetModel::KeyRole), QVariant(1000));
+
+    s.First();
+    s.Delete();
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(display(0, 1), QStringLiteral("row 2"));
+    EXPECT_GT(changed.count(), 0);
+
+    s.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST_F(ModelFixture, SetDataPostsOrCancelsAndKeepsTheError)
+{
+    s.Open();
+    s.FetchAll();
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.setData(model.index(4, 1), QStringLiteral("viies")));
+    EXPECT_EQ(s.State(), db::DataSetState::Browse);
+    EXPECT_EQ(s.RecNo(), 4);
+    EXPECT_EQ(display(4, 1), QStringLiteral("viies"));
+    EXPECT_TRUE(model.setData(model.index(5, 0), QStringLiteral("77")));
+    EXPECT_EQ(s.valueAt(5, 0), QVariant(77));
+
+    EXPECT_FALSE(model.setData(model.index(5, 0), QStringLiteral("abc")));
+    EXPECT_EQ(model.lastError(), QStringLiteral("quTest: Field 'ID': 'abc' is not a valid integer"));
+    EXPECT_EQ(s.State(), db::DataSetState::Browse);
+    EXPECT_EQ(s.valueAt(5, 0), QVariant(77));
+
+    s.refusePost = true;
+    EXPECT_FALSE(model.setData(model.index(6, 1), QStringLiteral("x")));
+    EXPECT_EQ(model.lastError(), QStringLiteral("refused by the server"));
+    EXPECT_EQ(display(6, 1), QStringLiteral("row 7"));
+
+    s.ReadOnly = true;
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(ModelFixture, SurvivesResetsAndTheDataSetGoingAway)
+{
+    db::MemTable t;
+    t.addField(QStringLiteral("A"), db::FieldType::Integer);
+    t.CreateDataSet();
+    DataSetModel m(&t);
+    QAbstractItemModelTester check(&m, QAbstractItemModelTester::FailureReportingMode::Warning);
+    for (int i = 3; i >= 1; --i) {
+        t.Append();
+        t.FieldByName(QStringLiteral("A"))->setAsInteger(i);
+        t.Post();
+    }
+    t.setSortFields(QStringLiteral("A"));
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("1"));
+    t.DisableControls();
+    t.EmptyTable();
+    t.EnableControls();
+    EXPECT_EQ(m.rowCount(), 0);
+
+    auto gone = std::make_unique<db::MemTable>();
+    gone->addField(QStringLiteral("A"), db::FieldType::Integer);
+    gone->CreateDataSet();
+    DataSetModel orphan(gone.get());
+    gone.reset();
+    EXPECT_EQ(orphan.dataSet(), nullptr);
+    EXPECT_EQ(orphan.rowCount(), 0);
+}

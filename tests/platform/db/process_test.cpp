@@ -1,0 +1,70 @@
+#include "dbfixture.h"
+
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+const char kChildEnv[] = "TOLVAR_DB_TEST_CHILD_DATABASE";
+}
+
+// Runs only inside the child process that the test below starts: it reads
+// what the parent committed and adds a row of its own while the parent keeps
+// the file open.
+TEST(ChildProcess, ReadsAndWritesTheParentsDatabase)
+{
+    const QString path = qEnvironmentVariable(kChildEnv);
+    if (path.isEmpty())
+        GTEST_SKIP() << "only as the child of SecondProcess";
+    Database d;
+    d.DatabaseName = path;
+    d.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8")};
+    d.Connect();
+    Transaction t(&d);
+    SqlStatement s(&t);
+    s.setSQL(QStringLiteral("select NAME from MASTER where ID = 700"));
+    s.ExecQuery();
+    ASSERT_FALSE(s.Eof());
+    ASSERT_EQ(s.AsString(0), QStringLiteral("vanem"));
+    s.setSQL(QStringLiteral("insert into MASTER (ID, NAME) values (701, 'laps')"));
+    s.ExecQuery();
+    t.Commit();
+}
+
+TEST(SecondProcess, OpensTheSameEmbeddedDatabase)
+{
+    dbtest::TempDatabase tdb;
+    auto d = tdb.connect();
+    Transaction t(d.get());
+    SqlStatement s(&t);
+    s.setSQL(QStringLiteral("insert into MASTER (ID, NAME) values (700, 'vanem')"));
+    s.ExecQuery();
+    t.Commit();
+
+    // The parent keeps its attachment and a transaction open meanwhile.
+    Transaction reader(d.get());
+    reader.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    reader.StartTransaction();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildEnv), tdb.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ChildProcess.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+
+    SqlStatement r(&reader);
+    r.setSQL(QStringLiteral("select NAME from MASTER where ID = 701"));
+    r.ExecQuery();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.AsString(0), QStringLiteral("laps"));
+    reader.Commit();
+}

@@ -1,0 +1,290 @@
+#include "dbfixture.h"
+
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+class QueryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        m_conn = s_db->connect();
+        m_t = std::make_unique<Transaction>(m_conn.get());
+        exec(QStringLiteral("delete from DETAIL"));
+        exec(QStringLiteral("delete from MASTER"));
+        exec(QStringLiteral("delete from T_TYPES"));
+        exec(QStringLiteral("insert into MASTER (ID, NAME) values (1, 'Alfa')"));
+        exec(QStringLiteral("insert into MASTER (ID, NAME) values (2, 'Beta')"));
+        exec(QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (10, 1, 1.50)"));
+        exec(QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (11, 1, 2.25)"));
+        exec(QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (20, 2, 7)"));
+    }
+    void TearDown() override
+    {
+        if (m_t->InTransaction())
+            m_t->Rollback();
+    }
+    void exec(const QString &sql)
+    {
+        SqlStatement s(m_t.get());
+        s.setSQL(sql);
+        s.ExecQuery();
+    }
+    QVariant scalar(const QString &sql)
+    {
+        SqlStatement s(m_t.get());
+        s.setSQL(sql);
+        s.ExecQuery();
+        return s.Eof() ? QVariant() : s.Value(0);
+    }
+    void masterUpdates(Query &q)
+    {
+        q.Update.InsertSQL = QStringLiteral("insert into MASTER (ID, NAME) values (:ID, :NAME)");
+        q.Update.ModifySQL = QStringLiteral("update MASTER set ID = :ID, NAME = :NAME where ID = :OLD_ID");
+        q.Update.DeleteSQL = QStringLiteral("delete from MASTER where ID = :OLD_ID");
+    }
+    static dbtest::TempDatabase *s_db;
+    std::unique_ptr<Database> m_conn;
+    std::unique_ptr<Transaction> m_t;
+};
+dbtest::TempDatabase *QueryTest::s_db = nullptr;
+
+TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.SQL = QStringList{QStringLiteral("select ID, NAME"), QStringLiteral("from MASTER"), QStringLiteral("order by ID")};
+    masterUpdates(q);
+    q.Open();
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 2);
+
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(3);
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Gamma"));
+    q.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 3")).toString(), QStringLiteral("Gamma"));
+
+    // The key changes too: the old value finds the row.
+    ASSERT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+    q.Edit();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(100);
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Gamma uus"));
+    q.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 100")).toString(), QStringLiteral("Gamma uus"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER where ID = 3")).toInt(), 0);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 100);
+
+    q.First();
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alfa uus"));
+    q.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa uus"));
+
+    q.Last();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Gamma uus"));
+    q.Delete();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER where ID = 100")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER")).toInt(), 2);
+    EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, NAME from MASTER order by ID"));
+    masterUpdates(q);
+    int afterPost = 0;
+    q.AfterPost = [&](DataSet &) { ++afterPost; };
+    q.Open();
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Beta"));   // taken by row 2
+    try {
+        q.Post();
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.gdsCode(), gds::unique_key);
+    }
+    EXPECT_EQ(afterPost, 0);
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
+
+    // A refresh that fails after the update undoes the update as well.
+    q.Update.RefreshSQL = QStringLiteral("select NAME, 1/0 as BAD from MASTER where ID = :ID");
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alfa 2"));
+    EXPECT_THROW(q.Post(), DbError);
+    q.Cancel();
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
+
+    // Delete refused by the foreign key of DETAIL.
+    try {
+        q.Delete();
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.gdsCode(), gds::foreign_key);
+    }
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(QueryTest, ReturningAndRefreshFillTheNewRow)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, NAME, upper(NAME) as UPNAME from MASTER order by ID"));
+    q.Update.InsertSQL = QStringLiteral(
+        "insert into MASTER (ID, NAME) values (gen_id(GEN_TEST, 1) + 1000, :NAME) returning ID");
+    q.Update.RefreshSQL = QStringLiteral("select upper(NAME) as UPNAME from MASTER where ID = :ID");
+    q.Open();
+    q.Append();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("uus"));
+    q.Post();
+    const int id = q.FieldByName(QStringLiteral("ID"))->AsInteger();
+    EXPECT_GT(id, 1000);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("UUS"));
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = %1").arg(id)).toString(), QStringLiteral("uus"));
+}
+
+TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)
+{
+    Query master(m_conn.get(), m_t.get());
+    master.setSQL(QStringLiteral("select ID, NAME from MASTER order by ID"));
+    Query detail(m_conn.get(), m_t.get());
+    detail.setSQL(QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL where MASTER_ID = :ID order by ID"));
+    detail.Update.InsertSQL =
+        QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (:ID, :MASTER_ID, :AMOUNT)");
+    detail.setMaster(&master);
+    master.Open();
+    detail.Open();
+    detail.FetchAll();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(detail.FieldByName(QStringLiteral("AMOUNT"))->AsFloat(), 1.5);
+    master.Next();
+    EXPECT_TRUE(detail.Active());
+    detail.FetchAll();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(detail.FieldByName(QStringLiteral("AMOUNT"))->AsFloat(), 7.0);
+
+    detail.Append();
+    detail.FieldByName(QStringLiteral("ID"))->setAsInteger(21);
+    detail.FieldByName(QStringLiteral("MASTER_ID"))->setAsInteger(master.FieldByName(QStringLiteral("ID"))->AsInteger());
+    detail.FieldByName(QStringLiteral("AMOUNT"))->setAsFloat(0.05);
+    detail.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DETAIL where MASTER_ID = 2")).toInt(), 2);
+    master.First();
+    detail.FetchAll();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("MASTER_ID"))->AsInteger(), 1);
+}
+
+TEST_F(QueryTest, NewDetailRowTakesTheMastersValues)
+{
+    Query master(m_conn.get(), m_t.get());
+    master.setSQL(QStringLiteral("select ID as MASTER_ID, NAME from MASTER order by ID"));
+    Query detail(m_conn.get(), m_t.get());
+    detail.setSQL(QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL where MASTER_ID = :MASTER_ID"));
+    detail.Update.InsertSQL =
+        QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (:ID, :MASTER_ID, :AMOUNT)");
+    detail.setMaster(&master);
+    master.Open();
+    detail.Open();
+    master.Last();
+    detail.Insert();
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("MASTER_ID"))->AsInteger(), 2);
+    detail.FieldByName(QStringLiteral("ID"))->setAsInteger(22);
+    detail.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select MASTER_ID from DETAIL where ID = 22")).toInt(), 2);
+}
+
+TEST_F(QueryTest, BlobFieldsThroughTheDataset)
+{
+    exec(QStringLiteral("insert into T_TYPES (ID) values (1)"));
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, M_MEMO, B_BIN from T_TYPES where ID = 1"));
+    q.Update.ModifySQL = QStringLiteral("update T_TYPES set M_MEMO = :M_MEMO, B_BIN = :B_BIN where ID = :OLD_ID");
+    q.Open();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("M_MEMO"))->IsNull());
+    const QString text = QString(20000, QChar(0x0161)) + QStringLiteral(" lõpp");
+    const QByteArray bytes = QByteArray::fromHex("00ff10fe7f80");
+    q.Edit();
+    q.FieldByName(QStringLiteral("M_MEMO"))->setAsString(text);
+    q.FieldByName(QStringLiteral("B_BIN"))->setAsBytes(bytes);
+    q.Post();
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("M_MEMO"))->AsString(), text);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("B_BIN"))->AsBytes(), bytes);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("M_MEMO"))->DataType(), FieldType::Memo);
+}
+
+TEST_F(QueryTest, ClearErrorsForBadUse)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.Name = QStringLiteral("quTest");
+    q.setSQL(QStringLiteral("select ID, NAME from MASTER where ID = :ID"));
+    try {
+        q.ParamByName(QStringLiteral("NAME"));
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Parameter NAME not found"))) << e.message().toStdString();
+    }
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(1);
+    q.Open();
+    EXPECT_THROW(q.FieldByName(QStringLiteral("NOPE")), DbError);
+
+    // An update statement that names a field the query lacks.
+    q.Update.ModifySQL = QStringLiteral("update MASTER set NAME = :NAME where ID = :OLD_NO_SUCH");
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("x"));
+    try {
+        q.Post();
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Field OLD_NO_SUCH not found"))) << e.message().toStdString();
+    }
+    q.Cancel();
+    // No insert statement: the query cannot insert.
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(9);
+    EXPECT_THROW(q.Post(), DbError);
+    q.Cancel();
+    q.Close();
+
+    q.setSQL(QStringLiteral("update MASTER set NAME = NAME"));
+    EXPECT_THROW(q.Open(), DbError);   // returns no rows
+    EXPECT_FALSE(q.Active());
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 2);
+
+    Query noTransaction;
+    noTransaction.setSQL(QStringLiteral("select 1 from rdb$database"));
+    EXPECT_THROW(noTransaction.Open(), DbError);
+    m_conn->DefaultTransaction = m_t.get();
+    Query viaDefault(m_conn.get());
+    viaDefault.setSQL(QStringLiteral("select 1 as ONE from rdb$database"));
+    viaDefault.Open();
+    EXPECT_EQ(viaDefault.FieldByName(QStringLiteral("ONE"))->AsInteger(), 1);
+}
+
+TEST_F(QueryTest, FetchesOnDemandAndCountsFetchedRows)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select * from SERIES(1000)"));
+    q.Open();
+    EXPECT_LT(q.RecordCount(), 1000);
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next())
+        ++n;
+    EXPECT_EQ(n, 1000);
+    EXPECT_EQ(q.RecordCount(), 1000);
+}

@@ -1,0 +1,199 @@
+#include "dbfixture.h"
+
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+class TransactionTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    static int count(Transaction &t, const QString &where)
+    {
+        SqlStatement s(&t);
+        s.setSQL(QStringLiteral("select count(*) from MASTER where ") + where);
+        s.ExecQuery();
+        return s.AsInteger(0);
+    }
+    static void exec(Transaction &t, const QString &sql)
+    {
+        SqlStatement s(&t);
+        s.setSQL(sql);
+        s.ExecQuery();
+    }
+    static dbtest::TempDatabase *s_db;
+};
+dbtest::TempDatabase *TransactionTest::s_db = nullptr;
+
+TEST_F(TransactionTest, RetainingFormsKeepTheTransactionAndItsCursors)
+{
+    auto a = s_db->connect();
+    auto b = s_db->connect();
+    Transaction t(a.get());
+    Transaction reader(b.get());
+    reader.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read")};
+
+    exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (1, 'one')"));
+    Query q(a.get(), &t);
+    q.setSQL(QStringLiteral("select * from MASTER where ID < 10"));
+    q.Open();
+    t.CommitRetaining();
+    EXPECT_TRUE(t.InTransaction());
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(count(reader, QStringLiteral("ID = 1")), 1);
+
+    exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (2, 'two')"));
+    t.RollbackRetaining();
+    EXPECT_TRUE(t.InTransaction());
+    EXPECT_EQ(count(t, QStringLiteral("ID = 2")), 0);
+
+    // A full commit ends the transaction and closes the datasets on it.
+    t.Commit();
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_FALSE(q.Active());
+    EXPECT_THROW(t.Commit(), DbError);
+    EXPECT_THROW(t.Rollback(), DbError);
+    EXPECT_THROW(t.CommitRetaining(), DbError);
+    t.StartTransaction();
+    EXPECT_THROW(t.StartTransaction(), DbError);
+    t.Rollback();
+    reader.Commit();
+}
+
+TEST_F(TransactionTest, SeveralTransactionsOnOneConnectionAreIsolated)
+{
+    auto a = s_db->connect();
+    Transaction writer(a.get());
+    Transaction snapshot(a.get());   // concurrency by default
+    Transaction committed(a.get());
+    committed.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    EXPECT_EQ(count(snapshot, QStringLiteral("ID = 3")), 0);
+    EXPECT_EQ(count(committed, QStringLiteral("ID = 3")), 0);
+    exec(writer, QStringLiteral("insert into MASTER (ID, NAME) values (3, 'three')"));
+    writer.Commit();
+    EXPECT_EQ(count(snapshot, QStringLiteral("ID = 3")), 0);
+    EXPECT_EQ(count(committed, QStringLiteral("ID = 3")), 1);
+    snapshot.Commit();
+    committed.Commit();
+}
+
+TEST_F(TransactionTest, LockConflictOnABusyRow)
+{
+    {
+        auto a = s_db->connect();
+        Transaction t(a.get());
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (4, 'four')"));
+        t.Commit();
+    }
+    auto a = s_db->connect();
+    auto b = s_db->connect();
+    Transaction holder(a.get());
+    exec(holder, QStringLiteral("update MASTER set NAME = 'held' where ID = 4"));
+
+    const QStringList variants[] = {
+        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")},
+        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"), QStringLiteral("lock_timeout=1")},
+        {QStringLiteral("concurrency"), QStringLiteral("nowait")},
+    };
+    for (const QStringList &params : variants) {
+        Transaction other(b.get());
+        other.Params = params;
+        try {
+            exec(other, QStringLiteral("update MASTER set NAME = 'other' where ID = 4"));
+            ADD_FAILURE() << "no conflict with " << params.join(QLatin1Char(' ')).toStdString();
+        } catch (const DbError &e) {
+            // A row held by another transaction: the server answers with the
+            // deadlock code and "update conflicts with concurrent update".
+            EXPECT_EQ(e.gdsCode(), gds::deadlock)
+                << params.join(QLatin1Char(' ')).toStdString() << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts"))) << e.message().toStdString();
+            EXPECT_TRUE(other.InTransaction());   // the transaction itself goes on
+        }
+        other.Rollback();
+    }
+    holder.Rollback();
+    Transaction after(b.get());
+    after.Params = QStringList{QStringLiteral("nowait")};
+    exec(after, QStringLiteral("update MASTER set NAME = 'free' where ID = 4"));
+    after.Commit();
+}
+
+TEST_F(TransactionTest, UnknownOptionsAreRefused)
+{
+    auto a = s_db->connect();
+    for (const char *bad : {"read_comitted", "lock_timeout=x", "wait=1"}) {
+        Transaction t(a.get());
+        t.Params = QStringList{QString::fromUtf8(bad)};
+        try {
+            t.StartTransaction();
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(bad))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(t.InTransaction());
+    }
+    Transaction t(a.get());
+    t.Params = QStringList{QStringLiteral("isc_tpb_read"), QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    t.StartTransaction();
+    EXPECT_THROW(exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (5, 'ro')")), DbError);
+    t.Rollback();
+}
+
+TEST_F(TransactionTest, ScopeRollsBackUnlessCommittedAndDestructorRollsBack)
+{
+    auto a = s_db->connect();
+    Transaction t(a.get());
+    try {
+        TransactionScope scope(t);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (6, 'six')"));
+        throw DbError(QStringLiteral("stop"));
+    } catch (const DbError &) {
+    }
+    EXPECT_FALSE(t.InTransaction());
+    {
+        TransactionScope scope(t);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (7, 'seven')"));
+        scope.commit();
+    }
+    {
+        auto tmp = std::make_unique<Transaction>(a.get());
+        exec(*tmp, QStringLiteral("insert into MASTER (ID, NAME) values (8, 'eight')"));
+    }   // destroyed while active: rolled back
+    Transaction check(a.get());
+    EXPECT_EQ(count(check, QStringLiteral("ID in (6, 7, 8)")), 1);
+    EXPECT_EQ(count(check, QStringLiteral("ID = 7")), 1);
+    check.Commit();
+}
+
+TEST_F(TransactionTest, ObjectsOutliveEachOtherSafely)
+{
+    auto a = s_db->connect();
+    auto t = std::make_unique<Transaction>(a.get());
+    auto q = std::make_unique<Query>(a.get(), t.get());
+    SqlStatement s(t.get());
+    s.setSQL(QStringLiteral("select * from MASTER"));
+    s.ExecQuery();
+    q->setSQL(QStringLiteral("select * from MASTER"));
+    q->Open();
+    t.reset();   // the transaction goes first
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->transaction(), nullptr);
+    EXPECT_THROW(q->Open(), DbError);
+    EXPECT_THROW(s.ExecQuery(), DbError);
+
+    Transaction t2(a.get());
+    s.setTransaction(&t2);
+    s.ExecQuery();
+    a.reset();   // the database goes before its transaction
+    EXPECT_FALSE(t2.InTransaction());
+    EXPECT_EQ(t2.DefaultDatabase(), nullptr);
+    EXPECT_THROW(s.ExecQuery(), DbError);
+}

@@ -1,0 +1,171 @@
+#include "platform/ui/qtuiservice.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+
+// The real service with its factories opened up, so the boxes can be
+// inspected without being shown.
+class OpenQtUiService : public ui::QtUiService
+{
+public:
+    using QtUiService::createFileDialog;
+    using QtUiService::createInputDialog;
+    using QtUiService::createMessageBox;
+};
+
+std::unique_ptr<QMessageBox> box(ui::Buttons buttons, ui::Button enter = ui::mbNone,
+    ui::DialogKind kind = ui::mtConfirmation, const QString &text = "t")
+{
+    return OpenQtUiService().createMessageBox(
+        { kind, QStringLiteral("Kinnita"), text, buttons, enter }, nullptr);
+}
+
+QStringList captions(const QMessageBox &b)
+{
+    QStringList list;
+    for (QAbstractButton *button : b.buttons())
+        list << button->text();
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+TEST(QtUiService, MessageBoxHasEstonianButtonsDefaultAndEscape)
+{
+    struct Case {
+        ui::Buttons buttons;
+        ui::Button enter;
+        QStringList captions; // sorted
+        QString defaultCaption;
+        QString escapeCaption; // empty: the box cannot be closed without a choice
+    };
+    const std::vector<Case> cases = {
+        { ui::mbOK, ui::mbNone, { "OK" }, "OK", "OK" },
+        { ui::mbYesNo, ui::mbNone, { "Ei", "Jah" }, "Jah", "Ei" },
+        { ui::mbYesNo, ui::mbNo, { "Ei", "Jah" }, "Ei", "Ei" },
+        { ui::mbYesNoCancel, ui::mbCancel, { "Ei", "Jah", "Loobu" }, "Loobu", "Loobu" },
+        { ui::mbOKCancel, ui::mbNone, { "Loobu", "OK" }, "OK", "Loobu" },
+        { ui::mbAbortRetryIgnore, ui::mbNone, { "Ignoreeri", "Katkesta", "Proovi uuesti" }, "Katkesta", "" },
+        { ui::mbYes | ui::mbYesToAll | ui::mbNo | ui::mbNoToAll | ui::mbAll | ui::mbCancel, ui::mbNone,
+            { "Ei", "Ei kõigile", "Jah", "Jah kõigile", "Kõik", "Loobu" }, "Jah", "Loobu" },
+        { ui::mbNone, ui::mbNone, { "OK" }, "OK", "OK" },
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto b = box(cases[i].buttons, cases[i].enter);
+        EXPECT_EQ(captions(*b), cases[i].captions);
+        ASSERT_NE(b->defaultButton(), nullptr);
+        EXPECT_EQ(b->defaultButton()->text(), cases[i].defaultCaption);
+        EXPECT_EQ(b->escapeButton() ? b->escapeButton()->text() : QString(), cases[i].escapeCaption);
+    }
+}
+
+TEST(QtUiService, MessageBoxShowsTextPlainWithItsIconAndAnswersThePressedButton)
+{
+    auto b
+        = box(ui::mbYesNoCancel, ui::mbNone, ui::mtError, QStringLiteral("<b>Konto</b> 1234\r\nVeateade: x"));
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Kinnita"));
+    EXPECT_EQ(b->textFormat(), Qt::PlainText);
+    EXPECT_EQ(b->text(), QStringLiteral("<b>Konto</b> 1234\nVeateade: x"));
+    EXPECT_EQ(b->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box(ui::mbOK, ui::mbNone, ui::mtCustom)->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box(ui::mbOK, ui::mbNone, ui::mtWarning)->icon(), QMessageBox::Warning);
+
+    for (QAbstractButton *button : b->buttons())
+        if (button->text() == QStringLiteral("Ei")) button->click();
+    EXPECT_EQ(ui::QtUiService::boxResult(*b), ui::mrNo);
+    // Closed without a press: the escape button's answer.
+    EXPECT_EQ(ui::QtUiService::boxResult(*box(ui::mbYesNo)), ui::mrNo);
+
+    // Esc answers No; an Abort/Retry/Ignore box wants a choice and stays.
+    auto yesNo = box(ui::mbYesNo);
+    yesNo->show();
+    QTest::keyClick(yesNo.get(), Qt::Key_Escape);
+    EXPECT_FALSE(yesNo->isVisible());
+    EXPECT_EQ(ui::QtUiService::boxResult(*yesNo), ui::mrNo);
+    auto ari = box(ui::mbAbortRetryIgnore);
+    ari->show();
+    QTest::keyClick(ari.get(), Qt::Key_Escape);
+    EXPECT_TRUE(ari->isVisible());
+    EXPECT_EQ(ari->clickedButton(), nullptr);
+}
+
+TEST(QtUiService, InputAndFileDialogsAreBuiltFromTheRequest)
+{
+    OpenQtUiService qt;
+    ui::InputRequest in;
+    in.caption = QStringLiteral("Parool");
+    in.prompt = QStringLiteral("Sisestage parool");
+    in.value = QStringLiteral("abc");
+    in.password = true;
+    in.maxLength = 255;
+    auto input = qt.createInputDialog(in, nullptr);
+    EXPECT_EQ(input->windowTitle(), QStringLiteral("Parool"));
+    EXPECT_EQ(input->labelText(), QStringLiteral("Sisestage parool"));
+    EXPECT_EQ(input->textValue(), QStringLiteral("abc"));
+    EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
+    EXPECT_EQ(input->okButtonText(), QStringLiteral("OK"));
+    EXPECT_EQ(input->cancelButtonText(), QStringLiteral("Loobu"));
+    QLineEdit *edit = input->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 255);
+
+    ui::FileRequest fr;
+    fr.mode = ui::FileRequest::Save;
+    fr.caption = QStringLiteral("Salvesta");
+    fr.filter = QStringLiteral("XML|*.xml|Kõik|*.*");
+    fr.filterIndex = 2;
+    fr.defaultExt = QStringLiteral(".xml");
+    auto file = qt.createFileDialog(fr, nullptr);
+    EXPECT_EQ(file->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(file->nameFilters(), QStringList({ "XML (*.xml)", "Kõik (*.*)" }));
+    EXPECT_EQ(file->selectedNameFilter(), QStringLiteral("Kõik (*.*)"));
+    EXPECT_EQ(file->defaultSuffix(), QStringLiteral("xml"));
+}
+
+TEST(QtUiService, ExecModalMapsTheDialogResult)
+{
+    ui::QtUiService qt;
+    QDialog dialog;
+    struct Case {
+        std::function<void()> close;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        { [&] { dialog.accept(); }, ui::mrOk },
+        { [&] { dialog.reject(); }, ui::mrCancel },
+        { [&] { dialog.close(); }, ui::mrCancel },
+        { [&] { dialog.done(ui::mrYes); }, ui::mrYes },
+    };
+    for (const Case &c : cases) {
+        QTimer::singleShot(0, &dialog, c.close);
+        EXPECT_EQ(qt.execModal(dialog), c.result);
+    }
+}
+
+TEST(QtUiService, RefusesToShowFromAnotherThread)
+{
+    bool refused = false;
+    std::thread worker([&] {
+        try {
+            ui::QtUiService().messageBox(
+                { ui::mtError, QStringLiteral("Viga"), QStringLiteral("x"), ui::mbOK, ui::mbNone });
+        } catch (const std::logic_error &) {
+            refused = true;
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(refused);
+}

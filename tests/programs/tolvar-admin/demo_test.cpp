@@ -1,0 +1,291 @@
+// The demo installation, the ini file it writes and the command line.
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "programs/tolvar-admin/admin.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using testsupport::selectColumn;
+using testsupport::selectRows;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+std::unique_ptr<db::Database> connect(const QString &path, const QString &user, const QString &role)
+{
+    auto d = std::make_unique<db::Database>();
+    admin::setupConnection(*d, path, admin::Login{user, QString(), role});
+    d->Connect();
+    return d;
+}
+
+// Keys of [Main] as the programs read them (names without case).
+QMap<QString, QString> mainSection(const QString &ini)
+{
+    QMap<QString, QString> values;
+    bool inMain = false;
+    for (const QString &line : QString::fromUtf8(readAll(ini)).split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            inMain = t.compare(QStringLiteral("[Main]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (inMain && eq > 0)
+            values.insert(t.left(eq).trimmed().toLower(), t.mid(eq + 1));
+    }
+    return values;
+}
+
+class Demo : public ::testing::Test
+{
+public:
+    // One demo for the suite: making it is the slow part.
+    static void SetUpTestSuite()
+    {
+        tmp = std::make_unique<testsupport::TempDir>();
+        first = admin::makeDemo(dir(), ini(), testsupport::schemaDir());
+    }
+    static void TearDownTestSuite() { tmp.reset(); }
+    static QString dir() { return tmp->filePath(QStringLiteral("demo")); }
+    static QString ini() { return tmp->filePath(QStringLiteral("bin/tolvarini.ini")); }
+    static QString file(const char *name) { return dir() + QLatin1Char('/') + QString::fromLatin1(name); }
+
+    static std::unique_ptr<testsupport::TempDir> tmp;
+    static admin::DemoResult first;
+};
+
+std::unique_ptr<testsupport::TempDir> Demo::tmp;
+admin::DemoResult Demo::first;
+
+TEST_F(Demo, MakesTheDatabasesAndTheIni)
+{
+    EXPECT_TRUE(first.changed);
+    for (const char *f : {"tolvar.fdb", "DEMO1.fdb", "DEMO2.fdb", "FinUpdates.fdb"})
+        EXPECT_TRUE(QFileInfo::exists(file(f))) << f;
+    EXPECT_TRUE(QDir(dir()).entryList({QStringLiteral("*.part")}).isEmpty());
+
+    const auto main = mainSection(ini());
+    EXPECT_EQ(main.value(QStringLiteral("mainserver"), QStringLiteral("?")), QString());
+    EXPECT_EQ(main.value(QStringLiteral("maindatabase")), file("tolvar.fdb"));
+    EXPECT_EQ(main.value(QStringLiteral("maincs")), QStringLiteral("UTF8"));
+    EXPECT_EQ(main.value(QStringLiteral("datadir")), dir() + QLatin1Char('/'));
+    EXPECT_EQ(main.value(QStringLiteral("encodeddbnames")), QStringLiteral("0"));
+    EXPECT_EQ(main.value(QStringLiteral("checkupdates")), QStringLiteral("0"));
+    // The update database lives beside the common database.
+    EXPECT_EQ(QFileInfo(main.value(QStringLiteral("maindatabase"))).absolutePath(), QFileInfo(file("FinUpdates.fdb")).absolutePath());
+
+    const QString said = first.lines.join(QLatin1Char('\n'));
+    for (const char *user : {"ADMIN", "RAAMATUPIDAJA", "LUGEJA"})
+        EXPECT_TRUE(said.contains(QString::fromLatin1(user))) << user;
+    EXPECT_TRUE(said.contains(QStringLiteral("no password")));
+}
+
+// Each demo user signs in the way the programs do (ADMINN first, then
+// ACCOUNTANT) and sees the companies the demo gave them.
+TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
+{
+    struct Case { const char *user; const char *role; QStringList companies; int readerFlag; };
+    const Case cases[] = {
+        {"ADMIN", "ADMINN", {QStringLiteral("DEMO1"), QStringLiteral("DEMO2")}, 0},
+        {"RAAMATUPIDAJA", "ACCOUNTANT", {QStringLiteral("DEMO1"), QStringLiteral("DEMO2")}, 0},
+        {"LUGEJA", "ACCOUNTANT", {QStringLiteral("DEMO1")}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user);
+        QString signedInRole;
+        std::unique_ptr<db::Database> conn;
+        for (const char *role : {"ADMINN", "ACCOUNTANT"}) {
+            conn = connect(file("tolvar.fdb"), QString::fromLatin1(c.user), QString::fromLatin1(role));
+            try {
+                selectRows(*conn, QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW"));
+                signedInRole = QString::fromLatin1(role);
+                break;
+            } catch (const db::DbError &) {
+            }
+        }
+        ASSERT_EQ(signedInRole, QString::fromLatin1(c.role));
+        EXPECT_EQ(selectColumn(*conn, QStringLiteral("SELECT LUBATUD_FIRMASID FROM KASUTAJA_LOGIN_VIEW")),
+                  QStringList{QString::number(c.companies.size())});
+        EXPECT_EQ(selectColumn(*conn, QStringLiteral("SELECT FIR_KOOD FROM KASUTAJA_FIRMAD_VIEW ORDER BY 1")), c.companies);
+        const auto rows = selectRows(*conn, QStringLiteral("SELECT ROLE_NAME, LUGEJA, FILE_NAME, FIR_KOGUNIMI FROM KASUTAJA_FIRMAD_VIEW WHERE FIR_KOOD = 'DEMO1'"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][1].toInt(), c.readerFlag);
+        EXPECT_EQ(rows[0][3].toString(), QStringLiteral("Demo Kaubandus OÜ"));
+
+        // The company database opens as the user under the role the view names.
+        const QString companyDb = mainSection(ini()).value(QStringLiteral("datadir")) + rows[0][2].toString();
+        auto company = connect(companyDb, QString::fromLatin1(c.user), rows[0][0].toString());
+        EXPECT_EQ(company->currentRole(), rows[0][0].toString());
+        EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT KONTO_NIMI FROM KONTOPLAAN WHERE KONTO_NR = '1200'")),
+                  QStringList{QStringLiteral("Nõuded ostjate vastu")});
+    }
+}
+
+TEST_F(Demo, SecondRunChangesNothing)
+{
+    const QByteArray iniBefore = readAll(ini());
+    const QDateTime commonTime = QFileInfo(file("tolvar.fdb")).lastModified();
+    const admin::DemoResult again = admin::makeDemo(dir(), ini(), testsupport::schemaDir());
+    EXPECT_FALSE(again.changed);
+    EXPECT_TRUE(again.lines.join(QLatin1Char('\n')).contains(QStringLiteral("nothing was changed")));
+    EXPECT_EQ(readAll(ini()), iniBefore);
+    EXPECT_EQ(QFileInfo(file("tolvar.fdb")).lastModified(), commonTime);
+}
+
+TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
+{
+    auto admin = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
+    testsupport::executeSql(*admin, QStringLiteral("UPDATE KASUTAJAD SET TEL = '555' WHERE KAS_KOOD = 'ADMIN'"));
+    admin->Disconnect();
+    ASSERT_TRUE(QFile::remove(file("DEMO2.fdb")));
+    // A piece left over by a broken run is not taken for a database.
+    writeAll(file("DEMO2.fdb.part"), "broken");
+
+    const admin::DemoResult r = admin::makeDemo(dir(), ini(), testsupport::schemaDir());
+    EXPECT_TRUE(r.changed);
+    EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("DEMO2")));
+    EXPECT_FALSE(QFileInfo::exists(file("DEMO2.fdb.part")));
+    auto company = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN")), QStringList{QStringLiteral("8")});
+    // The common database was left as it was.
+    admin = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
+    EXPECT_EQ(selectColumn(*admin, QStringLiteral("SELECT TEL FROM KASUTAJA_LOGIN_VIEW")), QStringList{QStringLiteral("555")});
+}
+
+TEST(Ini, SetsKeysAndKeepsTheRest)
+{
+    testsupport::TempDir dir;
+    const QString ini = dir.filePath(QStringLiteral("t.ini"));
+    writeAll(ini, "; kommentaar\r\n[PREFERENCES]\r\nFirmadok_juurkataloog=/kaustad/äri\r\n\r\n[main]\r\nMainServer=vana\r\nmaincs=ISO8859_1\r\nOther=1\r\nMAINCS=x\r\n\r\n[MainWindow_rastel]\r\nLeft=5\r\n");
+    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"),
+                                       {{QStringLiteral("MainServer"), QString()},
+                                        {QStringLiteral("MainCS"), QStringLiteral("UTF8")},
+                                        {QStringLiteral("DataDir"), QStringLiteral("/andmed/õun/")}}));
+    EXPECT_EQ(readAll(ini), QByteArray("; kommentaar\r\n[PREFERENCES]\r\nFirmadok_juurkataloog=/kaustad/äri\r\n\r\n[main]\r\nMainServer=\r\nMainCS=UTF8\r\nOther=1\r\nDataDir=/andmed/õun/\r\n\r\n[MainWindow_rastel]\r\nLeft=5\r\n"));
+    EXPECT_FALSE(admin::writeIniSection(ini, QStringLiteral("MAIN"), {{QStringLiteral("maincs"), QStringLiteral("UTF8")}}));
+}
+
+TEST(Ini, MakesAMissingFileAndSection)
+{
+    testsupport::TempDir dir;
+    const QString ini = dir.filePath(QStringLiteral("uus.ini"));
+    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"), {{QStringLiteral("MainDatabase"), QStringLiteral("/ä/tolvar.fdb")}}));
+    EXPECT_EQ(readAll(ini), QByteArray("[Main]\nMainDatabase=/ä/tolvar.fdb\n"));
+    writeAll(ini, "[Other]\nA=1");
+    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"), {{QStringLiteral("MainCS"), QStringLiteral("UTF8")}}));
+    EXPECT_EQ(readAll(ini), QByteArray("[Other]\nA=1\n\n[Main]\nMainCS=UTF8\n"));
+}
+
+struct CliRun
+{
+    int code = 0;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    CliRun r;
+    r.code = admin::runCommandLine(args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
+                                   [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
+    return r;
+}
+
+TEST(Cli, RefusesPasswordsOnTheCommandLine)
+{
+    for (const QStringList &args : {QStringList{QStringLiteral("create-user"), QStringLiteral("h:/x.fdb"), QStringLiteral("U"), QStringLiteral("--password"), QStringLiteral("salajane")},
+                                    QStringList{QStringLiteral("create"), QStringLiteral("common"), QStringLiteral("h:/x.fdb"), QStringLiteral("--sysdba-password=salajane")}}) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("TOLVAR_ADMIN_PASSWORD"))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("salajane")));
+    }
+}
+
+TEST(Cli, CreatesGrantsAndRegisters)
+{
+    testsupport::TempDir dir;
+    const QString common = dir.filePath(QStringLiteral("c.fdb"));
+    const QString company = dir.filePath(QStringLiteral("f.fdb"));
+    const QString schema = QStringLiteral("--schema=") + testsupport::schemaDir();
+    CliRun r = runCli({QStringLiteral("create"), QStringLiteral("common"), common, schema});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runCli({QStringLiteral("create"), QStringLiteral("company"), company, schema});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runCli({QStringLiteral("add-user"), common, QStringLiteral("tiit"), QStringLiteral("--code"), QStringLiteral("T1"), QStringLiteral("--first-name"), QStringLiteral("Tiit")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runCli({QStringLiteral("grant"), common, QStringLiteral("tiit"), QStringLiteral("ACCOUNTANT")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runCli({QStringLiteral("register-company"), common, QStringLiteral("UUS"), QStringLiteral("tiit"), QStringLiteral("--name"), QStringLiteral("Uus Firma"),
+                QStringLiteral("--file"), QStringLiteral("f.fdb"), QStringLiteral("--reader"), QStringLiteral("--company-database"), company});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    auto tiit = connect(common, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
+    auto rows = selectRows(*tiit, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("UUS"));
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(rows[0][2].toInt(), 1);
+    auto inCompany = connect(company, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(inCompany->currentRole(), QStringLiteral("ACCOUNTANT"));
+
+    // Making it again is refused and leaves the database alone.
+    r = runCli({QStringLiteral("create"), QStringLiteral("common"), common, schema});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("already exists")));
+}
+
+TEST(Cli, ReportsBadUse)
+{
+    struct Case { QStringList args; int code; const char *says; };
+    const Case cases[] = {
+        {{}, 2, "Usage"},
+        {{QStringLiteral("frobnicate")}, 2, "Unknown command"},
+        {{QStringLiteral("create"), QStringLiteral("payroll"), QStringLiteral("/tmp/x.fdb")}, 2, "Unknown kind"},
+        {{QStringLiteral("create"), QStringLiteral("common")}, 2, "KIND DATABASE"},
+        {{QStringLiteral("demo"), QStringLiteral("--dir"), QStringLiteral("/tmp/x")}, 2, "--ini"},
+        {{QStringLiteral("grant"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("bad name"), QStringLiteral("ADMINN")}, 1, "not a plain SQL name"},
+        {{QStringLiteral("create-user"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("U"), QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pw")}, 1, "Cannot read the password"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << r.err.toStdString();
+    }
+}
+
+TEST(Cli, UserCreationNeedsAServerAndAPassword)
+{
+    testsupport::TempDir dir;
+    const QString pw = dir.filePath(QStringLiteral("pw"));
+    writeAll(pw, "salajane\n");
+    qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    CliRun r = runCli({QStringLiteral("create-user"), QStringLiteral("localhost:/tmp/x.fdb"), QStringLiteral("U")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("No password"))) << r.err.toStdString();
+    r = runCli({QStringLiteral("create-user"), dir.filePath(QStringLiteral("x.fdb")), QStringLiteral("U"), QStringLiteral("--password-file"), pw});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("server"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("salajane")));
+}
+
+} // namespace
