@@ -27,7 +27,7 @@ function(tolvar_test name)
   cmake_parse_arguments(TT "SERVER" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${_src})
-  target_link_libraries(test_${name} PRIVATE ${TT_DEPS} tolvar_testsupport GTest::gtest)
+  target_link_libraries(test_${name} PRIVATE ${TT_DEPS} tolvar_testsupport tolvar_testmain GTest::gtest)
   target_precompile_headers(test_${name} PRIVATE ${TOLVAR_PCH_HEADERS} <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES

@@ -1,5 +1,7 @@
 #include "common/shell/helperfun.h"
 
+#include "platform/ui/uiservice.h"
+
 #include "common/shell/language.h"
 
 #include <QApplication>
@@ -28,20 +30,6 @@ bool isWhite(QChar c)
 bool isSeparator(QChar c)
 {
     return c == QLatin1Char('\\') || c == QLatin1Char('/');
-}
-
-std::function<void(const QString &)> &messageHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-void showMessage(const QString &text)
-{
-    if (messageHook())
-        messageHook()(text);
-    else
-        qWarning().noquote() << text;
 }
 
 bool g_desktopFont = true;
@@ -203,18 +191,13 @@ bool MakeTempFileName(const QString &folder, QString &name)
     QTemporaryFile file(BuildFilePath(dir, QStringLiteral("_toXXXXXX.tmp")));
     file.setAutoRemove(false);
     if (!file.open()) {
-        showMessage(_(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+        ui::ShowMessage(_(QStringLiteral("VIGA:")) + QLatin1Char(' ')
             + _(QStringLiteral("Ei saanud ajutise faili nime.")));
         return false;
     }
     name = file.fileName();
     file.close();
     return true;
-}
-
-void setHelperMessageHook(std::function<void(const QString &)> hook)
-{
-    messageHook() = std::move(hook);
 }
 
 QString ListContainsWord(const QString &listText)

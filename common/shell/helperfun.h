@@ -55,12 +55,8 @@ QString BuildFilePath(const QString &folder, const QString &name);
 bool IsRelativePath(const QString &fileName);
 
 // Creates a new empty file with a unique name in folder (the current folder
-// when empty). On failure the message hook is told and the result is false.
+// when empty). On failure a message box says so and the result is false.
 bool MakeTempFileName(const QString &folder, QString &name);
-
-// Where MakeTempFileName reports its failure; qWarning until the window
-// layer installs its message box. An empty function restores the default.
-void setHelperMessageHook(std::function<void(const QString &)> hook);
 
 // The distinct words of a ";", "," or blank separated list joined by ", ".
 QString ListContainsWord(const QString &listText);

@@ -1,3 +1,5 @@
+#include "common/shell/errortexts.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -5,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallErrorTexts();
     app.setApplicationName(QStringLiteral("Rastel"));
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("Rastel"));

@@ -1,3 +1,4 @@
+#include "platform/ui/scripteduiservice.h"
 #include "common/shell/helperfun.h"
 
 #include "tests/support/testsupport.h"
@@ -225,14 +226,13 @@ TEST(MakeTempFileName, CreatesANewFileInTheFolder)
 
 TEST(MakeTempFileName, FailureIsReportedAndFalse)
 {
-    QStringList shown;
-    setHelperMessageHook([&](const QString &text) { shown << text; });
+    ui::ScriptedScope boxes;
     QString name = QStringLiteral("unchanged");
     testsupport::TempDir dir;
     EXPECT_FALSE(MakeTempFileName(dir.filePath(QStringLiteral("no/such/folder")), name));
-    setHelperMessageHook({});
     EXPECT_EQ(name, QStringLiteral("unchanged"));
-    EXPECT_EQ(shown, QStringList { QStringLiteral("VIGA: Ei saanud ajutise faili nime.") });
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("VIGA: Ei saanud ajutise faili nime."));
 }
 
 TEST(SetDesktopFont, FollowsTheProgramWideSetting)
