@@ -1,7 +1,78 @@
 #include "common/shell/dateinput.h"
 
 #include "common/shell/conversions.h"
+#include "common/shell/language.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/ui/uiservice.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace
+{
+
+// The first "%s" of a (translated) message filled with the value.
+QString fill(QString pattern, const QString &value)
+{
+    const qsizetype at = pattern.indexOf(QStringLiteral("%s"));
+    if (at >= 0) pattern.replace(at, 2, value);
+    return pattern;
+}
+
+QString notADateText(const QString &text)
+{
+    return fill(_(QStringLiteral("%s ei ole sobiv kuupäev")), text);
+}
+
+BoundFieldResolver &boundFieldResolver()
+{
+    static BoundFieldResolver resolver;
+    return resolver;
+}
+
+bool endsWithFilterOperator(const QString &text)
+{
+    for (const QString &op : FilterOperators())
+        if (text.endsWith(op)) return true;
+    return false;
+}
+
+bool beginsWithListOrRange(const QString &text)
+{
+    return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('^'))
+        || text.startsWith(QStringLiteral(".."));
+}
+
+bool containsFilterOperator(const QString &text)
+{
+    for (const QString &op : FilterOperators())
+        if (text.contains(op)) return true;
+    return false;
+}
+
+// A value that goes into SQL unquoted must be a plain number; it is written
+// in SQL's own form (a "," decimal separator becomes ".").
+QString sqlNumber(const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    QString text = value.trimmed();
+    if (!number.match(text).hasMatch())
+        throw EAppError(fill(_(QStringLiteral("%s ei ole sobiv arv")), value.trimmed()));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
+} // namespace
+
+const QStringList &FilterOperators()
+{
+    static const QStringList operators
+        = { QStringLiteral(";"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+              QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("^"), QStringLiteral("..") };
+    return operators;
+}
 
 QString FilterDateText(const QString &text, const QString &delimiters)
 {
@@ -21,4 +92,150 @@ QString FilterDateText(const QString &text, const QString &delimiters)
             result += c;
     }
     return result;
+}
+
+bool TextToDate(rtl::TDateTime &date, const QString &text, const QString &delimiters)
+{
+    try {
+        date = StrToDate(FilterDateText(text, delimiters));
+        return true;
+    } catch (const EConvertError &) {
+        ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), notADateText(text), ui::mbOK);
+        return false;
+    }
+}
+
+bool EditToDate(rtl::TDateTime &date, QLineEdit *edit, const QString &delimiters)
+{
+    if (TextToDate(date, edit ? edit->text() : QString(), delimiters)) return true;
+    if (edit) edit->setFocus();
+    return false;
+}
+
+bool CheckDateText(const QString &text, const QString &fieldLabel, QString &message, bool required)
+{
+    if (!text.trimmed().isEmpty()) {
+        if (ParseDateTextDefault(text)) return true;
+        message = fieldLabel + QStringLiteral(": ") + notADateText(text);
+        return false;
+    }
+    if (!required) return true;
+    message = fill(_(QStringLiteral("%s väärtustamine on kohustuslik")), fieldLabel);
+    return false;
+}
+
+bool CheckDateTextToList(const QString &text, const QString &fieldLabel, QStringList &messages, bool required)
+{
+    QString message;
+    if (CheckDateText(text, fieldLabel, message, required)) return true;
+    messages.append(message);
+    return false;
+}
+
+bool CheckDateEditToList(QLineEdit *edit, const QString &fieldLabel, QStringList &messages, bool required)
+{
+    return CheckDateTextToList(edit ? edit->text() : QString(), fieldLabel, messages, required);
+}
+
+void InsertValueIntoFilterEdit(QLineEdit *edit, const QString &value, bool separate)
+{
+    if (!edit) return;
+    const QString text = edit->text();
+    if (text == value) {
+        edit->setFocus();
+        edit->setCursorPosition(int(value.size()));
+        return;
+    }
+
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int end = edit->hasSelectedText() ? start + int(edit->selectedText().size()) : start;
+    const QString prefix = text.left(start);
+    const QString suffix = text.mid(end);
+    QString inserted = value;
+    if (separate) {
+        if (!prefix.isEmpty() && !endsWithFilterOperator(prefix.trimmed()))
+            inserted.prepend(QLatin1Char(';'));
+        if (!suffix.isEmpty() && !beginsWithListOrRange(suffix.trimmed())) inserted.append(QLatin1Char(';'));
+    }
+    const QString newText = prefix + inserted + suffix;
+
+    db::Field *field = boundFieldResolver() ? boundFieldResolver()(edit) : nullptr;
+    if (field) {
+        db::DataSet *ds = field->dataSet();
+        if (ds && ds->State() == db::DataSetState::Browse) ds->Edit();
+        field->setAsString(newText);
+        // The control shows its field; make sure the caret lands in the new text.
+        if (edit->text() != newText) edit->setText(newText);
+    } else {
+        edit->setText(newText);
+    }
+    edit->setFocus();
+    edit->deselect();
+    edit->setCursorPosition(int(prefix.size() + inserted.size()));
+}
+
+QString GetControlTextUnlessKeyword(QLineEdit *edit)
+{
+    if (!edit) return QString();
+    const bool whole = !edit->hasSelectedText();
+    const QString text = whole ? edit->text() : edit->selectedText();
+    if (containsFilterOperator(text)) return QString();
+    if (whole) edit->selectAll();
+    return text;
+}
+
+BoundFieldResolver SetBoundFieldResolver(BoundFieldResolver resolver)
+{
+    BoundFieldResolver previous = std::move(boundFieldResolver());
+    boundFieldResolver() = std::move(resolver);
+    return previous;
+}
+
+QString SqlQuotedString(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString MakeRangeCondition(const QString &fieldExpression, const QString &fromValue, const QString &toValue,
+    bool quote, QString &connector, bool setAnd)
+{
+    const bool hasFrom = !fromValue.trimmed().isEmpty();
+    const bool hasTo = !toValue.trimmed().isEmpty();
+    if (!hasFrom && !hasTo) return QString();
+    auto literal = [quote](const QString &v) { return quote ? SqlQuotedString(v) : sqlNumber(v); };
+
+    QString condition;
+    if (hasFrom && hasTo)
+        condition = QStringLiteral("(%1 >= %2 AND %1 <= %3)")
+                        .arg(fieldExpression, literal(fromValue), literal(toValue));
+    else if (hasFrom)
+        condition = QStringLiteral("(%1 = %2)").arg(fieldExpression, literal(fromValue));
+    else
+        condition = QStringLiteral("(%1 <= %2)").arg(fieldExpression, literal(toValue));
+
+    const QString result = connector + QLatin1Char(' ') + condition;
+    if (setAnd) connector = QStringLiteral(" AND ");
+    return result;
+}
+
+QString QuotedOrNull(QLineEdit *control)
+{
+    const QString text = control ? control->text().trimmed() : QString();
+    if (text.isEmpty()) return QStringLiteral(" NULL ");
+    return QLatin1Char(' ') + SqlQuotedString(text) + QLatin1Char(' ');
+}
+
+void CheckRequiredFields(const QString &fieldName, db::DataSet *dataset, const QString &displayName)
+{
+    const QString shownName = displayName.isEmpty() ? fieldName : displayName;
+    db::Field *field = dataset ? dataset->FindField(fieldName) : nullptr;
+    if (!field) throw EAppError(fill(_(QStringLiteral("Tundmatu väljanimi: >%s<")), fieldName));
+    // The database layer keeps an empty text apart from NULL; a required text
+    // left empty is as missing as one never set.
+    const bool textField
+        = field->DataType() == db::FieldType::String || field->DataType() == db::FieldType::Memo;
+    if (field->IsNull() || (textField && field->AsString().isEmpty()))
+        throw EAppError(fill(_(QStringLiteral("Välja >%s< väärtustamine on kohustuslik")), shownName));
 }

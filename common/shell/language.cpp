@@ -1,5 +1,7 @@
 #include "common/shell/language.h"
 
+#include "common/shell/munlanguage.h"
+
 namespace
 {
 
@@ -14,7 +16,9 @@ std::function<QString(const QString &)> &translator()
 QString _(const QString &text)
 {
     const auto &fn = translator();
-    return fn ? fn(text) : text;
+    if (fn) return fn(text);
+    auto *d = LanguageDispatcher();
+    return d ? d->LangStr(text) : text;
 }
 
 void setTranslator(std::function<QString(const QString &)> fn)

@@ -4,9 +4,11 @@
 #include <functional>
 
 // The translation function: every user-visible text that code builds passes
-// through it. Until a language file is loaded it answers the text itself.
+// through it. It answers the text's entry in section Messages of the
+// current language file, or the text itself; in base-file mode it also
+// writes the text into the base language file.
 QString _(const QString &text);
 
-// Installs the lookup that `_` asks; an empty function switches translation
-// off again.
+// Puts a lookup of the caller's in front of the language file (tests use it
+// to see which texts are translated); an empty function removes it again.
 void setTranslator(std::function<QString(const QString &)> translator);

@@ -1,0 +1,269 @@
+#include "common/dbcore/maindata.h"
+
+#include "common/dbcore/inifiles.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
+
+#include <QDir>
+
+QString JahText;
+QString EiText;
+
+TdmMainData *dmMainData = nullptr;
+TdmTolvarMainData *dmTolvarMainData = nullptr;
+
+namespace
+{
+
+const QStringList ReadCommittedNoWait
+    = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+
+} // namespace
+
+// --- construction --------------------------------------------------------------
+
+TdmMainData::TdmMainData(QObject *owner)
+    : QObject(owner)
+    , trDefault(&dbMainData)
+    , trLogin(&dbMainData)
+    , trFirmad(&dbMainData)
+    , trYldParams(&dbMainData)
+    , trBuild(&dbFirma)
+    , quLogin(&dbMainData, &trLogin)
+    , quSelectFor(&dbMainData, &trFirmad)
+    , sqlPyhad(&trYldParams)
+{
+    // Until sign-in and company opening set their own parameters.
+    dbMainData.Params = QStringList { QStringLiteral("lc_ctype=ISO8859_1") };
+    dbMainData.DefaultTransaction = &trDefault;
+    dbFirma.Params = QStringList { QStringLiteral("lc_ctype=ISO8859_1") };
+
+    trDefault.Params = ReadCommittedNoWait;
+    trFirmad.Params = ReadCommittedNoWait;
+    trYldParams.Params = ReadCommittedNoWait;
+    trBuild.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait"), QStringLiteral("lock_timeout=5") };
+
+    quLogin.Name = QStringLiteral("quLogin");
+    quSelectFor.Name = QStringLiteral("quSelectFor");
+
+    // New detail rows take their keys from the master's parameters: the
+    // dataset layer does that by itself, nothing to switch on.
+    JahText = _(QStringLiteral("Jah"));
+    EiText = _(QStringLiteral("Ei"));
+
+    ForgetCompanyCardValues();
+    UserCache = std::make_unique<TRecordList<KasutajaAndmed>>(true);
+    PasswordMinLength = 5;
+    PasswordNeedsLettersAndDigits = true;
+}
+
+TdmMainData::~TdmMainData()
+{
+    if (dmMainData == this) dmMainData = nullptr;
+}
+
+void TdmMainData::ForgetCompanyCardValues()
+{
+    OldKASUTA_PALK = -1;
+    OldKASUTA_POHIVARA = -1;
+    OldKASUTAB_ARVEL_SALDOSID = -1;
+}
+
+TdmTolvarMainData::TdmTolvarMainData(QObject *owner)
+    : TdmMainData(owner)
+    , quKasutajaFirma(&dbMainData, &trFirmad)
+    , trBaasAndmed(&dbFirma)
+{
+    dmMainData = this;
+    quKasutajaFirma.Name = QStringLiteral("quKasutajaFirma");
+    trBaasAndmed.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait") };
+}
+
+TdmTolvarMainData::~TdmTolvarMainData()
+{
+    // The link library first, then the caches with their records; the base
+    // frees the user cache.
+    FirLink.reset();
+    ValCache.reset();
+    RiikCache.reset();
+    DokTyypCache.reset();
+    ProbleemiKontoCache.reset();
+    if (dmTolvarMainData == this) dmTolvarMainData = nullptr;
+}
+
+// --- virtual operations -------------------------------------------------------
+
+void TdmMainData::notAvailable(const char *operation) const
+{
+    throw EAppError(QStringLiteral("TdmMainData::%1 is not available").arg(QLatin1String(operation)));
+}
+
+void TdmMainData::OpenCompanyList()
+{
+    notAvailable("OpenCompanyList");
+}
+
+void TdmMainData::OpenCompany(const QString &, const QString &, const QString &, const QString &, int)
+{
+    notAvailable("OpenCompany");
+}
+
+void TdmMainData::CloseCompany()
+{
+    notAvailable("CloseCompany");
+}
+
+int TdmMainData::DoLogin(const QString &, const QString &, const QString &)
+{
+    notAvailable("DoLogin");
+}
+
+double TdmMainData::GetRoundingPrecision(const QString &)
+{
+    notAvailable("GetRoundingPrecision");
+}
+
+QString TdmMainData::ExpandDateText(const QString &)
+{
+    notAvailable("ExpandDateText");
+}
+
+QString TdmMainData::GetCorrIncomeAccount()
+{
+    notAvailable("GetCorrIncomeAccount");
+}
+
+QString TdmMainData::GetCorrExpenseAccount()
+{
+    notAvailable("GetCorrExpenseAccount");
+}
+
+void TdmMainData::SetInputText(db::Field *field, const QString &text)
+{
+    if (field) field->setAsString(text);
+}
+
+// --- settings files -------------------------------------------------------------
+
+QString TdmMainData::GetIniFileName() const
+{
+    return ::GetIniFileName();
+}
+
+QString TdmMainData::GetCompanyIniFileName() const
+{
+    return CompanyOpen ? ::GetCompanyIniFileName(CompanyCode) : QString();
+}
+
+QString TdmMainData::GetCompanyDocDir(bool raiseWhenMissing)
+{
+    QString dir;
+    const QString companyFile = GetCompanyIniFileName();
+    if (!companyFile.isEmpty())
+        dir = TUTF8IniFile(companyFile)
+                  .ReadString(IniSectionPreferences, IniKeyFirmadokKataloog, QString())
+                  .trimmed();
+    if (dir.isEmpty()) {
+        const QString root = TUTF8IniFile(GetIniFileName())
+                                 .ReadString(IniSectionPreferences, IniKeyFirmadokJuurkataloog, QString())
+                                 .trimmed();
+        // The installation firm keeps one folder per company under the root;
+        // without an open company there is no company to add.
+        if (UserIsOwnEmployee && !root.isEmpty() && CompanyOpen)
+            dir = BuildFilePath(root, CompanyCode.trimmed());
+        else
+            dir = root;
+    }
+    if (dir.isEmpty() && raiseWhenMissing)
+        throw EAppError(_(QStringLiteral("Firmadokumentide kataloog määramata!")));
+    return dir;
+}
+
+QString TdmMainData::GetCompanyDocSubDir(const QString &subDir, bool raiseWhenMissing, bool createWhenMissing,
+    bool askFirst, const QString &questionCaption)
+{
+    QString dir = GetCompanyDocDir(raiseWhenMissing);
+    if (dir.isEmpty()) return dir;
+    if (!subDir.isEmpty()) dir = BuildFilePath(dir, subDir);
+    if (createWhenMissing && !QDir(dir).exists()) {
+        if (askFirst) {
+            const QString caption
+                = questionCaption.isEmpty() ? _(QStringLiteral("Kinnita")) : questionCaption;
+            QString text = _(QStringLiteral("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?"));
+            text.replace(QLatin1String("%s"), dir);
+            const int answer = ui::messageBox(
+                ui::mtConfirmation, caption, text, raiseWhenMissing ? ui::mbOKCancel : ui::mbYesNoCancel);
+            if (answer == ui::mrCancel) throw db::Abort();
+            if (answer == ui::mrNo) return QString();
+        }
+        // A folder that cannot be made would only fail later, at the file.
+        if (!QDir().mkpath(dir)) throw EAppError(_(QStringLiteral("Kataloogi '%1' ei saa luua")).arg(dir));
+    }
+    return dir;
+}
+
+// --- countries ---------------------------------------------------------------------
+
+QString TdmMainData::GetHomeCountryCode() const
+{
+    return QStringLiteral("EE");
+}
+
+QString TdmMainData::GetDefaultCountryCode() const
+{
+    return GetHomeCountryCode();
+}
+
+QString TdmMainData::GetCompanyCountryCode() const
+{
+    if (CompanyOpen && !Company.RIIGI_KOOD.isEmpty()) return Company.RIIGI_KOOD;
+    return GetHomeCountryCode();
+}
+
+QString TdmMainData::GetCompanyRegCountry() const
+{
+    if (CompanyOpen && !Company.REGUL_RIIGI_KOOD.isEmpty()) return Company.REGUL_RIIGI_KOOD;
+    return GetDefaultCountryCode();
+}
+
+// --- holidays -----------------------------------------------------------------------
+
+int TdmMainData::GetHolidays(QList<QDate> &dates, const QDate &first, const QDate &last)
+{
+    // The transaction stays open for the next call and the parameter reads.
+    if (!trYldParams.InTransaction()) trYldParams.StartTransaction();
+    if (!sqlPyhad.Prepared()) {
+        sqlPyhad.setSQL(QStringLiteral("SELECT KUUPAEV FROM PYHAD\n"
+                                       "WHERE KUUPAEV between :PER_ALGUS AND :PER_LOPP\n"
+                                       "AND RIIGI_KOOD = :RIIGI_KOOD"));
+        sqlPyhad.Prepare();
+    }
+    sqlPyhad.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(first);
+    sqlPyhad.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(last);
+    sqlPyhad.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(GetCompanyRegCountry());
+
+    struct CloseCursor {
+        db::SqlStatement &s;
+        ~CloseCursor()
+        {
+            try {
+                if (s.Open()) s.Close();
+            } catch (...) {
+            }
+        }
+    } closer { sqlPyhad };
+
+    int found = 0;
+    sqlPyhad.ExecQuery();
+    while (!sqlPyhad.Eof()) {
+        dates.append(sqlPyhad.AsDate(0));
+        ++found;
+        sqlPyhad.Next();
+    }
+    return found;
+}

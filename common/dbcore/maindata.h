@@ -1,0 +1,237 @@
+#pragma once
+
+#include "common/shell/cachedrecords.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace db
+{
+class Field;
+}
+class TFirLink;
+
+// The translated "Jah" and "Ei" that 0/1 fields show and accept; stored when
+// the main data module is made.
+extern QString JahText;
+extern QString EiText;
+
+// The open company's record: the columns of its company row as stored
+// (texts not trimmed unless said so).
+struct TCompanyRecord {
+    QString PREFIKS, NIMI, OMVORM, MARGE, FIR_KOGUNIMI, AADR;
+    QString RIIGI_KOOD; // trimmed
+    QString REGUL_RIIGI_KOOD; // trimmed
+    QString REGNR, EVREGNR, KMREGNR;
+    QDate KMREG_KUUP, KMREG_KUSTUT_KUUP;
+    QString POSTAADR, KONTORIAADR;
+    int MAKAEG = 0;
+    QString EPOST, WWW;
+    QString JUHT_NIMI, JUHT_PERE, ALLA_NIMI, ALLA_PERE, RAAMV_NIMI, RAAMV_PERE;
+    QString TELEFON, FAX;
+    QString KAPITALI_LIIK_NIMI;
+    int AKTSIAD_ARV = 0, AKTSIAD_ARV_REGTA = 0, OSAKUD_ARV = 0, OSAKUD_ARV_REGTA = 0;
+    double AKTSIAD_VAARTUS = 0, AKTSIAD_VAARTUS_REGTA = 0;
+    QString OSAKUD_NIMIVAARTUSED, OSAKUD_NIMIVAARTUSED_REGTA;
+};
+
+// The main data module: the connections to the common and the company
+// database, the signed-in user and the open company with its settings and
+// module switches. Every window reads this state directly; the programs make
+// one TdmTolvarMainData at start and keep it to the end, reached through
+// dmMainData and dmTolvarMainData. Main thread only.
+class TdmMainData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmMainData(QObject *owner = nullptr);
+    ~TdmMainData() override;
+
+    // --- virtual operations, in slot order -------------------------------
+    // Operations whose work comes with sign-in, company opening and the
+    // registers raise EAppError "<name> is not available" until then.
+    virtual void OpenCompanyList();
+    virtual void OpenCompany(const QString &companyCode, const QString &userName, const QString &password,
+        const QString &roleName, int reserved);
+    virtual void CloseCompany();
+    // 0 signed in, 1 no connection, 2 unknown user or wrong password, 3 no
+    // database path configured.
+    virtual int DoLogin(const QString &userName, const QString &password, const QString &adminPassword);
+    virtual double GetRoundingPrecision(const QString &currency);
+    virtual QString ExpandDateText(const QString &text);
+    virtual QString GetCorrIncomeAccount();
+    virtual QString GetCorrExpenseAccount();
+    // Stores a text typed into a coded field as the field's value.
+    virtual void SetInputText(db::Field *field, const QString &text);
+
+    // --- settings files ----------------------------------------------------
+    QString GetIniFileName() const;
+    // The file of the open company; empty when no company is open.
+    QString GetCompanyIniFileName() const;
+    // The company's documents folder: its own folder from the company file,
+    // else the root folder of the shared file (joined with the company code
+    // for the installation firm's own employees). Empty when none is set,
+    // unless raiseWhenMissing: then EAppError "Firmadokumentide kataloog
+    // määramata!".
+    QString GetCompanyDocDir(bool raiseWhenMissing);
+    // A folder under the documents folder, created when asked (after a
+    // question when askFirst: Cancel abandons the caller's command silently
+    // with db::Abort, No gives an empty text).
+    QString GetCompanyDocSubDir(const QString &subDir, bool raiseWhenMissing, bool createWhenMissing,
+        bool askFirst, const QString &questionCaption = QString());
+
+    // --- countries -----------------------------------------------------------
+    QString GetHomeCountryCode() const; // "EE"
+    QString GetDefaultCountryCode() const;
+    QString GetCompanyCountryCode() const;
+    // The open company's regulation country, else the default country.
+    QString GetCompanyRegCountry() const;
+
+    // --- holidays --------------------------------------------------------------
+    // Appends the holidays of the company's regulation country from first to
+    // last (inclusive) to the list; returns how many it appended. Database
+    // errors reach the caller.
+    int GetHolidays(QList<QDate> &dates, const QDate &first, const QDate &last);
+
+    // The three company-card values remembered while the company row is
+    // edited go back to "none" (-1).
+    void ForgetCompanyCardValues();
+
+    // --- connections and transactions ------------------------------------------
+    db::Database dbMainData; // common database
+    db::Database dbFirma; // company database
+    db::Transaction trDefault; // dbMainData: read_committed, rec_version, nowait
+    db::Transaction trLogin; // dbMainData: the login query
+    db::Transaction trFirmad; // dbMainData: the company list
+    db::Transaction trYldParams; // dbMainData: general parameters and holidays
+    db::Transaction trBuild; // dbFirma: schema checks at company opening
+    db::Query quLogin;
+    db::Query quSelectFor; // a company's row at opening
+    db::SqlStatement sqlPyhad; // holidays of a period
+
+    // --- signed-in user ---------------------------------------------------------
+    QString UserName, UserPassword, AdminPassword;
+    QString UserFirstName, UserLastName, UserCode, UserPhone, UserEmail, UserSmtpServer, UserFax;
+    bool UserSmtpAuth = false;
+    bool UserFullAccess = false;
+    bool UserIsOwnEmployee = false;
+    bool UserIsAdmin = false;
+
+    // --- connection settings ("Main" of the shared settings file) ----------------
+    QString MainServer, MainDatabase, MainCS, DataDir;
+
+    // --- open company -------------------------------------------------------------
+    bool CompanyOpen = false;
+    QString CompanyRole;
+    QString CompanyCode; // as stored, not trimmed
+    QString CompanyFileName;
+    QString ChartId;
+    QString CompanyCharset;
+    TCompanyRecord Company;
+
+    // Settings and module switches of the company row.
+    bool StateAccounting = false;
+    int UsePersons = 0;
+    int ReferenceNumberLength = 0;
+    bool UsesSubledger = false;
+    bool UsesInvoiceBalances = false;
+    bool SecondLanguage = false;
+    bool PdfEmailAllowed = false;
+    bool DirectDebitAllowed = false;
+    int FinanceUse = 0;
+    bool FinanceUseFull = false;
+    bool UsesWarehouse = false;
+    bool WebShopEnabled = false;
+    bool UsesPayroll = false;
+    int PayPeriodStart = 0;
+    bool UsesFixedAssets = false;
+    bool UsesAssetClasses = false;
+    QDate AccountRulesStrictFrom;
+    bool J2IsServing = false;
+    QString CompanyManager;
+    bool DocumentCleanupAllowed = false;
+    bool UsesManagementModule = false;
+    bool UsesLeasing = false;
+    int AssetDepreciationPeriod = 0; // -1 while an opening reads it
+
+    // Optional parts of the company's schema, probed at opening.
+    bool HasWebShopOrders = false;
+    bool HasWebSessions = false;
+    bool HasLdrServiceTable = false;
+    bool HasContracts = false;
+    bool HasCashRegisters = false;
+    bool HasGermanAccountMap = false;
+    bool LargeEntryIds = false;
+    bool ContactsArePartners = false;
+
+    // 0 Estonia (or none), 1 Finland, -1 any other regulation country.
+    int RegulationCountryKind = 0;
+
+    // The company's third language.
+    int ThirdLanguageLcid = 0;
+    int ThirdLanguageCodePage = 0;
+    QString ThirdLanguageName;
+    int ThirdLanguageCharset = 0;
+
+    // Cleared at every opening; the warehouse program sets it after working
+    // out a value once per company.
+    bool CompanyOnceFlag = false;
+
+    // Lock dates of the modules 0 finance, 1 warehouse, 2 payroll, 3 fixed
+    // assets; a null date locks nothing.
+    std::array<QDate, 4> ModuleLockDates {};
+
+    // Rules handed to the password change dialog.
+    int PasswordMinLength = 5;
+    bool PasswordNeedsLettersAndDigits = true;
+
+    // The company card's values when the edit of the company row began; -1
+    // while none is remembered.
+    int OldKASUTA_PALK = -1;
+    int OldKASUTA_POHIVARA = -1;
+    int OldKASUTAB_ARVEL_SALDOSID = -1;
+
+    // Users read so far, by user code; owns its records.
+    std::unique_ptr<TRecordList<KasutajaAndmed>> UserCache;
+
+protected:
+    [[noreturn]] void notAvailable(const char *operation) const;
+};
+
+// The main data module of every program: the base plus the chart and
+// sub-account services, the reference caches and the company link library.
+class TdmTolvarMainData : public TdmMainData
+{
+    Q_OBJECT
+public:
+    explicit TdmTolvarMainData(QObject *owner = nullptr);
+    ~TdmTolvarMainData() override;
+
+    db::Query quKasutajaFirma; // the company chooser's list
+    db::Transaction trBaasAndmed; // dbFirma: shared by the register lists of all windows
+
+    bool SignedInAsAccountant = false;
+    int AllowedCompanyCount = 0;
+
+    // The company link library of the open company; none until one is opened.
+    std::shared_ptr<TFirLink> FirLink;
+
+    // Reference caches, each made on first use.
+    std::unique_ptr<TRecordList<TValInfo>> ValCache;
+    std::unique_ptr<TRecordList<TRiikInfo>> RiikCache;
+    std::unique_ptr<TRecordCache<DokTyypData>> DokTyypCache;
+    std::unique_ptr<TRecordList<TProbleemiKontoInfo>> ProbleemiKontoCache;
+};
+
+// The one instance: dmMainData points at it from the module's construction;
+// the application fills dmTolvarMainData when it makes the module. Both are
+// cleared when it is destroyed.
+extern TdmMainData *dmMainData;
+extern TdmTolvarMainData *dmTolvarMainData;
