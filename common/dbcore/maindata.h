@@ -201,6 +201,15 @@ public:
     // Users read so far, by user code; owns its records.
     std::unique_ptr<TRecordList<KasutajaAndmed>> UserCache;
 
+    // --- sign-in, home country and collation (signin.cpp, country.cpp) -------
+    // --- end sign-in
+
+    // --- company opening and closing, period locks (companyopen.cpp, periodlocks.cpp)
+    // --- end company opening
+
+    // --- password change and second company connection (passwords.cpp) -------
+    // --- end passwords
+
 protected:
     [[noreturn]] void notAvailable(const char *operation) const;
 };
@@ -222,6 +231,15 @@ public:
 
     // The company link library of the open company; none until one is opened.
     std::shared_ptr<TFirLink> FirLink;
+
+    // --- sign-in (signin.cpp)
+    // --- end sign-in
+
+    // --- company opening and closing, link library (companyopen.cpp, firlink.cpp)
+    // --- end company opening
+
+    // --- users register and passwords on all servers (passwords.cpp)
+    // --- end passwords
 
     // Reference caches, each made on first use.
     std::unique_ptr<TRecordList<TValInfo>> ValCache;
