@@ -108,16 +108,6 @@ void TdmMainData::OpenCompanyList()
     notAvailable("OpenCompanyList");
 }
 
-void TdmMainData::OpenCompany(const QString &, const QString &, const QString &, const QString &, int)
-{
-    notAvailable("OpenCompany");
-}
-
-void TdmMainData::CloseCompany()
-{
-    notAvailable("CloseCompany");
-}
-
 int TdmMainData::DoLogin(const QString &, const QString &, const QString &)
 {
     notAvailable("DoLogin");

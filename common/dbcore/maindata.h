@@ -202,12 +202,108 @@ public:
     std::unique_ptr<TRecordList<KasutajaAndmed>> UserCache;
 
     // --- sign-in, home country and collation (signin.cpp, country.cpp) -------
+    // The name to put after "server:" for a database path: its encoded form
+    // for the name redirector on MainServer while "EncodedDbNames" (section
+    // "Main", read each time, default 1) is above 0, else the path itself.
+    QString GetConnectDbName(const QString &databasePath);
+
+    // The currency of the books on a day: "EEK" before 1.1.2011, "EUR" from
+    // then on. A null date stands for today.
+    QString GetBaseCurrency(const QDate &date) const;
+    QString GetBaseCurrency(const QDateTime &date) const;
+    // "EUR" for exactly "EEK" on or after 1.1.2011, else the code as it is; a
+    // null date counts as before the changeover.
+    QString CurrentCurrency(const QString &code, const QDate &date) const;
+    QString CurrentCurrency(const QString &code, const QDateTime &date) const;
+    // Rebuilds tamEsitusValuutaLU from VALUUTAD: quoted currencies first,
+    // then the others, each group in code order. Errors reach the caller.
+    void LoadPresentationCurrencies();
+    // OnChange of KEHTIV_ALATES of a capitalisation-limit row: a row without
+    // currency gets the base currency of the new date; a chosen one stays.
+    void quFirPvArveleAlampKEHTIV_ALATESChange(db::Field &field);
+    // The character set a company database is connected with: "UTF8" for a
+    // Unicode database, else MainCS as it is.
+    QString GetConnectionCharset(bool unicodeDatabase) const;
+    // AfterConnect of the two connections: remember each one's collation
+    // clause for GetCollateClause.
+    void dbMainDataAfterConnect();
+    void dbFirmaAfterConnect();
+
+    // select FIX_KURSS, NIMI, VAL_KOOD, ON_NOTEERITUD, KASUTUSES_ALATES,
+    // KASUTUSES_KUNI from VALUUTAD order by VAL_KOOD
+    db::Query quValuutadMain { &dbMainData, &trDefault };
+    // The presentation-currency choice of report filters, a db::MemTable
+    // with VAL_KOOD (3), NIMI (60) and EELISTUSJRK, sorted by EELISTUSJRK.
+    std::shared_ptr<db::DataSet> tamEsitusValuutaLU;
+
+    // Made with the module, after the connections: hooks the connections'
+    // AfterConnect and builds the datasets above.
+    struct TSignInParts {
+        explicit TSignInParts(TdmMainData *dm);
+    };
+    TSignInParts SignInParts { this };
     // --- end sign-in
 
     // --- company opening and closing, period locks (companyopen.cpp, periodlocks.cpp)
+    // Copies the company record, AssetDepreciationPeriod and
+    // RegulationCountryKind from a dataset that has the company row's
+    // columns; the company card calls it after saving so that the open
+    // company follows the edit.
+    void UpdateCompanyData(const db::DataSet &dataSet);
+
+    // Reloads ModuleLockDates of the open company. A date that cannot be read
+    // is reported in an error box and its module counts as locked on every
+    // day until the next load succeeds.
+    void LoadModuleLockDates();
+    // True when the date may be changed in the module; false when it is
+    // locked (on or before the lock date), after showing the lock message
+    // when asked.
+    bool CheckPeriodLock(int module, bool showMessage, const QDate &date);
+    // Raises EAppError with the lock message when the date is locked.
+    void AssertPeriodOpen(int module, const QDate &date);
+    // Finance open for the entry date and, when there is one, the document date.
+    void AssertPeriodsOpen(const QDate &documentDate, const QDate &entryDate);
+    // True when the signed-in user may set the module's lock date to the day.
+    bool CheckLockRights(int module, bool showMessage, const QDate &newLockDate);
+    // True when no unconfirmed pay period starts on or before the date.
+    bool ArePayPeriodsConfirmed(const QDate &date);
+    // LUKUS_KUNI of FIR_LUKK for the open company; a null date when there is
+    // no row. A read error reaches the caller: an unreadable lock is not an
+    // open period.
+    QDate GetCompanyLockDate(int module);
+
+    // Modules whose lock date could not be read at the last load.
+    std::array<bool, 4> ModuleLockUnknown {};
     // --- end company opening
 
     // --- password change and second company connection (passwords.cpp) -------
+    // The users register of the common database, in its own transaction.
+    db::Transaction trKasutajad { &dbMainData };
+    db::Query quKasutajad { &dbMainData, &trKasutajad };
+    // The servers of the installation with their base company databases,
+    // walked by the password change.
+    db::Query quFirmadScriptile { &dbMainData, &trDefault };
+
+    // Rules of quKasutajad: the defaults of a new user (also for a
+    // single-user query of the same columns), the row normalised before it
+    // is saved, the display handler of ROLE_ID_UUS_FIRMA set when it opens.
+    void quKasutajadNewRecord(db::DataSet &dataSet);
+    void quKasutajadBeforePost(db::DataSet &dataSet);
+    void quKasutajadAfterOpen(db::DataSet &dataSet);
+    // "0" for none, else the trimmed role.
+    static QString OnROLE_ID_UUS_FIRMAGetText(const db::Field &field, bool display);
+
+    // Changes the signed-in user's password from the old to the new one on
+    // every server that holds company databases, after proving the old one
+    // on all of them; tells the user how far it got. True when the password
+    // was changed everywhere (UserPassword then holds the new one).
+    bool ChangePasswordOnAllServers(const QString &oldPassword, const QString &newPassword);
+
+    // Made with the module, after the connections: builds the datasets above.
+    struct TPasswordParts {
+        explicit TPasswordParts(TdmMainData *dm);
+    };
+    TPasswordParts PasswordParts { this };
     // --- end passwords
 
 protected:
@@ -233,9 +329,19 @@ public:
     std::shared_ptr<TFirLink> FirLink;
 
     // --- sign-in (signin.cpp)
+    // Connects dbMainData as the user, under "ADMINN" and else "ACCOUNTANT",
+    // and reads the user's row of KASUTAJA_LOGIN_VIEW. 0 signed in, 1 no
+    // connection, 2 unknown user or wrong password, 3 no "MainDatabase".
+    int DoLogin(const QString &userName, const QString &password, const QString &adminPassword) override;
     // --- end sign-in
 
     // --- company opening and closing, link library (companyopen.cpp, firlink.cpp)
+    // The base opening with the company link library around it: the old
+    // library goes first, a new one is loaded when the company is open.
+    void OpenCompany(const QString &companyCode, const QString &userName, const QString &password,
+        const QString &roleName, int reserved) override;
+    // The base closing, then the link library and the document-type cache go.
+    void CloseCompany() override;
     // --- end company opening
 
     // --- users register and passwords on all servers (passwords.cpp)

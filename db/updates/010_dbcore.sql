@@ -1,6 +1,6 @@
-/* Update database: installable program files, the ini values that come
-   with them and the public change history. The programs only read it, as
-   the database user VERSIONUPDATER. */
+/* Update database: installable program files with their SHA-256 digests,
+   the ini values that come with them and the public change history. The
+   programs only read it, as the database user VERSIONUPDATER. */
 
 CREATE TABLE FILES (
   FILE_ID         INTEGER NOT NULL,
@@ -12,7 +12,11 @@ CREATE TABLE FILES (
   BUILDVERSION    SMALLINT DEFAULT 0 NOT NULL,
   FILE_BIN        BLOB SUB_TYPE 0,
   FILE_BIN_GZIP   BLOB SUB_TYPE 0,
-  CONSTRAINT PK_FILES PRIMARY KEY (FILE_ID)
+  /* SHA-256 of FILE_BIN in hexadecimal: a downloaded file is installed
+     only when its bytes match it; a row without one is never installed. */
+  FILE_SHA256     VARCHAR(64),
+  CONSTRAINT PK_FILES PRIMARY KEY (FILE_ID),
+  CONSTRAINT CHK_FILES_SHA256 CHECK (FILE_SHA256 IS NULL OR CHAR_LENGTH(FILE_SHA256) = 64)
 );
 
 /* A file is looked up by its upper-cased name: one row per name. */

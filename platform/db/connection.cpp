@@ -43,10 +43,18 @@ QString entryName(const QString &entry)
     return n;
 }
 
+// A user name and a password reach the server exactly as typed; blanks
+// around other values are layout.
 QString entryValue(const QString &entry)
 {
     const int eq = entry.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : entry.mid(eq + 1).trimmed();
+    if (eq < 0)
+        return QString();
+    const QString name = entry.left(eq).trimmed().toLower();
+    const QString value = entry.mid(eq + 1);
+    if (name == QLatin1String("password") || name == QLatin1String("user_name") || name == QLatin1String("user"))
+        return value;
+    return value.trimmed();
 }
 
 QString firebirdName(const QString &databaseName)

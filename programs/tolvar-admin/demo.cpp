@@ -4,10 +4,12 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QVariant>
 
 namespace admin {
 
@@ -21,6 +23,11 @@ struct DemoCompany
 {
     Company company;
     QList<QPair<QString, QString>> chart;
+    // Columns of the company's FIRMAD row that opening the company reads:
+    // its settings, module switches and record.
+    QList<QPair<QString, QVariant>> settings;
+    // Lock dates of its modules (FIR_LUKK): module number and last locked day.
+    QList<QPair<int, QDate>> locks;
 };
 
 struct DemoAccess
@@ -49,15 +56,60 @@ QList<QPair<QString, QString>> demoChart()
     };
 }
 
+// What every demo company's row says about the company itself.
+QList<QPair<QString, QVariant>> commonSettings()
+{
+    return {
+        {QStringLiteral("RIIGI_KOOD"), QStringLiteral("EE")},
+        {QStringLiteral("REGUL_RIIGI_KOOD"), QStringLiteral("EE")},
+        {QStringLiteral("HALDUR"), QStringLiteral("ADMIN")},
+        {QStringLiteral("KASUTA_FINANTS"), 3},
+        {QStringLiteral("KASUTA_RESK"), 1},
+        {QStringLiteral("KASUTAB_ARVEL_SALDOSID"), 1},
+        {QStringLiteral("PDF_EMAIL_LUBATUD"), 1},
+        {QStringLiteral("VIITE_NR_PIKKUS"), 10},
+        {QStringLiteral("MAKAEG"), 14},
+        {QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"), QDate(2024, 1, 1)},
+        {QStringLiteral("ON_UNIKOOD"), 1},
+    };
+}
+
 QList<DemoCompany> demoCompanies()
 {
     return {
         {{QStringLiteral("DEMO1"), QStringLiteral("Demo Kaubandus"), QStringLiteral("OÜ"),
           QStringLiteral("DEMO1.fdb"), QString::fromLatin1(kChartId)},
-         demoChart()},
+         demoChart(),
+         commonSettings() + QList<QPair<QString, QVariant>>{
+             {QStringLiteral("REGNR"), QStringLiteral("10000001")},
+             {QStringLiteral("KMREGNR"), QStringLiteral("EE100000001")},
+             {QStringLiteral("KMREG_KUUP"), QDate(2015, 1, 1)},
+             {QStringLiteral("AADR"), QStringLiteral("Kaupmehe 1, 10114 Tallinn")},
+             {QStringLiteral("EPOST"), QStringLiteral("info@demo-kaubandus.example")},
+             {QStringLiteral("TELEFON"), QStringLiteral("+372 600 0001")},
+             {QStringLiteral("JUHT_NIMI"), QStringLiteral("Anne")},
+             {QStringLiteral("JUHT_PERE"), QStringLiteral("Administraator")},
+             {QStringLiteral("RAAMV_NIMI"), QStringLiteral("Rein")},
+             {QStringLiteral("RAAMV_PERE"), QStringLiteral("Raamatupidaja")},
+             {QStringLiteral("KASUTA_LADU"), 1},
+             {QStringLiteral("OTSEKORR_LUBATUD"), 1},
+         },
+         {{0, QDate(2022, 12, 31)}}},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), QString::fromLatin1(kChartId)},
-         demoChart().mid(0, 8)},
+         demoChart().mid(0, 8),
+         commonSettings() + QList<QPair<QString, QVariant>>{
+             {QStringLiteral("REGNR"), QStringLiteral("10000002")},
+             {QStringLiteral("AADR"), QStringLiteral("Teenuse 2, 51004 Tartu")},
+             {QStringLiteral("EPOST"), QStringLiteral("info@demo-teenused.example")},
+             {QStringLiteral("JUHT_NIMI"), QStringLiteral("Rein")},
+             {QStringLiteral("JUHT_PERE"), QStringLiteral("Raamatupidaja")},
+             {QStringLiteral("KASUTA_PALK"), 1},
+             {QStringLiteral("PALGAPERIOODI_ALGUS"), 1},
+             {QStringLiteral("KASUTA_POHIVARA"), 1},
+             {QStringLiteral("PV_AMORDI_PER"), 1},
+         },
+         {}},
     };
 }
 
@@ -94,6 +146,41 @@ QList<DemoAccess> demoAccess()
     };
 }
 
+// The settings and lock dates of a registered company, in the common
+// database.
+void fillCompanyRow(const QString &path, const DemoCompany &company)
+{
+    db::Database database;
+    setupConnection(database, path, Login());
+    database.Connect();
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    if (!company.settings.isEmpty()) {
+        QStringList assignments;
+        for (const auto &setting : company.settings)
+            assignments << setting.first + QStringLiteral(" = :") + setting.first;
+        s.setSQL(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = :FIR_KOOD_").arg(assignments.join(QStringLiteral(", "))));
+        for (const auto &[column, value] : company.settings)
+            s.ParamByName(column).setValue(value);
+        s.ParamByName(QStringLiteral("FIR_KOOD_")).setAsString(company.company.code);
+        s.ExecQuery();
+        s.Close();
+    }
+    s.setSQL(QStringLiteral("UPDATE OR INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI, SELGITUS)\n"
+                            "VALUES (:FIR_KOOD, :MOODULI_ID, :LUKUS_KUNI, :SELGITUS) MATCHING (FIR_KOOD, MOODULI_ID)"));
+    for (const auto &[module, date] : company.locks) {
+        s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(company.company.code);
+        s.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(module);
+        s.ParamByName(QStringLiteral("LUKUS_KUNI")).setAsDate(date);
+        s.ParamByName(QStringLiteral("SELGITUS")).setAsString(QStringLiteral("Aasta aruanne esitatud"));
+        s.ExecQuery();
+        s.Close();
+    }
+    scope.commit();
+    database.Disconnect();
+}
+
 void fillCommon(const QString &path)
 {
     const Login owner;
@@ -121,6 +208,8 @@ void fillCommon(const QString &path)
                 registerCompany(path, owner, c.company, a.user, a.role, a.reader);
         }
     }
+    for (const DemoCompany &c : companies)
+        fillCompanyRow(path, c);
     for (const auto &[user, role] : demoSignInRoles())
         grantRoles(path, owner, user, {role});
 }

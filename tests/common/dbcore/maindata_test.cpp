@@ -100,12 +100,11 @@ TEST(MainDataModule, StateRightAfterConstruction)
 
         // Operations of later steps say so by name.
         try {
-            dm.DoLogin(QStringLiteral("mari"), QStringLiteral("x"), QString());
+            dm.GetCorrIncomeAccount();
             FAIL() << "no error";
         } catch (const EAppError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("TdmMainData::DoLogin is not available"));
+            EXPECT_EQ(e.message(), QStringLiteral("TdmMainData::GetCorrIncomeAccount is not available"));
         }
-        EXPECT_THROW(dm.OpenCompany(QStringLiteral("ABC"), QString(), QString(), QString(), 0), EAppError);
     }
     EXPECT_EQ(dmMainData, nullptr);
 }

@@ -1,0 +1,407 @@
+#include "common/dbcore/companyopen.h"
+
+#include "common/dbcore/firlink.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <type_traits>
+
+// Everything an opening sets in the main data module. An opening fills a
+// copy of these and hands it to the module only when the company is open, so
+// a failed opening leaves no value of the company it could not open.
+#define TOLVAR_OPENED_COMPANY_FIELDS(X)                                                                      \
+    X(CompanyRole)                                                                                           \
+    X(CompanyCode)                                                                                           \
+    X(CompanyFileName)                                                                                       \
+    X(ChartId)                                                                                               \
+    X(CompanyCharset)                                                                                        \
+    X(Company)                                                                                               \
+    X(StateAccounting)                                                                                       \
+    X(UsePersons)                                                                                            \
+    X(ReferenceNumberLength)                                                                                 \
+    X(UsesSubledger)                                                                                         \
+    X(UsesInvoiceBalances)                                                                                   \
+    X(SecondLanguage)                                                                                        \
+    X(PdfEmailAllowed)                                                                                       \
+    X(DirectDebitAllowed)                                                                                    \
+    X(FinanceUse)                                                                                            \
+    X(FinanceUseFull)                                                                                        \
+    X(UsesWarehouse)                                                                                         \
+    X(WebShopEnabled)                                                                                        \
+    X(UsesPayroll)                                                                                           \
+    X(PayPeriodStart)                                                                                        \
+    X(UsesFixedAssets)                                                                                       \
+    X(UsesAssetClasses)                                                                                      \
+    X(AccountRulesStrictFrom)                                                                                \
+    X(J2IsServing)                                                                                           \
+    X(CompanyManager)                                                                                        \
+    X(DocumentCleanupAllowed)                                                                                \
+    X(UsesManagementModule)                                                                                  \
+    X(UsesLeasing)                                                                                           \
+    X(AssetDepreciationPeriod)                                                                               \
+    X(HasWebShopOrders)                                                                                      \
+    X(HasWebSessions)                                                                                        \
+    X(HasLdrServiceTable)                                                                                    \
+    X(HasContracts)                                                                                          \
+    X(HasCashRegisters)                                                                                      \
+    X(HasGermanAccountMap)                                                                                   \
+    X(LargeEntryIds)                                                                                         \
+    X(ContactsArePartners)                                                                                   \
+    X(RegulationCountryKind)                                                                                 \
+    X(ThirdLanguageLcid)                                                                                     \
+    X(ThirdLanguageCodePage)                                                                                 \
+    X(ThirdLanguageName)                                                                                     \
+    X(ThirdLanguageCharset)                                                                                  \
+    X(CompanyOnceFlag)
+
+namespace
+{
+
+struct TOpenedCompany {
+#define TOLVAR_DECLARE(name) std::remove_cvref_t<decltype(TdmMainData::name)> name {};
+    TOLVAR_OPENED_COMPANY_FIELDS(TOLVAR_DECLARE)
+#undef TOLVAR_DECLARE
+
+    explicit TOpenedCompany(const TdmMainData &dm)
+    {
+#define TOLVAR_COPY_IN(name) name = dm.name;
+        TOLVAR_OPENED_COMPANY_FIELDS(TOLVAR_COPY_IN)
+#undef TOLVAR_COPY_IN
+    }
+
+    void applyTo(TdmMainData &dm) const
+    {
+#define TOLVAR_COPY_OUT(name) dm.name = name;
+        TOLVAR_OPENED_COMPANY_FIELDS(TOLVAR_COPY_OUT)
+#undef TOLVAR_COPY_OUT
+    }
+};
+
+QString text(const db::DataSet &ds, const char *column)
+{
+    return ds.FieldByName(QLatin1String(column))->AsString();
+}
+
+int integer(const db::DataSet &ds, const char *column)
+{
+    return ds.FieldByName(QLatin1String(column))->AsInteger();
+}
+
+bool positive(const db::DataSet &ds, const char *column)
+{
+    return integer(ds, column) > 0;
+}
+
+void readCompanyRecord(
+    const db::DataSet &ds, TCompanyRecord &r, int &assetDepreciationPeriod, int &regulationCountryKind)
+{
+    r.PREFIKS = text(ds, "PREFIKS");
+    r.NIMI = text(ds, "NIMI");
+    r.OMVORM = text(ds, "OMVORM");
+    r.MARGE = text(ds, "MARGE");
+    r.FIR_KOGUNIMI = text(ds, "FIR_KOGUNIMI");
+    r.AADR = text(ds, "AADR");
+    r.RIIGI_KOOD = text(ds, "RIIGI_KOOD").trimmed();
+    r.REGUL_RIIGI_KOOD = text(ds, "REGUL_RIIGI_KOOD").trimmed();
+    regulationCountryKind = GetRegulationCountryKind(r.REGUL_RIIGI_KOOD);
+    r.REGNR = text(ds, "REGNR");
+    r.EVREGNR = text(ds, "EVREGNR");
+    r.KMREGNR = text(ds, "KMREGNR");
+    r.KMREG_KUUP = ds.FieldByName(QStringLiteral("KMREG_KUUP"))->AsDate();
+    r.KMREG_KUSTUT_KUUP = ds.FieldByName(QStringLiteral("KMREG_KUSTUT_KUUP"))->AsDate();
+    r.POSTAADR = text(ds, "POSTAADR");
+    r.KONTORIAADR = text(ds, "KONTORIAADR");
+    r.MAKAEG = integer(ds, "MAKAEG");
+    r.EPOST = text(ds, "EPOST");
+    r.WWW = text(ds, "WWW");
+    r.JUHT_NIMI = text(ds, "JUHT_NIMI");
+    r.JUHT_PERE = text(ds, "JUHT_PERE");
+    r.ALLA_NIMI = text(ds, "ALLA_NIMI");
+    r.ALLA_PERE = text(ds, "ALLA_PERE");
+    r.RAAMV_NIMI = text(ds, "RAAMV_NIMI");
+    r.RAAMV_PERE = text(ds, "RAAMV_PERE");
+    r.TELEFON = text(ds, "TELEFON");
+    r.FAX = text(ds, "FAX");
+    assetDepreciationPeriod = integer(ds, "PV_AMORDI_PER");
+    r.KAPITALI_LIIK_NIMI = text(ds, "KAPITALI_LIIK_NIMI");
+    r.AKTSIAD_ARV = integer(ds, "AKTSIAD_ARV");
+    r.AKTSIAD_ARV_REGTA = integer(ds, "AKTSIAD_ARV_REGTA");
+    r.OSAKUD_ARV = integer(ds, "OSAKUD_ARV");
+    r.OSAKUD_ARV_REGTA = integer(ds, "OSAKUD_ARV_REGTA");
+    r.AKTSIAD_VAARTUS = ds.FieldByName(QStringLiteral("AKTSIAD_VAARTUS"))->AsFloat();
+    r.AKTSIAD_VAARTUS_REGTA = ds.FieldByName(QStringLiteral("AKTSIAD_VAARTUS_REGTA"))->AsFloat();
+    r.OSAKUD_NIMIVAARTUSED = text(ds, "OSAKUD_NIMIVAARTUSED");
+    r.OSAKUD_NIMIVAARTUSED_REGTA = text(ds, "OSAKUD_NIMIVAARTUSED_REGTA");
+}
+
+// The switches of the company row (the first table of the opening).
+void readCompanySettings(const TdmMainData &dm, const db::DataSet &ds, TOpenedCompany &c)
+{
+    c.CompanyCode = text(ds, "FIR_KOOD");
+    c.CompanyFileName = text(ds, "FILE_NAME");
+    c.ChartId = text(ds, "KPLAAN_ID").trimmed();
+    c.StateAccounting = integer(ds, "KPLAAN_LIIK_R") == 1;
+    c.UsePersons = integer(ds, "USE_ISIK");
+    c.ReferenceNumberLength = integer(ds, "VIITE_NR_PIKKUS");
+    c.UsesSubledger = positive(ds, "KASUTA_RESK");
+    c.UsesInvoiceBalances = positive(ds, "KASUTAB_ARVEL_SALDOSID");
+    c.SecondLanguage = positive(ds, "KASUTA_TEIST_KEELT");
+    c.ThirdLanguageLcid = integer(ds, "FIR_KEEL_3_ID");
+    c.PdfEmailAllowed = dm.UserIsOwnEmployee ? true : positive(ds, "PDF_EMAIL_LUBATUD");
+    c.DirectDebitAllowed = positive(ds, "OTSEKORR_LUBATUD");
+    c.FinanceUse = integer(ds, "KASUTA_FINANTS");
+    c.FinanceUseFull = c.FinanceUse == 3;
+    c.UsesWarehouse = positive(ds, "KASUTA_LADU");
+    c.WebShopEnabled = !text(ds, "WSHOP_APIKEY").trimmed().isEmpty();
+    c.UsesPayroll = positive(ds, "KASUTA_PALK");
+    c.PayPeriodStart = integer(ds, "PALGAPERIOODI_ALGUS");
+    c.UsesFixedAssets = positive(ds, "KASUTA_POHIVARA");
+    c.UsesAssetClasses = true;
+    c.AccountRulesStrictFrom = ds.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->AsDate();
+    c.J2IsServing = positive(ds, "J2_ON_TEENINDAV");
+    c.CompanyManager = text(ds, "HALDUR").trimmed();
+    c.DocumentCleanupAllowed = positive(ds, "PUHASTA_DOK_LUBATUD");
+    c.UsesManagementModule = positive(ds, "KASUTA_JUHT");
+    c.UsesLeasing = positive(ds, "KASUTA_LIISINGUT");
+    c.CompanyCharset = dm.GetConnectionCharset(positive(ds, "ON_UNIKOOD"));
+}
+
+void probeTables(const QSet<QString> &tables, TOpenedCompany &c)
+{
+    auto has = [&tables](const char *name) { return tables.contains(QLatin1String(name)); };
+    // The web shop needs its key and its order table; its sessions are
+    // looked for only then.
+    c.HasWebShopOrders = has("W_ORDER_HEAD");
+    c.WebShopEnabled = c.WebShopEnabled && c.HasWebShopOrders;
+    if (c.WebShopEnabled) c.HasWebSessions = has("WEB_SESSIONS");
+    c.HasLdrServiceTable = has("LDR_TEENUS");
+    if (!c.HasLdrServiceTable) c.UsesManagementModule = false;
+    c.HasContracts = has("LEPING_ISE");
+    if (!c.HasContracts) c.UsesLeasing = false;
+    c.HasCashRegisters = has("KASSAAPARAADID");
+    c.HasGermanAccountMap = has("RMS_SA_KONTO_MAP");
+}
+
+// The table that PART_KONT.ISIK_ID refers to decides whether contact persons
+// are partners.
+const char *const ContactsTargetSql
+    = "select rc2.rdb$relation_name\n"
+      "from rdb$relation_constraints rc\n"
+      "join rdb$index_segments iseg on iseg.rdb$index_name = rc.rdb$index_name\n"
+      "join rdb$ref_constraints ref on ref.rdb$constraint_name = rc.rdb$constraint_name\n"
+      "left join rdb$relation_constraints rc2\n"
+      "  on rc2.rdb$constraint_name = ref.rdb$const_name_uq\n"
+      "where rc.rdb$constraint_type = 'FOREIGN KEY'\n"
+      "  and rc.rdb$relation_name = 'PART_KONT'\n"
+      "  and iseg.rdb$field_name = 'ISIK_ID'";
+
+// Schema facts whose reading may fail on an older company database without
+// harm: what was not read keeps its value.
+void readSchemaFacts(db::Transaction &trBuild, TOpenedCompany &c)
+{
+    const bool startedHere = !trBuild.InTransaction();
+    try {
+        if (startedHere) trBuild.StartTransaction();
+        db::SqlStatement sql(&trBuild);
+        sql.setSQL(QStringLiteral("SELECT GEN_ID(KAN_HEAD_ID_GEN,0) FROM RDB$DATABASE"));
+        sql.ExecQuery();
+        c.LargeEntryIds = !sql.Eof() && sql.AsLargeInt(0) > 999999;
+        sql.Close();
+
+        c.ContactsArePartners = false;
+        sql.setSQL(QString::fromLatin1(ContactsTargetSql));
+        sql.ExecQuery();
+        if (sql.Eof() || sql.IsNull(0)) {
+            c.ContactsArePartners = true;
+        } else {
+            c.ContactsArePartners = sql.AsString(0).trimmed() == QLatin1String("PARTNER");
+        }
+        sql.Close();
+    } catch (const std::exception &) {
+    }
+    if (startedHere && trBuild.InTransaction()) {
+        try {
+            trBuild.Commit();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+} // namespace
+
+// --- free functions ---------------------------------------------------------------
+
+int GetRegulationCountryKind(const QString &countryCode)
+{
+    if (countryCode.isEmpty() || countryCode == QLatin1String("EE")) return 0;
+    if (countryCode == QLatin1String("FI")) return 1;
+    return -1;
+}
+
+bool IsPlusMinusOne(int value)
+{
+    return value == 1 || value == -1;
+}
+
+QString CompanyDatabasePath(const QString &dataDir, const QString &fileName)
+{
+    QString path = dataDir;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('\\')) && !path.endsWith(QLatin1Char('/'))) {
+        const bool windowsStyle = path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/'));
+        path += windowsStyle ? QLatin1Char('\\') : QLatin1Char('/');
+    }
+    return path + fileName;
+}
+
+QSet<QString> ReadUserTableNames(db::Transaction &transaction)
+{
+    db::SqlStatement sql(&transaction);
+    sql.setSQL(QStringLiteral("select rdb$relation_name from rdb$relations\n"
+                              "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+    sql.ExecQuery();
+    QSet<QString> names;
+    while (!sql.Eof()) {
+        names.insert(sql.AsString(0).trimmed().toUpper());
+        sql.Next();
+    }
+    sql.Close();
+    return names;
+}
+
+// --- TdmMainData -------------------------------------------------------------------
+
+void TdmMainData::UpdateCompanyData(const db::DataSet &dataSet)
+{
+    readCompanyRecord(dataSet, Company, AssetDepreciationPeriod, RegulationCountryKind);
+}
+
+void TdmMainData::OpenCompany(const QString &companyCode, const QString &userName, const QString &password,
+    const QString &roleName, int /*reserved*/)
+{
+    // The open company again: its connection already runs under its role.
+    if (CompanyOpen && companyCode == CompanyCode) return;
+    if (CompanyOpen) CloseCompany();
+
+    TOpenedCompany c(*this);
+    c.CompanyRole = roleName;
+    c.StateAccounting = false;
+    c.UsesWarehouse = false;
+    c.HasWebShopOrders = false;
+    c.WebShopEnabled = false;
+    c.HasWebSessions = false;
+    c.HasLdrServiceTable = false;
+    c.J2IsServing = false;
+    c.HasContracts = false;
+    c.LargeEntryIds = false;
+    c.UsesSubledger = false;
+    c.UsesInvoiceBalances = false;
+    c.PdfEmailAllowed = false;
+    c.DirectDebitAllowed = false;
+    c.UsesPayroll = false;
+    c.UsesFixedAssets = false;
+    c.UsesAssetClasses = false;
+    c.DocumentCleanupAllowed = false;
+    c.AssetDepreciationPeriod = -1;
+
+    // The company's row, read in the company-list transaction.
+    {
+        const bool startedHere = !trFirmad.InTransaction();
+        if (startedHere) trFirmad.StartTransaction();
+        struct EndRead {
+            db::Query &query;
+            db::Transaction &transaction;
+            bool startedHere;
+            ~EndRead()
+            {
+                try {
+                    if (query.Active()) query.Close();
+                    if (startedHere && transaction.InTransaction()) transaction.Rollback();
+                } catch (...) {
+                }
+            }
+        } endRead { quSelectFor, trFirmad, startedHere };
+
+        const QString sql = QStringLiteral("select * from KASUTAJA_FIRMAD_VIEW where FIR_KOOD = :FIR_KOOD");
+        if (quSelectFor.sqlText() != sql) quSelectFor.setSQL(sql);
+        quSelectFor.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(companyCode);
+        quSelectFor.Open();
+        if (quSelectFor.IsEmpty()) throw EAppError(_(QStringLiteral("Tundmatu firma kood")));
+        readCompanySettings(*this, quSelectFor, c);
+        readCompanyRecord(quSelectFor, c.Company, c.AssetDepreciationPeriod, c.RegulationCountryKind);
+    }
+    if (c.CompanyFileName.trimmed().isEmpty())
+        throw EAppError(_(QStringLiteral("Firma andmebaasi fail on määramata")));
+
+    // The company database, as the signed-in user under the company's role.
+    const QString oldName = dbFirma.DatabaseName;
+    const QStringList oldParams = dbFirma.Params;
+    dbFirma.Disconnect();
+    try {
+        const QString path = CompanyDatabasePath(DataDir, c.CompanyFileName);
+        QStringList params;
+        params << QStringLiteral("user_name=") + userName << QStringLiteral("password=") + password;
+        if (!roleName.isEmpty()) params << QStringLiteral("sql_role_name=") + roleName;
+        params << QStringLiteral("lc_ctype=") + c.CompanyCharset;
+        dbFirma.Params = params;
+        const QString name = GetConnectDbName(path);
+        dbFirma.DatabaseName = MainServer.isEmpty() ? name : MainServer + QLatin1Char(':') + name;
+        dbFirma.Connect();
+
+        // Optional parts of the schema.
+        {
+            const bool startedHere = !trBuild.InTransaction();
+            if (startedHere) trBuild.StartTransaction();
+            const QSet<QString> tables = ReadUserTableNames(trBuild);
+            if (startedHere) trBuild.Commit();
+            probeTables(tables, c);
+        }
+        readSchemaFacts(trBuild, c);
+
+        FindLanguageByLcid(c.ThirdLanguageLcid, c.ThirdLanguageCodePage, c.ThirdLanguageName);
+        c.ThirdLanguageCharset = CodePageToCharset(c.ThirdLanguageCodePage);
+        c.CompanyOnceFlag = false;
+    } catch (...) {
+        try {
+            dbFirma.Disconnect();
+        } catch (...) {
+        }
+        dbFirma.DatabaseName = oldName;
+        dbFirma.Params = oldParams;
+        throw;
+    }
+
+    c.applyTo(*this);
+    CompanyOpen = true;
+    LoadModuleLockDates();
+}
+
+void TdmMainData::CloseCompany()
+{
+    if (!CompanyOpen) return;
+    CompanyOpen = false;
+    RegulationCountryKind = GetRegulationCountryKind(GetCompanyRegCountry());
+    dbFirma.Disconnect();
+}
+
+// --- TdmTolvarMainData ---------------------------------------------------------------
+
+void TdmTolvarMainData::OpenCompany(const QString &companyCode, const QString &userName,
+    const QString &password, const QString &roleName, int reserved)
+{
+    FirLink.reset();
+    TdmMainData::OpenCompany(companyCode, userName, password, roleName, reserved);
+    if (CompanyOpen) FirLink = std::make_shared<TFirLink>(this, FirLinkLibraryName(CompanyCode));
+}
+
+void TdmTolvarMainData::CloseCompany()
+{
+    TdmMainData::CloseCompany();
+    FirLink.reset();
+    DokTyypCache.reset();
+}

@@ -1,0 +1,184 @@
+#include "common/dbcore/periodlocks.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/formatsettings.h"
+#include "platform/ui/uiservice.h"
+
+namespace
+{
+
+bool isHeldModule(int module)
+{
+    return module >= 0 && module < LockModuleCount;
+}
+
+// Rolls back a transaction that an operation started for itself when the
+// operation leaves by an error; one it found running is left alone.
+class OwnTransaction
+{
+public:
+    explicit OwnTransaction(db::Transaction &t)
+        : m_t(t)
+    {
+        if (!m_t.InTransaction()) {
+            m_t.StartTransaction();
+            m_own = true;
+        }
+    }
+    ~OwnTransaction()
+    {
+        if (m_own && m_t.InTransaction()) {
+            try {
+                m_t.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        if (m_own && m_t.InTransaction()) m_t.Commit();
+    }
+
+private:
+    db::Transaction &m_t;
+    bool m_own = false;
+};
+
+} // namespace
+
+int LockDayNumber(const QDate &date)
+{
+    if (!date.isValid()) return 0;
+    return int(date.toJulianDay() - rtl::baseDate().toJulianDay());
+}
+
+QString PeriodLockedText(const QDate &lockDate)
+{
+    QString text = _(QStringLiteral("Periood kuni %s on lukustatud!"));
+    text.replace(QLatin1String("%s"),
+        db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(lockDate, QTime(0, 0))));
+    return text;
+}
+
+QString LockDateUnknownText()
+{
+    return _(QStringLiteral("Perioodi lukustuskuupäeva ei õnnestunud lugeda, periood on lukustatud!"));
+}
+
+void TdmMainData::LoadModuleLockDates()
+{
+    ModuleLockDates.fill(QDate());
+    // Until its date is read a module counts as locked: a lock that could not
+    // be read must not let anyone change a closed period.
+    ModuleLockUnknown.fill(true);
+    try {
+        OwnTransaction transaction(trDefault);
+        db::SqlStatement sql(&trDefault);
+        sql.setSQL(QStringLiteral("select LUKUS_KUNI from FIR_MOODUL_LUKUS_KUNI(:FIR_KOOD, :ID)"));
+        sql.Prepare();
+        sql.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(CompanyCode.trimmed());
+        for (int module = 0; module < LockModuleCount; ++module) {
+            sql.ParamByName(QStringLiteral("ID")).setAsInteger(module);
+            sql.ExecQuery();
+            if (!sql.Eof() && !sql.IsNull(0)) ModuleLockDates[module] = sql.AsDate(0);
+            sql.Close();
+            ModuleLockUnknown[module] = false;
+        }
+        transaction.commit();
+    } catch (const std::exception &e) {
+        ui::ShowError(_(QStringLiteral("Perioodide lukustuskuupäevi ei õnnestunud lugeda:"))
+            + QLatin1Char('\n') + ui::exceptionText(e).text);
+    }
+}
+
+bool TdmMainData::CheckPeriodLock(int module, bool showMessage, const QDate &date)
+{
+    if (!isHeldModule(module)) return true;
+    if (ModuleLockUnknown[module]) {
+        if (showMessage) ui::ShowMessage(LockDateUnknownText());
+        return false;
+    }
+    const int lockDay = LockDayNumber(ModuleLockDates[module]);
+    if (lockDay <= 0) return true;
+    if (LockDayNumber(date) > lockDay) return true;
+    if (showMessage) ui::ShowMessage(PeriodLockedText(ModuleLockDates[module]));
+    return false;
+}
+
+void TdmMainData::AssertPeriodOpen(int module, const QDate &date)
+{
+    if (CheckPeriodLock(module, false, date)) return;
+    throw EAppError(
+        ModuleLockUnknown[module] ? LockDateUnknownText() : PeriodLockedText(ModuleLockDates[module]));
+}
+
+void TdmMainData::AssertPeriodsOpen(const QDate &documentDate, const QDate &entryDate)
+{
+    AssertPeriodOpen(LockModuleFinance, entryDate);
+    if (LockDayNumber(documentDate) != 0) AssertPeriodOpen(LockModuleFinance, documentDate);
+}
+
+bool TdmMainData::CheckLockRights(int module, bool showMessage, const QDate &newLockDate)
+{
+    // The user code comes padded from its CHAR column and the manager's code
+    // trimmed; an empty code is nobody's.
+    const QString user = UserCode.trimmed();
+    const bool rights = CompanyRole == QLatin1String("ADMINN")
+        || (!user.isEmpty() && user == CompanyManager.trimmed()) || UserIsAdmin;
+    if (!rights) {
+        if (showMessage) ui::ShowMessage(_(QStringLiteral("Kasutajaõigused puuduvad!")));
+        return false;
+    }
+    if (LockDayNumber(newLockDate) <= 0 || module == LockModuleFinance) return true;
+    // No add-on module may be locked to a day before the finance lock; the
+    // finance lock day itself is allowed.
+    if (!CheckPeriodLock(LockModuleFinance, true, newLockDate.addDays(1))) return false;
+    if (module == LockModulePayroll) {
+        const bool confirmed = ArePayPeriodsConfirmed(newLockDate);
+        if (!confirmed && showMessage) ui::ShowMessage(_(QStringLiteral("Palgaperioodid on kinnitamata!")));
+        return confirmed;
+    }
+    return true;
+}
+
+bool TdmMainData::ArePayPeriodsConfirmed(const QDate &date)
+{
+    try {
+        OwnTransaction transaction(trBuild);
+        db::SqlStatement sql(&trBuild);
+        sql.setSQL(QStringLiteral("select count(*) from PALGA_PERIOODID\n"
+                                  "where P_PER_LOPETATUD = 0 and P_PER_ALGUS <= :KUUPAEV"));
+        sql.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
+        sql.ExecQuery();
+        const bool confirmed = sql.Eof() || sql.AsInteger(0) == 0;
+        sql.Close();
+        transaction.commit();
+        return confirmed;
+    } catch (const std::exception &) {
+        // A company without payroll tables has no pay periods to confirm.
+        return true;
+    }
+}
+
+QDate TdmMainData::GetCompanyLockDate(int module)
+{
+    OwnTransaction transaction(trDefault);
+    db::SqlStatement sql(&trDefault);
+    sql.setSQL(QStringLiteral("select LUKUS_KUNI from FIR_LUKK\n"
+                              "where FIR_KOOD = :FIR_KOOD and MOODULI_ID = :MOODULI_ID"));
+    sql.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(CompanyCode.trimmed());
+    sql.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(module);
+    sql.ExecQuery();
+    QDate date;
+    if (!sql.Eof() && !sql.IsNull(0)) date = sql.AsDate(0);
+    sql.Close();
+    transaction.commit();
+    return date;
+}

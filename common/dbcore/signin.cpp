@@ -1,0 +1,122 @@
+#include "common/dbcore/signin.h"
+
+#include "common/dbcore/inifiles.h"
+#include "common/dbcore/maindata.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+
+QString GetLoginErrorText(int code)
+{
+    switch (code) {
+    case LoginOk:
+        return QStringLiteral("OK");
+    case LoginNoConnection:
+        return QStringLiteral("tehniline viga, server ei tööta, puudub ühendus");
+    case LoginUnknownUser:
+        return QStringLiteral("tundmatu kasutaja");
+    case LoginNoDatabase:
+        return QStringLiteral("andmebaasi tee määramata");
+    default:
+        return QString();
+    }
+}
+
+namespace
+{
+
+// Disconnects without letting a second failure hide the first one.
+void disconnectQuietly(db::Database &database)
+{
+    try {
+        database.Disconnect();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password, const QString &adminPassword)
+{
+    SignedInAsAccountant = false;
+    // Blanks around the name stay: the server decides what it makes of them.
+    UserName = userName.toUpper();
+    UserPassword = password;
+    AdminPassword = adminPassword;
+
+    {
+        // Read afresh on every call; a missing file reads empty.
+        TIniFile ini(GetIniFileName());
+        MainServer = ini.ReadString(IniSectionMain, IniKeyMainServer, QString());
+        MainDatabase = ini.ReadString(IniSectionMain, IniKeyMainDatabase, QString());
+        MainCS = ini.ReadString(IniSectionMain, IniKeyMainCS, QString());
+        DataDir = ini.ReadString(IniSectionMain, IniKeyDataDir, QString());
+    }
+    if (MainDatabase.isEmpty()) return LoginNoDatabase;
+
+    dbMainData.Params.clear();
+    const QStringList roles = { RoleAdminn, RoleAccountant };
+    for (int i = 0; i < roles.size(); ++i) {
+        const QString &role = roles[i];
+        const bool lastRole = i == roles.size() - 1;
+        dbMainData.Disconnect();
+
+        QString name = GetConnectDbName(MainDatabase);
+        if (!MainServer.isEmpty()) name = MainServer + QLatin1Char(':') + name;
+        dbMainData.DatabaseName = name;
+        dbMainData.setParam(QStringLiteral("lc_ctype"), MainCS);
+        dbMainData.setParam(QStringLiteral("user_name"), UserName);
+        dbMainData.setParam(QStringLiteral("password"), UserPassword);
+        dbMainData.setParam(QStringLiteral("sql_role_name"), role);
+
+        try {
+            dbMainData.Connect();
+            quLogin.Close();
+            quLogin.setSQL(QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW"));
+            quLogin.Open();
+        } catch (const std::exception &e) {
+            const auto *dbError = dynamic_cast<const db::DbError *>(&e);
+            // The server does not know this name and password: no other
+            // role can change that.
+            if (dbError && dbError->gdsCode() == db::gds::login) {
+                disconnectQuietly(dbMainData);
+                return LoginUnknownUser;
+            }
+            if (dbMainData.Connected()) {
+                // Connected, but the view is closed to this role.
+                disconnectQuietly(dbMainData);
+                if (lastRole) throw;
+            }
+            continue;
+        }
+        if (role == RoleAccountant) SignedInAsAccountant = true;
+        break;
+    }
+
+    if (!dbMainData.Connected()) return LoginNoConnection;
+    if (quLogin.IsEmpty()) {
+        quLogin.Close();
+        dbMainData.Disconnect();
+        return LoginUnknownUser;
+    }
+
+    auto text = [this](const char *field) { return quLogin.FieldByName(QLatin1String(field))->AsString(); };
+    auto number
+        = [this](const char *field) { return quLogin.FieldByName(QLatin1String(field))->AsInteger(); };
+    UserFirstName = text("EESNIMI");
+    UserLastName = text("PERENIMI");
+    UserCode = text("KAS_KOOD");
+    UserPhone = text("TEL");
+    UserEmail = text("E_POST");
+    UserSmtpServer = text("SMTP_SERVER");
+    UserSmtpAuth = number("SMTP_AUTH") > 0;
+    UserFax = text("FAX");
+    UserFullAccess = number("FULL_ACC") != 0;
+    UserIsOwnEmployee = number("OMA_TOOTAJA") != 0;
+    UserIsAdmin = number("IS_ADMIN") != 0;
+    AllowedCompanyCount = number("LUBATUD_FIRMASID");
+    quLogin.Close();
+    if (trLogin.InTransaction()) trLogin.Rollback();
+
+    LoadPresentationCurrencies();
+    return LoginOk;
+}

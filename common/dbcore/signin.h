@@ -1,0 +1,24 @@
+#pragma once
+
+// Sign-in to the common database: TdmTolvarMainData::DoLogin (maindata.h)
+// and the texts of its results.
+
+#include <QString>
+
+// The roles sign-in tries, in this order; the first under which the user's
+// row of KASUTAJA_LOGIN_VIEW can be read wins.
+inline const QString RoleAdminn = QStringLiteral("ADMINN");
+inline const QString RoleAccountant = QStringLiteral("ACCOUNTANT");
+
+// Results of DoLogin.
+enum LoginResult : int {
+    LoginOk = 0,
+    LoginNoConnection = 1,
+    LoginUnknownUser = 2,
+    LoginNoDatabase = 3,
+};
+
+// "OK", "tehniline viga, server ei tööta, puudub ühendus", "tundmatu
+// kasutaja", "andmebaasi tee määramata" for the results 0 to 3 (not
+// translated); an empty text for any other number.
+QString GetLoginErrorText(int code);

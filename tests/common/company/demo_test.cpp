@@ -1,0 +1,66 @@
+#include "common/dbcore/firlink.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/inifiles.h"
+#include "programs/tolvar-admin/admin.h"
+
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+// The demo that `tolvar-admin demo` makes: every demo user opens every demo
+// company of theirs, under the role the common database names.
+TEST(DemoInstallation, DemoCompaniesOpen)
+{
+    testsupport::TempDir dir;
+    SetExeDir(dir.path());
+    admin::makeDemo(dir.path(), GetIniFileName(), testsupport::schemaDir());
+    TIniFile ini(GetIniFileName());
+
+    const struct {
+        const char *user;
+        const char *role;
+        const char *company;
+        bool warehouse;
+        bool payroll;
+        QDate financeLock;
+    } cases[] = {
+        { "ADMIN", "ADMINN", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "ADMIN", "ADMINN", "DEMO2", false, true, QDate() },
+        { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO2", false, true, QDate() },
+        { "LUGEJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.company);
+        TdmTolvarMainData dm;
+        dm.MainServer = ini.ReadString(QStringLiteral("Main"), QStringLiteral("MainServer"), QString());
+        dm.MainDatabase = ini.ReadString(QStringLiteral("Main"), QStringLiteral("MainDatabase"), QString());
+        dm.MainCS = ini.ReadString(QStringLiteral("Main"), QStringLiteral("MainCS"), QString());
+        dm.DataDir = ini.ReadString(QStringLiteral("Main"), QStringLiteral("DataDir"), QString());
+        dm.dbMainData.DatabaseName = dm.MainDatabase;
+        dm.dbMainData.Params = QStringList { QStringLiteral("user_name=") + QLatin1String(c.user),
+            QStringLiteral("sql_role_name=") + QLatin1String(c.role),
+            QStringLiteral("lc_ctype=") + dm.MainCS };
+        dm.dbMainData.Connect();
+        dm.UserName = QString::fromLatin1(c.user);
+
+        dm.OpenCompany(
+            QString::fromLatin1(c.company), dm.UserName, QString(), QString::fromLatin1(c.role), 0);
+        ASSERT_TRUE(dm.CompanyOpen);
+        EXPECT_EQ(dm.dbFirma.currentRole(), QString::fromLatin1(c.role));
+        EXPECT_EQ(dm.CompanyCharset, QStringLiteral("UTF8"));
+        EXPECT_EQ(dm.UsesWarehouse, c.warehouse);
+        EXPECT_EQ(dm.UsesPayroll, c.payroll);
+        EXPECT_TRUE(dm.UsesSubledger);
+        EXPECT_TRUE(dm.FinanceUseFull);
+        EXPECT_EQ(dm.RegulationCountryKind, 0);
+        EXPECT_EQ(dm.CompanyManager, QStringLiteral("ADMIN"));
+        EXPECT_FALSE(dm.Company.FIR_KOGUNIMI.isEmpty());
+        EXPECT_EQ(dm.ModuleLockDates[0], c.financeLock);
+        ASSERT_TRUE(dm.FirLink);
+        EXPECT_FALSE(dm.FirLink->IsLoaded());
+        dm.CloseCompany();
+    }
+    SetExeDir(QString());
+}

@@ -1,0 +1,112 @@
+#include "tests/common/company/installation.h"
+
+#include "common/shell/inifiles.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QFile>
+
+namespace companytest
+{
+
+namespace
+{
+
+const admin::Login Owner;
+
+// One statement in a transaction of its own; ":" is no parameter, so PSQL
+// bodies pass as they are.
+void execute(const QString &databaseName, const QString &sql)
+{
+    db::Database database;
+    admin::setupConnection(database, databaseName, Owner);
+    database.Connect();
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.ParamCheck = false;
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+    scope.commit();
+}
+
+} // namespace
+
+Installation::Installation()
+    : m_common(m_dir.filePath(QStringLiteral("tolvar.fdb")))
+{
+    admin::createDatabase(admin::DatabaseKind::Common, m_common, Owner, testsupport::schemaDir());
+    for (const char *name : { "ADMIN", "RAAMAT" }) {
+        admin::User user;
+        user.code = user.sysName = QString::fromLatin1(name);
+        user.firstName = QStringLiteral("Eesnimi");
+        user.lastName = QString::fromLatin1(name);
+        admin::addUser(m_common, Owner, user);
+    }
+    admin::grantRoles(m_common, Owner, QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
+    admin::grantRoles(m_common, Owner, QStringLiteral("RAAMAT"), { QStringLiteral("ACCOUNTANT") });
+    commonSql(QStringLiteral(
+        "INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES ('EE', 'Eesti', 0)"));
+    commonSql(QStringLiteral(
+        "INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES ('RIIK', 'Riik', 1)"));
+
+    SetExeDir(m_dir.path());
+    QFile ini(GetIniFileName());
+    if (ini.open(QIODevice::WriteOnly)) ini.write("[Main]\nEncodedDbNames=0\n");
+}
+
+Installation::~Installation()
+{
+    SetExeDir(QString());
+}
+
+void Installation::addCompany(
+    const QString &code, const QString &file, const QStringList &schemaSql, const QString &rowAssignments)
+{
+    const QString fileName = file.isEmpty() ? code + QStringLiteral("_missing.fdb") : file;
+    if (!file.isEmpty()) {
+        admin::createDatabase(
+            admin::DatabaseKind::Company, companyPath(file), Owner, testsupport::schemaDir());
+        for (const QString &sql : schemaSql)
+            companySql(file, sql);
+        admin::grantRoles(companyPath(file), Owner, QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
+        admin::grantRoles(
+            companyPath(file), Owner, QStringLiteral("RAAMAT"), { QStringLiteral("ACCOUNTANT") });
+    }
+    const admin::Company company { code, QStringLiteral("Firma ") + code, QStringLiteral("OÜ"), fileName,
+        QStringLiteral("EE") };
+    admin::registerCompany(
+        m_common, Owner, company, QStringLiteral("ADMIN"), QStringLiteral("ADMINN"), false);
+    admin::registerCompany(
+        m_common, Owner, company, QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"), false);
+    if (!rowAssignments.isEmpty())
+        commonSql(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = '%2'").arg(rowAssignments, code));
+}
+
+void Installation::commonSql(const QString &sql) const
+{
+    execute(m_common, sql);
+}
+
+void Installation::companySql(const QString &file, const QString &sql) const
+{
+    execute(companyPath(file), sql);
+}
+
+std::unique_ptr<TdmTolvarMainData> Installation::signIn(const QString &user, const QString &role) const
+{
+    auto dm = std::make_unique<TdmTolvarMainData>();
+    dm->dbMainData.DatabaseName = m_common;
+    dm->dbMainData.Params = QStringList { QStringLiteral("user_name=") + user,
+        QStringLiteral("sql_role_name=") + role, QStringLiteral("lc_ctype=UTF8") };
+    dm->dbMainData.Connect();
+    dm->UserName = user;
+    dm->UserCode = user.leftJustified(10, QLatin1Char(' '));
+    dm->MainCS = QStringLiteral("UTF8");
+    dm->DataDir = m_dir.path();
+    return dm;
+}
+
+} // namespace companytest

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/inifiles.h"
+#include "tests/support/testsupport.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace companytest
+{
+
+// A small installation in a folder of its own: the common database
+// tolvar.fdb with the users ADMIN (role ADMINN) and RAAMAT (role
+// ACCOUNTANT), company databases beside it, and the program folder's
+// tolvarini.ini (database names not encoded). The program folder points at
+// the installation's folder while the object lives.
+class Installation
+{
+public:
+    Installation();
+    ~Installation();
+    Installation(const Installation &) = delete;
+    Installation &operator=(const Installation &) = delete;
+
+    QString dir() const { return m_dir.path(); }
+    QString commonPath() const { return m_common; }
+    QString companyPath(const QString &file) const { return m_dir.filePath(file); }
+
+    // A company database made from db/ plus the statements, registered in
+    // the common database for ADMIN (ADMINN) and RAAMAT (ACCOUNTANT), its
+    // FIRMAD row then changed by the assignments ("KASUTA_LADU = 1, ...").
+    // No database is made when file is empty: the row names a missing file.
+    void addCompany(const QString &code, const QString &file, const QStringList &schemaSql = {},
+        const QString &rowAssignments = QString());
+
+    // Runs one statement on the common database as its owner.
+    void commonSql(const QString &sql) const;
+    // Runs one statement on a company database as its owner.
+    void companySql(const QString &file, const QString &sql) const;
+
+    // A main data module signed in to the common database as the user under
+    // the role, as sign-in leaves it.
+    std::unique_ptr<TdmTolvarMainData> signIn(
+        const QString &user = QStringLiteral("ADMIN"), const QString &role = QStringLiteral("ADMINN")) const;
+
+private:
+    testsupport::TempDir m_dir;
+    QString m_common;
+};
+
+} // namespace companytest

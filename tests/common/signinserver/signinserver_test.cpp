@@ -1,0 +1,177 @@
+#include "common/dbcore/inifiles.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/signin.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/script.h"
+#include "tests/support/testsupport.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using testsupport::TestServer;
+
+// A common database on the test server with two users of its own: the
+// accountant holds only ACCOUNTANT, the administrator ADMINN too. Users live
+// in the server's security database, so their names carry a tag of the run
+// and are dropped afterwards.
+class ServerSignIn : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!TestServer::available()) return;
+        const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+        s_file = new QString(QStringLiteral("signin-%1.fdb").arg(tag));
+        s_accountant = new QString(QStringLiteral("RAAMATUP_%1").arg(tag));
+        s_admin = new QString(QStringLiteral("JUHT_%1").arg(tag));
+        const QString name = TestServer::databaseName(*s_file);
+        const admin::Login sysdba { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
+        admin::createDatabase(admin::DatabaseKind::Common, name, sysdba, testsupport::schemaDir());
+
+        const struct {
+            const QString *name;
+            QStringList roles;
+            bool isAdmin;
+        } users[] = {
+            { s_accountant, { QStringLiteral("ACCOUNTANT") }, false },
+            { s_admin, { QStringLiteral("ADMINN"), QStringLiteral("ACCOUNTANT") }, true },
+        };
+        for (const auto &u : users) {
+            admin::createUser(name, sysdba, *u.name, password());
+            admin::grantRoles(name, sysdba, *u.name, u.roles);
+            admin::User row;
+            row.code = u.name->left(10);
+            row.sysName = *u.name;
+            row.firstName = QStringLiteral("Eesnimi");
+            row.lastName = QStringLiteral("Perenimi");
+            row.isAdmin = u.isAdmin;
+            admin::addUser(name, sysdba, row);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_file) {
+            try {
+                db::Database d;
+                d.DatabaseName = TestServer::databaseName(*s_file);
+                d.Params = QStringList { QStringLiteral("user_name=SYSDBA"),
+                    QStringLiteral("password=") + TestServer::sysdbaPassword(),
+                    QStringLiteral("lc_ctype=UTF8") };
+                d.Connect();
+                for (const QString *user : { s_accountant, s_admin }) {
+                    try {
+                        db::executeScript(d, QStringLiteral("drop user %1;").arg(*user));
+                    } catch (const db::DbError &) {
+                    }
+                }
+                d.DropDatabase();
+            } catch (const db::DbError &) {
+            }
+        }
+        delete s_file;
+        delete s_accountant;
+        delete s_admin;
+        s_file = s_accountant = s_admin = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!TestServer::available()) GTEST_SKIP() << "no test server";
+        ASSERT_NE(s_file, nullptr);
+        SetExeDir(dir.path());
+        writeMain(TestServer::address(), QStringLiteral("0"));
+    }
+    void TearDown() override { SetExeDir(QString()); }
+
+    static QString password() { return QStringLiteral("Tõhus1parool"); }
+    static QString databasePath() { return TestServer::dataDir() + QLatin1Char('/') + *s_file; }
+
+    // encoded: the value of "EncodedDbNames", none when null.
+    void writeMain(const QString &server, const QString &encoded)
+    {
+        QFile::remove(GetIniFileName());
+        TIniFile ini(GetIniFileName());
+        ini.WriteString(IniSectionMain, IniKeyMainServer, server);
+        ini.WriteString(IniSectionMain, IniKeyMainDatabase, databasePath());
+        ini.WriteString(IniSectionMain, IniKeyMainCS, QStringLiteral("UTF8"));
+        if (!encoded.isNull()) ini.WriteString(IniSectionMain, IniKeyEncodedDbNames, encoded);
+    }
+
+    testsupport::TempDir dir;
+    static QString *s_file;
+    static QString *s_accountant;
+    static QString *s_admin;
+};
+
+QString *ServerSignIn::s_file = nullptr;
+QString *ServerSignIn::s_accountant = nullptr;
+QString *ServerSignIn::s_admin = nullptr;
+
+TEST_F(ServerSignIn, WrongPasswordGives2AtTheFirstRole)
+{
+    TdmTolvarMainData dm;
+    EXPECT_EQ(dm.DoLogin(*s_admin, QStringLiteral("vale parool"), QString()), 2);
+    EXPECT_FALSE(dm.dbMainData.Connected());
+    // No second attempt: the last parameters are still those of "ADMINN".
+    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ADMINN"));
+    // The password is checked exactly as typed.
+    EXPECT_EQ(dm.DoLogin(*s_admin, password().toUpper(), QString()), 2);
+}
+
+TEST_F(ServerSignIn, AdminnRefusedAndAccountantGranted)
+{
+    TdmTolvarMainData dm;
+    // Typed in lower case: the server knows the name in upper case.
+    ASSERT_EQ(dm.DoLogin(s_accountant->toLower(), password(), QString()), 0);
+    EXPECT_TRUE(dm.SignedInAsAccountant);
+    EXPECT_EQ(dm.dbMainData.currentRole(), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(dm.dbMainData.currentUser(), *s_accountant);
+    EXPECT_EQ(dm.dbMainData.DatabaseName, TestServer::address() + QLatin1Char(':') + databasePath());
+    EXPECT_EQ(dm.UserFirstName, QStringLiteral("Eesnimi"));
+    EXPECT_FALSE(dm.UserIsAdmin);
+
+    // What ADMINN would have given this user: a connection without a role,
+    // to which the login view is closed.
+    db::Database plain;
+    plain.DatabaseName = dm.dbMainData.DatabaseName;
+    plain.Params = dm.dbMainData.Params;
+    plain.setParam(QStringLiteral("sql_role_name"), QStringLiteral("ADMINN"));
+    plain.Connect();
+    EXPECT_EQ(plain.currentRole(), QStringLiteral("NONE"));
+    try {
+        testsupport::selectRows(plain, QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW"));
+        ADD_FAILURE() << "the view was readable without a role";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.gdsCode(), db::gds::no_priv);
+    }
+
+    ASSERT_EQ(dm.DoLogin(*s_admin, password(), QString()), 0);
+    EXPECT_FALSE(dm.SignedInAsAccountant);
+    EXPECT_EQ(dm.dbMainData.currentRole(), QStringLiteral("ADMINN"));
+    EXPECT_TRUE(dm.UserIsAdmin);
+}
+
+TEST_F(ServerSignIn, NoServerGives1)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    writeMain(QStringLiteral("127.0.0.1/%1").arg(port), QStringLiteral("0"));
+    TdmTolvarMainData dm;
+    EXPECT_EQ(dm.DoLogin(*s_admin, password(), QString()), 1);
+    EXPECT_FALSE(dm.dbMainData.Connected());
+    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+}
+
+TEST_F(ServerSignIn, ServerWithoutRedirectorStillSignsIn)
+{
+    // "EncodedDbNames" left at its default: the exchange goes to the database
+    // server itself, which is no redirector; the plain path must follow.
+    writeMain(TestServer::address(), QString());
+    TdmTolvarMainData dm;
+    EXPECT_EQ(dm.DoLogin(*s_accountant, password(), QString()), 0);
+}
