@@ -1,18 +1,6 @@
-#include "common/shell/errortexts.h"
-
-#include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include "common/dbcore/programstart.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    InstallErrorTexts();
-    app.setApplicationName(QStringLiteral("Norvic"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Norvic"));
-    w.setCentralWidget(new QMdiArea(&w));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    return RunProgram(argc, argv, QStringLiteral("Norvic"));
 }
