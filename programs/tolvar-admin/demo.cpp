@@ -4,7 +4,9 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -355,6 +357,32 @@ bool writeIniSection(const QString &iniFile, const QString &section,
     return true;
 }
 
+// What the demo databases were made from: the schema scripts and the demo's
+// own data. A demo made from older scripts lacks what newer programs read,
+// so it is made again rather than left half usable.
+constexpr int kDemoDataVersion = 1;
+const char kStampFile[] = "demo.stamp";
+
+QByteArray demoStamp(const QString &schemaDir)
+{
+    QStringList files;
+    QDirIterator it(schemaDir, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(kDemoDataVersion));
+    const QDir base(schemaDir);
+    for (const QString &f : files) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AdminError(QStringLiteral("Cannot read %1").arg(f));
+        hash.addData(base.relativeFilePath(f).toUtf8());
+        hash.addData(file.readAll());
+    }
+    return hash.result().toHex();
+}
+
 DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &schemaDir)
 {
     if (dir.trimmed().isEmpty())
@@ -371,6 +399,27 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     DemoResult result;
     const QDir d(folder);
     const QString common = d.filePath(QString::fromLatin1(kCommonFile));
+    QStringList demoFiles { common, d.filePath(QString::fromLatin1(kUpdatesFile)) };
+    for (const DemoCompany &c : demoCompanies())
+        demoFiles << d.filePath(c.company.fileName);
+
+    const QByteArray stamp = demoStamp(schemaDir);
+    const QString stampPath = d.filePath(QString::fromLatin1(kStampFile));
+    QFile stampFile(stampPath);
+    const QByteArray oldStamp = stampFile.open(QIODevice::ReadOnly) ? stampFile.readAll().trimmed() : QByteArray();
+    stampFile.close();
+    if (oldStamp != stamp) {
+        bool removed = false;
+        for (const QString &f : demoFiles) {
+            if (QFileInfo::exists(f)) {
+                if (!QFile::remove(f))
+                    throw AdminError(QStringLiteral("Cannot remove the outdated %1").arg(f));
+                removed = true;
+            }
+        }
+        if (removed)
+            result.lines << QStringLiteral("The demo databases were made from other schema scripts; making them again");
+    }
     if (!QFileInfo::exists(common)) {
         buildDatabase(DatabaseKind::Common, common, schemaDir, fillCommon);
         result.lines << QStringLiteral("Made the common database %1").arg(common);
@@ -389,6 +438,11 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     if (!QFileInfo::exists(updates)) {
         buildDatabase(DatabaseKind::Updates, updates, schemaDir, nullptr);
         result.lines << QStringLiteral("Made the update database %1").arg(updates);
+    }
+    if (oldStamp != stamp) {
+        QSaveFile out(stampPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(stamp + '\n') < 0 || !out.commit())
+            throw AdminError(QStringLiteral("Cannot write %1").arg(stampPath));
     }
 
     // DataDir ends with a separator so that a company's file name is simply

@@ -289,3 +289,31 @@ TEST(Cli, UserCreationNeedsAServerAndAPassword)
 }
 
 } // namespace
+
+// A demo made from older schema scripts lacks what the programs now read: it
+// is made again, once.
+TEST(DemoSchema, ChangedScriptsMakeTheDemoAgain)
+{
+    testsupport::TempDir tmp;
+    const QString schema = tmp.filePath(QStringLiteral("db"));
+    for (const QString &kind : {QStringLiteral("common"), QStringLiteral("company"), QStringLiteral("updates")}) {
+        QDir().mkpath(schema + QLatin1Char('/') + kind);
+        const QDir src(testsupport::schemaDir() + QLatin1Char('/') + kind);
+        for (const QString &f : src.entryList({QStringLiteral("*.sql")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(src.filePath(f), schema + QLatin1Char('/') + kind + QLatin1Char('/') + f));
+    }
+    const QString dir = tmp.filePath(QStringLiteral("demo"));
+    const QString ini = tmp.filePath(QStringLiteral("tolvarini.ini"));
+    admin::makeDemo(dir, ini, schema);
+    EXPECT_FALSE(admin::makeDemo(dir, ini, schema).changed);
+
+    writeAll(schema + QStringLiteral("/common/900_later.sql"),
+             "CREATE TABLE LATER_TABLE (X INTEGER);\nGRANT SELECT ON LATER_TABLE TO ROLE ACCOUNTANT;\n");
+    const admin::DemoResult r = admin::makeDemo(dir, ini, schema);
+    EXPECT_TRUE(r.changed);
+    EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("making them again")));
+    auto user = connect(dir + QStringLiteral("/tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*user, QStringLiteral("SELECT COUNT(*) FROM LATER_TABLE")), QStringList{QStringLiteral("0")});
+    user->Disconnect();
+    EXPECT_FALSE(admin::makeDemo(dir, ini, schema).changed);
+}
