@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// One mail handed to the desktop mail program: the user reviews and sends it
+// there. Attachments are files with the name the recipient should see.
+struct TMailRecipient {
+    QString Name;
+    QString Address;
+};
+
+struct TMailAttachment {
+    QString Path;
+    QString Name; // empty: the file's own name
+};
+
+struct TMailMessage {
+    QString Subject;
+    QString Body;
+    QList<TMailRecipient> To;
+    QList<TMailAttachment> Attachments;
+
+    void Clear();
+};
+
+// Hands mails over. The program runs the xdg-email one; tests install their
+// own to see what would have been sent.
+class TMailer
+{
+public:
+    virtual ~TMailer();
+    // True when the mail program took the mail. Errors that mean it could not
+    // be handed over at all raise EAppError.
+    virtual bool Send(const TMailMessage &message) = 0;
+};
+
+// Runs `xdg-email` with the subject, body, attachments and addresses. The
+// mail program reads the attachments after xdg-email has returned, so they
+// are copied first into a folder of their own under the temporary folder,
+// named as the recipient should see them; the caller may delete its files
+// as soon as Send returns.
+class TXdgEmailMailer : public TMailer
+{
+public:
+    bool Send(const TMailMessage &message) override;
+    // The program that is run; tests and odd desktops may point elsewhere.
+    QString Program = QStringLiteral("xdg-email");
+    // Longest wait for xdg-email itself, in milliseconds.
+    int TimeoutMs = 60000;
+};
+
+// The installed mailer (the xdg-email one unless something else was set).
+TMailer &Mailer();
+// Installs a mailer (nullptr: the xdg-email one again) and hands back the
+// previous one.
+std::unique_ptr<TMailer> SetMailer(std::unique_ptr<TMailer> mailer);

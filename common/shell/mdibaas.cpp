@@ -1,0 +1,1041 @@
+#include "common/shell/mdibaas.h"
+
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/inifiles.h"
+#include "common/shell/language.h"
+#include "common/shell/linkmessenger.h"
+#include "common/shell/munlanguage.h"
+#include "common/shell/savecomplist.h"
+#include "common/shell/streamstring.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+// --- reports -------------------------------------------------------------------
+
+TBaasReport::~TBaasReport() = default;
+
+void TBaasReport::Print(int copies)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(Title);
+    printer.setCopyCount(qMax(1, copies));
+    Render(printer);
+}
+
+void TBaasReport::Preview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(Title);
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(Title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter *p) { Render(*p); });
+    ui::execModal(&dialog);
+}
+
+bool TBaasReport::SaveAsPdf(const QString &fileName)
+{
+    {
+        QPdfWriter writer(fileName);
+        writer.setTitle(Title);
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        if (!Render(writer)) {
+            QFile::remove(fileName);
+            return false;
+        }
+    }
+    return QFileInfo(fileName).isFile();
+}
+
+namespace
+{
+
+db::DataSet *dataSetOfView(QTableView *view)
+{
+    if (!view) return nullptr;
+    QAbstractItemModel *model = view->model();
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    auto *dsModel = qobject_cast<db::DataSetModel *>(model);
+    return dsModel ? dsModel->dataSet() : nullptr;
+}
+
+std::vector<int> visibleFields(const db::DataSet &ds)
+{
+    std::vector<int> result;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i)->Visible) result.push_back(i);
+    return result;
+}
+
+bool rightAligned(const db::Field *f)
+{
+    switch (f->DataType()) {
+    case db::FieldType::String:
+    case db::FieldType::Memo:
+    case db::FieldType::Blob:
+    case db::FieldType::Date:
+    case db::FieldType::DateTime:
+    case db::FieldType::Time:
+    case db::FieldType::Boolean:
+    case db::FieldType::Unknown:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool TGridReport::Render(QPagedPaintDevice &device)
+{
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    // Work in points whatever the device's resolution.
+    const qreal scale = device.logicalDpiX() / 72.0;
+    p.scale(scale, scale);
+    const qreal pageWidth = device.width() / scale;
+    const qreal pageHeight = device.height() / scale;
+    const qreal margin = 36;
+    const qreal right = pageWidth - margin;
+    const qreal bottom = pageHeight - margin;
+
+    QFont titleFont = p.font();
+    titleFont.setPixelSize(14);
+    titleFont.setBold(true);
+    QFont textFont = p.font();
+    textFont.setPixelSize(8);
+    QFont headFont = textFont;
+    headFont.setBold(true);
+    const QFontMetricsF fm(textFont, &device);
+    const qreal lineHeight = 11;
+
+    int page = 1;
+    qreal y = margin;
+    auto pageFooter = [&] {
+        p.setFont(textFont);
+        p.drawText(QRectF(margin, bottom, right - margin, lineHeight), Qt::AlignRight,
+            QString::number(page));
+    };
+    auto newPage = [&] {
+        pageFooter();
+        device.newPage();
+        ++page;
+        y = margin;
+    };
+
+    p.setFont(titleFont);
+    p.drawText(QRectF(margin, y, right - margin, 20), Qt::AlignLeft | Qt::AlignVCenter, Title);
+    y += 22;
+    if (!SubTitle.isEmpty()) {
+        p.setFont(textFont);
+        const QRectF r = p.boundingRect(QRectF(margin, y, right - margin, 1000), Qt::TextWordWrap, SubTitle);
+        p.drawText(r, Qt::TextWordWrap, SubTitle);
+        y += r.height() + 6;
+    }
+
+    for (db::DataSet *ds : DataSets) {
+        if (!ds || !ds->Active()) continue;
+        ds->FetchAll();
+        const std::vector<int> fields = visibleFields(*ds);
+        if (fields.empty()) continue;
+        const int rows = ds->shownRowCount();
+
+        // Column widths from the titles and the first rows, shrunk to the page.
+        std::vector<qreal> widths;
+        qreal total = 0;
+        for (int f : fields) {
+            qreal w = fm.horizontalAdvance(ds->Fields(f)->DisplayName());
+            for (int r = 0; r < qMin(rows, 200); ++r)
+                w = qMax(w, fm.horizontalAdvance(ds->textAt(r, f)));
+            w = qBound<qreal>(20, w + 6, 300);
+            widths.push_back(w);
+            total += w;
+        }
+        if (total > right - margin)
+            for (qreal &w : widths)
+                w = w * (right - margin) / total;
+
+        auto header = [&] {
+            p.setFont(headFont);
+            qreal x = margin;
+            for (size_t c = 0; c < fields.size(); ++c) {
+                p.drawText(QRectF(x, y, widths[c] - 3, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                    fm.elidedText(ds->Fields(fields[c])->DisplayName(), Qt::ElideRight, widths[c] - 3));
+                x += widths[c];
+            }
+            y += lineHeight;
+            p.drawLine(QPointF(margin, y), QPointF(right, y));
+            y += 2;
+            p.setFont(textFont);
+        };
+
+        if (y + 3 * lineHeight > bottom) newPage();
+        header();
+        for (int r = 0; r < rows; ++r) {
+            if (y + lineHeight > bottom) {
+                newPage();
+                header();
+            }
+            qreal x = margin;
+            for (size_t c = 0; c < fields.size(); ++c) {
+                const db::Field *field = ds->Fields(fields[c]);
+                const Qt::Alignment align = (rightAligned(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+                p.drawText(QRectF(x, y, widths[c] - 3, lineHeight), align,
+                    fm.elidedText(ds->textAt(r, fields[c]), Qt::ElideRight, widths[c] - 3));
+                x += widths[c];
+            }
+            y += lineHeight;
+        }
+        y += lineHeight;
+    }
+    pageFooter();
+    p.end();
+    return true;
+}
+
+// --- exporters -------------------------------------------------------------------
+
+void TTxtExporter::AddDataSet(db::DataSet *dataSet, const QString &title)
+{
+    if (!dataSet) return;
+    m_dataSets.push_back(dataSet);
+    m_titles << title;
+}
+
+void TTxtExporter::AddGrid(QTableView *grid, const QString &title)
+{
+    AddDataSet(dataSetOfView(grid), title);
+}
+
+bool TTxtExporter::Bind(QObject *window, const QString &caption)
+{
+    if (window == m_window && caption == m_caption) return false;
+    m_window = window;
+    m_caption = caption;
+    m_dataSets.clear();
+    m_titles.clear();
+    return true;
+}
+
+void TTxtExporter::Detach(QObject *window)
+{
+    if (window != m_window) return;
+    m_window = nullptr;
+    m_caption.clear();
+    m_dataSets.clear();
+    m_titles.clear();
+}
+
+std::unique_ptr<TGridReport> TTxtExporter::BuildReport() const
+{
+    if (m_dataSets.empty()) return nullptr;
+    auto report = std::make_unique<TGridReport>();
+    report->Title = Title;
+    report->SubTitle = SubTitle;
+    report->DataSets = m_dataSets;
+    return report;
+}
+
+void TTxtExporter::Print(bool preview)
+{
+    auto report = BuildReport();
+    if (!report) return;
+    if (preview)
+        report->Preview();
+    else
+        report->Print(1);
+}
+
+bool TTxtExporter::Execute()
+{
+    if (m_dataSets.empty()) return false;
+    const QString file = ui::GetSaveFileName(_("Ekspordi"), DefaultFolder,
+        QStringLiteral("Tekstifail (*.txt)|*.txt|Kõik failid (*.*)|*.*"), QStringLiteral("txt"));
+    if (file.isEmpty()) return false;
+    ExportToFile(file);
+    return true;
+}
+
+void TTxtExporter::ExportToFile(const QString &fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EAppError(QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    if (!Title.isEmpty()) out << Title << '\n';
+    if (!SubTitle.isEmpty()) out << SubTitle << '\n';
+    for (size_t i = 0; i < m_dataSets.size(); ++i) {
+        db::DataSet *ds = m_dataSets[i];
+        if (!ds->Active()) continue;
+        ds->FetchAll();
+        if (!m_titles.value(int(i)).isEmpty()) out << m_titles.value(int(i)) << '\n';
+        const std::vector<int> fields = visibleFields(*ds);
+        QStringList line;
+        for (int f : fields)
+            line << ds->Fields(f)->DisplayName();
+        out << line.join(QLatin1Char('\t')) << '\n';
+        for (int r = 0; r < ds->shownRowCount(); ++r) {
+            line.clear();
+            for (int f : fields) {
+                QString text = ds->textAt(r, f);
+                text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                line << text.remove(QLatin1Char('\r'));
+            }
+            out << line.join(QLatin1Char('\t')) << '\n';
+        }
+    }
+    out.flush();
+    if (file.error() != QFileDevice::NoError)
+        throw EAppError(QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
+}
+
+TTxtExporter &TxtPrintExport()
+{
+    static TTxtExporter exporter;
+    return exporter;
+}
+
+TTxtExporter &TxtExport()
+{
+    static TTxtExporter exporter;
+    return exporter;
+}
+
+TMDIBaasEnvironment &MDIBaasEnvironment()
+{
+    static TMDIBaasEnvironment env;
+    return env;
+}
+
+int ScaleColumnWidth(int width, int pixelsPerInch)
+{
+    return int(qint64(width) * pixelsPerInch / 96);
+}
+
+// --- the window base -------------------------------------------------------------
+
+TfmMDIBaas::TfmMDIBaas(QWidget *parent)
+    : QWidget(parent)
+{
+    munLanguage1 = new TmunLanguage(this, &TfmMDIBaas::staticMetaObject);
+    setObjectName(QStringLiteral("fmMDIBaas"));
+    setWindowTitle(QStringLiteral("fmMDIBaas"));
+    SetDesktopFont(this);
+
+    m_clientLayout = new QVBoxLayout(this);
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
+    m_clientLayout->setSpacing(0);
+    buildMenu();
+    m_clientLayout->setMenuBar(MainMenu1);
+
+    m_formPos = std::make_unique<QWidget>();
+    m_formPos->setObjectName(QStringLiteral("FORMPOS"));
+    m_saveCompList = std::make_unique<TSaveCompList>([this] { return GetSettingsFile(); }, this);
+
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmMDIBaas::~TfmMDIBaas()
+{
+    m_saveCompList.reset();
+    // The exporters keep pointers to this window's datasets.
+    TxtExport().Detach(this);
+    TxtPrintExport().Detach(this);
+    if (!QCoreApplication::closingDown() && m_linked) {
+        const auto linked = *m_linked;
+        for (const QPointer<TfmMDIBaas> &w : linked)
+            if (w) w->LinkedWindowNotify(this, lwnDestroying);
+    }
+    m_linked.reset();
+}
+
+void TfmMDIBaas::buildMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Dokument1 = MainMenu1->addMenu(QStringLiteral("&Dokument"));
+    Dokument1->setObjectName(QStringLiteral("Dokument1"));
+
+    auto item = [this](QMenu *menu, const char *name, const QString &text, void (TfmMDIBaas::*handler)()) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    Trki1 = item(Dokument1, "Trki1", QStringLiteral("Trüki"), &TfmMDIBaas::Trki1Click);
+    Trki1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Vaata1 = item(Dokument1, "Vaata1", QStringLiteral("Eelvaade"), &TfmMDIBaas::Vaata1Click);
+    Vrskenda1 = item(Dokument1, "Vrskenda1", QStringLiteral("Värskenda"), &TfmMDIBaas::Vrskenda1Click);
+    Vrskenda1->setShortcut(QKeySequence(Qt::Key_F5));
+    // Every MDI child has these keys: they act in the window that has the
+    // focus, not across the main window.
+    for (QAction *a : {Trki1, Vrskenda1}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    Ekspordi1 = item(Dokument1, "Ekspordi1", QStringLiteral("Ekspordi"), &TfmMDIBaas::Ekspordi1Click);
+    mnuPDF = Dokument1->addMenu(QStringLiteral("PDF"));
+    mnuPDF->setObjectName(QStringLiteral("mnuPDF"));
+    SalvestaPDF1 = item(mnuPDF, "SalvestaPDF1", QStringLiteral("Salvesta PDF..."), &TfmMDIBaas::SalvestaPDF1Click);
+    Saadaemailiga1 = item(mnuPDF, "Saadaemailiga1", QStringLiteral("Saada e-postiga..."), &TfmMDIBaas::Saadaemailiga1Click);
+    Salvestajasaadaemailiga1 = item(mnuPDF, "Salvestajasaadaemailiga1", QStringLiteral("Salvesta ja saada e-postiga..."),
+        &TfmMDIBaas::Salvestajasaadaemailiga1Click);
+    mnuSepTsLingidBefore = Dokument1->addSeparator();
+    mnuSepTsLingidBefore->setObjectName(QStringLiteral("mnuSepTsLingidBefore"));
+    mnuTeabeSysteem = Dokument1->addMenu(QStringLiteral("Teabesüsteem"));
+    mnuTeabeSysteem->setObjectName(QStringLiteral("mnuTeabeSysteem"));
+    mnuNaitaTSInfot = item(mnuTeabeSysteem, "mnuNaitaTSInfot", QStringLiteral("Näita infot"), &TfmMDIBaas::mnuNaitaTSInfotClick);
+    mnuUusInfoKild = mnuTeabeSysteem->addMenu(QStringLiteral("Uus infokild"));
+    mnuUusInfoKild->setObjectName(QStringLiteral("mnuUusInfoKild"));
+    mnuUusTSKysimus = item(mnuUusInfoKild, "mnuUusTSKysimus", QStringLiteral("Uus küsimus"), &TfmMDIBaas::mnuUusTSKysimusClick);
+    mnuUusTSKysimus->setVisible(false);
+    mnuUusTSSelgituseNoue = item(mnuUusInfoKild, "mnuUusTSSelgituseNoue", QStringLiteral("Uus selgituse nõudmine"),
+        &TfmMDIBaas::mnuUusTSSelgituseNoueClick);
+    mnuUusTSSelgitus = item(mnuUusInfoKild, "mnuUusTSSelgitus", QStringLiteral("Uus selgitus"), &TfmMDIBaas::mnuUusTSSelgitusClick);
+    mnuUusTSYlesanne = item(mnuUusInfoKild, "mnuUusTSYlesanne", QStringLiteral("Uus ülesanne"), &TfmMDIBaas::mnuUusTSYlesanneClick);
+    mnuUusTSInstruktsioon = item(mnuUusInfoKild, "mnuUusTSInstruktsioon", QStringLiteral("Uus instruktsioon"),
+        &TfmMDIBaas::mnuUusTSInstruktsioonClick);
+    mnuUusTSInstruktsioon->setVisible(false);
+    mnuKopeeriTSLink = item(mnuTeabeSysteem, "mnuKopeeriTSLink", QStringLiteral("Kopeeri link lõikepuhvrisse"),
+        &TfmMDIBaas::mnuKopeeriTSLinkClick);
+}
+
+QMdiSubWindow *TfmMDIBaas::ShowInMdiArea(QMdiArea *area)
+{
+    QMdiSubWindow *frame = area->addSubWindow(this);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    AfterConstruction();
+    frame->show();
+    return frame;
+}
+
+QWidget *TfmMDIBaas::FrameWindow() const
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) return frame;
+    return const_cast<TfmMDIBaas *>(this);
+}
+
+bool TfmMDIBaas::WindowStateNormal() const
+{
+    return !(FrameWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void TfmMDIBaas::syncFormPosFromFrame()
+{
+    QWidget *frame = FrameWindow();
+    m_formPos->move(frame->pos());
+    m_formPos->resize(frame->size());
+}
+
+void TfmMDIBaas::syncFormPosToFrame()
+{
+    QWidget *frame = FrameWindow();
+    if (m_formPos->pos() != frame->pos()) frame->move(m_formPos->pos());
+    if (m_formPos->size() != frame->size()) frame->resize(m_formPos->size());
+}
+
+void TfmMDIBaas::AfterConstruction()
+{
+    if (m_constructed) return;
+    m_constructed = true;
+    // Asked here rather than in the constructor, so that derived windows'
+    // answers count; the PDF menu keeps the answer for the window's life.
+    const auto &env = MDIBaasEnvironment();
+    const bool links = env.TsLinksEnabled && env.TsLinksEnabled();
+    mnuTeabeSysteem->menuAction()->setVisible(links);
+    mnuSepTsLingidBefore->setVisible(links);
+    mnuPDF->menuAction()->setVisible(PdfAllowed());
+    RestoreFormPos();
+
+    guarded([this] { BeforeSettingsLoad(); });
+    syncFormPosFromFrame();
+    guarded([this] { m_saveCompList->LoadFromIni(GetFormKey()); });
+    if (WindowStateNormal()) syncFormPosToFrame();
+    FormCreate();
+
+    const int ppi = logicalDpiX();
+    if (ppi != 96) {
+        for (QTableView *grid : findChildren<QTableView *>()) {
+            QHeaderView *h = grid->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c)
+                if (h->sectionSize(c) != h->defaultSectionSize())
+                    h->resizeSection(c, ScaleColumnWidth(h->sectionSize(c), ppi));
+        }
+    }
+}
+
+void TfmMDIBaas::showEvent(QShowEvent *event)
+{
+    if (!m_constructed) AfterConstruction();
+    QWidget::showEvent(event);
+}
+
+void TfmMDIBaas::closeEvent(QCloseEvent *event)
+{
+    bool canClose = false;
+    guarded([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TfmMDIBaas::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+bool TfmMDIBaas::FormCloseQuery()
+{
+    return true;
+}
+
+void TfmMDIBaas::FormClose()
+{
+    if (!WindowStateNormal()) return;
+    syncFormPosFromFrame();
+    m_saveCompList->SaveToIni(GetFormKey());
+}
+
+void TfmMDIBaas::BeforeSettingsLoad()
+{
+}
+
+void TfmMDIBaas::FormCreate()
+{
+}
+
+// --- virtual operations ------------------------------------------------------------
+
+bool TfmMDIBaas::CanPrint()
+{
+    return true;
+}
+
+std::unique_ptr<TBaasReport> TfmMDIBaas::CreateReport()
+{
+    return nullptr;
+}
+
+void TfmMDIBaas::Print(int copies)
+{
+    if (!CanPrint()) return;
+    std::unique_ptr<TBaasReport> report = CreateReport();
+    if (!report) return;
+    if (AskCopies() && report->HasPrinterSettings) {
+        const int saved = report->Copies;
+        const int count = ConfirmPrint(copies, report.get());
+        if (count > 0) {
+            report->Copies = count;
+            report->Print(count);
+        }
+        report->Copies = saved;
+    } else {
+        report->Print(copies > 0 ? copies : report->Copies);
+    }
+}
+
+namespace
+{
+// The copies dialog of a report print; 0 after Cancel.
+int askCopyCount(const QString &caption, const QString &dokTyyp, const QString &tehLiik, int proposed)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("fmPrintConfirmQR"));
+    dialog.setWindowTitle(caption);
+    dialog.setProperty("DokTyyp", dokTyyp);
+    dialog.setProperty("TehLiik", tehLiik);
+    auto *form = new QFormLayout(&dialog);
+    auto *copies = new QSpinBox(&dialog);
+    copies->setObjectName(QStringLiteral("edKoopiaid"));
+    copies->setRange(1, 999);
+    copies->setValue(qMax(1, proposed));
+    form->addRow(_("Eksemplare"), copies);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    return ui::execModal(&dialog) == ui::mrOk ? copies->value() : 0;
+}
+} // namespace
+
+int TfmMDIBaas::ConfirmPrint(int copies, TBaasReport *report)
+{
+    if (copies > 0) return copies;
+    const QString dokTyyp = GetDokTyyp();
+    const QString tehLiik = GetTehLiik();
+    return askCopyCount(Caption(), dokTyyp, tehLiik, report ? report->Copies : 1);
+}
+
+int TfmMDIBaas::ConfirmDesignedPrint(int copies)
+{
+    if (copies > 0) return copies;
+    const QString dokTyyp = GetDokTyyp();
+    const QString tehLiik = GetTehLiik();
+    return askCopyCount(Caption(), dokTyyp, tehLiik, 1);
+}
+
+void TfmMDIBaas::Preview()
+{
+    if (!CanPrint()) return;
+    std::unique_ptr<TBaasReport> report = CreateReport();
+    if (report) report->Preview();
+}
+
+QString TfmMDIBaas::GetDokTyyp()
+{
+    throw EAppError(QStringLiteral("TfmMDIBaas::GetDokTyyp(void) direct call"));
+}
+
+QString TfmMDIBaas::GetTehLiik()
+{
+    throw EAppError(QStringLiteral("TfmMDIBaas::GetTehLiik(void) direct call"));
+}
+
+bool TfmMDIBaas::AskCopies()
+{
+    return true;
+}
+
+QString TfmMDIBaas::GetSettingsFile()
+{
+    const auto &env = MDIBaasEnvironment();
+    return env.SettingsFile ? env.SettingsFile() : GetIniFileName();
+}
+
+QString TfmMDIBaas::GetFormKey()
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void TfmMDIBaas::RestoreFormPos()
+{
+    if (!m_saveCompList->FindControl(m_formPos.get()))
+        m_saveCompList->AddControl(m_formPos.get(), QStringLiteral("FORMPOS"), QString());
+}
+
+bool TfmMDIBaas::PrepareExport(TTxtExporter &)
+{
+    return true;
+}
+
+bool TfmMDIBaas::ExportPdf(const QString &fileName, bool)
+{
+    if (!CanPrint()) return false;
+    std::unique_ptr<TBaasReport> report = CreateReport();
+    if (!report) return false;
+    TMyHourGlass wait;
+    report->SaveAsPdf(fileName);
+    // A folder or an empty placeholder is no PDF.
+    const QFileInfo info(fileName);
+    return info.isFile() && info.size() > 0;
+}
+
+QString TfmMDIBaas::GetMailSubject()
+{
+    if (MailSubjectTemplate.isEmpty()) return Caption();
+    return ExpandTemplate(MailSubjectTemplate, QString());
+}
+
+QString TfmMDIBaas::GetMailRecipient()
+{
+    return QString();
+}
+
+QString TfmMDIBaas::GetMailBody(const QString &fileName)
+{
+    if (MailBodyTemplate.isEmpty()) return fileName;
+    return ExpandTemplate(MailBodyTemplate, fileName);
+}
+
+QString TfmMDIBaas::GetDefaultFileName(const QString &)
+{
+    return QString();
+}
+
+bool TfmMDIBaas::ResetMailFields()
+{
+    MailBodyTemplate.clear();
+    MailSubjectTemplate.clear();
+    MailRecipients.clear();
+    return true;
+}
+
+QString TfmMDIBaas::ExpandTemplate(const QString &templ, const QString &fileName)
+{
+    const auto &env = MDIBaasEnvironment();
+    return ExpandTags(
+        templ,
+        [&](const QString &tag, bool &found) -> QString {
+            if (tag.compare(QLatin1String("DOK_FAILI_NIMI"), Qt::CaseInsensitive) == 0) {
+                found = true;
+                return fileName;
+            }
+            found = false;
+            return env.EmailTemplateTag ? env.EmailTemplateTag(tag, found) : QString();
+        },
+        QStringLiteral("<#"), QStringLiteral("#>"));
+}
+
+void TfmMDIBaas::fillMailRecipients()
+{
+    QString text = MailRecipients.isEmpty() ? GetMailRecipient() : MailRecipients;
+    if (text.isEmpty()) return;
+    text = ListContainsWord(text);
+    if (text.contains(QLatin1Char(','))) {
+        for (const QString &part : text.split(QLatin1Char(','))) {
+            const QString address = part.trimmed();
+            if (!address.isEmpty()) HSimpleMapi1.To << TMailRecipient{QString(), address};
+        }
+    } else {
+        HSimpleMapi1.To << TMailRecipient{QString(), text};
+    }
+}
+
+namespace
+{
+QString recipientText(const TMailMessage &mail)
+{
+    QStringList list;
+    for (const TMailRecipient &r : mail.To)
+        list << r.Address;
+    return list.join(QStringLiteral(", "));
+}
+
+QString bodyOrEmpty(const QString &body, const QString &attachmentName)
+{
+    return !body.isEmpty() && body != attachmentName ? body : QString();
+}
+
+// Runs at the end of a mail action, also when an error leaves it.
+struct AtExit {
+    std::function<void()> action;
+    ~AtExit()
+    {
+        if (action) action();
+    }
+};
+} // namespace
+
+void TfmMDIBaas::SendPdfByMail()
+{
+    if (!ResetMailFields()) return;
+    const QString tempFolder = QDir::tempPath();
+    if (tempFolder.isEmpty()) return;
+    QString tempFile;
+    if (!MakeTempFileName(tempFolder, tempFile)) return;
+    AtExit removeTemp{[tempFile] {
+        if (QFile::exists(tempFile)) QFile::remove(tempFile);
+    }};
+    if (!ExportPdf(tempFile, true)) return;
+
+    AtExit afterMail{[this] { CleanupMailAttachments(); }};
+    HSimpleMapi1.Clear();
+    QString attachmentName = QFileInfo(GetDefaultFileName(QStringLiteral(".pdf"))).fileName();
+    if (attachmentName.isEmpty()) attachmentName = QFileInfo(tempFile).completeBaseName() + QStringLiteral(".pdf");
+    HSimpleMapi1.Subject = GetMailSubject();
+    fillMailRecipients();
+    HSimpleMapi1.Attachments << TMailAttachment{tempFile, attachmentName};
+    AddMailAttachments(0);
+    HSimpleMapi1.Body = bodyOrEmpty(GetMailBody(attachmentName), attachmentName);
+    if (Mailer().Send(HSimpleMapi1)) {
+        AfterFileAction(2, recipientText(HSimpleMapi1));
+        RegisterServiceJob(QString(), QString(), QDate(), 1);
+    }
+}
+
+void TfmMDIBaas::AfterFileAction(int, const QString &)
+{
+}
+
+bool TfmMDIBaas::PdfAllowed()
+{
+    const auto &env = MDIBaasEnvironment();
+    return env.PdfEmailAllowed && env.PdfEmailAllowed();
+}
+
+void TfmMDIBaas::Refresh()
+{
+}
+
+// --- non-virtual operations ----------------------------------------------------------
+
+void TfmMDIBaas::PrintText(bool preview)
+{
+    if (!CanPrint()) return;
+    TTxtExporter &exporter = TxtPrintExport();
+    exporter.Title = Caption();
+    exporter.SubTitle.clear();
+    if (exporter.Bind(this, Caption()) && !PrepareExport(exporter)) {
+        exporter.Detach(this);
+        return;
+    }
+    exporter.Print(preview);
+}
+
+int TfmMDIBaas::RegisterServiceJob(const QString &code, const QString &text, const QDate &date, double quantity)
+{
+    const auto &env = MDIBaasEnvironment();
+    if (!env.UserIsOwnEmployee || !env.UserIsOwnEmployee()) return 0;
+    TServiceRegistration job;
+    job.Code = code;
+    job.Name = text;
+    job.Date = date;
+    job.Quantity = quantity;
+    if (!FillServiceRegistration(job)) return 0;
+    return env.RegisterService ? env.RegisterService(job) : 0;
+}
+
+void TfmMDIBaas::NotifyLinkedWindows(int code)
+{
+    if (!m_linked) return;
+    const auto linked = *m_linked;
+    for (const QPointer<TfmMDIBaas> &w : linked)
+        if (w) w->LinkedWindowNotify(this, code);
+}
+
+void TfmMDIBaas::TrackComponent(QObject *component, int operation)
+{
+    if (operation == 0) {
+        auto *window = qobject_cast<TfmMDIBaas *>(component);
+        if (!window || window == this) return;
+        if (!m_linked) m_linked = std::make_unique<QList<QPointer<TfmMDIBaas>>>();
+        if (m_linked->contains(window)) return;
+        m_linked->append(window);
+        connect(window, &QObject::destroyed, this, [this](QObject *gone) { TrackComponent(gone, 1); });
+        return;
+    }
+    if (!m_linked) return;
+    m_linked->removeIf([component](const QPointer<TfmMDIBaas> &w) {
+        return w.isNull() || static_cast<QObject *>(w.data()) == component;
+    });
+    if (m_linked->isEmpty()) m_linked.reset();
+}
+
+QString TfmMDIBaas::tsKeyText()
+{
+    return ParamsToLinkText(&GetTsKeys());
+}
+
+bool TfmMDIBaas::FindTsLink(int &item, int &forum)
+{
+    item = forum = 0;
+    const auto &env = MDIBaasEnvironment();
+    if (!env.TsFindLink) return false;
+    try {
+        return env.TsFindLink(TsObjectKind, tsKeyText(), TsPrimary, item, forum);
+    } catch (...) {
+        ui::showCurrentException();
+        return false;
+    }
+}
+
+bool TfmMDIBaas::OpenTsLink()
+{
+    int item = 0, forum = 0;
+    if (!FindTsLink(item, forum)) return false;
+    const auto &env = MDIBaasEnvironment();
+    if (env.TsOpenLink) env.TsOpenLink(item, forum);
+    return true;
+}
+
+void TfmMDIBaas::sendTs(const QString &command, const QString &responder)
+{
+    const auto &env = MDIBaasEnvironment();
+    if (env.TsSendNew) env.TsSendNew(command, TsObjectKind, tsKeyText(), TsPrimary, GetMailSubject(), responder);
+}
+
+QString TfmMDIBaas::SavePdfFile()
+{
+    if (!CanPrint()) return QString();
+    const auto &env = MDIBaasEnvironment();
+    QString folder = env.CompanyDocSubDir ? env.CompanyDocSubDir(GetDocSubDir()) : QString();
+    if (!folder.isEmpty() && !QDir(folder).exists()) {
+        const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+            _("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?").replace(QLatin1String("%s"), folder),
+            ui::mbYesNoCancel);
+        if (answer == ui::mrYes) {
+            if (!QDir().mkpath(folder)) folder.clear();
+        } else if (answer == ui::mrNo) {
+            folder.clear();
+        } else {
+            return QString();
+        }
+    }
+    QString path;
+    if (!PdfSaveAsksFolder()) {
+        ui::FileRequest request;
+        request.mode = ui::FileRequest::Save;
+        request.caption = _("Salvesta PDF...");
+        request.folder = folder;
+        request.fileName = GetDefaultFileName(QStringLiteral(".pdf"));
+        request.filter = QStringLiteral("*.pdf|*.pdf");
+        request.defaultExt = QStringLiteral("pdf");
+        request.overwritePrompt = true;
+        const ui::FileChoice choice = ui::chooseFile(request);
+        if (!choice.accepted || choice.files.isEmpty()) return QString();
+        path = choice.files.first();
+    } else {
+        path = folder;
+        if (!ui::GetFolder(_("Salvesta PDF: sihtkataloogi valik"), path)) return QString();
+    }
+    return ExportPdf(path, false) ? path : QString();
+}
+
+// --- handlers ---------------------------------------------------------------------------
+
+void TfmMDIBaas::Trki1Click()
+{
+    Print(1);
+}
+
+void TfmMDIBaas::Vaata1Click()
+{
+    Preview();
+}
+
+void TfmMDIBaas::Vrskenda1Click()
+{
+    Refresh();
+}
+
+void TfmMDIBaas::Ekspordi1Click()
+{
+    if (!CanPrint()) return;
+    TTxtExporter &exporter = TxtExport();
+    const auto &env = MDIBaasEnvironment();
+    exporter.DefaultFolder = env.CompanyDocSubDir ? env.CompanyDocSubDir(GetDocSubDir()) : QString();
+    exporter.Title = Caption();
+    exporter.SubTitle.clear();
+    if (exporter.Bind(this, Caption()) && !PrepareExport(exporter)) {
+        exporter.Detach(this);
+        return;
+    }
+    exporter.Execute();
+}
+
+void TfmMDIBaas::SalvestaPDF1Click()
+{
+    const QString path = SavePdfFile();
+    if (path.isEmpty()) return;
+    AfterFileAction(5, path);
+    RegisterServiceJob(QString(), QString(), QDate(), 1);
+}
+
+void TfmMDIBaas::Saadaemailiga1Click()
+{
+    SendPdfByMail();
+}
+
+void TfmMDIBaas::Salvestajasaadaemailiga1Click()
+{
+    if (!ResetMailFields()) return;
+    const QString path = SavePdfFile();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    AfterFileAction(5, path);
+    AtExit afterMail{[this] { CleanupMailAttachments(); }};
+    HSimpleMapi1.Clear();
+    HSimpleMapi1.Subject = GetMailSubject();
+    fillMailRecipients();
+    const QString name = QFileInfo(path).fileName();
+    HSimpleMapi1.Attachments << TMailAttachment{path, name};
+    AddMailAttachments(1);
+    HSimpleMapi1.Body = bodyOrEmpty(GetMailBody(name), name);
+    if (Mailer().Send(HSimpleMapi1)) AfterFileAction(2, recipientText(HSimpleMapi1));
+    RegisterServiceJob(QString(), QString(), QDate(), 1);
+}
+
+void TfmMDIBaas::mnuNaitaTSInfotClick()
+{
+    if (!OpenTsLink())
+        ui::ShowMessage(_("'%s' kohta teabesüsteemis info puudub !").replace(QLatin1String("%s"), GetMailSubject()));
+}
+
+void TfmMDIBaas::mnuUusTSKysimusClick()
+{
+    sendTs(QStringLiteral("KYSIMUS"), QString());
+}
+
+void TfmMDIBaas::mnuUusTSSelgituseNoueClick()
+{
+    sendTs(QStringLiteral("SELGITA"), GetDocumentAuthor());
+}
+
+void TfmMDIBaas::mnuUusTSSelgitusClick()
+{
+    sendTs(QStringLiteral("SELGITUS"), QString());
+}
+
+void TfmMDIBaas::mnuUusTSYlesanneClick()
+{
+    sendTs(QStringLiteral("YLESANNE"), QString());
+}
+
+void TfmMDIBaas::mnuUusTSInstruktsioonClick()
+{
+    sendTs(QStringLiteral("INSTRUKTSIOON"), QString());
+}
+
+void TfmMDIBaas::mnuKopeeriTSLinkClick()
+{
+    TMessageSenderKelTs *sender = TMessageSenderKelTs::Instance();
+    if (!sender) return;
+    QString link;
+    sender->MakeTitledLink(TsObjectKind, tsKeyText(), link, Caption());
+    CopyLinkToClipboard(link);
+}
+
+void TfmMDIBaas::btTSDokumendiLinkClick()
+{
+    if (OpenTsLink()) return;
+    const int state = GetDocumentState();
+    if (state == 0 || state == 2) {
+        const auto &env = MDIBaasEnvironment();
+        const QString user = env.UserName ? env.UserName().trimmed() : QString();
+        if (GetDocumentAuthor().trimmed() != user)
+            sendTs(QStringLiteral("SELGITA"), GetDocumentAuthor());
+        else
+            sendTs(QStringLiteral("SELGITUS"), QString());
+    } else if (state == 5) {
+        sendTs(QStringLiteral("KYSIMUS"), QString());
+    } else {
+        ui::ShowMessage(_("Sobimatu dokumendi seisund"));
+    }
+}

@@ -1,0 +1,314 @@
+#pragma once
+
+#include "common/shell/mailer.h"
+#include "common/shell/mdihooks.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QPagedPaintDevice;
+class QTableView;
+class QVBoxLayout;
+class TSaveCompList;
+class TmunLanguage;
+
+namespace db
+{
+class DataSet;
+class Database;
+}
+
+// --- reports -------------------------------------------------------------------
+
+// A report a window makes for printing, preview and PDF. Until the band
+// report engine takes this place, a report paints its pages itself.
+class TBaasReport
+{
+public:
+    virtual ~TBaasReport();
+
+    QString Title;
+    int Copies = 1;
+    // False for a report without printer settings: it is printed without
+    // asking for the number of copies.
+    bool HasPrinterSettings = true;
+
+    // Paints every page on the device; false when there was nothing to paint.
+    virtual bool Render(QPagedPaintDevice &device) = 0;
+    // To the default printer.
+    virtual void Print(int copies);
+    // The print preview, shown modally.
+    virtual void Preview();
+    // Writes a PDF file; true when the file exists afterwards.
+    bool SaveAsPdf(const QString &fileName);
+};
+
+// A table report of datasets: the title and second title on top, then for
+// each dataset its visible fields as columns (titles from DisplayLabel) and
+// every row, continued on further pages with the column titles repeated.
+// The datasets keep their current row.
+class TGridReport : public TBaasReport
+{
+public:
+    QString SubTitle;
+    std::vector<db::DataSet *> DataSets;
+    bool Render(QPagedPaintDevice &device) override;
+};
+
+// The program-wide text exporter and print exporter: a window binds itself,
+// registers the datasets or grids it shows, and the exporter prints them as
+// a generated table report or writes them as tab-separated UTF-8 text.
+class TTxtExporter
+{
+public:
+    QString Title;
+    QString SubTitle;
+    QString DefaultFolder;
+
+    void AddDataSet(db::DataSet *dataSet, const QString &title);
+    // The dataset behind the grid's dataset model.
+    void AddGrid(QTableView *grid, const QString &title);
+    int DataSetCount() const { return int(m_dataSets.size()); }
+    db::DataSet *DataSetAt(int i) const { return m_dataSets.at(size_t(i)); }
+
+    // Binds the exporter to a window under a caption; true when the binding
+    // is new (another window or another caption): the registered datasets
+    // are dropped then and the window registers its own again.
+    bool Bind(QObject *window, const QString &caption);
+    // Forgets the window and its datasets when it is the bound one.
+    void Detach(QObject *window);
+    QObject *BoundWindow() const { return m_window; }
+
+    // The generated report; nullptr when nothing is registered.
+    std::unique_ptr<TGridReport> BuildReport() const;
+    void Print(bool preview);
+    // Asks for the file (in DefaultFolder) and writes it; false when the
+    // user cancelled.
+    bool Execute();
+    void ExportToFile(const QString &fileName) const;
+
+private:
+    QObject *m_window = nullptr;
+    QString m_caption;
+    std::vector<db::DataSet *> m_dataSets;
+    QStringList m_titles;
+};
+
+TTxtExporter &TxtPrintExport();
+TTxtExporter &TxtExport();
+
+// --- what the window base asks of the running program ---------------------------
+
+// The shell sits below the main data module and the information-system link
+// module; the program fills these in after sign-in. Unset entries answer as
+// a program without a company does.
+struct TMDIBaasEnvironment {
+    // The settings file of windows; unset: the shared settings file.
+    std::function<QString()> SettingsFile;
+    // The company's flag that allows PDF and e-mail; unset: not allowed.
+    std::function<bool()> PdfEmailAllowed;
+    // The company documents folder joined with the subfolder (not created);
+    // empty when the company has no documents folder.
+    std::function<QString(const QString &subDir)> CompanyDocSubDir;
+    // The signed-in user is one of the firm's own employees.
+    std::function<bool()> UserIsOwnEmployee;
+    std::function<QString()> UserName;
+    // The company and user tags of mail templates; `found` false for tags it
+    // does not know.
+    std::function<QString(const QString &tag, bool &found)> EmailTemplateTag;
+    // Registers a service job; its result is RegisterServiceJob's.
+    std::function<int(const TServiceRegistration &)> RegisterService;
+    // The information-system link module.
+    std::function<bool()> TsLinksEnabled;
+    std::function<bool(const QString &kind, const QString &keys, bool primary, int &item, int &forum)> TsFindLink;
+    std::function<void(int item, int forum)> TsOpenLink;
+    // command: "KYSIMUS", "SELGITUS", "SELGITA", "YLESANNE", "INSTRUKTSIOON".
+    std::function<void(const QString &command, const QString &kind, const QString &keys, bool primary,
+        const QString &title, const QString &responder)>
+        TsSendNew;
+    // The shared grid sorter for database datasets (column -1: the grid's
+    // selected field); unset: such grids are not sorted.
+    std::function<void(QTableView *grid, db::DataSet *dataSet, int column, bool byPosition)> SortGridByColumn;
+    // The company database that report queries read.
+    std::function<db::Database *()> CompanyDatabase;
+};
+TMDIBaasEnvironment &MDIBaasEnvironment();
+
+// Width of an explicitly sized grid column at a screen resolution.
+int ScaleColumnWidth(int width, int pixelsPerInch);
+
+// --- the window base -------------------------------------------------------------
+
+// The base of every MDI child window. It is a QWidget that ShowInMdiArea
+// puts into a QMdiSubWindow of the main window's area; the frame is the
+// window as the user moves, maximises and closes it, and FrameWindow names
+// it. Closing the frame closes the window through closeEvent, which asks
+// FormCloseQuery and runs FormClose. The menu bar MainMenu1 with the
+// "&Dokument" menu sits on top of the window until the main window merges
+// it into its own bar.
+//
+// The hooks of TfmMDIBaasHooks are the operations of this base that carry
+// their names there: GetDocumentState is GetTsDocState, GetDocumentAuthor
+// GetInfoText, SavePdfToFolder PdfSaveAsksFolder, GetDocSubDir
+// GetExportSubdir, BeforeMailSend AddMailAttachments (0 for a temporary PDF,
+// 1 for a saved one), AfterMailSend CleanupMailAttachments and
+// AcceptServiceJob FillServiceRegistration.
+class TfmMDIBaas : public QWidget, public TfmMDIBaasHooks
+{
+    Q_OBJECT
+public:
+    explicit TfmMDIBaas(QWidget *parent = nullptr);
+    ~TfmMDIBaas() override;
+
+    // Puts the window into the area, restores its settings (once) and shows
+    // it; the frame is deleted with the window.
+    QMdiSubWindow *ShowInMdiArea(QMdiArea *area);
+    // The after-construction step: loads the saved settings, runs FormCreate
+    // and scales the grid columns. Runs once; ShowInMdiArea and the first
+    // show call it.
+    void AfterConstruction();
+    // The QMdiSubWindow around the window, else the window itself.
+    QWidget *FrameWindow() const;
+    TSaveCompList *SaveCompList() const { return m_saveCompList.get(); }
+    // Where the body of a derived window goes, below the menu bar.
+    QVBoxLayout *ClientLayout() const { return m_clientLayout; }
+    QString Caption() const { return windowTitle(); }
+
+    // --- components
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *Dokument1 = nullptr;
+    QAction *Trki1 = nullptr;
+    QAction *Vaata1 = nullptr;
+    QAction *Vrskenda1 = nullptr;
+    QAction *Ekspordi1 = nullptr;
+    QMenu *mnuPDF = nullptr;
+    QAction *SalvestaPDF1 = nullptr;
+    QAction *Saadaemailiga1 = nullptr;
+    QAction *Salvestajasaadaemailiga1 = nullptr;
+    QAction *mnuSepTsLingidBefore = nullptr;
+    QMenu *mnuTeabeSysteem = nullptr;
+    QAction *mnuNaitaTSInfot = nullptr;
+    QMenu *mnuUusInfoKild = nullptr;
+    QAction *mnuUusTSKysimus = nullptr;
+    QAction *mnuUusTSSelgituseNoue = nullptr;
+    QAction *mnuUusTSSelgitus = nullptr;
+    QAction *mnuUusTSYlesanne = nullptr;
+    QAction *mnuUusTSInstruktsioon = nullptr;
+    QAction *mnuKopeeriTSLink = nullptr;
+    // The mail being put together (the Simple MAPI component of old).
+    TMailMessage HSimpleMapi1;
+    TmunLanguage *munLanguage1 = nullptr;
+
+    QString MailBodyTemplate;
+    QString MailSubjectTemplate;
+    QString MailRecipients;
+    QString TsObjectKind;
+    bool TsPrimary = false;
+
+    // --- virtual operations
+    virtual bool CanPrint();
+    virtual std::unique_ptr<TBaasReport> CreateReport();
+    virtual void Print(int copies);
+    virtual int ConfirmPrint(int copies, TBaasReport *report);
+    virtual int ConfirmDesignedPrint(int copies);
+    virtual void Preview();
+    virtual QString GetDokTyyp();
+    virtual QString GetTehLiik();
+    virtual bool AskCopies();
+    virtual QString GetSettingsFile();
+    virtual QString GetFormKey();
+    virtual void RestoreFormPos();
+    virtual bool PrepareExport(TTxtExporter &exporter);
+    virtual bool ExportPdf(const QString &fileName, bool forMail);
+    virtual QString GetMailSubject();
+    virtual QString GetMailRecipient();
+    virtual QString GetMailBody(const QString &fileName);
+    virtual QString GetDefaultFileName(const QString &extension);
+    virtual bool ResetMailFields();
+    virtual QString ExpandTemplate(const QString &templ, const QString &fileName);
+    virtual void SendPdfByMail();
+    // kind 5: a PDF was saved (text: the file); kind 2: a mail was handed
+    // over (text: the recipients).
+    virtual void AfterFileAction(int kind, const QString &text);
+    virtual bool PdfAllowed();
+    virtual void Refresh();
+    // The close question; false keeps the window open.
+    virtual bool FormCloseQuery();
+    // The close handling: saves the settings in the normal window state.
+    virtual void FormClose();
+    // Runs in AfterConstruction just before the settings are loaded.
+    virtual void BeforeSettingsLoad();
+    // Runs in AfterConstruction once the settings are loaded.
+    virtual void FormCreate();
+
+    QString GetDocumentAuthor() { return GetInfoText(); }
+    int GetDocumentState() { return GetTsDocState(); }
+    QString GetDocSubDir() { return GetExportSubdir(); }
+
+    // --- non-virtual operations
+    void PrintText(bool preview);
+    int RegisterServiceJob(const QString &code, const QString &text, const QDate &date, double quantity);
+    void NotifyLinkedWindows(int code);
+    // operation 0 links another window, 1 unlinks it.
+    void TrackComponent(QObject *component, int operation);
+    int LinkedWindowCount() const { return m_linked ? int(m_linked->size()) : 0; }
+    bool FindTsLink(int &item, int &forum);
+    bool OpenTsLink();
+    // Steps 1 to 4 of "Salvesta PDF...": the saved file, or empty.
+    QString SavePdfFile();
+
+    // --- handlers
+    virtual void Trki1Click();
+    virtual void Vaata1Click();
+    void Vrskenda1Click();
+    void Ekspordi1Click();
+    void SalvestaPDF1Click();
+    void Saadaemailiga1Click();
+    void Salvestajasaadaemailiga1Click();
+    void mnuNaitaTSInfotClick();
+    void mnuUusTSKysimusClick();
+    void mnuUusTSSelgituseNoueClick();
+    void mnuUusTSSelgitusClick();
+    void mnuUusTSYlesanneClick();
+    void mnuUusTSInstruktsioonClick();
+    void mnuKopeeriTSLinkClick();
+    void btTSDokumendiLinkClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Runs a handler at the window boundary: errors become "Viga" boxes.
+    void guarded(const std::function<void()> &action);
+    bool WindowStateNormal() const;
+
+private:
+    void buildMenu();
+    QString tsKeyText();
+    void fillMailRecipients();
+    void sendTs(const QString &command, const QString &responder);
+    void syncFormPosToFrame();
+    void syncFormPosFromFrame();
+
+    std::unique_ptr<TSaveCompList> m_saveCompList;
+    std::unique_ptr<QList<QPointer<TfmMDIBaas>>> m_linked;
+    // The window's bounds as the settings list stores them: the frame inside
+    // the area is no top-level window, so its bounds travel through this
+    // never-shown stand-in.
+    std::unique_ptr<QWidget> m_formPos;
+    QVBoxLayout *m_clientLayout = nullptr;
+    bool m_constructed = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,466 @@
+#include "common/shell/smalldialogs.h"
+
+#include "common/shell/datekeywords.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/shell/munlanguage.h"
+#include "common/shell/owncontrols.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+HolidayProvider &holidayProvider()
+{
+    static HolidayProvider provider;
+    return provider;
+}
+
+QWidget *mainWindow()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+HolidayProvider SetHolidayProvider(HolidayProvider provider)
+{
+    HolidayProvider previous = std::move(holidayProvider());
+    holidayProvider() = std::move(provider);
+    return previous;
+}
+
+// --- calendar -----------------------------------------------------------------------
+
+QDate ShiftDateByMonths(const QDate &date, int months)
+{
+    if (!date.isValid()) return QDate();
+    const QDate first = QDate(date.year(), date.month(), 1).addMonths(months);
+    if (!first.isValid()) return QDate();
+    for (int day = date.day(); day >= 1; --day) {
+        const QDate d(first.year(), first.month(), day);
+        if (d.isValid()) return d;
+    }
+    return QDate();
+}
+
+TdlgCalendar::TdlgCalendar(QWidget *owner, rtl::TDateTime &date) : QDialog(owner), m_target(&date)
+{
+    build();
+    SetShownDate(rtl::dateOf(date) > 0 ? rtl::toQDate(date) : Today());
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TdlgCalendar::TdlgCalendar(QWidget *owner) : QDialog(owner)
+{
+    build();
+    SetShownDate(Today());
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+void TdlgCalendar::build()
+{
+    setObjectName(QStringLiteral("dlgCalendar"));
+    setWindowTitle(QStringLiteral("Kalender"));
+    SetDesktopFont(this);
+    munLanguage1 = new TmunLanguage(this, &staticMetaObject);
+    munLanguage1->setObjectName(QString::fromLatin1(TmunLanguage::DefaultName));
+
+    MonthCalendar1 = new TMonthCalendarFix(this);
+    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
+    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    MonthCalendar1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FormKeyDown(s, key, m); };
+    MonthCalendar1->OnGetMonthInfo = [this](QObject *s, quint16 y, quint16 m, quint32 &bold) {
+        MonthCalendar1GetMonthInfo(s, y, m, bold);
+    };
+
+    btOk = new QPushButton(QStringLiteral("&OK"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    connect(btOk, &QPushButton::clicked, this, &TdlgCalendar::accept);
+    connect(btCancel, &QPushButton::clicked, this, &TdlgCalendar::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(MonthCalendar1, 1);
+    layout->addLayout(buttons);
+}
+
+QDate TdlgCalendar::ShownDate() const
+{
+    return MonthCalendar1->selectedDate();
+}
+
+void TdlgCalendar::SetShownDate(const QDate &date)
+{
+    if (!date.isValid()) return;
+    MonthCalendar1->setSelectedDate(date);
+    MonthCalendar1->setCurrentPage(date.year(), date.month());
+    MonthCalendar1->RefreshMonthInfo();
+}
+
+void TdlgCalendar::FormKeyDown(QObject *, int &key, Qt::KeyboardModifiers shift)
+{
+    const QDate d = ShownDate();
+    const bool ctrl = shift & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = 0;
+        accept();
+        return;
+    case Qt::Key_Escape:
+        key = 0;
+        reject();
+        return;
+    case Qt::Key_Down: SetShownDate(d.addDays(7)); break;
+    case Qt::Key_Up: SetShownDate(d.addDays(-7)); break;
+    case Qt::Key_Right: SetShownDate(d.addDays(1)); break;
+    case Qt::Key_Left: SetShownDate(d.addDays(-1)); break;
+    case Qt::Key_PageUp: SetShownDate(ShiftDateByMonths(d, ctrl ? -12 : -1)); break;
+    case Qt::Key_PageDown: SetShownDate(ShiftDateByMonths(d, ctrl ? 12 : 1)); break;
+    default: return;
+    }
+    key = 0;
+}
+
+void TdlgCalendar::keyPressEvent(QKeyEvent *e)
+{
+    int key = e->key();
+    FormKeyDown(this, key, e->modifiers());
+    if (key == 0)
+        e->accept();
+    else
+        QDialog::keyPressEvent(e);
+}
+
+void TdlgCalendar::loadYear(int year)
+{
+    if (m_loadedYears.contains(year)) return;
+    // Each year is marked by itself: widening a first-to-last range would
+    // count the years between two far-apart pages as read when they were not.
+    QList<QDate> dates;
+    if (holidayProvider()) holidayProvider()(dates, QDate(year, 1, 1), QDate(year, 12, 31));
+    Holidays += dates;
+    m_loadedYears.insert(year);
+}
+
+void TdlgCalendar::MonthCalendar1GetMonthInfo(QObject *, quint16 year, quint16 month, quint32 &monthBoldInfo)
+{
+    try {
+        loadYear(year);
+    } catch (...) {
+        // The year stays unread and is asked for again on its next page.
+        ui::showCurrentException();
+        return;
+    }
+    for (const QDate &d : std::as_const(Holidays))
+        if (d.year() == year && d.month() == month) monthBoldInfo |= 1u << (d.day() - 1);
+}
+
+void TdlgCalendar::accept()
+{
+    if (m_target) *m_target = rtl::toDateTime(ShownDate());
+    QDialog::accept();
+}
+
+bool ExecuteCalendar(QWidget *owner, rtl::TDateTime &date)
+{
+    TdlgCalendar dialog(owner, date);
+    return ui::execModal(&dialog) == ui::mrOk;
+}
+
+// --- long text -------------------------------------------------------------------------
+
+TdlgTextEdit::TdlgTextEdit(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("dlgTextEdit"));
+    munLanguage1 = new TmunLanguage(this, &staticMetaObject);
+    munLanguage1->setObjectName(QString::fromLatin1(TmunLanguage::DefaultName));
+    memText = new QPlainTextEdit(this);
+    memText->setObjectName(QStringLiteral("memText"));
+    memText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memText->installEventFilter(this);
+    btOk = new QPushButton(QStringLiteral("&OK"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(ui::mrAbort); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(memText, 1);
+    layout->addLayout(buttons);
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+bool TdlgTextEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == memText && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && !WantReturns && !(ke->modifiers() & Qt::ControlModifier)) {
+            // Enter belongs to the dialog when the memo takes no line breaks.
+            keyPressEvent(ke);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ShowTextEditDialog(QString &text, const QString &caption, bool acceptLineBreaks, bool acceptTabs)
+{
+    TdlgTextEdit dialog(mainWindow());
+    dialog.setWindowTitle(caption);
+    dialog.WantReturns = acceptLineBreaks;
+    dialog.WantTabs = acceptTabs;
+    dialog.memText->setTabChangesFocus(!acceptTabs);
+    dialog.memText->setPlainText(text);
+    if (ui::execModal(&dialog) != ui::mrOk) return false;
+    QString result = dialog.memText->toPlainText();
+    if (!acceptLineBreaks) {
+        result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        result.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
+    if (!acceptTabs) result.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text = result;
+    return true;
+}
+
+bool EditTextInDialog(QWidget *control, const QString &caption, bool acceptLineBreaks, bool acceptTabs)
+{
+    if (!control) return false;
+    auto *line = qobject_cast<QLineEdit *>(control);
+    auto *memo = qobject_cast<QPlainTextEdit *>(control);
+    QString text = line ? line->text() : memo ? memo->toPlainText() : control->property("text").toString();
+    if (!ShowTextEditDialog(text, caption, acceptLineBreaks, acceptTabs)) return false;
+    // Every data-aware edit (button edits too) is written through its field:
+    // setting only the text of one whose record is browsing would fail when
+    // the edit is left, and the text would be lost.
+    auto *dbEdit = qobject_cast<TDBEdit *>(control);
+    db::Field *field = dbEdit ? dbEdit->Field() : nullptr;
+    if (field) {
+        db::DataSet *ds = field->dataSet();
+        if (ds->State() == db::DataSetState::Browse) ds->Edit();
+        field->setAsString(text);
+    } else if (line)
+        line->setText(text);
+    else if (memo)
+        memo->setPlainText(text);
+    else
+        control->setProperty("text", text);
+    control->setFocus();
+    return true;
+}
+
+// --- one-line questions -----------------------------------------------------------------
+
+namespace
+{
+
+bool runQuery(const QString &caption, const QString &prompt, QString &value, bool password)
+{
+    QDialog form(mainWindow());
+    form.setObjectName(QStringLiteral("InputQuery"));
+    form.setWindowTitle(caption);
+    SetDesktopFont(&form);
+    const QFontMetrics fm(form.font());
+    const int avgWidth = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int avgHeight = fm.height();
+    auto x = [&](int units) { return units * avgWidth / 4; };
+    auto y = [&](int units) { return units * avgHeight / 8; };
+
+    auto *label = new QLabel(prompt, &form);
+    label->setObjectName(QStringLiteral("Prompt"));
+    label->setWordWrap(true);
+    label->setMaximumWidth(x(164));
+    label->move(x(8), y(8));
+    label->adjustSize();
+
+    QLineEdit *edit = password ? new TPasswordEdit(&form) : new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("Edit"));
+    edit->setMaxLength(255);
+    edit->setGeometry(x(8), label->geometry().bottom() + 5, x(164), edit->sizeHint().height());
+    edit->setText(value);
+    edit->selectAll();
+    label->setBuddy(edit);
+
+    const int buttonTop = edit->geometry().bottom() + 15;
+    auto *ok = new QPushButton(ui::buttonText(ui::mbOK), &form);
+    ok->setObjectName(QStringLiteral("btOk"));
+    ok->setDefault(true);
+    ok->setGeometry(x(38), buttonTop, x(50), y(14));
+    auto *cancel = new QPushButton(ui::buttonText(ui::mbCancel), &form);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    cancel->setGeometry(x(92), buttonTop, x(50), y(14));
+    QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
+    form.setFixedSize(x(180), cancel->geometry().bottom() + 13);
+    edit->setFocus();
+
+    if (ui::execModal(&form) != ui::mrOk) return false;
+    value = edit->text();
+    return true;
+}
+
+} // namespace
+
+bool MyInputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    return runQuery(caption, prompt, value, false);
+}
+
+bool MyPasswordQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    return runQuery(caption, prompt, value, true);
+}
+
+// --- company parameters ---------------------------------------------------------------------
+
+TfmSetupParams::TfmSetupParams(QWidget *owner, db::DataSet *params, db::Transaction *transaction, bool readOnly)
+    : QDialog(owner), m_params(params), m_transaction(transaction), m_readOnly(readOnly)
+{
+    if (!params) throw std::invalid_argument("TfmSetupParams: no parameter dataset");
+    setObjectName(QStringLiteral("fmSetupParams"));
+    setWindowTitle(QStringLiteral("Parameetrid"));
+    munLanguage1 = new TmunLanguage(this, &staticMetaObject);
+    munLanguage1->setObjectName(QString::fromLatin1(TmunLanguage::DefaultName));
+
+    static const std::pair<const char *, const char *> columns[] = {
+        { "PARAM_NAME", "Nimi" },
+        { "PARAM_INT_VALUE", "Integer" },
+        { "PARAM_NUM_VALUE", "Float" },
+        { "PARAM_STR_VALUE", "String" },
+        { "PARAM_DATE_VALUE", "Kuupäev" },
+        { "PARAM_COMMENT", "Selgitus" },
+    };
+    if (!params->Active()) params->Open();
+    for (int i = 0; i < params->FieldCount(); ++i) params->Fields(i)->Visible = false;
+    for (const auto &[name, title] : columns) {
+        if (db::Field *f = params->FindField(QString::fromLatin1(name))) {
+            f->Visible = true;
+            f->DisplayLabel = QString::fromUtf8(title);
+        }
+    }
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_model = new db::DataSetModel(params, DBGrid1);
+    DBGrid1->setModel(m_model);
+    if (readOnly) DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            if (current.isValid() && m_params->RecNo() != current.row()) m_params->setRecNo(current.row());
+        });
+
+    btOk = new QPushButton(QStringLiteral("OK"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btLisa = new QPushButton(QStringLiteral("Lisa"), this);
+    btLisa->setObjectName(QStringLiteral("btLisa"));
+    btKustuta = new QPushButton(QStringLiteral("Kustuta"), this);
+    btKustuta->setObjectName(QStringLiteral("btKustuta"));
+    btLisa->setEnabled(!readOnly);
+    btKustuta->setEnabled(!readOnly);
+    for (QPushButton *b : { btOk, btCancel, btLisa, btKustuta }) b->setAutoDefault(false);
+    connect(btOk, &QPushButton::clicked, this, &TfmSetupParams::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &TfmSetupParams::reject);
+    connect(btLisa, &QPushButton::clicked, this, &TfmSetupParams::btLisaClick);
+    connect(btKustuta, &QPushButton::clicked, this, &TfmSetupParams::btKustutaClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btLisa);
+    buttons->addWidget(btKustuta);
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmSetupParams::~TfmSetupParams() = default;
+
+void TfmSetupParams::btLisaClick()
+{
+    if (m_readOnly) return;
+    try {
+        m_params->Append();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+void TfmSetupParams::btKustutaClick()
+{
+    if (m_readOnly || m_params->IsEmpty()) return;
+    if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), _(QStringLiteral("Kustutame parameetri?")),
+            ui::mbYesNo)
+        != ui::mrYes)
+        return;
+    try {
+        m_params->Delete();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+void TfmSetupParams::btOkClick()
+{
+    try {
+        const db::DataSetState s = m_params->State();
+        if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) m_params->Post();
+        if (m_transaction && m_transaction->InTransaction()) m_transaction->CommitRetaining();
+    } catch (...) {
+        // The editor stays open with what was typed.
+        ui::showCurrentException();
+        return;
+    }
+    QDialog::accept();
+}
+
+void TfmSetupParams::btCancelClick()
+{
+    reject();
+}
+
+void TfmSetupParams::reject()
+{
+    try {
+        const db::DataSetState s = m_params->State();
+        if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) m_params->Cancel();
+        if (m_transaction && m_transaction->InTransaction()) {
+            m_transaction->RollbackRetaining();
+            // Rows added or deleted before the rollback are still in the buffer.
+            m_params->Refresh();
+        }
+    } catch (...) {
+        ui::showCurrentException();
+    }
+    QDialog::reject();
+}

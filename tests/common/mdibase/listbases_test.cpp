@@ -1,0 +1,272 @@
+#include "common/shell/lihtarubaas.h"
+#include "common/shell/mdilistbaas.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void fillPeople(db::MemTable &t)
+{
+    t.addField(QStringLiteral("NIMI"), db::FieldType::String, 20);
+    t.addField(QStringLiteral("VANUS"), db::FieldType::Integer);
+    t.addField(QStringLiteral("AKTIIVNE"), db::FieldType::Boolean);
+    t.CreateDataSet();
+    const std::tuple<const char *, int, bool> rows[] = {{"Mari", 40, true}, {"Aadu", 25, false}, {"Toomas", 33, true}};
+    for (const auto &[name, age, active] : rows) {
+        t.Append();
+        t.FieldByName(QStringLiteral("NIMI"))->setAsString(QString::fromUtf8(name));
+        t.FieldByName(QStringLiteral("VANUS"))->setValue(age);
+        t.FieldByName(QStringLiteral("AKTIIVNE"))->setValue(active);
+        t.Post();
+    }
+    t.First();
+}
+
+QString column(db::DataSet &ds, const QString &field)
+{
+    QStringList values;
+    for (int r = 0; r < ds.shownRowCount(); ++r)
+        values << ds.textAt(r, ds.FieldByName(field)->Index());
+    return values.join(',');
+}
+
+class TfmProovNimekiri : public TfmMDIListBaas
+{
+    Q_OBJECT
+public:
+    TfmProovNimekiri()
+    {
+        setWindowTitle(QStringLiteral("Puudumised"));
+        fillPeople(rows);
+        SetMasterDataSet(&rows);
+        SetGridReadOnly(false);
+        edFilter = new QLineEdit(panFilter);
+        edFilter->setObjectName(QStringLiteral("edFilter"));
+        AttachFilterEdit(edFilter);
+    }
+    bool ApplyFilter() override
+    {
+        ++filters;
+        return false;
+    }
+    db::MemTable rows;
+    QLineEdit *edFilter = nullptr;
+    int filters = 0;
+};
+
+class TfmProovAruanne : public TfmLihtAruBaas
+{
+    Q_OBJECT
+public:
+    TfmProovAruanne()
+    {
+        setWindowTitle(QStringLiteral("Kanded perioodis"));
+        fillPeople(rows);
+        SetReportDataSet(&rows);
+        lbAruParams->addItem(QStringLiteral("Periood: 01.01.2024 - 31.01.2024"));
+        lbAruParams->addItem(QStringLiteral("Konto: 1000"));
+    }
+    bool CanSortBy(QTableView *, const QString &) override { return sortable; }
+    db::MemTable rows;
+    bool sortable = true;
+};
+
+class ListBasesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MDIBaasEnvironment().SettingsFile = [this] { return tmp.filePath(QStringLiteral("tolvarini.ini")); };
+        area.resize(900, 700);
+        area.show();
+    }
+    void TearDown() override
+    {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MDIBaasEnvironment() = TMDIBaasEnvironment();
+    }
+    testsupport::TempDir tmp;
+    QMdiArea area;
+};
+
+TEST_F(ListBasesTest, ListEditsRowsInPlace)
+{
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    auto *w = new TfmProovNimekiri;
+    w->ShowInMdiArea(&area);
+    EXPECT_FALSE(w->mnuPDF->menuAction()->isVisible());
+    EXPECT_TRUE(w->btMuuda->isEnabled());
+    EXPECT_TRUE(w->btKustuta->isEnabled());
+    EXPECT_FALSE(w->btSalvesta->isEnabled());
+
+    w->btLisa->click();
+    EXPECT_EQ(w->rows.State(), db::DataSetState::Insert);
+    EXPECT_TRUE(w->btSalvesta->isEnabled());
+    EXPECT_TRUE(w->btCancel->isEnabled());
+    EXPECT_FALSE(w->btMuuda->isEnabled());
+    w->rows.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Uno"));
+    w->btSalvesta->click();
+    EXPECT_EQ(w->rows.shownRowCount(), 4);
+
+    w->btMuuda->click();
+    EXPECT_EQ(w->rows.State(), db::DataSetState::Edit);
+    w->btCancel->click();
+    EXPECT_EQ(w->rows.State(), db::DataSetState::Browse);
+
+    // F2 edits only in a grid that is not read-only.
+    w->DBGrid1KeyDown(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(w->rows.State(), db::DataSetState::Edit);
+    w->rows.Cancel();
+    w->SetGridReadOnly(true);
+    w->DBGrid1KeyDown(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(w->rows.State(), db::DataSetState::Browse);
+
+    boxes->answer(ui::mrNo).answer(ui::mrYes);
+    w->btKustuta->click();
+    EXPECT_EQ(w->rows.shownRowCount(), 4);
+    w->btKustuta->click();
+    EXPECT_EQ(w->rows.shownRowCount(), 3);
+    EXPECT_EQ(boxes->last().text, "Kustutame kirje?");
+    EXPECT_EQ(boxes->last().title, "Puudumised");
+
+    // An empty list asks nothing.
+    w->rows.EmptyTable();
+    w->btKustuta->click();
+    EXPECT_EQ(boxes->messages().size(), 2u);
+    EXPECT_FALSE(w->btKustuta->isEnabled());
+}
+
+TEST_F(ListBasesTest, ListClosingWithPendingChangesAsks)
+{
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    QPointer<TfmProovNimekiri> w = new TfmProovNimekiri;
+    QMdiSubWindow *frame = w->ShowInMdiArea(&area);
+    w->btLisa->click();
+    w->rows.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Uus"));
+    boxes->answer(ui::mrCancel).answer(ui::mrYes);
+    frame->close();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(boxes->last().text, "Andmeid on muudetud!\r\nKas salvestada ?");
+    frame->close();
+    EXPECT_EQ(w->rows.State(), db::DataSetState::Browse);
+    EXPECT_EQ(column(w->rows, QStringLiteral("NIMI")).count(QStringLiteral("Uus")), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(ListBasesTest, ListFilterSortAndPrint)
+{
+    auto *w = new TfmProovNimekiri;
+    w->ShowInMdiArea(&area);
+    QTest::keyClick(w->edFilter, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(w->filters, 0);
+    QTest::keyClick(w->edFilter, Qt::Key_Return);
+    EXPECT_EQ(w->filters, 1);
+    w->btOtsi->click();
+    EXPECT_EQ(w->filters, 2);
+    EXPECT_EQ(w->rows.shownRowCount(), 3) << "running the query again lost the in-memory rows";
+
+    // A title click right after a column drag does not sort; the next does.
+    w->rows.First();
+    w->DBGrid1ColumnMoved();
+    w->DBGrid1TitleClick(0);
+    EXPECT_EQ(w->rows.sortFields(), QString());
+    w->DBGrid1TitleClick(0);
+    EXPECT_EQ(w->rows.sortFields(), "NIMI");
+    EXPECT_EQ(column(w->rows, QStringLiteral("NIMI")).toStdString(), "Aadu,Mari,Toomas");
+
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    boxes->answerModal(ui::mrCancel);
+    w->Vaata1->trigger();
+    EXPECT_EQ(boxes->last().call, ui::ScriptedUiService::Call::Modal);
+    ASSERT_EQ(TxtPrintExport().DataSetCount(), 1);
+    EXPECT_EQ(TxtPrintExport().DataSetAt(0), &w->rows);
+    EXPECT_EQ(TxtPrintExport().Title, "Puudumised");
+}
+
+TEST_F(ListBasesTest, ReportSortsByTitleClicksAndCtrlA)
+{
+    auto *w = new TfmProovAruanne;
+    w->ShowInMdiArea(&area);
+    const std::pair<int, const char *> clicks[] = {
+        {1, "25,33,40"}, {1, "40,33,25"}, {1, "25,33,40"}, {0, "25,40,33"}};
+    for (const auto &[col, expected] : clicks) {
+        w->DBGrid1TitleClick(col);
+        EXPECT_EQ(column(w->rows, QStringLiteral("VANUS")).toStdString(), expected) << "column " << col;
+    }
+    w->rows.setSortFields(QString());
+    w->DBGrid1->setCurrentIndex(w->ReportModel()->index(0, 1));
+    QTest::keyClick(w->DBGrid1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(column(w->rows, QStringLiteral("VANUS")).toStdString(), "25,33,40");
+
+    // Sorting is off unless the window allows it.
+    w->sortable = false;
+    w->rows.setSortFields(QString());
+    w->DBGrid1TitleClick(1);
+    EXPECT_EQ(w->rows.sortFields(), QString());
+}
+
+TEST_F(ListBasesTest, ReportPdfHoldsTheGridAndItsParameters)
+{
+    auto *w = new TfmProovAruanne;
+    w->ShowInMdiArea(&area);
+    EXPECT_EQ(w->GetReportTitle(), "Kanded perioodis");
+    EXPECT_EQ(w->GetDokTyyp(), " ARUANNE");
+    EXPECT_FALSE(w->AskCopies());
+
+    const QString target = tmp.filePath(QStringLiteral("aruanne.pdf"));
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    boxes->answerFile(target);
+    w->SalvestaPDF1->trigger();
+    QFile pdf(target);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 1000);
+    EXPECT_EQ(TxtPrintExport().Title, "Kanded perioodis");
+    EXPECT_EQ(TxtPrintExport().SubTitle, "Periood: 01.01.2024 - 31.01.2024 & Konto: 1000");
+
+    // Without a report title the window caption stands in; an own title
+    // goes to the report that the window makes itself.
+    w->ReportTitle = QStringLiteral("Kanded");
+    EXPECT_EQ(w->GetReportTitle(), "Kanded");
+}
+
+TEST_F(ListBasesTest, ReportOfAUnionSortsByPosition)
+{
+    auto *w = new TfmProovAruanne;
+    w->quAruanne->setSQL(QStringLiteral("select NIMI from A\nunion\tselect NIMI from B"));
+    w->SetReportDataSet(w->quAruanne.get());
+    EXPECT_TRUE(w->SortByPosition(w->DBGrid1, QStringLiteral("NIMI")));
+    w->quAruanne->setSQL(QStringLiteral("select NIMI from A_UNION_B"));
+    EXPECT_FALSE(w->SortByPosition(w->DBGrid1, QStringLiteral("NIMI")));
+    delete w;
+}
+
+} // namespace
+
+#include "listbases_test.moc"
