@@ -84,6 +84,22 @@ struct Database::Impl
     fb::TextCodec codec;
     std::vector<Transaction *> transactions;
 
+    // Before the attachment goes: what was not committed is rolled back; a
+    // transaction the server has already lost only forgets its handle.
+    void rollbackActiveTransactions()
+    {
+        const auto copy = transactions;
+        for (Transaction *t : copy) {
+            if (!t->InTransaction())
+                continue;
+            try {
+                t->Rollback();
+            } catch (const DbError &) {
+                t->forgetHandle();
+            }
+        }
+    }
+
     // Builds the attachment's parameter block from Params.
     QByteArray dpb(const QStringList &params, bool creating, const QString &dbCharSet, int pageSize)
     {
@@ -204,16 +220,7 @@ void Database::Disconnect()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(*this);
-    const auto transactions = d->transactions;
-    for (Transaction *t : transactions) {
-        if (!t->InTransaction())
-            continue;
-        try {
-            t->Rollback();
-        } catch (const DbError &) {
-            t->forgetHandle();
-        }
-    }
+    d->rollbackActiveTransactions();
     connectionEnded(d->connectionId);
     fb::Status status;
     try {
@@ -251,16 +258,7 @@ void Database::DropDatabase()
     checkConnected();
     if (BeforeDisconnect)
         BeforeDisconnect(*this);
-    const auto transactions = d->transactions;
-    for (Transaction *t : transactions) {
-        if (!t->InTransaction())
-            continue;
-        try {
-            t->Rollback();
-        } catch (const DbError &) {
-            t->forgetHandle();
-        }
-    }
+    d->rollbackActiveTransactions();
     fb::call([&](Firebird::ThrowStatusWrapper *st) { d->att->dropDatabase(st); });
     d->att = nullptr;   // released by a successful drop
     connectionEnded(d->connectionId);
