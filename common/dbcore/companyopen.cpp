@@ -396,7 +396,12 @@ void TdmTolvarMainData::OpenCompany(const QString &companyCode, const QString &u
 {
     FirLink.reset();
     TdmMainData::OpenCompany(companyCode, userName, password, roleName, reserved);
-    if (CompanyOpen) FirLink = std::make_shared<TFirLink>(this, FirLinkLibraryName(CompanyCode));
+    if (CompanyOpen) {
+        FirLink = std::make_shared<TFirLink>(this, FirLinkLibraryName(CompanyCode));
+        // Every FindData caller gets the module's own answer when the
+        // library has no lookup of its own.
+        BindFirLinkAnswer();
+    }
 }
 
 void TdmTolvarMainData::CloseCompany()

@@ -103,34 +103,29 @@ void TdmMainData::notAvailable(const char *operation) const
     throw EAppError(QStringLiteral("TdmMainData::%1 is not available").arg(QLatin1String(operation)));
 }
 
-void TdmMainData::OpenCompanyList()
-{
-    notAvailable("OpenCompanyList");
-}
-
 int TdmMainData::DoLogin(const QString &, const QString &, const QString &)
 {
     notAvailable("DoLogin");
 }
 
-double TdmMainData::GetRoundingPrecision(const QString &)
+double TdmMainData::GetRoundingPrecision(const QString &currency)
 {
-    notAvailable("GetRoundingPrecision");
+    return ReadRoundingPrecision(currency);
 }
 
-QString TdmMainData::ExpandDateText(const QString &)
+QString TdmMainData::ExpandDateText(const QString &text)
 {
-    notAvailable("ExpandDateText");
+    return ExpandDateTextDefault(text);
 }
 
 QString TdmMainData::GetCorrIncomeAccount()
 {
-    notAvailable("GetCorrIncomeAccount");
+    return ReadCorrIncomeAccount();
 }
 
 QString TdmMainData::GetCorrExpenseAccount()
 {
-    notAvailable("GetCorrExpenseAccount");
+    return ReadCorrExpenseAccount();
 }
 
 void TdmMainData::SetInputText(db::Field *field, const QString &text)

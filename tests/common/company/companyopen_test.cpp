@@ -5,7 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/scripteduiservice.h"
 
-#include "tests/common/company/installation.h"
+#include "tests/support/installation/installation.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

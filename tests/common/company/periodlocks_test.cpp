@@ -4,7 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/scripteduiservice.h"
 
-#include "tests/common/company/installation.h"
+#include "tests/support/installation/installation.h"
 
 #include <gtest/gtest.h>
 

@@ -98,12 +98,12 @@ TEST(MainDataModule, StateRightAfterConstruction)
         EXPECT_TRUE(dm.trBaasAndmed.Params.contains(QStringLiteral("wait")));
         EXPECT_EQ(dm.trFirmad.DefaultDatabase(), &dm.dbMainData);
 
-        // Operations of later steps say so by name.
+        // The base signs nobody in and says so by name.
         try {
-            dm.GetCorrIncomeAccount();
+            dm.TdmMainData::DoLogin(QStringLiteral("A"), QStringLiteral("B"), QString());
             FAIL() << "no error";
         } catch (const EAppError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("TdmMainData::GetCorrIncomeAccount is not available"));
+            EXPECT_EQ(e.message(), QStringLiteral("TdmMainData::DoLogin is not available"));
         }
     }
     EXPECT_EQ(dmMainData, nullptr);

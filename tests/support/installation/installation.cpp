@@ -1,4 +1,4 @@
-#include "tests/common/company/installation.h"
+#include "tests/support/installation/installation.h"
 
 #include "common/shell/inifiles.h"
 #include "platform/db/connection.h"

@@ -1,0 +1,693 @@
+#include "common/dbcore/companies.h"
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/dateinput.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace
+{
+
+const QStringList ReadCommittedNoWait
+    = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+
+// The company row with the name of its kind of capital. Every column of
+// FIRMAD is read, so that the card and company opening see the columns the
+// other modules added to the row.
+const char *const CompanyListSql = "select F.*, KL.NIMI as KAPITALI_LIIK\n"
+                                   "from FIRMAD F\n"
+                                   "left join KAPITALI_LIIK KL on KL.KAPITALI_LIIK_ID = F.KAPITALI_LIIK_ID\n";
+
+// Gives a new row of a table its key from the generator when it has none;
+// the row is stored with the key it shows.
+void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)
+{
+    db::Field *key = dataSet.FieldByName(keyField);
+    if (!key->IsNull()) return;
+    auto *query = dynamic_cast<db::Query *>(&dataSet);
+    if (!query || !query->transaction()) return;
+    query->transaction()->ensureStarted();
+    key->setAsLargeInt(db::GenId(*query->transaction(), generator));
+}
+
+bool TodayOrLater(const QDate &day)
+{
+    return day >= QDate::currentDate();
+}
+
+} // namespace
+
+// --- shared helpers -------------------------------------------------------------
+
+void SetTableUpdateSql(
+    db::Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored)
+{
+    QStringList stored;
+    for (const QString &name : query.FieldNames())
+        if (!notStored.contains(name, Qt::CaseInsensitive)) stored << name;
+    QStringList assignments, params, keys;
+    for (const QString &name : stored) {
+        assignments << QStringLiteral("%1 = :%1").arg(name);
+        params << QLatin1Char(':') + name;
+    }
+    for (const QString &key : keyFields)
+        keys << QStringLiteral("%1 = :OLD_%1").arg(key);
+    const QString where = keys.join(QStringLiteral(" and "));
+    query.Update.ModifySQL = QStringLiteral("update %1 set %2\nwhere %3")
+                                 .arg(table, assignments.join(QStringLiteral(", ")), where);
+    query.Update.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
+                                 .arg(table, stored.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    query.Update.DeleteSQL = QStringLiteral("delete from %1 where %2").arg(table, where);
+}
+
+void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStringList &notStored)
+{
+    query.BeforePost = [table, notStored, own = query.BeforePost](db::DataSet &ds) {
+        if (own) own(ds);
+        if (ds.State() != db::DataSetState::Insert) return;
+        QStringList columns, params;
+        for (const QString &name : ds.FieldNames()) {
+            if (notStored.contains(name, Qt::CaseInsensitive) || ds.FieldByName(name)->IsNull()) continue;
+            columns << name;
+            params << QLatin1Char(':') + name;
+        }
+        static_cast<db::Query &>(ds).Update.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    };
+}
+
+QString QuotedSqlText(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// --- the datasets ------------------------------------------------------------------
+
+TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
+{
+    dm->trServerid.Params = ReadCommittedNoWait;
+
+    db::Query &firmad = dm->quFirmad;
+    firmad.Name = QStringLiteral("quFirmad");
+    firmad.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("order by F.FIR_KOOD"));
+    firmad.AfterOpen = [](db::DataSet &ds) {
+        auto &q = static_cast<db::Query &>(ds);
+        SetTableUpdateSql(q, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOOD") },
+            { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
+    };
+    firmad.OnNewRecord = [dm](db::DataSet &ds) { dm->quFirmadNewRecord(ds); };
+    firmad.BeforePost = [dm](db::DataSet &ds) { dm->quFirmadBeforePost(ds); };
+    firmad.AfterPost = [dm](db::DataSet &ds) { dm->quFirmadAfterPost(ds); };
+    firmad.AfterEdit = [dm](db::DataSet &ds) { dm->quFirmadAfterEdit(ds); };
+    // The registry code is looked up in the business register as it is typed.
+    const auto bindRegistryCode = [dm](db::DataSet &ds) {
+        if (db::Field *regnr = ds.FindField(QStringLiteral("REGNR")))
+            regnr->OnSetText = [dm](db::Field &f, const QString &text) { dm->quFirmadREGNRSetText(f, text); };
+    };
+    firmad.AfterOpen = [bindRegistryCode, previous = firmad.AfterOpen](db::DataSet &ds) {
+        previous(ds);
+        bindRegistryCode(ds);
+    };
+
+    db::Query &aktiivne = dm->quAktiivneFirma;
+    aktiivne.Name = QStringLiteral("quAktiivneFirma");
+    aktiivne.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("where F.FIR_KOOD = :FIR_KOOD"));
+    aktiivne.AfterOpen = firmad.AfterOpen;
+    aktiivne.AfterPost = [dm](db::DataSet &ds) { dm->quAktiivneFirmaAfterPost(ds); };
+
+    dm->quKontoLU.Name = QStringLiteral("quKontoLU");
+    dm->quKontoLU.setSQL(QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP"));
+    dm->quKontoLU.ReadOnly = true;
+    dm->quKontoLU.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
+
+    const auto markChanged = [dm](db::DataSet &ds) { dm->quFirmadAfterPost(ds); };
+
+    db::Query &haldur = dm->quFirHaldurAjal;
+    haldur.Name = QStringLiteral("quFirHaldurAjal");
+    haldur.setSQL(QStringLiteral(
+        "select H.HALDURITE_AJALUGU_ID, H.FIR_KOOD, H.HALDUR, K.KOGUNIMI as HALDUR_NIMI, H.ALATES, H.MARKUS\n"
+        "from HALDURITE_AJALUGU H\n"
+        "left join KASUTAJAD K on K.KAS_KOOD = H.HALDUR\n"
+        "where H.FIR_KOOD = :FIR_KOOD\n"
+        "order by H.ALATES"));
+    haldur.AfterOpen = [](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("HALDURITE_AJALUGU"),
+            { QStringLiteral("HALDURITE_AJALUGU_ID") }, { QStringLiteral("HALDUR_NIMI") });
+    };
+    haldur.BeforePost = [](db::DataSet &ds) {
+        AssignGeneratedKey(ds, QStringLiteral("HALDURITE_AJALUGU_ID"), QStringLiteral("GEN_HALDURITE_AJALUGU_ID"));
+    };
+    haldur.AfterPost = markChanged;
+    haldur.AfterDelete = markChanged;
+
+    db::Query &kontrollija = dm->quFirKontrollijaAjal;
+    kontrollija.Name = QStringLiteral("quFirKontrollijaAjal");
+    kontrollija.setSQL(QStringLiteral(
+        "select H.KONTROLLIJA_AJALUGU_ID, H.FIR_KOOD, H.KONTROLLIJA, K.KOGUNIMI as KONTROLLIJA_NIMI, H.ALATES,\n"
+        "  H.MARKUS\n"
+        "from KONTROLLIJA_AJALUGU H\n"
+        "left join KASUTAJAD K on K.KAS_KOOD = H.KONTROLLIJA\n"
+        "where H.FIR_KOOD = :FIR_KOOD\n"
+        "order by H.ALATES"));
+    kontrollija.AfterOpen = [](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("KONTROLLIJA_AJALUGU"),
+            { QStringLiteral("KONTROLLIJA_AJALUGU_ID") }, { QStringLiteral("KONTROLLIJA_NIMI") });
+    };
+    kontrollija.BeforePost = [](db::DataSet &ds) {
+        AssignGeneratedKey(
+            ds, QStringLiteral("KONTROLLIJA_AJALUGU_ID"), QStringLiteral("GEN_KONTROLLIJA_AJALUGU_ID"));
+    };
+    kontrollija.AfterPost = markChanged;
+    kontrollija.AfterDelete = markChanged;
+
+    TFilterQuery &volikirjad = dm->quFirVolikirjad;
+    volikirjad.Name = QStringLiteral("quFirVolikirjad");
+    volikirjad.setSQL(QStringLiteral(
+        "select V.F_H_VOLIKIRI_ID, V.FIR_KOOD, V.KAS_KOOD, K.KOGUNIMI as KAS_NIMI, V.VOLIKIRJA_LIIK_ID,\n"
+        "  L.VOLIKIRJA_LIIK_NIMI, V.ALATES_KUUP, V.KUNI_KUUP, K.LAHKUNUD_KUUP as KASUTAJA_LAHKUNUD,\n"
+        "  cast(null as varchar(40)) as SEISUND\n"
+        "from FIR_HALD_VOLIKIRJAD V\n"
+        "left join KASUTAJAD K on K.KAS_KOOD = V.KAS_KOOD\n"
+        "left join VOLIKIRJA_LIIGID L on L.VOLIKIRJA_LIIK_ID = V.VOLIKIRJA_LIIK_ID\n"
+        "where V.FIR_KOOD = :FIR_KOOD\n"
+        "order by V.ALATES_KUUP, V.F_H_VOLIKIRI_ID"));
+    volikirjad.AfterOpen = [](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("FIR_HALD_VOLIKIRJAD"),
+            { QStringLiteral("F_H_VOLIKIRI_ID") },
+            { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"), QStringLiteral("KASUTAJA_LAHKUNUD"),
+                QStringLiteral("SEISUND") });
+        // SEISUND is worked out from the row each time it is shown.
+        ds.FieldByName(QStringLiteral("SEISUND"))->OnGetText
+            = [](const db::Field &f, bool) { return TdmMainData::quFirVolikirjadCalcFields(*f.dataSet()); };
+    };
+    volikirjad.OnFilterRecord = [dm](db::DataSet &ds) { return dm->quFirVolikirjadFilterRecord(ds); };
+    volikirjad.BeforePost = [](db::DataSet &ds) {
+        AssignGeneratedKey(ds, QStringLiteral("F_H_VOLIKIRI_ID"), QStringLiteral("GEN_FIR_HALD_VOLIKIRJAD_ID"));
+    };
+    volikirjad.AfterPost = markChanged;
+    volikirjad.AfterDelete = markChanged;
+
+    db::Query &kontIsik = dm->quFirKontIsik;
+    kontIsik.Name = QStringLiteral("quFirKontIsik");
+    kontIsik.setSQL(QStringLiteral(
+        "select PK.PART_KONT_ID, PK.FIR_KOOD, PK.ISIK_ID, I.KOGUNIMI, PK.AMET, PK.TEL, PK.TEL2, PK.E_POST,\n"
+        "  I.TEL as TEL_ISIK, I.TEL2 as TEL2_ISIK, I.E_POST as E_POST_ISIK, PK.ON_ESINDUSOIGUS,\n"
+        "  PK.SAAB_MASSPOSTITUSI, PK.ESINDUSE_ALUS_ID, EA.ESINDUSE_ALUS_NIMI\n"
+        "from PART_KONT PK\n"
+        "join ISIKUD I on I.ISIK_ID = PK.ISIK_ID\n"
+        "left join ESINDUSE_ALUS EA on EA.ESINDUSE_ALUS_ID = PK.ESINDUSE_ALUS_ID\n"
+        "where PK.FIR_KOOD = :FIR_KOOD\n"
+        "order by I.PERENIMI, I.EESNIMI, PK.PART_KONT_ID"));
+    kontIsik.AfterOpen = [dm](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PART_KONT"),
+            { QStringLiteral("PART_KONT_ID") },
+            { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
+                QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
+        for (const char *name : { "TEL", "TEL2", "E_POST" })
+            ds.FieldByName(QLatin1String(name))->OnGetText = &TdmMainData::quFirKontIsikTELGetText;
+        ds.FieldByName(QStringLiteral("ESINDUSE_ALUS_NIMI"))->OnSetText
+            = [dm](db::Field &f, const QString &text) { dm->quFirKontIsikESINDUSE_ALUS_NIMISetText(f, text); };
+        TdmMainData::BindJahEiField(ds, QStringLiteral("ON_ESINDUSOIGUS"), true);
+        TdmMainData::BindJahEiField(ds, QStringLiteral("SAAB_MASSPOSTITUSI"), true);
+    };
+    kontIsik.BeforePost = [](db::DataSet &ds) {
+        AssignGeneratedKey(ds, QStringLiteral("PART_KONT_ID"), QStringLiteral("GEN_PART_KONT_ID"));
+    };
+    kontIsik.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
+    kontIsik.AfterDelete = kontIsik.AfterPost;
+
+    db::Query &isikud = dm->quYldKontIsikud;
+    isikud.Name = QStringLiteral("quYldKontIsikud");
+    isikud.setSQL(QStringLiteral("select * from ISIKUD order by PERENIMI, EESNIMI, ISIK_ID"));
+    isikud.AfterOpen = [](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("ISIKUD"), { QStringLiteral("ISIK_ID") },
+            { QStringLiteral("KOGUNIMI") });
+    };
+    isikud.OnNewRecord = [dm](db::DataSet &ds) { dm->quYldKontIsikudNewRecord(ds); };
+    isikud.BeforePost
+        = [](db::DataSet &ds) { AssignGeneratedKey(ds, QStringLiteral("ISIK_ID"), QStringLiteral("GEN_ISIKUD_ID")); };
+    isikud.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
+    isikud.AfterDelete = isikud.AfterPost;
+
+    db::Query &aastad = dm->quFirMajAastad;
+    aastad.Name = QStringLiteral("quFirMajAastad");
+    aastad.setSQL(QStringLiteral("select MAJ_AASTA_ID, FIR_KOOD, ALGUS, LOPP from MAJ_AASTAD\n"
+                                 "where FIR_KOOD = :FIR_KOOD\n"
+                                 "order by ALGUS"));
+    aastad.AfterOpen = [](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("MAJ_AASTAD"),
+            { QStringLiteral("MAJ_AASTA_ID") }, {});
+    };
+    aastad.BeforePost = [](db::DataSet &ds) {
+        AssignGeneratedKey(ds, QStringLiteral("MAJ_AASTA_ID"), QStringLiteral("GEN_MAJ_AASTAD_ID"));
+    };
+    aastad.AfterPost = markChanged;
+    aastad.AfterDelete = markChanged;
+
+    db::Query &alampiir = dm->quFirPvArveleAlamp;
+    alampiir.Name = QStringLiteral("quFirPvArveleAlamp");
+    alampiir.setSQL(QStringLiteral("select * from PV_ARVELE_ALAMPIIR\n"
+                                   "where FIR_KOOD = :FIR_KOOD\n"
+                                   "order by KEHTIV_ALATES"));
+    alampiir.AfterOpen = [dm](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PV_ARVELE_ALAMPIIR"),
+            { QStringLiteral("FIR_KOOD"), QStringLiteral("KEHTIV_ALATES") }, {});
+        ds.FieldByName(QStringLiteral("KEHTIV_ALATES"))->OnChange
+            = [dm](db::Field &f) { dm->quFirPvArveleAlampKEHTIV_ALATESChange(f); };
+    };
+    alampiir.AfterPost = markChanged;
+    alampiir.AfterDelete = markChanged;
+
+    db::Query *bodies[] = { &dm->quAmetiAsut1LU, &dm->quAmetiAsut2LU, &dm->quAmetiAsut3LU };
+    for (int kind = 1; kind <= 3; ++kind) {
+        db::Query &lookup = *bodies[kind - 1];
+        lookup.Name = QStringLiteral("quAmetiAsut%1LU").arg(kind);
+        lookup.setSQL(QStringLiteral("select AM_ASUT_ID, NIMI, AADR from AMETIASUTUSED\n"
+                                     "where AM_ASUT_LIIK = %1\n"
+                                     "order by NIMI")
+                          .arg(kind));
+        lookup.ReadOnly = true;
+    }
+
+    db::Query &serverid = dm->quServerid;
+    serverid.Name = QStringLiteral("quServerid");
+    serverid.setSQL(QStringLiteral("select * from SERVERS order by SERVER_ID"));
+    serverid.AfterOpen = [](db::DataSet &ds) {
+        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("SERVERS"), { QStringLiteral("SERVER_ID") }, {});
+    };
+    serverid.OnNewRecord = [dm](db::DataSet &ds) { dm->quServeridNewRecord(ds); };
+    serverid.BeforePost = [](db::DataSet &ds) {
+        AssignGeneratedKey(ds, QStringLiteral("SERVER_ID"), QStringLiteral("SERVERS_ID_GEN"));
+    };
+
+    dm->quLeiaKasutaja.Name = QStringLiteral("quLeiaKasutaja");
+    dm->quLeiaKasutaja.setSQL(QStringLiteral(
+        "select E_POST, EESNIMI, FAX, FULL_ACC, IS_ADMIN, KAS_KOOD, PERENIMI, SYSNIMI, TEL, TOLVAR_KOOD,\n"
+        "  ISIKUKOOD, SYNNIAEG, OMA_TOOTAJA, TS_EKSPERT, TS_KORRASTAJA, LAHKUNUD, SMTP_SERVER, SMTP_AUTH\n"
+        "from KASUTAJAD where KAS_KOOD = :KAS_KOOD"));
+    dm->quLeiaKasutaja.ReadOnly = true;
+
+    // The company's tax kinds belong to the tax registers; on the card their
+    // changes count as the card's.
+    for (db::DataSet::Event *event : { &dm->quFirMaksuLiigid.AfterPost, &dm->quFirMaksuLiigid.AfterDelete })
+        *event = [dm, own = *event](db::DataSet &ds) {
+            if (own) own(ds);
+            dm->quFirmadAfterPost(ds);
+        };
+
+    // New rows leave to the tables the defaults of what they do not set.
+    BindInsertOfSetColumns(firmad, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
+    BindInsertOfSetColumns(haldur, QStringLiteral("HALDURITE_AJALUGU"), { QStringLiteral("HALDUR_NIMI") });
+    BindInsertOfSetColumns(kontrollija, QStringLiteral("KONTROLLIJA_AJALUGU"), { QStringLiteral("KONTROLLIJA_NIMI") });
+    BindInsertOfSetColumns(volikirjad, QStringLiteral("FIR_HALD_VOLIKIRJAD"),
+        { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"), QStringLiteral("KASUTAJA_LAHKUNUD"),
+            QStringLiteral("SEISUND") });
+    BindInsertOfSetColumns(kontIsik, QStringLiteral("PART_KONT"),
+        { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
+            QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
+    BindInsertOfSetColumns(isikud, QStringLiteral("ISIKUD"), { QStringLiteral("KOGUNIMI") });
+    BindInsertOfSetColumns(aastad, QStringLiteral("MAJ_AASTAD"), {});
+    BindInsertOfSetColumns(alampiir, QStringLiteral("PV_ARVELE_ALAMPIIR"), {});
+    BindInsertOfSetColumns(serverid, QStringLiteral("SERVERS"), {});
+
+    SetUpCompanyBankAccounts(dm);
+}
+
+// --- the company list ---------------------------------------------------------------
+
+void TdmMainData::OpenCompanyList()
+{
+    if (!trFirmad.InTransaction()) trFirmad.StartTransaction();
+    quFirmad.Open();
+    quKontoLU.Open();
+
+    for (db::Query *detail : { &quFirHaldurAjal, &quFirKontrollijaAjal }) {
+        detail->setMaster(&quFirmad);
+        if (detail->transaction() != &trFirmad) {
+            detail->Close();
+            detail->setTransaction(&trFirmad);
+        }
+        detail->Open();
+    }
+    for (db::Query *detail : { static_cast<db::Query *>(&quFirVolikirjad), &quFirKontIsik }) {
+        detail->setMaster(&quFirmad);
+        detail->Open();
+    }
+
+    // The tax kinds are kept by the tax registers in their own transaction;
+    // on the company card they go with the company row.
+    if (quMaksuLiigiGr.transaction() != &trFirmad) {
+        quMaksuLiigiGr.Close();
+        quMaksuLiigiGr.setTransaction(&trFirmad);
+    }
+    if (quFirMaksuLiigid.transaction() != &trFirmad) {
+        quFirMaksuLiigid.Close();
+        quFirMaksuLiigid.setTransaction(&trFirmad);
+    }
+    for (db::Query *detail : { &quFirMaksuLiigid, &quFirMajAastad, &quFirPvArveleAlamp }) {
+        detail->setMaster(&quFirmad);
+        detail->Open();
+    }
+
+    for (db::Query *lookup : { &quAmetiAsut1LU, &quAmetiAsut2LU, &quAmetiAsut3LU }) {
+        if (lookup->transaction() != &trFirmad) {
+            lookup->Close();
+            lookup->setTransaction(&trFirmad);
+        }
+        lookup->Open();
+        lookup->FetchAll();
+    }
+
+    quServerid.Open();
+    ForgetCompanyCardValues();
+}
+
+void TdmMainData::CommitCompanyEdit(bool retaining)
+{
+    if (trFirmad.InTransaction()) {
+        if (retaining) {
+            trFirmad.CommitRetaining();
+        } else {
+            trFirmad.Commit();
+            quFirmad.Close();
+            quKontoLU.Close();
+            quFirHaldurAjal.Close();
+        }
+    }
+    CompanyDataChanged = false;
+    CompanyContactsChanged = false;
+    ForgetCompanyCardValues();
+}
+
+void TdmMainData::RollbackCompanyEdit(bool retaining)
+{
+    if (trFirmad.InTransaction()) {
+        if (retaining) {
+            trFirmad.RollbackRetaining();
+        } else {
+            trFirmad.Rollback();
+            quFirmad.Close();
+            quKontoLU.Close();
+            quFirHaldurAjal.Close();
+        }
+    }
+    CompanyDataChanged = false;
+    CompanyContactsChanged = false;
+    ForgetCompanyCardValues();
+}
+
+// --- rules of the company card --------------------------------------------------------
+
+void TdmMainData::quFirmadNewRecord(db::DataSet &dataSet)
+{
+    static const std::pair<const char *, int> Defaults[] = {
+        { "USE_ISIK", 0 },
+        { "MAKAEG", 7 },
+        { "VIITE_NR_PIKKUS", 7 },
+        { "J2_ON_TEENINDAV", 0 },
+        { "KASUTA_TEIST_KEELT", 0 },
+        { "KASUTA_LADU", 1 },
+        { "KASUTA_RESK", 1 },
+        { "KASUTA_LIISINGUT", 0 },
+        { "KASUTA_JUHT", 0 },
+        { "KASUTA_PALK", 0 },
+        { "KASUTA_POHIVARA", 1 },
+        { "KASUTA_FINANTS", 1 },
+        { "MOODUL_LIISING", 0 },
+        { "MOODUL_JUHT", 0 },
+        { "PDF_EMAIL_LUBATUD", 1 },
+        { "OTSEKORR_LUBATUD", 0 },
+        { "STAATUS", 1 },
+        { "PALGAPERIOODI_ALGUS", 1 },
+        { "PV_AMORDI_PER", 0 },
+        { "KASUTAB_ARVEL_SALDOSID", 0 },
+        { "PUHASTA_DOK_LUBATUD", 0 },
+        { "ON_TEST_DEMO_MUU", 0 },
+        { "ON_ALUSBAAS", 0 },
+    };
+    for (const auto &[name, value] : Defaults)
+        dataSet.FieldByName(QLatin1String(name))->setAsInteger(value);
+    dataSet.FieldByName(QStringLiteral("FIR_LISATUD"))->setAsDate(QDate::currentDate());
+    dataSet.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->setAsDate(QDate(2009, 1, 1));
+}
+
+void TdmMainData::quFirmadBeforePost(db::DataSet &)
+{
+}
+
+void TdmMainData::quFirmadAfterPost(db::DataSet &)
+{
+    CompanyDataChanged = true;
+}
+
+void TdmMainData::quFirmadAfterEdit(db::DataSet &dataSet)
+{
+    // What the modules were when the edit began, so that the card can tell
+    // a module being switched on or off.
+    OldKASUTA_PALK = dataSet.FieldByName(QStringLiteral("KASUTA_PALK"))->AsInteger();
+    OldKASUTA_POHIVARA = dataSet.FieldByName(QStringLiteral("KASUTA_POHIVARA"))->AsInteger();
+    OldKASUTAB_ARVEL_SALDOSID = dataSet.FieldByName(QStringLiteral("KASUTAB_ARVEL_SALDOSID"))->AsInteger();
+}
+
+void TdmMainData::quAktiivneFirmaAfterPost(db::DataSet &)
+{
+    trDefault.CommitRetaining();
+}
+
+void TdmMainData::quFirKontIsikESINDUSE_ALUS_NIMISetText(db::Field &field, const QString &text)
+{
+    // The basis is chosen from its list; typing only clears it.
+    if (text.trimmed().isEmpty()) {
+        field.Clear();
+        field.dataSet()->FieldByName(QStringLiteral("ESINDUSE_ALUS_ID"))->Clear();
+    }
+}
+
+namespace
+{
+
+// Valid: not ended before today and the user has not left by today.
+bool PowerOfAttorneyValid(const db::DataSet &dataSet)
+{
+    const db::Field *until = dataSet.FieldByName(QStringLiteral("KUNI_KUUP"));
+    const db::Field *left = dataSet.FieldByName(QStringLiteral("KASUTAJA_LAHKUNUD"));
+    const bool notEnded = until->IsNull() || TodayOrLater(until->AsDate());
+    const bool userStays = left->IsNull() || left->AsDate() > QDate::currentDate();
+    return notEnded && userStays;
+}
+
+} // namespace
+
+bool TdmMainData::quFirVolikirjadFilterRecord(db::DataSet &dataSet) const
+{
+    if (PowerOfAttorneyFilter <= 0) return true;
+    const bool valid = PowerOfAttorneyValid(dataSet);
+    return PowerOfAttorneyFilter == 1 ? valid : !valid;
+}
+
+QString TdmMainData::quFirVolikirjadCalcFields(const db::DataSet &dataSet)
+{
+    const db::Field *until = dataSet.FieldByName(QStringLiteral("KUNI_KUUP"));
+    if (!until->IsNull() && until->AsDate() < QDate::currentDate()) return _(QStringLiteral("Lõppenud"));
+    const db::Field *left = dataSet.FieldByName(QStringLiteral("KASUTAJA_LAHKUNUD"));
+    if (left->IsNull() || left->AsDate() > QDate::currentDate()) return QStringLiteral("+");
+    return _(QStringLiteral("Kasutaja lahkunud!"));
+}
+
+void TdmMainData::SetPowerOfAttorneyFilter(int mode)
+{
+    if (mode == PowerOfAttorneyFilter) return;
+    PowerOfAttorneyFilter = mode;
+    quFirVolikirjad.setFiltered(false);
+    if (mode > 0) quFirVolikirjad.setFiltered(true);
+}
+
+void TdmMainData::quServeridNewRecord(db::DataSet &dataSet)
+{
+    dataSet.FieldByName(QStringLiteral("IS_PRIMARY"))->setAsInteger(dataSet.RecordCount() == 0 ? 1 : 0);
+}
+
+// --- the user cache -------------------------------------------------------------------
+
+KasutajaAndmed *TdmMainData::FindUserData(const QString &userCode)
+{
+    const QString code = userCode.trimmed();
+    if (KasutajaAndmed *cached = UserCache->FindObject(code)) return cached;
+
+    struct CloseAfter {
+        db::Query &q;
+        ~CloseAfter()
+        {
+            try {
+                q.Close();
+            } catch (...) {
+            }
+        }
+    } closer { quLeiaKasutaja };
+
+    quLeiaKasutaja.Close();
+    quLeiaKasutaja.ParamByName(QStringLiteral("KAS_KOOD")).setAsString(code);
+    quLeiaKasutaja.Open();
+    if (quLeiaKasutaja.IsEmpty()) return nullptr;
+
+    auto text = [this](const char *name) {
+        return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsString().trimmed();
+    };
+    auto number = [this](const char *name) { return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsInteger(); };
+    auto user = std::make_unique<KasutajaAndmed>();
+    user->Eesnimi = text("EESNIMI");
+    user->Perenimi = text("PERENIMI");
+    user->KasKood = text("KAS_KOOD");
+    user->Tel = text("TEL");
+    user->EPost = text("E_POST");
+    user->SmtpServer = text("SMTP_SERVER");
+    user->Fax = text("FAX");
+    user->Isikukood = text("ISIKUKOOD");
+    user->SysNimi = text("SYSNIMI");
+    user->TolvarKood = text("TOLVAR_KOOD");
+    user->Synniaeg = quLeiaKasutaja.FieldByName(QStringLiteral("SYNNIAEG"))->AsDate();
+    user->FullAcc = number("FULL_ACC") != 0;
+    user->OmaTootaja = number("OMA_TOOTAJA") != 0;
+    user->IsAdmin = number("IS_ADMIN") != 0;
+    user->SmtpAuth = number("SMTP_AUTH") > 0;
+    KasutajaAndmed *added = user.release();
+    UserCache->Insert(added, -1);
+    return added;
+}
+
+QString TdmMainData::GetUserName(const QString &userCode)
+{
+    const KasutajaAndmed *user = FindUserData(userCode);
+    return user ? user->FullName() : QString();
+}
+
+// --- finance overrides and company context ----------------------------------------------
+
+TdmTolvarMainData::TFinanceCompaniesParts::TFinanceCompaniesParts(TdmTolvarMainData *dm)
+{
+    dm->trReskKorras.Params = ReadCommittedNoWait;
+    const QString checkSql = QStringLiteral(
+        "select rk1.KORRAS_KUNI from RES_KORRAS_KUNI rk1\n"
+        "where rk1.RES_KORRAS_KUNI_ID = (select max(rk2.RES_KORRAS_KUNI_ID) from RES_KORRAS_KUNI rk2\n"
+        "where rk2.RES_OPT = %1)");
+    dm->quORKorras.Name = QStringLiteral("quORKorras");
+    dm->quORKorras.setSQL(checkSql.arg(1));
+    dm->quORKorras.ReadOnly = true;
+    dm->quMRKorras.Name = QStringLiteral("quMRKorras");
+    dm->quMRKorras.setSQL(checkSql.arg(2));
+    dm->quMRKorras.ReadOnly = true;
+
+    dm->trNameLookup.Params = ReadCommittedNoWait;
+    dm->quNameLinkLookup.Name = QStringLiteral("quNameLinkLookup");
+    dm->quNameLinkLookup.setSQL(QStringLiteral(
+        "select distinct V.IMP_AK, A.ALLKONTO_NIMI\n"
+        "from ALLKONTOD A\n"
+        "join KONTOPLAAN K on K.KONTO_NR = A.KONTO_NR and K.AKG_ID = 1\n"
+        "left join IMP_AK_VAST V on V.KONTO_NR = A.KONTO_NR and V.ALLKONTO_NR = A.ALLKONTO_NR\n"
+        "where A.ALLKONTO_NR = :ALLKONTO_NR\n"
+        "order by A.ALLKONTO_NIMI"));
+    dm->quNameLinkLookup.ReadOnly = true;
+    dm->quLisaSeos.Name = QStringLiteral("quLisaSeos");
+}
+
+void TdmTolvarMainData::OpenCompanyList()
+{
+    TdmMainData::OpenCompanyList();
+    quFirmad.Locate(QStringLiteral("FIR_KOOD"), CompanyCode);
+}
+
+void TdmTolvarMainData::OpenActiveCompanyData()
+{
+    quFirmad.Close();
+    QString sql = quAktiivneFirma.sqlText();
+    static const QRegularExpression Param(
+        QStringLiteral(":FIR_KOOD\\b"), QRegularExpression::CaseInsensitiveOption);
+    sql.replace(Param, QuotedSqlText(CompanyCode));
+    quFirmad.setSQL(sql);
+    OpenCompanyList();
+}
+
+void TdmTolvarMainData::SetInputText(db::Field *field, const QString &text)
+{
+    if (!field) return;
+    if (FinderSetInputText)
+        FinderSetInputText(*field, text);
+    else
+        TdmMainData::SetInputText(field, text);
+}
+
+QString TdmTolvarMainData::FinanceExpandDateText(const QString &text) const
+{
+    const QString separators = fmEelistused ? fmEelistused->edDateSep->text() : QString();
+    return FilterDateText(text.trimmed(), separators);
+}
+
+void TdmTolvarMainData::OpenSubledgerCheckDates()
+{
+    if (!UsesSubledger) return;
+    if (!trReskKorras.InTransaction()) trReskKorras.StartTransaction();
+    quORKorras.Open();
+    quMRKorras.Open();
+}
+
+void TdmTolvarMainData::CloseSubledgerCheckDates()
+{
+    if (!UsesSubledger) return;
+    quORKorras.Close();
+    quMRKorras.Close();
+    if (trReskKorras.InTransaction()) trReskKorras.Rollback();
+}
+
+QDate TdmTolvarMainData::GetSubledgerCheckDate(int kind)
+{
+    if (!UsesSubledger) return QDate();
+    db::Query *query = nullptr;
+    if (kind == 1)
+        query = &quORKorras;
+    else if (kind == 2)
+        query = &quMRKorras;
+    else
+        throw EAppError(QStringLiteral("Tundmatu  iRES_OPT"));
+
+    const bool openedHere = !trReskKorras.InTransaction();
+    struct CloseAfter {
+        TdmTolvarMainData *dm;
+        bool active;
+        ~CloseAfter()
+        {
+            if (!active) return;
+            try {
+                dm->CloseSubledgerCheckDates();
+            } catch (...) {
+            }
+        }
+    } closer { this, openedHere };
+    if (openedHere) OpenSubledgerCheckDates();
+    if (query->IsEmpty()) return QDate();
+    return query->FieldByName(QStringLiteral("KORRAS_KUNI"))->AsDate();
+}
+
+bool TdmTolvarMainData::IsAddressSplitRequired() const
+{
+    return fmEelistused && fmEelistused->cbAadrJupitamineKohustuslik->isChecked();
+}
+
+bool TdmTolvarMainData::SplitAddressAtOnce() const
+{
+    return fmEelistused && fmEelistused->cbAadrAnalyysiJupitaKohe->isChecked();
+}
+
+bool TdmTolvarMainData::SplitAddressAtOnceEE() const
+{
+    return (fmEelistused && fmEelistused->cbAadrAnalyysiJupitaKoheEE->isChecked()) || SplitAddressAtOnce();
+}

@@ -1,0 +1,250 @@
+#include "common/dbcore/companylink.h"
+
+#include "common/dbcore/firlink.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/uiservice.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int PartnerGroup = 1;
+
+// Writes the text into field number (1 to 12), cut so that it fits with its
+// terminating zero.
+void PutField(char16_t *record, int fieldLength, int number, const QString &text)
+{
+    if (fieldLength <= 0) return;
+    char16_t *start = record + (number - 1) * fieldLength;
+    const int length = std::min<int>(int(text.size()), fieldLength - 1);
+    for (int i = 0; i < length; ++i)
+        start[i] = char16_t(text.at(i).unicode());
+    start[length] = u'\0';
+}
+
+// Replaces the "%s" and "%d" places of a message in order.
+QString FillPlaces(QString text, const QStringList &values)
+{
+    int from = 0;
+    for (const QString &value : values) {
+        const int s = int(text.indexOf(QLatin1String("%s"), from));
+        const int d = int(text.indexOf(QLatin1String("%d"), from));
+        int at = s < 0 ? d : (d < 0 ? s : std::min(s, d));
+        if (at < 0) break;
+        text.replace(at, 2, value);
+        from = at + int(value.size());
+    }
+    return text;
+}
+
+QString SqlText(db::SqlStatement &sql, const char *name)
+{
+    return sql.IsNull(QLatin1String(name)) ? QString() : sql.AsString(QLatin1String(name));
+}
+
+} // namespace
+
+void ClearFirDataRecord(char16_t *record, int fieldLength)
+{
+    if (!record || fieldLength <= 0) return;
+    std::fill(record, record + TFirLink::FieldCount * fieldLength, u'\0');
+}
+
+void TdmTolvarMainData::BindFirLinkAnswer()
+{
+    if (!FirLink || FirLink->OwnerAnswer) return;
+    FirLink->OwnerAnswer = [this](const QString &importCode, int subAccount, const QString &name, char16_t *record,
+                               int fieldLength, bool interactive, int reportKind) {
+        return FindPartnerDataForSubAccount(importCode, subAccount, name, record, fieldLength, interactive, reportKind);
+    };
+}
+
+bool TdmTolvarMainData::SaveImportSubAccountMap(int subAccount, bool interactive, int reportKind, const QString &name)
+{
+    if (!FirLink || !FirLink->IsActive()) return false;
+    BindFirLinkAnswer();
+    if (!FirLink->StartTried()) FirLink->Start(false);
+
+    bool serves = false;
+    std::int32_t callerValue = 0;
+    if (FirLink->CheckReportKind(reportKind + 1, &callerValue, serves))
+        FirLink->CurrentReportKind = reportKind + 1;
+    else
+        serves = false;
+
+    const bool startedHere = !trNameLookup.InTransaction();
+    if (startedHere) trNameLookup.StartTransaction();
+    try {
+        QString importCode;
+        QString passedName = name;
+        if (serves) {
+            quNameLinkLookup.Close();
+            quNameLinkLookup.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);
+            quNameLinkLookup.Open();
+            for (quNameLinkLookup.First(); !quNameLinkLookup.Eof(); quNameLinkLookup.Next()) {
+                const QString code = quNameLinkLookup.FieldByName(QStringLiteral("IMP_AK"))->AsString().trimmed();
+                const QString akName
+                    = quNameLinkLookup.FieldByName(QStringLiteral("ALLKONTO_NIMI"))->AsString().trimmed();
+                if (!code.isEmpty()) importCode = code;
+                if (!akName.isEmpty()) passedName = akName;
+            }
+            quNameLinkLookup.Close();
+        }
+
+        const bool found = FirLink->FindData(importCode, subAccount, passedName, interactive);
+        if (found && serves) {
+            const QString answered = FirLink->field(0).trimmed();
+            if (importCode.isEmpty() || answered != importCode) {
+                db::SqlStatement account(&trNameLookup);
+                account.setSQL(QStringLiteral("select first 1 KONTO_NR from KONTOPLAAN where AKG_ID = 1 order by KONTO_NR"));
+                account.ExecQuery();
+                const QVariant accountNr = account.Eof() ? QVariant() : account.Value(0);
+                account.Close();
+
+                quLisaSeos.Close();
+                if (importCode.isEmpty()) {
+                    quLisaSeos.setSQL(QStringLiteral(
+                        "insert into IMP_AK_VAST (ALLKONTO_NR, IMP_AK,  KONTO_NR)  values (:ALLKONTO_NR, :IMP_AK, :KONTO_NR)"));
+                } else {
+                    quLisaSeos.setSQL(QStringLiteral(
+                        "update IMP_AK_VAST set ALLKONTO_NR = :ALLKONTO_NR,  IMP_AK = :IMP_AK,  KONTO_NR = :KONTO_NR  "
+                        "where IMP_AK = :OLD_IMP_AK and ALLKONTO_NR = :OLD_ALLKONTO_NR"));
+                    quLisaSeos.ParamByName(QStringLiteral("OLD_IMP_AK")).setAsString(importCode);
+                    quLisaSeos.ParamByName(QStringLiteral("OLD_ALLKONTO_NR")).setAsInteger(subAccount);
+                }
+                quLisaSeos.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);
+                quLisaSeos.ParamByName(QStringLiteral("IMP_AK")).setAsString(answered);
+                quLisaSeos.ParamByName(QStringLiteral("KONTO_NR")).setValue(accountNr);
+                quLisaSeos.ExecSQL();
+            }
+        }
+        if (startedHere)
+            trNameLookup.Commit();
+        else
+            trNameLookup.CommitRetaining();
+        return found;
+    } catch (...) {
+        quNameLinkLookup.Close();
+        if (startedHere && trNameLookup.InTransaction()) trNameLookup.Rollback();
+        throw;
+    }
+}
+
+bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAccount, const QString &name,
+    char16_t *record, int fieldLength, bool interactive, int)
+{
+    if (subAccount == 0) return false;
+    const bool startedHere = !trNameLookup.InTransaction();
+    if (startedHere) trNameLookup.StartTransaction();
+    try {
+        bool found = false;
+        bool linkTried = false;
+        for (;;) {
+            sqlLookupOtsija.setSQL(QStringLiteral(
+                "select P.PART_ID, P.KOOD, P.FULL_NAME, P.AADR, P.POSTAADR, P.JUHT_NIMI, P.JUHT_PERE, P.TEL, P.FAX,\n"
+                "  P.E_POST, P.RAAMV_NIMI, P.RAAMV_PERE\n"
+                "from PART_AK_VAST V\n"
+                "join PARTNER P on P.PART_ID = V.PART_ID\n"
+                "where V.ALLKONTO_NR = :ALLKONTO_NR and V.AKG_ID = 1"));
+            sqlLookupOtsija.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);
+            sqlLookupOtsija.ExecQuery();
+            found = !sqlLookupOtsija.Eof();
+            if (found) {
+                ClearFirDataRecord(record, fieldLength);
+                const int partnerId = sqlLookupOtsija.AsInteger(QStringLiteral("PART_ID"));
+                QString address = SqlText(sqlLookupOtsija, "POSTAADR");
+                if (address.trimmed().isEmpty()) address = SqlText(sqlLookupOtsija, "AADR");
+                PutField(record, fieldLength, 1, SqlText(sqlLookupOtsija, "KOOD"));
+                PutField(record, fieldLength, 2, SqlText(sqlLookupOtsija, "FULL_NAME"));
+                PutField(record, fieldLength, 3, address);
+                PutField(record, fieldLength, 6,
+                    SqlText(sqlLookupOtsija, "JUHT_NIMI") + QLatin1Char(' ') + SqlText(sqlLookupOtsija, "JUHT_PERE"));
+                PutField(record, fieldLength, 7, SqlText(sqlLookupOtsija, "TEL"));
+                PutField(record, fieldLength, 8, SqlText(sqlLookupOtsija, "FAX"));
+                PutField(record, fieldLength, 9, SqlText(sqlLookupOtsija, "E_POST"));
+                PutField(record, fieldLength, 10,
+                    SqlText(sqlLookupOtsija, "RAAMV_NIMI") + QLatin1Char(' ') + SqlText(sqlLookupOtsija, "RAAMV_PERE"));
+                sqlLookupOtsija.Close();
+
+                if (UsesWarehouse || HasContracts) {
+                    sqlLookupOtsija.setSQL(QStringLiteral("select I.KOGUNIMI, K.TEL, K.TEL2\n"
+                                                          "from PART_KONT K\n"
+                                                          "join ISIKUD_VIEW I on I.ISIK_ID = K.ISIK_ID\n"
+                                                          "where K.PART_ID = :PART_ID\n"
+                                                          "order by K.PART_KONT_ID"));
+                    sqlLookupOtsija.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
+                    sqlLookupOtsija.ExecQuery();
+                    QStringList contacts;
+                    while (!sqlLookupOtsija.Eof()) {
+                        QString entry = SqlText(sqlLookupOtsija, "KOGUNIMI");
+                        QString phone = SqlText(sqlLookupOtsija, "TEL");
+                        if (sqlLookupOtsija.IsNull(QStringLiteral("TEL"))) phone = SqlText(sqlLookupOtsija, "TEL2");
+                        if (!sqlLookupOtsija.IsNull(QStringLiteral("TEL")) || !sqlLookupOtsija.IsNull(QStringLiteral("TEL2")))
+                            entry += QLatin1Char(' ') + phone;
+                        contacts << entry;
+                        sqlLookupOtsija.Next();
+                    }
+                    sqlLookupOtsija.Close();
+                    PutField(record, fieldLength, 11, contacts.join(QStringLiteral(", ")));
+                }
+                break;
+            }
+            sqlLookupOtsija.Close();
+            if (!interactive || linkTried) break;
+            linkTried = true;
+            if (LinkPartnerToSubAccount(subAccount, name, &trNameLookup) <= 0) break;
+        }
+        if (startedHere && trNameLookup.InTransaction()) trNameLookup.Commit();
+        return found;
+    } catch (...) {
+        if (sqlLookupOtsija.Open()) sqlLookupOtsija.Close();
+        if (startedHere && trNameLookup.InTransaction()) trNameLookup.Rollback();
+        throw;
+    }
+}
+
+int TdmTolvarMainData::LinkPartnerToSubAccount(int subAccount, const QString &name, db::Transaction *transaction)
+{
+    db::Transaction &t = transaction ? *transaction : trNameLookup;
+    int partnerId = 0;
+    QString partnerName;
+    if (!ChoosePartnerHook || !ChoosePartnerHook(name, &t, partnerId, partnerName) || partnerId <= 0) return 0;
+
+    t.ensureStarted();
+    db::SqlStatement sql(&t);
+    sql.setSQL(QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID and AKG_ID = 1"));
+    sql.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
+    sql.ExecQuery();
+    const int current = sql.Eof() ? -1 : sql.AsInteger(0);
+    sql.Close();
+
+    if (current >= 0 && current != subAccount) {
+        sql.setSQL(QStringLiteral("select first 1 A.ALLKONTO_NIMI from ALLKONTOD A\n"
+                                  "join KONTOPLAAN K on K.KONTO_NR = A.KONTO_NR and K.AKG_ID = 1\n"
+                                  "where A.ALLKONTO_NR = :ALLKONTO_NR\n"
+                                  "order by A.KONTO_NR"));
+        sql.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(current);
+        sql.ExecQuery();
+        const QString currentName = sql.Eof() ? QString() : sql.AsString(0).trimmed();
+        sql.Close();
+        const QString question = _(QStringLiteral("HOIATUS:")) + QLatin1Char(' ')
+            + _(QStringLiteral("Kui Sa ei ole endas päris kindel, siis ära edasi tee!")) + QStringLiteral("\r\n\r\n")
+            + FillPlaces(_(QStringLiteral("Valitud partner '%s' on seotud allkontoga %d : %s\r\n\r\nKas seostame "
+                                          "hoopis allkontoga %d : %s ?")),
+                { partnerName, QString::number(current), currentName, QString::number(subAccount), name });
+        if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbYesNo) != ui::mrYes)
+            return 0;
+    }
+
+    sql.setSQL(QStringLiteral("execute procedure LISA_PARANDA_PART_AK_SEOS(:PART_ID, :AKG_ID, :ALLKONTO_NR)"));
+    sql.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
+    sql.ParamByName(QStringLiteral("AKG_ID")).setAsInteger(PartnerGroup);
+    sql.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);
+    sql.ExecQuery();
+    t.CommitRetaining();
+    return partnerId;
+}

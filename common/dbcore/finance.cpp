@@ -1,0 +1,168 @@
+#include "common/dbcore/finance.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
+
+namespace finance
+{
+
+QString DateToSQLStr(const QDate &date)
+{
+    if (!date.isValid()) return QString();
+    return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+QString ErrorMessage(const std::exception &e)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&e)) return dbError->message();
+    if (const auto *appError = dynamic_cast<const EAppError *>(&e)) return appError->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void MakeEditable(
+    db::Query &query, const QString &table, const QStringList &columns, const QStringList &keyColumns)
+{
+    QStringList params, sets, keys, oldKeys;
+    for (const QString &c : columns) {
+        params << QLatin1Char(':') + c;
+        sets << c + QStringLiteral(" = :") + c;
+    }
+    for (const QString &k : keyColumns) {
+        keys << k + QStringLiteral(" = :") + k;
+        oldKeys << k + QStringLiteral(" = :OLD_") + k;
+    }
+    const QString cols = columns.join(QStringLiteral(", "));
+    query.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(table, cols, params.join(QStringLiteral(", ")));
+    query.Update.ModifySQL
+        = QStringLiteral("update %1 set %2 where %3")
+              .arg(table, sets.join(QStringLiteral(", ")), oldKeys.join(QStringLiteral(" and ")));
+    query.Update.DeleteSQL
+        = QStringLiteral("delete from %1 where %2").arg(table, oldKeys.join(QStringLiteral(" and ")));
+    query.Update.RefreshSQL
+        = QStringLiteral("select %1 from %2 where %3").arg(cols, table, keys.join(QStringLiteral(" and ")));
+}
+
+void KeyFromGenerator(db::Query &query, const QString &keyField, const QString &generator)
+{
+    auto rule = query.BeforePost;
+    query.BeforePost = [&query, keyField, generator, rule](db::DataSet &dataSet) {
+        if (rule) rule(dataSet);
+        db::Field *key = dataSet.FieldByName(keyField);
+        if (key->IsNull()) {
+            db::Transaction *t = query.transaction();
+            t->ensureStarted();
+            key->setValue(db::GenId(*t, generator));
+        }
+    };
+}
+
+void ChainAfterOpen(db::DataSet &dataSet, const std::function<void(db::DataSet &)> &handler)
+{
+    auto before = dataSet.AfterOpen;
+    dataSet.AfterOpen = [before, handler](db::DataSet &ds) {
+        if (before) before(ds);
+        handler(ds);
+    };
+}
+
+} // namespace finance
+
+// --- statements in their own transaction ------------------------------------------
+
+void TdmMainData::RunInOwnTransaction(const QString &sql, db::Database &database,
+    db::Transaction *transaction, int *result, const std::function<void(db::SqlStatement &)> &bind)
+{
+    std::unique_ptr<db::Transaction> own;
+    db::Transaction *t = transaction;
+    if (!t) {
+        own = std::make_unique<db::Transaction>(&database);
+        own->StartTransaction();
+        t = own.get();
+    }
+    db::SqlStatement statement(t);
+    try {
+        statement.setSQL(sql);
+        if (bind) bind(statement);
+        statement.ExecQuery();
+        if (result) *result = statement.FieldCount() > 0 && !statement.Eof() ? statement.AsInteger(0) : 0;
+        if (statement.Open()) statement.Close();
+        if (own) own->Commit();
+    } catch (...) {
+        try {
+            if (statement.Open()) statement.Close();
+        } catch (...) {
+        }
+        if (own && own->InTransaction()) {
+            try {
+                own->Rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+// --- stock balances ----------------------------------------------------------------
+
+bool TdmMainData::RecalcStockBalance(int warehouseId, const QDate &date)
+{
+    QString sql;
+    if (date.isValid()) {
+        sql = QStringLiteral("EXECUTE PROCEDURE CALC_STOCK_BALANCE(") + finance::DateToSQLStr(date)
+            + QStringLiteral(", ") + (warehouseId > 0 ? QString::number(warehouseId) : QStringLiteral("NULL"))
+            + QLatin1Char(')');
+    } else {
+        sql = QStringLiteral("DELETE FROM STOCK_BALANCE");
+        if (warehouseId > 0) sql += QStringLiteral(" WHERE OMA_LADU_ID=") + QString::number(warehouseId);
+    }
+    try {
+        RunInOwnTransaction(sql, dbFirma);
+    } catch (const std::exception &e) {
+        if (dynamic_cast<const db::Abort *>(&e)) throw;
+        ui::messageBox(ui::mtError, _(QStringLiteral("Laojääkide saldode arvutus")),
+            _(QStringLiteral("VIGA:")) + QLatin1Char(' ') + finance::ErrorMessage(e));
+        return false;
+    }
+    return true;
+}
+
+bool TdmMainData::RecalcStockBalanceAfterLock(int module, const QDate &lockDate)
+{
+    if (module != 1 || !WebShopEnabled) return true;
+    return RecalcStockBalance(0, lockDate);
+}
+
+// --- bank registers and transaction kinds --------------------------------------------
+
+TdmMainData::TFinanceBaseParts::TFinanceBaseParts(TdmMainData *dm)
+{
+    dm->trValuutadMain.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait") };
+    const QStringList generalColumns = { QStringLiteral("PANK_ID"), QStringLiteral("PANGA_KOOD"),
+        QStringLiteral("PANGA_NIMI"), QStringLiteral("PANGA_JUR_NIMI"), QStringLiteral("PANGA_AADRESS"),
+        QStringLiteral("BIC"), QStringLiteral("RIIGI_KOOD") };
+    const auto bicWithoutBlanks = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("BIC"))->OnSetText = &TdmMainData::OnSetTextEemaldaTyhikud;
+    };
+
+    dm->quPangad.Name = QStringLiteral("quPangad");
+    dm->quPangad.setSQL(QStringLiteral("select * from PANGAD order by PANGA_NIMI"));
+    finance::MakeEditable(dm->quPangad, QStringLiteral("PANGAD"),
+        generalColumns + QStringList { QStringLiteral("PARTNERTYYPI_AK_NR") }, { QStringLiteral("PANK_ID") });
+    dm->quPangad.BeforePost = [dm](db::DataSet &ds) { dm->quPangadBeforePost(ds); };
+    finance::KeyFromGenerator(dm->quPangad, QStringLiteral("PANK_ID"), QStringLiteral("GEN_PANGAD_ID"));
+    dm->quPangad.AfterOpen = bicWithoutBlanks;
+
+    dm->quYldPangad.Name = QStringLiteral("quYldPangad");
+    dm->quYldPangad.setSQL(QStringLiteral("select * from PANGAD order by PANGA_NIMI"));
+    finance::MakeEditable(
+        dm->quYldPangad, QStringLiteral("PANGAD"), generalColumns, { QStringLiteral("PANK_ID") });
+    dm->quYldPangad.BeforePost = [dm](db::DataSet &ds) { dm->quYldPangadBeforePost(ds); };
+    finance::KeyFromGenerator(dm->quYldPangad, QStringLiteral("PANK_ID"), QStringLiteral("GEN_PANGAD_ID"));
+    dm->quYldPangad.AfterOpen = bicWithoutBlanks;
+}

@@ -1,0 +1,564 @@
+#include "common/dbcore/accounts.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/dateinput.h"
+#include "common/shell/datasetfun.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// The dimension columns a new general-chart account allows ("Lubatud").
+const char *const NewAccountDimensions[] = { "ARVE_K", "ISIK_K", "LEPING_K", "PROJEKT_K", "AK_K", "KM_KOOD_K",
+    "RIIGI_KOOD_K", "PVK_KOOD_K", "R_TEH_PART_K", "R_ALLIKAS_K", "R_TEGEVUSALA_K", "R_RAHAVOOG_K" };
+
+// The stored columns of a general-chart account.
+const QStringList &generalAccountColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"),
+        QStringLiteral("KONTO_NIMI2"), QStringLiteral("KONTO_NIMI3"), QStringLiteral("KT_KOOD"),
+        QStringLiteral("KL_KOOD"), QStringLiteral("AKG_ID"), QStringLiteral("DEFAULT_IN"),
+        QStringLiteral("ON_RAHA_KONTO"), QStringLiteral("ARVE_K"), QStringLiteral("ISIK_K"),
+        QStringLiteral("LEPING_K"), QStringLiteral("PROJEKT_K"), QStringLiteral("AK_K"),
+        QStringLiteral("KM_KOOD_K"), QStringLiteral("RIIGI_KOOD_K"), QStringLiteral("PVK_KOOD_K"),
+        QStringLiteral("R_TEH_PART_K"), QStringLiteral("R_ALLIKAS_K"), QStringLiteral("R_TEGEVUSALA_K"),
+        QStringLiteral("R_RAHAVOOG_K"), QStringLiteral("OMAKAPIT_K"), QStringLiteral("OBJKL_K"),
+        QStringLiteral("TEGEVUSALA_K"), QStringLiteral("EMTAK_K"), QStringLiteral("KASUTUSEL_ALATES"),
+        QStringLiteral("KASUTUSEL_KUNI"), QStringLiteral("DEF_RVK_ID_D"), QStringLiteral("DEF_RVK_ID_K"),
+    };
+    return columns;
+}
+
+QString prefixed(const QStringList &columns, const QString &alias)
+{
+    QStringList out;
+    for (const QString &c : columns)
+        out << alias + QLatin1Char('.') + c;
+    return out.join(QStringLiteral(", "));
+}
+
+void setupAllowedList(db::Query &q, const QString &table, const char *name)
+{
+    q.Name = QLatin1String(name);
+    q.setSQL(QStringLiteral("select KONTO_NR, KPLAAN_ID, RVK_ID from %1\n"
+                            "where KONTO_NR = :KONTO_NR and KPLAAN_ID = :KPLAAN_ID\n"
+                            "order by RVK_ID")
+                 .arg(table));
+    q.Update = TableUpdateSql(table, { QStringLiteral("KONTO_NR"), QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") },
+        { QStringLiteral("KONTO_NR"), QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") });
+}
+
+QString currentChartKind(TdmMainData *dm)
+{
+    if (!dm->quKPLiigid.Active() || dm->quKPLiigid.IsEmpty()) return QString();
+    return dm->quKPLiigid.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString();
+}
+
+} // namespace
+
+// Insert, modify and delete statements of a table whose key columns are
+// named; every column of the list is written.
+db::UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys)
+{
+    QStringList sets, values, where;
+    for (const QString &c : columns) {
+        sets << c + QStringLiteral(" = :") + c;
+        values << QLatin1Char(':') + c;
+    }
+    for (const QString &k : keys)
+        where << k + QStringLiteral(" = :OLD_") + k;
+    db::UpdateSql u;
+    u.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    u.ModifySQL = QStringLiteral("update %1 set\n%2\nwhere %3")
+                      .arg(table, sets.join(QStringLiteral(",\n")), where.join(QStringLiteral(" and ")));
+    u.DeleteSQL = QStringLiteral("delete from %1\nwhere %2").arg(table, where.join(QStringLiteral(" and ")));
+    return u;
+}
+
+// The side's default joins the side's allowed list of the current account
+// when the list does not hold it yet.
+bool AddDefaultClassToAllowed(db::DataSet &account, const QString &defaultField, db::DataSet &allowed)
+{
+    db::Field *def = account.FieldByName(defaultField);
+    if (def->IsNull() || def->AsString().isEmpty()) return false;
+    if (!allowed.Active()) allowed.Open();
+    const QString value = def->AsString();
+    if (allowed.Locate(QStringLiteral("RVK_ID"), value)) return false;
+    allowed.Append();
+    allowed.FieldByName(QStringLiteral("RVK_ID"))->setAsString(value);
+    allowed.Post();
+    return true;
+}
+
+void RefuseDefaultClassDelete(db::DataSet &allowed, db::DataSet &account, const QString &defaultField)
+{
+    if (allowed.FieldByName(QStringLiteral("RVK_ID"))->AsString().trimmed()
+        == account.FieldByName(defaultField)->AsString().trimmed())
+        throw EAppError(_(QStringLiteral("Vaikimisi kasutatavat rahavoo klassifikaatorit ei saa kustutada!")));
+}
+
+void SetupGeneralChartDatasets(TdmMainData *dm)
+{
+    const QStringList readCommittedNoWait
+        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+    dm->trKontoplaan.Params = readCommittedNoWait;
+    dm->trImpordid.Params = readCommittedNoWait;
+
+    dm->quKPLiigid.Name = QStringLiteral("quKPLiigid");
+    dm->quKPLiigid.setSQL(
+        QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP order by KPLAAN_ID"));
+    dm->quKPLiigid.Update = TableUpdateSql(QStringLiteral("KPLAAN_TYYP"),
+        { QStringLiteral("KPLAAN_ID"), QStringLiteral("KPLAAN_NIMI"), QStringLiteral("KPLAAN_LIIK_R") },
+        { QStringLiteral("KPLAAN_ID") });
+    dm->quKPLiigid.AfterScroll = [dm](db::DataSet &ds) { dm->sdKPLiigidDataChange(ds); };
+
+    const QStringList &columns = generalAccountColumns();
+    dm->quKPlaan.Name = QStringLiteral("quKPlaan");
+    dm->quKPlaan.setSQL(QStringLiteral("select %1,\n  L.LUBATUD_RVK_D_LIST, L.LUBATUD_RVK_K_LIST\n"
+                                       "from KONTOPLAAN K\n"
+                                       "left join LUBATUD_RVK_LIST(K.KONTO_NR, K.KPLAAN_ID) L on 1=1\n"
+                                       "where K.KPLAAN_ID = :KPLAAN_ID\n"
+                                       "order by K.KONTO_NR")
+                            .arg(prefixed(columns, QStringLiteral("K"))));
+    dm->quKPlaan.Update
+        = TableUpdateSql(QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
+    dm->quKPlaan.Update.RefreshSQL = QStringLiteral(
+        "select LUBATUD_RVK_D_LIST, LUBATUD_RVK_K_LIST from LUBATUD_RVK_LIST(:KONTO_NR, :KPLAAN_ID)");
+    dm->quKPlaan.setMaster(&dm->quKPLiigid);
+    dm->quKPlaan.AfterInsert = [dm](db::DataSet &ds) { dm->quKPlaanAfterInsert(ds); };
+    dm->quKPlaan.BeforePost = [dm](db::DataSet &ds) { dm->quKPlaanBeforePost(ds); };
+    dm->quKPlaan.AfterPost = [dm](db::DataSet &ds) { dm->quKPlaanAfterPost(ds); };
+    dm->quKPlaan.AfterOpen = [](db::DataSet &ds) {
+        for (const char *name : { "LUBATUD_RVK_D_LIST", "LUBATUD_RVK_K_LIST" })
+            ds.FieldByName(QLatin1String(name))->ReadOnly = true;
+    };
+
+    setupAllowedList(dm->quLubatRvkDeb, QStringLiteral("LUBATUD_RVK_D"), "quLubatRvkDeb");
+    setupAllowedList(dm->quLubatRvkKre, QStringLiteral("LUBATUD_RVK_K"), "quLubatRvkKre");
+    for (db::Query *q : { &dm->quLubatRvkDeb, &dm->quLubatRvkKre }) {
+        q->setMaster(&dm->quKPlaan);
+        q->AfterPost = [dm](db::DataSet &ds) { dm->quLubatRvkDebAfterPost(ds); };
+        q->AfterDelete = [dm](db::DataSet &ds) { dm->quLubatRvkDebAfterPost(ds); };
+        q->BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    }
+    dm->quLubatRvkDeb.BeforeDelete = [dm](db::DataSet &ds) { dm->quLubatRvkDebBeforeDelete(ds); };
+    dm->quLubatRvkKre.BeforeDelete = [dm](db::DataSet &ds) { dm->quLubatRvkKreBeforeDelete(ds); };
+
+    dm->quRVKlass.Name = QStringLiteral("quRVKlass");
+    dm->quRVKlass.setSQL(QStringLiteral(
+        "select RVK_ID, DEFAULT_IN, NIMI, KPLAAN_ID from RV_KLASS\nwhere KPLAAN_ID = :KPLAAN_ID\norder by RVK_ID"));
+    dm->quRVKlass.Update = TableUpdateSql(QStringLiteral("RV_KLASS"),
+        { QStringLiteral("RVK_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("NIMI"), QStringLiteral("KPLAAN_ID") },
+        { QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") });
+    dm->quRVKlass.setMaster(&dm->quKPLiigid);
+    dm->quRVKlass.AfterInsert = [dm](db::DataSet &ds) { dm->quRVKlassAfterInsert(ds); };
+    dm->quRVKlass.BeforePost = [dm](db::DataSet &ds) { dm->quRVKlassBeforePost(ds); };
+    dm->quRVKlass.AfterOpen = [dm](db::DataSet &ds) { dm->quRVKlassAfterOpen(ds); };
+
+    const QStringList problemColumns = { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"),
+        QStringLiteral("SUUND"), QStringLiteral("LISASTR"), QStringLiteral("NIMI"), QStringLiteral("KPLAAN_ID"),
+        QStringLiteral("VIIVISE_TULUKONTO"), QStringLiteral("VIIVISE_NOUDEKONTO"),
+        QStringLiteral("VIIVISE_TASAKAALUKONTO"), QStringLiteral("SISSENOUDEKULU_TULUKONTO"),
+        QStringLiteral("SISSENOUDEKULU_NOUDEKONTO"), QStringLiteral("SISSENOUDEKULU_TASAKAALUKONTO"),
+        QStringLiteral("VIIVISE_TK_SELGITUS"), QStringLiteral("VIIVISE_NK_SELGITUS"),
+        QStringLiteral("VIIVISE_TKK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TK_SELGITUS"),
+        QStringLiteral("SISSENOUDEKULU_NK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TKK_SELGITUS") };
+    dm->quProbleemiKontod.Name = QStringLiteral("quProbleemiKontod");
+    dm->quProbleemiKontod.setSQL(QStringLiteral("select %1 from PROBLEEMI_KONTOD\nwhere KPLAAN_ID = :KPLAAN_ID\n"
+                                                "order by ALGNE_KONTO")
+                                     .arg(problemColumns.join(QStringLiteral(", "))));
+    dm->quProbleemiKontod.Update = TableUpdateSql(QStringLiteral("PROBLEEMI_KONTOD"), problemColumns,
+        { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"), QStringLiteral("KPLAAN_ID") });
+    dm->quProbleemiKontod.setMaster(&dm->quKPLiigid);
+    dm->quProbleemiKontod.AfterInsert = [dm](db::DataSet &ds) { dm->quProbleemiKontodAfterInsert(ds); };
+    dm->quProbleemiKontod.BeforePost = [dm](db::DataSet &ds) { dm->quProbleemiKontodBeforePost(ds); };
+
+    // --- import definitions
+    dm->quImpDll.Name = QStringLiteral("quImpDll");
+    dm->quImpDll.setSQL(QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
+    dm->quImpDll.Update = TableUpdateSql(QStringLiteral("IMP_DLL"),
+        { QStringLiteral("DLL_ID"), QStringLiteral("DLL_NAME"), QStringLiteral("DLL_BIN"), QStringLiteral("DLL_VERSION") },
+        { QStringLiteral("DLL_ID") });
+    dm->quImpDll.AfterPost = [dm](db::DataSet &ds) { dm->quImpDllAfterPost(ds); };
+    dm->quImpDll.AfterDelete = [dm](db::DataSet &ds) { dm->quImpDllAfterPost(ds); };
+    dm->quImpDll.AfterOpen = [dm](db::DataSet &ds) {
+        dm->quImpDllAfterOpen(ds);
+        ds.FieldByName(QStringLiteral("DLL_NAME"))->OnSetText = &TdmMainData::quImpDllDLL_NAMESetText;
+        ds.FieldByName(QStringLiteral("DLL_NAME"))->Required = true;
+    };
+    dm->quImpDllLookup.Name = QStringLiteral("quImpDllLookup");
+    dm->quImpDllLookup.setSQL(QStringLiteral("select DLL_ID, DLL_NAME, DLL_VERSION from IMP_DLL order by DLL_NAME"));
+    dm->quImpDllLookup.ReadOnly = true;
+
+    dm->quImpDefs.Name = QStringLiteral("quImpDefs");
+    dm->quImpDefs.setSQL(QStringLiteral(
+        "select IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL, ARVESTA_TEHINGUID from IMP_DEFS order by IMP_DEF_ID"));
+    dm->quImpDefs.Update = TableUpdateSql(QStringLiteral("IMP_DEFS"),
+        { QStringLiteral("IMP_DEF_ID"), QStringLiteral("IMP_DEF_NIMI"), QStringLiteral("DLL_ID"),
+            QStringLiteral("PVV_VAHETABEL"), QStringLiteral("ARVESTA_TEHINGUID") },
+        { QStringLiteral("IMP_DEF_ID") });
+    dm->quImpDefs.OnNewRecord = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("PVV_VAHETABEL"))->setAsInteger(0);
+        ds.FieldByName(QStringLiteral("ARVESTA_TEHINGUID"))->setAsInteger(1);
+    };
+    dm->quImpDefs.BeforePost = [dm](db::DataSet &ds) {
+        CheckRequiredFields(QStringLiteral("IMP_DEF_NIMI"), &ds);
+        db::Field *id = ds.FieldByName(QStringLiteral("IMP_DEF_ID"));
+        if (id->IsNull()) id->setAsInteger(int(db::GenId(dm->trImpordid, QStringLiteral("GEN_IMP_DEFS_ID"))));
+    };
+
+    dm->quImpTehingud.Name = QStringLiteral("quImpTehingud");
+    dm->quImpTehingud.setSQL(QStringLiteral(
+        "select T.IMP_TEH_ID, T.SYS_NIMI, T.TEH_LIIK_KOOD, L.NIMI as TEH_LIIK_NIMI, T.IMP_DEF_ID, T.SELGITUS\n"
+        "from IMP_TEHINGUD T\n"
+        "left join TEH_LIIK L on L.TEH_LIIK_KOOD = T.TEH_LIIK_KOOD\n"
+        "where T.IMP_DEF_ID = :IMP_DEF_ID\n"
+        "order by T.IMP_TEH_ID"));
+    dm->quImpTehingud.Update = TableUpdateSql(QStringLiteral("IMP_TEHINGUD"),
+        { QStringLiteral("IMP_TEH_ID"), QStringLiteral("SYS_NIMI"), QStringLiteral("TEH_LIIK_KOOD"),
+            QStringLiteral("IMP_DEF_ID"), QStringLiteral("SELGITUS") },
+        { QStringLiteral("IMP_TEH_ID") });
+    dm->quImpTehingud.Update.RefreshSQL
+        = QStringLiteral("select NIMI as TEH_LIIK_NIMI from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD");
+    dm->quImpTehingud.setMaster(&dm->quImpDefs);
+    dm->quImpTehingud.BeforeOpen = [dm](db::DataSet &ds) { dm->quImpTehingudBeforeOpen(ds); };
+    dm->quImpTehingud.AfterOpen = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("SYS_NIMI"))->OnSetText = &TdmMainData::quImpTehingudSYS_NIMISetText;
+        ds.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->ReadOnly = true;
+    };
+    dm->quImpTehingud.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    dm->quImpTehingud.BeforePost = [dm](db::DataSet &ds) {
+        db::Field *id = ds.FieldByName(QStringLiteral("IMP_TEH_ID"));
+        if (id->IsNull())
+            id->setAsInteger(int(db::GenId(dm->trImpordid, QStringLiteral("GEN_IMP_TEHINGUD_ID"))));
+    };
+    dm->quValiImpTehinguLiik.Name = QStringLiteral("quValiImpTehinguLiik");
+    dm->quValiImpTehinguLiik.setSQL(QStringLiteral(
+        "select TEH_LIIK_KOOD, NIMI from TEH_LIIK where KONT_ID is not null order by TEH_LIIK_KOOD"));
+    dm->quValiImpTehinguLiik.ReadOnly = true;
+
+    // --- transaction kinds copied into a company
+    const QStringList kindColumns = { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("NIMI"),
+        QStringLiteral("KONT_ID"), QStringLiteral("KONT_OMA"), QStringLiteral("EKR_VORMI_ID"),
+        QStringLiteral("EKR_OMA"), QStringLiteral("TRYKIVORM_ID"), QStringLiteral("TRYKIVORM_OMA"),
+        QStringLiteral("TRYKIVORM_ID_2"), QStringLiteral("TRYKIVORM_OMA_2"), QStringLiteral("TRYKIVORM_ID_3"),
+        QStringLiteral("TRYKIVORM_OMA_3"), QStringLiteral("MAN_TYYPLAUSEND") };
+    dm->quInsTehLiik.Name = QStringLiteral("quInsTehLiik");
+    dm->quInsTehLiik.setSQL(QStringLiteral("select %1 from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD")
+                                .arg(kindColumns.join(QStringLiteral(", "))));
+    dm->quInsTehLiik.Update
+        = TableUpdateSql(QStringLiteral("TEH_LIIK"), kindColumns, { QStringLiteral("TEH_LIIK_KOOD") });
+    dm->quInsTehLiik.BeforePost = &TdmMainData::quInsTehLiikBeforePost;
+
+    // --- cash-flow class copy; the source's text is set per copy
+    dm->quSelDefRVKlass.Name = QStringLiteral("quSelDefRVKlass");
+    dm->quSelDefRVKlass.ReadOnly = true;
+    dm->quInsDefRVKLass.Name = QStringLiteral("quInsDefRVKLass");
+    dm->quInsDefRVKLass.setSQL(QStringLiteral("select RVK_ID, NIMI from RV_KLASS where RVK_ID = :RVK_ID"));
+    dm->quInsDefRVKLass.Update = TableUpdateSql(
+        QStringLiteral("RV_KLASS"), { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") }, { QStringLiteral("RVK_ID") });
+}
+
+// --- chart rows ----------------------------------------------------------------------
+
+void TdmMainData::quKPlaanAfterInsert(db::DataSet &dataSet)
+{
+    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(this));
+    dataSet.FieldByName(QStringLiteral("ON_RAHA_KONTO"))->setAsInteger(0);
+    for (const char *name : NewAccountDimensions)
+        dataSet.FieldByName(QLatin1String(name))->setAsInteger(2);
+}
+
+void TdmMainData::quKPlaanBeforePost(db::DataSet &dataSet)
+{
+    static const std::pair<const char *, const char *> required[] = { { "ARVE_K", "Arve" }, { "ISIK_K", "Isisk" },
+        { "KONTO_NIMI", "Konto nimi" }, { "KONTO_NR", "Konto number" }, { "KT_KOOD", "Konto liik" },
+        { "LEPING_K", "Leping" }, { "PROJEKT_K", "Projekt" }, { "KL_KOOD", "Konto klass" },
+        { "AKG_ID", "Allkonto grupp" }, { "AK_K", "Allkonto" } };
+    for (const auto &[field, label] : required)
+        CheckRequiredFields(QLatin1String(field), &dataSet, QString::fromUtf8(label));
+}
+
+void TdmMainData::quKPlaanAfterPost(db::DataSet &dataSet)
+{
+    // Each list would read the account row again after its own post, under
+    // this handler; the row is read once, after both sides.
+    struct Quiet {
+        db::Query &list;
+        db::DataSet::Event saved;
+        ~Quiet() { list.AfterPost = saved; }
+    } debit { quLubatRvkDeb, quLubatRvkDeb.AfterPost }, credit { quLubatRvkKre, quLubatRvkKre.AfterPost };
+    quLubatRvkDeb.AfterPost = nullptr;
+    quLubatRvkKre.AfterPost = nullptr;
+    const bool debitAdded = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_D"), quLubatRvkDeb);
+    const bool creditAdded = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_K"), quLubatRvkKre);
+    if (debitAdded || creditAdded)
+        RefreshKeepingRow(dataSet, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
+}
+
+void TdmMainData::quLubatRvkDebAfterPost(db::DataSet &)
+{
+    RefreshKeepingRow(quKPlaan, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
+}
+
+void TdmMainData::quLubatRvkDebBeforeDelete(db::DataSet &dataSet)
+{
+    RefuseDefaultClassDelete(dataSet, quKPlaan, QStringLiteral("DEF_RVK_ID_D"));
+}
+
+void TdmMainData::quLubatRvkKreBeforeDelete(db::DataSet &dataSet)
+{
+    RefuseDefaultClassDelete(dataSet, quKPlaan, QStringLiteral("DEF_RVK_ID_K"));
+}
+
+// --- cash-flow classes and problem accounts --------------------------------------------
+
+void TdmMainData::quRVKlassAfterInsert(db::DataSet &dataSet)
+{
+    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(this));
+    dataSet.FieldByName(QStringLiteral("DEFAULT_IN"))->setAsInteger(0);
+}
+
+void TdmMainData::quRVKlassBeforePost(db::DataSet &dataSet)
+{
+    CheckRequiredFields(QStringLiteral("RVK_ID"), &dataSet, QStringLiteral("Number"));
+    CheckRequiredFields(QStringLiteral("NIMI"), &dataSet, QStringLiteral("Nimi"));
+}
+
+void TdmMainData::quRVKlassAfterOpen(db::DataSet &dataSet)
+{
+    db::Field *id = dataSet.FieldByName(QStringLiteral("RVK_ID"));
+    id->OnGetText = [](const db::Field &f, bool) {
+        QString text = f.AsString();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    id->OnSetText = [](db::Field &f, const QString &text) {
+        QString value = text;
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+        f.setAsString(value);
+    };
+}
+
+void TdmMainData::quProbleemiKontodAfterInsert(db::DataSet &dataSet)
+{
+    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(this));
+}
+
+void TdmMainData::quProbleemiKontodBeforePost(db::DataSet &dataSet)
+{
+    CheckRequiredFields(QStringLiteral("ALGNE_KONTO"), &dataSet, QStringLiteral("Algne konto number"));
+    CheckRequiredFields(QStringLiteral("PROBLEEMI_KONTO"), &dataSet, QStringLiteral("Probleemi konto number"));
+    CheckRequiredFields(QStringLiteral("SUUND"), &dataSet, QStringLiteral("Kohustuse suund"));
+}
+
+// --- import definitions and transaction kinds ------------------------------------------
+
+void TdmMainData::quImpDllAfterPost(db::DataSet &)
+{
+    quImpDllLookup.Close();
+    quImpDllLookup.Open();
+}
+
+void TdmMainData::quImpDllAfterOpen(db::DataSet &)
+{
+    if (!quImpDllLookup.Active()) quImpDllLookup.Open();
+}
+
+void TdmMainData::quImpDllDLL_NAMESetText(db::Field &field, const QString &text)
+{
+    field.setAsString(text);
+}
+
+void TdmMainData::quImpTehingudSYS_NIMISetText(db::Field &field, const QString &text)
+{
+    field.setAsString(text);
+}
+
+void TdmMainData::quImpTehingudBeforeOpen(db::DataSet &)
+{
+    if (!quValiImpTehinguLiik.Active()) quValiImpTehinguLiik.Open();
+}
+
+void TdmMainData::dsTehLiikDataChange(db::DataSet &quTehLiik)
+{
+    if (!quTehLiik.Active()) return;
+    db::Field *kontId = quTehLiik.FindField(QStringLiteral("KONT_ID"));
+    db::Field *template_ = quTehLiik.FindField(QStringLiteral("MAN_TYYPLAUSEND"));
+    if (kontId && template_) template_->ReadOnly = kontId->IsNull();
+}
+
+void TdmMainData::quInsTehLiikBeforePost(db::DataSet &dataSet)
+{
+    static const std::pair<const char *, const char *> links[] = { { "KONT_ID", "KONT_OMA" },
+        { "EKR_VORMI_ID", "EKR_OMA" }, { "TRYKIVORM_ID", "TRYKIVORM_OMA" }, { "TRYKIVORM_ID_2", "TRYKIVORM_OMA_2" },
+        { "TRYKIVORM_ID_3", "TRYKIVORM_OMA_3" } };
+    for (const auto &[idName, ownName] : links) {
+        db::Field *id = dataSet.FieldByName(QLatin1String(idName));
+        db::Field *own = dataSet.FieldByName(QLatin1String(ownName));
+        if (!id->IsNull() && id->AsInteger() >= 1 && own->AsInteger() < 1) own->setAsInteger(1);
+    }
+}
+
+void TdmMainData::sdKPLiigidDataChange(db::DataSet &)
+{
+}
+
+bool TdmMainData::DescribeLinkedTransactionKind(
+    int linkKind, QString &idColumn, QString &nameColumn, QString &ownColumn, int &count, QString &caption)
+{
+    switch (linkKind) {
+    case 1:
+        idColumn = QStringLiteral("KONT_ID");
+        nameColumn = QStringLiteral("KONTEERING_NIMI");
+        ownColumn = QStringLiteral("KONT_OMA");
+        count = 1;
+        caption = QStringLiteral("Konteering");
+        return true;
+    case 2:
+        idColumn = QStringLiteral("EKR_VORMI_ID");
+        nameColumn = QStringLiteral("EKR_VORM_NIMI");
+        ownColumn = QStringLiteral("EKR_OMA");
+        count = 1;
+        caption = QStringLiteral("Ekraanivorm");
+        return true;
+    case 3:
+        idColumn = QStringLiteral("TRYKIVORM_ID");
+        nameColumn = QStringLiteral("TRYKIVORM_NIMI");
+        ownColumn = QStringLiteral("TRYKIVORM_OMA");
+        count = 2;
+        caption = QStringLiteral("Trükivorm");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- copying classes and allowed lists into the company -----------------------------------
+
+void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transaction *companyTr, bool deleteFirst,
+    db::Transaction *commonTr, const QString &chartId, bool withAssetAccounts)
+{
+    for (const QString &table : { QStringLiteral("LUBATUD_RVK_D"), QStringLiteral("LUBATUD_RVK_K") }) {
+        if (deleteFirst && !account.isEmpty()) {
+            companyTr->ensureStarted();
+            db::SqlStatement del(companyTr);
+            del.setSQL(QStringLiteral("delete from %1 where KONTO_NR = :KONTO_NR").arg(table));
+            del.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
+            del.ExecQuery();
+        }
+
+        commonTr->ensureStarted();
+        db::SqlStatement sel(commonTr);
+        QString sql = QStringLiteral("select L.KONTO_NR, L.RVK_ID from %1 L\n"
+                                     "join KONTOPLAAN K on K.KONTO_NR = L.KONTO_NR and K.KPLAAN_ID = L.KPLAAN_ID\n"
+                                     "where L.KPLAAN_ID = :KPLAAN_ID and ")
+                          .arg(table);
+        if (!account.isEmpty()) {
+            sql += QStringLiteral("L.KONTO_NR = :KONTO_NR");
+        } else {
+            sql += QStringLiteral("(K.DEFAULT_IN = 1");
+            if (withAssetAccounts)
+                sql += QStringLiteral(
+                    " or exists (select 1 from POHIVARA_GRUPP G where G.KPLAAN_ID = :KPLAAN_ID\n"
+                    "  and K.KONTO_NR in (G.AMORDI_KULUKONTO, G.YH_KULUKONTO, G.YH_TULUKONTO,\n"
+                    "                     G.PV_AKTIVAKONTO, G.PV_KONTRAAKTIVAKONTO))");
+            sql += QLatin1Char(')');
+        }
+        sel.setSQL(sql);
+        sel.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chartId);
+        if (!account.isEmpty()) sel.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
+        std::vector<std::pair<QString, QString>> rows;
+        for (sel.ExecQuery(); !sel.Eof(); sel.Next())
+            rows.emplace_back(sel.AsString(0), sel.AsString(1));
+        sel.Close();
+        if (rows.empty()) continue;
+
+        companyTr->ensureStarted();
+        db::SqlStatement ins(companyTr);
+        ins.setSQL(QStringLiteral("insert into %1 (KONTO_NR, RVK_ID) values (:KONTO_NR, :RVK_ID)").arg(table));
+        for (const auto &[konto, rvk] : rows) {
+            ins.ParamByName(QStringLiteral("KONTO_NR")).setAsString(konto);
+            ins.ParamByName(QStringLiteral("RVK_ID")).setAsString(rvk);
+            ins.ExecQuery();
+        }
+    }
+}
+
+bool TdmMainData::CopyCashFlowClassesFromGeneralChart(
+    const QString &classId, db::Transaction *companyTr, const QString &question, const QString &account)
+{
+    if (classId.isEmpty() && account.isEmpty()) return false;
+    if (!question.isEmpty()
+        && ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbYesNo) != ui::mrYes)
+        return false;
+
+    const QString sourceSql = quSelDefRVKlass.sqlText();
+    const QString targetSql = quInsDefRVKLass.sqlText();
+    db::Transaction *targetOwn = quInsDefRVKLass.transaction();
+    struct Restore {
+        TdmMainData *dm;
+        QString sourceSql, targetSql;
+        db::Transaction *targetOwn;
+        ~Restore()
+        {
+            try {
+                dm->quSelDefRVKlass.Close();
+                dm->quInsDefRVKLass.Close();
+                dm->quSelDefRVKlass.setSQL(sourceSql);
+                dm->quInsDefRVKLass.setSQL(targetSql);
+                dm->quInsDefRVKLass.setTransaction(targetOwn);
+            } catch (...) {
+            }
+        }
+    } restore { this, sourceSql, targetSql, targetOwn };
+
+    if (account.isEmpty() || !classId.isEmpty()) {
+        quSelDefRVKlass.setSQL(QStringLiteral(
+            "select RVK_ID, NIMI from RV_KLASS\nwhere KPLAAN_ID = :KPLAAN_ID and RVK_ID = :RVK_ID"));
+        quSelDefRVKlass.ParamByName(QStringLiteral("RVK_ID")).setAsString(classId);
+    } else {
+        const QString uses = QStringLiteral(
+            "select %1 from %2 X where X.KPLAAN_ID = :KPLAAN_ID and X.KONTO_NR = :KONTO_NR");
+        quSelDefRVKlass.setSQL(QStringLiteral("select R.RVK_ID, R.NIMI from RV_KLASS R\n"
+                                              "where R.KPLAAN_ID = :KPLAAN_ID and (\n"
+                                              "  R.RVK_ID in (%1) or R.RVK_ID in (%2)\n"
+                                              "  or R.RVK_ID in (%3) or R.RVK_ID in (%4))\n"
+                                              "order by R.RVK_ID")
+                                   .arg(uses.arg(QStringLiteral("X.DEF_RVK_ID_D"), QStringLiteral("KONTOPLAAN")),
+                                       uses.arg(QStringLiteral("X.DEF_RVK_ID_K"), QStringLiteral("KONTOPLAAN")),
+                                       uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_D")),
+                                       uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_K"))));
+        quSelDefRVKlass.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
+    }
+    quSelDefRVKlass.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(ChartId);
+
+    if (companyTr && companyTr != targetOwn) quInsDefRVKLass.setTransaction(companyTr);
+    bool copied = false;
+    for (quSelDefRVKlass.Open(); !quSelDefRVKlass.Eof(); quSelDefRVKlass.Next()) {
+        quInsDefRVKLass.ParamByName(QStringLiteral("RVK_ID"))
+            .setAsString(quSelDefRVKlass.FieldByName(QStringLiteral("RVK_ID"))->AsString());
+        quInsDefRVKLass.Open();
+        if (quInsDefRVKLass.IsEmpty())
+            quInsDefRVKLass.Append();
+        else
+            quInsDefRVKLass.Edit();
+        CopyChangedFields(quSelDefRVKlass, quInsDefRVKLass);
+        quInsDefRVKLass.Post();
+        quInsDefRVKLass.Close();
+        copied = true;
+    }
+    return copied;
+}

@@ -1,0 +1,505 @@
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+
+// --- display texts -------------------------------------------------------------------
+
+QString GetSideCodeText(int code, bool withNegatives)
+{
+    static const char *const texts[] = { "D-K", "D", "K", "K-D", "-D", "-K" };
+    const int last = withNegatives ? 5 : 3;
+    if (code < 0 || code > last) return QString();
+    return QString::fromLatin1(texts[code]);
+}
+
+QString GetTaiendavTmvMinLiikText(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("(ei ole)");
+    case 1:
+        return QStringLiteral("Tööõnnet.kutsehaigushüvit.");
+    case 2:
+        return QStringLiteral("Täiend.kogum.pens.fond");
+    case 3:
+        return QStringLiteral("Pensioniväljamakse");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+QString GetValuationMethodText(int method)
+{
+    switch (method) {
+    case 1:
+        return _(QStringLiteral("Soetusmaksumuse"));
+    case 2:
+        return _(QStringLiteral("Õiglase väärtuse"));
+    default:
+        return QString();
+    }
+}
+
+namespace
+{
+
+// The stored value when editing or when the table has no text for it.
+QString CodeText(const db::Field &field, bool display, const QString &text)
+{
+    if (field.IsNull()) return QString();
+    if (!display || text.isEmpty()) return field.AsString();
+    return text;
+}
+
+void BindGetText(
+    db::DataSet &ds, const QString &name, std::function<QString(const db::Field &, bool)> handler)
+{
+    if (db::Field *field = ds.FindField(name)) field->OnGetText = std::move(handler);
+}
+
+} // namespace
+
+QString TdmMainData::quMaksuEttemArvutD_KGetText(const db::Field &field, bool display)
+{
+    return CodeText(field, display, field.IsNull() ? QString() : GetSideCodeText(field.AsInteger(), true));
+}
+
+QString TdmMainData::quLDokSaldoArvutLDSA_D_KGetText(const db::Field &field, bool display)
+{
+    return CodeText(field, display, field.IsNull() ? QString() : GetSideCodeText(field.AsInteger(), false));
+}
+
+QString TdmMainData::TaiendavTmvMinLiikGetText(const db::Field &field, bool display)
+{
+    return CodeText(
+        field, display, field.IsNull() ? QString() : GetTaiendavTmvMinLiikText(field.AsInteger()));
+}
+
+void TdmMainData::TaiendavTmvMinLiikSetText(db::Field &field, const QString &text)
+{
+    field.setAsString(text);
+}
+
+QString TdmMainData::OnPvHindamiseMeetodGetText(const db::Field &field, bool display)
+{
+    return CodeText(field, display, field.IsNull() ? QString() : GetValuationMethodText(field.AsInteger()));
+}
+
+// --- filters and rules -------------------------------------------------------------------
+
+void TdmMainData::SetTaxKindCountry(const QString &countryCode)
+{
+    if (countryCode == TaxKindCountry) return;
+    TaxKindCountry = countryCode;
+    TFilterQuery *const lists[] = { &quMaksuLiigid, &quMaksuLiigiGr, &quMaksuTeateGr };
+    for (TFilterQuery *list : lists)
+        list->setFiltered(false);
+    if (!countryCode.isEmpty())
+        for (TFilterQuery *list : lists)
+            list->setFiltered(true);
+}
+
+bool TdmMainData::quMaksuLiigidFilterRecord(db::DataSet &dataSet) const
+{
+    return dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString() == TaxKindCountry;
+}
+
+bool TdmMainData::quRiigiPyhadFilterRecord(db::DataSet &dataSet) const
+{
+    return dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString() == GetCompanyRegCountry();
+}
+
+void TdmMainData::quRiigiPyhadNewRecord(db::DataSet &dataSet)
+{
+    dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(GetDefaultCountryCode());
+    dataSet.FieldByName(QStringLiteral("ON_KURSIPYHA"))->setAsInteger(1);
+}
+
+void TdmMainData::quLDokSaldoArvutBeforeEdit(db::DataSet &dataSet)
+{
+    if (!dataSet.FieldByName(QStringLiteral("LDSA_YLD_ID"))->IsNull())
+        throw EAppError(_(QStringLiteral("Üldine omadus, muutmine ja kustutamine keelatud!")));
+}
+
+void TdmMainData::quLDokSaldoArvutAfterPost(db::DataSet &)
+{
+    quLDokSaldoArvutLU.Close();
+}
+
+void TdmMainData::quFirMaksuLiigidML_GR_KOODChange(db::Field &field)
+{
+    if (db::Field *name = field.dataSet()->FindField(QStringLiteral("ML_GR_NIMI"))) name->Clear();
+}
+
+// --- the datasets ----------------------------------------------------------------------
+
+void SetupTaxRegisterDatasets(TdmMainData &dm)
+{
+    const auto postMaster = [](db::DataSet &ds) { TdmMainData::PostMasterBeforeDetailChange(ds); };
+    const auto sideCodes = [](db::DataSet &ds, const QStringList &names) {
+        for (const QString &name : names)
+            BindGetText(ds, name, &TdmMainData::quMaksuEttemArvutD_KGetText);
+    };
+
+    // Tax kinds with their calculation per chart as detail.
+    dm.quMaksuLiigid.Name = QStringLiteral("quMaksuLiigid");
+    dm.quMaksuLiigid.setSQL(QStringLiteral(
+        "SELECT ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_NIMI_2, ML_GR_KOOD, ON_PALGAORDERI_MAKS, MAKSU_VALEM,\n"
+        "  ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, MM_KOOD, MAKSU_ALUS_SUM_VALEM,\n"
+        "  MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM\n"
+        "FROM MAKSU_LIIGID ORDER BY RIIGI_KOOD, ML_GR_KOOD, ML_KOOD"));
+    dm.quMaksuLiigid.Update = {
+        QStringLiteral(
+            "INSERT INTO MAKSU_LIIGID (ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_NIMI_2, ML_GR_KOOD, "
+            "ON_PALGAORDERI_MAKS,\n"
+            "  MAKSU_VALEM, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, MM_KOOD,\n"
+            "  MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM)\n"
+            "VALUES (:ML_KOOD, :RIIGI_KOOD, :ML_NIMI, :ML_NIMI_2, :ML_GR_KOOD, :ON_PALGAORDERI_MAKS,\n"
+            "  :MAKSU_VALEM, :ARVUTUSE_JRK, :PEETAKSE_KINNI, :ENNE_MAKSUVABA_TULU, :YMARDA, :MM_KOOD,\n"
+            "  :MAKSU_ALUS_SUM_VALEM, :MAKSU_SOODUST_SUM_VALEM, :ML_MAKSU_MAAR_VALEM)"),
+        QStringLiteral(
+            "UPDATE MAKSU_LIIGID SET ML_KOOD = :ML_KOOD, RIIGI_KOOD = :RIIGI_KOOD, ML_NIMI = :ML_NIMI,\n"
+            "  ML_NIMI_2 = :ML_NIMI_2, ML_GR_KOOD = :ML_GR_KOOD, ON_PALGAORDERI_MAKS = "
+            ":ON_PALGAORDERI_MAKS,\n"
+            "  MAKSU_VALEM = :MAKSU_VALEM, ARVUTUSE_JRK = :ARVUTUSE_JRK, PEETAKSE_KINNI = :PEETAKSE_KINNI,\n"
+            "  ENNE_MAKSUVABA_TULU = :ENNE_MAKSUVABA_TULU, YMARDA = :YMARDA, MM_KOOD = :MM_KOOD,\n"
+            "  MAKSU_ALUS_SUM_VALEM = :MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM = "
+            ":MAKSU_SOODUST_SUM_VALEM,\n"
+            "  ML_MAKSU_MAAR_VALEM = :ML_MAKSU_MAAR_VALEM\n"
+            "WHERE ML_KOOD = :OLD_ML_KOOD"),
+        QStringLiteral("DELETE FROM MAKSU_LIIGID WHERE ML_KOOD = :OLD_ML_KOOD"), QString()
+    };
+    dm.quMaksuLiigid.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quMaksuLiigidFilterRecord(ds); };
+    dm.quMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
+        for (const char *name : { "ON_PALGAORDERI_MAKS", "PEETAKSE_KINNI", "ENNE_MAKSUVABA_TULU" })
+            TdmMainData::BindJahEiField(ds, QString::fromLatin1(name), false);
+        dm.quMaksuLiigiArvut.Open();
+    };
+    dm.quMaksuLiigid.BeforeClose = [&dm](db::DataSet &) { dm.quMaksuLiigiArvut.Close(); };
+
+    const QString arvutColumns
+        = QStringLiteral("ML_KOOD, KPLAAN_ID, KONTOD_PER, KONTOD_KOKKU, KONTOD_INTR_KOKKU, KONTOD_KOKKU_2, "
+                         "KONTOD_INTR_KOKKU_2,\n"
+                         "  D_K_PER, D_K_KOKKU, D_K_INTR_KOKKU, D_K_KOKKU_2, D_K_INTR_KOKKU_2");
+    dm.quMaksuLiigiArvut.Name = QStringLiteral("quMaksuLiigiArvut");
+    dm.quMaksuLiigiArvut.setSQL(
+        QStringLiteral("SELECT %1\nFROM MAKSU_LIIGI_ARVUTUS WHERE ML_KOOD = :ML_KOOD ORDER BY KPLAAN_ID")
+            .arg(arvutColumns));
+    dm.quMaksuLiigiArvut.Update = {
+        QStringLiteral(
+            "INSERT INTO MAKSU_LIIGI_ARVUTUS (%1)\n"
+            "VALUES (:ML_KOOD, :KPLAAN_ID, :KONTOD_PER, :KONTOD_KOKKU, :KONTOD_INTR_KOKKU, :KONTOD_KOKKU_2,\n"
+            "  :KONTOD_INTR_KOKKU_2, COALESCE(:D_K_PER, 0), COALESCE(:D_K_KOKKU, 0), "
+            "COALESCE(:D_K_INTR_KOKKU, 0),\n"
+            "  COALESCE(:D_K_KOKKU_2, 0), COALESCE(:D_K_INTR_KOKKU_2, 0))")
+            .arg(arvutColumns),
+        QStringLiteral(
+            "UPDATE MAKSU_LIIGI_ARVUTUS SET KPLAAN_ID = :KPLAAN_ID, KONTOD_PER = :KONTOD_PER,\n"
+            "  KONTOD_KOKKU = :KONTOD_KOKKU, KONTOD_INTR_KOKKU = :KONTOD_INTR_KOKKU, KONTOD_KOKKU_2 = "
+            ":KONTOD_KOKKU_2,\n"
+            "  KONTOD_INTR_KOKKU_2 = :KONTOD_INTR_KOKKU_2, D_K_PER = :D_K_PER, D_K_KOKKU = :D_K_KOKKU,\n"
+            "  D_K_INTR_KOKKU = :D_K_INTR_KOKKU, D_K_KOKKU_2 = :D_K_KOKKU_2, D_K_INTR_KOKKU_2 = "
+            ":D_K_INTR_KOKKU_2\n"
+            "WHERE ML_KOOD = :OLD_ML_KOOD AND KPLAAN_ID = :OLD_KPLAAN_ID"),
+        QStringLiteral(
+            "DELETE FROM MAKSU_LIIGI_ARVUTUS WHERE ML_KOOD = :OLD_ML_KOOD AND KPLAAN_ID = :OLD_KPLAAN_ID"),
+        QString()
+    };
+    dm.quMaksuLiigiArvut.setMaster(&dm.quMaksuLiigid);
+    dm.quMaksuLiigiArvut.BeforeInsert = postMaster;
+    dm.quMaksuLiigiArvut.OnNewRecord = [](db::DataSet &ds) {
+        for (const char *name :
+            { "D_K_PER", "D_K_KOKKU", "D_K_INTR_KOKKU", "D_K_KOKKU_2", "D_K_INTR_KOKKU_2" })
+            ds.FieldByName(QString::fromLatin1(name))->setAsInteger(0);
+    };
+    dm.quMaksuLiigiArvut.AfterOpen = [sideCodes](db::DataSet &ds) {
+        sideCodes(ds,
+            { QStringLiteral("D_K_PER"), QStringLiteral("D_K_KOKKU"), QStringLiteral("D_K_INTR_KOKKU"),
+                QStringLiteral("D_K_KOKKU_2"), QStringLiteral("D_K_INTR_KOKKU_2") });
+    };
+
+    dm.quMaksuLiigiGr.Name = QStringLiteral("quMaksuLiigiGr");
+    dm.quMaksuLiigiGr.setSQL(QStringLiteral("SELECT * FROM MAKSU_LIIGI_GR ORDER BY RIIGI_KOOD, ML_GR_KOOD"));
+    dm.quMaksuLiigiGr.Update = {
+        QStringLiteral(
+            "INSERT INTO MAKSU_LIIGI_GR (ML_GR_KOOD, ML_GR_NIMI, RIIGI_KOOD, MAKSE_KONTO_1, MAKSE_KONTO_2, "
+            "MAKSE_KONTO_3,\n"
+            "  MAKSE_KONTO_4, IBAN_1, IBAN_2, IBAN_3, IBAN_4, PANK_1, PANK_2, PANK_3, PANK_4, "
+            "VIIVISE_KONTO,\n"
+            "  VIIVISE_IBAN, VIIVISE_PANK)\n"
+            "VALUES (:ML_GR_KOOD, :ML_GR_NIMI, :RIIGI_KOOD, :MAKSE_KONTO_1, :MAKSE_KONTO_2, :MAKSE_KONTO_3,\n"
+            "  :MAKSE_KONTO_4, :IBAN_1, :IBAN_2, :IBAN_3, :IBAN_4, :PANK_1, :PANK_2, :PANK_3, :PANK_4,\n"
+            "  :VIIVISE_KONTO, :VIIVISE_IBAN, :VIIVISE_PANK)"),
+        QStringLiteral(
+            "UPDATE MAKSU_LIIGI_GR SET ML_GR_KOOD = :ML_GR_KOOD, ML_GR_NIMI = :ML_GR_NIMI, RIIGI_KOOD = "
+            ":RIIGI_KOOD,\n"
+            "  MAKSE_KONTO_1 = :MAKSE_KONTO_1, MAKSE_KONTO_2 = :MAKSE_KONTO_2, MAKSE_KONTO_3 = "
+            ":MAKSE_KONTO_3,\n"
+            "  MAKSE_KONTO_4 = :MAKSE_KONTO_4, IBAN_1 = :IBAN_1, IBAN_2 = :IBAN_2, IBAN_3 = :IBAN_3,\n"
+            "  IBAN_4 = :IBAN_4, PANK_1 = :PANK_1, PANK_2 = :PANK_2, PANK_3 = :PANK_3, PANK_4 = :PANK_4,\n"
+            "  VIIVISE_KONTO = :VIIVISE_KONTO, VIIVISE_IBAN = :VIIVISE_IBAN, VIIVISE_PANK = :VIIVISE_PANK\n"
+            "WHERE ML_GR_KOOD = :OLD_ML_GR_KOOD"),
+        QStringLiteral("DELETE FROM MAKSU_LIIGI_GR WHERE ML_GR_KOOD = :OLD_ML_GR_KOOD"), QString()
+    };
+    dm.quMaksuLiigiGr.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quMaksuLiigidFilterRecord(ds); };
+
+    dm.quMaksuTeateGr.Name = QStringLiteral("quMaksuTeateGr");
+    dm.quMaksuTeateGr.setSQL(
+        QStringLiteral("SELECT MK_TEATE_GR_KOOD, MK_TEATE_GR_NIMI, RIIGI_KOOD FROM MAKSUTEATE_GRUPID\n"
+                       "ORDER BY RIIGI_KOOD, MK_TEATE_GR_KOOD"));
+    dm.quMaksuTeateGr.Update
+        = { QStringLiteral("INSERT INTO MAKSUTEATE_GRUPID (MK_TEATE_GR_KOOD, MK_TEATE_GR_NIMI, RIIGI_KOOD)\n"
+                           "VALUES (:MK_TEATE_GR_KOOD, :MK_TEATE_GR_NIMI, :RIIGI_KOOD)"),
+              QStringLiteral("UPDATE MAKSUTEATE_GRUPID SET MK_TEATE_GR_KOOD = :MK_TEATE_GR_KOOD,\n"
+                             "  MK_TEATE_GR_NIMI = :MK_TEATE_GR_NIMI, RIIGI_KOOD = :RIIGI_KOOD\n"
+                             "WHERE MK_TEATE_GR_KOOD = :OLD_MK_TEATE_GR_KOOD"),
+              QStringLiteral("DELETE FROM MAKSUTEATE_GRUPID WHERE MK_TEATE_GR_KOOD = :OLD_MK_TEATE_GR_KOOD"),
+              QString() };
+    dm.quMaksuTeateGr.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quMaksuLiigidFilterRecord(ds); };
+
+    dm.quMaksuEttemArvut.Name = QStringLiteral("quMaksuEttemArvut");
+    dm.quMaksuEttemArvut.setSQL(QStringLiteral("SELECT KPLAAN_ID, MAKSUKOGUJA_KOOD, KONTOD, D_K FROM "
+                                               "MAKSU_ETTEM_ARVUT ORDER BY KPLAAN_ID, MAKSUKOGUJA_KOOD"));
+    dm.quMaksuEttemArvut.Update = {
+        QStringLiteral("INSERT INTO MAKSU_ETTEM_ARVUT (KPLAAN_ID, MAKSUKOGUJA_KOOD, KONTOD, D_K)\n"
+                       "VALUES (:KPLAAN_ID, :MAKSUKOGUJA_KOOD, :KONTOD, COALESCE(:D_K, 0))"),
+        QStringLiteral(
+            "UPDATE MAKSU_ETTEM_ARVUT SET KPLAAN_ID = :KPLAAN_ID, MAKSUKOGUJA_KOOD = :MAKSUKOGUJA_KOOD,\n"
+            "  KONTOD = :KONTOD, D_K = :D_K\n"
+            "WHERE KPLAAN_ID = :OLD_KPLAAN_ID AND MAKSUKOGUJA_KOOD = :OLD_MAKSUKOGUJA_KOOD"),
+        QStringLiteral("DELETE FROM MAKSU_ETTEM_ARVUT\n"
+                       "WHERE KPLAAN_ID = :OLD_KPLAAN_ID AND MAKSUKOGUJA_KOOD = :OLD_MAKSUKOGUJA_KOOD"),
+        QString()
+    };
+    dm.quMaksuEttemArvut.AfterOpen
+        = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
+
+    // The company's tax kinds: a detail of the company row, whose dataset
+    // sets itself as master.
+    dm.quFirMaksuLiigid.Name = QStringLiteral("quFirMaksuLiigid");
+    dm.quFirMaksuLiigid.setSQL(QStringLiteral(
+        "SELECT FM.FIRMA_ML_ID, FM.FIR_KOOD, FM.ML_GR_KOOD, G.ML_GR_NIMI, FM.MAKSU_VIITENUMBER,\n"
+        "  FM.VIIVISE_VIITENUMBER\n"
+        "FROM FIRMA_MAKSULIIGID FM LEFT JOIN MAKSU_LIIGI_GR G ON G.ML_GR_KOOD = FM.ML_GR_KOOD\n"
+        "WHERE FM.FIR_KOOD = :FIR_KOOD ORDER BY FM.ML_GR_KOOD"));
+    dm.quFirMaksuLiigid.Update = {
+        QStringLiteral("INSERT INTO FIRMA_MAKSULIIGID (FIRMA_ML_ID, FIR_KOOD, ML_GR_KOOD, MAKSU_VIITENUMBER, "
+                       "VIIVISE_VIITENUMBER)\n"
+                       "VALUES (COALESCE(:FIRMA_ML_ID, GEN_ID(FIRMA_ML_ID_GEN, 1)), :FIR_KOOD, :ML_GR_KOOD,\n"
+                       "  :MAKSU_VIITENUMBER, :VIIVISE_VIITENUMBER)"),
+        QStringLiteral(
+            "UPDATE FIRMA_MAKSULIIGID SET ML_GR_KOOD = :ML_GR_KOOD, MAKSU_VIITENUMBER = :MAKSU_VIITENUMBER,\n"
+            "  VIIVISE_VIITENUMBER = :VIIVISE_VIITENUMBER\n"
+            "WHERE FIRMA_ML_ID = :OLD_FIRMA_ML_ID"),
+        QStringLiteral("DELETE FROM FIRMA_MAKSULIIGID WHERE FIRMA_ML_ID = :OLD_FIRMA_ML_ID"), QString()
+    };
+    dm.quFirMaksuLiigid.BeforeInsert = postMaster;
+    dm.quFirMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
+        if (db::Field *group = ds.FindField(QStringLiteral("ML_GR_KOOD")))
+            group->OnChange = [&dm](db::Field &f) { dm.quFirMaksuLiigidML_GR_KOODChange(f); };
+    };
+
+    // Income and social tax return rows with their details, and annex 1.
+    dm.quTsdMain.Name = QStringLiteral("quTsdMain");
+    dm.quTsdMain.setSQL(QStringLiteral(
+        "SELECT TSD_MAIN_ID, TSD_ARU_TYYP, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K FROM TSD_MAIN\n"
+        "ORDER BY TSD_ARU_TYYP, ROW_SYMBOL, TSD_MAIN_ID"));
+    dm.quTsdMain.Update = {
+        QStringLiteral(
+            "INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K)\n"
+            "VALUES (COALESCE(:TSD_MAIN_ID, GEN_ID(TSD_MAIN_ID_GEN, 1)), :TSD_ARU_TYYP, :ROW_SYMBOL,\n"
+            "  :FORMULA_STRING, :SELGITUS, COALESCE(:D_K, 0))"),
+        QStringLiteral("UPDATE TSD_MAIN SET TSD_ARU_TYYP = :TSD_ARU_TYYP, ROW_SYMBOL = :ROW_SYMBOL,\n"
+                       "  FORMULA_STRING = :FORMULA_STRING, SELGITUS = :SELGITUS, D_K = :D_K\n"
+                       "WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"),
+        QStringLiteral("DELETE FROM TSD_MAIN WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"), QString()
+    };
+    dm.quTsdMain.BeforeInsert = postMaster;
+    dm.quTsdMain.AfterOpen = [&dm, sideCodes](db::DataSet &ds) {
+        sideCodes(ds, { QStringLiteral("D_K") });
+        dm.quTsdMainDet.Open();
+    };
+    dm.quTsdMain.BeforeClose = [&dm](db::DataSet &) { dm.quTsdMainDet.Close(); };
+
+    dm.quTsdMainDet.Name = QStringLiteral("quTsdMainDet");
+    dm.quTsdMainDet.setSQL(QStringLiteral(
+        "SELECT TSD_MAIN_DET_ID, TSD_MAIN_ID, TULULIIK_KOOD, FORMULA_STRING, SELGITUS, OMAKAPIT_KOOD_FILT, "
+        "D_K\n"
+        "FROM TSD_MAIN_DET WHERE TSD_MAIN_ID = :TSD_MAIN_ID ORDER BY TULULIIK_KOOD, TSD_MAIN_DET_ID"));
+    dm.quTsdMainDet.Update = { QStringLiteral(
+                                   "INSERT INTO TSD_MAIN_DET (TSD_MAIN_DET_ID, TSD_MAIN_ID, TULULIIK_KOOD, "
+                                   "FORMULA_STRING, SELGITUS,\n"
+                                   "  OMAKAPIT_KOOD_FILT, D_K)\n"
+                                   "VALUES (COALESCE(:TSD_MAIN_DET_ID, GEN_ID(TSD_MAIN_DET_ID_GEN, 1)), "
+                                   ":TSD_MAIN_ID, :TULULIIK_KOOD,\n"
+                                   "  :FORMULA_STRING, :SELGITUS, :OMAKAPIT_KOOD_FILT, COALESCE(:D_K, 0))"),
+        QStringLiteral(
+            "UPDATE TSD_MAIN_DET SET TULULIIK_KOOD = :TULULIIK_KOOD, FORMULA_STRING = :FORMULA_STRING,\n"
+            "  SELGITUS = :SELGITUS, OMAKAPIT_KOOD_FILT = :OMAKAPIT_KOOD_FILT, D_K = :D_K\n"
+            "WHERE TSD_MAIN_DET_ID = :OLD_TSD_MAIN_DET_ID"),
+        QStringLiteral("DELETE FROM TSD_MAIN_DET WHERE TSD_MAIN_DET_ID = :OLD_TSD_MAIN_DET_ID"), QString() };
+    dm.quTsdMainDet.setMaster(&dm.quTsdMain);
+    dm.quTsdMainDet.BeforeInsert = postMaster;
+    dm.quTsdMainDet.AfterOpen = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
+
+    dm.quTsdLisa1.Name = QStringLiteral("quTsdLisa1");
+    dm.quTsdLisa1.setSQL(
+        QStringLiteral("SELECT TSD_L1_KOOD_ID, TSD_ARU_TYYP, TULULIIK_KOOD, SELGITUS, VALEM_VALJAMAKSE, "
+                       "VALEM_SOTSIAALMAKS,\n"
+                       "  VALEM_TULUMAKS, TAIENDAV_TMV_MIN_LIIK\n"
+                       "FROM TSD_L1_KOOD ORDER BY TSD_ARU_TYYP, TULULIIK_KOOD, TSD_L1_KOOD_ID"));
+    dm.quTsdLisa1.Update = {
+        QStringLiteral(
+            "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP, TULULIIK_KOOD, SELGITUS, "
+            "VALEM_VALJAMAKSE,\n"
+            "  VALEM_SOTSIAALMAKS, VALEM_TULUMAKS, TAIENDAV_TMV_MIN_LIIK)\n"
+            "VALUES (COALESCE(:TSD_L1_KOOD_ID, GEN_ID(TSD_L1_KOOD_ID_GEN, 1)), :TSD_ARU_TYYP, "
+            ":TULULIIK_KOOD,\n"
+            "  :SELGITUS, :VALEM_VALJAMAKSE, :VALEM_SOTSIAALMAKS, :VALEM_TULUMAKS, :TAIENDAV_TMV_MIN_LIIK)"),
+        QStringLiteral(
+            "UPDATE TSD_L1_KOOD SET TSD_ARU_TYYP = :TSD_ARU_TYYP, TULULIIK_KOOD = :TULULIIK_KOOD,\n"
+            "  SELGITUS = :SELGITUS, VALEM_VALJAMAKSE = :VALEM_VALJAMAKSE,\n"
+            "  VALEM_SOTSIAALMAKS = :VALEM_SOTSIAALMAKS, VALEM_TULUMAKS = :VALEM_TULUMAKS,\n"
+            "  TAIENDAV_TMV_MIN_LIIK = :TAIENDAV_TMV_MIN_LIIK\n"
+            "WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"),
+        QStringLiteral("DELETE FROM TSD_L1_KOOD WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"), QString()
+    };
+    dm.quTsdLisa1.BeforeInsert = postMaster;
+    dm.quTsdLisa1.AfterOpen = [](db::DataSet &ds) {
+        if (db::Field *kind = ds.FindField(QStringLiteral("TAIENDAV_TMV_MIN_LIIK"))) {
+            kind->OnGetText = &TdmMainData::TaiendavTmvMinLiikGetText;
+            kind->OnSetText = &TdmMainData::TaiendavTmvMinLiikSetText;
+        }
+    };
+
+    // Public holidays.
+    dm.quRiigiPyhad.Name = QStringLiteral("quRiigiPyhad");
+    dm.quRiigiPyhad.setSQL(QStringLiteral("SELECT KUUPAEV, PYHA_NIMI, EELN_TOOP_LYHEM_H, RIIGI_KOOD, "
+                                          "ON_KURSIPYHA FROM PYHAD ORDER BY KUUPAEV"));
+    dm.quRiigiPyhad.Update = {
+        QStringLiteral("INSERT INTO PYHAD (KUUPAEV, PYHA_NIMI, EELN_TOOP_LYHEM_H, RIIGI_KOOD, ON_KURSIPYHA)\n"
+                       "VALUES (:KUUPAEV, :PYHA_NIMI, :EELN_TOOP_LYHEM_H, :RIIGI_KOOD, :ON_KURSIPYHA)"),
+        QStringLiteral("UPDATE PYHAD SET KUUPAEV = :KUUPAEV, PYHA_NIMI = :PYHA_NIMI,\n"
+                       "  EELN_TOOP_LYHEM_H = :EELN_TOOP_LYHEM_H, RIIGI_KOOD = :RIIGI_KOOD, ON_KURSIPYHA = "
+                       ":ON_KURSIPYHA\n"
+                       "WHERE KUUPAEV = :OLD_KUUPAEV AND RIIGI_KOOD = :OLD_RIIGI_KOOD"),
+        QStringLiteral("DELETE FROM PYHAD WHERE KUUPAEV = :OLD_KUUPAEV AND RIIGI_KOOD = :OLD_RIIGI_KOOD"),
+        QString()
+    };
+    dm.quRiigiPyhad.OnNewRecord = [&dm](db::DataSet &ds) { dm.quRiigiPyhadNewRecord(ds); };
+    dm.quRiigiPyhad.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quRiigiPyhadFilterRecord(ds); };
+    dm.quRiigiPyhad.AfterOpen = [](db::DataSet &ds) {
+        if (db::Field *f = ds.FindField(QStringLiteral("KUUPAEV")))
+            f->DisplayFormat = QStringLiteral("dd.mm.yyyy");
+    };
+
+    // Document-balance calculations: the company's list, the general list
+    // and the lookup list that is read again after every change.
+    const QString ldsaColumns
+        = QStringLiteral("LDSA_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3, LDSA_KONTOD, LDSA_D_K, LDSA_YLD_ID");
+    dm.quLDokSaldoArvut.Name = QStringLiteral("quLDokSaldoArvut");
+    dm.quLDokSaldoArvut.setSQL(
+        QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS ORDER BY LDSA_ID").arg(ldsaColumns));
+    dm.quLDokSaldoArvut.Update = {
+        QStringLiteral(
+            "INSERT INTO LDOK_SALDO_ARVUTUS (%1)\n"
+            "VALUES (COALESCE(:LDSA_ID, GEN_ID(LDSA_ID_GEN, 1)), :LDSA_NIMI, :LDSA_NIMI_2, :LDSA_NIMI_3,\n"
+            "  :LDSA_KONTOD, COALESCE(:LDSA_D_K, 0), :LDSA_YLD_ID)")
+            .arg(ldsaColumns),
+        QStringLiteral("UPDATE LDOK_SALDO_ARVUTUS SET LDSA_NIMI = :LDSA_NIMI, LDSA_NIMI_2 = :LDSA_NIMI_2,\n"
+                       "  LDSA_NIMI_3 = :LDSA_NIMI_3, LDSA_KONTOD = :LDSA_KONTOD, LDSA_D_K = :LDSA_D_K,\n"
+                       "  LDSA_YLD_ID = :LDSA_YLD_ID\n"
+                       "WHERE LDSA_ID = :OLD_LDSA_ID"),
+        QStringLiteral("DELETE FROM LDOK_SALDO_ARVUTUS WHERE LDSA_ID = :OLD_LDSA_ID"),
+        QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS WHERE LDSA_ID = :LDSA_ID").arg(ldsaColumns)
+    };
+    dm.quLDokSaldoArvut.BeforeEdit = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutBeforeEdit(ds); };
+    dm.quLDokSaldoArvut.BeforeDelete = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutBeforeEdit(ds); };
+    dm.quLDokSaldoArvut.AfterPost = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutAfterPost(ds); };
+    dm.quLDokSaldoArvut.AfterDelete = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutAfterPost(ds); };
+    dm.quLDokSaldoArvut.OnNewRecord
+        = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("LDSA_D_K"))->setAsInteger(0); };
+    dm.quLDokSaldoArvut.AfterOpen = [](db::DataSet &ds) {
+        BindGetText(ds, QStringLiteral("LDSA_D_K"), &TdmMainData::quLDokSaldoArvutLDSA_D_KGetText);
+    };
+
+    dm.quLDokSaldoArvutYld.Name = QStringLiteral("quLDokSaldoArvutYld");
+    dm.quLDokSaldoArvutYld.setSQL(QStringLiteral(
+        "SELECT LDSA_YLD_ID, KPLAAN_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3, LDSA_KONTOD, LDSA_D_K\n"
+        "FROM LDOK_SALDO_ARVUTUS ORDER BY KPLAAN_ID, LDSA_YLD_ID"));
+    dm.quLDokSaldoArvutYld.Update = {
+        QStringLiteral(
+            "INSERT INTO LDOK_SALDO_ARVUTUS (LDSA_YLD_ID, KPLAAN_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3,\n"
+            "  LDSA_KONTOD, LDSA_D_K)\n"
+            "VALUES (:LDSA_YLD_ID, :KPLAAN_ID, :LDSA_NIMI, :LDSA_NIMI_2, :LDSA_NIMI_3, :LDSA_KONTOD,\n"
+            "  COALESCE(:LDSA_D_K, 0))"),
+        QStringLiteral("UPDATE LDOK_SALDO_ARVUTUS SET LDSA_YLD_ID = :LDSA_YLD_ID, KPLAAN_ID = :KPLAAN_ID,\n"
+                       "  LDSA_NIMI = :LDSA_NIMI, LDSA_NIMI_2 = :LDSA_NIMI_2, LDSA_NIMI_3 = :LDSA_NIMI_3,\n"
+                       "  LDSA_KONTOD = :LDSA_KONTOD, LDSA_D_K = :LDSA_D_K\n"
+                       "WHERE LDSA_YLD_ID = :OLD_LDSA_YLD_ID AND KPLAAN_ID = :OLD_KPLAAN_ID"),
+        QStringLiteral("DELETE FROM LDOK_SALDO_ARVUTUS WHERE LDSA_YLD_ID = :OLD_LDSA_YLD_ID AND KPLAAN_ID = "
+                       ":OLD_KPLAAN_ID"),
+        QString()
+    };
+    dm.quLDokSaldoArvutYld.AfterOpen = [](db::DataSet &ds) {
+        BindGetText(ds, QStringLiteral("LDSA_D_K"), &TdmMainData::quLDokSaldoArvutLDSA_D_KGetText);
+    };
+
+    dm.quLDokSaldoArvutLU.Name = QStringLiteral("quLDokSaldoArvutLU");
+    dm.quLDokSaldoArvutLU.setSQL(
+        QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS ORDER BY LDSA_ID").arg(ldsaColumns));
+    dm.quLDokSaldoArvutLU.ReadOnly = true;
+
+    // Fixed-asset groups of the company and of the charts.
+    const auto groupFields = [](db::DataSet &ds) {
+        BindGetText(ds, QStringLiteral("HINDAMISE_MEETOD"), &TdmMainData::OnPvHindamiseMeetodGetText);
+        for (const char *name : { "YLDINE_KASULIK_ELUIGA", "EELD_JAAK_VAART_PROTS" })
+            if (db::Field *f = ds.FindField(QString::fromLatin1(name)))
+                f->OnSetText = &TdmMainData::OnNumericFieldSetText;
+    };
+    dm.quPohivaraGr.Name = QStringLiteral("quPohivaraGr");
+    dm.quPohivaraGr.setSQL(QStringLiteral("SELECT PV_GRUPP_KOOD, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA, "
+                                          "EELD_JAAK_VAART_PROTS, HINDAMISE_MEETOD\n"
+                                          "FROM POHIVARA_GRUPP ORDER BY PV_GRUPP_KOOD"));
+    dm.quPohivaraGr.Update = { QStringLiteral(
+                                   "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, "
+                                   "YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS,\n"
+                                   "  HINDAMISE_MEETOD)\n"
+                                   "VALUES (:PV_GRUPP_KOOD, :PV_GRUPP_NIMI, :YLDINE_KASULIK_ELUIGA, "
+                                   ":EELD_JAAK_VAART_PROTS, :HINDAMISE_MEETOD)"),
+        QStringLiteral(
+            "UPDATE POHIVARA_GRUPP SET PV_GRUPP_KOOD = :PV_GRUPP_KOOD, PV_GRUPP_NIMI = :PV_GRUPP_NIMI,\n"
+            "  YLDINE_KASULIK_ELUIGA = :YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS = "
+            ":EELD_JAAK_VAART_PROTS,\n"
+            "  HINDAMISE_MEETOD = :HINDAMISE_MEETOD\n"
+            "WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD"),
+        QStringLiteral("DELETE FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD"), QString() };
+    dm.quPohivaraGr.AfterOpen = groupFields;
+
+    dm.quPohivaraGrYld.Name = QStringLiteral("quPohivaraGrYld");
+    dm.quPohivaraGrYld.setSQL(QStringLiteral(
+        "SELECT PV_GRUPP_KOOD, KPLAAN_ID, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS,\n"
+        "  HINDAMISE_MEETOD\n"
+        "FROM POHIVARA_GRUPP ORDER BY KPLAAN_ID, PV_GRUPP_KOOD"));
+    dm.quPohivaraGrYld.Update = {
+        QStringLiteral(
+            "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, KPLAAN_ID, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA,\n"
+            "  EELD_JAAK_VAART_PROTS, HINDAMISE_MEETOD)\n"
+            "VALUES (:PV_GRUPP_KOOD, :KPLAAN_ID, :PV_GRUPP_NIMI, :YLDINE_KASULIK_ELUIGA, "
+            ":EELD_JAAK_VAART_PROTS,\n"
+            "  :HINDAMISE_MEETOD)"),
+        QStringLiteral(
+            "UPDATE POHIVARA_GRUPP SET PV_GRUPP_KOOD = :PV_GRUPP_KOOD, KPLAAN_ID = :KPLAAN_ID,\n"
+            "  PV_GRUPP_NIMI = :PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA = :YLDINE_KASULIK_ELUIGA,\n"
+            "  EELD_JAAK_VAART_PROTS = :EELD_JAAK_VAART_PROTS, HINDAMISE_MEETOD = :HINDAMISE_MEETOD\n"
+            "WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD AND KPLAAN_ID = :OLD_KPLAAN_ID"),
+        QStringLiteral("DELETE FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD AND KPLAAN_ID = "
+                       ":OLD_KPLAAN_ID"),
+        QString()
+    };
+    dm.quPohivaraGrYld.AfterOpen = groupFields;
+}

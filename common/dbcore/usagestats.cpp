@@ -1,0 +1,155 @@
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+
+void SetupStatisticsDatasets(TdmMainData &dm)
+{
+    dm.quKogutud.Name = QStringLiteral("quKogutud");
+    dm.quKogutud.setSQL(QStringLiteral("SELECT AASTA, KUU FROM KOGUTUD ORDER BY AASTA DESC, KUU DESC"));
+
+    // TEGEMISE_KUUP and KANDE_KUUP are worked out by the server with the sums.
+    const QString activity = QStringLiteral(
+        "SELECT %1,\n"
+        "  CAST(SUM(COALESCE(KANDE_KUUP_SEES, 0)) AS INTEGER) AS KANDE_KUUP_SEES,\n"
+        "  CAST(SUM(COALESCE(TEGEMISE_KUUP_SEES, 0)) AS INTEGER) AS TEGEMISE_KUUP_SEES,\n"
+        "  CAST(SUM(COALESCE(MOLEMAD_SEES, 0)) AS INTEGER) AS MOLEMAD_SEES,\n"
+        "  CAST(SUM(COALESCE(TEGEMISE_KUUP_SEES, 0) + COALESCE(MOLEMAD_SEES, 0)) AS INTEGER) AS "
+        "TEGEMISE_KUUP,\n"
+        "  CAST(SUM(COALESCE(KANDE_KUUP_SEES, 0) + COALESCE(MOLEMAD_SEES, 0)) AS INTEGER) AS KANDE_KUUP\n"
+        "FROM FIR_KAS_ACT WHERE KUU = :KUU AND AASTA = :AASTA\n"
+        "GROUP BY %1 ORDER BY %1");
+    dm.quFirmaKokku.Name = QStringLiteral("quFirmaKokku");
+    dm.quFirmaKokku.setSQL(activity.arg(QStringLiteral("FIR_KOOD")));
+    dm.quFirmaKokku.setMaster(&dm.quKogutud);
+    dm.quKasutajaKokku.Name = QStringLiteral("quKasutajaKokku");
+    dm.quKasutajaKokku.setSQL(activity.arg(QStringLiteral("KAS_KOOD")));
+    dm.quKasutajaKokku.setMaster(&dm.quKogutud);
+
+    dm.KOOSTAMISED.Name = QStringLiteral("KOOSTAMISED");
+    dm.KOOSTAMISED.setSQL(QStringLiteral("SELECT DISTINCT KOOSTATUD FROM F_K_STAT3 ORDER BY KOOSTATUD DESC"));
+    dm.KOOSTAMISED.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
+
+    dm.DETAILNE.Name = QStringLiteral("DETAILNE");
+    dm.DETAILNE.setSQL(QStringLiteral(
+        "SELECT F_K_STAT3_ID, FIR_KOOD, IMP_TYYP, KOOSTATUD, LISA, MADE_BY, POHI, REA_TYYP, TEGEMATA\n"
+        "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
+        "ORDER BY FIR_KOOD, MADE_BY, F_K_STAT3_ID"));
+    dm.DETAILNE.Update.ModifySQL
+        = QStringLiteral("UPDATE F_K_STAT3 SET TEGEMATA = :TEGEMATA WHERE F_K_STAT3_ID = :OLD_F_K_STAT3_ID");
+    dm.DETAILNE.setMaster(&dm.KOOSTAMISED);
+    dm.DETAILNE.AfterOpen = [](db::DataSet &ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i)->ReadOnly = ds.Fields(i)->FieldName() != QLatin1String("TEGEMATA");
+    };
+    dm.DETAILNE.AfterPost = [&dm](db::DataSet &ds) { dm.DETAILNEAfterPost(ds); };
+
+    dm.FIRMA_KOKKU.Name = QStringLiteral("FIRMA_KOKKU");
+    dm.FIRMA_KOKKU.setSQL(QStringLiteral("SELECT KOOSTATUD, FIR_KOOD, CAST(SUM(POHI) AS INTEGER) AS POHI, "
+                                         "CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
+                                         "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
+                                         "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
+                                         "GROUP BY KOOSTATUD, FIR_KOOD ORDER BY FIR_KOOD"));
+    dm.FIRMA_KOKKU.setMaster(&dm.KOOSTAMISED);
+
+    dm.KOKKU_IMPLIIK.Name = QStringLiteral("KOKKU_IMPLIIK");
+    dm.KOKKU_IMPLIIK.setSQL(QStringLiteral(
+        "SELECT IMP_TYYP, CAST(SUM(POHI) AS INTEGER) AS POHI, CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
+        "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
+        "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
+        "GROUP BY IMP_TYYP ORDER BY IMP_TYYP"));
+    dm.KOKKU_IMPLIIK.setMaster(&dm.KOOSTAMISED);
+
+    dm.FIRMA_IMPLIIK.Name = QStringLiteral("FIRMA_IMPLIIK");
+    dm.FIRMA_IMPLIIK.setSQL(QStringLiteral(
+        "SELECT IMP_TYYP, CAST(SUM(POHI) AS INTEGER) AS POHI, CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
+        "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
+        "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD AND FIR_KOOD = :FIR_KOOD\n"
+        "GROUP BY IMP_TYYP ORDER BY IMP_TYYP"));
+    dm.FIRMA_IMPLIIK.setMaster(&dm.FIRMA_KOKKU);
+
+    // A move to another row, not a change of one column, couples the lists.
+    dm.FIRMA_KOKKU.addObserver([&dm](db::DataEvent e, int) {
+        if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened) dm.dsStatFirKoondDataChange();
+    });
+    dm.DETAILNE.addObserver([&dm](db::DataEvent e, int) {
+        if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened) dm.dsDetailneStatistikaDataChange();
+    });
+
+    dm.quLoendaDok.Name = QStringLiteral("quLoendaDok");
+    dm.quLoendaDok.setSQL(
+        QStringLiteral("SELECT SUM(SEE_KUU_COUNT) AS SEE_KUU_COUNT, SUM(EELM_KUU_COUNT) AS EELM_KUU_COUNT,\n"
+                       "  SUM(VAREM_COUNT) AS VAREM_COUNT FROM LOENDA_DOK_READ_3"));
+}
+
+void TdmMainData::SyncStatisticsCursor(db::DataSet &source, db::DataSet &target, const QString &column)
+{
+    if (!StatisticsCoupled || !source.Active() || !target.Active()) return;
+    target.DisableControls();
+    StatisticsCoupled = false;
+    struct Restore {
+        TdmMainData *dm;
+        db::DataSet &target;
+        ~Restore()
+        {
+            // Controls first: their refresh must not couple back.
+            target.EnableControls();
+            dm->StatisticsCoupled = true;
+        }
+    } restore { this, target };
+    const QString wanted = source.IsEmpty() ? QString() : source.FieldByName(column)->AsString().trimmed();
+    target.First();
+    while (!target.Eof() && target.FieldByName(column)->AsString().trimmed() != wanted)
+        target.Next();
+}
+
+void TdmMainData::dsStatFirKoondDataChange()
+{
+    SyncStatisticsCursor(FIRMA_KOKKU, DETAILNE, QStringLiteral("FIR_KOOD"));
+}
+
+void TdmMainData::dsDetailneStatistikaDataChange()
+{
+    SyncStatisticsCursor(DETAILNE, FIRMA_KOKKU, QStringLiteral("FIR_KOOD"));
+}
+
+void TdmMainData::DETAILNEAfterPost(db::DataSet &)
+{
+    {
+        StatisticsCoupled = false;
+        struct Restore {
+            bool &flag;
+            ~Restore() { flag = true; }
+        } restore { StatisticsCoupled };
+        KOKKU_IMPLIIK.Close();
+        FIRMA_IMPLIIK.Close();
+        FIRMA_KOKKU.Close();
+        FIRMA_KOKKU.Open();
+        KOKKU_IMPLIIK.Open();
+        FIRMA_IMPLIIK.Open();
+    }
+    SyncStatisticsCursor(DETAILNE, FIRMA_KOKKU, QStringLiteral("FIR_KOOD"));
+}
+
+void TdmMainData::RefreshDocumentCounts(int &thisMonth, int &lastMonth, int &earlier)
+{
+    const bool startedHere = !trLoendaDok.InTransaction();
+    struct Finish {
+        TdmMainData *dm;
+        bool startedHere;
+        ~Finish()
+        {
+            try {
+                dm->quLoendaDok.Close();
+                if (startedHere && dm->trLoendaDok.InTransaction()) dm->trLoendaDok.Commit();
+            } catch (...) {
+            }
+        }
+    } finish { this, startedHere };
+    quLoendaDok.Open();
+    if (quLoendaDok.IsEmpty()) return;
+    thisMonth = quLoendaDok.FieldByName(QStringLiteral("SEE_KUU_COUNT"))->AsInteger();
+    lastMonth = quLoendaDok.FieldByName(QStringLiteral("EELM_KUU_COUNT"))->AsInteger();
+    earlier = quLoendaDok.FieldByName(QStringLiteral("VAREM_COUNT"))->AsInteger();
+}

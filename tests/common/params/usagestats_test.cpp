@@ -1,0 +1,180 @@
+#include "tests/common/params/paramsfixture.h"
+
+#include "platform/db/memtable.h"
+
+namespace
+{
+
+class Statistics : public ParamsDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        ParamsDatabase::SetUpTestSuite();
+        for (const char *sql : {
+                 "INSERT INTO KOGUTUD (AASTA, KUU) VALUES (2021, 1)",
+                 "INSERT INTO KOGUTUD (AASTA, KUU) VALUES (2021, 2)",
+                 "INSERT INTO FIR_KAS_ACT VALUES (2021, 2, 'ABC', 'ADMIN', 3, 4, 1)",
+                 "INSERT INTO FIR_KAS_ACT VALUES (2021, 2, 'ABC', 'RAAMAT', 1, 1, 1)",
+                 "INSERT INTO FIR_KAS_ACT VALUES (2021, 2, 'XYZ', 'ADMIN', 10, 0, 2)",
+                 "INSERT INTO FIR_KAS_ACT VALUES (2021, 1, 'ABC', 'ADMIN', 100, 100, 100)",
+                 "INSERT INTO F_K_STAT3 (F_K_STAT3_ID, FIR_KOOD, IMP_TYYP, KOOSTATUD, POHI, LISA, TEGEMATA, "
+                 "MADE_BY) "
+                 "VALUES (1, 'ABC', 'PANK', '2021-03-01', 10, 1, 2, 'A')",
+                 "INSERT INTO F_K_STAT3 (F_K_STAT3_ID, FIR_KOOD, IMP_TYYP, KOOSTATUD, POHI, LISA, TEGEMATA, "
+                 "MADE_BY) "
+                 "VALUES (2, 'ABC', 'OST', '2021-03-01', 5, 0, 1, 'B')",
+                 "INSERT INTO F_K_STAT3 (F_K_STAT3_ID, FIR_KOOD, IMP_TYYP, KOOSTATUD, POHI, LISA, TEGEMATA, "
+                 "MADE_BY) "
+                 "VALUES (3, 'XYZ', 'PANK', '2021-03-01', 7, 2, 0, 'A')",
+                 "INSERT INTO F_K_STAT3 (F_K_STAT3_ID, FIR_KOOD, IMP_TYYP, KOOSTATUD, POHI, LISA, TEGEMATA, "
+                 "MADE_BY) "
+                 "VALUES (4, 'ABC', 'PANK', '2021-02-01', 1, 1, 1, 'A')",
+             })
+            commonSql(QString::fromLatin1(sql));
+    }
+
+protected:
+    static int value(db::DataSet &ds, const char *field)
+    {
+        return ds.FieldByName(QString::fromLatin1(field))->AsInteger();
+    }
+    static QString code(db::DataSet &ds)
+    {
+        return ds.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed();
+    }
+    // The row of the set whose key column holds the value.
+    static int valueWhere(db::DataSet &ds, const char *key, const QString &keyValue, const char *field)
+    {
+        const int saved = ds.RecNo();
+        int found = -1;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName(QString::fromLatin1(key))->AsString().trimmed() == keyValue)
+                found = value(ds, field);
+        ds.setRecNo(saved);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(Statistics, MonthlyActivityCountsBothKindsInto)
+{
+    dm->quKogutud.Open();
+    ASSERT_EQ(value(dm->quKogutud, "KUU"), 2); // newest first
+    dm->quFirmaKokku.Open();
+    dm->quKasutajaKokku.Open();
+    dm->quFirmaKokku.FetchAll();
+    dm->quFirmaKokku.First();
+    ASSERT_EQ(dm->quFirmaKokku.RecordCount(), 2);
+    EXPECT_EQ(code(dm->quFirmaKokku), QStringLiteral("ABC"));
+    EXPECT_EQ(value(dm->quFirmaKokku, "TEGEMISE_KUUP"), 5 + 2);
+    EXPECT_EQ(value(dm->quFirmaKokku, "KANDE_KUUP"), 4 + 2);
+    EXPECT_EQ(valueWhere(dm->quKasutajaKokku, "KAS_KOOD", QStringLiteral("ADMIN"), "KANDE_KUUP"), 13 + 3);
+    EXPECT_EQ(valueWhere(dm->quKasutajaKokku, "KAS_KOOD", QStringLiteral("ADMIN"), "TEGEMISE_KUUP"), 4 + 3);
+
+    // The details follow the month.
+    dm->quKogutud.Next();
+    dm->quFirmaKokku.FetchAll();
+    EXPECT_EQ(dm->quFirmaKokku.RecordCount(), 1);
+    dm->quFirmaKokku.First();
+    EXPECT_EQ(value(dm->quFirmaKokku, "KANDE_KUUP"), 200);
+}
+
+TEST_F(Statistics, RunListsFollowEachOther)
+{
+    dm->KOOSTAMISED.Open();
+    EXPECT_EQ(dm->KOOSTAMISED.RecordCount(), 2);
+    EXPECT_TRUE(dm->KOOSTAMISED.FetchedAll());
+    EXPECT_EQ(dm->KOOSTAMISED.FieldByName(QStringLiteral("KOOSTATUD"))->AsDate(), QDate(2021, 3, 1));
+    dm->DETAILNE.Open();
+    dm->FIRMA_KOKKU.Open();
+    dm->DETAILNE.FetchAll();
+    ASSERT_EQ(dm->DETAILNE.RecordCount(), 3);
+
+    dm->FIRMA_KOKKU.Next();
+    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("XYZ"));
+    EXPECT_EQ(dm->DETAILNE.RecNo(), 2);
+    EXPECT_EQ(code(dm->DETAILNE), QStringLiteral("XYZ"));
+
+    dm->DETAILNE.First();
+    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("ABC"));
+    dm->DETAILNE.Next();
+    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("ABC"));
+    EXPECT_TRUE(dm->StatisticsCoupled);
+
+    // A company without rows in the other list leaves it at its end.
+    db::MemTable other;
+    other.addField(QStringLiteral("FIR_KOOD"), db::FieldType::String, 5);
+    other.CreateDataSet();
+    other.Append();
+    other.FieldByName(QStringLiteral("FIR_KOOD"))->setAsString(QStringLiteral("QQQ"));
+    other.Post();
+    dm->SyncStatisticsCursor(other, dm->DETAILNE, QStringLiteral("FIR_KOOD"));
+    EXPECT_TRUE(dm->DETAILNE.Eof());
+    EXPECT_EQ(dm->DETAILNE.RecNo(), 2);
+    EXPECT_TRUE(dm->StatisticsCoupled);
+
+    // Uncoupled, nothing moves.
+    dm->StatisticsCoupled = false;
+    dm->FIRMA_KOKKU.First();
+    EXPECT_EQ(dm->DETAILNE.RecNo(), 2);
+    dm->StatisticsCoupled = true;
+}
+
+TEST_F(Statistics, OpenWorkEditedUpdatesTheSums)
+{
+    dm->KOOSTAMISED.Open();
+    dm->DETAILNE.Open();
+    dm->FIRMA_KOKKU.Open();
+    dm->KOKKU_IMPLIIK.Open();
+    dm->FIRMA_IMPLIIK.Open();
+
+    // Only the open work can be changed.
+    dm->DETAILNE.Last();
+    ASSERT_EQ(code(dm->DETAILNE), QStringLiteral("XYZ"));
+    dm->DETAILNE.Edit();
+    EXPECT_ANY_THROW(dm->DETAILNE.FieldByName(QStringLiteral("POHI"))->setAsInteger(99));
+    dm->DETAILNE.FieldByName(QStringLiteral("TEGEMATA"))->setAsInteger(4);
+    dm->DETAILNE.Post();
+
+    // The sums are read again and the company list stays on the company.
+    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("XYZ"));
+    EXPECT_EQ(value(dm->FIRMA_KOKKU, "TEGEMATA"), 4);
+    EXPECT_EQ(value(dm->FIRMA_KOKKU, "POHI"), 7);
+    EXPECT_EQ(valueWhere(dm->KOKKU_IMPLIIK, "IMP_TYYP", QStringLiteral("PANK"), "TEGEMATA"), 2 + 4);
+    dm->FIRMA_IMPLIIK.FetchAll();
+    EXPECT_EQ(dm->FIRMA_IMPLIIK.RecordCount(), 1);
+    EXPECT_EQ(value(dm->FIRMA_IMPLIIK, "TEGEMATA"), 4);
+    EXPECT_TRUE(dm->StatisticsCoupled);
+    dm->trYldStat.Rollback();
+}
+
+TEST_F(Statistics, DocumentRowsOfThisMonthLastMonthAndEarlier)
+{
+    for (const char *sql : {
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, MADE) VALUES (1, 1, 0, CURRENT_TIMESTAMP)",
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, MADE) VALUES "
+             "(2, 2, 0, DATEADD(-1 MONTH TO CURRENT_DATE))",
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, MADE) VALUES (3, 3, 0, '2000-01-01')",
+             // A version that a correction replaced counts no more.
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, MADE) VALUES (4, 1, 1, CURRENT_TIMESTAMP)",
+         })
+        companySql(QString::fromLatin1(sql));
+    const int rows[][2] = { { 1, 2 }, { 2, 1 }, { 3, 3 }, { 4, 5 } };
+    int id = 0;
+    for (const auto &r : rows)
+        for (int i = 0; i < r[1]; ++i)
+            companySql(
+                QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR) VALUES (%1, %2, '1000')")
+                    .arg(++id)
+                    .arg(r[0]));
+
+    int thisMonth = -1, lastMonth = -1, earlier = -1;
+    dm->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
+    EXPECT_EQ(thisMonth, 2);
+    EXPECT_EQ(lastMonth, 1);
+    EXPECT_EQ(earlier, 3);
+    EXPECT_FALSE(dm->quLoendaDok.Active());
+    EXPECT_FALSE(dm->trLoendaDok.InTransaction());
+}

@@ -1,0 +1,258 @@
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/rates.h"
+#include "common/shell/helperfun.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/common/rates/ratessite.h"
+
+#include <gtest/gtest.h>
+
+using ratestest::D;
+using ratestest::SignIn;
+using ratestest::Site;
+
+namespace
+{
+
+QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(CurrencyCache, BlanksFindTheSameRecordWhichKeepsTheFirstCode)
+{
+    auto dm = SignIn(QStringLiteral("RAT"));
+    TValInfo *first = dm->FindValInfo(QStringLiteral(" EUR "));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name, QStringLiteral("euro"));
+    EXPECT_EQ(first->Code, QStringLiteral(" EUR "));
+    EXPECT_DOUBLE_EQ(first->Precision, 0.01);
+    EXPECT_EQ(dm->FindValInfo(QStringLiteral("EUR")), first);
+    EXPECT_EQ(dm->ValCache->Count(), 1);
+    EXPECT_EQ(dm->GetCurrencyName(QStringLiteral("USD")), QStringLiteral("USA dollar"));
+    EXPECT_DOUBLE_EQ(dm->GetRoundingPrecision(QStringLiteral("USD")), 0.01);
+    EXPECT_EQ(dm->ValCache->Count(), 2);
+    dm->CloseCompany();
+}
+
+TEST(CurrencyCache, EmptyCodeAsksNothing)
+{
+    TdmTolvarMainData dm; // not connected: any query would fail
+    EXPECT_EQ(dm.FindValInfo(QStringLiteral("   ")), nullptr);
+    EXPECT_EQ(dm.GetCurrencyName(QString()), QString());
+    EXPECT_EQ(dm.FindCountryInfo(QString()), nullptr);
+    EXPECT_EQ(dm.FindDokType(QStringLiteral(" ")), nullptr);
+    EXPECT_EQ(dm.GetDokTypeClass(QString()), -1);
+    EXPECT_EQ(dm.GetProblemAccount(QStringLiteral(" "), 0, -1), nullptr);
+    EXPECT_FALSE(dm.ValCache);
+    EXPECT_FALSE(dm.RiikCache);
+    EXPECT_FALSE(dm.DokTyypCache);
+    EXPECT_FALSE(dm.ProbleemiKontoCache);
+
+    // Rounding without a currency warns and gives cents, as the base does.
+    ui::ScriptedScope boxes;
+    EXPECT_DOUBLE_EQ(dm.GetRoundingPrecision(QString()), 0.01);
+    EXPECT_EQ(boxes->last().title, QStringLiteral("Hoiatus"));
+}
+
+TEST(CurrencyCache, UnknownCurrencyIsReportedAndAskedAgain)
+{
+    auto dm = SignIn(QStringLiteral("RAT"));
+    EXPECT_EQ(dm->FindValInfo(QStringLiteral("NOK")), nullptr);
+    EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
+        QStringLiteral("Tundmatu valuuta 'NOK'"));
+
+    // Known to the company but not to the common database: still no precision.
+    Site().companySql(QStringLiteral("rat.fdb"), QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('NOK', 'kroon')"));
+    dm->trBaasAndmed.Rollback(); // the next read sees the new row
+    EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
+        QStringLiteral("Tundmatu valuuta 'NOK'"));
+
+    Site().commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI, YMARDUSTAPSUS) VALUES ('NOK', 'kroon', 0.5)"));
+    EXPECT_DOUBLE_EQ(dm->GetRoundingPrecision(QStringLiteral("NOK")), 0.5);
+    dm->CloseCompany();
+}
+
+TEST(CountryCache, NamesFlagsAndVatNumbers)
+{
+    auto dm = SignIn();
+    EXPECT_EQ(dm->GetCountryName(QStringLiteral("EE"), 0), QStringLiteral("Eesti"));
+    EXPECT_EQ(dm->GetCountryName(QStringLiteral(" EE"), 1), QStringLiteral("Estonia"));
+    EXPECT_EQ(dm->GetCountryName(QStringLiteral("US"), 1), QStringLiteral("Ameerika Ühendriigid"));
+    EXPECT_EQ(dm->GetCountryName(QStringLiteral("XX"), 0), QString());
+    EXPECT_TRUE(dm->IsEuCountry(QStringLiteral("EE")));
+    EXPECT_TRUE(dm->IsSepaCountry(QStringLiteral("GR")));
+    EXPECT_FALSE(dm->IsIbanCountry(QStringLiteral("US")));
+    EXPECT_FALSE(dm->IsEuCountry(QStringLiteral("XX")));
+    const TRiikInfo *ee = dm->FindCountryInfo(QStringLiteral("EE"));
+    ASSERT_NE(ee, nullptr);
+    EXPECT_EQ(ee->IsoKood3, QStringLiteral("EST"));
+    EXPECT_EQ(ee->IsoNumber3, QStringLiteral("233"));
+
+    const struct {
+        const char *vat;
+        const char *country;
+    } cases[] = {
+        { "EL094014201", "GR" }, { "ee100200300", "EE" }, { "US12", "US" },
+        { "XX123", "" }, { "E", "" }, { "", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dm->GetCountryOfVatNumber(QString::fromLatin1(c.vat)), QString::fromLatin1(c.country)) << c.vat;
+}
+
+TEST(CountryCache, TheFindersLookupTakesOver)
+{
+    auto dm = SignIn();
+    QStringList asked;
+    auto previous = rates::SetCountryLookup([&](const QString &code, TRiikInfo &info) {
+        asked << code;
+        if (code != QLatin1String("ZZ")) return false;
+        info.Name = QStringLiteral("Kusagil");
+        info.OnEu = true;
+        return true;
+    });
+    EXPECT_EQ(dm->GetCountryName(QStringLiteral("ZZ"), 0), QStringLiteral("Kusagil"));
+    EXPECT_TRUE(dm->IsEuCountry(QStringLiteral("ZZ")));
+    EXPECT_EQ(dm->GetCountryName(QStringLiteral("EE"), 0), QString());
+    EXPECT_EQ(asked, (QStringList { QStringLiteral("ZZ"), QStringLiteral("EE") }));
+    rates::SetCountryLookup(previous);
+}
+
+TEST(DocumentTypeCache, ReadAgainForTheNextCompany)
+{
+    auto dm = SignIn(QStringLiteral("RAT"));
+    EXPECT_EQ(dm->GetDokTypeClass(QStringLiteral(" ARVE ")), 2);
+    ASSERT_NE(dm->FindDokType(QStringLiteral("ARVE")), nullptr);
+    EXPECT_EQ(dm->FindDokType(QStringLiteral("ARVE"))->Code, QStringLiteral("ARVE"));
+    EXPECT_EQ(dm->GetDokTypeClass(QStringLiteral("POLE")), -1);
+    dm->CloseCompany();
+    EXPECT_FALSE(dm->DokTyypCache);
+
+    dm->OpenCompany(QStringLiteral("FIN"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+    ASSERT_TRUE(dm->CompanyOpen);
+    EXPECT_EQ(dm->GetDokTypeClass(QStringLiteral("ARVE")), 5);
+    dm->CloseCompany();
+}
+
+TEST(ProblemAccounts, ByFieldAndDirectionOfTheOpenChart)
+{
+    auto dm = SignIn(QStringLiteral("RAT"));
+    const TProbleemiKontoInfo *any = dm->GetProblemAccount(QStringLiteral(" 1210"), 0, -1);
+    ASSERT_NE(any, nullptr);
+    EXPECT_EQ(any->GetField(1), QStringLiteral("1290")); // not the other chart's 1299
+    EXPECT_EQ(any->GetField(2), QStringLiteral("8300"));
+    EXPECT_EQ(any->GetField(8), QStringLiteral("Ostjad"));
+    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("1210"), 0, 1), any);
+    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("1210"), 0, 2), nullptr);
+    EXPECT_NE(dm->GetProblemAccount(QStringLiteral("2190"), 1, -1), nullptr);
+    EXPECT_NE(dm->GetProblemAccount(QStringLiteral("2190"), 1, 2), nullptr);
+    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("2190"), 0, -1), nullptr);
+    EXPECT_EQ(dm->ProbleemiKontoCache->Count(), 2);
+
+    // Loaded once: the next company's chart does not replace them.
+    dm->CloseCompany();
+    dm->OpenCompany(QStringLiteral("FIN"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("1210"), 1, -1), nullptr);
+    EXPECT_NE(dm->GetProblemAccount(QStringLiteral("1290"), 1, -1), nullptr);
+    dm->CloseCompany();
+}
+
+TEST(CorrectionAccounts, MostUsedOfTheOpenChart)
+{
+    auto dm = SignIn();
+    EXPECT_EQ(dm->GetCorrIncomeAccount(), QString());
+    EXPECT_EQ(dm->GetCorrExpenseAccount(), QString());
+    for (db::Query *q : { &dm->quKorrKontodTulu, &dm->quKorrKontodKulu }) {
+        q->ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(QStringLiteral("EST"));
+        q->Open();
+    }
+    EXPECT_EQ(dm->GetCorrIncomeAccount(), QStringLiteral("8510"));
+    EXPECT_EQ(dm->GetCorrExpenseAccount(), QStringLiteral("8600"));
+    dm->quKorrKontodTulu.Close();
+    EXPECT_EQ(dm->GetCorrIncomeAccount(), QString());
+}
+
+TEST(CorrectionAccounts, NewRowTakesTheChartAndNeedsAnAccount)
+{
+    auto dm = SignIn();
+    db::Query kinds(&dm->dbMainData, &dm->trDefault);
+    kinds.setSQL(QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP order by KPLAAN_ID"));
+    kinds.Open();
+    // Chart ids are CHAR(10).
+    ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("MUU").leftJustified(10)));
+    dm->quKorrKontodMain.setMaster(&kinds);
+    dm->quKorrKontodMain.Open();
+    EXPECT_EQ(dm->quKorrKontodMain.RecordCount(), 1);
+
+    dm->quKorrKontodMain.Append();
+    EXPECT_EQ(dm->quKorrKontodMain.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(), QStringLiteral("MUU"));
+    dm->quKorrKontodMain.FieldByName(QStringLiteral("VAL_TULU"))->setAsString(QStringLiteral("8500"));
+    EXPECT_EQ(ErrorOf([&] { dm->quKorrKontodMain.Post(); }),
+        QStringLiteral("Välja >Konto number< väärtustamine on kohustuslik"));
+    dm->quKorrKontodMain.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("2000"));
+    dm->quKorrKontodMain.Post();
+    dm->trDefault.Commit();
+
+    auto dm2 = SignIn();
+    db::SqlStatement q(&dm2->trDefault);
+    q.setSQL(QStringLiteral("select KPLAAN_ID from KONTO_KORR where KONTO_NR = '2000'"));
+    q.ExecQuery();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.AsString(0).trimmed(), QStringLiteral("MUU"));
+    q.Close();
+    dm->quKorrKontodMain.setMaster(nullptr);
+}
+
+TEST(TaxConstants, ValidOnTheDayInTheAskedCurrency)
+{
+    auto dm = SignIn();
+    const struct {
+        const char *code;
+        QDate date;
+        const char *currency;
+        double value;
+        bool found;
+    } cases[] = {
+        { "MIN_PALK", D(2023, 3, 15), "", 654, true },
+        { "MIN_PALK", D(2023, 7, 1), "", 700, true },
+        { "MIN_PALK", D(2022, 12, 31), "", 0, false },
+        { "MIN_PALK", D(2023, 3, 15), "EUR", 654, true }, // same currency: not converted
+        { "SM_MAAR", D(2023, 3, 15), "USD", 33, true }, // a plain number stays
+        { "EEK_PIIR", D(2012, 1, 1), "EUR", 15646.6 * 0.06391164853706237, true },
+        { "EEK_PIIR", D(2010, 1, 1), "EEK", 15646.6, true },
+        { "POLE", D(2023, 3, 15), "", 0, false },
+    };
+    for (const auto &c : cases) {
+        bool found = !c.found;
+        EXPECT_NEAR(dm->GetTaxConstantValue(QString::fromLatin1(c.code), &found, c.date, QString::fromLatin1(c.currency)),
+            c.value, 1e-9)
+            << c.code << " " << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(found, c.found) << c.code;
+    }
+    EXPECT_DOUBLE_EQ(dm->GetTaxConstantValue(QStringLiteral("MIN_PALK"), nullptr, D(2023, 8, 1), QString()), 700);
+}
+
+TEST(CapitalisationLimit, ValidRowInTheAskedCurrency)
+{
+    auto dm = SignIn(QStringLiteral("RAT"));
+    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2011, 6, 1)), 10000 / 15.6466, 1e-9);
+    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("EEK"), D(2010, 6, 1)), 10000, 1e-9);
+    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2013, 1, 1)), 2000, 1e-9);
+    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("USD"), D(2013, 1, 1)), 2000 / 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2009, 12, 31)), 0);
+    // A quote in the currency stays inside its literal.
+    EXPECT_NE(ErrorOf([&] { dm->GetAssetCapitalisationLimit(QStringLiteral("E'R"), D(2013, 1, 1)); })
+                  .indexOf(QStringLiteral("Tundmatu valuuta 'E'R'")),
+        -1);
+    dm->CloseCompany();
+
+    auto other = SignIn(QStringLiteral("FIN"));
+    EXPECT_DOUBLE_EQ(other->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2013, 1, 1)), 0);
+    other->CloseCompany();
+}
