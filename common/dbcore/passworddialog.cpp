@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/signin.h"
+#include "common/shell/language.h"
 #include "platform/ui/uiservice.h"
 
 #include <QGridLayout>
@@ -130,6 +131,10 @@ bool ExecuteSignIn(TdmMainData &dm, QWidget *mainWindow, int tries)
         if (ui::execModal(&dialog) != ui::mrOk) return false;
         const int result = dm.DoLogin(dialog.edNimi->text(), dialog.edPassword->text(), QString());
         if (result == LoginOk) return true;
+        if (result < 1 || result > 3) {
+            ui::ShowError(_("Tundmatu logi viga, süsteem peatatakse"));
+            return false;
+        }
         ui::ShowError(GetLoginErrorText(result));
     }
     return false;

@@ -48,6 +48,7 @@ public:
 // The sign-in round of a program's start: shows TfTolvarPasword up to
 // `tries` times and signs in with the typed name and password. True once
 // DoLogin answers 0; a failed try shows its text in a "Viga" box and the
-// dialog again. Cancel, or the last failed try, gives false. Errors that
+// dialog again. Cancel, the last failed try or an answer that is no known
+// result ("Tundmatu logi viga, süsteem peatatakse") gives false. Errors that
 // DoLogin lets through reach the caller.
 bool ExecuteSignIn(TdmMainData &dm, QWidget *mainWindow = nullptr, int tries = 10);

@@ -1,6 +1,6 @@
-#include "common/dbcore/programstart.h"
+#include "programs/rastel/mainwin/finstart.h"
 
 int main(int argc, char *argv[])
 {
-    return RunProgram(argc, argv, QStringLiteral("Rastel"));
+    return RunFinanceProgram(argc, argv);
 }

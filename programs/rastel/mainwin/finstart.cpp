@@ -1,0 +1,106 @@
+#include "programs/rastel/mainwin/finstart.h"
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/passworddialog.h"
+#include "common/dbcore/updatecheck.h"
+#include "common/shell/errortexts.h"
+#include "common/shell/languagemodule.h"
+#include "common/shell/linkmessenger.h"
+#include "common/services/tolvar2com.h"
+#include "programs/rastel/mainwin/fmain.h"
+#include "platform/ui/uiservice.h"
+
+#include <QApplication>
+#include <map>
+
+namespace
+{
+
+std::multimap<int, TSignedInModuleMaker> &SignedInMakers()
+{
+    static std::multimap<int, TSignedInModuleMaker> makers;
+    return makers;
+}
+
+constexpr int PreferencesStep = 2;
+
+} // namespace
+
+void RegisterSignedInModule(int step, TSignedInModuleMaker maker)
+{
+    SignedInMakers().emplace(step, std::move(maker));
+}
+
+TFinanceProgram::TFinanceProgram() = default;
+
+TFinanceProgram::~TFinanceProgram()
+{
+    // The later modules and the preferences window use the main data module
+    // and the main window; the main data module goes before the window, as
+    // after a failed sign-in.
+    while (!SignedInModules.empty())
+        SignedInModules.pop_back();
+    Preferences.reset();
+    MainData.reset();
+    Main.reset();
+    Messenger.reset();
+    Automation.reset();
+    LangModule.reset();
+}
+
+std::unique_ptr<TFinanceProgram> StartFinanceProgram()
+{
+    ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
+    if (CheckForUpdates(true, true))
+        return nullptr;
+
+    auto program = std::make_unique<TFinanceProgram>();
+    program->LangModule = std::make_unique<TLangModuleTolvar2>();
+    program->Automation = std::make_unique<TdmTolvar2Com>();
+    // The window answers links from its first moment on.
+    program->Messenger = std::make_unique<TMessageSenderKelTs>();
+    // The window comes before the main data module: it must not need a
+    // connection to be made.
+    program->Main = std::make_unique<TfmMain>();
+    program->MainData = std::make_unique<TdmTolvarMainData>();
+    dmTolvarMainData = program->MainData.get();
+
+    if (!ExecuteSignIn(*program->MainData, program->Main.get())) {
+        program->Automation->AnnounceProgram();
+        return nullptr;
+    }
+    TdmTolvarMainData &dm = *program->MainData;
+    program->Main->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
+
+    for (auto &[step, maker] : SignedInMakers()) {
+        if (step > PreferencesStep && !program->Preferences) {
+            program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
+            program->Preferences->hide();
+        }
+        if (auto module = maker())
+            program->SignedInModules.push_back(std::move(module));
+    }
+    if (!program->Preferences) {
+        program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
+        program->Preferences->hide();
+    }
+    return program;
+}
+
+int RunFinanceProgram(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tolvar Finants"));
+    InstallErrorTexts();
+    try {
+        auto program = StartFinanceProgram();
+        if (!program)
+            return 0;
+        program->Main->show();
+        app.exec();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+    return 0;
+}

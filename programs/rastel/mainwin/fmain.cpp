@@ -1,0 +1,448 @@
+#include "programs/rastel/mainwin/fmain.h"
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/firlink.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/valifirma.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/inifiles.h"
+#include "common/shell/language.h"
+#include "common/shell/linkmessenger.h"
+#include "common/shell/savecomplist.h"
+#include "common/services/tolvar2com.h"
+#include "platform/ui/uiservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStatusBar>
+
+TfmMain *fmMain = nullptr;
+QString TfmMain::FBaseTitle;
+std::vector<std::function<void(TfmMain &)>> TfmMain::CompanyOpenedHandlers;
+std::vector<std::function<void(TfmMain &)>> TfmMain::CompanyClosingHandlers;
+
+namespace
+{
+
+// The window's own background colour, taken the first time a background is
+// loaded; a stored colour of 0 falls back to it.
+bool g_defaultColourTaken = false;
+QColor g_defaultColour;
+
+QString ProgramSuffix()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// A colour as the settings file stores it: 0x00BBGGRR.
+QColor ColourFromStored(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int ColourToStored(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+// The MDI client area: paints the background picture in the position the
+// preferences chose; without a picture the area's own brush does it.
+class TMainMdiArea : public QMdiArea
+{
+public:
+    explicit TMainMdiArea(TfmMain *owner)
+        : QMdiArea(owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPixmap &picture = m_owner->FBackgroundPicture;
+        if (picture.isNull()) {
+            QMdiArea::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        switch (m_owner->FBackgroundPosition) {
+        case 2:
+            painter.drawPixmap(TfmMain::StretchRect(area, picture.size()), picture);
+            break;
+        case 1:
+            for (int top = area.top(); top <= area.bottom(); top += picture.height())
+                for (int left = area.left(); left <= area.right(); left += picture.width())
+                    painter.drawPixmap(left, top, picture);
+            break;
+        default: {
+            const QRect pictureRect = TfmMain::CentreRect(area, picture.size());
+            const QRegion rest = QRegion(area).subtracted(QRegion(pictureRect));
+            for (const QRect &r : rest)
+                painter.fillRect(r, background());
+            painter.drawPixmap(pictureRect.topLeft(), picture);
+            break;
+        }
+        }
+    }
+
+private:
+    TfmMain *m_owner;
+};
+
+} // namespace
+
+TfmMain::TfmMain(QWidget *owner)
+    : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("fmMain"));
+    fmMain = this;
+
+    MdiArea = new TMainMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(MdiArea);
+
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(bar);
+    for (int i = 0; i < 3; ++i) {
+        StatusPanel[i] = new QLabel(bar);
+        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        bar->addWidget(StatusPanel[i], i == 1 ? 1 : 0);
+    }
+    StatusPanel[0]->setMinimumWidth(250);
+
+    SetDesktopFontSetting(true);
+    SetDesktopFont(this);
+
+    FBackgroundPosition = 2;
+    LoadBackground();
+
+    FCopyBufferHeadId = -1;
+    FEntrySearchForm = nullptr;
+
+    InstallHooks();
+
+    FBaseTitle = ui::applicationTitle();
+    setWindowTitle(FBaseTitle);
+
+    InstallLinkHandlers();
+
+    CreateMenus();
+    Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
+    SetMainMenu(mnAlgMenu);
+    SetStatusText(0, _("firma pole aktiivne"));
+
+    resize(1024, 700);
+    LoadMainWindowPlacement(this);
+}
+
+TfmMain::~TfmMain()
+{
+    RemoveHooks();
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+QString TfmMain::StatusText(int panel) const
+{
+    return StatusPanel[panel]->text();
+}
+
+void TfmMain::SetStatusText(int panel, const QString &text)
+{
+    StatusPanel[panel]->setText(text);
+}
+
+void TfmMain::SetMainMenu(TMainMenu &menu)
+{
+    QMenuBar *bar = menuBar();
+    if (m_activeMenu)
+        for (QAction *top : m_activeMenu->TopItems)
+            bar->removeAction(top);
+    for (QAction *top : menu.TopItems)
+        bar->addAction(top);
+    m_activeMenu = &menu;
+}
+
+QRect TfmMain::StretchRect(const QRect &area, const QSize &picture)
+{
+    QRect r = area;
+    // Counted inclusively, as the client rectangle's edges are.
+    const int width = r.right() - r.left() + 1;
+    const int height = r.bottom() - r.top() + 1;
+    if (width <= 0 || height <= 0 || picture.width() <= 0 || picture.height() <= 0)
+        return r;
+    const double pictureRatio = double(picture.width()) / picture.height();
+    const double areaRatio = double(width) / height;
+    if (pictureRatio > areaRatio)
+        r.setRight(r.left() + int(width * pictureRatio / areaRatio));
+    else if (pictureRatio < areaRatio)
+        r.setBottom(r.top() + int(height * areaRatio / pictureRatio));
+    return r;
+}
+
+QRect TfmMain::CentreRect(const QRect &area, const QSize &picture)
+{
+    const int width = area.right() - area.left() + 1;
+    const int height = area.bottom() - area.top() + 1;
+    return QRect(QPoint(area.left() + (width - picture.width()) / 2, area.top() + (height - picture.height()) / 2),
+        picture);
+}
+
+void TfmMain::LoadBackground()
+{
+    const QString suffix = ProgramSuffix();
+    TIniFile ini(GetIniFileName());
+    if (!g_defaultColourTaken) {
+        g_defaultColour = MdiArea->background().color();
+        g_defaultColourTaken = true;
+    }
+    const int colour
+        = ini.ReadInteger(QStringLiteral("PREFERENCES"), QStringLiteral("BkColor_") + suffix, ColourToStored(g_defaultColour));
+    if (colour != 0)
+        MdiArea->setBackground(ColourFromStored(colour));
+
+    const QString file
+        = ini.ReadString(QStringLiteral("PREFERENCES"), QStringLiteral("BkImageFile_") + suffix, QString());
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        QPixmap picture;
+        if (picture.load(file))
+            FBackgroundPicture = picture;
+        else
+            ui::ShowError(_("Taustapilti '%1' ei õnnestunud laadida").arg(file));
+        FBackgroundPosition = ini.ReadInteger(
+            QStringLiteral("PREFERENCES"), QStringLiteral("BkImagePosition_") + suffix, FBackgroundPosition);
+    } else {
+        FBackgroundPicture = QPixmap();
+    }
+    MdiArea->viewport()->update();
+}
+
+bool TfmMain::CloseAllChildren()
+{
+    const QList<QMdiSubWindow *> children = MdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (int i = children.size() - 1; i >= 0; --i)
+        children[i]->close();
+    if (FEntrySearchForm)
+        FEntrySearchForm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return MdiArea->subWindowList().isEmpty();
+}
+
+bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    bool connectedHere = false;
+    if (!dm->dbMainData.Connected()) {
+        dm->dbMainData.Connect();
+        connectedHere = true;
+    }
+    {
+        TfmValiFirma chooser(this);
+        if (chooser.SelectCompany(code, autoChoose)) {
+            TMyHourGlassSQL wait;
+            FReadOnly = chooser.ResultLugeja;
+            FClientManager = chooser.ResultKliendihaldur;
+            if (FClientManager > 0)
+                FReadOnly = 1;
+            FAdminRole = chooser.ResultRoleId == QLatin1String("2");
+            dm->OpenCompany(chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
+        }
+    }
+    TMyHourGlassSQL wait;
+    if (connectedHere)
+        dm->dbMainData.Disconnect();
+    if (!dm->dbFirma.Connected())
+        return false;
+
+    SetStatusText(0, dm->Company.FIR_KOGUNIMI);
+    const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
+        + QStringLiteral(" :: ") + FBaseTitle;
+    setWindowTitle(title);
+    ui::setApplicationTitle(title);
+
+    if (FReadOnly != 0) {
+        SetMainMenu(mnLugejaMenyy);
+        ApplyReaderMenu();
+    } else {
+        SetMainMenu(mnFirManu);
+        Item(QStringLiteral("mnuAllkontodKontota"))->setVisible(FAdminRole);
+        Item(QStringLiteral("mnuLoendaDokumendiRead3"))->setVisible(!dm->LargeEntryIds);
+        Item(QStringLiteral("mnuLoendaPerioodiKandedRead"))->setVisible(dm->UserIsOwnEmployee || dm->FinanceUseFull);
+        Item(QStringLiteral("Tehinguliigidjakonteeringud1"))->setVisible(FAdminRole);
+        Item(QStringLiteral("Aruanded1"))->setVisible(FAdminRole || dm->UserIsOwnEmployee);
+        Item(QStringLiteral("mnuUusAruandeKirjeldus"))->setVisible(FAdminRole);
+    }
+
+    if (auto *messenger = TMessageSenderKelTs::Instance())
+        messenger->SetCompany(dm->CompanyCode.trimmed());
+    AnnounceToAutomation();
+
+    if (fmEelistused)
+        fmEelistused->LoadSettings();
+
+    ApplyCompanyMenuSwitches();
+
+    for (const auto &handler : CompanyOpenedHandlers)
+        handler(*this);
+
+    Item(QStringLiteral("mnuRMSAruSaksa"))->setVisible(dm->HasGermanAccountMap);
+    Item(QStringLiteral("mnuLisad"))->setVisible(dm->HasGermanAccountMap);
+    return true;
+}
+
+void TfmMain::ApplyReaderMenu()
+{
+    const bool clientManager = FClientManager != 0;
+    if (QAction *base = Item(QStringLiteral("mnuBaasAndmed2")); base->menu())
+        for (QAction *item : base->menu()->actions())
+            item->setVisible(!clientManager || item->objectName() == QLatin1String("mnuPartnerid2"));
+    if (QAction *reports = Item(QStringLiteral("mnuAruanded2")); reports->menu()) {
+        const bool contracts = dmTolvarMainData->HasContracts;
+        for (QAction *item : reports->menu()->actions()) {
+            const QString name = item->objectName();
+            if (name == QLatin1String("mnuProbleemsedVolglased2"))
+                item->setVisible(FClientManager > 0);
+            else if (name == QLatin1String("mnuProbleemKrediidiMemod2"))
+                item->setVisible(FClientManager > 0 && contracts);
+            else if (name == QLatin1String("msepProbleemKrediidiMemodAfter"))
+                item->setVisible(false);
+            else
+                item->setVisible(FClientManager == 0);
+        }
+    }
+}
+
+void TfmMain::ApplyCompanyMenuSwitches()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    Item(QStringLiteral("mnuOtsiSamaDokKandedLaost"))
+        ->setVisible(dm->UsesWarehouse || dm->HasLdrServiceTable || dm->HasContracts);
+    const bool linkUsable = dm->FirLink && dm->FirLink->IsActive() && dm->FirLink->IsUsable();
+    Item(QStringLiteral("mnuPartneriteSeostamine1"))->setVisible(linkUsable);
+    Item(QStringLiteral("msepPartneriteSeostamine1After"))->setVisible(linkUsable);
+    for (const char *name : { "mnuPohivaraKlassifList", "mnuPV_KLASS_ARUANNE", "mnuPV_KLASS_ARUANNE2" })
+        Item(QLatin1String(name))->setVisible(dm->UsesAssetClasses);
+    Item(QStringLiteral("mnuRiigiRmtpKoodid"))->setVisible(dm->StateAccounting);
+    Item(QStringLiteral("mnuRiigiRmtpKontoKaibmik"))->setVisible(dm->StateAccounting);
+    Item(QStringLiteral("mnuRiigiRmtpKontoKaibmikLugeja"))->setVisible(dm->StateAccounting);
+    Item(QStringLiteral("mnuTeabeSysteem1"))->setVisible(InfoLinksEnabled && InfoLinksEnabled());
+    for (const char *name :
+        { "mnuProbleemiMemod", "mnuKoostaIntrVahePunktiKanded", "mnuKontodeVolaGrupid", "mnuFI_Aru_Liis" })
+        Item(QLatin1String(name))->setVisible(dm->HasContracts);
+    Item(QStringLiteral("mnuFI_AruFirEdit"))->setVisible(dm->HasContracts && FAdminRole);
+    Item(QStringLiteral("mnuEArveteImport"))->setEnabled(FReadOnly == 0 && Item(QStringLiteral("mnuEArveteImport"))->data().toBool());
+}
+
+void TfmMain::Valifirma1Click()
+{
+    if (HasUnfinishedWork(true))
+        return;
+    if (!AutomationCanClose())
+        return;
+    if (!CloseAllChildren())
+        return;
+    for (const auto &handler : CompanyClosingHandlers)
+        handler(*this);
+    dmTolvarMainData->CloseCompany();
+    if (auto *messenger = TMessageSenderKelTs::Instance())
+        messenger->SetCompany(QString());
+    AnnounceToAutomation();
+    SetMainMenu(mnAlgMenu);
+    SetStatusText(0, _("firma pole aktiivne"));
+    SetStatusText(1, QString());
+    setWindowTitle(FBaseTitle);
+    ui::setApplicationTitle(FBaseTitle);
+    SelectCompany(QString(), false);
+}
+
+void TfmMain::Vlju1Click()
+{
+    close();
+}
+
+void TfmMain::closeEvent(QCloseEvent *event)
+{
+    if (!ui::AskYesNo(_("Kas soovid töö lõpetada?")) || HasUnfinishedWork(true) || !AutomationCanClose()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfmMain::Eelistused1Click()
+{
+    if (!fmEelistused)
+        return;
+    if (fmEelistused->Execute() && fmEelistused->BackgroundChanged) {
+        fmEelistused->BackgroundChanged = false;
+        LoadBackground();
+    }
+}
+
+void TfmMain::Krvuti1Click()
+{
+    // Side by side: the children share the width.
+    TileChildren(Qt::Horizontal);
+}
+
+void TfmMain::mnuAknadKohakutiClick()
+{
+    // One above the other: the children share the height.
+    TileChildren(Qt::Vertical);
+}
+
+void TfmMain::TileChildren(Qt::Orientation direction)
+{
+    QList<QMdiSubWindow *> children;
+    for (QMdiSubWindow *child : MdiArea->subWindowList())
+        if (child->isVisible() && !child->isMinimized())
+            children << child;
+    if (children.isEmpty())
+        return;
+    const QRect area = MdiArea->viewport()->rect();
+    const int count = int(children.size());
+    for (int i = 0; i < count; ++i) {
+        children[i]->showNormal();
+        if (direction == Qt::Horizontal) {
+            const int w = area.width() / count;
+            children[i]->setGeometry(area.left() + i * w, area.top(), w, area.height());
+        } else {
+            const int h = area.height() / count;
+            children[i]->setGeometry(area.left(), area.top() + i * h, area.width(), h);
+        }
+    }
+}
+
+void TfmMain::Hunnikusse1Click()
+{
+    MdiArea->cascadeSubWindows();
+}
+
+void TfmMain::AnnounceToAutomation()
+{
+    if (!dmTolvar2Com)
+        return;
+    auto *messenger = TMessageSenderKelTs::Instance();
+    dmTolvar2Com->SetProgramName(messenger ? messenger->Program() : QString());
+    dmTolvar2Com->SetCompanyName(messenger ? messenger->Company() : QString());
+}
+
+bool TfmMain::AutomationCanClose()
+{
+    return !dmTolvar2Com || dmTolvar2Com->CanClose();
+}

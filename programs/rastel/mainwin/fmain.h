@@ -1,0 +1,283 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMdiArea;
+class QMdiSubWindow;
+class QStatusBar;
+class QWidget;
+
+// One of the three main menus of the finance main window: its top-level
+// entries in menu order, the menus' own actions and plain commands ("Välju").
+// The window shows exactly one of them at a time; the entries are owned by
+// the window, not by the menu bar, so that switching menus never deletes one.
+struct TMainMenu {
+    QString Name; // "mnAlgMenu", "mnFirManu", "mnLugejaMenyy"
+    QList<QAction *> TopItems;
+};
+
+// The main window of the finance program: an MDI frame with three main
+// menus (before a company is open, the full company menu, the read-only
+// menu), the company choice and switch, links from the suite's other
+// programs and the services that child windows ask of it.
+class TfmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Needs no database connection: it is made before the sign-in.
+    explicit TfmMain(QWidget *owner = nullptr);
+    ~TfmMain() override;
+
+    // --- life cycle, company choice and closing (fmain.cpp) ----------------
+    void LoadBackground();
+    bool CloseAllChildren();
+    bool SelectCompany(const QString &code, bool autoChoose);
+    void Valifirma1Click();
+    void Vlju1Click();
+    void Eelistused1Click();
+    void Krvuti1Click();
+    void mnuAknadKohakutiClick();
+    void Hunnikusse1Click();
+
+    QMdiArea *MdiArea = nullptr;
+    // StatusPanel[0] the open company, [1] messages, [2] the user.
+    QLabel *StatusPanel[3] = {};
+    // The text of a status panel (0-based).
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString &text);
+
+    TMainMenu mnAlgMenu, mnFirManu, mnLugejaMenyy;
+    void SetMainMenu(TMainMenu &menu);
+    const TMainMenu *ActiveMainMenu() const { return m_activeMenu; }
+
+    int FReadOnly = 0;
+    int FClientManager = 0;
+    bool FAdminRole = false;
+    int FCopyBufferHeadId = -1;
+    QPointer<QWidget> FEntrySearchForm;
+    QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
+    QStringList FTyypLausendidCodes;
+    int FBackgroundPosition = 2;
+    QPixmap FBackgroundPicture;
+
+    // The application title when the window was made.
+    static QString FBaseTitle;
+
+    // The picture drawn over the client area in stretch position: the
+    // area's rectangle grown to the picture's proportions, the overflow cut
+    // off at the right or the bottom; unchanged for an empty area or picture.
+    static QRect StretchRect(const QRect &area, const QSize &picture);
+    // The picture's own size, centred on the area.
+    static QRect CentreRect(const QRect &area, const QSize &picture);
+
+    // What later modules do when a company was opened by SelectCompany (the
+    // master data module's refresh, the standard-entry and import menus) and
+    // before the company is closed for another choice (caches of the
+    // designed statements); each registers itself when it is built.
+    static std::vector<std::function<void(TfmMain &)>> CompanyOpenedHandlers;
+    static std::vector<std::function<void(TfmMain &)>> CompanyClosingHandlers;
+    // Whether the information-system links are enabled for the open company;
+    // none until the information-system module is built (the menu stays hidden).
+    static inline std::function<bool()> InfoLinksEnabled;
+
+    // The automation module (common/services/tolvar2com.h, dmTolvar2Com)
+    // told the messenger's program and company; whether it lets the program
+    // close or switch company (true without the module).
+    void AnnounceToAutomation();
+    static bool AutomationCanClose();
+
+private:
+    void ApplyReaderMenu();
+    void ApplyCompanyMenuSwitches();
+    void TileChildren(Qt::Orientation direction);
+
+public:
+    // --- end life cycle
+
+    // --- menus and their commands (mainmenus.cpp) ---------------------------
+    // Builds the three main menus with every item; called by the constructor.
+    // An item whose command works carries data() true; an item whose window
+    // a later module brings is present, disabled, with data() false.
+    void CreateMenus();
+    // The menu item of that name in any of the three menus; raises
+    // EAppError when there is none.
+    QAction *Item(const QString &name) const;
+    QHash<QString, QAction *> MenuItems;
+    // The read-only argument of the register list that the handler opens,
+    // from the reader level and the signed-in user's rights.
+    int ListReadOnly(const QString &handler) const;
+    // The names of the items that wait for their window, in menu order.
+    QStringList PendingMenuItems() const;
+
+    void mnuKasutajaJuhendidAlgClick();
+    void mnuLoendaDokumendiRead3Click();
+    void mnuLoendaPerioodiKandedReadClick();
+    // --- end menus
+
+    // --- links and idle handling (mainlinks.cpp) ----------------------------
+    // Makes the window the receiver of the program's link messenger (made
+    // here, owned by the window, when the program has none yet), takes the
+    // automation hub's start actions and starts the idle pass. Links reach
+    // the window only this way: the messenger takes them only from the
+    // suite's own programs run by the same user. Called by the constructor.
+    void InstallLinkHandlers();
+    // The messenger the window takes links from; none before
+    // InstallLinkHandlers or after the messenger was destroyed.
+    class TMessageSenderKelTs *LinkMessenger() const { return m_linkMessenger; }
+
+    // The idle pass: carries out the pending link or, once per run, the
+    // automatic company choice. Always sets done.
+    void OnAppIdle(bool &done);
+    // Carries out one link command with its parameter lines (name=value).
+    void ExecuteLink(const QString &command, const QStringList &params);
+    // Restores the minimised window, else brings it to the foreground.
+    void BringAppToFront();
+    // "Uus üldine küsimus" and "Uus üldine instruktsioon" of "Teabesüsteem".
+    void Uusldineksimus1Click();
+    void Uusinstruktsioon1Click();
+
+    // While held, the idle pass does not run; releasing the hold runs it at
+    // the next idle moment. Lets several events in before links are carried
+    // out (tests of bursts).
+    void HoldIdle(bool hold);
+
+    // The report launchers that link commands open belong to later modules;
+    // each registers itself under its command. A launcher gets the
+    // parameter lines, or none where the command passes none ("RAHAVOOG").
+    // A command of the table without a launcher does nothing.
+    using TLinkLauncher
+        = std::function<void(TfmMain &main, const QString &command, const QStringList *params)>;
+    // The commands a link may carry besides "KANNE", in the table's order.
+    static const QStringList &LinkCommands();
+    // Raises EAppError for a command that is not in the table.
+    static void RegisterLinkLauncher(const QString &command, TLinkLauncher launcher);
+    static void ClearLinkLaunchers();
+    // "KANNE": opens the entry of that number; false when there is none.
+    static inline std::function<bool(TfmMain &main, int entryNumber)> OpenEntryByNumberLauncher;
+    // Run at every idle moment without a pending link, with the active
+    // window (the open-references picker refreshes itself through it).
+    static inline std::function<void(QWidget *activeForm)> IdleRefresh;
+    // Set once the first idle moment was used for the automatic company
+    // choice or for a link; for the whole program run.
+    static inline bool FirstIdleDone = false;
+
+private:
+    void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &linkText);
+    void TakeAutomationLink(const QString &linkText);
+    void RunIdlePass();
+    friend class TIdleWatch;
+    class TMessageSenderKelTs *m_linkMessenger = nullptr;
+    class TIdleWatch *m_idleWatch = nullptr;
+    bool m_idleHeld = false;
+    bool m_inIdlePass = false;
+    bool m_idleAgain = false;
+
+public:
+    // --- end links
+
+    // --- window services, hooks and work guards (mainservices.cpp) ---------
+    // Shows the form as an MDI child in the window state of the current
+    // child: maximised when that one is, normal otherwise (also when it is
+    // minimised or there is none). A form not yet in the area is put there.
+    void ShowMDIChild(QWidget *form);
+
+    // What the main window asks of a person-card editor; the editor window
+    // implements it.
+    class TPersonCardWindow
+    {
+    public:
+        virtual ~TPersonCardWindow() = default;
+        virtual bool ShowsPerson(int personId, int cardKey) const = 0;
+    };
+    // Makes the editor of an existing card (not a new one), owned by the
+    // application; registered by the person-card module.
+    static inline std::function<QWidget *(int personId, int cardKey)> PersonCardFactory;
+    // The open editor of that person and card, or none.
+    QWidget *FindMDIChild(int personId, int cardKey) const;
+    // Brings the open editor forward, else makes one and shows it.
+    void OpenPersonCard(int personId, int cardKey);
+
+    // What the main window asks of an entry window; the entry window
+    // implements it.
+    class TEntryWindow
+    {
+    public:
+        virtual ~TEntryWindow() = default;
+        // The head id of the entry shown.
+        virtual int EntryHeadId() const = 0;
+        // The head id of the entry that this entry corrects; 0 for none.
+        virtual int CorrectedHeadId() const = 0;
+        // Reads the entry head again.
+        virtual void RefreshEntryHead() = 0;
+    };
+    // The open entry window showing that head, or none (MDI children and
+    // entry windows of their own alike).
+    QWidget *FindEntryWindow(int headId) const;
+    void RefreshEntryWindow(int headId);
+    // The open entry window whose entry corrects that head, or none.
+    QWidget *FindCorrectingEntryWindow(int headId) const;
+
+    // Unfinished work that forbids changing the company, closing or starting
+    // an import. Modules register a check when they are made; the guard goes
+    // with its module. The check tells whether the work is unfinished and,
+    // for an import, its name.
+    enum class TWorkKind { EntryImport, StatementPosting };
+    using TWorkCheck = std::function<bool(QString &workName)>;
+    static void RegisterWorkGuard(QObject *module, TWorkKind kind, TWorkCheck check);
+    // The first unfinished work in the order the modules were registered,
+    // with its message when showMessage.
+    bool HasUnfinishedWork(bool showMessage);
+
+    // "Sulge kõik": every MDI child from the last to the first; a child that
+    // refuses stays open.
+    void Sulgekik1Click();
+    // "Info": the information window, modal.
+    void mnuInfoAbout1Click();
+    // The close handling: saves the window's placement.
+    void FormClose();
+
+    // The three hooks, installed by the constructor and removed by the
+    // destructor: the mouse-wheel router on every event, the desktop font
+    // and the modal bookkeeping on every change of the active window, and
+    // the application's activation.
+    void InstallHooks();
+    void RemoveHooks();
+    void OnMessage(class QEvent *event, bool &handled);
+    void OnActiveFormChange();
+    // True when the event counts as handled.
+    bool OnMainWindowHook(class QEvent *event);
+    // The active window when it was modal at the last change, else none.
+    QPointer<QWidget> FLastModalForm;
+
+private:
+    // The windows an entry or person card may be in: the MDI children's
+    // widgets, then the top-level windows.
+    QList<QWidget *> ServiceCandidates() const;
+    friend class THookFilter;
+    class THookFilter *m_hookFilter = nullptr;
+    QList<QMetaObject::Connection> m_hookConnections;
+    QPointer<QWidget> m_lastActiveForm;
+
+public:
+    // --- end window services
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TMainMenu *m_activeMenu = nullptr;
+};
+
+// The program's main window while it exists.
+extern TfmMain *fmMain;

@@ -1,0 +1,285 @@
+#include "programs/rastel/mainwin/mainmenus.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/inifiles.h"
+#include "common/shell/kuupvahe.h"
+#include "common/shell/language.h"
+#include "common/shell/smallwindows.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/uiservice.h"
+#include "programs/rastel/mainwin/fmain.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+std::function<bool(const QUrl &)> OpenUserGuidesUrl
+    = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+std::function<void(const QDate &, const QDate &)> ShowTehtudKandeidRidu;
+
+namespace
+{
+
+// A command the window can run now. An item whose handler is not here, or
+// whose command is not available, waits for its window.
+struct TCommand {
+    void (TfmMain::*Method)() = nullptr;
+    std::function<bool()> Available {};
+};
+
+const QHash<QString, TCommand> &Commands()
+{
+    static const QHash<QString, TCommand> commands = {
+        { QStringLiteral("Valifirma1Click"), { &TfmMain::Valifirma1Click } },
+        { QStringLiteral("Vlju1Click"), { &TfmMain::Vlju1Click } },
+        { QStringLiteral("Eelistused1Click"), { &TfmMain::Eelistused1Click } },
+        { QStringLiteral("Krvuti1Click"), { &TfmMain::Krvuti1Click } },
+        { QStringLiteral("mnuAknadKohakutiClick"), { &TfmMain::mnuAknadKohakutiClick } },
+        { QStringLiteral("Hunnikusse1Click"), { &TfmMain::Hunnikusse1Click } },
+        { QStringLiteral("Sulgekik1Click"), { &TfmMain::Sulgekik1Click } },
+        { QStringLiteral("mnuInfoAbout1Click"), { &TfmMain::mnuInfoAbout1Click } },
+        { QStringLiteral("Uusldineksimus1Click"), { &TfmMain::Uusldineksimus1Click } },
+        { QStringLiteral("Uusinstruktsioon1Click"), { &TfmMain::Uusinstruktsioon1Click } },
+        { QStringLiteral("mnuKasutajaJuhendidAlgClick"), { &TfmMain::mnuKasutajaJuhendidAlgClick } },
+        { QStringLiteral("mnuLoendaDokumendiRead3Click"), { &TfmMain::mnuLoendaDokumendiRead3Click } },
+        { QStringLiteral("mnuLoendaPerioodiKandedReadClick"),
+            { &TfmMain::mnuLoendaPerioodiKandedReadClick, [] { return bool(ShowTehtudKandeidRidu); } } },
+    };
+    return commands;
+}
+
+// Menu entries of the open MDI children, below the window menu's own items.
+const char *const kChildEntry = "mdiChildEntry";
+
+void FillWindowList(TfmMain &window, QMenu *menu)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->property(kChildEntry).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    QMdiArea *area = window.MdiArea;
+    if (!area) return;
+    const QList<QMdiSubWindow *> children = area->subWindowList();
+    if (children.isEmpty()) return;
+    menu->addSeparator()->setProperty(kChildEntry, true);
+    int number = 0;
+    for (QMdiSubWindow *child : children) {
+        ++number;
+        QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle()));
+        entry->setProperty(kChildEntry, true);
+        entry->setCheckable(true);
+        entry->setChecked(child == area->activeSubWindow());
+        QObject::connect(entry, &QAction::triggered, area, [area, target = QPointer<QMdiSubWindow>(child)] {
+            if (target) area->setActiveSubWindow(target);
+        });
+    }
+}
+
+// Errors of a command end at the window: shown in the error box.
+void Run(TfmMain *window, void (TfmMain::*method)())
+{
+    try {
+        (window->*method)();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+class TMenuBuilder
+{
+public:
+    explicit TMenuBuilder(TfmMain &window)
+        : m_window(window)
+    {
+    }
+
+    void Build(TMainMenu &menu, const QString &name, std::span<const TMainMenuItem> rows)
+    {
+        menu.Name = name;
+        menu.TopItems.clear();
+        std::vector<QMenu *> path; // path[i]: the menu that holds the items of level i + 1
+        for (const TMainMenuItem &row : rows) {
+            const QString itemName = QString::fromUtf8(row.Name);
+            if (row.Level < 0 || size_t(row.Level) > path.size())
+                throw EAppError(QStringLiteral("Menüüpunkt %1 on vales kohas").arg(itemName));
+            path.resize(size_t(row.Level));
+            QAction *action = nullptr;
+            if (row.Level == 0 && !(row.Flags & mfSubmenu)) {
+                // A command on the menu bar itself ("Välju"): no menu opens.
+                action = new QAction(_(QString::fromUtf8(row.Caption)), &m_window);
+                action->setProperty("GroupIndex", MenuGroupIndex(itemName));
+                menu.TopItems << action;
+                path.push_back(nullptr);
+            } else if (row.Level == 0) {
+                auto *top = new QMenu(_(QString::fromUtf8(row.Caption)), &m_window);
+                top->setObjectName(itemName);
+                path.push_back(top);
+                action = top->menuAction();
+                menu.TopItems << action;
+                action->setProperty("GroupIndex", MenuGroupIndex(itemName));
+                if (itemName == QLatin1String("miAknad") || itemName == QLatin1String("MenuItem33"))
+                    QObject::connect(top, &QMenu::aboutToShow, &m_window,
+                        [w = &m_window, top] { FillWindowList(*w, top); });
+            } else if (row.Flags & mfSeparator) {
+                action = path.back()->addSeparator();
+            } else if (row.Flags & mfSubmenu) {
+                QMenu *sub = path.back()->addMenu(_(QString::fromUtf8(row.Caption)));
+                sub->setObjectName(itemName);
+                path.push_back(sub);
+                action = sub->menuAction();
+            } else {
+                action = path.back()->addAction(_(QString::fromUtf8(row.Caption)));
+            }
+            Configure(action, row, itemName);
+        }
+    }
+
+private:
+    void Configure(QAction *action, const TMainMenuItem &row, const QString &itemName)
+    {
+        action->setObjectName(itemName);
+        if (*row.Hint) {
+            action->setStatusTip(_(QString::fromUtf8(row.Hint)));
+            action->setToolTip(action->statusTip());
+        }
+        if (*row.Shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText));
+        if (row.Flags & mfHidden) action->setVisible(false);
+        if (row.Flags & mfDisabled) action->setEnabled(false);
+        action->setData(false);
+
+        const QString handler = QString::fromLatin1(row.Handler);
+        if (!handler.isEmpty()) {
+            const auto found = Commands().constFind(handler);
+            if (found != Commands().constEnd() && (!found->Available || found->Available())) {
+                auto method = found->Method;
+                QObject::connect(
+                    action, &QAction::triggered, &m_window, [w = &m_window, method] { Run(w, method); });
+                action->setData(true);
+            } else {
+                action->setEnabled(false);
+            }
+        } else if ((row.Flags & mfSubmenu) && *row.Opens) {
+            // A menu whose items a later module fills.
+            action->setEnabled(false);
+        }
+
+        if (itemName.isEmpty()) return;
+        if (m_window.MenuItems.contains(itemName))
+            throw EAppError(QStringLiteral("Menüüpunkt %1 on kahes kohas").arg(itemName));
+        m_window.MenuItems.insert(itemName, action);
+    }
+
+    TfmMain &m_window;
+};
+
+} // namespace
+
+// --- the menus ---------------------------------------------------------------------
+
+void TfmMain::CreateMenus()
+{
+    if (!MenuItems.isEmpty()) return;
+    TMenuBuilder builder(*this);
+    builder.Build(mnAlgMenu, QStringLiteral("mnAlgMenu"), StartMenuTable());
+    builder.Build(mnFirManu, QStringLiteral("mnFirManu"), CompanyMenuTable());
+    builder.Build(mnLugejaMenyy, QStringLiteral("mnLugejaMenyy"), ReaderMenuTable());
+}
+
+QAction *TfmMain::Item(const QString &name) const
+{
+    if (QAction *action = MenuItems.value(name)) return action;
+    throw EAppError(QStringLiteral("Menüüpunkti %1 ei ole").arg(name));
+}
+
+int TfmMain::ListReadOnly(const QString &handler) const
+{
+    TListRights rights;
+    rights.ReadOnly = FReadOnly;
+    rights.ClientManager = FClientManager;
+    if (const TdmTolvarMainData *dm = dmTolvarMainData) {
+        rights.CompanyRole = dm->CompanyRole;
+        rights.OwnEmployee = dm->UserIsOwnEmployee;
+        rights.SqlAdmin = !dm->UserName.isEmpty() && !dm->SignedInAsAccountant;
+    }
+    const TMainMenuItem *row = FindMenuHandler(handler);
+    return ListReadOnlyFor(row ? row->ReadOnly : TListReadOnly::None, rights);
+}
+
+QStringList TfmMain::PendingMenuItems() const
+{
+    QStringList names;
+    for (auto table : { StartMenuTable(), CompanyMenuTable(), ReaderMenuTable() }) {
+        for (const TMainMenuItem &row : table) {
+            const bool waits = *row.Handler ? !Item(QString::fromUtf8(row.Name))->data().toBool()
+                                            : (row.Flags & mfSubmenu) && *row.Opens;
+            if (waits) names << QString::fromUtf8(row.Name);
+        }
+    }
+    return names;
+}
+
+// --- commands --------------------------------------------------------------------
+
+void TfmMain::mnuKasutajaJuhendidAlgClick()
+{
+    const QString address = UserGuidesAddress();
+    if (address.isEmpty() || !OpenUserGuidesUrl || !OpenUserGuidesUrl(QUrl::fromUserInput(address)))
+        ui::ShowWarning(_("Kasutajajuhendeid ei õnnestunud avada:") + QLatin1Char(' ') + address);
+}
+
+void TfmMain::mnuLoendaDokumendiRead3Click()
+{
+    if (!dmMainData) return;
+    int thisMonth = 0, lastMonth = 0, earlier = 0;
+    TMyHourGlass wait;
+    dmMainData->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
+    ui::ShowMessage(DocumentCountText(thisMonth, lastMonth, earlier));
+}
+
+void TfmMain::mnuLoendaPerioodiKandedReadClick()
+{
+    QDate first, last;
+    ProposeLastMonth(QDate::currentDate(), first, last);
+    rtl::TDateTime start = rtl::toDateTime(first), end = rtl::toDateTime(last);
+    // A count needs both ends of its period.
+    if (!AskPeriod(QString(), QString(), QString(), start, end, true, true)) return;
+    if (ShowTehtudKandeidRidu) ShowTehtudKandeidRidu(rtl::toQDate(start), rtl::toQDate(end));
+}
+
+// --- helpers -----------------------------------------------------------------------
+
+void ProposeLastMonth(const QDate &today, QDate &first, QDate &last)
+{
+    const QDate monthStart(today.year(), today.month(), 1);
+    last = monthStart.addDays(-1);
+    first = QDate(last.year(), last.month(), 1);
+}
+
+QString DocumentCountText(int thisMonth, int lastMonth, int earlier)
+{
+    return _("Lisandunud dokumendiridu:") + QLatin1Char('\n') + _("See kuu:") + QLatin1Char(' ')
+        + QString::number(thisMonth) + QLatin1Char('\n') + _("Eelmine kuu:") + QLatin1Char(' ')
+        + QString::number(lastMonth) + QLatin1Char('\n') + _("Varem kokku:") + QLatin1Char(' ')
+        + QString::number(earlier);
+}
+
+QString UserGuidesAddress()
+{
+    QString fallback = ProductSettings().ManualsUrl;
+    if (fallback.isEmpty()) fallback = ProductSettings().HomePage;
+    TIniFile ini(GetIniFileName());
+    const QString address
+        = ini.ReadString(QStringLiteral("Main"), QStringLiteral("UserGuidesUrl"), QString()).trimmed();
+    return address.isEmpty() ? fallback : address;
+}
