@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace
 {
@@ -235,17 +236,7 @@ void TdmTolvarMainData::ChangeSubAccount(
     const QString &account, int subAccount, const QString &name, db::Transaction *transaction)
 {
     db::Transaction *own = spMuudaAllkonto.transaction();
-    struct Restore {
-        db::StoredProc &sp;
-        db::Transaction *own;
-        ~Restore()
-        {
-            try {
-                sp.setTransaction(own);
-            } catch (...) {
-            }
-        }
-    } restore { spMuudaAllkonto, own };
+    const auto restore = rtl::onScopeExit([&] { spMuudaAllkonto.setTransaction(own); });
     db::Transaction *use = transaction ? transaction : own;
     startWhenNeeded(use);
     spMuudaAllkonto.setTransaction(use);

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace
 {
@@ -224,17 +225,7 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(db::DataSet &source, db::Tra
     CopyCashFlowClassesFromGeneralChart(QString(), transaction, QString(), account);
 
     db::Transaction *own = spSalvestaKonto.transaction();
-    struct Restore {
-        db::StoredProc &sp;
-        db::Transaction *own;
-        ~Restore()
-        {
-            try {
-                sp.setTransaction(own);
-            } catch (...) {
-            }
-        }
-    } restore { spSalvestaKonto, own };
+    const auto restore = rtl::onScopeExit([&] { spSalvestaKonto.setTransaction(own); });
     spSalvestaKonto.setTransaction(transaction);
     QStringList parameters = companyAccountColumns();
     parameters << QStringLiteral("KT_NIMI") << QStringLiteral("KL_NIMI");

@@ -372,38 +372,33 @@ void TdmMainData::OpenCompanyList()
     ForgetCompanyCardValues();
 }
 
-void TdmMainData::CommitCompanyEdit(bool retaining)
+// Ends the company card's edit either way; a full end also closes the
+// card's datasets, which live in the edit transaction.
+static void endCompanyEdit(TdmMainData &dm, bool commit, bool retaining)
 {
-    if (trFirmad.InTransaction()) {
+    if (dm.trFirmad.InTransaction()) {
         if (retaining) {
-            trFirmad.CommitRetaining();
+            commit ? dm.trFirmad.CommitRetaining() : dm.trFirmad.RollbackRetaining();
         } else {
-            trFirmad.Commit();
-            quFirmad.Close();
-            quKontoLU.Close();
-            quFirHaldurAjal.Close();
+            commit ? dm.trFirmad.Commit() : dm.trFirmad.Rollback();
+            dm.quFirmad.Close();
+            dm.quKontoLU.Close();
+            dm.quFirHaldurAjal.Close();
         }
     }
-    CompanyDataChanged = false;
-    CompanyContactsChanged = false;
-    ForgetCompanyCardValues();
+    dm.CompanyDataChanged = false;
+    dm.CompanyContactsChanged = false;
+    dm.ForgetCompanyCardValues();
+}
+
+void TdmMainData::CommitCompanyEdit(bool retaining)
+{
+    endCompanyEdit(*this, true, retaining);
 }
 
 void TdmMainData::RollbackCompanyEdit(bool retaining)
 {
-    if (trFirmad.InTransaction()) {
-        if (retaining) {
-            trFirmad.RollbackRetaining();
-        } else {
-            trFirmad.Rollback();
-            quFirmad.Close();
-            quKontoLU.Close();
-            quFirHaldurAjal.Close();
-        }
-    }
-    CompanyDataChanged = false;
-    CompanyContactsChanged = false;
-    ForgetCompanyCardValues();
+    endCompanyEdit(*this, false, retaining);
 }
 
 // --- rules of the company card --------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace
 {
@@ -132,19 +133,10 @@ void TdmMainData::LoadPresentationCurrencies()
     // The walk only reads: a transaction it had to start goes back as it was,
     // also when reading fails.
     const bool startedHere = !trDefault.InTransaction();
-    struct Restore {
-        db::Query &query;
-        db::Transaction &transaction;
-        bool rollBack;
-        ~Restore()
-        {
-            try {
-                query.Close();
-                if (rollBack && transaction.InTransaction()) transaction.Rollback();
-            } catch (...) {
-            }
-        }
-    } restore { quValuutadMain, trDefault, startedHere };
+    const auto restore = rtl::onScopeExit([&] {
+        quValuutadMain.Close();
+        if (startedHere && trDefault.InTransaction()) trDefault.Rollback();
+    });
 
     quValuutadMain.Close();
     quValuutadMain.Open();

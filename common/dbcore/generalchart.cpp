@@ -12,6 +12,7 @@
 
 #include <utility>
 #include <vector>
+#include "platform/rtl/scopeguard.h"
 
 namespace
 {
@@ -508,22 +509,13 @@ bool TdmMainData::CopyCashFlowClassesFromGeneralChart(
     const QString sourceSql = quSelDefRVKlass.sqlText();
     const QString targetSql = quInsDefRVKLass.sqlText();
     db::Transaction *targetOwn = quInsDefRVKLass.transaction();
-    struct Restore {
-        TdmMainData *dm;
-        QString sourceSql, targetSql;
-        db::Transaction *targetOwn;
-        ~Restore()
-        {
-            try {
-                dm->quSelDefRVKlass.Close();
-                dm->quInsDefRVKLass.Close();
-                dm->quSelDefRVKlass.setSQL(sourceSql);
-                dm->quInsDefRVKLass.setSQL(targetSql);
-                dm->quInsDefRVKLass.setTransaction(targetOwn);
-            } catch (...) {
-            }
-        }
-    } restore { this, sourceSql, targetSql, targetOwn };
+    const auto restore = rtl::onScopeExit([&] {
+        quSelDefRVKlass.Close();
+        quInsDefRVKLass.Close();
+        quSelDefRVKlass.setSQL(sourceSql);
+        quInsDefRVKLass.setSQL(targetSql);
+        quInsDefRVKLass.setTransaction(targetOwn);
+    });
 
     if (account.isEmpty() || !classId.isEmpty()) {
         quSelDefRVKlass.setSQL(QStringLiteral(

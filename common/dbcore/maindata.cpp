@@ -8,6 +8,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QDir>
+#include "platform/rtl/scopeguard.h"
 
 QString JahText;
 QString EiText;
@@ -232,16 +233,9 @@ int TdmMainData::GetHolidays(QList<QDate> &dates, const QDate &first, const QDat
     sqlPyhad.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(last);
     sqlPyhad.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(GetCompanyRegCountry());
 
-    struct CloseCursor {
-        db::SqlStatement &s;
-        ~CloseCursor()
-        {
-            try {
-                if (s.Open()) s.Close();
-            } catch (...) {
-            }
-        }
-    } closer { sqlPyhad };
+    const auto closer = rtl::onScopeExit([&] {
+        if (sqlPyhad.Open()) sqlPyhad.Close();
+    });
 
     int found = 0;
     sqlPyhad.ExecQuery();

@@ -6,6 +6,7 @@
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace
 {
@@ -297,16 +298,9 @@ bool TdmMainData::IsHoliday(const QDate &date, double *shorteningHours)
     PrepareOnce(sqlKuupOnPyha);
     sqlKuupOnPyha.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
     sqlKuupOnPyha.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(GetCompanyRegCountry());
-    struct CloseCursor {
-        db::SqlStatement &s;
-        ~CloseCursor()
-        {
-            try {
-                if (s.Open()) s.Close();
-            } catch (...) {
-            }
-        }
-    } closer { sqlKuupOnPyha };
+    const auto closer = rtl::onScopeExit([&] {
+        if (sqlKuupOnPyha.Open()) sqlKuupOnPyha.Close();
+    });
     sqlKuupOnPyha.ExecQuery();
     const bool holiday = !sqlKuupOnPyha.Eof() && sqlKuupOnPyha.AsDate(0) == date;
     if (holiday && shorteningHours) *shorteningHours = sqlKuupOnPyha.AsFloat(1);

@@ -3,6 +3,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/rtl/scopeguard.h"
 
 void SetupStatisticsDatasets(TdmMainData &dm)
 {
@@ -88,16 +89,11 @@ void TdmMainData::SyncStatisticsCursor(db::DataSet &source, db::DataSet &target,
     if (!StatisticsCoupled || !source.Active() || !target.Active()) return;
     target.DisableControls();
     StatisticsCoupled = false;
-    struct Restore {
-        TdmMainData *dm;
-        db::DataSet &target;
-        ~Restore()
-        {
-            // Controls first: their refresh must not couple back.
-            target.EnableControls();
-            dm->StatisticsCoupled = true;
-        }
-    } restore { this, target };
+    // Controls first: their refresh must not couple back.
+    const auto restore = rtl::onScopeExit([&] {
+        target.EnableControls();
+        StatisticsCoupled = true;
+    });
     const QString wanted = source.IsEmpty() ? QString() : source.FieldByName(column)->AsString().trimmed();
     target.First();
     while (!target.Eof() && target.FieldByName(column)->AsString().trimmed() != wanted)
@@ -118,10 +114,7 @@ void TdmMainData::DETAILNEAfterPost(db::DataSet &)
 {
     {
         StatisticsCoupled = false;
-        struct Restore {
-            bool &flag;
-            ~Restore() { flag = true; }
-        } restore { StatisticsCoupled };
+        const auto restore = rtl::onScopeExit([&] { StatisticsCoupled = true; });
         KOKKU_IMPLIIK.Close();
         FIRMA_IMPLIIK.Close();
         FIRMA_KOKKU.Close();

@@ -7,23 +7,9 @@
 #include <gtest/gtest.h>
 
 using ratestest::D;
+using ratestest::ErrorOf;
 using ratestest::SignIn;
 using ratestest::Site;
-
-namespace
-{
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
-} // namespace
 
 TEST(CurrencyCache, BlanksFindTheSameRecordWhichKeepsTheFirstCode)
 {

@@ -8,22 +8,8 @@
 #include <gtest/gtest.h>
 
 using ratestest::D;
+using ratestest::ErrorOf;
 using ratestest::SignIn;
-
-namespace
-{
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
-} // namespace
 
 TEST(CrossRate, FixedKroonRatesNeedNoDatabase)
 {

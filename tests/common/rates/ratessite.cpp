@@ -111,4 +111,14 @@ std::unique_ptr<TdmTolvarMainData> SignIn(const QString &companyCode)
     return dm;
 }
 
+QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
 } // namespace ratestest

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace ratestest
@@ -30,6 +31,9 @@ companytest::Installation &Site();
 
 // Signed in as ADMIN; the company opened when a code is given.
 std::unique_ptr<TdmTolvarMainData> SignIn(const QString &companyCode = QString());
+
+// The message of what the action raises; empty when it raises nothing.
+QString ErrorOf(const std::function<void()> &action);
 
 inline QDate D(int y, int m, int d)
 {
