@@ -192,3 +192,73 @@ TEST_F(SubAccounts, AnAccountantMayNumberAndDeleteWithReplacement)
     EXPECT_EQ(companyColumn("select ALLKONTO_NR || ':' || LEPING_ID from KANDE_READ"),
         QStringList { QStringLiteral("%1:3").arg(second) });
 }
+
+TEST_F(SubAccounts, TheChooserListsTheGroupsSubAccountsAndStoresTheOneTheAccountLacks)
+{
+    companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1500', 1, 'Kaup A')");
+    companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1510', 1, 'Kaup A teel')");
+    companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1510', 2, 'Kaup B')");
+    companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('4000', 3, 'Rent')");
+
+    const auto chooser = [&](const char *account, const char *number, const char *name) {
+        return companyColumn(QStringLiteral("select ALLKONTO_NR || ':' || ALLKONTO_NIMI from OTSI_ALLKONTO('%1', %2, %3)")
+                                 .arg(QLatin1String(account), QLatin1String(number), QLatin1String(name))
+                                 .toUtf8()
+                                 .constData());
+    };
+    // The account's own name wins over the group's other spelling.
+    EXPECT_EQ(chooser("1500", "NULL", "NULL"), (QStringList { QStringLiteral("1:Kaup A"), QStringLiteral("2:Kaup B") }));
+    EXPECT_EQ(chooser("1500", "2", "NULL"), QStringList { QStringLiteral("2:Kaup B") });
+    EXPECT_EQ(chooser("1510", "NULL", "'teel'"), QStringList { QStringLiteral("1:Kaup A teel") });
+    EXPECT_EQ(chooser("4000", "NULL", "''"), QStringList { QStringLiteral("3:Rent") }) << "no group: its own only";
+    EXPECT_TRUE(chooser("9999", "NULL", "NULL").isEmpty());
+
+    // The module's dataset reads the same list.
+    dm->quAllkonto.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QStringLiteral("1500"));
+    dm->quAllkonto.Open();
+    int rows = 0;
+    for (dm->quAllkonto.First(); !dm->quAllkonto.Eof(); dm->quAllkonto.Next())
+        ++rows;
+    EXPECT_EQ(rows, 2);
+    dm->quAllkonto.Close();
+
+    db::Transaction &tr = dm->trBaasAndmed;
+    if (!tr.InTransaction()) tr.StartTransaction();
+    db::StoredProc &store = dm->spKontrolliSalvestaAllkonto;
+    store.setTransaction(&tr);
+    for (const char *name : { "Kaup B", "Teine nimi" }) {
+        store.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(2);
+        store.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QStringLiteral("1500"));
+        store.ParamByName(QStringLiteral("ALLKONTO_NIMI")).setAsString(QString::fromUtf8(name));
+        store.ExecProc();
+    }
+    tr.Commit();
+    EXPECT_EQ(companyColumn("select ALLKONTO_NIMI from ALLKONTOD where KONTO_NR = '1500' and ALLKONTO_NR = 2"),
+        QStringList { QStringLiteral("Kaup B") })
+        << "stored once, and a sub-account the account has stays as it is";
+}
+
+TEST_F(SubAccounts, ACurrencyFromTheCommonListIsStoredOrUpdated)
+{
+    db::Transaction &tr = dm->trBaasAndmed;
+    if (!tr.InTransaction()) tr.StartTransaction();
+    db::StoredProc &store = dm->spSalvestaValuuta;
+    store.setTransaction(&tr);
+    const auto storeCurrency = [&](const char *name, const QVariant &step) {
+        store.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(QStringLiteral("NOK"));
+        store.ParamByName(QStringLiteral("NIMI")).setAsString(QString::fromUtf8(name));
+        store.ParamByName(QStringLiteral("FIX_KURSS")).Clear();
+        if (step.isValid())
+            store.ParamByName(QStringLiteral("YMARDUSTAPSUS")).setAsFloat(step.toDouble());
+        else
+            store.ParamByName(QStringLiteral("YMARDUSTAPSUS")).Clear();
+        store.ParamByName(QStringLiteral("YMARDUSTAPSUSSULA")).Clear();
+        store.ExecProc();
+    };
+    storeCurrency("Norra kroon", QVariant());
+    storeCurrency("Norra kroon (NOK)", 0.1);
+    tr.Commit();
+    EXPECT_EQ(companyColumn("select NIMI || ':' || YMARDUSTAPSUS || ':' || YMARDUSTAPSUSSULA from VALUUTAD "
+                            "where VAL_KOOD = 'NOK'"),
+        QStringList { QStringLiteral("Norra kroon (NOK):0.100:0.050") });
+}
