@@ -14,11 +14,6 @@ namespace
 const QString EEK = QStringLiteral("EEK");
 const QString EUR = QStringLiteral("EUR");
 
-QString UnknownCurrencyText(const QString &code)
-{
-    return QStringLiteral("Tundmatu valuuta '") + code + QStringLiteral("'");
-}
-
 // Ends a unit of work of trKurss: a statement that is still open closes, and
 // the transaction is rolled back unless the work committed it. Only a
 // transaction that the operation started itself is ended, so that a caller's
@@ -111,7 +106,7 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
     q.ExecQuery();
     if (q.Eof() || q.AsInteger(QStringLiteral("VAL_KOOD_OK")) == 0) {
         work.rollback();
-        throw EAppError(UnknownCurrencyText(currency));
+        throw EAppError(rates::UnknownCurrencyText(currency));
     }
     double rate = q.AsFloat(QStringLiteral("KURSS_K"));
     if (rate > 0) {
@@ -120,7 +115,7 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
         // turn into an infinite rate.
         if (units <= 0) {
             work.rollback();
-            throw EAppError(UnknownCurrencyText(currency));
+            throw EAppError(rates::UnknownCurrencyText(currency));
         }
         rate /= units;
     }
@@ -164,7 +159,7 @@ double TdmMainData::GetCrossRate(
         toRate = rates::EurPerEek;
     else
         toRate = ReadUnitRate(*this, companyCode, to, day, true);
-    if (!(toRate > 0)) throw EAppError(UnknownCurrencyText(to));
+    if (!(toRate > 0)) throw EAppError(rates::UnknownCurrencyText(to));
     return fromRate / toRate;
 }
 
@@ -182,7 +177,7 @@ QDate TdmMainData::GetRateDate(const QString &currency, const QDate &date)
         return useDate;
     }
     work.rollback();
-    throw EAppError(UnknownCurrencyText(currency));
+    throw EAppError(rates::UnknownCurrencyText(currency));
 }
 
 void TdmMainData::SaveDailyRate(const QString &currency, const QDate &date, double rate, int units)
@@ -229,7 +224,7 @@ double TdmMainData::ReadRoundingPrecision(const QString &currency)
     work.commit();
     // A step of 0 would round every amount to whole units or divide by zero
     // further on; the currency is reported instead.
-    if (!found || !(precision > 0)) throw EAppError(UnknownCurrencyText(currency));
+    if (!found || !(precision > 0)) throw EAppError(rates::UnknownCurrencyText(currency));
     return precision;
 }
 
@@ -373,4 +368,9 @@ TdmMainData::TRatesParts::TRatesParts(TdmMainData *dm)
                                                "group by VAL_KULU\n"
                                                "order by 2 desc, 1"));
     dm->quKorrKontodKulu.ReadOnly = true;
+}
+
+QString rates::UnknownCurrencyText(const QString &code)
+{
+    return QStringLiteral("Tundmatu valuuta '") + code + QStringLiteral("'");
 }

@@ -24,6 +24,9 @@ inline constexpr double EurPerEekOld = 0.06391148514952731;
 // Carries a kroon-based rate into the euro period.
 inline constexpr double KroonRateToEuro = 0.063911648537062367445;
 
+// The message for a currency the database does not hold.
+QString UnknownCurrencyText(const QString &code);
+
 // Working hours of an ordinary working day.
 inline constexpr double WorkHoursPerDay = 8;
 

@@ -19,11 +19,6 @@ rates::CountryLookup &InstalledCountryLookup()
     return lookup;
 }
 
-QString UnknownCurrencyText(const QString &code)
-{
-    return QStringLiteral("Tundmatu valuuta '") + code + QStringLiteral("'");
-}
-
 // Closes a statement's cursor when the scope ends, also on an error.
 struct CursorCloser {
     db::SqlStatement &statement;
@@ -108,7 +103,7 @@ double TdmTolvarMainData::GetRoundingPrecision(const QString &code)
     const TValInfo *info = FindValInfo(code);
     // A precision of 0 for a currency nobody knows would round amounts to
     // whole units or divide by zero where it is used.
-    if (!info) throw EAppError(UnknownCurrencyText(code.trimmed()));
+    if (!info) throw EAppError(rates::UnknownCurrencyText(code.trimmed()));
     return info->Precision;
 }
 
