@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/dbcore/tablesql.h"
 #include "platform/db/query.h"
 
 #include <QString>
@@ -43,7 +44,3 @@ bool AddDefaultClassToAllowed(db::DataSet &account, const QString &defaultField,
 // Refuses, with the system's message, to delete the allowed-list row that
 // is the account's default class of that side.
 void RefuseDefaultClassDelete(db::DataSet &allowed, db::DataSet &account, const QString &defaultField);
-
-// Insert, modify and delete statements of a table that write every listed
-// column and find the row by the key columns' old values.
-db::UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys);

@@ -26,18 +26,6 @@ const char *const CompanyListSql = "select F.*, KL.NIMI as KAPITALI_LIIK\n"
                                    "from FIRMAD F\n"
                                    "left join KAPITALI_LIIK KL on KL.KAPITALI_LIIK_ID = F.KAPITALI_LIIK_ID\n";
 
-// Gives a new row of a table its key from the generator when it has none;
-// the row is stored with the key it shows.
-void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)
-{
-    db::Field *key = dataSet.FieldByName(keyField);
-    if (!key->IsNull()) return;
-    auto *query = dynamic_cast<db::Query *>(&dataSet);
-    if (!query || !query->transaction()) return;
-    query->transaction()->ensureStarted();
-    key->setAsLargeInt(db::GenId(*query->transaction(), generator));
-}
-
 bool TodayOrLater(const QDate &day)
 {
     return day >= QDate::currentDate();
@@ -46,27 +34,6 @@ bool TodayOrLater(const QDate &day)
 } // namespace
 
 // --- shared helpers -------------------------------------------------------------
-
-void SetTableUpdateSql(
-    db::Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored)
-{
-    QStringList stored;
-    for (const QString &name : query.FieldNames())
-        if (!notStored.contains(name, Qt::CaseInsensitive)) stored << name;
-    QStringList assignments, params, keys;
-    for (const QString &name : stored) {
-        assignments << QStringLiteral("%1 = :%1").arg(name);
-        params << QLatin1Char(':') + name;
-    }
-    for (const QString &key : keyFields)
-        keys << QStringLiteral("%1 = :OLD_%1").arg(key);
-    const QString where = keys.join(QStringLiteral(" and "));
-    query.Update.ModifySQL = QStringLiteral("update %1 set %2\nwhere %3")
-                                 .arg(table, assignments.join(QStringLiteral(", ")), where);
-    query.Update.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
-                                 .arg(table, stored.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-    query.Update.DeleteSQL = QStringLiteral("delete from %1 where %2").arg(table, where);
-}
 
 void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStringList &notStored)
 {
@@ -84,12 +51,6 @@ void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStrin
     };
 }
 
-QString QuotedSqlText(const QString &text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
 
 // --- the datasets ------------------------------------------------------------------
 
@@ -607,7 +568,7 @@ void TdmTolvarMainData::OpenActiveCompanyData()
     QString sql = quAktiivneFirma.sqlText();
     static const QRegularExpression Param(
         QStringLiteral(":FIR_KOOD\\b"), QRegularExpression::CaseInsensitiveOption);
-    sql.replace(Param, QuotedSqlText(CompanyCode));
+    sql.replace(Param, SqlQuotedString(CompanyCode));
     quFirmad.setSQL(sql);
     OpenCompanyList();
 }

@@ -6,6 +6,8 @@
 // Declarations live in maindata.h; this header holds what other units of
 // the database core share with them.
 
+#include "common/dbcore/tablesql.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +15,6 @@ namespace db
 {
 class Query;
 }
-
-// Gives the query insert, modify and delete statements on the table for the
-// fields it has once opened, leaving out the named ones (joined or
-// computed columns); the key fields find the row by their values as read.
-// Called from the query's AfterOpen, so the statements follow the columns
-// the table really has.
-void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored);
 
 class TdmMainData;
 // Builds the bank-account datasets of the module (companybank.cpp).
@@ -31,5 +25,3 @@ void SetUpCompanyBankAccounts(TdmMainData *dm);
 // call it after the query's own BeforePost is set (that one runs first).
 void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStringList &notStored);
 
-// The text as an SQL string literal: in single quotes, quotes inside doubled.
-QString QuotedSqlText(const QString &text);

@@ -5,6 +5,7 @@
 #include "common/dbcore/companies.h"
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -93,7 +94,7 @@ void TdmMainData::quFirmadREGNRSetText(db::Field &field, const QString &text)
             address->setAsString(fullAddress);
         if (db::Field *remark = row.FindField(QStringLiteral("MARGE"))) remark->setAsString(statusText);
     } else if (found == 0 && country && !country->IsNull() && country->AsString().trimmed() == home) {
-        ShowWarning(_(QStringLiteral("Äriregistri otsing:")) + QLatin1Char(' ') + QuotedSqlText(code)
+        ShowWarning(_(QStringLiteral("Äriregistri otsing:")) + QLatin1Char(' ') + SqlQuotedString(code)
             + QStringLiteral(": ei leidnud reg.nr vastet"));
     }
 }

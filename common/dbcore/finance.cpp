@@ -1,6 +1,7 @@
 #include "common/dbcore/finance.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/tablesql.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
@@ -26,38 +27,20 @@ QString ErrorMessage(const std::exception &e)
 void MakeEditable(
     db::Query &query, const QString &table, const QStringList &columns, const QStringList &keyColumns)
 {
-    QStringList params, sets, keys, oldKeys;
-    for (const QString &c : columns) {
-        params << QLatin1Char(':') + c;
-        sets << c + QStringLiteral(" = :") + c;
-    }
-    for (const QString &k : keyColumns) {
+    query.Update = TableUpdateSql(table, columns, keyColumns);
+    QStringList keys;
+    for (const QString &k : keyColumns)
         keys << k + QStringLiteral(" = :") + k;
-        oldKeys << k + QStringLiteral(" = :OLD_") + k;
-    }
-    const QString cols = columns.join(QStringLiteral(", "));
-    query.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3)")
-                                 .arg(table, cols, params.join(QStringLiteral(", ")));
-    query.Update.ModifySQL
-        = QStringLiteral("update %1 set %2 where %3")
-              .arg(table, sets.join(QStringLiteral(", ")), oldKeys.join(QStringLiteral(" and ")));
-    query.Update.DeleteSQL
-        = QStringLiteral("delete from %1 where %2").arg(table, oldKeys.join(QStringLiteral(" and ")));
-    query.Update.RefreshSQL
-        = QStringLiteral("select %1 from %2 where %3").arg(cols, table, keys.join(QStringLiteral(" and ")));
+    query.Update.RefreshSQL = QStringLiteral("select %1 from %2 where %3")
+                                  .arg(columns.join(QStringLiteral(", ")), table, keys.join(QStringLiteral(" and ")));
 }
 
 void KeyFromGenerator(db::Query &query, const QString &keyField, const QString &generator)
 {
     auto rule = query.BeforePost;
-    query.BeforePost = [&query, keyField, generator, rule](db::DataSet &dataSet) {
+    query.BeforePost = [keyField, generator, rule](db::DataSet &dataSet) {
         if (rule) rule(dataSet);
-        db::Field *key = dataSet.FieldByName(keyField);
-        if (key->IsNull()) {
-            db::Transaction *t = query.transaction();
-            t->ensureStarted();
-            key->setValue(db::GenId(*t, generator));
-        }
+        AssignGeneratedKey(dataSet, keyField, generator);
     };
 }
 

@@ -66,26 +66,6 @@ QString currentChartKind(TdmMainData *dm)
 
 } // namespace
 
-// Insert, modify and delete statements of a table whose key columns are
-// named; every column of the list is written.
-db::UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys)
-{
-    QStringList sets, values, where;
-    for (const QString &c : columns) {
-        sets << c + QStringLiteral(" = :") + c;
-        values << QLatin1Char(':') + c;
-    }
-    for (const QString &k : keys)
-        where << k + QStringLiteral(" = :OLD_") + k;
-    db::UpdateSql u;
-    u.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    u.ModifySQL = QStringLiteral("update %1 set\n%2\nwhere %3")
-                      .arg(table, sets.join(QStringLiteral(",\n")), where.join(QStringLiteral(" and ")));
-    u.DeleteSQL = QStringLiteral("delete from %1\nwhere %2").arg(table, where.join(QStringLiteral(" and ")));
-    return u;
-}
-
 // The side's default joins the side's allowed list of the current account
 // when the list does not hold it yet.
 bool AddDefaultClassToAllowed(db::DataSet &account, const QString &defaultField, db::DataSet &allowed)

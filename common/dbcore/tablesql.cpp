@@ -1,0 +1,44 @@
+#include "common/dbcore/tablesql.h"
+
+#include "platform/db/field.h"
+#include "platform/db/transaction.h"
+
+db::UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys)
+{
+    QStringList sets, values, where;
+    for (const QString &c : columns) {
+        sets << c + QStringLiteral(" = :") + c;
+        values << QLatin1Char(':') + c;
+    }
+    for (const QString &k : keys)
+        where << k + QStringLiteral(" = :OLD_") + k;
+    db::UpdateSql u;
+    u.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    u.ModifySQL = QStringLiteral("update %1 set\n%2\nwhere %3")
+                      .arg(table, sets.join(QStringLiteral(",\n")), where.join(QStringLiteral(" and ")));
+    u.DeleteSQL = QStringLiteral("delete from %1\nwhere %2").arg(table, where.join(QStringLiteral(" and ")));
+    return u;
+}
+
+void SetTableUpdateSql(
+    db::Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored)
+{
+    QStringList stored;
+    for (const QString &name : query.FieldNames())
+        if (!notStored.contains(name, Qt::CaseInsensitive)) stored << name;
+    const db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
+    query.Update.InsertSQL = u.InsertSQL;
+    query.Update.ModifySQL = u.ModifySQL;
+    query.Update.DeleteSQL = u.DeleteSQL;
+}
+
+void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)
+{
+    db::Field *key = dataSet.FieldByName(keyField);
+    if (!key->IsNull()) return;
+    auto *query = dynamic_cast<db::Query *>(&dataSet);
+    if (!query || !query->transaction()) return;
+    query->transaction()->ensureStarted();
+    key->setAsLargeInt(db::GenId(*query->transaction(), generator));
+}
