@@ -28,7 +28,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# ctest stops the test Firebird server after the tests; when the run is
+# interrupted it cannot, so the recipe stops it on its way out.
 test: build
+	@trap 'bash $(CURDIR)/tests/fbserver.sh stop "$(abspath $(BUILD))/fbserver" >/dev/null 2>&1' EXIT; \
+	trap 'exit 130' INT TERM; \
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 900
 
 demo: build

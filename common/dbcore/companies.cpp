@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <initializer_list>
 
 namespace
 {
@@ -29,6 +30,41 @@ const char *const CompanyListSql = "select F.*, KL.NIMI as KAPITALI_LIIK\n"
 bool TodayOrLater(const QDate &day)
 {
     return day >= QDate::currentDate();
+}
+
+// The shared field handlers bound by column name; a column the dataset lacks is
+// skipped.
+void BindDateText(TdmMainData *dm, db::DataSet &ds, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (db::Field *f = ds.FindField(QLatin1String(name)))
+            f->OnSetText
+                = [dm](db::Field &field, const QString &text) { dm->OnDateFieldSetText(field, text); };
+}
+
+void BindNumericText(db::DataSet &ds, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (db::Field *f = ds.FindField(QLatin1String(name)))
+            f->OnSetText = &TdmMainData::OnNumericFieldSetText;
+}
+
+// The company row (quFirmad and the open company's quAktiivneFirma): the
+// status and test/demo flags show "Jah"/"Ei" (display only), the dates take
+// date text, the share values number text, the reference-number length 4 to
+// 20. The dates are the Part's columns and, for the manager's and the
+// substitute's dates, the columns under which the schema keeps them.
+void BindCompanyRowHandlers(TdmMainData *dm, db::DataSet &ds)
+{
+    for (const char *name : { "STAATUS", "ON_TEST_DEMO_MUU" })
+        TdmMainData::BindJahEiField(ds, QLatin1String(name), false);
+    BindDateText(dm, ds,
+        { "HALDAB_ALATES", "ASENDAB_ALATES", "ASENDAB_KUNI", "FIR_LISATUD", "FIR_LAHKUNUD",
+            "KONTROLLIB_ALATES", "KONTOKL_KOHUST_RANGE_ALATES", "KMREG_KUUP", "KMREG_KUSTUT_KUUP",
+            "HALDUR_ALATES", "ASENDUSHALDUR_ALATES", "ASENDUSHALDUR_KUNI" });
+    BindNumericText(ds, { "AKTSIAD_VAARTUS", "AKTSIAD_VAARTUS_REGTA" });
+    if (db::Field *length = ds.FindField(QStringLiteral("VIITE_NR_PIKKUS")))
+        length->OnSetText = &TdmMainData::OnVIITE_NR_PIKKUSSetText;
 }
 
 } // namespace
@@ -75,9 +111,11 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         if (db::Field *regnr = ds.FindField(QStringLiteral("REGNR")))
             regnr->OnSetText = [dm](db::Field &f, const QString &text) { dm->quFirmadREGNRSetText(f, text); };
     };
-    firmad.AfterOpen = [bindRegistryCode, previous = firmad.AfterOpen](db::DataSet &ds) {
+    // With it the shared field handlers on the company row.
+    firmad.AfterOpen = [dm, bindRegistryCode, previous = firmad.AfterOpen](db::DataSet &ds) {
         previous(ds);
         bindRegistryCode(ds);
+        BindCompanyRowHandlers(dm, ds);
     };
 
     db::Query &aktiivne = dm->quAktiivneFirma;
@@ -110,6 +148,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     haldur.AfterPost = markChanged;
     haldur.AfterDelete = markChanged;
+    haldur.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
 
     db::Query &kontrollija = dm->quFirKontrollijaAjal;
     kontrollija.Name = QStringLiteral("quFirKontrollijaAjal");
@@ -130,6 +169,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     kontrollija.AfterPost = markChanged;
     kontrollija.AfterDelete = markChanged;
+    kontrollija.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
 
     TFilterQuery &volikirjad = dm->quFirVolikirjad;
     volikirjad.Name = QStringLiteral("quFirVolikirjad");
@@ -157,6 +197,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     volikirjad.AfterPost = markChanged;
     volikirjad.AfterDelete = markChanged;
+    volikirjad.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
 
     db::Query &kontIsik = dm->quFirKontIsik;
     kontIsik.Name = QStringLiteral("quFirKontIsik");
@@ -186,6 +227,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     kontIsik.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
     kontIsik.AfterDelete = kontIsik.AfterPost;
+    kontIsik.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
 
     db::Query &isikud = dm->quYldKontIsikud;
     isikud.Name = QStringLiteral("quYldKontIsikud");
@@ -205,15 +247,18 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     aastad.setSQL(QStringLiteral("select MAJ_AASTA_ID, FIR_KOOD, ALGUS, LOPP from MAJ_AASTAD\n"
                                  "where FIR_KOOD = :FIR_KOOD\n"
                                  "order by ALGUS"));
-    aastad.AfterOpen = [](db::DataSet &ds) {
+    aastad.AfterOpen = [dm](db::DataSet &ds) {
         SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("MAJ_AASTAD"),
             { QStringLiteral("MAJ_AASTA_ID") }, {});
+        // The Part's MA_ALGUS and MA_LOPP are ALGUS and LOPP in the schema.
+        BindDateText(dm, ds, { "MA_ALGUS", "MA_LOPP", "ALGUS", "LOPP" });
     };
     aastad.BeforePost = [](db::DataSet &ds) {
         AssignGeneratedKey(ds, QStringLiteral("MAJ_AASTA_ID"), QStringLiteral("GEN_MAJ_AASTAD_ID"));
     };
     aastad.AfterPost = markChanged;
     aastad.AfterDelete = markChanged;
+    aastad.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
 
     db::Query &alampiir = dm->quFirPvArveleAlamp;
     alampiir.Name = QStringLiteral("quFirPvArveleAlamp");
@@ -225,6 +270,8 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
             { QStringLiteral("FIR_KOOD"), QStringLiteral("KEHTIV_ALATES") }, {});
         ds.FieldByName(QStringLiteral("KEHTIV_ALATES"))->OnChange
             = [dm](db::Field &f) { dm->quFirPvArveleAlampKEHTIV_ALATESChange(f); };
+        BindDateText(dm, ds, { "KEHTIV_ALATES" });
+        BindNumericText(ds, { "SUMMA" });
     };
     alampiir.AfterPost = markChanged;
     alampiir.AfterDelete = markChanged;

@@ -164,6 +164,12 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quProbleemiKontod.AfterInsert = [dm](db::DataSet &ds) { dm->quProbleemiKontodAfterInsert(ds); };
     dm->quProbleemiKontod.BeforePost = [dm](db::DataSet &ds) { dm->quProbleemiKontodBeforePost(ds); };
 
+    // The exchange-difference accounts of the chart (made with the rates)
+    // are details of the chart kinds as well: a new row takes the kind's
+    // KPLAAN_ID, and the most-used accounts answer for the current kind.
+    for (db::Query *q : { &dm->quKorrKontodMain, &dm->quKorrKontodTulu, &dm->quKorrKontodKulu })
+        q->setMaster(&dm->quKPLiigid);
+
     // --- import definitions
     dm->quImpDll.Name = QStringLiteral("quImpDll");
     dm->quImpDll.setSQL(QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
@@ -200,7 +206,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
 
     dm->quImpTehingud.Name = QStringLiteral("quImpTehingud");
     dm->quImpTehingud.setSQL(QStringLiteral(
-        "select T.IMP_TEH_ID, T.SYS_NIMI, T.TEH_LIIK_KOOD, L.NIMI as TEH_LIIK_NIMI, T.IMP_DEF_ID, T.SELGITUS\n"
+        "select T.IMP_TEH_ID, T.SYS_NIMI, T.TEH_LIIK_KOOD, L.TEH_LIIK_NIMI, T.IMP_DEF_ID, T.SELGITUS\n"
         "from IMP_TEHINGUD T\n"
         "left join TEH_LIIK L on L.TEH_LIIK_KOOD = T.TEH_LIIK_KOOD\n"
         "where T.IMP_DEF_ID = :IMP_DEF_ID\n"
@@ -210,7 +216,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
             QStringLiteral("IMP_DEF_ID"), QStringLiteral("SELGITUS") },
         { QStringLiteral("IMP_TEH_ID") });
     dm->quImpTehingud.Update.RefreshSQL
-        = QStringLiteral("select NIMI as TEH_LIIK_NIMI from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD");
+        = QStringLiteral("select TEH_LIIK_NIMI from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD");
     dm->quImpTehingud.setMaster(&dm->quImpDefs);
     dm->quImpTehingud.BeforeOpen = [dm](db::DataSet &ds) { dm->quImpTehingudBeforeOpen(ds); };
     dm->quImpTehingud.AfterOpen = [](db::DataSet &ds) {
@@ -224,16 +230,19 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
             id->setAsInteger(int(db::GenId(dm->trImpordid, QStringLiteral("GEN_IMP_TEHINGUD_ID"))));
     };
     dm->quValiImpTehinguLiik.Name = QStringLiteral("quValiImpTehinguLiik");
-    dm->quValiImpTehinguLiik.setSQL(QStringLiteral(
-        "select TEH_LIIK_KOOD, NIMI from TEH_LIIK where KONT_ID is not null order by TEH_LIIK_KOOD"));
+    dm->quValiImpTehinguLiik.setSQL(QStringLiteral("select TEH_LIIK_KOOD, TEH_LIIK_NIMI from TEH_LIIK where "
+                                                   "KONT_ID is not null order by TEH_LIIK_KOOD"));
     dm->quValiImpTehinguLiik.ReadOnly = true;
 
-    // --- transaction kinds copied into a company
-    const QStringList kindColumns = { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("NIMI"),
-        QStringLiteral("KONT_ID"), QStringLiteral("KONT_OMA"), QStringLiteral("EKR_VORMI_ID"),
-        QStringLiteral("EKR_OMA"), QStringLiteral("TRYKIVORM_ID"), QStringLiteral("TRYKIVORM_OMA"),
-        QStringLiteral("TRYKIVORM_ID_2"), QStringLiteral("TRYKIVORM_OMA_2"), QStringLiteral("TRYKIVORM_ID_3"),
-        QStringLiteral("TRYKIVORM_OMA_3"), QStringLiteral("MAN_TYYPLAUSEND") };
+    // --- transaction kinds copied into a company: every column of the kind,
+    // which has one shape in both databases (db/common/038_transkinds.sql)
+    const QStringList kindColumns = { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"),
+        QStringLiteral("DOK_TYYP_KOOD"), QStringLiteral("KONT_ID"), QStringLiteral("KONT_OMA"),
+        QStringLiteral("EKR_VORMI_ID"), QStringLiteral("EKR_OMA"), QStringLiteral("TRYKIVORM_ID"),
+        QStringLiteral("TRYKIVORM_OMA"), QStringLiteral("TRYKIVORM_ID_2"), QStringLiteral("TRYKIVORM_OMA_2"),
+        QStringLiteral("TRYKIVORM_ID_3"), QStringLiteral("TRYKIVORM_OMA_3"), QStringLiteral("DEFAULT_IN"),
+        QStringLiteral("TELL_OPT"), QStringLiteral("ISTAT_TEH_LIIK_KOOD"), QStringLiteral("RES_OPT"),
+        QStringLiteral("MAN_TYYPLAUSEND") };
     dm->quInsTehLiik.Name = QStringLiteral("quInsTehLiik");
     dm->quInsTehLiik.setSQL(QStringLiteral("select %1 from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD")
                                 .arg(kindColumns.join(QStringLiteral(", "))));

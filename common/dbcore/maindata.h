@@ -271,7 +271,9 @@ public:
     void AssertPeriodsOpen(const QDate &documentDate, const QDate &entryDate);
     // True when the signed-in user may set the module's lock date to the day.
     bool CheckLockRights(int module, bool showMessage, const QDate &newLockDate);
-    // True when no unconfirmed pay period starts on or before the date.
+    // True when no unconfirmed pay period starts on or before the date, or
+    // the company has no payroll table; any other read error is shown and
+    // answers false.
     bool ArePayPeriodsConfirmed(const QDate &date);
     // LUKUS_KUNI of FIR_LUKK for the open company; a null date when there is
     // no row. A read error reaches the caller: an unreadable lock is not an

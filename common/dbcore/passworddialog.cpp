@@ -135,7 +135,7 @@ bool ExecuteSignIn(TdmMainData &dm, QWidget *mainWindow, int tries)
             ui::ShowError(_("Tundmatu logi viga, süsteem peatatakse"));
             return false;
         }
-        ui::ShowError(GetLoginErrorText(result));
+        ui::ShowError(GetLoginErrorMessage(dm, result));
     }
     return false;
 }

@@ -355,10 +355,8 @@ QString AlterUserPasswordSql(const QString &userName, const QString &password)
 {
     QString name = userName;
     name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    QString literal = password;
-    literal.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("alter user \"") + name + QStringLiteral("\" password '") + literal
-        + QLatin1Char('\'');
+    return QStringLiteral("alter user \"") + name + QStringLiteral("\" password ")
+        + db::QuoteLiteral(password);
 }
 
 // --- the users register ------------------------------------------------------------------

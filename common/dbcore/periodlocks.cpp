@@ -51,6 +51,42 @@ private:
     bool m_own = false;
 };
 
+// What the pay periods of the company say about a payroll lock date.
+enum class PayPeriods {
+    Confirmed, // none unconfirmed on or before the date, or no payroll at all
+    Open, // an unconfirmed pay period starts on or before the date
+    Unknown, // they could not be read; the error has been shown
+};
+
+// Firebird's SQLCODE of an unknown name: in a select from one table with
+// columns of its own, the table is missing.
+constexpr int SqlCodeUnknownName = -204;
+
+PayPeriods readPayPeriods(TdmMainData &dm, const QDate &date)
+{
+    try {
+        OwnTransaction transaction(dm.trBuild);
+        db::SqlStatement sql(&dm.trBuild);
+        sql.setSQL(QStringLiteral("select count(*) from PALGA_PERIOODID\n"
+                                  "where P_PER_LOPETATUD = 0 and P_PER_ALGUS <= :KUUPAEV"));
+        sql.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
+        sql.ExecQuery();
+        const bool confirmed = sql.Eof() || sql.AsInteger(0) == 0;
+        sql.Close();
+        transaction.commit();
+        return confirmed ? PayPeriods::Confirmed : PayPeriods::Open;
+    } catch (const std::exception &e) {
+        // A company without the payroll table has no pay periods to confirm.
+        const auto *dbError = dynamic_cast<const db::DbError *>(&e);
+        if (dbError && dbError->sqlCode() == SqlCodeUnknownName) return PayPeriods::Confirmed;
+        // A lock conflict or a rights error says nothing about the pay
+        // periods: it is shown, and no payroll lock is set over them.
+        ui::ShowError(_(QStringLiteral("Palgaperioodide kinnitust ei õnnestunud kontrollida:"))
+            + QLatin1Char('\n') + ui::exceptionText(e).text);
+        return PayPeriods::Unknown;
+    }
+}
+
 } // namespace
 
 int LockDayNumber(const QDate &date)
@@ -141,30 +177,17 @@ bool TdmMainData::CheckLockRights(int module, bool showMessage, const QDate &new
     // finance lock day itself is allowed.
     if (!CheckPeriodLock(LockModuleFinance, true, newLockDate.addDays(1))) return false;
     if (module == LockModulePayroll) {
-        const bool confirmed = ArePayPeriodsConfirmed(newLockDate);
-        if (!confirmed && showMessage) ui::ShowMessage(_(QStringLiteral("Palgaperioodid on kinnitamata!")));
-        return confirmed;
+        const PayPeriods periods = readPayPeriods(*this, newLockDate);
+        if (periods == PayPeriods::Open && showMessage)
+            ui::ShowMessage(_(QStringLiteral("Palgaperioodid on kinnitamata!")));
+        return periods == PayPeriods::Confirmed;
     }
     return true;
 }
 
 bool TdmMainData::ArePayPeriodsConfirmed(const QDate &date)
 {
-    try {
-        OwnTransaction transaction(trBuild);
-        db::SqlStatement sql(&trBuild);
-        sql.setSQL(QStringLiteral("select count(*) from PALGA_PERIOODID\n"
-                                  "where P_PER_LOPETATUD = 0 and P_PER_ALGUS <= :KUUPAEV"));
-        sql.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
-        sql.ExecQuery();
-        const bool confirmed = sql.Eof() || sql.AsInteger(0) == 0;
-        sql.Close();
-        transaction.commit();
-        return confirmed;
-    } catch (const std::exception &) {
-        // A company without payroll tables has no pay periods to confirm.
-        return true;
-    }
+    return readPayPeriods(*this, date) == PayPeriods::Confirmed;
 }
 
 QDate TdmMainData::GetCompanyLockDate(int module)

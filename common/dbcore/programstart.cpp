@@ -4,6 +4,8 @@
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/updatecheck.h"
 #include "common/shell/errortexts.h"
+#include "common/shell/mailer.h"
+#include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
 
 #include <QApplication>
@@ -15,12 +17,16 @@
 int RunProgram(int argc, char *argv[], const QString &title)
 {
     QApplication app(argc, argv);
+    // SIGTERM and SIGINT leave the loops below with code 0 (the handler is
+    // put back after the database client library took the signals over).
+    ui::QuitOnSignals();
     app.setApplicationName(title);
     ui::setApplicationTitle(title);
     InstallErrorTexts();
+    // Attachment copies that a mail program of an earlier run has long taken.
+    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
-        if (CheckForUpdates(true, true))
-            return 0;
+        if (CheckForUpdates(true, true) || ui::QuitRequested()) return 0;
 
         QMainWindow main;
         main.setWindowTitle(title);
@@ -29,10 +35,11 @@ int RunProgram(int argc, char *argv[], const QString &title)
 
         auto *dm = new TdmTolvarMainData(&app);
         dmTolvarMainData = dm;
-        if (!ExecuteSignIn(*dm, &main))
-            return 0;
+        if (!ExecuteSignIn(*dm, &main) || ui::QuitRequested()) return 0;
+        ui::QuitOnSignals();
 
-        main.statusBar()->addWidget(new QLabel(dm->UserName.trimmed(), &main));
+        main.statusBar()->addWidget(
+            new QLabel(dm->UserFirstName + QLatin1Char(' ') + dm->UserLastName, &main));
         main.show();
         return app.exec();
     } catch (...) {

@@ -214,17 +214,22 @@ double TdmMainData::ReadRoundingPrecision(const QString &currency)
             _(QStringLiteral("Valuuta ümardustäpsuse küsimine ilma valuuta parameetrita!")), ui::mbOK);
         return 0.01;
     }
-    db::SqlStatement &q = sqlYmardusTapsus;
-    RateWork work(trKurss, &q);
+    const double precision = rates::StoredRoundingPrecision(*this, currency);
+    // A step of 0 would round every amount to whole units or divide by zero
+    // further on; the currency is reported instead.
+    if (!(precision > 0)) throw EAppError(rates::UnknownCurrencyText(currency));
+    return precision;
+}
+
+double rates::StoredRoundingPrecision(TdmMainData &dm, const QString &currency)
+{
+    db::SqlStatement &q = dm.sqlYmardusTapsus;
+    RateWork work(dm.trKurss, &q);
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
     q.ExecQuery();
-    const bool found = !q.Eof();
-    const double precision = found ? q.AsFloat(0) : 0;
+    const double precision = q.Eof() || q.IsNull(0) ? 0 : q.AsFloat(0);
     work.commit();
-    // A step of 0 would round every amount to whole units or divide by zero
-    // further on; the currency is reported instead.
-    if (!found || !(precision > 0)) throw EAppError(rates::UnknownCurrencyText(currency));
     return precision;
 }
 

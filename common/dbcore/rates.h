@@ -11,6 +11,7 @@
 #include <functional>
 
 struct TRiikInfo;
+class TdmMainData;
 
 namespace rates
 {
@@ -26,6 +27,12 @@ inline constexpr double KroonRateToEuro = 0.063911648537062367445;
 
 // The message for a currency the database does not hold.
 QString UnknownCurrencyText(const QString &code);
+
+// YMARDUSTAPSUS of the common currency table for the currency exactly as
+// passed, in the module's rate transaction; 0 when the table has no row for
+// it or no precision. Unlike TdmMainData::ReadRoundingPrecision it neither
+// warns nor raises for a missing precision; database errors reach the caller.
+double StoredRoundingPrecision(TdmMainData &dm, const QString &currency);
 
 // Working hours of an ordinary working day.
 inline constexpr double WorkHoursPerDay = 8;

@@ -86,7 +86,10 @@ TValInfo *TdmTolvarMainData::FindValInfo(const QString &code)
     auto info = std::make_unique<TValInfo>();
     info->Name = name;
     info->Code = code;
-    info->Precision = ReadRoundingPrecision(key);
+    // The company may know a currency that the common table lacks: the
+    // record stands on its name, and its precision stays 0 until the common
+    // table has one (GetRoundingPrecision asks again).
+    info->Precision = rates::StoredRoundingPrecision(*this, key);
     return AddOwned(*ValCache, std::move(info));
 }
 
@@ -100,10 +103,11 @@ double TdmTolvarMainData::GetRoundingPrecision(const QString &code)
 {
     // Without a currency the base warns and gives cents.
     if (code.trimmed().isEmpty()) return ReadRoundingPrecision(code);
-    const TValInfo *info = FindValInfo(code);
+    TValInfo *info = FindValInfo(code);
     // A precision of 0 for a currency nobody knows would round amounts to
     // whole units or divide by zero where it is used.
     if (!info) throw EAppError(rates::UnknownCurrencyText(code.trimmed()));
+    if (!(info->Precision > 0)) info->Precision = ReadRoundingPrecision(code.trimmed());
     return info->Precision;
 }
 
@@ -306,14 +310,13 @@ double TdmTolvarMainData::GetTaxConstantValue(
 double TdmTolvarMainData::GetAssetCapitalisationLimit(const QString &currency, const QDate &date)
 {
     const QString day = DateLiteral(date.isValid() ? date : QDate::currentDate());
-    QString wanted = currency;
-    wanted.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString wanted = db::QuoteLiteral(currency);
 
     if (!trDefault.InTransaction()) trDefault.StartTransaction();
     db::SqlStatement q(&trDefault);
     q.ParamCheck = false;
-    q.setSQL(QStringLiteral("SELECT FIRST 1 ESITUS_SUM(") + day + QStringLiteral(", VAL_KOOD, '") + wanted
-        + QStringLiteral("', SUMMA)") + QStringLiteral(" FROM PV_ARVELE_ALAMPIIR WHERE FIR_KOOD = ")
+    q.setSQL(QStringLiteral("SELECT FIRST 1 ESITUS_SUM(") + day + QStringLiteral(", VAL_KOOD, ") + wanted
+        + QStringLiteral(", SUMMA)") + QStringLiteral(" FROM PV_ARVELE_ALAMPIIR WHERE FIR_KOOD = ")
         + SqlQuotedString(CompanyCode.trimmed()) + QStringLiteral(" AND KEHTIV_ALATES<=") + day
         + QStringLiteral(" ORDER BY KEHTIV_ALATES DESC"));
     CursorCloser closer { q };

@@ -66,13 +66,15 @@ namespace
 {
 
 // The partner's linked sub-account of the finder, or -1 when it has none.
+// A partner may be linked in several sub-account groups; its own sub-account
+// is the one of the partners' group 1, under which references are filed.
 int partnerSubAccount(TdmTolvarMainData &dm, int partnerId, db::Transaction &t)
 {
     if (partnerId <= 0) return 0;
     if (dm.PartnerSubAccountLink) return dm.PartnerSubAccountLink(partnerId, t);
-    const int found
-        = selectId(t, QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID"),
-            [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId); });
+    const int found = selectId(t,
+        QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID and AKG_ID = 1"),
+        [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId); });
     return found > 0 ? found : -1;
 }
 

@@ -21,6 +21,17 @@ QString GetLoginErrorText(int code)
     }
 }
 
+QString GetLoginErrorMessage(const TdmMainData &dm, int code)
+{
+    QString text = GetLoginErrorText(code);
+    if (code == LoginNoConnection) {
+        text += QStringLiteral("\n\nServer: ")
+            + (dm.MainServer.isEmpty() ? QStringLiteral("(puudub, kohalik andmebaas)") : dm.MainServer)
+            + QStringLiteral("\nAndmebaas: ") + dm.MainDatabase;
+    }
+    return text;
+}
+
 namespace
 {
 
@@ -84,6 +95,9 @@ int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password,
             if (dbMainData.Connected()) {
                 // Connected, but the view is closed to this role.
                 disconnectQuietly(dbMainData);
+                // Under no role may this user read his own row: a user the
+                // system does not know, whatever the server said about it.
+                if (lastRole && dbError && dbError->gdsCode() == db::gds::no_priv) return LoginUnknownUser;
                 if (lastRole) throw;
             }
             continue;

@@ -113,11 +113,43 @@ bool defaultStartProgram(const QString &program, const QStringList &arguments, Q
     return false;
 }
 
+// The row of one file of FILES. An update database made before the digest
+// column existed has no FILE_SHA256: its rows read with an empty digest and
+// are reported and never installed.
+QString getUpdateSql(bool hasDigestColumn)
+{
+    return QStringLiteral(
+        "SELECT FILE_ID, FILE_NAME, FILE_TITLE, MAJORVERSION, MINORVERSION, RELEASEVERSION, BUILDVERSION,\n"
+        "       FILE_BIN, FILE_BIN_GZIP, %1\n"
+        "FROM FILES\n"
+        "WHERE UPPER(FILE_NAME) = :FILE_NAME")
+        .arg(hasDigestColumn ? QStringLiteral("FILE_SHA256")
+                             : QStringLiteral("CAST(NULL AS VARCHAR(64)) AS FILE_SHA256"));
+}
+
+bool hasColumn(db::Transaction &t, const QString &table, const QString &column)
+{
+    t.ensureStarted();
+    db::SqlStatement q(&t);
+    q.setSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS\n"
+                            "WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :F"));
+    q.ParamByName(QStringLiteral("T")).setAsString(table);
+    q.ParamByName(QStringLiteral("F")).setAsString(column);
+    q.ExecQuery();
+    const bool found = !q.Eof() && q.AsInteger(0) > 0;
+    q.Close();
+    return found;
+}
+
 // The ini file that a row of INIUPDATES names, inside the program folder;
-// a name that leads out of it is refused.
+// a name that leads out of it, or a file that is not an ini file, is
+// refused: these rows change settings, never programs or other files.
 QString iniTargetPath(const QString &iniFileName)
 {
     QString name = iniFileName.trimmed();
+    if (!name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+        throw EAppError(QStringLiteral("fail '%1' ei ole ini-fail (*.ini), muudatust ei tehtud!")
+                            .arg(iniFileName.trimmed()));
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString folder = QDir::cleanPath(GetExeDir());
     const auto refuse = [&]() {
@@ -345,11 +377,7 @@ TdmUpdater::TdmUpdater(QObject *owner)
         QStringLiteral("nowait"), QStringLiteral("read") };
 
     quGetUpdate.Name = QStringLiteral("quGetUpdate");
-    quGetUpdate.setSQL(QStringLiteral(
-        "SELECT FILE_ID, FILE_NAME, FILE_TITLE, MAJORVERSION, MINORVERSION, RELEASEVERSION, BUILDVERSION,\n"
-        "       FILE_BIN, FILE_BIN_GZIP, FILE_SHA256\n"
-        "FROM FILES\n"
-        "WHERE UPPER(FILE_NAME) = :FILE_NAME"));
+    quGetUpdate.setSQL(getUpdateSql(true));
     quGetUpdate.ReadOnly = true;
     quGetUpdate.BeforeClose = [this](db::DataSet &) { quIniUpdates.Close(); };
 
@@ -409,6 +437,9 @@ bool TdmUpdater::ConnectUpdateDb()
     if (!password.isEmpty()) IBDatabase1.setParam(QStringLiteral("password"), password);
     if (!charSet.isEmpty()) IBDatabase1.setParam(QStringLiteral("lc_ctype"), charSet);
     IBDatabase1.Connect();
+    quGetUpdate.Close();
+    quGetUpdate.setSQL(
+        getUpdateSql(hasColumn(IBTransaction1, QStringLiteral("FILES"), QStringLiteral("FILE_SHA256"))));
     return true;
 }
 

@@ -14,18 +14,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace
-{
-
-QString quotedLiteral(const QString &text)
-{
-    QString q = text;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
-} // namespace
-
 TfmValiFirma::TfmValiFirma(QWidget *owner)
     : TfmListBaas(owner)
     , m_dm(dmTolvarMainData)
@@ -86,19 +74,22 @@ void TfmValiFirma::DoSearch(QObject *sender)
     qu.SQL.clear();
     qu.SQL << QStringLiteral("select FIR_KOOD, ROLE_ID, ROLE_NAME, FIR_KOGUNIMI, LUGEJA, KLIENDIHALDUR")
            << QStringLiteral("from KASUTAJA_FIRMAD_VIEW");
+    // The typed values are parameters, never part of the statement.
     QString connector = QStringLiteral("where");
     const QString code = edKood->text();
     if (!code.isEmpty()) {
-        qu.SQL << connector + QStringLiteral(" UPPER(FIR_KOOD) = UPPER(") + quotedLiteral(code)
-                + QLatin1Char(')');
+        qu.SQL << connector + QStringLiteral(" UPPER(FIR_KOOD) = UPPER(")
+                + SqlTextParam(QStringLiteral("FIR_KOOD"), code) + QLatin1Char(')');
         connector = QStringLiteral("and");
     }
     const QString name = edNimi->text();
     if (!name.isEmpty()) {
         qu.SQL << connector + QStringLiteral(" FIR_KOGUNIMI ") + GetCollateClause(&qu)
-                + QStringLiteral(" CONTAINING ") + quotedLiteral(name);
+                + QStringLiteral(" CONTAINING ") + SqlTextParam(QStringLiteral("FIR_KOGUNIMI"), name);
         connector = QStringLiteral("and");
     }
+    if (!code.isEmpty()) qu.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(code);
+    if (!name.isEmpty()) qu.ParamByName(QStringLiteral("FIR_KOGUNIMI")).setAsString(name);
 
     qu.Open();
     // Only the code and the full name are shown; the other columns are what

@@ -190,16 +190,22 @@ void TfmValiAru::BuildQuery(QStringList &sqlLines)
     sqlLines << select << QStringLiteral("from ARU_TIITEL");
     QString connective = QStringLiteral("WHERE");
     const QString collate = CollateClause ? CollateClause() : QString();
-    const QString name = edNimi->text();
-    if (!name.isEmpty()) {
-        sqlLines << connective + QStringLiteral(" (") + MakeTextCondition(QStringLiteral("ARU_NIMI ") + collate, name)
-                + QStringLiteral(" OR ") + MakeTextCondition(QStringLiteral("ARU_TIITEL ") + collate, name)
+    // The typed texts are parameters, never part of the statement.
+    m_searchName = edNimi->text();
+    if (!m_searchName.isEmpty()) {
+        sqlLines << connective + QStringLiteral(" (")
+                + MakeTextParamCondition(
+                    QStringLiteral("ARU_NIMI ") + collate, m_searchName, QStringLiteral("NIMI"))
+                + QStringLiteral(" OR ")
+                + MakeTextParamCondition(
+                    QStringLiteral("ARU_TIITEL ") + collate, m_searchName, QStringLiteral("NIMI"))
                 + QStringLiteral(")");
         connective = QStringLiteral("AND");
     }
-    const QString content = edSisu->text();
-    if (!content.isEmpty()) {
-        sqlLines << connective + QLatin1Char(' ') + MakeTextCondition(QStringLiteral("ARU_BIN"), content);
+    m_searchContent = edSisu->text();
+    if (!m_searchContent.isEmpty()) {
+        sqlLines << connective + QLatin1Char(' ')
+                + MakeTextParamCondition(QStringLiteral("ARU_BIN"), m_searchContent, QStringLiteral("SISU"));
         connective = QStringLiteral("AND");
     }
     if (FChartRestricted) {
@@ -211,5 +217,7 @@ void TfmValiAru::BuildQuery(QStringList &sqlLines)
 
 void TfmValiAru::SetQueryParams(db::Query &query)
 {
+    if (!m_searchName.isEmpty()) query.ParamByName(QStringLiteral("NIMI")).setAsString(m_searchName);
+    if (!m_searchContent.isEmpty()) query.ParamByName(QStringLiteral("SISU")).setAsString(m_searchContent);
     if (FChartRestricted) query.ParamByName(QStringLiteral("KPLAAN_ID")).setValue(FChartKey);
 }

@@ -84,4 +84,9 @@ protected:
 
 private:
     void build(db::Query *dataSource);
+
+    // The typed texts the select was last built with; they are bound as
+    // its parameters.
+    QString m_searchName;
+    QString m_searchContent;
 };

@@ -4,6 +4,7 @@
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
@@ -193,9 +194,7 @@ BoundFieldResolver SetBoundFieldResolver(BoundFieldResolver resolver)
 
 QString SqlQuotedString(const QString &text)
 {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+    return db::QuoteLiteral(text);
 }
 
 QString MakeRangeCondition(const QString &fieldExpression, const QString &fromValue, const QString &toValue,

@@ -68,7 +68,8 @@ BoundFieldResolver SetBoundFieldResolver(BoundFieldResolver resolver);
 
 // --- SQL condition texts ----------------------------------------------------
 
-// The text as an SQL string literal: single quotes, embedded ones doubled.
+// The text as an SQL string literal: single quotes, embedded ones doubled
+// (db::QuoteLiteral, under the name the conditions below use).
 QString SqlQuotedString(const QString &text);
 
 // "(field >= from AND field <= to)", "(field = from)" or "(field <= to)"

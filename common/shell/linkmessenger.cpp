@@ -1,6 +1,7 @@
 #include "common/shell/linkmessenger.h"
 
 #include "common/shell/language.h"
+#include "platform/rtl/runtimefolder.h"
 #include "platform/ui/uiservice.h"
 
 #include <QClipboard>
@@ -175,7 +176,7 @@ struct Settings {
     QStringList allowed;
     bool allowedSet = false;
     int startWait = 15000;
-    int replyTimeout = 5000;
+    int replyTimeout = TMessageSenderKelTs::kDefaultReplyTimeout;
 };
 
 Settings &settings()
@@ -187,9 +188,10 @@ Settings &settings()
 TMessageSenderKelTs *g_instance = nullptr;
 int g_serverSequence = 0;
 
-// A local connect either succeeds at once or not at all; the bound only
-// guards against a listener whose backlog is full.
-constexpr int kConnectTimeoutMs = 1000;
+// How long a receiver keeps a connection on which no whole request came: a
+// peer that connects and says nothing does not keep the socket. It makes
+// nobody wait; the sender's own wait is ReplyTimeout().
+constexpr int kRequestWaitMs = 5000;
 // The longest announced name a request may carry; real ones are short.
 constexpr quint32 kMaxNameLength = 255;
 
@@ -231,8 +233,8 @@ bool ensurePrivateFolder(const QString &folder, QString &why)
 
 QString defaultLinkFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime + QStringLiteral("/tolvar-links");
+    const QString runtime = rtl::UserRuntimeFolder();
+    if (!runtime.isEmpty()) return runtime + QStringLiteral("/tolvar-links");
     return QDir::tempPath() + QStringLiteral("/tolvar-links-") + QString::number(::geteuid());
 }
 
@@ -305,7 +307,7 @@ QString peerRefusal(qintptr descriptor)
     if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
         return QStringLiteral("the peer's identity cannot be read");
     if (cred.uid != ::geteuid()) return QStringLiteral("the peer runs as user %1").arg(cred.uid);
-    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(cred.pid));
+    const QString exe = TMessageSenderKelTs::ProcessExecutable(cred.pid);
     if (exe.isEmpty()) return QStringLiteral("the peer's program cannot be read");
     if (!TMessageSenderKelTs::IsAllowedExecutable(exe))
         return QStringLiteral("the peer's program %1 is not one of the suite's programs").arg(exe);
@@ -494,6 +496,21 @@ bool TMessageSenderKelTs::IsAllowedExecutable(const QString &path)
     return false;
 }
 
+QString TMessageSenderKelTs::ProcessExecutable(qint64 pid)
+{
+    const QString entry = QStringLiteral("/proc/%1/exe").arg(pid);
+    QString path = QFile::symLinkTarget(entry);
+    const QLatin1String deleted(" (deleted)");
+    if (path.endsWith(deleted)) {
+        // Only a file that is really gone: one may be named "... (deleted)".
+        struct stat st {
+        };
+        if (::stat(QFile::encodeName(entry).constData(), &st) == 0 && st.st_nlink == 0)
+            path.chop(deleted.size());
+    }
+    return path;
+}
+
 int TMessageSenderKelTs::StartWait()
 {
     return settings().startWait;
@@ -623,19 +640,22 @@ bool TMessageSenderKelTs::anyInstance(const QString &atomName) const
     return !instanceSockets(atomName, ServerName()).isEmpty();
 }
 
-void TMessageSenderKelTs::broadcast(const QString &atomName)
+void TMessageSenderKelTs::broadcast(const QString &atomName, int waitMs)
 {
     for (const QString &path : instanceSockets(atomName, ServerName())) {
         if (m_singleDelivery && m_deliveryCount > 0) break;
-        if (deliverTo(path)) ++m_deliveryCount;
+        if (deliverTo(path, waitMs)) ++m_deliveryCount;
     }
 }
 
-bool TMessageSenderKelTs::deliverTo(const QString &socketPath)
+bool TMessageSenderKelTs::deliverTo(const QString &socketPath, int waitMs)
 {
+    // One bound for the whole exchange: a receiver that is busy or hung
+    // (whose backlog may even be full) holds the sender no longer.
+    QDeadlineTimer deadline(waitMs);
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) return false;
     const QString refusal = peerRefusal(socket.socketDescriptor());
     if (!refusal.isEmpty()) {
         qWarning("Links: no link sent to %s: %s", qPrintable(socketPath), qPrintable(refusal));
@@ -644,7 +664,6 @@ bool TMessageSenderKelTs::deliverTo(const QString &socketPath)
     // An empty text only asks whether the target is there.
     if (m_outgoingText.isEmpty()) return true;
 
-    QDeadlineTimer deadline(ReplyTimeout());
     socket.write(requestFrame(
         m_ownAtom.isEmpty() ? LinkAtomName(m_program, m_company) : m_ownAtom, m_targetAtom, m_outgoingText));
     while (socket.bytesToWrite() > 0) {
@@ -685,6 +704,7 @@ int TMessageSenderKelTs::SendLink(const QString &program, const QString &company
     int result = 0;
     bool anyCompanyFailed = false;
     bool started = false;
+    int waitMs = ReplyTimeout();
     for (;;) {
         if (m_targetAtom.isEmpty() && !company.isEmpty() && !anyCompanyFailed && anyInstance(programOnly))
             m_targetAtom = programOnly;
@@ -711,6 +731,9 @@ int TMessageSenderKelTs::SendLink(const QString &program, const QString &company
                 if (deadline.hasExpired() || processGone(pid)) break;
                 QThread::msleep(ulong(qBound(qint64(1), deadline.remainingTime(), qint64(50))));
             }
+            // It may announce itself before it takes links: it gets the rest
+            // of the start wait to answer.
+            waitMs = int(qMax(qint64(ReplyTimeout()), deadline.remainingTime()));
             if (m_targetAtom.isEmpty()) {
                 if (processGone(pid))
                     ui::ShowMessage(
@@ -723,7 +746,7 @@ int TMessageSenderKelTs::SendLink(const QString &program, const QString &company
             }
         }
         if (!m_targetAtom.isEmpty()) {
-            broadcast(m_targetAtom);
+            broadcast(m_targetAtom, waitMs);
             if (m_deliveryCount == 0) {
                 m_targetAtom.clear();
                 anyCompanyFailed = true;
@@ -754,8 +777,7 @@ void TMessageSenderKelTs::onNewConnection()
             onIncomingData(socket, *buffer);
         });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that connects and says nothing does not keep the socket.
-        QTimer::singleShot(ReplyTimeout(), socket, [socket] { socket->abort(); });
+        QTimer::singleShot(kRequestWaitMs, socket, [socket] { socket->abort(); });
     }
 }
 
@@ -774,6 +796,9 @@ void TMessageSenderKelTs::onIncomingData(QLocalSocket *socket, QByteArray &buffe
     QString senderProgram, senderCompany;
     const int result = handleRequest(sender, target, text, senderProgram, senderCompany);
     socket->write(answerFrame(result));
+    // The sender waits briefly: the answer goes now, not when the event loop
+    // next comes round (after whatever the link sets going here).
+    socket->flush();
     socket->disconnectFromServer();
     if (result <= 0 || !m_receiveHandler) return;
     try {

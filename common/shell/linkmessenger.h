@@ -143,9 +143,10 @@ public:
 
     // --- program-wide settings ---------------------------------------------
 
-    // The folder of the announcements: $XDG_RUNTIME_DIR/tolvar-links, else
-    // tolvar-links-<uid> in the temporary folder. It must belong to the user
-    // and be closed to everybody else, or nothing is announced or sent.
+    // The folder of the announcements: tolvar-links in the user's trusted
+    // runtime folder (rtl::UserRuntimeFolder), else tolvar-links-<uid> in the
+    // temporary folder. It must belong to the user and be closed to
+    // everybody else, or nothing is announced or sent.
     static QString LinkFolder();
     static void SetLinkFolder(const QString &folder); // empty: the default
 
@@ -162,11 +163,23 @@ public:
     static void AllowProgram(const QString &path);
     static void ResetAllowedPrograms();
     static bool IsAllowedExecutable(const QString &path);
+    // The program file a running process was started from, as /proc names
+    // it. An update renames the new program file over the running one; the
+    // old process's file is then gone and /proc shows its path followed by
+    // " (deleted)": such a process counts as running the file now at that
+    // path, so the path is given without the suffix. Empty when it cannot be
+    // read.
+    static QString ProcessExecutable(qint64 pid);
 
     // How long a started program may take to announce itself (ms).
     static int StartWait();
     static void SetStartWait(int ms);
-    // How long a sender waits for a receiver to take a link (ms).
+    // How long a sender waits for a receiver to take a link (ms): a program
+    // that has not answered by then is busy or hung and counts as absent.
+    // The sender's window waits that long for each instance, so the wait is
+    // short. A program the sender has just started gets the rest of
+    // StartWait() instead, as it may still be coming up.
+    static constexpr int kDefaultReplyTimeout = 100;
     static int ReplyTimeout();
     static void SetReplyTimeout(int ms);
 
@@ -186,8 +199,10 @@ private:
     int handleRequest(const QString &senderName, const QString &targetName, const QString &text,
         QString &senderProgram, QString &senderCompany);
     bool anyInstance(const QString &atomName) const;
-    void broadcast(const QString &atomName);
-    bool deliverTo(const QString &socketPath);
+    // Delivers to the instances announced under the name, waiting at most
+    // waitMs for each.
+    void broadcast(const QString &atomName, int waitMs);
+    bool deliverTo(const QString &socketPath, int waitMs);
 
     QLocalServer *m_server = nullptr;
     ReceiveHandler m_receiveHandler;

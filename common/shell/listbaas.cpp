@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -58,13 +61,6 @@ TListExporter *sharedExporter(bool print)
     return slot.get();
 }
 
-QString quotedLiteral(const QString &text)
-{
-    QString q = text;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
 } // namespace
 
 void SetSearchSettingsPerCompanySource(std::function<bool()> source)
@@ -100,12 +96,36 @@ void SetListExporterFactories(std::function<std::unique_ptr<TListExporter>()> te
     s.folder = std::move(documentsFolder);
 }
 
-QString MakeTextCondition(const QString &fieldExpression, const QString &text)
+namespace
+{
+
+// "%...%" of three characters at least is a LIKE pattern, any other text is
+// looked for anywhere in the field.
+QString textCondition(const QString &fieldExpression, const QString &text, const QString &operand)
 {
     if (text.isEmpty()) return QString();
     if (text.size() >= 3 && text.startsWith(QLatin1Char('%')) && text.endsWith(QLatin1Char('%')))
-        return fieldExpression + QLatin1String(" LIKE ") + quotedLiteral(text);
-    return fieldExpression + QLatin1String(" CONTAINING(") + quotedLiteral(text) + QLatin1Char(')');
+        return fieldExpression + QLatin1String(" LIKE ") + operand;
+    return fieldExpression + QLatin1String(" CONTAINING(") + operand + QLatin1Char(')');
+}
+
+} // namespace
+
+QString MakeTextCondition(const QString &fieldExpression, const QString &text)
+{
+    return textCondition(fieldExpression, text, db::QuoteLiteral(text));
+}
+
+QString MakeTextParamCondition(const QString &fieldExpression, const QString &text, const QString &paramName)
+{
+    return textCondition(fieldExpression, text, SqlTextParam(paramName, text));
+}
+
+QString SqlTextParam(const QString &paramName, const QString &text)
+{
+    // The longest UTF8 VARCHAR; a longer text is refused as too long.
+    const qsizetype length = std::clamp<qsizetype>(text.size(), 1, 8191);
+    return QStringLiteral("CAST(:%1 AS VARCHAR(%2) CHARACTER SET UTF8)").arg(paramName).arg(length);
 }
 
 bool IsPlainSqlIdentifier(const QString &name)
@@ -359,6 +379,8 @@ void TfmListBaas::SetDataSet(db::DataSet *dataSet)
 {
     unwatchDataSet();
     DBGrid1Model->setDataSet(dataSet);
+    m_gridFields.clear();
+    rememberGridFields();
     watchDataSet();
 }
 
@@ -369,9 +391,19 @@ void TfmListBaas::watchDataSet()
     m_watched = ds;
     m_watchedLife = ds->lifeToken();
     m_observer = ds->addObserver([this](db::DataEvent e, int) {
+        if (e == db::DataEvent::Opened) rememberGridFields();
         if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened || e == db::DataEvent::Reset)
             QTimer::singleShot(0, this, [this] { syncGridToDataSet(); });
     });
+}
+
+void TfmListBaas::rememberGridFields()
+{
+    const db::DataSet *ds = GetDataSet();
+    if (!ds || !ds->Active()) return;
+    m_gridFields.clear();
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        m_gridFields.append(ds->Fields(i)->FieldName());
 }
 
 void TfmListBaas::unwatchDataSet()
@@ -445,11 +477,19 @@ void TfmListBaas::sanitizeSort()
 
 QString TfmListBaas::GetOrderBy(const QString &alias) const
 {
+    // The sort may come from a settings file and the base cannot tell how it
+    // got there: only a plain name of one of the grid's fields and ASC or
+    // DESC go into the SQL text. The grid's fields are those its dataset has
+    // while open, or had when last open (a query is closed while its select
+    // is built again); before the first opening they are not known yet.
+    if (!IsPlainSqlIdentifier(m_sortedField)) return QString();
+    if (!m_gridFields.isEmpty() && !m_gridFields.contains(m_sortedField, Qt::CaseInsensitive))
+        return QString();
     QString text = QStringLiteral("ORDER BY ");
     const QString a = alias.trimmed();
     if (!a.isEmpty() && IsPlainSqlIdentifier(a)) text += a + QLatin1Char('.');
-    if (IsPlainSqlIdentifier(m_sortedField)) text += m_sortedField + QLatin1Char(' ') + m_sortOrder;
-    return text;
+    const bool descending = m_sortOrder.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    return text + m_sortedField + (descending ? QLatin1String(" DESC") : QLatin1String(" ASC"));
 }
 
 void TfmListBaas::SetSelectionConfirmed(bool value)

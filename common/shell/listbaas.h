@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -66,6 +67,15 @@ void SetListExporterFactories(std::function<std::unique_ptr<TListExporter>()> te
 // least), "field CONTAINING('text')" otherwise, empty for an empty text. The
 // text is always a quoted literal with its quotes doubled.
 QString MakeTextCondition(const QString &fieldExpression, const QString &text);
+// The same condition with the text bound as the parameter :paramName instead
+// of written into the statement (LIKE or CONTAINING the SqlTextParam), empty
+// for an empty text. The caller gives the parameter the text.
+QString MakeTextParamCondition(const QString &fieldExpression, const QString &text, const QString &paramName);
+// The parameter :paramName for a typed text, as a UTF8 text of the text's
+// own length: "CAST(:P AS VARCHAR(n) CHARACTER SET UTF8)". Compared with a
+// column, a bare parameter takes the column's size, and a longer text would
+// be refused by the server instead of simply matching nothing.
+QString SqlTextParam(const QString &paramName, const QString &text);
 // True for a plain SQL identifier (letter, then letters, digits, "_", "$"):
 // only such names are put into an ORDER BY.
 bool IsPlainSqlIdentifier(const QString &name);
@@ -123,6 +133,9 @@ public:
     void SearchChanged(QObject *sender = nullptr);
     void SaveSearchSettings();
     void LoadSearchSettings();
+    // "ORDER BY [alias.]field ASC|DESC" for the current sort; empty when the
+    // sort is not usable (no field, or a field that is no plain name or not
+    // one of the grid's), so that a select never gets a broken clause.
     QString GetOrderBy(const QString &alias) const;
     void SetSelectionConfirmed(bool value);
     void ExportToText();
@@ -192,6 +205,7 @@ private:
     void watchDataSet();
     void unwatchDataSet();
     void syncGridToDataSet();
+    void rememberGridFields();
 
     std::unique_ptr<TSaveCompList> m_saveList;
     QWidget *m_searchArea = nullptr;
@@ -200,6 +214,7 @@ private:
     bool m_constructed = false;
     QString m_sortedField;
     QString m_sortOrder;
+    QStringList m_gridFields; // of the grid's dataset when it was last open
     int m_observer = 0;
     db::DataSet *m_watched = nullptr;
     std::weak_ptr<const void> m_watchedLife;

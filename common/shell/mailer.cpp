@@ -1,12 +1,18 @@
 #include "common/shell/mailer.h"
 
 #include "common/shell/helperfun.h"
+#include "platform/rtl/scopeguard.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 void TMailMessage::Clear()
 {
@@ -18,8 +24,39 @@ void TMailMessage::Clear()
 
 TMailer::~TMailer() = default;
 
+int RemoveStaleMailFolders(qint64 olderThanSeconds)
+{
+    static const QRegularExpression ours(QStringLiteral("^tolvar-mail-[A-Za-z0-9]{6}$"));
+    const QDir temp(QDir::tempPath());
+    const qint64 limit = QDateTime::currentSecsSinceEpoch() - olderThanSeconds;
+    int removed = 0;
+    const QStringList names
+        = temp.entryList({ QStringLiteral("tolvar-mail-*") }, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch()) continue;
+        const QString path = temp.filePath(name);
+        struct stat st {
+        };
+        // lstat: a link named like ours is not one of our folders.
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || qint64(st.st_mtime) >= limit) continue;
+        if (QDir(path).removeRecursively()) ++removed;
+    }
+    return removed;
+}
+
 bool TXdgEmailMailer::Send(const TMailMessage &message)
 {
+    RemoveStaleMailFolders(AttachmentsKeptSeconds);
+
+    QString folder;
+    // The copies stay for a mail program that may read them; for a mail that
+    // was not handed over they go now.
+    bool mayBeRead = false;
+    const auto cleanUp = rtl::onScopeExit([&] {
+        if (!folder.isEmpty() && !mayBeRead) QDir(folder).removeRecursively();
+    });
+
     QStringList args;
     args << QStringLiteral("--utf8");
     if (!message.Subject.isEmpty()) args << QStringLiteral("--subject") << message.Subject;
@@ -30,6 +67,7 @@ bool TXdgEmailMailer::Send(const TMailMessage &message)
         QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tolvar-mail-XXXXXX")));
         if (!dir.isValid()) throw EAppError(QStringLiteral("Manuste kataloogi ei saa luua: ") + dir.errorString());
         dir.setAutoRemove(false);
+        folder = dir.path();
         for (const TMailAttachment &a : message.Attachments) {
             const QString name = a.Name.isEmpty() ? QFileInfo(a.Path).fileName() : QFileInfo(a.Name).fileName();
             const QString copy = QDir(dir.path()).filePath(name);
@@ -51,11 +89,14 @@ bool TXdgEmailMailer::Send(const TMailMessage &message)
     if (!p.waitForStarted())
         throw EAppError(QStringLiteral("E-posti programmi ei saa käivitada (%1): %2").arg(Program, p.errorString()));
     if (!p.waitForFinished(TimeoutMs)) {
+        // It may have reached the mail program before it hung.
+        mayBeRead = true;
         p.kill();
         p.waitForFinished(1000);
         return false;
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    mayBeRead = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return mayBeRead;
 }
 
 namespace

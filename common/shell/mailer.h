@@ -38,9 +38,14 @@ public:
 
 // Runs `xdg-email` with the subject, body, attachments and addresses. The
 // mail program reads the attachments after xdg-email has returned, so they
-// are copied first into a folder of their own under the temporary folder,
-// named as the recipient should see them; the caller may delete its files
-// as soon as Send returns.
+// are copied first into a folder of their own under the temporary folder
+// (tolvar-mail-XXXXXX), named as the recipient should see them; the caller
+// may delete its files as soon as Send returns.
+//
+// Nobody tells when the mail program is done with the copies: a folder stays
+// while the mail may still be written, and the next Send removes the
+// program's folders older than AttachmentsKeptSeconds. A folder of a mail
+// that was not handed over goes at once.
 class TXdgEmailMailer : public TMailer
 {
 public:
@@ -49,7 +54,16 @@ public:
     QString Program = QStringLiteral("xdg-email");
     // Longest wait for xdg-email itself, in milliseconds.
     int TimeoutMs = 60000;
+    // How long attachment copies are kept for the mail program: a day, as a
+    // mail may stay open in it for hours.
+    qint64 AttachmentsKeptSeconds = 24 * 3600;
 };
+
+// Removes the attachment folders (tolvar-mail-XXXXXX in the temporary
+// folder) last changed more than the given seconds ago. Only real folders of
+// the current user are touched; a link in their place or inside them is
+// removed as a link and never followed. Returns how many folders went.
+int RemoveStaleMailFolders(qint64 olderThanSeconds);
 
 // The installed mailer (the xdg-email one unless something else was set).
 TMailer &Mailer();

@@ -61,6 +61,9 @@ TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { DBGrid1ColumnMoved(); });
+    // A press on a title is a mouse-down on the grid too: a drag ends without
+    // a title click, so the next press starts afresh.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { DBGrid1MouseDown(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
         if (m_master && m_master->Active() && i.isValid() && i.row() != m_master->RecNo())
             guarded([this, i] { m_master->setRecNo(i.row()); });
@@ -184,7 +187,7 @@ bool TfmMDIListBaas::eventFilter(QObject *watched, QEvent *event)
             guarded([&] { UpdateFilterOnKeyDown(watched, key->key(), mods); });
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == DBGrid1->viewport()) {
-        m_columnMoved = false;
+        DBGrid1MouseDown();
     }
     return TfmMDIBaas::eventFilter(watched, event);
 }
@@ -361,6 +364,11 @@ void TfmMDIListBaas::UpdateFilterOnKeyDown(QObject *, int key, Qt::KeyboardModif
 void TfmMDIListBaas::DBGrid1ColumnMoved()
 {
     m_columnMoved = true;
+}
+
+void TfmMDIListBaas::DBGrid1MouseDown()
+{
+    m_columnMoved = false;
 }
 
 void TfmMDIListBaas::DBGrid1TitleClick(int column)

@@ -82,6 +82,8 @@ public:
     void UpdateFilterOnKeyDown(QObject *sender, int key, Qt::KeyboardModifiers shift);
     void DBGrid1TitleClick(int column);
     void DBGrid1ColumnMoved();
+    // A mouse press on the grid's rows or on its titles.
+    void DBGrid1MouseDown();
 
 protected:
     void BeforeSettingsLoad() override;

@@ -7,6 +7,8 @@
 #include "common/shell/owncontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
@@ -340,10 +342,57 @@ bool MyPasswordQuery(const QString &caption, const QString &prompt, QString &val
 
 // --- company parameters ---------------------------------------------------------------------
 
+TfmSetupParams::TfmSetupParams(QWidget *owner, db::Database *company, bool readOnly)
+    : QDialog(owner)
+    , m_readOnly(readOnly)
+{
+    if (!company) throw std::invalid_argument("TfmSetupParams: no company database");
+    trSetupParams = std::make_unique<db::Transaction>(company);
+    trSetupParams->Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait") };
+    quSetupParams = std::make_unique<db::Query>(company, trSetupParams.get());
+    db::Query &q = *quSetupParams;
+    q.Name = QStringLiteral("quSetupParams");
+    // The grid's columns come in the order of the select.
+    q.setSQL(QStringLiteral("select PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE, "
+                            "PARAM_DATE_VALUE, PARAM_COMMENT, PARAM_ID, KAS_KOOD\n"
+                            "from SETUP_PARAMS\n"
+                            "order by PARAM_NAME"));
+    q.Update.InsertSQL = QStringLiteral(
+        "insert into SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE,\n"
+        "  PARAM_DATE_VALUE, PARAM_COMMENT, KAS_KOOD)\n"
+        "values (:PARAM_ID, :PARAM_NAME, :PARAM_INT_VALUE, :PARAM_NUM_VALUE, :PARAM_STR_VALUE,\n"
+        "  :PARAM_DATE_VALUE, :PARAM_COMMENT, :KAS_KOOD)");
+    q.Update.ModifySQL = QStringLiteral(
+        "update SETUP_PARAMS set PARAM_NAME = :PARAM_NAME, PARAM_INT_VALUE = :PARAM_INT_VALUE,\n"
+        "  PARAM_NUM_VALUE = :PARAM_NUM_VALUE, PARAM_STR_VALUE = :PARAM_STR_VALUE,\n"
+        "  PARAM_DATE_VALUE = :PARAM_DATE_VALUE, PARAM_COMMENT = :PARAM_COMMENT, KAS_KOOD = :KAS_KOOD\n"
+        "where PARAM_ID = :OLD_PARAM_ID");
+    q.Update.DeleteSQL = QStringLiteral("delete from SETUP_PARAMS where PARAM_ID = :OLD_PARAM_ID");
+    q.ReadOnly = readOnly;
+    // A new row is keyed from the generator when it is posted.
+    q.BeforePost = [this](db::DataSet &ds) {
+        db::Field *key = ds.FieldByName(QStringLiteral("PARAM_ID"));
+        if (!key->IsNull()) return;
+        trSetupParams->ensureStarted();
+        key->setAsLargeInt(db::GenId(*trSetupParams, QStringLiteral("PARAM_ID_GEN")));
+    };
+    m_params = quSetupParams.get();
+    m_transaction = trSetupParams.get();
+    build();
+}
+
 TfmSetupParams::TfmSetupParams(QWidget *owner, db::DataSet *params, db::Transaction *transaction, bool readOnly)
     : QDialog(owner), m_params(params), m_transaction(transaction), m_readOnly(readOnly)
 {
     if (!params) throw std::invalid_argument("TfmSetupParams: no parameter dataset");
+    build();
+}
+
+void TfmSetupParams::build()
+{
+    const bool readOnly = m_readOnly;
+    db::DataSet *params = m_params;
     setObjectName(QStringLiteral("fmSetupParams"));
     setWindowTitle(QStringLiteral("Parameetrid"));
     munLanguage1 = new TmunLanguage(this, &staticMetaObject);
@@ -404,6 +453,8 @@ TfmSetupParams::TfmSetupParams(QWidget *owner, db::DataSet *params, db::Transact
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
+// The editor's own dataset closes before its transaction, which rolls back
+// what was not committed.
 TfmSetupParams::~TfmSetupParams() = default;
 
 void TfmSetupParams::btLisaClick()

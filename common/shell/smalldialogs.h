@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +18,10 @@ class TMonthCalendarFix;
 class TmunLanguage;
 namespace db
 {
+class Database;
 class DataSet;
 class DataSetModel;
+class Query;
 class Transaction;
 }
 
@@ -121,15 +124,27 @@ bool MyPasswordQuery(const QString &caption, const QString &prompt, QString &val
 
 // --- company parameters --------------------------------------------------------------
 
-// Edits the company's free name/value parameters (the rows of SETUP_PARAMS)
-// in the caller's dataset, which runs on the transaction given (none for a
-// memory table). Read-only unless the user may change them.
+// Edits the company's free name/value parameters (the rows of SETUP_PARAMS).
+// Read-only unless the user may change them. "OK" posts the row being edited
+// and commits, "Cancel" rolls back everything since the last commit; the
+// transaction stays open either way.
 class TfmSetupParams : public QDialog
 {
     Q_OBJECT
 public:
+    // Over the company database: the editor's own dataset quSetupParams,
+    // SETUP_PARAMS ordered by PARAM_NAME, on its own transaction
+    // trSetupParams (read committed, waiting for locks); a new row takes
+    // PARAM_ID from the generator PARAM_ID_GEN.
+    TfmSetupParams(QWidget *owner, db::Database *company, bool readOnly);
+    // Over the caller's dataset, which runs on the transaction given (none
+    // for a memory table).
     TfmSetupParams(QWidget *owner, db::DataSet *params, db::Transaction *transaction, bool readOnly);
     ~TfmSetupParams() override;
+
+    // Made by the company-database constructor only; null otherwise.
+    std::unique_ptr<db::Transaction> trSetupParams;
+    std::unique_ptr<db::Query> quSetupParams;
 
     QTableView *DBGrid1 = nullptr;
     QPushButton *btOk = nullptr;
@@ -146,8 +161,10 @@ public:
     void reject() override;
 
 private:
-    db::DataSet *m_params;
-    db::Transaction *m_transaction;
+    void build();
+
+    db::DataSet *m_params = nullptr;
+    db::Transaction *m_transaction = nullptr;
     db::DataSetModel *m_model = nullptr;
     bool m_readOnly;
 };

@@ -2,8 +2,9 @@
    are filled, with their account kinds and classes, cash-flow classes and
    the classes each account allows per side, problem accounts, fixed-asset
    groups (for the accounts they name), the accounts that depend on an
-   account, the import definitions of the entry import libraries and the
-   transaction kinds. */
+   account and the import definitions of the entry import libraries (their
+   transactions name transaction kinds, made before this file by
+   038_transkinds.sql). */
 
 /* Sub-account groups: the same sub-account number means the same object on
    every account of a group; 0 is no group, 1 the partners. */
@@ -209,26 +210,6 @@ CREATE TABLE IMP_DEFS (
     ON UPDATE CASCADE ON DELETE SET NULL
 );
 
-/* Transaction kinds. Each links to a posting description, a screen form and
-   print forms: the identifier with its ownership flag (1 the general
-   description of this database, 2 the company's own copy). */
-CREATE TABLE TEH_LIIK (
-  TEH_LIIK_KOOD    VARCHAR(10) NOT NULL,
-  NIMI             VARCHAR(100),
-  KONT_ID          INTEGER,
-  KONT_OMA         SMALLINT DEFAULT 0,
-  EKR_VORMI_ID     INTEGER,
-  EKR_OMA          SMALLINT DEFAULT 0,
-  TRYKIVORM_ID     INTEGER,
-  TRYKIVORM_OMA    SMALLINT DEFAULT 0,
-  TRYKIVORM_ID_2   INTEGER,
-  TRYKIVORM_OMA_2  SMALLINT DEFAULT 0,
-  TRYKIVORM_ID_3   INTEGER,
-  TRYKIVORM_OMA_3  SMALLINT DEFAULT 0,
-  MAN_TYYPLAUSEND  VARCHAR(250),
-  CONSTRAINT PK_TEH_LIIK PRIMARY KEY (TEH_LIIK_KOOD)
-);
-
 CREATE GENERATOR GEN_IMP_TEHINGUD_ID;
 
 CREATE TABLE IMP_TEHINGUD (
@@ -343,6 +324,5 @@ GRANT ALL ON POHIVARA_GRUPP TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON IMP_DLL TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON IMP_DEFS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON IMP_TEHINGUD TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT ALL ON TEH_LIIK TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_IMP_DEFS_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_IMP_TEHINGUD_ID TO ROLE ADMINN, ROLE ACCOUNTANT;

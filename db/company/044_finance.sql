@@ -1,7 +1,8 @@
 /* Company database: the finance program's registers, references, bank
-   list, transaction-kind links, journal entries as far as the changeover
-   and the interim points need them, and the procedures of the stock-balance
-   recalculation, the interest interim points and the EEK -> EUR changeover.
+   list, document types (transaction kinds: 038_transkinds.sql), journal
+   entries as far as the changeover and the interim points need them, and
+   the procedures of the stock-balance recalculation, the interest interim
+   points and the EEK -> EUR changeover.
 
    Tables that other parts of the schema may already have made are made here
    only when missing, and a column is added only when the table lacks it. */
@@ -88,8 +89,7 @@ END^
 COMMIT^
 GRANT USAGE ON SEQUENCE GEN_PANGAD_ID TO ROLE ADMINN, ROLE ACCOUNTANT^
 
-/* Document types and transaction kinds with their posting description,
-   screen form and print-form links (1 general, 2 the company's own). */
+/* Document types. */
 
 EXECUTE BLOCK AS
 BEGIN
@@ -104,76 +104,6 @@ END^
 COMMIT^
 
 GRANT ALL ON DOK_TYYP TO ROLE ADMINN, ROLE ACCOUNTANT^
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TEH_LIIK')) THEN
-    EXECUTE STATEMENT 'CREATE TABLE TEH_LIIK (
-  TEH_LIIK_KOOD        VARCHAR(10) NOT NULL,
-  TEH_LIIK_NIMI        VARCHAR(100),
-  DOK_TYYP_KOOD        CHAR(10),
-  KONT_ID              INTEGER,
-  KONT_OMA             SMALLINT,
-  EKR_VORMI_ID         INTEGER,
-  EKR_OMA              SMALLINT,
-  TRYKIVORM_ID         INTEGER,
-  TRYKIVORM_OMA        SMALLINT,
-  TRYKIVORM_ID_2       INTEGER,
-  TRYKIVORM_OMA_2      SMALLINT,
-  TRYKIVORM_ID_3       INTEGER,
-  TRYKIVORM_OMA_3      SMALLINT,
-  DEFAULT_IN           SMALLINT DEFAULT 1,
-  TELL_OPT             SMALLINT DEFAULT 0,
-  ISTAT_TEH_LIIK_KOOD  CHAR(10),
-  RES_OPT              SMALLINT DEFAULT 0,
-  MAN_TYYPLAUSEND      SMALLINT DEFAULT 0,
-  CONSTRAINT PK_TEH_LIIK PRIMARY KEY (TEH_LIIK_KOOD)
-)';
-END^
-COMMIT^
-
-GRANT ALL ON TEH_LIIK TO ROLE ADMINN, ROLE ACCOUNTANT^
-
-EXECUTE BLOCK AS
-  DECLARE COL VARCHAR(31);
-  DECLARE TYP VARCHAR(60);
-BEGIN
-  FOR SELECT C, D FROM (
-        SELECT 'TEH_LIIK_NIMI', 'VARCHAR(100)' FROM RDB$DATABASE
-        UNION ALL SELECT 'DOK_TYYP_KOOD', 'CHAR(10)' FROM RDB$DATABASE
-        UNION ALL SELECT 'KONT_ID', 'INTEGER' FROM RDB$DATABASE
-        UNION ALL SELECT 'KONT_OMA', 'SMALLINT' FROM RDB$DATABASE
-        UNION ALL SELECT 'EKR_VORMI_ID', 'INTEGER' FROM RDB$DATABASE
-        UNION ALL SELECT 'EKR_OMA', 'SMALLINT' FROM RDB$DATABASE
-        UNION ALL SELECT 'TRYKIVORM_ID', 'INTEGER' FROM RDB$DATABASE
-        UNION ALL SELECT 'TRYKIVORM_OMA', 'SMALLINT' FROM RDB$DATABASE
-        UNION ALL SELECT 'TRYKIVORM_ID_2', 'INTEGER' FROM RDB$DATABASE
-        UNION ALL SELECT 'TRYKIVORM_OMA_2', 'SMALLINT' FROM RDB$DATABASE
-        UNION ALL SELECT 'TRYKIVORM_ID_3', 'INTEGER' FROM RDB$DATABASE
-        UNION ALL SELECT 'DEFAULT_IN', 'SMALLINT DEFAULT 1' FROM RDB$DATABASE
-        UNION ALL SELECT 'TELL_OPT', 'SMALLINT DEFAULT 0' FROM RDB$DATABASE
-        UNION ALL SELECT 'ISTAT_TEH_LIIK_KOOD', 'CHAR(10)' FROM RDB$DATABASE
-        UNION ALL SELECT 'RES_OPT', 'SMALLINT DEFAULT 0' FROM RDB$DATABASE) AS NEEDED (C, D)
-      INTO :COL, :TYP
-  DO
-    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                    WHERE RDB$RELATION_NAME = 'TEH_LIIK' AND RDB$FIELD_NAME = :COL)) THEN
-      EXECUTE STATEMENT 'ALTER TABLE TEH_LIIK ADD ' || COL || ' ' || TYP;
-END^
-COMMIT^
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TEH_LIIK_TRYKIVORMID')) THEN
-    EXECUTE STATEMENT 'CREATE TABLE TEH_LIIK_TRYKIVORMID (
-  TEH_LIIK_KOOD  VARCHAR(10) NOT NULL,
-  TRYKIVORM_ID   INTEGER NOT NULL,
-  TRYKIVORM_OMA  SMALLINT NOT NULL
-)';
-END^
-COMMIT^
-
-GRANT ALL ON TEH_LIIK_TRYKIVORMID TO ROLE ADMINN, ROLE ACCOUNTANT^
 
 /* Journal entries: one head per version, its rows with copies of the head
    fields that reports filter on. Amounts are in the presentation currency

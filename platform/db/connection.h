@@ -18,8 +18,10 @@ namespace fb { class TextCodec; }
 // Prepares the Firebird client before its first use: unless FIREBIRD is
 // already set, points it at a root of the suite's own whose firebird.conf
 // says ServerMode = SuperClassic, so that several processes can open one
-// database file with the embedded engine. Called by every Database before
-// it touches the client library; programs may call it earlier.
+// database file with the embedded engine, and FIREBIRD_LOCK (unless set) at
+// the user's own lock folder beside it (see fbenv.h). Called by every
+// Database before it touches the client library; programs may call it
+// earlier.
 void prepareClientEnvironment();
 Firebird::IMaster *master();
 

@@ -1,6 +1,8 @@
+#include "platform/db/fbenv.h"
 #include "platform/db/fbutil.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/runtimefolder.h"
 
 #include <ibase.h>
 
@@ -46,7 +48,7 @@ bool ownedPrivately(const QByteArray &path)
     struct stat st;
     if (lstat(path.constData(), &st) != 0)
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 QStringList systemIntlFiles()
@@ -155,15 +157,36 @@ void removeTree(const QByteArray &path)
     QDir(QString::fromLocal8Bit(path)).removeRecursively();
 }
 
-QByteArray buildRoot()
+// The lock folder of the embedded engine: the user's alone (Debian's
+// /run/firebird3.0 is open to the firebird group only). Every process of the
+// user that opens a database file must use the same one: engines with
+// different lock folders would both open the file, each trusting its own
+// page cache. A folder that is not ours, or that others may enter, is never
+// used: its lock files could be another user's.
+bool ensureLockFolder(const QByteArray &path, QString &why)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    QByteArray root;
-    if (!runtime.isEmpty() && access(runtime.constData(), W_OK) == 0)
-        root = runtime + "/tolvar-firebird";
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        why = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (lstat(path.constData(), &st) != 0) {
+        why = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode))
+        why = QStringLiteral("not a folder");
+    else if (st.st_uid != geteuid())
+        why = QStringLiteral("the folder belongs to another user");
+    else if ((st.st_mode & 077) != 0)
+        why = QStringLiteral("the folder is open to other users");
     else
-        root = QDir::tempPath().toLocal8Bit() + "/tolvar-firebird-" + QByteArray::number(uint(getuid()));
+        return true;
+    return false;
+}
 
+QByteArray buildRoot(const QByteArray &root)
+{
     if (rootIsValid(root))
         return root;
 
@@ -186,7 +209,7 @@ QByteArray buildRoot()
         // A stale or foreign root: move ours in only when the old one is ours
         // to remove; otherwise keep the private folder just built.
         struct stat st;
-        if (lstat(root.constData(), &st) == 0 && st.st_uid == getuid()) {
+        if (lstat(root.constData(), &st) == 0 && st.st_uid == geteuid()) {
             QByteArray old = root + ".old-" + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(attempt);
             if (rename(root.constData(), old.constData()) == 0)
                 removeTree(old);
@@ -215,17 +238,40 @@ std::once_flag g_clientOnce;
 
 } // namespace
 
+ClientFolders clientFolders()
+{
+    const QString runtime = rtl::UserRuntimeFolder();
+    const QString base = !runtime.isEmpty()
+        ? runtime + QStringLiteral("/tolvar-firebird")
+        : QDir::tempPath() + QStringLiteral("/tolvar-firebird-") + QString::number(uint(geteuid()));
+    return ClientFolders { base, base + QStringLiteral("-lock") };
+}
+
 void prepareClientEnvironment()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // A root named by whoever started the process (the test server, or a
+        // program of the suite for its children) comes with its lock folder.
         if (qEnvironmentVariableIsSet("FIREBIRD"))
             return;
         if (access(systemRoot().constData(), F_OK) != 0)
             return;
-        const QByteArray root = buildRoot();
-        if (!root.isEmpty())
-            qputenv("FIREBIRD", root);
+        const ClientFolders folders = clientFolders();
+        const QByteArray root = buildRoot(QFile::encodeName(folders.root));
+        if (root.isEmpty()) return;
+        if (!qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
+            QString why;
+            const QByteArray lock = QFile::encodeName(folders.lock);
+            if (ensureLockFolder(lock, why))
+                qputenv("FIREBIRD_LOCK", lock);
+            else
+                qWarning(
+                    "The lock folder %s of the embedded database engine cannot be used (%s); the engine's "
+                    "own folder is used instead",
+                    lock.constData(), qPrintable(why));
+        }
+        qputenv("FIREBIRD", root);
     });
 }
 

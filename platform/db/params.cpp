@@ -354,4 +354,11 @@ ParsedSql parseParams(const QString &sql)
     return out;
 }
 
+QString QuoteLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 } // namespace db

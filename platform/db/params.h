@@ -79,4 +79,10 @@ struct ParsedSql
 };
 ParsedSql parseParams(const QString &sql);
 
+// The text as an SQL string literal: in single quotes, every quote inside
+// doubled ("it's" gives 'it''s'). For the few statements that cannot take a
+// parameter (DDL such as ALTER USER ... PASSWORD, a procedure argument inside
+// a select list); values a user types are bound as parameters instead.
+QString QuoteLiteral(const QString &text);
+
 } // namespace db

@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/adminsql.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -138,9 +139,9 @@ QString checkedName(const QString &name, const QString &what)
     return name.toUpper();
 }
 
-namespace {
+namespace detail
+{
 
-// One statement in a transaction of its own, committed.
 void execute(db::Database &database, const QString &sql)
 {
     db::Transaction t(&database);
@@ -161,12 +162,130 @@ QString identifier(const QString &checkedName)
     return QLatin1Char('"') + checkedName + QLatin1Char('"');
 }
 
-QString quoted(const QString &text)
+namespace
 {
-    QString q = text;
-    q.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
+
+void bind(db::SqlStatement &s, const QList<QPair<QString, QString>> &params)
+{
+    for (const auto &[name, value] : params)
+        s.ParamByName(name).setAsString(value);
 }
+
+// "... on table "PLG$SRP"" and the like: the object a message names.
+QString objectOf(const QString &message, const QString &pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(message);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString serverOf(const QString &databaseName)
+{
+    const db::DatabaseLocation l = db::parseDatabaseName(databaseName);
+    if (!l.isRemote()) return QStringLiteral("(embedded)");
+    return l.port.isEmpty() ? l.host : l.host + QLatin1Char('/') + l.port;
+}
+
+} // namespace
+
+bool hasRow(db::Database &database, const QString &sql, const QList<QPair<QString, QString>> &params)
+{
+    return !firstValue(
+        database, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (%1)").arg(sql), params)
+                .isEmpty();
+}
+
+QString firstValue(db::Database &database, const QString &sql, const QList<QPair<QString, QString>> &params)
+{
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    bind(s, params);
+    s.ExecQuery();
+    const QString value = s.Eof() ? QString() : s.AsString(0).trimmed();
+    s.Close();
+    scope.commit();
+    return value;
+}
+
+void throwInOwnWords(const db::DbError &error, const QString &databaseName, const QString &user)
+{
+    const QString message = error.message();
+    const QString path = db::parseDatabaseName(databaseName).path;
+    switch (error.gdsCode()) {
+    case db::gds::login:
+        throw AdminError(
+            QStringLiteral("The server %1 does not accept the user name %2 with the password given%3")
+                .arg(serverOf(databaseName), user,
+                    user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0
+                        ? QStringLiteral(": check the SYSDBA password (--sysdba-password-file FILE, "
+                                         "TOLVAR_SYSDBA_PASSWORD or \"-\" for standard input)")
+                        : QString()));
+    case db::gds::network_error:
+        throw AdminError(
+            QStringLiteral("Cannot reach the Firebird server %1: is it running, are its name and port "
+                           "right, and does it take connections from this machine? (Debian's server "
+                           "listens on localhost only until RemoteBindAddress is changed in "
+                           "/etc/firebird/3.0/firebird.conf)")
+                .arg(serverOf(databaseName)));
+    case db::gds::io_error:
+        if (!db::parseDatabaseName(databaseName).isRemote())
+            throw AdminError(
+                QStringLiteral("Cannot open or create the database file %1: does its folder exist, and "
+                               "may this user write there?")
+                    .arg(path));
+        throw AdminError(
+            QStringLiteral("The server %1 cannot open or create the database file %2: does its folder "
+                           "exist on the server, and may the server's user (firebird) write there?")
+                .arg(serverOf(databaseName), path));
+    case db::gds::no_priv: {
+        const QRegularExpressionMatch m = QRegularExpression(
+            QStringLiteral("no permission for (\\S+) access to (\\S+) \"?([^\"\\s]+)\"?"))
+                                              .match(message);
+        if (m.hasMatch())
+            throw AdminError(
+                QStringLiteral("User %1 has no %2 permission on %3 %4 in %5")
+                    .arg(user, m.captured(1), m.captured(2).toLower(), m.captured(3), databaseName));
+        throw AdminError(
+            QStringLiteral("User %1 lacks a permission for this work in %2").arg(user, databaseName));
+    }
+    case db::gds::unique_key: {
+        const QString table = objectOf(message, QStringLiteral("on table \"?([^\"\\s]+)\"?"));
+        if (table == QLatin1String("PLG$SRP") || table == QLatin1String("PLG$USERS"))
+            throw AdminError(QStringLiteral("The server %1 already has a database user of that name")
+                                 .arg(serverOf(databaseName)));
+        throw AdminError(
+            QStringLiteral("A row with the same key is already in table %1 of %2").arg(table, databaseName));
+    }
+    case 335544349L: { // a duplicate value in a unique index
+        const QString index = objectOf(message, QStringLiteral("unique index \"?([^\"\\s]+)\"?"));
+        if (index == QLatin1String("KASUTAJAD_SYSNIMI"))
+            throw AdminError(
+                QStringLiteral("The database user of this row already has a row in KASUTAJAD of %1 "
+                               "(under another code)")
+                    .arg(databaseName));
+        throw AdminError(
+            QStringLiteral("The value is already in unique index %1 of %2").arg(index, databaseName));
+    }
+    case db::gds::foreign_key: {
+        const QString table = objectOf(message, QStringLiteral("on table \"?([^\"\\s]+)\"?"));
+        throw AdminError(
+            QStringLiteral("A value refers to a row that table %1 of %2 does not have or still needs (%3)")
+                .arg(table, databaseName, objectOf(message, QStringLiteral("constraint \"?([^\"\\s]+)\"?"))));
+    }
+    default:
+        throw error;
+    }
+}
+
+} // namespace detail
+
+using detail::execute;
+using detail::identifier;
+using detail::inOwnWords;
+
+namespace
+{
 
 QString readScript(const QString &path)
 {
@@ -174,6 +293,22 @@ QString readScript(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw AdminError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
     return QString::fromUtf8(f.readAll());
+}
+
+// A statement that carries a password: the server or the layer may quote
+// the statement in an error, and the password must not reach a log or a
+// terminal.
+void runWithPassword(db::Database &database, const QString &databaseName, const QString &user,
+    const QString &password, const QString &sql)
+{
+    try {
+        execute(database, sql);
+    } catch (const db::DbError &e) {
+        QString msg = e.message();
+        msg.replace(db::QuoteLiteral(password), QStringLiteral("'***'"));
+        msg.replace(password, QStringLiteral("***"));
+        detail::throwInOwnWords(db::DbError(msg, e.sqlCode(), e.gdsCode()), databaseName, user);
+    }
 }
 
 } // namespace
@@ -201,7 +336,7 @@ void createDatabase(DatabaseKind kind, const QString &databaseName, const Login 
     }
     db::Database database;
     setupConnection(database, name, Login{login.user, login.password, QString()});
-    database.CreateDatabase(QStringLiteral("UTF8"));
+    inOwnWords(name, login.user, [&] { database.CreateDatabase(QStringLiteral("UTF8")); });
     try {
         for (const QString &path : scripts)
             db::executeScript(database, readScript(path), QFileInfo(path).fileName());
@@ -228,36 +363,131 @@ void createUser(const QString &databaseName, const Login &sysdba, const QString 
         throw AdminError(QStringLiteral("No password given for user %1").arg(user));
     db::Database database;
     setupConnection(database, databaseName, Login{sysdba.user, sysdba.password, QString()});
-    database.Connect();
-    try {
-        execute(database, QStringLiteral("CREATE USER %1 PASSWORD %2").arg(identifier(user), quoted(password)));
-    } catch (const db::DbError &e) {
-        // The server or the layer may quote the statement; the password
-        // must not reach a log or a terminal.
-        QString msg = e.message();
-        msg.replace(quoted(password), QStringLiteral("'***'"));
-        msg.replace(password, QStringLiteral("***"));
-        throw db::DbError(msg, e.sqlCode(), e.gdsCode());
-    }
+    inOwnWords(databaseName, sysdba.user, [&] { database.Connect(); });
+    if (inOwnWords(databaseName, sysdba.user, [&] {
+            return detail::hasRow(database,
+                QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = :NAME"),
+                { { QStringLiteral("NAME"), user } });
+        }))
+        throw AdminError(QStringLiteral("The server %1 already has a database user %2; it is left as it is "
+                                        "(grant it roles with \"grant\")")
+                             .arg(db::parseDatabaseName(databaseName).host, user));
+    runWithPassword(database, databaseName, sysdba.user, password,
+        QStringLiteral("CREATE USER %1 PASSWORD %2").arg(identifier(user), db::QuoteLiteral(password)));
     database.Disconnect();
 }
 
-void grantRoles(const QString &databaseName, const Login &login, const QString &userName,
-                const QStringList &roles)
+bool userExists(const QString &databaseName, const Login &sysdba, const QString &userName)
 {
     const QString user = checkedName(userName, QStringLiteral("User name"));
+    return inOwnWords(databaseName, sysdba.user, [&] {
+        db::Database database;
+        setupConnection(database, databaseName, Login { sysdba.user, sysdba.password, QString() });
+        database.Connect();
+        const bool found
+            = detail::hasRow(database, QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = :NAME"),
+                { { QStringLiteral("NAME"), user } });
+        database.Disconnect();
+        return found;
+    });
+}
+
+void setUserPassword(
+    const QString &databaseName, const Login &sysdba, const QString &userName, const QString &password)
+{
+    const QString user = checkedName(userName, QStringLiteral("User name"));
+    if (password.isEmpty()) throw AdminError(QStringLiteral("No password given for user %1").arg(user));
+    db::Database database;
+    setupConnection(database, databaseName, Login { sysdba.user, sysdba.password, QString() });
+    inOwnWords(databaseName, sysdba.user, [&] { database.Connect(); });
+    runWithPassword(database, databaseName, sysdba.user, password,
+        QStringLiteral("ALTER USER %1 PASSWORD %2").arg(identifier(user), db::QuoteLiteral(password)));
+    database.Disconnect();
+}
+
+namespace
+{
+
+QStringList checkedRoleNames(const QStringList &roles)
+{
     QStringList checked;
     for (const QString &r : roles)
         checked << checkedName(r.trimmed(), QStringLiteral("Role"));
+    return checked;
+}
+
+void requireRolesExist(db::Database &database, const QString &databaseName, const QStringList &roles)
+{
+    for (const QString &r : roles) {
+        if (!detail::hasRow(database, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = :ROLE"),
+                { { QStringLiteral("ROLE"), r } }))
+            throw AdminError(QStringLiteral(
+                "Role %1 does not exist in %2; the roles of the suite are ADMINN and ACCOUNTANT")
+                                 .arg(r, databaseName));
+    }
+}
+
+} // namespace
+
+void checkSignInRoles(const QString &databaseName, const Login &login, const QStringList &roles)
+{
+    const QStringList checked = checkedRoleNames(roles);
+    if (checked.isEmpty())
+        throw AdminError(
+            QStringLiteral("No role given: a user without a role cannot sign in; give --roles ADMINN "
+                           "(administrator) or ACCOUNTANT"));
+    inOwnWords(databaseName, login.user, [&] {
+        db::Database database;
+        setupConnection(database, databaseName, Login { login.user, login.password, QString() });
+        database.Connect();
+        requireRolesExist(database, databaseName, checked);
+        const bool isCommon = detail::hasRow(database,
+            QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJA_LOGIN_VIEW'"));
+        if (isCommon) {
+            bool canSignIn = false;
+            for (const QString &r : checked) {
+                canSignIn = canSignIn
+                    || detail::hasRow(database,
+                        QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :ROLE "
+                                       "AND RDB$USER_TYPE = 13 AND RDB$PRIVILEGE = 'S' "
+                                       "AND RDB$RELATION_NAME = 'KASUTAJA_LOGIN_VIEW'"),
+                        { { QStringLiteral("ROLE"), r } });
+            }
+            if (!canSignIn)
+                throw AdminError(
+                    QStringLiteral("None of the roles %1 may read KASUTAJA_LOGIN_VIEW in %2: a user with "
+                                   "only these roles could not sign in")
+                        .arg(checked.join(QStringLiteral(", ")), databaseName));
+        }
+        database.Disconnect();
+    });
+}
+
+void grantRoles(
+    const QString &databaseName, const Login &login, const QString &userName, const QStringList &roles)
+{
+    const QString user = checkedName(userName, QStringLiteral("User name"));
+    const QStringList checked = checkedRoleNames(roles);
     if (checked.isEmpty())
         return;
-    db::Database database;
-    setupConnection(database, databaseName, Login{login.user, login.password, QString()});
-    database.Connect();
-    for (const QString &r : checked)
-        execute(database, QStringLiteral("GRANT %1 TO USER %2").arg(identifier(r), identifier(user)));
-    database.Disconnect();
+    inOwnWords(databaseName, login.user, [&] {
+        db::Database database;
+        setupConnection(database, databaseName, Login { login.user, login.password, QString() });
+        database.Connect();
+        requireRolesExist(database, databaseName, checked);
+        for (const QString &r : checked)
+            execute(database, QStringLiteral("GRANT %1 TO USER %2").arg(identifier(r), identifier(user)));
+        database.Disconnect();
+    });
 }
+
+namespace
+{
+void addUserRow(const QString &commonDatabase, const Login &login, const User &user, const QString &code,
+    const QString &sysName);
+void registerCompanyRows(const QString &commonDatabase, const Login &login, const Company &company,
+    const QString &code, const QString &sysName, const QString &role, bool reader);
+} // namespace
 
 void addUser(const QString &commonDatabase, const Login &login, const User &user)
 {
@@ -265,6 +495,27 @@ void addUser(const QString &commonDatabase, const Login &login, const User &user
     if (code.isEmpty() || code.size() > 10)
         throw AdminError(QStringLiteral("User code \"%1\" must have 1 to 10 characters").arg(user.code));
     const QString sysName = checkedName(user.sysName, QStringLiteral("User name"));
+    inOwnWords(commonDatabase, login.user, [&] { addUserRow(commonDatabase, login, user, code, sysName); });
+}
+
+void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
+    const QString &userName, const QString &roleName, bool reader)
+{
+    const QString code = company.code.trimmed();
+    if (code.isEmpty() || code.size() > 5)
+        throw AdminError(QStringLiteral("Company code \"%1\" must have 1 to 5 characters").arg(company.code));
+    const QString sysName = checkedName(userName, QStringLiteral("User name"));
+    const QString role = checkedName(roleName, QStringLiteral("Role"));
+    inOwnWords(commonDatabase, login.user,
+        [&] { registerCompanyRows(commonDatabase, login, company, code, sysName, role, reader); });
+}
+
+namespace
+{
+
+void addUserRow(const QString &commonDatabase, const Login &login, const User &user, const QString &code,
+    const QString &sysName)
+{
     db::Database database;
     setupConnection(database, commonDatabase, login);
     database.Connect();
@@ -290,15 +541,25 @@ void addUser(const QString &commonDatabase, const Login &login, const User &user
     database.Disconnect();
 }
 
-void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
-                     const QString &userName, const QString &roleName, bool reader)
+// The server row of SERVERS that a common database on a server belongs to:
+// the row of its host and port, else the primary row; empty for none.
+QString serverIdOf(db::Database &database, const QString &commonDatabase)
 {
-    const QString code = company.code.trimmed();
-    if (code.isEmpty() || code.size() > 5)
-        throw AdminError(QStringLiteral("Company code \"%1\" must have 1 to 5 characters").arg(company.code));
-    const QString sysName = checkedName(userName, QStringLiteral("User name"));
-    const QString role = checkedName(roleName, QStringLiteral("Role"));
+    const db::DatabaseLocation l = db::parseDatabaseName(commonDatabase);
+    if (!l.isRemote()) return QString();
+    QString id = detail::firstValue(database,
+        QStringLiteral("SELECT SERVER_ID FROM SERVERS WHERE UPPER(TRIM(SERVER_HOST)) = UPPER(:HOST) "
+                       "AND COALESCE(TRIM(SERVER_PORT), '') = :PORT ORDER BY SERVER_ID"),
+        { { QStringLiteral("HOST"), l.host }, { QStringLiteral("PORT"), l.port } });
+    if (id.isEmpty())
+        id = detail::firstValue(database,
+            QStringLiteral("SELECT SERVER_ID FROM SERVERS WHERE IS_PRIMARY > 0 ORDER BY SERVER_ID"));
+    return id;
+}
 
+void registerCompanyRows(const QString &commonDatabase, const Login &login, const Company &company,
+    const QString &code, const QString &sysName, const QString &role, bool reader)
+{
     db::Database database;
     setupConnection(database, commonDatabase, login);
     database.Connect();
@@ -330,9 +591,39 @@ void registerCompany(const QString &commonDatabase, const Login &login, const Co
     if (!exists) {
         if (company.name.trimmed().isEmpty())
             throw AdminError(QStringLiteral("Company %1 is new: give its name").arg(code));
+        const QString chart = company.chartId.trimmed();
+        if (!chart.isEmpty()
+            && !detail::hasRow(database, QStringLiteral("SELECT 1 FROM KPLAAN_TYYP WHERE KPLAAN_ID = :ID"),
+                { { QStringLiteral("ID"), chart } })) {
+            QStringList known;
+            db::Transaction rt(&database);
+            db::TransactionScope readScope(rt);
+            db::SqlStatement r(&rt);
+            r.setSQL(QStringLiteral("SELECT KPLAAN_ID FROM KPLAAN_TYYP ORDER BY KPLAAN_ID"));
+            r.ExecQuery();
+            for (; !r.Eof(); r.Next())
+                known << r.AsString(0).trimmed();
+            r.Close();
+            throw AdminError(
+                QStringLiteral("Chart kind %1 is not in KPLAAN_TYYP of %2 (%3)")
+                    .arg(chart, commonDatabase,
+                        known.isEmpty() ? QStringLiteral("it has none; \"install\" makes EE")
+                                        : QStringLiteral("it has ") + known.join(QStringLiteral(", "))));
+        }
+        // The company's server, and whether it is the first company there
+        // that can serve as the base database of a password change.
+        const QString serverId = serverIdOf(database, commonDatabase);
+        const bool base = !serverId.isEmpty() && !company.fileName.trimmed().isEmpty()
+            && !detail::hasRow(database,
+                QStringLiteral("SELECT 1 FROM FIRMAD WHERE SERVER_ID = :ID AND ON_ALUSBAAS > 0 "
+                               "AND STAATUS = 0 AND FILE_NAME IS NOT NULL"),
+                { { QStringLiteral("ID"), serverId } });
         s.setSQL(QStringLiteral(
-            "INSERT INTO FIRMAD (FIR_KOOD, NIMI, OMVORM, FILE_NAME, KPLAAN_ID, ON_UNIKOOD)\n"
-            "VALUES (:FIR_KOOD, :NIMI, :OMVORM, :FILE_NAME, :KPLAAN_ID, 1)"));
+            "INSERT INTO FIRMAD (FIR_KOOD, NIMI, OMVORM, FILE_NAME, KPLAAN_ID, ON_UNIKOOD, SERVER_ID, "
+            "ON_ALUSBAAS)\n"
+            "VALUES (:FIR_KOOD, :NIMI, :OMVORM, :FILE_NAME, :KPLAAN_ID, 1, :SERVER_ID, :ON_ALUSBAAS)"));
+        if (!serverId.isEmpty()) s.ParamByName(QStringLiteral("SERVER_ID")).setAsInteger(serverId.toInt());
+        s.ParamByName(QStringLiteral("ON_ALUSBAAS")).setAsInteger(base ? 1 : 0);
         s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(code);
         s.ParamByName(QStringLiteral("NIMI")).setAsString(company.name.trimmed());
         if (!company.legalForm.trimmed().isEmpty())
@@ -357,5 +648,7 @@ void registerCompany(const QString &commonDatabase, const Login &login, const Co
     scope.commit();
     database.Disconnect();
 }
+
+} // namespace
 
 } // namespace admin

@@ -47,6 +47,24 @@ QString findSchemaDir();
 // The .sql files of one kind, in file-name order (full paths).
 QStringList schemaScripts(const QString &schemaDir, DatabaseKind kind);
 
+// --- passwords
+
+// What a password file gives: the password, and the user it is for when the
+// file names one.
+struct Secret {
+    QString user; // ISC_USER of a Debian-style file, else empty
+    QString password;
+};
+// The text of a password file or of standard input, in one of two forms:
+// - a bare password on the first line (the line end is not part of it);
+// - the form of Debian's /etc/firebird/3.0/SYSDBA.password: lines
+//   KEY=VALUE (ISC_USER, ISC_PASSWORD; the value may stand in double or
+//   single quotes), empty lines and comment lines that begin with "#".
+// `source` names the file in errors; the password never appears in one.
+// Raises AdminError for an empty password or a Debian-style file without
+// ISC_PASSWORD.
+Secret parseSecret(const QByteArray &text, const QString &source);
+
 // --- connections
 
 // Who does the work. For a bare path the password may be empty; the
@@ -83,10 +101,24 @@ void applySchema(db::Database &database, DatabaseKind kind, const QString &schem
 
 // Creates a database user with a password on the server that holds the
 // database (CREATE USER needs a server: the embedded engine checks no
-// password). The password never appears in an error text.
+// password). A user of that name that the server already knows is refused
+// with an AdminError. The password never appears in an error text.
 void createUser(const QString &databaseName, const Login &sysdba, const QString &userName,
                 const QString &password);
-// Grants SQL roles to a user name in one database; works embedded too.
+// Sets a new password for a database user on the server of the database.
+void setUserPassword(
+    const QString &databaseName, const Login &sysdba, const QString &userName, const QString &password);
+// Whether the server of the database knows a database user of that name.
+bool userExists(const QString &databaseName, const Login &sysdba, const QString &userName);
+// Checks, before anything is made, that a user given these roles in the
+// common database could sign in: at least one role, every role defined
+// there, and at least one of them granted SELECT on KASUTAJA_LOGIN_VIEW.
+// Raises AdminError naming the role or the view otherwise. A database
+// without the login view (not a common database) is only checked for the
+// roles.
+void checkSignInRoles(const QString &databaseName, const Login &login, const QStringList &roles);
+// Grants SQL roles to a user name in one database; works embedded too. A
+// role the database does not define is refused with an AdminError.
 void grantRoles(const QString &databaseName, const Login &login, const QString &userName,
                 const QStringList &roles);
 
@@ -118,9 +150,62 @@ struct Company
 // Registers a company for a user: the company's row when the code is new
 // (an existing row is kept as it is), and the user's access to it under a
 // role ("ADMINN" or "ACCOUNTANT"), as a reader when asked. The user must
-// have a row in KASUTAJAD.
+// have a row in KASUTAJAD; a chart kind must be one of KPLAAN_TYYP. A new
+// company of a common database on a server is linked to that server's row
+// of SERVERS (SERVER_ID), so that a password change reaches it; when the
+// server has no base database for the password change yet, the company
+// becomes it (ON_ALUSBAAS).
 void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
                      const QString &userName, const QString &roleName, bool reader);
+
+// --- chart of accounts
+
+// The general chart that an installation starts from (and the demo's
+// companies use): account number and name.
+QList<QPair<QString, QString>> startingChart();
+// The chart kind of the starting chart: "EE", "Eesti üldine kontoplaan".
+QString startingChartId();
+QString startingChartName();
+
+// --- installation on a server
+
+// The files of an installation in its folder on the server.
+QString commonFileName(); // tolvar.fdb
+QString updatesFileName(); // FinUpdates.fdb, beside the common database
+QString baseFileName(); // alusbaas.fdb, the base database of the server
+
+struct InstallOptions {
+    QString server; // host[/port] as the desktops reach the server
+    QString dir; // folder of the databases on the server
+    QString adminName; // database user of the first administrator
+    QString adminPassword; // needed only when that user is made
+    QString adminCode; // KAS_KOOD; empty: the name, at most 10 characters
+    QString firstName;
+    QString lastName;
+    QString email;
+    QString iniFile; // the tolvarini.ini to write ([Main])
+    QString updateUser = QStringLiteral("VERSIONUPDATER");
+};
+
+// The installation of an accounting firm on a Firebird server, made step by
+// step and only where a step's result is missing, so that running it again
+// changes nothing that exists:
+// 1. the common database <dir>/tolvar.fdb with its roles ADMINN, ACCOUNTANT;
+// 2. the chart kind EE with the starting chart as its general chart;
+// 3. the update database <dir>/FinUpdates.fdb and its read-only database
+//    user (VERSIONUPDATER) with a password of its own;
+// 4. the server's row in SERVERS and its base database <dir>/alusbaas.fdb
+//    (a company database registered with ON_ALUSBAAS) for the password
+//    change;
+// 5. the first administrator: database user, role ADMINN, row in KASUTAJAD;
+// 6. the [Main] section of the ini file with the update password, mode 0600.
+// `progress` hears of each step before it is taken. Returns what was done.
+struct InstallResult {
+    bool changed = false;
+    QStringList lines;
+};
+InstallResult install(const InstallOptions &options, const Login &sysdba, const QString &schemaDir,
+    const std::function<void(const QString &)> &progress);
 
 // --- demo
 
@@ -138,8 +223,12 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
 
 // Sets keys of one section of a UTF-8 ini file, keeping every other line.
 // Returns false when the file already held these values (nothing written).
+// A private file (it holds a password) is written with mode 0600 from its
+// first byte on, and an existing one is brought to that mode.
 bool writeIniSection(const QString &iniFile, const QString &section,
-                     const QList<QPair<QString, QString>> &values);
+    const QList<QPair<QString, QString>> &values, bool privateFile = false);
+// The value of a key of one section of an ini file, empty when missing.
+QString readIniValue(const QString &iniFile, const QString &section, const QString &key);
 
 // --- command line
 

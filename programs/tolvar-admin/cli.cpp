@@ -3,7 +3,11 @@
 #include "platform/db/dberror.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -11,35 +15,51 @@ namespace admin {
 
 namespace {
 
-const char kUsage[] =
-    "Usage: tolvar-admin COMMAND ...\n"
-    "\n"
-    "Databases are a bare path (embedded engine) or host[/port]:path (server).\n"
-    "\n"
-    "  create KIND DATABASE             make a database of KIND common, company or updates\n"
-    "                                   from the schema scripts, in file order\n"
-    "  create-user DATABASE USER [--roles R1,R2]\n"
-    "                                   make a database user on the server of DATABASE and\n"
-    "                                   grant it roles in DATABASE\n"
-    "  grant DATABASE USER R1[,R2]      grant roles to a user name in DATABASE\n"
-    "  add-user DATABASE USER --code C [--first-name N] [--last-name N] [--email E]\n"
-    "           [--admin] [--full-access] [--own-employee]\n"
-    "                                   add or update the user's row in the common DATABASE\n"
-    "  register-company DATABASE CODE USER [--name N] [--legal-form F] [--file F]\n"
-    "           [--chart ID] [--role ADMINN|ACCOUNTANT] [--reader] [--company-database DB]\n"
-    "                                   register a company for a user in the common DATABASE\n"
-    "                                   (and grant the role in the company database DB)\n"
-    "  demo --dir DIR --ini INIFILE     make the demo installation in DIR and write INIFILE\n"
-    "\n"
-    "Options of every command:\n"
-    "  --schema DIR                     the schema folder (default: found beside the program)\n"
-    "  --sysdba-user NAME               who does the work (default SYSDBA)\n"
-    "  --sysdba-password-file FILE      that user's password (else TOLVAR_SYSDBA_PASSWORD);\n"
-    "                                   the embedded engine needs none\n"
-    "  --password-file FILE             password of the new user of create-user (else\n"
-    "                                   TOLVAR_ADMIN_PASSWORD); \"-\" reads standard input\n"
-    "\n"
-    "Passwords are never taken as arguments: other users of the machine could read them.\n";
+const char kUsage[]
+    = "Usage: tolvar-admin COMMAND ...\n"
+      "\n"
+      "Databases are a bare path (embedded engine) or host[/port]:path (server).\n"
+      "\n"
+      "  install --server HOST[/PORT] --dir FOLDER --admin NAME [--ini FILE]\n"
+      "           [--first-name N] [--last-name N] [--email E] [--code C] [--update-user NAME]\n"
+      "                                   set up a firm's installation on a Firebird server:\n"
+      "                                   the common database FOLDER/tolvar.fdb with its roles,\n"
+      "                                   the chart kind EE with its general chart, the update\n"
+      "                                   database FOLDER/FinUpdates.fdb and its read-only user,\n"
+      "                                   the server's row and base database (FOLDER/alusbaas.fdb)\n"
+      "                                   for the password change, the administrator NAME (role\n"
+      "                                   ADMINN) and the [Main] section of FILE (default:\n"
+      "                                   tolvarini.ini beside the programs), mode 0600. What\n"
+      "                                   exists is left as it is: running it again changes nothing.\n"
+      "  create KIND DATABASE             make a database of KIND common, company or updates\n"
+      "                                   from the schema scripts, in file order\n"
+      "  create-user DATABASE USER --roles R1[,R2]\n"
+      "                                   make a database user on the server of DATABASE and\n"
+      "                                   grant it roles in DATABASE (ADMINN, ACCOUNTANT: a user\n"
+      "                                   without a role could not sign in)\n"
+      "  grant DATABASE USER R1[,R2]      grant roles to a user name in DATABASE\n"
+      "  add-user DATABASE USER --code C [--first-name N] [--last-name N] [--email E]\n"
+      "           [--admin] [--full-access] [--own-employee]\n"
+      "                                   add or update the user's row in the common DATABASE\n"
+      "  register-company DATABASE CODE USER [--name N] [--legal-form F] [--file F]\n"
+      "           [--chart ID] [--role ADMINN|ACCOUNTANT] [--reader] [--company-database DB]\n"
+      "                                   register a company for a user in the common DATABASE\n"
+      "                                   (and grant the role in the company database DB); a\n"
+      "                                   new company is linked to its server's row\n"
+      "  demo --dir DIR --ini INIFILE     make the demo installation in DIR and write INIFILE\n"
+      "\n"
+      "Options of every command:\n"
+      "  --schema DIR                     the schema folder (default: found beside the program)\n"
+      "  --sysdba-user NAME               who does the work (default SYSDBA, or ISC_USER of the\n"
+      "                                   password file)\n"
+      "  --sysdba-password-file FILE      that user's password (else TOLVAR_SYSDBA_PASSWORD):\n"
+      "                                   a file holding the password on its first line, or\n"
+      "                                   Debian's /etc/firebird/3.0/SYSDBA.password (ISC_PASSWORD=);\n"
+      "                                   \"-\" reads standard input; the embedded engine needs none\n"
+      "  --password-file FILE             password of the new user of create-user and install\n"
+      "                                   (else TOLVAR_ADMIN_PASSWORD); \"-\" reads standard input\n"
+      "\n"
+      "Passwords are never taken as arguments: other users of the machine could read them.\n";
 
 class UsageError : public std::runtime_error
 {
@@ -48,27 +68,25 @@ public:
     QString message;
 };
 
-// The first line of a file, or of standard input for "-".
-QString readSecret(const QString &file, const QString &what)
+// A password from a file (the whole file, see parseSecret) or from the
+// first line of standard input for "-".
+Secret readSecret(const QString &file, const QString &what)
 {
     QByteArray data;
+    QString source = file;
     if (file == QLatin1String("-")) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             throw AdminError(QStringLiteral("Cannot read the %1 from standard input").arg(what));
         data = in.readLine();
+        source = QStringLiteral("standard input");
     } else {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             throw AdminError(QStringLiteral("Cannot read the %1 from %2: %3").arg(what, file, f.errorString()));
-        data = f.readLine();
+        data = f.read(64 * 1024);
     }
-    while (data.endsWith('\n') || data.endsWith('\r'))
-        data.chop(1);
-    const QString secret = QString::fromUtf8(data);
-    if (secret.isEmpty())
-        throw AdminError(QStringLiteral("The %1 given in %2 is empty").arg(what, file == QLatin1String("-") ? QStringLiteral("standard input") : file));
-    return secret;
+    return parseSecret(data, source);
 }
 
 QStringList splitList(const QString &text)
@@ -81,7 +99,81 @@ QStringList splitList(const QString &text)
     return items;
 }
 
+// Unquotes a value of a KEY=VALUE line as a shell would read a simple one.
+QString unquoted(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+        return value.mid(1, value.size() - 2);
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) {
+        const QString inner = value.mid(1, value.size() - 2);
+        QString out;
+        for (int i = 0; i < inner.size(); ++i) {
+            if (inner[i] == QLatin1Char('\\') && i + 1 < inner.size()
+                && QStringLiteral("\"\\$`").contains(inner[i + 1]))
+                ++i;
+            out += inner[i];
+        }
+        return out;
+    }
+    return value;
+}
+
+// The programs' folder: where the programs read tolvarini.ini.
+QString programIni()
+{
+    const QString dir
+        = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return QDir(dir).filePath(QStringLiteral("tolvarini.ini"));
+}
+
 } // namespace
+
+Secret parseSecret(const QByteArray &data, const QString &source)
+{
+    QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    }
+    int filled = 0;
+    bool keyed = false;
+    for (const QString &l : lines) {
+        const QString t = l.trimmed();
+        if (!t.isEmpty()) ++filled;
+        if (t.startsWith(QLatin1String("ISC_PASSWORD=")) || t.startsWith(QLatin1String("ISC_USER=")))
+            keyed = true;
+    }
+    // A file of several lines that begins with a comment is Debian's form
+    // too, even when its ISC_PASSWORD line is missing.
+    if (!keyed && filled > 1 && lines.value(0).trimmed().startsWith(QLatin1Char('#'))) keyed = true;
+
+    Secret secret;
+    if (!keyed) {
+        secret.password = lines.value(0);
+        if (secret.password.isEmpty())
+            throw AdminError(QStringLiteral("The password given in %1 is empty").arg(source));
+        return secret;
+    }
+    bool found = false;
+    for (const QString &l : lines) {
+        const QString t = l.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char('#'))) continue;
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString key = t.left(eq).trimmed();
+        const QString value = unquoted(t.mid(eq + 1));
+        if (key == QLatin1String("ISC_PASSWORD")) {
+            secret.password = value;
+            found = true;
+        } else if (key == QLatin1String("ISC_USER")) {
+            secret.user = value;
+        }
+    }
+    if (!found) throw AdminError(QStringLiteral("%1 has no line ISC_PASSWORD=...").arg(source));
+    if (secret.password.isEmpty())
+        throw AdminError(QStringLiteral("The password given in %1 (ISC_PASSWORD) is empty").arg(source));
+    return secret;
+}
 
 int runCommandLine(const QStringList &args, const std::function<void(const QString &)> &out,
                    const std::function<void(const QString &)> &err)
@@ -102,31 +194,40 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
     }
 
     const QString command = args.first();
+    const bool installing = command == QLatin1String("install");
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOptions({
-        {QStringLiteral("schema"), QString(), QStringLiteral("dir")},
-        {QStringLiteral("sysdba-user"), QString(), QStringLiteral("name"), QStringLiteral("SYSDBA")},
-        {QStringLiteral("sysdba-password-file"), QString(), QStringLiteral("file")},
-        {QStringLiteral("password-file"), QString(), QStringLiteral("file")},
-        {QStringLiteral("roles"), QString(), QStringLiteral("list")},
-        {QStringLiteral("code"), QString(), QStringLiteral("code")},
-        {QStringLiteral("first-name"), QString(), QStringLiteral("name")},
-        {QStringLiteral("last-name"), QString(), QStringLiteral("name")},
-        {QStringLiteral("email"), QString(), QStringLiteral("address")},
-        {QStringLiteral("admin"), QString()},
-        {QStringLiteral("full-access"), QString()},
-        {QStringLiteral("own-employee"), QString()},
-        {QStringLiteral("name"), QString(), QStringLiteral("name")},
-        {QStringLiteral("legal-form"), QString(), QStringLiteral("form")},
-        {QStringLiteral("file"), QString(), QStringLiteral("file")},
-        {QStringLiteral("chart"), QString(), QStringLiteral("id")},
-        {QStringLiteral("role"), QString(), QStringLiteral("role"), QStringLiteral("ACCOUNTANT")},
-        {QStringLiteral("reader"), QString()},
-        {QStringLiteral("company-database"), QString(), QStringLiteral("database")},
-        {QStringLiteral("dir"), QString(), QStringLiteral("dir")},
-        {QStringLiteral("ini"), QString(), QStringLiteral("file")},
+        { QStringLiteral("schema"), QString(), QStringLiteral("dir") },
+        { QStringLiteral("sysdba-user"), QString(), QStringLiteral("name"), QStringLiteral("SYSDBA") },
+        { QStringLiteral("sysdba-password-file"), QString(), QStringLiteral("file") },
+        { QStringLiteral("password-file"), QString(), QStringLiteral("file") },
+        { QStringLiteral("roles"), QString(), QStringLiteral("list") },
+        { QStringLiteral("code"), QString(), QStringLiteral("code") },
+        { QStringLiteral("first-name"), QString(), QStringLiteral("name") },
+        { QStringLiteral("last-name"), QString(), QStringLiteral("name") },
+        { QStringLiteral("email"), QString(), QStringLiteral("address") },
+        { QStringLiteral("full-access"), QString() },
+        { QStringLiteral("own-employee"), QString() },
+        { QStringLiteral("name"), QString(), QStringLiteral("name") },
+        { QStringLiteral("legal-form"), QString(), QStringLiteral("form") },
+        { QStringLiteral("file"), QString(), QStringLiteral("file") },
+        { QStringLiteral("chart"), QString(), QStringLiteral("id") },
+        { QStringLiteral("role"), QString(), QStringLiteral("role"), QStringLiteral("ACCOUNTANT") },
+        { QStringLiteral("reader"), QString() },
+        { QStringLiteral("company-database"), QString(), QStringLiteral("database") },
+        { QStringLiteral("dir"), QString(), QStringLiteral("dir") },
+        { QStringLiteral("ini"), QString(), QStringLiteral("file") },
+        { QStringLiteral("server"), QString(), QStringLiteral("host") },
+        { QStringLiteral("update-user"), QString(), QStringLiteral("name"),
+            QStringLiteral("VERSIONUPDATER") },
     });
+    // "--admin NAME" names the administrator of install; elsewhere "--admin"
+    // is the switch of add-user.
+    if (installing)
+        p.addOption({ QStringLiteral("admin"), QString(), QStringLiteral("name") });
+    else
+        p.addOption({ QStringLiteral("admin"), QString() });
 
     try {
         QStringList argv = args;
@@ -140,48 +241,102 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
                 throw UsageError(QStringLiteral("%1 takes %2").arg(command, QString::fromLatin1(shape)));
         };
         auto schemaDir = [&] { return p.isSet(QStringLiteral("schema")) ? p.value(QStringLiteral("schema")) : findSchemaDir(); };
-        auto sysdba = [&] {
+        // Who does the work on `database`. A server always asks for a
+        // password: a missing one is said here, not by the server.
+        auto sysdba = [&](const QString &database) {
             Login l;
             l.user = p.value(QStringLiteral("sysdba-user"));
-            if (p.isSet(QStringLiteral("sysdba-password-file")))
-                l.password = readSecret(p.value(QStringLiteral("sysdba-password-file")), QStringLiteral("SYSDBA password"));
-            else
+            QString source;
+            if (p.isSet(QStringLiteral("sysdba-password-file"))) {
+                const Secret s = readSecret(
+                    p.value(QStringLiteral("sysdba-password-file")), QStringLiteral("SYSDBA password"));
+                l.password = s.password;
+                if (!p.isSet(QStringLiteral("sysdba-user")) && !s.user.trimmed().isEmpty())
+                    l.user = s.user.trimmed().toUpper();
+            } else {
                 l.password = qEnvironmentVariable("TOLVAR_SYSDBA_PASSWORD");
+            }
+            if (l.password.isEmpty() && (database.isEmpty() || isRemote(database)))
+                throw AdminError(
+                    QStringLiteral("No password for %1 on the server: give --sysdba-password-file FILE "
+                                   "(Debian's /etc/firebird/3.0/SYSDBA.password will do), set "
+                                   "TOLVAR_SYSDBA_PASSWORD, or give --sysdba-password-file - and type it")
+                        .arg(l.user));
             return l;
         };
+        auto newPassword = [&]() -> QString {
+            if (p.isSet(QStringLiteral("password-file")))
+                return readSecret(p.value(QStringLiteral("password-file")), QStringLiteral("password"))
+                    .password;
+            return qEnvironmentVariable("TOLVAR_ADMIN_PASSWORD");
+        };
 
-        if (command == QLatin1String("create")) {
+        if (command == QLatin1String("install")) {
+            needArgs(0, "--server HOST[/PORT] --dir FOLDER --admin NAME");
+            for (const char *option : { "server", "dir", "admin" }) {
+                if (p.value(QLatin1String(option)).trimmed().isEmpty())
+                    throw UsageError(
+                        QStringLiteral("install needs --server HOST[/PORT], --dir FOLDER and --admin NAME"));
+            }
+            InstallOptions o;
+            o.server = p.value(QStringLiteral("server"));
+            o.dir = p.value(QStringLiteral("dir"));
+            o.adminName = p.value(QStringLiteral("admin"));
+            o.adminCode = p.value(QStringLiteral("code"));
+            o.firstName = p.value(QStringLiteral("first-name"));
+            o.lastName = p.value(QStringLiteral("last-name"));
+            o.email = p.value(QStringLiteral("email"));
+            o.iniFile = p.isSet(QStringLiteral("ini")) ? p.value(QStringLiteral("ini")) : programIni();
+            o.updateUser = p.value(QStringLiteral("update-user"));
+            const Login login = sysdba(QString());
+            o.adminPassword = newPassword();
+            install(o, login, schemaDir(), out);
+        } else if (command == QLatin1String("create")) {
             needArgs(2, "KIND DATABASE");
             DatabaseKind kind;
             if (!parseKind(pos[0], &kind))
                 throw UsageError(QStringLiteral("Unknown kind \"%1\": common, company or updates").arg(pos[0]));
-            createDatabase(kind, pos[1], sysdba(), schemaDir());
-            out(QStringLiteral("Made the %1 database %2").arg(kindName(kind), normalizeDatabaseName(pos[1])));
+            const Login login = sysdba(pos[1]);
+            const QString dir = schemaDir();
+            out(QStringLiteral("Making the %1 database %2 from the schema scripts (this takes a while) ...")
+                    .arg(kindName(kind), normalizeDatabaseName(pos[1])));
+            QElapsedTimer timer;
+            timer.start();
+            createDatabase(kind, pos[1], login, dir);
+            out(QStringLiteral("Made the %1 database %2 (%3 s)")
+                    .arg(kindName(kind), normalizeDatabaseName(pos[1]))
+                    .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
         } else if (command == QLatin1String("create-user")) {
-            needArgs(2, "DATABASE USER");
-            QString password;
-            if (p.isSet(QStringLiteral("password-file")))
-                password = readSecret(p.value(QStringLiteral("password-file")), QStringLiteral("password"));
-            else
-                password = qEnvironmentVariable("TOLVAR_ADMIN_PASSWORD");
+            needArgs(2, "DATABASE USER --roles R1[,R2]");
+            const QStringList roles = splitList(p.value(QStringLiteral("roles")));
+            if (roles.isEmpty())
+                throw UsageError(
+                    QStringLiteral("create-user needs --roles: ADMINN for an administrator, ACCOUNTANT "
+                                   "for a bookkeeper (a user without a role could not sign in)"));
+            if (!isRemote(pos[0]))
+                throw AdminError(
+                    QStringLiteral("Database users are made on a server (host:path); the embedded engine "
+                                   "checks no password"));
+            const QString password = newPassword();
             if (password.isEmpty())
                 throw AdminError(QStringLiteral("No password for the new user: set TOLVAR_ADMIN_PASSWORD or give "
                                                 "--password-file FILE (\"-\" reads standard input)"));
-            const Login login = sysdba();
+            const Login login = sysdba(pos[0]);
+            // Nothing is made for a user who could not sign in.
+            checkSignInRoles(pos[0], login, roles);
             createUser(pos[0], login, pos[1], password);
             out(QStringLiteral("Made the database user %1").arg(pos[1].toUpper()));
-            const QStringList roles = splitList(p.value(QStringLiteral("roles")));
-            if (!roles.isEmpty()) {
-                grantRoles(pos[0], login, pos[1], roles);
-                out(QStringLiteral("Granted %1 to %2 in %3").arg(roles.join(QStringLiteral(", ")), pos[1].toUpper(), pos[0]));
-            }
+            grantRoles(pos[0], login, pos[1], roles);
+            out(QStringLiteral("Granted %1 to %2 in %3")
+                    .arg(roles.join(QStringLiteral(", ")).toUpper(), pos[1].toUpper(), pos[0]));
         } else if (command == QLatin1String("grant")) {
             needArgs(3, "DATABASE USER ROLES");
             const QStringList roles = splitList(pos[2]);
             if (roles.isEmpty())
                 throw UsageError(QStringLiteral("No roles given"));
-            grantRoles(pos[0], sysdba(), pos[1], roles);
-            out(QStringLiteral("Granted %1 to %2 in %3").arg(roles.join(QStringLiteral(", ")), pos[1].toUpper(), pos[0]));
+            grantRoles(pos[0], sysdba(pos[0]), pos[1], roles);
+            out(QStringLiteral("Granted %1 to %2 in %3")
+                    .arg(roles.join(QStringLiteral(", ")).toUpper(), pos[1].toUpper(), pos[0]));
         } else if (command == QLatin1String("add-user")) {
             needArgs(2, "DATABASE USER");
             if (!p.isSet(QStringLiteral("code")))
@@ -195,7 +350,7 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
             u.isAdmin = p.isSet(QStringLiteral("admin"));
             u.fullAccess = p.isSet(QStringLiteral("full-access"));
             u.ownEmployee = p.isSet(QStringLiteral("own-employee"));
-            addUser(pos[0], sysdba(), u);
+            addUser(pos[0], sysdba(pos[0]), u);
             out(QStringLiteral("User %1 (%2) is in %3").arg(pos[1].toUpper(), u.code, pos[0]));
         } else if (command == QLatin1String("register-company")) {
             needArgs(3, "DATABASE CODE USER");
@@ -207,7 +362,7 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
             c.chartId = p.value(QStringLiteral("chart"));
             const QString role = p.value(QStringLiteral("role"));
             const bool reader = p.isSet(QStringLiteral("reader"));
-            const Login login = sysdba();
+            const Login login = sysdba(pos[0]);
             registerCompany(pos[0], login, c, pos[2], role, reader);
             out(QStringLiteral("Company %1 is registered for %2 under role %3%4")
                     .arg(c.code, pos[2].toUpper(), role.toUpper(), reader ? QStringLiteral(" as a reader") : QString()));

@@ -13,13 +13,11 @@
 #include <QSaveFile>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 namespace admin {
 
 namespace {
-
-const char kCommonFile[] = "tolvar.fdb";
-const char kUpdatesFile[] = "FinUpdates.fdb";
-const char kChartId[] = "EE";
 
 struct DemoCompany
 {
@@ -40,7 +38,9 @@ struct DemoAccess
     bool reader;
 };
 
-QList<QPair<QString, QString>> demoChart()
+} // namespace
+
+QList<QPair<QString, QString>> startingChart()
 {
     return {
         {QStringLiteral("1000"), QStringLiteral("Kassa")},
@@ -56,6 +56,24 @@ QList<QPair<QString, QString>> demoChart()
         {QStringLiteral("6000"), QStringLiteral("Mitmesugused tegevuskulud")},
         {QStringLiteral("7000"), QStringLiteral("Tööjõukulud")},
     };
+}
+
+QString startingChartId()
+{
+    return QStringLiteral("EE");
+}
+
+QString startingChartName()
+{
+    return QStringLiteral("Eesti üldine kontoplaan");
+}
+
+namespace
+{
+
+QList<QPair<QString, QString>> demoChart()
+{
+    return startingChart();
 }
 
 // What every demo company's row says about the company itself.
@@ -80,7 +98,7 @@ QList<DemoCompany> demoCompanies()
 {
     return {
         {{QStringLiteral("DEMO1"), QStringLiteral("Demo Kaubandus"), QStringLiteral("OÜ"),
-          QStringLiteral("DEMO1.fdb"), QString::fromLatin1(kChartId)},
+          QStringLiteral("DEMO1.fdb"), startingChartId()},
          demoChart(),
          commonSettings() + QList<QPair<QString, QVariant>>{
              {QStringLiteral("REGNR"), QStringLiteral("10000001")},
@@ -98,7 +116,7 @@ QList<DemoCompany> demoCompanies()
          },
          {{0, QDate(2022, 12, 31)}}},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
-          QStringLiteral("DEMO2.fdb"), QString::fromLatin1(kChartId)},
+          QStringLiteral("DEMO2.fdb"), startingChartId()},
          demoChart().mid(0, 8),
          commonSettings() + QList<QPair<QString, QVariant>>{
              {QStringLiteral("REGNR"), QStringLiteral("10000002")},
@@ -194,8 +212,8 @@ void fillCommon(const QString &path)
         db::TransactionScope scope(t);
         db::SqlStatement s(&t);
         s.setSQL(QStringLiteral("INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES (:ID, :NIMI, 0)"));
-        s.ParamByName(QStringLiteral("ID")).setAsString(QString::fromLatin1(kChartId));
-        s.ParamByName(QStringLiteral("NIMI")).setAsString(QStringLiteral("Eesti üldine kontoplaan"));
+        s.ParamByName(QStringLiteral("ID")).setAsString(startingChartId());
+        s.ParamByName(QStringLiteral("NIMI")).setAsString(startingChartName());
         s.ExecQuery();
         s.Close();
         scope.commit();
@@ -269,8 +287,9 @@ void buildDatabase(DatabaseKind kind, const QString &path, const QString &schema
 } // namespace
 
 bool writeIniSection(const QString &iniFile, const QString &section,
-                     const QList<QPair<QString, QString>> &values)
+    const QList<QPair<QString, QString>> &values, bool privateFile)
 {
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QString text;
     {
         QFile f(iniFile);
@@ -345,16 +364,48 @@ bool writeIniSection(const QString &iniFile, const QString &section,
             changed = true;
         }
     }
-    if (!changed)
+    if (!changed) {
+        // A file that holds a password is for its owner only.
+        if (privateFile
+            && (QFileInfo(iniFile).permissions()
+                & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))) {
+            if (!QFile::setPermissions(iniFile, ownerOnly))
+                throw AdminError(QStringLiteral("Cannot make %1 readable for its owner only").arg(iniFile));
+            return true;
+        }
         return false;
+    }
 
     QSaveFile out(iniFile);
     if (!out.open(QIODevice::WriteOnly))
         throw AdminError(QStringLiteral("Cannot write %1: %2").arg(iniFile, out.errorString()));
+    // Mode 0600 before the first byte: the password is never readable by
+    // others, not even for a moment.
+    if (privateFile && ::fchmod(out.handle(), S_IRUSR | S_IWUSR) != 0)
+        throw AdminError(QStringLiteral("Cannot make %1 readable for its owner only").arg(iniFile));
     out.write((lines.join(eol) + eol).toUtf8());
     if (!out.commit())
         throw AdminError(QStringLiteral("Cannot write %1: %2").arg(iniFile, out.errorString()));
     return true;
+}
+
+QString readIniValue(const QString &iniFile, const QString &section, const QString &key)
+{
+    QFile f(iniFile);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    bool inSection = false;
+    for (QString line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            inSection = t.mid(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (inSection && eq >= 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
 }
 
 // What the demo databases were made from: the schema scripts and the demo's
@@ -398,8 +449,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
 
     DemoResult result;
     const QDir d(folder);
-    const QString common = d.filePath(QString::fromLatin1(kCommonFile));
-    QStringList demoFiles { common, d.filePath(QString::fromLatin1(kUpdatesFile)) };
+    const QString common = d.filePath(commonFileName());
+    QStringList demoFiles { common, d.filePath(updatesFileName()) };
     for (const DemoCompany &c : demoCompanies())
         demoFiles << d.filePath(c.company.fileName);
 
@@ -434,7 +485,7 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
                             .arg(path, c.company.code, c.company.name, c.company.legalForm)
                             .arg(c.chart.size());
     }
-    const QString updates = d.filePath(QString::fromLatin1(kUpdatesFile));
+    const QString updates = d.filePath(updatesFileName());
     if (!QFileInfo::exists(updates)) {
         buildDatabase(DatabaseKind::Updates, updates, schemaDir, nullptr);
         result.lines << QStringLiteral("Made the update database %1").arg(updates);

@@ -27,10 +27,30 @@ QString TempDir::filePath(const QString &name) const { return m_dir.filePath(nam
 
 bool TestServer::available()
 {
-    return !qEnvironmentVariable("TOLVAR_TEST_SERVER").isEmpty() && !sysdbaPassword().isEmpty();
+    QString missing;
+    if (address().isEmpty())
+        missing = QStringLiteral("its address is not known (TOLVAR_TEST_SERVER, or the file named by "
+                                 "TOLVAR_TEST_SERVER_ADDRESS_FILE: \"%1\")")
+                      .arg(qEnvironmentVariable("TOLVAR_TEST_SERVER_ADDRESS_FILE"));
+    else if (sysdbaPassword().isEmpty())
+        missing = QStringLiteral(
+            "its SYSDBA password cannot be read from \"%1\" (TOLVAR_TEST_SYSDBA_PASSWORD_FILE)")
+                      .arg(qEnvironmentVariable("TOLVAR_TEST_SYSDBA_PASSWORD_FILE"));
+    if (missing.isEmpty()) return true;
+    if (qEnvironmentVariable("TOLVAR_TEST_SERVER_REQUIRED") == QLatin1String("1"))
+        ADD_FAILURE() << "the test Firebird server that ctest starts (fbserver_start) is required here, but "
+                      << missing.toStdString();
+    return false;
 }
 
-QString TestServer::address() { return qEnvironmentVariable("TOLVAR_TEST_SERVER"); }
+QString TestServer::address()
+{
+    const QString given = qEnvironmentVariable("TOLVAR_TEST_SERVER");
+    if (!given.isEmpty()) return given;
+    QFile f(qEnvironmentVariable("TOLVAR_TEST_SERVER_ADDRESS_FILE"));
+    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
 
 QString TestServer::sysdbaPassword()
 {
@@ -139,5 +159,18 @@ std::unique_ptr<FreshDatabases> DatabaseSuite::s_databases;
 void DatabaseSuite::SetUpTestSuite() { s_databases = std::make_unique<FreshDatabases>(); }
 void DatabaseSuite::TearDownTestSuite() { s_databases.reset(); }
 FreshDatabases &DatabaseSuite::databases() { return *s_databases; }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 } // namespace testsupport

@@ -17,6 +17,10 @@ namespace testsupport {
 // The source tree (for db/ scripts and fixtures).
 QString sourceDir();
 QString fixturePath(const QString &name);   // tests/fixtures/<name>
+// A whole file's bytes (empty when it cannot be read); writing one fails the
+// running test when the file cannot be made.
+QByteArray readAll(const QString &path);
+void writeAll(const QString &path, const QByteArray &bytes);
 
 // A folder of its own for one test or suite, removed afterwards.
 class TempDir
@@ -30,14 +34,20 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The Firebird server that the test run started on 127.0.0.1.
+// The Firebird server that the test run started on 127.0.0.1
+// (tests/fbserver.sh, on a free port). Its address is read from the file the
+// server wrote (TOLVAR_TEST_SERVER_ADDRESS_FILE); TOLVAR_TEST_SERVER, when
+// set, names another server for a run by hand.
 struct TestServer
 {
+    // True when the server's address and SYSDBA password are known. A test
+    // program that CTest runs as a server test (TOLVAR_TEST_SERVER_REQUIRED)
+    // fails the running test when they are not, rather than letting it skip.
     static bool available();
-    static QString address();          // "127.0.0.1/3057"
+    static QString address(); // "127.0.0.1/<port>"
     static QString sysdbaPassword();
     static QString dataDir();          // a folder the server may create files in
-    // "127.0.0.1/3057:<dataDir>/<file>"
+    // "127.0.0.1/<port>:<dataDir>/<file>"
     static QString databaseName(const QString &file);
 };
 

@@ -4,12 +4,13 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/updatecheck.h"
+#include "common/services/tolvar2com.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/languagemodule.h"
 #include "common/shell/linkmessenger.h"
-#include "common/services/tolvar2com.h"
-#include "programs/rastel/mainwin/fmain.h"
+#include "common/shell/mailer.h"
 #include "platform/ui/uiservice.h"
+#include "programs/rastel/mainwin/fmain.h"
 
 #include <QApplication>
 #include <map>
@@ -93,6 +94,8 @@ int RunFinanceProgram(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvar Finants"));
     InstallErrorTexts();
+    // Attachment copies that a mail program of an earlier run has long taken.
+    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
         auto program = StartFinanceProgram();
         if (!program)

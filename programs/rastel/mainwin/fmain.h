@@ -123,6 +123,9 @@ public:
     void mnuKasutajaJuhendidAlgClick();
     void mnuLoendaDokumendiRead3Click();
     void mnuLoendaPerioodiKandedReadClick();
+    // "Seaded": the open company's parameters in the parameter editor,
+    // shown modally; read-only unless the connection's SQL role is "ADMINN".
+    void Seaded1Click();
     // --- end menus
 
     // --- links and idle handling (mainlinks.cpp) ----------------------------

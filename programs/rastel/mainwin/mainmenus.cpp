@@ -6,6 +6,7 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/kuupvahe.h"
 #include "common/shell/language.h"
+#include "common/shell/smalldialogs.h"
 #include "common/shell/smallwindows.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
@@ -50,6 +51,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Uusinstruktsioon1Click"), { &TfmMain::Uusinstruktsioon1Click } },
         { QStringLiteral("mnuKasutajaJuhendidAlgClick"), { &TfmMain::mnuKasutajaJuhendidAlgClick } },
         { QStringLiteral("mnuLoendaDokumendiRead3Click"), { &TfmMain::mnuLoendaDokumendiRead3Click } },
+        { QStringLiteral("Seaded1Click"), { &TfmMain::Seaded1Click } },
         { QStringLiteral("mnuLoendaPerioodiKandedReadClick"),
             { &TfmMain::mnuLoendaPerioodiKandedReadClick, [] { return bool(ShowTehtudKandeidRidu); } } },
     };
@@ -255,6 +257,14 @@ void TfmMain::mnuLoendaPerioodiKandedReadClick()
     // A count needs both ends of its period.
     if (!AskPeriod(QString(), QString(), QString(), start, end, true, true)) return;
     if (ShowTehtudKandeidRidu) ShowTehtudKandeidRidu(rtl::toQDate(start), rtl::toQDate(end));
+}
+
+void TfmMain::Seaded1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    TfmSetupParams form(this, &dm->dbFirma, ListReadOnly(QStringLiteral("Seaded1Click")) != 0);
+    ui::execModal(&form);
 }
 
 // --- helpers -----------------------------------------------------------------------

@@ -143,7 +143,7 @@ TEST(TransactionKinds, ACopiedLinkNeverStaysWithoutItsOwnership)
     for (const char *name : { "KONT_ID", "KONT_OMA", "EKR_VORMI_ID", "EKR_OMA", "TRYKIVORM_ID", "TRYKIVORM_OMA",
              "TRYKIVORM_ID_2", "TRYKIVORM_OMA_2", "TRYKIVORM_ID_3", "TRYKIVORM_OMA_3" })
         kind.addField(QLatin1String(name), db::FieldType::Integer);
-    kind.addField(QStringLiteral("MAN_TYYPLAUSEND"), db::FieldType::String, 250);
+    kind.addField(QStringLiteral("MAN_TYYPLAUSEND"), db::FieldType::Integer); // SMALLINT, 1: offered
     kind.CreateDataSet();
     kind.BeforePost = &TdmMainData::quInsTehLiikBeforePost;
     kind.Append();
@@ -184,4 +184,76 @@ TEST(TransactionKinds, DescribedLinkKinds)
     ASSERT_TRUE(TdmMainData::DescribeLinkedTransactionKind(1, id, name, own, count, caption));
     EXPECT_EQ(caption, QStringLiteral("Konteering"));
     EXPECT_FALSE(TdmMainData::DescribeLinkedTransactionKind(4, id, name, own, count, caption));
+}
+
+// TEH_LIIK has one shape in both databases (db/common/038_transkinds.sql):
+// a kind of the common database is copied into the company through
+// quInsTehLiik column for column, and the import definitions show its name.
+TEST_F(GeneralChart, ATransactionKindOfTheCommonDatabaseIsCopiedIntoTheCompany)
+{
+    commonSql(QStringLiteral("DELETE FROM IMP_TEHINGUD"));
+    commonSql(QStringLiteral("DELETE FROM IMP_DEFS"));
+    commonSql(QStringLiteral("DELETE FROM TEH_LIIK"));
+    commonSql(QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, KONT_ID, "
+                             "KONT_OMA, TRYKIVORM_ID_2, "
+                             "TRYKIVORM_OMA_2, MAN_TYYPLAUSEND, ISTAT_TEH_LIIK_KOOD) "
+                             "VALUES ('MYYK', 'Müügiarve', 'ARVE', 7, 0, 3, 0, 1, '11')"));
+    commonSql(
+        QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI) VALUES ('KASSA', 'Kassa')"));
+    commonSql(QStringLiteral("INSERT INTO IMP_DEFS (IMP_DEF_ID, IMP_DEF_NIMI) VALUES (1, 'Pank')"));
+    commonSql(QStringLiteral("INSERT INTO IMP_TEHINGUD (IMP_TEH_ID, IMP_DEF_ID, SYS_NIMI, TEH_LIIK_KOOD) "
+                             "VALUES (1, 1, 'MK', 'MYYK')"));
+    companySql("DELETE FROM TEH_LIIK");
+
+    // The general kinds with a posting description, and an import's kind by name.
+    db::Query &choice = dm->quValiImpTehinguLiik;
+    choice.Open();
+    ASSERT_EQ(choice.RecordCount(), 1);
+    EXPECT_EQ(choice.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString(), QStringLiteral("Müügiarve"));
+    choice.Close();
+    dm->quImpDefs.Open();
+    dm->quImpTehingud.Open();
+    ASSERT_EQ(dm->quImpTehingud.RecordCount(), 1);
+    EXPECT_EQ(dm->quImpTehingud.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString(),
+        QStringLiteral("Müügiarve"));
+    dm->quImpTehingud.Close();
+    dm->quImpDefs.Close();
+    dm->trImpordid.Rollback();
+
+    // Copied column for column into the company's TEH_LIIK.
+    db::Query source(&dm->dbMainData, &dm->trDefault);
+    source.setSQL(QStringLiteral("select * from TEH_LIIK where TEH_LIIK_KOOD = 'MYYK'"));
+    source.Open();
+    db::Query &target = dm->quInsTehLiik;
+    target.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(QStringLiteral("MYYK"));
+    target.Open();
+    EXPECT_TRUE(target.IsEmpty());
+    target.Append();
+    for (int i = 0; i < target.FieldCount(); ++i) {
+        db::Field *to = target.Fields(i);
+        db::Field *from = source.FindField(to->FieldName());
+        ASSERT_NE(from, nullptr) << to->FieldName().toStdString()
+                                 << " is not a column of the common TEH_LIIK";
+        to->setValue(from->Value());
+    }
+    target.Post();
+    dm->trBuild.Commit();
+    source.Close();
+
+    EXPECT_EQ(
+        companyRows("select TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, KONT_ID, KONT_OMA, TRYKIVORM_ID_2, "
+                    "TRYKIVORM_OMA_2, MAN_TYYPLAUSEND, ISTAT_TEH_LIIK_KOOD from TEH_LIIK"),
+        (QList<QVariantList> {
+            { QStringLiteral("MYYK"), QStringLiteral("Müügiarve"), QStringLiteral("ARVE").leftJustified(10),
+                7, 1, 3, 1, 1, QStringLiteral("11").leftJustified(10) } }));
+    // The same columns on both sides.
+    const char *columns = "select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                          "where RDB$RELATION_NAME = 'TEH_LIIK' order by RDB$FIELD_POSITION";
+    EXPECT_EQ(companyColumn(columns), commonColumn(columns));
+    EXPECT_TRUE(companyColumn(columns).contains(QStringLiteral("TEH_LIIK_NIMI")));
+    EXPECT_FALSE(companyColumn(columns).contains(QStringLiteral("NIMI")));
+    companySql("DELETE FROM TEH_LIIK");
+    commonSql(QStringLiteral("DELETE FROM IMP_TEHINGUD"));
+    commonSql(QStringLiteral("DELETE FROM IMP_DEFS"));
+    commonSql(QStringLiteral("DELETE FROM TEH_LIIK"));
 }

@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 
 #include <gtest/gtest.h>
@@ -261,4 +262,26 @@ TEST_F(SubAccounts, ACurrencyFromTheCommonListIsStoredOrUpdated)
     EXPECT_EQ(companyColumn("select NIMI || ':' || YMARDUSTAPSUS || ':' || YMARDUSTAPSUSSULA from VALUUTAD "
                             "where VAL_KOOD = 'NOK'"),
         QStringList { QStringLiteral("Norra kroon (NOK):0.100:0.050") });
+}
+
+TEST_F(SubAccounts, ATableWhoseNameHoldsAQuoteFollowsTheDeletionToo)
+{
+    // A table of the company's own that names sub-accounts; its name holds a
+    // double quote. It goes at the end, with the company closed.
+    companySql("CREATE TABLE \"AK\"\"VAHE\" (KONTO_NR VARCHAR(10), ALLKONTO_NR INTEGER)");
+    const auto dropTable = rtl::onScopeExit([this] {
+        TearDown();
+        companySql("DROP TABLE \"AK\"\"VAHE\"");
+    });
+    companySql("GRANT ALL ON \"AK\"\"VAHE\" TO ROLE ADMINN");
+    companySql("INSERT INTO ALLKONTOD VALUES ('4000', 1, 'A')");
+    companySql("INSERT INTO ALLKONTOD VALUES ('4000', 2, 'B')");
+    companySql("INSERT INTO \"AK\"\"VAHE\" VALUES ('4000', 1)");
+    companySql("INSERT INTO \"AK\"\"VAHE\" VALUES ('4000', 3)");
+
+    ui::ScriptedScope boxes;
+    EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("4000"), 1, QStringLiteral("B"), 2, 0));
+    EXPECT_TRUE(boxes->texts().isEmpty()) << qPrintable(boxes->texts().join('\n'));
+    EXPECT_EQ(companyColumn("select KONTO_NR || '/' || ALLKONTO_NR from \"AK\"\"VAHE\" order by ALLKONTO_NR"),
+        (QStringList { QStringLiteral("4000/2"), QStringLiteral("4000/3") }));
 }

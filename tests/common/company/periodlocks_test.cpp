@@ -135,6 +135,12 @@ public:
         site = new Installation;
         site->addCompany(
             QStringLiteral("ABC"), QStringLiteral("abc.fdb"), {}, QStringLiteral("HALDUR = 'ADMIN'"));
+        // A company without payroll, and one whose pay periods the
+        // accountants may not read.
+        site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
+            { QStringLiteral("DROP TABLE PALGA_PERIOODID") });
+        site->addCompany(QStringLiteral("REV"), QStringLiteral("rev.fdb"),
+            { QStringLiteral("REVOKE ALL ON PALGA_PERIOODID FROM ROLE ACCOUNTANT") });
         site->commonSql(QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) "
                                        "VALUES ('ABC', 0, '2020-12-31')"));
         site->commonSql(QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) "
@@ -304,4 +310,69 @@ TEST_F(LockDates, PayrollLockWaitsForConfirmedPayPeriods)
     EXPECT_EQ(boxes->texts(), QStringList { QStringLiteral("Palgaperioodid on kinnitamata!") });
     // Other add-on modules do not ask about pay periods.
     EXPECT_TRUE(dm->CheckLockRights(1, true, QDate(2021, 2, 28)));
+}
+
+namespace
+{
+
+// RAAMAT in the company under ACCOUNTANT, allowed to set lock dates.
+std::unique_ptr<TdmTolvarMainData> accountantIn(Installation &site, const QString &company)
+{
+    auto dm = site.signIn(QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"));
+    dm->OpenCompany(company, dm->UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
+    dm->UserIsAdmin = true;
+    return dm;
+}
+
+} // namespace
+
+TEST_F(LockDates, ACompanyWithoutPayrollHasNoPayPeriodsToConfirm)
+{
+    auto dm = accountantIn(*site, QStringLiteral("NOP"));
+    ASSERT_TRUE(dm->CompanyOpen);
+    ui::ScriptedScope boxes;
+    EXPECT_TRUE(dm->ArePayPeriodsConfirmed(QDate(2021, 2, 1)));
+    EXPECT_TRUE(dm->CheckLockRights(LockModulePayroll, true, QDate(2021, 2, 28)));
+    EXPECT_TRUE(boxes->shown().empty()) << boxes->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dm->trBuild.InTransaction());
+}
+
+TEST_F(LockDates, PayPeriodsThatCannotBeReadAreShownAndRefuseThePayrollLock)
+{
+    const QString shown = QStringLiteral("Palgaperioodide kinnitust ei õnnestunud kontrollida:\n");
+    const struct {
+        const char *name;
+        const char *company;
+        bool disconnect;
+    } cases[] = {
+        { "no right to read the pay periods", "REV", false },
+        { "no company connection", "ABC", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dm = accountantIn(*site, QLatin1String(c.company));
+        ASSERT_TRUE(dm->CompanyOpen);
+        if (c.disconnect) dm->dbFirma.Disconnect();
+        {
+            ui::ScriptedScope boxes;
+            EXPECT_FALSE(dm->ArePayPeriodsConfirmed(QDate(2021, 2, 1)));
+            ASSERT_EQ(boxes->messages().size(), 1u);
+            EXPECT_EQ(boxes->last().title, QStringLiteral("Viga"));
+            EXPECT_TRUE(boxes->last().text.startsWith(shown)) << boxes->last().text.toStdString();
+            EXPECT_GT(boxes->last().text.size(), shown.size());
+        }
+        {
+            // Only the error is said: whether the periods are confirmed is not known.
+            ui::ScriptedScope boxes;
+            EXPECT_FALSE(dm->CheckLockRights(LockModulePayroll, true, QDate(2021, 2, 28)));
+            EXPECT_EQ(boxes->titles(), QStringList { QStringLiteral("Viga") });
+            EXPECT_FALSE(boxes->texts().contains(QStringLiteral("Palgaperioodid on kinnitamata!")));
+        }
+        EXPECT_FALSE(dm->trBuild.InTransaction());
+        // Other modules and clearing the lock do not read the pay periods.
+        ui::ScriptedScope boxes;
+        EXPECT_TRUE(dm->CheckLockRights(LockModuleWarehouse, true, QDate(2021, 2, 28)));
+        EXPECT_TRUE(dm->CheckLockRights(LockModulePayroll, true, QDate()));
+        EXPECT_TRUE(boxes->shown().empty());
+    }
 }

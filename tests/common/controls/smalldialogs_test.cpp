@@ -2,8 +2,14 @@
 
 #include "common/shell/datekeywords.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/connection.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -304,4 +310,172 @@ TEST(SetupParams, AddDeleteOkAndCancel)
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(p.table.RecordCount(), 2);
     EXPECT_EQ(p.table.State(), db::DataSetState::Browse);
+}
+
+// --- the editor over the company database -------------------------------------------------
+
+namespace
+{
+
+using testsupport::FreshDatabases;
+
+// One fresh company database for the suite; every test starts from three
+// parameters stored out of name order and the generator at 500.
+class SetupParamsInDatabase : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_databases = std::make_unique<FreshDatabases>(
+            std::initializer_list<FreshDatabases::Kind> { FreshDatabases::Kind::Company });
+    }
+    static void TearDownTestSuite() { s_databases.reset(); }
+
+protected:
+    void SetUp() override
+    {
+        company = s_databases->connect(FreshDatabases::Kind::Company);
+        for (const char *sql : { "DELETE FROM SETUP_PARAMS",
+                 "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_COMMENT) "
+                 "VALUES (1, 'B_PARAM', 2, 'teine')",
+                 "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (2, 'C_PARAM', "
+                 "'kolmas')",
+                 "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) VALUES (3, 'A_PARAM', 1)",
+                 "ALTER SEQUENCE PARAM_ID_GEN RESTART WITH 500" })
+            testsupport::executeSql(*company, QString::fromLatin1(sql));
+    }
+    void TearDown() override { company.reset(); }
+
+    // What another connection sees: "id name int" per row, by name.
+    QStringList stored() const
+    {
+        auto other = s_databases->connect(FreshDatabases::Kind::Company);
+        QStringList rows;
+        for (const QVariantList &row : testsupport::selectRows(*other,
+                 QStringLiteral(
+                     "SELECT PARAM_ID, PARAM_NAME, PARAM_INT_VALUE FROM SETUP_PARAMS ORDER BY PARAM_NAME")))
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(row[0].toString(), row[1].toString().trimmed(), row[2].toString());
+        return rows;
+    }
+    // The grid as a user scrolls through it: every row fetched.
+    static QAbstractItemModel *grid(const TfmSetupParams &form)
+    {
+        QAbstractItemModel *model = form.DBGrid1->model();
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        return model;
+    }
+    // The grid's column of a field.
+    static int column(const TfmSetupParams &form, const char *field)
+    {
+        auto *model = static_cast<db::DataSetModel *>(form.DBGrid1->model());
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->fieldOfColumn(c)->FieldName() == QLatin1String(field)) return c;
+        return -1;
+    }
+    static QStringList shownNames(const TfmSetupParams &form)
+    {
+        QAbstractItemModel *model = grid(form);
+        QStringList names;
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, column(form, "PARAM_NAME")).data().toString().trimmed();
+        return names;
+    }
+
+    static std::unique_ptr<FreshDatabases> s_databases;
+    std::unique_ptr<db::Database> company;
+};
+
+std::unique_ptr<FreshDatabases> SetupParamsInDatabase::s_databases;
+
+} // namespace
+
+TEST_F(SetupParamsInDatabase, ListsTheParametersByNameInTheEditorsOwnTransaction)
+{
+    TfmSetupParams form(nullptr, company.get(), false);
+    ASSERT_TRUE(form.quSetupParams);
+    ASSERT_TRUE(form.trSetupParams);
+    EXPECT_TRUE(form.quSetupParams->Active());
+    EXPECT_TRUE(form.trSetupParams->InTransaction());
+    EXPECT_EQ(form.quSetupParams->transaction(), form.trSetupParams.get());
+    EXPECT_EQ(shownNames(form), (QStringList { "A_PARAM", "B_PARAM", "C_PARAM" }));
+    // The editor's columns, "Nimi" first; the key and the user stay hidden.
+    QStringList headers;
+    for (int c = 0; c < form.DBGrid1->model()->columnCount(); ++c)
+        headers << form.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList { "Nimi", "Integer", "Float", "String", "Kuupäev", "Selgitus" }));
+    EXPECT_EQ(grid(form)->index(1, column(form, "PARAM_COMMENT")).data().toString(), QStringLiteral("teine"));
+}
+
+TEST_F(SetupParamsInDatabase, SavesAnEditAndANewRowKeyedFromTheGenerator)
+{
+    ui::ScriptedScope boxes;
+    {
+        TfmSetupParams form(nullptr, company.get(), false);
+        QAbstractItemModel *model = grid(form);
+        ASSERT_TRUE(model->setData(model->index(1, column(form, "PARAM_INT_VALUE")), 20));
+
+        form.btLisa->click();
+        ASSERT_EQ(form.quSetupParams->State(), db::DataSetState::Insert);
+        form.quSetupParams->FieldByName(QStringLiteral("PARAM_NAME"))->setAsString(QStringLiteral("D_PARAM"));
+        form.quSetupParams->FieldByName(QStringLiteral("PARAM_INT_VALUE"))->setAsInteger(4);
+        // Not saved before OK.
+        EXPECT_EQ(stored(), (QStringList { "3 A_PARAM 1", "1 B_PARAM 2", "2 C_PARAM " }));
+        form.btOk->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.quSetupParams->FieldByName(QStringLiteral("PARAM_ID"))->AsInteger(), 501);
+        // The transaction stays open for the next edit.
+        EXPECT_TRUE(form.trSetupParams->InTransaction());
+    }
+    EXPECT_TRUE(boxes->shown().empty()) << boxes->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), (QStringList { "3 A_PARAM 1", "1 B_PARAM 20", "2 C_PARAM ", "501 D_PARAM 4" }));
+
+    // A second editor shows what was saved, in name order.
+    TfmSetupParams again(nullptr, company.get(), false);
+    EXPECT_EQ(shownNames(again), (QStringList { "A_PARAM", "B_PARAM", "C_PARAM", "D_PARAM" }));
+}
+
+TEST_F(SetupParamsInDatabase, AFailedSaveKeepsTheEditorOpenAndCancelRollsBack)
+{
+    ui::ScriptedScope boxes;
+    TfmSetupParams form(nullptr, company.get(), false);
+    QAbstractItemModel *model = grid(form);
+    ASSERT_TRUE(model->setData(model->index(1, column(form, "PARAM_INT_VALUE")), 99));
+    boxes->answer(ui::mrYes);
+    form.quSetupParams->First(); // A_PARAM
+    form.btKustuta->click();
+
+    // A new row under a name that is taken.
+    form.btLisa->click();
+    form.quSetupParams->FieldByName(QStringLiteral("PARAM_NAME"))->setAsString(QStringLiteral("C_PARAM"));
+    boxes->clearShown();
+    form.btOk->click();
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    EXPECT_TRUE(boxes->last().text.contains(QLatin1String("UQ_SETUP_PARAMS_NAME")))
+        << boxes->last().text.toStdString();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.quSetupParams->State(), db::DataSetState::Insert);
+    EXPECT_EQ(stored(), (QStringList { "3 A_PARAM 1", "1 B_PARAM 2", "2 C_PARAM " }));
+
+    // Cancel undoes the edit and the delete as well.
+    form.btCancel->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.quSetupParams->State(), db::DataSetState::Browse);
+    EXPECT_EQ(shownNames(form), (QStringList { "A_PARAM", "B_PARAM", "C_PARAM" }));
+    EXPECT_EQ(grid(form)->index(1, column(form, "PARAM_INT_VALUE")).data().toInt(), 2);
+    EXPECT_EQ(stored(), (QStringList { "3 A_PARAM 1", "1 B_PARAM 2", "2 C_PARAM " }));
+}
+
+TEST_F(SetupParamsInDatabase, ReadOnlyEditorOffersNoChanges)
+{
+    TfmSetupParams form(nullptr, company.get(), true);
+    EXPECT_TRUE(form.quSetupParams->ReadOnly);
+    EXPECT_FALSE(form.btLisa->isEnabled());
+    EXPECT_FALSE(form.btKustuta->isEnabled());
+    QAbstractItemModel *model = grid(form);
+    EXPECT_FALSE(model->flags(model->index(0, column(form, "PARAM_INT_VALUE"))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(0, column(form, "PARAM_INT_VALUE")), 5));
+    form.btOk->click();
+    EXPECT_EQ(stored(), (QStringList { "3 A_PARAM 1", "1 B_PARAM 2", "2 C_PARAM " }));
 }

@@ -7,7 +7,9 @@ namespace
 {
 
 // References of company FIN: partner 1 is linked to sub-account 501,
-// partner 2 to 502, partner 3 to none.
+// partner 2 to 502, partner 3 to none; partner 4 is linked in two groups,
+// to 703 of the suppliers' group 3 (the row stored first) and to 504 of the
+// partners' group 1.
 class References : public FinanceSuite
 {
 protected:
@@ -21,6 +23,10 @@ protected:
             QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (1, 1, 501)"));
         companySql(
             QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (2, 1, 502)"));
+        companySql(
+            QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (4, 3, 703)"));
+        companySql(
+            QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (4, 1, 504)"));
         dm = openCompany();
         dm->trBaasAndmed.StartTransaction();
     }
@@ -165,6 +171,39 @@ TEST_F(References, ByPurchaseReferenceWithinTheSuppliersSubAccount)
     EXPECT_EQ(
         dm->FindOrCreateReferenceByPurchaseRef(QStringLiteral("INV-1"), 0, 0, QString(), t, QString(), true),
         0);
+}
+
+TEST_F(References, APartnerLinkedInSeveralGroupsFilesUnderItsPartnerSubAccount)
+{
+    reference(20, "504-D4", "NULL", nullptr, nullptr);
+    reference(21, "703-D5", "703", nullptr, nullptr);
+    db::Transaction &t = dm->trBaasAndmed;
+
+    // Made, attached and searched under 504 of group 1, never under 703.
+    const int made
+        = dm->FindOrCreateReferenceByCustomerRef(QStringLiteral("7001"), 0, 4, QString(), t, QString(), true);
+    ASSERT_GE(made, 100);
+    EXPECT_EQ(
+        row(made), (QVariantList { QStringLiteral("504-7001"), 504, 4, QStringLiteral("7001"), QVariant() }));
+    EXPECT_EQ(dm->FindOrCreateReferenceByCustomerRef(
+                  QStringLiteral("7002"), 0, 4, QStringLiteral("D4"), t, QString(), false),
+        20);
+    EXPECT_EQ(
+        row(20), (QVariantList { QStringLiteral("504-D4"), 504, 4, QStringLiteral("7002"), QVariant() }));
+
+    const int bought = dm->FindOrCreateReferenceByPurchaseRef(
+        QStringLiteral("INV-4"), 0, 4, QString(), t, QString(), true);
+    ASSERT_GE(bought, 100);
+    EXPECT_EQ(row(bought),
+        (QVariantList { QStringLiteral("504-INV-4"), 504, 4, QVariant(), QStringLiteral("INV-4") }));
+    EXPECT_EQ(
+        dm->FindOrCreateReferenceByPurchaseRef(QStringLiteral("INV-4"), 0, 4, QString(), t, QString(), false),
+        bought);
+    // The name of the other group's sub-account is not searched.
+    EXPECT_EQ(dm->FindOrCreateReferenceByPurchaseRef(
+                  QStringLiteral("INV-5"), 0, 4, QStringLiteral("D5"), t, QString(), false),
+        0);
+    EXPECT_EQ(row(21), (QVariantList { QStringLiteral("703-D5"), 703, QVariant(), QVariant(), QVariant() }));
 }
 
 TEST_F(References, BothReferencesDisagreeing)

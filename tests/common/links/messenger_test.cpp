@@ -1,12 +1,14 @@
 #include "common/shell/linkmessenger.h"
 
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace
@@ -53,6 +56,25 @@ public:
         m_process.start(peerPath(), { "send", folder, allowed, program, company, text, all ? "1" : "0" });
     }
 
+    // Announced, but never takes a link: its event loop does not run.
+    bool busy(const QString &folder, const QString &allowed, const QString &company = QString())
+    {
+        m_process.start(peerPath(), { "busy", folder, allowed, company });
+        return nextLine() == "READY";
+    }
+
+    // Ready to send the link, as the program the executable's name makes
+    // it; sends when go() is called.
+    bool sendOnInput(const QString &exe, const QString &folder, const QString &allowed,
+        const QString &program, const QString &text)
+    {
+        m_process.start(exe, { "send-on-input", folder, allowed, program, QString(), text, "0" });
+        return nextLine() == "READY";
+    }
+    void go() { m_process.write("\n"); }
+
+    qint64 pid() const { return m_process.processId(); }
+
     // The next output line; empty when none came in time.
     QString nextLine(int ms = 10000)
     {
@@ -65,7 +87,8 @@ public:
         return QString::fromUtf8(m_process.readLine()).chopped(1);
     }
 
-    // Lines that came without waiting for more.
+    // Lines that came without waiting for more. A receiver writes its line
+    // after it has answered: the sender may be back before it.
     QStringList linesSoFar(int settleMs = 300)
     {
         m_process.waitForReadyRead(settleMs);
@@ -108,7 +131,9 @@ QString link(const QString &program, const QString &company, const QString &text
 
 // Every test announces its programs in a folder of its own, starts programs
 // from another, and trusts the peer program; the settings go back to their
-// defaults afterwards.
+// defaults afterwards. Senders, this program and the peers, wait generously
+// for answers, so that a loaded test machine does not drop links; the tests
+// of the wait itself set it.
 class Links : public testing::Test
 {
 protected:
@@ -118,6 +143,8 @@ protected:
         TMessageSenderKelTs::SetLinkFolder(m_links.path());
         TMessageSenderKelTs::SetProgramFolder(m_programs.path());
         TMessageSenderKelTs::SetAllowedPrograms({ peerPath() });
+        TMessageSenderKelTs::SetReplyTimeout(kPatientWait);
+        qputenv("TOLVAR_LINKS_PEER_REPLY_MS", QByteArray::number(kPatientWait));
     }
     void TearDown() override
     {
@@ -125,7 +152,10 @@ protected:
         TMessageSenderKelTs::SetProgramFolder(QString());
         TMessageSenderKelTs::ResetAllowedPrograms();
         TMessageSenderKelTs::SetStartWait(15000);
+        TMessageSenderKelTs::SetReplyTimeout(TMessageSenderKelTs::kDefaultReplyTimeout);
+        qunsetenv("TOLVAR_LINKS_PEER_REPLY_MS");
     }
+    static constexpr int kPatientWait = 5000;
 
     QString folder() const { return m_links.path(); }
 
@@ -218,7 +248,12 @@ TEST_F(Links, SingleDeliveryStopsAtTheFirstInstanceAndDeliverToAllReachesEvery)
     EXPECT_EQ(messenger.SendLink("LINKS_PEER", "FIRMA", "LINKS_PEER/FIRMA/B", false, true), 0);
     EXPECT_EQ(messenger.DeliveryCount(), 2);
 
-    QStringList all = first.linesSoFar() + second.linesSoFar();
+    QStringList all;
+    QElapsedTimer timer;
+    timer.start();
+    while (all.size() < 3 && timer.elapsed() < 10000)
+        all += first.linesSoFar(50) + second.linesSoFar(50);
+    all += first.linesSoFar() + second.linesSoFar();
     all.sort();
     EXPECT_EQ(all,
         (QStringList { link("TEST_LINKS", "", "LINKS_PEER/FIRMA/A"),
@@ -358,7 +393,8 @@ TEST_F(Links, TheReceiverChecksEveryRequestItself)
         EXPECT_EQ(exchange(path, c.bytes), c.answer) << c.what;
 
     // Only the one good link reached the program, with its sender.
-    EXPECT_EQ(receiver.linesSoFar(), QStringList { link("RASTEL", "FIRMA", "LINKS_PEER?A=1") });
+    EXPECT_EQ(receiver.nextLine(), link("RASTEL", "FIRMA", "LINKS_PEER?A=1"));
+    EXPECT_TRUE(receiver.linesSoFar().isEmpty());
 }
 
 TEST_F(Links, AMissingProgramIsStartedFromTheProgramFolderAndGetsTheLink)
@@ -378,8 +414,10 @@ TEST_F(Links, AMissingProgramIsStartedFromTheProgramFolderAndGetsTheLink)
     qunsetenv("TOLVAR_LINKS_PEER_DIR");
     qunsetenv("TOLVAR_LINKS_PEER_ALLOW");
     qunsetenv("TOLVAR_LINKS_PEER_OUT");
+    // The started program answers first and writes its line after.
     QFile file(out);
-    for (int i = 0; i < 100 && !file.exists(); ++i)
+    for (int i = 0;
+         i < 100 && !(file.exists() && file.size() > 0 && testsupport::readAll(out).endsWith('\n')); ++i)
         QThread::msleep(50);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
@@ -523,6 +561,94 @@ TEST_F(Links, AnnouncementsLiveInAPrivateFolderUnderProgramAndCompany)
         TMessageSenderKelTs messenger;
         EXPECT_FALSE(messenger.IsRegistered()) << qPrintable(bad);
     }
+}
+
+TEST_F(Links, AReceiverThatNeverAnswersHoldsTheSenderOnlyBriefly)
+{
+    // The sender's window waits for every instance in turn: the wait is short.
+    ASSERT_LE(TMessageSenderKelTs::kDefaultReplyTimeout, 200);
+    TMessageSenderKelTs::SetReplyTimeout(TMessageSenderKelTs::kDefaultReplyTimeout);
+    Peer first, second;
+    ASSERT_TRUE(first.busy(folder(), selfPath(), "FIRMA"));
+    ASSERT_TRUE(second.busy(folder(), selfPath(), "FIRMA"));
+
+    TMessageSenderKelTs messenger;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(messenger.SendLink("LINKS_PEER", "FIRMA", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=1", false, true), 0);
+    const qint64 waited = timer.elapsed();
+    EXPECT_EQ(messenger.DeliveryCount(), 0);
+    // Two waits, not the seconds each that froze the window.
+    EXPECT_GE(waited, TMessageSenderKelTs::kDefaultReplyTimeout);
+    EXPECT_LT(waited, 2000);
+}
+
+TEST_F(Links, AReceiverThatDoesNotAnswerInTimeCountsAsAbsent)
+{
+    TMessageSenderKelTs::SetReplyTimeout(500);
+    Peer busy, answering;
+    ASSERT_TRUE(busy.busy(folder(), selfPath(), "FIRMA"));
+    ASSERT_TRUE(answering.receive(folder(), selfPath(), "FIRMA"));
+
+    // Of two instances with the company, the one that does not answer is
+    // passed over: the link reaches the other one only.
+    TMessageSenderKelTs messenger;
+    EXPECT_EQ(messenger.SendLink("links_peer", "firma", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=2", false, true), 0);
+    EXPECT_EQ(messenger.DeliveryCount(), 1);
+    EXPECT_EQ(answering.nextLine(), link("TEST_LINKS", "", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=2"));
+}
+
+TEST_F(Links, AProgramWhoseFileAnUpdateReplacedStillExchangesLinks)
+{
+    const QString info = installPeerAs("tolvarinfo");
+    const QString leasing = installPeerAs("tolvarliising");
+    TMessageSenderKelTs::ResetAllowedPrograms(); // the suite's programs in the program folder
+    Peer receiver, sender;
+    ASSERT_TRUE(receiver.receive(folder(), selfPath(), QString(), info));
+    ASSERT_TRUE(sender.sendOnInput(leasing, folder(), selfPath(), "TEST_LINKS", "TEST_LINKS?LEPING_ID=7"));
+
+    // The update writes each new file beside the running one and renames it
+    // over that.
+    for (const QString &path : { info, leasing }) {
+        const QString update = installPeerAs(QFileInfo(path).fileName() + ".new");
+        ASSERT_EQ(::rename(QFile::encodeName(update).constData(), QFile::encodeName(path).constData()), 0);
+    }
+    ASSERT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(receiver.pid())), info + " (deleted)");
+    EXPECT_EQ(TMessageSenderKelTs::ProcessExecutable(receiver.pid()), info);
+    EXPECT_EQ(TMessageSenderKelTs::ProcessExecutable(sender.pid()), leasing);
+
+    TMessageSenderKelTs messenger;
+    std::vector<Received> received;
+    messenger.SetReceiveHandler([&](const QString &p, const QString &c, const QString &t) {
+        received.push_back({ p, c, t });
+    });
+    // To the running old copy ...
+    EXPECT_EQ(messenger.SendLink("tolvarinfo", "", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5", false, false), 0);
+    EXPECT_EQ(messenger.DeliveryCount(), 1);
+    EXPECT_EQ(receiver.nextLine(), link("TEST_LINKS", "", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5"));
+    // ... and from one.
+    sender.go();
+    ASSERT_TRUE(sender.finishWithEvents());
+    EXPECT_EQ(sender.nextLine(), "RESULT 0 1");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].program, "TOLVARLIISING");
+    EXPECT_EQ(received[0].text, "TEST_LINKS?LEPING_ID=7");
+    EXPECT_EQ(messenger.RefusedCount(), 0);
+
+    // A program file removed and not replaced is no program of the suite.
+    ASSERT_TRUE(QFile::remove(info));
+    EXPECT_EQ(messenger.SendLink("tolvarinfo", "", "TOLVARINFO/AVA/INFOKILD?INFO_ID=6", false, false), 0);
+    EXPECT_EQ(messenger.DeliveryCount(), 0);
+    EXPECT_TRUE(receiver.linesSoFar().isEmpty());
+}
+
+TEST_F(Links, AProgramFileNamedLikeAGoneOneKeepsItsName)
+{
+    const QString odd = installPeerAs("links_peer (deleted)");
+    Peer receiver;
+    ASSERT_TRUE(receiver.receive(folder(), selfPath(), QString(), odd));
+    EXPECT_EQ(TMessageSenderKelTs::ProcessExecutable(receiver.pid()), odd);
+    EXPECT_TRUE(TMessageSenderKelTs::ProcessExecutable(999999999).isEmpty());
 }
 
 } // namespace

@@ -194,6 +194,25 @@ TEST(MakeTextCondition, LikeContainingAndQuoting)
             << c.text;
 }
 
+TEST(MakeTextParamCondition, TheSameFormsWithTheTextAsAParameter)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "", "" },
+        { "%a%", "N LIKE CAST(:P AS VARCHAR(3) CHARACTER SET UTF8)" },
+        { "%a", "N CONTAINING(CAST(:P AS VARCHAR(2) CHARACTER SET UTF8))" },
+        { "%%", "N CONTAINING(CAST(:P AS VARCHAR(2) CHARACTER SET UTF8))" },
+        { "%x' or 1=1 --%", "N LIKE CAST(:P AS VARCHAR(14) CHARACTER SET UTF8)" },
+        { "O'Brien", "N CONTAINING(CAST(:P AS VARCHAR(7) CHARACTER SET UTF8))" },
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(MakeTextParamCondition(QStringLiteral("N"), QString::fromUtf8(text), QStringLiteral("P")),
+            QString::fromUtf8(expected))
+            << text;
+    EXPECT_EQ(SqlTextParam(QStringLiteral("P"), QString()), "CAST(:P AS VARCHAR(1) CHARACTER SET UTF8)");
+    EXPECT_EQ(SqlTextParam(QStringLiteral("P"), QString(9000, 'x')),
+        "CAST(:P AS VARCHAR(8191) CHARACTER SET UTF8)");
+}
+
 TEST_F(ListBaseTest, RegisterAddsEditsAndDeletesRowsCommittingEachAtOnce)
 {
     std::unique_ptr<ProjList> list(makeList(true, 0));
@@ -457,6 +476,45 @@ TEST_F(ListBaseTest, SearchSettingsAreSavedBySearchesThatFindRowsAndLoadedByTheN
         list->btOtsi->click();
         EXPECT_EQ(list->codes().size(), 3);
     }
+}
+
+TEST_F(ListBaseTest, ASavedSortReachesTheSelectOnlyAsAFieldOfTheGridAscendingOrDescending)
+{
+    const QString section = QStringLiteral("LB_JARJESTUS");
+    std::unique_ptr<ProjList> list(makeList(false, 0, section));
+    list->btOtsi->click(); // the grid has shown its fields: KOOD and NIMI
+    struct Case {
+        const char *field, *order, *orderBy, *first;
+    };
+    const Case cases[] = {
+        { "NIMI", "DESC", "ORDER BY NIMI DESC", "6" },
+        { "nimi", " desc", "ORDER BY nimi DESC", "6" },
+        { "NIMI", "ASC", "ORDER BY NIMI ASC", "1" },
+        { "NIMI", "ASC; drop table LB_SEOS", "ORDER BY NIMI ASC", "1" },
+        { "KOOD", "DESC, (select 1 from rdb$database)", "ORDER BY KOOD ASC", "1" },
+        { "KOOD", "", "ORDER BY KOOD ASC", "1" },
+        { "NIMETUS", "ASC", "", nullptr }, // a name, but no field of this grid
+        { "KOOD; drop table LB_SEOS", "ASC", "", nullptr },
+    };
+    for (const Case &c : cases) {
+        {
+            TUTF8IniFile ini(GetIniFileName());
+            ini.WriteString(section, QStringLiteral("SortedField"), QString::fromUtf8(c.field));
+            ini.WriteString(section, QStringLiteral("SortOrder"), QString::fromUtf8(c.order));
+        }
+        // Read as a derived list may read it, without the cleaning of the
+        // list's own loading: the clause is checked where it is built.
+        list->SaveList().LoadFromIni(section, GetIniFileName());
+        EXPECT_EQ(list->SortOrder(), QString::fromUtf8(c.order));
+        EXPECT_EQ(list->GetOrderBy(QString()), QString::fromUtf8(c.orderBy)) << c.field << " " << c.order;
+        list->btOtsi->click();
+        EXPECT_TRUE(m_boxes->messages().empty()) << qPrintable(m_boxes->texts().join('\n'));
+        const QStringList codes = list->codes();
+        EXPECT_EQ(codes.size(), 10) << c.field << " " << c.order;
+        if (c.first) EXPECT_EQ(codes.value(0), QString::fromUtf8(c.first)) << c.field << " " << c.order;
+    }
+    EXPECT_EQ(testsupport::selectColumn(*m_check, QStringLiteral("select count(*) from LB_SEOS")),
+        QStringList { QStringLiteral("0") });
 }
 
 TEST_F(ListBaseTest, SearchSettingsGoToTheCompanyFileWhenThePreferenceSaysSo)

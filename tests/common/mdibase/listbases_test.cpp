@@ -207,6 +207,34 @@ TEST_F(ListBasesTest, ListFilterSortAndPrint)
     EXPECT_EQ(TxtPrintExport().Title, "Puudumised");
 }
 
+TEST_F(ListBasesTest, ListSortsByATitleClickAfterAColumnWasDragged)
+{
+    auto *w = new TfmProovNimekiri;
+    w->ShowInMdiArea(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QHeaderView *header = w->DBGrid1->horizontalHeader();
+    QWidget *titles = header->viewport();
+    const auto centre = [header](int column) {
+        return QPoint(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    };
+
+    // NIMI is dragged by its title to the right of VANUS.
+    const QPoint target(
+        header->sectionViewportPosition(1) + header->sectionSize(1) - 2, header->height() / 2);
+    QTest::mousePress(titles, Qt::LeftButton, {}, centre(0));
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(titles, centre(0) + (target - centre(0)) * step / 4);
+    QTest::mouseRelease(titles, Qt::LeftButton, {}, target);
+    ASSERT_EQ(header->visualIndex(0), 1) << "the drag did not move the column";
+    EXPECT_EQ(w->rows.sortFields(), QString()) << "the drag sorted";
+
+    // The next click on a title sorts.
+    QTest::mouseClick(titles, Qt::LeftButton, {}, centre(0));
+    EXPECT_EQ(w->rows.sortFields(), "NIMI");
+    EXPECT_EQ(column(w->rows, QStringLiteral("NIMI")).toStdString(), "Aadu,Mari,Toomas");
+}
+
 TEST_F(ListBasesTest, ReportSortsByTitleClicksAndCtrlA)
 {
     auto *w = new TfmProovAruanne;

@@ -4,6 +4,7 @@
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/params/paramsfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +216,208 @@ TEST(FieldHandlers, CodedFieldStoresTheTypedTextAsItIs)
     row["CODE"].OnSetText = [&dm](db::Field &f, const QString &t) { dm.OnSetInputTextCheck(f, t); };
     row["CODE"].setText(QStringLiteral("  EE12 "));
     EXPECT_EQ(row["CODE"].AsString(), QStringLiteral("  EE12 "));
+}
+
+// --- the handlers bound on the module's own datasets -------------------------------
+
+namespace
+{
+
+using DataSetOf = db::DataSet &(*)(TdmTolvarMainData &);
+#define DATASET(n) #n, [](TdmTolvarMainData & dm) -> db::DataSet & { return dm.n; }
+
+enum class Handler {
+    JahEiShown, // OnBoolJahEiGetText only: 1 shows "Jah", 0 "Ei"; typed text is not taken as yes/no
+    JahEiTyped, // OnBoolJahEiGetText and MyBoolFieldSetText
+    DateText, // OnDateFieldSetText: "24. 12. 2020" is the 24th of December 2020
+    NumberText, // OnNumericFieldSetText: "1 200,75" is 1200.75, "," being the thousands separator
+    ReferenceLength, // OnVIITE_NR_PIKKUSSetText: 4 to 20, else the Part's message
+};
+
+const struct FieldBinding {
+    const char *dataset;
+    DataSetOf get;
+    const char *field;
+    Handler handler;
+} FieldBindings[] = {
+    { DATASET(quFirmad), "STAATUS", Handler::JahEiShown },
+    { DATASET(quFirmad), "ON_TEST_DEMO_MUU", Handler::JahEiShown },
+    { DATASET(quFirmad), "FIR_LISATUD", Handler::DateText },
+    { DATASET(quFirmad), "KONTOKL_KOHUST_RANGE_ALATES", Handler::DateText },
+    { DATASET(quFirmad), "KMREG_KUUP", Handler::DateText },
+    { DATASET(quFirmad), "KMREG_KUSTUT_KUUP", Handler::DateText },
+    // The Part's HALDAB_ALATES, ASENDAB_ALATES and ASENDAB_KUNI as the schema names them.
+    { DATASET(quFirmad), "HALDUR_ALATES", Handler::DateText },
+    { DATASET(quFirmad), "ASENDUSHALDUR_ALATES", Handler::DateText },
+    { DATASET(quFirmad), "ASENDUSHALDUR_KUNI", Handler::DateText },
+    { DATASET(quFirmad), "AKTSIAD_VAARTUS", Handler::NumberText },
+    { DATASET(quFirmad), "AKTSIAD_VAARTUS_REGTA", Handler::NumberText },
+    { DATASET(quFirmad), "VIITE_NR_PIKKUS", Handler::ReferenceLength },
+    { DATASET(quAktiivneFirma), "STAATUS", Handler::JahEiShown },
+    { DATASET(quAktiivneFirma), "VIITE_NR_PIKKUS", Handler::ReferenceLength },
+    { DATASET(quMaksuLiigid), "ON_PALGAORDERI_MAKS", Handler::JahEiShown },
+    { DATASET(quMaksuLiigid), "PEETAKSE_KINNI", Handler::JahEiShown },
+    { DATASET(quMaksuLiigid), "ENNE_MAKSUVABA_TULU", Handler::JahEiShown },
+    { DATASET(quFirKontIsik), "ON_ESINDUSOIGUS", Handler::JahEiTyped },
+    { DATASET(quFirKontIsik), "SAAB_MASSPOSTITUSI", Handler::JahEiTyped },
+    // The Part's MA_ALGUS and MA_LOPP as the schema names them.
+    { DATASET(quFirMajAastad), "ALGUS", Handler::DateText },
+    { DATASET(quFirMajAastad), "LOPP", Handler::DateText },
+    { DATASET(quFirPvArveleAlamp), "KEHTIV_ALATES", Handler::DateText },
+    { DATASET(quFirPvArveleAlamp), "SUMMA", Handler::NumberText },
+    { DATASET(quPohivaraGrYld), "YLDINE_KASULIK_ELUIGA", Handler::NumberText },
+    { DATASET(quPohivaraGrYld), "EELD_JAAK_VAART_PROTS", Handler::NumberText },
+    { DATASET(quPohivaraGr), "YLDINE_KASULIK_ELUIGA", Handler::NumberText },
+    { DATASET(quPohivaraGr), "EELD_JAAK_VAART_PROTS", Handler::NumberText },
+};
+
+// The datasets whose inserts post their master first (PostMasterBeforeDetailChange).
+const struct DetailBinding {
+    const char *dataset;
+    DataSetOf get;
+} PostMasterBindings[] = {
+    { DATASET(quFirHaldurAjal) },
+    { DATASET(quFirKontrollijaAjal) },
+    { DATASET(quFirVolikirjad) },
+    { DATASET(quFirKontIsik) },
+    { DATASET(quFirMajAastad) },
+    { DATASET(quFirMaksuLiigid) },
+    { DATASET(quMaksuLiigiArvut) },
+    { DATASET(quTsdMain) },
+    { DATASET(quTsdMainDet) },
+    { DATASET(quTsdLisa1) },
+    { DATASET(quLubatRvkDeb) },
+    { DATASET(quLubatRvkKre) },
+};
+
+#undef DATASET
+
+class FieldHandlerBindings : public ParamsDatabase
+{
+protected:
+    // Opens the dataset the way the program does: the company card's lists
+    // with the company list, the others by themselves.
+    void open(const char *name, db::DataSet &dataSet)
+    {
+        if (dataSet.Active()) return;
+        const QString n = QString::fromLatin1(name);
+        if (n == QStringLiteral("quAktiivneFirma"))
+            dm->quAktiivneFirma.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(QStringLiteral("ABC"));
+        if (n.startsWith(QStringLiteral("quFir"))) dm->OpenCompanyList();
+        if (!dataSet.Active()) dataSet.Open();
+    }
+};
+
+} // namespace
+
+TEST_F(FieldHandlerBindings, EveryFieldOfThePartHasItsHandler)
+{
+    rtl::FormatSettingsGuard guard;
+    rtl::formatSettings().DateSeparator = QLatin1Char('.');
+    rtl::formatSettings().ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    // Inputs that the fields' own conversion reads otherwise: it takes
+    // "24. 12. 2020" for no date and "1 200,75" for 120075.
+    rtl::formatSettings().DecimalSeparator = QLatin1Char('.');
+    rtl::formatSettings().ThousandSeparator = QLatin1Char(',');
+
+    for (const FieldBinding &b : FieldBindings) {
+        const std::string where = std::string(b.dataset) + "." + b.field;
+        db::DataSet &ds = b.get(*dm);
+        open(b.dataset, ds);
+        ASSERT_TRUE(ds.Active()) << where;
+        db::Field *f = ds.FindField(QString::fromLatin1(b.field));
+        ASSERT_NE(f, nullptr) << where;
+        ds.Append();
+        try {
+            switch (b.handler) {
+            case Handler::JahEiShown:
+                f->setAsInteger(1);
+                EXPECT_EQ(f->Text(true), QStringLiteral("Jah")) << where;
+                EXPECT_EQ(f->Text(false), QStringLiteral("1")) << where;
+                f->setAsInteger(0);
+                EXPECT_EQ(f->Text(true), QStringLiteral("Ei")) << where;
+                EXPECT_FALSE(f->OnSetText) << where << ": shown as Jah/Ei, not typed";
+                break;
+            case Handler::JahEiTyped:
+                f->setText(QStringLiteral("jah"));
+                EXPECT_EQ(f->AsInteger(), 1) << where;
+                EXPECT_EQ(f->Text(true), QStringLiteral("Jah")) << where;
+                f->setText(QStringLiteral("Ei"));
+                EXPECT_EQ(f->AsInteger(), 0) << where;
+                EXPECT_EQ(f->Text(true), QStringLiteral("Ei")) << where;
+                f->setText(QStringLiteral(" "));
+                EXPECT_TRUE(f->IsNull()) << where;
+                break;
+            case Handler::DateText:
+                f->setText(QStringLiteral(" 24. 12. 2020 "));
+                EXPECT_EQ(f->AsDate(), QDate(2020, 12, 24)) << where;
+                f->setText(QStringLiteral("1/2-2021"));
+                EXPECT_EQ(f->AsDate(), QDate(2021, 2, 1)) << where;
+                break;
+            case Handler::NumberText:
+                f->setText(QStringLiteral("1 200,75"));
+                EXPECT_DOUBLE_EQ(f->AsFloat(), 1200.75) << where;
+                f->setText(QStringLiteral(",5"));
+                EXPECT_DOUBLE_EQ(f->AsFloat(), 0.5) << where;
+                break;
+            case Handler::ReferenceLength: {
+                f->setAsInteger(10);
+                {
+                    ui::ScriptedScope boxes;
+                    f->setText(QStringLiteral("3"));
+                    f->setText(QStringLiteral("25"));
+                    EXPECT_EQ(boxes->texts(),
+                        (QStringList { QStringLiteral("Viitenumbri pikkus peab olema 4...20 !"),
+                            QStringLiteral("Viitenumbri pikkus peab olema 4...20 !") }))
+                        << where;
+                }
+                EXPECT_EQ(f->AsInteger(), 10) << where;
+                f->setText(QStringLiteral("20"));
+                EXPECT_EQ(f->AsInteger(), 20) << where;
+                f->setText(QString());
+                EXPECT_TRUE(f->IsNull()) << where;
+                break;
+            }
+            }
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << where << ": " << e.what();
+        }
+        ds.Cancel();
+    }
+    dm->RollbackCompanyEdit(false);
+}
+
+TEST_F(FieldHandlerBindings, EveryDetailOfThePartPostsItsMasterBeforeAnInsert)
+{
+    for (const DetailBinding &b : PostMasterBindings) {
+        db::DataSet &detail = b.get(*dm);
+        ASSERT_TRUE(detail.BeforeInsert) << b.dataset;
+        // A stand-in master being edited: the detail's own event posts it.
+        db::MemTable master;
+        master.addField(QStringLiteral("X"), db::FieldType::Integer);
+        master.CreateDataSet();
+        master.Append();
+        master.FieldByName(QStringLiteral("X"))->setAsInteger(1);
+        db::DataSet *ownMaster = detail.master();
+        ASSERT_FALSE(detail.Active()) << b.dataset;
+        detail.setMaster(&master);
+        detail.BeforeInsert(detail);
+        EXPECT_EQ(master.State(), db::DataSetState::Browse) << b.dataset;
+        EXPECT_EQ(master.RecordCount(), 1) << b.dataset;
+        detail.setMaster(ownMaster);
+    }
+}
+
+TEST_F(FieldHandlerBindings, AContactOfACompanyBeingEditedPostsTheCompanyFirst)
+{
+    dm->OpenCompanyList(); // on the open company's row
+    ASSERT_EQ(
+        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("ABC"));
+    dm->quFirmad.Edit();
+    dm->quFirmad.FieldByName(QStringLiteral("MARGE"))->setAsString(QStringLiteral("muudetud"));
+    dm->quFirKontIsik.Append();
+    EXPECT_EQ(dm->quFirmad.State(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("MARGE"))->AsString(), QStringLiteral("muudetud"));
+    dm->quFirKontIsik.Cancel();
+    dm->RollbackCompanyEdit(false);
 }

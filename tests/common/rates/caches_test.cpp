@@ -65,6 +65,39 @@ TEST(CurrencyCache, UnknownCurrencyIsReportedAndAskedAgain)
     dm->CloseCompany();
 }
 
+TEST(CurrencyCache, ACurrencyOnlyTheCompanyKnowsHasANameButNoPrecision)
+{
+    auto dm = SignIn(QStringLiteral("RAT"));
+    Site().companySql(QStringLiteral("rat.fdb"),
+        QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('ISK', 'Islandi kroon')"));
+    if (dm->trBaasAndmed.InTransaction()) dm->trBaasAndmed.Rollback(); // the next read sees the new row
+
+    // The name does not depend on the common table's precision.
+    EXPECT_EQ(ErrorOf([&] { dm->GetCurrencyName(QStringLiteral(" ISK")); }), QString());
+    EXPECT_EQ(dm->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
+    const TValInfo *info = dm->FindValInfo(QStringLiteral("ISK"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Name, QStringLiteral("Islandi kroon"));
+    EXPECT_DOUBLE_EQ(info->Precision, 0);
+
+    // The precision of that currency is still refused, every time it is asked.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("ISK")); }),
+            QStringLiteral("Tundmatu valuuta 'ISK'"));
+    EXPECT_EQ(dm->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
+
+    // Once the common table has it, the cached record takes it.
+    Site().commonSql(QStringLiteral(
+        "INSERT INTO VALUUTAD (VAL_KOOD, NIMI, YMARDUSTAPSUS) VALUES ('ISK', 'Islandi kroon', 1)"));
+    EXPECT_DOUBLE_EQ(dm->GetRoundingPrecision(QStringLiteral("ISK")), 1);
+    EXPECT_EQ(dm->FindValInfo(QStringLiteral("ISK")), info);
+    EXPECT_DOUBLE_EQ(info->Precision, 1);
+    Site().commonSql(QStringLiteral("DELETE FROM VALUUTAD WHERE VAL_KOOD = 'ISK'"));
+    Site().companySql(
+        QStringLiteral("rat.fdb"), QStringLiteral("DELETE FROM VALUUTAD WHERE VAL_KOOD = 'ISK'"));
+    dm->CloseCompany();
+}
+
 TEST(CountryCache, NamesFlagsAndVatNumbers)
 {
     auto dm = SignIn();
@@ -154,25 +187,33 @@ TEST(CorrectionAccounts, MostUsedOfTheOpenChart)
     auto dm = SignIn();
     EXPECT_EQ(dm->GetCorrIncomeAccount(), QString());
     EXPECT_EQ(dm->GetCorrExpenseAccount(), QString());
-    for (db::Query *q : { &dm->quKorrKontodTulu, &dm->quKorrKontodKulu }) {
-        q->ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(QStringLiteral("EST"));
-        q->Open();
-    }
+    // The module makes the lists details of the chart kinds: they answer for
+    // the current kind and follow it.
+    for (db::Query *q : { &dm->quKorrKontodMain, &dm->quKorrKontodTulu, &dm->quKorrKontodKulu })
+        EXPECT_EQ(q->master(), &dm->quKPLiigid) << q->Name.toStdString();
+    db::Query &kinds = dm->quKPLiigid;
+    kinds.Open();
+    // Chart ids are CHAR(10).
+    ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("EST").leftJustified(10)));
+    dm->quKorrKontodTulu.Open();
+    dm->quKorrKontodKulu.Open();
     EXPECT_EQ(dm->GetCorrIncomeAccount(), QStringLiteral("8510"));
     EXPECT_EQ(dm->GetCorrExpenseAccount(), QStringLiteral("8600"));
+    ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("MUU").leftJustified(10)));
+    EXPECT_EQ(dm->GetCorrIncomeAccount(), QStringLiteral("9998"));
+    EXPECT_EQ(dm->GetCorrExpenseAccount(), QStringLiteral("9999"));
     dm->quKorrKontodTulu.Close();
     EXPECT_EQ(dm->GetCorrIncomeAccount(), QString());
+    kinds.Close();
 }
 
 TEST(CorrectionAccounts, NewRowTakesTheChartAndNeedsAnAccount)
 {
     auto dm = SignIn();
-    db::Query kinds(&dm->dbMainData, &dm->trDefault);
-    kinds.setSQL(QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP order by KPLAAN_ID"));
+    db::Query &kinds = dm->quKPLiigid; // the module's master of the list
     kinds.Open();
     // Chart ids are CHAR(10).
     ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("MUU").leftJustified(10)));
-    dm->quKorrKontodMain.setMaster(&kinds);
     dm->quKorrKontodMain.Open();
     EXPECT_EQ(dm->quKorrKontodMain.RecordCount(), 1);
 
@@ -192,7 +233,6 @@ TEST(CorrectionAccounts, NewRowTakesTheChartAndNeedsAnAccount)
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(q.AsString(0).trimmed(), QStringLiteral("MUU"));
     q.Close();
-    dm->quKorrKontodMain.setMaster(nullptr);
 }
 
 TEST(TaxConstants, ValidOnTheDayInTheAskedCurrency)

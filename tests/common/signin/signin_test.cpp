@@ -165,17 +165,31 @@ TEST_F(EmbeddedSignIn, NoRowForTheUserGives2AndClosesTheConnection)
     EXPECT_FALSE(dm.quLogin.Active());
 }
 
-TEST_F(EmbeddedSignIn, ViewClosedUnderBothRolesPassesTheLastError)
+// A user with a row but no role that may read the login view: the system's
+// "tundmatu kasutaja", never the server's "no permission for SELECT access".
+TEST_F(EmbeddedSignIn, ViewClosedUnderBothRolesGives2)
 {
     TdmTolvarMainData dm;
-    try {
-        dm.DoLogin(QStringLiteral("ants"), QStringLiteral("x"), QString());
-        FAIL() << "no error";
-    } catch (const db::DbError &e) {
-        EXPECT_EQ(e.gdsCode(), db::gds::no_priv) << e.message().toStdString();
-    }
+    EXPECT_EQ(dm.DoLogin(QStringLiteral("ants"), QStringLiteral("x"), QString()), 2);
     EXPECT_FALSE(dm.dbMainData.Connected());
     EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(GetLoginErrorMessage(dm, 2), QStringLiteral("tundmatu kasutaja"));
+}
+
+// The connection error names the server and the database that were tried;
+// the other results keep their texts.
+TEST_F(EmbeddedSignIn, ConnectionErrorNamesServerAndDatabase)
+{
+    TdmTolvarMainData dm;
+    dm.MainServer = QStringLiteral("dbhost/3050");
+    dm.MainDatabase = QStringLiteral("/srv/tolvar/tolvar.fdb   ; kommentaar");
+    EXPECT_EQ(GetLoginErrorMessage(dm, 1),
+        QStringLiteral("tehniline viga, server ei tööta, puudub ühendus\n\nServer: dbhost/3050\n"
+                       "Andmebaas: /srv/tolvar/tolvar.fdb   ; kommentaar"));
+    dm.MainServer.clear();
+    EXPECT_TRUE(GetLoginErrorMessage(dm, 1).contains(QStringLiteral("Server: (puudub, kohalik andmebaas)")));
+    EXPECT_EQ(GetLoginErrorMessage(dm, 3), QStringLiteral("andmebaasi tee määramata"));
+    EXPECT_EQ(GetLoginErrorMessage(dm, 0), QStringLiteral("OK"));
 }
 
 TEST_F(EmbeddedSignIn, MissingMainDatabaseGives3AndTouchesNothing)

@@ -27,6 +27,7 @@ protected:
         s_file = new QString(QStringLiteral("signin-%1.fdb").arg(tag));
         s_accountant = new QString(QStringLiteral("RAAMATUP_%1").arg(tag));
         s_admin = new QString(QStringLiteral("JUHT_%1").arg(tag));
+        s_noRole = new QString(QStringLiteral("ROLLITA_%1").arg(tag));
         const QString name = TestServer::databaseName(*s_file);
         const admin::Login sysdba { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
         admin::createDatabase(admin::DatabaseKind::Common, name, sysdba, testsupport::schemaDir());
@@ -38,6 +39,8 @@ protected:
         } users[] = {
             { s_accountant, { QStringLiteral("ACCOUNTANT") }, false },
             { s_admin, { QStringLiteral("ADMINN"), QStringLiteral("ACCOUNTANT") }, true },
+            // Made past the tool's check: a row, a password, no role.
+            { s_noRole, {}, false },
         };
         for (const auto &u : users) {
             admin::createUser(name, sysdba, *u.name, password());
@@ -61,7 +64,7 @@ protected:
                     QStringLiteral("password=") + TestServer::sysdbaPassword(),
                     QStringLiteral("lc_ctype=UTF8") };
                 d.Connect();
-                for (const QString *user : { s_accountant, s_admin }) {
+                for (const QString *user : { s_accountant, s_admin, s_noRole }) {
                     try {
                         db::executeScript(d, QStringLiteral("drop user %1;").arg(*user));
                     } catch (const db::DbError &) {
@@ -74,7 +77,8 @@ protected:
         delete s_file;
         delete s_accountant;
         delete s_admin;
-        s_file = s_accountant = s_admin = nullptr;
+        delete s_noRole;
+        s_file = s_accountant = s_admin = s_noRole = nullptr;
     }
 
     void SetUp() override
@@ -104,11 +108,13 @@ protected:
     static QString *s_file;
     static QString *s_accountant;
     static QString *s_admin;
+    static QString *s_noRole;
 };
 
 QString *ServerSignIn::s_file = nullptr;
 QString *ServerSignIn::s_accountant = nullptr;
 QString *ServerSignIn::s_admin = nullptr;
+QString *ServerSignIn::s_noRole = nullptr;
 
 TEST_F(ServerSignIn, WrongPasswordGives2AtTheFirstRole)
 {
@@ -165,6 +171,21 @@ TEST_F(ServerSignIn, NoServerGives1)
     EXPECT_EQ(dm.DoLogin(*s_admin, password(), QString()), 1);
     EXPECT_FALSE(dm.dbMainData.Connected());
     EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+    // What the user is shown names the address that was tried.
+    const QString text = GetLoginErrorMessage(dm, 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("tehniline viga, server ei tööta, puudub ühendus")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Server: 127.0.0.1/%1").arg(port))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Andmebaas: ") + databasePath())) << text.toStdString();
+}
+
+// A user whom the server knows and who has a row, but no role: the sign-in
+// answers 2 ("tundmatu kasutaja"), not the server's "no permission".
+TEST_F(ServerSignIn, UserWithoutARoleGives2)
+{
+    TdmTolvarMainData dm;
+    EXPECT_EQ(dm.DoLogin(*s_noRole, password(), QString()), 2);
+    EXPECT_FALSE(dm.dbMainData.Connected());
 }
 
 TEST_F(ServerSignIn, ServerWithoutRedirectorStillSignsIn)

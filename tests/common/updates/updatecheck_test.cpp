@@ -345,3 +345,102 @@ TEST_F(UpdateCheck, TheUpdateDatabaseLiesBesideTheCommonOneBehindTheRedirector)
     EXPECT_ANY_THROW(updater.ConnectUpdateDb());
     EXPECT_EQ(encoded, QStringList { QStringLiteral("dbhost/3051|D:\\andmed\\FinUpdates.fdb") });
 }
+
+TEST_F(UpdateCheck, AnUpdateDatabaseWithoutDigestsReportsEachFileAndInstallsNothing)
+{
+    // An update database made before FILES had its digest column.
+    testsupport::FreshDatabases old({ testsupport::FreshDatabases::Kind::Updates });
+    {
+        auto owner = old.connect(testsupport::FreshDatabases::Kind::Updates);
+        testsupport::executeSql(*owner, QStringLiteral("ALTER TABLE FILES DROP CONSTRAINT CHK_FILES_SHA256"));
+        testsupport::executeSql(*owner, QStringLiteral("ALTER TABLE FILES DROP FILE_SHA256"));
+        const struct {
+            int id;
+            const char *name;
+            QByteArray bytes;
+        } rows[] = { { 1, "tvprog", programScript(V110, "program") },
+            { 2, "TolvarUpdater", programScript(V110, "updater") }, { 3, "data.txt", "andmed\n" } };
+        for (const auto &row : rows) {
+            db::Transaction t(owner.get());
+            db::TransactionScope scope(t);
+            db::Query q(owner.get(), &t);
+            q.setSQL(QStringLiteral("INSERT INTO FILES (FILE_ID, FILE_NAME, MAJORVERSION, MINORVERSION, "
+                                    "RELEASEVERSION, BUILDVERSION, FILE_BIN)\n"
+                                    "VALUES (:ID, :NAME, 1, 1, 0, 0, :BIN)"));
+            q.ParamByName(QStringLiteral("ID")).setAsInteger(row.id);
+            q.ParamByName(QStringLiteral("NAME")).setAsString(QString::fromLatin1(row.name));
+            q.ParamByName(QStringLiteral("BIN")).setAsBytes(row.bytes);
+            q.ExecSQL();
+            scope.commit();
+        }
+        testsupport::executeSql(*owner,
+            QStringLiteral(
+                "INSERT INTO INIUPDATES (FILE_ID, INIFILE_NAME, SECTION_NAME, KEY_NAME, KEY_VALUE) "
+                "VALUES (3, 'tolvarini.ini', 'Uus', 'Voti', 'v')"));
+    }
+    writeIni(IniKeyMainDatabase, old.dir() + QStringLiteral("/tolvar.fdb"));
+    const QByteArray oldProgram = programScript(V100, "program");
+    const QByteArray oldUpdater = programScript(V100, "updater");
+    writeFile(programPath(QStringLiteral("tvprog")), oldProgram, true);
+    writeFile(programPath(UpdaterProgramName), oldUpdater, true);
+
+    // The check itself goes through ...
+    EXPECT_TRUE(NeedsUpdate(QStringLiteral("tvprog"), true));
+    delete dmUpdater;
+    EXPECT_TRUE((*boxes)->shown().empty()) << (*boxes)->texts().join(QLatin1Char('|')).toStdString();
+
+    // ... and the program starts as it is, after the missing digest is said.
+    EXPECT_FALSE(CheckForUpdates(true, true));
+    EXPECT_EQ((*boxes)->texts(),
+        QStringList { QStringLiteral("Viga: faili 'tvprog' SHA-256 kontrollsumma puudub uuenduste "
+                                     "andmebaasist, uuendust ei paigaldatud!") });
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(readFile(programPath(QStringLiteral("tvprog"))), oldProgram);
+    EXPECT_EQ(readFile(programPath(UpdaterProgramName)), oldUpdater);
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("tvprog") + DownloadSuffix)));
+
+    // Any other file alike: not installed, and its ini values not applied.
+    (*boxes)->clearShown();
+    TdmUpdater updater;
+    EXPECT_FALSE(updater.UpdateFile(QStringLiteral("data.txt"), false, nullptr, true));
+    EXPECT_EQ((*boxes)->texts(),
+        QStringList { QStringLiteral("Viga: faili 'data.txt' SHA-256 kontrollsumma puudub uuenduste "
+                                     "andmebaasist, uuendust ei paigaldatud!") });
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("data.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("data.txt") + DownloadSuffix)));
+    EXPECT_EQ(readIni(QStringLiteral("Uus"), QStringLiteral("Voti")), QString());
+    updater.IBDatabase1.Disconnect();
+}
+
+TEST_F(UpdateCheck, IniValuesGoOnlyIntoIniFiles)
+{
+    const QByteArray program = programScript(V100, "tool");
+    writeFile(programPath(QStringLiteral("tool")), program, true);
+    writeFile(programPath(QStringLiteral("seaded.conf")), "[S]\nK=vana\n", false);
+    addFile({ 8, QStringLiteral("data.txt"), V110, QByteArrayLiteral("andmed\n") });
+    const QStringList refused = { QStringLiteral("tool"), QStringLiteral("seaded.conf"),
+        QStringLiteral("tolvarini.ini.sh"), QStringLiteral("data.txt"), QStringLiteral("sub/") };
+    addIniUpdate(8, QStringLiteral("tolvarini.ini"), QStringLiteral("S"), QStringLiteral("K"),
+        QStringLiteral("esimene"));
+    for (const QString &name : refused)
+        addIniUpdate(8, name, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+    addIniUpdate(
+        8, QStringLiteral("Muu.INI"), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("suur"));
+
+    TdmUpdater updater;
+    EXPECT_TRUE(updater.UpdateFile(QStringLiteral("data.txt"), false, nullptr, true));
+
+    // Each refused row says so; the rows around them are applied.
+    QStringList expected;
+    for (const QString &name : refused)
+        expected << QStringLiteral("Viga: fail '%1' ei ole ini-fail (*.ini), muudatust ei tehtud!").arg(name);
+    EXPECT_EQ((*boxes)->texts(), expected);
+    EXPECT_EQ(readIni(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("esimene"));
+    EXPECT_EQ(TIniFile(programPath(QStringLiteral("Muu.INI")))
+                  .ReadString(QStringLiteral("S"), QStringLiteral("K"), {}),
+        QStringLiteral("suur"));
+    EXPECT_EQ(readFile(programPath(QStringLiteral("tool"))), program);
+    EXPECT_EQ(readFile(programPath(QStringLiteral("seaded.conf"))), QByteArrayLiteral("[S]\nK=vana\n"));
+    EXPECT_EQ(readFile(programPath(QStringLiteral("data.txt"))), QByteArrayLiteral("andmed\n"));
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("tolvarini.ini.sh"))));
+}

@@ -151,6 +151,37 @@ TEST_F(ValiFirma, WithoutCodeTheUserSearchesByNameAsTypedAndChooses)
     }
 }
 
+TEST_F(ValiFirma, TypedValuesAreBoundAsParametersNeverWrittenIntoTheStatement)
+{
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    struct Case {
+        QString code, name;
+        int rows;
+    };
+    const Case cases[] = {
+        { "", "'brien", 1 }, { "ob", "O'Brien", 1 }, { "OB' OR '1'='1", "", 0 }, { "", "x' OR '1'='1", 0 },
+        { "", "'", 1 }, { "ABCDEFGHIJKL", "", 0 }, // longer than any code
+        { "", QString(300, QLatin1Char('o')), 0 }, // longer than any name
+    };
+    boxes->answerModal([&](QDialog &dialog) {
+        auto &chooser = static_cast<TfmValiFirma &>(dialog);
+        for (const Case &c : cases) {
+            chooser.edKood->setText(c.code);
+            chooser.edNimi->setText(c.name);
+            chooser.btOtsi->click();
+            EXPECT_EQ(gridRows(dialog), c.rows) << qPrintable(c.code) << " / " << qPrintable(c.name);
+            const QString sql = m_dm->quKasutajaFirma.sqlText();
+            EXPECT_FALSE(sql.contains(QLatin1Char('\''))) << qPrintable(sql);
+        }
+        dialog.reject();
+    });
+    TfmValiFirma chooser;
+    EXPECT_FALSE(chooser.SelectCompany(QString(), false));
+    EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
+    EXPECT_TRUE(boxes->problems().isEmpty()) << qPrintable(boxes->problems().join('\n'));
+}
+
 TEST_F(ValiFirma, TheGridShowsCodeAndNameOnly)
 {
     ui::ScriptedScope boxes;

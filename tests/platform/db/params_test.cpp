@@ -35,6 +35,27 @@ TEST(ParseParams, MarkersOutsideQuotesAndComments)
     }
 }
 
+TEST(QuoteLiteral, QuotesAroundAndEveryQuoteInsideDoubled)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "", "''" },
+        { "abc", "'abc'" },
+        { "it's", "'it''s'" },
+        { "'", "''''" },
+        { "''", "''''''" },
+        { "'; drop table T; --", "'''; drop table T; --'" },
+        { "a\"b", "'a\"b'" },
+        { ":NOT a param", "':NOT a param'" },
+        { "õäöü €", "'õäöü €'" },
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(QuoteLiteral(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
+    // The parameter scanner sees one literal and no parameter in it.
+    const ParsedSql p = parseParams(
+        QStringLiteral("select ") + QuoteLiteral(QStringLiteral("x' :Y '")) + QStringLiteral(" from T"));
+    EXPECT_TRUE(p.names.isEmpty());
+}
+
 TEST(ParseParams, RepeatedNameIsOneParameter)
 {
     const ParsedSql p = parseParams(QStringLiteral("where A = :x or B = :X or C = :y"));

@@ -1,5 +1,6 @@
 #include "dbfixture.h"
 
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -296,4 +297,19 @@ TEST_F(StatementTest, ParamCheckOffForExecuteBlock)
                             "begin X = :Y * 2; suspend; end"));
     s.ExecQuery();
     EXPECT_EQ(s.AsInteger(QStringLiteral("X")), 10);
+}
+
+TEST_F(StatementTest, AQuotedLiteralReadsBackAsTheText)
+{
+    const QString texts[] = { QStringLiteral("it's"), QStringLiteral("'"), QStringLiteral("'' or 1=1 --"),
+        QStringLiteral("a\"b :X õ€"), QString() };
+    for (const QString &text : texts) {
+        SqlStatement s(m_t.get());
+        s.ParamCheck = false;
+        s.setSQL(QStringLiteral("select cast(") + QuoteLiteral(text)
+            + QStringLiteral(" as varchar(40)) from rdb$database"));
+        s.ExecQuery();
+        ASSERT_FALSE(s.Eof()) << qPrintable(text);
+        EXPECT_EQ(s.AsString(0), text);
+    }
 }

@@ -104,16 +104,20 @@ TEST_F(AdminServer, WrongPasswordIsTheLoginError)
     }
 }
 
-TEST_F(AdminServer, PasswordNeverShowsInAnError)
+TEST_F(AdminServer, SecondUserOfTheSameNameIsRefusedInOurWords)
 {
     const QString user = newUser(QStringLiteral("KATI"));
     const QString password = QStringLiteral("Salajane77");
     admin::createUser(common, sysdba, user, password);
+    EXPECT_TRUE(admin::userExists(common, sysdba, user));
     try {
         admin::createUser(common, sysdba, user, password);
         FAIL() << "the same user was made twice";
-    } catch (const db::DbError &e) {
+    } catch (const admin::AdminError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("already has a database user %1").arg(user)))
+            << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(password)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("PLG$"))) << e.message().toStdString();
     }
 }
 

@@ -204,15 +204,84 @@ TEST_F(CommonDb, RegistrationRefusesBadInput)
 }
 
 // Two rows for one database user would give sign-in two rows to choose from.
+// The tool says so in its own words.
 TEST_F(CommonDb, OneRowPerDatabaseUser)
 {
     try {
         admin::addUser(dbs->path(DatabaseKind::Common), admin::Login(),
                        {QStringLiteral("M2"), QStringLiteral("Mari"), QStringLiteral("Teine"), QString(), QString(), false, false, false});
         FAIL() << "a second row for MARI was accepted";
-    } catch (const db::DbError &e) {
-        // A unique index, not a constraint, answers "attempt to store duplicate value".
-        EXPECT_EQ(e.gdsCode(), 335544349L) << e.message().toStdString();
+    } catch (const admin::AdminError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("already has a row in KASUTAJAD")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("attempt to store"))) << e.message().toStdString();
+    }
+}
+
+// A chart kind that the common database lacks is named, with the kinds it
+// has, before any row is written.
+TEST_F(CommonDb, UnknownChartKindIsNamed)
+{
+    const QString common = dbs->path(DatabaseKind::Common);
+    try {
+        admin::registerCompany(common, admin::Login(),
+            { QStringLiteral("FFF"), QStringLiteral("Foo"), QString(), QStringLiteral("fff.fdb"),
+                QStringLiteral("EE") },
+            QStringLiteral("MARI"), QStringLiteral("ADMINN"), false);
+        FAIL() << "an unknown chart kind was accepted";
+    } catch (const admin::AdminError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Chart kind EE is not in KPLAAN_TYYP")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("RIIK"))) << e.message().toStdString();
+    }
+    auto owner = dbs->connect(DatabaseKind::Common);
+    EXPECT_EQ(selectColumn(*owner, QStringLiteral("SELECT COUNT(*) FROM FIRMAD WHERE FIR_KOOD = 'FFF'")),
+        QStringList { QStringLiteral("0") });
+}
+
+// A role that the database does not define is refused by name; nothing is
+// granted.
+TEST_F(CommonDb, UnknownRoleIsRefusedByName)
+{
+    const QString common = dbs->path(DatabaseKind::Common);
+    try {
+        admin::grantRoles(common, admin::Login(), QStringLiteral("JURI"),
+            { QStringLiteral("ACCOUNTANT"), QStringLiteral("RAAMATUPIDAJA") });
+        FAIL() << "an unknown role was granted";
+    } catch (const admin::AdminError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Role RAAMATUPIDAJA does not exist")))
+            << e.message().toStdString();
+    }
+}
+
+// A user whose roles cannot read the login view could never sign in: the
+// check that runs before a user is made refuses such roles.
+TEST_F(CommonDb, RolesThatCannotSignInAreRefused)
+{
+    const QString common = dbs->path(DatabaseKind::Common);
+    auto owner = dbs->connect(DatabaseKind::Common);
+    testsupport::executeSql(*owner, QStringLiteral("CREATE ROLE VAATAJA"));
+    owner->Disconnect();
+    EXPECT_NO_THROW(admin::checkSignInRoles(common, admin::Login(), { QStringLiteral("ACCOUNTANT") }));
+    EXPECT_NO_THROW(admin::checkSignInRoles(
+        common, admin::Login(), { QStringLiteral("vaataja"), QStringLiteral("ADMINN") }));
+    struct Case {
+        QStringList roles;
+        const char *says;
+    };
+    const Case cases[] = {
+        { {}, "No role given" },
+        { { QStringLiteral("VAATAJA") }, "may read KASUTAJA_LOGIN_VIEW" },
+        { { QStringLiteral("PUUDUB") }, "Role PUUDUB does not exist" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.says);
+        try {
+            admin::checkSignInRoles(common, admin::Login(), c.roles);
+            ADD_FAILURE() << "accepted";
+        } catch (const admin::AdminError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.says))) << e.message().toStdString();
+        }
     }
 }
 

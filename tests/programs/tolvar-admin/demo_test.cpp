@@ -10,23 +10,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using testsupport::readAll;
 using testsupport::selectColumn;
 using testsupport::selectRows;
+using testsupport::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 std::unique_ptr<db::Database> connect(const QString &path, const QString &user, const QString &role)
 {
@@ -257,13 +246,25 @@ TEST(Cli, ReportsBadUse)
 {
     struct Case { QStringList args; int code; const char *says; };
     const Case cases[] = {
-        {{}, 2, "Usage"},
-        {{QStringLiteral("frobnicate")}, 2, "Unknown command"},
-        {{QStringLiteral("create"), QStringLiteral("payroll"), QStringLiteral("/tmp/x.fdb")}, 2, "Unknown kind"},
-        {{QStringLiteral("create"), QStringLiteral("common")}, 2, "KIND DATABASE"},
-        {{QStringLiteral("demo"), QStringLiteral("--dir"), QStringLiteral("/tmp/x")}, 2, "--ini"},
-        {{QStringLiteral("grant"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("bad name"), QStringLiteral("ADMINN")}, 1, "not a plain SQL name"},
-        {{QStringLiteral("create-user"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("U"), QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pw")}, 1, "Cannot read the password"},
+        { {}, 2, "Usage" },
+        { { QStringLiteral("frobnicate") }, 2, "Unknown command" },
+        { { QStringLiteral("create"), QStringLiteral("payroll"), QStringLiteral("/tmp/x.fdb") }, 2,
+            "Unknown kind" },
+        { { QStringLiteral("create"), QStringLiteral("common") }, 2, "KIND DATABASE" },
+        { { QStringLiteral("demo"), QStringLiteral("--dir"), QStringLiteral("/tmp/x") }, 2, "--ini" },
+        { { QStringLiteral("grant"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("bad name"),
+              QStringLiteral("ADMINN") },
+            1, "not a plain SQL name" },
+        { { QStringLiteral("create-user"), QStringLiteral("dbhost:/tmp/x.fdb"), QStringLiteral("U"),
+              QStringLiteral("--roles"), QStringLiteral("ACCOUNTANT"), QStringLiteral("--password-file"),
+              QStringLiteral("/nonexistent/pw") },
+            1, "Cannot read the password" },
+        // A user without a role could never sign in.
+        { { QStringLiteral("create-user"), QStringLiteral("dbhost:/tmp/x.fdb"), QStringLiteral("U") }, 2,
+            "create-user needs --roles" },
+        { { QStringLiteral("install"), QStringLiteral("--server"), QStringLiteral("h"),
+              QStringLiteral("--dir"), QStringLiteral("/srv/t") },
+            2, "--admin NAME" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -279,13 +280,110 @@ TEST(Cli, UserCreationNeedsAServerAndAPassword)
     const QString pw = dir.filePath(QStringLiteral("pw"));
     writeAll(pw, "salajane\n");
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
-    CliRun r = runCli({QStringLiteral("create-user"), QStringLiteral("localhost:/tmp/x.fdb"), QStringLiteral("U")});
+    CliRun r = runCli({ QStringLiteral("create-user"), QStringLiteral("localhost:/tmp/x.fdb"),
+        QStringLiteral("U"), QStringLiteral("--roles"), QStringLiteral("ADMINN") });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("No password"))) << r.err.toStdString();
-    r = runCli({QStringLiteral("create-user"), dir.filePath(QStringLiteral("x.fdb")), QStringLiteral("U"), QStringLiteral("--password-file"), pw});
+    r = runCli({ QStringLiteral("create-user"), dir.filePath(QStringLiteral("x.fdb")), QStringLiteral("U"),
+        QStringLiteral("--roles"), QStringLiteral("ADMINN"), QStringLiteral("--password-file"), pw });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("server"))) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("salajane")));
+}
+
+// Without a SYSDBA password the tool says so itself, before the server is
+// asked (the server would only answer that the name and password are not
+// defined).
+TEST(Cli, MissingSysdbaPasswordIsOurOwnError)
+{
+    qunsetenv("TOLVAR_SYSDBA_PASSWORD");
+    for (const QStringList &args : { QStringList { QStringLiteral("create"), QStringLiteral("common"),
+                                         QStringLiteral("127.0.0.1/1:/srv/x.fdb") },
+             QStringList { QStringLiteral("install"), QStringLiteral("--server"),
+                 QStringLiteral("127.0.0.1/1"), QStringLiteral("--dir"), QStringLiteral("/srv/t"),
+                 QStringLiteral("--admin"), QStringLiteral("JUHT") } }) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("No password for SYSDBA"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("/etc/firebird/3.0/SYSDBA.password")))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("not defined"))) << r.err.toStdString();
+    }
+}
+
+// Password files: a bare password on the first line, or Debian's
+// SYSDBA.password with comments, ISC_USER and a quoted ISC_PASSWORD.
+TEST(Secret, BareAndDebianForms)
+{
+    struct Case {
+        QByteArray text;
+        const char *user;
+        const char *password;
+    };
+    const Case cases[] = {
+        { "salajane\n", "", "salajane" },
+        { "salajane", "", "salajane" },
+        { "sala jane=1#\r\nsecond line\n", "", "sala jane=1#" },
+        { "#algab trellidega\n", "", "#algab trellidega" },
+        { "# Password for firebird SYSDBA user\n#\n# dpkg-reconfigure "
+          "firebird3.0\n\nISC_USER=sysdba\nISC_PASSWORD=\"e023c8c7\"\n",
+            "sysdba", "e023c8c7" },
+        { "ISC_PASSWORD='ab\"c d'\n", "", "ab\"c d" },
+        { "ISC_PASSWORD=plain\n", "", "plain" },
+        { "# c\nISC_PASSWORD=\"a\\\"b\\\\c\"\n", "", "a\"b\\c" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const admin::Secret s = admin::parseSecret(c.text, QStringLiteral("f"));
+        EXPECT_EQ(s.user, QString::fromLatin1(c.user));
+        EXPECT_EQ(s.password, QString::fromLatin1(c.password));
+    }
+    struct Bad {
+        QByteArray text;
+        const char *says;
+    };
+    const Bad bad[] = {
+        { "", "is empty" },
+        { "\nsalajane\n", "is empty" },
+        { "# only comments\n# here\n", "has no line ISC_PASSWORD" },
+        { "ISC_USER=sysdba\n", "has no line ISC_PASSWORD" },
+        { "# c\nISC_PASSWORD=\n", "is empty" },
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.text.toStdString());
+        try {
+            admin::parseSecret(b.text, QStringLiteral("/etc/pw"));
+            ADD_FAILURE() << "accepted";
+        } catch (const admin::AdminError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(b.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("/etc/pw"))) << e.message().toStdString();
+        }
+    }
+}
+
+// An ini file that holds a password is its owner's alone, from the first
+// byte on; the values are read back as written.
+TEST(Ini, PrivateFileIsForItsOwnerOnly)
+{
+    testsupport::TempDir dir;
+    const QString ini = dir.filePath(QStringLiteral("tolvarini.ini"));
+    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"),
+        { { QStringLiteral("UpdatePassword"), QStringLiteral("x=1 ; y") } }, true));
+    EXPECT_EQ(QFileInfo(ini).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(admin::readIniValue(ini, QStringLiteral("main"), QStringLiteral("updatepassword")),
+        QStringLiteral("x=1 ; y"));
+    EXPECT_EQ(admin::readIniValue(ini, QStringLiteral("Main"), QStringLiteral("Other")), QString());
+    // An existing file that others could read is closed to them, also when
+    // its values are right already.
+    ASSERT_TRUE(QFile::setPermissions(
+        ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"),
+        { { QStringLiteral("UpdatePassword"), QStringLiteral("x=1 ; y") } }, true));
+    EXPECT_FALSE(QFileInfo(ini).permissions() & QFileDevice::ReadOther);
+    EXPECT_FALSE(admin::writeIniSection(ini, QStringLiteral("Main"),
+        { { QStringLiteral("UpdatePassword"), QStringLiteral("x=1 ; y") } }, true));
 }
 
 } // namespace

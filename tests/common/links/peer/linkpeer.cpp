@@ -6,6 +6,13 @@
 //       Ends when its standard input closes.
 //   links_peer send <link folder> <allowed program> <program> <company> <text> <all 0|1>
 //       sends one link and prints "RESULT <result> <receivers reached>".
+//   links_peer send-on-input <the arguments of send>
+//       announces itself, prints "READY", and sends when a line comes on its
+//       standard input.
+//   links_peer busy <link folder> <allowed program> [company]
+//       announces itself, prints "READY" and then never takes a link: it
+//       waits in a blocking read of its standard input, as a program busy
+//       with something else, and ends when the input closes.
 //   links_peer   (no arguments, as a messenger starts a missing program)
 //       takes the link folder, the allowed program and an output file from
 //       TOLVAR_LINKS_PEER_DIR, TOLVAR_LINKS_PEER_ALLOW and
@@ -13,7 +20,8 @@
 //       ends.
 //
 // Every mode ends by itself after a while, so a failed test leaves nothing
-// running.
+// running. TOLVAR_LINKS_PEER_REPLY_MS, when set, is the peer's reply timeout
+// as a sender.
 
 #include "common/shell/linkmessenger.h"
 
@@ -62,9 +70,11 @@ int main(int argc, char **argv)
         return app.exec();
     }
 
-    const QString mode = args.value(0);
+    QString mode = args.value(0);
     TMessageSenderKelTs::SetLinkFolder(args.value(1));
     TMessageSenderKelTs::AllowProgram(args.value(2));
+    if (qEnvironmentVariableIsSet("TOLVAR_LINKS_PEER_REPLY_MS"))
+        TMessageSenderKelTs::SetReplyTimeout(qEnvironmentVariableIntValue("TOLVAR_LINKS_PEER_REPLY_MS"));
     TMessageSenderKelTs messenger;
 
     if (mode == QLatin1String("receive")) {
@@ -82,6 +92,24 @@ int main(int argc, char **argv)
         });
         print(messenger.IsRegistered() ? QStringLiteral("READY\n") : QStringLiteral("NOT REGISTERED\n"));
         return app.exec();
+    }
+
+    if (mode == QLatin1String("busy")) {
+        messenger.SetCompany(args.value(3));
+        print(messenger.IsRegistered() ? QStringLiteral("READY\n") : QStringLiteral("NOT REGISTERED\n"));
+        alarm(30); // the event loop never runs, so neither does its timer
+        char buffer[256];
+        while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) { }
+        return 0;
+    }
+
+    if (mode == QLatin1String("send-on-input")) {
+        print(QStringLiteral("READY\n"));
+        alarm(30);
+        char c = 0;
+        if (::read(STDIN_FILENO, &c, 1) <= 0) return 1;
+        alarm(0);
+        mode = QStringLiteral("send");
     }
 
     if (mode == QLatin1String("send")) {

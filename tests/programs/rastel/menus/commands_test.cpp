@@ -6,7 +6,9 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/kuupvahe.h"
 #include "common/shell/owncontrols.h"
+#include "common/shell/smalldialogs.h"
 #include "common/shell/smallwindows.h"
+#include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -17,12 +19,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using companytest::Installation;
@@ -74,7 +78,7 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
     for (const char *name : { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37",
              "Eelistused1", "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2",
              "Hunnikusse1", "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir",
-             "mnuKasutajaJuhendidLugeja", "mnuLoendaDokumendiRead3" }) {
+             "mnuKasutajaJuhendidLugeja", "mnuLoendaDokumendiRead3", "Seaded1" }) {
         // Hidden actions are disabled while hidden; shown, these work.
         item(name)->setVisible(true);
         EXPECT_TRUE(item(name)->isEnabled()) << name;
@@ -85,7 +89,7 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
         { "Arved1", "MenuItem10", "Partnerid", "mnuPartnerid2", "mnuKMMaarad", "Pangad1", "Riigid1",
             "Pangakontod1", "Firmaandmed1", "Uus1", "Ava1", "Otsisamadokkanded1", "TyyplausendidMenu1",
             "mnuEArveteImport", "Kibeandmik1", "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF",
-            "Avakeskbaasist1", "mnuTeeEekEurKoik", "Statistika1", "mnuPerioodideLukustamine", "Seaded1" }) {
+            "Avakeskbaasist1", "mnuTeeEekEurKoik", "Statistika1", "mnuPerioodideLukustamine" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
@@ -212,6 +216,56 @@ TEST_F(MenuCommands, ListReadOnlyTakesTheRightsOfTheSignedInUser)
     EXPECT_EQ(main->ListReadOnly(QStringLiteral("PartneridClick")), 0);
     EXPECT_EQ(main->ListReadOnly(QStringLiteral("Arved1Click")), 1);
     dmTolvarMainData = nullptr;
+}
+
+// --- "Seaded" ---------------------------------------------------------------------------
+
+TEST(SettingsCommand, OpensTheParameterEditorWritableOnlyUnderTheAdminRole)
+{
+    Installation inst;
+    inst.addCompany(QStringLiteral("AAA"), QStringLiteral("aaa.fdb"));
+    inst.companySql(QStringLiteral("aaa.fdb"),
+        QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) VALUES ('MENUU_TEST', 7)"));
+    const struct {
+        const char *user;
+        const char *role;
+        bool readOnly;
+    } cases[] = { { "ADMIN", "ADMINN", false }, { "RAAMAT", "ACCOUNTANT", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        auto dm = inst.signIn(QLatin1String(c.user), QLatin1String(c.role));
+        dm->SignedInAsAccountant = QLatin1String(c.role) == QLatin1String("ACCOUNTANT");
+        dm->UserPassword = QStringLiteral("x");
+        dmTolvarMainData = dm.get();
+        {
+            TfmMain main;
+            ui::ScriptedScope boxes;
+            ASSERT_TRUE(main.SelectCompany(QString(), true));
+            QAction *settings = main.Item(QStringLiteral("Seaded1"));
+            EXPECT_TRUE(settings->isEnabled());
+            EXPECT_EQ(main.ListReadOnly(QStringLiteral("Seaded1Click")), c.readOnly ? 1 : 0);
+
+            int opened = 0;
+            boxes->answerModal([&](QDialog &dialog) {
+                auto *editor = dynamic_cast<TfmSetupParams *>(&dialog);
+                ASSERT_NE(editor, nullptr);
+                ++opened;
+                EXPECT_EQ(editor->windowTitle(), QStringLiteral("Parameetrid"));
+                ASSERT_TRUE(editor->quSetupParams);
+                EXPECT_EQ(editor->quSetupParams->database(), &dm->dbFirma);
+                EXPECT_TRUE(editor->quSetupParams->Locate(
+                    QStringLiteral("PARAM_NAME"), QStringLiteral("MENUU_TEST")));
+                EXPECT_EQ(editor->btLisa->isEnabled(), !c.readOnly);
+                EXPECT_EQ(editor->btKustuta->isEnabled(), !c.readOnly);
+                EXPECT_EQ(editor->quSetupParams->ReadOnly, c.readOnly);
+                dialog.reject();
+            });
+            settings->trigger();
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(boxes->pendingAnswers(), 0u);
+        }
+        dmTolvarMainData = nullptr;
+    }
 }
 
 // --- "Loenda perioodi kanded / read" -------------------------------------------------

@@ -1,0 +1,1 @@
+../common/038_transkinds.sql

@@ -1,0 +1,469 @@
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/adminsql.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace admin
+{
+
+QString commonFileName()
+{
+    return QStringLiteral("tolvar.fdb");
+}
+QString updatesFileName()
+{
+    return QStringLiteral("FinUpdates.fdb");
+}
+QString baseFileName()
+{
+    return QStringLiteral("alusbaas.fdb");
+}
+
+namespace
+{
+
+using detail::firstValue;
+using detail::hasRow;
+using detail::inOwnWords;
+
+// The code and name of the base database's row in FIRMAD.
+const char kBaseCode[] = "ALUS";
+const char kBaseName[] = "Alusbaas";
+
+// A password for a database user that no person types: letters and digits
+// only, so that no quoting or shell can change it on its way.
+QString randomPassword()
+{
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString p;
+    for (int i = 0; i < 24; ++i)
+        p += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
+    return p;
+}
+
+QString seconds(const QElapsedTimer &t)
+{
+    return QStringLiteral("%1 s").arg(double(t.elapsed()) / 1000.0, 0, 'f', 1);
+}
+
+class Installer
+{
+public:
+    Installer(const InstallOptions &o, const Login &sysdba, const QString &schemaDir,
+        const std::function<void(const QString &)> &progress)
+        : m_o(o)
+        , m_sysdba(sysdba)
+        , m_schemaDir(schemaDir)
+        , m_progress(progress)
+    {
+    }
+
+    InstallResult run()
+    {
+        check();
+        common();
+        chart();
+        updates();
+        server();
+        base();
+        administrator();
+        ini();
+        if (!m_result.changed)
+            say(QStringLiteral("The installation in %1 on %2 is complete; nothing was changed.")
+                    .arg(m_dir, m_o.server));
+        say(QStringLiteral(
+            "Desktops: put %1 beside the programs (rastel, norvic, sindor, amblet) and sign in as %2.")
+                .arg(m_ini, m_admin));
+        return m_result;
+    }
+
+private:
+    void tell(const QString &line)
+    {
+        if (m_progress) m_progress(line);
+    }
+    // A line of the result, told at once.
+    void say(const QString &line)
+    {
+        m_result.lines << line;
+        tell(line);
+    }
+    void made(const QString &line)
+    {
+        m_result.changed = true;
+        say(line);
+    }
+
+    void check()
+    {
+        const QString server = m_o.server.trimmed();
+        if (server.isEmpty() || server.contains(QLatin1Char(':')))
+            throw AdminError(
+                QStringLiteral("Give the server as HOST or HOST/PORT (--server), as the desktops reach it"));
+        m_dir = m_o.dir.trimmed();
+        while (m_dir.size() > 1 && m_dir.endsWith(QLatin1Char('/')))
+            m_dir.chop(1);
+        if (!m_dir.startsWith(QLatin1Char('/')))
+            throw AdminError(
+                QStringLiteral("Give the folder of the databases on the server as an absolute path (--dir)"));
+        m_admin = checkedName(m_o.adminName.trimmed(), QStringLiteral("Administrator name"));
+        m_updateUser = checkedName(m_o.updateUser.trimmed(), QStringLiteral("Update user"));
+        if (m_o.iniFile.trimmed().isEmpty()) throw AdminError(QStringLiteral("No ini file given"));
+        m_ini = QFileInfo(m_o.iniFile).absoluteFilePath();
+        if (m_sysdba.password.isEmpty())
+            throw AdminError(
+                QStringLiteral("No password for %1: give --sysdba-password-file FILE (Debian's "
+                               "/etc/firebird/3.0/SYSDBA.password will do), set TOLVAR_SYSDBA_PASSWORD, "
+                               "or give --sysdba-password-file - and type it")
+                    .arg(m_sysdba.user));
+        const QString prefix = server + QLatin1Char(':') + m_dir + QLatin1Char('/');
+        m_common = prefix + commonFileName();
+        m_updates = prefix + updatesFileName();
+        m_base = prefix + baseFileName();
+        const db::DatabaseLocation l = db::parseDatabaseName(m_common);
+        m_host = l.host;
+        m_port = l.port;
+    }
+
+    std::unique_ptr<db::Database> connect(const QString &name)
+    {
+        auto d = std::make_unique<db::Database>();
+        setupConnection(*d, name, m_sysdba);
+        inOwnWords(name, m_sysdba.user, [&] { d->Connect(); });
+        return d;
+    }
+
+    // Whether a database of the installation is there: a file the server
+    // cannot open is missing; one that opens must hold `table`.
+    bool present(const QString &name, const QString &table, const QString &what)
+    {
+        db::Database d;
+        setupConnection(d, name, m_sysdba);
+        try {
+            d.Connect();
+        } catch (const db::DbError &e) {
+            if (e.gdsCode() == db::gds::io_error) return false;
+            detail::throwInOwnWords(e, name, m_sysdba.user);
+        }
+        const bool complete = inOwnWords(name, m_sysdba.user, [&] {
+            return hasRow(d, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME"),
+                { { QStringLiteral("NAME"), table } });
+        });
+        d.Disconnect();
+        if (!complete)
+            throw AdminError(
+                QStringLiteral("%1 exists but is no %2 of Tolvar (it has no %3); it is left as it is")
+                    .arg(name, what, table));
+        return true;
+    }
+
+    void createIfMissing(DatabaseKind kind, const QString &name, const QString &table, const QString &what)
+    {
+        if (present(name, table, what)) return;
+        tell(QStringLiteral("Making the %1 %2 from the schema scripts (this takes a while) ...")
+                 .arg(what, name));
+        QElapsedTimer t;
+        t.start();
+        createDatabase(kind, name, m_sysdba, m_schemaDir);
+        made(QStringLiteral("Made the %1 %2 (%3)").arg(what, name, seconds(t)));
+    }
+
+    void common()
+    {
+        createIfMissing(DatabaseKind::Common, m_common, QStringLiteral("KASUTAJA_LOGIN_VIEW"),
+            QStringLiteral("common database"));
+    }
+
+    void chart()
+    {
+        auto d = connect(m_common);
+        const QString id = startingChartId();
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            if (hasRow(*d, QStringLiteral("SELECT 1 FROM KPLAAN_TYYP WHERE KPLAAN_ID = :ID"),
+                    { { QStringLiteral("ID"), id } }))
+                return;
+            tell(QStringLiteral("Making the chart kind %1 with its general chart ...").arg(id));
+            db::Transaction t(d.get());
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral(
+                "INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES (:ID, :NIMI, 0)"));
+            s.ParamByName(QStringLiteral("ID")).setAsString(id);
+            s.ParamByName(QStringLiteral("NIMI")).setAsString(startingChartName());
+            s.ExecQuery();
+            s.Close();
+            // DEFAULT_IN: the accounts a new company's chart is filled with.
+            s.setSQL(QStringLiteral("INSERT INTO KONTOPLAAN (KPLAAN_ID, KONTO_NR, KONTO_NIMI, DEFAULT_IN) "
+                                    "VALUES (:ID, :NR, :NIMI, 1)"));
+            const auto accounts = startingChart();
+            for (const auto &[nr, name] : accounts) {
+                s.ParamByName(QStringLiteral("ID")).setAsString(id);
+                s.ParamByName(QStringLiteral("NR")).setAsString(nr);
+                s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
+                s.ExecQuery();
+                s.Close();
+            }
+            scope.commit();
+            made(QStringLiteral("Made the chart kind %1 \"%2\" with %3 accounts of the general chart")
+                     .arg(id, startingChartName())
+                     .arg(accounts.size()));
+        });
+        d->Disconnect();
+    }
+
+    bool signsIn(const QString &name, const QString &user, const QString &password)
+    {
+        if (password.isEmpty()) return false;
+        db::Database d;
+        setupConnection(d, name, Login { user, password, QString() });
+        try {
+            d.Connect();
+        } catch (const db::DbError &e) {
+            if (e.gdsCode() == db::gds::login) return false;
+            detail::throwInOwnWords(e, name, user);
+        }
+        d.Disconnect();
+        return true;
+    }
+
+    void updates()
+    {
+        createIfMissing(
+            DatabaseKind::Updates, m_updates, QStringLiteral("FILES"), QStringLiteral("update database"));
+
+        // The read-only user of the update database, with a password that
+        // only the ini file knows. One that the ini file already holds and
+        // that still works is kept.
+        const QString iniUser
+            = readIniValue(m_ini, QStringLiteral("Main"), QStringLiteral("UpdateUser")).trimmed();
+        const QString iniPassword
+            = iniUser.isEmpty() || iniUser.compare(m_updateUser, Qt::CaseInsensitive) == 0
+            ? readIniValue(m_ini, QStringLiteral("Main"), QStringLiteral("UpdatePassword"))
+            : QString();
+        if (!userExists(m_updates, m_sysdba, m_updateUser)) {
+            m_updatePassword = randomPassword();
+            createUser(m_updates, m_sysdba, m_updateUser, m_updatePassword);
+            made(QStringLiteral("Made the database user %1, who only reads the update database")
+                     .arg(m_updateUser));
+        } else if (signsIn(m_updates, m_updateUser, iniPassword)) {
+            m_updatePassword = iniPassword;
+        } else {
+            m_updatePassword = randomPassword();
+            setUserPassword(m_updates, m_sysdba, m_updateUser, m_updatePassword);
+            made(QStringLiteral("Gave the database user %1 a new password, as %2 did not hold a working one: "
+                                "copy %2 to the desktops again")
+                     .arg(m_updateUser, m_ini));
+        }
+
+        // The update scripts grant to VERSIONUPDATER; another name gets the
+        // same rights.
+        auto d = connect(m_updates);
+        inOwnWords(m_updates, m_sysdba.user, [&] {
+            const QList<QPair<QString, QString>> rights = {
+                { QStringLiteral("S"), QStringLiteral("SELECT ON FILES") },
+                { QStringLiteral("S"), QStringLiteral("SELECT ON INIUPDATES") },
+                { QStringLiteral("X"), QStringLiteral("EXECUTE ON PROCEDURE PUBLIC_CHANGES") },
+            };
+            bool granted = false;
+            for (const auto &[privilege, what] : rights) {
+                const QString object = what.section(QLatin1Char(' '), -1);
+                if (hasRow(*d,
+                        QStringLiteral(
+                            "SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :U AND RDB$USER_TYPE = 8 "
+                            "AND RDB$RELATION_NAME = :O AND RDB$PRIVILEGE = :P"),
+                        { { QStringLiteral("U"), m_updateUser }, { QStringLiteral("O"), object },
+                            { QStringLiteral("P"), privilege } }))
+                    continue;
+                detail::execute(
+                    *d, QStringLiteral("GRANT %1 TO USER %2").arg(what, detail::identifier(m_updateUser)));
+                granted = true;
+            }
+            if (granted)
+                made(QStringLiteral("Granted %1 the reading of the update database").arg(m_updateUser));
+        });
+        d->Disconnect();
+    }
+
+    void server()
+    {
+        auto d = connect(m_common);
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            const QList<QPair<QString, QString>> key
+                = { { QStringLiteral("HOST"), m_host }, { QStringLiteral("PORT"), m_port } };
+            const QString select = QStringLiteral(
+                "SELECT SERVER_ID FROM SERVERS WHERE UPPER(TRIM(SERVER_HOST)) = UPPER(:HOST) "
+                "AND COALESCE(TRIM(SERVER_PORT), '') = :PORT ORDER BY SERVER_ID");
+            m_serverId = firstValue(*d, select, key);
+            if (!m_serverId.isEmpty()) return;
+            const bool first = !hasRow(*d, QStringLiteral("SELECT 1 FROM SERVERS"));
+            db::Transaction t(d.get());
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral("INSERT INTO SERVERS (SERVER_ID, SERVER_NAME, SERVER_HOST, SERVER_PORT, "
+                                    "DATA_DIR, IS_PRIMARY, "
+                                    "USE_IN_ACCOUNT_AUTOCREATE) VALUES (GEN_ID(SERVERS_ID_GEN, 1), :NAME, "
+                                    ":HOST, :PORT, :DIR, :PRIMARY, :AUTOCREATE) "
+                                    "RETURNING SERVER_ID"));
+            s.ParamByName(QStringLiteral("NAME")).setAsString(m_host);
+            s.ParamByName(QStringLiteral("HOST")).setAsString(m_host);
+            if (!m_port.isEmpty()) s.ParamByName(QStringLiteral("PORT")).setAsString(m_port);
+            s.ParamByName(QStringLiteral("DIR")).setAsString(m_dir + QLatin1Char('/'));
+            s.ParamByName(QStringLiteral("PRIMARY")).setAsInteger(first ? 1 : 0);
+            s.ParamByName(QStringLiteral("AUTOCREATE")).setAsInteger(first ? 1 : 0);
+            s.ExecQuery();
+            m_serverId = s.AsString(0).trimmed();
+            s.Close();
+            scope.commit();
+            made(QStringLiteral("Listed the server %1 in SERVERS (SERVER_ID %2%3)")
+                     .arg(m_o.server.trimmed(), m_serverId, first ? QStringLiteral(", primary") : QString()));
+        });
+        d->Disconnect();
+    }
+
+    // A password change proves the old password on a base database of each
+    // server; the installation keeps one of its own there.
+    void base()
+    {
+        {
+            auto d = connect(m_common);
+            const bool hasBase = inOwnWords(m_common, m_sysdba.user, [&] {
+                return hasRow(*d,
+                    QStringLiteral("SELECT 1 FROM FIRMAD WHERE SERVER_ID = :ID AND ON_ALUSBAAS > 0 "
+                                   "AND STAATUS = 0 AND FILE_NAME IS NOT NULL"),
+                    { { QStringLiteral("ID"), m_serverId } });
+            });
+            d->Disconnect();
+            if (hasBase) return;
+        }
+        createIfMissing(DatabaseKind::Company, m_base, QStringLiteral("KONTOPLAAN"),
+            QStringLiteral("base database for the password change"));
+        auto d = connect(m_common);
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            const QString code = QString::fromLatin1(kBaseCode);
+            // A row of that code is ours only when it names the base file.
+            const QString file = firstValue(*d,
+                QStringLiteral("SELECT COALESCE(FILE_NAME, '') || '.' FROM FIRMAD WHERE FIR_KOOD = :C"),
+                { { QStringLiteral("C"), code } });
+            if (!file.isEmpty() && file != baseFileName() + QLatin1Char('.'))
+                throw AdminError(
+                    QStringLiteral("Company code %1 is taken by another company in %2; the base database "
+                                   "%3 cannot be registered under it")
+                        .arg(code, m_common, m_base));
+            db::Transaction t(d.get());
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral("UPDATE OR INSERT INTO FIRMAD (FIR_KOOD, NIMI, FILE_NAME, KPLAAN_ID, "
+                                    "ON_UNIKOOD, SERVER_ID, ON_ALUSBAAS, STAATUS) "
+                                    "VALUES (:FIR_KOOD, :NIMI, :FILE_NAME, :KPLAAN_ID, 1, :SERVER_ID, 1, 0) "
+                                    "MATCHING (FIR_KOOD)"));
+            s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(code);
+            s.ParamByName(QStringLiteral("NIMI")).setAsString(QString::fromLatin1(kBaseName));
+            s.ParamByName(QStringLiteral("FILE_NAME")).setAsString(baseFileName());
+            s.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(startingChartId());
+            s.ParamByName(QStringLiteral("SERVER_ID")).setAsInteger(m_serverId.toInt());
+            s.ExecQuery();
+            s.Close();
+            scope.commit();
+            made(QStringLiteral(
+                "Registered %1 as company %2 \"%3\", the base database of the server for the password change")
+                     .arg(baseFileName(), code, QString::fromLatin1(kBaseName)));
+        });
+        d->Disconnect();
+    }
+
+    void administrator()
+    {
+        if (!userExists(m_common, m_sysdba, m_admin)) {
+            if (m_o.adminPassword.isEmpty())
+                throw AdminError(
+                    QStringLiteral("No password for the new administrator %1: set TOLVAR_ADMIN_PASSWORD or "
+                                   "give --password-file FILE (\"-\" reads standard input)")
+                        .arg(m_admin));
+            createUser(m_common, m_sysdba, m_admin, m_o.adminPassword);
+            made(QStringLiteral("Made the database user %1").arg(m_admin));
+        }
+        auto d = connect(m_common);
+        const bool granted = inOwnWords(m_common, m_sysdba.user, [&] {
+            return hasRow(*d,
+                QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :U AND RDB$USER_TYPE = 8 "
+                               "AND RDB$RELATION_NAME = 'ADMINN' AND RDB$PRIVILEGE = 'M'"),
+                { { QStringLiteral("U"), m_admin } });
+        });
+        const QString rowCode = inOwnWords(m_common, m_sysdba.user, [&] {
+            return firstValue(*d,
+                QStringLiteral("SELECT KAS_KOOD FROM KASUTAJAD WHERE UPPER(TRIM(SYSNIMI)) = :U"),
+                { { QStringLiteral("U"), m_admin } });
+        });
+        QString code = m_o.adminCode.trimmed().isEmpty() ? m_admin.left(10) : m_o.adminCode.trimmed();
+        const bool codeTaken = rowCode.isEmpty() && inOwnWords(m_common, m_sysdba.user, [&] {
+            return hasRow(*d, QStringLiteral("SELECT 1 FROM KASUTAJAD WHERE KAS_KOOD = :C"),
+                { { QStringLiteral("C"), code } });
+        });
+        d->Disconnect();
+        if (!granted) {
+            grantRoles(m_common, m_sysdba, m_admin, { QStringLiteral("ADMINN") });
+            made(QStringLiteral("Granted ADMINN to %1 in %2").arg(m_admin, m_common));
+        }
+        if (rowCode.isEmpty()) {
+            if (codeTaken)
+                throw AdminError(
+                    QStringLiteral("User code %1 belongs to another user in KASUTAJAD; give --code")
+                        .arg(code));
+            User u;
+            u.code = code;
+            u.sysName = m_admin;
+            u.firstName = m_o.firstName.trimmed();
+            u.lastName = m_o.lastName.trimmed();
+            u.email = m_o.email.trimmed();
+            u.isAdmin = true;
+            u.fullAccess = true;
+            u.ownEmployee = true;
+            addUser(m_common, m_sysdba, u);
+            made(QStringLiteral("Added %1 to the users (code %2) as the administrator").arg(m_admin, code));
+        }
+    }
+
+    void ini()
+    {
+        QList<QPair<QString, QString>> values = {
+            { QStringLiteral("MainServer"), m_o.server.trimmed() },
+            { QStringLiteral("MainDatabase"), m_dir + QLatin1Char('/') + commonFileName() },
+            { QStringLiteral("MainCS"), QStringLiteral("UTF8") },
+            { QStringLiteral("DataDir"), m_dir + QLatin1Char('/') },
+            // A plain Firebird server, no name redirector in front of it.
+            { QStringLiteral("EncodedDbNames"), QStringLiteral("0") },
+            { QStringLiteral("CheckUpdates"), QStringLiteral("1") },
+            { QStringLiteral("UpdateUser"), m_updateUser },
+            { QStringLiteral("UpdatePassword"), m_updatePassword },
+        };
+        if (writeIniSection(m_ini, QStringLiteral("Main"), values, true))
+            made(QStringLiteral(
+                "Wrote the [Main] section of %1 (readable by its owner only: it holds the update password)")
+                     .arg(m_ini));
+    }
+
+    const InstallOptions &m_o;
+    const Login &m_sysdba;
+    const QString m_schemaDir;
+    const std::function<void(const QString &)> m_progress;
+    InstallResult m_result;
+    QString m_dir, m_admin, m_updateUser, m_ini;
+    QString m_common, m_updates, m_base, m_host, m_port;
+    QString m_serverId, m_updatePassword;
+};
+
+} // namespace
+
+InstallResult install(const InstallOptions &options, const Login &sysdba, const QString &schemaDir,
+    const std::function<void(const QString &)> &progress)
+{
+    return Installer(options, sysdba, schemaDir, progress).run();
+}
+
+} // namespace admin

@@ -1,0 +1,206 @@
+// Every dataset, statement and procedure call that the main data modules
+// declare is prepared against freshly made common and company databases, on
+// its own connection and transaction: SQL that names a table, column or
+// procedure the schema does not have fails here, not when a user first opens
+// the window that reads it.
+//
+// The members come from common/dbcore/maindata.h itself (the build lists
+// them into maindatasets.inc, see listdatasets.cmake), so a dataset added to
+// the module is checked without anyone adding it here.
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/installation.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <vector>
+
+namespace
+{
+
+struct Member {
+    const char *name;
+    enum Kind { Query, Statement, Proc } kind;
+    std::function<db::Query *(TdmTolvarMainData &)> query;
+    std::function<db::SqlStatement *(TdmTolvarMainData &)> statement;
+    std::function<db::StoredProc *(TdmTolvarMainData &)> proc;
+};
+
+const std::vector<Member> &members()
+{
+    static const std::vector<Member> list = {
+#define TOLVAR_MAINDATA_QUERY(n)                                                                             \
+    { #n, Member::Query, [](TdmTolvarMainData &dm) -> db::Query * { return &dm.n; }, {}, {} },
+#define TOLVAR_MAINDATA_STATEMENT(n)                                                                         \
+    { #n, Member::Statement, {}, [](TdmTolvarMainData &dm) -> db::SqlStatement * { return &dm.n; }, {} },
+#define TOLVAR_MAINDATA_PROC(n)                                                                              \
+    { #n, Member::Proc, {}, {}, [](TdmTolvarMainData &dm) -> db::StoredProc * { return &dm.n; } },
+#include "maindatasets.inc"
+#undef TOLVAR_MAINDATA_QUERY
+#undef TOLVAR_MAINDATA_STATEMENT
+#undef TOLVAR_MAINDATA_PROC
+    };
+    return list;
+}
+
+// One statement text prepared on the transaction; the error text, or empty.
+QString PrepareText(db::Transaction *transaction, const QString &sql, bool paramCheck = true)
+{
+    try {
+        db::SqlStatement s(transaction);
+        s.ParamCheck = paramCheck;
+        s.setSQL(sql);
+        s.Prepare();
+        return QString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+QString ErrorOf(const std::function<void()> &run)
+{
+    try {
+        run();
+        return QString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// One installation (a fresh common database and company ABC made from db/)
+// for the suite.
+class MainDataDatasets : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        site = new companytest::Installation;
+        site->addCompany(
+            QStringLiteral("ABC"), QStringLiteral("abc.fdb"), {}, QStringLiteral("KPLAAN_ID = 'EE'"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete site;
+        site = nullptr;
+    }
+
+protected:
+    void SetUp() override
+    {
+        SetExeDir(site->dir());
+        dm = site->signIn();
+        dm->OpenCompany(QStringLiteral("ABC"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+        ASSERT_TRUE(dm->CompanyOpen);
+        ASSERT_TRUE(dm->dbMainData.Connected());
+        ASSERT_TRUE(dm->dbFirma.Connected());
+    }
+    void TearDown() override
+    {
+        if (dm) dm->CloseCompany();
+        dm.reset();
+    }
+
+    static companytest::Installation *site;
+    std::unique_ptr<TdmTolvarMainData> dm;
+};
+
+companytest::Installation *MainDataDatasets::site = nullptr;
+
+} // namespace
+
+TEST_F(MainDataDatasets, EveryDatasetOfTheModulesPreparesOnItsOwnConnection)
+{
+    QStringList failures, withoutText;
+    int prepared = 0;
+    for (const Member &m : members()) {
+        const QString name = QString::fromLatin1(m.name);
+        switch (m.kind) {
+        case Member::Query: {
+            db::Query &q = *m.query(*dm);
+            // A select that is built when the dataset opens is built first.
+            if (q.sqlText().trimmed().isEmpty() && q.BeforeOpen) {
+                const QString error = ErrorOf([&] { q.BeforeOpen(q); });
+                if (!error.isEmpty()) failures << name + QStringLiteral(" (BeforeOpen): ") + error;
+            }
+            if (q.sqlText().trimmed().isEmpty()) {
+                withoutText << name;
+            } else {
+                const QString error = ErrorOf([&] { q.Prepare(); });
+                if (error.isEmpty())
+                    ++prepared;
+                else
+                    failures << name + QStringLiteral(": ") + error;
+            }
+            // The edit statements that the module gives the dataset.
+            db::Transaction *t = q.transaction()
+                ? q.transaction()
+                : (q.database() ? q.database()->DefaultTransaction : nullptr);
+            const struct {
+                const char *what;
+                const QString &sql;
+            } edits[] = { { "InsertSQL", q.Update.InsertSQL }, { "ModifySQL", q.Update.ModifySQL },
+                { "DeleteSQL", q.Update.DeleteSQL }, { "RefreshSQL", q.Update.RefreshSQL } };
+            for (const auto &e : edits) {
+                if (e.sql.trimmed().isEmpty()) continue;
+                const QString error = t ? PrepareText(t, e.sql) : QStringLiteral("no transaction");
+                if (error.isEmpty())
+                    ++prepared;
+                else
+                    failures << name + QLatin1Char('.') + QLatin1String(e.what) + QStringLiteral(": ")
+                            + error;
+            }
+            break;
+        }
+        case Member::Statement: {
+            db::SqlStatement &s = *m.statement(*dm);
+            if (s.SQL().trimmed().isEmpty()) {
+                withoutText << name;
+                break;
+            }
+            const QString error = ErrorOf([&] { s.Prepare(); });
+            if (error.isEmpty())
+                ++prepared;
+            else
+                failures << name + QStringLiteral(": ") + error;
+            break;
+        }
+        case Member::Proc: {
+            db::StoredProc &p = *m.proc(*dm);
+            if (p.StoredProcName.trimmed().isEmpty()) {
+                withoutText << name;
+                break;
+            }
+            const QString error = ErrorOf([&] { p.Prepare(); });
+            if (error.isEmpty())
+                ++prepared;
+            else
+                failures << name + QStringLiteral(": ") + error;
+            break;
+        }
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    // The list is the module's: well over a hundred datasets, nearly all of
+    // which carry their SQL from construction on.
+    EXPECT_GT(members().size(), 150u);
+    EXPECT_GT(prepared, 150);
+    RecordProperty("prepared", prepared);
+    RecordProperty("without_text", withoutText.join(QLatin1Char(' ')).toStdString());
+    std::cout << "prepared " << prepared << " statements; given their text only when used: "
+              << withoutText.join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// A wrong statement must not pass: the check itself is checked.
+TEST_F(MainDataDatasets, AStatementNamingAMissingColumnFails)
+{
+    EXPECT_TRUE(PrepareText(&dm->trBuild, QStringLiteral("select TEH_LIIK_NIMI from TEH_LIIK")).isEmpty());
+    EXPECT_FALSE(PrepareText(&dm->trBuild, QStringLiteral("select NIMI from TEH_LIIK")).isEmpty());
+    EXPECT_TRUE(PrepareText(&dm->trDefault, QStringLiteral("select TEH_LIIK_NIMI from TEH_LIIK")).isEmpty());
+}

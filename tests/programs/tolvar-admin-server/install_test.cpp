@@ -1,0 +1,436 @@
+// A firm's installation on the test server, made as the README makes it:
+// `tolvar-admin install` with Debian's form of the SYSDBA password file,
+// then companies and users added with the other commands. The first
+// administrator signs in, changes his password and signs in with the new
+// one; the programs start against it and end on SIGTERM and SIGINT.
+
+#include "common/dbcore/inifiles.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/signin.h"
+#include "common/dbcore/updatecheck.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/scripteduiservice.h"
+#include "programs/tolvar-admin/admin.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using testsupport::readAll;
+using testsupport::selectColumn;
+using testsupport::TestServer;
+using testsupport::writeAll;
+
+// Texts in failure messages as text, not as bytes.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace
+{
+
+struct CliRun {
+    int code = 0;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    CliRun r;
+    r.code = admin::runCommandLine(
+        args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
+        [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
+    return r;
+}
+
+admin::Login sysdba()
+{
+    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
+}
+
+class Install : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!TestServer::available()) return;
+        s_tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+        s_home = new testsupport::TempDir;
+        s_dir = TestServer::dataDir() + QStringLiteral("/firm_") + s_tag;
+        QDir().mkpath(s_dir);
+        s_admin = QStringLiteral("JUHT_") + s_tag;
+        s_updateUser = QStringLiteral("UPD_") + s_tag;
+        s_ini = s_home->filePath(QStringLiteral("bin/tolvarini.ini"));
+        QDir().mkpath(QFileInfo(s_ini).absolutePath());
+        // Debian's /etc/firebird/3.0/SYSDBA.password, word for word but the
+        // password.
+        s_sysdbaFile = s_home->filePath(QStringLiteral("SYSDBA.password"));
+        writeAll(s_sysdbaFile,
+            "# Password for firebird SYSDBA user\n#\n# You may want to use the following command for "
+            "changing it:\n"
+            "#   dpkg-reconfigure firebird3.0\n\nISC_USER=sysdba\nISC_PASSWORD=\""
+                + TestServer::sysdbaPassword().toUtf8() + "\"\n");
+        qputenv("TOLVAR_ADMIN_PASSWORD", adminPassword().toUtf8());
+        s_first = new CliRun(runInstall());
+        qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (!s_home) return;
+        try {
+            db::Database d;
+            admin::setupConnection(d, common(), sysdba());
+            d.Connect();
+            for (const QString &u : QStringList { s_admin, s_updateUser } + s_users) {
+                try {
+                    testsupport::executeSql(d, QStringLiteral("DROP USER \"%1\"").arg(u));
+                } catch (const db::DbError &) {
+                }
+            }
+            d.Disconnect();
+        } catch (const db::DbError &) {
+        }
+        for (const QString &file :
+            QStringList { admin::commonFileName(), admin::updatesFileName(), admin::baseFileName() }
+                + s_files) {
+            try {
+                db::Database d;
+                admin::setupConnection(
+                    d, TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + file, sysdba());
+                d.Connect();
+                d.DropDatabase();
+            } catch (const db::DbError &) {
+            }
+        }
+        QDir(s_dir).removeRecursively();
+        delete s_first;
+        delete s_home;
+        s_first = nullptr;
+        s_home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestServer::available()) << "the test Firebird server is not running";
+        ASSERT_NE(s_first, nullptr);
+        ASSERT_EQ(s_first->code, 0) << s_first->err.toStdString() << s_first->out.toStdString();
+    }
+
+    static CliRun runInstall()
+    {
+        return runCli({ QStringLiteral("install"), QStringLiteral("--server"), TestServer::address(),
+            QStringLiteral("--dir"), s_dir, QStringLiteral("--admin"), s_admin.toLower(),
+            QStringLiteral("--first-name"), QStringLiteral("Anne"), QStringLiteral("--last-name"),
+            QStringLiteral("Juhataja"), QStringLiteral("--ini"), s_ini, QStringLiteral("--update-user"),
+            s_updateUser, QStringLiteral("--sysdba-password-file"), s_sysdbaFile, QStringLiteral("--schema"),
+            testsupport::schemaDir() });
+    }
+
+    static QString adminPassword() { return QStringLiteral("Alg1parool"); }
+    static QString common()
+    {
+        return TestServer::address() + QLatin1Char(':') + s_dir + QStringLiteral("/tolvar.fdb");
+    }
+    static QString onServer(const QString &file)
+    {
+        return TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + file;
+    }
+    static QString ini(const QString &key) { return admin::readIniValue(s_ini, QStringLiteral("Main"), key); }
+
+    static inline QString s_tag, s_dir, s_admin, s_updateUser, s_ini, s_sysdbaFile;
+    static inline QStringList s_users, s_files;
+    static inline testsupport::TempDir *s_home = nullptr;
+    static inline CliRun *s_first = nullptr;
+};
+
+TEST_F(Install, MakesTheInstallationAndSaysEachStep)
+{
+    const QString &out = s_first->out;
+    for (const QString &line :
+        { QStringLiteral("Making the common database %1").arg(common()),
+            QStringLiteral("Made the common database %1").arg(common()),
+            QStringLiteral("Made the chart kind EE"),
+            QStringLiteral("Made the update database %1").arg(onServer(QStringLiteral("FinUpdates.fdb"))),
+            QStringLiteral("Made the database user %1, who only reads the update database").arg(s_updateUser),
+            QStringLiteral("Listed the server %1 in SERVERS").arg(TestServer::address()),
+            QStringLiteral("Made the base database for the password change %1")
+                .arg(onServer(QStringLiteral("alusbaas.fdb"))),
+            QStringLiteral("Made the database user %1").arg(s_admin),
+            QStringLiteral("Granted ADMINN to %1").arg(s_admin),
+            QStringLiteral("Wrote the [Main] section of %1").arg(s_ini) })
+        EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(adminPassword()));
+    EXPECT_FALSE(out.contains(TestServer::sysdbaPassword()));
+    EXPECT_FALSE(out.contains(ini(QStringLiteral("UpdatePassword"))));
+
+    // The settings file that the desktops get: no inline comments, the
+    // update password, for its owner only.
+    EXPECT_EQ(ini(QStringLiteral("MainServer")), TestServer::address());
+    EXPECT_EQ(ini(QStringLiteral("MainDatabase")), s_dir + QStringLiteral("/tolvar.fdb"));
+    EXPECT_EQ(ini(QStringLiteral("MainCS")), QStringLiteral("UTF8"));
+    EXPECT_EQ(ini(QStringLiteral("DataDir")), s_dir + QLatin1Char('/'));
+    EXPECT_EQ(ini(QStringLiteral("EncodedDbNames")), QStringLiteral("0"));
+    EXPECT_EQ(ini(QStringLiteral("CheckUpdates")), QStringLiteral("1"));
+    EXPECT_EQ(ini(QStringLiteral("UpdateUser")), s_updateUser);
+    EXPECT_GE(ini(QStringLiteral("UpdatePassword")).size(), 20);
+    EXPECT_FALSE(readAll(s_ini).contains(';'));
+    EXPECT_EQ(QFileInfo(s_ini).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    db::Database d;
+    admin::setupConnection(d, common(), sysdba());
+    d.Connect();
+    EXPECT_EQ(selectColumn(d,
+                  QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
+        (QStringList { QStringLiteral("ACCOUNTANT"), QStringLiteral("ADMINN") }));
+    EXPECT_EQ(selectColumn(d, QStringLiteral("SELECT KPLAAN_NIMI FROM KPLAAN_TYYP WHERE KPLAAN_ID = 'EE'")),
+        QStringList { QStringLiteral("Eesti üldine kontoplaan") });
+    EXPECT_EQ(
+        selectColumn(
+            d, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND DEFAULT_IN = 1")),
+        QStringList { QString::number(admin::startingChart().size()) });
+    const QString host = TestServer::address().section(QLatin1Char('/'), 0, 0);
+    const QString port = TestServer::address().section(QLatin1Char('/'), 1, 1);
+    EXPECT_EQ(selectColumn(d,
+                  QStringLiteral("SELECT SERVER_HOST || '|' || COALESCE(SERVER_PORT, '') || '|' || DATA_DIR "
+                                 "|| '|' || IS_PRIMARY FROM SERVERS")),
+        QStringList { QStringLiteral("%1|%2|%3/|1").arg(host, port, s_dir) });
+    EXPECT_EQ(
+        selectColumn(d,
+            QStringLiteral(
+                "SELECT TRIM(F.FIR_KOOD) || '|' || F.FILE_NAME || '|' || F.ON_ALUSBAAS || '|' || F.STAATUS "
+                "FROM FIRMAD F JOIN SERVERS S ON S.SERVER_ID = F.SERVER_ID")),
+        QStringList { QStringLiteral("ALUS|alusbaas.fdb|1|0") });
+    EXPECT_EQ(
+        selectColumn(d,
+            QStringLiteral(
+                "SELECT TRIM(KAS_KOOD) || '|' || EESNIMI || '|' || PERENIMI || '|' || IS_ADMIN || FULL_ACC "
+                "FROM KASUTAJAD WHERE SYSNIMI = '%1'")
+                .arg(s_admin)),
+        QStringList { QStringLiteral("%1|Anne|Juhataja|11").arg(s_admin.left(10)) });
+}
+
+TEST_F(Install, SecondRunChangesNothing)
+{
+    const QByteArray before = readAll(s_ini);
+    qunsetenv("TOLVAR_ADMIN_PASSWORD"); // the administrator exists: no password needed
+    const CliRun again = runInstall();
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("nothing was changed"))) << again.out.toStdString();
+    EXPECT_FALSE(again.out.contains(QStringLiteral("Made "))) << again.out.toStdString();
+    EXPECT_EQ(readAll(s_ini), before);
+}
+
+// The update check of every program reads the update database with the
+// user and password of the settings file, without a box.
+TEST_F(Install, UpdateCheckReadsTheUpdateDatabase)
+{
+    SetExeDir(QFileInfo(s_ini).absolutePath());
+    {
+        ui::ScriptedScope boxes;
+        boxes->setStrict(true);
+        EXPECT_FALSE(NeedsUpdate(QStringLiteral("norvic"), true));
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(QLatin1Char('\n')).toStdString();
+    }
+    SetExeDir(QString());
+
+    // The update user reads the update database and nothing of the common
+    // one.
+    db::Database updates;
+    admin::setupConnection(updates, onServer(admin::updatesFileName()),
+        admin::Login { s_updateUser, ini(QStringLiteral("UpdatePassword")), QString() });
+    updates.Connect();
+    EXPECT_EQ(selectColumn(updates, QStringLiteral("SELECT COUNT(*) FROM FILES")),
+        QStringList { QStringLiteral("0") });
+    db::Database commonDb;
+    admin::setupConnection(
+        commonDb, common(), admin::Login { s_updateUser, ini(QStringLiteral("UpdatePassword")), QString() });
+    commonDb.Connect();
+    try {
+        selectColumn(commonDb, QStringLiteral("SELECT COUNT(*) FROM KASUTAJAD"));
+        ADD_FAILURE() << "the update user read the users";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.gdsCode(), db::gds::no_priv);
+    }
+}
+
+TEST_F(Install, AdministratorSignsInChangesThePasswordAndSignsInWithTheNewOne)
+{
+    SetExeDir(QFileInfo(s_ini).absolutePath());
+    const QString newPassword = QStringLiteral("Uus2parool");
+    {
+        TdmTolvarMainData dm;
+        ASSERT_EQ(dm.DoLogin(s_admin.toLower(), adminPassword(), QString()), 0);
+        EXPECT_FALSE(dm.SignedInAsAccountant);
+        EXPECT_EQ(dm.dbMainData.currentRole(), QStringLiteral("ADMINN"));
+        EXPECT_TRUE(dm.UserIsAdmin);
+        EXPECT_EQ(dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName, QStringLiteral("Anne Juhataja"));
+
+        ui::ScriptedScope boxes;
+        EXPECT_TRUE(dm.ChangePasswordOnAllServers(adminPassword(), newPassword));
+        EXPECT_EQ(boxes->texts(), QStringList { QStringLiteral("Teie parool on muudetud") });
+    }
+    TdmTolvarMainData again;
+    EXPECT_EQ(again.DoLogin(s_admin, newPassword, QString()), 0);
+    EXPECT_EQ(again.UserLastName, QStringLiteral("Juhataja"));
+    EXPECT_EQ(again.DoLogin(s_admin, adminPassword(), QString()), 2);
+    SetExeDir(QString());
+
+    // Back, for the other tests of the suite.
+    admin::setUserPassword(common(), sysdba(), s_admin, adminPassword());
+}
+
+// What the README does after the setup: a company, a bookkeeper with his
+// role, and both of them on the company.
+TEST_F(Install, CompaniesAndUsersJoinIt)
+{
+    const QString company = QStringLiteral("F%1").arg(s_tag.left(4));
+    const QString companyFile = company + QStringLiteral(".fdb");
+    s_files << companyFile;
+    const QString bookkeeper = QStringLiteral("MARI_") + s_tag;
+    s_users << bookkeeper;
+    const QString sysdbaFile = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
+
+    CliRun r = runCli({ QStringLiteral("create"), QStringLiteral("company"), onServer(companyFile),
+        sysdbaFile, QStringLiteral("--schema"), testsupport::schemaDir() });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Making the company database"))) << r.out.toStdString();
+    r = runCli({ QStringLiteral("register-company"), common(), company, s_admin, QStringLiteral("--name"),
+        QStringLiteral("Näide"), QStringLiteral("--legal-form"), QStringLiteral("OÜ"),
+        QStringLiteral("--file"), companyFile, QStringLiteral("--chart"), QStringLiteral("EE"),
+        QStringLiteral("--role"), QStringLiteral("ADMINN"), QStringLiteral("--company-database"),
+        onServer(companyFile), sysdbaFile });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    qputenv("TOLVAR_ADMIN_PASSWORD", "Mari1parool");
+    r = runCli({ QStringLiteral("create-user"), common(), bookkeeper, QStringLiteral("--roles"),
+        QStringLiteral("ACCOUNTANT"), sysdbaFile });
+    qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runCli({ QStringLiteral("add-user"), common(), bookkeeper, QStringLiteral("--code"),
+        QStringLiteral("M") + s_tag, QStringLiteral("--first-name"), QStringLiteral("Mari"),
+        QStringLiteral("--last-name"), QStringLiteral("Maasikas"), sysdbaFile });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runCli({ QStringLiteral("register-company"), common(), company, bookkeeper, QStringLiteral("--role"),
+        QStringLiteral("ACCOUNTANT"), QStringLiteral("--company-database"), onServer(companyFile),
+        sysdbaFile });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    // The company is on the installation's server; the base database stays
+    // the password change's one.
+    db::Database d;
+    admin::setupConnection(d, common(), sysdba());
+    d.Connect();
+    EXPECT_EQ(
+        selectColumn(d,
+            QStringLiteral(
+                "SELECT TRIM(F.KPLAAN_ID) || '|' || F.ON_ALUSBAAS || '|' || S.SERVER_HOST FROM FIRMAD F "
+                "JOIN SERVERS S ON S.SERVER_ID = F.SERVER_ID WHERE F.FIR_KOOD = '%1'")
+                .arg(company)),
+        QStringList { QStringLiteral("EE|0|%1").arg(TestServer::address().section(QLatin1Char('/'), 0, 0)) });
+
+    SetExeDir(QFileInfo(s_ini).absolutePath());
+    TdmTolvarMainData dm;
+    EXPECT_EQ(dm.DoLogin(bookkeeper, QStringLiteral("Mari1parool"), QString()), 0);
+    EXPECT_TRUE(dm.SignedInAsAccountant);
+    EXPECT_EQ(dm.AllowedCompanyCount, 1);
+    SetExeDir(QString());
+}
+
+// Errors that a user of the tool can cause come in its own words, naming
+// the user, role or server; nothing is made.
+TEST_F(Install, UserErrorsAreSaidInTheToolsWords)
+{
+    const QString sysdbaFile = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
+    qputenv("TOLVAR_ADMIN_PASSWORD", "Teine1parool");
+    CliRun r = runCli({ QStringLiteral("create-user"), common(), s_admin, QStringLiteral("--roles"),
+        QStringLiteral("ADMINN"), sysdbaFile });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("already has a database user %1").arg(s_admin)))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("PLG$"))) << r.err.toStdString();
+
+    const QString nobody = QStringLiteral("TOOTU_") + s_tag;
+    s_users << nobody;
+    r = runCli({ QStringLiteral("create-user"), common(), nobody, QStringLiteral("--roles"),
+        QStringLiteral("PEARAAMATUPIDAJA"), sysdbaFile });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Role PEARAAMATUPIDAJA does not exist")))
+        << r.err.toStdString();
+    r = runCli({ QStringLiteral("create-user"), common(), nobody, sysdbaFile });
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("needs --roles"))) << r.err.toStdString();
+    qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    EXPECT_FALSE(admin::userExists(common(), sysdba(), nobody));
+
+    // A wrong SYSDBA password in Debian's file.
+    testsupport::TempDir dir;
+    const QString wrong = dir.filePath(QStringLiteral("SYSDBA.password"));
+    writeAll(wrong, "# Password for firebird SYSDBA user\nISC_USER=sysdba\nISC_PASSWORD=\"vale\"\n");
+    r = runCli({ QStringLiteral("register-company"), common(), QStringLiteral("X1"), s_admin,
+        QStringLiteral("--name"), QStringLiteral("X"), QStringLiteral("--sysdba-password-file"), wrong });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("does not accept the user name SYSDBA")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("not defined"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("vale"))) << r.err.toStdString();
+}
+
+// A started program ends within a few seconds of SIGTERM or SIGINT with
+// exit code 0, also after the database client library took the signals
+// over: the update check has connected to the update database before the
+// sign-in dialog shows.
+TEST_F(Install, ProgramsEndOnSigtermAndSigint)
+{
+    testsupport::TempDir bin;
+    QFile::copy(s_ini, bin.filePath(QStringLiteral("tolvarini.ini")));
+    struct Case {
+        const char *program;
+        int signal;
+    };
+    for (const Case &c :
+        { Case { "norvic", SIGTERM }, Case { "rastel", SIGTERM }, Case { "norvic", SIGINT } }) {
+        SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.signal));
+        const QString program = bin.filePath(QString::fromLatin1(c.program));
+        if (!QFileInfo::exists(program)) {
+            ASSERT_TRUE(QFile::copy(
+                QStringLiteral(TOLVAR_PROGRAM_DIR "/") + QString::fromLatin1(c.program), program));
+        }
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        // The update check and then the sign-in dialog, which waits.
+        EXPECT_FALSE(process.waitForFinished(3000)) << "the program ended by itself: " << process.exitCode();
+        ASSERT_EQ(process.state(), QProcess::Running);
+        ::kill(pid_t(process.processId()), c.signal);
+        QElapsedTimer t;
+        t.start();
+        const bool ended = process.waitForFinished(5000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+        EXPECT_TRUE(ended) << "still running 5 s after the signal";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_LT(t.elapsed(), 5000);
+    }
+}
+
+} // namespace
