@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/dbcore/tablesql.h"
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 
 #include <QString>
 #include <QStringList>

@@ -32,7 +32,7 @@ void setupCompanyAllowedList(db::Query &q, const QString &table, const char *nam
 {
     q.Name = QLatin1String(name);
     q.setSQL(QStringLiteral("select KONTO_NR, RVK_ID from %1\nwhere KONTO_NR = :KONTO_NR").arg(table));
-    q.Update = TableUpdateSql(table, { QStringLiteral("KONTO_NR"), QStringLiteral("RVK_ID") },
+    q.Update = db::TableUpdateSql(table, { QStringLiteral("KONTO_NR"), QStringLiteral("RVK_ID") },
         { QStringLiteral("KONTO_NR"), QStringLiteral("RVK_ID") });
 }
 
@@ -66,7 +66,8 @@ void SetupCompanyChartDatasets(TdmTolvarMainData *dm)
                                             "left join LUBATUD_RVK_LIST(KONTOPLAAN.KONTO_NR) on 1=1\n"
                                             "ORDER BY KONTOPLAAN.KONTO_NR")
                                  .arg(selected.join(QStringLiteral(", "))));
-    dm->quFKontoplaan.Update = TableUpdateSql(QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KONTO_NR") });
+    dm->quFKontoplaan.Update
+        = db::TableUpdateSql(QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KONTO_NR") });
     dm->quFKontoplaan.Update.RefreshSQL
         = QStringLiteral("select A.AKG_NIMI, L.LUBATUD_RVK_D_LIST, L.LUBATUD_RVK_K_LIST\n"
                          "from AKGRUPP A left join LUBATUD_RVK_LIST(:KONTO_NR) L on 1=1\n"

@@ -99,7 +99,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     firmad.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("order by F.FIR_KOOD"));
     firmad.AfterOpen = [](db::DataSet &ds) {
         auto &q = static_cast<db::Query &>(ds);
-        SetTableUpdateSql(q, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOOD") },
+        db::SetTableUpdateSql(q, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOOD") },
             { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
     };
     firmad.OnNewRecord = [dm](db::DataSet &ds) { dm->quFirmadNewRecord(ds); };
@@ -140,11 +140,12 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         "where H.FIR_KOOD = :FIR_KOOD\n"
         "order by H.ALATES"));
     haldur.AfterOpen = [](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("HALDURITE_AJALUGU"),
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("HALDURITE_AJALUGU"),
             { QStringLiteral("HALDURITE_AJALUGU_ID") }, { QStringLiteral("HALDUR_NIMI") });
     };
     haldur.BeforePost = [](db::DataSet &ds) {
-        AssignGeneratedKey(ds, QStringLiteral("HALDURITE_AJALUGU_ID"), QStringLiteral("GEN_HALDURITE_AJALUGU_ID"));
+        db::AssignGeneratedKey(
+            ds, QStringLiteral("HALDURITE_AJALUGU_ID"), QStringLiteral("GEN_HALDURITE_AJALUGU_ID"));
     };
     haldur.AfterPost = markChanged;
     haldur.AfterDelete = markChanged;
@@ -160,11 +161,11 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         "where H.FIR_KOOD = :FIR_KOOD\n"
         "order by H.ALATES"));
     kontrollija.AfterOpen = [](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("KONTROLLIJA_AJALUGU"),
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("KONTROLLIJA_AJALUGU"),
             { QStringLiteral("KONTROLLIJA_AJALUGU_ID") }, { QStringLiteral("KONTROLLIJA_NIMI") });
     };
     kontrollija.BeforePost = [](db::DataSet &ds) {
-        AssignGeneratedKey(
+        db::AssignGeneratedKey(
             ds, QStringLiteral("KONTROLLIJA_AJALUGU_ID"), QStringLiteral("GEN_KONTROLLIJA_AJALUGU_ID"));
     };
     kontrollija.AfterPost = markChanged;
@@ -183,17 +184,18 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         "where V.FIR_KOOD = :FIR_KOOD\n"
         "order by V.ALATES_KUUP, V.F_H_VOLIKIRI_ID"));
     volikirjad.AfterOpen = [](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("FIR_HALD_VOLIKIRJAD"),
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("FIR_HALD_VOLIKIRJAD"),
             { QStringLiteral("F_H_VOLIKIRI_ID") },
-            { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"), QStringLiteral("KASUTAJA_LAHKUNUD"),
-                QStringLiteral("SEISUND") });
+            { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"),
+                QStringLiteral("KASUTAJA_LAHKUNUD"), QStringLiteral("SEISUND") });
         // SEISUND is worked out from the row each time it is shown.
         ds.FieldByName(QStringLiteral("SEISUND"))->OnGetText
             = [](const db::Field &f, bool) { return TdmMainData::quFirVolikirjadCalcFields(*f.dataSet()); };
     };
     volikirjad.OnFilterRecord = [dm](db::DataSet &ds) { return dm->quFirVolikirjadFilterRecord(ds); };
     volikirjad.BeforePost = [](db::DataSet &ds) {
-        AssignGeneratedKey(ds, QStringLiteral("F_H_VOLIKIRI_ID"), QStringLiteral("GEN_FIR_HALD_VOLIKIRJAD_ID"));
+        db::AssignGeneratedKey(
+            ds, QStringLiteral("F_H_VOLIKIRI_ID"), QStringLiteral("GEN_FIR_HALD_VOLIKIRJAD_ID"));
     };
     volikirjad.AfterPost = markChanged;
     volikirjad.AfterDelete = markChanged;
@@ -211,7 +213,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         "where PK.FIR_KOOD = :FIR_KOOD\n"
         "order by I.PERENIMI, I.EESNIMI, PK.PART_KONT_ID"));
     kontIsik.AfterOpen = [dm](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PART_KONT"),
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PART_KONT"),
             { QStringLiteral("PART_KONT_ID") },
             { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
                 QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
@@ -223,7 +225,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         TdmMainData::BindJahEiField(ds, QStringLiteral("SAAB_MASSPOSTITUSI"), true);
     };
     kontIsik.BeforePost = [](db::DataSet &ds) {
-        AssignGeneratedKey(ds, QStringLiteral("PART_KONT_ID"), QStringLiteral("GEN_PART_KONT_ID"));
+        db::AssignGeneratedKey(ds, QStringLiteral("PART_KONT_ID"), QStringLiteral("GEN_PART_KONT_ID"));
     };
     kontIsik.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
     kontIsik.AfterDelete = kontIsik.AfterPost;
@@ -233,12 +235,13 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     isikud.Name = QStringLiteral("quYldKontIsikud");
     isikud.setSQL(QStringLiteral("select * from ISIKUD order by PERENIMI, EESNIMI, ISIK_ID"));
     isikud.AfterOpen = [](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("ISIKUD"), { QStringLiteral("ISIK_ID") },
-            { QStringLiteral("KOGUNIMI") });
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("ISIKUD"),
+            { QStringLiteral("ISIK_ID") }, { QStringLiteral("KOGUNIMI") });
     };
     isikud.OnNewRecord = [dm](db::DataSet &ds) { dm->quYldKontIsikudNewRecord(ds); };
-    isikud.BeforePost
-        = [](db::DataSet &ds) { AssignGeneratedKey(ds, QStringLiteral("ISIK_ID"), QStringLiteral("GEN_ISIKUD_ID")); };
+    isikud.BeforePost = [](db::DataSet &ds) {
+        db::AssignGeneratedKey(ds, QStringLiteral("ISIK_ID"), QStringLiteral("GEN_ISIKUD_ID"));
+    };
     isikud.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
     isikud.AfterDelete = isikud.AfterPost;
 
@@ -248,13 +251,13 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
                                  "where FIR_KOOD = :FIR_KOOD\n"
                                  "order by ALGUS"));
     aastad.AfterOpen = [dm](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("MAJ_AASTAD"),
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("MAJ_AASTAD"),
             { QStringLiteral("MAJ_AASTA_ID") }, {});
         // The Part's MA_ALGUS and MA_LOPP are ALGUS and LOPP in the schema.
         BindDateText(dm, ds, { "MA_ALGUS", "MA_LOPP", "ALGUS", "LOPP" });
     };
     aastad.BeforePost = [](db::DataSet &ds) {
-        AssignGeneratedKey(ds, QStringLiteral("MAJ_AASTA_ID"), QStringLiteral("GEN_MAJ_AASTAD_ID"));
+        db::AssignGeneratedKey(ds, QStringLiteral("MAJ_AASTA_ID"), QStringLiteral("GEN_MAJ_AASTAD_ID"));
     };
     aastad.AfterPost = markChanged;
     aastad.AfterDelete = markChanged;
@@ -266,7 +269,7 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
                                    "where FIR_KOOD = :FIR_KOOD\n"
                                    "order by KEHTIV_ALATES"));
     alampiir.AfterOpen = [dm](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PV_ARVELE_ALAMPIIR"),
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PV_ARVELE_ALAMPIIR"),
             { QStringLiteral("FIR_KOOD"), QStringLiteral("KEHTIV_ALATES") }, {});
         ds.FieldByName(QStringLiteral("KEHTIV_ALATES"))->OnChange
             = [dm](db::Field &f) { dm->quFirPvArveleAlampKEHTIV_ALATESChange(f); };
@@ -291,11 +294,12 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     serverid.Name = QStringLiteral("quServerid");
     serverid.setSQL(QStringLiteral("select * from SERVERS order by SERVER_ID"));
     serverid.AfterOpen = [](db::DataSet &ds) {
-        SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("SERVERS"), { QStringLiteral("SERVER_ID") }, {});
+        db::SetTableUpdateSql(
+            static_cast<db::Query &>(ds), QStringLiteral("SERVERS"), { QStringLiteral("SERVER_ID") }, {});
     };
     serverid.OnNewRecord = [dm](db::DataSet &ds) { dm->quServeridNewRecord(ds); };
     serverid.BeforePost = [](db::DataSet &ds) {
-        AssignGeneratedKey(ds, QStringLiteral("SERVER_ID"), QStringLiteral("SERVERS_ID_GEN"));
+        db::AssignGeneratedKey(ds, QStringLiteral("SERVER_ID"), QStringLiteral("SERVERS_ID_GEN"));
     };
 
     dm->quLeiaKasutaja.Name = QStringLiteral("quLeiaKasutaja");

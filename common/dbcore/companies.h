@@ -6,7 +6,7 @@
 // Declarations live in maindata.h; this header holds what other units of
 // the database core share with them.
 
-#include "common/dbcore/tablesql.h"
+#include "platform/db/tablesql.h"
 
 #include <QString>
 #include <QStringList>

@@ -229,7 +229,7 @@ void TdmMainData::quFirPangaKontodAfterPost(db::DataSet &dataSet)
 
 void TdmMainData::quFirPangaKontodAfterOpen(db::DataSet &dataSet)
 {
-    SetTableUpdateSql(static_cast<db::Query &>(dataSet), QStringLiteral("PANGAKONTOD"),
+    db::SetTableUpdateSql(static_cast<db::Query &>(dataSet), QStringLiteral("PANGAKONTOD"),
         { QStringLiteral("PKONTO_ID") }, JoinedBankColumns);
     dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->OnSetText = &TdmMainData::quFirPangaKontodVAL_KOODSetText;
     if (FirPangaKontoChangeEvent) FirPangaKontoChangeEvent(dataSet);

@@ -1,11 +1,11 @@
 #include "common/dbcore/finance.h"
 
 #include "common/dbcore/maindata.h"
-#include "common/dbcore/tablesql.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/tablesql.h"
 #include "platform/ui/uiservice.h"
 
 namespace finance
@@ -27,7 +27,7 @@ QString ErrorMessage(const std::exception &e)
 void MakeEditable(
     db::Query &query, const QString &table, const QStringList &columns, const QStringList &keyColumns)
 {
-    query.Update = TableUpdateSql(table, columns, keyColumns);
+    query.Update = db::TableUpdateSql(table, columns, keyColumns);
     QStringList keys;
     for (const QString &k : keyColumns)
         keys << k + QStringLiteral(" = :") + k;
@@ -40,7 +40,7 @@ void KeyFromGenerator(db::Query &query, const QString &keyField, const QString &
     auto rule = query.BeforePost;
     query.BeforePost = [keyField, generator, rule](db::DataSet &dataSet) {
         if (rule) rule(dataSet);
-        AssignGeneratedKey(dataSet, keyField, generator);
+        db::AssignGeneratedKey(dataSet, keyField, generator);
     };
 }
 

@@ -54,7 +54,8 @@ void setupAllowedList(db::Query &q, const QString &table, const char *name)
                             "where KONTO_NR = :KONTO_NR and KPLAAN_ID = :KPLAAN_ID\n"
                             "order by RVK_ID")
                  .arg(table));
-    q.Update = TableUpdateSql(table, { QStringLiteral("KONTO_NR"), QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") },
+    q.Update = db::TableUpdateSql(table,
+        { QStringLiteral("KONTO_NR"), QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") },
         { QStringLiteral("KONTO_NR"), QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") });
 }
 
@@ -98,7 +99,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quKPLiigid.Name = QStringLiteral("quKPLiigid");
     dm->quKPLiigid.setSQL(
         QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP order by KPLAAN_ID"));
-    dm->quKPLiigid.Update = TableUpdateSql(QStringLiteral("KPLAAN_TYYP"),
+    dm->quKPLiigid.Update = db::TableUpdateSql(QStringLiteral("KPLAAN_TYYP"),
         { QStringLiteral("KPLAAN_ID"), QStringLiteral("KPLAAN_NIMI"), QStringLiteral("KPLAAN_LIIK_R") },
         { QStringLiteral("KPLAAN_ID") });
     dm->quKPLiigid.AfterScroll = [dm](db::DataSet &ds) { dm->sdKPLiigidDataChange(ds); };
@@ -111,8 +112,8 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
                                        "where K.KPLAAN_ID = :KPLAAN_ID\n"
                                        "order by K.KONTO_NR")
                             .arg(prefixed(columns, QStringLiteral("K"))));
-    dm->quKPlaan.Update
-        = TableUpdateSql(QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
+    dm->quKPlaan.Update = db::TableUpdateSql(
+        QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
     dm->quKPlaan.Update.RefreshSQL = QStringLiteral(
         "select LUBATUD_RVK_D_LIST, LUBATUD_RVK_K_LIST from LUBATUD_RVK_LIST(:KONTO_NR, :KPLAAN_ID)");
     dm->quKPlaan.setMaster(&dm->quKPLiigid);
@@ -138,8 +139,9 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quRVKlass.Name = QStringLiteral("quRVKlass");
     dm->quRVKlass.setSQL(QStringLiteral(
         "select RVK_ID, DEFAULT_IN, NIMI, KPLAAN_ID from RV_KLASS\nwhere KPLAAN_ID = :KPLAAN_ID\norder by RVK_ID"));
-    dm->quRVKlass.Update = TableUpdateSql(QStringLiteral("RV_KLASS"),
-        { QStringLiteral("RVK_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("NIMI"), QStringLiteral("KPLAAN_ID") },
+    dm->quRVKlass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
+        { QStringLiteral("RVK_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("NIMI"),
+            QStringLiteral("KPLAAN_ID") },
         { QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") });
     dm->quRVKlass.setMaster(&dm->quKPLiigid);
     dm->quRVKlass.AfterInsert = [dm](db::DataSet &ds) { dm->quRVKlassAfterInsert(ds); };
@@ -158,7 +160,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quProbleemiKontod.setSQL(QStringLiteral("select %1 from PROBLEEMI_KONTOD\nwhere KPLAAN_ID = :KPLAAN_ID\n"
                                                 "order by ALGNE_KONTO")
                                      .arg(problemColumns.join(QStringLiteral(", "))));
-    dm->quProbleemiKontod.Update = TableUpdateSql(QStringLiteral("PROBLEEMI_KONTOD"), problemColumns,
+    dm->quProbleemiKontod.Update = db::TableUpdateSql(QStringLiteral("PROBLEEMI_KONTOD"), problemColumns,
         { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"), QStringLiteral("KPLAAN_ID") });
     dm->quProbleemiKontod.setMaster(&dm->quKPLiigid);
     dm->quProbleemiKontod.AfterInsert = [dm](db::DataSet &ds) { dm->quProbleemiKontodAfterInsert(ds); };
@@ -173,8 +175,9 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     // --- import definitions
     dm->quImpDll.Name = QStringLiteral("quImpDll");
     dm->quImpDll.setSQL(QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
-    dm->quImpDll.Update = TableUpdateSql(QStringLiteral("IMP_DLL"),
-        { QStringLiteral("DLL_ID"), QStringLiteral("DLL_NAME"), QStringLiteral("DLL_BIN"), QStringLiteral("DLL_VERSION") },
+    dm->quImpDll.Update = db::TableUpdateSql(QStringLiteral("IMP_DLL"),
+        { QStringLiteral("DLL_ID"), QStringLiteral("DLL_NAME"), QStringLiteral("DLL_BIN"),
+            QStringLiteral("DLL_VERSION") },
         { QStringLiteral("DLL_ID") });
     dm->quImpDll.AfterPost = [dm](db::DataSet &ds) { dm->quImpDllAfterPost(ds); };
     dm->quImpDll.AfterDelete = [dm](db::DataSet &ds) { dm->quImpDllAfterPost(ds); };
@@ -190,7 +193,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quImpDefs.Name = QStringLiteral("quImpDefs");
     dm->quImpDefs.setSQL(QStringLiteral(
         "select IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL, ARVESTA_TEHINGUID from IMP_DEFS order by IMP_DEF_ID"));
-    dm->quImpDefs.Update = TableUpdateSql(QStringLiteral("IMP_DEFS"),
+    dm->quImpDefs.Update = db::TableUpdateSql(QStringLiteral("IMP_DEFS"),
         { QStringLiteral("IMP_DEF_ID"), QStringLiteral("IMP_DEF_NIMI"), QStringLiteral("DLL_ID"),
             QStringLiteral("PVV_VAHETABEL"), QStringLiteral("ARVESTA_TEHINGUID") },
         { QStringLiteral("IMP_DEF_ID") });
@@ -211,7 +214,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
         "left join TEH_LIIK L on L.TEH_LIIK_KOOD = T.TEH_LIIK_KOOD\n"
         "where T.IMP_DEF_ID = :IMP_DEF_ID\n"
         "order by T.IMP_TEH_ID"));
-    dm->quImpTehingud.Update = TableUpdateSql(QStringLiteral("IMP_TEHINGUD"),
+    dm->quImpTehingud.Update = db::TableUpdateSql(QStringLiteral("IMP_TEHINGUD"),
         { QStringLiteral("IMP_TEH_ID"), QStringLiteral("SYS_NIMI"), QStringLiteral("TEH_LIIK_KOOD"),
             QStringLiteral("IMP_DEF_ID"), QStringLiteral("SELGITUS") },
         { QStringLiteral("IMP_TEH_ID") });
@@ -247,7 +250,7 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quInsTehLiik.setSQL(QStringLiteral("select %1 from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD")
                                 .arg(kindColumns.join(QStringLiteral(", "))));
     dm->quInsTehLiik.Update
-        = TableUpdateSql(QStringLiteral("TEH_LIIK"), kindColumns, { QStringLiteral("TEH_LIIK_KOOD") });
+        = db::TableUpdateSql(QStringLiteral("TEH_LIIK"), kindColumns, { QStringLiteral("TEH_LIIK_KOOD") });
     dm->quInsTehLiik.BeforePost = &TdmMainData::quInsTehLiikBeforePost;
 
     // --- cash-flow class copy; the source's text is set per copy
@@ -255,8 +258,8 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quSelDefRVKlass.ReadOnly = true;
     dm->quInsDefRVKLass.Name = QStringLiteral("quInsDefRVKLass");
     dm->quInsDefRVKLass.setSQL(QStringLiteral("select RVK_ID, NIMI from RV_KLASS where RVK_ID = :RVK_ID"));
-    dm->quInsDefRVKLass.Update = TableUpdateSql(
-        QStringLiteral("RV_KLASS"), { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") }, { QStringLiteral("RVK_ID") });
+    dm->quInsDefRVKLass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
+        { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") }, { QStringLiteral("RVK_ID") });
 }
 
 // --- chart rows ----------------------------------------------------------------------

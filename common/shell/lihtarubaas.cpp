@@ -49,6 +49,8 @@ TfmLihtAruBaas::TfmLihtAruBaas(QWidget *parent)
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { DBGrid1ColumnMoved(); });
+    // A drag ends without a title click: a press on a title starts afresh.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { DBGrid1MouseDown(); });
 
     // Read only, never waiting for locks; a report sees committed data.
     trAruanne = std::make_unique<db::Transaction>(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
@@ -358,24 +359,18 @@ TfmSetupParams::TfmSetupParams(QWidget *owner, db::Database *company, bool readO
                             "PARAM_DATE_VALUE, PARAM_COMMENT, PARAM_ID, KAS_KOOD\n"
                             "from SETUP_PARAMS\n"
                             "order by PARAM_NAME"));
-    q.Update.InsertSQL = QStringLiteral(
-        "insert into SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE,\n"
-        "  PARAM_DATE_VALUE, PARAM_COMMENT, KAS_KOOD)\n"
-        "values (:PARAM_ID, :PARAM_NAME, :PARAM_INT_VALUE, :PARAM_NUM_VALUE, :PARAM_STR_VALUE,\n"
-        "  :PARAM_DATE_VALUE, :PARAM_COMMENT, :KAS_KOOD)");
-    q.Update.ModifySQL = QStringLiteral(
-        "update SETUP_PARAMS set PARAM_NAME = :PARAM_NAME, PARAM_INT_VALUE = :PARAM_INT_VALUE,\n"
-        "  PARAM_NUM_VALUE = :PARAM_NUM_VALUE, PARAM_STR_VALUE = :PARAM_STR_VALUE,\n"
-        "  PARAM_DATE_VALUE = :PARAM_DATE_VALUE, PARAM_COMMENT = :PARAM_COMMENT, KAS_KOOD = :KAS_KOOD\n"
-        "where PARAM_ID = :OLD_PARAM_ID");
-    q.Update.DeleteSQL = QStringLiteral("delete from SETUP_PARAMS where PARAM_ID = :OLD_PARAM_ID");
+    const db::UpdateSql u = db::TableUpdateSql(QStringLiteral("SETUP_PARAMS"),
+        { QStringLiteral("PARAM_ID"), QStringLiteral("PARAM_NAME"), QStringLiteral("PARAM_INT_VALUE"),
+            QStringLiteral("PARAM_NUM_VALUE"), QStringLiteral("PARAM_STR_VALUE"),
+            QStringLiteral("PARAM_DATE_VALUE"), QStringLiteral("PARAM_COMMENT"), QStringLiteral("KAS_KOOD") },
+        { QStringLiteral("PARAM_ID") });
+    q.Update.InsertSQL = u.InsertSQL;
+    q.Update.ModifySQL = u.ModifySQL;
+    q.Update.DeleteSQL = u.DeleteSQL;
     q.ReadOnly = readOnly;
     // A new row is keyed from the generator when it is posted.
-    q.BeforePost = [this](db::DataSet &ds) {
-        db::Field *key = ds.FieldByName(QStringLiteral("PARAM_ID"));
-        if (!key->IsNull()) return;
-        trSetupParams->ensureStarted();
-        key->setAsLargeInt(db::GenId(*trSetupParams, QStringLiteral("PARAM_ID_GEN")));
+    q.BeforePost = [](db::DataSet &ds) {
+        db::AssignGeneratedKey(ds, QStringLiteral("PARAM_ID"), QStringLiteral("PARAM_ID_GEN"));
     };
     m_params = quSetupParams.get();
     m_transaction = trSetupParams.get();

@@ -8,6 +8,9 @@ CREATE TABLE VALUUTAD (
   ON_NOTEERITUD     SMALLINT DEFAULT 0 NOT NULL,
   KASUTUSES_ALATES  DATE,
   KASUTUSES_KUNI    DATE,
+  /* The cash rounding step: the company's currency list takes a currency
+     from here with the same columns as the company's VALUUTAD. */
+  YMARDUSTAPSUSSULA NUMERIC(4,3) DEFAULT 0.05 NOT NULL,
   CONSTRAINT PK_VALUUTAD PRIMARY KEY (VAL_KOOD)
 );
 

@@ -34,18 +34,6 @@ BEGIN
 END^
 COMMIT^
 
-/* The cash rounding step of a currency: the company's currency list
-   (quLeiaValuuta) takes a currency from here with the same
-   columns as the company's VALUUTAD. */
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VALUUTAD'
-      AND RDB$FIELD_NAME = 'YMARDUSTAPSUSSULA')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE VALUUTAD ADD YMARDUSTAPSUSSULA NUMERIC(4,3) DEFAULT 0.05 NOT NULL';
-END^
-COMMIT^
-
 /* The general list of banks from which new companies are filled. */
 
 EXECUTE BLOCK AS

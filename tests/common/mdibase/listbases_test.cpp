@@ -207,9 +207,11 @@ TEST_F(ListBasesTest, ListFilterSortAndPrint)
     EXPECT_EQ(TxtPrintExport().Title, "Puudumised");
 }
 
-TEST_F(ListBasesTest, ListSortsByATitleClickAfterAColumnWasDragged)
+// Drags NIMI by its title to the right of VANUS, then clicks its title: the
+// drag must not sort, the click after it must.
+template <class Window> void dragThenClickSorts(QMdiArea &area)
 {
-    auto *w = new TfmProovNimekiri;
+    auto *w = new Window;
     w->ShowInMdiArea(&area);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     QHeaderView *header = w->DBGrid1->horizontalHeader();
@@ -219,7 +221,6 @@ TEST_F(ListBasesTest, ListSortsByATitleClickAfterAColumnWasDragged)
             header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     };
 
-    // NIMI is dragged by its title to the right of VANUS.
     const QPoint target(
         header->sectionViewportPosition(1) + header->sectionSize(1) - 2, header->height() / 2);
     QTest::mousePress(titles, Qt::LeftButton, {}, centre(0));
@@ -229,10 +230,19 @@ TEST_F(ListBasesTest, ListSortsByATitleClickAfterAColumnWasDragged)
     ASSERT_EQ(header->visualIndex(0), 1) << "the drag did not move the column";
     EXPECT_EQ(w->rows.sortFields(), QString()) << "the drag sorted";
 
-    // The next click on a title sorts.
     QTest::mouseClick(titles, Qt::LeftButton, {}, centre(0));
     EXPECT_EQ(w->rows.sortFields(), "NIMI");
     EXPECT_EQ(column(w->rows, QStringLiteral("NIMI")).toStdString(), "Aadu,Mari,Toomas");
+}
+
+TEST_F(ListBasesTest, ListSortsByATitleClickAfterAColumnWasDragged)
+{
+    dragThenClickSorts<TfmProovNimekiri>(area);
+}
+
+TEST_F(ListBasesTest, ReportSortsByATitleClickAfterAColumnWasDragged)
+{
+    dragThenClickSorts<TfmProovAruanne>(area);
 }
 
 TEST_F(ListBasesTest, ReportSortsByTitleClicksAndCtrlA)

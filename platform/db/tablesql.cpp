@@ -1,9 +1,12 @@
-#include "common/dbcore/tablesql.h"
+#include "platform/db/tablesql.h"
 
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 
-db::UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys)
+namespace db
+{
+
+UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys)
 {
     QStringList sets, values, where;
     for (const QString &c : columns) {
@@ -42,3 +45,5 @@ void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QSt
     query->transaction()->ensureStarted();
     key->setAsLargeInt(db::GenId(*query->transaction(), generator));
 }
+
+} // namespace db

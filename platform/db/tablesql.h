@@ -1,8 +1,8 @@
 #pragma once
 
-// Statements and keys of the editable datasets of the main data module:
-// one place builds the insert, modify and delete statements of a table and
-// fills a new row's key from its generator.
+// Statements and keys of editable datasets: one place builds the insert,
+// modify and delete statements of a table and fills a new row's key from
+// its generator.
 
 #include "platform/db/query.h"
 
@@ -12,21 +12,22 @@
 namespace db
 {
 class DataSet;
-}
 
 // Insert, modify and delete statements of a table that write every listed
 // column and find the row by the key columns' old values.
-db::UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys);
+UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys);
 
 // Gives the query insert, modify and delete statements on the table for the
 // fields it has once opened, leaving out the named ones (joined or
 // computed columns); the key fields find the row by their values as read.
 // Called from the query's AfterOpen, so the statements follow the columns
 // the table really has. The refresh statement stays as it is.
-void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored);
+void SetTableUpdateSql(
+    Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored);
 
 // Gives a new row its key from the generator when it has none, in the
 // transaction of the query the row belongs to; the row is stored with the
 // key it shows.
-void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator);
+void AssignGeneratedKey(DataSet &dataSet, const QString &keyField, const QString &generator);
+
+} // namespace db
