@@ -118,14 +118,21 @@ start)
   for f in UDF firebird.msg include intl lib plugins plugins.conf fbtrace.conf; do
     if [ -e "$sysroot/$f" ]; then ln -s "$sysroot/$f" "$root/$f"; fi
   done
-  security=$(ls /var/lib/firebird/3.0/system/security3.fdb 2>/dev/null || true)
-  [ -n "$security" ] || { echo "no stock security database found" >&2; exit 1; }
-  cp "$security" "$root/security3.fdb"
   printf 'security.db = %s/security3.fdb\n' "$root" > "$root/databases.conf"
   write_conf
   password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
-  echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" |
-    FIREBIRD=$root FIREBIRD_LOCK=$root/lock isql-fb -q -user SYSDBA "$root/security3.fdb"
+  # The package's security database when we may read it (root); a user
+  # outside the firebird group makes an empty one, where the first user
+  # made creates the user tables.
+  stock=/var/lib/firebird/3.0/system/security3.fdb
+  if [ -r "$stock" ]; then
+    cp "$stock" "$root/security3.fdb"
+    open_db="connect '$root/security3.fdb' user SYSDBA;"
+  else
+    open_db="create database '$root/security3.fdb' user SYSDBA;"
+  fi
+  echo "$open_db create or alter user SYSDBA password '$password' using plugin Srp; commit;" |
+    FIREBIRD=$root FIREBIRD_LOCK=$root/lock isql-fb -q
   printf '%s\n' "$password" > "$root/sysdba.password"
 
   if [ "$port" = auto ]; then
