@@ -8,9 +8,9 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev \
             libcurl4-openssl-dev libpugixml-dev libzint-dev libxml2-dev libxml2-utils \
-            libgtest-dev libgmock-dev libbenchmark-dev
+            libgtest-dev libgmock-dev libbenchmark-dev clang-format
 
-.PHONY: all deps configure build test run demo bench clean
+.PHONY: all deps configure build test run demo bench clean format format-check
 
 all: build
 
@@ -46,3 +46,11 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The sources follow .clang-format; CI refuses a tree that does not.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror \
+	  || { echo "Not formatted: run 'make format'" >&2; exit 1; }

@@ -17,14 +17,14 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int kRows = 1000000;
 constexpr int kInserts = 100000;
 const char kSelect[] = "select ID, NAME, AMOUNT, D from BENCH";
 
-struct Env
-{
+struct Env {
     QTemporaryDir dir;
     db::Database db;
     std::unique_ptr<db::Transaction> t;
@@ -32,21 +32,26 @@ struct Env
     Env()
     {
         db.DatabaseName = dir.filePath(QStringLiteral("bench.fdb"));
-        db.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8")};
+        db.Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8") };
         db.CreateDatabase();
-        db::executeScript(db, QStringLiteral(
-            "create table BENCH (ID integer not null, NAME varchar(30), AMOUNT numeric(15,2), D date);\n"
-            "create table BENCH_INS (ID integer not null, NAME varchar(30), AMOUNT numeric(15,2), D date);\n"
-            "set term ^ ;\n"
-            "execute block as declare i integer = 0; begin\n"
-            "  while (i < %1) do begin\n"
-            "    insert into BENCH values (:i, 'Nimi number ' || :i, :i * 0.01, dateadd(mod(:i, 3000) day to date '2015-01-01'));\n"
-            "    i = i + 1;\n"
-            "  end\n"
-            "end^\n"
-            "set term ; ^\n").arg(kRows));
+        db::executeScript(db,
+            QStringLiteral(
+                "create table BENCH (ID integer not null, NAME varchar(30), AMOUNT numeric(15,2), D date);\n"
+                "create table BENCH_INS (ID integer not null, NAME varchar(30), AMOUNT numeric(15,2), D "
+                "date);\n"
+                "set term ^ ;\n"
+                "execute block as declare i integer = 0; begin\n"
+                "  while (i < %1) do begin\n"
+                "    insert into BENCH values (:i, 'Nimi number ' || :i, :i * 0.01, dateadd(mod(:i, 3000) "
+                "day to date '2015-01-01'));\n"
+                "    i = i + 1;\n"
+                "  end\n"
+                "end^\n"
+                "set term ; ^\n")
+                .arg(kRows));
         t = std::make_unique<db::Transaction>(&db);
-        t->Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+        t->Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+            QStringLiteral("nowait") };
         t->StartTransaction();
     }
     ~Env()
@@ -89,7 +94,8 @@ void BM_RawApiFetch(benchmark::State &state)
     ThrowStatusWrapper status(st);
     IAttachment *att = g_env->db.attachment();
     ITransaction *tra = g_env->t->handle();
-    IStatement *stmt = att->prepare(&status, tra, 0, kSelect, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement *stmt
+        = att->prepare(&status, tra, 0, kSelect, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *meta = stmt->getOutputMetadata(&status);
     unsigned off[4], nul[4];
     for (unsigned i = 0; i < 4; ++i) {
@@ -109,8 +115,7 @@ void BM_RawApiFetch(benchmark::State &state)
             double amount = 0;
             QDate d;
             std::memcpy(&n, b + nul[0], 2);
-            if (!n)
-                std::memcpy(&id, b + off[0], 4);
+            if (!n) std::memcpy(&id, b + off[0], 4);
             std::memcpy(&n, b + nul[1], 2);
             if (!n) {
                 unsigned short len;
@@ -199,8 +204,7 @@ BENCHMARK(BM_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Env env;
     g_env = &env;
     benchmark::RunSpecifiedBenchmarks();

@@ -8,8 +8,8 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/uiservice.h"
 #include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
 
 namespace
 {
@@ -95,12 +95,12 @@ TdmMainData::TAccountParts::TAccountParts(TdmMainData *dm)
     SetupGeneralChartDatasets(dm);
     dm->quKontoAKGJargi.Name = QStringLiteral("quKontoAKGJargi");
     // The group's account that the group's sub-accounts are mostly kept on.
-    dm->quKontoAKGJargi.setSQL(QStringLiteral(
-        "select first 1 K.KONTO_NR,\n"
-        "  (select count(*) from ALLKONTOD A where A.KONTO_NR = K.KONTO_NR) as AK_ARV\n"
-        "from KONTOPLAAN K\n"
-        "where K.AKG_ID between :AKG_ID_A and :AKG_ID_L\n"
-        "order by 2 desc, K.KONTO_NR"));
+    dm->quKontoAKGJargi.setSQL(
+        QStringLiteral("select first 1 K.KONTO_NR,\n"
+                       "  (select count(*) from ALLKONTOD A where A.KONTO_NR = K.KONTO_NR) as AK_ARV\n"
+                       "from KONTOPLAAN K\n"
+                       "where K.AKG_ID between :AKG_ID_A and :AKG_ID_L\n"
+                       "order by 2 desc, K.KONTO_NR"));
     dm->quKontoAKGJargi.ReadOnly = true;
 }
 
@@ -124,8 +124,8 @@ TdmTolvarMainData::TFinAccountParts::TFinAccountParts(TdmTolvarMainData *dm)
     dm->quLisaAllkonto.Name = QStringLiteral("quLisaAllkonto");
     dm->quLisaAllkonto.setSQL(
         QStringLiteral("SELECT TULEMUS FROM LISA_ALLKONTO\n(:KONTO_NR, :ALLKONTO_NR, :ALLKONTO_NIMI)"));
-    for (db::Query *q : { &dm->quKontoNimi, &dm->quAllkontoNimi, &dm->quLeiaAKG, &dm->quAllkontoNumber,
-             &dm->quLisaAllkonto })
+    for (db::Query *q :
+        { &dm->quKontoNimi, &dm->quAllkontoNimi, &dm->quLeiaAKG, &dm->quAllkontoNumber, &dm->quLisaAllkonto })
         q->ReadOnly = true;
     dm->spMuudaAllkonto.StoredProcName = QStringLiteral("MUUDA_ALLKONTO");
     dm->spKustutaAllkonto.StoredProcName = QStringLiteral("KUSTUTA_ALLKONTO");
@@ -141,7 +141,8 @@ QString TdmMainData::FindAccountBySubAccountGroup(int firstGroup, db::Transactio
     {
         BorrowedTransaction borrowed(quKontoAKGJargi, transaction);
         quKontoAKGJargi.ParamByName(QStringLiteral("AKG_ID_A")).setAsInteger(firstGroup);
-        quKontoAKGJargi.ParamByName(QStringLiteral("AKG_ID_L")).setAsInteger(lastGroup == 0 ? firstGroup : lastGroup);
+        quKontoAKGJargi.ParamByName(QStringLiteral("AKG_ID_L"))
+            .setAsInteger(lastGroup == 0 ? firstGroup : lastGroup);
         quKontoAKGJargi.Open();
         if (!quKontoAKGJargi.IsEmpty())
             account = quKontoAKGJargi.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed();
@@ -227,8 +228,7 @@ int TdmTolvarMainData::AddSubAccount(
     quLisaAllkonto.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
     quLisaAllkonto.ParamByName(QStringLiteral("ALLKONTO_NIMI")).setAsString(subAccountNameText(name));
     quLisaAllkonto.Open();
-    if (quLisaAllkonto.IsEmpty())
-        throw EAppError(_(QStringLiteral("Tundmatu viga allkonto lisamisel")));
+    if (quLisaAllkonto.IsEmpty()) throw EAppError(_(QStringLiteral("Tundmatu viga allkonto lisamisel")));
     return quLisaAllkonto.FieldByName(QStringLiteral("TULEMUS"))->AsInteger();
 }
 
@@ -246,8 +246,8 @@ void TdmTolvarMainData::ChangeSubAccount(
     spMuudaAllkonto.ExecProc();
 }
 
-bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount, const QString &replacementName,
-    int replacement, int contractId, db::Transaction *transaction)
+bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
+    const QString &replacementName, int replacement, int contractId, db::Transaction *transaction)
 {
     db::Transaction *use = transaction ? transaction : &trKustutaAllkonto;
     const bool startedHere = !use->InTransaction();
@@ -271,9 +271,10 @@ bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
             const int group = GetAccountSubAccountGroup(account, use);
             db::SqlStatement update(use);
             update.setSQL(group > 0
-                    ? QStringLiteral("update KANDE_READ set LEPING_ID = :LEPING_ID\n"
-                                     "where LEPING_ID is null and ALLKONTO_NR = :ALLKONTO_NR\n"
-                                     "and KONTO_NR in (select KONTO_NR from KONTOPLAAN where AKG_ID = :AKG_ID)")
+                    ? QStringLiteral(
+                        "update KANDE_READ set LEPING_ID = :LEPING_ID\n"
+                        "where LEPING_ID is null and ALLKONTO_NR = :ALLKONTO_NR\n"
+                        "and KONTO_NR in (select KONTO_NR from KONTOPLAAN where AKG_ID = :AKG_ID)")
                     : QStringLiteral("update KANDE_READ set LEPING_ID = :LEPING_ID\n"
                                      "where LEPING_ID is null and ALLKONTO_NR = :ALLKONTO_NR\n"
                                      "and KONTO_NR = :KONTO_NR"));
@@ -294,10 +295,11 @@ bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
     } catch (const std::exception &e) {
         QString message = ui::exceptionText(e).text;
         if (message.isEmpty()) message = _(QStringLiteral("Tundmatu viga"));
-        const QString text = (contract > 0 ? _(QStringLiteral(
-                                  "Tekkis viga, kas keegi teine ei tee antud konto või allkontoga või lepinguga kandeid?"))
-                                           : _(QStringLiteral(
-                                               "Tekkis viga, kas keegi teine ei tee antud konto või allkontoga kandeid?")))
+        const QString text
+            = (contract > 0 ? _(QStringLiteral(
+                   "Tekkis viga, kas keegi teine ei tee antud konto või allkontoga või lepinguga kandeid?"))
+                            : _(QStringLiteral(
+                                "Tekkis viga, kas keegi teine ei tee antud konto või allkontoga kandeid?")))
             + QStringLiteral("\r\n") + _(QStringLiteral("Veateade:")) + QLatin1Char(' ') + message;
         try {
             spKustutaAllkonto.setTransaction(own);

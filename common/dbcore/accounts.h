@@ -21,11 +21,11 @@ class TdmTolvarMainData;
 // register the implementation at start; until one is registered the call
 // raises EAppError, so that a chart copy that changes a group is refused
 // rather than leaving the sub-accounts numbered for the old group.
-using TSubAccountMassOperation = std::function<bool(const QString &account, int oldGroup, int newGroup,
-    db::Transaction *transaction, int mode1, int mode2)>;
+using TSubAccountMassOperation = std::function<bool(
+    const QString &account, int oldGroup, int newGroup, db::Transaction *transaction, int mode1, int mode2)>;
 void SetSubAccountMassOperation(TSubAccountMassOperation operation);
-bool RunSubAccountMassOperation(const QString &account, int oldGroup, int newGroup, db::Transaction *transaction,
-    int mode1, int mode2);
+bool RunSubAccountMassOperation(
+    const QString &account, int oldGroup, int newGroup, db::Transaction *transaction, int mode1, int mode2);
 
 // Internal: the dataset set-up of the general-chart registers
 // (generalchart.cpp) and of the company chart (chartcopy.cpp), called by the

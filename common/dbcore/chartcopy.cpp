@@ -6,8 +6,8 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/uiservice.h"
 #include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
 
 namespace
 {
@@ -18,13 +18,14 @@ const QStringList &companyAccountColumns()
 {
     static const QStringList columns = { QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"),
         QStringLiteral("KONTO_NIMI2"), QStringLiteral("KONTO_NIMI3"), QStringLiteral("ISIK_K"),
-        QStringLiteral("LEPING_K"), QStringLiteral("ARVE_K"), QStringLiteral("PROJEKT_K"), QStringLiteral("KT_KOOD"),
-        QStringLiteral("KL_KOOD"), QStringLiteral("AKG_ID"), QStringLiteral("AK_K"), QStringLiteral("ON_RAHA_KONTO"),
-        QStringLiteral("KM_KOOD_K"), QStringLiteral("RIIGI_KOOD_K"), QStringLiteral("PVK_KOOD_K"),
-        QStringLiteral("R_TEH_PART_K"), QStringLiteral("R_ALLIKAS_K"), QStringLiteral("R_TEGEVUSALA_K"),
-        QStringLiteral("R_RAHAVOOG_K"), QStringLiteral("KASUTUSEL_ALATES"), QStringLiteral("KASUTUSEL_KUNI"),
-        QStringLiteral("DEF_RVK_ID_D"), QStringLiteral("DEF_RVK_ID_K"), QStringLiteral("OMAKAPIT_K"),
-        QStringLiteral("OBJKL_K"), QStringLiteral("TEGEVUSALA_K"), QStringLiteral("EMTAK_K") };
+        QStringLiteral("LEPING_K"), QStringLiteral("ARVE_K"), QStringLiteral("PROJEKT_K"),
+        QStringLiteral("KT_KOOD"), QStringLiteral("KL_KOOD"), QStringLiteral("AKG_ID"),
+        QStringLiteral("AK_K"), QStringLiteral("ON_RAHA_KONTO"), QStringLiteral("KM_KOOD_K"),
+        QStringLiteral("RIIGI_KOOD_K"), QStringLiteral("PVK_KOOD_K"), QStringLiteral("R_TEH_PART_K"),
+        QStringLiteral("R_ALLIKAS_K"), QStringLiteral("R_TEGEVUSALA_K"), QStringLiteral("R_RAHAVOOG_K"),
+        QStringLiteral("KASUTUSEL_ALATES"), QStringLiteral("KASUTUSEL_KUNI"), QStringLiteral("DEF_RVK_ID_D"),
+        QStringLiteral("DEF_RVK_ID_K"), QStringLiteral("OMAKAPIT_K"), QStringLiteral("OBJKL_K"),
+        QStringLiteral("TEGEVUSALA_K"), QStringLiteral("EMTAK_K") };
     return columns;
 }
 
@@ -61,11 +62,12 @@ void SetupCompanyChartDatasets(TdmTolvarMainData *dm)
     for (const QString &c : columns)
         selected << QStringLiteral("KONTOPLAAN.") + c;
     dm->quFKontoplaan.Name = QStringLiteral("quFKontoplaan");
-    dm->quFKontoplaan.setSQL(QStringLiteral("select %1,\n  AKGRUPP.AKG_NIMI, LUBATUD_RVK_D_LIST, LUBATUD_RVK_K_LIST\n"
-                                            "from KONTOPLAAN JOIN AKGRUPP ON AKGRUPP.AKG_ID = KONTOPLAAN.AKG_ID\n"
-                                            "left join LUBATUD_RVK_LIST(KONTOPLAAN.KONTO_NR) on 1=1\n"
-                                            "ORDER BY KONTOPLAAN.KONTO_NR")
-                                 .arg(selected.join(QStringLiteral(", "))));
+    dm->quFKontoplaan.setSQL(
+        QStringLiteral("select %1,\n  AKGRUPP.AKG_NIMI, LUBATUD_RVK_D_LIST, LUBATUD_RVK_K_LIST\n"
+                       "from KONTOPLAAN JOIN AKGRUPP ON AKGRUPP.AKG_ID = KONTOPLAAN.AKG_ID\n"
+                       "left join LUBATUD_RVK_LIST(KONTOPLAAN.KONTO_NR) on 1=1\n"
+                       "ORDER BY KONTOPLAAN.KONTO_NR")
+            .arg(selected.join(QStringLiteral(", "))));
     dm->quFKontoplaan.Update
         = db::TableUpdateSql(QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KONTO_NR") });
     dm->quFKontoplaan.Update.RefreshSQL
@@ -95,20 +97,22 @@ void SetupCompanyChartDatasets(TdmTolvarMainData *dm)
 
 // --- the account choice of the general chart -------------------------------------------
 
-QString TdmTolvarMainData::BuildAccountChoiceSql(QStringList &lines, const QString &chartId, const QString &account)
+QString TdmTolvarMainData::BuildAccountChoiceSql(
+    QStringList &lines, const QString &chartId, const QString &account)
 {
     lines.clear();
-    lines << QStringLiteral(
-        "SELECT KONTO_NR, KONTO_NIMI, KONTO_NIMI2, KONTO_NIMI3, ISIK_K, LEPING_K, ARVE_K, PROJEKT_K, K_TYYP.KT_KOOD, KT_NIMI,")
-          << QStringLiteral("KONTOPLAAN.KPLAAN_ID, KONTOPLAAN.KL_KOOD, KL_NIMI, AKG_ID, AK_K, ON_RAHA_KONTO,")
-          << QStringLiteral(
-                 "KM_KOOD_K, RIIGI_KOOD_K, PVK_KOOD_K, R_TEH_PART_K, R_ALLIKAS_K, R_TEGEVUSALA_K, R_RAHAVOOG_K,")
-          << QStringLiteral("KASUTUSEL_ALATES, KASUTUSEL_KUNI, DEF_RVK_ID_D, DEF_RVK_ID_K,")
-          << QStringLiteral("OMAKAPIT_K, OBJKL_K, TEGEVUSALA_K, EMTAK_K")
-          << QStringLiteral(
-                 "FROM KONTOPLAAN JOIN K_KLASS ON K_KLASS.KPLAAN_ID=KONTOPLAAN.KPLAAN_ID AND K_KLASS.KL_KOOD=KONTOPLAAN.KL_KOOD")
-          << QStringLiteral(
-                 "JOIN K_TYYP ON K_TYYP.KPLAAN_ID=KONTOPLAAN.KPLAAN_ID AND K_TYYP.KT_KOOD=KONTOPLAAN.KT_KOOD");
+    lines
+        << QStringLiteral("SELECT KONTO_NR, KONTO_NIMI, KONTO_NIMI2, KONTO_NIMI3, ISIK_K, LEPING_K, ARVE_K, "
+                          "PROJEKT_K, K_TYYP.KT_KOOD, KT_NIMI,")
+        << QStringLiteral("KONTOPLAAN.KPLAAN_ID, KONTOPLAAN.KL_KOOD, KL_NIMI, AKG_ID, AK_K, ON_RAHA_KONTO,")
+        << QStringLiteral("KM_KOOD_K, RIIGI_KOOD_K, PVK_KOOD_K, R_TEH_PART_K, R_ALLIKAS_K, R_TEGEVUSALA_K, "
+                          "R_RAHAVOOG_K,")
+        << QStringLiteral("KASUTUSEL_ALATES, KASUTUSEL_KUNI, DEF_RVK_ID_D, DEF_RVK_ID_K,")
+        << QStringLiteral("OMAKAPIT_K, OBJKL_K, TEGEVUSALA_K, EMTAK_K")
+        << QStringLiteral("FROM KONTOPLAAN JOIN K_KLASS ON K_KLASS.KPLAAN_ID=KONTOPLAAN.KPLAAN_ID AND "
+                          "K_KLASS.KL_KOOD=KONTOPLAAN.KL_KOOD")
+        << QStringLiteral(
+               "JOIN K_TYYP ON K_TYYP.KPLAAN_ID=KONTOPLAAN.KPLAAN_ID AND K_TYYP.KT_KOOD=KONTOPLAAN.KT_KOOD");
     QString keyword = QStringLiteral("WHERE ");
     if (!chartId.isEmpty()) {
         lines << keyword + QStringLiteral("KONTOPLAAN.KPLAAN_ID=") + SqlQuotedString(chartId);
@@ -122,8 +126,8 @@ QString TdmTolvarMainData::BuildAccountChoiceSql(QStringList &lines, const QStri
     return keyword;
 }
 
-bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transaction *transaction, bool withDependents,
-    bool overwrite, const QString &confirmation)
+bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transaction *transaction,
+    bool withDependents, bool overwrite, const QString &confirmation)
 {
     bool rollBackHere = false;
     bool copied = false;
@@ -194,7 +198,8 @@ bool TdmTolvarMainData::CopyAccountsFromGeneralChart(
     return ok;
 }
 
-void TdmTolvarMainData::CopyAccountFromGeneralChart(db::DataSet &source, db::Transaction *transaction, bool overwrite)
+void TdmTolvarMainData::CopyAccountFromGeneralChart(
+    db::DataSet &source, db::Transaction *transaction, bool overwrite)
 {
     transaction->ensureStarted();
     const QString account = source.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed();
@@ -215,8 +220,9 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(db::DataSet &source, db::Tra
     }
     if (existed && !overwrite) return;
     if (existed && oldGroup != generalGroup && generalGroup != 0) {
-        const QString text = _(QStringLiteral("NB!")) + QLatin1Char(' ') + _(QStringLiteral("Olemasolev allkontogrupp erineb!"))
-            + QLatin1Char(' ') + _(QStringLiteral("Olemasolevad allkontod tõstetakse ümber uude gruppi!"))
+        const QString text = _(QStringLiteral("NB!")) + QLatin1Char(' ')
+            + _(QStringLiteral("Olemasolev allkontogrupp erineb!")) + QLatin1Char(' ')
+            + _(QStringLiteral("Olemasolevad allkontod tõstetakse ümber uude gruppi!"))
             + QStringLiteral("\r\n") + _(QStringLiteral("Jätkame?"));
         if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Konto ülekirjutamine")), text, ui::mbYesNo)
             != ui::mrYes)
@@ -235,8 +241,9 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(db::DataSet &source, db::Tra
         const db::Field *f = source.FieldByName(name);
         if (name == QLatin1String("KONTO_NR"))
             p.setAsString(account);
-        else if (f->IsNull() || (f->DataType() == db::FieldType::String && f->AsString().trimmed().isEmpty()
-                                    && (name.startsWith(QLatin1String("DEF_RVK_ID")))))
+        else if (f->IsNull()
+            || (f->DataType() == db::FieldType::String && f->AsString().trimmed().isEmpty()
+                && (name.startsWith(QLatin1String("DEF_RVK_ID")))))
             p.Clear();
         else
             p.setValue(f->Value());
@@ -263,7 +270,8 @@ void TdmTolvarMainData::quFKontoplaanAfterPost(db::DataSet &dataSet)
     quFLubatRvkDeb.AfterPost = nullptr;
     quFLubatRvkKre.AfterPost = nullptr;
     const bool debitAdded = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_D"), quFLubatRvkDeb);
-    const bool creditAdded = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_K"), quFLubatRvkKre);
+    const bool creditAdded
+        = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_K"), quFLubatRvkKre);
     if (debitAdded || creditAdded) RefreshKeepingRow(dataSet, { QStringLiteral("KONTO_NR") });
 }
 

@@ -20,8 +20,7 @@ struct CodeText {
     const char16_t *text;
 };
 
-template <std::size_t N>
-const char16_t *findText(const CodeText (&table)[N], int code)
+template <std::size_t N> const char16_t *findText(const CodeText (&table)[N], int code)
 {
     for (const CodeText &row : table)
         if (row.code == code) return row.text;
@@ -233,8 +232,10 @@ TdmTolvarMainData::TCodeTextParts::TCodeTextParts(TdmTolvarMainData *dm)
 {
     dm->quAvaKanne.Name = QStringLiteral("quAvaKanne");
     dm->quAvaKanne.SQL = QStringList {
-        QStringLiteral("SELECT DISTINCT KANDE_HEAD.HEAD_ID, KANDE_HEAD.VERSIOON, KANDE_HEAD.STATE, KANDE_HEAD.KANDE_NR,"),
-        QStringLiteral("KANDE_HEAD.KANDE_KUUP, KANDE_HEAD.MAKSE_KUUP, KANDE_HEAD.DOK_TYYP, KANDE_HEAD.KANDE_SELGITUS,"),
+        QStringLiteral("SELECT DISTINCT KANDE_HEAD.HEAD_ID, KANDE_HEAD.VERSIOON, KANDE_HEAD.STATE, "
+                       "KANDE_HEAD.KANDE_NR,"),
+        QStringLiteral(
+            "KANDE_HEAD.KANDE_KUUP, KANDE_HEAD.MAKSE_KUUP, KANDE_HEAD.DOK_TYYP, KANDE_HEAD.KANDE_SELGITUS,"),
         QStringLiteral("KANDE_HEAD.DOK_NR"),
         QStringLiteral("FROM KANDE_HEAD JOIN KANDE_READ ON KANDE_READ.HEAD_ID = KANDE_HEAD.HEAD_ID"),
     };
@@ -244,31 +245,38 @@ TdmTolvarMainData::TCodeTextParts::TCodeTextParts(TdmTolvarMainData *dm)
     // Entry numbers with neither a valid nor a deleted version, or with more
     // than one valid version.
     dm->quHaigedKanded.SQL = QStringList {
-        QStringLiteral("SELECT DISTINCT kh1.dok_teg_nr,  kh1.dok_teg_nimi, kh1.kande_nr, kh1.dok_tyyp, kh1.teh_liik "
-                       "FROM KANDE_HEAD KH1"),
-        QStringLiteral("WHERE NOT EXISTS(SELECT KH2.KANDE_NR FROM KANDE_HEAD KH2 WHERE KH2.KANDE_NR = KH1.KANDE_NR AND "
-                       "(KH2.STATE = 0 OR KH2.STATE = 2))"),
-        QStringLiteral("OR 1 < (SELECT COUNT(KH3.KANDE_NR) FROM KANDE_HEAD KH3 WHERE KH3.KANDE_NR = KH1.KANDE_NR AND "
-                       "KH3.STATE = 0)"),
+        QStringLiteral(
+            "SELECT DISTINCT kh1.dok_teg_nr,  kh1.dok_teg_nimi, kh1.kande_nr, kh1.dok_tyyp, kh1.teh_liik "
+            "FROM KANDE_HEAD KH1"),
+        QStringLiteral(
+            "WHERE NOT EXISTS(SELECT KH2.KANDE_NR FROM KANDE_HEAD KH2 WHERE KH2.KANDE_NR = KH1.KANDE_NR AND "
+            "(KH2.STATE = 0 OR KH2.STATE = 2))"),
+        QStringLiteral(
+            "OR 1 < (SELECT COUNT(KH3.KANDE_NR) FROM KANDE_HEAD KH3 WHERE KH3.KANDE_NR = KH1.KANDE_NR AND "
+            "KH3.STATE = 0)"),
     };
     dm->quHaigedKanded.AfterOpen = [dm](db::DataSet &ds) { dm->quHaigedKandedAfterOpen(ds); };
 
     dm->quKonteerProblems.Name = QStringLiteral("quKonteerProblems");
-    const QString columns = QStringLiteral(
-        "KP_ID, DOK_KLASS, DOK_NR, DOK_ID, KANNE_ID, DOK_TYYP_KOOD, TEH_LIIK_KOOD, ERR_DESC, MADE, MADE_BY, IS_OK, "
-        "OK_MADE, OK_MADE_BY");
+    const QString columns = QStringLiteral("KP_ID, DOK_KLASS, DOK_NR, DOK_ID, KANNE_ID, DOK_TYYP_KOOD, "
+                                           "TEH_LIIK_KOOD, ERR_DESC, MADE, MADE_BY, IS_OK, "
+                                           "OK_MADE, OK_MADE_BY");
     dm->quKonteerProblems.setSQL(QStringLiteral("select %1 from KONTER_PROB").arg(columns));
     // The time and the user of a row and of its settling are the database's.
-    dm->quKonteerProblems.Update.InsertSQL = QStringLiteral(
-        "insert into KONTER_PROB (DOK_ID, DOK_KLASS, DOK_NR, DOK_TYYP_KOOD, ERR_DESC, IS_OK, KANNE_ID, KP_ID, "
-        "TEH_LIIK_KOOD)\n"
-        "values (:DOK_ID, :DOK_KLASS, :DOK_NR, :DOK_TYYP_KOOD, :ERR_DESC, :IS_OK, :KANNE_ID, :KP_ID, :TEH_LIIK_KOOD)");
-    dm->quKonteerProblems.Update.ModifySQL = QStringLiteral(
-        "update KONTER_PROB set DOK_ID = :DOK_ID, DOK_KLASS = :DOK_KLASS, DOK_NR = :DOK_NR, "
-        "DOK_TYYP_KOOD = :DOK_TYYP_KOOD, ERR_DESC = :ERR_DESC, IS_OK = :IS_OK, KANNE_ID = :KANNE_ID, KP_ID = :KP_ID, "
-        "TEH_LIIK_KOOD = :TEH_LIIK_KOOD\n"
-        "where KP_ID = :OLD_KP_ID");
-    dm->quKonteerProblems.Update.DeleteSQL = QStringLiteral("delete from KONTER_PROB where KP_ID = :OLD_KP_ID");
+    dm->quKonteerProblems.Update.InsertSQL
+        = QStringLiteral("insert into KONTER_PROB (DOK_ID, DOK_KLASS, DOK_NR, DOK_TYYP_KOOD, ERR_DESC, "
+                         "IS_OK, KANNE_ID, KP_ID, "
+                         "TEH_LIIK_KOOD)\n"
+                         "values (:DOK_ID, :DOK_KLASS, :DOK_NR, :DOK_TYYP_KOOD, :ERR_DESC, :IS_OK, "
+                         ":KANNE_ID, :KP_ID, :TEH_LIIK_KOOD)");
+    dm->quKonteerProblems.Update.ModifySQL
+        = QStringLiteral("update KONTER_PROB set DOK_ID = :DOK_ID, DOK_KLASS = :DOK_KLASS, DOK_NR = :DOK_NR, "
+                         "DOK_TYYP_KOOD = :DOK_TYYP_KOOD, ERR_DESC = :ERR_DESC, IS_OK = :IS_OK, KANNE_ID = "
+                         ":KANNE_ID, KP_ID = :KP_ID, "
+                         "TEH_LIIK_KOOD = :TEH_LIIK_KOOD\n"
+                         "where KP_ID = :OLD_KP_ID");
+    dm->quKonteerProblems.Update.DeleteSQL
+        = QStringLiteral("delete from KONTER_PROB where KP_ID = :OLD_KP_ID");
     dm->quKonteerProblems.Update.RefreshSQL
         = QStringLiteral("select %1 from KONTER_PROB where KP_ID = :KP_ID").arg(columns);
     dm->quKonteerProblems.AfterOpen = [dm](db::DataSet &ds) { dm->quKonteerProblemsAfterOpen(ds); };

@@ -82,11 +82,11 @@ void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStrin
             columns << name;
             params << QLatin1Char(':') + name;
         }
-        static_cast<db::Query &>(ds).Update.InsertSQL = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        static_cast<db::Query &>(ds).Update.InsertSQL
+            = QStringLiteral("insert into %1 (%2)\nvalues (%3)")
+                  .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
     };
 }
-
 
 // --- the datasets ------------------------------------------------------------------
 
@@ -153,13 +153,13 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
 
     db::Query &kontrollija = dm->quFirKontrollijaAjal;
     kontrollija.Name = QStringLiteral("quFirKontrollijaAjal");
-    kontrollija.setSQL(QStringLiteral(
-        "select H.KONTROLLIJA_AJALUGU_ID, H.FIR_KOOD, H.KONTROLLIJA, K.KOGUNIMI as KONTROLLIJA_NIMI, H.ALATES,\n"
-        "  H.MARKUS\n"
-        "from KONTROLLIJA_AJALUGU H\n"
-        "left join KASUTAJAD K on K.KAS_KOOD = H.KONTROLLIJA\n"
-        "where H.FIR_KOOD = :FIR_KOOD\n"
-        "order by H.ALATES"));
+    kontrollija.setSQL(QStringLiteral("select H.KONTROLLIJA_AJALUGU_ID, H.FIR_KOOD, H.KONTROLLIJA, "
+                                      "K.KOGUNIMI as KONTROLLIJA_NIMI, H.ALATES,\n"
+                                      "  H.MARKUS\n"
+                                      "from KONTROLLIJA_AJALUGU H\n"
+                                      "left join KASUTAJAD K on K.KAS_KOOD = H.KONTROLLIJA\n"
+                                      "where H.FIR_KOOD = :FIR_KOOD\n"
+                                      "order by H.ALATES"));
     kontrollija.AfterOpen = [](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("KONTROLLIJA_AJALUGU"),
             { QStringLiteral("KONTROLLIJA_AJALUGU_ID") }, { QStringLiteral("KONTROLLIJA_NIMI") });
@@ -219,8 +219,8 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
                 QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
         for (const char *name : { "TEL", "TEL2", "E_POST" })
             ds.FieldByName(QLatin1String(name))->OnGetText = &TdmMainData::quFirKontIsikTELGetText;
-        ds.FieldByName(QStringLiteral("ESINDUSE_ALUS_NIMI"))->OnSetText
-            = [dm](db::Field &f, const QString &text) { dm->quFirKontIsikESINDUSE_ALUS_NIMISetText(f, text); };
+        ds.FieldByName(QStringLiteral("ESINDUSE_ALUS_NIMI"))->OnSetText =
+            [dm](db::Field &f, const QString &text) { dm->quFirKontIsikESINDUSE_ALUS_NIMISetText(f, text); };
         TdmMainData::BindJahEiField(ds, QStringLiteral("ON_ESINDUSOIGUS"), true);
         TdmMainData::BindJahEiField(ds, QStringLiteral("SAAB_MASSPOSTITUSI"), true);
     };
@@ -318,12 +318,14 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         };
 
     // New rows leave to the tables the defaults of what they do not set.
-    BindInsertOfSetColumns(firmad, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
+    BindInsertOfSetColumns(firmad, QStringLiteral("FIRMAD"),
+        { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
     BindInsertOfSetColumns(haldur, QStringLiteral("HALDURITE_AJALUGU"), { QStringLiteral("HALDUR_NIMI") });
-    BindInsertOfSetColumns(kontrollija, QStringLiteral("KONTROLLIJA_AJALUGU"), { QStringLiteral("KONTROLLIJA_NIMI") });
+    BindInsertOfSetColumns(
+        kontrollija, QStringLiteral("KONTROLLIJA_AJALUGU"), { QStringLiteral("KONTROLLIJA_NIMI") });
     BindInsertOfSetColumns(volikirjad, QStringLiteral("FIR_HALD_VOLIKIRJAD"),
-        { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"), QStringLiteral("KASUTAJA_LAHKUNUD"),
-            QStringLiteral("SEISUND") });
+        { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"),
+            QStringLiteral("KASUTAJA_LAHKUNUD"), QStringLiteral("SEISUND") });
     BindInsertOfSetColumns(kontIsik, QStringLiteral("PART_KONT"),
         { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
             QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
@@ -550,7 +552,8 @@ KasutajaAndmed *TdmMainData::FindUserData(const QString &userCode)
     auto text = [this](const char *name) {
         return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsString().trimmed();
     };
-    auto number = [this](const char *name) { return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsInteger(); };
+    auto number
+        = [this](const char *name) { return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsInteger(); };
     auto user = std::make_unique<KasutajaAndmed>();
     user->Eesnimi = text("EESNIMI");
     user->Perenimi = text("PERENIMI");

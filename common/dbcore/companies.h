@@ -24,4 +24,3 @@ void SetUpCompanyBankAccounts(TdmMainData *dm);
 // value, so that the table's defaults fill the others. Wraps BeforePost:
 // call it after the query's own BeforePost is set (that one runs first).
 void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStringList &notStored);
-

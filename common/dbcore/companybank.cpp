@@ -87,7 +87,8 @@ bool IsValidIban(const QString &iban)
 {
     const QString text = RemoveSpaces(iban).toUpper();
     if (text.size() < 15 || text.size() > 34) return false;
-    if (!isUpperLetter(text[0]) || !isUpperLetter(text[1]) || !isDigit(text[2]) || !isDigit(text[3])) return false;
+    if (!isUpperLetter(text[0]) || !isUpperLetter(text[1]) || !isDigit(text[2]) || !isDigit(text[3]))
+        return false;
     for (QChar c : text)
         if (!isDigit(c) && !isUpperLetter(c)) return false;
     const int length = IbanLength(text.left(2));
@@ -164,7 +165,8 @@ void TdmMainData::quFirPangaKontodBeforePost(db::DataSet &dataSet)
     // of a new row may not be there yet.
     int allowedOnInvoice = 1;
     if (!field("PK_LIIK_KOOD")->IsNull()) {
-        quFirPKontoLiik.ParamByName(QStringLiteral("PK_LIIK_KOOD")).setAsString(field("PK_LIIK_KOOD")->AsString());
+        quFirPKontoLiik.ParamByName(QStringLiteral("PK_LIIK_KOOD"))
+            .setAsString(field("PK_LIIK_KOOD")->AsString());
         quFirPKontoLiik.Open();
         if (!quFirPKontoLiik.IsEmpty())
             allowedOnInvoice = quFirPKontoLiik.FieldByName(QStringLiteral("LUBATUD_ARVEL"))->AsInteger();
@@ -231,7 +233,8 @@ void TdmMainData::quFirPangaKontodAfterOpen(db::DataSet &dataSet)
 {
     db::SetTableUpdateSql(static_cast<db::Query &>(dataSet), QStringLiteral("PANGAKONTOD"),
         { QStringLiteral("PKONTO_ID") }, JoinedBankColumns);
-    dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->OnSetText = &TdmMainData::quFirPangaKontodVAL_KOODSetText;
+    dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->OnSetText
+        = &TdmMainData::quFirPangaKontodVAL_KOODSetText;
     if (FirPangaKontoChangeEvent) FirPangaKontoChangeEvent(dataSet);
 }
 
@@ -257,7 +260,8 @@ void SetUpCompanyBankAccounts(TdmMainData *dm)
         "left join PANGAD P on P.PANK_ID = PK.PANK_ID\n"
         "left join PANGAKONTO_LIIK L on L.PK_LIIK_KOOD = PK.PK_LIIK_KOOD\n"
         "order by PK.PKONTO_ID"));
-    accounts.OnNewRecord = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("TRYKI_ARVEL"))->setAsInteger(0); };
+    accounts.OnNewRecord
+        = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("TRYKI_ARVEL"))->setAsInteger(0); };
     accounts.BeforePost = [dm](db::DataSet &ds) { dm->quFirPangaKontodBeforePost(ds); };
     accounts.AfterPost = [dm](db::DataSet &ds) { dm->quFirPangaKontodAfterPost(ds); };
     accounts.AfterDelete = accounts.AfterPost;

@@ -57,13 +57,15 @@ void ClearFirDataRecord(char16_t *record, int fieldLength)
 void TdmTolvarMainData::BindFirLinkAnswer()
 {
     if (!FirLink || FirLink->OwnerAnswer) return;
-    FirLink->OwnerAnswer = [this](const QString &importCode, int subAccount, const QString &name, char16_t *record,
-                               int fieldLength, bool interactive, int reportKind) {
-        return FindPartnerDataForSubAccount(importCode, subAccount, name, record, fieldLength, interactive, reportKind);
+    FirLink->OwnerAnswer = [this](const QString &importCode, int subAccount, const QString &name,
+                               char16_t *record, int fieldLength, bool interactive, int reportKind) {
+        return FindPartnerDataForSubAccount(
+            importCode, subAccount, name, record, fieldLength, interactive, reportKind);
     };
 }
 
-bool TdmTolvarMainData::SaveImportSubAccountMap(int subAccount, bool interactive, int reportKind, const QString &name)
+bool TdmTolvarMainData::SaveImportSubAccountMap(
+    int subAccount, bool interactive, int reportKind, const QString &name)
 {
     if (!FirLink || !FirLink->IsActive()) return false;
     BindFirLinkAnswer();
@@ -86,7 +88,8 @@ bool TdmTolvarMainData::SaveImportSubAccountMap(int subAccount, bool interactive
             quNameLinkLookup.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);
             quNameLinkLookup.Open();
             for (quNameLinkLookup.First(); !quNameLinkLookup.Eof(); quNameLinkLookup.Next()) {
-                const QString code = quNameLinkLookup.FieldByName(QStringLiteral("IMP_AK"))->AsString().trimmed();
+                const QString code
+                    = quNameLinkLookup.FieldByName(QStringLiteral("IMP_AK"))->AsString().trimmed();
                 const QString akName
                     = quNameLinkLookup.FieldByName(QStringLiteral("ALLKONTO_NIMI"))->AsString().trimmed();
                 if (!code.isEmpty()) importCode = code;
@@ -100,19 +103,21 @@ bool TdmTolvarMainData::SaveImportSubAccountMap(int subAccount, bool interactive
             const QString answered = FirLink->field(0).trimmed();
             if (importCode.isEmpty() || answered != importCode) {
                 db::SqlStatement account(&trNameLookup);
-                account.setSQL(QStringLiteral("select first 1 KONTO_NR from KONTOPLAAN where AKG_ID = 1 order by KONTO_NR"));
+                account.setSQL(QStringLiteral(
+                    "select first 1 KONTO_NR from KONTOPLAAN where AKG_ID = 1 order by KONTO_NR"));
                 account.ExecQuery();
                 const QVariant accountNr = account.Eof() ? QVariant() : account.Value(0);
                 account.Close();
 
                 quLisaSeos.Close();
                 if (importCode.isEmpty()) {
-                    quLisaSeos.setSQL(QStringLiteral(
-                        "insert into IMP_AK_VAST (ALLKONTO_NR, IMP_AK,  KONTO_NR)  values (:ALLKONTO_NR, :IMP_AK, :KONTO_NR)"));
+                    quLisaSeos.setSQL(QStringLiteral("insert into IMP_AK_VAST (ALLKONTO_NR, IMP_AK,  "
+                                                     "KONTO_NR)  values (:ALLKONTO_NR, :IMP_AK, :KONTO_NR)"));
                 } else {
-                    quLisaSeos.setSQL(QStringLiteral(
-                        "update IMP_AK_VAST set ALLKONTO_NR = :ALLKONTO_NR,  IMP_AK = :IMP_AK,  KONTO_NR = :KONTO_NR  "
-                        "where IMP_AK = :OLD_IMP_AK and ALLKONTO_NR = :OLD_ALLKONTO_NR"));
+                    quLisaSeos.setSQL(
+                        QStringLiteral("update IMP_AK_VAST set ALLKONTO_NR = :ALLKONTO_NR,  IMP_AK = "
+                                       ":IMP_AK,  KONTO_NR = :KONTO_NR  "
+                                       "where IMP_AK = :OLD_IMP_AK and ALLKONTO_NR = :OLD_ALLKONTO_NR"));
                     quLisaSeos.ParamByName(QStringLiteral("OLD_IMP_AK")).setAsString(importCode);
                     quLisaSeos.ParamByName(QStringLiteral("OLD_ALLKONTO_NR")).setAsInteger(subAccount);
                 }
@@ -144,12 +149,12 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
         bool found = false;
         bool linkTried = false;
         for (;;) {
-            sqlLookupOtsija.setSQL(QStringLiteral(
-                "select P.PART_ID, P.KOOD, P.FULL_NAME, P.AADR, P.POSTAADR, P.JUHT_NIMI, P.JUHT_PERE, P.TEL, P.FAX,\n"
-                "  P.E_POST, P.RAAMV_NIMI, P.RAAMV_PERE\n"
-                "from PART_AK_VAST V\n"
-                "join PARTNER P on P.PART_ID = V.PART_ID\n"
-                "where V.ALLKONTO_NR = :ALLKONTO_NR and V.AKG_ID = 1"));
+            sqlLookupOtsija.setSQL(QStringLiteral("select P.PART_ID, P.KOOD, P.FULL_NAME, P.AADR, "
+                                                  "P.POSTAADR, P.JUHT_NIMI, P.JUHT_PERE, P.TEL, P.FAX,\n"
+                                                  "  P.E_POST, P.RAAMV_NIMI, P.RAAMV_PERE\n"
+                                                  "from PART_AK_VAST V\n"
+                                                  "join PARTNER P on P.PART_ID = V.PART_ID\n"
+                                                  "where V.ALLKONTO_NR = :ALLKONTO_NR and V.AKG_ID = 1"));
             sqlLookupOtsija.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);
             sqlLookupOtsija.ExecQuery();
             found = !sqlLookupOtsija.Eof();
@@ -162,12 +167,14 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
                 PutField(record, fieldLength, 2, SqlText(sqlLookupOtsija, "FULL_NAME"));
                 PutField(record, fieldLength, 3, address);
                 PutField(record, fieldLength, 6,
-                    SqlText(sqlLookupOtsija, "JUHT_NIMI") + QLatin1Char(' ') + SqlText(sqlLookupOtsija, "JUHT_PERE"));
+                    SqlText(sqlLookupOtsija, "JUHT_NIMI") + QLatin1Char(' ')
+                        + SqlText(sqlLookupOtsija, "JUHT_PERE"));
                 PutField(record, fieldLength, 7, SqlText(sqlLookupOtsija, "TEL"));
                 PutField(record, fieldLength, 8, SqlText(sqlLookupOtsija, "FAX"));
                 PutField(record, fieldLength, 9, SqlText(sqlLookupOtsija, "E_POST"));
                 PutField(record, fieldLength, 10,
-                    SqlText(sqlLookupOtsija, "RAAMV_NIMI") + QLatin1Char(' ') + SqlText(sqlLookupOtsija, "RAAMV_PERE"));
+                    SqlText(sqlLookupOtsija, "RAAMV_NIMI") + QLatin1Char(' ')
+                        + SqlText(sqlLookupOtsija, "RAAMV_PERE"));
                 sqlLookupOtsija.Close();
 
                 if (UsesWarehouse || HasContracts) {
@@ -182,8 +189,10 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
                     while (!sqlLookupOtsija.Eof()) {
                         QString entry = SqlText(sqlLookupOtsija, "KOGUNIMI");
                         QString phone = SqlText(sqlLookupOtsija, "TEL");
-                        if (sqlLookupOtsija.IsNull(QStringLiteral("TEL"))) phone = SqlText(sqlLookupOtsija, "TEL2");
-                        if (!sqlLookupOtsija.IsNull(QStringLiteral("TEL")) || !sqlLookupOtsija.IsNull(QStringLiteral("TEL2")))
+                        if (sqlLookupOtsija.IsNull(QStringLiteral("TEL")))
+                            phone = SqlText(sqlLookupOtsija, "TEL2");
+                        if (!sqlLookupOtsija.IsNull(QStringLiteral("TEL"))
+                            || !sqlLookupOtsija.IsNull(QStringLiteral("TEL2")))
                             entry += QLatin1Char(' ') + phone;
                         contacts << entry;
                         sqlLookupOtsija.Next();
@@ -207,16 +216,19 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
     }
 }
 
-int TdmTolvarMainData::LinkPartnerToSubAccount(int subAccount, const QString &name, db::Transaction *transaction)
+int TdmTolvarMainData::LinkPartnerToSubAccount(
+    int subAccount, const QString &name, db::Transaction *transaction)
 {
     db::Transaction &t = transaction ? *transaction : trNameLookup;
     int partnerId = 0;
     QString partnerName;
-    if (!ChoosePartnerHook || !ChoosePartnerHook(name, &t, partnerId, partnerName) || partnerId <= 0) return 0;
+    if (!ChoosePartnerHook || !ChoosePartnerHook(name, &t, partnerId, partnerName) || partnerId <= 0)
+        return 0;
 
     t.ensureStarted();
     db::SqlStatement sql(&t);
-    sql.setSQL(QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID and AKG_ID = 1"));
+    sql.setSQL(
+        QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID and AKG_ID = 1"));
     sql.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
     sql.ExecQuery();
     const int current = sql.Eof() ? -1 : sql.AsInteger(0);
@@ -232,15 +244,19 @@ int TdmTolvarMainData::LinkPartnerToSubAccount(int subAccount, const QString &na
         const QString currentName = sql.Eof() ? QString() : sql.AsString(0).trimmed();
         sql.Close();
         const QString question = _(QStringLiteral("HOIATUS:")) + QLatin1Char(' ')
-            + _(QStringLiteral("Kui Sa ei ole endas päris kindel, siis ära edasi tee!")) + QStringLiteral("\r\n\r\n")
-            + FillPlaces(_(QStringLiteral("Valitud partner '%s' on seotud allkontoga %d : %s\r\n\r\nKas seostame "
-                                          "hoopis allkontoga %d : %s ?")),
+            + _(QStringLiteral("Kui Sa ei ole endas päris kindel, siis ära edasi tee!"))
+            + QStringLiteral("\r\n\r\n")
+            + FillPlaces(
+                _(QStringLiteral("Valitud partner '%s' on seotud allkontoga %d : %s\r\n\r\nKas seostame "
+                                 "hoopis allkontoga %d : %s ?")),
                 { partnerName, QString::number(current), currentName, QString::number(subAccount), name });
-        if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbYesNo) != ui::mrYes)
+        if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbYesNo)
+            != ui::mrYes)
             return 0;
     }
 
-    sql.setSQL(QStringLiteral("execute procedure LISA_PARANDA_PART_AK_SEOS(:PART_ID, :AKG_ID, :ALLKONTO_NR)"));
+    sql.setSQL(
+        QStringLiteral("execute procedure LISA_PARANDA_PART_AK_SEOS(:PART_ID, :AKG_ID, :ALLKONTO_NR)"));
     sql.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
     sql.ParamByName(QStringLiteral("AKG_ID")).setAsInteger(PartnerGroup);
     sql.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(subAccount);

@@ -129,7 +129,8 @@ int TdmMainData::SearchBusinessRegister(const QString &registryCode, QString *na
         if (streetAddress) *streetAddress = street;
         if (postalCode) *postalCode = postal;
         if (fullAddress)
-            *fullAddress = JoinNonEmpty(JoinNonEmpty(street, place, QStringLiteral(", ")), postal, QStringLiteral(", "));
+            *fullAddress = JoinNonEmpty(
+                JoinNonEmpty(street, place, QStringLiteral(", ")), postal, QStringLiteral(", "));
 
         if (!place.isEmpty()) {
             QStringList pieces = place.split(QLatin1Char(','));
@@ -155,7 +156,8 @@ int TdmMainData::SearchBusinessRegister(const QString &registryCode, QString *na
 
 QString TdmMainData::CreditInfoPageUrl(const QString &searchText)
 {
-    QString base = TIniFile(::GetIniFileName()).ReadString(IniSectionMain, IniKeyCreditInfoUrl, QString()).trimmed();
+    QString base
+        = TIniFile(::GetIniFileName()).ReadString(IniSectionMain, IniKeyCreditInfoUrl, QString()).trimmed();
     if (base.isEmpty()) base = DefaultCreditInfoUrl;
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
     QString encoded;
@@ -167,7 +169,8 @@ QString TdmMainData::CreditInfoPageUrl(const QString &searchText)
     return base + QStringLiteral("otsing?q=") + encoded;
 }
 
-void TdmMainData::OpenCreditInfoPage(db::DataSet *dataSet, const QString &fallbackText, bool preferRegistryCode)
+void TdmMainData::OpenCreditInfoPage(
+    db::DataSet *dataSet, const QString &fallbackText, bool preferRegistryCode)
 {
     QString searchText = fallbackText;
     if (dataSet && dataSet->State() == db::DataSetState::Browse) {

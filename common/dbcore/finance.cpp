@@ -31,8 +31,9 @@ void MakeEditable(
     QStringList keys;
     for (const QString &k : keyColumns)
         keys << k + QStringLiteral(" = :") + k;
-    query.Update.RefreshSQL = QStringLiteral("select %1 from %2 where %3")
-                                  .arg(columns.join(QStringLiteral(", ")), table, keys.join(QStringLiteral(" and ")));
+    query.Update.RefreshSQL
+        = QStringLiteral("select %1 from %2 where %3")
+              .arg(columns.join(QStringLiteral(", ")), table, keys.join(QStringLiteral(" and ")));
 }
 
 void KeyFromGenerator(db::Query &query, const QString &keyField, const QString &generator)

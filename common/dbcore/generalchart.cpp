@@ -1,7 +1,7 @@
 #include "common/dbcore/accounts.h"
 #include "common/dbcore/maindata.h"
-#include "common/shell/dateinput.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
@@ -10,9 +10,9 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
+#include "platform/rtl/scopeguard.h"
 #include <utility>
 #include <vector>
-#include "platform/rtl/scopeguard.h"
 
 namespace
 {
@@ -25,16 +25,36 @@ const char *const NewAccountDimensions[] = { "ARVE_K", "ISIK_K", "LEPING_K", "PR
 const QStringList &generalAccountColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"),
-        QStringLiteral("KONTO_NIMI2"), QStringLiteral("KONTO_NIMI3"), QStringLiteral("KT_KOOD"),
-        QStringLiteral("KL_KOOD"), QStringLiteral("AKG_ID"), QStringLiteral("DEFAULT_IN"),
-        QStringLiteral("ON_RAHA_KONTO"), QStringLiteral("ARVE_K"), QStringLiteral("ISIK_K"),
-        QStringLiteral("LEPING_K"), QStringLiteral("PROJEKT_K"), QStringLiteral("AK_K"),
-        QStringLiteral("KM_KOOD_K"), QStringLiteral("RIIGI_KOOD_K"), QStringLiteral("PVK_KOOD_K"),
-        QStringLiteral("R_TEH_PART_K"), QStringLiteral("R_ALLIKAS_K"), QStringLiteral("R_TEGEVUSALA_K"),
-        QStringLiteral("R_RAHAVOOG_K"), QStringLiteral("OMAKAPIT_K"), QStringLiteral("OBJKL_K"),
-        QStringLiteral("TEGEVUSALA_K"), QStringLiteral("EMTAK_K"), QStringLiteral("KASUTUSEL_ALATES"),
-        QStringLiteral("KASUTUSEL_KUNI"), QStringLiteral("DEF_RVK_ID_D"), QStringLiteral("DEF_RVK_ID_K"),
+        QStringLiteral("KPLAAN_ID"),
+        QStringLiteral("KONTO_NR"),
+        QStringLiteral("KONTO_NIMI"),
+        QStringLiteral("KONTO_NIMI2"),
+        QStringLiteral("KONTO_NIMI3"),
+        QStringLiteral("KT_KOOD"),
+        QStringLiteral("KL_KOOD"),
+        QStringLiteral("AKG_ID"),
+        QStringLiteral("DEFAULT_IN"),
+        QStringLiteral("ON_RAHA_KONTO"),
+        QStringLiteral("ARVE_K"),
+        QStringLiteral("ISIK_K"),
+        QStringLiteral("LEPING_K"),
+        QStringLiteral("PROJEKT_K"),
+        QStringLiteral("AK_K"),
+        QStringLiteral("KM_KOOD_K"),
+        QStringLiteral("RIIGI_KOOD_K"),
+        QStringLiteral("PVK_KOOD_K"),
+        QStringLiteral("R_TEH_PART_K"),
+        QStringLiteral("R_ALLIKAS_K"),
+        QStringLiteral("R_TEGEVUSALA_K"),
+        QStringLiteral("R_RAHAVOOG_K"),
+        QStringLiteral("OMAKAPIT_K"),
+        QStringLiteral("OBJKL_K"),
+        QStringLiteral("TEGEVUSALA_K"),
+        QStringLiteral("EMTAK_K"),
+        QStringLiteral("KASUTUSEL_ALATES"),
+        QStringLiteral("KASUTUSEL_KUNI"),
+        QStringLiteral("DEF_RVK_ID_D"),
+        QStringLiteral("DEF_RVK_ID_K"),
     };
     return columns;
 }
@@ -86,7 +106,8 @@ void RefuseDefaultClassDelete(db::DataSet &allowed, db::DataSet &account, const 
 {
     if (allowed.FieldByName(QStringLiteral("RVK_ID"))->AsString().trimmed()
         == account.FieldByName(defaultField)->AsString().trimmed())
-        throw EAppError(_(QStringLiteral("Vaikimisi kasutatavat rahavoo klassifikaatorit ei saa kustutada!")));
+        throw EAppError(
+            _(QStringLiteral("Vaikimisi kasutatavat rahavoo klassifikaatorit ei saa kustutada!")));
 }
 
 void SetupGeneralChartDatasets(TdmMainData *dm)
@@ -137,8 +158,8 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quLubatRvkKre.BeforeDelete = [dm](db::DataSet &ds) { dm->quLubatRvkKreBeforeDelete(ds); };
 
     dm->quRVKlass.Name = QStringLiteral("quRVKlass");
-    dm->quRVKlass.setSQL(QStringLiteral(
-        "select RVK_ID, DEFAULT_IN, NIMI, KPLAAN_ID from RV_KLASS\nwhere KPLAAN_ID = :KPLAAN_ID\norder by RVK_ID"));
+    dm->quRVKlass.setSQL(QStringLiteral("select RVK_ID, DEFAULT_IN, NIMI, KPLAAN_ID from RV_KLASS\nwhere "
+                                        "KPLAAN_ID = :KPLAAN_ID\norder by RVK_ID"));
     dm->quRVKlass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
         { QStringLiteral("RVK_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("NIMI"),
             QStringLiteral("KPLAAN_ID") },
@@ -148,18 +169,20 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     dm->quRVKlass.BeforePost = [dm](db::DataSet &ds) { dm->quRVKlassBeforePost(ds); };
     dm->quRVKlass.AfterOpen = [dm](db::DataSet &ds) { dm->quRVKlassAfterOpen(ds); };
 
-    const QStringList problemColumns = { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"),
-        QStringLiteral("SUUND"), QStringLiteral("LISASTR"), QStringLiteral("NIMI"), QStringLiteral("KPLAAN_ID"),
-        QStringLiteral("VIIVISE_TULUKONTO"), QStringLiteral("VIIVISE_NOUDEKONTO"),
-        QStringLiteral("VIIVISE_TASAKAALUKONTO"), QStringLiteral("SISSENOUDEKULU_TULUKONTO"),
-        QStringLiteral("SISSENOUDEKULU_NOUDEKONTO"), QStringLiteral("SISSENOUDEKULU_TASAKAALUKONTO"),
-        QStringLiteral("VIIVISE_TK_SELGITUS"), QStringLiteral("VIIVISE_NK_SELGITUS"),
-        QStringLiteral("VIIVISE_TKK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TK_SELGITUS"),
-        QStringLiteral("SISSENOUDEKULU_NK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TKK_SELGITUS") };
+    const QStringList problemColumns
+        = { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"), QStringLiteral("SUUND"),
+              QStringLiteral("LISASTR"), QStringLiteral("NIMI"), QStringLiteral("KPLAAN_ID"),
+              QStringLiteral("VIIVISE_TULUKONTO"), QStringLiteral("VIIVISE_NOUDEKONTO"),
+              QStringLiteral("VIIVISE_TASAKAALUKONTO"), QStringLiteral("SISSENOUDEKULU_TULUKONTO"),
+              QStringLiteral("SISSENOUDEKULU_NOUDEKONTO"), QStringLiteral("SISSENOUDEKULU_TASAKAALUKONTO"),
+              QStringLiteral("VIIVISE_TK_SELGITUS"), QStringLiteral("VIIVISE_NK_SELGITUS"),
+              QStringLiteral("VIIVISE_TKK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TK_SELGITUS"),
+              QStringLiteral("SISSENOUDEKULU_NK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TKK_SELGITUS") };
     dm->quProbleemiKontod.Name = QStringLiteral("quProbleemiKontod");
-    dm->quProbleemiKontod.setSQL(QStringLiteral("select %1 from PROBLEEMI_KONTOD\nwhere KPLAAN_ID = :KPLAAN_ID\n"
-                                                "order by ALGNE_KONTO")
-                                     .arg(problemColumns.join(QStringLiteral(", "))));
+    dm->quProbleemiKontod.setSQL(
+        QStringLiteral("select %1 from PROBLEEMI_KONTOD\nwhere KPLAAN_ID = :KPLAAN_ID\n"
+                       "order by ALGNE_KONTO")
+            .arg(problemColumns.join(QStringLiteral(", "))));
     dm->quProbleemiKontod.Update = db::TableUpdateSql(QStringLiteral("PROBLEEMI_KONTOD"), problemColumns,
         { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"), QStringLiteral("KPLAAN_ID") });
     dm->quProbleemiKontod.setMaster(&dm->quKPLiigid);
@@ -174,7 +197,8 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
 
     // --- import definitions
     dm->quImpDll.Name = QStringLiteral("quImpDll");
-    dm->quImpDll.setSQL(QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
+    dm->quImpDll.setSQL(
+        QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
     dm->quImpDll.Update = db::TableUpdateSql(QStringLiteral("IMP_DLL"),
         { QStringLiteral("DLL_ID"), QStringLiteral("DLL_NAME"), QStringLiteral("DLL_BIN"),
             QStringLiteral("DLL_VERSION") },
@@ -187,12 +211,13 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
         ds.FieldByName(QStringLiteral("DLL_NAME"))->Required = true;
     };
     dm->quImpDllLookup.Name = QStringLiteral("quImpDllLookup");
-    dm->quImpDllLookup.setSQL(QStringLiteral("select DLL_ID, DLL_NAME, DLL_VERSION from IMP_DLL order by DLL_NAME"));
+    dm->quImpDllLookup.setSQL(
+        QStringLiteral("select DLL_ID, DLL_NAME, DLL_VERSION from IMP_DLL order by DLL_NAME"));
     dm->quImpDllLookup.ReadOnly = true;
 
     dm->quImpDefs.Name = QStringLiteral("quImpDefs");
-    dm->quImpDefs.setSQL(QStringLiteral(
-        "select IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL, ARVESTA_TEHINGUID from IMP_DEFS order by IMP_DEF_ID"));
+    dm->quImpDefs.setSQL(QStringLiteral("select IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL, "
+                                        "ARVESTA_TEHINGUID from IMP_DEFS order by IMP_DEF_ID"));
     dm->quImpDefs.Update = db::TableUpdateSql(QStringLiteral("IMP_DEFS"),
         { QStringLiteral("IMP_DEF_ID"), QStringLiteral("IMP_DEF_NIMI"), QStringLiteral("DLL_ID"),
             QStringLiteral("PVV_VAHETABEL"), QStringLiteral("ARVESTA_TEHINGUID") },
@@ -274,10 +299,10 @@ void TdmMainData::quKPlaanAfterInsert(db::DataSet &dataSet)
 
 void TdmMainData::quKPlaanBeforePost(db::DataSet &dataSet)
 {
-    static const std::pair<const char *, const char *> required[] = { { "ARVE_K", "Arve" }, { "ISIK_K", "Isisk" },
-        { "KONTO_NIMI", "Konto nimi" }, { "KONTO_NR", "Konto number" }, { "KT_KOOD", "Konto liik" },
-        { "LEPING_K", "Leping" }, { "PROJEKT_K", "Projekt" }, { "KL_KOOD", "Konto klass" },
-        { "AKG_ID", "Allkonto grupp" }, { "AK_K", "Allkonto" } };
+    static const std::pair<const char *, const char *> required[] = { { "ARVE_K", "Arve" },
+        { "ISIK_K", "Isisk" }, { "KONTO_NIMI", "Konto nimi" }, { "KONTO_NR", "Konto number" },
+        { "KT_KOOD", "Konto liik" }, { "LEPING_K", "Leping" }, { "PROJEKT_K", "Projekt" },
+        { "KL_KOOD", "Konto klass" }, { "AKG_ID", "Allkonto grupp" }, { "AK_K", "Allkonto" } };
     for (const auto &[field, label] : required)
         CheckRequiredFields(QLatin1String(field), &dataSet, QString::fromUtf8(label));
 }
@@ -353,7 +378,8 @@ void TdmMainData::quProbleemiKontodAfterInsert(db::DataSet &dataSet)
 void TdmMainData::quProbleemiKontodBeforePost(db::DataSet &dataSet)
 {
     CheckRequiredFields(QStringLiteral("ALGNE_KONTO"), &dataSet, QStringLiteral("Algne konto number"));
-    CheckRequiredFields(QStringLiteral("PROBLEEMI_KONTO"), &dataSet, QStringLiteral("Probleemi konto number"));
+    CheckRequiredFields(
+        QStringLiteral("PROBLEEMI_KONTO"), &dataSet, QStringLiteral("Probleemi konto number"));
     CheckRequiredFields(QStringLiteral("SUUND"), &dataSet, QStringLiteral("Kohustuse suund"));
 }
 
@@ -395,9 +421,9 @@ void TdmMainData::dsTehLiikDataChange(db::DataSet &quTehLiik)
 
 void TdmMainData::quInsTehLiikBeforePost(db::DataSet &dataSet)
 {
-    static const std::pair<const char *, const char *> links[] = { { "KONT_ID", "KONT_OMA" },
-        { "EKR_VORMI_ID", "EKR_OMA" }, { "TRYKIVORM_ID", "TRYKIVORM_OMA" }, { "TRYKIVORM_ID_2", "TRYKIVORM_OMA_2" },
-        { "TRYKIVORM_ID_3", "TRYKIVORM_OMA_3" } };
+    static const std::pair<const char *, const char *> links[]
+        = { { "KONT_ID", "KONT_OMA" }, { "EKR_VORMI_ID", "EKR_OMA" }, { "TRYKIVORM_ID", "TRYKIVORM_OMA" },
+              { "TRYKIVORM_ID_2", "TRYKIVORM_OMA_2" }, { "TRYKIVORM_ID_3", "TRYKIVORM_OMA_3" } };
     for (const auto &[idName, ownName] : links) {
         db::Field *id = dataSet.FieldByName(QLatin1String(idName));
         db::Field *own = dataSet.FieldByName(QLatin1String(ownName));
@@ -441,8 +467,8 @@ bool TdmMainData::DescribeLinkedTransactionKind(
 
 // --- copying classes and allowed lists into the company -----------------------------------
 
-void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transaction *companyTr, bool deleteFirst,
-    db::Transaction *commonTr, const QString &chartId, bool withAssetAccounts)
+void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transaction *companyTr,
+    bool deleteFirst, db::Transaction *commonTr, const QString &chartId, bool withAssetAccounts)
 {
     for (const QString &table : { QStringLiteral("LUBATUD_RVK_D"), QStringLiteral("LUBATUD_RVK_K") }) {
         if (deleteFirst && !account.isEmpty()) {
@@ -455,10 +481,11 @@ void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transacti
 
         commonTr->ensureStarted();
         db::SqlStatement sel(commonTr);
-        QString sql = QStringLiteral("select L.KONTO_NR, L.RVK_ID from %1 L\n"
-                                     "join KONTOPLAAN K on K.KONTO_NR = L.KONTO_NR and K.KPLAAN_ID = L.KPLAAN_ID\n"
-                                     "where L.KPLAAN_ID = :KPLAAN_ID and ")
-                          .arg(table);
+        QString sql
+            = QStringLiteral("select L.KONTO_NR, L.RVK_ID from %1 L\n"
+                             "join KONTOPLAAN K on K.KONTO_NR = L.KONTO_NR and K.KPLAAN_ID = L.KPLAAN_ID\n"
+                             "where L.KPLAAN_ID = :KPLAAN_ID and ")
+                  .arg(table);
         if (!account.isEmpty()) {
             sql += QStringLiteral("L.KONTO_NR = :KONTO_NR");
         } else {
@@ -481,7 +508,8 @@ void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transacti
 
         companyTr->ensureStarted();
         db::SqlStatement ins(companyTr);
-        ins.setSQL(QStringLiteral("insert into %1 (KONTO_NR, RVK_ID) values (:KONTO_NR, :RVK_ID)").arg(table));
+        ins.setSQL(
+            QStringLiteral("insert into %1 (KONTO_NR, RVK_ID) values (:KONTO_NR, :RVK_ID)").arg(table));
         for (const auto &[konto, rvk] : rows) {
             ins.ParamByName(QStringLiteral("KONTO_NR")).setAsString(konto);
             ins.ParamByName(QStringLiteral("RVK_ID")).setAsString(rvk);
@@ -495,7 +523,8 @@ bool TdmMainData::CopyCashFlowClassesFromGeneralChart(
 {
     if (classId.isEmpty() && account.isEmpty()) return false;
     if (!question.isEmpty()
-        && ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbYesNo) != ui::mrYes)
+        && ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbYesNo)
+            != ui::mrYes)
         return false;
 
     const QString sourceSql = quSelDefRVKlass.sqlText();
@@ -514,17 +543,18 @@ bool TdmMainData::CopyCashFlowClassesFromGeneralChart(
             "select RVK_ID, NIMI from RV_KLASS\nwhere KPLAAN_ID = :KPLAAN_ID and RVK_ID = :RVK_ID"));
         quSelDefRVKlass.ParamByName(QStringLiteral("RVK_ID")).setAsString(classId);
     } else {
-        const QString uses = QStringLiteral(
-            "select %1 from %2 X where X.KPLAAN_ID = :KPLAAN_ID and X.KONTO_NR = :KONTO_NR");
-        quSelDefRVKlass.setSQL(QStringLiteral("select R.RVK_ID, R.NIMI from RV_KLASS R\n"
-                                              "where R.KPLAAN_ID = :KPLAAN_ID and (\n"
-                                              "  R.RVK_ID in (%1) or R.RVK_ID in (%2)\n"
-                                              "  or R.RVK_ID in (%3) or R.RVK_ID in (%4))\n"
-                                              "order by R.RVK_ID")
-                                   .arg(uses.arg(QStringLiteral("X.DEF_RVK_ID_D"), QStringLiteral("KONTOPLAAN")),
-                                       uses.arg(QStringLiteral("X.DEF_RVK_ID_K"), QStringLiteral("KONTOPLAAN")),
-                                       uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_D")),
-                                       uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_K"))));
+        const QString uses
+            = QStringLiteral("select %1 from %2 X where X.KPLAAN_ID = :KPLAAN_ID and X.KONTO_NR = :KONTO_NR");
+        quSelDefRVKlass.setSQL(
+            QStringLiteral("select R.RVK_ID, R.NIMI from RV_KLASS R\n"
+                           "where R.KPLAAN_ID = :KPLAAN_ID and (\n"
+                           "  R.RVK_ID in (%1) or R.RVK_ID in (%2)\n"
+                           "  or R.RVK_ID in (%3) or R.RVK_ID in (%4))\n"
+                           "order by R.RVK_ID")
+                .arg(uses.arg(QStringLiteral("X.DEF_RVK_ID_D"), QStringLiteral("KONTOPLAAN")),
+                    uses.arg(QStringLiteral("X.DEF_RVK_ID_K"), QStringLiteral("KONTOPLAAN")),
+                    uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_D")),
+                    uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_K"))));
         quSelDefRVKlass.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
     }
     quSelDefRVKlass.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(ChartId);

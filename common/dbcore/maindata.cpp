@@ -7,8 +7,8 @@
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
-#include <QDir>
 #include "platform/rtl/scopeguard.h"
+#include <QDir>
 
 QString JahText;
 QString EiText;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/shell/cachedrecords.h"
 #include "common/dbcore/filterquery.h"
+#include "common/shell/cachedrecords.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -330,7 +330,8 @@ public:
     // day. EUR and EEK use the fixed rates. A currency the database does not
     // hold raises "Tundmatu valuuta '<code>'"; so does a second currency
     // that has no rate on the day, which would otherwise be divided by.
-    double GetCrossRate(const QString &companyCode, const QString &first, const QDate &date, const QString &second);
+    double GetCrossRate(
+        const QString &companyCode, const QString &first, const QDate &date, const QString &second);
     // The day whose rate applies to the currency on the day.
     QDate GetRateDate(const QString &currency, const QDate &date);
     void SaveDailyRate(const QString &currency, const QDate &date, double rate, int units);
@@ -608,8 +609,8 @@ public:
     // Copies the class (or every class the account uses) of the open
     // company's chart into the company database, after the question when one
     // is given; true when a class was written.
-    bool CopyCashFlowClassesFromGeneralChart(const QString &classId, db::Transaction *companyTr,
-        const QString &question, const QString &account);
+    bool CopyCashFlowClassesFromGeneralChart(
+        const QString &classId, db::Transaction *companyTr, const QString &question, const QString &account);
     // The account of the open company's chart with the most sub-accounts
     // among groups firstGroup..lastGroup (0: firstGroup alone), the lower
     // number on a tie; empty, after an error box, when there is none.
@@ -741,8 +742,9 @@ public:
     // column of the first row as an integer (0 when no row came back). bind
     // fills the statement's parameters, so that typed values never become
     // statement text.
-    void RunInOwnTransaction(const QString &sql, db::Database &database, db::Transaction *transaction = nullptr,
-        int *result = nullptr, const std::function<void(db::SqlStatement &)> &bind = {});
+    void RunInOwnTransaction(const QString &sql, db::Database &database,
+        db::Transaction *transaction = nullptr, int *result = nullptr,
+        const std::function<void(db::SqlStatement &)> &bind = {});
     // Recomputes the stock balances of one warehouse (all for 0 or less) up
     // to the date, or deletes them when there is no date; false after the
     // error box "Laojääkide saldode arvutus".
@@ -930,9 +932,9 @@ public:
     TCodeTextParts CodeTextParts { this };
     // --- end finance module codetexts
 
-    // --- finance module: field handlers, parameters, statistics, date pickers, tax registers, lookups (params.cpp)
-    // The finance expansion (FinanceExpandDateText) while the preferences
-    // window exists, else the base one.
+    // --- finance module: field handlers, parameters, statistics, date pickers, tax registers, lookups
+    // (params.cpp) The finance expansion (FinanceExpandDateText) while the preferences window exists, else
+    // the base one.
     QString ExpandDateText(const QString &text) override;
     // --- end finance module params
 
@@ -954,19 +956,20 @@ public:
     QString GetAccountName(const QString &account);
     QString GetAccountNameInTransaction(const QString &account, db::Transaction *transaction);
     // Trimmed; empty when not found or when the number is no number.
-    QString GetSubAccountName(const QString &account, const QString &subAccount, db::Transaction *transaction);
+    QString GetSubAccountName(
+        const QString &account, const QString &subAccount, db::Transaction *transaction);
     // AKG_ID, or -1 when the account does not exist.
     int GetAccountSubAccountGroup(const QString &account, db::Transaction *transaction);
     // Takes the next free number (committed at once) and adds the
     // sub-account under it with the trimmed name; TULEMUS of LISA_ALLKONTO
     // (0 added, -1 unknown account, 2 the number exists).
-    int GetNextSubAccountNumber(int &number, const QString &account, const QString &name,
-        db::Transaction *transaction);
+    int GetNextSubAccountNumber(
+        int &number, const QString &account, const QString &name, db::Transaction *transaction);
     // TULEMUS of LISA_ALLKONTO; the name cut to 100 characters, not trimmed.
     int AddSubAccount(int number, const QString &account, const QString &name, db::Transaction *transaction);
     // In a group, every account's sub-account of that number is renamed.
-    void ChangeSubAccount(const QString &account, int subAccount, const QString &name,
-        db::Transaction *transaction);
+    void ChangeSubAccount(
+        const QString &account, int subAccount, const QString &name, db::Transaction *transaction);
     // Deletes the sub-account, its entries and links moving to the
     // replacement (-1: none, and then no contract). Never raises: an error
     // is shown and answers false. With no transaction its own one is used
@@ -993,8 +996,8 @@ public:
     // Copies the source's current account and, when asked, its dependents;
     // commits retaining on success, reports and rolls back retaining on
     // failure. Never raises.
-    bool CopyAccountsFromGeneralChart(db::DataSet &source, db::Transaction *transaction, bool withDependents,
-        bool overwrite);
+    bool CopyAccountsFromGeneralChart(
+        db::DataSet &source, db::Transaction *transaction, bool withDependents, bool overwrite);
     // Copies one account with its classes and allowed lists; raises on
     // errors, db::Abort when the user or the sub-account move refuses.
     void CopyAccountFromGeneralChart(db::DataSet &source, db::Transaction *transaction, bool overwrite);
@@ -1067,8 +1070,8 @@ public:
     // The finder's partner choice: search text and transaction; the chosen
     // partner's id and name, or false when nothing was chosen. None: no
     // partner can be chosen.
-    std::function<bool(const QString &searchText, db::Transaction *transaction, int &partnerId,
-        QString &partnerName)>
+    std::function<bool(
+        const QString &searchText, db::Transaction *transaction, int &partnerId, QString &partnerName)>
         ChoosePartnerHook;
 
     struct TFinanceCompaniesParts {
@@ -1100,7 +1103,8 @@ public:
     // Both finders; when they disagree a warning is shown and the purchase
     // reference's one wins.
     int FindOrCreateReference(const QString &purchaseRef, const QString &customerRef, int subAccount,
-        int partnerId, const QString &documentNo, db::Transaction &transaction, const QString &name, bool create);
+        int partnerId, const QString &documentNo, db::Transaction &transaction, const QString &name,
+        bool create);
     void quArveBeforePost(db::DataSet &dataSet);
 
     // Contracts, activity and EMTAK codes, company cars, debt groups and the
@@ -1141,8 +1145,8 @@ public:
     void MakeLeasingInterimSessions(int contractId, bool raiseWhenUndefined, const QDate &date, bool mode);
     void MakeInterimEntriesForList(int kind, const QStringList &list, const QDate &date, int contractId,
         bool mode, int sessionId, db::Transaction &transaction);
-    void MakeInterimEntry(int kind, const QString &name, const QDate &date, const QString &value, int contractId,
-        bool mode, int sessionId, const QString &extra, db::Transaction &transaction);
+    void MakeInterimEntry(int kind, const QString &name, const QDate &date, const QString &value,
+        int contractId, bool mode, int sessionId, const QString &extra, db::Transaction &transaction);
 
     // EEK -> EUR changeover. The filter values are the texts typed in the
     // changeover dialog; empty ones select everything.
@@ -1153,8 +1157,8 @@ public:
     void CheckChangeoverArgs(const QString &replaced, const QString &replacing, const QDate &date);
     void MakeCurrencyChangeoverEntries(const QString &replaced, const QString &replacing, const QDate &date,
         const TChangeoverFilter &filter, bool deletePrevious, bool computeNew);
-    void ConvertFutureEntries(
-        const QString &replaced, const QString &replacing, const QDate &date, const TChangeoverFilter &filter);
+    void ConvertFutureEntries(const QString &replaced, const QString &replacing, const QDate &date,
+        const TChangeoverFilter &filter);
     void MarkChangeoverDone(const QString &replaced, const QString &replacing, const QDate &date);
 
     // Further datasets of the finance program's windows.
@@ -1215,7 +1219,6 @@ public:
     };
     TFinanceParts FinanceParts { this };
     // --- end finance module finance
-
 };
 
 // The one instance: dmMainData points at it from the module's construction;

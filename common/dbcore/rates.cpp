@@ -5,8 +5,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
-#include "platform/ui/uiservice.h"
 #include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
 
 namespace
 {
@@ -334,7 +334,8 @@ TdmMainData::TRatesParts::TRatesParts(TdmMainData *dm)
 
     dm->sqlGetValKurss.setSQL(QStringLiteral("SELECT KURSS_K, KURSS_J, KURSI_KUUP, VAL_KOOD_OK\n"
                                              "FROM GET_VAL_KURSS(:VAL_KOOD, :KUUPAEV, :FIR_KOOD)"));
-    dm->sqlKeriKuupaev.setSQL(QStringLiteral("SELECT USE_DATE, VAL_KOOD_OK FROM KERI_KUUPAEV(:KUUPAEV, :VAL_KOOD)"));
+    dm->sqlKeriKuupaev.setSQL(
+        QStringLiteral("SELECT USE_DATE, VAL_KOOD_OK FROM KERI_KUUPAEV(:KUUPAEV, :VAL_KOOD)"));
     dm->sqlSaveDailyRate.setSQL(QStringLiteral("INSERT INTO  VAL_KURSS(KURSS_K, KURSS_J, KUUPAEV, VAL_KOOD)\n"
                                                "VALUES (:KURSS_K, :KURSS_J, :KUUPAEV, :VAL_KOOD)"));
     dm->sqlYmardusTapsus.setSQL(
@@ -347,17 +348,18 @@ TdmMainData::TRatesParts::TRatesParts(TdmMainData *dm)
                                             "AND RIIGI_KOOD = :RIIGI_KOOD"));
 
     dm->quKorrKontodMain.Name = QStringLiteral("quKorrKontodMain");
-    dm->quKorrKontodMain.setSQL(QStringLiteral("select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR\n"
-                                               "where KPLAAN_ID = :KPLAAN_ID\n"
-                                               "order by KONTO_NR"));
+    dm->quKorrKontodMain.setSQL(
+        QStringLiteral("select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR\n"
+                       "where KPLAAN_ID = :KPLAAN_ID\n"
+                       "order by KONTO_NR"));
     dm->quKorrKontodMain.Update.InsertSQL
         = QStringLiteral("insert into KONTO_KORR (KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU)\n"
                          "values (:KONTO_NR, :KPLAAN_ID, :VAL_KULU, :VAL_TULU)");
-    dm->quKorrKontodMain.Update.ModifySQL
-        = QStringLiteral("update KONTO_KORR set KONTO_NR = :KONTO_NR, VAL_KULU = :VAL_KULU, VAL_TULU = :VAL_TULU\n"
-                         "where KONTO_NR = :OLD_KONTO_NR and KPLAAN_ID = :OLD_KPLAAN_ID");
-    dm->quKorrKontodMain.Update.DeleteSQL
-        = QStringLiteral("delete from KONTO_KORR where KONTO_NR = :OLD_KONTO_NR and KPLAAN_ID = :OLD_KPLAAN_ID");
+    dm->quKorrKontodMain.Update.ModifySQL = QStringLiteral(
+        "update KONTO_KORR set KONTO_NR = :KONTO_NR, VAL_KULU = :VAL_KULU, VAL_TULU = :VAL_TULU\n"
+        "where KONTO_NR = :OLD_KONTO_NR and KPLAAN_ID = :OLD_KPLAAN_ID");
+    dm->quKorrKontodMain.Update.DeleteSQL = QStringLiteral(
+        "delete from KONTO_KORR where KONTO_NR = :OLD_KONTO_NR and KPLAAN_ID = :OLD_KPLAAN_ID");
     dm->quKorrKontodMain.AfterInsert = [dm](db::DataSet &ds) { dm->quKorrKontodMainAfterInsert(ds); };
     dm->quKorrKontodMain.BeforePost = [dm](db::DataSet &ds) { dm->quKorrKontodMainBeforePost(ds); };
 

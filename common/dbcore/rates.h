@@ -63,8 +63,8 @@ int GetHolidaysInPeriod(QList<QDate> &dates, const QDate &first, const QDate &la
 // fragments the caller has quoted where they are literals.
 // "SUM(ESITUS_SUMD(date, currency, presentationCurrency, amount))", inside
 // "ROUNDCENT(...)" when roundToCents.
-QString BuildPresentationSumSql(const QString &date, const QString &currency, const QString &presentationCurrency,
-    const QString &amount, bool roundToCents);
+QString BuildPresentationSumSql(const QString &date, const QString &currency,
+    const QString &presentationCurrency, const QString &amount, bool roundToCents);
 // The balance debit minus credit in the presentation currency, 0 for an
 // empty side, rounded to cents.
 QString BuildBalanceDiffSql(const QString &date, const QString &currency, const QString &presentationCurrency,

@@ -33,8 +33,7 @@ struct CursorCloser {
 
 // Appends a new record to an owning list; the record is freed when the list
 // cannot take it.
-template <class T, class K>
-T *AddOwned(TIdDyn_mas<T, K> &list, std::unique_ptr<T> record)
+template <class T, class K> T *AddOwned(TIdDyn_mas<T, K> &list, std::unique_ptr<T> record)
 {
     T *raw = record.get();
     list.Insert(raw, -1);
@@ -44,8 +43,7 @@ T *AddOwned(TIdDyn_mas<T, K> &list, std::unique_ptr<T> record)
 
 // The first record whose code, trimmed, is the trimmed code asked for: a
 // record keeps the code as it was first asked, blanks and all.
-template <class T>
-T *FindByTrimmedCode(TRecordList<T> &list, const QString &code)
+template <class T> T *FindByTrimmedCode(TRecordList<T> &list, const QString &code)
 {
     for (T *record : list)
         if (record && record->Code.trimmed() == code) return record;
@@ -329,8 +327,8 @@ double TdmTolvarMainData::GetAssetCapitalisationLimit(const QString &currency, c
 namespace
 {
 
-QString PresentationSum(const QString &date, const QString &currency, const QString &presentationCurrency,
-    const QString &amount)
+QString PresentationSum(
+    const QString &date, const QString &currency, const QString &presentationCurrency, const QString &amount)
 {
     return QStringLiteral("SUM(") + QStringLiteral("ESITUS_SUMD(") + date + QStringLiteral(", ") + currency
         + QStringLiteral(", ") + presentationCurrency + QStringLiteral(", ") + amount + QStringLiteral("))");
@@ -338,8 +336,8 @@ QString PresentationSum(const QString &date, const QString &currency, const QStr
 
 } // namespace
 
-QString BuildPresentationSumSql(const QString &date, const QString &currency, const QString &presentationCurrency,
-    const QString &amount, bool roundToCents)
+QString BuildPresentationSumSql(const QString &date, const QString &currency,
+    const QString &presentationCurrency, const QString &amount, bool roundToCents)
 {
     const QString sum = PresentationSum(date, currency, presentationCurrency, amount);
     return roundToCents ? RoundCentSql(sum) : sum;
@@ -348,9 +346,10 @@ QString BuildPresentationSumSql(const QString &date, const QString &currency, co
 QString BuildBalanceDiffSql(const QString &date, const QString &currency, const QString &presentationCurrency,
     const QString &debitAmount, const QString &creditAmount)
 {
-    return RoundCentSql(QStringLiteral("COALESCE(") + PresentationSum(date, currency, presentationCurrency, debitAmount)
-        + QStringLiteral(", 0)-COALESCE(") + PresentationSum(date, currency, presentationCurrency, creditAmount)
-        + QStringLiteral(", 0)"));
+    return RoundCentSql(QStringLiteral("COALESCE(")
+        + PresentationSum(date, currency, presentationCurrency, debitAmount)
+        + QStringLiteral(", 0)-COALESCE(")
+        + PresentationSum(date, currency, presentationCurrency, creditAmount) + QStringLiteral(", 0)"));
 }
 
 QString RoundCentSql(const QString &expression)
@@ -363,7 +362,8 @@ QString RoundCentSql(const QString &expression)
 TdmTolvarMainData::TRatesCacheParts::TRatesCacheParts(TdmTolvarMainData *dm)
 {
     dm->quValNimi.setSQL(QStringLiteral("select NIMI from VALUUTAD where VAL_KOOD = :VAL_KOOD"));
-    dm->quDebKre.setSQL(QStringLiteral("select TEKITAB_TASU from DOK_TYYP where DOK_TYYP_KOOD = :DOK_TYYP_KOOD"));
+    dm->quDebKre.setSQL(
+        QStringLiteral("select TEKITAB_TASU from DOK_TYYP where DOK_TYYP_KOOD = :DOK_TYYP_KOOD"));
     dm->quProbleemiKontodCache.Name = QStringLiteral("quProbleemiKontodCache");
     dm->quProbleemiKontodCache.setSQL(QStringLiteral("select * from PROBLEEMI_KONTOD\n"
                                                      "where KPLAAN_ID = :KPLAAN_ID\n"

@@ -6,20 +6,17 @@ TdmTolvar2Com::TdmTolvar2Com(QObject *owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("dmTolvar2Com"));
-    if (!dmTolvar2Com)
-        dmTolvar2Com = this;
+    if (!dmTolvar2Com) dmTolvar2Com = this;
 }
 
 TdmTolvar2Com::~TdmTolvar2Com()
 {
-    if (dmTolvar2Com == this)
-        dmTolvar2Com = nullptr;
+    if (dmTolvar2Com == this) dmTolvar2Com = nullptr;
 }
 
 void TdmTolvar2Com::AnnounceProgram()
 {
-    if (ProgramName.isEmpty())
-        return;
+    if (ProgramName.isEmpty()) return;
     SetProgramName(ProgramName);
     ProgramName.clear();
 }
@@ -27,8 +24,7 @@ void TdmTolvar2Com::AnnounceProgram()
 bool TdmTolvar2Com::CanClose(bool ask)
 {
     THub *hub = Hub ? Hub() : nullptr;
-    if (!hub || !hub->CanClose)
-        return true;
+    if (!hub || !hub->CanClose) return true;
     try {
         return hub->CanClose(ask);
     } catch (...) {
@@ -39,8 +35,7 @@ bool TdmTolvar2Com::CanClose(bool ask)
 void TdmTolvar2Com::SetProgramName(const QString &name)
 {
     THub *hub = Hub ? Hub() : nullptr;
-    if (!hub || !hub->ProgramName)
-        return;
+    if (!hub || !hub->ProgramName) return;
     try {
         hub->ProgramName(name);
     } catch (...) {
@@ -50,8 +45,7 @@ void TdmTolvar2Com::SetProgramName(const QString &name)
 void TdmTolvar2Com::SetCompanyName(const QString &company)
 {
     THub *hub = Hub ? Hub() : nullptr;
-    if (!hub || !hub->CompanyName)
-        return;
+    if (!hub || !hub->CompanyName) return;
     try {
         hub->CompanyName(company);
     } catch (...) {
@@ -60,6 +54,5 @@ void TdmTolvar2Com::SetCompanyName(const QString &company)
 
 void TdmTolvar2Com::StartAction(const QString &linkText)
 {
-    if (OnStartAction)
-        OnStartAction(linkText);
+    if (OnStartAction) OnStartAction(linkText);
 }

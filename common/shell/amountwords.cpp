@@ -7,8 +7,8 @@ namespace
 
 struct Parts {
     QString sign;
-    double whole = 0;     // integer part after the cents were rounded
-    quint64 integer = 0;  // the same, when it fits the group tables
+    double whole = 0; // integer part after the cents were rounded
+    quint64 integer = 0; // the same, when it fits the group tables
     bool inTables = true; // below 10^18: six groups of three digits
     int cents = 0;
     bool single = false; // the amount as given, rounded down, is 1
@@ -38,13 +38,14 @@ Parts splitAmount(double amount, const QString &minus)
     return parts;
 }
 
-const quint64 powersOfTen[] = { 1000000000000000ULL, 1000000000000ULL, 1000000000ULL, 1000000ULL, 1000ULL, 1ULL };
+const quint64 powersOfTen[]
+    = { 1000000000000000ULL, 1000000000000ULL, 1000000000ULL, 1000000ULL, 1000ULL, 1ULL };
 const int powers[] = { 15, 12, 9, 6, 3, 0 };
 
 // The whole part in words: groups of three digits from the top, each with its
 // scale word. Parts beyond the tables are written in digits rather than
 // invented words.
-template<typename GroupWords, typename ScaleWord>
+template <typename GroupWords, typename ScaleWord>
 QString wholeInWords(const Parts &parts, GroupWords groupWords, ScaleWord scaleWord)
 {
     if (!parts.inTables) return QString::number(parts.whole, 'f', 0) + QLatin1Char(' ');
@@ -67,7 +68,8 @@ QString twoDigits(int cents)
 
 // ---- Estonian ----
 
-const char *const etUnits[] = { "", "üks", "kaks", "kolm", "neli", "viis", "kuus", "seitse", "kaheksa", "üheksa" };
+const char *const etUnits[]
+    = { "", "üks", "kaks", "kolm", "neli", "viis", "kuus", "seitse", "kaheksa", "üheksa" };
 
 QString etUnit(int digit)
 {
@@ -96,12 +98,23 @@ QString etScale(int power, int group)
 {
     QString word;
     switch (power) {
-    case 3: word = QStringLiteral("tuhat"); break;
-    case 6: word = QStringLiteral("miljon"); break;
-    case 9: word = QStringLiteral("miljard"); break;
-    case 12: word = QStringLiteral("triljon"); break;
-    case 15: word = QStringLiteral("triljard"); break;
-    default: return QString();
+    case 3:
+        word = QStringLiteral("tuhat");
+        break;
+    case 6:
+        word = QStringLiteral("miljon");
+        break;
+    case 9:
+        word = QStringLiteral("miljard");
+        break;
+    case 12:
+        word = QStringLiteral("triljon");
+        break;
+    case 15:
+        word = QStringLiteral("triljard");
+        break;
+    default:
+        return QString();
     }
     if (power >= 6 && group != 1) word += QStringLiteral("it");
     return word + QLatin1Char(' ');
@@ -109,11 +122,11 @@ QString etScale(int power, int group)
 
 // ---- English ----
 
-const char *const enUnits[] = { "",        "one",     "two",       "three",    "four",
-                                "five",    "six",     "seven",     "eight",    "nine",
-                                "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
-const char *const enTens[] = { "", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety" };
+const char *const enUnits[]
+    = { "", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve",
+          "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
+const char *const enTens[]
+    = { "", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety" };
 
 QString enGroup(int group)
 {
@@ -139,12 +152,18 @@ QString enGroup(int group)
 QString enScale(int power, int)
 {
     switch (power) {
-    case 3: return QStringLiteral("thousand ");
-    case 6: return QStringLiteral("million ");
-    case 9: return QStringLiteral("billion ");
-    case 12: return QStringLiteral("trillion ");
-    case 15: return QStringLiteral("quadrillion ");
-    default: return QString();
+    case 3:
+        return QStringLiteral("thousand ");
+    case 6:
+        return QStringLiteral("million ");
+    case 9:
+        return QStringLiteral("billion ");
+    case 12:
+        return QStringLiteral("trillion ");
+    case 15:
+        return QStringLiteral("quadrillion ");
+    default:
+        return QString();
     }
 }
 

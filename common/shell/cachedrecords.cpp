@@ -27,15 +27,14 @@ PartnerData::PartnerData()
 }
 
 ArtData::ArtData()
-    : Partiid(std::make_unique<TRecordCache<ArtPartiiData>>(PartiiLimit)),
-      KmMaarRiik(std::make_unique<TRecordList<ArtKmMaarRiikData>>(true))
+    : Partiid(std::make_unique<TRecordCache<ArtPartiiData>>(PartiiLimit))
+    , KmMaarRiik(std::make_unique<TRecordList<ArtKmMaarRiikData>>(true))
 {
 }
 
 void DokTyypData::LoadFromRow(db::DataSet *ds)
 {
-    if (!ds)
-        return;
+    if (!ds) return;
     Code = TrimBlanksAndControls(ds->FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->AsString());
     TekitabTasu = ds->FieldByName(QStringLiteral("TEKITAB_TASU"))->AsInteger();
 }
@@ -65,8 +64,7 @@ const std::array<const char *, TProbleemiKontoInfo::FieldCount> &TProbleemiKonto
 
 void TProbleemiKontoInfo::Read(db::DataSet *ds)
 {
-    if (!ds)
-        return;
+    if (!ds) return;
     const auto &columns = FieldColumns();
     for (int i = 0; i < FieldCount; ++i)
         Fields[i] = TrimBlanksAndControls(ds->FieldByName(QLatin1String(columns[i]))->AsString());
@@ -75,14 +73,12 @@ void TProbleemiKontoInfo::Read(db::DataSet *ds)
 
 QString TProbleemiKontoInfo::GetField(int fieldNo) const
 {
-    if (fieldNo < 0 || fieldNo >= FieldCount)
-        return QString();
+    if (fieldNo < 0 || fieldNo >= FieldCount) return QString();
     return Fields[fieldNo];
 }
 
 QString TProbleemiKontoInfo::GetFilteredField() const
 {
-    if (DirectionFilter == -1 || DirectionFilter == Suund)
-        return GetField(FieldSelector);
+    if (DirectionFilter == -1 || DirectionFilter == Suund) return GetField(FieldSelector);
     return QString();
 }

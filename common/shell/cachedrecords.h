@@ -19,14 +19,13 @@
 #include <array>
 #include <memory>
 
-namespace db {
+namespace db
+{
 class DataSet;
 }
 
-template <class T>
-using TRecordCache = TSpeedDynMas<T, typename T::KeyType>;
-template <class T>
-using TRecordList = TIdDyn_mas<T, typename T::KeyType>;
+template <class T> using TRecordCache = TSpeedDynMas<T, typename T::KeyType>;
+template <class T> using TRecordList = TIdDyn_mas<T, typename T::KeyType>;
 
 // Trims leading and trailing blanks and control characters (everything up to
 // U+0020), which is how the records clean the texts they read.
@@ -76,8 +75,7 @@ public:
 // Journal-entry module: accounts and sub-accounts
 
 // A cached account; the account number KONTO_NR is the key.
-struct KontoAndmedBuff
-{
+struct KontoAndmedBuff {
     using KeyType = QString;
     static constexpr int CacheLimit = DefaultCacheLimit;
 
@@ -88,12 +86,15 @@ struct KontoAndmedBuff
 
 // The key of a sub-account: equal when the sub-account numbers are equal and
 // the account-number texts are exactly equal.
-struct AllkontoID
-{
+struct AllkontoID {
     using KeyType = AllkontoID;
 
     AllkontoID() = default;
-    AllkontoID(const QString &kontoNr, int allkontoNr) : KontoNr(kontoNr), AllkontoNr(allkontoNr) {}
+    AllkontoID(const QString &kontoNr, int allkontoNr)
+        : KontoNr(kontoNr)
+        , AllkontoNr(allkontoNr)
+    {
+    }
 
     bool operator==(const AllkontoID &other) const
     {
@@ -107,20 +108,18 @@ struct AllkontoID
 };
 
 // A cached sub-account, keyed by its own AllkontoID part.
-struct AllkontoInfoBuff : AllkontoID
-{
+struct AllkontoInfoBuff : AllkontoID {
     static constexpr int CacheLimit = DefaultCacheLimit;
 
     using AllkontoID::AllkontoID;
 
     QString AllkontoNimi;
-    QString RiigiKood;   // the partner's country
+    QString RiigiKood; // the partner's country
     int PartId = 0;
 };
 
 // Values of a leasing contract, keyed by the contract id.
-struct LepValBuf
-{
+struct LepValBuf {
     using KeyType = int;
 
     int GetKey() const { return LepingId; }
@@ -131,34 +130,50 @@ struct LepValBuf
 // ---------------------------------------------------------------------------
 // Journal-entry module: classifier and master-data records
 
-struct RVKalssData : StrStrData {};
-struct PVKlassData : StrStrData {};
-struct OmaKapitaliKlassData : StrStrData {};
-struct ObjKlassData : StrStrData {};
-struct FirTegevusAlaData : StrStrData {};
-struct FirEMTAKData : StrStrData {};
-struct MyygiMaksuData : StrStrData {};
-struct RRmtpAllikaData : StrStrData {};
-struct RRmtpRvKoodData : StrStrData {};
-struct RRmtpTegAlaData : StrStrData {};
-struct RmtpTehPartData : StrStrData {};
+struct RVKalssData : StrStrData {
+};
+struct PVKlassData : StrStrData {
+};
+struct OmaKapitaliKlassData : StrStrData {
+};
+struct ObjKlassData : StrStrData {
+};
+struct FirTegevusAlaData : StrStrData {
+};
+struct FirEMTAKData : StrStrData {
+};
+struct MyygiMaksuData : StrStrData {
+};
+struct RRmtpAllikaData : StrStrData {
+};
+struct RRmtpRvKoodData : StrStrData {
+};
+struct RRmtpTegAlaData : StrStrData {
+};
+struct RmtpTehPartData : StrStrData {
+};
 
-struct LepingData : IntStrData {};
-struct ProjektData : IntStrData {};
-struct ArveData : IntStrData {};
-struct PartKohtData : IntStrData {};
-struct IsikuKaartData : IntStrData {};
-struct OmaLaduData : IntStrData {};
-struct KontaktIsikData : IntStrData {};
+struct LepingData : IntStrData {
+};
+struct ProjektData : IntStrData {
+};
+struct ArveData : IntStrData {
+};
+struct PartKohtData : IntStrData {
+};
+struct IsikuKaartData : IntStrData {
+};
+struct OmaLaduData : IntStrData {
+};
+struct KontaktIsikData : IntStrData {
+};
 
-struct AgentData : IntStrData
-{
+struct AgentData : IntStrData {
     static constexpr int CacheLimit = 10;
 };
 
 // A partner's sub-account for one account, keyed by the account number.
-struct PartKontoAllkData
-{
+struct PartKontoAllkData {
     using KeyType = QString;
 
     const QString &GetKey() const { return KontoNr; }
@@ -169,8 +184,7 @@ struct PartKontoAllkData
 
 // A partner; owns the cache of its sub-accounts per account, and with it
 // every record in it.
-struct PartnerData : IntStrData
-{
+struct PartnerData : IntStrData {
     static constexpr int PartKontoAllkLimit = DefaultCacheLimit;
 
     PartnerData();
@@ -179,8 +193,7 @@ struct PartnerData : IntStrData
 };
 
 // A batch of an article; its first text is the key.
-struct ArtPartiiData
-{
+struct ArtPartiiData {
     using KeyType = QString;
 
     const QString &GetKey() const { return SnNum; }
@@ -189,8 +202,7 @@ struct ArtPartiiData
 };
 
 // An article's VAT rate in one country, keyed by ART_KM_MAARAD_ID.
-struct ArtKmMaarRiikData
-{
+struct ArtKmMaarRiikData {
     using KeyType = int;
 
     int GetKey() const { return ArtKmMaaradId; }
@@ -200,8 +212,7 @@ struct ArtKmMaarRiikData
 
 // An article (key: the article id as text); owns the cache of its batches
 // and the list of its VAT rates by country, with every record in them.
-struct ArtData : StrStrData
-{
+struct ArtData : StrStrData {
     static constexpr int CacheLimit = 10000;
     static constexpr int PartiiLimit = DefaultCacheLimit;
 
@@ -215,8 +226,7 @@ struct ArtData : StrStrData
 // Main data modules
 
 // A document type: the code and TEKITAB_TASU.
-struct DokTyypData
-{
+struct DokTyypData {
     using KeyType = QString;
     static constexpr int CacheLimit = DefaultCacheLimit;
 
@@ -243,7 +253,7 @@ public:
     static constexpr int FieldCount = 16;
 
     static inline int FieldSelector = 0;
-    static inline int DirectionFilter = -1;   // any direction
+    static inline int DirectionFilter = -1; // any direction
 
     // Column of each field number.
     static const std::array<const char *, FieldCount> &FieldColumns();
@@ -262,8 +272,7 @@ public:
 };
 
 // One user's cached data; the key is the code KAS_KOOD, the third text.
-struct KasutajaAndmed
-{
+struct KasutajaAndmed {
     using KeyType = QString;
 
     const QString &GetKey() const { return KasKood; }
@@ -287,8 +296,7 @@ struct KasutajaAndmed
 };
 
 // A currency; the key is the code, the second text.
-struct TValInfo
-{
+struct TValInfo {
     using KeyType = QString;
 
     const QString &GetKey() const { return Code; }
@@ -299,8 +307,7 @@ struct TValInfo
 };
 
 // A country; the key is the code, the first text.
-struct TRiikInfo
-{
+struct TRiikInfo {
     using KeyType = QString;
 
     const QString &GetKey() const { return Code; }

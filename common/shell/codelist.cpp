@@ -10,8 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -76,8 +76,9 @@ bool TfmLihtEditList::DBGrid1KeyPress(const QString &typed)
     if (field->DataType() == db::FieldType::Boolean || field->DataType() == db::FieldType::Memo
         || field->DataType() == db::FieldType::Blob)
         return false;
-    const bool numeric = field->DataType() == db::FieldType::SmallInt || field->DataType() == db::FieldType::Integer
-        || field->DataType() == db::FieldType::BigInt || field->DataType() == db::FieldType::Float;
+    const bool numeric = field->DataType() == db::FieldType::SmallInt
+        || field->DataType() == db::FieldType::Integer || field->DataType() == db::FieldType::BigInt
+        || field->DataType() == db::FieldType::Float;
     if (numeric && !typed.at(0).isDigit() && !QStringLiteral("+-.,").contains(typed.at(0))) return false;
     if (QuickSearch) QuickSearch(typed, DBGrid1);
     return true;
@@ -97,13 +98,15 @@ bool TfmLihtEditList::eventFilter(QObject *watched, QEvent *event)
 
 std::function<QString()> TfmValiAru::CollateClause;
 
-TfmValiAru::TfmValiAru(QWidget *owner) : TfmListTransBaas(owner)
+TfmValiAru::TfmValiAru(QWidget *owner)
+    : TfmListTransBaas(owner)
 {
     build(nullptr);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
-TfmValiAru::TfmValiAru(QWidget *owner, db::Query *dataSource, db::Transaction *transaction, bool listMode, bool flag)
+TfmValiAru::TfmValiAru(
+    QWidget *owner, db::Query *dataSource, db::Transaction *transaction, bool listMode, bool flag)
     : TfmListTransBaas(owner, transaction, listMode, 0)
     , FFlag(flag)
 {
@@ -111,8 +114,8 @@ TfmValiAru::TfmValiAru(QWidget *owner, db::Query *dataSource, db::Transaction *t
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
-TfmValiAru::TfmValiAru(QWidget *owner, db::Query *dataSource, db::Transaction *transaction, bool listMode, bool flag,
-    const QString &chartKey)
+TfmValiAru::TfmValiAru(QWidget *owner, db::Query *dataSource, db::Transaction *transaction, bool listMode,
+    bool flag, const QString &chartKey)
     : TfmListTransBaas(owner, transaction, listMode, 0)
     , FChartRestricted(true)
     , FChartKey(chartKey)
@@ -185,7 +188,8 @@ void TfmValiAru::AddRecord()
 
 void TfmValiAru::BuildQuery(QStringList &sqlLines)
 {
-    QString select = QStringLiteral("select ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI");
+    QString select
+        = QStringLiteral("select ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI");
     if (FChartRestricted) select += QStringLiteral(", KPLAAN_ID");
     sqlLines << select << QStringLiteral("from ARU_TIITEL");
     QString connective = QStringLiteral("WHERE");

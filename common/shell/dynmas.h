@@ -40,7 +40,8 @@ private:
     QString m_message;
 };
 
-namespace dynmas_text {
+namespace dynmas_text
+{
 inline const char *const OutOfBounds = "Out of bounds";
 inline const char *const FindObjectDirect = "FindObject called directly from TSpeedDynMas";
 inline const char *const MoveUpDirect = "MoveUp called directly from TSpeedDynMas";
@@ -51,16 +52,13 @@ inline const char *const DependantSortCycle = "Circular dependency in DependantS
 inline const char *const BadLimit = "TSpeedDynMas limit must be at least 1";
 } // namespace dynmas_text
 
-template <class T>
-struct KeyOf
-{
+template <class T> struct KeyOf {
     static decltype(auto) Get(const T &element) { return element.GetKey(); }
 };
 
 // ---------------------------------------------------------------------------
 
-template <class T>
-class TDyn_mas
+template <class T> class TDyn_mas
 {
 public:
     // compare(a, b) == true: a must stand after b (BubleSort), or a depends
@@ -78,8 +76,7 @@ public:
 
     virtual ~TDyn_mas()
     {
-        if (FOwnsElements)
-            DeleteElements();
+        if (FOwnsElements) DeleteElements();
         delete[] Items;
         Items = nullptr;
         FCount = 0;
@@ -109,8 +106,7 @@ public:
     // Out-of-range positions (and -1) append. Returns where the element stands.
     virtual int Insert(T *element, int position)
     {
-        if (position < 0 || position > FCount)
-            position = FCount;
+        if (position < 0 || position > FCount) position = FCount;
         while (FCapacity <= FCount || FCapacity <= position)
             Grow();
         for (int i = FCount; i > position; --i)
@@ -124,23 +120,20 @@ public:
     virtual int IndexOf(T *element)
     {
         for (int i = 0; i < FCount; ++i)
-            if (Items[i] == element)
-                return i;
+            if (Items[i] == element) return i;
         return -1;
     }
 
     virtual int MoveUp(int index)
     {
-        if (index <= 0 || index >= FCount)
-            return index;
+        if (index <= 0 || index >= FCount) return index;
         std::swap(Items[index], Items[index - 1]);
         return index - 1;
     }
 
     virtual int MoveDown(int index)
     {
-        if (index >= FCount - 1 || index < 0)
-            return index;
+        if (index >= FCount - 1 || index < 0) return index;
         std::swap(Items[index], Items[index + 1]);
         return index + 1;
     }
@@ -176,15 +169,13 @@ public:
         while (index >= 0) {
             int found = -1;
             for (int i = index - 1; i >= 0; --i)
-                if (compare(Items[i], Items[index]))
-                    found = i;
+                if (compare(Items[i], Items[index])) found = i;
             if (found < 0) {
                 --index;
                 swapsHere = 0;
                 continue;
             }
-            if (++swapsHere > index)
-                throw EDynMasError(QString::fromLatin1(dynmas_text::DependantSortCycle));
+            if (++swapsHere > index) throw EDynMasError(QString::fromLatin1(dynmas_text::DependantSortCycle));
             std::swap(Items[found], Items[index]);
         }
         guard.Done();
@@ -200,8 +191,7 @@ public:
 
     T *Next()
     {
-        if (FCount == 0 || FCursor >= FCount - 1)
-            return nullptr;
+        if (FCount == 0 || FCursor >= FCount - 1) return nullptr;
         ++FCursor;
         return (*this)[FCursor];
     }
@@ -210,8 +200,7 @@ public:
     // cursor already stepped back.
     T *Prev()
     {
-        if (FCount == 0 || FCursor <= 0)
-            return nullptr;
+        if (FCount == 0 || FCursor <= 0) return nullptr;
         --FCursor;
         return (*this)[FCursor];
     }
@@ -230,8 +219,7 @@ public:
     {
         T **fresh = new T *[GrowBy];
         if (Items) {
-            if (FOwnsElements)
-                DeleteElements();
+            if (FOwnsElements) DeleteElements();
             delete[] Items;
         }
         Items = fresh;
@@ -242,14 +230,13 @@ public:
 protected:
     void CheckIndex(int index) const
     {
-        if (index < 0 || index >= FCount)
-            throw EDynMasError(QString::fromLatin1(dynmas_text::OutOfBounds));
+        if (index < 0 || index >= FCount) throw EDynMasError(QString::fromLatin1(dynmas_text::OutOfBounds));
     }
 
     int FCount = 0;
     int FCapacity = 0;
     T **Items = nullptr;
-    int FCursor = -1;   // before the first element until First
+    int FCursor = -1; // before the first element until First
     bool FOwnsElements;
 
 private:
@@ -270,8 +257,7 @@ private:
         deleted.reserve(size_t(FCount));
         for (int i = 0; i < FCount; ++i) {
             T *element = Items[i];
-            if (element && deleted.insert(element).second)
-                delete element;
+            if (element && deleted.insert(element).second) delete element;
         }
     }
 
@@ -281,11 +267,13 @@ private:
     {
     public:
         explicit RestoreOnError(TDyn_mas &owner)
-            : m_owner(owner), m_saved(owner.Items, owner.Items + owner.FCount) {}
+            : m_owner(owner)
+            , m_saved(owner.Items, owner.Items + owner.FCount)
+        {
+        }
         ~RestoreOnError()
         {
-            if (!m_done)
-                std::copy(m_saved.begin(), m_saved.end(), m_owner.Items);
+            if (!m_done) std::copy(m_saved.begin(), m_saved.end(), m_owner.Items);
         }
         void Done() { m_done = true; }
 
@@ -298,11 +286,13 @@ private:
 
 // ---------------------------------------------------------------------------
 
-template <class T, class K>
-class TIdDyn_mas : public TDyn_mas<T>
+template <class T, class K> class TIdDyn_mas : public TDyn_mas<T>
 {
 public:
-    explicit TIdDyn_mas(bool ownsElements) : TDyn_mas<T>(ownsElements) {}
+    explicit TIdDyn_mas(bool ownsElements)
+        : TDyn_mas<T>(ownsElements)
+    {
+    }
 
     using TDyn_mas<T>::IndexOf;
 
@@ -321,8 +311,7 @@ protected:
     {
         for (int i = 0; i < this->FCount; ++i) {
             const T *element = this->Items[i];
-            if (element && KeyOf<T>::Get(*element) == key)
-                return i;
+            if (element && KeyOf<T>::Get(*element) == key) return i;
         }
         return -1;
     }
@@ -330,14 +319,15 @@ protected:
 
 // ---------------------------------------------------------------------------
 
-template <class T, class K>
-struct TSpeedMasHolder
-{
-    TSpeedMasHolder(T *object, bool owns) : Object(object), Owns(owns) {}
+template <class T, class K> struct TSpeedMasHolder {
+    TSpeedMasHolder(T *object, bool owns)
+        : Object(object)
+        , Owns(owns)
+    {
+    }
     ~TSpeedMasHolder()
     {
-        if (Owns)
-            delete Object;
+        if (Owns) delete Object;
     }
     TSpeedMasHolder(const TSpeedMasHolder &) = delete;
     TSpeedMasHolder &operator=(const TSpeedMasHolder &) = delete;
@@ -354,8 +344,7 @@ struct TSpeedMasHolder
 
 inline constexpr int DefaultCacheLimit = 100;
 
-template <class T, class K>
-class TSpeedDynMas : public TIdDyn_mas<TSpeedMasHolder<T, K>, K>
+template <class T, class K> class TSpeedDynMas : public TIdDyn_mas<TSpeedMasHolder<T, K>, K>
 {
 public:
     using Holder = TSpeedMasHolder<T, K>;
@@ -363,10 +352,10 @@ public:
     using ElementCompare = std::function<bool(T *, T *)>;
 
     explicit TSpeedDynMas(int limit = DefaultCacheLimit)
-        : Base(true), FLimit(limit)
+        : Base(true)
+        , FLimit(limit)
     {
-        if (limit < 1)
-            throw EDynMasError(QString::fromLatin1(dynmas_text::BadLimit));
+        if (limit < 1) throw EDynMasError(QString::fromLatin1(dynmas_text::BadLimit));
     }
 
     int Limit() const { return FLimit; }
@@ -379,23 +368,15 @@ public:
     using Base::DependantSort;
     using Base::IndexOf;
 
-    int MoveUp(int) override
-    {
-        throw EDynMasError(QString::fromLatin1(dynmas_text::MoveUpDirect));
-    }
-    int MoveDown(int) override
-    {
-        throw EDynMasError(QString::fromLatin1(dynmas_text::MoveDownDirect));
-    }
+    int MoveUp(int) override { throw EDynMasError(QString::fromLatin1(dynmas_text::MoveUpDirect)); }
+    int MoveDown(int) override { throw EDynMasError(QString::fromLatin1(dynmas_text::MoveDownDirect)); }
 
     // Only through Find, which counts the hit and moves the holder forward.
     Holder *FindObject(const K &key) override
     {
-        if (!FFindAllowed)
-            throw EDynMasError(QString::fromLatin1(dynmas_text::FindObjectDirect));
+        if (!FFindAllowed) throw EDynMasError(QString::fromLatin1(dynmas_text::FindObjectDirect));
         const int i = this->ScanKey(key);
-        if (i < 0)
-            return nullptr;
+        if (i < 0) return nullptr;
         return this->Items[Promote(i)];
     }
 
@@ -432,8 +413,7 @@ public:
     {
         for (int i = 0; i < this->FCount; ++i) {
             const Holder *h = this->Items[i];
-            if (h && h->Object == element)
-                return Promote(i);
+            if (h && h->Object == element) return Promote(i);
         }
         return -1;
     }
@@ -472,20 +452,17 @@ public:
     {
         this->CheckIndex(index);
         Holder *promoted = this->Items[index];
-        if (!promoted)
-            return index;
+        if (!promoted) return index;
         ++promoted->Hits;
         const int start = index;
         int i = index;
         while (i > 0) {
             const Holder *atStart = this->Items[start];
             const Holder *neighbour = this->Items[i - 1];
-            if (!atStart || atStart->Hits == 0 || !neighbour)
-                break;
+            if (!atStart || atStart->Hits == 0 || !neighbour) break;
             // 64-bit so that hit counts beyond 21 million do not overflow.
             const qint64 d = (qint64(promoted->Hits) - neighbour->Hits) * 100 / atStart->Hits;
-            if (d < 5)
-                break;
+            if (d < 5) break;
             std::swap(this->Items[i - 1], this->Items[i]);
             --i;
         }

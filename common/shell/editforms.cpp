@@ -39,7 +39,8 @@ QString changedQuestion()
 
 // --- TfmDataEditForm -------------------------------------------------------------------
 
-TfmDataEditForm::TfmDataEditForm(QWidget *owner, db::DataSet *dataSet, bool insert) : QDialog(owner)
+TfmDataEditForm::TfmDataEditForm(QWidget *owner, db::DataSet *dataSet, bool insert)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("fmDataEditForm"));
     setWindowTitle(QStringLiteral("fmDataEditForm"));
@@ -81,7 +82,8 @@ TfmDataEditForm::~TfmDataEditForm() = default;
 
 void TfmDataEditForm::AddDataSource(db::DataSet *dataSet)
 {
-    if (dataSet && dataSet != MainDataSource && !m_dataSources.contains(dataSet)) m_dataSources.append(dataSet);
+    if (dataSet && dataSet != MainDataSource && !m_dataSources.contains(dataSet))
+        m_dataSources.append(dataSet);
 }
 
 bool TfmDataEditForm::anyEditing() const
@@ -112,13 +114,16 @@ void TfmDataEditForm::CancelData()
         if (isEditing(ds)) ds->Cancel();
     if (isEditing(MainDataSource)) MainDataSource->Cancel();
     // The controls show the record as it is again.
-    for (TDBEdit *edit : findChildren<TDBEdit *>()) edit->Reset();
-    for (TDBValComboBox *combo : findChildren<TDBValComboBox *>()) combo->Reset();
+    for (TDBEdit *edit : findChildren<TDBEdit *>())
+        edit->Reset();
+    for (TDBValComboBox *combo : findChildren<TDBValComboBox *>())
+        combo->Reset();
 }
 
 bool TfmDataEditForm::ConfirmDelete()
 {
-    return ui::messageBox(ui::mtConfirmation, windowTitle(), _(QStringLiteral("Kustutame kirje ?")), ui::mbYesNo)
+    return ui::messageBox(
+               ui::mtConfirmation, windowTitle(), _(QStringLiteral("Kustutame kirje ?")), ui::mbYesNo)
         == ui::mrYes;
 }
 
@@ -175,7 +180,8 @@ void TfmDataEditForm::btKustutaClick()
 int TfmDataEditForm::AskSaveChanges()
 {
     if (!anyEditing()) return ui::mrNo;
-    const int answer = ui::messageBox(ui::mtConfirmation, windowTitle(), changedQuestion(), ui::mbYesNoCancel);
+    const int answer
+        = ui::messageBox(ui::mtConfirmation, windowTitle(), changedQuestion(), ui::mbYesNoCancel);
     if (answer == ui::mrYes)
         SaveData();
     else if (answer == ui::mrNo)
@@ -233,7 +239,8 @@ void TfmDataEditForm::ClearDBLookupOnKeyDown(QWidget *sender, int key, Qt::Keybo
 
 // --- TfmSimpleEditBaas ----------------------------------------------------------------------
 
-TfmSimpleEditBaas::TfmSimpleEditBaas(QWidget *owner, db::DataSet *dataSet) : QDialog(owner)
+TfmSimpleEditBaas::TfmSimpleEditBaas(QWidget *owner, db::DataSet *dataSet)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("fmSimpleEditBaas"));
     setWindowTitle(QStringLiteral("fmSimpleEditBaas"));
@@ -289,7 +296,8 @@ void TfmSimpleEditBaas::closeEvent(QCloseEvent *e)
         QDialog::done(isModal() || result() == ui::mrNone ? ui::mrCancel : result());
         return;
     }
-    const int answer = ui::messageBox(ui::mtConfirmation, windowTitle(), changedQuestion(), ui::mbYesNoCancel);
+    const int answer
+        = ui::messageBox(ui::mtConfirmation, windowTitle(), changedQuestion(), ui::mbYesNoCancel);
     if (answer == ui::mrCancel) {
         e->ignore();
         return;

@@ -74,7 +74,17 @@ namespace
 {
 
 enum ArithOperator { opPlus = 1, opMinus = 2, opTimes = 3, opDivide = 4 };
-enum LogicOperator { opLess = 5, opLessEqual, opGreater, opGreaterEqual, opEqual, opNotEqual, opAnd, opOr, opNot };
+enum LogicOperator {
+    opLess = 5,
+    opLessEqual,
+    opGreater,
+    opGreaterEqual,
+    opEqual,
+    opNotEqual,
+    opAnd,
+    opOr,
+    opNot
+};
 
 struct Context {
     const QString &text;
@@ -105,11 +115,16 @@ bool isDigit(QChar c)
 int arithOperatorOf(QChar c)
 {
     switch (c.unicode()) {
-    case u'+': return opPlus;
-    case u'-': return opMinus;
-    case u'*': return opTimes;
-    case u'/': return opDivide;
-    default: return 0;
+    case u'+':
+        return opPlus;
+    case u'-':
+        return opMinus;
+    case u'*':
+        return opTimes;
+    case u'/':
+        return opDivide;
+    default:
+        return 0;
     }
 }
 
@@ -155,8 +170,10 @@ public:
     EvalLists &operator=(const EvalLists &) = delete;
     ~EvalLists()
     {
-        for (int i = 0; i < values.Count(); ++i) delete static_cast<double *>(values.At(i));
-        for (int i = 0; i < operators.Count(); ++i) delete static_cast<Operator *>(operators.At(i));
+        for (int i = 0; i < values.Count(); ++i)
+            delete static_cast<double *>(values.At(i));
+        for (int i = 0; i < operators.Count(); ++i)
+            delete static_cast<Operator *>(operators.At(i));
     }
 
     void pushValue(double value)
@@ -235,9 +252,12 @@ double applyOperator(double left, const Operator &op, double right)
     const long double l = left;
     const long double r = right;
     switch (op.code) {
-    case opPlus: return double(l + r);
-    case opMinus: return double(l - r);
-    case opTimes: return double(l * r);
+    case opPlus:
+        return double(l + r);
+    case opMinus:
+        return double(l - r);
+    case opTimes:
+        return double(l * r);
     case opDivide:
         if (right == 0) throw TEvalExpError(eeDivideByZero, op.position);
         return double(l / r);
@@ -311,7 +331,8 @@ bool builtinFunction(const QString &name, const std::vector<double> &args, doubl
     if (upper == u"SUM" || upper == u"AVE") {
         expect(1, -1);
         double sum = 0;
-        for (double a : args) sum = applyTwo(sum, opPlus, a);
+        for (double a : args)
+            sum = applyTwo(sum, opPlus, a);
         result = upper == u"SUM" ? sum : double(static_cast<long double>(sum) / count);
         return true;
     }
@@ -375,8 +396,8 @@ double functionCall(const Context &ctx, int nameStart, int paren, int to, const 
             close = matchingParen(text, paren, to, true);
             if (close < 0) throw TEvalExpError(eeMissingCloseParen, nameStart, token);
             bool found = false;
-            const double value = ctx.evalDollarFunction(text.mid(markPos, to - markPos + 1), found,
-                                                        ctx.functionContext);
+            const double value
+                = ctx.evalDollarFunction(text.mid(markPos, to - markPos + 1), found, ctx.functionContext);
             if (!found) throw TEvalExpError(eeUnknownFunction, markPos);
             return value;
         }
@@ -531,13 +552,19 @@ double arithmetic(const Context &ctx, int from, int to)
     switch (state) {
     case Number:
     case ExponentSign:
-    case ExponentDigits: lists.pushValue(numberValue(token, ctx.decimalChar)); break;
-    case Name: lists.pushValue(variableValue(ctx, token, tokenStart, to + 1)); break;
+    case ExponentDigits:
+        lists.pushValue(numberValue(token, ctx.decimalChar));
+        break;
+    case Name:
+        lists.pushValue(variableValue(ctx, token, tokenStart, to + 1));
+        break;
     case Operand:
-    case AfterGroup: break;
+    case AfterGroup:
+        break;
     }
 
-    if (lists.values.Count() != lists.operators.Count() + 1) throw TEvalExpError(eeSyntaxError, to + 1, token);
+    if (lists.values.Count() != lists.operators.Count() + 1)
+        throw TEvalExpError(eeSyntaxError, to + 1, token);
     return reduce(lists);
 }
 
@@ -566,19 +593,26 @@ bool compare(double left, int code, double right)
 {
     const int order = compareValues(left, right);
     switch (code) {
-    case opLess: return order < 0;
-    case opLessEqual: return order <= 0;
-    case opGreater: return order > 0;
-    case opGreaterEqual: return order >= 0;
-    case opEqual: return order == 0;
-    case opNotEqual: return order != 0;
+    case opLess:
+        return order < 0;
+    case opLessEqual:
+        return order <= 0;
+    case opGreater:
+        return order > 0;
+    case opGreaterEqual:
+        return order >= 0;
+    case opEqual:
+        return order == 0;
+    case opNotEqual:
+        return order != 0;
     }
     throw TEvalExpError(eeUnknownComparison, -1);
 }
 
 int skipBlanks(const QString &text, int i, int to)
 {
-    while (i <= to && isBlank(text[i])) ++i;
+    while (i <= to && isBlank(text[i]))
+        ++i;
     return i;
 }
 
@@ -591,7 +625,8 @@ bool plainOperand(const Context &ctx, int from, int to, int &next)
 {
     const QString &text = ctx.text;
     int last = from;
-    while (last <= to && !isLogicChar(text[last])) ++last;
+    while (last <= to && !isLogicChar(text[last]))
+        ++last;
     next = last;
     --last;
 
@@ -650,7 +685,8 @@ bool condition(const Context &ctx, int from, int to)
 {
     const QString &text = ctx.text;
     NestingGuard guard(text, from);
-    while (to >= from && isBlank(text[to])) --to;
+    while (to >= from && isBlank(text[to]))
+        --to;
     EvalLists lists;
 
     bool operandExpected = true;
@@ -783,79 +819,48 @@ double formulaValue(const Context &ctx, int from, int to)
 // ---- entry points ------------------------------------------------------------------
 
 double EvalFormulaValue(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
-                        void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction,
-                        void *functionContext, QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable,
-                        void *boolContext, QChar conditionMark, QChar alternativeMark,
-                        TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark)
+    void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
+    QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext, QChar conditionMark,
+    QChar alternativeMark, TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark)
 {
-    const Context ctx { text,
-                        evalVariable,
-                        variableContext,
-                        decimalChar,
-                        evalUserFunction,
-                        functionContext,
-                        argumentSeparator,
-                        evalBoolVariable,
-                        boolContext,
-                        conditionMark,
-                        alternativeMark,
-                        evalDollarFunction,
-                        functionMark };
+    const Context ctx { text, evalVariable, variableContext, decimalChar, evalUserFunction, functionContext,
+        argumentSeparator, evalBoolVariable, boolContext, conditionMark, alternativeMark, evalDollarFunction,
+        functionMark };
     if (!normaliseRange(text, start, end)) return 0;
     return formulaValue(ctx, start, end);
 }
 
-bool EvalCondition(const QString &text, int start, int end, TEvalVariableFunc evalVariable, void *variableContext,
-                   QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
-                   QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext,
-                   TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark)
+bool EvalCondition(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
+    void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
+    QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext,
+    TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark)
 {
-    const Context ctx { text,
-                        evalVariable,
-                        variableContext,
-                        decimalChar,
-                        evalUserFunction,
-                        functionContext,
-                        argumentSeparator,
-                        evalBoolVariable,
-                        boolContext,
-                        QChar(),
-                        QChar(),
-                        evalDollarFunction,
-                        functionMark };
+    const Context ctx { text, evalVariable, variableContext, decimalChar, evalUserFunction, functionContext,
+        argumentSeparator, evalBoolVariable, boolContext, QChar(), QChar(), evalDollarFunction,
+        functionMark };
     if (!normaliseRange(text, start, end)) return condition(ctx, 0, -1);
     return condition(ctx, start, end);
 }
 
 double EvalArithmetic(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
-                      void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction,
-                      void *functionContext, QChar argumentSeparator, TEvalDollarFunctionFunc evalDollarFunction,
-                      QChar functionMark)
+    void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
+    QChar argumentSeparator, TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark)
 {
-    const Context ctx { text,
-                        evalVariable,
-                        variableContext,
-                        decimalChar,
-                        evalUserFunction,
-                        functionContext,
-                        argumentSeparator,
-                        nullptr,
-                        nullptr,
-                        QChar(),
-                        QChar(),
-                        evalDollarFunction,
-                        functionMark };
+    const Context ctx { text, evalVariable, variableContext, decimalChar, evalUserFunction, functionContext,
+        argumentSeparator, nullptr, nullptr, QChar(), QChar(), evalDollarFunction, functionMark };
     if (!normaliseRange(text, start, end)) return 0;
     return arithmetic(ctx, start, end);
 }
 
 int FindClosingParen(const QString &text, int index)
 {
-    if (index < 0 || index >= text.size() || text[index] != u'(') throw TEvalExpError(eeUnexpectedSymbol, index);
+    if (index < 0 || index >= text.size() || text[index] != u'(')
+        throw TEvalExpError(eeUnexpectedSymbol, index);
     return matchingParen(text, index, int(text.size()) - 1, true);
 }
 
-void SplitToStrings(const QString &text, QStringList &list, const QString &delimiters, bool upperCase, int start)
+void SplitToStrings(
+    const QString &text, QStringList &list, const QString &delimiters, bool upperCase, int start)
 {
     list.clear();
     QString piece;

@@ -71,8 +71,8 @@ QString FormulaErrorText(const TEvalExpError &error);
 using TEvalVariableFunc = double (*)(const QString &name, bool &found, void *context);
 // found is preset to false; set it when the function was computed. Asked
 // before the built-ins, so it may also replace one.
-using TEvalUserFunctionFunc = double (*)(const QString &name, const double *arguments, int count, bool &found,
-                                         void *context);
+using TEvalUserFunctionFunc
+    = double (*)(const QString &name, const double *arguments, int count, bool &found, void *context);
 // text runs from the function mark to the end of the range being evaluated;
 // evaluate the call that starts there and set found. Gets the context of the
 // user-function callback.
@@ -83,24 +83,22 @@ using TEvalBoolVariableFunc = bool (*)(const QString &name, bool &found, void *c
 // A whole formula: one choice "condition ? value : value" at the outermost
 // level (nestable in the values), otherwise an arithmetic expression.
 double EvalFormulaValue(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
-                        void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction,
-                        void *functionContext, QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable,
-                        void *boolContext, QChar conditionMark, QChar alternativeMark,
-                        TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark);
+    void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
+    QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext, QChar conditionMark,
+    QChar alternativeMark, TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark);
 
 // Comparisons, truth constants and variables, "!", "&", "|" and parentheses;
 // the logical operators share one precedence and apply from left to right.
-bool EvalCondition(const QString &text, int start, int end, TEvalVariableFunc evalVariable, void *variableContext,
-                   QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
-                   QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext,
-                   TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark);
+bool EvalCondition(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
+    void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
+    QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext,
+    TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark);
 
 // Numbers, variables, + - * /, parentheses and function calls. An empty range
 // gives 0.
 double EvalArithmetic(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
-                      void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction,
-                      void *functionContext, QChar argumentSeparator, TEvalDollarFunctionFunc evalDollarFunction,
-                      QChar functionMark);
+    void *variableContext, QChar decimalChar, TEvalUserFunctionFunc evalUserFunction, void *functionContext,
+    QChar argumentSeparator, TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark);
 
 // Index of the ")" closing the "(" at index; parentheses inside single
 // quotes do not count. -1 when the text ends first, -2 when there is no match
@@ -108,7 +106,8 @@ double EvalArithmetic(const QString &text, int start, int end, TEvalVariableFunc
 int FindClosingParen(const QString &text, int index);
 
 // The non-empty pieces between delimiter characters, from the 1-based start.
-void SplitToStrings(const QString &text, QStringList &list, const QString &delimiters, bool upperCase, int start);
+void SplitToStrings(
+    const QString &text, QStringList &list, const QString &delimiters, bool upperCase, int start);
 
 // NAME(argument;argument) into the name and the trimmed, non-empty argument
 // texts; delimiters inside parentheses or single quotes do not split. A text

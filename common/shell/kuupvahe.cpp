@@ -91,7 +91,7 @@ bool PickDateForEdit(QLineEdit *edit)
     try {
         date = looseDate(edit->text());
     } catch (const std::exception &) {
-        date = 0;   // an unreadable text opens the calendar on today
+        date = 0; // an unreadable text opens the calendar on today
     }
     if (!ExecuteCalendar(edit->window(), date)) return false;
     edit->setText(DateToText(date));
@@ -114,12 +114,14 @@ QString AllowedDateSeparators()
 QString DateToText(rtl::TDateTime date)
 {
     if (rtl::dateOf(date) <= 0) return QString();
-    return db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(rtl::toQDate(date), QTime(0, 0)));
+    return db::formatDateTime(
+        rtl::formatSettings().ShortDateFormat, QDateTime(rtl::toQDate(date), QTime(0, 0)));
 }
 
 // --- TfmBaasKuupVahe -------------------------------------------------------------------
 
-TfmBaasKuupVahe::TfmBaasKuupVahe(QWidget *owner) : QDialog(owner)
+TfmBaasKuupVahe::TfmBaasKuupVahe(QWidget *owner)
+    : QDialog(owner)
 {
     build();
     RegisterParamControls();
@@ -128,7 +130,10 @@ TfmBaasKuupVahe::TfmBaasKuupVahe(QWidget *owner) : QDialog(owner)
 
 TfmBaasKuupVahe::TfmBaasKuupVahe(QWidget *owner, const QVariant &, int tag, QCheckBox *saveBox,
     const QString &section, const QString &defaultStart)
-    : QDialog(owner), FSaveBox(saveBox), FTag(tag), FSection(section)
+    : QDialog(owner)
+    , FSaveBox(saveBox)
+    , FTag(tag)
+    , FSection(section)
 {
     build();
     RegisterParamControls();
@@ -293,7 +298,8 @@ void TfmBaasKuupVahe::accept()
 
 // --- TfmAskPeriood ----------------------------------------------------------------------
 
-TfmAskPeriood::TfmAskPeriood(QWidget *owner) : QDialog(owner)
+TfmAskPeriood::TfmAskPeriood(QWidget *owner)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("fmAskPeriood"));
     setWindowTitle(QStringLiteral("Määra periood"));
@@ -307,7 +313,8 @@ TfmAskPeriood::TfmAskPeriood(QWidget *owner) : QDialog(owner)
     edKuup->setObjectName(QStringLiteral("edKuup"));
     edKuup2 = new TEditBtn(this);
     edKuup2->setObjectName(QStringLiteral("edKuup2"));
-    for (TEditBtn *edit : { edKuup, edKuup2 }) edit->OnBtnClick = [this](QObject *s) { edKuupBtnClick(s); };
+    for (TEditBtn *edit : { edKuup, edKuup2 })
+        edit->OnBtnClick = [this](QObject *s) { edKuupBtnClick(s); };
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -345,7 +352,8 @@ void TfmAskPeriood::BitBtn1Click()
         return;
     }
     if (FStartRequired && rtl::dateOf(FStartDate) <= 0) {
-        ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), QStringLiteral("Alguskuupäev vajalik"), ui::mbOK);
+        ui::messageBox(
+            ui::mtError, _(QStringLiteral("Viga")), QStringLiteral("Alguskuupäev vajalik"), ui::mbOK);
         return;
     }
     if (!convert(edKuup2, FEndDate)) {
@@ -354,7 +362,8 @@ void TfmAskPeriood::BitBtn1Click()
         return;
     }
     if (FEndRequired && rtl::dateOf(FEndDate) <= 0) {
-        ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), _(QStringLiteral("Lõpukuupäev vajalik")), ui::mbOK);
+        ui::messageBox(
+            ui::mtError, _(QStringLiteral("Viga")), _(QStringLiteral("Lõpukuupäev vajalik")), ui::mbOK);
         return;
     }
     QDialog::done(ui::mrOk);
@@ -370,8 +379,8 @@ void TfmAskPeriood::accept()
     BitBtn1Click();
 }
 
-bool AskPeriod(const QString &caption, const QString &startLabel, const QString &endLabel, rtl::TDateTime &start,
-    rtl::TDateTime &end, bool startRequired, bool endRequired)
+bool AskPeriod(const QString &caption, const QString &startLabel, const QString &endLabel,
+    rtl::TDateTime &start, rtl::TDateTime &end, bool startRequired, bool endRequired)
 {
     TfmAskPeriood dialog(QApplication::activeWindow());
     if (!caption.isEmpty()) dialog.setWindowTitle(caption);

@@ -56,8 +56,8 @@ class TfmBaasKuupVahe : public QDialog
     Q_OBJECT
 public:
     explicit TfmBaasKuupVahe(QWidget *owner);
-    TfmBaasKuupVahe(QWidget *owner, const QVariant &unused, int tag, QCheckBox *saveBox, const QString &section,
-        const QString &defaultStart);
+    TfmBaasKuupVahe(QWidget *owner, const QVariant &unused, int tag, QCheckBox *saveBox,
+        const QString &section, const QString &defaultStart);
     ~TfmBaasKuupVahe() override;
 
     std::unique_ptr<TSaveCompList> FCompList;
@@ -124,5 +124,5 @@ public:
 
 // True after OK, start and end then holding the dialog's dates (0 for an
 // empty edit); otherwise both stay as they were.
-bool AskPeriod(const QString &caption, const QString &startLabel, const QString &endLabel, rtl::TDateTime &start,
-    rtl::TDateTime &end, bool startRequired, bool endRequired);
+bool AskPeriod(const QString &caption, const QString &startLabel, const QString &endLabel,
+    rtl::TDateTime &start, rtl::TDateTime &end, bool startRequired, bool endRequired);

@@ -54,8 +54,8 @@ TfmLihtAruBaas::TfmLihtAruBaas(QWidget *parent)
 
     // Read only, never waiting for locks; a report sees committed data.
     trAruanne = std::make_unique<db::Transaction>(nullptr);
-    trAruanne->Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
-        QStringLiteral("read")};
+    trAruanne->Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait"), QStringLiteral("read") };
     quAruanne = std::make_unique<db::Query>(nullptr, trAruanne.get());
     quAruanne->Name = QStringLiteral("quAruanne");
     const auto &env = MDIBaasEnvironment();
@@ -129,7 +129,7 @@ std::unique_ptr<TBaasReport> TfmLihtAruBaas::CreateReport()
     auto report = std::make_unique<TGridReport>();
     report->Title = GetReportTitle();
     report->SubTitle = ParamsText();
-    report->DataSets = {m_dataSet};
+    report->DataSets = { m_dataSet };
     return report;
 }
 

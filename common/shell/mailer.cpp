@@ -65,11 +65,13 @@ bool TXdgEmailMailer::Send(const TMailMessage &message)
     if (!message.Attachments.isEmpty()) {
         // Kept after we return: the mail program opens the files later.
         QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tolvar-mail-XXXXXX")));
-        if (!dir.isValid()) throw EAppError(QStringLiteral("Manuste kataloogi ei saa luua: ") + dir.errorString());
+        if (!dir.isValid())
+            throw EAppError(QStringLiteral("Manuste kataloogi ei saa luua: ") + dir.errorString());
         dir.setAutoRemove(false);
         folder = dir.path();
         for (const TMailAttachment &a : message.Attachments) {
-            const QString name = a.Name.isEmpty() ? QFileInfo(a.Path).fileName() : QFileInfo(a.Name).fileName();
+            const QString name
+                = a.Name.isEmpty() ? QFileInfo(a.Path).fileName() : QFileInfo(a.Name).fileName();
             const QString copy = QDir(dir.path()).filePath(name);
             QFile::remove(copy);
             if (!QFile::copy(a.Path, copy))
@@ -87,7 +89,8 @@ bool TXdgEmailMailer::Send(const TMailMessage &message)
     QProcess p;
     p.start(Program, args);
     if (!p.waitForStarted())
-        throw EAppError(QStringLiteral("E-posti programmi ei saa käivitada (%1): %2").arg(Program, p.errorString()));
+        throw EAppError(
+            QStringLiteral("E-posti programmi ei saa käivitada (%1): %2").arg(Program, p.errorString()));
     if (!p.waitForFinished(TimeoutMs)) {
         // It may have reached the mail program before it hung.
         mayBeRead = true;

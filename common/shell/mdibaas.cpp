@@ -143,8 +143,7 @@ bool TGridReport::Render(QPagedPaintDevice &device)
     qreal y = margin;
     auto pageFooter = [&] {
         p.setFont(textFont);
-        p.drawText(QRectF(margin, bottom, right - margin, lineHeight), Qt::AlignRight,
-            QString::number(page));
+        p.drawText(QRectF(margin, bottom, right - margin, lineHeight), Qt::AlignRight, QString::number(page));
     };
     auto newPage = [&] {
         pageFooter();
@@ -209,7 +208,8 @@ bool TGridReport::Render(QPagedPaintDevice &device)
             qreal x = margin;
             for (size_t c = 0; c < fields.size(); ++c) {
                 const db::Field *field = ds->Fields(fields[c]);
-                const Qt::Alignment align = (rightAligned(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+                const Qt::Alignment align
+                    = (rightAligned(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
                 p.drawText(QRectF(x, y, widths[c] - 3, lineHeight), align,
                     fm.elidedText(ds->textAt(r, fields[c]), Qt::ElideRight, widths[c] - 3));
                 x += widths[c];
@@ -309,7 +309,8 @@ void TTxtExporter::ExportToFile(const QString &fileName) const
             line.clear();
             for (int f : fields) {
                 QString text = ds->textAt(r, f);
-                text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                    .replace(QLatin1Char('\n'), QLatin1Char(' '));
                 line << text.remove(QLatin1Char('\r'));
             }
             out << line.join(QLatin1Char('\t')) << '\n';
@@ -390,7 +391,8 @@ void TfmMDIBaas::buildMenu()
     auto item = [this](QMenu *menu, const char *name, const QString &text, void (TfmMDIBaas::*handler)()) {
         QAction *a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return a;
     };
     Trki1 = item(Dokument1, "Trki1", QStringLiteral("Trüki"), &TfmMDIBaas::Trki1Click);
@@ -400,35 +402,41 @@ void TfmMDIBaas::buildMenu()
     Vrskenda1->setShortcut(QKeySequence(Qt::Key_F5));
     // Every MDI child has these keys: they act in the window that has the
     // focus, not across the main window.
-    for (QAction *a : {Trki1, Vrskenda1}) {
+    for (QAction *a : { Trki1, Vrskenda1 }) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
     Ekspordi1 = item(Dokument1, "Ekspordi1", QStringLiteral("Ekspordi"), &TfmMDIBaas::Ekspordi1Click);
     mnuPDF = Dokument1->addMenu(QStringLiteral("PDF"));
     mnuPDF->setObjectName(QStringLiteral("mnuPDF"));
-    SalvestaPDF1 = item(mnuPDF, "SalvestaPDF1", QStringLiteral("Salvesta PDF..."), &TfmMDIBaas::SalvestaPDF1Click);
-    Saadaemailiga1 = item(mnuPDF, "Saadaemailiga1", QStringLiteral("Saada e-postiga..."), &TfmMDIBaas::Saadaemailiga1Click);
-    Salvestajasaadaemailiga1 = item(mnuPDF, "Salvestajasaadaemailiga1", QStringLiteral("Salvesta ja saada e-postiga..."),
-        &TfmMDIBaas::Salvestajasaadaemailiga1Click);
+    SalvestaPDF1
+        = item(mnuPDF, "SalvestaPDF1", QStringLiteral("Salvesta PDF..."), &TfmMDIBaas::SalvestaPDF1Click);
+    Saadaemailiga1 = item(
+        mnuPDF, "Saadaemailiga1", QStringLiteral("Saada e-postiga..."), &TfmMDIBaas::Saadaemailiga1Click);
+    Salvestajasaadaemailiga1 = item(mnuPDF, "Salvestajasaadaemailiga1",
+        QStringLiteral("Salvesta ja saada e-postiga..."), &TfmMDIBaas::Salvestajasaadaemailiga1Click);
     mnuSepTsLingidBefore = Dokument1->addSeparator();
     mnuSepTsLingidBefore->setObjectName(QStringLiteral("mnuSepTsLingidBefore"));
     mnuTeabeSysteem = Dokument1->addMenu(QStringLiteral("Teabesüsteem"));
     mnuTeabeSysteem->setObjectName(QStringLiteral("mnuTeabeSysteem"));
-    mnuNaitaTSInfot = item(mnuTeabeSysteem, "mnuNaitaTSInfot", QStringLiteral("Näita infot"), &TfmMDIBaas::mnuNaitaTSInfotClick);
+    mnuNaitaTSInfot = item(
+        mnuTeabeSysteem, "mnuNaitaTSInfot", QStringLiteral("Näita infot"), &TfmMDIBaas::mnuNaitaTSInfotClick);
     mnuUusInfoKild = mnuTeabeSysteem->addMenu(QStringLiteral("Uus infokild"));
     mnuUusInfoKild->setObjectName(QStringLiteral("mnuUusInfoKild"));
-    mnuUusTSKysimus = item(mnuUusInfoKild, "mnuUusTSKysimus", QStringLiteral("Uus küsimus"), &TfmMDIBaas::mnuUusTSKysimusClick);
+    mnuUusTSKysimus = item(
+        mnuUusInfoKild, "mnuUusTSKysimus", QStringLiteral("Uus küsimus"), &TfmMDIBaas::mnuUusTSKysimusClick);
     mnuUusTSKysimus->setVisible(false);
-    mnuUusTSSelgituseNoue = item(mnuUusInfoKild, "mnuUusTSSelgituseNoue", QStringLiteral("Uus selgituse nõudmine"),
-        &TfmMDIBaas::mnuUusTSSelgituseNoueClick);
-    mnuUusTSSelgitus = item(mnuUusInfoKild, "mnuUusTSSelgitus", QStringLiteral("Uus selgitus"), &TfmMDIBaas::mnuUusTSSelgitusClick);
-    mnuUusTSYlesanne = item(mnuUusInfoKild, "mnuUusTSYlesanne", QStringLiteral("Uus ülesanne"), &TfmMDIBaas::mnuUusTSYlesanneClick);
+    mnuUusTSSelgituseNoue = item(mnuUusInfoKild, "mnuUusTSSelgituseNoue",
+        QStringLiteral("Uus selgituse nõudmine"), &TfmMDIBaas::mnuUusTSSelgituseNoueClick);
+    mnuUusTSSelgitus = item(mnuUusInfoKild, "mnuUusTSSelgitus", QStringLiteral("Uus selgitus"),
+        &TfmMDIBaas::mnuUusTSSelgitusClick);
+    mnuUusTSYlesanne = item(mnuUusInfoKild, "mnuUusTSYlesanne", QStringLiteral("Uus ülesanne"),
+        &TfmMDIBaas::mnuUusTSYlesanneClick);
     mnuUusTSInstruktsioon = item(mnuUusInfoKild, "mnuUusTSInstruktsioon", QStringLiteral("Uus instruktsioon"),
         &TfmMDIBaas::mnuUusTSInstruktsioonClick);
     mnuUusTSInstruktsioon->setVisible(false);
-    mnuKopeeriTSLink = item(mnuTeabeSysteem, "mnuKopeeriTSLink", QStringLiteral("Kopeeri link lõikepuhvrisse"),
-        &TfmMDIBaas::mnuKopeeriTSLinkClick);
+    mnuKopeeriTSLink = item(mnuTeabeSysteem, "mnuKopeeriTSLink",
+        QStringLiteral("Kopeeri link lõikepuhvrisse"), &TfmMDIBaas::mnuKopeeriTSLinkClick);
 }
 
 QMdiSubWindow *TfmMDIBaas::ShowInMdiArea(QMdiArea *area)
@@ -448,7 +456,8 @@ QWidget *TfmMDIBaas::FrameWindow() const
 
 bool TfmMDIBaas::WindowStateNormal() const
 {
-    return !(FrameWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    return !(
+        FrameWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 void TfmMDIBaas::syncFormPosFromFrame()
@@ -722,10 +731,10 @@ void TfmMDIBaas::fillMailRecipients()
     if (text.contains(QLatin1Char(','))) {
         for (const QString &part : text.split(QLatin1Char(','))) {
             const QString address = part.trimmed();
-            if (!address.isEmpty()) HSimpleMapi1.To << TMailRecipient{QString(), address};
+            if (!address.isEmpty()) HSimpleMapi1.To << TMailRecipient { QString(), address };
         }
     } else {
-        HSimpleMapi1.To << TMailRecipient{QString(), text};
+        HSimpleMapi1.To << TMailRecipient { QString(), text };
     }
 }
 
@@ -761,18 +770,19 @@ void TfmMDIBaas::SendPdfByMail()
     if (tempFolder.isEmpty()) return;
     QString tempFile;
     if (!MakeTempFileName(tempFolder, tempFile)) return;
-    AtExit removeTemp{[tempFile] {
+    AtExit removeTemp { [tempFile] {
         if (QFile::exists(tempFile)) QFile::remove(tempFile);
-    }};
+    } };
     if (!ExportPdf(tempFile, true)) return;
 
-    AtExit afterMail{[this] { CleanupMailAttachments(); }};
+    AtExit afterMail { [this] { CleanupMailAttachments(); } };
     HSimpleMapi1.Clear();
     QString attachmentName = QFileInfo(GetDefaultFileName(QStringLiteral(".pdf"))).fileName();
-    if (attachmentName.isEmpty()) attachmentName = QFileInfo(tempFile).completeBaseName() + QStringLiteral(".pdf");
+    if (attachmentName.isEmpty())
+        attachmentName = QFileInfo(tempFile).completeBaseName() + QStringLiteral(".pdf");
     HSimpleMapi1.Subject = GetMailSubject();
     fillMailRecipients();
-    HSimpleMapi1.Attachments << TMailAttachment{tempFile, attachmentName};
+    HSimpleMapi1.Attachments << TMailAttachment { tempFile, attachmentName };
     AddMailAttachments(0);
     HSimpleMapi1.Body = bodyOrEmpty(GetMailBody(attachmentName), attachmentName);
     if (Mailer().Send(HSimpleMapi1)) {
@@ -810,7 +820,8 @@ void TfmMDIBaas::PrintText(bool preview)
     exporter.Print(preview);
 }
 
-int TfmMDIBaas::RegisterServiceJob(const QString &code, const QString &text, const QDate &date, double quantity)
+int TfmMDIBaas::RegisterServiceJob(
+    const QString &code, const QString &text, const QDate &date, double quantity)
 {
     const auto &env = MDIBaasEnvironment();
     if (!env.UserIsOwnEmployee || !env.UserIsOwnEmployee()) return 0;
@@ -879,7 +890,8 @@ bool TfmMDIBaas::OpenTsLink()
 void TfmMDIBaas::sendTs(const QString &command, const QString &responder)
 {
     const auto &env = MDIBaasEnvironment();
-    if (env.TsSendNew) env.TsSendNew(command, TsObjectKind, tsKeyText(), TsPrimary, GetMailSubject(), responder);
+    if (env.TsSendNew)
+        env.TsSendNew(command, TsObjectKind, tsKeyText(), TsPrimary, GetMailSubject(), responder);
 }
 
 QString TfmMDIBaas::SavePdfFile()
@@ -970,12 +982,12 @@ void TfmMDIBaas::Salvestajasaadaemailiga1Click()
     const QString path = SavePdfFile();
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     AfterFileAction(5, path);
-    AtExit afterMail{[this] { CleanupMailAttachments(); }};
+    AtExit afterMail { [this] { CleanupMailAttachments(); } };
     HSimpleMapi1.Clear();
     HSimpleMapi1.Subject = GetMailSubject();
     fillMailRecipients();
     const QString name = QFileInfo(path).fileName();
-    HSimpleMapi1.Attachments << TMailAttachment{path, name};
+    HSimpleMapi1.Attachments << TMailAttachment { path, name };
     AddMailAttachments(1);
     HSimpleMapi1.Body = bodyOrEmpty(GetMailBody(name), name);
     if (Mailer().Send(HSimpleMapi1)) AfterFileAction(2, recipientText(HSimpleMapi1));
@@ -985,7 +997,8 @@ void TfmMDIBaas::Salvestajasaadaemailiga1Click()
 void TfmMDIBaas::mnuNaitaTSInfotClick()
 {
     if (!OpenTsLink())
-        ui::ShowMessage(_("'%s' kohta teabesüsteemis info puudub !").replace(QLatin1String("%s"), GetMailSubject()));
+        ui::ShowMessage(
+            _("'%s' kohta teabesüsteemis info puudub !").replace(QLatin1String("%s"), GetMailSubject()));
 }
 
 void TfmMDIBaas::mnuUusTSKysimusClick()

@@ -133,7 +133,8 @@ struct TMDIBaasEnvironment {
     std::function<int(const TServiceRegistration &)> RegisterService;
     // The information-system link module.
     std::function<bool()> TsLinksEnabled;
-    std::function<bool(const QString &kind, const QString &keys, bool primary, int &item, int &forum)> TsFindLink;
+    std::function<bool(const QString &kind, const QString &keys, bool primary, int &item, int &forum)>
+        TsFindLink;
     std::function<void(int item, int forum)> TsOpenLink;
     // command: "KYSIMUS", "SELGITUS", "SELGITA", "YLESANNE", "INSTRUKTSIOON".
     std::function<void(const QString &command, const QString &kind, const QString &keys, bool primary,

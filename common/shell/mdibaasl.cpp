@@ -39,7 +39,8 @@ TfmMDIBaasL::TfmMDIBaasL(QWidget *parent, bool newRecord)
         auto *b = new QPushButton(text, panButtons);
         b->setObjectName(QLatin1String(name));
         row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return b;
     };
     row->addStretch();
@@ -57,7 +58,8 @@ TfmMDIBaasL::TfmMDIBaasL(QWidget *parent, bool newRecord)
     auto item = [this](const char *name, const QString &text, void (TfmMDIBaasL::*handler)()) {
         QAction *a = Dokument1->addAction(text);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return a;
     };
     mnuSalvesta = item("mnuSalvesta", QStringLiteral("&Salvesta"), &TfmMDIBaasL::btOkClick);

@@ -34,7 +34,8 @@ TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto connectButton = [this](QPushButton *b, void (TfmMDIListBaas::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
 
     panFilter = new QWidget(this);
@@ -64,10 +65,11 @@ TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     // A press on a title is a mouse-down on the grid too: a drag ends without
     // a title click, so the next press starts afresh.
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { DBGrid1MouseDown(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
-        if (m_master && m_master->Active() && i.isValid() && i.row() != m_master->RecNo())
-            guarded([this, i] { m_master->setRecNo(i.row()); });
-    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &i) {
+            if (m_master && m_master->Active() && i.isValid() && i.row() != m_master->RecNo())
+                guarded([this, i] { m_master->setRecNo(i.row()); });
+        });
 
     panButtons = new QWidget(this);
     panButtons->setObjectName(QStringLiteral("panButtons"));
@@ -85,8 +87,8 @@ TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     dbnavMaster->setObjectName(QStringLiteral("dbnavMaster"));
     auto *nav = new QHBoxLayout(dbnavMaster);
     nav->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char *, void (db::DataSet::*)()> moves[] = {{"|<", &db::DataSet::First},
-        {"<", &db::DataSet::Prior}, {">", &db::DataSet::Next}, {">|", &db::DataSet::Last}};
+    const std::pair<const char *, void (db::DataSet::*)()> moves[] = { { "|<", &db::DataSet::First },
+        { "<", &db::DataSet::Prior }, { ">", &db::DataSet::Next }, { ">|", &db::DataSet::Last } };
     for (const auto &[text, move] : moves) {
         auto *b = new QPushButton(QLatin1String(text), dbnavMaster);
         nav->addWidget(b);
@@ -128,7 +130,8 @@ TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     mnuAvaDokument->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(mnuAvaDokument);
     mnuAvaDokument->setVisible(false);
-    connect(mnuAvaDokument, &QAction::triggered, this, [this] { guarded([this] { mnuAvaDokumentClick(); }); });
+    connect(
+        mnuAvaDokument, &QAction::triggered, this, [this] { guarded([this] { mnuAvaDokumentClick(); }); });
 
     setFocusProxy(DBGrid1);
     UpdateButtons(GetMasterState());
@@ -161,7 +164,7 @@ void TfmMDIListBaas::SetGridReadOnly(bool readOnly)
 {
     DBGrid1->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                            | QAbstractItemView::AnyKeyPressed);
+                | QAbstractItemView::AnyKeyPressed);
 }
 
 bool TfmMDIListBaas::GridReadOnly() const
@@ -260,7 +263,8 @@ void TfmMDIListBaas::UpdateButtons(db::DataSetState state)
     btMuuda->setEnabled(state == db::DataSetState::Browse && hasRecords);
     btSalvesta->setEnabled(state == db::DataSetState::Edit || state == db::DataSetState::Insert);
     btCancel->setEnabled(btSalvesta->isEnabled());
-    btKustuta->setEnabled((state == db::DataSetState::Browse || state == db::DataSetState::Edit) && hasRecords);
+    btKustuta->setEnabled(
+        (state == db::DataSetState::Browse || state == db::DataSetState::Edit) && hasRecords);
 }
 
 bool TfmMDIListBaas::CanSortBy(QTableView *, const QString &)

@@ -63,8 +63,7 @@ bool TFieldDataLink::CanModify() const
 bool TFieldDataLink::Editing() const
 {
     db::DataSet *ds = DataSource();
-    return ds
-        && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
+    return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
 }
 
 bool TFieldDataLink::Edit()
@@ -111,7 +110,8 @@ void TFieldDataLink::onEvent(db::DataEvent e)
 
 // --- TEditButtonPart ---------------------------------------------------------------
 
-TEditButtonPart::TEditButtonPart(QLineEdit *edit) : m_edit(edit)
+TEditButtonPart::TEditButtonPart(QLineEdit *edit)
+    : m_edit(edit)
 {
     edit->setMouseTracking(true);
 }
@@ -180,7 +180,8 @@ void TEditButtonPart::paintButton()
         const int cx = r.x() + r.width() / 2;
         const int y = r.bottom() - r.height() / 3;
         auto dots = [&](const QColor &c, int dy) {
-            for (int dx : { -3, 0, 3 }) p.fillRect(QRect(cx + dx, y + dy, 1, 1), c);
+            for (int dx : { -3, 0, 3 })
+                p.fillRect(QRect(cx + dx, y + dy, 1, 1), c);
         };
         if (enabled)
             dots(pal.color(QPalette::Text), 0);
@@ -273,7 +274,9 @@ void TEditButtonPart::fireClick()
 
 // --- TEditBtn ----------------------------------------------------------------------
 
-TEditBtn::TEditBtn(QWidget *parent) : QLineEdit(parent), TEditButtonPart(this)
+TEditBtn::TEditBtn(QWidget *parent)
+    : QLineEdit(parent)
+    , TEditButtonPart(this)
 {
     layoutButton();
 }
@@ -325,7 +328,8 @@ void TEditBtn::changeEvent(QEvent *e)
 
 // --- TDBEdit ------------------------------------------------------------------------
 
-TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
+TDBEdit::TDBEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnEditingChange = [this] { setReadOnly(!m_link.CanModify()); };
@@ -424,7 +428,9 @@ void TDBEdit::focusOutEvent(QFocusEvent *e)
 
 // --- TDBEditBtn -----------------------------------------------------------------------
 
-TDBEditBtn::TDBEditBtn(QWidget *parent) : TDBEdit(parent), TEditButtonPart(this)
+TDBEditBtn::TDBEditBtn(QWidget *parent)
+    : TDBEdit(parent)
+    , TEditButtonPart(this)
 {
     layoutButton();
 }
@@ -476,7 +482,8 @@ void TDBEditBtn::changeEvent(QEvent *e)
 
 // --- TDBValComboBox ----------------------------------------------------------------------
 
-TDBValComboBox::TDBValComboBox(QWidget *parent) : QComboBox(parent)
+TDBValComboBox::TDBValComboBox(QWidget *parent)
+    : QComboBox(parent)
 {
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnEditingChange = [this] { editingChange(); };
@@ -518,7 +525,8 @@ void TDBValComboBox::setComboStyle(TComboStyle style)
 QStringList TDBValComboBox::Items() const
 {
     QStringList items;
-    for (int i = 0; i < count(); ++i) items << itemText(i);
+    for (int i = 0; i < count(); ++i)
+        items << itemText(i);
     return items;
 }
 
@@ -541,7 +549,7 @@ void TDBValComboBox::editingChange()
 void TDBValComboBox::dataChange()
 {
     if (m_dropped && m_style != csSimple) return;
-    if (m_link.DataField.isEmpty()) return;   // shows the item at the current index
+    if (m_link.DataField.isEmpty()) return; // shows the item at the current index
     const bool was = blockSignals(true);
     setCurrentIndex(-1);
     if (isEditable()) setEditText(QString());
@@ -552,7 +560,7 @@ void TDBValComboBox::dataChange()
             SetComboText(text);
         else {
             for (int i = 0; i < FItemValues.size() && i < count(); ++i)
-                if (FItemValues.at(i) == text) setCurrentIndex(i);   // the last match wins
+                if (FItemValues.at(i) == text) setCurrentIndex(i); // the last match wins
         }
     }
     blockSignals(was);
@@ -561,7 +569,8 @@ void TDBValComboBox::dataChange()
 
 void TDBValComboBox::SetComboText(const QString &text)
 {
-    const QString shown = currentIndex() >= 0 ? itemText(currentIndex()) : (isEditable() ? currentText() : QString());
+    const QString shown
+        = currentIndex() >= 0 ? itemText(currentIndex()) : (isEditable() ? currentText() : QString());
     if (!text.isEmpty() && shown == text) return;
     int selected = -1;
     if (m_style != csDropDown) {
@@ -653,7 +662,8 @@ void TDBValComboBox::keyPressEvent(QKeyEvent *e)
 void TDBValComboBox::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (m_dropped || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (m_dropped || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     try {
         UpdateRecord();
     } catch (...) {
@@ -677,14 +687,16 @@ void TDBValComboBox::hidePopup()
 
 // --- TPasswordEdit -------------------------------------------------------------------------
 
-TPasswordEdit::TPasswordEdit(QWidget *parent) : QLineEdit(parent)
+TPasswordEdit::TPasswordEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     setEchoMode(QLineEdit::Password);
 }
 
 // --- TMonthCalendarFix -----------------------------------------------------------------------
 
-TMonthCalendarFix::TMonthCalendarFix(QWidget *parent) : QCalendarWidget(parent)
+TMonthCalendarFix::TMonthCalendarFix(QWidget *parent)
+    : QCalendarWidget(parent)
 {
     if (auto *view = findChild<QAbstractItemView *>()) view->installEventFilter(this);
     connect(this, &QCalendarWidget::currentPageChanged, this, [this](int, int) { RefreshMonthInfo(); });
@@ -743,6 +755,8 @@ void TMonthCalendarFix::keyPressEvent(QKeyEvent *e)
 void UpdateDataControls(QWidget *form)
 {
     if (!form) return;
-    for (TDBEdit *edit : form->findChildren<TDBEdit *>()) edit->UpdateRecord();
-    for (TDBValComboBox *combo : form->findChildren<TDBValComboBox *>()) combo->UpdateRecord();
+    for (TDBEdit *edit : form->findChildren<TDBEdit *>())
+        edit->UpdateRecord();
+    for (TDBValComboBox *combo : form->findChildren<TDBValComboBox *>())
+        combo->UpdateRecord();
 }

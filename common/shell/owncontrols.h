@@ -31,7 +31,10 @@ class TImageList : public QObject
 {
     Q_OBJECT
 public:
-    explicit TImageList(QObject *owner = nullptr) : QObject(owner) {}
+    explicit TImageList(QObject *owner = nullptr)
+        : QObject(owner)
+    {
+    }
     QList<QIcon> Images;
     int Count() const { return int(Images.size()); }
 };

@@ -61,14 +61,17 @@ QDate ShiftDateByMonths(const QDate &date, int months)
     return QDate();
 }
 
-TdlgCalendar::TdlgCalendar(QWidget *owner, rtl::TDateTime &date) : QDialog(owner), m_target(&date)
+TdlgCalendar::TdlgCalendar(QWidget *owner, rtl::TDateTime &date)
+    : QDialog(owner)
+    , m_target(&date)
 {
     build();
     SetShownDate(rtl::dateOf(date) > 0 ? rtl::toQDate(date) : Today());
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
-TdlgCalendar::TdlgCalendar(QWidget *owner) : QDialog(owner)
+TdlgCalendar::TdlgCalendar(QWidget *owner)
+    : QDialog(owner)
 {
     build();
     SetShownDate(Today());
@@ -86,7 +89,8 @@ void TdlgCalendar::build()
     MonthCalendar1 = new TMonthCalendarFix(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    MonthCalendar1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FormKeyDown(s, key, m); };
+    MonthCalendar1->OnKeyDown
+        = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FormKeyDown(s, key, m); };
     MonthCalendar1->OnGetMonthInfo = [this](QObject *s, quint16 y, quint16 m, quint32 &bold) {
         MonthCalendar1GetMonthInfo(s, y, m, bold);
     };
@@ -135,13 +139,26 @@ void TdlgCalendar::FormKeyDown(QObject *, int &key, Qt::KeyboardModifiers shift)
         key = 0;
         reject();
         return;
-    case Qt::Key_Down: SetShownDate(d.addDays(7)); break;
-    case Qt::Key_Up: SetShownDate(d.addDays(-7)); break;
-    case Qt::Key_Right: SetShownDate(d.addDays(1)); break;
-    case Qt::Key_Left: SetShownDate(d.addDays(-1)); break;
-    case Qt::Key_PageUp: SetShownDate(ShiftDateByMonths(d, ctrl ? -12 : -1)); break;
-    case Qt::Key_PageDown: SetShownDate(ShiftDateByMonths(d, ctrl ? 12 : 1)); break;
-    default: return;
+    case Qt::Key_Down:
+        SetShownDate(d.addDays(7));
+        break;
+    case Qt::Key_Up:
+        SetShownDate(d.addDays(-7));
+        break;
+    case Qt::Key_Right:
+        SetShownDate(d.addDays(1));
+        break;
+    case Qt::Key_Left:
+        SetShownDate(d.addDays(-1));
+        break;
+    case Qt::Key_PageUp:
+        SetShownDate(ShiftDateByMonths(d, ctrl ? -12 : -1));
+        break;
+    case Qt::Key_PageDown:
+        SetShownDate(ShiftDateByMonths(d, ctrl ? 12 : 1));
+        break;
+    default:
+        return;
     }
     key = 0;
 }
@@ -194,7 +211,8 @@ bool ExecuteCalendar(QWidget *owner, rtl::TDateTime &date)
 
 // --- long text -------------------------------------------------------------------------
 
-TdlgTextEdit::TdlgTextEdit(QWidget *owner) : QDialog(owner)
+TdlgTextEdit::TdlgTextEdit(QWidget *owner)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("dlgTextEdit"));
     munLanguage1 = new TmunLanguage(this, &staticMetaObject);
@@ -291,7 +309,8 @@ bool runQuery(const QString &caption, const QString &prompt, QString &value, boo
     form.setWindowTitle(caption);
     SetDesktopFont(&form);
     const QFontMetrics fm(form.font());
-    const int avgWidth = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int avgWidth
+        = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
     const int avgHeight = fm.height();
     auto x = [&](int units) { return units * avgWidth / 4; };
     auto y = [&](int units) { return units * avgHeight / 8; };
@@ -377,8 +396,12 @@ TfmSetupParams::TfmSetupParams(QWidget *owner, db::Database *company, bool readO
     build();
 }
 
-TfmSetupParams::TfmSetupParams(QWidget *owner, db::DataSet *params, db::Transaction *transaction, bool readOnly)
-    : QDialog(owner), m_params(params), m_transaction(transaction), m_readOnly(readOnly)
+TfmSetupParams::TfmSetupParams(
+    QWidget *owner, db::DataSet *params, db::Transaction *transaction, bool readOnly)
+    : QDialog(owner)
+    , m_params(params)
+    , m_transaction(transaction)
+    , m_readOnly(readOnly)
 {
     if (!params) throw std::invalid_argument("TfmSetupParams: no parameter dataset");
     build();
@@ -402,7 +425,8 @@ void TfmSetupParams::build()
         { "PARAM_COMMENT", "Selgitus" },
     };
     if (!params->Active()) params->Open();
-    for (int i = 0; i < params->FieldCount(); ++i) params->Fields(i)->Visible = false;
+    for (int i = 0; i < params->FieldCount(); ++i)
+        params->Fields(i)->Visible = false;
     for (const auto &[name, title] : columns) {
         if (db::Field *f = params->FindField(QString::fromLatin1(name))) {
             f->Visible = true;
@@ -430,7 +454,8 @@ void TfmSetupParams::build()
     btKustuta->setObjectName(QStringLiteral("btKustuta"));
     btLisa->setEnabled(!readOnly);
     btKustuta->setEnabled(!readOnly);
-    for (QPushButton *b : { btOk, btCancel, btLisa, btKustuta }) b->setAutoDefault(false);
+    for (QPushButton *b : { btOk, btCancel, btLisa, btKustuta })
+        b->setAutoDefault(false);
     connect(btOk, &QPushButton::clicked, this, &TfmSetupParams::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &TfmSetupParams::reject);
     connect(btLisa, &QPushButton::clicked, this, &TfmSetupParams::btLisaClick);
@@ -465,8 +490,8 @@ void TfmSetupParams::btLisaClick()
 void TfmSetupParams::btKustutaClick()
 {
     if (m_readOnly || m_params->IsEmpty()) return;
-    if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), _(QStringLiteral("Kustutame parameetri?")),
-            ui::mbYesNo)
+    if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
+            _(QStringLiteral("Kustutame parameetri?")), ui::mbYesNo)
         != ui::mrYes)
         return;
     try {

@@ -68,7 +68,8 @@ void RouteMouseWheel(QEvent *event, bool &handled)
         if (grid && bar->orientation() == Qt::Vertical && active && active != grid) {
             pressKey(grid, up ? Qt::Key_PageUp : Qt::Key_PageDown);
         } else {
-            bar->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+            bar->triggerAction(
+                up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
         }
         handled = true;
         return;
@@ -79,7 +80,8 @@ void RouteMouseWheel(QEvent *event, bool &handled)
         handled = true;
         return;
     }
-    if (auto *grid = selfOrAncestor<QAbstractItemView>(control); grid && !selfOrAncestor<QCalendarWidget>(control)) {
+    if (auto *grid = selfOrAncestor<QAbstractItemView>(control);
+        grid && !selfOrAncestor<QCalendarWidget>(control)) {
         auto *model = qobject_cast<db::DataSetModel *>(grid->model());
         db::DataSet *ds = model ? model->dataSet() : nullptr;
         if (model && (!ds || !ds->Active())) return;
@@ -152,7 +154,8 @@ TfmKaksLabelit::TfmKaksLabelit(QWidget *owner)
 
 TfmSplash *fmSplash = nullptr;
 
-TfmSplash::TfmSplash(QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+TfmSplash::TfmSplash(QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("fmSplash"));
     setWindowTitle(QStringLiteral("fmSplash"));
@@ -212,13 +215,16 @@ QString &ProductTitle()
 
 std::function<QString()> TAboutBox::VersionText;
 std::function<void()> TAboutBox::ShowVersionHistory;
-std::function<bool(const QUrl &)> TAboutBox::OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+std::function<bool(const QUrl &)> TAboutBox::OpenUrl
+    = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
-TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner)
+TAboutBox::TAboutBox(QWidget *owner)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     const TProductSettings &product = ProductSettings();
     if (ProductTitle().isEmpty()) ProductTitle() = QApplication::applicationName();
 
@@ -231,15 +237,16 @@ TAboutBox::TAboutBox(QWidget *owner) : QDialog(owner)
         return l;
     };
     ProductName = make("ProductName", ProductTitle(), QString());
-    Version = make("Version",
-        QStringLiteral("Versioon ") + (VersionText ? VersionText() : QString()), QStringLiteral("Näita mis uut"));
+    Version = make("Version", QStringLiteral("Versioon ") + (VersionText ? VersionText() : QString()),
+        QStringLiteral("Näita mis uut"));
     Version->setCursor(Qt::PointingHandCursor);
     lblMaker = make("lblMaker", product.MakerLine, QString());
     lblHomePage = make("lblHomePage", product.HomePage, QStringLiteral("koduleht"));
     lblEMail = make("lblEMail", product.SupportEmail, QStringLiteral("e-mail"));
     lblManuals = make("lblManuals", QStringLiteral("Kasutajajuhendid"), product.ManualsUrl);
     lblManuals->setVisible(!product.ManualsUrl.isEmpty());
-    for (QLabel *l : { Version, lblHomePage, lblEMail, lblManuals }) l->installEventFilter(this);
+    for (QLabel *l : { Version, lblHomePage, lblEMail, lblManuals })
+        l->installEventFilter(this);
 
     // Every label takes the main window's font name.
     if (QWidget *main = owner ? owner->window() : nullptr)
@@ -291,5 +298,6 @@ void TAboutBox::lblEMailClick()
 
 void TAboutBox::lblManualsClick()
 {
-    if (OpenUrl && !ProductSettings().ManualsUrl.isEmpty()) OpenUrl(QUrl::fromUserInput(ProductSettings().ManualsUrl));
+    if (OpenUrl && !ProductSettings().ManualsUrl.isEmpty())
+        OpenUrl(QUrl::fromUserInput(ProductSettings().ManualsUrl));
 }

@@ -25,7 +25,10 @@ class TMouseWheelRouter : public QObject
 {
     Q_OBJECT
 public:
-    explicit TMouseWheelRouter(QObject *parent = nullptr) : QObject(parent) {}
+    explicit TMouseWheelRouter(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -16,15 +16,13 @@ Vektor::~Vektor()
 int Vektor::IndexOf(void *pointer) const
 {
     for (int i = 0; i < count; ++i)
-        if (items[i] == pointer)
-            return i;
+        if (items[i] == pointer) return i;
     return -1;
 }
 
 void *Vektor::Insert(void *pointer, int position)
 {
-    if (position < 0 || position > count)
-        position = count;
+    if (position < 0 || position > count) position = count;
     if (count == capacity) {
         void **larger = new void *[capacity + GrowBy];
         std::copy(items, items + count, larger);
@@ -54,23 +52,20 @@ void Vektor::Remove(void *pointer)
             ++i;
         }
     }
-    if (removedAt < 0)
-        return;
+    if (removedAt < 0) return;
     cursor = std::min(removedAt, count - 1);
 }
 
 void *Vektor::First()
 {
-    if (count == 0)
-        return nullptr;
+    if (count == 0) return nullptr;
     cursor = 0;
     return items[0];
 }
 
 void *Vektor::Next()
 {
-    if (cursor >= count - 1)
-        return nullptr;
+    if (cursor >= count - 1) return nullptr;
     ++cursor;
     return items[cursor];
 }
@@ -82,24 +77,21 @@ void *Vektor::Current() const
 
 void *Vektor::Seek(int index)
 {
-    if (index < 0 || index >= count)
-        return nullptr;
+    if (index < 0 || index >= count) return nullptr;
     cursor = index;
     return items[index];
 }
 
 void *Vektor::At(int index) const
 {
-    if (index < 0 || index >= count)
-        return nullptr;
+    if (index < 0 || index >= count) return nullptr;
     return items[index];
 }
 
 bool Vektor::MoveUp(void *pointer)
 {
     const int i = IndexOf(pointer);
-    if (count < 2 || i <= 0)
-        return false;
+    if (count < 2 || i <= 0) return false;
     std::swap(items[i], items[i - 1]);
     return true;
 }
@@ -107,19 +99,16 @@ bool Vektor::MoveUp(void *pointer)
 bool Vektor::MoveDown(void *pointer)
 {
     const int i = IndexOf(pointer);
-    if (count < 2 || i < 0 || i == count - 1)
-        return false;
+    if (count < 2 || i < 0 || i == count - 1) return false;
     std::swap(items[i], items[i + 1]);
     return true;
 }
 
 bool Vektor::ForEach(ForEachFunc function, void *context) const
 {
-    if (!function)
-        return false;
+    if (!function) return false;
     for (int i = 0; i < count; ++i)
-        if (function(context, items[i]) == 0)
-            return true;
+        if (function(context, items[i]) == 0) return true;
     return false;
 }
 
@@ -130,12 +119,10 @@ void Pinu::Push(void *pointer)
 
 void *Pinu::Pop()
 {
-    if (count == 0)
-        return nullptr;
+    if (count == 0) return nullptr;
     void *top = items[count - 1];
     --count;
-    if (cursor >= count)
-        cursor = count - 1;
+    if (cursor >= count) cursor = count - 1;
     return top;
 }
 

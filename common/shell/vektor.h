@@ -55,6 +55,6 @@ class Pinu : public Vektor
 {
 public:
     void Push(void *pointer);
-    void *Pop();   // none when empty
+    void *Pop(); // none when empty
     void *Top() const;
 };

@@ -12,11 +12,13 @@
 #include <mutex>
 #include <unordered_set>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
-std::atomic<quint64> g_nextConnectionId{1};
+std::atomic<quint64> g_nextConnectionId { 1 };
 std::mutex g_aliveMutex;
 std::unordered_set<quint64> g_alive;
 
@@ -38,8 +40,7 @@ void connectionEnded(quint64 id)
 QString entryName(const QString &entry)
 {
     QString n = entry.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-    if (n.startsWith(QLatin1String("isc_dpb_")))
-        n = n.mid(8);
+    if (n.startsWith(QLatin1String("isc_dpb_"))) n = n.mid(8);
     return n;
 }
 
@@ -48,11 +49,11 @@ QString entryName(const QString &entry)
 QString entryValue(const QString &entry)
 {
     const int eq = entry.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return QString();
+    if (eq < 0) return QString();
     const QString name = entry.left(eq).trimmed().toLower();
     const QString value = entry.mid(eq + 1);
-    if (name == QLatin1String("password") || name == QLatin1String("user_name") || name == QLatin1String("user"))
+    if (name == QLatin1String("password") || name == QLatin1String("user_name")
+        || name == QLatin1String("user"))
         return value;
     return value.trimmed();
 }
@@ -61,7 +62,8 @@ QString firebirdName(const QString &databaseName)
 {
     const DatabaseLocation loc = parseDatabaseName(databaseName);
     if (loc.isRemote())
-        return loc.host + (loc.port.isEmpty() ? QString() : QLatin1Char('/') + loc.port) + QLatin1Char(':') + loc.path;
+        return loc.host + (loc.port.isEmpty() ? QString() : QLatin1Char('/') + loc.port) + QLatin1Char(':')
+            + loc.path;
     // A relative path would be resolved by the engine against its own idea
     // of the current folder; aliases (no slash) are left to databases.conf.
     if (loc.path.contains(QLatin1Char('/')) && QFileInfo(loc.path).isRelative())
@@ -77,8 +79,7 @@ bool fb::connectionAlive(quint64 id)
     return id != 0 && g_alive.count(id) != 0;
 }
 
-struct Database::Impl
-{
+struct Database::Impl {
     Firebird::IAttachment *att = nullptr;
     quint64 connectionId = 0;
     fb::TextCodec codec;
@@ -90,8 +91,7 @@ struct Database::Impl
     {
         const auto copy = transactions;
         for (Transaction *t : copy) {
-            if (!t->InTransaction())
-                continue;
+            if (!t->InTransaction()) continue;
             try {
                 t->Rollback();
             } catch (const DbError &) {
@@ -105,10 +105,12 @@ struct Database::Impl
     {
         return fb::call([&](Firebird::ThrowStatusWrapper *st) {
             Firebird::IXpbBuilder *b = fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-            struct Guard { Firebird::IXpbBuilder *b; ~Guard() { b->dispose(); } } guard{b};
+            struct Guard {
+                Firebird::IXpbBuilder *b;
+                ~Guard() { b->dispose(); }
+            } guard { b };
             for (const QString &entry : params) {
-                if (entry.trimmed().isEmpty())
-                    continue;
+                if (entry.trimmed().isEmpty()) continue;
                 const QString name = entryName(entry);
                 const QByteArray value = entryValue(entry).toUtf8();
                 if (name == QLatin1String("user_name") || name == QLatin1String("user"))
@@ -122,7 +124,7 @@ struct Database::Impl
                 else if (name == QLatin1String("num_buffers"))
                     b->insertInt(st, isc_dpb_num_buffers, value.toInt());
                 else if (name == QLatin1String("sql_dialect"))
-                    continue;   // always dialect 3
+                    continue; // always dialect 3
                 else
                     throw DbError(QStringLiteral("Unknown connection parameter: %1").arg(entry.trimmed()));
             }
@@ -136,7 +138,10 @@ struct Database::Impl
     }
 };
 
-Database::Database() : d(std::make_unique<Impl>()) {}
+Database::Database()
+    : d(std::make_unique<Impl>())
+{
+}
 
 Database::~Database()
 {
@@ -157,19 +162,16 @@ Database::~Database()
 QString Database::param(const QString &name) const
 {
     QString n = name.trimmed().toLower();
-    if (n.startsWith(QLatin1String("isc_dpb_")))
-        n = n.mid(8);
+    if (n.startsWith(QLatin1String("isc_dpb_"))) n = n.mid(8);
     for (const QString &entry : Params)
-        if (entryName(entry) == n)
-            return entryValue(entry);
+        if (entryName(entry) == n) return entryValue(entry);
     return QString();
 }
 
 void Database::setParam(const QString &name, const QString &value)
 {
     QString n = name.trimmed().toLower();
-    if (n.startsWith(QLatin1String("isc_dpb_")))
-        n = n.mid(8);
+    if (n.startsWith(QLatin1String("isc_dpb_"))) n = n.mid(8);
     for (QString &entry : Params)
         if (entryName(entry) == n) {
             entry = name.trimmed() + QLatin1Char('=') + value;
@@ -180,65 +182,56 @@ void Database::setParam(const QString &name, const QString &value)
 
 void Database::Connect()
 {
-    if (d->att)
-        return;
-    if (DatabaseName.trimmed().isEmpty())
-        throw DbError(QStringLiteral("Database name is empty"));
+    if (d->att) return;
+    if (DatabaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("Database name is empty"));
     const QByteArray dpb = d->dpb(Params, false, QString(), 0);
     const QByteArray name = firebirdName(DatabaseName).toUtf8();
     d->att = fb::call([&](Firebird::ThrowStatusWrapper *st) {
         return fb::provider()->attachDatabase(st, name.constData(), unsigned(dpb.size()),
-                                              reinterpret_cast<const unsigned char *>(dpb.constData()));
+            reinterpret_cast<const unsigned char *>(dpb.constData()));
     });
     d->connectionId = newConnectionId();
     d->codec.setCharSet(param(QStringLiteral("lc_ctype")));
-    if (AfterConnect)
-        AfterConnect(*this);
+    if (AfterConnect) AfterConnect(*this);
 }
 
 void Database::CreateDatabase(const QString &charSet, int pageSize)
 {
-    if (d->att)
-        throw DbError(QStringLiteral("Database %1 is already connected").arg(DatabaseName));
-    if (DatabaseName.trimmed().isEmpty())
-        throw DbError(QStringLiteral("Database name is empty"));
-    const QByteArray dpb = d->dpb(Params, true, charSet.isEmpty() ? QStringLiteral("UTF8") : charSet, pageSize);
+    if (d->att) throw DbError(QStringLiteral("Database %1 is already connected").arg(DatabaseName));
+    if (DatabaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("Database name is empty"));
+    const QByteArray dpb
+        = d->dpb(Params, true, charSet.isEmpty() ? QStringLiteral("UTF8") : charSet, pageSize);
     const QByteArray name = firebirdName(DatabaseName).toUtf8();
     d->att = fb::call([&](Firebird::ThrowStatusWrapper *st) {
         return fb::provider()->createDatabase(st, name.constData(), unsigned(dpb.size()),
-                                              reinterpret_cast<const unsigned char *>(dpb.constData()));
+            reinterpret_cast<const unsigned char *>(dpb.constData()));
     });
     d->connectionId = newConnectionId();
     d->codec.setCharSet(param(QStringLiteral("lc_ctype")));
-    if (AfterConnect)
-        AfterConnect(*this);
+    if (AfterConnect) AfterConnect(*this);
 }
 
 void Database::Disconnect()
 {
-    if (!d->att)
-        return;
-    if (BeforeDisconnect)
-        BeforeDisconnect(*this);
+    if (!d->att) return;
+    if (BeforeDisconnect) BeforeDisconnect(*this);
     d->rollbackActiveTransactions();
     connectionEnded(d->connectionId);
     fb::Status status;
     try {
         d->att->detach(status.wrapper());
-        d->att = nullptr;   // released by a successful detach
+        d->att = nullptr; // released by a successful detach
     } catch (const Firebird::FbException &e) {
         DbError err = fb::toDbError(e.getStatus());
         d->att->release();
         d->att = nullptr;
-        if (!fb::isConnectionLost(err.gdsCode()))
-            throw err;
+        if (!fb::isConnectionLost(err.gdsCode())) throw err;
     }
 }
 
 void Database::connectionLost()
 {
-    if (!d->att)
-        return;
+    if (!d->att) return;
     if (BeforeDisconnect) {
         try {
             BeforeDisconnect(*this);
@@ -256,11 +249,10 @@ void Database::connectionLost()
 void Database::DropDatabase()
 {
     checkConnected();
-    if (BeforeDisconnect)
-        BeforeDisconnect(*this);
+    if (BeforeDisconnect) BeforeDisconnect(*this);
     d->rollbackActiveTransactions();
     fb::call([&](Firebird::ThrowStatusWrapper *st) { d->att->dropDatabase(st); });
-    d->att = nullptr;   // released by a successful drop
+    d->att = nullptr; // released by a successful drop
     connectionEnded(d->connectionId);
 }
 
@@ -271,8 +263,7 @@ bool Database::Connected() const
 
 void Database::checkConnected() const
 {
-    if (!d->att)
-        throw DbError(QStringLiteral("Database %1 is not connected").arg(DatabaseName));
+    if (!d->att) throw DbError(QStringLiteral("Database %1 is not connected").arg(DatabaseName));
 }
 
 QString Database::charSet() const
@@ -303,16 +294,19 @@ void Database::registerTransaction(Transaction *t)
 
 void Database::unregisterTransaction(Transaction *t)
 {
-    d->transactions.erase(std::remove(d->transactions.begin(), d->transactions.end(), t), d->transactions.end());
+    d->transactions.erase(
+        std::remove(d->transactions.begin(), d->transactions.end(), t), d->transactions.end());
 }
 
-namespace {
+namespace
+{
 
 QString readContext(Database &db, const char *sql)
 {
     db.checkConnected();
     Transaction t(&db);
-    t.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read")};
+    t.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("read") };
     SqlStatement s(&t);
     s.setSQL(QString::fromLatin1(sql));
     s.ExecQuery();

@@ -8,12 +8,22 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird { class IAttachment; class IStatus; class IMaster; class IUtil; }
+namespace Firebird
+{
+class IAttachment;
+class IStatus;
+class IMaster;
+class IUtil;
+}
 
-namespace db {
+namespace db
+{
 
 class Transaction;
-namespace fb { class TextCodec; }
+namespace fb
+{
+class TextCodec;
+}
 
 // Prepares the Firebird client before its first use: unless FIREBIRD is
 // already set, points it at a root of the suite's own whose firebird.conf
@@ -45,7 +55,7 @@ public:
     void setParam(const QString &name, const QString &value);
 
     void Connect();
-    void Disconnect();   // rolls back every active transaction of this database
+    void Disconnect(); // rolls back every active transaction of this database
     bool Connected() const;
 
     // The character set of the attachment (lc_ctype, "NONE" when not given)
@@ -92,8 +102,7 @@ private:
 };
 
 // Splits "host[/port]:path" into its parts; a bare path gives an empty host.
-struct DatabaseLocation
-{
+struct DatabaseLocation {
     QString host;
     QString port;
     QString path;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <climits>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 bool isTextType(FieldType t)
 {
@@ -15,13 +17,11 @@ bool isTextType(FieldType t)
 }
 
 // Field of a Locate that may match partially or without regard to case.
-bool locateMatch(const Field &f, const QVariant &stored, const QVariant &key, bool caseInsensitive,
-                 bool partialKey)
+bool locateMatch(
+    const Field &f, const QVariant &stored, const QVariant &key, bool caseInsensitive, bool partialKey)
 {
-    if (key.isNull())
-        return stored.isNull();
-    if (stored.isNull())
-        return false;
+    if (key.isNull()) return stored.isNull();
+    if (stored.isNull()) return false;
     if (isTextType(f.DataType())) {
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
         const QString s = stored.toString();
@@ -70,33 +70,27 @@ QString DataSet::errorText(const QString &message) const
 
 void DataSet::checkActive() const
 {
-    if (!Active())
-        throw DbError(errorText(QStringLiteral("Dataset not open")));
+    if (!Active()) throw DbError(errorText(QStringLiteral("Dataset not open")));
 }
 
 void DataSet::checkCanModify() const
 {
     checkActive();
-    if (ReadOnly)
-        throw DbError(errorText(QStringLiteral("Cannot modify a read-only dataset")));
+    if (ReadOnly) throw DbError(errorText(QStringLiteral("Cannot modify a read-only dataset")));
 }
 
 // --- open and close -------------------------------------------------------
 
 void DataSet::Open()
 {
-    if (Active())
-        return;
-    if (BeforeOpen)
-        BeforeOpen(*this);
+    if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
     openCursor();
     // Observers first, as data-aware controls and detail sets hear of it
     // before the AfterOpen handler runs.
     notify(DataEvent::Opened, m_current);
-    if (AfterOpen)
-        AfterOpen(*this);
-    if (!m_rows.empty() && AfterScroll)
-        AfterScroll(*this);
+    if (AfterOpen) AfterOpen(*this);
+    if (!m_rows.empty() && AfterScroll) AfterScroll(*this);
 }
 
 void DataSet::openCursor()
@@ -144,24 +138,22 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
         // Two columns of one name (a join selecting ID twice) get _1, _2.
         const QString base = def.name;
         for (int n = 1;; ++n) {
-            const bool taken = std::any_of(fields.begin(), fields.end(), [&](const auto &f) {
-                return f->FieldName().compare(def.name, Qt::CaseInsensitive) == 0;
-            });
-            if (!taken)
-                break;
+            const bool taken = std::any_of(fields.begin(), fields.end(),
+                [&](const auto &f) { return f->FieldName().compare(def.name, Qt::CaseInsensitive) == 0; });
+            if (!taken) break;
             def.name = base + QLatin1Char('_') + QString::number(n);
         }
         std::unique_ptr<Field> field;
         for (auto &old : m_closedFields) {
-            if (old && old->DataType() == def.type && old->FieldName().compare(def.name, Qt::CaseInsensitive) == 0) {
+            if (old && old->DataType() == def.type
+                && old->FieldName().compare(def.name, Qt::CaseInsensitive) == 0) {
                 field = std::move(old);
                 field->m_def = def;
                 field->m_index = int(i);
                 break;
             }
         }
-        if (!field)
-            field = std::make_unique<Field>(this, def, int(i));
+        if (!field) field = std::make_unique<Field>(this, def, int(i));
         fields.push_back(std::move(field));
     }
     m_closedFields.clear();
@@ -170,14 +162,11 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
 
 void DataSet::Close()
 {
-    if (!Active())
-        return;
-    if (BeforeClose)
-        BeforeClose(*this);
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
     closeCursor();
     notify(DataEvent::Closed, -1);
-    if (AfterClose)
-        AfterClose(*this);
+    if (AfterClose) AfterClose(*this);
 }
 
 void DataSet::closeCursor()
@@ -250,15 +239,13 @@ Field *DataSet::FindField(const QString &name) const
 {
     const QString n = name.trimmed();
     for (const auto &f : m_fields)
-        if (f->FieldName().compare(n, Qt::CaseInsensitive) == 0)
-            return f.get();
+        if (f->FieldName().compare(n, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
 }
 
 Field *DataSet::FieldByName(const QString &name) const
 {
-    if (Field *f = FindField(name))
-        return f;
+    if (Field *f = FindField(name)) return f;
     checkActive();
     throw DbError(errorText(QStringLiteral("Field '%1' not found").arg(name)));
 }
@@ -273,25 +260,21 @@ QStringList DataSet::FieldNames() const
 
 QVariant DataSet::fieldValue(int index) const
 {
-    if (m_probe)
-        return index >= 0 && index < int(m_probe->size()) ? (*m_probe)[size_t(index)] : QVariant();
+    if (m_probe) return index >= 0 && index < int(m_probe->size()) ? (*m_probe)[size_t(index)] : QVariant();
     checkActive();
     const Row *row = nullptr;
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         row = &m_editRow;
     else if (m_current >= 0 && m_current < int(m_rows.size()))
         row = &m_rows[size_t(m_current)];
-    if (!row || index < 0 || index >= int(row->size()))
-        return QVariant();
+    if (!row || index < 0 || index >= int(row->size())) return QVariant();
     return (*row)[size_t(index)];
 }
 
 void DataSet::storeEditValue(int index, const QVariant &v)
 {
-    if (index < 0)
-        return;
-    if (int(m_editRow.size()) <= index)
-        m_editRow.resize(size_t(index) + 1);
+    if (index < 0) return;
+    if (int(m_editRow.size()) <= index) m_editRow.resize(size_t(index) + 1);
     m_editRow[size_t(index)] = v;
 }
 
@@ -309,14 +292,11 @@ void DataSet::setFieldValue(int index, const QVariant &v)
 
 bool DataSet::fetchMore(int upToRow)
 {
-    if (upToRow < int(m_rows.size()))
-        return true;
-    if (m_fetchedAll || !Active())
-        return false;
+    if (upToRow < int(m_rows.size())) return true;
+    if (m_fetchedAll || !Active()) return false;
     const int first = int(m_rows.size());
     auto tell = [&] {
-        if (int(m_rows.size()) > first && !m_quiet)
-            notify(DataEvent::RowsAppended, shownIndex(first));
+        if (int(m_rows.size()) > first && !m_quiet) notify(DataEvent::RowsAppended, shownIndex(first));
     };
     try {
         while (int(m_rows.size()) <= upToRow) {
@@ -325,8 +305,7 @@ bool DataSet::fetchMore(int upToRow)
                 m_fetchedAll = true;
                 break;
             }
-            if (row.size() < m_fields.size())
-                row.resize(m_fields.size());
+            if (row.size() < m_fields.size()) row.resize(m_fields.size());
             m_rows.push_back(std::move(row));
         }
     } catch (...) {
@@ -339,8 +318,7 @@ bool DataSet::fetchMore(int upToRow)
 
 int DataSet::fetchRows(int count)
 {
-    if (!Active() || count <= 0 || m_fetchedAll)
-        return 0;
+    if (!Active() || count <= 0 || m_fetchedAll) return 0;
     const int before = int(m_rows.size());
     fetchMore(before + count - 1);
     return int(m_rows.size()) - before;
@@ -369,41 +347,34 @@ int DataSet::shownRowCount() const
 
 int DataSet::shownIndex(int bufferRow) const
 {
-    if (m_state == DataSetState::Insert && bufferRow >= m_insertPos)
-        return bufferRow + 1;
+    if (m_state == DataSetState::Insert && bufferRow >= m_insertPos) return bufferRow + 1;
     return bufferRow;
 }
 
 const Row *DataSet::shownRow(int row) const
 {
-    if (!Active())
-        return nullptr;
+    if (!Active()) return nullptr;
     if (m_state == DataSetState::Insert) {
-        if (row == m_insertPos)
-            return &m_editRow;
-        if (row > m_insertPos)
-            --row;
+        if (row == m_insertPos) return &m_editRow;
+        if (row > m_insertPos) --row;
     } else if (m_state == DataSetState::Edit && row == m_current) {
         return &m_editRow;
     }
-    if (row < 0 || row >= int(m_rows.size()))
-        return nullptr;
+    if (row < 0 || row >= int(m_rows.size())) return nullptr;
     return &m_rows[size_t(row)];
 }
 
 QVariant DataSet::valueAt(int row, int field) const
 {
     const Row *r = shownRow(row);
-    if (!r || field < 0 || field >= int(r->size()))
-        return QVariant();
+    if (!r || field < 0 || field >= int(r->size())) return QVariant();
     return (*r)[size_t(field)];
 }
 
 QString DataSet::textAt(int row, int field, bool display) const
 {
     const Row *r = shownRow(row);
-    if (!r || field < 0 || field >= int(m_fields.size()))
-        return QString();
+    if (!r || field < 0 || field >= int(m_fields.size())) return QString();
     RowProbe probe(*this, r);
     return m_fields[size_t(field)]->Text(display);
 }
@@ -426,22 +397,18 @@ void DataSet::scrollTo(int row)
 {
     const int old = m_current;
     m_current = row;
-    if (m_current != old)
-        notify(DataEvent::Scrolled, m_current);
+    if (m_current != old) notify(DataEvent::Scrolled, m_current);
 }
 
 void DataSet::First()
 {
     CheckBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
-    if (m_rows.empty())
-        fetchMore(0);
+    if (BeforeScroll) BeforeScroll(*this);
+    if (m_rows.empty()) fetchMore(0);
     scrollTo(m_rows.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_rows.empty();
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void DataSet::Next()
@@ -457,10 +424,8 @@ void DataSet::Prior()
 void DataSet::MoveBy(int n)
 {
     CheckBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
-    if (!((n > 0 && !m_eof) || (n < 0 && !m_bof)))
-        return;
+    if (BeforeScroll) BeforeScroll(*this);
+    if (!((n > 0 && !m_eof) || (n < 0 && !m_bof))) return;
     m_bof = m_eof = false;
     long long target = (long long)m_current + n;
     if (n > 0) {
@@ -478,44 +443,36 @@ void DataSet::MoveBy(int n)
         m_eof = m_bof = true;
     }
     scrollTo(int(target));
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void DataSet::Last()
 {
     CheckBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    if (BeforeScroll) BeforeScroll(*this);
     fetchMore(INT_MAX - 1);
     scrollTo(int(m_rows.size()) - 1);
     m_eof = true;
     m_bof = m_rows.empty();
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void DataSet::setRecNo(int row)
 {
     CheckBrowseMode();
-    if (row < 0)
-        row = 0;
+    if (row < 0) row = 0;
     fetchMore(row);
-    if (m_rows.empty())
-        return;
+    if (m_rows.empty()) return;
     row = std::min(row, int(m_rows.size()) - 1);
-    if (row == m_current)
-        return;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    if (row == m_current) return;
+    if (BeforeScroll) BeforeScroll(*this);
     scrollTo(row);
     m_bof = m_eof = false;
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
-bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, bool caseInsensitive,
-                     bool partialKey)
+bool DataSet::Locate(
+    const QString &fieldNames, const QVariantList &values, bool caseInsensitive, bool partialKey)
 {
     CheckBrowseMode();
     const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -534,11 +491,9 @@ bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, bool
         else
             keys.push_back(f->convert(v));
     }
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    if (BeforeScroll) BeforeScroll(*this);
     for (int r = 0;; ++r) {
-        if (!fetchMore(r))
-            return false;
+        if (!fetchMore(r)) return false;
         const Row &row = m_rows[size_t(r)];
         bool match = true;
         for (size_t k = 0; k < fields.size() && match; ++k) {
@@ -549,8 +504,7 @@ bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, bool
         if (match) {
             scrollTo(r);
             m_bof = m_eof = false;
-            if (AfterScroll)
-                AfterScroll(*this);
+            if (AfterScroll) AfterScroll(*this);
             return true;
         }
     }
@@ -560,8 +514,7 @@ bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, bool
 
 void DataSet::setState(DataSetState s)
 {
-    if (m_state == s)
-        return;
+    if (m_state == s) return;
     m_state = s;
     notify(DataEvent::StateChanged, m_current);
 }
@@ -593,14 +546,10 @@ void DataSet::beginInsert(bool append)
     CheckBrowseMode();
     checkCanModify();
     // A detail row needs its master row stored first.
-    if (m_master && m_master->State() == DataSetState::Insert)
-        m_master->Post();
-    if (BeforeInsert)
-        BeforeInsert(*this);
-    if (BeforeScroll)
-        BeforeScroll(*this);
-    if (append)
-        fetchMore(INT_MAX - 1);
+    if (m_master && m_master->State() == DataSetState::Insert) m_master->Post();
+    if (BeforeInsert) BeforeInsert(*this);
+    if (BeforeScroll) BeforeScroll(*this);
+    if (append) fetchMore(INT_MAX - 1);
     const int pos = append ? int(m_rows.size()) : std::max(m_current, 0);
     Row row(m_fields.size());
     newRowDefaults(row);
@@ -620,8 +569,7 @@ void DataSet::beginInsert(bool append)
     notify(DataEvent::RowInserted, pos);
     notify(DataEvent::StateChanged, pos);
     try {
-        if (OnNewRecord)
-            OnNewRecord(*this);
+        if (OnNewRecord) OnNewRecord(*this);
     } catch (...) {
         m_editRow.clear();
         m_insertPos = -1;
@@ -636,36 +584,30 @@ void DataSet::beginInsert(bool append)
     }
     // Values set by OnNewRecord do not count as the user's changes.
     m_modified = false;
-    if (AfterInsert)
-        AfterInsert(*this);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterInsert) AfterInsert(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void DataSet::Edit()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        return;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) return;
     if (m_rows.empty()) {
         Insert();
         return;
     }
     checkCanModify();
-    if (BeforeEdit)
-        BeforeEdit(*this);
+    if (BeforeEdit) BeforeEdit(*this);
     m_editRow = m_rows[size_t(m_current)];
     m_modified = false;
     setState(DataSetState::Edit);
-    if (AfterEdit)
-        AfterEdit(*this);
+    if (AfterEdit) AfterEdit(*this);
 }
 
 void DataSet::checkRequired() const
 {
     for (const auto &f : m_fields) {
-        if (!f->Required)
-            continue;
+        if (!f->Required) continue;
         const int i = f->Index();
         if (i >= int(m_editRow.size()) || m_editRow[size_t(i)].isNull())
             throw DbError(errorText(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName())));
@@ -675,12 +617,10 @@ void DataSet::checkRequired() const
 void DataSet::Post()
 {
     checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
+    if (BeforePost) BeforePost(*this);
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        return;
-    if (BeforePost)
-        BeforePost(*this);
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        return;   // the handler settled it itself
+        return; // the handler settled it itself
     checkRequired();
 
     // The source takes the row first; only then does the buffer change, so a
@@ -706,19 +646,15 @@ void DataSet::Post()
     notify(DataEvent::StateChanged, m_current);
     notify(DataEvent::RowChanged, m_current);
     rowPosted(m_current);
-    if (AfterPost)
-        AfterPost(*this);
+    if (AfterPost) AfterPost(*this);
 }
 
 void DataSet::Cancel()
 {
     checkActive();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        return;
-    if (BeforeCancel)
-        BeforeCancel(*this);
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        return;
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
     const bool inserting = m_state == DataSetState::Insert;
     m_editRow.clear();
     m_modified = false;
@@ -734,8 +670,7 @@ void DataSet::Cancel()
         notify(DataEvent::RowChanged, m_current);
     }
     notify(DataEvent::StateChanged, m_current);
-    if (AfterCancel)
-        AfterCancel(*this);
+    if (AfterCancel) AfterCancel(*this);
 }
 
 void DataSet::Delete()
@@ -748,10 +683,8 @@ void DataSet::Delete()
     if (m_rows.empty())
         throw DbError(errorText(QStringLiteral("Cannot perform this operation on an empty dataset")));
     checkCanModify();
-    if (BeforeDelete)
-        BeforeDelete(*this);
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    if (BeforeDelete) BeforeDelete(*this);
+    if (BeforeScroll) BeforeScroll(*this);
     internalDelete(m_rows[size_t(m_current)]);
 
     const int pos = m_current;
@@ -761,17 +694,13 @@ void DataSet::Delete()
     m_modified = false;
     m_state = DataSetState::Browse;
     m_current = m_rows.empty() ? -1 : std::min(pos, int(m_rows.size()) - 1);
-    if (wasEditing)
-        notify(DataEvent::StateChanged, m_current);
+    if (wasEditing) notify(DataEvent::StateChanged, m_current);
     notify(DataEvent::RowDeleted, pos);
     // The row that moves up into the place may still be at the source.
-    if (pos >= int(m_rows.size()) && fetchMore(pos))
-        m_current = pos;
+    if (pos >= int(m_rows.size()) && fetchMore(pos)) m_current = pos;
     m_eof = m_bof = m_rows.empty();
-    if (AfterDelete)
-        AfterDelete(*this);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterDelete) AfterDelete(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 // --- observers -------------------------------------------------------------------
@@ -786,21 +715,19 @@ int DataSet::addObserver(Observer o)
 void DataSet::removeObserver(int handle)
 {
     m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [handle](const auto &p) { return p.first == handle; }),
-                      m_observers.end());
+                          [handle](const auto &p) { return p.first == handle; }),
+        m_observers.end());
 }
 
 void DataSet::notify(DataEvent e, int row)
 {
-    if (m_disableCount > 0 || m_observers.empty())
-        return;
+    if (m_disableCount > 0 || m_observers.empty()) return;
     // An observer may remove itself or others while being told.
     const auto observers = m_observers;
     for (const auto &[handle, observer] : observers) {
-        const bool still = std::any_of(m_observers.begin(), m_observers.end(),
-                                       [h = handle](const auto &p) { return p.first == h; });
-        if (still)
-            observer(e, row);
+        const bool still = std::any_of(
+            m_observers.begin(), m_observers.end(), [h = handle](const auto &p) { return p.first == h; });
+        if (still) observer(e, row);
     }
 }
 
@@ -811,21 +738,17 @@ void DataSet::DisableControls()
 
 void DataSet::EnableControls()
 {
-    if (m_disableCount == 0)
-        return;
-    if (--m_disableCount == 0)
-        notify(DataEvent::Reset, m_current);
+    if (m_disableCount == 0) return;
+    if (--m_disableCount == 0) notify(DataEvent::Reset, m_current);
 }
 
 // --- master-detail -------------------------------------------------------------------
 
 void DataSet::setMaster(DataSet *master)
 {
-    if (m_master == master)
-        return;
+    if (m_master == master) return;
     for (DataSet *m = master; m; m = m->m_master)
-        if (m == this)
-            throw DbError(errorText(QStringLiteral("A dataset cannot be its own master")));
+        if (m == this) throw DbError(errorText(QStringLiteral("A dataset cannot be its own master")));
     if (m_master) {
         m_master->removeObserver(m_masterObserver);
         auto &md = m_master->m_details;
@@ -850,8 +773,7 @@ void DataSet::onMasterEvent(DataEvent e)
         break;
     case DataEvent::RowChanged:
         // Only a posted row; typing into the master's fields is not a move.
-        if (m_master && m_master->State() == DataSetState::Browse)
-            masterChanged();
+        if (m_master && m_master->State() == DataSetState::Browse) masterChanged();
         break;
     default:
         break;

@@ -9,21 +9,22 @@
 #include <memory>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // What a dataset tells its observers (grids, detail sets).
 enum class DataEvent {
-    Opened,        // fields and rows are new
+    Opened, // fields and rows are new
     Closed,
-    RowsAppended,  // more rows were fetched at the end; row = first new row
-    RowChanged,    // the row at row was posted or its edit values changed
-    RowInserted,   // a row was inserted at row
-    RowDeleted,    // the row at row was removed
-    Scrolled,      // the current row moved to row
-    StateChanged,  // browse/edit/insert
-    Reset,         // rows were re-ordered or re-filtered
+    RowsAppended, // more rows were fetched at the end; row = first new row
+    RowChanged, // the row at row was posted or its edit values changed
+    RowInserted, // a row was inserted at row
+    RowDeleted, // the row at row was removed
+    Scrolled, // the current row moved to row
+    StateChanged, // browse/edit/insert
+    Reset, // rows were re-ordered or re-filtered
 };
 
 using Row = std::vector<QVariant>;
@@ -43,7 +44,7 @@ public:
     DataSet(const DataSet &) = delete;
     DataSet &operator=(const DataSet &) = delete;
 
-    QString Name;   // for messages
+    QString Name; // for messages
 
     // --- open and close
     void Open();
@@ -51,31 +52,34 @@ public:
     bool Active() const { return m_state != DataSetState::Inactive; }
     void setActive(bool on) { on ? Open() : Close(); }
     DataSetState State() const { return m_state; }
-    void Refresh();   // close and open again, keeping the current row by position
+    void Refresh(); // close and open again, keeping the current row by position
 
     // --- fields
     int FieldCount() const { return int(m_fields.size()); }
     Field *Fields(int i) const;
-    Field *FieldByName(const QString &name) const;   // raises when absent
-    Field *FindField(const QString &name) const;     // nullptr when absent
+    Field *FieldByName(const QString &name) const; // raises when absent
+    Field *FindField(const QString &name) const; // nullptr when absent
     QStringList FieldNames() const;
 
     // --- navigation over the rows fetched so far (more are fetched as needed)
     void First();
     void Next();
     void Prior();
-    void Last();          // fetches every row
+    void Last(); // fetches every row
     void MoveBy(int n);
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty() const;
-    int RecordCount() const;   // rows fetched so far (not counting a row being inserted)
-    int RecNo() const { return m_current; }   // 0-based position; -1 when empty
+    int RecordCount() const; // rows fetched so far (not counting a row being inserted)
+    int RecNo() const { return m_current; } // 0-based position; -1 when empty
     void setRecNo(int row);
     void FetchAll();
     bool Locate(const QString &fieldNames, const QVariantList &values, bool caseInsensitive = false,
-                bool partialKey = false);
-    bool Locate(const QString &fieldName, const QVariant &value) { return Locate(fieldName, QVariantList{value}); }
+        bool partialKey = false);
+    bool Locate(const QString &fieldName, const QVariant &value)
+    {
+        return Locate(fieldName, QVariantList { value });
+    }
 
     // Value of a field in any buffered row, without moving (for grids).
     // Rows are counted as a grid shows them: while inserting, the new row
@@ -95,8 +99,8 @@ public:
     std::weak_ptr<const void> lifeToken() const { return m_life; }
 
     // --- editing
-    void Insert();   // a new row before the current one
-    void Append();   // a new row at the end
+    void Insert(); // a new row before the current one
+    void Append(); // a new row at the end
     void Edit();
     void Post();
     void Cancel();
@@ -137,11 +141,16 @@ public:
 
 protected:
     // Hooks of the derived classes.
-    virtual void internalOpen(std::vector<FieldDef> &defs) = 0;   // describe the columns
-    virtual bool internalFetch(Row &row) = 0;                     // next row from the source; false at the end
-    virtual void internalClose() {}
+    virtual void internalOpen(std::vector<FieldDef> &defs) = 0; // describe the columns
+    virtual bool internalFetch(Row &row) = 0; // next row from the source; false at the end
+    virtual void internalClose() { }
     // Store a posted row at the source (update SQL of a query); raise to refuse.
-    virtual void internalPost(const Row &oldRow, Row &newRow, bool inserting) { (void)oldRow; (void)newRow; (void)inserting; }
+    virtual void internalPost(const Row &oldRow, Row &newRow, bool inserting)
+    {
+        (void)oldRow;
+        (void)newRow;
+        (void)inserting;
+    }
     virtual void internalDelete(const Row &row) { (void)row; }
     // Called when the master moved: bind parameters from the master and re-open.
     virtual void masterChanged();
@@ -170,7 +179,12 @@ protected:
     class RowProbe
     {
     public:
-        RowProbe(const DataSet &ds, const Row *row) : m_ds(ds), m_saved(ds.m_probe) { m_ds.m_probe = row; }
+        RowProbe(const DataSet &ds, const Row *row)
+            : m_ds(ds)
+            , m_saved(ds.m_probe)
+        {
+            m_ds.m_probe = row;
+        }
         ~RowProbe() { m_ds.m_probe = m_saved; }
         RowProbe(const RowProbe &) = delete;
         RowProbe &operator=(const RowProbe &) = delete;
@@ -179,7 +193,7 @@ protected:
         const DataSet &m_ds;
         const Row *m_saved;
     };
-    QString errorText(const QString &message) const;   // prefixed with Name
+    QString errorText(const QString &message) const; // prefixed with Name
 
     friend class Field;
     QVariant fieldValue(int index) const;
@@ -202,8 +216,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Row> m_rows;
-    Row m_editRow;              // the row being edited or inserted
-    int m_insertPos = -1;       // where a new row will stand
+    Row m_editRow; // the row being edited or inserted
+    int m_insertPos = -1; // where a new row will stand
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -216,13 +230,13 @@ private:
     DataSet *m_master = nullptr;
     int m_masterObserver = 0;
 
-    std::vector<std::unique_ptr<Field>> m_closedFields;   // kept for re-use by the next Open
+    std::vector<std::unique_ptr<Field>> m_closedFields; // kept for re-use by the next Open
     std::vector<DataSet *> m_details;
     mutable const Row *m_probe = nullptr;
-    int m_savedCurrent = -1;     // current row before an insert
+    int m_savedCurrent = -1; // current row before an insert
     bool m_savedEof = true, m_savedBof = true;
     bool m_refreshing = false;
-    bool m_quiet = false;        // no RowsAppended while opening
+    bool m_quiet = false; // no RowsAppended while opening
     std::shared_ptr<const void> m_life;
 };
 

@@ -2,7 +2,8 @@
 
 #include "platform/db/dberror.h"
 
-namespace db {
+namespace db
+{
 
 DataSetModel::DataSetModel(DataSet *ds, QObject *parent)
     : QAbstractTableModel(parent)
@@ -17,8 +18,7 @@ DataSetModel::~DataSetModel()
 
 void DataSetModel::detach()
 {
-    if (m_ds && m_observer && !m_life.expired())
-        m_ds->removeObserver(m_observer);
+    if (m_ds && m_observer && !m_life.expired()) m_ds->removeObserver(m_observer);
     m_ds = nullptr;
     m_observer = 0;
     m_life.reset();
@@ -44,11 +44,9 @@ void DataSetModel::setDataSet(DataSet *ds)
 void DataSetModel::rebuildColumns()
 {
     m_columns.clear();
-    if (!m_ds || !m_ds->Active())
-        return;
+    if (!m_ds || !m_ds->Active()) return;
     for (int i = 0; i < m_ds->FieldCount(); ++i)
-        if (m_ds->Fields(i)->Visible)
-            m_columns.push_back(i);
+        if (m_ds->Fields(i)->Visible) m_columns.push_back(i);
 }
 
 // Whoever hears a change may ask for more rows at once; rows inserted inside
@@ -71,8 +69,7 @@ void DataSetModel::resetAll()
 
 void DataSetModel::onEvent(DataEvent e, int row)
 {
-    if (!m_ds)
-        return;
+    if (!m_ds) return;
     const int count = m_ds->Active() ? m_ds->shownRowCount() : 0;
     switch (e) {
     case DataEvent::Opened:
@@ -81,13 +78,12 @@ void DataSetModel::onEvent(DataEvent e, int row)
         resetAll();
         break;
     case DataEvent::RowsAppended:
-        if (count <= m_rowCount)
-            break;
+        if (count <= m_rowCount) break;
         if (row != m_rowCount) {
             resetAll();
             break;
         }
-        m_pending = {m_rowCount, count - m_rowCount, false};
+        m_pending = { m_rowCount, count - m_rowCount, false };
         m_busy = true;
         beginInsertRows(QModelIndex(), m_rowCount, count - 1);
         m_rowCount = count;
@@ -100,7 +96,7 @@ void DataSetModel::onEvent(DataEvent e, int row)
             resetAll();
             break;
         }
-        m_pending = {row, 1, false};
+        m_pending = { row, 1, false };
         m_busy = true;
         beginInsertRows(QModelIndex(), row, row);
         m_rowCount = count;
@@ -113,7 +109,7 @@ void DataSetModel::onEvent(DataEvent e, int row)
             resetAll();
             break;
         }
-        m_pending = {row, 1, true};
+        m_pending = { row, 1, true };
         m_busy = true;
         beginRemoveRows(QModelIndex(), row, row);
         m_rowCount = count;
@@ -133,19 +129,15 @@ void DataSetModel::onEvent(DataEvent e, int row)
 
 int DataSetModel::toDataSetRow(int modelRow) const
 {
-    if (m_pending.first < 0 || modelRow < m_pending.first)
-        return modelRow;
-    if (!m_pending.removing)
-        return modelRow + m_pending.count;
-    if (modelRow < m_pending.first + m_pending.count)
-        return -1;
+    if (m_pending.first < 0 || modelRow < m_pending.first) return modelRow;
+    if (!m_pending.removing) return modelRow + m_pending.count;
+    if (modelRow < m_pending.first + m_pending.count) return -1;
     return modelRow - m_pending.count;
 }
 
 Field *DataSetModel::fieldOfColumn(int column) const
 {
-    if (!m_ds || !m_ds->Active() || column < 0 || column >= int(m_columns.size()))
-        return nullptr;
+    if (!m_ds || !m_ds->Active() || column < 0 || column >= int(m_columns.size())) return nullptr;
     const int f = m_columns[size_t(column)];
     return f < m_ds->FieldCount() ? m_ds->Fields(f) : nullptr;
 }
@@ -162,14 +154,11 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rowCount)
-        return QVariant();
+    if (!index.isValid() || index.row() >= m_rowCount) return QVariant();
     Field *f = fieldOfColumn(index.column());
-    if (!f)
-        return QVariant();
+    if (!f) return QVariant();
     const int row = toDataSetRow(index.row());
-    if (row < 0)
-        return QVariant();
+    if (row < 0) return QVariant();
     // Qt must never see an exception: a handler that raises shows nothing.
     try {
         switch (role) {
@@ -202,8 +191,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const Field *f = fieldOfColumn(section))
-            return f->DisplayName();
+        if (const Field *f = fieldOfColumn(section)) return f->DisplayName();
         return QVariant();
     }
     return QAbstractTableModel::headerData(section, o, role);
@@ -213,23 +201,19 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     const Field *f = index.isValid() ? fieldOfColumn(index.column()) : nullptr;
-    if (f && !m_ds->ReadOnly && !f->ReadOnly && f->DataType() != FieldType::Blob)
-        fl |= Qt::ItemIsEditable;
+    if (f && !m_ds->ReadOnly && !f->ReadOnly && f->DataType() != FieldType::Blob) fl |= Qt::ItemIsEditable;
     return fl;
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     m_lastError.clear();
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rowCount)
-        return false;
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rowCount) return false;
     Field *f = fieldOfColumn(index.column());
-    if (!f)
-        return false;
+    if (!f) return false;
     const int row = toDataSetRow(index.row());
     try {
-        if (m_ds->RecNo() != row)
-            m_ds->setRecNo(row);
+        if (m_ds->RecNo() != row) m_ds->setRecNo(row);
         m_ds->Edit();
         const bool textual = f->DataType() == FieldType::String || f->DataType() == FieldType::Memo;
         if (value.typeId() == QMetaType::QString && !textual)
@@ -247,8 +231,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     }
     // Nothing half-done stays behind: the row is as it was before the edit.
     try {
-        if (m_ds->Active() && m_ds->State() != DataSetState::Browse)
-            m_ds->Cancel();
+        if (m_ds->Active() && m_ds->State() != DataSetState::Browse) m_ds->Cancel();
     } catch (...) {
     }
     return false;
@@ -261,8 +244,7 @@ bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 
 void DataSetModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
-        return;
+    if (!canFetchMore(parent)) return;
     m_lastError.clear();
     try {
         m_ds->fetchRows(std::max(1, FetchChunk));

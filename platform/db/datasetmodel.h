@@ -4,7 +4,8 @@
 
 #include <QAbstractTableModel>
 
-namespace db {
+namespace db
+{
 
 // Shows any dataset in a QTableView: one column per visible field, titled by
 // its DisplayLabel, the field's display text for DisplayRole and its value
@@ -48,22 +49,21 @@ private:
     // The dataset has changed already when it tells us; while the model
     // announces the change its rows still answer as they were.
     int toDataSetRow(int modelRow) const;
-    struct Pending
-    {
+    struct Pending {
         int first = -1;
         int count = 0;
         bool removing = false;
     };
 
     Pending m_pending;
-    bool m_busy = false;   // while a change is announced no rows are fetched
+    bool m_busy = false; // while a change is announced no rows are fetched
     int m_rowCount = 0;
     QString m_lastError;
     std::weak_ptr<const void> m_life;
 
     DataSet *m_ds = nullptr;
     int m_observer = 0;
-    std::vector<int> m_columns;   // field index of each visible column
+    std::vector<int> m_columns; // field index of each visible column
     QString m_keyField;
 };
 

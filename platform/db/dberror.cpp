@@ -1,9 +1,13 @@
 #include "platform/db/dberror.h"
 
-namespace db {
+namespace db
+{
 
 DbError::DbError(const QString &message, int sqlCode, long gdsCode)
-    : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_sqlCode(sqlCode)
+    , m_gdsCode(gdsCode)
 {
 }
 

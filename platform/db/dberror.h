@@ -3,7 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
-namespace db {
+namespace db
+{
 
 // Every failure of the database layer, the server's own errors and the
 // layer's checks alike. Callers branch on gdsCode exactly as the server
@@ -24,20 +25,21 @@ private:
 };
 
 // Firebird status codes that the programs branch on.
-namespace gds {
-constexpr long login = 335544472;          // unknown user name or password
-constexpr long foreign_key = 335544466;    // violation of FOREIGN KEY constraint
-constexpr long unique_key = 335544665;     // violation of PRIMARY or UNIQUE KEY constraint
-constexpr long lock_conflict = 335544345;  // lock conflict on no wait transaction
-constexpr long lock_timeout = 335544510;   // lock time-out on wait transaction
+namespace gds
+{
+constexpr long login = 335544472; // unknown user name or password
+constexpr long foreign_key = 335544466; // violation of FOREIGN KEY constraint
+constexpr long unique_key = 335544665; // violation of PRIMARY or UNIQUE KEY constraint
+constexpr long lock_conflict = 335544345; // lock conflict on no wait transaction
+constexpr long lock_timeout = 335544510; // lock time-out on wait transaction
 constexpr long update_conflict = 335544451; // update conflicts with concurrent update
-constexpr long deadlock = 335544336;       // deadlock / update conflict
-constexpr long no_priv = 335544352;        // no permission for an operation
-constexpr long io_error = 335544344;       // I/O error on a database file
-constexpr long network_error = 335544721;  // unable to complete network request to host
-constexpr long exception = 335544517;      // a PSQL exception was raised
-constexpr long conn_lost = 335544741;      // connection lost to database
-constexpr long shutdown = 335544528;       // database shutdown
+constexpr long deadlock = 335544336; // deadlock / update conflict
+constexpr long no_priv = 335544352; // no permission for an operation
+constexpr long io_error = 335544344; // I/O error on a database file
+constexpr long network_error = 335544721; // unable to complete network request to host
+constexpr long exception = 335544517; // a PSQL exception was raised
+constexpr long conn_lost = 335544741; // connection lost to database
+constexpr long shutdown = 335544528; // database shutdown
 } // namespace gds
 
 // Raised by a Before... event of a dataset to abandon the operation without

@@ -18,12 +18,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
-const char *const kRootEntries[] = {"UDF",          "firebird.msg", "include",      "lib",
-                                    "plugins",      "plugins.conf", "fbtrace.conf", "databases.conf"};
+const char *const kRootEntries[] = { "UDF", "firebird.msg", "include", "lib", "plugins", "plugins.conf",
+    "fbtrace.conf", "databases.conf" };
 
 // The character-set module is found through $(root)/intl but the engine
 // refuses it when that path leads through a symbolic link to another folder
@@ -46,8 +48,7 @@ QByteArray systemRoot()
 bool ownedPrivately(const QByteArray &path)
 {
     struct stat st;
-    if (lstat(path.constData(), &st) != 0)
-        return false;
+    if (lstat(path.constData(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
@@ -68,16 +69,13 @@ bool intlIsValid(const QByteArray &root)
 {
     const QString sys = QString::fromLocal8Bit(systemRoot() + '/' + kIntl);
     const QString own = QString::fromLocal8Bit(root + '/' + kIntl);
-    if (!QFileInfo(sys).isDir())
-        return true;
-    if (QFileInfo(own).isSymLink() || !QFileInfo(own).isDir())
-        return false;
+    if (!QFileInfo(sys).isDir()) return true;
+    if (QFileInfo(own).isSymLink() || !QFileInfo(own).isDir()) return false;
     for (const QString &f : systemIntlFiles()) {
         const QFileInfo fi(sys + QLatin1Char('/') + f);
         const QString mine = own + QLatin1Char('/') + f;
         if (f.endsWith(QLatin1String(".so")) && !fi.isSymLink()) {
-            if (!sameContents(fi.filePath(), mine))
-                return false;
+            if (!sameContents(fi.filePath(), mine)) return false;
         } else if (QFileInfo(mine).symLinkTarget() != fi.absoluteFilePath()) {
             return false;
         }
@@ -88,40 +86,33 @@ bool intlIsValid(const QByteArray &root)
 bool fillIntl(const QByteArray &dir)
 {
     const QString sys = QString::fromLocal8Bit(systemRoot() + '/' + kIntl);
-    if (!QFileInfo(sys).isDir())
-        return true;
+    if (!QFileInfo(sys).isDir()) return true;
     const QString own = QString::fromLocal8Bit(dir + '/' + kIntl);
-    if (!QDir().mkdir(own))
-        return false;
+    if (!QDir().mkdir(own)) return false;
     for (const QString &f : systemIntlFiles()) {
         const QFileInfo fi(sys + QLatin1Char('/') + f);
         const QString mine = own + QLatin1Char('/') + f;
         const bool ok = f.endsWith(QLatin1String(".so")) && !fi.isSymLink()
-                            ? QFile::copy(fi.filePath(), mine)
-                            : QFile::link(fi.absoluteFilePath(), mine);
-        if (!ok)
-            return false;
+            ? QFile::copy(fi.filePath(), mine)
+            : QFile::link(fi.absoluteFilePath(), mine);
+        if (!ok) return false;
     }
     return true;
 }
 
 bool rootIsValid(const QByteArray &root)
 {
-    if (!ownedPrivately(root))
-        return false;
+    if (!ownedPrivately(root)) return false;
     QFile conf(QString::fromLocal8Bit(root + "/firebird.conf"));
-    if (!conf.open(QIODevice::ReadOnly) || conf.readAll() != QByteArray(kConf))
-        return false;
+    if (!conf.open(QIODevice::ReadOnly) || conf.readAll() != QByteArray(kConf)) return false;
     const QByteArray sys = systemRoot();
     for (const char *entry : kRootEntries) {
         const QByteArray target = sys + '/' + entry;
-        if (access(target.constData(), F_OK) != 0)
-            continue;
+        if (access(target.constData(), F_OK) != 0) continue;
         char buf[4096];
         const QByteArray link = root + '/' + entry;
         ssize_t n = readlink(link.constData(), buf, sizeof buf - 1);
-        if (n < 0 || QByteArray(buf, n) != target)
-            return false;
+        if (n < 0 || QByteArray(buf, n) != target) return false;
     }
     return intlIsValid(root);
 }
@@ -130,16 +121,13 @@ bool rootIsValid(const QByteArray &root)
 bool fillRoot(const QByteArray &dir)
 {
     QFile conf(QString::fromLocal8Bit(dir + "/firebird.conf"));
-    if (!conf.open(QIODevice::WriteOnly) || conf.write(kConf) != qint64(sizeof kConf - 1))
-        return false;
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(kConf) != qint64(sizeof kConf - 1)) return false;
     conf.close();
     const QByteArray sys = systemRoot();
     for (const char *entry : kRootEntries) {
         const QByteArray target = sys + '/' + entry;
-        if (access(target.constData(), F_OK) != 0)
-            continue;
-        if (symlink(target.constData(), (dir + '/' + entry).constData()) != 0)
-            return false;
+        if (access(target.constData(), F_OK) != 0) continue;
+        if (symlink(target.constData(), (dir + '/' + entry).constData()) != 0) return false;
     }
     return fillIntl(dir);
 }
@@ -147,8 +135,7 @@ bool fillRoot(const QByteArray &dir)
 QByteArray makeTempDir(const QByteArray &base)
 {
     QByteArray templ = base + ".tmp-XXXXXX";
-    if (!mkdtemp(templ.data()))
-        return QByteArray();
+    if (!mkdtemp(templ.data())) return QByteArray();
     return templ;
 }
 
@@ -187,22 +174,19 @@ bool ensureLockFolder(const QByteArray &path, QString &why)
 
 QByteArray buildRoot(const QByteArray &root)
 {
-    if (rootIsValid(root))
-        return root;
+    if (rootIsValid(root)) return root;
 
     // Built aside and renamed into place, so that a process never sees half
     // a root and two processes starting together both end with a whole one.
     const QByteArray tmp = makeTempDir(root);
-    if (tmp.isEmpty())
-        return QByteArray();
+    if (tmp.isEmpty()) return QByteArray();
     if (!fillRoot(tmp)) {
         removeTree(tmp);
         return QByteArray();
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (rename(tmp.constData(), root.constData()) == 0)
-            return root;
-        if (rootIsValid(root)) {   // another process was first
+        if (rename(tmp.constData(), root.constData()) == 0) return root;
+        if (rootIsValid(root)) { // another process was first
             removeTree(tmp);
             return root;
         }
@@ -210,7 +194,8 @@ QByteArray buildRoot(const QByteArray &root)
         // to remove; otherwise keep the private folder just built.
         struct stat st;
         if (lstat(root.constData(), &st) == 0 && st.st_uid == geteuid()) {
-            QByteArray old = root + ".old-" + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(attempt);
+            QByteArray old
+                = root + ".old-" + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(attempt);
             if (rename(root.constData(), old.constData()) == 0)
                 removeTree(old);
             else
@@ -253,10 +238,8 @@ void prepareClientEnvironment()
     std::call_once(once, [] {
         // A root named by whoever started the process (the test server, or a
         // program of the suite for its children) comes with its lock folder.
-        if (qEnvironmentVariableIsSet("FIREBIRD"))
-            return;
-        if (access(systemRoot().constData(), F_OK) != 0)
-            return;
+        if (qEnvironmentVariableIsSet("FIREBIRD")) return;
+        if (access(systemRoot().constData(), F_OK) != 0) return;
         const ClientFolders folders = clientFolders();
         const QByteArray root = buildRoot(QFile::encodeName(folders.root));
         if (root.isEmpty()) return;
@@ -302,7 +285,8 @@ DatabaseLocation parseDatabaseName(const QString &name)
     return loc;
 }
 
-namespace fb {
+namespace fb
+{
 
 Firebird::IProvider *provider()
 {
@@ -319,8 +303,7 @@ Firebird::IUtil *util()
 long firstGdsCode(const intptr_t *v)
 {
     while (v && *v != isc_arg_end) {
-        if (v[0] == isc_arg_gds && v[1] != 0)
-            return long(v[1]);
+        if (v[0] == isc_arg_gds && v[1] != 0) return long(v[1]);
         if (v[0] == isc_arg_cstring)
             v += 3;
         else
@@ -354,37 +337,31 @@ DbError toDbError(const Firebird::IStatus *status, const QString &context)
     const intptr_t *v = st->getErrors();
     const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(v)));
     const long gds = firstGdsCode(v);
-    if (text.isEmpty())
-        text = QStringLiteral("Database error %1").arg(gds);
-    if (!context.isEmpty())
-        text = context + QLatin1Char('\n') + text;
+    if (text.isEmpty()) text = QStringLiteral("Database error %1").arg(gds);
+    if (!context.isEmpty()) text = context + QLatin1Char('\n') + text;
     return DbError(text, sqlCode, gds);
 }
 
 void TextCodec::setCharSet(const QString &name)
 {
     m_name = name.trimmed().toUpper();
-    if (m_name.isEmpty())
-        m_name = QStringLiteral("NONE");
+    if (m_name.isEmpty()) m_name = QStringLiteral("NONE");
     m_utf8 = m_name == QLatin1String("UTF8") || m_name == QLatin1String("UNICODE_FSS");
     m_none = m_name == QLatin1String("NONE");
 }
 
 QString TextCodec::decodeSlow(const QByteArray &bytes, unsigned columnCharSet) const
 {
-    if (columnCharSet == csOctets)
-        return QString::fromLatin1(bytes);
+    if (columnCharSet == csOctets) return QString::fromLatin1(bytes);
     // NONE on both sides: the bytes are what was stored; the databases are
     // UTF8, so take them as UTF-8.
-    if (m_none)
-        return QString::fromUtf8(bytes);
+    if (m_none) return QString::fromUtf8(bytes);
     return rtl::decode(bytes, m_name);
 }
 
 QByteArray TextCodec::encode(const QString &text) const
 {
-    if (m_utf8 || m_none)
-        return text.toUtf8();
+    if (m_utf8 || m_none) return text.toUtf8();
     return rtl::encode(text, m_name);
 }
 
@@ -395,7 +372,11 @@ int TextCodec::bytesPerChar(unsigned cs) const
         return 3;
     case csUtf8:
         return 4;
-    case 5: case 6: case 44: case 56: case 57:   // SJIS, EUCJ, KSC, BIG5, GB
+    case 5:
+    case 6:
+    case 44:
+    case 56:
+    case 57: // SJIS, EUCJ, KSC, BIG5, GB
         return 2;
     default:
         return 1;
@@ -437,8 +418,7 @@ QString quoteIdentifier(const QString &name)
 {
     // Unquoted names are case-insensitive, as the programs write them.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    if (plain.match(name).hasMatch())
-        return name;
+    if (plain.match(name).hasMatch()) return name;
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');

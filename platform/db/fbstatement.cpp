@@ -8,29 +8,15 @@
 #include <cmath>
 #include <limits>
 
-namespace db::fb {
+namespace db::fb
+{
 
-namespace {
+namespace
+{
 
-const qint64 kPow10[] = {1LL,
-                         10LL,
-                         100LL,
-                         1000LL,
-                         10000LL,
-                         100000LL,
-                         1000000LL,
-                         10000000LL,
-                         100000000LL,
-                         1000000000LL,
-                         10000000000LL,
-                         100000000000LL,
-                         1000000000000LL,
-                         10000000000000LL,
-                         100000000000000LL,
-                         1000000000000000LL,
-                         10000000000000000LL,
-                         100000000000000000LL,
-                         1000000000000000000LL};
+const qint64 kPow10[] = { 1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
+    1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL, 100000000000000LL,
+    1000000000000000LL, 10000000000000000LL, 100000000000000000LL, 1000000000000000000LL };
 
 qint64 pow10(int n)
 {
@@ -40,34 +26,46 @@ qint64 pow10(int n)
 const char *typeName(unsigned type)
 {
     switch (type) {
-    case SQL_SHORT: return "SMALLINT";
-    case SQL_LONG: return "INTEGER";
-    case SQL_INT64: return "BIGINT";
-    case SQL_FLOAT: return "FLOAT";
+    case SQL_SHORT:
+        return "SMALLINT";
+    case SQL_LONG:
+        return "INTEGER";
+    case SQL_INT64:
+        return "BIGINT";
+    case SQL_FLOAT:
+        return "FLOAT";
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return "DOUBLE PRECISION";
-    case SQL_TEXT: return "CHAR";
-    case SQL_VARYING: return "VARCHAR";
-    case SQL_TYPE_DATE: return "DATE";
-    case SQL_TYPE_TIME: return "TIME";
-    case SQL_TIMESTAMP: return "TIMESTAMP";
-    case SQL_BOOLEAN: return "BOOLEAN";
-    case SQL_BLOB: return "BLOB";
-    case SQL_ARRAY: return "ARRAY";
-    default: return "unknown type";
+    case SQL_D_FLOAT:
+        return "DOUBLE PRECISION";
+    case SQL_TEXT:
+        return "CHAR";
+    case SQL_VARYING:
+        return "VARCHAR";
+    case SQL_TYPE_DATE:
+        return "DATE";
+    case SQL_TYPE_TIME:
+        return "TIME";
+    case SQL_TIMESTAMP:
+        return "TIMESTAMP";
+    case SQL_BOOLEAN:
+        return "BOOLEAN";
+    case SQL_BLOB:
+        return "BLOB";
+    case SQL_ARRAY:
+        return "ARRAY";
+    default:
+        return "unknown type";
     }
 }
 
-template <typename T>
-T load(const unsigned char *p)
+template <typename T> T load(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <typename T>
-void store(unsigned char *p, T v)
+template <typename T> void store(unsigned char *p, T v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -76,9 +74,12 @@ void store(unsigned char *p, T v)
 qint64 rawInteger(const Column &c, const unsigned char *p)
 {
     switch (c.type) {
-    case SQL_SHORT: return load<qint16>(p);
-    case SQL_LONG: return load<qint32>(p);
-    default: return load<qint64>(p);
+    case SQL_SHORT:
+        return load<qint16>(p);
+    case SQL_LONG:
+        return load<qint32>(p);
+    default:
+        return load<qint64>(p);
     }
 }
 
@@ -101,8 +102,7 @@ Statement::~Statement()
 
 void Statement::setSql(const QString &sql, bool paramCheck)
 {
-    if (sql == m_sql && paramCheck == m_paramCheck && !m_prepared.isEmpty())
-        return;
+    if (sql == m_sql && paramCheck == m_paramCheck && !m_prepared.isEmpty()) return;
     unprepare();
     m_sql = sql;
     m_paramCheck = paramCheck;
@@ -127,27 +127,24 @@ void Statement::fail(const Firebird::FbException &e)
 {
     DbError err = toDbError(e.getStatus());
     m_fetchStatus.reset();
-    if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId))
-        m_db->connectionLost();
+    if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId)) m_db->connectionLost();
     throw err;
 }
 
 void Statement::failConvert(int i, const char *to) const
 {
-    throw DbError(QStringLiteral("Field %1: a value of type %2 cannot be read as %3")
-                      .arg(m_cols[size_t(i)].name, QLatin1String(typeName(m_cols[size_t(i)].type)), QLatin1String(to)));
+    throw DbError(
+        QStringLiteral("Field %1: a value of type %2 cannot be read as %3")
+            .arg(m_cols[size_t(i)].name, QLatin1String(typeName(m_cols[size_t(i)].type)), QLatin1String(to)));
 }
 
 void Statement::prepare(Transaction *t)
 {
-    if (!t)
-        throw DbError(QStringLiteral("Statement has no transaction"));
+    if (!t) throw DbError(QStringLiteral("Statement has no transaction"));
     Database *db = t->DefaultDatabase();
-    if (!db)
-        throw DbError(QStringLiteral("Transaction has no database"));
+    if (!db) throw DbError(QStringLiteral("Transaction has no database"));
     db->checkConnected();
-    if (m_prepared.trimmed().isEmpty())
-        throw DbError(QStringLiteral("SQL text is empty"));
+    if (m_prepared.trimmed().isEmpty()) throw DbError(QStringLiteral("SQL text is empty"));
     unprepare();
     t->ensureStarted();
     m_db = db;
@@ -157,8 +154,8 @@ void Statement::prepare(Transaction *t)
     const QByteArray sql = m_codec.encode(m_prepared);
     Status st;
     try {
-        m_stmt = m_att->prepare(st.wrapper(), t->handle(), unsigned(sql.size()), sql.constData(), SQL_DIALECT_V6,
-                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_stmt = m_att->prepare(st.wrapper(), t->handle(), unsigned(sql.size()), sql.constData(),
+            SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         m_type = m_stmt->getType(st.wrapper());
         m_hasCursor = (m_stmt->getFlags(st.wrapper()) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
         m_inDescribed = m_stmt->getInputMetadata(st.wrapper());
@@ -166,8 +163,7 @@ void Statement::prepare(Transaction *t)
     } catch (const Firebird::FbException &e) {
         DbError err = toDbError(e.getStatus());
         unprepare();
-        if (isConnectionLost(err.gdsCode()))
-            db->connectionLost();
+        if (isConnectionLost(err.gdsCode())) db->connectionLost();
         throw err;
     }
     try {
@@ -200,11 +196,10 @@ void Statement::describe()
             if (m_paramCheck) {
                 const QString &name = m_positions[int(i)];
                 for (int k = 0; k < m_params.Count(); ++k)
-                    if (m_params[k].Name().compare(name, Qt::CaseInsensitive) == 0)
-                        m_inParam[i] = k;
+                    if (m_params[k].Name().compare(name, Qt::CaseInsensitive) == 0) m_inParam[i] = k;
             }
         }
-        m_inWire.clear();   // built at the first bind
+        m_inWire.clear(); // built at the first bind
         fb::release(m_inMeta);
 
         const unsigned outCount = m_outMeta->getCount(w);
@@ -213,7 +208,8 @@ void Statement::describe()
         for (unsigned i = 0; i < outCount; ++i) {
             Column &c = m_cols[i];
             const char *alias = m_outMeta->getAlias(w, i);
-            c.name = codec.decode(alias, qsizetype(std::strlen(alias)), csNone);   // names come in the connection character set
+            c.name = codec.decode(
+                alias, qsizetype(std::strlen(alias)), csNone); // names come in the connection character set
             if (c.name.isEmpty()) {
                 const char *field = m_outMeta->getField(w, i);
                 c.name = QString::fromUtf8(field);
@@ -228,8 +224,7 @@ void Statement::describe()
             c.nullable = m_outMeta->isNullable(w, i);
             c.fieldType = fieldTypeOf(c.type, c.subType, c.scale);
             c.divisor = c.scale < 0 ? double(pow10(-c.scale)) : 1.0;
-            if (isText(c.type))
-                c.chars = int(c.length) / codec.bytesPerChar(c.charSet);
+            if (isText(c.type)) c.chars = int(c.length) / codec.bytesPerChar(c.charSet);
         }
         m_out.assign(m_outMeta->getMessageLength(w), 0);
     } catch (const Firebird::FbException &e) {
@@ -240,12 +235,11 @@ void Statement::describe()
 void Statement::closeCursor()
 {
     m_hasRow = false;
-    if (!m_cursor)
-        return;
+    if (!m_cursor) return;
     Status st;
     try {
         m_cursor->close(st.wrapper());
-        m_cursor = nullptr;   // released by a successful close
+        m_cursor = nullptr; // released by a successful close
     } catch (const Firebird::FbException &) {
         // The transaction or attachment is gone and took the cursor with it.
         fb::release(m_cursor);
@@ -284,13 +278,12 @@ void Statement::unprepare()
 
 void Statement::execute(Transaction *t)
 {
-    if (!t)
-        throw DbError(QStringLiteral("Statement has no transaction"));
-    if (!isPreparedFor(t))
-        prepare(t);
+    if (!t) throw DbError(QStringLiteral("Statement has no transaction"));
+    if (!isPreparedFor(t)) prepare(t);
     if (m_type == isc_info_sql_stmt_start_trans || m_type == isc_info_sql_stmt_commit
         || m_type == isc_info_sql_stmt_rollback)
-        throw DbError(QStringLiteral("Transactions are started and ended by their own objects, not by SQL text"));
+        throw DbError(
+            QStringLiteral("Transactions are started and ended by their own objects, not by SQL text"));
     t->ensureStarted();
     closeCursor();
     m_tra = t->handle();
@@ -299,12 +292,12 @@ void Statement::execute(Transaction *t)
     Status st;
     try {
         if (m_hasCursor) {
-            m_cursor = m_stmt->openCursor(st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(),
-                                          m_outMeta, 0);
+            m_cursor = m_stmt->openCursor(
+                st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(), m_outMeta, 0);
         } else {
             const bool out = !m_cols.empty();
             m_stmt->execute(st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(),
-                            out ? m_outMeta : nullptr, out ? m_out.data() : nullptr);
+                out ? m_outMeta : nullptr, out ? m_out.data() : nullptr);
             m_hasRow = out;
             m_rowsAffected = qint64(m_stmt->getAffectedRecords(st.wrapper()));
         }
@@ -316,8 +309,7 @@ void Statement::execute(Transaction *t)
 void Statement::bind(Transaction *t)
 {
     const size_t n = m_inDesc.size();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     Status st;
     const TextCodec &codec = m_codec;
     std::vector<QByteArray> bytes(n);
@@ -329,26 +321,39 @@ void Statement::bind(Transaction *t)
     for (size_t i = 0; i < n; ++i) {
         const Param *p = m_inParam[i] >= 0 ? &m_params[m_inParam[i]] : &unnamed;
         params[i] = p;
-        if (p->IsNull())
-            continue;
+        if (p->IsNull()) continue;
         const InSlot &desc = m_inDesc[i];
         InSlot &w = wire[i];
         unsigned type = desc.type;
         if (type == SQL_NULL || type == SQL_ARRAY || type == SQL_QUAD) {
             switch (p->Value().typeId()) {
-            case QMetaType::Bool: type = SQL_BOOLEAN; break;
+            case QMetaType::Bool:
+                type = SQL_BOOLEAN;
+                break;
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::LongLong:
             case QMetaType::ULongLong:
             case QMetaType::Short:
-            case QMetaType::UShort: type = SQL_INT64; break;
+            case QMetaType::UShort:
+                type = SQL_INT64;
+                break;
             case QMetaType::Double:
-            case QMetaType::Float: type = SQL_DOUBLE; break;
-            case QMetaType::QDate: type = SQL_TYPE_DATE; break;
-            case QMetaType::QTime: type = SQL_TYPE_TIME; break;
-            case QMetaType::QDateTime: type = SQL_TIMESTAMP; break;
-            default: type = SQL_VARYING; break;
+            case QMetaType::Float:
+                type = SQL_DOUBLE;
+                break;
+            case QMetaType::QDate:
+                type = SQL_TYPE_DATE;
+                break;
+            case QMetaType::QTime:
+                type = SQL_TYPE_TIME;
+                break;
+            case QMetaType::QDateTime:
+                type = SQL_TIMESTAMP;
+                break;
+            default:
+                type = SQL_VARYING;
+                break;
             }
         }
         switch (type) {
@@ -365,31 +370,31 @@ void Statement::bind(Transaction *t)
             // Longer than the column: sent whole so that the server reports
             // the truncation instead of us cutting the text.
             len = std::max(len, unsigned(bytes[i].size()));
-            w = InSlot{SQL_VARYING, std::max(len, 1u), cs, 0, 0};
+            w = InSlot { SQL_VARYING, std::max(len, 1u), cs, 0, 0 };
             break;
         }
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64:
-            w = InSlot{SQL_INT64, 8, 0, 0, desc.type == type ? desc.scale : 0};
+            w = InSlot { SQL_INT64, 8, 0, 0, desc.type == type ? desc.scale : 0 };
             break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
         case SQL_D_FLOAT:
-            w = InSlot{SQL_DOUBLE, 8, 0, 0, 0};
+            w = InSlot { SQL_DOUBLE, 8, 0, 0, 0 };
             break;
         case SQL_TYPE_DATE:
         case SQL_TYPE_TIME:
-            w = InSlot{type, 4, 0, 0, 0};
+            w = InSlot { type, 4, 0, 0, 0 };
             break;
         case SQL_TIMESTAMP:
-            w = InSlot{type, 8, 0, 0, 0};
+            w = InSlot { type, 8, 0, 0, 0 };
             break;
         case SQL_BOOLEAN:
-            w = InSlot{type, 1, 0, 0, 0};
+            w = InSlot { type, 1, 0, 0, 0 };
             break;
         case SQL_BLOB:
-            w = InSlot{SQL_BLOB, 8, 0, desc.subType, 0};
+            w = InSlot { SQL_BLOB, 8, 0, desc.subType, 0 };
             break;
         default:
             throw DbError(QStringLiteral("Parameter %1: type %2 is not supported")
@@ -401,16 +406,17 @@ void Statement::bind(Transaction *t)
         Firebird::ThrowStatusWrapper *sw = st.wrapper();
         if (!m_inMeta || wire != m_inWire) {
             Firebird::IMetadataBuilder *b = m_inDescribed->getBuilder(sw);
-            struct Guard { Firebird::IMetadataBuilder *b; ~Guard() { b->release(); } } guard{b};
+            struct Guard {
+                Firebird::IMetadataBuilder *b;
+                ~Guard() { b->release(); }
+            } guard { b };
             for (size_t i = 0; i < n; ++i) {
                 const InSlot &w = wire[i];
                 b->setType(sw, unsigned(i), w.type);
                 b->setLength(sw, unsigned(i), w.length);
                 b->setScale(sw, unsigned(i), w.scale);
-                if (w.type == SQL_BLOB)
-                    b->setSubType(sw, unsigned(i), w.subType);
-                if (isText(w.type))
-                    b->setCharSet(sw, unsigned(i), w.charSet);
+                if (w.type == SQL_BLOB) b->setSubType(sw, unsigned(i), w.subType);
+                if (isText(w.type)) b->setCharSet(sw, unsigned(i), w.charSet);
             }
             Firebird::IMessageMetadata *meta = b->getMetadata(sw);
             fb::release(m_inMeta);
@@ -448,7 +454,8 @@ void Statement::bind(Transaction *t)
                     const int digits = -w.scale;
                     const QVariant &val = p.Value();
                     const int id = val.typeId();
-                    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Bool)
+                    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt
+                        || id == QMetaType::Bool)
                         v = p.AsLargeInt() * pow10(digits);
                     else {
                         const double scaled = p.AsFloat() * double(pow10(digits));
@@ -481,8 +488,9 @@ void Statement::bind(Transaction *t)
                 else {
                     tm = QTime::fromString(val.toString().trimmed(), Qt::ISODateWithMs);
                     if (!tm.isValid())
-                        throw DbError(QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a time")
-                                          .arg(p.Name(), val.toString()));
+                        throw DbError(
+                            QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a time")
+                                .arg(p.Name(), val.toString()));
                 }
                 store<ISC_TIME>(dst, fromQTime(tm));
                 break;
@@ -503,8 +511,9 @@ void Statement::bind(Transaction *t)
                     else if (s == QLatin1String("false") || s == QLatin1String("0"))
                         b = false;
                     else
-                        throw DbError(QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a boolean")
-                                          .arg(p.Name(), val.toString()));
+                        throw DbError(
+                            QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a boolean")
+                                .arg(p.Name(), val.toString()));
                 } else {
                     b = val.toBool();
                 }
@@ -520,12 +529,13 @@ void Statement::bind(Transaction *t)
                     data = codec.encode(p.AsString());
                 else
                     data = p.AsString().toUtf8();
-                ISC_QUAD id{};
+                ISC_QUAD id {};
                 Firebird::IBlob *blob = m_att->createBlob(sw, t->handle(), &id, 0, nullptr);
                 try {
                     const qsizetype chunk = 32000;
                     for (qsizetype pos = 0; pos < data.size(); pos += chunk)
-                        blob->putSegment(sw, unsigned(std::min(chunk, data.size() - pos)), data.constData() + pos);
+                        blob->putSegment(
+                            sw, unsigned(std::min(chunk, data.size() - pos)), data.constData() + pos);
                     blob->close(sw);
                 } catch (...) {
                     blob->release();
@@ -546,8 +556,7 @@ void Statement::bind(Transaction *t)
 int Statement::columnIndex(const QString &name) const
 {
     for (size_t i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (m_cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
@@ -571,8 +580,7 @@ std::vector<FieldDef> Statement::fieldDefs() const
 
 QByteArray Statement::readBlob(const ISC_QUAD &idIn) const
 {
-    if (!m_att || !m_tra)
-        throw DbError(QStringLiteral("A blob cannot be read without its transaction"));
+    if (!m_att || !m_tra) throw DbError(QStringLiteral("A blob cannot be read without its transaction"));
     QByteArray out;
     Status st;
     ISC_QUAD id = idIn;
@@ -583,18 +591,15 @@ QByteArray Statement::readBlob(const ISC_QUAD &idIn) const
         for (;;) {
             unsigned got = 0;
             const int r = blob->getSegment(st.wrapper(), sizeof buf, buf, &got);
-            if (r == Firebird::IStatus::RESULT_NO_DATA)
-                break;
+            if (r == Firebird::IStatus::RESULT_NO_DATA) break;
             out.append(buf, qsizetype(got));
         }
         blob->close(st.wrapper());
         blob = nullptr;
     } catch (const Firebird::FbException &e) {
-        if (blob)
-            blob->release();
+        if (blob) blob->release();
         DbError err = toDbError(e.getStatus());
-        if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId))
-            m_db->connectionLost();
+        if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId)) m_db->connectionLost();
         throw err;
     }
     return out;
@@ -621,8 +626,7 @@ QString Statement::text(int i) const
 
 QVariant Statement::value(int i) const
 {
-    if (isNull(i))
-        return QVariant();
+    if (isNull(i)) return QVariant();
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
     switch (c.type) {
@@ -631,7 +635,8 @@ QVariant Statement::value(int i) const
     case SQL_LONG:
         return c.scale < 0 ? QVariant(load<qint32>(p) / c.divisor) : QVariant(int(load<qint32>(p)));
     case SQL_INT64:
-        return c.scale < 0 ? QVariant(double(load<qint64>(p)) / c.divisor) : QVariant(qint64(load<qint64>(p)));
+        return c.scale < 0 ? QVariant(double(load<qint64>(p)) / c.divisor)
+                           : QVariant(qint64(load<qint64>(p)));
     case SQL_FLOAT:
         return double(load<float>(p));
     case SQL_DOUBLE:
@@ -639,8 +644,7 @@ QVariant Statement::value(int i) const
         return load<double>(p);
     case SQL_TEXT:
     case SQL_VARYING:
-        if (c.charSet == csOctets)
-            return asBytes(i);
+        if (c.charSet == csOctets) return asBytes(i);
         return text(i);
     case SQL_TYPE_DATE:
         return toQDate(load<ISC_DATE>(p));
@@ -652,8 +656,7 @@ QVariant Statement::value(int i) const
         return *p != 0;
     case SQL_BLOB: {
         const QByteArray bytes = readBlob(load<ISC_QUAD>(p));
-        if (c.subType == 1)
-            return m_codec.decode(bytes.constData(), bytes.size(), c.charSet);
+        if (c.subType == 1) return m_codec.decode(bytes.constData(), bytes.size(), c.charSet);
         return bytes;
     }
     default:
@@ -663,8 +666,7 @@ QVariant Statement::value(int i) const
 
 qint64 Statement::asInt64(int i) const
 {
-    if (isNull(i))
-        return 0;
+    if (isNull(i)) return 0;
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
     switch (c.type) {
@@ -684,8 +686,7 @@ qint64 Statement::asInt64(int i) const
     case SQL_VARYING: {
         bool ok = false;
         const qint64 v = text(i).trimmed().toLongLong(&ok);
-        if (!ok)
-            failConvert(i, "an integer");
+        if (!ok) failConvert(i, "an integer");
         return v;
     }
     default:
@@ -695,8 +696,7 @@ qint64 Statement::asInt64(int i) const
 
 double Statement::asDouble(int i) const
 {
-    if (isNull(i))
-        return 0;
+    if (isNull(i)) return 0;
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
     switch (c.type) {
@@ -716,10 +716,8 @@ double Statement::asDouble(int i) const
         bool ok = false;
         QString t = text(i).trimmed();
         double v = t.toDouble(&ok);
-        if (!ok)
-            v = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
-            failConvert(i, "a number");
+        if (!ok) v = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok) failConvert(i, "a number");
         return v;
     }
     default:
@@ -729,8 +727,7 @@ double Statement::asDouble(int i) const
 
 QString Statement::asString(int i) const
 {
-    if (isNull(i))
-        return QString();
+    if (isNull(i)) return QString();
     const Column &c = m_cols[size_t(i)];
     switch (c.type) {
     case SQL_TEXT:
@@ -739,8 +736,7 @@ QString Statement::asString(int i) const
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        if (c.scale >= 0)
-            return QString::number(rawInteger(c, data(i)));
+        if (c.scale >= 0) return QString::number(rawInteger(c, data(i)));
         return QString::number(asDouble(i), 'g', 17 - 2);
     case SQL_FLOAT:
     case SQL_DOUBLE:
@@ -756,8 +752,7 @@ QString Statement::asString(int i) const
         return *data(i) ? QStringLiteral("True") : QStringLiteral("False");
     case SQL_BLOB: {
         const QByteArray bytes = readBlob(load<ISC_QUAD>(data(i)));
-        if (c.subType == 1)
-            return m_codec.decode(bytes.constData(), bytes.size(), c.charSet);
+        if (c.subType == 1) return m_codec.decode(bytes.constData(), bytes.size(), c.charSet);
         return QString::fromUtf8(bytes);
     }
     default:
@@ -767,8 +762,7 @@ QString Statement::asString(int i) const
 
 QDate Statement::asDate(int i) const
 {
-    if (isNull(i))
-        return QDate();
+    if (isNull(i)) return QDate();
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
     switch (c.type) {
@@ -778,10 +772,9 @@ QDate Statement::asDate(int i) const
     case SQL_TEXT:
     case SQL_VARYING: {
         const QString t = text(i).trimmed();
-        for (const char *f : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
+        for (const char *f : { "yyyy-MM-dd", "dd.MM.yyyy" }) {
             const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid())
-                return d;
+            if (d.isValid()) return d;
         }
         failConvert(i, "a date");
     }
@@ -792,20 +785,16 @@ QDate Statement::asDate(int i) const
 
 QTime Statement::asTime(int i) const
 {
-    if (isNull(i))
-        return QTime();
+    if (isNull(i)) return QTime();
     const Column &c = m_cols[size_t(i)];
-    if (c.type == SQL_TYPE_TIME)
-        return toQTime(load<ISC_TIME>(data(i)));
-    if (c.type == SQL_TIMESTAMP)
-        return toQTime(load<ISC_TIME>(data(i) + 4));
+    if (c.type == SQL_TYPE_TIME) return toQTime(load<ISC_TIME>(data(i)));
+    if (c.type == SQL_TIMESTAMP) return toQTime(load<ISC_TIME>(data(i) + 4));
     failConvert(i, "a time");
 }
 
 QDateTime Statement::asDateTime(int i) const
 {
-    if (isNull(i))
-        return QDateTime();
+    if (isNull(i)) return QDateTime();
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
     switch (c.type) {
@@ -816,8 +805,7 @@ QDateTime Statement::asDateTime(int i) const
     case SQL_TEXT:
     case SQL_VARYING: {
         const QDateTime dt = QDateTime::fromString(text(i).trimmed(), Qt::ISODateWithMs);
-        if (dt.isValid())
-            return dt;
+        if (dt.isValid()) return dt;
         failConvert(i, "a timestamp");
     }
     default:
@@ -827,18 +815,15 @@ QDateTime Statement::asDateTime(int i) const
 
 bool Statement::asBool(int i) const
 {
-    if (isNull(i))
-        return false;
+    if (isNull(i)) return false;
     const Column &c = m_cols[size_t(i)];
-    if (c.type == SQL_BOOLEAN)
-        return *data(i) != 0;
+    if (c.type == SQL_BOOLEAN) return *data(i) != 0;
     return asInt64(i) != 0;
 }
 
 QByteArray Statement::asBytes(int i) const
 {
-    if (isNull(i))
-        return QByteArray();
+    if (isNull(i)) return QByteArray();
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
     switch (c.type) {

@@ -13,26 +13,27 @@
 #include <cstring>
 #include <vector>
 
-namespace db {
+namespace db
+{
 class Database;
 class Transaction;
 }
 
-namespace db::fb {
-
-struct Column
+namespace db::fb
 {
-    QString name;        // alias as the select names it
-    unsigned type = 0;   // SQL_ type without the null bit
+
+struct Column {
+    QString name; // alias as the select names it
+    unsigned type = 0; // SQL_ type without the null bit
     int subType = 0;
     unsigned length = 0; // bytes
     int scale = 0;
     unsigned charSet = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
-    double divisor = 1;  // 10^-scale of a scaled number
+    double divisor = 1; // 10^-scale of a scaled number
     FieldType fieldType = FieldType::Unknown;
-    int chars = 0;       // characters of a text column
+    int chars = 0; // characters of a text column
     bool nullable = true;
 };
 
@@ -103,7 +104,7 @@ public:
     }
     const unsigned char *data(int i) const { return m_out.data() + m_cols[size_t(i)].offset; }
 
-    QVariant value(int i) const;   // blobs are read from the server
+    QVariant value(int i) const; // blobs are read from the server
     qint64 asInt64(int i) const;
     double asDouble(int i) const;
     QString asString(int i) const;
@@ -124,8 +125,8 @@ private:
 
     QString m_sql;
     bool m_paramCheck = true;
-    QString m_prepared;        // the text sent to the server
-    QStringList m_positions;   // parameter name of each marker
+    QString m_prepared; // the text sent to the server
+    QStringList m_positions; // parameter name of each marker
     Params m_params;
 
     // The database is only reached while its attachment is alive: the
@@ -134,7 +135,7 @@ private:
     quint64 m_connectionId = 0;
     TextCodec m_codec;
     Firebird::IAttachment *m_att = nullptr;
-    Firebird::ITransaction *m_tra = nullptr;   // of the last execute; blobs are read on it
+    Firebird::ITransaction *m_tra = nullptr; // of the last execute; blobs are read on it
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     unsigned m_type = 0;
@@ -143,8 +144,7 @@ private:
     qint64 m_rowsAffected = 0;
 
     // Input: as described, and as sent (types may differ, the server converts).
-    struct InSlot
-    {
+    struct InSlot {
         unsigned type = 0, length = 0, charSet = 0;
         int subType = 0, scale = 0;
         bool operator==(const InSlot &o) const
@@ -158,7 +158,7 @@ private:
     std::vector<InSlot> m_inDesc;
     std::vector<InSlot> m_inWire;
     std::vector<unsigned> m_inOffset, m_inNullOffset;
-    std::vector<int> m_inParam;   // index into m_params of each marker
+    std::vector<int> m_inParam; // index into m_params of each marker
     std::vector<unsigned char> m_in;
 
     Firebird::IMessageMetadata *m_outMeta = nullptr;

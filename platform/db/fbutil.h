@@ -13,7 +13,8 @@
 #include <QString>
 #include <utility>
 
-namespace db::fb {
+namespace db::fb
+{
 
 Firebird::IProvider *provider();
 Firebird::IUtil *util();
@@ -23,7 +24,11 @@ Firebird::IUtil *util();
 class Status
 {
 public:
-    Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
+    Status()
+        : m_status(master()->getStatus())
+        , m_wrapper(m_status)
+    {
+    }
     ~Status() { m_status->dispose(); }
     Status(const Status &) = delete;
     Status &operator=(const Status &) = delete;
@@ -46,8 +51,7 @@ bool isConnectionLost(long gdsCode);
 bool connectionAlive(quint64 connectionId);
 
 // Runs f(ThrowStatusWrapper*) and turns a client failure into DbError.
-template <typename F>
-auto call(F &&f) -> decltype(f(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
+template <typename F> auto call(F &&f) -> decltype(f(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
 {
     Status st;
     try {
@@ -58,8 +62,7 @@ auto call(F &&f) -> decltype(f(static_cast<Firebird::ThrowStatusWrapper *>(nullp
 }
 
 // Releases a reference-counted handle and nulls the pointer.
-template <typename T>
-void release(T *&p)
+template <typename T> void release(T *&p)
 {
     if (p) {
         p->release();
@@ -102,10 +105,22 @@ private:
 // Days between the server's date origin (17 Nov 1858) and the Julian day 0.
 constexpr qint64 julianOffset = 2400001;
 
-inline QDate toQDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + julianOffset); }
-inline ISC_DATE fromQDate(const QDate &d) { return ISC_DATE(d.toJulianDay() - julianOffset); }
-inline QTime toQTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
-inline ISC_TIME fromQTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+inline QDate toQDate(ISC_DATE d)
+{
+    return QDate::fromJulianDay(qint64(d) + julianOffset);
+}
+inline ISC_DATE fromQDate(const QDate &d)
+{
+    return ISC_DATE(d.toJulianDay() - julianOffset);
+}
+inline QTime toQTime(ISC_TIME t)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+inline ISC_TIME fromQTime(const QTime &t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
 
 FieldType fieldTypeOf(unsigned sqlType, int subType, int scale);
 

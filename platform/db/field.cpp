@@ -11,9 +11,11 @@
 #include <limits>
 #include <optional>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 bool isIntegral(const QVariant &v)
 {
@@ -53,8 +55,7 @@ bool isText(const QVariant &v)
 
 QString textOf(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray());
+    if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
     return v.toString();
 }
 
@@ -73,8 +74,7 @@ QString numberText(const QString &s)
     QString t;
     t.reserve(s.size());
     for (QChar c : s) {
-        if (isBlank(c) || (dropThousands && c == fs.ThousandSeparator))
-            continue;
+        if (isBlank(c) || (dropThousands && c == fs.ThousandSeparator)) continue;
         t += c == fs.DecimalSeparator ? QLatin1Char('.') : c;
     }
     return t;
@@ -83,16 +83,14 @@ QString numberText(const QString &s)
 std::optional<double> parseFloat(const QString &s)
 {
     const QString t = numberText(s);
-    if (t.isEmpty())
-        return std::nullopt;
+    if (t.isEmpty()) return std::nullopt;
     for (QChar c : t)
         if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')
-              || c == QLatin1Char('e') || c == QLatin1Char('E')))
+                || c == QLatin1Char('e') || c == QLatin1Char('E')))
             return std::nullopt;
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
+    if (!ok || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -101,24 +99,19 @@ std::optional<qint64> parseInteger(const QString &s)
     const QString t = numberText(s);
     bool ok = false;
     const qint64 v = t.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return v;
 }
 
 std::optional<bool> parseBool(const QString &s)
 {
     const QString t = s.trimmed().toLower();
-    static const QStringList yes = {QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("1"),
-                                    QStringLiteral("yes"), QStringLiteral("y"), QStringLiteral("jah"),
-                                    QStringLiteral("j")};
-    static const QStringList no = {QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("0"),
-                                   QStringLiteral("no"), QStringLiteral("n"), QStringLiteral("ei"),
-                                   QStringLiteral("e")};
-    if (yes.contains(t))
-        return true;
-    if (no.contains(t))
-        return false;
+    static const QStringList yes = { QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("1"),
+        QStringLiteral("yes"), QStringLiteral("y"), QStringLiteral("jah"), QStringLiteral("j") };
+    static const QStringList no = { QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("0"),
+        QStringLiteral("no"), QStringLiteral("n"), QStringLiteral("ei"), QStringLiteral("e") };
+    if (yes.contains(t)) return true;
+    if (no.contains(t)) return false;
     return std::nullopt;
 }
 
@@ -133,25 +126,21 @@ std::optional<QDate> parseDateText(const QString &text)
     }
     static const QRegularExpression shape(QStringLiteral("^(\\d{1,4})\\D(\\d{1,2})(?:\\D(\\d{1,4}))?\\D?$"));
     const auto m = shape.match(s);
-    if (!m.hasMatch())
-        return std::nullopt;
-    QStringList parts = {m.captured(1), m.captured(2)};
-    if (!m.captured(3).isEmpty())
-        parts << m.captured(3);
+    if (!m.hasMatch()) return std::nullopt;
+    QStringList parts = { m.captured(1), m.captured(2) };
+    if (!m.captured(3).isEmpty()) parts << m.captured(3);
 
     const QString fmt = rtl::formatSettings().ShortDateFormat.toLower();
     std::vector<std::pair<int, QChar>> order;
-    for (QChar c : {QLatin1Char('d'), QLatin1Char('m'), QLatin1Char('y')})
+    for (QChar c : { QLatin1Char('d'), QLatin1Char('m'), QLatin1Char('y') })
         order.emplace_back(fmt.indexOf(c) < 0 ? 99 : int(fmt.indexOf(c)), c);
     std::sort(order.begin(), order.end());
     int day = 0, month = 0, year = QDate::currentDate().year();
     int used = 0;
     for (const auto &[pos, letter] : order) {
         (void)pos;
-        if (letter == QLatin1Char('y') && parts.size() == 2)
-            continue;
-        if (used >= parts.size())
-            break;
+        if (letter == QLatin1Char('y') && parts.size() == 2) continue;
+        if (used >= parts.size()) break;
         const QString p = parts[used++];
         const int n = p.toInt();
         if (letter == QLatin1Char('d'))
@@ -170,8 +159,7 @@ std::optional<QTime> parseTimeText(const QString &text)
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{1,2})\\D(\\d{1,2})(?:\\D(\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
     const auto m = shape.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     QString ms = m.captured(4);
     while (!ms.isEmpty() && ms.size() < 3)
         ms += QLatin1Char('0');
@@ -183,17 +171,14 @@ std::optional<QDateTime> parseDateTimeText(const QString &text)
 {
     const QString s = text.trimmed();
     const QDateTime isoDt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (isoDt.isValid())
-        return isoDt;
+    if (isoDt.isValid()) return isoDt;
     const int gap = s.indexOf(QRegularExpression(QStringLiteral("[ T]")));
     const auto date = parseDateText(gap < 0 ? s : s.left(gap));
-    if (!date)
-        return std::nullopt;
+    if (!date) return std::nullopt;
     QTime time(0, 0);
     if (gap >= 0) {
         const auto t = parseTimeText(s.mid(gap + 1));
-        if (!t)
-            return std::nullopt;
+        if (!t) return std::nullopt;
         time = *t;
     }
     return QDateTime(*date, time);
@@ -203,18 +188,16 @@ QString generalFloat(double v)
 {
     QString s = QString::number(v, 'g', 15);
     const QChar dec = rtl::formatSettings().DecimalSeparator;
-    if (dec != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), dec);
+    if (dec != QLatin1Char('.')) s.replace(QLatin1Char('.'), dec);
     return s;
 }
 
 // Digits of |value| rounded half up to `decimals` places. The value is first
 // read to 15 significant digits, as an amount typed as 2.675 is meant to
 // show as 2.68 though the double holds 2.67499999...
-struct Digits
-{
-    QString integer;   // no leading zeros; empty for zero
-    QString fraction;  // exactly `decimals` digits
+struct Digits {
+    QString integer; // no leading zeros; empty for zero
+    QString fraction; // exactly `decimals` digits
 };
 
 Digits roundedDigits(double absValue, int decimals)
@@ -228,8 +211,7 @@ Digits roundedDigits(double absValue, int decimals)
         digits.prepend(QString(-point, QLatin1Char('0')));
         point = 0;
     }
-    if (digits.size() < point)
-        digits += QString(point - digits.size(), QLatin1Char('0'));
+    if (digits.size() < point) digits += QString(point - digits.size(), QLatin1Char('0'));
     const int keep = point + decimals;
     if (keep < digits.size()) {
         const bool up = digits[keep] >= QLatin1Char('5');
@@ -252,7 +234,7 @@ Digits roundedDigits(double absValue, int decimals)
     } else {
         digits += QString(keep - digits.size(), QLatin1Char('0'));
     }
-    Digits d{digits.left(point), digits.mid(point)};
+    Digits d { digits.left(point), digits.mid(point) };
     int lead = 0;
     while (lead < d.integer.size() && d.integer[lead] == QLatin1Char('0'))
         ++lead;
@@ -262,8 +244,7 @@ Digits roundedDigits(double absValue, int decimals)
 
 double roundToScale(double v, int scale)
 {
-    if (scale <= 0 || !std::isfinite(v) || std::fabs(v) >= 1e15)
-        return v;
+    if (scale <= 0 || !std::isfinite(v) || std::fabs(v) >= 1e15) return v;
     const Digits d = roundedDigits(std::fabs(v), scale);
     const QString s = (d.integer.isEmpty() ? QStringLiteral("0") : d.integer) + QLatin1Char('.') + d.fraction;
     const double r = s.toDouble();
@@ -271,12 +252,11 @@ double roundToScale(double v, int scale)
 }
 
 // One section of a number format.
-struct NumberSection
-{
+struct NumberSection {
     QString prefix, suffix;
-    int intMin = 0;       // '0's before the point
-    int decMin = 0;       // up to the last '0' after the point
-    int decMax = 0;       // placeholders after the point
+    int intMin = 0; // '0's before the point
+    int decMin = 0; // up to the last '0' after the point
+    int decMax = 0; // placeholders after the point
     bool thousands = false;
     bool hasDigits = false;
 };
@@ -304,8 +284,7 @@ NumberSection parseSection(const QString &fmt)
             literal.clear();
             if (afterPoint) {
                 ++sec.decMax;
-                if (c == QLatin1Char('0'))
-                    sec.decMin = sec.decMax;
+                if (c == QLatin1Char('0')) sec.decMin = sec.decMax;
             } else if (c == QLatin1Char('0') || seenZero) {
                 seenZero = true;
                 ++sec.intMin;
@@ -342,8 +321,7 @@ QStringList splitSections(const QString &fmt)
     QChar quote;
     for (QChar c : fmt) {
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char(';')) {
@@ -359,28 +337,24 @@ QStringList splitSections(const QString &fmt)
 
 QString applySection(const NumberSection &sec, double absValue)
 {
-    if (!sec.hasDigits)
-        return sec.prefix;
+    if (!sec.hasDigits) return sec.prefix;
     const auto &fs = rtl::formatSettings();
     Digits d = roundedDigits(absValue, sec.decMax);
     while (d.fraction.size() > sec.decMin && d.fraction.endsWith(QLatin1Char('0')))
         d.fraction.chop(1);
     QString integer = d.integer;
-    if (integer.size() < sec.intMin)
-        integer.prepend(QString(sec.intMin - integer.size(), QLatin1Char('0')));
+    if (integer.size() < sec.intMin) integer.prepend(QString(sec.intMin - integer.size(), QLatin1Char('0')));
     if (sec.thousands && integer.size() > 3) {
         QString grouped;
         const int n = int(integer.size());
         for (int i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped += fs.ThousandSeparator;
+            if (i > 0 && (n - i) % 3 == 0) grouped += fs.ThousandSeparator;
             grouped += integer[i];
         }
         integer = grouped;
     }
     QString out = sec.prefix + integer;
-    if (!d.fraction.isEmpty())
-        out += fs.DecimalSeparator + d.fraction;
+    if (!d.fraction.isEmpty()) out += fs.DecimalSeparator + d.fraction;
     return out + sec.suffix;
 }
 
@@ -396,8 +370,7 @@ QString withSeparators(const QString &format, QChar placeholder)
 {
     QString out = format;
     for (QChar &c : out)
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('"') && c != QLatin1Char('\''))
-            c = placeholder;
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('"') && c != QLatin1Char('\'')) c = placeholder;
     return out;
 }
 
@@ -412,8 +385,7 @@ QString defaultDateTimeText(const QDateTime &dt, FieldType type)
     case FieldType::Time:
         return formatDateTime(time, dt);
     default:
-        if (dt.time() == QTime(0, 0))
-            return formatDateTime(date, dt);
+        if (dt.time() == QTime(0, 0)) return formatDateTime(date, dt);
         return formatDateTime(date + QLatin1Char(' ') + time, dt);
     }
 }
@@ -435,7 +407,8 @@ class BlobWriter : public QBuffer
 {
 public:
     BlobWriter(Field *field, std::weak_ptr<const void> life)
-        : m_field(field), m_life(std::move(life))
+        : m_field(field)
+        , m_life(std::move(life))
     {
         open(QIODevice::WriteOnly);
     }
@@ -447,16 +420,12 @@ public:
             // A destructor cannot report; close() does, for callers that need to know.
         }
     }
-    void close() override
-    {
-        store();
-    }
+    void close() override { store(); }
 
 private:
     void store()
     {
-        if (m_done)
-            return;
+        if (m_done) return;
         m_done = true;
         const QByteArray bytes = buffer();
         QBuffer::close();
@@ -476,12 +445,9 @@ private:
 
 QString formatFloat(const QString &format, double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (format.isEmpty())
-        return generalFloat(value);
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (format.isEmpty()) return generalFloat(value);
     const QStringList sections = splitSections(format);
     const NumberSection pos = parseSection(sections[0]);
     const double absValue = std::fabs(value);
@@ -490,8 +456,7 @@ QString formatFloat(const QString &format, double value)
     if (sections.size() >= 3 && !sections[2].isEmpty() && roundsToZero(chosen, absValue))
         return applySection(parseSection(sections[2]), 0.0);
     const QString text = applySection(chosen, absValue);
-    if (value < 0 && !hasNeg && !roundsToZero(chosen, absValue))
-        return QLatin1Char('-') + text;
+    if (value < 0 && !hasNeg && !roundsToZero(chosen, absValue)) return QLatin1Char('-') + text;
     return text;
 }
 
@@ -561,13 +526,11 @@ QString formatDateTime(const QString &format, const QDateTime &value)
 int compareValues(const QVariant &a, const QVariant &b)
 {
     const bool an = a.isNull(), bn = b.isNull();
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
     const bool ab = a.typeId() == QMetaType::Bool, bb = b.typeId() == QMetaType::Bool;
     if ((isNumber(a) || ab) && (isNumber(b) || bb)) {
-        if (isFloating(a) || isFloating(b))
-            return sign(a.toDouble(), b.toDouble());
+        if (isFloating(a) || isFloating(b)) return sign(a.toDouble(), b.toDouble());
         if (a.typeId() == QMetaType::ULongLong || b.typeId() == QMetaType::ULongLong)
             return sign(a.toULongLong(), b.toULongLong());
         return sign(a.toLongLong(), b.toLongLong());
@@ -575,10 +538,8 @@ int compareValues(const QVariant &a, const QVariant &b)
     const auto isDt = [](const QVariant &v) {
         return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
     };
-    if (isDt(a) && isDt(b))
-        return sign(asDateTimeValue(a), asDateTimeValue(b));
-    if (a.typeId() == QMetaType::QTime && b.typeId() == QMetaType::QTime)
-        return sign(a.toTime(), b.toTime());
+    if (isDt(a) && isDt(b)) return sign(asDateTimeValue(a), asDateTimeValue(b));
+    if (a.typeId() == QMetaType::QTime && b.typeId() == QMetaType::QTime) return sign(a.toTime(), b.toTime());
     if (a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray)
         return sign(a.toByteArray(), b.toByteArray());
     const int c = textOf(a).compare(textOf(b));
@@ -588,7 +549,9 @@ int compareValues(const QVariant &a, const QVariant &b)
 // --- Field ----------------------------------------------------------------------------
 
 Field::Field(DataSet *owner, const FieldDef &def, int index)
-    : m_owner(owner), m_def(def), m_index(index)
+    : m_owner(owner)
+    , m_def(def)
+    , m_index(index)
 {
     Required = def.required;
 }
@@ -605,8 +568,8 @@ QString Field::errorText(const QString &message) const
 
 void Field::accessError(const char *type) const
 {
-    throw DbError(plainError(QStringLiteral("Cannot access field '%1' as type %2")
-                                 .arg(m_def.name, QString::fromLatin1(type))));
+    throw DbError(plainError(
+        QStringLiteral("Cannot access field '%1' as type %2").arg(m_def.name, QString::fromLatin1(type))));
 }
 
 QVariant Field::Value() const
@@ -624,9 +587,9 @@ void Field::setValue(const QVariant &v)
     DataSet &ds = *m_owner;
     ds.checkActive();
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
-        throw DbError(plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
-    if (ReadOnly)
-        throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
+        throw DbError(
+            plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
+    if (ReadOnly) throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     const QVariant value = convert(v);
     const QVariant old = ds.fieldValue(m_index);
     ds.storeEditValue(m_index, value);
@@ -640,8 +603,7 @@ void Field::setValue(const QVariant &v)
         }
     }
     ds.setFieldValue(m_index, value);
-    if (OnChange)
-        OnChange(*this);
+    if (OnChange) OnChange(*this);
 }
 
 void Field::Clear()
@@ -651,15 +613,15 @@ void Field::Clear()
 
 QVariant Field::convert(const QVariant &v) const
 {
-    if (v.isNull())
-        return QVariant();
+    if (v.isNull()) return QVariant();
     const int t = v.typeId();
     auto invalid = [&](const char *what) -> DbError {
-        return DbError(errorText(QStringLiteral("'%1' is not a valid %2").arg(textOf(v), QString::fromLatin1(what))));
+        return DbError(
+            errorText(QStringLiteral("'%1' is not a valid %2").arg(textOf(v), QString::fromLatin1(what))));
     };
     auto cannot = [&]() -> DbError {
-        return DbError(errorText(QStringLiteral("cannot convert a value of type %1")
-                                     .arg(QString::fromLatin1(v.typeName()))));
+        return DbError(errorText(
+            QStringLiteral("cannot convert a value of type %1").arg(QString::fromLatin1(v.typeName()))));
     };
 
     switch (m_def.type) {
@@ -670,33 +632,32 @@ QVariant Field::convert(const QVariant &v) const
         if (t == QMetaType::Bool) {
             n = v.toBool() ? 1 : 0;
         } else if (t == QMetaType::ULongLong) {
-            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-                throw invalid("integer");
+            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) throw invalid("integer");
             n = qint64(v.toULongLong());
         } else if (isIntegral(v)) {
             n = v.toLongLong();
         } else if (isFloating(v)) {
             const double d = v.toDouble();
-            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-                throw invalid("integer");
+            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) throw invalid("integer");
             n = qRound64(d);
         } else if (isText(v)) {
-            if (textOf(v).trimmed().isEmpty())
-                return QVariant();
+            if (textOf(v).trimmed().isEmpty()) return QVariant();
             const auto p = parseInteger(textOf(v));
-            if (!p)
-                throw invalid("integer");
+            if (!p) throw invalid("integer");
             n = *p;
         } else {
             throw cannot();
         }
-        if (m_def.type == FieldType::BigInt)
-            return QVariant(qlonglong(n));
+        if (m_def.type == FieldType::BigInt) return QVariant(qlonglong(n));
         const qint64 lo = m_def.type == FieldType::SmallInt ? -32768 : std::numeric_limits<qint32>::min();
         const qint64 hi = m_def.type == FieldType::SmallInt ? 32767 : std::numeric_limits<qint32>::max();
         if (n < lo || n > hi)
-            throw DbError(plainError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                         .arg(n).arg(m_def.name).arg(lo).arg(hi)));
+            throw DbError(plainError(
+                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                    .arg(n)
+                    .arg(m_def.name)
+                    .arg(lo)
+                    .arg(hi)));
         return QVariant(int(n));
     }
     case FieldType::Float: {
@@ -706,91 +667,68 @@ QVariant Field::convert(const QVariant &v) const
         } else if (isNumber(v)) {
             d = v.toDouble();
         } else if (isText(v)) {
-            if (textOf(v).trimmed().isEmpty())
-                return QVariant();
+            if (textOf(v).trimmed().isEmpty()) return QVariant();
             const auto p = parseFloat(textOf(v));
-            if (!p)
-                throw invalid("floating point value");
+            if (!p) throw invalid("floating point value");
             d = *p;
         } else {
             throw cannot();
         }
-        if (!std::isfinite(d))
-            throw invalid("floating point value");
+        if (!std::isfinite(d)) throw invalid("floating point value");
         return QVariant(roundToScale(d, m_def.scale));
     }
     case FieldType::String:
     case FieldType::Memo:
-        if (t == QMetaType::QString)
-            return v;
-        if (t == QMetaType::QByteArray)
-            return QString::fromUtf8(v.toByteArray());
+        if (t == QMetaType::QString) return v;
+        if (t == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
         return valueText(v);
     case FieldType::Blob:
-        if (t == QMetaType::QByteArray)
-            return v;
-        if (t == QMetaType::QString)
-            return v.toString().toUtf8();
+        if (t == QMetaType::QByteArray) return v;
+        if (t == QMetaType::QString) return v.toString().toUtf8();
         return valueText(v).toUtf8();
     case FieldType::Date:
-        if (t == QMetaType::QDate)
-            return v.toDate().isValid() ? v : QVariant();
+        if (t == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
         if (t == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
         if (isText(v)) {
-            if (textOf(v).trimmed().isEmpty())
-                return QVariant();
+            if (textOf(v).trimmed().isEmpty()) return QVariant();
             const auto p = parseDateText(textOf(v));
-            if (!p)
-                throw invalid("date");
+            if (!p) throw invalid("date");
             return *p;
         }
-        if (isNumber(v))
-            return v.toDouble() == 0 ? QVariant() : QVariant(rtl::toQDate(v.toDouble()));
+        if (isNumber(v)) return v.toDouble() == 0 ? QVariant() : QVariant(rtl::toQDate(v.toDouble()));
         throw cannot();
     case FieldType::Time:
-        if (t == QMetaType::QTime)
-            return v.toTime().isValid() ? v : QVariant();
+        if (t == QMetaType::QTime) return v.toTime().isValid() ? v : QVariant();
         if (t == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(v.toDateTime().time()) : QVariant();
         if (isText(v)) {
-            if (textOf(v).trimmed().isEmpty())
-                return QVariant();
+            if (textOf(v).trimmed().isEmpty()) return QVariant();
             const auto p = parseTimeText(textOf(v));
-            if (!p)
-                throw invalid("time");
+            if (!p) throw invalid("time");
             return *p;
         }
-        if (isNumber(v))
-            return rtl::toQDateTime(v.toDouble()).time();
+        if (isNumber(v)) return rtl::toQDateTime(v.toDouble()).time();
         throw cannot();
     case FieldType::DateTime:
-        if (t == QMetaType::QDateTime)
-            return v.toDateTime().isValid() ? v : QVariant();
+        if (t == QMetaType::QDateTime) return v.toDateTime().isValid() ? v : QVariant();
         if (t == QMetaType::QDate)
             return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
         if (isText(v)) {
-            if (textOf(v).trimmed().isEmpty())
-                return QVariant();
+            if (textOf(v).trimmed().isEmpty()) return QVariant();
             const auto p = parseDateTimeText(textOf(v));
-            if (!p)
-                throw invalid("date and time");
+            if (!p) throw invalid("date and time");
             return *p;
         }
-        if (isNumber(v))
-            return v.toDouble() == 0 ? QVariant() : QVariant(rtl::toQDateTime(v.toDouble()));
+        if (isNumber(v)) return v.toDouble() == 0 ? QVariant() : QVariant(rtl::toQDateTime(v.toDouble()));
         throw cannot();
     case FieldType::Boolean:
-        if (t == QMetaType::Bool)
-            return v;
-        if (isNumber(v))
-            return v.toDouble() != 0;
+        if (t == QMetaType::Bool) return v;
+        if (isNumber(v)) return v.toDouble() != 0;
         if (isText(v)) {
-            if (textOf(v).trimmed().isEmpty())
-                return QVariant();
+            if (textOf(v).trimmed().isEmpty()) return QVariant();
             const auto p = parseBool(textOf(v));
-            if (!p)
-                throw invalid("boolean value");
+            if (!p) throw invalid("boolean value");
             return *p;
         }
         throw cannot();
@@ -805,12 +743,9 @@ QVariant Field::convert(const QVariant &v) const
 qint64 Field::AsLargeInt() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? 1 : 0;
-    if (isIntegral(v))
-        return v.toLongLong();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    if (isIntegral(v)) return v.toLongLong();
     if (isFloating(v)) {
         const double d = v.toDouble();
         if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
@@ -818,8 +753,7 @@ qint64 Field::AsLargeInt() const
         return qRound64(d);
     }
     if (isText(v)) {
-        if (const auto p = parseInteger(textOf(v)))
-            return *p;
+        if (const auto p = parseInteger(textOf(v))) return *p;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid integer").arg(textOf(v))));
     }
     accessError("Integer");
@@ -836,30 +770,22 @@ int Field::AsInteger() const
 double Field::AsFloat() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? 1.0 : 0.0;
-    if (isNumber(v))
-        return v.toDouble();
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1.0 : 0.0;
+    if (isNumber(v)) return v.toDouble();
     if (isText(v)) {
-        if (const auto p = parseFloat(textOf(v)))
-            return *p;
+        if (const auto p = parseFloat(textOf(v))) return *p;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid floating point value").arg(textOf(v))));
     }
-    if (v.typeId() == QMetaType::QDate)
-        return rtl::toDateTime(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime)
-        return rtl::toDateTime(v.toDateTime());
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    if (v.typeId() == QMetaType::QDate) return rtl::toDateTime(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return rtl::toDateTime(v.toDateTime());
+    if (v.typeId() == QMetaType::QTime) return v.toTime().msecsSinceStartOfDay() / 86400000.0;
     accessError("Float");
 }
 
 QString Field::valueText(const QVariant &v) const
 {
-    if (v.isNull())
-        return QString();
+    if (v.isNull()) return QString();
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();
@@ -889,8 +815,7 @@ QString Field::AsString() const
 QDate Field::AsDate() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return QDate();
+    if (v.isNull()) return QDate();
     switch (v.typeId()) {
     case QMetaType::QDate:
         return v.toDate();
@@ -900,22 +825,18 @@ QDate Field::AsDate() const
         break;
     }
     if (isText(v)) {
-        if (const auto p = parseDateText(textOf(v)))
-            return *p;
-        if (const auto p = parseDateTimeText(textOf(v)))
-            return p->date();
+        if (const auto p = parseDateText(textOf(v))) return *p;
+        if (const auto p = parseDateTimeText(textOf(v))) return p->date();
         throw DbError(errorText(QStringLiteral("'%1' is not a valid date").arg(textOf(v))));
     }
-    if (isNumber(v))
-        return rtl::toQDate(v.toDouble());
+    if (isNumber(v)) return rtl::toQDate(v.toDouble());
     accessError("Date");
 }
 
 QTime Field::AsTime() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return QTime();
+    if (v.isNull()) return QTime();
     switch (v.typeId()) {
     case QMetaType::QTime:
         return v.toTime();
@@ -925,20 +846,17 @@ QTime Field::AsTime() const
         break;
     }
     if (isText(v)) {
-        if (const auto p = parseTimeText(textOf(v)))
-            return *p;
+        if (const auto p = parseTimeText(textOf(v))) return *p;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid time").arg(textOf(v))));
     }
-    if (isNumber(v))
-        return rtl::toQDateTime(v.toDouble()).time();
+    if (isNumber(v)) return rtl::toQDateTime(v.toDouble()).time();
     accessError("Time");
 }
 
 QDateTime Field::AsDateTime() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return QDateTime();
+    if (v.isNull()) return QDateTime();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime();
@@ -950,27 +868,21 @@ QDateTime Field::AsDateTime() const
         break;
     }
     if (isText(v)) {
-        if (const auto p = parseDateTimeText(textOf(v)))
-            return *p;
+        if (const auto p = parseDateTimeText(textOf(v))) return *p;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid date and time").arg(textOf(v))));
     }
-    if (isNumber(v))
-        return rtl::toQDateTime(v.toDouble());
+    if (isNumber(v)) return rtl::toQDateTime(v.toDouble());
     accessError("DateTime");
 }
 
 bool Field::AsBoolean() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (isNumber(v))
-        return v.toDouble() != 0;
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (isNumber(v)) return v.toDouble() != 0;
     if (isText(v)) {
-        if (const auto p = parseBool(textOf(v)))
-            return *p;
+        if (const auto p = parseBool(textOf(v))) return *p;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid boolean value").arg(textOf(v))));
     }
     accessError("Boolean");
@@ -979,10 +891,8 @@ bool Field::AsBoolean() const
 QByteArray Field::AsBytes() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return QByteArray();
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray();
+    if (v.isNull()) return QByteArray();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
     return valueText(v).toUtf8();
 }
 
@@ -1006,9 +916,9 @@ std::unique_ptr<QIODevice> Field::CreateBlobStream(bool forWriting)
     DataSet &ds = *m_owner;
     ds.checkActive();
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
-        throw DbError(plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
-    if (ReadOnly)
-        throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
+        throw DbError(
+            plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
+    if (ReadOnly) throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     return std::make_unique<BlobWriter>(this, ds.lifeToken());
 }
 
@@ -1016,25 +926,21 @@ std::unique_ptr<QIODevice> Field::CreateBlobStream(bool forWriting)
 
 QString Field::Text(bool display) const
 {
-    if (OnGetText)
-        return OnGetText(*this, display);
+    if (OnGetText) return OnGetText(*this, display);
     const QVariant v = Value();
-    if (v.isNull())
-        return QString();
+    if (v.isNull()) return QString();
     const QString fmt = display ? DisplayFormat : QString();
     switch (m_def.type) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt:
     case FieldType::Float:
-        if (!fmt.isEmpty() && isNumber(v))
-            return formatFloat(fmt, v.toDouble());
+        if (!fmt.isEmpty() && isNumber(v)) return formatFloat(fmt, v.toDouble());
         return valueText(v);
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime:
-        if (!fmt.isEmpty())
-            return formatDateTime(fmt, asDateTimeValue(v));
+        if (!fmt.isEmpty()) return formatDateTime(fmt, asDateTimeValue(v));
         return valueText(v);
     case FieldType::Blob:
         return display ? QStringLiteral("(BLOB)") : valueText(v);

@@ -13,33 +13,33 @@
 
 class QIODevice;
 
-namespace db {
+namespace db
+{
 
 class DataSet;
 
 enum class FieldType {
     Unknown,
-    SmallInt,   // int16
-    Integer,    // int32
-    BigInt,     // int64
-    Float,      // double, also NUMERIC/DECIMAL with a scale
-    String,     // CHAR/VARCHAR
+    SmallInt, // int16
+    Integer, // int32
+    BigInt, // int64
+    Float, // double, also NUMERIC/DECIMAL with a scale
+    String, // CHAR/VARCHAR
     Date,
     Time,
-    DateTime,   // TIMESTAMP
+    DateTime, // TIMESTAMP
     Boolean,
-    Memo,       // text blob
-    Blob,       // binary blob
+    Memo, // text blob
+    Blob, // binary blob
 };
 
 // Description of one column, as a query reports it or a memory table is
 // given it.
-struct FieldDef
-{
+struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;        // characters of a string column
-    int scale = 0;       // decimals of a NUMERIC/DECIMAL column (0 otherwise)
+    int size = 0; // characters of a string column
+    int scale = 0; // decimals of a NUMERIC/DECIMAL column (0 otherwise)
     bool required = false;
 };
 
@@ -62,9 +62,9 @@ public:
     QString DisplayName() const { return DisplayLabel.isEmpty() ? m_def.name : DisplayLabel; }
 
     // Presentation and rules, as the data modules set them.
-    QString DisplayLabel;      // column title; the field name when empty
-    int DisplayWidth = 0;      // characters; 0 = from the size
-    QString DisplayFormat;     // numbers: "#,##0.00"; dates: "dd.MM.yyyy"
+    QString DisplayLabel; // column title; the field name when empty
+    int DisplayWidth = 0; // characters; 0 = from the size
+    QString DisplayFormat; // numbers: "#,##0.00"; dates: "dd.MM.yyyy"
     bool Visible = true;
     bool ReadOnly = false;
     bool Required = false;
@@ -72,7 +72,7 @@ public:
     bool IsNull() const;
     QVariant Value() const;
     void setValue(const QVariant &v);
-    void Clear();              // set NULL
+    void Clear(); // set NULL
 
     // Typed reads; NULL reads as 0, empty text, null date, false. A value that
     // cannot be converted raises DbError naming the field.
@@ -90,7 +90,7 @@ public:
     void setAsInteger(int v) { setValue(v); }
     void setAsLargeInt(qint64 v) { setValue(v); }
     void setAsFloat(double v) { setValue(v); }
-    void setAsString(const QString &v);   // empty text into a non-string field = NULL
+    void setAsString(const QString &v); // empty text into a non-string field = NULL
     void setAsDate(const QDate &v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
     void setAsDateTime(const QDateTime &v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
     void setAsBoolean(bool v) { setValue(v); }
@@ -107,8 +107,8 @@ public:
     void setText(const QString &text);
     std::function<QString(const Field &, bool display)> OnGetText;
     std::function<void(Field &, const QString &text)> OnSetText;
-    std::function<void(Field &)> OnValidate;   // before a new value is stored
-    std::function<void(Field &)> OnChange;     // after a new value is stored
+    std::function<void(Field &)> OnValidate; // before a new value is stored
+    std::function<void(Field &)> OnChange; // after a new value is stored
 
     // Converts a value to the field's type; raises DbError naming the field
     // when it cannot be converted.
@@ -116,8 +116,8 @@ public:
 
 private:
     friend class DataSet;
-    QString errorText(const QString &message) const;     // "ds: Field 'X': message"
-    QString plainError(const QString &message) const;    // "ds: message"
+    QString errorText(const QString &message) const; // "ds: Field 'X': message"
+    QString plainError(const QString &message) const; // "ds: message"
     [[noreturn]] void accessError(const char *type) const;
     QString valueText(const QVariant &v) const;
 

@@ -6,12 +6,13 @@
 #include <QLocale>
 #include <algorithm>
 
-namespace db {
-
-namespace {
-
-struct SortKey
+namespace db
 {
+
+namespace
+{
+
+struct SortKey {
     QString name;
     bool descending = false;
 };
@@ -21,8 +22,7 @@ std::vector<SortKey> parseSortFields(const QString &text)
     std::vector<SortKey> keys;
     for (QString part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         part = part.trimmed();
-        if (part.isEmpty())
-            continue;
+        if (part.isEmpty()) continue;
         SortKey k;
         if (part.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
             k.descending = true;
@@ -51,8 +51,7 @@ public:
     int compare(const QString &a, const QString &b) const
     {
         int c = m_estonian ? m_collator.compare(a, b) : QString::localeAwareCompare(a, b);
-        if (c == 0)
-            c = a.compare(b);   // "a" and "A" still get one fixed order
+        if (c == 0) c = a.compare(b); // "a" and "A" still get one fixed order
         return c;
     }
 
@@ -63,19 +62,21 @@ private:
 
 } // namespace
 
-struct MemTable::Impl
-{
-    std::vector<Row> all;        // every row in the order added; the last cell is the row's id
+struct MemTable::Impl {
+    std::vector<Row> all; // every row in the order added; the last cell is the row's id
     qlonglong nextId = 1;
-    int width = 0;               // columns; the id stands at this index
-    bool prepared = false;       // the rows to hand out at open are chosen
+    int width = 0; // columns; the id stands at this index
+    bool prepared = false; // the rows to hand out at open are chosen
     std::vector<Row> pending;
     size_t fetchPos = 0;
     QString sortText;
     std::function<bool(DataSet &)> filter;
     bool filtered = false;
 
-    qlonglong idOf(const Row &r) const { return r.size() > size_t(width) ? r[size_t(width)].toLongLong() : 0; }
+    qlonglong idOf(const Row &r) const
+    {
+        return r.size() > size_t(width) ? r[size_t(width)].toLongLong() : 0;
+    }
     std::vector<Row>::iterator find(qlonglong id)
     {
         return std::find_if(all.begin(), all.end(), [&](const Row &r) { return idOf(r) == id; });
@@ -123,15 +124,13 @@ std::vector<Row> MemTable::chooseRows()
                 RowProbe probe(*this, &r);
                 pass = d->filter(*this);
             }
-            if (!pass)
-                continue;
+            if (!pass) continue;
         }
         out.push_back(r);
     }
     const auto keys = parseSortFields(d->sortText);
-    if (keys.empty())
-        return out;
-    std::vector<std::pair<int, bool>> cols;   // field index, descending
+    if (keys.empty()) return out;
+    std::vector<std::pair<int, bool>> cols; // field index, descending
     std::vector<bool> textual;
     for (const auto &k : keys) {
         Field *f = FieldByName(k.name);
@@ -149,8 +148,7 @@ std::vector<Row> MemTable::chooseRows()
                 r = order.compare(x.toString(), y.toString());
             else
                 r = compareValues(x, y);
-            if (r != 0)
-                return cols[i].second ? r > 0 : r < 0;
+            if (r != 0) return cols[i].second ? r > 0 : r < 0;
         }
         return false;
     });
@@ -178,8 +176,7 @@ void MemTable::internalClose()
     d->prepared = false;
     d->pending.clear();
     d->fetchPos = 0;
-    if (!isRefreshing())
-        d->all.clear();
+    if (!isRefreshing()) d->all.clear();
 }
 
 void MemTable::internalPost(const Row &oldRow, Row &newRow, bool inserting)
@@ -192,8 +189,7 @@ void MemTable::internalPost(const Row &oldRow, Row &newRow, bool inserting)
         const int pos = insertPosition();
         const auto &shown = rows();
         auto at = d->all.end();
-        if (pos >= 0 && pos < int(shown.size()))
-            at = d->find(d->idOf(shown[size_t(pos)]));
+        if (pos >= 0 && pos < int(shown.size())) at = d->find(d->idOf(shown[size_t(pos)]));
         d->all.insert(at, newRow);
         return;
     }
@@ -210,8 +206,7 @@ void MemTable::internalPost(const Row &oldRow, Row &newRow, bool inserting)
 void MemTable::internalDelete(const Row &row)
 {
     const auto it = d->find(d->idOf(row));
-    if (it != d->all.end())
-        d->all.erase(it);
+    if (it != d->all.end()) d->all.erase(it);
 }
 
 bool MemTable::fetchesAllOnOpen() const
@@ -221,8 +216,7 @@ bool MemTable::fetchesAllOnOpen() const
 
 void MemTable::rowPosted(int row)
 {
-    if (d->sortText.trimmed().isEmpty() && !d->filtered)
-        return;
+    if (d->sortText.trimmed().isEmpty() && !d->filtered) return;
     // A sorted table moves the posted row to its place and the cursor with it.
     const qlonglong id = row >= 0 && row < int(rows().size()) ? d->idOf(rows()[size_t(row)]) : 0;
     rebuild(id, row);
@@ -243,8 +237,7 @@ void MemTable::rebuild(qlonglong keepId, int fallbackRow)
 
 void MemTable::rebuildKeepingCurrent()
 {
-    if (!Active())
-        return;
+    if (!Active()) return;
     CheckBrowseMode();
     const int cur = RecNo();
     const qlonglong id = cur >= 0 && cur < int(rows().size()) ? d->idOf(rows()[size_t(cur)]) : 0;
@@ -262,16 +255,14 @@ void MemTable::CreateDataSet()
 void MemTable::EmptyTable()
 {
     checkActive();
-    if (State() != DataSetState::Browse)
-        Cancel();
+    if (State() != DataSetState::Browse) Cancel();
     d->all.clear();
     replaceRows({}, -1);
 }
 
 void MemTable::CopyFrom(DataSet &source)
 {
-    if (&source == this)
-        return;
+    if (&source == this) return;
     source.CheckBrowseMode();
     source.FetchAll();
     const bool newColumns = FieldDefs.empty();
@@ -280,8 +271,7 @@ void MemTable::CopyFrom(DataSet &source)
             FieldDefs.push_back(source.Fields(i)->def());
     }
     if (Active()) {
-        if (State() != DataSetState::Browse)
-            Cancel();
+        if (State() != DataSetState::Browse) Cancel();
     } else {
         d->all.clear();
         Open();
@@ -299,16 +289,14 @@ void MemTable::CopyFrom(DataSet &source)
     const int n = FieldCount();
     std::vector<int> map(size_t(n), -1);
     for (int i = 0; i < n; ++i)
-        if (const Field *f = source.FindField(Fields(i)->FieldName()))
-            map[size_t(i)] = f->Index();
+        if (const Field *f = source.FindField(Fields(i)->FieldName())) map[size_t(i)] = f->Index();
 
     std::vector<Row> all;
     all.reserve(size_t(source.RecordCount()));
     for (int r = 0; r < source.RecordCount(); ++r) {
         Row row(size_t(n) + 1);
         for (int i = 0; i < n; ++i)
-            if (map[size_t(i)] >= 0)
-                row[size_t(i)] = Fields(i)->convert(source.valueAt(r, map[size_t(i)]));
+            if (map[size_t(i)] >= 0) row[size_t(i)] = Fields(i)->convert(source.valueAt(r, map[size_t(i)]));
         row[size_t(n)] = d->nextId++;
         all.push_back(std::move(row));
     }
@@ -340,8 +328,7 @@ QString MemTable::sortFields() const
 void MemTable::setFilter(std::function<bool(DataSet &)> predicate)
 {
     std::swap(d->filter, predicate);
-    if (!d->filtered)
-        return;
+    if (!d->filtered) return;
     try {
         rebuildKeepingCurrent();
     } catch (...) {
@@ -353,8 +340,7 @@ void MemTable::setFilter(std::function<bool(DataSet &)> predicate)
 
 void MemTable::setFiltered(bool on)
 {
-    if (d->filtered == on)
-        return;
+    if (d->filtered == on) return;
     d->filtered = on;
     try {
         rebuildKeepingCurrent();

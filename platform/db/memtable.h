@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace db {
+namespace db
+{
 
 // A table held in memory with the same field access as a query: report
 // totals, client-side lists, copies of query results. Rows can be sorted by

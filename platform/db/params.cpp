@@ -5,9 +5,11 @@
 #include <QLocale>
 #include <cmath>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 [[noreturn]] void mismatch(const QString &name, const QVariant &v, const char *type)
 {
@@ -32,22 +34,19 @@ double textToDouble(const QString &text, bool *ok)
 int Param::AsInteger() const
 {
     const qint64 v = AsLargeInt();
-    if (v < INT_MIN || v > INT_MAX)
-        mismatch(m_name, m_value, "an integer");
+    if (v < INT_MIN || v > INT_MAX) mismatch(m_name, m_value, "an integer");
     return int(v);
 }
 
 qint64 Param::AsLargeInt() const
 {
-    if (IsNull())
-        return 0;
+    if (IsNull()) return 0;
     bool ok = false;
     switch (m_value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = m_value.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-            mismatch(m_name, m_value, "an integer");
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) mismatch(m_name, m_value, "an integer");
         return qint64(std::llround(d));
     }
     case QMetaType::QString: {
@@ -60,16 +59,14 @@ qint64 Param::AsLargeInt() const
             else
                 ok = false;
         }
-        if (!ok)
-            mismatch(m_name, m_value, "an integer");
+        if (!ok) mismatch(m_name, m_value, "an integer");
         return v;
     }
     case QMetaType::Bool:
         return m_value.toBool() ? 1 : 0;
     default: {
         const qint64 v = m_value.toLongLong(&ok);
-        if (!ok)
-            mismatch(m_name, m_value, "an integer");
+        if (!ok) mismatch(m_name, m_value, "an integer");
         return v;
     }
     }
@@ -77,30 +74,25 @@ qint64 Param::AsLargeInt() const
 
 double Param::AsFloat() const
 {
-    if (IsNull())
-        return 0;
+    if (IsNull()) return 0;
     bool ok = false;
-    double v = m_value.typeId() == QMetaType::QString ? textToDouble(m_value.toString(), &ok) : m_value.toDouble(&ok);
-    if (!ok)
-        mismatch(m_name, m_value, "a number");
+    double v = m_value.typeId() == QMetaType::QString ? textToDouble(m_value.toString(), &ok)
+                                                      : m_value.toDouble(&ok);
+    if (!ok) mismatch(m_name, m_value, "a number");
     return v;
 }
 
 QString Param::AsString() const
 {
-    if (IsNull())
-        return QString();
-    if (m_value.typeId() == QMetaType::QDate)
-        return m_value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (m_value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(m_value.toByteArray());
+    if (IsNull()) return QString();
+    if (m_value.typeId() == QMetaType::QDate) return m_value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (m_value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(m_value.toByteArray());
     return m_value.toString();
 }
 
 QDate Param::AsDate() const
 {
-    if (IsNull())
-        return QDate();
+    if (IsNull()) return QDate();
     switch (m_value.typeId()) {
     case QMetaType::QDate:
         return m_value.toDate();
@@ -108,10 +100,9 @@ QDate Param::AsDate() const
         return m_value.toDateTime().date();
     case QMetaType::QString: {
         const QString t = m_value.toString().trimmed();
-        for (const char *f : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
+        for (const char *f : { "yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy" }) {
             const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid())
-                return d;
+            if (d.isValid()) return d;
         }
         break;
     }
@@ -123,8 +114,7 @@ QDate Param::AsDate() const
 
 QDateTime Param::AsDateTime() const
 {
-    if (IsNull())
-        return QDateTime();
+    if (IsNull()) return QDateTime();
     switch (m_value.typeId()) {
     case QMetaType::QDateTime:
         return m_value.toDateTime();
@@ -134,13 +124,11 @@ QDateTime Param::AsDateTime() const
         const QString t = m_value.toString().trimmed();
         QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
         if (!dt.isValid())
-            for (const char *f : {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "yyyy-MM-dd"}) {
+            for (const char *f : { "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "yyyy-MM-dd" }) {
                 dt = QDateTime::fromString(t, QLatin1String(f));
-                if (dt.isValid())
-                    break;
+                if (dt.isValid()) break;
             }
-        if (dt.isValid())
-            return dt;
+        if (dt.isValid()) return dt;
         break;
     }
     default:
@@ -151,10 +139,8 @@ QDateTime Param::AsDateTime() const
 
 QByteArray Param::AsBytes() const
 {
-    if (IsNull())
-        return QByteArray();
-    if (m_value.typeId() == QMetaType::QByteArray)
-        return m_value.toByteArray();
+    if (IsNull()) return QByteArray();
+    if (m_value.typeId() == QMetaType::QByteArray) return m_value.toByteArray();
     return m_value.toString().toUtf8();
 }
 
@@ -162,8 +148,7 @@ QByteArray Param::AsBytes() const
 
 Param &Params::operator[](int i)
 {
-    if (i < 0 || i >= Count())
-        throw DbError(QStringLiteral("Parameter index %1 out of range").arg(i));
+    if (i < 0 || i >= Count()) throw DbError(QStringLiteral("Parameter index %1 out of range").arg(i));
     return m_items[size_t(i)];
 }
 
@@ -175,8 +160,7 @@ const Param &Params::operator[](int i) const
 Param *Params::FindParam(const QString &name)
 {
     for (Param &p : m_items)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
 }
 
@@ -188,8 +172,7 @@ const Param *Params::FindParam(const QString &name) const
 Param &Params::ParamByName(const QString &name)
 {
     Param *p = FindParam(name);
-    if (!p)
-        throw DbError(QStringLiteral("Parameter %1 not found").arg(name));
+    if (!p) throw DbError(QStringLiteral("Parameter %1 not found").arg(name));
     return *p;
 }
 
@@ -213,13 +196,10 @@ void Params::reset(const QStringList &names)
     for (const QString &n : names) {
         bool dup = false;
         for (const Param &p : items)
-            if (p.Name().compare(n, Qt::CaseInsensitive) == 0)
-                dup = true;
-        if (dup)
-            continue;
+            if (p.Name().compare(n, Qt::CaseInsensitive) == 0) dup = true;
+        if (dup) continue;
         Param p(n);
-        if (const Param *old = FindParam(n))
-            p.setValue(old->Value());
+        if (const Param *old = FindParam(n)) p.setValue(old->Value());
         items.push_back(std::move(p));
     }
     m_items = std::move(items);
@@ -233,7 +213,8 @@ void Params::clearValues()
 
 // --- parsing
 
-namespace {
+namespace
+{
 
 bool isIdentStart(QChar c)
 {
@@ -248,17 +229,23 @@ bool isIdentPart(QChar c)
 QChar closingQuote(QChar open)
 {
     switch (open.unicode()) {
-    case '(': return QLatin1Char(')');
-    case '[': return QLatin1Char(']');
-    case '{': return QLatin1Char('}');
-    case '<': return QLatin1Char('>');
-    default: return open;
+    case '(':
+        return QLatin1Char(')');
+    case '[':
+        return QLatin1Char(']');
+    case '{':
+        return QLatin1Char('}');
+    case '<':
+        return QLatin1Char('>');
+    default:
+        return open;
     }
 }
 
 } // namespace
 
-namespace fb {
+namespace fb
+{
 
 int skipQuoted(const QString &s, int i)
 {
@@ -268,7 +255,7 @@ int skipQuoted(const QString &s, int i)
         int j = i + 1;
         while (j < n) {
             if (s[j] == c) {
-                if (j + 1 < n && s[j + 1] == c) {   // doubled quote
+                if (j + 1 < n && s[j + 1] == c) { // doubled quote
                     j += 2;
                     continue;
                 }
@@ -329,8 +316,7 @@ ParsedSql parseParams(const QString &sql)
             } else {
                 while (j < n && isIdentPart(sql[j]))
                     ++j;
-                if (j > i + 1 && isIdentStart(sql[i + 1]))
-                    name = sql.mid(i + 1, j - i - 1);
+                if (j > i + 1 && isIdentStart(sql[i + 1])) name = sql.mid(i + 1, j - i - 1);
             }
             if (name.isEmpty()) {
                 out.sql += c;
@@ -341,10 +327,8 @@ ParsedSql parseParams(const QString &sql)
             out.positions << name;
             bool seen = false;
             for (const QString &x : std::as_const(out.names))
-                if (x.compare(name, Qt::CaseInsensitive) == 0)
-                    seen = true;
-            if (!seen)
-                out.names << name;
+                if (x.compare(name, Qt::CaseInsensitive) == 0) seen = true;
+            if (!seen) out.names << name;
             i = j;
             continue;
         }

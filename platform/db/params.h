@@ -9,7 +9,8 @@
 #include <QVariant>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 // One named parameter of a statement (":NAME" in the SQL text). A name used
 // several times in the text is one parameter. Output parameters of an
@@ -17,7 +18,10 @@ namespace db {
 class Param
 {
 public:
-    explicit Param(const QString &name = QString()) : m_name(name) {}
+    explicit Param(const QString &name = QString())
+        : m_name(name)
+    {
+    }
 
     const QString &Name() const { return m_name; }
     bool IsNull() const { return !m_value.isValid() || m_value.isNull(); }
@@ -55,7 +59,7 @@ public:
     int Count() const { return int(m_items.size()); }
     Param &operator[](int i);
     const Param &operator[](int i) const;
-    Param &ParamByName(const QString &name);          // raises "Parameter NAME not found"
+    Param &ParamByName(const QString &name); // raises "Parameter NAME not found"
     const Param &ParamByName(const QString &name) const;
     Param *FindParam(const QString &name);
     const Param *FindParam(const QString &name) const;
@@ -71,11 +75,10 @@ private:
 
 // Turns ":NAME" markers outside quotes and comments into "?" and lists the
 // names in their order of use (a name may repeat). "::" is kept as it is.
-struct ParsedSql
-{
-    QString sql;               // with "?" markers
-    QStringList positions;     // parameter name of each "?", in order
-    QStringList names;         // distinct names in order of first use
+struct ParsedSql {
+    QString sql; // with "?" markers
+    QStringList positions; // parameter name of each "?", in order
+    QStringList names; // distinct names in order of first use
 };
 ParsedSql parseParams(const QString &sql);
 

@@ -6,21 +6,22 @@
 
 #include <ibase.h>
 
-namespace db {
-
-struct Query::Impl
+namespace db
 {
+
+struct Query::Impl {
     Database *db = nullptr;
     Transaction *tra = nullptr;
     int listener = 0;
     fb::Statement stmt;
-    bool singleRow = false;   // an EXECUTE PROCEDURE opened as a dataset
+    bool singleRow = false; // an EXECUTE PROCEDURE opened as a dataset
     int rowsAffected = 0;
     QVariantMap returning;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
 };
 
-Query::Query(Database *db, Transaction *t) : d(std::make_unique<Impl>())
+Query::Query(Database *db, Transaction *t)
+    : d(std::make_unique<Impl>())
 {
     d->db = db;
     setTransaction(t);
@@ -34,21 +35,18 @@ Query::~Query()
         // Closing a cursor whose attachment is gone; nothing to report.
     }
     setMaster(nullptr);
-    if (d->tra && d->listener)
-        d->tra->removeListener(d->listener);
+    if (d->tra && d->listener) d->tra->removeListener(d->listener);
 }
 
 Database *Query::database() const
 {
-    if (d->db)
-        return d->db;
+    if (d->db) return d->db;
     return d->tra ? d->tra->DefaultDatabase() : nullptr;
 }
 
 void Query::setDatabase(Database *db)
 {
-    if (db == d->db)
-        return;
+    if (db == d->db) return;
     Close();
     d->db = db;
 }
@@ -60,15 +58,12 @@ Transaction *Query::transaction() const
 
 void Query::setTransaction(Transaction *t)
 {
-    if (t == d->tra)
-        return;
+    if (t == d->tra) return;
     Close();
-    if (d->tra && d->listener)
-        d->tra->removeListener(d->listener);
+    if (d->tra && d->listener) d->tra->removeListener(d->listener);
     d->listener = 0;
     d->tra = t;
-    if (!t)
-        return;
+    if (!t) return;
     // As with the transactions of the older programs: ending a transaction
     // closes the datasets on it; the retaining forms keep them open.
     d->listener = t->addListener([this](Transaction::Event e) {
@@ -83,7 +78,7 @@ void Query::setTransaction(Transaction *t)
             Close();
         } catch (...) {
         }
-        for (fb::Statement *s : {&d->stmt, &d->insertStmt, &d->modifyStmt, &d->deleteStmt, &d->refreshStmt})
+        for (fb::Statement *s : { &d->stmt, &d->insertStmt, &d->modifyStmt, &d->deleteStmt, &d->refreshStmt })
             s->unprepare();
         d->tra = nullptr;
         d->listener = 0;
@@ -111,20 +106,19 @@ Params &Query::params()
 Param &Query::ParamByName(const QString &name)
 {
     Param *p = params().FindParam(name);
-    if (!p)
-        throw DbError(errorText(QStringLiteral("Parameter %1 not found").arg(name)));
+    if (!p) throw DbError(errorText(QStringLiteral("Parameter %1 not found").arg(name)));
     return *p;
 }
 
-namespace {
+namespace
+{
 
 Transaction *resolveTransaction(Transaction *t, Database *db, const QString &name)
 {
-    if (t)
-        return t;
-    if (db && db->DefaultTransaction)
-        return db->DefaultTransaction;
-    throw DbError((name.isEmpty() ? QString() : name + QStringLiteral(": ")) + QStringLiteral("Query has no transaction"));
+    if (t) return t;
+    if (db && db->DefaultTransaction) return db->DefaultTransaction;
+    throw DbError((name.isEmpty() ? QString() : name + QStringLiteral(": "))
+        + QStringLiteral("Query has no transaction"));
 }
 
 } // namespace
@@ -133,8 +127,7 @@ void Query::Prepare()
 {
     Transaction *t = resolveTransaction(d->tra, d->db, Name);
     d->stmt.setSql(sqlText(), ParamCheck);
-    if (!d->stmt.isPreparedFor(t))
-        d->stmt.prepare(t);
+    if (!d->stmt.isPreparedFor(t)) d->stmt.prepare(t);
 }
 
 void Query::ExecSQL()
@@ -164,8 +157,7 @@ int Query::RowsAffected() const
 QVariant Query::returning(const QString &name) const
 {
     const auto it = d->returning.constFind(name.toUpper());
-    if (it == d->returning.constEnd())
-        throw DbError(QStringLiteral("Field %1 not found").arg(name));
+    if (it == d->returning.constEnd()) throw DbError(QStringLiteral("Field %1 not found").arg(name));
     return it.value();
 }
 
@@ -173,8 +165,7 @@ void Query::internalOpen(std::vector<FieldDef> &defs)
 {
     Transaction *t = resolveTransaction(d->tra, d->db, Name);
     d->stmt.setSql(sqlText(), ParamCheck);
-    if (!d->stmt.isPreparedFor(t))
-        d->stmt.prepare(t);
+    if (!d->stmt.isPreparedFor(t)) d->stmt.prepare(t);
     const unsigned type = d->stmt.statementType();
     if (!d->stmt.hasCursor() && type != isc_info_sql_stmt_exec_procedure)
         throw DbError(errorText(QStringLiteral("The statement returns no rows; run it with ExecSQL")));
@@ -186,8 +177,7 @@ void Query::internalOpen(std::vector<FieldDef> &defs)
         const bool onRow = !m->IsEmpty() || m->State() == DataSetState::Insert;
         Params &ps = d->stmt.params();
         for (int i = 0; i < ps.Count(); ++i)
-            if (const Field *f = m->FindField(ps[i].Name()))
-                ps[i].setValue(onRow ? f->Value() : QVariant());
+            if (const Field *f = m->FindField(ps[i].Name())) ps[i].setValue(onRow ? f->Value() : QVariant());
     }
     d->stmt.execute(t);
     d->singleRow = !d->stmt.cursorOpen() && d->stmt.hasRow();
@@ -214,14 +204,16 @@ void Query::internalClose()
     d->stmt.closeCursor();
 }
 
-namespace {
+namespace
+{
 
 // RAII savepoint: a post that runs two statements undoes the first when the
 // second fails.
 class Savepoint
 {
 public:
-    Savepoint(Transaction *t) : m_t(t)
+    Savepoint(Transaction *t)
+        : m_t(t)
     {
         run("SAVEPOINT TOLVAR_POST");
     }
@@ -257,7 +249,7 @@ private:
 // read, ":X" and ":NEW_X" the posted value, then the master's field and the
 // query's own parameter of that name.
 static void bindRowParams(Query &q, DataSet *master, fb::Statement &s, const Params &own, const Row &oldRow,
-                          const Row &newRow, const std::function<QString(const QString &)> &error)
+    const Row &newRow, const std::function<QString(const QString &)> &error)
 {
     Params &ps = s.params();
     for (int i = 0; i < ps.Count(); ++i) {
@@ -301,23 +293,22 @@ static void takeOutputs(Query &q, const fb::Statement &s, Row &row)
 {
     for (int i = 0; i < s.columnCount(); ++i)
         if (const Field *f = q.FindField(s.column(i).name))
-            if (size_t(f->Index()) < row.size())
-                row[size_t(f->Index())] = s.value(i);
+            if (size_t(f->Index()) < row.size()) row[size_t(f->Index())] = s.value(i);
 }
 
 void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
 {
     const QString sql = inserting ? Update.InsertSQL : Update.ModifySQL;
     if (sql.trimmed().isEmpty())
-        throw DbError(errorText(inserting ? QStringLiteral("Cannot insert: the query has no insert statement")
-                                          : QStringLiteral("Cannot modify: the query has no modify statement")));
+        throw DbError(
+            errorText(inserting ? QStringLiteral("Cannot insert: the query has no insert statement")
+                                : QStringLiteral("Cannot modify: the query has no modify statement")));
     Transaction *t = resolveTransaction(d->tra, d->db, Name);
     t->ensureStarted();
     auto error = [this](const QString &m) { return errorText(m); };
     const bool refresh = !Update.RefreshSQL.trimmed().isEmpty();
     std::unique_ptr<Savepoint> sp;
-    if (refresh)
-        sp = std::make_unique<Savepoint>(t);
+    if (refresh) sp = std::make_unique<Savepoint>(t);
 
     fb::Statement &s = inserting ? d->insertStmt : d->modifyStmt;
     s.setSql(sql, true);
@@ -325,8 +316,7 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     s.execute(t);
     Row result = newRow;
     if (s.cursorOpen()) {
-        if (s.fetch())
-            takeOutputs(*this, s, result);
+        if (s.fetch()) takeOutputs(*this, s, result);
         s.closeCursor();
     } else if (s.hasRow()) {
         takeOutputs(*this, s, result);
@@ -337,8 +327,7 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
         bindRowParams(*this, master(), r, d->stmt.params(), oldRow, result, error);
         r.execute(t);
         if (r.cursorOpen()) {
-            if (r.fetch())
-                takeOutputs(*this, r, result);
+            if (r.fetch()) takeOutputs(*this, r, result);
             r.closeCursor();
         } else if (r.hasRow()) {
             takeOutputs(*this, r, result);
@@ -356,15 +345,14 @@ void Query::internalDelete(const Row &row)
     t->ensureStarted();
     d->deleteStmt.setSql(Update.DeleteSQL, true);
     bindRowParams(*this, master(), d->deleteStmt, d->stmt.params(), row, row,
-                  [this](const QString &m) { return errorText(m); });
+        [this](const QString &m) { return errorText(m); });
     d->deleteStmt.execute(t);
     d->deleteStmt.closeCursor();
 }
 
 void Query::masterChanged()
 {
-    if (!Active())
-        return;
+    if (!Active()) return;
     CheckBrowseMode();
     Close();
     Open();
@@ -373,14 +361,12 @@ void Query::masterChanged()
 void Query::newRowDefaults(Row &row)
 {
     DataSet *m = master();
-    if (!m || !m->Active() || (m->IsEmpty() && m->State() != DataSetState::Insert))
-        return;
+    if (!m || !m->Active() || (m->IsEmpty() && m->State() != DataSetState::Insert)) return;
     const Params &ps = d->stmt.params();
     for (int i = 0; i < ps.Count(); ++i) {
         const Field *mf = m->FindField(ps[i].Name());
         const Field *own = FindField(ps[i].Name());
-        if (mf && own && size_t(own->Index()) < row.size())
-            row[size_t(own->Index())] = mf->Value();
+        if (mf && own && size_t(own->Index()) < row.size()) row[size_t(own->Index())] = mf->Value();
     }
 }
 

@@ -6,9 +6,15 @@
 #include <QStringList>
 #include <memory>
 
-namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
+namespace Firebird
+{
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}
 
-namespace db {
+namespace db
+{
 
 class Database;
 class Transaction;
@@ -31,7 +37,7 @@ public:
 
     void setSQL(const QString &sql);
     QString SQL() const;
-    bool ParamCheck = true;   // off: ":" in the text is not a parameter (EXECUTE BLOCK bodies)
+    bool ParamCheck = true; // off: ":" in the text is not a parameter (EXECUTE BLOCK bodies)
 
     void Prepare();
     bool Prepared() const;
@@ -44,16 +50,16 @@ public:
     // (Eof when none); EXECUTE PROCEDURE and RETURNING make their outputs
     // readable through the fields at once.
     void ExecQuery();
-    void Next();          // next row of a select
+    void Next(); // next row of a select
     bool Eof() const;
-    void Close();         // closes the cursor; the statement stays prepared
-    bool Open() const;    // a cursor is open
+    void Close(); // closes the cursor; the statement stays prepared
+    bool Open() const; // a cursor is open
     int RowsAffected() const;
 
     int FieldCount() const;
     QString FieldName(int i) const;
     FieldDef fieldDef(int i) const;
-    int FieldIndex(const QString &name) const;   // -1 when absent
+    int FieldIndex(const QString &name) const; // -1 when absent
 
     // Values of the current row; these read the fetched row buffer directly.
     bool IsNull(int i) const;
@@ -75,7 +81,7 @@ public:
     QDateTime AsDateTime(const QString &n) const { return AsDateTime(checkedIndex(n)); }
     QByteArray AsBytes(const QString &n) const { return AsBytes(checkedIndex(n)); }
 
-    int checkedIndex(const QString &name) const;   // raises "Field NAME not found"
+    int checkedIndex(const QString &name) const; // raises "Field NAME not found"
 
 private:
     struct Impl;
@@ -85,12 +91,11 @@ private:
 // Insert, modify, delete and refresh statements of an editable query. Their
 // parameters name the query's fields: ":FIELD" takes the new value,
 // ":OLD_FIELD" the value as it was read.
-struct UpdateSql
-{
+struct UpdateSql {
     QString InsertSQL;
     QString ModifySQL;
     QString DeleteSQL;
-    QString RefreshSQL;   // optional: re-reads a posted row (":FIELD" of the new row)
+    QString RefreshSQL; // optional: re-reads a posted row (":FIELD" of the new row)
 };
 
 // A select kept in memory as it is fetched (on demand), editable through its
@@ -121,7 +126,7 @@ public:
     void ExecSQL();
     int RowsAffected() const;
 
-    UpdateSql Update;   // empty statements make the query read-only for that action
+    UpdateSql Update; // empty statements make the query read-only for that action
 
     // Values of the RETURNING clause of an ExecSQL, by name.
     QVariant returning(const QString &name) const;
@@ -154,7 +159,7 @@ public:
     void setTransaction(Transaction *t);
     Transaction *transaction() const;
 
-    Params &params();   // inputs, then outputs after ExecProc
+    Params &params(); // inputs, then outputs after ExecProc
     Param &ParamByName(const QString &name);
     void Prepare();
     void ExecProc();

@@ -8,9 +8,11 @@
 
 #include <QRegularExpression>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 // Leading blanks and comments of a statement go; comments inside stay.
 QString stripLeading(const QString &s)
@@ -20,8 +22,9 @@ QString stripLeading(const QString &s)
     for (;;) {
         while (i < n && s[i].isSpace())
             ++i;
-        if (i + 1 < n && ((s[i] == QLatin1Char('-') && s[i + 1] == QLatin1Char('-'))
-                          || (s[i] == QLatin1Char('/') && s[i + 1] == QLatin1Char('*')))) {
+        if (i + 1 < n
+            && ((s[i] == QLatin1Char('-') && s[i + 1] == QLatin1Char('-'))
+                || (s[i] == QLatin1Char('/') && s[i + 1] == QLatin1Char('*')))) {
             i += fb::skipQuoted(s, i);
             continue;
         }
@@ -32,8 +35,8 @@ QString stripLeading(const QString &s)
 
 const QRegularExpression &setTermRe()
 {
-    static const QRegularExpression re(QStringLiteral("^SET\\s+TERM\\s+(\\S+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^SET\\s+TERM\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -49,8 +52,7 @@ QStringList splitScript(const QString &script)
     auto finish = [&] {
         const QString stmt = stripLeading(current);
         current.clear();
-        if (stmt.isEmpty())
-            return;
+        if (stmt.isEmpty()) return;
         const QRegularExpressionMatch m = setTermRe().match(stmt);
         if (m.hasMatch()) {
             term = m.captured(1);
@@ -76,14 +78,16 @@ QStringList splitScript(const QString &script)
     return out;
 }
 
-namespace {
+namespace
+{
 
 // isql's own commands that have no meaning for the server.
 bool isClientCommand(const QString &stmt)
 {
     static const QRegularExpression re(
-        QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|STATS|PLAN|PLANONLY|COUNT|WARNINGS|"
-                       "HEADING|BLOB|BLOBDISPLAY|WIDTH|TIME|ROWCOUNT|EXEC|SQLDA_DISPLAY)\\b"),
+        QStringLiteral(
+            "^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|STATS|PLAN|PLANONLY|COUNT|WARNINGS|"
+            "HEADING|BLOB|BLOBDISPLAY|WIDTH|TIME|ROWCOUNT|EXEC|SQLDA_DISPLAY)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(stmt).hasMatch();
 }
@@ -91,10 +95,8 @@ bool isClientCommand(const QString &stmt)
 bool isWord(const QString &stmt, const char *a, const char *b = nullptr)
 {
     QStringList words = stmt.simplified().split(QLatin1Char(' '));
-    if (words.isEmpty() || words[0].compare(QLatin1String(a), Qt::CaseInsensitive) != 0)
-        return false;
-    if (words.size() == 1)
-        return true;
+    if (words.isEmpty() || words[0].compare(QLatin1String(a), Qt::CaseInsensitive) != 0) return false;
+    if (words.size() == 1) return true;
     return words.size() == 2 && b && words[1].compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
@@ -107,26 +109,21 @@ void executeScript(Database &db, const QString &script, const QString &scriptNam
     Transaction t(&db);
     fb::Statement stmt;
     for (const QString &sql : statements) {
-        if (isClientCommand(sql))
-            continue;
+        if (isClientCommand(sql)) continue;
         try {
             if (isWord(sql, "COMMIT", "WORK")) {
-                if (t.InTransaction())
-                    t.Commit();
+                if (t.InTransaction()) t.Commit();
                 continue;
             }
             if (isWord(sql, "ROLLBACK", "WORK")) {
-                if (t.InTransaction())
-                    t.Rollback();
+                if (t.InTransaction()) t.Rollback();
                 continue;
             }
             // PSQL bodies use ":name" for their variables.
             stmt.setSql(sql, false);
             stmt.execute(&t);
-            if (stmt.cursorOpen())
-                stmt.closeCursor();
-            if (stmt.statementType() == isc_info_sql_stmt_ddl)
-                t.Commit();
+            if (stmt.cursorOpen()) stmt.closeCursor();
+            if (stmt.statementType() == isc_info_sql_stmt_ddl) t.Commit();
         } catch (const DbError &e) {
             stmt.unprepare();
             if (t.InTransaction()) {
@@ -137,12 +134,12 @@ void executeScript(Database &db, const QString &script, const QString &scriptNam
                 }
             }
             QString where = scriptName.isEmpty() ? QString() : scriptName + QStringLiteral(": ");
-            throw DbError(where + e.message() + QStringLiteral("\nStatement:\n") + sql, e.sqlCode(), e.gdsCode());
+            throw DbError(
+                where + e.message() + QStringLiteral("\nStatement:\n") + sql, e.sqlCode(), e.gdsCode());
         }
     }
     stmt.unprepare();
-    if (t.InTransaction())
-        t.Commit();
+    if (t.InTransaction()) t.Commit();
 }
 
 } // namespace db

@@ -4,10 +4,10 @@
 #include "platform/db/fbstatement.h"
 #include "platform/db/transaction.h"
 
-namespace db {
-
-struct SqlStatement::Impl
+namespace db
 {
+
+struct SqlStatement::Impl {
     fb::Statement stmt;
     Transaction *tra = nullptr;
     int listener = 0;
@@ -34,20 +34,19 @@ struct SqlStatement::Impl
 
     void detach()
     {
-        if (tra && listener)
-            tra->removeListener(listener);
+        if (tra && listener) tra->removeListener(listener);
         listener = 0;
         tra = nullptr;
     }
 
     void checkTransaction() const
     {
-        if (!tra)
-            throw DbError(QStringLiteral("Statement has no transaction"));
+        if (!tra) throw DbError(QStringLiteral("Statement has no transaction"));
     }
 };
 
-SqlStatement::SqlStatement(Transaction *t) : d(std::make_unique<Impl>())
+SqlStatement::SqlStatement(Transaction *t)
+    : d(std::make_unique<Impl>())
 {
     d->attach(t);
 }
@@ -69,8 +68,7 @@ Transaction *SqlStatement::transaction() const
 
 void SqlStatement::setTransaction(Transaction *t)
 {
-    if (t == d->tra)
-        return;
+    if (t == d->tra) return;
     d->stmt.unprepare();
     d->eof = true;
     d->attach(t);
@@ -91,10 +89,8 @@ QString SqlStatement::SQL() const
 void SqlStatement::Prepare()
 {
     d->checkTransaction();
-    if (d->paramCheck != ParamCheck)
-        setSQL(d->stmt.sql());
-    if (!d->stmt.isPreparedFor(d->tra))
-        d->stmt.prepare(d->tra);
+    if (d->paramCheck != ParamCheck) setSQL(d->stmt.sql());
+    if (!d->stmt.isPreparedFor(d->tra)) d->stmt.prepare(d->tra);
 }
 
 bool SqlStatement::Prepared() const
@@ -110,8 +106,7 @@ void SqlStatement::Unprepare()
 
 Params &SqlStatement::params()
 {
-    if (d->paramCheck != ParamCheck)
-        setSQL(d->stmt.sql());
+    if (d->paramCheck != ParamCheck) setSQL(d->stmt.sql());
     return d->stmt.params();
 }
 
@@ -184,17 +179,16 @@ int SqlStatement::FieldIndex(const QString &name) const
 int SqlStatement::checkedIndex(const QString &name) const
 {
     const int i = d->stmt.columnIndex(name);
-    if (i < 0)
-        throw DbError(QStringLiteral("Field %1 not found").arg(name));
+    if (i < 0) throw DbError(QStringLiteral("Field %1 not found").arg(name));
     return i;
 }
 
-namespace {
+namespace
+{
 
 inline void checkRow(const fb::Statement &s, bool eof, int i)
 {
-    if (i < 0 || i >= s.columnCount())
-        throw DbError(QStringLiteral("Field index %1 out of range").arg(i));
+    if (i < 0 || i >= s.columnCount()) throw DbError(QStringLiteral("Field index %1 out of range").arg(i));
     if (eof || !s.hasRow())
         throw DbError(QStringLiteral("No current row: the statement is closed or at its end"));
 }

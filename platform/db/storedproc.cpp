@@ -4,23 +4,22 @@
 #include "platform/db/fbstatement.h"
 #include "platform/db/transaction.h"
 
-namespace db {
-
-struct StoredProc::Impl
+namespace db
 {
+
+struct StoredProc::Impl {
     Database *db = nullptr;
     Transaction *tra = nullptr;
     int listener = 0;
     fb::Statement stmt;
-    QString preparedName;      // StoredProcName the statement was built for
+    QString preparedName; // StoredProcName the statement was built for
     quint64 connectionId = 0;
     QStringList inputs;
-    Params params;             // inputs, then outputs after ExecProc
+    Params params; // inputs, then outputs after ExecProc
 
     void attach(Transaction *t)
     {
-        if (tra && listener)
-            tra->removeListener(listener);
+        if (tra && listener) tra->removeListener(listener);
         listener = 0;
         tra = t;
         if (t)
@@ -35,15 +34,14 @@ struct StoredProc::Impl
 
     Transaction *transaction() const
     {
-        if (tra)
-            return tra;
-        if (db && db->DefaultTransaction)
-            return db->DefaultTransaction;
+        if (tra) return tra;
+        if (db && db->DefaultTransaction) return db->DefaultTransaction;
         throw DbError(QStringLiteral("Stored procedure has no transaction"));
     }
 };
 
-StoredProc::StoredProc(Database *db, Transaction *t) : d(std::make_unique<Impl>())
+StoredProc::StoredProc(Database *db, Transaction *t)
+    : d(std::make_unique<Impl>())
 {
     d->db = db;
     d->attach(t);
@@ -73,7 +71,8 @@ Transaction *StoredProc::transaction() const
     return d->tra;
 }
 
-namespace {
+namespace
+{
 
 // The name as the system tables hold it: unquoted names are upper case.
 QString storedName(const QString &name)
@@ -90,36 +89,33 @@ void StoredProc::Prepare()
 {
     Transaction *t = d->transaction();
     Database *db = t->DefaultDatabase();
-    if (!db)
-        throw DbError(QStringLiteral("Transaction has no database"));
+    if (!db) throw DbError(QStringLiteral("Transaction has no database"));
     db->checkConnected();
     const QString name = storedName(StoredProcName);
-    if (name.isEmpty())
-        throw DbError(QStringLiteral("Stored procedure name is empty"));
-    if (d->preparedName == StoredProcName && d->connectionId == db->connectionId() && d->stmt.isPreparedFor(t))
+    if (name.isEmpty()) throw DbError(QStringLiteral("Stored procedure name is empty"));
+    if (d->preparedName == StoredProcName && d->connectionId == db->connectionId()
+        && d->stmt.isPreparedFor(t))
         return;
 
     SqlStatement q(t);
-    q.setSQL(QStringLiteral("select p.rdb$parameter_name, p.rdb$parameter_type from rdb$procedures r "
-                            "left join rdb$procedure_parameters p on p.rdb$procedure_name = r.rdb$procedure_name "
-                            "where r.rdb$procedure_name = :NAME and r.rdb$package_name is null "
-                            "order by p.rdb$parameter_type, p.rdb$parameter_number"));
+    q.setSQL(
+        QStringLiteral("select p.rdb$parameter_name, p.rdb$parameter_type from rdb$procedures r "
+                       "left join rdb$procedure_parameters p on p.rdb$procedure_name = r.rdb$procedure_name "
+                       "where r.rdb$procedure_name = :NAME and r.rdb$package_name is null "
+                       "order by p.rdb$parameter_type, p.rdb$parameter_number"));
     q.ParamByName(QStringLiteral("NAME")).setAsString(name);
     q.ExecQuery();
-    if (q.Eof())
-        throw DbError(QStringLiteral("Stored procedure %1 not found").arg(StoredProcName.trimmed()));
+    if (q.Eof()) throw DbError(QStringLiteral("Stored procedure %1 not found").arg(StoredProcName.trimmed()));
     QStringList inputs;
     for (; !q.Eof(); q.Next())
-        if (!q.IsNull(0) && q.AsInteger(1) == 0)
-            inputs << q.AsString(0).trimmed();
+        if (!q.IsNull(0) && q.AsInteger(1) == 0) inputs << q.AsString(0).trimmed();
     q.Close();
 
     QStringList markers;
     for (const QString &in : inputs)
         markers << QLatin1Char(':') + fb::quoteIdentifier(in);
     QString sql = QStringLiteral("execute procedure ") + fb::quoteIdentifier(name);
-    if (!markers.isEmpty())
-        sql += QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!markers.isEmpty()) sql += QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
     // Quoted markers keep names that are not plain identifiers.
     d->stmt.setSql(sql, true);
     d->stmt.prepare(t);
@@ -132,8 +128,7 @@ void StoredProc::Prepare()
 Params &StoredProc::params()
 {
     Database *db = d->tra ? d->tra->DefaultDatabase() : d->db;
-    if (d->preparedName != StoredProcName && db && db->Connected())
-        Prepare();
+    if (d->preparedName != StoredProcName && db && db->Connected()) Prepare();
     return d->params;
 }
 

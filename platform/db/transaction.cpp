@@ -6,46 +6,46 @@
 
 #include <ibase.h>
 
-
-namespace db {
-
-namespace {
-
-struct TpbOption
+namespace db
 {
+
+namespace
+{
+
+struct TpbOption {
     const char *name;
     unsigned char tag;
 };
 
 const TpbOption kTpbOptions[] = {
-    {"consistency", isc_tpb_consistency},
-    {"concurrency", isc_tpb_concurrency},
-    {"read_committed", isc_tpb_read_committed},
-    {"rec_version", isc_tpb_rec_version},
-    {"no_rec_version", isc_tpb_no_rec_version},
-    {"wait", isc_tpb_wait},
-    {"nowait", isc_tpb_nowait},
-    {"read", isc_tpb_read},
-    {"write", isc_tpb_write},
-    {"no_auto_undo", isc_tpb_no_auto_undo},
-    {"ignore_limbo", isc_tpb_ignore_limbo},
-    {"autocommit", isc_tpb_autocommit},
-    {"restart_requests", isc_tpb_restart_requests},
+    { "consistency", isc_tpb_consistency },
+    { "concurrency", isc_tpb_concurrency },
+    { "read_committed", isc_tpb_read_committed },
+    { "rec_version", isc_tpb_rec_version },
+    { "no_rec_version", isc_tpb_no_rec_version },
+    { "wait", isc_tpb_wait },
+    { "nowait", isc_tpb_nowait },
+    { "read", isc_tpb_read },
+    { "write", isc_tpb_write },
+    { "no_auto_undo", isc_tpb_no_auto_undo },
+    { "ignore_limbo", isc_tpb_ignore_limbo },
+    { "autocommit", isc_tpb_autocommit },
+    { "restart_requests", isc_tpb_restart_requests },
 };
 
 QByteArray buildTpb(const QStringList &params)
 {
-    if (params.isEmpty())
-        return QByteArray();
+    if (params.isEmpty()) return QByteArray();
     return fb::call([&](Firebird::ThrowStatusWrapper *st) {
         Firebird::IXpbBuilder *b = fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-        struct Guard { Firebird::IXpbBuilder *b; ~Guard() { b->dispose(); } } guard{b};
+        struct Guard {
+            Firebird::IXpbBuilder *b;
+            ~Guard() { b->dispose(); }
+        } guard { b };
         for (const QString &raw : params) {
             QString entry = raw.trimmed().toLower();
-            if (entry.isEmpty())
-                continue;
-            if (entry.startsWith(QLatin1String("isc_tpb_")))
-                entry = entry.mid(8);
+            if (entry.isEmpty()) continue;
+            if (entry.startsWith(QLatin1String("isc_tpb_"))) entry = entry.mid(8);
             const QString name = entry.section(QLatin1Char('='), 0, 0).trimmed();
             if (name == QLatin1String("lock_timeout")) {
                 bool ok = false;
@@ -62,8 +62,7 @@ QByteArray buildTpb(const QStringList &params)
                     known = true;
                     break;
                 }
-            if (!known)
-                throw DbError(QStringLiteral("Unknown transaction parameter: %1").arg(raw.trimmed()));
+            if (!known) throw DbError(QStringLiteral("Unknown transaction parameter: %1").arg(raw.trimmed()));
         }
         return QByteArray(reinterpret_cast<const char *>(b->getBuffer(st)), int(b->getBufferLength(st)));
     });
@@ -71,8 +70,7 @@ QByteArray buildTpb(const QStringList &params)
 
 } // namespace
 
-struct Transaction::Impl
-{
+struct Transaction::Impl {
     Database *db = nullptr;
     Firebird::ITransaction *tra = nullptr;
     quint64 connectionId = 0;
@@ -88,7 +86,8 @@ struct Transaction::Impl
     }
 };
 
-Transaction::Transaction(Database *db) : d(std::make_unique<Impl>())
+Transaction::Transaction(Database *db)
+    : d(std::make_unique<Impl>())
 {
     setDefaultDatabase(db);
 }
@@ -104,8 +103,7 @@ Transaction::~Transaction()
     }
     fb::release(d->tra);
     d->notify(Event::Destroyed);
-    if (d->db)
-        d->db->unregisterTransaction(this);
+    if (d->db) d->db->unregisterTransaction(this);
 }
 
 Database *Transaction::DefaultDatabase() const
@@ -115,35 +113,29 @@ Database *Transaction::DefaultDatabase() const
 
 void Transaction::setDefaultDatabase(Database *db)
 {
-    if (db == d->db)
-        return;
-    if (InTransaction())
-        throw DbError(QStringLiteral("Cannot change the database of an active transaction"));
+    if (db == d->db) return;
+    if (InTransaction()) throw DbError(QStringLiteral("Cannot change the database of an active transaction"));
     fb::release(d->tra);
-    if (d->db)
-        d->db->unregisterTransaction(this);
+    if (d->db) d->db->unregisterTransaction(this);
     d->db = db;
-    if (db)
-        db->registerTransaction(this);
+    if (db) db->registerTransaction(this);
 }
 
 void Transaction::StartTransaction()
 {
-    if (InTransaction())
-        throw DbError(QStringLiteral("Transaction is already active"));
-    if (!d->db)
-        throw DbError(QStringLiteral("Transaction has no database"));
+    if (InTransaction()) throw DbError(QStringLiteral("Transaction is already active"));
+    if (!d->db) throw DbError(QStringLiteral("Transaction has no database"));
     d->db->checkConnected();
-    fb::release(d->tra);   // a handle of an earlier attachment
+    fb::release(d->tra); // a handle of an earlier attachment
     const QByteArray tpb = buildTpb(Params);
     Firebird::IAttachment *att = d->db->attachment();
     try {
         d->tra = fb::call([&](Firebird::ThrowStatusWrapper *st) {
-            return att->startTransaction(st, unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData()));
+            return att->startTransaction(
+                st, unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData()));
         });
     } catch (const DbError &e) {
-        if (fb::isConnectionLost(e.gdsCode()))
-            d->db->connectionLost();
+        if (fb::isConnectionLost(e.gdsCode())) d->db->connectionLost();
         throw;
     }
     d->connectionId = d->db->connectionId();
@@ -151,8 +143,7 @@ void Transaction::StartTransaction()
 
 void Transaction::ensureStarted()
 {
-    if (!InTransaction())
-        StartTransaction();
+    if (!InTransaction()) StartTransaction();
 }
 
 bool Transaction::InTransaction() const
@@ -160,7 +151,8 @@ bool Transaction::InTransaction() const
     return d->tra && d->db && d->db->connectionId() == d->connectionId;
 }
 
-namespace {
+namespace
+{
 
 enum class EndKind { Commit, Rollback, CommitRetaining, RollbackRetaining };
 
@@ -173,7 +165,7 @@ static void endTransaction(Transaction &t, Firebird::ITransaction *&tra, Databas
         switch (kind) {
         case EndKind::Commit:
             tra->commit(status.wrapper());
-            tra = nullptr;   // released by a successful commit
+            tra = nullptr; // released by a successful commit
             break;
         case EndKind::Rollback:
             tra->rollback(status.wrapper());
@@ -190,8 +182,7 @@ static void endTransaction(Transaction &t, Firebird::ITransaction *&tra, Databas
         DbError err = fb::toDbError(e.getStatus());
         if (fb::isConnectionLost(err.gdsCode())) {
             t.forgetHandle();
-            if (db)
-                db->connectionLost();
+            if (db) db->connectionLost();
         }
         throw err;
     }
@@ -199,31 +190,27 @@ static void endTransaction(Transaction &t, Firebird::ITransaction *&tra, Databas
 
 void Transaction::Commit()
 {
-    if (!InTransaction())
-        throw DbError(QStringLiteral("Transaction is not active"));
+    if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     d->notify(Event::Ending);
     endTransaction(*this, d->tra, d->db, EndKind::Commit);
 }
 
 void Transaction::Rollback()
 {
-    if (!InTransaction())
-        throw DbError(QStringLiteral("Transaction is not active"));
+    if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     d->notify(Event::Ending);
     endTransaction(*this, d->tra, d->db, EndKind::Rollback);
 }
 
 void Transaction::CommitRetaining()
 {
-    if (!InTransaction())
-        throw DbError(QStringLiteral("Transaction is not active"));
+    if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     endTransaction(*this, d->tra, d->db, EndKind::CommitRetaining);
 }
 
 void Transaction::RollbackRetaining()
 {
-    if (!InTransaction())
-        throw DbError(QStringLiteral("Transaction is not active"));
+    if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     endTransaction(*this, d->tra, d->db, EndKind::RollbackRetaining);
 }
 
@@ -234,8 +221,7 @@ Firebird::ITransaction *Transaction::handle() const
 
 void Transaction::forgetHandle()
 {
-    if (!d->tra)
-        return;
+    if (!d->tra) return;
     d->notify(Event::Ending);
     fb::release(d->tra);
 }
@@ -260,16 +246,15 @@ void Transaction::removeListener(int handle)
 
 // --- TransactionScope
 
-TransactionScope::TransactionScope(Transaction &t, bool startNow) : m_t(t)
+TransactionScope::TransactionScope(Transaction &t, bool startNow)
+    : m_t(t)
 {
-    if (startNow)
-        m_t.ensureStarted();
+    if (startNow) m_t.ensureStarted();
 }
 
 TransactionScope::~TransactionScope()
 {
-    if (m_done || !m_t.InTransaction())
-        return;
+    if (m_done || !m_t.InTransaction()) return;
     try {
         m_t.Rollback();
     } catch (const DbError &) {
@@ -294,11 +279,11 @@ void TransactionScope::commitRetaining()
 qint64 GenId(Transaction &t, const QString &generator, qint64 step)
 {
     const QString name = generator.trimmed();
-    if (name.isEmpty())
-        throw DbError(QStringLiteral("Generator name is empty"));
+    if (name.isEmpty()) throw DbError(QStringLiteral("Generator name is empty"));
     t.ensureStarted();
     SqlStatement s(&t);
-    s.setSQL(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(fb::quoteIdentifier(name)).arg(step));
+    s.setSQL(
+        QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(fb::quoteIdentifier(name)).arg(step));
     s.ExecQuery();
     const qint64 v = s.AsLargeInt(0);
     s.Close();

@@ -6,9 +6,13 @@
 #include <functional>
 #include <memory>
 
-namespace Firebird { class ITransaction; }
+namespace Firebird
+{
+class ITransaction;
+}
 
-namespace db {
+namespace db
+{
 
 class Database;
 

@@ -5,9 +5,11 @@
 #include <iconv.h>
 #include <stdexcept>
 
-namespace rtl {
+namespace rtl
+{
 
-namespace {
+namespace
+{
 
 int g_ansiCodePage = 0;
 
@@ -16,21 +18,16 @@ QByteArray iconvName(const QString &charSet)
     QString cs = charSet.trimmed().toUpper();
     bool isNumber = false;
     int cp = cs.toInt(&isNumber);
-    if (isNumber)
-        return cp == 65001 ? QByteArray("UTF-8") : "CP" + QByteArray::number(cp);
-    if (cs.startsWith(QLatin1String("WIN")))
-        return "CP" + cs.mid(3).toLatin1();
+    if (isNumber) return cp == 65001 ? QByteArray("UTF-8") : "CP" + QByteArray::number(cp);
+    if (cs.startsWith(QLatin1String("WIN"))) return "CP" + cs.mid(3).toLatin1();
     if (cs == QLatin1String("UTF8") || cs == QLatin1String("UNICODE_FSS") || cs == QLatin1String("UTF-8"))
         return "UTF-8";
-    if (cs.startsWith(QLatin1String("ISO8859_")))
-        return "ISO-8859-" + cs.mid(8).toLatin1();
-    if (cs.startsWith(QLatin1String("DOS")))
-        return "CP" + cs.mid(3).toLatin1();
+    if (cs.startsWith(QLatin1String("ISO8859_"))) return "ISO-8859-" + cs.mid(8).toLatin1();
+    if (cs.startsWith(QLatin1String("DOS"))) return "CP" + cs.mid(3).toLatin1();
     return cs.toLatin1();
 }
 
-struct IconvHandle
-{
+struct IconvHandle {
     iconv_t cd;
     ~IconvHandle() { iconv_close(cd); }
 };
@@ -49,7 +46,7 @@ QByteArray convert(const QByteArray &in, const char *to, const char *from)
     iconv_t cd = iconv_open(to, from);
     if (cd == (iconv_t)-1)
         throw std::runtime_error(std::string("Unknown character set: ") + from + " -> " + to);
-    IconvHandle handle{cd};
+    IconvHandle handle { cd };
     const bool fromUtf8 = qstrcmp(from, "UTF-8") == 0;
     QByteArray out;
     out.resize(in.size() * 4 + 16);
@@ -65,8 +62,7 @@ QByteArray convert(const QByteArray &in, const char *to, const char *from)
     };
     while (srcLeft > 0) {
         size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != (size_t)-1)
-            break;
+        if (r != (size_t)-1) break;
         if (errno == E2BIG) {
             grow();
         } else {
@@ -77,8 +73,7 @@ QByteArray convert(const QByteArray &in, const char *to, const char *from)
             skip = qMin(skip, srcLeft);
             src += skip;
             srcLeft -= skip;
-            if (dstLeft < 4)
-                grow();
+            if (dstLeft < 4) grow();
             *dst++ = '?';
             --dstLeft;
         }
@@ -92,20 +87,16 @@ QByteArray convert(const QByteArray &in, const char *to, const char *from)
 QString decode(const QByteArray &bytes, const QString &charSet)
 {
     QByteArray name = iconvName(charSet);
-    if (name == "UTF-8" || name == "NONE" || name.isEmpty())
-        return QString::fromUtf8(bytes);
-    if (name == "ISO-8859-1")
-        return QString::fromLatin1(bytes);
+    if (name == "UTF-8" || name == "NONE" || name.isEmpty()) return QString::fromUtf8(bytes);
+    if (name == "ISO-8859-1") return QString::fromLatin1(bytes);
     return QString::fromUtf8(convert(bytes, "UTF-8", name.constData()));
 }
 
 QByteArray encode(const QString &text, const QString &charSet)
 {
     QByteArray name = iconvName(charSet);
-    if (name == "UTF-8" || name == "NONE" || name.isEmpty())
-        return text.toUtf8();
-    if (name == "ISO-8859-1")
-        return text.toLatin1();
+    if (name == "UTF-8" || name == "NONE" || name.isEmpty()) return text.toUtf8();
+    if (name == "ISO-8859-1") return text.toLatin1();
     return convert(text.toUtf8(), name.constData(), "UTF-8");
 }
 
@@ -119,10 +110,19 @@ int ansiCodePage()
     return g_ansiCodePage;
 }
 
-void setAnsiCodePage(int codePage) { g_ansiCodePage = codePage; }
+void setAnsiCodePage(int codePage)
+{
+    g_ansiCodePage = codePage;
+}
 
-QString ansiDecode(const QByteArray &bytes) { return decode(bytes, QString::number(ansiCodePage())); }
-QByteArray ansiEncode(const QString &text) { return encode(text, QString::number(ansiCodePage())); }
+QString ansiDecode(const QByteArray &bytes)
+{
+    return decode(bytes, QString::number(ansiCodePage()));
+}
+QByteArray ansiEncode(const QString &text)
+{
+    return encode(text, QString::number(ansiCodePage()));
+}
 
 bool isWellFormedUtf8(const QByteArray &b)
 {
@@ -130,17 +130,30 @@ bool isWellFormedUtf8(const QByteArray &b)
     qsizetype n = b.size(), i = 0;
     while (i < n) {
         unsigned char c = p[i];
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         int more;
         unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) more = 1;
-        else if (c == 0xE0) { more = 2; lo = 0xA0; }
-        else if (c >= 0xE1 && c <= 0xEF) more = 2;
-        else if (c == 0xF0) { more = 3; lo = 0x90; }
-        else if (c >= 0xF1 && c <= 0xF3) more = 3;
-        else if (c == 0xF4) { more = 3; hi = 0x8F; }
-        else return false;
-        if (i + more >= n) return false;   // cut off by the end
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1;
+        else if (c == 0xE0) {
+            more = 2;
+            lo = 0xA0;
+        } else if (c >= 0xE1 && c <= 0xEF)
+            more = 2;
+        else if (c == 0xF0) {
+            more = 3;
+            lo = 0x90;
+        } else if (c >= 0xF1 && c <= 0xF3)
+            more = 3;
+        else if (c == 0xF4) {
+            more = 3;
+            hi = 0x8F;
+        } else
+            return false;
+        if (i + more >= n) return false; // cut off by the end
         if (p[i + 1] < lo || p[i + 1] > hi) return false;
         for (int k = 2; k <= more; ++k)
             if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace rtl {
+namespace rtl
+{
 
 // Legacy 8-bit texts: ini files written by older versions, old stream
 // strings, connections in ISO8859_1 or WIN125x. Names are the Firebird

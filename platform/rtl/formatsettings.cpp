@@ -1,6 +1,7 @@
 #include "platform/rtl/formatsettings.h"
 
-namespace rtl {
+namespace rtl
+{
 
 FormatSettings &formatSettings()
 {

@@ -3,13 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace rtl {
+namespace rtl
+{
 
 // The process-wide number and date conventions that typed numbers and dates
 // are read with and that amounts and dates are shown with. Estonian by
 // default; tests and the preferences change them through formatSettings().
-struct FormatSettings
-{
+struct FormatSettings {
     QChar DecimalSeparator = QLatin1Char(',');
     QChar ThousandSeparator = QChar(0x00A0);
     QChar DateSeparator = QLatin1Char('.');
@@ -18,16 +18,14 @@ struct FormatSettings
     // "dd.mm.yyyy"; every separator character stands for DateSeparator.
     QString ShortDateFormat = QStringLiteral("dd.mm.yyyy");
     QString LongTimeFormat = QStringLiteral("hh:nn:ss");
-    QStringList ShortMonthNames = {
-        QStringLiteral("jaan"), QStringLiteral("veebr"), QStringLiteral("märts"),
-        QStringLiteral("apr"),  QStringLiteral("mai"),   QStringLiteral("juuni"),
-        QStringLiteral("juuli"), QStringLiteral("aug"),  QStringLiteral("sept"),
-        QStringLiteral("okt"),  QStringLiteral("nov"),   QStringLiteral("dets")};
-    QStringList LongMonthNames = {
-        QStringLiteral("jaanuar"), QStringLiteral("veebruar"), QStringLiteral("märts"),
-        QStringLiteral("aprill"),  QStringLiteral("mai"),      QStringLiteral("juuni"),
-        QStringLiteral("juuli"),   QStringLiteral("august"),   QStringLiteral("september"),
-        QStringLiteral("oktoober"), QStringLiteral("november"), QStringLiteral("detsember")};
+    QStringList ShortMonthNames
+        = { QStringLiteral("jaan"), QStringLiteral("veebr"), QStringLiteral("märts"), QStringLiteral("apr"),
+              QStringLiteral("mai"), QStringLiteral("juuni"), QStringLiteral("juuli"), QStringLiteral("aug"),
+              QStringLiteral("sept"), QStringLiteral("okt"), QStringLiteral("nov"), QStringLiteral("dets") };
+    QStringList LongMonthNames = { QStringLiteral("jaanuar"), QStringLiteral("veebruar"),
+        QStringLiteral("märts"), QStringLiteral("aprill"), QStringLiteral("mai"), QStringLiteral("juuni"),
+        QStringLiteral("juuli"), QStringLiteral("august"), QStringLiteral("september"),
+        QStringLiteral("oktoober"), QStringLiteral("november"), QStringLiteral("detsember") };
 };
 
 FormatSettings &formatSettings();
@@ -36,7 +34,10 @@ FormatSettings &formatSettings();
 class FormatSettingsGuard
 {
 public:
-    FormatSettingsGuard() : m_saved(formatSettings()) {}
+    FormatSettingsGuard()
+        : m_saved(formatSettings())
+    {
+    }
     ~FormatSettingsGuard() { formatSettings() = m_saved; }
     FormatSettingsGuard(const FormatSettingsGuard &) = delete;
     FormatSettingsGuard &operator=(const FormatSettingsGuard &) = delete;

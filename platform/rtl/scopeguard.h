@@ -9,11 +9,13 @@ namespace rtl
 // puts things back (a dataset's transaction, a cursor, a statement text);
 // when it fails itself, the failure is dropped so that it never replaces the
 // error that is already on its way to the caller.
-template <typename Cleanup>
-class ScopeGuard
+template <typename Cleanup> class ScopeGuard
 {
 public:
-    explicit ScopeGuard(Cleanup cleanup) : cleanup_(std::move(cleanup)) {}
+    explicit ScopeGuard(Cleanup cleanup)
+        : cleanup_(std::move(cleanup))
+    {
+    }
     ScopeGuard(const ScopeGuard &) = delete;
     ScopeGuard &operator=(const ScopeGuard &) = delete;
     ~ScopeGuard()
@@ -28,8 +30,7 @@ private:
     Cleanup cleanup_;
 };
 
-template <typename Cleanup>
-[[nodiscard]] ScopeGuard<Cleanup> onScopeExit(Cleanup cleanup)
+template <typename Cleanup> [[nodiscard]] ScopeGuard<Cleanup> onScopeExit(Cleanup cleanup)
 {
     return ScopeGuard<Cleanup>(std::move(cleanup));
 }

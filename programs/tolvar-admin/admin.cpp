@@ -13,26 +13,31 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace admin {
+namespace admin
+{
 
 AdminError::AdminError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
 {
 }
 
 QString kindName(DatabaseKind kind)
 {
     switch (kind) {
-    case DatabaseKind::Common: return QStringLiteral("common");
-    case DatabaseKind::Company: return QStringLiteral("company");
-    case DatabaseKind::Updates: return QStringLiteral("updates");
+    case DatabaseKind::Common:
+        return QStringLiteral("common");
+    case DatabaseKind::Company:
+        return QStringLiteral("company");
+    case DatabaseKind::Updates:
+        return QStringLiteral("updates");
     }
     return QString();
 }
 
 bool parseKind(const QString &text, DatabaseKind *kind)
 {
-    for (DatabaseKind k : {DatabaseKind::Common, DatabaseKind::Company, DatabaseKind::Updates}) {
+    for (DatabaseKind k : { DatabaseKind::Common, DatabaseKind::Company, DatabaseKind::Updates }) {
         if (text.compare(kindName(k), Qt::CaseInsensitive) == 0) {
             *kind = k;
             return true;
@@ -45,22 +50,20 @@ bool parseKind(const QString &text, DatabaseKind *kind)
 
 bool isSchemaDir(const QString &dir)
 {
-    if (dir.isEmpty())
-        return false;
+    if (dir.isEmpty()) return false;
     const QDir d(dir);
-    for (DatabaseKind k : {DatabaseKind::Common, DatabaseKind::Company, DatabaseKind::Updates}) {
-        if (!d.exists(kindName(k)))
-            return false;
+    for (DatabaseKind k : { DatabaseKind::Common, DatabaseKind::Company, DatabaseKind::Updates }) {
+        if (!d.exists(kindName(k))) return false;
     }
     return true;
 }
 
-namespace {
+namespace
+{
 
 QString programDir()
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     // Without an application object (library users, tests): the executable
     // as the kernel knows it.
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
@@ -80,20 +83,20 @@ QString findSchemaDir()
     candidates << QStringLiteral(TOLVAR_DEFAULT_SCHEMA_DIR);
 #endif
     for (const QString &c : candidates) {
-        if (isSchemaDir(c))
-            return c;
+        if (isSchemaDir(c)) return c;
     }
-    throw AdminError(QStringLiteral("No schema folder (db) found; looked in: %1").arg(candidates.join(QStringLiteral(", "))));
+    throw AdminError(QStringLiteral("No schema folder (db) found; looked in: %1")
+                         .arg(candidates.join(QStringLiteral(", "))));
 }
 
 QStringList schemaScripts(const QString &schemaDir, DatabaseKind kind)
 {
     const QDir d(schemaDir + QLatin1Char('/') + kindName(kind));
-    if (!d.exists())
-        throw AdminError(QStringLiteral("Schema folder %1 does not exist").arg(d.path()));
-    QStringList files = d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (!d.exists()) throw AdminError(QStringLiteral("Schema folder %1 does not exist").arg(d.path()));
+    QStringList files = d.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name);
     // File order is the order of the names as bytes, whatever the locale.
-    std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    std::sort(files.begin(), files.end(),
+        [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
     QStringList paths;
     for (const QString &f : files)
         paths << d.filePath(f);
@@ -111,10 +114,8 @@ bool isRemote(const QString &databaseName)
 
 QString normalizeDatabaseName(const QString &databaseName)
 {
-    if (databaseName.trimmed().isEmpty())
-        throw AdminError(QStringLiteral("No database name given"));
-    if (isRemote(databaseName))
-        return databaseName;
+    if (databaseName.trimmed().isEmpty()) throw AdminError(QStringLiteral("No database name given"));
+    if (isRemote(databaseName)) return databaseName;
     return QFileInfo(databaseName).absoluteFilePath();
 }
 
@@ -123,10 +124,8 @@ void setupConnection(db::Database &database, const QString &databaseName, const 
     database.DatabaseName = normalizeDatabaseName(databaseName);
     database.Params.clear();
     database.setParam(QStringLiteral("user_name"), login.user);
-    if (!login.password.isEmpty())
-        database.setParam(QStringLiteral("password"), login.password);
-    if (!login.role.isEmpty())
-        database.setParam(QStringLiteral("sql_role_name"), login.role);
+    if (!login.password.isEmpty()) database.setParam(QStringLiteral("password"), login.password);
+    if (!login.role.isEmpty()) database.setParam(QStringLiteral("sql_role_name"), login.role);
     database.setParam(QStringLiteral("lc_ctype"), QStringLiteral("UTF8"));
 }
 
@@ -134,7 +133,8 @@ QString checkedName(const QString &name, const QString &what)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,30}$"));
     if (!re.match(name).hasMatch())
-        throw AdminError(QStringLiteral("%1 \"%2\" is not a plain SQL name (a letter, then letters, digits, _ or $; at most 31)")
+        throw AdminError(QStringLiteral(
+            "%1 \"%2\" is not a plain SQL name (a letter, then letters, digits, _ or $; at most 31)")
                              .arg(what, name));
     return name.toUpper();
 }
@@ -321,8 +321,8 @@ void applySchema(db::Database &database, DatabaseKind kind, const QString &schem
         db::executeScript(database, readScript(path), QFileInfo(path).fileName());
 }
 
-void createDatabase(DatabaseKind kind, const QString &databaseName, const Login &login,
-                    const QString &schemaDir)
+void createDatabase(
+    DatabaseKind kind, const QString &databaseName, const Login &login, const QString &schemaDir)
 {
     const QString name = normalizeDatabaseName(databaseName);
     // Read the scripts before anything is made, so that a missing schema
@@ -335,7 +335,7 @@ void createDatabase(DatabaseKind kind, const QString &databaseName, const Login 
             throw AdminError(QStringLiteral("Folder of %1 does not exist").arg(name));
     }
     db::Database database;
-    setupConnection(database, name, Login{login.user, login.password, QString()});
+    setupConnection(database, name, Login { login.user, login.password, QString() });
     inOwnWords(name, login.user, [&] { database.CreateDatabase(QStringLiteral("UTF8")); });
     try {
         for (const QString &path : scripts)
@@ -353,16 +353,16 @@ void createDatabase(DatabaseKind kind, const QString &databaseName, const Login 
 
 // --- users and roles
 
-void createUser(const QString &databaseName, const Login &sysdba, const QString &userName,
-                const QString &password)
+void createUser(
+    const QString &databaseName, const Login &sysdba, const QString &userName, const QString &password)
 {
     const QString user = checkedName(userName, QStringLiteral("User name"));
     if (!isRemote(databaseName))
-        throw AdminError(QStringLiteral("Database users are made on a server (host:path); the embedded engine checks no password"));
-    if (password.isEmpty())
-        throw AdminError(QStringLiteral("No password given for user %1").arg(user));
+        throw AdminError(QStringLiteral(
+            "Database users are made on a server (host:path); the embedded engine checks no password"));
+    if (password.isEmpty()) throw AdminError(QStringLiteral("No password given for user %1").arg(user));
     db::Database database;
-    setupConnection(database, databaseName, Login{sysdba.user, sysdba.password, QString()});
+    setupConnection(database, databaseName, Login { sysdba.user, sysdba.password, QString() });
     inOwnWords(databaseName, sysdba.user, [&] { database.Connect(); });
     if (inOwnWords(databaseName, sysdba.user, [&] {
             return detail::hasRow(database,
@@ -468,8 +468,7 @@ void grantRoles(
 {
     const QString user = checkedName(userName, QStringLiteral("User name"));
     const QStringList checked = checkedRoleNames(roles);
-    if (checked.isEmpty())
-        return;
+    if (checked.isEmpty()) return;
     inOwnWords(databaseName, login.user, [&] {
         db::Database database;
         setupConnection(database, databaseName, Login { login.user, login.password, QString() });
@@ -523,15 +522,15 @@ void addUserRow(const QString &commonDatabase, const Login &login, const User &u
     db::TransactionScope scope(t);
     db::SqlStatement s(&t);
     s.setSQL(QStringLiteral(
-        "UPDATE OR INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, E_POST, IS_ADMIN, FULL_ACC, OMA_TOOTAJA)\n"
+        "UPDATE OR INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, E_POST, IS_ADMIN, FULL_ACC, "
+        "OMA_TOOTAJA)\n"
         "VALUES (:KAS_KOOD, :SYSNIMI, :EESNIMI, :PERENIMI, :E_POST, :IS_ADMIN, :FULL_ACC, :OMA_TOOTAJA)\n"
         "MATCHING (KAS_KOOD)"));
     s.ParamByName(QStringLiteral("KAS_KOOD")).setAsString(code);
     s.ParamByName(QStringLiteral("SYSNIMI")).setAsString(sysName);
     s.ParamByName(QStringLiteral("EESNIMI")).setAsString(user.firstName);
     s.ParamByName(QStringLiteral("PERENIMI")).setAsString(user.lastName);
-    if (!user.email.isEmpty())
-        s.ParamByName(QStringLiteral("E_POST")).setAsString(user.email);
+    if (!user.email.isEmpty()) s.ParamByName(QStringLiteral("E_POST")).setAsString(user.email);
     s.ParamByName(QStringLiteral("IS_ADMIN")).setAsInteger(user.isAdmin ? 1 : 0);
     s.ParamByName(QStringLiteral("FULL_ACC")).setAsInteger(user.fullAccess ? 1 : 0);
     s.ParamByName(QStringLiteral("OMA_TOOTAJA")).setAsInteger(user.ownEmployee ? 1 : 0);
@@ -636,9 +635,9 @@ void registerCompanyRows(const QString &commonDatabase, const Login &login, cons
         s.Close();
     }
 
-    s.setSQL(QStringLiteral(
-        "UPDATE OR INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA)\n"
-        "VALUES (:KAS_KOOD, :FIR_KOOD, :ROLE_ID, :LUGEJA) MATCHING (KAS_KOOD, FIR_KOOD)"));
+    s.setSQL(
+        QStringLiteral("UPDATE OR INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA)\n"
+                       "VALUES (:KAS_KOOD, :FIR_KOOD, :ROLE_ID, :LUGEJA) MATCHING (KAS_KOOD, FIR_KOOD)"));
     s.ParamByName(QStringLiteral("KAS_KOOD")).setAsString(userCode);
     s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(code);
     s.ParamByName(QStringLiteral("ROLE_ID")).setAsString(roleId);

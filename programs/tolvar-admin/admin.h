@@ -6,7 +6,10 @@
 #include <functional>
 #include <stdexcept>
 
-namespace db { class Database; }
+namespace db
+{
+class Database;
+}
 
 // The administration work behind `tolvar-admin`: databases made from the
 // db/ scripts, database users and their roles, companies registered for
@@ -15,7 +18,8 @@ namespace db { class Database; }
 //
 // Database names are a bare path (embedded engine, no password checked) or
 // host[/port]:path (a server).
-namespace admin {
+namespace admin
+{
 
 // A refusal of the tool's own checks (bad names, files in the way, a
 // missing schema). Failures of the server come as db::DbError.
@@ -69,8 +73,7 @@ Secret parseSecret(const QByteArray &text, const QString &source);
 
 // Who does the work. For a bare path the password may be empty; the
 // owner of new databases is this user.
-struct Login
-{
+struct Login {
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString role;
@@ -92,8 +95,8 @@ QString checkedName(const QString &name, const QString &what);
 
 // Creates a UTF8 database and runs the kind's scripts on it in file order.
 // A bare path that already exists is refused (nothing is overwritten).
-void createDatabase(DatabaseKind kind, const QString &databaseName, const Login &login,
-                    const QString &schemaDir);
+void createDatabase(
+    DatabaseKind kind, const QString &databaseName, const Login &login, const QString &schemaDir);
 // Runs the kind's scripts on a connected database.
 void applySchema(db::Database &database, DatabaseKind kind, const QString &schemaDir);
 
@@ -103,8 +106,8 @@ void applySchema(db::Database &database, DatabaseKind kind, const QString &schem
 // database (CREATE USER needs a server: the embedded engine checks no
 // password). A user of that name that the server already knows is refused
 // with an AdminError. The password never appears in an error text.
-void createUser(const QString &databaseName, const Login &sysdba, const QString &userName,
-                const QString &password);
+void createUser(
+    const QString &databaseName, const Login &sysdba, const QString &userName, const QString &password);
 // Sets a new password for a database user on the server of the database.
 void setUserPassword(
     const QString &databaseName, const Login &sysdba, const QString &userName, const QString &password);
@@ -119,14 +122,13 @@ bool userExists(const QString &databaseName, const Login &sysdba, const QString 
 void checkSignInRoles(const QString &databaseName, const Login &login, const QStringList &roles);
 // Grants SQL roles to a user name in one database; works embedded too. A
 // role the database does not define is refused with an AdminError.
-void grantRoles(const QString &databaseName, const Login &login, const QString &userName,
-                const QStringList &roles);
+void grantRoles(
+    const QString &databaseName, const Login &login, const QString &userName, const QStringList &roles);
 
 // A row of KASUTAJAD.
-struct User
-{
-    QString code;        // KAS_KOOD
-    QString sysName;     // database user name (SYSNIMI)
+struct User {
+    QString code; // KAS_KOOD
+    QString sysName; // database user name (SYSNIMI)
     QString firstName;
     QString lastName;
     QString email;
@@ -139,13 +141,12 @@ struct User
 void addUser(const QString &commonDatabase, const Login &login, const User &user);
 
 // A row of FIRMAD.
-struct Company
-{
-    QString code;        // FIR_KOOD, at most 5 characters
-    QString name;        // NIMI
-    QString legalForm;   // OMVORM
-    QString fileName;    // FILE_NAME, relative to DataDir
-    QString chartId;     // KPLAAN_ID, empty for none
+struct Company {
+    QString code; // FIR_KOOD, at most 5 characters
+    QString name; // NIMI
+    QString legalForm; // OMVORM
+    QString fileName; // FILE_NAME, relative to DataDir
+    QString chartId; // KPLAAN_ID, empty for none
 };
 // Registers a company for a user: the company's row when the code is new
 // (an existing row is kept as it is), and the user's access to it under a
@@ -156,7 +157,7 @@ struct Company
 // server has no base database for the password change yet, the company
 // becomes it (ON_ALUSBAAS).
 void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
-                     const QString &userName, const QString &roleName, bool reader);
+    const QString &userName, const QString &roleName, bool reader);
 
 // --- chart of accounts
 
@@ -209,10 +210,9 @@ InstallResult install(const InstallOptions &options, const Login &sysdba, const 
 
 // --- demo
 
-struct DemoResult
-{
-    bool changed = false;    // anything was made or written
-    QStringList lines;       // what was made (or that nothing was), for the user
+struct DemoResult {
+    bool changed = false; // anything was made or written
+    QStringList lines; // what was made (or that nothing was), for the user
 };
 // The demo installation in `dir`: the embedded common database tolvar.fdb,
 // two company databases with a small chart of accounts, the update database
@@ -235,6 +235,6 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // Runs one command of `tolvar-admin` (args without the program name);
 // returns the exit code. Reports go to `out`, errors to `err`.
 int runCommandLine(const QStringList &args, const std::function<void(const QString &)> &out,
-                   const std::function<void(const QString &)> &err);
+    const std::function<void(const QString &)> &err);
 
 } // namespace admin

@@ -11,9 +11,11 @@
 
 #include <cstdio>
 
-namespace admin {
+namespace admin
+{
 
-namespace {
+namespace
+{
 
 const char kUsage[]
     = "Usage: tolvar-admin COMMAND ...\n"
@@ -64,7 +66,11 @@ const char kUsage[]
 class UsageError : public std::runtime_error
 {
 public:
-    explicit UsageError(const QString &m) : std::runtime_error(m.toStdString()), message(m) {}
+    explicit UsageError(const QString &m)
+        : std::runtime_error(m.toStdString())
+        , message(m)
+    {
+    }
     QString message;
 };
 
@@ -83,7 +89,8 @@ Secret readSecret(const QString &file, const QString &what)
     } else {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
-            throw AdminError(QStringLiteral("Cannot read the %1 from %2: %3").arg(what, file, f.errorString()));
+            throw AdminError(
+                QStringLiteral("Cannot read the %1 from %2: %3").arg(what, file, f.errorString()));
         data = f.read(64 * 1024);
     }
     return parseSecret(data, source);
@@ -93,8 +100,7 @@ QStringList splitList(const QString &text)
 {
     QStringList items;
     for (const QString &s : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!s.trimmed().isEmpty())
-            items << s.trimmed();
+        if (!s.trimmed().isEmpty()) items << s.trimmed();
     }
     return items;
 }
@@ -176,11 +182,12 @@ Secret parseSecret(const QByteArray &data, const QString &source)
 }
 
 int runCommandLine(const QStringList &args, const std::function<void(const QString &)> &out,
-                   const std::function<void(const QString &)> &err)
+    const std::function<void(const QString &)> &err)
 {
     for (const QString &a : args) {
         const QString name = a.section(QLatin1Char('='), 0, 0);
-        if (name == QLatin1String("--password") || name == QLatin1String("--sysdba-password") || name == QLatin1String("-p")) {
+        if (name == QLatin1String("--password") || name == QLatin1String("--sysdba-password")
+            || name == QLatin1String("-p")) {
             err(QStringLiteral("tolvar-admin: passwords are not taken on the command line, where other users "
                                "could read them: use TOLVAR_ADMIN_PASSWORD / TOLVAR_SYSDBA_PASSWORD or "
                                "--password-file / --sysdba-password-file (\"-\" reads standard input)"));
@@ -233,14 +240,15 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
         QStringList argv = args;
         argv.removeFirst();
         argv.prepend(QStringLiteral("tolvar-admin"));
-        if (!p.parse(argv))
-            throw UsageError(p.errorText());
+        if (!p.parse(argv)) throw UsageError(p.errorText());
         const QStringList pos = p.positionalArguments();
         auto needArgs = [&](int n, const char *shape) {
             if (pos.size() != n)
                 throw UsageError(QStringLiteral("%1 takes %2").arg(command, QString::fromLatin1(shape)));
         };
-        auto schemaDir = [&] { return p.isSet(QStringLiteral("schema")) ? p.value(QStringLiteral("schema")) : findSchemaDir(); };
+        auto schemaDir = [&] {
+            return p.isSet(QStringLiteral("schema")) ? p.value(QStringLiteral("schema")) : findSchemaDir();
+        };
         // Who does the work on `database`. A server always asks for a
         // password: a missing one is said here, not by the server.
         auto sysdba = [&](const QString &database) {
@@ -295,7 +303,8 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
             needArgs(2, "KIND DATABASE");
             DatabaseKind kind;
             if (!parseKind(pos[0], &kind))
-                throw UsageError(QStringLiteral("Unknown kind \"%1\": common, company or updates").arg(pos[0]));
+                throw UsageError(
+                    QStringLiteral("Unknown kind \"%1\": common, company or updates").arg(pos[0]));
             const Login login = sysdba(pos[1]);
             const QString dir = schemaDir();
             out(QStringLiteral("Making the %1 database %2 from the schema scripts (this takes a while) ...")
@@ -319,8 +328,9 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
                                    "checks no password"));
             const QString password = newPassword();
             if (password.isEmpty())
-                throw AdminError(QStringLiteral("No password for the new user: set TOLVAR_ADMIN_PASSWORD or give "
-                                                "--password-file FILE (\"-\" reads standard input)"));
+                throw AdminError(
+                    QStringLiteral("No password for the new user: set TOLVAR_ADMIN_PASSWORD or give "
+                                   "--password-file FILE (\"-\" reads standard input)"));
             const Login login = sysdba(pos[0]);
             // Nothing is made for a user who could not sign in.
             checkSignInRoles(pos[0], login, roles);
@@ -332,15 +342,13 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
         } else if (command == QLatin1String("grant")) {
             needArgs(3, "DATABASE USER ROLES");
             const QStringList roles = splitList(pos[2]);
-            if (roles.isEmpty())
-                throw UsageError(QStringLiteral("No roles given"));
+            if (roles.isEmpty()) throw UsageError(QStringLiteral("No roles given"));
             grantRoles(pos[0], sysdba(pos[0]), pos[1], roles);
             out(QStringLiteral("Granted %1 to %2 in %3")
                     .arg(roles.join(QStringLiteral(", ")).toUpper(), pos[1].toUpper(), pos[0]));
         } else if (command == QLatin1String("add-user")) {
             needArgs(2, "DATABASE USER");
-            if (!p.isSet(QStringLiteral("code")))
-                throw UsageError(QStringLiteral("add-user needs --code"));
+            if (!p.isSet(QStringLiteral("code"))) throw UsageError(QStringLiteral("add-user needs --code"));
             User u;
             u.code = p.value(QStringLiteral("code"));
             u.sysName = pos[1];
@@ -365,16 +373,19 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
             const Login login = sysdba(pos[0]);
             registerCompany(pos[0], login, c, pos[2], role, reader);
             out(QStringLiteral("Company %1 is registered for %2 under role %3%4")
-                    .arg(c.code, pos[2].toUpper(), role.toUpper(), reader ? QStringLiteral(" as a reader") : QString()));
+                    .arg(c.code, pos[2].toUpper(), role.toUpper(),
+                        reader ? QStringLiteral(" as a reader") : QString()));
             if (p.isSet(QStringLiteral("company-database"))) {
-                grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], {role});
-                out(QStringLiteral("Granted %1 to %2 in %3").arg(role.toUpper(), pos[2].toUpper(), p.value(QStringLiteral("company-database"))));
+                grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], { role });
+                out(QStringLiteral("Granted %1 to %2 in %3")
+                        .arg(role.toUpper(), pos[2].toUpper(), p.value(QStringLiteral("company-database"))));
             }
         } else if (command == QLatin1String("demo")) {
             needArgs(0, "--dir DIR --ini INIFILE");
             if (!p.isSet(QStringLiteral("dir")) || !p.isSet(QStringLiteral("ini")))
                 throw UsageError(QStringLiteral("demo needs --dir DIR and --ini INIFILE"));
-            const DemoResult r = makeDemo(p.value(QStringLiteral("dir")), p.value(QStringLiteral("ini")), schemaDir());
+            const DemoResult r
+                = makeDemo(p.value(QStringLiteral("dir")), p.value(QStringLiteral("ini")), schemaDir());
             for (const QString &l : r.lines)
                 out(l);
         } else {

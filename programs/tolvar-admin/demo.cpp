@@ -6,8 +6,8 @@
 
 #include <QCryptographicHash>
 #include <QDate>
-#include <QDirIterator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,12 +15,13 @@
 
 #include <sys/stat.h>
 
-namespace admin {
-
-namespace {
-
-struct DemoCompany
+namespace admin
 {
+
+namespace
+{
+
+struct DemoCompany {
     Company company;
     QList<QPair<QString, QString>> chart;
     // Columns of the company's FIRMAD row that opening the company reads:
@@ -30,8 +31,7 @@ struct DemoCompany
     QList<QPair<int, QDate>> locks;
 };
 
-struct DemoAccess
-{
+struct DemoAccess {
     QString user;
     QString company;
     QString role;
@@ -43,18 +43,18 @@ struct DemoAccess
 QList<QPair<QString, QString>> startingChart()
 {
     return {
-        {QStringLiteral("1000"), QStringLiteral("Kassa")},
-        {QStringLiteral("1020"), QStringLiteral("Arvelduskonto")},
-        {QStringLiteral("1200"), QStringLiteral("Nõuded ostjate vastu")},
-        {QStringLiteral("1510"), QStringLiteral("Kaubad")},
-        {QStringLiteral("2010"), QStringLiteral("Võlad tarnijatele")},
-        {QStringLiteral("2210"), QStringLiteral("Käibemaksuvõlg")},
-        {QStringLiteral("3000"), QStringLiteral("Osakapital")},
-        {QStringLiteral("3300"), QStringLiteral("Eelmiste perioodide jaotamata kasum")},
-        {QStringLiteral("4000"), QStringLiteral("Müügitulu")},
-        {QStringLiteral("5000"), QStringLiteral("Kaubad, toore ja materjal")},
-        {QStringLiteral("6000"), QStringLiteral("Mitmesugused tegevuskulud")},
-        {QStringLiteral("7000"), QStringLiteral("Tööjõukulud")},
+        { QStringLiteral("1000"), QStringLiteral("Kassa") },
+        { QStringLiteral("1020"), QStringLiteral("Arvelduskonto") },
+        { QStringLiteral("1200"), QStringLiteral("Nõuded ostjate vastu") },
+        { QStringLiteral("1510"), QStringLiteral("Kaubad") },
+        { QStringLiteral("2010"), QStringLiteral("Võlad tarnijatele") },
+        { QStringLiteral("2210"), QStringLiteral("Käibemaksuvõlg") },
+        { QStringLiteral("3000"), QStringLiteral("Osakapital") },
+        { QStringLiteral("3300"), QStringLiteral("Eelmiste perioodide jaotamata kasum") },
+        { QStringLiteral("4000"), QStringLiteral("Müügitulu") },
+        { QStringLiteral("5000"), QStringLiteral("Kaubad, toore ja materjal") },
+        { QStringLiteral("6000"), QStringLiteral("Mitmesugused tegevuskulud") },
+        { QStringLiteral("7000"), QStringLiteral("Tööjõukulud") },
     };
 }
 
@@ -80,17 +80,17 @@ QList<QPair<QString, QString>> demoChart()
 QList<QPair<QString, QVariant>> commonSettings()
 {
     return {
-        {QStringLiteral("RIIGI_KOOD"), QStringLiteral("EE")},
-        {QStringLiteral("REGUL_RIIGI_KOOD"), QStringLiteral("EE")},
-        {QStringLiteral("HALDUR"), QStringLiteral("ADMIN")},
-        {QStringLiteral("KASUTA_FINANTS"), 3},
-        {QStringLiteral("KASUTA_RESK"), 1},
-        {QStringLiteral("KASUTAB_ARVEL_SALDOSID"), 1},
-        {QStringLiteral("PDF_EMAIL_LUBATUD"), 1},
-        {QStringLiteral("VIITE_NR_PIKKUS"), 10},
-        {QStringLiteral("MAKAEG"), 14},
-        {QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"), QDate(2024, 1, 1)},
-        {QStringLiteral("ON_UNIKOOD"), 1},
+        { QStringLiteral("RIIGI_KOOD"), QStringLiteral("EE") },
+        { QStringLiteral("REGUL_RIIGI_KOOD"), QStringLiteral("EE") },
+        { QStringLiteral("HALDUR"), QStringLiteral("ADMIN") },
+        { QStringLiteral("KASUTA_FINANTS"), 3 },
+        { QStringLiteral("KASUTA_RESK"), 1 },
+        { QStringLiteral("KASUTAB_ARVEL_SALDOSID"), 1 },
+        { QStringLiteral("PDF_EMAIL_LUBATUD"), 1 },
+        { QStringLiteral("VIITE_NR_PIKKUS"), 10 },
+        { QStringLiteral("MAKAEG"), 14 },
+        { QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"), QDate(2024, 1, 1) },
+        { QStringLiteral("ON_UNIKOOD"), 1 },
     };
 }
 
@@ -136,12 +136,12 @@ QList<DemoCompany> demoCompanies()
 QList<User> demoUsers()
 {
     return {
-        {QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("Anne"),
-         QStringLiteral("Administraator"), QString(), true, true, true},
-        {QStringLiteral("RAAMAT"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("Rein"),
-         QStringLiteral("Raamatupidaja"), QString(), false, true, false},
-        {QStringLiteral("LUGEJA"), QStringLiteral("LUGEJA"), QStringLiteral("Liis"),
-         QStringLiteral("Lugeja"), QString(), false, false, false},
+        { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("Anne"),
+            QStringLiteral("Administraator"), QString(), true, true, true },
+        { QStringLiteral("RAAMAT"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("Rein"),
+            QStringLiteral("Raamatupidaja"), QString(), false, true, false },
+        { QStringLiteral("LUGEJA"), QStringLiteral("LUGEJA"), QStringLiteral("Liis"),
+            QStringLiteral("Lugeja"), QString(), false, false, false },
     };
 }
 
@@ -149,20 +149,20 @@ QList<User> demoUsers()
 QList<QPair<QString, QString>> demoSignInRoles()
 {
     return {
-        {QStringLiteral("ADMIN"), QStringLiteral("ADMINN")},
-        {QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT")},
-        {QStringLiteral("LUGEJA"), QStringLiteral("ACCOUNTANT")},
+        { QStringLiteral("ADMIN"), QStringLiteral("ADMINN") },
+        { QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT") },
+        { QStringLiteral("LUGEJA"), QStringLiteral("ACCOUNTANT") },
     };
 }
 
 QList<DemoAccess> demoAccess()
 {
     return {
-        {QStringLiteral("ADMIN"), QStringLiteral("DEMO1"), QStringLiteral("ADMINN"), false},
-        {QStringLiteral("ADMIN"), QStringLiteral("DEMO2"), QStringLiteral("ADMINN"), false},
-        {QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"), QStringLiteral("ACCOUNTANT"), false},
-        {QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO2"), QStringLiteral("ACCOUNTANT"), false},
-        {QStringLiteral("LUGEJA"), QStringLiteral("DEMO1"), QStringLiteral("ACCOUNTANT"), true},
+        { QStringLiteral("ADMIN"), QStringLiteral("DEMO1"), QStringLiteral("ADMINN"), false },
+        { QStringLiteral("ADMIN"), QStringLiteral("DEMO2"), QStringLiteral("ADMINN"), false },
+        { QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"), QStringLiteral("ACCOUNTANT"), false },
+        { QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO2"), QStringLiteral("ACCOUNTANT"), false },
+        { QStringLiteral("LUGEJA"), QStringLiteral("DEMO1"), QStringLiteral("ACCOUNTANT"), true },
     };
 }
 
@@ -180,15 +180,17 @@ void fillCompanyRow(const QString &path, const DemoCompany &company)
         QStringList assignments;
         for (const auto &setting : company.settings)
             assignments << setting.first + QStringLiteral(" = :") + setting.first;
-        s.setSQL(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = :FIR_KOOD_").arg(assignments.join(QStringLiteral(", "))));
+        s.setSQL(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = :FIR_KOOD_")
+                     .arg(assignments.join(QStringLiteral(", "))));
         for (const auto &[column, value] : company.settings)
             s.ParamByName(column).setValue(value);
         s.ParamByName(QStringLiteral("FIR_KOOD_")).setAsString(company.company.code);
         s.ExecQuery();
         s.Close();
     }
-    s.setSQL(QStringLiteral("UPDATE OR INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI, SELGITUS)\n"
-                            "VALUES (:FIR_KOOD, :MOODULI_ID, :LUKUS_KUNI, :SELGITUS) MATCHING (FIR_KOOD, MOODULI_ID)"));
+    s.setSQL(QStringLiteral(
+        "UPDATE OR INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI, SELGITUS)\n"
+        "VALUES (:FIR_KOOD, :MOODULI_ID, :LUKUS_KUNI, :SELGITUS) MATCHING (FIR_KOOD, MOODULI_ID)"));
     for (const auto &[module, date] : company.locks) {
         s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(company.company.code);
         s.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(module);
@@ -211,7 +213,8 @@ void fillCommon(const QString &path)
         db::Transaction t(&database);
         db::TransactionScope scope(t);
         db::SqlStatement s(&t);
-        s.setSQL(QStringLiteral("INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES (:ID, :NIMI, 0)"));
+        s.setSQL(QStringLiteral(
+            "INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES (:ID, :NIMI, 0)"));
         s.ParamByName(QStringLiteral("ID")).setAsString(startingChartId());
         s.ParamByName(QStringLiteral("NIMI")).setAsString(startingChartName());
         s.ExecQuery();
@@ -231,7 +234,7 @@ void fillCommon(const QString &path)
     for (const DemoCompany &c : companies)
         fillCompanyRow(path, c);
     for (const auto &[user, role] : demoSignInRoles())
-        grantRoles(path, owner, user, {role});
+        grantRoles(path, owner, user, { role });
 }
 
 void fillCompany(const QString &path, const DemoCompany &company)
@@ -244,7 +247,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         db::Transaction t(&database);
         db::TransactionScope scope(t);
         db::SqlStatement s(&t);
-        s.setSQL(QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES (:KONTO_NR, :KONTO_NIMI)"));
+        s.setSQL(
+            QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES (:KONTO_NR, :KONTO_NIMI)"));
         for (const auto &[nr, name] : company.chart) {
             s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(nr);
             s.ParamByName(QStringLiteral("KONTO_NIMI")).setAsString(name);
@@ -257,8 +261,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
     // The company connection runs under the role that the common database
     // names for the user, so the same role is granted here.
     for (const DemoAccess &a : demoAccess()) {
-        if (a.company == company.company.code)
-            grantRoles(path, owner, a.user, {a.role});
+        if (a.company == company.company.code) grantRoles(path, owner, a.user, { a.role });
     }
 }
 
@@ -266,14 +269,13 @@ void fillCompany(const QString &path, const DemoCompany &company)
 // complete: a run that breaks off leaves no file that a later run would
 // take for a finished database.
 void buildDatabase(DatabaseKind kind, const QString &path, const QString &schemaDir,
-                   const std::function<void(const QString &)> &fill)
+    const std::function<void(const QString &)> &fill)
 {
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     try {
         createDatabase(kind, part, Login(), schemaDir);
-        if (fill)
-            fill(part);
+        if (fill) fill(part);
     } catch (...) {
         QFile::remove(part);
         throw;
@@ -302,11 +304,9 @@ bool writeIniSection(const QString &iniFile, const QString &section,
     const QString eol = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
     }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
 
     auto isSection = [](const QString &l) {
         const QString t = l.trimmed();
@@ -323,8 +323,7 @@ bool writeIniSection(const QString &iniFile, const QString &section,
         }
     }
     if (begin < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
         lines << QLatin1Char('[') + section + QLatin1Char(']');
         begin = lines.size() - 1;
     }
@@ -338,8 +337,7 @@ bool writeIniSection(const QString &iniFile, const QString &section,
         bool found = false;
         for (int i = begin + 1; i < end; ++i) {
             const int eq = lines[i].indexOf(QLatin1Char('='));
-            if (eq < 0 || lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-                continue;
+            if (eq < 0 || lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
             if (!found) {
                 if (lines[i].mid(eq + 1) != value) {
                     lines[i] = wanted;
@@ -417,7 +415,7 @@ const char kStampFile[] = "demo.stamp";
 QByteArray demoStamp(const QString &schemaDir)
 {
     QStringList files;
-    QDirIterator it(schemaDir, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(schemaDir, { QStringLiteral("*.sql") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();
@@ -426,8 +424,7 @@ QByteArray demoStamp(const QString &schemaDir)
     const QDir base(schemaDir);
     for (const QString &f : files) {
         QFile file(f);
-        if (!file.open(QIODevice::ReadOnly))
-            throw AdminError(QStringLiteral("Cannot read %1").arg(f));
+        if (!file.open(QIODevice::ReadOnly)) throw AdminError(QStringLiteral("Cannot read %1").arg(f));
         hash.addData(base.relativeFilePath(f).toUtf8());
         hash.addData(file.readAll());
     }
@@ -436,13 +433,10 @@ QByteArray demoStamp(const QString &schemaDir)
 
 DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &schemaDir)
 {
-    if (dir.trimmed().isEmpty())
-        throw AdminError(QStringLiteral("No demo folder given"));
-    if (iniFile.trimmed().isEmpty())
-        throw AdminError(QStringLiteral("No ini file given"));
+    if (dir.trimmed().isEmpty()) throw AdminError(QStringLiteral("No demo folder given"));
+    if (iniFile.trimmed().isEmpty()) throw AdminError(QStringLiteral("No ini file given"));
     const QString folder = QFileInfo(dir).absoluteFilePath();
-    if (!QDir().mkpath(folder))
-        throw AdminError(QStringLiteral("Cannot create folder %1").arg(folder));
+    if (!QDir().mkpath(folder)) throw AdminError(QStringLiteral("Cannot create folder %1").arg(folder));
     const QString iniPath = QFileInfo(iniFile).absoluteFilePath();
     if (!QDir().mkpath(QFileInfo(iniPath).absolutePath()))
         throw AdminError(QStringLiteral("Cannot create folder of %1").arg(iniPath));
@@ -457,7 +451,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     const QByteArray stamp = demoStamp(schemaDir);
     const QString stampPath = d.filePath(QString::fromLatin1(kStampFile));
     QFile stampFile(stampPath);
-    const QByteArray oldStamp = stampFile.open(QIODevice::ReadOnly) ? stampFile.readAll().trimmed() : QByteArray();
+    const QByteArray oldStamp
+        = stampFile.open(QIODevice::ReadOnly) ? stampFile.readAll().trimmed() : QByteArray();
     stampFile.close();
     if (oldStamp != stamp) {
         bool removed = false;
@@ -469,7 +464,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
             }
         }
         if (removed)
-            result.lines << QStringLiteral("The demo databases were made from other schema scripts; making them again");
+            result.lines << QStringLiteral(
+                "The demo databases were made from other schema scripts; making them again");
     }
     if (!QFileInfo::exists(common)) {
         buildDatabase(DatabaseKind::Common, common, schemaDir, fillCommon);
@@ -477,10 +473,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     }
     for (const DemoCompany &c : demoCompanies()) {
         const QString path = d.filePath(c.company.fileName);
-        if (QFileInfo::exists(path))
-            continue;
-        buildDatabase(DatabaseKind::Company, path, schemaDir,
-                      [&c](const QString &p) { fillCompany(p, c); });
+        if (QFileInfo::exists(path)) continue;
+        buildDatabase(DatabaseKind::Company, path, schemaDir, [&c](const QString &p) { fillCompany(p, c); });
         result.lines << QStringLiteral("Made the company database %1 (%2 %3 %4, %5 accounts)")
                             .arg(path, c.company.code, c.company.name, c.company.legalForm)
                             .arg(c.chart.size());
@@ -499,31 +493,32 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     // DataDir ends with a separator so that a company's file name is simply
     // appended to it.
     const bool iniChanged = writeIniSection(iniPath, QStringLiteral("Main"),
-                                            {{QStringLiteral("MainServer"), QString()},
-                                             {QStringLiteral("MainDatabase"), common},
-                                             {QStringLiteral("MainCS"), QStringLiteral("UTF8")},
-                                             {QStringLiteral("DataDir"), folder + QLatin1Char('/')},
-                                             {QStringLiteral("EncodedDbNames"), QStringLiteral("0")},
-                                             {QStringLiteral("CheckUpdates"), QStringLiteral("0")}});
-    if (iniChanged)
-        result.lines << QStringLiteral("Wrote the [Main] section of %1").arg(iniPath);
+        { { QStringLiteral("MainServer"), QString() }, { QStringLiteral("MainDatabase"), common },
+            { QStringLiteral("MainCS"), QStringLiteral("UTF8") },
+            { QStringLiteral("DataDir"), folder + QLatin1Char('/') },
+            { QStringLiteral("EncodedDbNames"), QStringLiteral("0") },
+            { QStringLiteral("CheckUpdates"), QStringLiteral("0") } });
+    if (iniChanged) result.lines << QStringLiteral("Wrote the [Main] section of %1").arg(iniPath);
 
     result.changed = !result.lines.isEmpty();
     if (!result.changed)
-        result.lines << QStringLiteral("The demo in %1 is complete and %2 is up to date; nothing was changed.").arg(folder, iniPath);
+        result.lines << QStringLiteral(
+            "The demo in %1 is complete and %2 is up to date; nothing was changed.")
+                            .arg(folder, iniPath);
 
     QStringList users;
     for (const auto &[user, role] : demoSignInRoles()) {
         QStringList companies;
         for (const DemoAccess &a : demoAccess()) {
-            if (a.user == user)
-                companies << a.company + (a.reader ? QStringLiteral(" (reader)") : QString());
+            if (a.user == user) companies << a.company + (a.reader ? QStringLiteral(" (reader)") : QString());
         }
-        users << QStringLiteral("  %1: role %2, companies %3").arg(user, role, companies.join(QStringLiteral(", ")));
+        users << QStringLiteral("  %1: role %2, companies %3")
+                     .arg(user, role, companies.join(QStringLiteral(", ")));
     }
     result.lines << QStringLiteral("Demo users:") << users
-                 << QStringLiteral("The databases are opened with the embedded engine, which checks no password: "
-                                   "sign in with a user name above and any non-empty password.");
+                 << QStringLiteral(
+                        "The databases are opened with the embedded engine, which checks no password: "
+                        "sign in with a user name above and any non-empty password.");
     return result;
 }
 

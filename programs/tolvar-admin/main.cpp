@@ -13,8 +13,7 @@ int main(int argc, char *argv[])
         return [to](const QString &line) {
             const QByteArray bytes = line.toUtf8();
             std::fwrite(bytes.constData(), 1, bytes.size(), to);
-            if (!line.endsWith(QLatin1Char('\n')))
-                std::fputc('\n', to);
+            if (!line.endsWith(QLatin1Char('\n'))) std::fputc('\n', to);
             std::fflush(to);
         };
     };

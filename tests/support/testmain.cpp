@@ -13,13 +13,13 @@
 // skipped (SKIP_REGULAR_EXPRESSION in cmake/Tolvar.cmake).
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     auto guard = std::make_unique<ui::ScriptedUiService>();
     guard->setStrict(true);
-    guard->setFailureHandler([](const QString &what) { ADD_FAILURE() << "unexpected dialog: " << what.toStdString(); });
+    guard->setFailureHandler(
+        [](const QString &what) { ADD_FAILURE() << "unexpected dialog: " << what.toStdString(); });
     ui::setService(std::move(guard));
     const int result = RUN_ALL_TESTS();
     const testing::UnitTest &run = *testing::UnitTest::GetInstance();

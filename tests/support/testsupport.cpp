@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QUuid>
 
-namespace testsupport {
+namespace testsupport
+{
 
 QString sourceDir()
 {
@@ -21,9 +22,18 @@ QString fixturePath(const QString &name)
     return sourceDir() + QStringLiteral("/tests/fixtures/") + name;
 }
 
-TempDir::TempDir() : m_dir(QDir::tempPath() + QStringLiteral("/tolvar-test-XXXXXX")) {}
-QString TempDir::path() const { return m_dir.path(); }
-QString TempDir::filePath(const QString &name) const { return m_dir.filePath(name); }
+TempDir::TempDir()
+    : m_dir(QDir::tempPath() + QStringLiteral("/tolvar-test-XXXXXX"))
+{
+}
+QString TempDir::path() const
+{
+    return m_dir.path();
+}
+QString TempDir::filePath(const QString &name) const
+{
+    return m_dir.filePath(name);
+}
 
 bool TestServer::available()
 {
@@ -55,12 +65,14 @@ QString TestServer::address()
 QString TestServer::sysdbaPassword()
 {
     QFile f(qEnvironmentVariable("TOLVAR_TEST_SYSDBA_PASSWORD_FILE"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
+    if (!f.open(QIODevice::ReadOnly)) return QString();
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-QString TestServer::dataDir() { return qEnvironmentVariable("TOLVAR_TEST_SERVER_DATA"); }
+QString TestServer::dataDir()
+{
+    return qEnvironmentVariable("TOLVAR_TEST_SERVER_DATA");
+}
 
 QString TestServer::databaseName(const QString &file)
 {
@@ -74,14 +86,18 @@ QString schemaDir()
     return admin::isSchemaDir(dir) ? dir : admin::findSchemaDir();
 }
 
-namespace {
+namespace
+{
 
 QString fileOfKind(admin::DatabaseKind kind)
 {
     switch (kind) {
-    case admin::DatabaseKind::Common: return QStringLiteral("common.fdb");
-    case admin::DatabaseKind::Company: return QStringLiteral("company.fdb");
-    case admin::DatabaseKind::Updates: return QStringLiteral("FinUpdates.fdb");
+    case admin::DatabaseKind::Common:
+        return QStringLiteral("common.fdb");
+    case admin::DatabaseKind::Company:
+        return QStringLiteral("company.fdb");
+    case admin::DatabaseKind::Updates:
+        return QStringLiteral("FinUpdates.fdb");
     }
     return QString();
 }
@@ -105,12 +121,16 @@ QString FreshDatabases::path(Kind kind) const
     return it == m_paths.end() ? QString() : it->second;
 }
 
-QString FreshDatabases::dir() const { return m_dir.path(); }
+QString FreshDatabases::dir() const
+{
+    return m_dir.path();
+}
 
-std::unique_ptr<db::Database> FreshDatabases::connect(Kind kind, const QString &user, const QString &role) const
+std::unique_ptr<db::Database> FreshDatabases::connect(
+    Kind kind, const QString &user, const QString &role) const
 {
     auto database = std::make_unique<db::Database>();
-    admin::setupConnection(*database, path(kind), admin::Login{user, QString(), role});
+    admin::setupConnection(*database, path(kind), admin::Login { user, QString(), role });
     database->Connect();
     return database;
 }
@@ -156,9 +176,18 @@ void executeSql(db::Database &database, const QString &sql)
 
 std::unique_ptr<FreshDatabases> DatabaseSuite::s_databases;
 
-void DatabaseSuite::SetUpTestSuite() { s_databases = std::make_unique<FreshDatabases>(); }
-void DatabaseSuite::TearDownTestSuite() { s_databases.reset(); }
-FreshDatabases &DatabaseSuite::databases() { return *s_databases; }
+void DatabaseSuite::SetUpTestSuite()
+{
+    s_databases = std::make_unique<FreshDatabases>();
+}
+void DatabaseSuite::TearDownTestSuite()
+{
+    s_databases.reset();
+}
+FreshDatabases &DatabaseSuite::databases()
+{
+    return *s_databases;
+}
 
 QByteArray readAll(const QString &path)
 {

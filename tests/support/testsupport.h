@@ -4,19 +4,23 @@
 
 #include <QList>
 #include <QString>
-#include <QVariant>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
-namespace db { class Database; }
+namespace db
+{
+class Database;
+}
 
-namespace testsupport {
+namespace testsupport
+{
 
 // The source tree (for db/ scripts and fixtures).
 QString sourceDir();
-QString fixturePath(const QString &name);   // tests/fixtures/<name>
+QString fixturePath(const QString &name); // tests/fixtures/<name>
 // A whole file's bytes (empty when it cannot be read); writing one fails the
 // running test when the file cannot be made.
 QByteArray readAll(const QString &path);
@@ -38,15 +42,14 @@ private:
 // (tests/fbserver.sh, on a free port). Its address is read from the file the
 // server wrote (TOLVAR_TEST_SERVER_ADDRESS_FILE); TOLVAR_TEST_SERVER, when
 // set, names another server for a run by hand.
-struct TestServer
-{
+struct TestServer {
     // True when the server's address and SYSDBA password are known. A test
     // program that CTest runs as a server test (TOLVAR_TEST_SERVER_REQUIRED)
     // fails the running test when they are not, rather than letting it skip.
     static bool available();
     static QString address(); // "127.0.0.1/<port>"
     static QString sysdbaPassword();
-    static QString dataDir();          // a folder the server may create files in
+    static QString dataDir(); // a folder the server may create files in
     // "127.0.0.1/<port>:<dataDir>/<file>"
     static QString databaseName(const QString &file);
 };
@@ -62,7 +65,8 @@ class FreshDatabases
 {
 public:
     using Kind = admin::DatabaseKind;
-    explicit FreshDatabases(std::initializer_list<Kind> kinds = {Kind::Common, Kind::Company, Kind::Updates});
+    explicit FreshDatabases(
+        std::initializer_list<Kind> kinds = { Kind::Common, Kind::Company, Kind::Updates });
     ~FreshDatabases();
     FreshDatabases(const FreshDatabases &) = delete;
     FreshDatabases &operator=(const FreshDatabases &) = delete;
@@ -74,8 +78,8 @@ public:
 
     // A new attachment, connected: the owner SYSDBA unless a user is named
     // (the embedded engine checks no password), under the role when given.
-    std::unique_ptr<db::Database> connect(Kind kind, const QString &user = QStringLiteral("SYSDBA"),
-                                          const QString &role = QString()) const;
+    std::unique_ptr<db::Database> connect(
+        Kind kind, const QString &user = QStringLiteral("SYSDBA"), const QString &role = QString()) const;
 
 private:
     TempDir m_dir;

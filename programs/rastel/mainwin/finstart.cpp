@@ -53,8 +53,7 @@ TFinanceProgram::~TFinanceProgram()
 std::unique_ptr<TFinanceProgram> StartFinanceProgram()
 {
     ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
-    if (CheckForUpdates(true, true))
-        return nullptr;
+    if (CheckForUpdates(true, true)) return nullptr;
 
     auto program = std::make_unique<TFinanceProgram>();
     program->LangModule = std::make_unique<TLangModuleTolvar2>();
@@ -79,8 +78,7 @@ std::unique_ptr<TFinanceProgram> StartFinanceProgram()
             program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
             program->Preferences->hide();
         }
-        if (auto module = maker())
-            program->SignedInModules.push_back(std::move(module));
+        if (auto module = maker()) program->SignedInModules.push_back(std::move(module));
     }
     if (!program->Preferences) {
         program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
@@ -98,8 +96,7 @@ int RunFinanceProgram(int argc, char *argv[])
     RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
         auto program = StartFinanceProgram();
-        if (!program)
-            return 0;
+        if (!program) return 0;
         program->Main->show();
         app.exec();
     } catch (...) {

@@ -4,13 +4,13 @@
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/valifirma.h"
+#include "common/services/tolvar2com.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/savecomplist.h"
-#include "common/services/tolvar2com.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
@@ -23,8 +23,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStatusBar>
 
 TfmMain *fmMain = nullptr;
@@ -151,8 +151,7 @@ TfmMain::TfmMain(QWidget *owner)
 TfmMain::~TfmMain()
 {
     RemoveHooks();
-    if (fmMain == this)
-        fmMain = nullptr;
+    if (fmMain == this) fmMain = nullptr;
 }
 
 QString TfmMain::StatusText(int panel) const
@@ -182,8 +181,7 @@ QRect TfmMain::StretchRect(const QRect &area, const QSize &picture)
     // Counted inclusively, as the client rectangle's edges are.
     const int width = r.right() - r.left() + 1;
     const int height = r.bottom() - r.top() + 1;
-    if (width <= 0 || height <= 0 || picture.width() <= 0 || picture.height() <= 0)
-        return r;
+    if (width <= 0 || height <= 0 || picture.width() <= 0 || picture.height() <= 0) return r;
     const double pictureRatio = double(picture.width()) / picture.height();
     const double areaRatio = double(width) / height;
     if (pictureRatio > areaRatio)
@@ -197,7 +195,8 @@ QRect TfmMain::CentreRect(const QRect &area, const QSize &picture)
 {
     const int width = area.right() - area.left() + 1;
     const int height = area.bottom() - area.top() + 1;
-    return QRect(QPoint(area.left() + (width - picture.width()) / 2, area.top() + (height - picture.height()) / 2),
+    return QRect(
+        QPoint(area.left() + (width - picture.width()) / 2, area.top() + (height - picture.height()) / 2),
         picture);
 }
 
@@ -209,10 +208,9 @@ void TfmMain::LoadBackground()
         g_defaultColour = MdiArea->background().color();
         g_defaultColourTaken = true;
     }
-    const int colour
-        = ini.ReadInteger(QStringLiteral("PREFERENCES"), QStringLiteral("BkColor_") + suffix, ColourToStored(g_defaultColour));
-    if (colour != 0)
-        MdiArea->setBackground(ColourFromStored(colour));
+    const int colour = ini.ReadInteger(
+        QStringLiteral("PREFERENCES"), QStringLiteral("BkColor_") + suffix, ColourToStored(g_defaultColour));
+    if (colour != 0) MdiArea->setBackground(ColourFromStored(colour));
 
     const QString file
         = ini.ReadString(QStringLiteral("PREFERENCES"), QStringLiteral("BkImageFile_") + suffix, QString());
@@ -235,8 +233,7 @@ bool TfmMain::CloseAllChildren()
     const QList<QMdiSubWindow *> children = MdiArea->subWindowList(QMdiArea::CreationOrder);
     for (int i = children.size() - 1; i >= 0; --i)
         children[i]->close();
-    if (FEntrySearchForm)
-        FEntrySearchForm->close();
+    if (FEntrySearchForm) FEntrySearchForm->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     return MdiArea->subWindowList().isEmpty();
@@ -256,17 +253,14 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
             TMyHourGlassSQL wait;
             FReadOnly = chooser.ResultLugeja;
             FClientManager = chooser.ResultKliendihaldur;
-            if (FClientManager > 0)
-                FReadOnly = 1;
+            if (FClientManager > 0) FReadOnly = 1;
             FAdminRole = chooser.ResultRoleId == QLatin1String("2");
             dm->OpenCompany(chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
         }
     }
     TMyHourGlassSQL wait;
-    if (connectedHere)
-        dm->dbMainData.Disconnect();
-    if (!dm->dbFirma.Connected())
-        return false;
+    if (connectedHere) dm->dbMainData.Disconnect();
+    if (!dm->dbFirma.Connected()) return false;
 
     SetStatusText(0, dm->Company.FIR_KOGUNIMI);
     const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
@@ -281,18 +275,17 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
         SetMainMenu(mnFirManu);
         Item(QStringLiteral("mnuAllkontodKontota"))->setVisible(FAdminRole);
         Item(QStringLiteral("mnuLoendaDokumendiRead3"))->setVisible(!dm->LargeEntryIds);
-        Item(QStringLiteral("mnuLoendaPerioodiKandedRead"))->setVisible(dm->UserIsOwnEmployee || dm->FinanceUseFull);
+        Item(QStringLiteral("mnuLoendaPerioodiKandedRead"))
+            ->setVisible(dm->UserIsOwnEmployee || dm->FinanceUseFull);
         Item(QStringLiteral("Tehinguliigidjakonteeringud1"))->setVisible(FAdminRole);
         Item(QStringLiteral("Aruanded1"))->setVisible(FAdminRole || dm->UserIsOwnEmployee);
         Item(QStringLiteral("mnuUusAruandeKirjeldus"))->setVisible(FAdminRole);
     }
 
-    if (auto *messenger = TMessageSenderKelTs::Instance())
-        messenger->SetCompany(dm->CompanyCode.trimmed());
+    if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(dm->CompanyCode.trimmed());
     AnnounceToAutomation();
 
-    if (fmEelistused)
-        fmEelistused->LoadSettings();
+    if (fmEelistused) fmEelistused->LoadSettings();
 
     ApplyCompanyMenuSwitches();
 
@@ -344,22 +337,19 @@ void TfmMain::ApplyCompanyMenuSwitches()
         { "mnuProbleemiMemod", "mnuKoostaIntrVahePunktiKanded", "mnuKontodeVolaGrupid", "mnuFI_Aru_Liis" })
         Item(QLatin1String(name))->setVisible(dm->HasContracts);
     Item(QStringLiteral("mnuFI_AruFirEdit"))->setVisible(dm->HasContracts && FAdminRole);
-    Item(QStringLiteral("mnuEArveteImport"))->setEnabled(FReadOnly == 0 && Item(QStringLiteral("mnuEArveteImport"))->data().toBool());
+    Item(QStringLiteral("mnuEArveteImport"))
+        ->setEnabled(FReadOnly == 0 && Item(QStringLiteral("mnuEArveteImport"))->data().toBool());
 }
 
 void TfmMain::Valifirma1Click()
 {
-    if (HasUnfinishedWork(true))
-        return;
-    if (!AutomationCanClose())
-        return;
-    if (!CloseAllChildren())
-        return;
+    if (HasUnfinishedWork(true)) return;
+    if (!AutomationCanClose()) return;
+    if (!CloseAllChildren()) return;
     for (const auto &handler : CompanyClosingHandlers)
         handler(*this);
     dmTolvarMainData->CloseCompany();
-    if (auto *messenger = TMessageSenderKelTs::Instance())
-        messenger->SetCompany(QString());
+    if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(QString());
     AnnounceToAutomation();
     SetMainMenu(mnAlgMenu);
     SetStatusText(0, _("firma pole aktiivne"));
@@ -386,8 +376,7 @@ void TfmMain::closeEvent(QCloseEvent *event)
 
 void TfmMain::Eelistused1Click()
 {
-    if (!fmEelistused)
-        return;
+    if (!fmEelistused) return;
     if (fmEelistused->Execute() && fmEelistused->BackgroundChanged) {
         fmEelistused->BackgroundChanged = false;
         LoadBackground();
@@ -410,10 +399,8 @@ void TfmMain::TileChildren(Qt::Orientation direction)
 {
     QList<QMdiSubWindow *> children;
     for (QMdiSubWindow *child : MdiArea->subWindowList())
-        if (child->isVisible() && !child->isMinimized())
-            children << child;
-    if (children.isEmpty())
-        return;
+        if (child->isVisible() && !child->isMinimized()) children << child;
+    if (children.isEmpty()) return;
     const QRect area = MdiArea->viewport()->rect();
     const int count = int(children.size());
     for (int i = 0; i < count; ++i) {
@@ -435,8 +422,7 @@ void TfmMain::Hunnikusse1Click()
 
 void TfmMain::AnnounceToAutomation()
 {
-    if (!dmTolvar2Com)
-        return;
+    if (!dmTolvar2Com) return;
     auto *messenger = TMessageSenderKelTs::Instance();
     dmTolvar2Com->SetProgramName(messenger ? messenger->Program() : QString());
     dmTolvar2Com->SetCompanyName(messenger ? messenger->Company() : QString());

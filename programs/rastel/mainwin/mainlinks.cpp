@@ -265,8 +265,8 @@ void TfmMain::ExecuteLink(const QString &command, const QStringList &params)
         if (OpenEntryByNumberLauncher(*this, number))
             BringAppToFront();
         else
-            ui::ShowMessage(_(QStringLiteral("Viga: ei leia kannet nr %d")).replace(
-                QStringLiteral("%d"), QString::number(number)));
+            ui::ShowMessage(_(QStringLiteral("Viga: ei leia kannet nr %d"))
+                                .replace(QStringLiteral("%d"), QString::number(number)));
         return;
     }
 

@@ -177,8 +177,8 @@ bool TfmMain::HasUnfinishedWork(bool showMessage)
         if (!guard.check(name)) continue;
         if (showMessage) {
             if (guard.kind == TWorkKind::EntryImport)
-                ui::ShowMessage(
-                    _(QStringLiteral("Impordisessioon '%s' lõpetamata!")).replace(QStringLiteral("%s"), name));
+                ui::ShowMessage(_(QStringLiteral("Impordisessioon '%s' lõpetamata!"))
+                                    .replace(QStringLiteral("%s"), name));
             else
                 ui::ShowMessage(_(QStringLiteral("Pangaväljavõtte konteerimine on käimas !")));
         }
@@ -217,7 +217,8 @@ void TfmMain::InstallHooks()
     m_hookConnections << connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         if (QApplication::activeWindow() != m_lastActiveForm) OnActiveFormChange();
     });
-    m_hookConnections << connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { OnActiveFormChange(); });
+    m_hookConnections << connect(
+        MdiArea, &QMdiArea::subWindowActivated, this, [this] { OnActiveFormChange(); });
 }
 
 void TfmMain::RemoveHooks()
@@ -254,12 +255,14 @@ void TfmMain::OnActiveFormChange()
 
 bool TfmMain::OnMainWindowHook(QEvent *event)
 {
-    if (event->type() != QEvent::ApplicationStateChange || QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (event->type() != QEvent::ApplicationStateChange
+        || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return false;
     // The program comes to the front: a button still held on a window of it
     // is let go (only a grab that is still there is released).
     ReleaseStuckMouseButton();
     // A modal window left minimised would leave the program locked behind it.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized()) modal->showNormal();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
+        modal->showNormal();
     return false;
 }

@@ -54,10 +54,7 @@ const char *const GeneralChart[] = {
 class InstallationEnvironment : public ::testing::Environment
 {
 public:
-    void TearDown() override
-    {
-        AccountsTest::ReleaseInstallation();
-    }
+    void TearDown() override { AccountsTest::ReleaseInstallation(); }
 };
 
 [[maybe_unused]] ::testing::Environment *const environment
@@ -86,9 +83,9 @@ void AccountsTest::SetUpTestSuite()
 namespace
 {
 
-const char *const EmptyChart[] = { "DELETE FROM KANDE_READ", "DELETE FROM ALLKONTOD", "DELETE FROM AK_NUMERDAJA",
-    "DELETE FROM LUBATUD_RVK_D", "DELETE FROM LUBATUD_RVK_K", "DELETE FROM KONTOPLAAN", "DELETE FROM RV_KLASS",
-    "DELETE FROM K_TYYP", "DELETE FROM K_KLASS" };
+const char *const EmptyChart[] = { "DELETE FROM KANDE_READ", "DELETE FROM ALLKONTOD",
+    "DELETE FROM AK_NUMERDAJA", "DELETE FROM LUBATUD_RVK_D", "DELETE FROM LUBATUD_RVK_K",
+    "DELETE FROM KONTOPLAAN", "DELETE FROM RV_KLASS", "DELETE FROM K_TYYP", "DELETE FROM K_KLASS" };
 
 } // namespace
 

@@ -28,7 +28,8 @@ protected:
     QStringList account(const char *number) const
     {
         const QString sql = QStringLiteral(
-            "select K.KONTO_NIMI, K.KONTO_NIMI2, K.KT_KOOD, T.KT_NIMI, K.KL_KOOD, L.KL_NIMI, K.AKG_ID, K.ARVE_K, "
+            "select K.KONTO_NIMI, K.KONTO_NIMI2, K.KT_KOOD, T.KT_NIMI, K.KL_KOOD, L.KL_NIMI, K.AKG_ID, "
+            "K.ARVE_K, "
             "K.LEPING_K, K.EMTAK_K, K.KASUTUSEL_ALATES, K.KASUTUSEL_KUNI, K.DEF_RVK_ID_D, K.DEF_RVK_ID_K "
             "from KONTOPLAAN K left join K_TYYP T on T.KT_KOOD = K.KT_KOOD "
             "left join K_KLASS L on L.KL_KOOD = K.KL_KOOD where K.KONTO_NR = '%1'")
@@ -58,7 +59,8 @@ TEST(AccountChoiceSql, ConditionsFollowTheSelect)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("SELECT KONTO_NR, KONTO_NIMI,")));
     EXPECT_EQ(lines[7], QStringLiteral("WHERE KONTO_NR='1000'"));
 
-    EXPECT_EQ(dm.BuildAccountChoiceSql(lines, QStringLiteral("EE"), QStringLiteral("10'0")), QStringLiteral("AND "));
+    EXPECT_EQ(dm.BuildAccountChoiceSql(lines, QStringLiteral("EE"), QStringLiteral("10'0")),
+        QStringLiteral("AND "));
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[7], QStringLiteral("WHERE KONTOPLAAN.KPLAAN_ID='EE'"));
     EXPECT_EQ(lines[8], QStringLiteral("AND KONTO_NR='10''0'"));
@@ -79,9 +81,11 @@ TEST_F(ChartCopy, AnAccountArrivesWithItsRulesClassesAllowedListsAndDependents)
     EXPECT_EQ(companyColumn("select KONTO_NR from KONTOPLAAN order by 1"),
         (QStringList { QStringLiteral("1200"), QStringLiteral("1210"), QStringLiteral("3900") }));
     EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1200:R2") });
-    EXPECT_EQ(allowed("LUBATUD_RVK_K"), (QStringList { QStringLiteral("1200:R1"), QStringLiteral("1200:R3") }));
+    EXPECT_EQ(
+        allowed("LUBATUD_RVK_K"), (QStringList { QStringLiteral("1200:R1"), QStringLiteral("1200:R3") }));
     EXPECT_EQ(companyColumn("select RVK_ID || ' ' || NIMI from RV_KLASS order by 1"),
-        (QStringList { QStringLiteral("R1 Äritegevus"), QStringLiteral("R2 Laekumised"), QStringLiteral("R3 Maksed") }));
+        (QStringList {
+            QStringLiteral("R1 Äritegevus"), QStringLiteral("R2 Laekumised"), QStringLiteral("R3 Maksed") }));
     EXPECT_FALSE(dm->trValiKonto.InTransaction()) << "the choice's own transaction is rolled back";
 }
 
@@ -131,24 +135,25 @@ TEST_F(ChartCopy, YesRewritesTheAccountItsListsAndMovesItsSubAccounts)
     companySql("INSERT INTO LUBATUD_RVK_D (KONTO_NR, RVK_ID) VALUES ('1200', 'R4')");
     companySql("INSERT INTO ALLKONTOD VALUES ('1200', 1, 'Ostja')");
     QStringList calls;
-    SetSubAccountMassOperation([&](const QString &account, int oldGroup, int newGroup, db::Transaction *t,
-                                   int mode1, int mode2) {
-        calls << QStringLiteral("%1 %2->%3 %4 %5 %6")
-                     .arg(account)
-                     .arg(oldGroup)
-                     .arg(newGroup)
-                     .arg(t == &dm->trBaasAndmed ? QStringLiteral("tr") : QStringLiteral("other"))
-                     .arg(mode1)
-                     .arg(mode2);
-        return true;
-    });
+    SetSubAccountMassOperation(
+        [&](const QString &account, int oldGroup, int newGroup, db::Transaction *t, int mode1, int mode2) {
+            calls << QStringLiteral("%1 %2->%3 %4 %5 %6")
+                         .arg(account)
+                         .arg(oldGroup)
+                         .arg(newGroup)
+                         .arg(t == &dm->trBaasAndmed ? QStringLiteral("tr") : QStringLiteral("other"))
+                         .arg(mode1)
+                         .arg(mode2);
+            return true;
+        });
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrYes);
     EXPECT_TRUE(dm->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, false, true, QString()));
     EXPECT_EQ(calls, QStringList { QStringLiteral("1200 3->2 tr 1 0") });
     EXPECT_EQ(account("1200").value(0), QStringLiteral("Ostjad"));
     EXPECT_EQ(account("1200").value(6), QStringLiteral("2"));
-    EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1200:R2") }) << "replaced, not added to";
+    EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1200:R2") })
+        << "replaced, not added to";
 
     // A refusal of the move undoes the whole copy.
     companySql("UPDATE KONTOPLAAN SET AKG_ID = 3, KONTO_NIMI = 'Tagasi' WHERE KONTO_NR = '1200'");
@@ -177,11 +182,13 @@ TEST_F(ChartCopy, AnAccountNeitherChartHasAsksNothingAndCopiesNothing)
 TEST_F(ChartCopy, DefaultAccountListsTakeAssetGroupAccountsOnlyWhenAsked)
 {
     for (const char *rvk : { "R1", "R2", "R3", "R4" })
-        companySql(QStringLiteral("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('%1', 'x')").arg(QLatin1String(rvk)));
+        companySql(
+            QStringLiteral("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('%1', 'x')").arg(QLatin1String(rvk)));
     for (const char *konto : { "1000", "1200", "1700", "2000" })
         companySql(QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'x')")
                        .arg(QLatin1String(konto)));
-    dm->CopyAllowedCashFlowLists(QString(), &dm->trBaasAndmed, true, &dm->trDefault, QStringLiteral("EE"), false);
+    dm->CopyAllowedCashFlowLists(
+        QString(), &dm->trBaasAndmed, true, &dm->trDefault, QStringLiteral("EE"), false);
     dm->trBaasAndmed.CommitRetaining();
     EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1000:R1") });
     EXPECT_EQ(allowed("LUBATUD_RVK_K"), QStringList {});
@@ -194,17 +201,19 @@ TEST_F(ChartCopy, DefaultAccountListsTakeAssetGroupAccountsOnlyWhenAsked)
     dm->trBaasAndmed.Rollback();
 
     companySql("DELETE FROM LUBATUD_RVK_D");
-    dm->CopyAllowedCashFlowLists(QString(), &dm->trBaasAndmed, false, &dm->trDefault, QStringLiteral("EE"), true);
+    dm->CopyAllowedCashFlowLists(
+        QString(), &dm->trBaasAndmed, false, &dm->trDefault, QStringLiteral("EE"), true);
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1000:R1") });
     EXPECT_EQ(allowed("LUBATUD_RVK_K"), QStringList { QStringLiteral("1700:R4") });
 
     // With an account and deleteFirst its company rows are replaced.
     companySql("INSERT INTO LUBATUD_RVK_D (KONTO_NR, RVK_ID) VALUES ('1200', 'R4')");
-    dm->CopyAllowedCashFlowLists(QStringLiteral("1200"), &dm->trBaasAndmed, true, &dm->trDefault,
-        QStringLiteral("EE"), false);
+    dm->CopyAllowedCashFlowLists(
+        QStringLiteral("1200"), &dm->trBaasAndmed, true, &dm->trDefault, QStringLiteral("EE"), false);
     dm->trBaasAndmed.Commit();
-    EXPECT_EQ(allowed("LUBATUD_RVK_D"), (QStringList { QStringLiteral("1000:R1"), QStringLiteral("1200:R2") }));
+    EXPECT_EQ(
+        allowed("LUBATUD_RVK_D"), (QStringList { QStringLiteral("1000:R1"), QStringLiteral("1200:R2") }));
     EXPECT_EQ(allowed("LUBATUD_RVK_K"),
         (QStringList { QStringLiteral("1200:R1"), QStringLiteral("1200:R3"), QStringLiteral("1700:R4") }));
 }
@@ -214,14 +223,16 @@ TEST_F(ChartCopy, ClassCopyUpdatesAnExistingClassAndHonoursNo)
     companySql("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R2', 'Vana nimi')");
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrNo);
-    EXPECT_FALSE(dm->CopyCashFlowClassesFromGeneralChart(QStringLiteral("R2"), &dm->trBaasAndmed,
-        QStringLiteral("Kopeerin?"), QString()));
+    EXPECT_FALSE(dm->CopyCashFlowClassesFromGeneralChart(
+        QStringLiteral("R2"), &dm->trBaasAndmed, QStringLiteral("Kopeerin?"), QString()));
     EXPECT_FALSE(dm->CopyCashFlowClassesFromGeneralChart(QString(), &dm->trBaasAndmed, QString(), QString()));
 
-    EXPECT_TRUE(dm->CopyCashFlowClassesFromGeneralChart(QStringLiteral("R2"), &dm->trBaasAndmed, QString(), QString()));
+    EXPECT_TRUE(dm->CopyCashFlowClassesFromGeneralChart(
+        QStringLiteral("R2"), &dm->trBaasAndmed, QString(), QString()));
     EXPECT_EQ(dm->quInsDefRVKLass.transaction(), &dm->trBuild);
     dm->trBaasAndmed.Commit();
-    EXPECT_EQ(companyColumn("select RVK_ID || ' ' || NIMI from RV_KLASS"), QStringList { QStringLiteral("R2 Laekumised") });
+    EXPECT_EQ(companyColumn("select RVK_ID || ' ' || NIMI from RV_KLASS"),
+        QStringList { QStringLiteral("R2 Laekumised") });
 }
 
 TEST_F(ChartCopy, TheCompanyChartKeepsDefaultClassesAllowed)

@@ -20,23 +20,27 @@ protected:
     void SetUp() override
     {
         open();
-        commonSql(QStringLiteral("UPDATE OR INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI) VALUES ('T1', 'Test') "
-                                 "MATCHING (KPLAAN_ID)"));
+        commonSql(
+            QStringLiteral("UPDATE OR INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI) VALUES ('T1', 'Test') "
+                           "MATCHING (KPLAAN_ID)"));
         commonSql(QStringLiteral("DELETE FROM KONTOPLAAN WHERE KPLAAN_ID = 'T1'"));
         commonSql(QStringLiteral("DELETE FROM RV_KLASS WHERE KPLAAN_ID = 'T1'"));
         for (const char *rvk : { "D1", "D2", "K1" })
-            commonSql(QStringLiteral("INSERT INTO RV_KLASS (KPLAAN_ID, RVK_ID, NIMI) VALUES ('T1', '%1', 'x')")
-                          .arg(QLatin1String(rvk)));
+            commonSql(
+                QStringLiteral("INSERT INTO RV_KLASS (KPLAAN_ID, RVK_ID, NIMI) VALUES ('T1', '%1', 'x')")
+                    .arg(QLatin1String(rvk)));
         dm->quKPLiigid.Open();
         // KPLAAN_ID is a CHAR(10) column.
-        ASSERT_TRUE(dm->quKPLiigid.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("T1").leftJustified(10)));
+        ASSERT_TRUE(
+            dm->quKPLiigid.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("T1").leftJustified(10)));
         dm->quKPlaan.Open();
     }
 
     void fillRequired(db::DataSet &ds, const char *number)
     {
         ds.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QLatin1String(number));
-        ds.FieldByName(QStringLiteral("KONTO_NIMI"))->setAsString(QStringLiteral("Konto ") + QLatin1String(number));
+        ds.FieldByName(QStringLiteral("KONTO_NIMI"))
+            ->setAsString(QStringLiteral("Konto ") + QLatin1String(number));
         ds.FieldByName(QStringLiteral("KT_KOOD"))->setAsString(QStringLiteral("A"));
         ds.FieldByName(QStringLiteral("KL_KOOD"))->setAsString(QStringLiteral("1"));
         ds.FieldByName(QStringLiteral("AKG_ID"))->setAsInteger(0);
@@ -57,8 +61,8 @@ TEST_F(GeneralChart, ANewAccountAllowsEveryDimensionAndRequiredFieldsAreCheckedI
     chart.Append();
     EXPECT_EQ(chart.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(), QStringLiteral("T1"));
     EXPECT_EQ(chart.FieldByName(QStringLiteral("ON_RAHA_KONTO"))->AsInteger(), 0);
-    for (const char *name : { "ARVE_K", "ISIK_K", "LEPING_K", "PROJEKT_K", "AK_K", "KM_KOOD_K", "RIIGI_KOOD_K",
-             "PVK_KOOD_K", "R_TEH_PART_K", "R_ALLIKAS_K", "R_TEGEVUSALA_K", "R_RAHAVOOG_K" })
+    for (const char *name : { "ARVE_K", "ISIK_K", "LEPING_K", "PROJEKT_K", "AK_K", "KM_KOOD_K",
+             "RIIGI_KOOD_K", "PVK_KOOD_K", "R_TEH_PART_K", "R_ALLIKAS_K", "R_TEGEVUSALA_K", "R_RAHAVOOG_K" })
         EXPECT_EQ(chart.FieldByName(QLatin1String(name))->AsInteger(), 2) << name;
 
     const struct {
@@ -72,7 +76,8 @@ TEST_F(GeneralChart, ANewAccountAllowsEveryDimensionAndRequiredFieldsAreCheckedI
             chart.Post();
             ADD_FAILURE() << "posted without " << c.cleared;
         } catch (const std::exception &e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral(">%1<").arg(QLatin1String(c.label))))
+            EXPECT_TRUE(
+                QString::fromUtf8(e.what()).contains(QStringLiteral(">%1<").arg(QLatin1String(c.label))))
                 << e.what();
         }
     }
@@ -140,8 +145,8 @@ TEST_F(GeneralChart, ANewCashFlowClassIsNeverADefaultOfNewCompanies)
 TEST(TransactionKinds, ACopiedLinkNeverStaysWithoutItsOwnership)
 {
     db::MemTable kind;
-    for (const char *name : { "KONT_ID", "KONT_OMA", "EKR_VORMI_ID", "EKR_OMA", "TRYKIVORM_ID", "TRYKIVORM_OMA",
-             "TRYKIVORM_ID_2", "TRYKIVORM_OMA_2", "TRYKIVORM_ID_3", "TRYKIVORM_OMA_3" })
+    for (const char *name : { "KONT_ID", "KONT_OMA", "EKR_VORMI_ID", "EKR_OMA", "TRYKIVORM_ID",
+             "TRYKIVORM_OMA", "TRYKIVORM_ID_2", "TRYKIVORM_OMA_2", "TRYKIVORM_ID_3", "TRYKIVORM_OMA_3" })
         kind.addField(QLatin1String(name), db::FieldType::Integer);
     kind.addField(QStringLiteral("MAN_TYYPLAUSEND"), db::FieldType::Integer); // SMALLINT, 1: offered
     kind.CreateDataSet();

@@ -33,8 +33,8 @@ TEST_F(SubAccounts, NumbersAreSharedByTheGroupAndNeverHandedOutTwice)
     db::Transaction &tr = dm->trBaasAndmed;
     int number = -1;
     // Trimmed of no-break spaces, tabs and line breaks at both ends only.
-    EXPECT_EQ(dm->GetNextSubAccountNumber(number, QStringLiteral("1500"),
-                  QStringLiteral("\u00a0\tKaup  A\r\n"), &tr),
+    EXPECT_EQ(dm->GetNextSubAccountNumber(
+                  number, QStringLiteral("1500"), QStringLiteral("\u00a0\tKaup  A\r\n"), &tr),
         0);
     EXPECT_EQ(number, 1);
     EXPECT_EQ(dm->GetNextSubAccountNumber(number, QStringLiteral("1510"), QStringLiteral("Kaup B"), &tr), 0);
@@ -67,8 +67,10 @@ TEST_F(SubAccounts, AddingAnswersTheProcedureResult)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString(), longName.left(100));
 
-    EXPECT_EQ(dm->GetSubAccountName(QStringLiteral("4000"), QStringLiteral(" 7 "), nullptr), longName.left(100).trimmed());
-    EXPECT_EQ(dm->GetSubAccountName(QStringLiteral("4000"), QStringLiteral("7' or '1'='1"), nullptr), QString());
+    EXPECT_EQ(dm->GetSubAccountName(QStringLiteral("4000"), QStringLiteral(" 7 "), nullptr),
+        longName.left(100).trimmed());
+    EXPECT_EQ(
+        dm->GetSubAccountName(QStringLiteral("4000"), QStringLiteral("7' or '1'='1"), nullptr), QString());
     EXPECT_EQ(dm->GetAccountName(QStringLiteral("1510")), QStringLiteral("Kaubad teel"));
     EXPECT_EQ(dm->GetAccountName(QStringLiteral("9999")), QString());
     EXPECT_EQ(dm->GetAccountSubAccountGroup(QStringLiteral("1510"), nullptr), 5);
@@ -80,8 +82,8 @@ TEST_F(SubAccounts, RenamingReachesEveryAccountOfTheGroup)
     companySql("INSERT INTO ALLKONTOD VALUES ('1500', 3, 'Vana')");
     companySql("INSERT INTO ALLKONTOD VALUES ('1510', 3, 'Vana')");
     companySql("INSERT INTO ALLKONTOD VALUES ('4000', 3, 'Vana')");
-    dm->ChangeSubAccount(QStringLiteral("1500"), 3, QStringLiteral("Uus") + QString(120, QLatin1Char('!')),
-        &dm->trBaasAndmed);
+    dm->ChangeSubAccount(
+        QStringLiteral("1500"), 3, QStringLiteral("Uus") + QString(120, QLatin1Char('!')), &dm->trBaasAndmed);
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(companyColumn("select KONTO_NR || ':' || char_length(ALLKONTO_NIMI) from ALLKONTOD order by 1"),
         (QStringList { QStringLiteral("1500:100"), QStringLiteral("1510:100"), QStringLiteral("4000:4") }));
@@ -101,15 +103,16 @@ TEST_F(SubAccounts, DeletingMovesEntriesToTheReplacementAndTiesTheContract)
     // with its own contract, one of the same number on an ungrouped account.
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (1, 1, '1500', 1)");
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (2, 1, '1510', 1)");
-    companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, LEPING_ID) VALUES (3, 1, '1510', 1, 5)");
+    companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, LEPING_ID) VALUES (3, 1, "
+               "'1510', 1, 5)");
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (4, 1, '4000', 1)");
 
     EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("1500"), 1, QStringLiteral("Kaup B"), 2, 42));
 
     EXPECT_EQ(companyColumn("select REA_ID || ':' || KONTO_NR || '/' || ALLKONTO_NR || ':' || "
                             "coalesce(LEPING_ID, '-') from KANDE_READ order by REA_ID"),
-        (QStringList { QStringLiteral("1:1500/2:42"), QStringLiteral("2:1510/2:42"), QStringLiteral("3:1510/2:5"),
-            QStringLiteral("4:4000/1:-") }));
+        (QStringList { QStringLiteral("1:1500/2:42"), QStringLiteral("2:1510/2:42"),
+            QStringLiteral("3:1510/2:5"), QStringLiteral("4:4000/1:-") }));
     // The replacement joined the group's account that lacked it.
     EXPECT_EQ(companyColumn("select KONTO_NR || '/' || ALLKONTO_NR || ' ' || ALLKONTO_NIMI from ALLKONTOD "
                             "order by KONTO_NR, ALLKONTO_NR"),
@@ -147,7 +150,8 @@ TEST_F(SubAccounts, WithoutAReplacementEntriesRefuseTheDeletionAndTheContractIsD
         "Tekkis viga, kas keegi teine ei tee antud konto või allkontoga kandeid?\r\nVeateade: ")))
         << boxes->last().text.toStdString();
     EXPECT_FALSE(dm->trKustutaAllkonto.InTransaction());
-    EXPECT_EQ(companyColumn("select coalesce(LEPING_ID, '-') from KANDE_READ"), QStringList { QStringLiteral("-") });
+    EXPECT_EQ(companyColumn("select coalesce(LEPING_ID, '-') from KANDE_READ"),
+        QStringList { QStringLiteral("-") });
     EXPECT_EQ(companyColumn("select count(*) from ALLKONTOD"), QStringList { QStringLiteral("2") });
 
     // One without entries goes; a caller's running transaction is left to
@@ -170,7 +174,8 @@ TEST_F(SubAccounts, TheGroupsAccountIsTheOneWithTheMostSubAccounts)
     EXPECT_EQ(dm->quKontoAKGJargi.transaction(), &dm->trBuild) << "its own transaction comes back";
 
     companySql("DELETE FROM ALLKONTOD WHERE KONTO_NR = '1510' AND ALLKONTO_NR > 3");
-    EXPECT_EQ(dm->FindAccountBySubAccountGroup(5, nullptr), QStringLiteral("1500")) << "a tie takes the lower number";
+    EXPECT_EQ(dm->FindAccountBySubAccountGroup(5, nullptr), QStringLiteral("1500"))
+        << "a tie takes the lower number";
 
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrOk);
@@ -186,8 +191,12 @@ TEST_F(SubAccounts, AnAccountantMayNumberAndDeleteWithReplacement)
     open(SubAccountChart, QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"));
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (1, 1, '1500', 1)");
     int first = 0, second = 0;
-    EXPECT_EQ(dm->GetNextSubAccountNumber(first, QStringLiteral("1500"), QStringLiteral("A"), &dm->trBaasAndmed), 0);
-    EXPECT_EQ(dm->GetNextSubAccountNumber(second, QStringLiteral("1500"), QStringLiteral("B"), &dm->trBaasAndmed), 0);
+    EXPECT_EQ(
+        dm->GetNextSubAccountNumber(first, QStringLiteral("1500"), QStringLiteral("A"), &dm->trBaasAndmed),
+        0);
+    EXPECT_EQ(
+        dm->GetNextSubAccountNumber(second, QStringLiteral("1500"), QStringLiteral("B"), &dm->trBaasAndmed),
+        0);
     dm->trBaasAndmed.Commit();
     EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("1500"), first, QStringLiteral("B"), second, 3));
     EXPECT_EQ(companyColumn("select ALLKONTO_NR || ':' || LEPING_ID from KANDE_READ"),
@@ -197,21 +206,25 @@ TEST_F(SubAccounts, AnAccountantMayNumberAndDeleteWithReplacement)
 TEST_F(SubAccounts, TheChooserListsTheGroupsSubAccountsAndStoresTheOneTheAccountLacks)
 {
     companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1500', 1, 'Kaup A')");
-    companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1510', 1, 'Kaup A teel')");
+    companySql(
+        "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1510', 1, 'Kaup A teel')");
     companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1510', 2, 'Kaup B')");
     companySql("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('4000', 3, 'Rent')");
 
     const auto chooser = [&](const char *account, const char *number, const char *name) {
-        return companyColumn(QStringLiteral("select ALLKONTO_NR || ':' || ALLKONTO_NIMI from OTSI_ALLKONTO('%1', %2, %3)")
-                                 .arg(QLatin1String(account), QLatin1String(number), QLatin1String(name))
-                                 .toUtf8()
-                                 .constData());
+        return companyColumn(
+            QStringLiteral("select ALLKONTO_NR || ':' || ALLKONTO_NIMI from OTSI_ALLKONTO('%1', %2, %3)")
+                .arg(QLatin1String(account), QLatin1String(number), QLatin1String(name))
+                .toUtf8()
+                .constData());
     };
     // The account's own name wins over the group's other spelling.
-    EXPECT_EQ(chooser("1500", "NULL", "NULL"), (QStringList { QStringLiteral("1:Kaup A"), QStringLiteral("2:Kaup B") }));
+    EXPECT_EQ(chooser("1500", "NULL", "NULL"),
+        (QStringList { QStringLiteral("1:Kaup A"), QStringLiteral("2:Kaup B") }));
     EXPECT_EQ(chooser("1500", "2", "NULL"), QStringList { QStringLiteral("2:Kaup B") });
     EXPECT_EQ(chooser("1510", "NULL", "'teel'"), QStringList { QStringLiteral("1:Kaup A teel") });
-    EXPECT_EQ(chooser("4000", "NULL", "''"), QStringList { QStringLiteral("3:Rent") }) << "no group: its own only";
+    EXPECT_EQ(chooser("4000", "NULL", "''"), QStringList { QStringLiteral("3:Rent") })
+        << "no group: its own only";
     EXPECT_TRUE(chooser("9999", "NULL", "NULL").isEmpty());
 
     // The module's dataset reads the same list.
@@ -234,7 +247,8 @@ TEST_F(SubAccounts, TheChooserListsTheGroupsSubAccountsAndStoresTheOneTheAccount
         store.ExecProc();
     }
     tr.Commit();
-    EXPECT_EQ(companyColumn("select ALLKONTO_NIMI from ALLKONTOD where KONTO_NR = '1500' and ALLKONTO_NR = 2"),
+    EXPECT_EQ(
+        companyColumn("select ALLKONTO_NIMI from ALLKONTOD where KONTO_NR = '1500' and ALLKONTO_NR = 2"),
         QStringList { QStringLiteral("Kaup B") })
         << "stored once, and a sub-account the account has stays as it is";
 }

@@ -17,18 +17,24 @@ namespace
 // corrected, 3 valid twice, 4 deleted, 5 only being edited, 6 valid and
 // being corrected. Each head has one row.
 const QStringList EntryVersions = {
-    QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, TEH_LIIK, "
-                   "DOK_TEG_NR, DOK_TEG_NIMI) VALUES (10, 1, 1, 1, '2024-01-05', 'ARVE', 'MYYK', 'P1', 'Partner 1')"),
-    QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, TEH_LIIK, "
-                   "DOK_TEG_NR, DOK_TEG_NIMI) VALUES (11, 1, 2, 0, '2024-01-05', 'ARVE', 'MYYK', 'P1', 'Partner 1')"),
-    QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, TEH_LIIK, DOK_TEG_NR, "
-                   "DOK_TEG_NIMI) VALUES (20, 2, 1, 1, 'ARVE', 'OST', 'P2', 'Partner 2')"),
-    QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, TEH_LIIK, DOK_TEG_NR, "
-                   "DOK_TEG_NIMI) VALUES (30, 3, 1, 0, 'MK', 'LAEKUM', 'P3', 'Partner 3')"),
-    QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, TEH_LIIK, DOK_TEG_NR, "
-                   "DOK_TEG_NIMI) VALUES (31, 3, 2, 0, 'MK', 'LAEKUM', 'P3', 'Partner 3')"),
+    QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, TEH_LIIK, "
+        "DOK_TEG_NR, DOK_TEG_NIMI) VALUES (10, 1, 1, 1, '2024-01-05', 'ARVE', 'MYYK', 'P1', 'Partner 1')"),
+    QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, TEH_LIIK, "
+        "DOK_TEG_NR, DOK_TEG_NIMI) VALUES (11, 1, 2, 0, '2024-01-05', 'ARVE', 'MYYK', 'P1', 'Partner 1')"),
+    QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, TEH_LIIK, DOK_TEG_NR, "
+        "DOK_TEG_NIMI) VALUES (20, 2, 1, 1, 'ARVE', 'OST', 'P2', 'Partner 2')"),
+    QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, TEH_LIIK, DOK_TEG_NR, "
+        "DOK_TEG_NIMI) VALUES (30, 3, 1, 0, 'MK', 'LAEKUM', 'P3', 'Partner 3')"),
+    QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, TEH_LIIK, DOK_TEG_NR, "
+        "DOK_TEG_NIMI) VALUES (31, 3, 2, 0, 'MK', 'LAEKUM', 'P3', 'Partner 3')"),
     QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (40, 4, 1, 2)"),
-    QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TEG_NR) VALUES (50, 5, 1, 3, 'P5')"),
+    QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TEG_NR) VALUES (50, 5, 1, 3, 'P5')"),
     QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (60, 6, 1, 0)"),
     QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (61, 6, 2, 4)"),
     // One row per head; every other required column of the row gets a
@@ -50,7 +56,8 @@ const QStringList EntryVersions = {
         "    COLS = COLS || ', ' || COL;\n"
         "    VALS = VALS || ', ' || IIF(TYP IN (14, 37), '''1''', 'HEAD_ID * 10');\n"
         "  END\n"
-        "  EXECUTE STATEMENT 'INSERT INTO KANDE_READ (' || COLS || ') SELECT ' || VALS || ' FROM KANDE_HEAD';\n"
+        "  EXECUTE STATEMENT 'INSERT INTO KANDE_READ (' || COLS || ') SELECT ' || VALS || ' FROM "
+        "KANDE_HEAD';\n"
         "END"),
 };
 
@@ -112,14 +119,16 @@ TEST_F(EntryLists, ErroneousEntriesAreThoseWithoutOneValidOrDeletedVersion)
     // The window's own text with the state column gets the state words.
     dm->quHaigedKanded.setSQL(QStringLiteral("select KANDE_NR, STATE from KANDE_HEAD where KANDE_NR = 5"));
     dm->quHaigedKanded.Open();
-    EXPECT_EQ(dm->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(), QStringLiteral("REDIGEERIMISEL"));
+    EXPECT_EQ(
+        dm->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(), QStringLiteral("REDIGEERIMISEL"));
     EXPECT_EQ(dm->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(false), QStringLiteral("3"));
 }
 
 TEST_F(EntryLists, EntrySearchListShowsStateWordsAndNeedsTheStateColumn)
 {
     const QStringList base = dm->quAvaKanne.SQL;
-    dm->quAvaKanne.SQL = base + QStringList { QStringLiteral("WHERE KANDE_HEAD.KANDE_NR = 6 ORDER BY KANDE_HEAD.VERSIOON") };
+    dm->quAvaKanne.SQL
+        = base + QStringList { QStringLiteral("WHERE KANDE_HEAD.KANDE_NR = 6 ORDER BY KANDE_HEAD.VERSIOON") };
     dm->quAvaKanne.Open();
     EXPECT_EQ(columnTexts(dm->quAvaKanne, QStringLiteral("STATE")),
         (QStringList { QStringLiteral("KEHTIV"), QStringLiteral("PARANDAMISEL") }));
@@ -176,7 +185,8 @@ TEST_F(EntryLists, PostingProblemsAreKeyedStampedAndSettled)
 
     // A document module's insert leaves out the key and the flag.
     db::Query insert(&dm->dbFirma, &dm->trBaasAndmed);
-    insert.setSQL(QStringLiteral("INSERT INTO KONTER_PROB (DOK_KLASS, DOK_NR, ERR_DESC) VALUES (1, 'K-1', 'x')"));
+    insert.setSQL(
+        QStringLiteral("INSERT INTO KONTER_PROB (DOK_KLASS, DOK_NR, ERR_DESC) VALUES (1, 'K-1', 'x')"));
     insert.ExecSQL();
     log.Open();
     log.FetchAll();

@@ -17,8 +17,8 @@ TEST(BankAccountNumbers, IbanBbanAndTheirConversion)
         bool valid;
     } ibans[] = { { "EE382200221020145685", true }, { "EE38 2200 2210 2014 5685", true },
         { "ee382200221020145685", true }, { "EE392200221020145685", false }, { "EE3822002210201456", false },
-        { "FI2112345600000785", true }, { "GB82WEST12345698765432", true }, { "EE38-2200221020145685", false },
-        { "", false } };
+        { "FI2112345600000785", true }, { "GB82WEST12345698765432", true },
+        { "EE38-2200221020145685", false }, { "", false } };
     for (const auto &c : ibans)
         EXPECT_EQ(companybank::IsValidIban(QString::fromLatin1(c.iban)), c.valid) << c.iban;
 
@@ -33,7 +33,8 @@ TEST(BankAccountNumbers, IbanBbanAndTheirConversion)
     EXPECT_FALSE(companybank::IsValidBban(noBank, ee, true));
     EXPECT_TRUE(companybank::IsValidBban(QStringLiteral("anything"), QStringLiteral("LV"), true));
 
-    EXPECT_EQ(companybank::BbanToIban(QStringLiteral("221020145685"), ee), QStringLiteral("EE382200221020145685"));
+    EXPECT_EQ(
+        companybank::BbanToIban(QStringLiteral("221020145685"), ee), QStringLiteral("EE382200221020145685"));
     EXPECT_EQ(companybank::BbanToIban(noBank, ee), QString());
     // Every converted number passes the IBAN check.
     const QString seb = ReferenceCheckDigit(QStringLiteral("1010220034567"), false);
@@ -52,7 +53,8 @@ public:
         site->addCompany(QStringLiteral("PANK"), QStringLiteral("pank.fdb"),
             { QStringLiteral("INSERT INTO PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD, PANGA_KOOD) "
                              "VALUES (1, 'Kodupank', 'EE', '22')"),
-                QStringLiteral("INSERT INTO PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD) VALUES (2, 'Soome pank', 'FI')"),
+                QStringLiteral(
+                    "INSERT INTO PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD) VALUES (2, 'Soome pank', 'FI')"),
                 QStringLiteral("INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
                                "VALUES ('HOI', 'Hoius', 0)") });
     }
@@ -117,7 +119,8 @@ TEST_F(CompanyBankAccounts, ADomesticNumberGetsItsIbanAndTheKindComesToTheCompan
 
     // The kind existed only in the common database; now the company has it.
     db::SqlStatement kind(&dm->trBuild);
-    kind.setSQL(QStringLiteral("select PK_LIIK_NIMI, LUBATUD_ARVEL from PANGAKONTO_LIIK where PK_LIIK_KOOD = 'ARV'"));
+    kind.setSQL(
+        QStringLiteral("select PK_LIIK_NIMI, LUBATUD_ARVEL from PANGAKONTO_LIIK where PK_LIIK_KOOD = 'ARV'"));
     kind.ExecQuery();
     ASSERT_FALSE(kind.Eof());
     EXPECT_EQ(kind.AsString(0), QStringLiteral("Arvelduskonto"));
@@ -147,12 +150,14 @@ TEST_F(CompanyBankAccounts, RowsThatBreakTheRulesAreNotPosted)
         const char *message;
     } cases[] = {
         { 1, "  ", nullptr, false, "Pangakonto number BBAN ja/või IBAN on kohustuslik täita" },
-        { 1, "221020145685", nullptr, true, "VIGA: Kui kõik valuutad pole lubatud, siis tuleb määrata kontovaluuta" },
+        { 1, "221020145685", nullptr, true,
+            "VIGA: Kui kõik valuutad pole lubatud, siis tuleb määrata kontovaluuta" },
         { 2, nullptr, "FI2112345600000786", false, "'FI2112345600000786' ei ole sobiv IBAN" },
         { 1, "221020145686", nullptr, false, "'221020145686' ei ole sobiv EE pangakonto number (BBAN)" },
     };
     for (const auto &c : cases) {
-        newAccount(c.bank, c.bban ? QString::fromUtf8(c.bban) : QString(), c.iban ? QString::fromLatin1(c.iban) : QString());
+        newAccount(c.bank, c.bban ? QString::fromUtf8(c.bban) : QString(),
+            c.iban ? QString::fromLatin1(c.iban) : QString());
         if (c.noCurrency) dm->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->Clear();
         try {
             dm->quFirPangaKontod.Post();

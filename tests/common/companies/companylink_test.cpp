@@ -28,14 +28,18 @@ const QStringList PartnerSchema = {
     QStringLiteral("GRANT ALL ON ISIKUD TO ROLE ADMINN"),
     QStringLiteral("GRANT SELECT ON ISIKUD_VIEW TO ROLE ADMINN"),
     QStringLiteral("GRANT ALL ON PART_KONT TO ROLE ADMINN"),
-    QStringLiteral("UPDATE OR INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (1, 'Partnerid') MATCHING (AKG_ID)"),
+    QStringLiteral(
+        "UPDATE OR INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (1, 'Partnerid') MATCHING (AKG_ID)"),
     QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Hankijad', 1)"),
-    QStringLiteral("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 5, 'Mets OÜ')"),
-    QStringLiteral("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 7, 'Puu AS')"),
-    QStringLiteral("INSERT INTO PARTNER (PART_ID, KOOD, NIMI, FULL_NAME, AADR, POSTAADR, JUHT_NIMI, JUHT_PERE, TEL, "
-                   "FAX, E_POST, RAAMV_NIMI, RAAMV_PERE) VALUES (1, 'K0123456789012345678901234567890123456789"
-                   "0123456789', 'Mets', 'Mets OÜ', 'Pikk 1', '  ', 'Juhan', 'Juurikas', '555', '556', "
-                   "'mets@example.ee', 'Raama', 'Tupid')"),
+    QStringLiteral(
+        "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 5, 'Mets OÜ')"),
+    QStringLiteral(
+        "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 7, 'Puu AS')"),
+    QStringLiteral(
+        "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, FULL_NAME, AADR, POSTAADR, JUHT_NIMI, JUHT_PERE, TEL, "
+        "FAX, E_POST, RAAMV_NIMI, RAAMV_PERE) VALUES (1, 'K0123456789012345678901234567890123456789"
+        "0123456789', 'Mets', 'Mets OÜ', 'Pikk 1', '  ', 'Juhan', 'Juurikas', '555', '556', "
+        "'mets@example.ee', 'Raama', 'Tupid')"),
     QStringLiteral("INSERT INTO PARTNER (PART_ID, KOOD, NIMI, FULL_NAME, POSTAADR) "
                    "VALUES (2, 'P2', 'Puu', 'Puu AS', 'Postkast 7')"),
     QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (1, 1, 5)"),
@@ -43,12 +47,17 @@ const QStringList PartnerSchema = {
     QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, KOGUNIMI) VALUES (1, 'Mari Maasikas')"),
     QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, KOGUNIMI) VALUES (2, 'Jaan Tamm')"),
     QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, KOGUNIMI) VALUES (3, 'Vaikiv Vello')"),
-    QStringLiteral("INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (1, 1, 1, '111', '112')"),
-    QStringLiteral("INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (2, 1, 2, NULL, '222')"),
+    QStringLiteral(
+        "INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (1, 1, 1, '111', '112')"),
+    QStringLiteral(
+        "INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (2, 1, 2, NULL, '222')"),
     QStringLiteral("INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID) VALUES (3, 1, 3)"),
-    QStringLiteral("INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (1, '2024-06-30', 2)"),
-    QStringLiteral("INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (2, '2024-03-31', 2)"),
-    QStringLiteral("INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (3, '2024-12-31', 1)"),
+    QStringLiteral(
+        "INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (1, '2024-06-30', 2)"),
+    QStringLiteral(
+        "INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (2, '2024-03-31', 2)"),
+    QStringLiteral(
+        "INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (3, '2024-12-31', 1)"),
 };
 
 class CompanyContext : public ::testing::Test
@@ -76,8 +85,8 @@ protected:
 
     bool find(int subAccount, bool interactive = false)
     {
-        return dm->FindPartnerDataForSubAccount(
-            QString(), subAccount, QStringLiteral("Otsitav"), record.data(), TFirLink::FieldLength, interactive, 0);
+        return dm->FindPartnerDataForSubAccount(QString(), subAccount, QStringLiteral("Otsitav"),
+            record.data(), TFirLink::FieldLength, interactive, 0);
     }
     QString field(int number) const
     {
@@ -92,7 +101,8 @@ protected:
         db::Transaction t(&dm->dbFirma);
         db::SqlStatement s(&t);
         t.StartTransaction();
-        s.setSQL(QStringLiteral("select PART_ID from PART_AK_VAST where AKG_ID = 1 and ALLKONTO_NR = %1").arg(subAccount));
+        s.setSQL(QStringLiteral("select PART_ID from PART_AK_VAST where AKG_ID = 1 and ALLKONTO_NR = %1")
+                     .arg(subAccount));
         s.ExecQuery();
         const int id = s.Eof() ? 0 : s.AsInteger(0);
         s.Close();

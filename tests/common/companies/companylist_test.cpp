@@ -81,24 +81,29 @@ TEST_F(CompanyList, OpensPositionedOnTheOpenCompanyWithItsDetails)
     dm->OpenCompanyList();
 
     EXPECT_TRUE(dm->trFirmad.InTransaction());
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("FIR_KOGUNIMI"))->AsString(), QStringLiteral("Firma BBB OÜ"));
+    EXPECT_EQ(
+        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
+    EXPECT_EQ(
+        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOGUNIMI"))->AsString(), QStringLiteral("Firma BBB OÜ"));
     // The managers of BBB only, oldest first.
     dm->quFirHaldurAjal.FetchAll();
     ASSERT_EQ(dm->quFirHaldurAjal.RecordCount(), 2);
     dm->quFirHaldurAjal.First();
-    EXPECT_EQ(dm->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR"))->AsString().trimmed(), QStringLiteral("RAAMAT"));
-    EXPECT_EQ(dm->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR_NIMI"))->AsString(), QStringLiteral("Eesnimi RAAMAT"));
+    EXPECT_EQ(dm->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR"))->AsString().trimmed(),
+        QStringLiteral("RAAMAT"));
+    EXPECT_EQ(dm->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR_NIMI"))->AsString(),
+        QStringLiteral("Eesnimi RAAMAT"));
     // Each government-body lookup holds its own kind, by name, fully fetched.
     EXPECT_TRUE(dm->quAmetiAsut2LU.FetchedAll());
     ASSERT_EQ(dm->quAmetiAsut2LU.RecordCount(), 2);
-    EXPECT_EQ(dm->quAmetiAsut2LU.FieldByName(QStringLiteral("NIMI"))->AsString(), QStringLiteral("Maksuamet Tallinn"));
+    EXPECT_EQ(dm->quAmetiAsut2LU.FieldByName(QStringLiteral("NIMI"))->AsString(),
+        QStringLiteral("Maksuamet Tallinn"));
     EXPECT_EQ(dm->quAmetiAsut3LU.RecordCount(), 1);
     EXPECT_TRUE(dm->quKontoLU.FetchedAll());
     EXPECT_EQ(dm->quKontoLU.RecordCount(), 2);
-    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &dm->quFirKontrollijaAjal, &dm->quFirVolikirjad,
-             &dm->quFirKontIsik, &dm->quFirMaksuLiigid, &dm->quFirMajAastad, &dm->quFirPvArveleAlamp,
-             &dm->quServerid })
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &dm->quFirKontrollijaAjal,
+             &dm->quFirVolikirjad, &dm->quFirKontIsik, &dm->quFirMaksuLiigid, &dm->quFirMajAastad,
+             &dm->quFirPvArveleAlamp, &dm->quServerid })
         EXPECT_TRUE(ds->Active()) << ds->Name.toStdString();
     EXPECT_EQ(dm->OldKASUTA_PALK, -1);
 
@@ -112,7 +117,8 @@ TEST_F(CompanyList, WithoutTheOpenCompanyInTheListItStaysOnTheFirstRow)
 {
     auto dm = moduleOn(QStringLiteral("ZZZ"));
     dm->OpenCompanyList();
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("AAA"));
+    EXPECT_EQ(
+        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("AAA"));
 }
 
 TEST_F(CompanyList, ANewCompanyIsCommittedWithItsDefaults)
@@ -127,11 +133,13 @@ TEST_F(CompanyList, ANewCompanyIsCommittedWithItsDefaults)
         { "KASUTA_RESK", 1 }, { "KASUTA_POHIVARA", 1 }, { "KASUTA_FINANTS", 1 }, { "KASUTA_PALK", 0 },
         { "KASUTA_LIISINGUT", 0 }, { "KASUTA_JUHT", 0 }, { "MOODUL_LIISING", 0 }, { "MOODUL_JUHT", 0 },
         { "PDF_EMAIL_LUBATUD", 1 }, { "OTSEKORR_LUBATUD", 0 }, { "STAATUS", 1 }, { "PALGAPERIOODI_ALGUS", 1 },
-        { "PV_AMORDI_PER", 0 }, { "KASUTAB_ARVEL_SALDOSID", 0 }, { "ON_TEST_DEMO_MUU", 0 }, { "ON_ALUSBAAS", 0 } };
+        { "PV_AMORDI_PER", 0 }, { "KASUTAB_ARVEL_SALDOSID", 0 }, { "ON_TEST_DEMO_MUU", 0 },
+        { "ON_ALUSBAAS", 0 } };
     for (const auto &d : defaults)
         EXPECT_EQ(dm->quFirmad.FieldByName(QLatin1String(d.field))->AsInteger(), d.value) << d.field;
     EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("FIR_LISATUD"))->AsDate(), QDate::currentDate());
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->AsDate(), QDate(2009, 1, 1));
+    EXPECT_EQ(
+        dm->quFirmad.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->AsDate(), QDate(2009, 1, 1));
 
     dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->setAsString(QStringLiteral("NEW"));
     dm->quFirmad.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Uus"));
@@ -144,8 +152,9 @@ TEST_F(CompanyList, ANewCompanyIsCommittedWithItsDefaults)
     EXPECT_FALSE(dm->quFirmad.Active());
     EXPECT_FALSE(dm->quKontoLU.Active());
     EXPECT_FALSE(dm->quFirHaldurAjal.Active());
-    const auto rows = common(QStringLiteral(
-        "select KASUTA_LADU, STAATUS, FIR_LISATUD, KONTOKL_KOHUST_RANGE_ALATES from FIRMAD where FIR_KOOD = 'NEW'"));
+    const auto rows
+        = common(QStringLiteral("select KASUTA_LADU, STAATUS, FIR_LISATUD, KONTOKL_KOHUST_RANGE_ALATES from "
+                                "FIRMAD where FIR_KOOD = 'NEW'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toInt(), 1);
     EXPECT_EQ(rows[0][1].toInt(), 1);
@@ -190,14 +199,16 @@ TEST_F(CompanyList, DetailRowsTakeTheCompanyAndAGeneratedKey)
     dm->quFirMajAastad.FieldByName(QStringLiteral("ALGUS"))->setAsDate(QDate(2025, 1, 1));
     dm->quFirMajAastad.FieldByName(QStringLiteral("LOPP"))->setAsDate(QDate(2025, 12, 31));
     dm->quFirMajAastad.Post();
-    EXPECT_EQ(dm->quFirMajAastad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
+    EXPECT_EQ(dm->quFirMajAastad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
+        QStringLiteral("BBB"));
     EXPECT_GT(dm->quFirMajAastad.FieldByName(QStringLiteral("MAJ_AASTA_ID"))->AsInteger(), 0);
     EXPECT_TRUE(dm->CompanyDataChanged);
 
     dm->quFirPvArveleAlamp.Append();
     dm->quFirPvArveleAlamp.FieldByName(QStringLiteral("KEHTIV_ALATES"))->setAsDate(QDate(2010, 6, 1));
     // A limit without currency takes the base currency of its day.
-    EXPECT_EQ(dm->quFirPvArveleAlamp.FieldByName(QStringLiteral("VAL_KOOD"))->AsString(), QStringLiteral("EEK"));
+    EXPECT_EQ(
+        dm->quFirPvArveleAlamp.FieldByName(QStringLiteral("VAL_KOOD"))->AsString(), QStringLiteral("EEK"));
     dm->quFirPvArveleAlamp.Cancel();
 
     dm->CommitCompanyEdit(true);
@@ -211,9 +222,10 @@ TEST_F(CompanyList, DetailRowsTakeTheCompanyAndAGeneratedKey)
 TEST_F(CompanyList, PowersOfAttorneyShowTheirStateAndFilter)
 {
     const QDate today = QDate::currentDate();
-    site->commonSql(QStringLiteral("INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, LAHKUNUD_KUUP) "
-                                   "VALUES ('LAHKUS', 'LAHKUS', 'Lahkuv', 'Kasutaja', %1)")
-                        .arg(SqlDate(today)));
+    site->commonSql(
+        QStringLiteral("INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, LAHKUNUD_KUUP) "
+                       "VALUES ('LAHKUS', 'LAHKUS', 'Lahkuv', 'Kasutaja', %1)")
+            .arg(SqlDate(today)));
     const QStringList rows = {
         QStringLiteral("(1, 'BBB', 'ADMIN', NULL, %1)").arg(SqlDate(today)),
         QStringLiteral("(2, 'BBB', 'ADMIN', NULL, %1)").arg(SqlDate(today.addDays(-1))),
@@ -221,8 +233,9 @@ TEST_F(CompanyList, PowersOfAttorneyShowTheirStateAndFilter)
         QStringLiteral("(4, 'BBB', 'RAAMAT', NULL, NULL)"),
     };
     for (const QString &row : rows)
-        site->commonSql(QStringLiteral("INSERT INTO FIR_HALD_VOLIKIRJAD "
-                                       "(F_H_VOLIKIRI_ID, FIR_KOOD, KAS_KOOD, VOLIKIRJA_LIIK_ID, KUNI_KUUP) VALUES ")
+        site->commonSql(
+            QStringLiteral("INSERT INTO FIR_HALD_VOLIKIRJAD "
+                           "(F_H_VOLIKIRI_ID, FIR_KOOD, KAS_KOOD, VOLIKIRJA_LIIK_ID, KUNI_KUUP) VALUES ")
             + row);
 
     auto dm = moduleOn(QStringLiteral("BBB"));
@@ -277,8 +290,8 @@ TEST_F(CompanyList, UserNamesAreReadOnceAndUnknownCodesEachTime)
 
     EXPECT_EQ(dm->GetUserName(QStringLiteral("UUS")), QString());
     EXPECT_EQ(dm->FindUserData(QStringLiteral("UUS")), nullptr);
-    site->commonSql(QStringLiteral(
-        "INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, IS_ADMIN) VALUES ('UUS', 'UUS', 'Uus', 'Mees', 1)"));
+    site->commonSql(QStringLiteral("INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, IS_ADMIN) "
+                                   "VALUES ('UUS', 'UUS', 'Uus', 'Mees', 1)"));
     const KasutajaAndmed *user = dm->FindUserData(QStringLiteral("UUS"));
     ASSERT_NE(user, nullptr);
     EXPECT_TRUE(user->IsAdmin);
@@ -293,7 +306,8 @@ TEST_F(CompanyList, ActiveCompanyDataLimitsTheListToTheOpenCompany)
     dm->OpenActiveCompanyData();
     dm->quFirmad.FetchAll();
     ASSERT_EQ(dm->quFirmad.RecordCount(), 1);
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
+    EXPECT_EQ(
+        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
 
     // The limit follows the company open at the call, and the code travels
     // as a literal: a quote in it cannot end the statement.

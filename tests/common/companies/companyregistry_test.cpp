@@ -27,8 +27,9 @@ struct RegisterRow {
 std::shared_ptr<db::MemTable> RegisterResult(std::initializer_list<RegisterRow> rows)
 {
     auto table = std::make_shared<db::MemTable>();
-    for (const char *name : { "nimi", "ariregistri_kood", "kmkr_nr", "ettevotja_staatus", "ettevotja_staatus_tekstina",
-             "asukoht_ettevotja_aadressis", "asukoha_ehak_tekstina", "indeks_ettevotja_aadressis" })
+    for (const char *name :
+        { "nimi", "ariregistri_kood", "kmkr_nr", "ettevotja_staatus", "ettevotja_staatus_tekstina",
+            "asukoht_ettevotja_aadressis", "asukoha_ehak_tekstina", "indeks_ettevotja_aadressis" })
         table->addField(QLatin1String(name), db::FieldType::String, 100);
     table->CreateDataSet();
     for (const RegisterRow &r : rows) {
@@ -85,8 +86,8 @@ protected:
     QStringList asked;
 };
 
-const RegisterRow ActiveVatPayer = { "Vaher OÜ", "10000001", "EE100000001", "R", "Registrisse kantud", "Pikk 1",
-    "Harju maakond, Tallinn, Kesklinna linnaosa", "10133" };
+const RegisterRow ActiveVatPayer = { "Vaher OÜ", "10000001", "EE100000001", "R", "Registrisse kantud",
+    "Pikk 1", "Harju maakond, Tallinn, Kesklinna linnaosa", "10133" };
 const RegisterRow DeletedNoVat = { "Vana AS", "10000002", "", "K", "Kustutatud", "", "", "" };
 
 TEST_F(RegistryCode, AForeignCompanyIsNotLookedUp)
@@ -126,8 +127,10 @@ TEST_F(RegistryCode, AFoundCompanyFillsTheRowUnlessItsVatStandingDisagrees)
         answer = RegisterResult({ c.found });
         auto row = CompanyRow();
         row->FieldByName(QStringLiteral("MARGE"))->setAsString(QStringLiteral("vana märkus"));
-        if (c.storedVat) row->FieldByName(QStringLiteral("KMREGNR"))->setAsString(QString::fromLatin1(c.storedVat));
-        if (c.deregistered) row->FieldByName(QStringLiteral("KMREG_KUSTUT_KUUP"))->setAsDate(QDate(2020, 1, 1));
+        if (c.storedVat)
+            row->FieldByName(QStringLiteral("KMREGNR"))->setAsString(QString::fromLatin1(c.storedVat));
+        if (c.deregistered)
+            row->FieldByName(QStringLiteral("KMREG_KUSTUT_KUUP"))->setAsDate(QDate(2020, 1, 1));
         if (c.registeredOn) row->FieldByName(QStringLiteral("KMREG_KUUP"))->setAsDate(QDate(2015, 1, 1));
         if (c.warning) boxes->answer(ui::mrOk);
 
@@ -152,7 +155,8 @@ TEST_F(RegistryCode, TheFullAddressJoinsStreetPlaceAndPostalCode)
     answer = RegisterResult({ ActiveVatPayer });
     auto row = CompanyRow();
     type(*row, QStringLiteral("10000001"));
-    EXPECT_EQ(value(*row, "AADR"), QStringLiteral("Pikk 1, Harju maakond, Tallinn, Kesklinna linnaosa, 10133"));
+    EXPECT_EQ(
+        value(*row, "AADR"), QStringLiteral("Pikk 1, Harju maakond, Tallinn, Kesklinna linnaosa, 10133"));
 }
 
 TEST_F(RegistryCode, ACodeTheRegisterDoesNotKnowWarnsOnlyForAnEstonianCompany)
@@ -164,7 +168,8 @@ TEST_F(RegistryCode, ACodeTheRegisterDoesNotKnowWarnsOnlyForAnEstonianCompany)
         row->FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(QStringLiteral("EE"));
         type(*row, QStringLiteral("12345678"));
         ASSERT_EQ(boxes->messages().size(), 1u);
-        EXPECT_EQ(boxes->last().text, QStringLiteral("Äriregistri otsing: '12345678': ei leidnud reg.nr vastet"));
+        EXPECT_EQ(
+            boxes->last().text, QStringLiteral("Äriregistri otsing: '12345678': ei leidnud reg.nr vastet"));
     }
     {
         ui::ScriptedScope boxes;
@@ -190,8 +195,8 @@ TEST_F(RegistryCode, SearchSplitsThePlaceNameAndFailsQuietly)
         r.place = c.place;
         answer = RegisterResult({ r });
         QString p1 = QStringLiteral("eel"), p2 = p1, p3 = p1, status = QStringLiteral("eel"), street;
-        EXPECT_EQ(dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, &status, false,
-                      nullptr, &p3, &p2, &p1, &street),
+        EXPECT_EQ(dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, &status,
+                      false, nullptr, &p3, &p2, &p1, &street),
             1);
         EXPECT_EQ(p1, QString::fromUtf8(c.part1)) << c.place;
         EXPECT_EQ(p2, QString::fromUtf8(c.part2)) << c.place;
@@ -201,18 +206,20 @@ TEST_F(RegistryCode, SearchSplitsThePlaceNameAndFailsQuietly)
     }
 
     // A text that is no registry code, a failing register, a cancelled choice.
-    EXPECT_EQ(dm.SearchBusinessRegister(QStringLiteral("Vaher"), nullptr, nullptr, nullptr, nullptr, false), -1);
-    dm.BusinessRegisterQuery = [](const QString &) -> std::shared_ptr<db::DataSet> {
-        throw std::runtime_error("no connection");
-    };
-    EXPECT_EQ(dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, false), -1);
+    EXPECT_EQ(
+        dm.SearchBusinessRegister(QStringLiteral("Vaher"), nullptr, nullptr, nullptr, nullptr, false), -1);
+    dm.BusinessRegisterQuery
+        = [](const QString &) -> std::shared_ptr<db::DataSet> { throw std::runtime_error("no connection"); };
+    EXPECT_EQ(
+        dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, false), -1);
     dm.BusinessRegisterQuery = [this](const QString &) { return answer; };
     QString caption;
     dm.BusinessRegisterChoice = [&caption](db::DataSet &, const QString &title, const QString &) {
         caption = title;
         return false;
     };
-    EXPECT_EQ(dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, true), -1);
+    EXPECT_EQ(
+        dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, true), -1);
     EXPECT_EQ(caption, QStringLiteral("Äriregistri otsing: '10000001'"));
 }
 
@@ -243,10 +250,11 @@ TEST(CreditInfoPage, SearchTextComesFromTheRowAndTravelsEncoded)
     row->Post();
     dm.OpenCreditInfoPage(row.get(), QString(), false);
 
-    EXPECT_EQ(opened, (QStringList { QStringLiteral("https://krediit.test/otsing?q=10000001"),
-                          QStringLiteral("https://krediit.test/otsing?q=Mets%20%26%20Puu%20O%C3%9C"),
-                          QStringLiteral("https://krediit.test/otsing?q=Muu%20nimi"),
-                          QStringLiteral("https://krediit.test/otsing?q=%C3%84mblik%26Co") }));
+    EXPECT_EQ(opened,
+        (QStringList { QStringLiteral("https://krediit.test/otsing?q=10000001"),
+            QStringLiteral("https://krediit.test/otsing?q=Mets%20%26%20Puu%20O%C3%9C"),
+            QStringLiteral("https://krediit.test/otsing?q=Muu%20nimi"),
+            QStringLiteral("https://krediit.test/otsing?q=%C3%84mblik%26Co") }));
     SetExeDir(QString());
 }
 

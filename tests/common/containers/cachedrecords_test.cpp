@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(CachedRecords, AllkontoIDKeyNeedsBothPartsExactly)
 {
@@ -10,7 +11,7 @@ TEST(CachedRecords, AllkontoIDKeyNeedsBothPartsExactly)
     auto *a = new AllkontoInfoBuff(QStringLiteral("1000"), 1);
     auto *b = new AllkontoInfoBuff(QStringLiteral("1000"), 2);
     auto *c = new AllkontoInfoBuff(QStringLiteral("1000 "), 1);
-    for (auto *r : {a, b, c})
+    for (auto *r : { a, b, c })
         cache.Add(r, -1);
     EXPECT_EQ(cache.Find(AllkontoID(QStringLiteral("1000"), 2)), b);
     EXPECT_EQ(cache.Find(AllkontoID(QStringLiteral("1000 "), 1)), c);
@@ -67,7 +68,7 @@ TEST(CachedRecords, RecordsOwnTheirInnerContainers)
     PartnerData partner;
     ASSERT_TRUE(partner.PartKontoAllk);
     EXPECT_EQ(partner.PartKontoAllk->Limit(), 100);
-    auto *allk = new PartKontoAllkData{QStringLiteral("2110"), 3};
+    auto *allk = new PartKontoAllkData { QStringLiteral("2110"), 3 };
     partner.PartKontoAllk->Add(allk, -1);
     EXPECT_EQ(partner.PartKontoAllk->Find(QStringLiteral("2110")), allk);
 
@@ -75,9 +76,9 @@ TEST(CachedRecords, RecordsOwnTheirInnerContainers)
     ASSERT_TRUE(art.Partiid && art.KmMaarRiik);
     EXPECT_EQ(art.Partiid->Limit(), 100);
     EXPECT_TRUE(art.KmMaarRiik->OwnsElements());
-    auto *batch = new ArtPartiiData{QStringLiteral("SN-1")};
+    auto *batch = new ArtPartiiData { QStringLiteral("SN-1") };
     art.Partiid->Add(batch, -1);
-    art.KmMaarRiik->Insert(new ArtKmMaarRiikData{42}, -1);
+    art.KmMaarRiik->Insert(new ArtKmMaarRiikData { 42 }, -1);
     EXPECT_EQ(art.Partiid->Find(QStringLiteral("SN-1")), batch);
     EXPECT_EQ(art.KmMaarRiik->FindObject(42)->ArtKmMaaradId, 42);
     // The records and their contents go with partner and art (leak checkers
@@ -91,9 +92,18 @@ TEST(CachedRecords, ProblemAccountKeyFollowsTheClassSettings)
         rec.Fields[i] = QStringLiteral("f%1").arg(i);
     rec.Suund = 2;
 
-    struct Case { int selector; int filter; const char *key; };
+    struct Case {
+        int selector;
+        int filter;
+        const char *key;
+    };
     const Case cases[] = {
-        {0, -1, "f0"}, {15, -1, "f15"}, {8, 2, "f8"}, {8, 1, ""}, {16, -1, ""}, {-1, 2, ""},
+        { 0, -1, "f0" },
+        { 15, -1, "f15" },
+        { 8, 2, "f8" },
+        { 8, 1, "" },
+        { 16, -1, "" },
+        { -1, 2, "" },
     };
     for (const Case &c : cases) {
         TProbleemiKontoInfo::FieldSelector = c.selector;
@@ -130,7 +140,7 @@ TEST(CachedRecords, KeysOfTheMainModuleLists)
     EXPECT_EQ(user->FullName(), QStringLiteral("Mari Maasikas"));
 
     TRecordList<TValInfo> currencies(true);
-    currencies.Insert(new TValInfo{QStringLiteral("euro"), QStringLiteral("EUR"), 0.01}, -1);
+    currencies.Insert(new TValInfo { QStringLiteral("euro"), QStringLiteral("EUR"), 0.01 }, -1);
     EXPECT_EQ(currencies.FindObject(QStringLiteral("EUR"))->Name, QStringLiteral("euro"));
     EXPECT_EQ(currencies.FindObject(QStringLiteral("euro")), nullptr);
 
@@ -146,11 +156,16 @@ TEST(CachedRecords, KeysOfTheMainModuleLists)
 TEST(CachedRecords, TrimBlanksAndControls)
 {
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral(" \t\x01" "ARV \r\n\x1f"), QStringLiteral("ARV")},
-        {QStringLiteral("  A B  "), QStringLiteral("A B")},
-        {QStringLiteral("\x7f" "A"), QStringLiteral("\x7f" "A")},
-        {QStringLiteral(" \x02 "), QString()},
-        {QString(), QString()},
+        { QStringLiteral(" \t\x01"
+                         "ARV \r\n\x1f"),
+            QStringLiteral("ARV") },
+        { QStringLiteral("  A B  "), QStringLiteral("A B") },
+        { QStringLiteral("\x7f"
+                         "A"),
+            QStringLiteral("\x7f"
+                           "A") },
+        { QStringLiteral(" \x02 "), QString() },
+        { QString(), QString() },
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(TrimBlanksAndControls(in), out) << in.toStdString();
@@ -158,7 +173,7 @@ TEST(CachedRecords, TrimBlanksAndControls)
 
 TEST(CachedRecords, ReadersGivenNoDatasetChangeNothing)
 {
-    DokTyypData dok{QStringLiteral("ARVE"), 1};
+    DokTyypData dok { QStringLiteral("ARVE"), 1 };
     dok.LoadFromRow(nullptr);
     EXPECT_EQ(dok.Code, QStringLiteral("ARVE"));
     EXPECT_EQ(dok.TekitabTasu, 1);

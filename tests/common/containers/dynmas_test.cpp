@@ -6,22 +6,25 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Records the destruction of every element, in order.
 std::vector<QString> g_destroyed;
 
-struct Rec
-{
-    explicit Rec(QString code, int id = 0) : Code(std::move(code)), Id(id) {}
+struct Rec {
+    explicit Rec(QString code, int id = 0)
+        : Code(std::move(code))
+        , Id(id)
+    {
+    }
     ~Rec() { g_destroyed.push_back(Code); }
     const QString &GetKey() const { return Code; }
     QString Code;
     int Id;
 };
 
-struct IdRec
-{
+struct IdRec {
     int Id;
     int GetKey() const { return Id; }
 };
@@ -31,8 +34,7 @@ using TextList = TIdDyn_mas<Rec, QString>;
 using Cache = TSpeedDynMas<Rec, QString>;
 
 // The codes of the list's elements in order; "-" for a null position.
-template <class L>
-QString codes(const L &list)
+template <class L> QString codes(const L &list)
 {
     QStringList out;
     for (Rec *r : list)
@@ -56,8 +58,7 @@ QString hits(const Cache &cache)
     return out.join(QLatin1Char(','));
 }
 
-template <class F>
-QString errorText(F &&f)
+template <class F> QString errorText(F &&f)
 {
     try {
         f();
@@ -88,14 +89,18 @@ protected:
 
 TEST_F(DynMas, InsertPositions)
 {
-    struct Case { int position; int returned; const char *order; };
+    struct Case {
+        int position;
+        int returned;
+        const char *order;
+    };
     const Case cases[] = {
-        {-1, 3, "A,B,C,X"},
-        {3, 3, "A,B,C,X"},
-        {4, 3, "A,B,C,X"},
-        {100, 3, "A,B,C,X"},
-        {0, 0, "X,A,B,C"},
-        {1, 1, "A,X,B,C"},
+        { -1, 3, "A,B,C,X" },
+        { 3, 3, "A,B,C,X" },
+        { 4, 3, "A,B,C,X" },
+        { 100, 3, "A,B,C,X" },
+        { 0, 0, "X,A,B,C" },
+        { 1, 1, "A,X,B,C" },
     };
     for (const Case &c : cases) {
         List list(false);
@@ -133,7 +138,7 @@ TEST_F(DynMas, CapacityGrowsByHundredAndClearStartsOver)
     list.Clear();
     EXPECT_EQ(list.Capacity(), 100);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_TRUE(g_destroyed.empty());   // not owning
+    EXPECT_TRUE(g_destroyed.empty()); // not owning
 }
 
 TEST_F(DynMas, IndexOfByIdentity)
@@ -151,11 +156,21 @@ TEST_F(DynMas, IndexOfByIdentity)
 
 TEST_F(DynMas, MoveUpAndDown)
 {
-    struct Case { bool up; int index; int returned; const char *order; };
+    struct Case {
+        bool up;
+        int index;
+        int returned;
+        const char *order;
+    };
     const Case cases[] = {
-        {true, 0, 0, "A,B,C"},  {true, 2, 1, "A,C,B"},   {true, 3, 3, "A,B,C"},
-        {true, -1, -1, "A,B,C"}, {false, 2, 2, "A,B,C"}, {false, 0, 1, "B,A,C"},
-        {false, -1, -1, "A,B,C"}, {false, 5, 5, "A,B,C"},
+        { true, 0, 0, "A,B,C" },
+        { true, 2, 1, "A,C,B" },
+        { true, 3, 3, "A,B,C" },
+        { true, -1, -1, "A,B,C" },
+        { false, 2, 2, "A,B,C" },
+        { false, 0, 1, "B,A,C" },
+        { false, -1, -1, "A,B,C" },
+        { false, 5, 5, "A,B,C" },
     };
     for (const Case &c : cases) {
         List list(false);
@@ -178,11 +193,10 @@ TEST_F(DynMas, BubleSortIsStableAndRestoresOrderWhenCompareThrows)
 
     int calls = 0;
     EXPECT_THROW(list.BubleSort([&](Rec *, Rec *) {
-                     if (++calls == 3)
-                         throw std::runtime_error("compare failed");
-                     return true;
-                 }),
-                 std::runtime_error);
+        if (++calls == 3) throw std::runtime_error("compare failed");
+        return true;
+    }),
+        std::runtime_error);
     EXPECT_EQ(codes(list), QStringLiteral("a,B,b,C,d"));
 
     List empty(false);
@@ -194,22 +208,25 @@ TEST_F(DynMas, BubleSortIsStableAndRestoresOrderWhenCompareThrows)
 bool dependsOn(Rec *a, Rec *b, const char *edges)
 {
     for (const char *e = edges; e[0] && e[1]; e += 3)
-        if (a->Code == QLatin1Char(e[0]) && b->Code == QLatin1Char(e[1]))
-            return true;
+        if (a->Code == QLatin1Char(e[0]) && b->Code == QLatin1Char(e[1])) return true;
     return false;
 }
 
 TEST_F(DynMas, DependantSortPutsDependenciesFirst)
 {
-    struct Case { const char *start; const char *edges; const char *order; };
+    struct Case {
+        const char *start;
+        const char *edges;
+        const char *order;
+    };
     const Case cases[] = {
-        {"AB", "AB", "B,A"},
-        {"BA", "AB", "B,A"},
-        {"ABC", "AB BC", "C,B,A"},
-        {"ABCD", "AD CD", "D,B,C,A"},
-        {"DCBA", "AB BC CD", "D,C,B,A"},
-        {"ABCDE", "AE BE CA", "E,B,A,D,C"},
-        {"ABC", "", "A,B,C"},
+        { "AB", "AB", "B,A" },
+        { "BA", "AB", "B,A" },
+        { "ABC", "AB BC", "C,B,A" },
+        { "ABCD", "AD CD", "D,B,C,A" },
+        { "DCBA", "AB BC CD", "D,C,B,A" },
+        { "ABCDE", "AE BE CA", "E,B,A,D,C" },
+        { "ABC", "", "A,B,C" },
     };
     for (const Case &c : cases) {
         List list(false);
@@ -226,14 +243,14 @@ TEST_F(DynMas, DependantSortPutsDependenciesFirst)
 
 TEST_F(DynMas, DependantSortRefusesACycleAndKeepsTheOrder)
 {
-    const char *cycles[] = {"AB BA", "AB BC CA", "BC CB"};
+    const char *cycles[] = { "AB BA", "AB BC CA", "BC CB" };
     for (const char *edges : cycles) {
         List list(false);
         fill(list, "ABCD");
         EXPECT_EQ(errorText([&] {
-                      list.DependantSort([edges](Rec *a, Rec *b) { return dependsOn(a, b, edges); });
-                  }),
-                  QStringLiteral("Circular dependency in DependantSort"))
+            list.DependantSort([edges](Rec *a, Rec *b) { return dependsOn(a, b, edges); });
+        }),
+            QStringLiteral("Circular dependency in DependantSort"))
             << edges;
         EXPECT_EQ(codes(list), QStringLiteral("A,B,C,D")) << edges;
     }
@@ -252,8 +269,8 @@ TEST_F(DynMas, FindByKey)
     Rec *upper = rec("ABC");
     Rec *first = rec("abc");
     Rec *second = rec("abc");
-    list.Insert(nullptr, -1);   // null positions never match
-    for (Rec *r : {rec("abc "), upper, first, second})
+    list.Insert(nullptr, -1); // null positions never match
+    for (Rec *r : { rec("abc "), upper, first, second })
         list.Insert(r, -1);
 
     EXPECT_EQ(list.FindObject(QStringLiteral("abc")), first);
@@ -261,11 +278,11 @@ TEST_F(DynMas, FindByKey)
     EXPECT_EQ(list.FindObject(QStringLiteral("ABC")), upper);
     EXPECT_EQ(list.FindObject(QStringLiteral("Abc")), nullptr);
     EXPECT_EQ(list.IndexOf(QStringLiteral("ab")), -1);
-    EXPECT_EQ(list.IndexOf(upper), 2);   // by pointer still works
+    EXPECT_EQ(list.IndexOf(upper), 2); // by pointer still works
 
     TIdDyn_mas<IdRec, int> ids(true);
-    ids.Insert(new IdRec{7}, -1);
-    ids.Insert(new IdRec{0}, -1);
+    ids.Insert(new IdRec { 7 }, -1);
+    ids.Insert(new IdRec { 0 }, -1);
     EXPECT_EQ(ids.IndexOf(0), 1);
     EXPECT_EQ(ids.FindObject(7)->Id, 7);
     EXPECT_EQ(ids.FindObject(8), nullptr);
@@ -305,11 +322,11 @@ TEST_F(DynMas, PrevAfterRemoveBeyondTheEndRaises)
     List list(false);
     fill(list, "ABCD");
     list.First();
-    while (list.Next()) {}
+    while (list.Next()) { }
     list.Remove(3);
-    list.Remove(2);   // cursor 3, Count 2
+    list.Remove(2); // cursor 3, Count 2
     EXPECT_EQ(errorText([&] { list.Prev(); }), QStringLiteral("Out of bounds"));
-    EXPECT_EQ(list.Cursor(), 2);   // already stepped back
+    EXPECT_EQ(list.Cursor(), 2); // already stepped back
     EXPECT_EQ(list.Prev()->Code, QStringLiteral("B"));
 }
 
@@ -317,7 +334,7 @@ TEST_F(DynMas, OutOfBounds)
 {
     List list(false);
     fill(list, "AB");
-    for (int index : {-1, 2, 3}) {
+    for (int index : { -1, 2, 3 }) {
         EXPECT_EQ(errorText([&] { list[index]; }), QStringLiteral("Out of bounds")) << index;
         EXPECT_EQ(errorText([&] { list.Remove(index); }), QStringLiteral("Out of bounds")) << index;
     }
@@ -335,14 +352,14 @@ TEST(DynMasOwnership, OwningDeletesNonNullElementsOnceInPositionOrder)
         list.Insert(nullptr, -1);
         Rec *b = new Rec(QStringLiteral("B"));
         list.Insert(b, -1);
-        list.Insert(b, -1);   // one element at two positions
+        list.Insert(b, -1); // one element at two positions
         kept = new Rec(QStringLiteral("R"));
         list.Insert(kept, 0);
-        list.Remove(0);       // Remove never deletes
+        list.Remove(0); // Remove never deletes
         list.Insert(new Rec(QStringLiteral("C")), -1);
         EXPECT_TRUE(g_destroyed.empty());
     }
-    EXPECT_EQ(g_destroyed, (std::vector<QString>{"A", "B", "C"}));
+    EXPECT_EQ(g_destroyed, (std::vector<QString> { "A", "B", "C" }));
     delete kept;
 
     g_destroyed.clear();
@@ -350,9 +367,9 @@ TEST(DynMasOwnership, OwningDeletesNonNullElementsOnceInPositionOrder)
     list.Insert(new Rec(QStringLiteral("X")), -1);
     list.Insert(nullptr, -1);
     list.Clear();
-    EXPECT_EQ(g_destroyed, (std::vector<QString>{"X"}));
+    EXPECT_EQ(g_destroyed, (std::vector<QString> { "X" }));
     EXPECT_EQ(list.Count(), 0);
-    list.Insert(new Rec(QStringLiteral("Y")), -1);   // usable after Clear
+    list.Insert(new Rec(QStringLiteral("Y")), -1); // usable after Clear
     EXPECT_EQ(list.Count(), 1);
 }
 
@@ -395,16 +412,17 @@ TEST_F(SpeedDynMas, PromotionOrder)
         const char *hits;
     };
     const Case cases[] = {
-        {{{"A", 1}, {"B", 1}}, "B", "B,A", "2,1"},             // d = 50
-        {{{"A", 1}, {"B", 1}}, "A", "A,B", "2,1"},             // the front only counts
-        {{{"A", 10}, {"B", 10}}, "B", "B,A", "11,10"},         // d = 100/11 = 9
-        {{{"A", 20}, {"B", 20}}, "B", "A,B", "20,21"},         // d = 100/21 = 4
-        {{{"A", 6}, {"B", 5}, {"C", 9}}, "C", "C,A,B", "10,6,5"},   // 50, then 80 of B's 5
-        {{{"A", 30}, {"B", 1}, {"C", 1}}, "C", "A,C,B", "30,2,1"},  // a neighbour with more stops it
-        {{{"A", 19}, {"B", 19}, {"C", 19}}, "C", "C,A,B", "20,19,19"}, // 5 per cent passes
-        {{{"A", 20}, {"B", 19}, {"C", 20}}, "C", "C,A,B", "21,20,19"}, // 100/19 of B, not 100/21
-        {{{"A", 0}, {"B", 0}}, "B", "B,A", "1,0"},
-        {{{"A", 5}, {"B", 0}, {"C", 1}}, "C", "A,C,B", "5,2,0"},    // then B, with 0 hits, stands at the start
+        { { { "A", 1 }, { "B", 1 } }, "B", "B,A", "2,1" }, // d = 50
+        { { { "A", 1 }, { "B", 1 } }, "A", "A,B", "2,1" }, // the front only counts
+        { { { "A", 10 }, { "B", 10 } }, "B", "B,A", "11,10" }, // d = 100/11 = 9
+        { { { "A", 20 }, { "B", 20 } }, "B", "A,B", "20,21" }, // d = 100/21 = 4
+        { { { "A", 6 }, { "B", 5 }, { "C", 9 } }, "C", "C,A,B", "10,6,5" }, // 50, then 80 of B's 5
+        { { { "A", 30 }, { "B", 1 }, { "C", 1 } }, "C", "A,C,B", "30,2,1" }, // a neighbour with more stops it
+        { { { "A", 19 }, { "B", 19 }, { "C", 19 } }, "C", "C,A,B", "20,19,19" }, // 5 per cent passes
+        { { { "A", 20 }, { "B", 19 }, { "C", 20 } }, "C", "C,A,B", "21,20,19" }, // 100/19 of B, not 100/21
+        { { { "A", 0 }, { "B", 0 } }, "B", "B,A", "1,0" },
+        { { { "A", 5 }, { "B", 0 }, { "C", 1 } }, "C", "A,C,B",
+            "5,2,0" }, // then B, with 0 hits, stands at the start
     };
     for (const Case &c : cases) {
         Cache cache;
@@ -419,12 +437,12 @@ TEST_F(SpeedDynMas, PromotionOrder)
 TEST_F(SpeedDynMas, IndexOfCountsAHitAndMoves)
 {
     Cache cache;
-    fill(cache, {{"A", 1}, {"B", 1}});
+    fill(cache, { { "A", 1 }, { "B", 1 } });
     Rec *b = cache[1]->Object;
     EXPECT_EQ(cache.IndexOf(b), 0);
     EXPECT_EQ(hits(cache), QStringLiteral("2,1"));
-    EXPECT_EQ(cache.IndexOf(QStringLiteral("A")), 1);   // 2 against 2: stays
-    EXPECT_EQ(cache.IndexOf(QStringLiteral("A")), 0);   // 3 against 2 passes
+    EXPECT_EQ(cache.IndexOf(QStringLiteral("A")), 1); // 2 against 2: stays
+    EXPECT_EQ(cache.IndexOf(QStringLiteral("A")), 0); // 3 against 2 passes
     EXPECT_EQ(codes(cache), QStringLiteral("A,B"));
     EXPECT_EQ(hits(cache), QStringLiteral("3,2"));
 
@@ -448,17 +466,17 @@ TEST_F(SpeedDynMas, FullCacheDropsAndDeletesTheLast)
         cache.Add(new Rec(QStringLiteral("r%1").arg(i)), -1);
     EXPECT_EQ(cache.Add(new Rec(QStringLiteral("new")), -1), 99);
     EXPECT_EQ(cache.Count(), 100);
-    EXPECT_EQ(g_destroyed, (std::vector<QString>{"r99"}));
+    EXPECT_EQ(g_destroyed, (std::vector<QString> { "r99" }));
     EXPECT_EQ(cache[99]->Object->Code, QStringLiteral("new"));
     EXPECT_EQ(cache[98]->Object->Code, QStringLiteral("r98"));
 
     // A found record is no longer last: the next Add drops its neighbour.
     Cache small(3);
-    fill(small, {{"A", 1}, {"B", 1}, {"C", 1}});
-    small.Find(QStringLiteral("C"));   // C passes B and A
+    fill(small, { { "A", 1 }, { "B", 1 }, { "C", 1 } });
+    small.Find(QStringLiteral("C")); // C passes B and A
     g_destroyed.clear();
     EXPECT_EQ(small.Add(new Rec(QStringLiteral("D")), 0), 0);
-    EXPECT_EQ(g_destroyed, (std::vector<QString>{"B"}));
+    EXPECT_EQ(g_destroyed, (std::vector<QString> { "B" }));
     EXPECT_EQ(codes(small), QStringLiteral("D,C,A"));
     EXPECT_EQ(hits(small), QStringLiteral("1,2,1"));
 }
@@ -480,24 +498,27 @@ TEST_F(SpeedDynMas, HolderOwnershipChain)
         cache.Remove(at);
         EXPECT_TRUE(g_destroyed.empty());
         delete holder;
-        EXPECT_EQ(g_destroyed, (std::vector<QString>{"B"}));
+        EXPECT_EQ(g_destroyed, (std::vector<QString> { "B" }));
     }
-    EXPECT_EQ(g_destroyed, (std::vector<QString>{"B", "A"}));
+    EXPECT_EQ(g_destroyed, (std::vector<QString> { "B", "A" }));
     delete kept;
 }
 
 TEST_F(SpeedDynMas, DirectCallsAreRefusedAndChangeNothing)
 {
     Cache cache;
-    fill(cache, {{"A", 1}, {"B", 1}});
+    fill(cache, { { "A", 1 }, { "B", 1 } });
     const auto byCode = [](Rec *a, Rec *b) { return a->Code < b->Code; };
-    struct Case { const char *text; std::function<void()> call; };
+    struct Case {
+        const char *text;
+        std::function<void()> call;
+    };
     const Case cases[] = {
-        {"FindObject called directly from TSpeedDynMas", [&] { cache.FindObject(QStringLiteral("B")); }},
-        {"MoveUp called directly from TSpeedDynMas", [&] { cache.MoveUp(1); }},
-        {"MoveDown called directly from TSpeedDynMas", [&] { cache.MoveDown(0); }},
-        {"BubleSort called directly from TSpeedDynMas", [&] { cache.BubleSort(byCode); }},
-        {"DependantSort called directly from TSpeedDynMas", [&] { cache.DependantSort(byCode); }},
+        { "FindObject called directly from TSpeedDynMas", [&] { cache.FindObject(QStringLiteral("B")); } },
+        { "MoveUp called directly from TSpeedDynMas", [&] { cache.MoveUp(1); } },
+        { "MoveDown called directly from TSpeedDynMas", [&] { cache.MoveDown(0); } },
+        { "BubleSort called directly from TSpeedDynMas", [&] { cache.BubleSort(byCode); } },
+        { "DependantSort called directly from TSpeedDynMas", [&] { cache.DependantSort(byCode); } },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(errorText(c.call), QString::fromLatin1(c.text));
@@ -518,7 +539,7 @@ TEST_F(SpeedDynMas, BadLimitIsRefused)
     one.Add(new Rec(QStringLiteral("A")), -1);
     one.Add(new Rec(QStringLiteral("B")), -1);
     EXPECT_EQ(codes(one), QStringLiteral("B"));
-    EXPECT_EQ(g_destroyed, (std::vector<QString>{"A"}));
+    EXPECT_EQ(g_destroyed, (std::vector<QString> { "A" }));
 }
 
 TEST_F(SpeedDynMas, PromoteOutOfBounds)

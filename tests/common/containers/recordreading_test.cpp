@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(RecordReading, DokTyypDataTrimsTheCode)
 {
@@ -14,7 +15,9 @@ TEST(RecordReading, DokTyypDataTrimsTheCode)
     table.addField(QStringLiteral("TEKITAB_TASU"), db::FieldType::Integer);
     table.CreateDataSet();
     table.Append();
-    table.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->setAsString(QStringLiteral(" \t\x01" "ARVE 1\x1f "));
+    table.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))
+        ->setAsString(QStringLiteral(" \t\x01"
+                                     "ARVE 1\x1f "));
     table.FieldByName(QStringLiteral("TEKITAB_TASU"))->setAsInteger(2);
     table.Post();
 

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 char A = 'A', B = 'B', C = 'C', D = 'D', P = 'P';
 
@@ -37,12 +38,17 @@ TEST(Vektor, InsertGrowsByTenAndMovesTheCursor)
     }
     EXPECT_EQ(order(v), QStringLiteral("abcdefghijklmnopqrstuvwxy"));
 
-    struct Case { int position; const char *result; int cursor; };
-    const Case cases[] = {{0, "XABC", 0}, {2, "ABXC", 2}, {3, "ABCX", 3}, {4, "ABCX", 3}, {-1, "ABCX", 3}};
+    struct Case {
+        int position;
+        const char *result;
+        int cursor;
+    };
+    const Case cases[]
+        = { { 0, "XABC", 0 }, { 2, "ABXC", 2 }, { 3, "ABCX", 3 }, { 4, "ABCX", 3 }, { -1, "ABCX", 3 } };
     for (const Case &c : cases) {
         Vektor w;
         char X = 'X';
-        fill(w, {&A, &B, &C});
+        fill(w, { &A, &B, &C });
         w.Insert(&X, c.position);
         EXPECT_EQ(order(w), QString::fromLatin1(c.result)) << c.position;
         EXPECT_EQ(w.Cursor(), c.cursor) << c.position;
@@ -51,12 +57,16 @@ TEST(Vektor, InsertGrowsByTenAndMovesTheCursor)
 
 TEST(Vektor, RemoveEveryOccurrence)
 {
-    struct Case { std::initializer_list<char *> start; const char *result; int cursor; };
+    struct Case {
+        std::initializer_list<char *> start;
+        const char *result;
+        int cursor;
+    };
     const Case cases[] = {
-        {{&A, &P, &B, &P, &C}, "ABC", 2},   // the last P was at 2 once the first had gone
-        {{&P, &A, &P, &B, &C}, "ABC", 1},
-        {{&A, &B, &P}, "AB", 1},            // past the end: the last element
-        {{&P, &P}, "", -1},
+        { { &A, &P, &B, &P, &C }, "ABC", 2 }, // the last P was at 2 once the first had gone
+        { { &P, &A, &P, &B, &C }, "ABC", 1 },
+        { { &A, &B, &P }, "AB", 1 }, // past the end: the last element
+        { { &P, &P }, "", -1 },
     };
     for (const Case &c : cases) {
         Vektor v;
@@ -67,9 +77,9 @@ TEST(Vektor, RemoveEveryOccurrence)
     }
 
     Vektor v;
-    fill(v, {&A, &B});
+    fill(v, { &A, &B });
     v.Seek(0);
-    v.Remove(&C);   // absent: nothing changes
+    v.Remove(&C); // absent: nothing changes
     EXPECT_EQ(order(v), QStringLiteral("AB"));
     EXPECT_EQ(v.Cursor(), 0);
 }
@@ -83,7 +93,7 @@ TEST(Vektor, CursorOperations)
     EXPECT_EQ(empty.Cursor(), -1);
 
     Vektor v;
-    fill(v, {&A, &B, &C});
+    fill(v, { &A, &B, &C });
     EXPECT_EQ(v.First(), &A);
     EXPECT_EQ(v.Next(), &B);
     EXPECT_EQ(v.Next(), &C);
@@ -105,7 +115,7 @@ TEST(Vektor, CursorOperations)
 TEST(Vektor, MoveUpAndDown)
 {
     Vektor v;
-    fill(v, {&A, &B, &C});
+    fill(v, { &A, &B, &C });
     EXPECT_FALSE(v.MoveUp(&A));
     EXPECT_FALSE(v.MoveDown(&C));
     EXPECT_FALSE(v.MoveUp(&D));
@@ -117,7 +127,7 @@ TEST(Vektor, MoveUpAndDown)
     EXPECT_EQ(order(v), QStringLiteral("CAB"));
 
     Vektor one;
-    fill(one, {&A});
+    fill(one, { &A });
     EXPECT_FALSE(one.MoveUp(&A));
     EXPECT_FALSE(one.MoveDown(&A));
 }
@@ -132,13 +142,13 @@ int collectUntilC(void *context, void *element)
 TEST(Vektor, ForEachStopsAtZero)
 {
     Vektor v;
-    fill(v, {&A, &B, &C, &D});
+    fill(v, { &A, &B, &C, &D });
     QString seen;
     EXPECT_TRUE(v.ForEach(collectUntilC, &seen));
     EXPECT_EQ(seen, QStringLiteral("ABC"));
 
     Vektor w;
-    fill(w, {&A, &B});
+    fill(w, { &A, &B });
     seen.clear();
     EXPECT_FALSE(w.ForEach(collectUntilC, &seen));
     EXPECT_EQ(seen, QStringLiteral("AB"));
@@ -152,11 +162,11 @@ TEST(Pinu, LastInFirstOut)
     EXPECT_EQ(stack.Top(), nullptr);
     stack.Push(&A);
     stack.Push(&B);
-    stack.Push(&A);   // the same pointer twice: Pop takes only the top one
+    stack.Push(&A); // the same pointer twice: Pop takes only the top one
     EXPECT_EQ(stack.Top(), &A);
     QString seen;
     EXPECT_FALSE(stack.ForEach(collectUntilC, &seen));
-    EXPECT_EQ(seen, QStringLiteral("ABA"));   // bottom to top
+    EXPECT_EQ(seen, QStringLiteral("ABA")); // bottom to top
     EXPECT_EQ(stack.Pop(), &A);
     EXPECT_EQ(stack.Count(), 2);
     EXPECT_EQ(stack.Pop(), &B);

@@ -28,14 +28,16 @@ struct Classes {
         for (const char *code : { "1000", "2000 ", "abc" }) {
             table.Append();
             table.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QString::fromLatin1(code));
-            table.FieldByName(QStringLiteral("RVK_ID"))->setAsString(QStringLiteral("R") + QString::fromLatin1(code));
+            table.FieldByName(QStringLiteral("RVK_ID"))
+                ->setAsString(QStringLiteral("R") + QString::fromLatin1(code));
             table.Post();
         }
     }
     std::unique_ptr<TfmLihtEditList> list(const QString &locate, bool editable)
     {
-        return std::unique_ptr<TfmLihtEditList>(TfmListBaas::NewList<TfmLihtEditList>(nullptr, &table,
-            QStringLiteral("Rahavoo klassid"), QStringLiteral("KONTO_NR"), QStringLiteral("RVK_ID"), locate, editable));
+        return std::unique_ptr<TfmLihtEditList>(
+            TfmListBaas::NewList<TfmLihtEditList>(nullptr, &table, QStringLiteral("Rahavoo klassid"),
+                QStringLiteral("KONTO_NR"), QStringLiteral("RVK_ID"), locate, editable));
     }
 };
 
@@ -114,7 +116,8 @@ TEST(ValiAru, SelectTextFollowsTheFilters)
         bool chart;
         QStringList lines;
     };
-    const QString head = QStringLiteral("select ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI");
+    const QString head
+        = QStringLiteral("select ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI");
     // The typed texts are parameters.
     const QString nimi5 = SqlTextParam(QStringLiteral("NIMI"), QStringLiteral("%bil'%"));
     const QString nimi4 = SqlTextParam(QStringLiteral("NIMI"), QStringLiteral("bil'"));
@@ -134,9 +137,9 @@ TEST(ValiAru, SelectTextFollowsTheFilters)
                 "AND ARU_BIN CONTAINING(" + sisu1 + ")", "ORDER BY ARU_ID" } },
     };
     for (const Case &c : cases) {
-        std::unique_ptr<TfmValiAru> list(c.chart
-                ? TfmListBaas::NewList<TfmValiAru>(nullptr, nullptr, nullptr, false, false, QStringLiteral("K1"))
-                : TfmListBaas::NewList<TfmValiAru>(nullptr));
+        std::unique_ptr<TfmValiAru> list(c.chart ? TfmListBaas::NewList<TfmValiAru>(
+                                             nullptr, nullptr, nullptr, false, false, QStringLiteral("K1"))
+                                                 : TfmListBaas::NewList<TfmValiAru>(nullptr));
         EXPECT_EQ(list->windowTitle(), QStringLiteral("Vali aruanne"));
         list->edNimi->setText(QString::fromUtf8(c.name));
         list->edSisu->setText(QString::fromUtf8(c.content));

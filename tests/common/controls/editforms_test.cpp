@@ -15,7 +15,7 @@ namespace
 
 struct Partners {
     db::MemTable table;
-    db::MemTable notes;   // a second dataset of the form
+    db::MemTable notes; // a second dataset of the form
     Partners()
     {
         table.addField(QStringLiteral("NIMI"), db::FieldType::String, 40);
@@ -35,7 +35,8 @@ struct Partners {
 class TfmPartnerEdit : public TfmDataEditForm
 {
 public:
-    TfmPartnerEdit(Partners &p, bool insert) : TfmDataEditForm(nullptr, &p.table, insert)
+    TfmPartnerEdit(Partners &p, bool insert)
+        : TfmDataEditForm(nullptr, &p.table, insert)
     {
         setWindowTitle(QStringLiteral("Partner"));
         edNimi = new TDBEdit(Panel1);
@@ -57,7 +58,7 @@ TEST(DataEditForm, SaveWritesTheTypedTextAndCloses)
     EXPECT_EQ(form.btOk->text(), QStringLiteral("&Salvesta"));
     EXPECT_FALSE(form.btKustuta->isVisibleTo(&form));
     p.table.Edit();
-    form.edNimi->setText(QStringLiteral("Kask AS"));   // still only in the control
+    form.edNimi->setText(QStringLiteral("Kask AS")); // still only in the control
     p.notes.Append();
     p.notes.FieldByName(QStringLiteral("MARKUS"))->setAsString(QStringLiteral("m"));
     form.btOk->click();
@@ -97,7 +98,7 @@ TEST(DataEditForm, CancelClosesOrStaysAsTheFlagsSay)
         p.table.Edit();
         form.edNimi->setText(QStringLiteral("muu"));
         form.btCancel->click();
-        EXPECT_EQ(form.result(), ui::mrNone);   // stays open
+        EXPECT_EQ(form.result(), ui::mrNone); // stays open
         EXPECT_EQ(p.table.State(), db::DataSetState::Browse);
         EXPECT_EQ(form.edNimi->text(), QStringLiteral("Mets OÜ"));
         EXPECT_EQ(p.name(), QStringLiteral("Mets OÜ"));

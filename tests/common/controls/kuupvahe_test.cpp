@@ -7,8 +7,8 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
 
-#include <QCheckBox>
 #include "common/shell/smalldialogs.h"
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +44,8 @@ TEST_F(Period, DatesAreRememberedOnlyWhileTheSaveBoxIsChecked)
     QCheckBox save;
     save.setChecked(true);
     {
-        TfmBaasKuupVahe dlg(nullptr, QVariant(), 3, &save, QStringLiteral("KUUPVAHE"), QStringLiteral("01.01.2024"));
+        TfmBaasKuupVahe dlg(
+            nullptr, QVariant(), 3, &save, QStringLiteral("KUUPVAHE"), QStringLiteral("01.01.2024"));
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kuupäevavahemik"));
         EXPECT_EQ(dlg.FTag, 3);
         EXPECT_EQ(dlg.edAlgusKuupaev->text(), QStringLiteral("01.01.2024"));
@@ -56,13 +57,15 @@ TEST_F(Period, DatesAreRememberedOnlyWhileTheSaveBoxIsChecked)
         EXPECT_EQ(dlg.GetEndDateSql(), QStringLiteral(" '31.03.2024' "));
     }
     {
-        TfmBaasKuupVahe dlg(nullptr, QVariant(), 0, &save, QStringLiteral("KUUPVAHE"), QStringLiteral("01.01.2024"));
+        TfmBaasKuupVahe dlg(
+            nullptr, QVariant(), 0, &save, QStringLiteral("KUUPVAHE"), QStringLiteral("01.01.2024"));
         EXPECT_EQ(dlg.edAlgusKuupaev->text(), QStringLiteral("02.03.2024"));
         EXPECT_EQ(dlg.edLopuKuupaev->text(), QStringLiteral("31.03.2024"));
     }
     save.setChecked(false);
     {
-        TfmBaasKuupVahe dlg(nullptr, QVariant(), 0, &save, QStringLiteral("KUUPVAHE"), QStringLiteral("01.01.2024"));
+        TfmBaasKuupVahe dlg(
+            nullptr, QVariant(), 0, &save, QStringLiteral("KUUPVAHE"), QStringLiteral("01.01.2024"));
         EXPECT_EQ(dlg.edAlgusKuupaev->text(), QStringLiteral("01.01.2024"));
         EXPECT_EQ(dlg.edLopuKuupaev->text(), QString());
         dlg.edLopuKuupaev->setText(QStringLiteral("30.04.2024"));
@@ -88,7 +91,7 @@ TEST_F(Period, KeywordsAndMonthNamesAreDates)
 {
     TfmBaasKuupVahe dlg(nullptr);
     dlg.edAlgusKuupaev->setText(QStringLiteral("tana"));
-    dlg.edAlgusKuupaevExit(dlg.edAlgusKuupaev);   // a keyword survives the filter
+    dlg.edAlgusKuupaevExit(dlg.edAlgusKuupaev); // a keyword survives the filter
     EXPECT_EQ(dlg.edAlgusKuupaev->text(), QStringLiteral("tana"));
     EXPECT_EQ(dlg.GetStartDate(), day(2024, 5, 15));
 
@@ -141,7 +144,7 @@ TEST_F(Period, AskPeriodChecksWhatIsRequired)
     struct Case {
         const char *start, *end;
         bool startRequired, endRequired;
-        const char *message;   // empty: accepted
+        const char *message; // empty: accepted
     };
     const Case cases[] = {
         { "", "", false, false, "" },
@@ -166,8 +169,8 @@ TEST_F(Period, AskPeriodChecksWhatIsRequired)
         });
         if (!message.isEmpty()) boxes->answer(ui::mrOk);
         rtl::TDateTime start = day(2000, 1, 1), end = day(2000, 1, 2);
-        const bool ok = AskPeriod(QStringLiteral("Kande periood"), QString(), QStringLiteral("Kuni"), start, end,
-            c.startRequired, c.endRequired);
+        const bool ok = AskPeriod(QStringLiteral("Kande periood"), QString(), QStringLiteral("Kuni"), start,
+            end, c.startRequired, c.endRequired);
         EXPECT_EQ(ok, message.isEmpty()) << c.start << " " << c.end;
         if (!message.isEmpty()) {
             ASSERT_FALSE(boxes->messages().empty());

@@ -51,7 +51,8 @@ TEST(EditBtn, ButtonTakesItsStripByTheme)
     EditForm f;
     f.edit->setUseThemes(false);
     EXPECT_EQ(f.edit->FButtonRect.width(), 20);
-    EXPECT_EQ(f.edit->FButtonRect.right(), f.edit->width() - 1 - f.edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    EXPECT_EQ(f.edit->FButtonRect.right(),
+        f.edit->width() - 1 - f.edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     f.edit->UseThemes = true;
     f.edit->resize(160, 25);
     EXPECT_EQ(f.edit->FButtonRect.width(), f.edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
@@ -69,7 +70,8 @@ TEST(EditBtn, ClickFiresOnlyWhenReleasedOnTheButton)
     // Press, slide off, release outside: nothing.
     QTest::mousePress(f.edit, Qt::LeftButton, {}, inside);
     EXPECT_TRUE(f.edit->FButtonDown);
-    QMouseEvent away(QEvent::MouseMove, outside, f.edit->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent away(
+        QEvent::MouseMove, outside, f.edit->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(f.edit, &away);
     EXPECT_FALSE(f.edit->FButtonDown);
     QTest::mouseRelease(f.edit, Qt::LeftButton, {}, outside);
@@ -79,7 +81,8 @@ TEST(EditBtn, ClickFiresOnlyWhenReleasedOnTheButton)
     // Press, slide off and back, release inside: one click.
     QTest::mousePress(f.edit, Qt::LeftButton, {}, inside);
     QApplication::sendEvent(f.edit, &away);
-    QMouseEvent back(QEvent::MouseMove, inside, f.edit->mapToGlobal(inside), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent back(
+        QEvent::MouseMove, inside, f.edit->mapToGlobal(inside), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(f.edit, &back);
     EXPECT_TRUE(f.edit->FButtonDown);
     QTest::mouseRelease(f.edit, Qt::LeftButton, {}, inside);
@@ -140,7 +143,7 @@ TEST(EditBtn, ImageListGoingAwayClearsImages)
     EXPECT_EQ(f.edit->Images(), images);
     delete images;
     EXPECT_EQ(f.edit->Images(), nullptr);
-    f.edit->repaint();   // paints without the list
+    f.edit->repaint(); // paints without the list
 }
 
 TEST(DBEdit, TypingEditsTheRecordAndLeavingWritesTheField)
@@ -212,7 +215,8 @@ TEST(DBValComboBox, ValuesChooseTheShownItemAndAreStored)
     Record r;
     QWidget form;
     TDBValComboBox combo(&form);
-    combo.setItems({ QStringLiteral("ei"), QStringLiteral("Sise"), QStringLiteral("Välis+Sise"), QStringLiteral("Välis") });
+    combo.setItems({ QStringLiteral("ei"), QStringLiteral("Sise"), QStringLiteral("Välis+Sise"),
+        QStringLiteral("Välis") });
     combo.setValues({ QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     combo.setDataSource(&r.table);
     combo.setDataField(QStringLiteral("LIIK"));
@@ -292,7 +296,7 @@ TEST(MonthCalendarFix, AsksForEachShownMonthAndBoldsItsDays)
     std::vector<std::pair<int, int>> asked;
     calendar.OnGetMonthInfo = [&](QObject *, quint16 year, quint16 month, quint32 &bold) {
         asked.emplace_back(year, month);
-        if (month == 2) bold = 1u << 23;   // 24 February
+        if (month == 2) bold = 1u << 23; // 24 February
     };
     calendar.setCurrentPage(2018, 1);
     const std::vector<std::pair<int, int>> expected { { 2017, 12 }, { 2018, 1 }, { 2018, 2 } };

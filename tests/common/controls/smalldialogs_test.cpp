@@ -229,8 +229,9 @@ TEST(InputQuery, TypedTextComesBackOnOkOnly)
             edit->setText(QString(300, QLatin1Char('z')));
             d.findChild<QPushButton *>(QStringLiteral("btOk"))->click();
         });
-        const bool ok = password ? MyPasswordQuery(QStringLiteral("Pealkiri"), QStringLiteral("Sisesta:"), value)
-                                 : MyInputQuery(QStringLiteral("Pealkiri"), QStringLiteral("Sisesta:"), value);
+        const bool ok = password
+            ? MyPasswordQuery(QStringLiteral("Pealkiri"), QStringLiteral("Sisesta:"), value)
+            : MyInputQuery(QStringLiteral("Pealkiri"), QStringLiteral("Sisesta:"), value);
         EXPECT_TRUE(ok);
         EXPECT_EQ(value, QString(255, QLatin1Char('z')));
     }

@@ -51,8 +51,8 @@ struct WheelForm {
     {
         QWidget *target = grid->viewport();
         const QPoint local(20, 10);
-        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, down ? -120 : 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         bool handled = false;
         RouteMouseWheel(&wheel, handled);
         return handled;

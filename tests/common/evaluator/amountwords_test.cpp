@@ -64,7 +64,8 @@ TEST(AmountInWords, English)
         { 200, "EUR", "two hundred euros and 0 cents" },
         { 115, "EUR", "one hundred and fifteen euros and 0 cents" },
         { 1234567.89, "EUR",
-          "one million two hundred and thirty- four thousand five hundred and sixty- seven euros and 89 cents" },
+            "one million two hundred and thirty- four thousand five hundred and sixty- seven euros and 89 "
+            "cents" },
         { 999e15, "EUR", "nine hundred and ninety- nine quadrillion euros and 0 cents" },
         { -5.25, "EUR", "minus five euros and 25 cents" },
         { 0.999, "", "one  and .00" },

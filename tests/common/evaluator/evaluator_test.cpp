@@ -45,9 +45,9 @@ bool lookupTruth(const QString &name, bool &found, void *context)
 // around choices, "$" for marked functions.
 double formulaOf(const QString &text, Variables *vars)
 {
-    return EvalFormulaValue(text, 0, -1, vars ? lookupNumber : nullptr, vars, QLatin1Char(','), nullptr, nullptr,
-                            QLatin1Char(';'), vars ? lookupTruth : nullptr, vars, QLatin1Char('?'),
-                            QLatin1Char(':'), nullptr, QLatin1Char('$'));
+    return EvalFormulaValue(text, 0, -1, vars ? lookupNumber : nullptr, vars, QLatin1Char(','), nullptr,
+        nullptr, QLatin1Char(';'), vars ? lookupTruth : nullptr, vars, QLatin1Char('?'), QLatin1Char(':'),
+        nullptr, QLatin1Char('$'));
 }
 
 TEvalExpError errorOf(const std::function<void()> &run)
@@ -64,7 +64,7 @@ Variables sample()
 {
     Variables vars;
     vars.numbers = { { QStringLiteral("A"), 2 }, { QStringLiteral("B"), 3 }, { QStringLiteral("AB"), 5 },
-                     { QStringLiteral("ZERO"), 0 }, { QStringLiteral("K.1"), 7 } };
+        { QStringLiteral("ZERO"), 0 }, { QStringLiteral("K.1"), 7 } };
     vars.truths = { { QStringLiteral("JAH"), true }, { QStringLiteral("EI"), false } };
     return vars;
 }
@@ -131,9 +131,9 @@ TEST(Evaluator, NumbersSignsAndBlanks)
         { "2--3", 5 },
         { "2*-3", -6 },
         { "-2*+3", -6 },
-        { "1,5*2", 3 },   // the caller's decimal character
-        { "1.5*2", 3 },   // and the point as well
-        { "1 2", 12 },    // blanks inside a number are skipped
+        { "1,5*2", 3 }, // the caller's decimal character
+        { "1.5*2", 3 }, // and the point as well
+        { "1 2", 12 }, // blanks inside a number are skipped
         { " 7 \t\r\n", 7 },
         { "1.2.3", 1.2 }, // the longest valid leading part
         { "1e3", 1000 },
@@ -150,8 +150,8 @@ TEST(Evaluator, DecimalCharacterIsTheCallersChoice)
 {
     // With "." as the decimal character a comma is no number character at all.
     const auto eval = [](const QString &text, QChar decimal) {
-        return EvalArithmetic(text, 0, -1, nullptr, nullptr, decimal, nullptr, nullptr, QLatin1Char(';'), nullptr,
-                              QLatin1Char('$'));
+        return EvalArithmetic(text, 0, -1, nullptr, nullptr, decimal, nullptr, nullptr, QLatin1Char(';'),
+            nullptr, QLatin1Char('$'));
     };
     EXPECT_DOUBLE_EQ(eval(QStringLiteral("0.5+1.25"), QLatin1Char('.')), 1.75);
     EXPECT_DOUBLE_EQ(eval(QStringLiteral("0,5+1,25"), QLatin1Char(',')), 1.75);
@@ -177,7 +177,7 @@ TEST(Evaluator, RangesAreCountedInTheCallersText)
     const QString text = QStringLiteral("xx1+7/0yy");
     const auto eval = [&](int start, int end) {
         return EvalArithmetic(text, start, end, nullptr, nullptr, QLatin1Char(','), nullptr, nullptr,
-                              QLatin1Char(';'), nullptr, QLatin1Char('$'));
+            QLatin1Char(';'), nullptr, QLatin1Char('$'));
     };
     EXPECT_DOUBLE_EQ(eval(2, 4), 8);
     EXPECT_DOUBLE_EQ(eval(5, 4), 0); // an empty range
@@ -228,7 +228,7 @@ TEST(Evaluator, BuiltInFunctions)
         { "CUT1(-2,9)", -2 },
         { "CUT1000(1999)", 1000 },
         { "MAX(MIN(5;3);2)*2", 6 },
-        { "MIN()", 0 },      // an empty argument is 0
+        { "MIN()", 0 }, // an empty argument is 0
         { "SUM(1;;2)", 3 },
         { "2*(ABS(-1)+1)", 4 },
     });
@@ -269,8 +269,8 @@ double dollarFunction(const QString &text, bool &found, void *context)
 
 double withFunctions(const QString &text, CallLog &log)
 {
-    return EvalArithmetic(text, 0, -1, nullptr, nullptr, QLatin1Char(','), userFunction, &log, QLatin1Char(';'),
-                          dollarFunction, QLatin1Char('$'));
+    return EvalArithmetic(text, 0, -1, nullptr, nullptr, QLatin1Char(','), userFunction, &log,
+        QLatin1Char(';'), dollarFunction, QLatin1Char('$'));
 }
 
 } // namespace
@@ -336,21 +336,33 @@ TEST(Evaluator, ComparisonSignsAndTolerance)
         const char *condition;
         bool result;
     } cases[] = {
-        { "2<3", true },   { "3<3", false },  { "3<=3", true },  { "2<>3", true },   { "3<>3", false },
-        { "3>2", true },   { "3>3", false },  { "3>=3", true },  { "2>>3", true },   { "3>>3", false },
-        { "3=3", true },   { "3==3", true },  { "2=3", false },  { "2 < = 3", true }, { "0.1+0.2=0.3", true },
-        { "1=1.0000000000001", true },        // within 1e-12
+        { "2<3", true },
+        { "3<3", false },
+        { "3<=3", true },
+        { "2<>3", true },
+        { "3<>3", false },
+        { "3>2", true },
+        { "3>3", false },
+        { "3>=3", true },
+        { "2>>3", true },
+        { "3>>3", false },
+        { "3=3", true },
+        { "3==3", true },
+        { "2=3", false },
+        { "2 < = 3", true },
+        { "0.1+0.2=0.3", true },
+        { "1=1.0000000000001", true }, // within 1e-12
         { "1=1.000000001", false },
-        { "1000000=1000000.0000001", true },  // relative to the smaller side
+        { "1000000=1000000.0000001", true }, // relative to the smaller side
         { "1000000=1000000.0001", false },
         { "0.3>0.1+0.2", false },
         { "0.3<0.1+0.2", false },
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.condition);
-        EXPECT_EQ(EvalCondition(text, 0, -1, nullptr, nullptr, QLatin1Char('.'), nullptr, nullptr, QLatin1Char(';'),
-                                nullptr, nullptr, nullptr, QLatin1Char('$')),
-                  c.result)
+        EXPECT_EQ(EvalCondition(text, 0, -1, nullptr, nullptr, QLatin1Char('.'), nullptr, nullptr,
+                      QLatin1Char(';'), nullptr, nullptr, nullptr, QLatin1Char('$')),
+            c.result)
             << c.condition;
     }
 }
@@ -427,8 +439,8 @@ TEST(Evaluator, RoundToWithStepZeroIsADivisionByZero)
 {
     Variables vars = sample();
     expectErrors({ { "ROUNDTO(5;0)", eeDivideByZero, 0, "ROUNDTO" },
-                   { "1+roundto(A;ZERO*3)", eeDivideByZero, 0, "roundto" } },
-                 &vars);
+                     { "1+roundto(A;ZERO*3)", eeDivideByZero, 0, "roundto" } },
+        &vars);
 }
 
 TEST(Evaluator, ConditionErrorsCarryTheWholeFormula)
@@ -443,8 +455,7 @@ TEST(Evaluator, ConditionErrorsCarryTheWholeFormula)
             { "(A+B)>5 ? 1 : 0", eeUnknownVariable, 1, nullptr },
             { "A> ? 1 : 0", eeUnexpectedEnd, 2, nullptr },
             { "A>1 & B= ? 1 : 0", eeUnexpectedEnd, 8, nullptr },
-            { "A>1 & ? 1 : 0", eeSyntaxError, 5, nullptr },
-            { "?1:2", eeSyntaxError, 0, nullptr },
+            { "A>1 & ? 1 : 0", eeSyntaxError, 5, nullptr }, { "?1:2", eeSyntaxError, 0, nullptr },
             { "<1 ? 1 : 0", eeUnexpectedOperation, 0, nullptr },
             { "A>1 & |B>1 ? 1 : 0", eeUnexpectedOperation, 6, nullptr },
             { "A>1 & !!B>1 ? 1 : 0", eeUnexpectedOperation, 7, nullptr },
@@ -481,15 +492,18 @@ TEST(Evaluator, DeepNestingEndsInAnErrorNotAStackOverflow)
     const auto nested = [](int depth, const QString &open, const QString &inner, const QString &close) {
         return open.repeated(depth) + inner + close.repeated(depth);
     };
-    EXPECT_DOUBLE_EQ(formulaOf(nested(EvalMaxNesting - 1, QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")")), &vars),
-                     1);
+    EXPECT_DOUBLE_EQ(
+        formulaOf(
+            nested(EvalMaxNesting - 1, QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")")), &vars),
+        1);
 
     const QString deepGroups = nested(10000, QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"));
     EXPECT_EQ(errorOf([&] { formulaOf(deepGroups, &vars); }).code, eeNameTooLong);
     const QString deepCalls = nested(10000, QStringLiteral("ABS("), QStringLiteral("1"), QStringLiteral(")"));
     EXPECT_EQ(errorOf([&] { formulaOf(deepCalls, &vars); }).code, eeNameTooLong);
     const QString deepConditions
-        = nested(10000, QStringLiteral("("), QStringLiteral("TRUE"), QStringLiteral(")")) + QStringLiteral("?1:0");
+        = nested(10000, QStringLiteral("("), QStringLiteral("TRUE"), QStringLiteral(")"))
+        + QStringLiteral("?1:0");
     EXPECT_EQ(errorOf([&] { formulaOf(deepConditions, &vars); }).code, eeNameTooLong);
     const QString deepChoices = QStringLiteral("TRUE?").repeated(10000) + QStringLiteral("1");
     EXPECT_EQ(errorOf([&] { formulaOf(deepChoices, &vars); }).code, eeNameTooLong);
@@ -516,10 +530,11 @@ TEST(Evaluator, HugeValuesBecomeInfinityNotErrors)
 
 TEST(Evaluator, CallbackErrorsPassThroughUnchanged)
 {
-    const auto failing = [](const QString &, bool &, void *) -> double { throw EAppError(QStringLiteral("katki")); };
+    const auto failing
+        = [](const QString &, bool &, void *) -> double { throw EAppError(QStringLiteral("katki")); };
     try {
         EvalArithmetic(QStringLiteral("(1+X)*2"), 0, -1, failing, nullptr, QLatin1Char(','), nullptr, nullptr,
-                       QLatin1Char(';'), nullptr, QLatin1Char('$'));
+            QLatin1Char(';'), nullptr, QLatin1Char('$'));
         FAIL() << "no error";
     } catch (const EAppError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("katki"));
@@ -584,8 +599,9 @@ TEST(Evaluator, FindClosingParen)
     EXPECT_EQ(FindClosingParen(QStringLiteral("(a(b)c)d"), 2), 4);
     EXPECT_EQ(FindClosingParen(QStringLiteral("(')')"), 0), 4); // quoted parentheses do not count
     EXPECT_EQ(FindClosingParen(QStringLiteral("((a)"), 0), -1);
-    EXPECT_EQ(FindClosingParen(QStringLiteral("(") + QString(1000000, QLatin1Char('x')) + QStringLiteral(")"), 0),
-              -2);
+    EXPECT_EQ(
+        FindClosingParen(QStringLiteral("(") + QString(1000000, QLatin1Char('x')) + QStringLiteral(")"), 0),
+        -2);
     const TEvalExpError notOpen = errorOf([] { FindClosingParen(QStringLiteral("a(b)"), 0); });
     EXPECT_EQ(notOpen.code, eeUnexpectedSymbol);
     EXPECT_EQ(notOpen.position, 0);
@@ -608,10 +624,11 @@ TEST(Evaluator, SplitFunctionCall)
 {
     QString name = QStringLiteral("old");
     QStringList list;
-    ASSERT_TRUE(SplitFunctionCall(QStringLiteral("SALDO( 2110 ; 'a;b' ; MAX(1;2) ; )tail"), name, list,
-                                  QStringLiteral(";")));
+    ASSERT_TRUE(SplitFunctionCall(
+        QStringLiteral("SALDO( 2110 ; 'a;b' ; MAX(1;2) ; )tail"), name, list, QStringLiteral(";")));
     EXPECT_EQ(name, QStringLiteral("SALDO"));
-    EXPECT_EQ(list, (QStringList { QStringLiteral("2110"), QStringLiteral("'a;b'"), QStringLiteral("MAX(1;2)") }));
+    EXPECT_EQ(
+        list, (QStringList { QStringLiteral("2110"), QStringLiteral("'a;b'"), QStringLiteral("MAX(1;2)") }));
 
     ASSERT_TRUE(SplitFunctionCall(QStringLiteral("KUUPAEV"), name, list, QStringLiteral(";")));
     EXPECT_EQ(name, QStringLiteral("KUUPAEV"));

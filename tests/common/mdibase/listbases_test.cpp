@@ -12,9 +12,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -30,7 +30,8 @@ void fillPeople(db::MemTable &t)
     t.addField(QStringLiteral("VANUS"), db::FieldType::Integer);
     t.addField(QStringLiteral("AKTIIVNE"), db::FieldType::Boolean);
     t.CreateDataSet();
-    const std::tuple<const char *, int, bool> rows[] = {{"Mari", 40, true}, {"Aadu", 25, false}, {"Toomas", 33, true}};
+    const std::tuple<const char *, int, bool> rows[]
+        = { { "Mari", 40, true }, { "Aadu", 25, false }, { "Toomas", 33, true } };
     for (const auto &[name, age, active] : rows) {
         t.Append();
         t.FieldByName(QStringLiteral("NIMI"))->setAsString(QString::fromUtf8(name));
@@ -249,8 +250,8 @@ TEST_F(ListBasesTest, ReportSortsByTitleClicksAndCtrlA)
 {
     auto *w = new TfmProovAruanne;
     w->ShowInMdiArea(&area);
-    const std::pair<int, const char *> clicks[] = {
-        {1, "25,33,40"}, {1, "40,33,25"}, {1, "25,33,40"}, {0, "25,40,33"}};
+    const std::pair<int, const char *> clicks[]
+        = { { 1, "25,33,40" }, { 1, "40,33,25" }, { 1, "25,33,40" }, { 0, "25,40,33" } };
     for (const auto &[col, expected] : clicks) {
         w->DBGrid1TitleClick(col);
         EXPECT_EQ(column(w->rows, QStringLiteral("VANUS")).toStdString(), expected) << "column " << col;

@@ -21,10 +21,11 @@ QString fakeXdgEmail(const testsupport::TempDir &dir, int exitCode)
     const QString script = dir.filePath(QStringLiteral("xdg-email"));
     QFile f(script);
     f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral("#!/bin/sh\nout=\"%1\"\n: > \"$out\"\nprev=\n"
-                           "for a in \"$@\"; do echo \"$a\" >> \"$out\"; "
-                           "if [ \"$prev\" = --attach ]; then head -c 4 \"$a\" >> \"$out\"; echo >> \"$out\"; fi; "
-                           "prev=\"$a\"; done\nexit %2\n")
+    f.write(QStringLiteral(
+        "#!/bin/sh\nout=\"%1\"\n: > \"$out\"\nprev=\n"
+        "for a in \"$@\"; do echo \"$a\" >> \"$out\"; "
+        "if [ \"$prev\" = --attach ]; then head -c 4 \"$a\" >> \"$out\"; echo >> \"$out\"; fi; "
+        "prev=\"$a\"; done\nexit %2\n")
                 .arg(dir.filePath(QStringLiteral("args.txt")))
                 .arg(exitCode)
                 .toUtf8());
@@ -47,8 +48,9 @@ TEST(XdgEmailMailer, PassesSubjectBodyAttachmentsAndAddresses)
     TMailMessage m;
     m.Subject = QStringLiteral("Arve nr 5; õige");
     m.Body = QStringLiteral("Tere");
-    m.To << TMailRecipient{QString(), QStringLiteral("a@x.ee")} << TMailRecipient{QString(), QStringLiteral("--bad")};
-    m.Attachments << TMailAttachment{pdf, QStringLiteral("arve 5.pdf")};
+    m.To << TMailRecipient { QString(), QStringLiteral("a@x.ee") }
+         << TMailRecipient { QString(), QStringLiteral("--bad") };
+    m.Attachments << TMailAttachment { pdf, QStringLiteral("arve 5.pdf") };
     ASSERT_TRUE(mailer.Send(m));
     QFile::remove(pdf); // the mail program works on its own copy
 
@@ -71,7 +73,7 @@ TEST(XdgEmailMailer, ReportsFailureAndMissingProgram)
     TXdgEmailMailer mailer;
     mailer.Program = fakeXdgEmail(dir, 3);
     TMailMessage m;
-    m.To << TMailRecipient{QString(), QStringLiteral("a@x.ee")};
+    m.To << TMailRecipient { QString(), QStringLiteral("a@x.ee") };
     EXPECT_FALSE(mailer.Send(m));
     mailer.Program = dir.filePath(QStringLiteral("puudub"));
     EXPECT_THROW(mailer.Send(m), EAppError);

@@ -36,7 +36,7 @@ public:
     bool Send(const TMailMessage &message) override
     {
         if (fail) throw EAppError(QStringLiteral("mail program missing"));
-        SentMail m{message, {}};
+        SentMail m { message, {} };
         if (!message.Attachments.isEmpty()) {
             QFile f(message.Attachments.first().Path);
             if (f.open(QIODevice::ReadOnly)) m.firstAttachment = f.readAll();
@@ -83,7 +83,7 @@ public:
         rows.addField(QStringLiteral("NIMI"), db::FieldType::String, 40);
         rows.addField(QStringLiteral("SUMMA"), db::FieldType::Float);
         rows.CreateDataSet();
-        for (auto [name, sum] : {std::pair{"Tamm", 10.5}, std::pair{"Kask", 7.25}}) {
+        for (auto [name, sum] : { std::pair { "Tamm", 10.5 }, std::pair { "Kask", 7.25 } }) {
             rows.Append();
             rows.FieldByName(QStringLiteral("NIMI"))->setAsString(QString::fromUtf8(name));
             rows.FieldByName(QStringLiteral("SUMMA"))->setValue(sum);
@@ -106,11 +106,17 @@ public:
         if (m_log) return std::make_unique<FakeReport>(m_log);
         auto report = std::make_unique<TGridReport>();
         report->Title = Caption();
-        report->DataSets = {&rows};
+        report->DataSets = { &rows };
         return report;
     }
-    QString GetDokTyyp() override { return overridesDocType ? QStringLiteral("ARVE") : TfmMDIBaas::GetDokTyyp(); }
-    QString GetTehLiik() override { return overridesDocType ? QStringLiteral("M") : TfmMDIBaas::GetTehLiik(); }
+    QString GetDokTyyp() override
+    {
+        return overridesDocType ? QStringLiteral("ARVE") : TfmMDIBaas::GetDokTyyp();
+    }
+    QString GetTehLiik() override
+    {
+        return overridesDocType ? QStringLiteral("M") : TfmMDIBaas::GetTehLiik();
+    }
     void Refresh() override { ++refreshes; }
     QString GetDefaultFileName(const QString &ext) override { return QStringLiteral("arve 12") + ext; }
     QString GetMailRecipient() override { return recipient; }
@@ -207,7 +213,7 @@ TEST_F(MdiBaasTest, RefreshAndPrintCommands)
 
     // "Trüki" prints one copy without asking.
     w->Trki1->trigger();
-    ASSERT_EQ(log.printed, std::vector<int>{1});
+    ASSERT_EQ(log.printed, std::vector<int> { 1 });
 
     // 0 copies asks; the dialog's count is printed, Cancel prints nothing.
     ui::ScriptedScope boxes;
@@ -219,7 +225,7 @@ TEST_F(MdiBaasTest, RefreshAndPrintCommands)
     boxes->answerModal(ui::mrCancel);
     w->Print(0);
     w->Print(0);
-    EXPECT_EQ(log.printed, (std::vector<int>{1, 3}));
+    EXPECT_EQ(log.printed, (std::vector<int> { 1, 3 }));
     EXPECT_EQ(boxes->shown().at(0).title, "Arve 12");
 
     w->Vaata1->trigger();
@@ -290,7 +296,7 @@ TEST_F(MdiBaasTest, MailHandsThePdfToTheMailer)
     // Without a body template the attachment's name is no body.
     EXPECT_TRUE(m.Body.isEmpty());
     EXPECT_FALSE(QFile::exists(m.Attachments[0].Path)) << "temporary PDF left behind";
-    EXPECT_EQ(w->attachKinds, std::vector<int>{0});
+    EXPECT_EQ(w->attachKinds, std::vector<int> { 0 });
     EXPECT_EQ(w->cleanups, 1);
     ASSERT_EQ(w->fileActions.size(), 1u);
     EXPECT_EQ(w->fileActions[0], std::make_pair(2, QStringLiteral("a@x.ee, b@x.ee")));
@@ -332,7 +338,7 @@ TEST_F(MdiBaasTest, SaveAndMailSendsTheSavedFile)
     EXPECT_EQ(sent[0].message.Attachments[0].Path, target);
     EXPECT_EQ(sent[0].message.Attachments[0].Name, "arve.pdf");
     EXPECT_TRUE(QFile::exists(target)) << "the saved file stays";
-    EXPECT_EQ(w->attachKinds, std::vector<int>{1});
+    EXPECT_EQ(w->attachKinds, std::vector<int> { 1 });
     ASSERT_EQ(w->fileActions.size(), 2u);
     EXPECT_EQ(w->fileActions[0].first, 5);
     EXPECT_EQ(w->fileActions[1].first, 2);
@@ -418,8 +424,8 @@ TEST_F(MdiBaasTest, InformationSystemButtonFollowsTheDocumentState)
                         const QString &responder) { sentLinks << command + ":" + responder + ":" + title; };
     TfmProovKanne w;
     w.TsObjectKind = QStringLiteral("KANNE");
-    const std::tuple<int, const char *, const char *> cases[] = {
-        {0, "JAAN ", "SELGITA:JAAN :Arve 12"}, {2, " MARI", "SELGITUS::Arve 12"}, {5, "JAAN", "KYSIMUS::Arve 12"}};
+    const std::tuple<int, const char *, const char *> cases[] = { { 0, "JAAN ", "SELGITA:JAAN :Arve 12" },
+        { 2, " MARI", "SELGITUS::Arve 12" }, { 5, "JAAN", "KYSIMUS::Arve 12" } };
     for (const auto &[state, author, expected] : cases) {
         w.state = state;
         w.author = QString::fromLatin1(author);

@@ -124,7 +124,7 @@ protected:
     static QString enabledButtons(TfmProovKaart *w)
     {
         QString s;
-        for (QPushButton *b : {w->btMuuda, w->btOk, w->btCancel, w->btKustuta})
+        for (QPushButton *b : { w->btMuuda, w->btOk, w->btCancel, w->btKustuta })
             s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
@@ -191,7 +191,7 @@ TEST_F(MdiBaasLTest, DeleteAndRestoreAskFirst)
 
 TEST_F(MdiBaasLTest, NewRecordDroppedClosesTheWindowWithoutQuestion)
 {
-    for (bool byDelete : {false, true}) {
+    for (bool byDelete : { false, true }) {
         log.clear();
         QPointer<TfmProovKaart> w = open(true);
         EXPECT_EQ(w->RecordState(), 5);

@@ -55,12 +55,14 @@ TEST(CurrencyCache, UnknownCurrencyIsReportedAndAskedAgain)
         QStringLiteral("Tundmatu valuuta 'NOK'"));
 
     // Known to the company but not to the common database: still no precision.
-    Site().companySql(QStringLiteral("rat.fdb"), QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('NOK', 'kroon')"));
+    Site().companySql(QStringLiteral("rat.fdb"),
+        QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('NOK', 'kroon')"));
     dm->trBaasAndmed.Rollback(); // the next read sees the new row
     EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
         QStringLiteral("Tundmatu valuuta 'NOK'"));
 
-    Site().commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI, YMARDUSTAPSUS) VALUES ('NOK', 'kroon', 0.5)"));
+    Site().commonSql(
+        QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI, YMARDUSTAPSUS) VALUES ('NOK', 'kroon', 0.5)"));
     EXPECT_DOUBLE_EQ(dm->GetRoundingPrecision(QStringLiteral("NOK")), 0.5);
     dm->CloseCompany();
 }
@@ -118,11 +120,16 @@ TEST(CountryCache, NamesFlagsAndVatNumbers)
         const char *vat;
         const char *country;
     } cases[] = {
-        { "EL094014201", "GR" }, { "ee100200300", "EE" }, { "US12", "US" },
-        { "XX123", "" }, { "E", "" }, { "", "" },
+        { "EL094014201", "GR" },
+        { "ee100200300", "EE" },
+        { "US12", "US" },
+        { "XX123", "" },
+        { "E", "" },
+        { "", "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(dm->GetCountryOfVatNumber(QString::fromLatin1(c.vat)), QString::fromLatin1(c.country)) << c.vat;
+        EXPECT_EQ(dm->GetCountryOfVatNumber(QString::fromLatin1(c.vat)), QString::fromLatin1(c.country))
+            << c.vat;
 }
 
 TEST(CountryCache, TheFindersLookupTakesOver)
@@ -218,7 +225,8 @@ TEST(CorrectionAccounts, NewRowTakesTheChartAndNeedsAnAccount)
     EXPECT_EQ(dm->quKorrKontodMain.RecordCount(), 1);
 
     dm->quKorrKontodMain.Append();
-    EXPECT_EQ(dm->quKorrKontodMain.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(), QStringLiteral("MUU"));
+    EXPECT_EQ(dm->quKorrKontodMain.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(),
+        QStringLiteral("MUU"));
     dm->quKorrKontodMain.FieldByName(QStringLiteral("VAL_TULU"))->setAsString(QStringLiteral("8500"));
     EXPECT_EQ(ErrorOf([&] { dm->quKorrKontodMain.Post(); }),
         QStringLiteral("Välja >Konto number< väärtustamine on kohustuslik"));
@@ -256,12 +264,14 @@ TEST(TaxConstants, ValidOnTheDayInTheAskedCurrency)
     };
     for (const auto &c : cases) {
         bool found = !c.found;
-        EXPECT_NEAR(dm->GetTaxConstantValue(QString::fromLatin1(c.code), &found, c.date, QString::fromLatin1(c.currency)),
+        EXPECT_NEAR(dm->GetTaxConstantValue(
+                        QString::fromLatin1(c.code), &found, c.date, QString::fromLatin1(c.currency)),
             c.value, 1e-9)
             << c.code << " " << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(found, c.found) << c.code;
     }
-    EXPECT_DOUBLE_EQ(dm->GetTaxConstantValue(QStringLiteral("MIN_PALK"), nullptr, D(2023, 8, 1), QString()), 700);
+    EXPECT_DOUBLE_EQ(
+        dm->GetTaxConstantValue(QStringLiteral("MIN_PALK"), nullptr, D(2023, 8, 1), QString()), 700);
 }
 
 TEST(CapitalisationLimit, ValidRowInTheAskedCurrency)
@@ -273,8 +283,9 @@ TEST(CapitalisationLimit, ValidRowInTheAskedCurrency)
     EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("USD"), D(2013, 1, 1)), 2000 / 0.75, 1e-9);
     EXPECT_DOUBLE_EQ(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2009, 12, 31)), 0);
     // A quote in the currency stays inside its literal.
-    EXPECT_NE(ErrorOf([&] { dm->GetAssetCapitalisationLimit(QStringLiteral("E'R"), D(2013, 1, 1)); })
-                  .indexOf(QStringLiteral("Tundmatu valuuta 'E'R'")),
+    EXPECT_NE(ErrorOf([&] {
+        dm->GetAssetCapitalisationLimit(QStringLiteral("E'R"), D(2013, 1, 1));
+    }).indexOf(QStringLiteral("Tundmatu valuuta 'E'R'")),
         -1);
     dm->CloseCompany();
 

@@ -35,7 +35,8 @@ TEST(CrossRate, FixedKroonRatesNeedNoDatabase)
         { "EEK", D(2010, 6, 1), "", 1 },
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(dm.GetCrossRate(QString(), QString::fromLatin1(c.first), c.date, QString::fromLatin1(c.second)),
+        EXPECT_DOUBLE_EQ(
+            dm.GetCrossRate(QString(), QString::fromLatin1(c.first), c.date, QString::fromLatin1(c.second)),
             c.rate)
             << c.first << " " << c.date.toString(Qt::ISODate).toStdString() << " " << c.second;
     EXPECT_FALSE(dm.trKurss.InTransaction());
@@ -75,7 +76,8 @@ TEST(CrossRate, DailyRatesFromTheCommonDatabase)
         EXPECT_NEAR(dm->GetCrossRate(QString::fromLatin1(c.company), QString::fromLatin1(c.first), c.date,
                         QString::fromLatin1(c.second)),
             c.rate, 1e-12)
-            << c.company << " " << c.first << " " << c.date.toString(Qt::ISODate).toStdString() << " " << c.second;
+            << c.company << " " << c.first << " " << c.date.toString(Qt::ISODate).toStdString() << " "
+            << c.second;
     EXPECT_FALSE(dm->trKurss.InTransaction());
 }
 
@@ -96,7 +98,8 @@ TEST(CrossRate, UnknownCurrencyIsReportedAndRollsBack)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ErrorOf([&] {
-            dm->GetCrossRate(QString(), QString::fromLatin1(c.first), D(2011, 2, 1), QString::fromLatin1(c.second));
+            dm->GetCrossRate(
+                QString(), QString::fromLatin1(c.first), D(2011, 2, 1), QString::fromLatin1(c.second));
         }),
             QString::fromLatin1(c.message));
         EXPECT_FALSE(dm->trKurss.InTransaction()) << c.first;
@@ -118,7 +121,8 @@ TEST(DailyRate, SavedRateIsUsedAndCheckedAgainstThePreviousOne)
 {
     auto dm = SignIn();
     dm->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 1), 125, 100);
-    EXPECT_DOUBLE_EQ(dm->GetCrossRate(QString(), QStringLiteral("GBP"), D(2011, 2, 2), QStringLiteral("EUR")), 1.25);
+    EXPECT_DOUBLE_EQ(
+        dm->GetCrossRate(QString(), QStringLiteral("GBP"), D(2011, 2, 2), QStringLiteral("EUR")), 1.25);
     EXPECT_FALSE(dm->trKurss.InTransaction());
 
     // The same day twice is refused and nothing stays open.
@@ -135,10 +139,7 @@ TEST(DailyRate, SavedRateIsUsedAndCheckedAgainstThePreviousOne)
     } checks[] = {
         { "GBP", 1.3, 1 }, // near the rate of 2011-01-10
         { "GBP", 13, 0 }, // slipped decimal point
-        { "GBP", 0, 0 },
-        { "GBP", -1.2, 0 },
-        { "XYZ", 1, 0 },
-        { "JPY", 150, 1 }, // nothing to compare with
+        { "GBP", 0, 0 }, { "GBP", -1.2, 0 }, { "XYZ", 1, 0 }, { "JPY", 150, 1 }, // nothing to compare with
     };
     for (const auto &c : checks)
         EXPECT_EQ(dm->CheckDailyRate(QString::fromLatin1(c.currency), D(2011, 1, 20), c.rate), c.ok)
@@ -171,7 +172,8 @@ TEST(RoundingPrecision, WithoutCurrencyWarnsAndGivesCents)
     ASSERT_EQ(boxes->messages().size(), 1u);
     EXPECT_EQ(boxes->last().kind, ui::mtWarning);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Hoiatus"));
-    EXPECT_EQ(boxes->last().text, QStringLiteral("Valuuta ümardustäpsuse küsimine ilma valuuta parameetrita!"));
+    EXPECT_EQ(
+        boxes->last().text, QStringLiteral("Valuuta ümardustäpsuse küsimine ilma valuuta parameetrita!"));
 }
 
 TEST(RoundingPrecision, ReportStep)

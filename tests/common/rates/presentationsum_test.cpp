@@ -12,14 +12,14 @@ using testsupport::selectRows;
 
 TEST(PresentationSumSql, Texts)
 {
-    EXPECT_EQ(BuildPresentationSumSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"), QStringLiteral("'EUR'"),
-                  QStringLiteral("D_SUM"), false),
+    EXPECT_EQ(BuildPresentationSumSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"),
+                  QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), false),
         QStringLiteral("SUM(ESITUS_SUMD(KANDE_KUUP, PVAL_KOOD, 'EUR', D_SUM))"));
-    EXPECT_EQ(BuildPresentationSumSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"), QStringLiteral("'EUR'"),
-                  QStringLiteral("D_SUM"), true),
+    EXPECT_EQ(BuildPresentationSumSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"),
+                  QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), true),
         QStringLiteral("ROUNDCENT(SUM(ESITUS_SUMD(KANDE_KUUP, PVAL_KOOD, 'EUR', D_SUM)))"));
-    EXPECT_EQ(BuildBalanceDiffSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"), QStringLiteral("'EUR'"),
-                  QStringLiteral("D_SUM"), QStringLiteral("K_SUM")),
+    EXPECT_EQ(BuildBalanceDiffSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"),
+                  QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), QStringLiteral("K_SUM")),
         QStringLiteral("ROUNDCENT(COALESCE(SUM(ESITUS_SUMD(KANDE_KUUP, PVAL_KOOD, 'EUR', D_SUM)), 0)-"
                        "COALESCE(SUM(ESITUS_SUMD(KANDE_KUUP, PVAL_KOOD, 'EUR', K_SUM)), 0))"));
     EXPECT_EQ(RoundCentSql(QStringLiteral("A - B")), QStringLiteral("ROUNDCENT(A - B)"));
@@ -40,9 +40,12 @@ public:
         for (const char *sql : {
                  "INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('USD', 'dollar')",
                  "INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('SEK', 'kroona')",
-                 "INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('USD', '2010-12-31', 12.5, 1)",
-                 "INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('USD', '2011-01-10', 0.8, 1)",
-                 "INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('SEK', '2011-01-10', 10, 100)",
+                 "INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('USD', '2010-12-31', "
+                 "12.5, 1)",
+                 "INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('USD', '2011-01-10', "
+                 "0.8, 1)",
+                 "INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('SEK', '2011-01-10', "
+                 "10, 100)",
                  "CREATE TABLE T_READ (ID INTEGER, KANDE_KUUP DATE, PVAL_KOOD CHAR(3), D_SUM NUMERIC(18,4), "
                  "K_SUM NUMERIC(18,4))",
              })
@@ -75,13 +78,19 @@ TEST_F(CompanyFunctions, RoundCentHalfAwayFromZero)
         const char *value;
         double cents;
     } cases[] = {
-        { "1.005", 1.01 }, { "-1.005", -1.01 }, { "2.344999", 2.34 }, { "0.285", 0.29 },
-        { "-0.004", 0 }, { "123456789012.345", 123456789012.35 }, { "7", 7 },
+        { "1.005", 1.01 },
+        { "-1.005", -1.01 },
+        { "2.344999", 2.34 },
+        { "0.285", 0.29 },
+        { "-0.004", 0 },
+        { "123456789012.345", 123456789012.35 },
+        { "7", 7 },
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(Single(QStringLiteral("SELECT ROUNDCENT(CAST(%1 AS DOUBLE PRECISION)) FROM RDB$DATABASE")
-                                    .arg(QString::fromLatin1(c.value)))
-                             .toDouble(),
+        EXPECT_DOUBLE_EQ(
+            Single(QStringLiteral("SELECT ROUNDCENT(CAST(%1 AS DOUBLE PRECISION)) FROM RDB$DATABASE")
+                       .arg(QString::fromLatin1(c.value)))
+                .toDouble(),
             c.cents)
             << c.value;
     EXPECT_FALSE(Single(QStringLiteral("SELECT ROUNDCENT(NULL) FROM RDB$DATABASE")).isValid());
@@ -107,24 +116,28 @@ TEST_F(CompanyFunctions, SingleValuesInThePresentationCurrency)
     };
     for (const auto &c : cases)
         EXPECT_NEAR(Single(QStringLiteral("SELECT ESITUS_SUM(DATE '%1', '%2', '%3', %4) FROM RDB$DATABASE")
-                               .arg(QString::fromLatin1(c.date), QString::fromLatin1(c.from), QString::fromLatin1(c.to))
+                               .arg(QString::fromLatin1(c.date), QString::fromLatin1(c.from),
+                                   QString::fromLatin1(c.to))
                                .arg(c.amount, 0, 'g', 17))
                         .toDouble(),
             c.expected, 1e-9)
             << c.date << " " << c.from << " " << c.to;
-    EXPECT_FALSE(Single(QStringLiteral("SELECT ESITUS_SUMD(DATE '2011-01-10', 'USD', 'EUR', NULL) FROM RDB$DATABASE"))
-                     .isValid());
+    EXPECT_FALSE(
+        Single(QStringLiteral("SELECT ESITUS_SUMD(DATE '2011-01-10', 'USD', 'EUR', NULL) FROM RDB$DATABASE"))
+            .isValid());
 }
 
 TEST_F(CompanyFunctions, SumsAndBalanceOfEntryRows)
 {
     const QString date = QStringLiteral("KANDE_KUUP");
     const QString currency = QStringLiteral("PVAL_KOOD");
-    const QString sql = QStringLiteral("SELECT ") + BuildPresentationSumSql(date, currency, QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), true)
+    const QString sql = QStringLiteral("SELECT ")
+        + BuildPresentationSumSql(date, currency, QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), true)
         + QStringLiteral(" AS D_SUM, ")
         + BuildPresentationSumSql(date, currency, QStringLiteral("'EUR'"), QStringLiteral("K_SUM"), false)
         + QStringLiteral(" AS K_SUM, ")
-        + BuildBalanceDiffSql(date, currency, QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), QStringLiteral("K_SUM"))
+        + BuildBalanceDiffSql(
+            date, currency, QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), QStringLiteral("K_SUM"))
         + QStringLiteral(" AS SALDO FROM T_READ");
     auto db = databases().connect(testsupport::FreshDatabases::Kind::Company);
     const auto rows = selectRows(*db, sql);
@@ -138,7 +151,8 @@ TEST_F(CompanyFunctions, SumsAndBalanceOfEntryRows)
     // Only empty sides: a balance of 0, not NULL.
     const auto none = selectRows(*db,
         QStringLiteral("SELECT ")
-            + BuildBalanceDiffSql(date, currency, QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), QStringLiteral("K_SUM"))
+            + BuildBalanceDiffSql(
+                date, currency, QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), QStringLiteral("K_SUM"))
             + QStringLiteral(" FROM T_READ WHERE ID < 0"));
     ASSERT_EQ(none.size(), 1);
     EXPECT_DOUBLE_EQ(none[0][0].toDouble(), 0);
@@ -148,9 +162,8 @@ TEST_F(CompanyFunctions, SumsAndBalanceOfEntryRows)
 TEST_F(CompanyFunctions, UnknownCurrencyOrMissingRateStopsTheQuery)
 {
     auto db = databases().connect(testsupport::FreshDatabases::Kind::Company);
-    const QString sum
-        = BuildPresentationSumSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"), QStringLiteral("'EUR'"),
-            QStringLiteral("D_SUM"), true);
+    const QString sum = BuildPresentationSumSql(QStringLiteral("KANDE_KUUP"), QStringLiteral("PVAL_KOOD"),
+        QStringLiteral("'EUR'"), QStringLiteral("D_SUM"), true);
     const struct {
         const char *insert;
         const char *message;

@@ -43,7 +43,8 @@ TEST(WorkHours, HolidaysOfTheHomeCountryWithoutCompany)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(dm->CountWorkHours(c.first, c.last), c.hours)
-            << c.first.toString(Qt::ISODate).toStdString() << " .. " << c.last.toString(Qt::ISODate).toStdString();
+            << c.first.toString(Qt::ISODate).toStdString() << " .. "
+            << c.last.toString(Qt::ISODate).toStdString();
 }
 
 TEST(WorkHours, HolidaysOfTheCompanysRegulationCountry)

@@ -9,7 +9,8 @@ TEST(ErrorTexts, DatabaseErrorShowsItsMessageAndAbortShowsNothing)
 {
     InstallErrorTexts();
     ui::ScriptedScope boxes;
-    ui::showException(db::DbError(QStringLiteral("violation of FOREIGN KEY constraint \"FK_X\" õ"), -530, 335544466));
+    ui::showException(
+        db::DbError(QStringLiteral("violation of FOREIGN KEY constraint \"FK_X\" õ"), -530, 335544466));
     ui::showException(db::Abort());
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("Viga"));

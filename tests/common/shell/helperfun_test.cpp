@@ -1,5 +1,5 @@
-#include "platform/ui/scripteduiservice.h"
 #include "common/shell/helperfun.h"
+#include "platform/ui/scripteduiservice.h"
 
 #include "tests/support/testsupport.h"
 

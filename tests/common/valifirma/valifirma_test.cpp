@@ -24,9 +24,10 @@ public:
         s_installation = std::make_unique<companytest::Installation>();
         for (const char *code : { "AB", "BC", "OB" })
             s_installation->addCompany(QString::fromLatin1(code), QString());
-        s_installation->commonSql(QStringLiteral("UPDATE FIRMAD SET NIMI = 'O''Brien ja Pojad' WHERE FIR_KOOD = 'OB'"));
-        s_installation->commonSql(QStringLiteral(
-            "UPDATE KAS_FIRMAD SET LUGEJA = 1, KLIENDIHALDUR = 2 WHERE KAS_KOOD = 'ADMIN' AND FIR_KOOD = 'BC'"));
+        s_installation->commonSql(
+            QStringLiteral("UPDATE FIRMAD SET NIMI = 'O''Brien ja Pojad' WHERE FIR_KOOD = 'OB'"));
+        s_installation->commonSql(QStringLiteral("UPDATE KAS_FIRMAD SET LUGEJA = 1, KLIENDIHALDUR = 2 WHERE "
+                                                 "KAS_KOOD = 'ADMIN' AND FIR_KOOD = 'BC'"));
         s_installation->commonSql(
             QStringLiteral("DELETE FROM KAS_FIRMAD WHERE KAS_KOOD = 'RAAMAT' AND FIR_KOOD <> 'AB'"));
     }

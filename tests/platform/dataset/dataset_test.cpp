@@ -5,7 +5,8 @@
 using db::DataEvent;
 using db::DataSetState;
 
-namespace {
+namespace
+{
 
 int currentId(VectorSet &s)
 {
@@ -81,7 +82,7 @@ TEST(DataSetNavigation, EofAndBofFollowTheVclRules)
     QList<int> seen;
     for (s.First(); !s.Eof(); s.Next())
         seen << currentId(s);
-    EXPECT_EQ(seen, QList<int>({1, 2, 3}));
+    EXPECT_EQ(seen, QList<int>({ 1, 2, 3 }));
 
     s.MoveBy(-10);
     EXPECT_TRUE(s.Bof());
@@ -89,7 +90,7 @@ TEST(DataSetNavigation, EofAndBofFollowTheVclRules)
     s.MoveBy(10);
     EXPECT_TRUE(s.Eof());
     EXPECT_EQ(s.RecNo(), 2);
-    s.setRecNo(99);   // clamped, as a query does
+    s.setRecNo(99); // clamped, as a query does
     EXPECT_EQ(s.RecNo(), 2);
 }
 
@@ -104,7 +105,7 @@ TEST(DataSetNavigation, ScrollEventsFireAroundMoves)
     s.Next();
     EXPECT_EQ(log.take(), QStringLiteral("BeforeScroll AfterScroll"));
     s.Last();
-    s.Next();   // already at the end: no move
+    s.Next(); // already at the end: no move
     EXPECT_EQ(log.take(), QStringLiteral("BeforeScroll AfterScroll BeforeScroll"));
     s.Close();
     EXPECT_EQ(log.take(), QStringLiteral("BeforeClose AfterClose"));
@@ -118,12 +119,13 @@ TEST(DataSetErrors, ClosedSetsAndUnknownFieldsNameTheDataSet)
     EXPECT_EQ(dbErrorOf([&] { s.Edit(); }), QStringLiteral("quTest: Dataset not open"));
     s.Open();
     EXPECT_EQ(dbErrorOf([&] { s.FieldByName(QStringLiteral("NOPE")); }),
-              QStringLiteral("quTest: Field 'NOPE' not found"));
+        QStringLiteral("quTest: Field 'NOPE' not found"));
     // Firebird upper-cases names; code writes them as it likes.
     EXPECT_EQ(s.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("row 1"));
     EXPECT_EQ(s.FindField(QStringLiteral("nope")), nullptr);
     s.Close();
-    EXPECT_NE(dbErrorOf([&] { s.FieldByName(QStringLiteral("ID")); }).indexOf(QStringLiteral("not open")), -1);
+    EXPECT_NE(
+        dbErrorOf([&] { s.FieldByName(QStringLiteral("ID")); }).indexOf(QStringLiteral("not open")), -1);
 }
 
 TEST(DataSetFields, PointersAndPresentationSurviveReopenAndRefresh)
@@ -147,28 +149,35 @@ TEST(DataSetFields, PointersAndPresentationSurviveReopenAndRefresh)
 TEST(DataSetLocate, SeveralFieldsCaseAndPartialKey)
 {
     VectorSet s;
-    s.defs = {{QStringLiteral("CODE"), db::FieldType::String, 10}, {QStringLiteral("YEAR"), db::FieldType::Integer}};
-    s.source = {{QStringLiteral("Aken"), 2023}, {QStringLiteral("Aken"), 2024}, {QStringLiteral("Uks"), 2024}};
+    s.defs = { { QStringLiteral("CODE"), db::FieldType::String, 10 },
+        { QStringLiteral("YEAR"), db::FieldType::Integer } };
+    s.source = { { QStringLiteral("Aken"), 2023 }, { QStringLiteral("Aken"), 2024 },
+        { QStringLiteral("Uks"), 2024 } };
     s.Open();
     EXPECT_EQ(s.RecordCount(), 1);
-    EXPECT_TRUE(s.Locate(QStringLiteral("CODE;YEAR"), {QStringLiteral("Aken"), QStringLiteral("2024")}));
+    EXPECT_TRUE(s.Locate(QStringLiteral("CODE;YEAR"), { QStringLiteral("Aken"), QStringLiteral("2024") }));
     EXPECT_EQ(s.RecNo(), 1);
     EXPECT_FALSE(s.Locate(QStringLiteral("CODE"), QVariant(QStringLiteral("uks"))));
     EXPECT_EQ(s.RecNo(), 1) << "a failed search does not move";
-    EXPECT_TRUE(s.Locate(QStringLiteral("code"), QVariantList{QStringLiteral("uk")}, true, true));
+    EXPECT_TRUE(s.Locate(QStringLiteral("code"), QVariantList { QStringLiteral("uk") }, true, true));
     EXPECT_EQ(s.RecNo(), 2);
-    EXPECT_FALSE(s.Locate(QStringLiteral("CODE"), QVariantList{QStringLiteral("Ak")}, false, false));
-    EXPECT_NE(dbErrorOf([&] { s.Locate(QStringLiteral("CODE;YEAR"), QVariantList{QStringLiteral("Aken")}); }), QString());
-    EXPECT_NE(dbErrorOf([&] { s.Locate(QStringLiteral("YEAR"), QVariantList{QStringLiteral("abc")}); }).indexOf(QStringLiteral("YEAR")), -1);
+    EXPECT_FALSE(s.Locate(QStringLiteral("CODE"), QVariantList { QStringLiteral("Ak") }, false, false));
+    EXPECT_NE(
+        dbErrorOf([&] { s.Locate(QStringLiteral("CODE;YEAR"), QVariantList { QStringLiteral("Aken") }); }),
+        QString());
+    EXPECT_NE(dbErrorOf([&] {
+        s.Locate(QStringLiteral("YEAR"), QVariantList { QStringLiteral("abc") });
+    }).indexOf(QStringLiteral("YEAR")),
+        -1);
 }
 
 TEST(DataSetEdit, InsertAppendEditDeleteWithEventsInOrder)
 {
-    EventLog log;   // outlives the set, which closes on destruction
+    EventLog log; // outlives the set, which closes on destruction
     VectorSet s;
     VectorSet::fill(s, 3);
     s.Open();
-    s.Next();   // on row 2
+    s.Next(); // on row 2
     log.attach(s);
     s.OnNewRecord = [&](db::DataSet &ds) {
         log.seen << QStringLiteral("OnNewRecord");
@@ -196,14 +205,15 @@ TEST(DataSetEdit, InsertAppendEditDeleteWithEventsInOrder)
     QList<int> ids;
     for (; !s.Eof(); s.Next())
         ids << currentId(s);
-    EXPECT_EQ(ids, QList<int>({1, 10, 2, 3, 20}));
+    EXPECT_EQ(ids, QList<int>({ 1, 10, 2, 3, 20 }));
     log.take();
 
     s.setRecNo(2);
     s.Edit();
     s.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("muudetud"));
     s.Cancel();
-    EXPECT_EQ(log.take(), QStringLiteral("BeforeScroll AfterScroll BeforeEdit AfterEdit BeforeCancel AfterCancel"));
+    EXPECT_EQ(
+        log.take(), QStringLiteral("BeforeScroll AfterScroll BeforeEdit AfterEdit BeforeCancel AfterCancel"));
     EXPECT_EQ(s.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("row 2"));
 
     s.Delete();
@@ -288,8 +298,9 @@ TEST(DataSetEdit, RulesRefuseWritesWithNamedErrors)
     db::Field *name = s.FieldByName(QStringLiteral("NAME"));
 
     const QString browse = dbErrorOf([&] { id->setAsInteger(3); });
-    EXPECT_TRUE(browse.contains(QStringLiteral("quTest")) && browse.contains(QStringLiteral("Dataset not in edit or insert mode"))
-                && browse.contains(QStringLiteral("ID")))
+    EXPECT_TRUE(browse.contains(QStringLiteral("quTest"))
+        && browse.contains(QStringLiteral("Dataset not in edit or insert mode"))
+        && browse.contains(QStringLiteral("ID")))
         << browse.toStdString();
 
     s.Append();
@@ -301,7 +312,8 @@ TEST(DataSetEdit, RulesRefuseWritesWithNamedErrors)
 
     id->ReadOnly = true;
     s.Edit();
-    EXPECT_EQ(dbErrorOf([&] { id->setAsInteger(7); }), QStringLiteral("quTest: Field 'ID' cannot be modified"));
+    EXPECT_EQ(
+        dbErrorOf([&] { id->setAsInteger(7); }), QStringLiteral("quTest: Field 'ID' cannot be modified"));
     s.Cancel();
     id->ReadOnly = false;
 
@@ -321,15 +333,16 @@ TEST(DataSetEdit, ValidateRefusesAndChangeFollows)
     QStringList seen;
     id->OnValidate = [&](db::Field &f) {
         seen << QStringLiteral("validate %1").arg(f.AsInteger());
-        if (f.AsInteger() < 0)
-            throw db::DbError(QStringLiteral("negative"));
+        if (f.AsInteger() < 0) throw db::DbError(QStringLiteral("negative"));
     };
     id->OnChange = [&](db::Field &f) { seen << QStringLiteral("change %1").arg(f.AsInteger()); };
     s.Edit();
     id->setAsInteger(5);
     EXPECT_EQ(dbErrorOf([&] { id->setAsInteger(-1); }), QStringLiteral("negative"));
     EXPECT_EQ(id->AsInteger(), 5);
-    EXPECT_EQ(seen, QStringList({QStringLiteral("validate 5"), QStringLiteral("change 5"), QStringLiteral("validate -1")}));
+    EXPECT_EQ(seen,
+        QStringList(
+            { QStringLiteral("validate 5"), QStringLiteral("change 5"), QStringLiteral("validate -1") }));
 }
 
 TEST(DataSetEdit, MovingAwayPostsChangesAndDropsAnUntouchedNewRow)
@@ -361,7 +374,9 @@ TEST(DataSetObservers, EventsAndDisableControls)
     EXPECT_EQ(events.front().first, DataEvent::Opened);
     events.clear();
     s.Next();
-    EXPECT_EQ(events, (std::vector<std::pair<DataEvent, int>>{{DataEvent::RowsAppended, 1}, {DataEvent::Scrolled, 1}}));
+    EXPECT_EQ(events,
+        (std::vector<std::pair<DataEvent, int>> {
+            { DataEvent::RowsAppended, 1 }, { DataEvent::Scrolled, 1 } }));
     events.clear();
 
     s.DisableControls();
@@ -371,8 +386,8 @@ TEST(DataSetObservers, EventsAndDisableControls)
     s.EnableControls();
     EXPECT_TRUE(events.empty());
     s.EnableControls();
-    EXPECT_EQ(events, (std::vector<std::pair<DataEvent, int>>{{DataEvent::Reset, 0}}));
-    s.EnableControls();   // one too many does nothing
+    EXPECT_EQ(events, (std::vector<std::pair<DataEvent, int>> { { DataEvent::Reset, 0 } }));
+    s.EnableControls(); // one too many does nothing
     EXPECT_EQ(events.size(), 1u);
     events.clear();
 
@@ -430,7 +445,7 @@ TEST(DataSetMasterDetail, EitherSideMayGoFirst)
     detail->setMaster(&master);
     detail.reset();
     master.Open();
-    master.Next();   // no detail left to tell
+    master.Next(); // no detail left to tell
     EXPECT_EQ(master.RecNo(), 1);
 }
 

@@ -8,7 +8,8 @@
 
 using db::DataSetModel;
 
-namespace {
+namespace
+{
 
 // The model tester reports a broken contract as a warning of its category;
 // every such warning fails the test.
@@ -20,19 +21,22 @@ void recordModelTestWarnings(QtMsgType type, const QMessageLogContext &ctx, cons
         g_modelTestWarnings << msg;
 }
 
-struct TesterWatch
-{
+struct TesterWatch {
     QtMessageHandler previous;
-    TesterWatch() : previous(qInstallMessageHandler(recordModelTestWarnings)) { g_modelTestWarnings.clear(); }
+    TesterWatch()
+        : previous(qInstallMessageHandler(recordModelTestWarnings))
+    {
+        g_modelTestWarnings.clear();
+    }
     ~TesterWatch()
     {
         qInstallMessageHandler(previous);
-        EXPECT_TRUE(g_modelTestWarnings.isEmpty()) << g_modelTestWarnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(g_modelTestWarnings.isEmpty())
+            << g_modelTestWarnings.join(QLatin1Char('\n')).toStdString();
     }
 };
 
-struct ModelFixture : ::testing::Test
-{
+struct ModelFixture : ::testing::Test {
     TesterWatch watch;
     VectorSet s;
     DataSetModel model;
@@ -42,7 +46,8 @@ struct ModelFixture : ::testing::Test
         VectorSet::fill(s, 600);
         model.setDataSet(&s);
         model.setKeyField(QStringLiteral("ID"));
-        tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     QString display(int row, int col) { return model.data(model.index(row, col)).toString(); }
 };
@@ -61,7 +66,7 @@ TEST(DataSetModelFetch, RowsComeInChunksAsTheViewAsks)
     model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), 101);
     EXPECT_EQ(s.fetches, 101);
-    s.Next();   // within the fetched rows: nothing more comes
+    s.Next(); // within the fetched rows: nothing more comes
     EXPECT_EQ(s.fetches, 101);
     while (model.canFetchMore(QModelIndex()))
         model.fetchMore(QModelIndex());

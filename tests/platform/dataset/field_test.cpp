@@ -7,11 +7,11 @@
 
 using db::FieldType;
 
-namespace {
+namespace
+{
 
 // One row of every type, in insert state, ready to be written.
-struct AllTypes : ::testing::Test
-{
+struct AllTypes : ::testing::Test {
     db::MemTable t;
     void SetUp() override
     {
@@ -38,32 +38,31 @@ struct AllTypes : ::testing::Test
 TEST_F(AllTypes, TextIsConvertedToEachType)
 {
     rtl::FormatSettingsGuard guard;
-    struct Case
-    {
+    struct Case {
         const char *field;
         QString text;
         QVariant stored;
     };
     const Case cases[] = {
-        {"SI", QStringLiteral(" 12 "), 12},
-        {"I", QStringLiteral("-1 234"), -1234},
-        {"BI", QStringLiteral("9000000000"), qlonglong(9000000000LL)},
-        {"F", QStringLiteral("1 234,5"), 1234.5},
-        {"F", QStringLiteral("2.675"), 2.68},   // numeric(.,2) keeps two decimals, half up
-        {"S", QStringLiteral("tekst"), QStringLiteral("tekst")},
-        {"S", QString(), QStringLiteral("")},
-        {"D", QStringLiteral("31.12.2024"), QDate(2024, 12, 31)},
-        {"D", QStringLiteral("2024-02-29"), QDate(2024, 2, 29)},
-        {"T", QStringLiteral("10:30"), QTime(10, 30)},
-        {"DT", QStringLiteral("01.02.2024 08:15:30"), QDateTime(QDate(2024, 2, 1), QTime(8, 15, 30))},
-        {"B", QStringLiteral("jah"), true},
-        {"B", QStringLiteral("False"), false},
-        {"M", QStringLiteral("õun"), QStringLiteral("õun")},
-        {"BL", QStringLiteral("õun"), QStringLiteral("õun").toUtf8()},
+        { "SI", QStringLiteral(" 12 "), 12 },
+        { "I", QStringLiteral("-1 234"), -1234 },
+        { "BI", QStringLiteral("9000000000"), qlonglong(9000000000LL) },
+        { "F", QStringLiteral("1 234,5"), 1234.5 },
+        { "F", QStringLiteral("2.675"), 2.68 }, // numeric(.,2) keeps two decimals, half up
+        { "S", QStringLiteral("tekst"), QStringLiteral("tekst") },
+        { "S", QString(), QStringLiteral("") },
+        { "D", QStringLiteral("31.12.2024"), QDate(2024, 12, 31) },
+        { "D", QStringLiteral("2024-02-29"), QDate(2024, 2, 29) },
+        { "T", QStringLiteral("10:30"), QTime(10, 30) },
+        { "DT", QStringLiteral("01.02.2024 08:15:30"), QDateTime(QDate(2024, 2, 1), QTime(8, 15, 30)) },
+        { "B", QStringLiteral("jah"), true },
+        { "B", QStringLiteral("False"), false },
+        { "M", QStringLiteral("õun"), QStringLiteral("õun") },
+        { "BL", QStringLiteral("õun"), QStringLiteral("õun").toUtf8() },
         // empty text into anything but a string is NULL
-        {"I", QString(), QVariant()},
-        {"D", QString(), QVariant()},
-        {"B", QString(), QVariant()},
+        { "I", QString(), QVariant() },
+        { "D", QString(), QVariant() },
+        { "B", QString(), QVariant() },
     };
     for (const auto &c : cases) {
         f(c.field)->setAsString(c.text);
@@ -73,23 +72,24 @@ TEST_F(AllTypes, TextIsConvertedToEachType)
 
 TEST_F(AllTypes, ImpossibleConversionsNameTheFieldAndTheValue)
 {
-    struct Case
-    {
+    struct Case {
         const char *field;
         QVariant value;
         const char *expected;
     };
     const Case cases[] = {
-        {"I", QStringLiteral("abc"), "mtAll: Field 'I': 'abc' is not a valid integer"},
-        {"F", QStringLiteral("1,2,3"), "mtAll: Field 'F': '1,2,3' is not a valid floating point value"},
-        {"D", QStringLiteral("32.13.2024"), "mtAll: Field 'D': '32.13.2024' is not a valid date"},
-        {"B", QStringLiteral("võib-olla"), "mtAll: Field 'B': 'võib-olla' is not a valid boolean value"},
-        {"SI", 40000, "mtAll: 40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767"},
-        {"I", QDate(2024, 1, 1), "mtAll: Field 'I': cannot convert a value of type QDate"},
+        { "I", QStringLiteral("abc"), "mtAll: Field 'I': 'abc' is not a valid integer" },
+        { "F", QStringLiteral("1,2,3"), "mtAll: Field 'F': '1,2,3' is not a valid floating point value" },
+        { "D", QStringLiteral("32.13.2024"), "mtAll: Field 'D': '32.13.2024' is not a valid date" },
+        { "B", QStringLiteral("võib-olla"), "mtAll: Field 'B': 'võib-olla' is not a valid boolean value" },
+        { "SI", 40000,
+            "mtAll: 40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767" },
+        { "I", QDate(2024, 1, 1), "mtAll: Field 'I': cannot convert a value of type QDate" },
     };
     for (const auto &c : cases) {
         const QVariant before = f(c.field)->Value();
-        EXPECT_EQ(dbErrorOf([&] { f(c.field)->setValue(c.value); }), QString::fromUtf8(c.expected)) << c.field;
+        EXPECT_EQ(dbErrorOf([&] { f(c.field)->setValue(c.value); }), QString::fromUtf8(c.expected))
+            << c.field;
         EXPECT_EQ(f(c.field)->Value(), before) << "nothing stored on a refused value";
     }
 }
@@ -100,7 +100,8 @@ TEST_F(AllTypes, TypedReadsConvertAndRefuseWithNames)
     EXPECT_EQ(f("S")->AsInteger(), 42);
     EXPECT_DOUBLE_EQ(f("S")->AsFloat(), 42.0);
     f("S")->setAsString(QStringLiteral("abc"));
-    EXPECT_EQ(dbErrorOf([&] { f("S")->AsInteger(); }), QStringLiteral("mtAll: Field 'S': 'abc' is not a valid integer"));
+    EXPECT_EQ(dbErrorOf([&] { f("S")->AsInteger(); }),
+        QStringLiteral("mtAll: Field 'S': 'abc' is not a valid integer"));
     f("F")->setAsFloat(2.5);
     EXPECT_EQ(f("F")->AsInteger(), 3);
     f("D")->setAsDate(QDate(2024, 3, 5));
@@ -148,27 +149,27 @@ TEST(FormatFloat, SectionsRoundingAndLiterals)
 {
     rtl::FormatSettingsGuard guard;
     rtl::formatSettings().ThousandSeparator = QLatin1Char(' ');
-    struct Case
-    {
+    struct Case {
         const char *format;
         double value;
         const char *expected;
     };
     const Case cases[] = {
-        {"#,##0.00", 0, "0,00"},
-        {"#,##0.00", -1234.5, "-1 234,50"},
-        {"#,##0.00", 1.005, "1,01"},
-        {"#,##0.00", -0.001, "0,00"},
-        {"0.##", 2.5, "2,5"},
-        {"#.##", 0.5, ",5"},
-        {"000", 7, "007"},
-        {"#,##0.00;(#,##0.00);-", -12, "(12,00)"},
-        {"#,##0.00;(#,##0.00);-", 0.001, "-"},
-        {"#,##0.00\" EUR\"", 3, "3,00 EUR"},
-        {"", 0.1 + 0.2, "0,3"},
+        { "#,##0.00", 0, "0,00" },
+        { "#,##0.00", -1234.5, "-1 234,50" },
+        { "#,##0.00", 1.005, "1,01" },
+        { "#,##0.00", -0.001, "0,00" },
+        { "0.##", 2.5, "2,5" },
+        { "#.##", 0.5, ",5" },
+        { "000", 7, "007" },
+        { "#,##0.00;(#,##0.00);-", -12, "(12,00)" },
+        { "#,##0.00;(#,##0.00);-", 0.001, "-" },
+        { "#,##0.00\" EUR\"", 3, "3,00 EUR" },
+        { "", 0.1 + 0.2, "0,3" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(db::formatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected)) << c.format;
+        EXPECT_EQ(db::formatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected))
+            << c.format;
 }
 
 TEST_F(AllTypes, BlobStreamsReadACopyAndWriteOnClose)

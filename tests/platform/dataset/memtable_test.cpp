@@ -6,11 +6,11 @@
 
 using db::FieldType;
 
-namespace {
+namespace
+{
 
 // NAME, SUM, NO (the order in which rows were added).
-struct Table : ::testing::Test
-{
+struct Table : ::testing::Test {
     db::MemTable t;
     void SetUp() override
     {
@@ -59,7 +59,7 @@ TEST_F(Table, SortsBySeveralFieldsDescendingStableWithNullsFirst)
 
 TEST_F(Table, TextsSortByEstonianRules)
 {
-    for (const char *s : {"ü", "y", "õ", "t", "z", "ä", "a", "ö", "š", "w"})
+    for (const char *s : { "ü", "y", "õ", "t", "z", "ä", "a", "ö", "š", "w" })
         add(QString::fromUtf8(s), 0);
     t.setSortFields(QStringLiteral("NAME"));
     const QCollator probe(QLocale(QLocale::Estonian, QLocale::Estonia));
@@ -105,13 +105,15 @@ TEST_F(Table, FilterHidesRowsAndEditsReachTheFullList)
     t.Last();
     t.Delete();
     add(QStringLiteral("uus"), 10);
-    add(QStringLiteral("peidus"), 0);   // posted, then hidden by the filter
+    add(QStringLiteral("peidus"), 0); // posted, then hidden by the filter
     EXPECT_EQ(column("NAME"), QStringLiteral("muudetud n5 uus"));
 
     t.setFiltered(false);
     EXPECT_EQ(column("NAME"), QStringLiteral("n1 n2 n3 muudetud n5 uus peidus"));
     t.setFiltered(true);
-    t.setFilter([](db::DataSet &ds) { return ds.FieldByName(QStringLiteral("NAME"))->AsString().startsWith(QLatin1Char('n')); });
+    t.setFilter([](db::DataSet &ds) {
+        return ds.FieldByName(QStringLiteral("NAME"))->AsString().startsWith(QLatin1Char('n'));
+    });
     EXPECT_EQ(column("NAME"), QStringLiteral("n1 n2 n3 n5"));
 }
 
@@ -160,7 +162,7 @@ TEST(MemTableCopy, CopiesColumnsAndRowsAndLeavesTheSourceWhereItWas)
     db::MemTable copy;
     copy.CopyFrom(q);
     EXPECT_EQ(q.RecNo(), 1);
-    EXPECT_EQ(copy.FieldNames(), QStringList({QStringLiteral("ID"), QStringLiteral("NAME")}));
+    EXPECT_EQ(copy.FieldNames(), QStringList({ QStringLiteral("ID"), QStringLiteral("NAME") }));
     EXPECT_EQ(copy.RecordCount(), 4);
     EXPECT_EQ(copy.FieldByName(QStringLiteral("NAME"))->DisplayLabel, QStringLiteral("Nimi"));
     copy.Last();
@@ -171,7 +173,7 @@ TEST(MemTableCopy, CopiesColumnsAndRowsAndLeavesTheSourceWhereItWas)
     picked.addField(QStringLiteral("name"), FieldType::String, 20);
     picked.addField(QStringLiteral("EXTRA"), FieldType::Integer);
     picked.CopyFrom(q);
-    picked.CopyFrom(q);   // replaces, does not add
+    picked.CopyFrom(q); // replaces, does not add
     EXPECT_EQ(picked.RecordCount(), 4);
     EXPECT_EQ(picked.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("row 1"));
     EXPECT_TRUE(picked.FieldByName(QStringLiteral("EXTRA"))->IsNull());

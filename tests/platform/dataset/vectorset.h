@@ -13,10 +13,10 @@ class VectorSet : public db::DataSet
 public:
     std::vector<db::FieldDef> defs;
     std::vector<db::Row> source;
-    int fetches = 0;               // rows handed out since the last open
+    int fetches = 0; // rows handed out since the last open
     bool refusePost = false;
     bool refuseDelete = false;
-    std::vector<db::Row> posted;   // new rows as the source received them
+    std::vector<db::Row> posted; // new rows as the source received them
     std::vector<db::Row> deleted;
     int masterChanges = 0;
 
@@ -26,9 +26,10 @@ public:
     // ID integer, NAME string, then n rows (i, "row i").
     static void fill(VectorSet &s, int n)
     {
-        s.defs = {{QStringLiteral("ID"), db::FieldType::Integer}, {QStringLiteral("NAME"), db::FieldType::String, 20}};
+        s.defs = { { QStringLiteral("ID"), db::FieldType::Integer },
+            { QStringLiteral("NAME"), db::FieldType::String, 20 } };
         for (int i = 1; i <= n; ++i)
-            s.source.push_back({i, QStringLiteral("row %1").arg(i)});
+            s.source.push_back({ i, QStringLiteral("row %1").arg(i) });
     }
 
 protected:
@@ -40,22 +41,19 @@ protected:
     }
     bool internalFetch(db::Row &row) override
     {
-        if (m_pos >= source.size())
-            return false;
+        if (m_pos >= source.size()) return false;
         row = source[m_pos++];
         ++fetches;
         return true;
     }
     void internalPost(const db::Row &, db::Row &newRow, bool) override
     {
-        if (refusePost)
-            throw db::DbError(QStringLiteral("refused by the server"));
+        if (refusePost) throw db::DbError(QStringLiteral("refused by the server"));
         posted.push_back(newRow);
     }
     void internalDelete(const db::Row &row) override
     {
-        if (refuseDelete)
-            throw db::DbError(QStringLiteral("foreign key"));
+        if (refuseDelete) throw db::DbError(QStringLiteral("foreign key"));
         deleted.push_back(row);
     }
     void masterChanged() override { ++masterChanges; }
@@ -65,12 +63,13 @@ private:
 };
 
 // Names of the events as they fire, for order checks.
-struct EventLog
-{
+struct EventLog {
     QStringList seen;
     void attach(db::DataSet &ds)
     {
-        auto on = [this](const char *name) { return [this, name](db::DataSet &) { seen << QString::fromLatin1(name); }; };
+        auto on = [this](const char *name) {
+            return [this, name](db::DataSet &) { seen << QString::fromLatin1(name); };
+        };
         ds.BeforeOpen = on("BeforeOpen");
         ds.AfterOpen = on("AfterOpen");
         ds.BeforeClose = on("BeforeClose");
@@ -98,8 +97,7 @@ struct EventLog
 };
 
 // Runs f and returns the message of the DbError it raised ("" when none).
-template<class F>
-QString dbErrorOf(F &&f)
+template <class F> QString dbErrorOf(F &&f)
 {
     try {
         f();

@@ -12,13 +12,15 @@ using namespace db;
 
 TEST(DatabaseName, ParsedIntoHostPortAndPath)
 {
-    struct Case { const char *name, *host, *port, *path; } cases[] = {
-        {"/data/common.fdb", "", "", "/data/common.fdb"},
-        {"relative/x.fdb", "", "", "relative/x.fdb"},
-        {"server:/data/common.fdb", "server", "", "/data/common.fdb"},
-        {"10.0.0.5/3051:/data/x.fdb", "10.0.0.5", "3051", "/data/x.fdb"},
-        {"localhost:alias", "localhost", "", "alias"},
-        {"C:/Tolvar/x.fdb", "", "", "C:/Tolvar/x.fdb"},
+    struct Case {
+        const char *name, *host, *port, *path;
+    } cases[] = {
+        { "/data/common.fdb", "", "", "/data/common.fdb" },
+        { "relative/x.fdb", "", "", "relative/x.fdb" },
+        { "server:/data/common.fdb", "server", "", "/data/common.fdb" },
+        { "10.0.0.5/3051:/data/x.fdb", "10.0.0.5", "3051", "/data/x.fdb" },
+        { "localhost:alias", "localhost", "", "alias" },
+        { "C:/Tolvar/x.fdb", "", "", "C:/Tolvar/x.fdb" },
     };
     for (const Case &c : cases) {
         const DatabaseLocation l = parseDatabaseName(QString::fromUtf8(c.name));
@@ -31,7 +33,7 @@ TEST(DatabaseName, ParsedIntoHostPortAndPath)
 
 TEST(ClientEnvironment, OwnRootSaysSuperClassic)
 {
-    master();   // the client starts with the environment prepared
+    master(); // the client starts with the environment prepared
     const QString root = qEnvironmentVariable("FIREBIRD");
     ASSERT_FALSE(root.isEmpty());
     QFile conf(root + QStringLiteral("/firebird.conf"));
@@ -60,7 +62,7 @@ TEST_F(ConnectionTest, ConnectDisconnectAndParameters)
 {
     Database d;
     d.DatabaseName = s_db->path();
-    d.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8")};
+    d.Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8") };
     EXPECT_EQ(d.param(QStringLiteral("LC_CTYPE")), QStringLiteral("UTF8"));
     d.setParam(QStringLiteral("lc_ctype"), QStringLiteral("WIN1257"));
     EXPECT_EQ(d.Params.size(), 2);
@@ -75,7 +77,7 @@ TEST_F(ConnectionTest, ConnectDisconnectAndParameters)
     EXPECT_EQ(d.currentRole(), QStringLiteral("NONE"));
     d.Disconnect();
     EXPECT_FALSE(d.Connected());
-    d.Disconnect();   // a second time is harmless
+    d.Disconnect(); // a second time is harmless
     EXPECT_EQ(after, 1);
     EXPECT_EQ(before, 1);
 }
@@ -83,7 +85,7 @@ TEST_F(ConnectionTest, ConnectDisconnectAndParameters)
 TEST_F(ConnectionTest, BadInputRaises)
 {
     Database d;
-    EXPECT_THROW(d.Connect(), DbError);   // no name
+    EXPECT_THROW(d.Connect(), DbError); // no name
     d.DatabaseName = s_db->path() + QStringLiteral(".missing");
     try {
         d.Connect();
@@ -94,7 +96,7 @@ TEST_F(ConnectionTest, BadInputRaises)
     }
     EXPECT_FALSE(d.Connected());
     d.DatabaseName = s_db->path();
-    d.Params = QStringList{QStringLiteral("no_such_option=1")};
+    d.Params = QStringList { QStringLiteral("no_such_option=1") };
     try {
         d.Connect();
         FAIL() << "unknown parameter accepted";
@@ -103,7 +105,7 @@ TEST_F(ConnectionTest, BadInputRaises)
     }
 
     Transaction t(&d);
-    EXPECT_THROW(t.StartTransaction(), DbError);   // not connected
+    EXPECT_THROW(t.StartTransaction(), DbError); // not connected
     SqlStatement s(&t);
     s.setSQL(QStringLiteral("select 1 from rdb$database"));
     EXPECT_THROW(s.ExecQuery(), DbError);
@@ -126,7 +128,7 @@ TEST_F(ConnectionTest, DisconnectRollsBackActiveTransactions)
     d->Connect();
     SqlStatement s(&t);
     s.setSQL(QStringLiteral("select count(*) from MASTER where ID = 900"));
-    s.ExecQuery();   // prepares again on the new attachment
+    s.ExecQuery(); // prepares again on the new attachment
     EXPECT_EQ(s.AsInteger(0), 0);
     t.Commit();
 }
@@ -136,7 +138,8 @@ TEST_F(ConnectionTest, SecondConnectionReadsWhatTheFirstCommitted)
     auto a = s_db->connect();
     auto b = s_db->connect();
     Transaction ta(a.get()), tb(b.get());
-    tb.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    tb.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait") };
 
     SqlStatement ins(&ta);
     ins.setSQL(QStringLiteral("insert into MASTER (ID, NAME) values (:ID, :NAME)"));
@@ -148,7 +151,7 @@ TEST_F(ConnectionTest, SecondConnectionReadsWhatTheFirstCommitted)
     SqlStatement sel(&tb);
     sel.setSQL(QStringLiteral("select NAME from MASTER where ID = 901"));
     sel.ExecQuery();
-    EXPECT_TRUE(sel.Eof());   // not committed yet
+    EXPECT_TRUE(sel.Eof()); // not committed yet
     ta.Commit();
     sel.ExecQuery();
     ASSERT_FALSE(sel.Eof());
@@ -171,11 +174,10 @@ TEST_F(ConnectionTest, Win1257ConnectionTransliterates)
 TEST_F(ConnectionTest, FailingScriptNamesItselfAndKeepsOnlyWhatWasCommitted)
 {
     auto d = s_db->connect();
-    const QString script = QStringLiteral(
-        "insert into MASTER (ID, NAME) values (950, 'kept');\n"
-        "commit;\n"
-        "insert into MASTER (ID, NAME) values (951, 'undone');\n"
-        "insert into NO_SUCH_TABLE values (1);\n");
+    const QString script = QStringLiteral("insert into MASTER (ID, NAME) values (950, 'kept');\n"
+                                          "commit;\n"
+                                          "insert into MASTER (ID, NAME) values (951, 'undone');\n"
+                                          "insert into NO_SUCH_TABLE values (1);\n");
     try {
         executeScript(*d, script, QStringLiteral("020_test.sql"));
         FAIL() << "no error";
@@ -197,10 +199,10 @@ TEST(CreateDatabase, CreatesUtf8AndDrops)
     testsupport::TempDir dir;
     Database d;
     d.DatabaseName = dir.filePath(QStringLiteral("new.fdb"));
-    d.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8")};
+    d.Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8") };
     d.CreateDatabase(QStringLiteral("UTF8"), 4096);
     ASSERT_TRUE(d.Connected());
-    EXPECT_THROW(d.CreateDatabase(), DbError);   // already connected
+    EXPECT_THROW(d.CreateDatabase(), DbError); // already connected
     Transaction t(&d);
     SqlStatement s(&t);
     s.setSQL(QStringLiteral("select rdb$character_set_name from rdb$database"));

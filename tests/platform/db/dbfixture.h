@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace dbtest {
+namespace dbtest
+{
 
 // The tables and procedures the database tests work on.
 inline const char *kSchema = R"SQL(
@@ -61,7 +62,7 @@ public:
         m_path = m_dir.filePath(QStringLiteral("test.fdb"));
         db::Database d;
         d.DatabaseName = m_path;
-        d.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8")};
+        d.Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8") };
         d.CreateDatabase();
         db::executeScript(d, schema, QStringLiteral("schema"));
         d.Disconnect();
@@ -73,7 +74,7 @@ public:
     {
         auto d = std::make_unique<db::Database>();
         d->DatabaseName = m_path;
-        d->Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=") + charSet};
+        d->Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=") + charSet };
         d->Connect();
         return d;
     }

@@ -5,8 +5,7 @@
 
 using namespace db;
 
-struct ParseCase
-{
+struct ParseCase {
     const char *sql;
     const char *expected;
     QStringList positions;
@@ -15,18 +14,20 @@ struct ParseCase
 TEST(ParseParams, MarkersOutsideQuotesAndComments)
 {
     const ParseCase cases[] = {
-        {"select * from T where A = :A and B = :b", "select * from T where A = ? and B = ?", {"A", "b"}},
-        {"where A = :X or B = :X", "where A = ? or B = ?", {"X", "X"}},
-        {"select ':NOT' from T where A=:A", "select ':NOT' from T where A=?", {"A"}},
-        {"select 'it''s :NOT' from T", "select 'it''s :NOT' from T", {}},
-        {"select \"COL:NOT\" from T", "select \"COL:NOT\" from T", {}},
-        {"select 1 -- :NOT a param\nfrom T where A = :A", "select 1 -- :NOT a param\nfrom T where A = ?", {"A"}},
-        {"select /* :NOT\n:NOT2 */ 1 from T where B=:B_2", "select /* :NOT\n:NOT2 */ 1 from T where B=?", {"B_2"}},
-        {"select q'{:NOT '}' from T where C = :C", "select q'{:NOT '}' from T where C = ?", {"C"}},
-        {"select A::integer", "select A::integer", {}},
-        {"where A = :\"Mixed Name\"", "where A = ?", {"Mixed Name"}},
-        {"select a[1:2] from T", "select a[1:2] from T", {}},
-        {"where A = :OLD_ID and B = :ID", "where A = ? and B = ?", {"OLD_ID", "ID"}},
+        { "select * from T where A = :A and B = :b", "select * from T where A = ? and B = ?", { "A", "b" } },
+        { "where A = :X or B = :X", "where A = ? or B = ?", { "X", "X" } },
+        { "select ':NOT' from T where A=:A", "select ':NOT' from T where A=?", { "A" } },
+        { "select 'it''s :NOT' from T", "select 'it''s :NOT' from T", {} },
+        { "select \"COL:NOT\" from T", "select \"COL:NOT\" from T", {} },
+        { "select 1 -- :NOT a param\nfrom T where A = :A", "select 1 -- :NOT a param\nfrom T where A = ?",
+            { "A" } },
+        { "select /* :NOT\n:NOT2 */ 1 from T where B=:B_2", "select /* :NOT\n:NOT2 */ 1 from T where B=?",
+            { "B_2" } },
+        { "select q'{:NOT '}' from T where C = :C", "select q'{:NOT '}' from T where C = ?", { "C" } },
+        { "select A::integer", "select A::integer", {} },
+        { "where A = :\"Mixed Name\"", "where A = ?", { "Mixed Name" } },
+        { "select a[1:2] from T", "select a[1:2] from T", {} },
+        { "where A = :OLD_ID and B = :ID", "where A = ? and B = ?", { "OLD_ID", "ID" } },
     };
     for (const ParseCase &c : cases) {
         const ParsedSql p = parseParams(QString::fromUtf8(c.sql));
@@ -59,16 +60,16 @@ TEST(QuoteLiteral, QuotesAroundAndEveryQuoteInsideDoubled)
 TEST(ParseParams, RepeatedNameIsOneParameter)
 {
     const ParsedSql p = parseParams(QStringLiteral("where A = :x or B = :X or C = :y"));
-    EXPECT_EQ(p.names, (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(p.names, (QStringList { QStringLiteral("x"), QStringLiteral("y") }));
     EXPECT_EQ(p.positions.size(), 3);
 }
 
 TEST(Params, ResetKeepsValuesAndUnknownNameRaises)
 {
     Params ps;
-    ps.reset({QStringLiteral("A"), QStringLiteral("B")});
+    ps.reset({ QStringLiteral("A"), QStringLiteral("B") });
     ps.ParamByName(QStringLiteral("a")).setAsInteger(5);
-    ps.reset({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")});
+    ps.reset({ QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C") });
     EXPECT_EQ(ps.Count(), 3);
     EXPECT_EQ(ps[1].AsInteger(), 5);
     EXPECT_TRUE(ps.ParamByName(QStringLiteral("C")).IsNull());
@@ -102,17 +103,16 @@ TEST(Params, ConversionsNameTheParameter)
 
 TEST(SplitScript, TerminatorsQuotesAndComments)
 {
-    const QString script = QStringLiteral(
-        "/* header; with a semicolon */\n"
-        "create table A (X varchar(5) default ';');\n"
-        "-- a comment; more\n"
-        "insert into A values ('a;b');\n"
-        "SET TERM ^ ;\n"
-        "create procedure P as begin insert into A values ('x'); end^\n"
-        "set term ; ^\n"
-        "commit work;\n"
-        ";;\n"
-        "select 1 from rdb$database");
+    const QString script = QStringLiteral("/* header; with a semicolon */\n"
+                                          "create table A (X varchar(5) default ';');\n"
+                                          "-- a comment; more\n"
+                                          "insert into A values ('a;b');\n"
+                                          "SET TERM ^ ;\n"
+                                          "create procedure P as begin insert into A values ('x'); end^\n"
+                                          "set term ; ^\n"
+                                          "commit work;\n"
+                                          ";;\n"
+                                          "select 1 from rdb$database");
     const QStringList s = splitScript(script);
     ASSERT_EQ(s.size(), 5) << s.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(s[0], QStringLiteral("create table A (X varchar(5) default ';')"));
@@ -125,5 +125,5 @@ TEST(SplitScript, TerminatorsQuotesAndComments)
 TEST(SplitScript, MultiCharacterTerminator)
 {
     const QStringList s = splitScript(QStringLiteral("set term !! ;\nA; B!!\nC!!\nset term ; !!\nD;"));
-    EXPECT_EQ(s, (QStringList{QStringLiteral("A; B"), QStringLiteral("C"), QStringLiteral("D")}));
+    EXPECT_EQ(s, (QStringList { QStringLiteral("A; B"), QStringLiteral("C"), QStringLiteral("D") }));
 }

@@ -12,7 +12,8 @@
 
 using namespace db;
 
-namespace {
+namespace
+{
 const char kChildEnv[] = "TOLVAR_DB_TEST_CHILD_DATABASE";
 }
 
@@ -25,7 +26,7 @@ TEST(DISABLED_ChildProcess, ReadsAndWritesTheParentsDatabase)
     ASSERT_FALSE(path.isEmpty()) << "only as the child of SecondProcess";
     Database d;
     d.DatabaseName = path;
-    d.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8")};
+    d.Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=UTF8") };
     d.Connect();
     Transaction t(&d);
     SqlStatement s(&t);
@@ -51,7 +52,7 @@ TEST(SecondProcess, OpensTheSameEmbeddedDatabase)
 
     // The parent keeps its attachment and a transaction open meanwhile.
     Transaction reader(d.get());
-    reader.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    reader.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version") };
     reader.StartTransaction();
 
     // The child finds its Firebird folders itself, as a program started

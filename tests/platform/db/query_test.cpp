@@ -31,8 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_t->InTransaction())
-            m_t->Rollback();
+        if (m_t->InTransaction()) m_t->Rollback();
     }
     void exec(const QString &sql)
     {
@@ -62,7 +61,8 @@ dbtest::TempDatabase *QueryTest::s_db = nullptr;
 TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
 {
     Query q(m_conn.get(), m_t.get());
-    q.SQL = QStringList{QStringLiteral("select ID, NAME"), QStringLiteral("from MASTER"), QStringLiteral("order by ID")};
+    q.SQL = QStringList { QStringLiteral("select ID, NAME"), QStringLiteral("from MASTER"),
+        QStringLiteral("order by ID") };
     masterUpdates(q);
     q.Open();
     q.FetchAll();
@@ -72,7 +72,8 @@ TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
     q.FieldByName(QStringLiteral("ID"))->setAsInteger(3);
     q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Gamma"));
     q.Post();
-    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 3")).toString(), QStringLiteral("Gamma"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select NAME from MASTER where ID = 3")).toString(), QStringLiteral("Gamma"));
 
     // The key changes too: the old value finds the row.
     ASSERT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
@@ -80,7 +81,8 @@ TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
     q.FieldByName(QStringLiteral("ID"))->setAsInteger(100);
     q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Gamma uus"));
     q.Post();
-    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 100")).toString(), QStringLiteral("Gamma uus"));
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 100")).toString(),
+        QStringLiteral("Gamma uus"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER where ID = 3")).toInt(), 0);
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 100);
 
@@ -88,7 +90,8 @@ TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
     q.Edit();
     q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alfa uus"));
     q.Post();
-    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa uus"));
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(),
+        QStringLiteral("Alfa uus"));
 
     q.Last();
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Gamma uus"));
@@ -107,7 +110,7 @@ TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
     q.AfterPost = [&](DataSet &) { ++afterPost; };
     q.Open();
     q.Edit();
-    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Beta"));   // taken by row 2
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Beta")); // taken by row 2
     try {
         q.Post();
         FAIL() << "no error";
@@ -117,7 +120,8 @@ TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
     EXPECT_EQ(afterPost, 0);
     q.Cancel();
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
-    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
 
     // A refresh that fails after the update undoes the update as well.
     q.Update.RefreshSQL = QStringLiteral("select NAME, 1/0 as BAD from MASTER where ID = :ID");
@@ -125,7 +129,8 @@ TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
     q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alfa 2"));
     EXPECT_THROW(q.Post(), DbError);
     q.Cancel();
-    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
 
     // Delete refused by the foreign key of DETAIL.
     try {
@@ -152,7 +157,8 @@ TEST_F(QueryTest, ReturningAndRefreshFillTheNewRow)
     const int id = q.FieldByName(QStringLiteral("ID"))->AsInteger();
     EXPECT_GT(id, 1000);
     EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("UUS"));
-    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = %1").arg(id)).toString(), QStringLiteral("uus"));
+    EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = %1").arg(id)).toString(),
+        QStringLiteral("uus"));
 }
 
 TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)
@@ -160,9 +166,10 @@ TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)
     Query master(m_conn.get(), m_t.get());
     master.setSQL(QStringLiteral("select ID, NAME from MASTER order by ID"));
     Query detail(m_conn.get(), m_t.get());
-    detail.setSQL(QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL where MASTER_ID = :ID order by ID"));
-    detail.Update.InsertSQL =
-        QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (:ID, :MASTER_ID, :AMOUNT)");
+    detail.setSQL(
+        QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL where MASTER_ID = :ID order by ID"));
+    detail.Update.InsertSQL
+        = QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (:ID, :MASTER_ID, :AMOUNT)");
     detail.setMaster(&master);
     master.Open();
     detail.Open();
@@ -177,7 +184,8 @@ TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)
 
     detail.Append();
     detail.FieldByName(QStringLiteral("ID"))->setAsInteger(21);
-    detail.FieldByName(QStringLiteral("MASTER_ID"))->setAsInteger(master.FieldByName(QStringLiteral("ID"))->AsInteger());
+    detail.FieldByName(QStringLiteral("MASTER_ID"))
+        ->setAsInteger(master.FieldByName(QStringLiteral("ID"))->AsInteger());
     detail.FieldByName(QStringLiteral("AMOUNT"))->setAsFloat(0.05);
     detail.Post();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from DETAIL where MASTER_ID = 2")).toInt(), 2);
@@ -193,8 +201,8 @@ TEST_F(QueryTest, NewDetailRowTakesTheMastersValues)
     master.setSQL(QStringLiteral("select ID as MASTER_ID, NAME from MASTER order by ID"));
     Query detail(m_conn.get(), m_t.get());
     detail.setSQL(QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL where MASTER_ID = :MASTER_ID"));
-    detail.Update.InsertSQL =
-        QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (:ID, :MASTER_ID, :AMOUNT)");
+    detail.Update.InsertSQL
+        = QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (:ID, :MASTER_ID, :AMOUNT)");
     detail.setMaster(&master);
     master.Open();
     detail.Open();
@@ -211,7 +219,8 @@ TEST_F(QueryTest, BlobFieldsThroughTheDataset)
     exec(QStringLiteral("insert into T_TYPES (ID) values (1)"));
     Query q(m_conn.get(), m_t.get());
     q.setSQL(QStringLiteral("select ID, M_MEMO, B_BIN from T_TYPES where ID = 1"));
-    q.Update.ModifySQL = QStringLiteral("update T_TYPES set M_MEMO = :M_MEMO, B_BIN = :B_BIN where ID = :OLD_ID");
+    q.Update.ModifySQL
+        = QStringLiteral("update T_TYPES set M_MEMO = :M_MEMO, B_BIN = :B_BIN where ID = :OLD_ID");
     q.Open();
     EXPECT_TRUE(q.FieldByName(QStringLiteral("M_MEMO"))->IsNull());
     const QString text = QString(20000, QChar(0x0161)) + QStringLiteral(" lõpp");
@@ -236,7 +245,8 @@ TEST_F(QueryTest, ClearErrorsForBadUse)
         q.ParamByName(QStringLiteral("NAME"));
         FAIL() << "no error";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Parameter NAME not found"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Parameter NAME not found")))
+            << e.message().toStdString();
     }
     q.ParamByName(QStringLiteral("ID")).setAsInteger(1);
     q.Open();
@@ -250,7 +260,8 @@ TEST_F(QueryTest, ClearErrorsForBadUse)
         q.Post();
         FAIL() << "no error";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Field OLD_NO_SUCH not found"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Field OLD_NO_SUCH not found")))
+            << e.message().toStdString();
     }
     q.Cancel();
     // No insert statement: the query cannot insert.
@@ -261,7 +272,7 @@ TEST_F(QueryTest, ClearErrorsForBadUse)
     q.Close();
 
     q.setSQL(QStringLiteral("update MASTER set NAME = NAME"));
-    EXPECT_THROW(q.Open(), DbError);   // returns no rows
+    EXPECT_THROW(q.Open(), DbError); // returns no rows
     EXPECT_FALSE(q.Active());
     q.ExecSQL();
     EXPECT_EQ(q.RowsAffected(), 2);

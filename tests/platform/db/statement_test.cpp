@@ -24,8 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_t->InTransaction())
-            m_t->Rollback();
+        if (m_t->InTransaction()) m_t->Rollback();
     }
     void exec(const QString &sql)
     {
@@ -49,7 +48,8 @@ TEST_F(StatementTest, TypesAndNullsRoundTrip)
 
     SqlStatement ins(m_t.get());
     ins.setSQL(QStringLiteral(
-        "insert into T_TYPES (ID, I_SMALL, I_INT, I_BIG, N_NUM, N_DEC, F_DBL, S_VC, S_CH, D_DATE, D_TIME, D_TS,\n"
+        "insert into T_TYPES (ID, I_SMALL, I_INT, I_BIG, N_NUM, N_DEC, F_DBL, S_VC, S_CH, D_DATE, D_TIME, "
+        "D_TS,\n"
         "  B_BOOL, M_MEMO, B_BIN)\n"
         "values (:ID, :SM, :I, :BIG, :NUM, :DEC, :DBL, :VC, :CH, :D, :TM, :TS, :B, :MEMO, :BIN)"));
     Params &p = ins.params();
@@ -85,7 +85,7 @@ TEST_F(StatementTest, TypesAndNullsRoundTrip)
     EXPECT_DOUBLE_EQ(s.AsFloat(QStringLiteral("N_DEC")), -0.0001);
     EXPECT_DOUBLE_EQ(s.AsFloat(QStringLiteral("F_DBL")), 3.5e-7);
     EXPECT_EQ(s.AsString(QStringLiteral("S_VC")), QStringLiteral("Tõnu Šaškov"));
-    EXPECT_EQ(s.AsString(QStringLiteral("S_CH")), QStringLiteral("ab   "));   // CHAR keeps its padding
+    EXPECT_EQ(s.AsString(QStringLiteral("S_CH")), QStringLiteral("ab   ")); // CHAR keeps its padding
     EXPECT_EQ(s.AsDate(QStringLiteral("D_DATE")), QDate(1858, 11, 17));
     EXPECT_EQ(s.Value(QStringLiteral("D_TIME")).toTime(), QTime(7, 8, 9, 10));
     EXPECT_EQ(s.AsDateTime(QStringLiteral("D_TS")), ts);
@@ -116,7 +116,7 @@ TEST_F(StatementTest, TypesAndNullsRoundTrip)
     EXPECT_FALSE(s.AsDate(QStringLiteral("D_DATE")).isValid());
     s.Next();
     EXPECT_TRUE(s.Eof());
-    EXPECT_THROW(s.AsInteger(0), DbError);   // past the end
+    EXPECT_THROW(s.AsInteger(0), DbError); // past the end
 }
 
 TEST_F(StatementTest, NamedParameterUsedTwiceAndNullTest)
@@ -167,7 +167,7 @@ TEST_F(StatementTest, ValueThatDoesNotFitRaisesNamingTheParameter)
     } catch (const DbError &e) {
         EXPECT_NE(e.gdsCode(), 0);
     }
-    t.ParamByName(QStringLiteral("S")).setAsString(QString(30, QChar(0x00F5)));   // 60 bytes, 30 characters
+    t.ParamByName(QStringLiteral("S")).setAsString(QString(30, QChar(0x00F5))); // 60 bytes, 30 characters
     t.ExecQuery();
     EXPECT_EQ(t.RowsAffected(), 1);
 }
@@ -175,7 +175,8 @@ TEST_F(StatementTest, ValueThatDoesNotFitRaisesNamingTheParameter)
 TEST_F(StatementTest, ReturningAndExecuteProcedureOutputs)
 {
     SqlStatement s(m_t.get());
-    s.setSQL(QStringLiteral("insert into MASTER (ID, NAME) values (gen_id(GEN_TEST, 1) + 100, :N) returning ID, NAME"));
+    s.setSQL(QStringLiteral(
+        "insert into MASTER (ID, NAME) values (gen_id(GEN_TEST, 1) + 100, :N) returning ID, NAME"));
     s.ParamByName(QStringLiteral("N")).setAsString(QStringLiteral("tagastus"));
     s.ExecQuery();
     ASSERT_FALSE(s.Eof());
@@ -203,13 +204,13 @@ TEST_F(StatementTest, StoredProcAndSelectableProcedure)
     StoredProc sp(m_conn.get(), m_t.get());
     sp.StoredProcName = QStringLiteral("add_one");
     sp.Prepare();
-    EXPECT_EQ(sp.params().names(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(sp.params().names(), (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
     sp.ParamByName(QStringLiteral("A")).setAsInteger(1);
     sp.ParamByName(QStringLiteral("B")).setAsString(QStringLiteral("x"));
     sp.ExecProc();
     EXPECT_EQ(sp.ParamByName(QStringLiteral("R")).AsInteger(), 2);
     EXPECT_EQ(sp.ParamByName(QStringLiteral("S")).AsString(), QStringLiteral("x!;"));
-    EXPECT_EQ(sp.ParamByName(QStringLiteral("A")).AsInteger(), 1);   // inputs stay
+    EXPECT_EQ(sp.ParamByName(QStringLiteral("A")).AsInteger(), 1); // inputs stay
 
     StoredProc missing(m_conn.get(), m_t.get());
     missing.StoredProcName = QStringLiteral("NO_SUCH_PROC");
@@ -243,11 +244,14 @@ TEST_F(StatementTest, ConstraintErrorsCarryTheirCodes)
 {
     exec(QStringLiteral("insert into MASTER (ID, NAME) values (50, 'fifty')"));
     exec(QStringLiteral("insert into DETAIL (ID, MASTER_ID) values (1, 50)"));
-    const struct Case { const char *sql; long gds; } cases[] = {
-        {"insert into DETAIL (ID, MASTER_ID) values (2, 99999)", gds::foreign_key},
-        {"delete from MASTER where ID = 50", gds::foreign_key},   // it still has a detail
-        {"insert into MASTER (ID, NAME) values (50, 'other')", gds::unique_key},
-        {"insert into MASTER (ID, NAME) values (51, 'fifty')", gds::unique_key},
+    const struct Case {
+        const char *sql;
+        long gds;
+    } cases[] = {
+        { "insert into DETAIL (ID, MASTER_ID) values (2, 99999)", gds::foreign_key },
+        { "delete from MASTER where ID = 50", gds::foreign_key }, // it still has a detail
+        { "insert into MASTER (ID, NAME) values (50, 'other')", gds::unique_key },
+        { "insert into MASTER (ID, NAME) values (51, 'fifty')", gds::unique_key },
     };
     for (const Case &c : cases) {
         try {

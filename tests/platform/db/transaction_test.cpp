@@ -39,7 +39,8 @@ TEST_F(TransactionTest, RetainingFormsKeepTheTransactionAndItsCursors)
     auto b = s_db->connect();
     Transaction t(a.get());
     Transaction reader(b.get());
-    reader.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read")};
+    reader.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("read") };
 
     exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (1, 'one')"));
     Query q(a.get(), &t);
@@ -72,9 +73,9 @@ TEST_F(TransactionTest, SeveralTransactionsOnOneConnectionAreIsolated)
 {
     auto a = s_db->connect();
     Transaction writer(a.get());
-    Transaction snapshot(a.get());   // concurrency by default
+    Transaction snapshot(a.get()); // concurrency by default
     Transaction committed(a.get());
-    committed.Params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    committed.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version") };
     EXPECT_EQ(count(snapshot, QStringLiteral("ID = 3")), 0);
     EXPECT_EQ(count(committed, QStringLiteral("ID = 3")), 0);
     exec(writer, QStringLiteral("insert into MASTER (ID, NAME) values (3, 'three')"));
@@ -99,9 +100,10 @@ TEST_F(TransactionTest, LockConflictOnABusyRow)
     exec(holder, QStringLiteral("update MASTER set NAME = 'held' where ID = 4"));
 
     const QStringList variants[] = {
-        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")},
-        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"), QStringLiteral("lock_timeout=1")},
-        {QStringLiteral("concurrency"), QStringLiteral("nowait")},
+        { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") },
+        { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"),
+            QStringLiteral("lock_timeout=1") },
+        { QStringLiteral("concurrency"), QStringLiteral("nowait") },
     };
     for (const QStringList &params : variants) {
         Transaction other(b.get());
@@ -114,14 +116,15 @@ TEST_F(TransactionTest, LockConflictOnABusyRow)
             // deadlock code and "update conflicts with concurrent update".
             EXPECT_EQ(e.gdsCode(), gds::deadlock)
                 << params.join(QLatin1Char(' ')).toStdString() << ": " << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts"))) << e.message().toStdString();
-            EXPECT_TRUE(other.InTransaction());   // the transaction itself goes on
+            EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts")))
+                << e.message().toStdString();
+            EXPECT_TRUE(other.InTransaction()); // the transaction itself goes on
         }
         other.Rollback();
     }
     holder.Rollback();
     Transaction after(b.get());
-    after.Params = QStringList{QStringLiteral("nowait")};
+    after.Params = QStringList { QStringLiteral("nowait") };
     exec(after, QStringLiteral("update MASTER set NAME = 'free' where ID = 4"));
     after.Commit();
 }
@@ -129,9 +132,9 @@ TEST_F(TransactionTest, LockConflictOnABusyRow)
 TEST_F(TransactionTest, UnknownOptionsAreRefused)
 {
     auto a = s_db->connect();
-    for (const char *bad : {"read_comitted", "lock_timeout=x", "wait=1"}) {
+    for (const char *bad : { "read_comitted", "lock_timeout=x", "wait=1" }) {
         Transaction t(a.get());
-        t.Params = QStringList{QString::fromUtf8(bad)};
+        t.Params = QStringList { QString::fromUtf8(bad) };
         try {
             t.StartTransaction();
             ADD_FAILURE() << "accepted " << bad;
@@ -141,7 +144,8 @@ TEST_F(TransactionTest, UnknownOptionsAreRefused)
         EXPECT_FALSE(t.InTransaction());
     }
     Transaction t(a.get());
-    t.Params = QStringList{QStringLiteral("isc_tpb_read"), QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    t.Params = QStringList { QStringLiteral("isc_tpb_read"), QStringLiteral("read_committed"),
+        QStringLiteral("rec_version") };
     t.StartTransaction();
     EXPECT_THROW(exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (5, 'ro')")), DbError);
     t.Rollback();
@@ -166,7 +170,7 @@ TEST_F(TransactionTest, ScopeRollsBackUnlessCommittedAndDestructorRollsBack)
     {
         auto tmp = std::make_unique<Transaction>(a.get());
         exec(*tmp, QStringLiteral("insert into MASTER (ID, NAME) values (8, 'eight')"));
-    }   // destroyed while active: rolled back
+    } // destroyed while active: rolled back
     Transaction check(a.get());
     EXPECT_EQ(count(check, QStringLiteral("ID in (6, 7, 8)")), 1);
     EXPECT_EQ(count(check, QStringLiteral("ID = 7")), 1);
@@ -183,7 +187,7 @@ TEST_F(TransactionTest, ObjectsOutliveEachOtherSafely)
     s.ExecQuery();
     q->setSQL(QStringLiteral("select * from MASTER"));
     q->Open();
-    t.reset();   // the transaction goes first
+    t.reset(); // the transaction goes first
     EXPECT_FALSE(q->Active());
     EXPECT_EQ(q->transaction(), nullptr);
     EXPECT_THROW(q->Open(), DbError);
@@ -192,7 +196,7 @@ TEST_F(TransactionTest, ObjectsOutliveEachOtherSafely)
     Transaction t2(a.get());
     s.setTransaction(&t2);
     s.ExecQuery();
-    a.reset();   // the database goes before its transaction
+    a.reset(); // the database goes before its transaction
     EXPECT_FALSE(t2.InTransaction());
     EXPECT_EQ(t2.DefaultDatabase(), nullptr);
     EXPECT_THROW(s.ExecQuery(), DbError);

@@ -17,8 +17,7 @@ class ServerTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!TestServer::available())
-            return;
+        if (!TestServer::available()) return;
         const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
         s_name = new QString(TestServer::databaseName(QStringLiteral("dbserver-%1.fdb").arg(tag)));
         s_user = new QString(QStringLiteral("TU_%1").arg(tag));
@@ -26,16 +25,17 @@ protected:
         d.DatabaseName = *s_name;
         d.Params = sysdba();
         d.CreateDatabase();
-        executeScript(d, QStringLiteral(
-            "create table SECRET (ID integer not null primary key, NAME varchar(20));\n"
-            "insert into SECRET values (1, 'salajane');\n"
-            "create role READER;\n"
-            "create role OTHER;\n"
-            "grant select on SECRET to role READER;\n"
-            "create or alter user %1 password 'Parool1';\n"
-            "grant READER to %1;\n"
-            "grant OTHER to %1;\n"
-            "revoke OTHER from %1;\n").arg(*s_user));
+        executeScript(d,
+            QStringLiteral("create table SECRET (ID integer not null primary key, NAME varchar(20));\n"
+                           "insert into SECRET values (1, 'salajane');\n"
+                           "create role READER;\n"
+                           "create role OTHER;\n"
+                           "grant select on SECRET to role READER;\n"
+                           "create or alter user %1 password 'Parool1';\n"
+                           "grant READER to %1;\n"
+                           "grant OTHER to %1;\n"
+                           "revoke OTHER from %1;\n")
+                .arg(*s_user));
         d.Disconnect();
     }
     static void TearDownTestSuite()
@@ -57,23 +57,21 @@ protected:
     }
     void SetUp() override
     {
-        if (!TestServer::available())
-            GTEST_SKIP() << "no test server";
+        if (!TestServer::available()) GTEST_SKIP() << "no test server";
         ASSERT_NE(s_name, nullptr);
     }
     static QStringList sysdba()
     {
-        return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + TestServer::sysdbaPassword(),
-                QStringLiteral("lc_ctype=UTF8")};
+        return { QStringLiteral("user_name=SYSDBA"),
+            QStringLiteral("password=") + TestServer::sysdbaPassword(), QStringLiteral("lc_ctype=UTF8") };
     }
     static std::unique_ptr<Database> connectAs(const QString &password, const QString &role = QString())
     {
         auto d = std::make_unique<Database>();
         d->DatabaseName = *s_name;
-        d->Params = QStringList{QStringLiteral("user_name=") + s_user->toLower(), QStringLiteral("password=") + password,
-                                QStringLiteral("lc_ctype=UTF8")};
-        if (!role.isEmpty())
-            d->setParam(QStringLiteral("sql_role_name"), role);
+        d->Params = QStringList { QStringLiteral("user_name=") + s_user->toLower(),
+            QStringLiteral("password=") + password, QStringLiteral("lc_ctype=UTF8") };
+        if (!role.isEmpty()) d->setParam(QStringLiteral("sql_role_name"), role);
         d->Connect();
         return d;
     }
@@ -93,7 +91,7 @@ QString *ServerTest::s_user = nullptr;
 
 TEST_F(ServerTest, WrongPasswordIsTheLoginError)
 {
-    for (const QString &password : {QStringLiteral("vale"), QString()}) {
+    for (const QString &password : { QStringLiteral("vale"), QString() }) {
         try {
             connectAs(password);
             ADD_FAILURE() << "connected with a wrong password";
@@ -112,7 +110,7 @@ TEST_F(ServerTest, RolesDecideWhatTheUserMayRead)
     EXPECT_EQ(readSecret(*granted), QStringLiteral("salajane"));
 
     // A role the user lacks is no error: the attachment runs as NONE.
-    for (const QString &role : {QStringLiteral("OTHER"), QString()}) {
+    for (const QString &role : { QStringLiteral("OTHER"), QString() }) {
         auto refused = connectAs(QStringLiteral("Parool1"), role);
         EXPECT_EQ(refused->currentRole(), QStringLiteral("NONE"));
         try {
@@ -156,7 +154,8 @@ TEST_F(ServerTest, KilledAttachmentRaisesAndCountsAsDisconnected)
     auto victim = connectAs(QStringLiteral("Parool1"), QStringLiteral("READER"));
     Transaction t(victim.get());
     Query q(victim.get(), &t);
-    q.setSQL(QStringLiteral("select mon$attachment_id as ID from mon$attachments where mon$attachment_id = current_connection"));
+    q.setSQL(QStringLiteral(
+        "select mon$attachment_id as ID from mon$attachments where mon$attachment_id = current_connection"));
     q.Open();
     const qint64 id = q.FieldByName(QStringLiteral("ID"))->AsLargeInt();
     int lost = 0;
@@ -180,8 +179,8 @@ TEST_F(ServerTest, KilledAttachmentRaisesAndCountsAsDisconnected)
     EXPECT_FALSE(t.InTransaction());
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(lost, 1);
-    EXPECT_THROW(s.ExecQuery(), DbError);   // still an error, not a crash
+    EXPECT_THROW(s.ExecQuery(), DbError); // still an error, not a crash
     victim->Disconnect();
-    victim->Connect();   // and the object can attach again
+    victim->Connect(); // and the object can attach again
     EXPECT_EQ(readSecret(*victim), QStringLiteral("salajane"));
 }

@@ -13,15 +13,15 @@
 using admin::DatabaseKind;
 using testsupport::TestServer;
 
-namespace {
+namespace
+{
 
 class AdminServer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!TestServer::available())
-            GTEST_SKIP() << "no test server";
+        if (!TestServer::available()) GTEST_SKIP() << "no test server";
         sysdba.user = QStringLiteral("SYSDBA");
         sysdba.password = TestServer::sysdbaPassword();
         suffix = QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
@@ -31,8 +31,7 @@ protected:
 
     void TearDown() override
     {
-        if (common.isEmpty())
-            return;
+        if (common.isEmpty()) return;
         try {
             db::Database d;
             admin::setupConnection(d, common, sysdba);
@@ -59,7 +58,7 @@ protected:
     std::unique_ptr<db::Database> signIn(const QString &user, const QString &password, const QString &role)
     {
         auto d = std::make_unique<db::Database>();
-        admin::setupConnection(*d, common, admin::Login{user, password, role});
+        admin::setupConnection(*d, common, admin::Login { user, password, role });
         d->Connect();
         return d;
     }
@@ -73,27 +72,30 @@ protected:
 TEST_F(AdminServer, CreatedUserSignsInWithThePasswordAndTheGrantedRole)
 {
     const QString user = newUser(QStringLiteral("MARI"));
-    const QString password = QStringLiteral("Pa'ss 1x");   // a quote and a blank
+    const QString password = QStringLiteral("Pa'ss 1x"); // a quote and a blank
     admin::createUser(common, sysdba, user, password);
-    admin::grantRoles(common, sysdba, user, {QStringLiteral("ACCOUNTANT")});
-    admin::addUser(common, sysdba, {QStringLiteral("M1"), user, QStringLiteral("Mari"), QString(), QString(), false, false, false});
+    admin::grantRoles(common, sysdba, user, { QStringLiteral("ACCOUNTANT") });
+    admin::addUser(common, sysdba,
+        { QStringLiteral("M1"), user, QStringLiteral("Mari"), QString(), QString(), false, false, false });
 
     auto asAdmin = signIn(user, password, QStringLiteral("ADMINN"));
     EXPECT_EQ(asAdmin->currentRole(), QStringLiteral("NONE"));
-    EXPECT_THROW(testsupport::selectRows(*asAdmin, QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW")), db::DbError);
+    EXPECT_THROW(
+        testsupport::selectRows(*asAdmin, QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW")), db::DbError);
 
     auto asAccountant = signIn(user, password, QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(asAccountant->currentRole(), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(asAccountant->currentUser(), user);
-    EXPECT_EQ(testsupport::selectColumn(*asAccountant, QStringLiteral("SELECT KAS_KOOD FROM KASUTAJA_LOGIN_VIEW")),
-              QStringList{QStringLiteral("M1")});
+    EXPECT_EQ(
+        testsupport::selectColumn(*asAccountant, QStringLiteral("SELECT KAS_KOOD FROM KASUTAJA_LOGIN_VIEW")),
+        QStringList { QStringLiteral("M1") });
 }
 
 TEST_F(AdminServer, WrongPasswordIsTheLoginError)
 {
     const QString user = newUser(QStringLiteral("JURI"));
     admin::createUser(common, sysdba, user, QStringLiteral("oige1"));
-    for (const QString &wrong : {QStringLiteral("vale1"), QStringLiteral("OIGE1"), QString()}) {
+    for (const QString &wrong : { QStringLiteral("vale1"), QStringLiteral("OIGE1"), QString() }) {
         SCOPED_TRACE(wrong.toStdString());
         try {
             signIn(user, wrong, QStringLiteral("ADMINN"));
@@ -134,15 +136,17 @@ TEST_F(AdminServer, CommandLineTakesThePasswordsFromFileAndEnvironment)
     const QString password = QStringLiteral("Keskkond9");
     qputenv("TOLVAR_ADMIN_PASSWORD", password.toUtf8());
     QString out, err;
-    const int code = admin::runCommandLine({QStringLiteral("create-user"), common, user, QStringLiteral("--roles"), QStringLiteral("ADMINN,ACCOUNTANT"),
-                                            QStringLiteral("--sysdba-password-file"), sysdbaFile},
-                                           [&](const QString &s) { out += s; }, [&](const QString &s) { err += s; });
+    const int code = admin::runCommandLine(
+        { QStringLiteral("create-user"), common, user, QStringLiteral("--roles"),
+            QStringLiteral("ADMINN,ACCOUNTANT"), QStringLiteral("--sysdba-password-file"), sysdbaFile },
+        [&](const QString &s) { out += s; }, [&](const QString &s) { err += s; });
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     ASSERT_EQ(code, 0) << err.toStdString();
     EXPECT_FALSE(out.contains(password));
     EXPECT_FALSE(out.contains(sysdba.password));
     EXPECT_EQ(signIn(user, password, QStringLiteral("ADMINN"))->currentRole(), QStringLiteral("ADMINN"));
-    EXPECT_EQ(signIn(user, password, QStringLiteral("ACCOUNTANT"))->currentRole(), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(
+        signIn(user, password, QStringLiteral("ACCOUNTANT"))->currentRole(), QStringLiteral("ACCOUNTANT"));
 }
 
 } // namespace

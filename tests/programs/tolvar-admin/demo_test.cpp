@@ -15,12 +15,13 @@ using testsupport::selectColumn;
 using testsupport::selectRows;
 using testsupport::writeAll;
 
-namespace {
+namespace
+{
 
 std::unique_ptr<db::Database> connect(const QString &path, const QString &user, const QString &role)
 {
     auto d = std::make_unique<db::Database>();
-    admin::setupConnection(*d, path, admin::Login{user, QString(), role});
+    admin::setupConnection(*d, path, admin::Login { user, QString(), role });
     d->Connect();
     return d;
 }
@@ -37,8 +38,7 @@ QMap<QString, QString> mainSection(const QString &ini)
             continue;
         }
         const int eq = t.indexOf(QLatin1Char('='));
-        if (inMain && eq > 0)
-            values.insert(t.left(eq).trimmed().toLower(), t.mid(eq + 1));
+        if (inMain && eq > 0) values.insert(t.left(eq).trimmed().toLower(), t.mid(eq + 1));
     }
     return values;
 }
@@ -67,9 +67,9 @@ admin::DemoResult Demo::first;
 TEST_F(Demo, MakesTheDatabasesAndTheIni)
 {
     EXPECT_TRUE(first.changed);
-    for (const char *f : {"tolvar.fdb", "DEMO1.fdb", "DEMO2.fdb", "FinUpdates.fdb"})
+    for (const char *f : { "tolvar.fdb", "DEMO1.fdb", "DEMO2.fdb", "FinUpdates.fdb" })
         EXPECT_TRUE(QFileInfo::exists(file(f))) << f;
-    EXPECT_TRUE(QDir(dir()).entryList({QStringLiteral("*.part")}).isEmpty());
+    EXPECT_TRUE(QDir(dir()).entryList({ QStringLiteral("*.part") }).isEmpty());
 
     const auto main = mainSection(ini());
     EXPECT_EQ(main.value(QStringLiteral("mainserver"), QStringLiteral("?")), QString());
@@ -79,10 +79,11 @@ TEST_F(Demo, MakesTheDatabasesAndTheIni)
     EXPECT_EQ(main.value(QStringLiteral("encodeddbnames")), QStringLiteral("0"));
     EXPECT_EQ(main.value(QStringLiteral("checkupdates")), QStringLiteral("0"));
     // The update database lives beside the common database.
-    EXPECT_EQ(QFileInfo(main.value(QStringLiteral("maindatabase"))).absolutePath(), QFileInfo(file("FinUpdates.fdb")).absolutePath());
+    EXPECT_EQ(QFileInfo(main.value(QStringLiteral("maindatabase"))).absolutePath(),
+        QFileInfo(file("FinUpdates.fdb")).absolutePath());
 
     const QString said = first.lines.join(QLatin1Char('\n'));
-    for (const char *user : {"ADMIN", "RAAMATUPIDAJA", "LUGEJA"})
+    for (const char *user : { "ADMIN", "RAAMATUPIDAJA", "LUGEJA" })
         EXPECT_TRUE(said.contains(QString::fromLatin1(user))) << user;
     EXPECT_TRUE(said.contains(QStringLiteral("no password")));
 }
@@ -91,17 +92,22 @@ TEST_F(Demo, MakesTheDatabasesAndTheIni)
 // ACCOUNTANT) and sees the companies the demo gave them.
 TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
 {
-    struct Case { const char *user; const char *role; QStringList companies; int readerFlag; };
+    struct Case {
+        const char *user;
+        const char *role;
+        QStringList companies;
+        int readerFlag;
+    };
     const Case cases[] = {
-        {"ADMIN", "ADMINN", {QStringLiteral("DEMO1"), QStringLiteral("DEMO2")}, 0},
-        {"RAAMATUPIDAJA", "ACCOUNTANT", {QStringLiteral("DEMO1"), QStringLiteral("DEMO2")}, 0},
-        {"LUGEJA", "ACCOUNTANT", {QStringLiteral("DEMO1")}, 1},
+        { "ADMIN", "ADMINN", { QStringLiteral("DEMO1"), QStringLiteral("DEMO2") }, 0 },
+        { "RAAMATUPIDAJA", "ACCOUNTANT", { QStringLiteral("DEMO1"), QStringLiteral("DEMO2") }, 0 },
+        { "LUGEJA", "ACCOUNTANT", { QStringLiteral("DEMO1") }, 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user);
         QString signedInRole;
         std::unique_ptr<db::Database> conn;
-        for (const char *role : {"ADMINN", "ACCOUNTANT"}) {
+        for (const char *role : { "ADMINN", "ACCOUNTANT" }) {
             conn = connect(file("tolvar.fdb"), QString::fromLatin1(c.user), QString::fromLatin1(role));
             try {
                 selectRows(*conn, QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW"));
@@ -112,9 +118,12 @@ TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
         }
         ASSERT_EQ(signedInRole, QString::fromLatin1(c.role));
         EXPECT_EQ(selectColumn(*conn, QStringLiteral("SELECT LUBATUD_FIRMASID FROM KASUTAJA_LOGIN_VIEW")),
-                  QStringList{QString::number(c.companies.size())});
-        EXPECT_EQ(selectColumn(*conn, QStringLiteral("SELECT FIR_KOOD FROM KASUTAJA_FIRMAD_VIEW ORDER BY 1")), c.companies);
-        const auto rows = selectRows(*conn, QStringLiteral("SELECT ROLE_NAME, LUGEJA, FILE_NAME, FIR_KOGUNIMI FROM KASUTAJA_FIRMAD_VIEW WHERE FIR_KOOD = 'DEMO1'"));
+            QStringList { QString::number(c.companies.size()) });
+        EXPECT_EQ(selectColumn(*conn, QStringLiteral("SELECT FIR_KOOD FROM KASUTAJA_FIRMAD_VIEW ORDER BY 1")),
+            c.companies);
+        const auto rows = selectRows(*conn,
+            QStringLiteral("SELECT ROLE_NAME, LUGEJA, FILE_NAME, FIR_KOGUNIMI FROM KASUTAJA_FIRMAD_VIEW "
+                           "WHERE FIR_KOOD = 'DEMO1'"));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0][1].toInt(), c.readerFlag);
         EXPECT_EQ(rows[0][3].toString(), QStringLiteral("Demo Kaubandus OÜ"));
@@ -123,8 +132,9 @@ TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
         const QString companyDb = mainSection(ini()).value(QStringLiteral("datadir")) + rows[0][2].toString();
         auto company = connect(companyDb, QString::fromLatin1(c.user), rows[0][0].toString());
         EXPECT_EQ(company->currentRole(), rows[0][0].toString());
-        EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT KONTO_NIMI FROM KONTOPLAAN WHERE KONTO_NR = '1200'")),
-                  QStringList{QStringLiteral("Nõuded ostjate vastu")});
+        EXPECT_EQ(selectColumn(
+                      *company, QStringLiteral("SELECT KONTO_NIMI FROM KONTOPLAAN WHERE KONTO_NR = '1200'")),
+            QStringList { QStringLiteral("Nõuded ostjate vastu") });
     }
 }
 
@@ -142,7 +152,8 @@ TEST_F(Demo, SecondRunChangesNothing)
 TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
 {
     auto admin = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
-    testsupport::executeSql(*admin, QStringLiteral("UPDATE KASUTAJAD SET TEL = '555' WHERE KAS_KOOD = 'ADMIN'"));
+    testsupport::executeSql(
+        *admin, QStringLiteral("UPDATE KASUTAJAD SET TEL = '555' WHERE KAS_KOOD = 'ADMIN'"));
     admin->Disconnect();
     ASSERT_TRUE(QFile::remove(file("DEMO2.fdb")));
     // A piece left over by a broken run is not taken for a database.
@@ -153,38 +164,49 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("DEMO2")));
     EXPECT_FALSE(QFileInfo::exists(file("DEMO2.fdb.part")));
     auto company = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
-    EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN")), QStringList{QStringLiteral("8")});
+    EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN")),
+        QStringList { QStringLiteral("8") });
     // The common database was left as it was.
     admin = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
-    EXPECT_EQ(selectColumn(*admin, QStringLiteral("SELECT TEL FROM KASUTAJA_LOGIN_VIEW")), QStringList{QStringLiteral("555")});
+    EXPECT_EQ(selectColumn(*admin, QStringLiteral("SELECT TEL FROM KASUTAJA_LOGIN_VIEW")),
+        QStringList { QStringLiteral("555") });
 }
 
 TEST(Ini, SetsKeysAndKeepsTheRest)
 {
     testsupport::TempDir dir;
     const QString ini = dir.filePath(QStringLiteral("t.ini"));
-    writeAll(ini, "; kommentaar\r\n[PREFERENCES]\r\nFirmadok_juurkataloog=/kaustad/äri\r\n\r\n[main]\r\nMainServer=vana\r\nmaincs=ISO8859_1\r\nOther=1\r\nMAINCS=x\r\n\r\n[MainWindow_rastel]\r\nLeft=5\r\n");
+    writeAll(ini,
+        "; "
+        "kommentaar\r\n[PREFERENCES]\r\nFirmadok_juurkataloog=/kaustad/"
+        "äri\r\n\r\n[main]\r\nMainServer=vana\r\nmaincs=ISO8859_1\r\nOther=1\r\nMAINCS=x\r\n\r\n[MainWindow_"
+        "rastel]\r\nLeft=5\r\n");
     EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"),
-                                       {{QStringLiteral("MainServer"), QString()},
-                                        {QStringLiteral("MainCS"), QStringLiteral("UTF8")},
-                                        {QStringLiteral("DataDir"), QStringLiteral("/andmed/õun/")}}));
-    EXPECT_EQ(readAll(ini), QByteArray("; kommentaar\r\n[PREFERENCES]\r\nFirmadok_juurkataloog=/kaustad/äri\r\n\r\n[main]\r\nMainServer=\r\nMainCS=UTF8\r\nOther=1\r\nDataDir=/andmed/õun/\r\n\r\n[MainWindow_rastel]\r\nLeft=5\r\n"));
-    EXPECT_FALSE(admin::writeIniSection(ini, QStringLiteral("MAIN"), {{QStringLiteral("maincs"), QStringLiteral("UTF8")}}));
+        { { QStringLiteral("MainServer"), QString() }, { QStringLiteral("MainCS"), QStringLiteral("UTF8") },
+            { QStringLiteral("DataDir"), QStringLiteral("/andmed/õun/") } }));
+    EXPECT_EQ(readAll(ini),
+        QByteArray("; "
+                   "kommentaar\r\n[PREFERENCES]\r\nFirmadok_juurkataloog=/kaustad/"
+                   "äri\r\n\r\n[main]\r\nMainServer=\r\nMainCS=UTF8\r\nOther=1\r\nDataDir=/andmed/õun/"
+                   "\r\n\r\n[MainWindow_rastel]\r\nLeft=5\r\n"));
+    EXPECT_FALSE(admin::writeIniSection(
+        ini, QStringLiteral("MAIN"), { { QStringLiteral("maincs"), QStringLiteral("UTF8") } }));
 }
 
 TEST(Ini, MakesAMissingFileAndSection)
 {
     testsupport::TempDir dir;
     const QString ini = dir.filePath(QStringLiteral("uus.ini"));
-    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"), {{QStringLiteral("MainDatabase"), QStringLiteral("/ä/tolvar.fdb")}}));
+    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"),
+        { { QStringLiteral("MainDatabase"), QStringLiteral("/ä/tolvar.fdb") } }));
     EXPECT_EQ(readAll(ini), QByteArray("[Main]\nMainDatabase=/ä/tolvar.fdb\n"));
     writeAll(ini, "[Other]\nA=1");
-    EXPECT_TRUE(admin::writeIniSection(ini, QStringLiteral("Main"), {{QStringLiteral("MainCS"), QStringLiteral("UTF8")}}));
+    EXPECT_TRUE(admin::writeIniSection(
+        ini, QStringLiteral("Main"), { { QStringLiteral("MainCS"), QStringLiteral("UTF8") } }));
     EXPECT_EQ(readAll(ini), QByteArray("[Other]\nA=1\n\n[Main]\nMainCS=UTF8\n"));
 }
 
-struct CliRun
-{
+struct CliRun {
     int code = 0;
     QString out;
     QString err;
@@ -193,15 +215,19 @@ struct CliRun
 CliRun runCli(const QStringList &args)
 {
     CliRun r;
-    r.code = admin::runCommandLine(args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
-                                   [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
+    r.code = admin::runCommandLine(
+        args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
+        [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
     return r;
 }
 
 TEST(Cli, RefusesPasswordsOnTheCommandLine)
 {
-    for (const QStringList &args : {QStringList{QStringLiteral("create-user"), QStringLiteral("h:/x.fdb"), QStringLiteral("U"), QStringLiteral("--password"), QStringLiteral("salajane")},
-                                    QStringList{QStringLiteral("create"), QStringLiteral("common"), QStringLiteral("h:/x.fdb"), QStringLiteral("--sysdba-password=salajane")}}) {
+    for (const QStringList &args :
+        { QStringList { QStringLiteral("create-user"), QStringLiteral("h:/x.fdb"), QStringLiteral("U"),
+              QStringLiteral("--password"), QStringLiteral("salajane") },
+            QStringList { QStringLiteral("create"), QStringLiteral("common"), QStringLiteral("h:/x.fdb"),
+                QStringLiteral("--sysdba-password=salajane") } }) {
         const CliRun r = runCli(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("TOLVAR_ADMIN_PASSWORD"))) << r.err.toStdString();
@@ -215,20 +241,23 @@ TEST(Cli, CreatesGrantsAndRegisters)
     const QString common = dir.filePath(QStringLiteral("c.fdb"));
     const QString company = dir.filePath(QStringLiteral("f.fdb"));
     const QString schema = QStringLiteral("--schema=") + testsupport::schemaDir();
-    CliRun r = runCli({QStringLiteral("create"), QStringLiteral("common"), common, schema});
+    CliRun r = runCli({ QStringLiteral("create"), QStringLiteral("common"), common, schema });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = runCli({QStringLiteral("create"), QStringLiteral("company"), company, schema});
+    r = runCli({ QStringLiteral("create"), QStringLiteral("company"), company, schema });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = runCli({QStringLiteral("add-user"), common, QStringLiteral("tiit"), QStringLiteral("--code"), QStringLiteral("T1"), QStringLiteral("--first-name"), QStringLiteral("Tiit")});
+    r = runCli({ QStringLiteral("add-user"), common, QStringLiteral("tiit"), QStringLiteral("--code"),
+        QStringLiteral("T1"), QStringLiteral("--first-name"), QStringLiteral("Tiit") });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = runCli({QStringLiteral("grant"), common, QStringLiteral("tiit"), QStringLiteral("ACCOUNTANT")});
+    r = runCli({ QStringLiteral("grant"), common, QStringLiteral("tiit"), QStringLiteral("ACCOUNTANT") });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = runCli({QStringLiteral("register-company"), common, QStringLiteral("UUS"), QStringLiteral("tiit"), QStringLiteral("--name"), QStringLiteral("Uus Firma"),
-                QStringLiteral("--file"), QStringLiteral("f.fdb"), QStringLiteral("--reader"), QStringLiteral("--company-database"), company});
+    r = runCli({ QStringLiteral("register-company"), common, QStringLiteral("UUS"), QStringLiteral("tiit"),
+        QStringLiteral("--name"), QStringLiteral("Uus Firma"), QStringLiteral("--file"),
+        QStringLiteral("f.fdb"), QStringLiteral("--reader"), QStringLiteral("--company-database"), company });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     auto tiit = connect(common, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
-    auto rows = selectRows(*tiit, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
+    auto rows
+        = selectRows(*tiit, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("UUS"));
     EXPECT_EQ(rows[0][1].toString(), QStringLiteral("ACCOUNTANT"));
@@ -237,14 +266,18 @@ TEST(Cli, CreatesGrantsAndRegisters)
     EXPECT_EQ(inCompany->currentRole(), QStringLiteral("ACCOUNTANT"));
 
     // Making it again is refused and leaves the database alone.
-    r = runCli({QStringLiteral("create"), QStringLiteral("common"), common, schema});
+    r = runCli({ QStringLiteral("create"), QStringLiteral("common"), common, schema });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("already exists")));
 }
 
 TEST(Cli, ReportsBadUse)
 {
-    struct Case { QStringList args; int code; const char *says; };
+    struct Case {
+        QStringList args;
+        int code;
+        const char *says;
+    };
     const Case cases[] = {
         { {}, 2, "Usage" },
         { { QStringLiteral("frobnicate") }, 2, "Unknown command" },
@@ -394,11 +427,13 @@ TEST(DemoSchema, ChangedScriptsMakeTheDemoAgain)
 {
     testsupport::TempDir tmp;
     const QString schema = tmp.filePath(QStringLiteral("db"));
-    for (const QString &kind : {QStringLiteral("common"), QStringLiteral("company"), QStringLiteral("updates")}) {
+    for (const QString &kind :
+        { QStringLiteral("common"), QStringLiteral("company"), QStringLiteral("updates") }) {
         QDir().mkpath(schema + QLatin1Char('/') + kind);
         const QDir src(testsupport::schemaDir() + QLatin1Char('/') + kind);
-        for (const QString &f : src.entryList({QStringLiteral("*.sql")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(src.filePath(f), schema + QLatin1Char('/') + kind + QLatin1Char('/') + f));
+        for (const QString &f : src.entryList({ QStringLiteral("*.sql") }, QDir::Files))
+            ASSERT_TRUE(
+                QFile::copy(src.filePath(f), schema + QLatin1Char('/') + kind + QLatin1Char('/') + f));
     }
     const QString dir = tmp.filePath(QStringLiteral("demo"));
     const QString ini = tmp.filePath(QStringLiteral("tolvarini.ini"));
@@ -406,12 +441,14 @@ TEST(DemoSchema, ChangedScriptsMakeTheDemoAgain)
     EXPECT_FALSE(admin::makeDemo(dir, ini, schema).changed);
 
     writeAll(schema + QStringLiteral("/common/900_later.sql"),
-             "CREATE TABLE LATER_TABLE (X INTEGER);\nGRANT SELECT ON LATER_TABLE TO ROLE ACCOUNTANT;\n");
+        "CREATE TABLE LATER_TABLE (X INTEGER);\nGRANT SELECT ON LATER_TABLE TO ROLE ACCOUNTANT;\n");
     const admin::DemoResult r = admin::makeDemo(dir, ini, schema);
     EXPECT_TRUE(r.changed);
     EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("making them again")));
-    auto user = connect(dir + QStringLiteral("/tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
-    EXPECT_EQ(selectColumn(*user, QStringLiteral("SELECT COUNT(*) FROM LATER_TABLE")), QStringList{QStringLiteral("0")});
+    auto user = connect(
+        dir + QStringLiteral("/tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*user, QStringLiteral("SELECT COUNT(*) FROM LATER_TABLE")),
+        QStringList { QStringLiteral("0") });
     user->Disconnect();
     EXPECT_FALSE(admin::makeDemo(dir, ini, schema).changed);
 }

@@ -117,8 +117,8 @@ protected:
         TfmMain::FirstIdleDone = false;
         TfmMain::ClearLinkLaunchers();
         for (const QString &command : TfmMain::LinkCommands())
-            TfmMain::RegisterLinkLauncher(command,
-                [this](TfmMain &, const QString &c, const QStringList *params) {
+            TfmMain::RegisterLinkLauncher(
+                command, [this](TfmMain &, const QString &c, const QStringList *params) {
                     m_launched.push_back({ c, params ? *params : QStringList(), params != nullptr });
                 });
     }
@@ -181,8 +181,9 @@ TEST_F(Links, ALinkFromAnotherProgramReachesItsLauncherWithTheParameters)
     ASSERT_EQ(m_messenger->Company(), "AB");
 
     Peer sender;
-    EXPECT_EQ(sender.send(folder(), "AB",
-                  "kelbrin:TEST_RASTEL_LINKS/ab/paevaraamat?KONTO=1000&!LINK_TIITEL=Päevaraamat&PERIOOD=jaanuar"),
+    EXPECT_EQ(
+        sender.send(folder(), "AB",
+            "kelbrin:TEST_RASTEL_LINKS/ab/paevaraamat?KONTO=1000&!LINK_TIITEL=Päevaraamat&PERIOOD=jaanuar"),
         "RESULT 0 1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_launched.empty(); }, 10000));
     ASSERT_EQ(m_launched.size(), 1u);
@@ -235,7 +236,8 @@ TEST_F(Links, ALinkForAnotherCompanyOrNoneIsDroppedSilently)
     signIn("ADMIN", "ADMINN", 2);
     TfmMain &main = makeMain();
     ASSERT_TRUE(main.SelectCompany(QStringLiteral("AB"), true));
-    for (const QString text : { "TEST_RASTEL_LINKS/BC/PAEVARAAMAT?A=1", "TEST_RASTEL_LINKS//PAEVARAAMAT?A=1" }) {
+    for (const QString text :
+        { "TEST_RASTEL_LINKS/BC/PAEVARAAMAT?A=1", "TEST_RASTEL_LINKS//PAEVARAAMAT?A=1" }) {
         Peer sender;
         EXPECT_EQ(sender.send(folder(), "AB", text), "RESULT 0 1") << qPrintable(text);
         ASSERT_TRUE(linkTaken()) << qPrintable(text);

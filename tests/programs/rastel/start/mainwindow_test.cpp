@@ -36,7 +36,8 @@ TEST(MainWindowBackground, StretchKeepsProportionsAndCutsTheOverflow)
         { QRect(0, 0, 100, 100), QSize(0, 10), QRect(0, 0, 100, 100) },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TfmMain::StretchRect(c.area, c.picture), c.expected) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(TfmMain::StretchRect(c.area, c.picture), c.expected)
+            << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST(MainWindowBackground, CentreUsesIntegerHalvesTowardsZero)
@@ -113,7 +114,8 @@ TEST_F(MainWindowCompany, SingleCompanyOpensWithoutTheChooserAndShowsTheFullMenu
     EXPECT_TRUE(boxes->shown().empty());
     EXPECT_EQ(main->ActiveMainMenu(), &main->mnFirManu);
     EXPECT_EQ(main->StatusText(0), dm->Company.FIR_KOGUNIMI);
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("AAA-") + dm->Company.FIR_KOGUNIMI + QStringLiteral(" :: ") + TfmMain::FBaseTitle);
+    EXPECT_EQ(main->windowTitle(),
+        QStringLiteral("AAA-") + dm->Company.FIR_KOGUNIMI + QStringLiteral(" :: ") + TfmMain::FBaseTitle);
     EXPECT_EQ(main->FReadOnly, 0);
     // ADMIN works there under ADMINN, role "2".
     EXPECT_TRUE(main->FAdminRole);
@@ -129,7 +131,9 @@ TEST_F(MainWindowCompany, ReaderAndClientManagerGetTheReadOnlyMenu)
         bool onlyPartners;
     } cases[] = { { 1, 0, false }, { 0, 1, true } };
     for (const Case &c : cases) {
-        inst.commonSql(QStringLiteral("UPDATE KAS_FIRMAD SET LUGEJA = %1, KLIENDIHALDUR = %2").arg(c.reader).arg(c.clientManager));
+        inst.commonSql(QStringLiteral("UPDATE KAS_FIRMAD SET LUGEJA = %1, KLIENDIHALDUR = %2")
+                           .arg(c.reader)
+                           .arg(c.clientManager));
         dm->CloseCompany();
         ui::ScriptedScope boxes;
         ASSERT_TRUE(main->SelectCompany(QStringLiteral("aaa"), false));
@@ -138,9 +142,9 @@ TEST_F(MainWindowCompany, ReaderAndClientManagerGetTheReadOnlyMenu)
         QMenu *base = main->Item(QStringLiteral("mnuBaasAndmed2"))->menu();
         ASSERT_NE(base, nullptr);
         for (QAction *item : base->actions()) {
-            if (item->isSeparator())
-                continue;
-            EXPECT_EQ(item->isVisible(), !c.onlyPartners || item->objectName() == QLatin1String("mnuPartnerid2"))
+            if (item->isSeparator()) continue;
+            EXPECT_EQ(
+                item->isVisible(), !c.onlyPartners || item->objectName() == QLatin1String("mnuPartnerid2"))
                 << item->objectName().toStdString();
         }
         EXPECT_EQ(visible(QStringLiteral("mnuProbleemsedVolglased2")), c.clientManager > 0);

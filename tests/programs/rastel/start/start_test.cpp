@@ -10,8 +10,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -29,7 +29,8 @@ protected:
         inst = std::make_unique<Installation>();
         QFile ini(GetIniFileName());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Main]\nEncodedDbNames=0\nCheckUpdates=0\nMainCS=UTF8\nMainDatabase=%1\nDataDir=%2\n")
+        ini.write(QStringLiteral(
+            "[Main]\nEncodedDbNames=0\nCheckUpdates=0\nMainCS=UTF8\nMainDatabase=%1\nDataDir=%2\n")
                       .arg(inst->commonPath(), inst->dir())
                       .toUtf8());
     }
@@ -105,7 +106,8 @@ TEST_F(FinanceStart, ModulesAfterSignInAreMadeInStepOrder)
     boxes->answerModal(signInAs(QStringLiteral("ADMIN")));
     auto program = StartFinanceProgram();
     ASSERT_NE(program, nullptr);
-    EXPECT_EQ(made, (QStringList { QStringLiteral("1"), QStringLiteral("3+prefs"), QStringLiteral("6+prefs") }));
+    EXPECT_EQ(
+        made, (QStringList { QStringLiteral("1"), QStringLiteral("3+prefs"), QStringLiteral("6+prefs") }));
 }
 
 } // namespace
