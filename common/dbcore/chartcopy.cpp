@@ -4,6 +4,7 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
@@ -115,12 +116,12 @@ QString TdmTolvarMainData::BuildAccountChoiceSql(
                "JOIN K_TYYP ON K_TYYP.KPLAAN_ID=KONTOPLAAN.KPLAAN_ID AND K_TYYP.KT_KOOD=KONTOPLAAN.KT_KOOD");
     QString keyword = QStringLiteral("WHERE ");
     if (!chartId.isEmpty()) {
-        lines << keyword + QStringLiteral("KONTOPLAAN.KPLAAN_ID=") + SqlQuotedString(chartId);
+        lines << keyword + QStringLiteral("KONTOPLAAN.KPLAAN_ID=") + db::QuoteLiteral(chartId);
         keyword = QStringLiteral("AND ");
     }
     const QString number = account.trimmed();
     if (!number.isEmpty()) {
-        lines << keyword + QStringLiteral("KONTO_NR=") + SqlQuotedString(number);
+        lines << keyword + QStringLiteral("KONTO_NR=") + db::QuoteLiteral(number);
         keyword = QStringLiteral("AND ");
     }
     return keyword;

@@ -7,6 +7,7 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -622,7 +623,7 @@ void TdmTolvarMainData::OpenActiveCompanyData()
     QString sql = quAktiivneFirma.sqlText();
     static const QRegularExpression Param(
         QStringLiteral(":FIR_KOOD\\b"), QRegularExpression::CaseInsensitiveOption);
-    sql.replace(Param, SqlQuotedString(CompanyCode));
+    sql.replace(Param, db::QuoteLiteral(CompanyCode));
     quFirmad.setSQL(sql);
     OpenCompanyList();
 }

@@ -11,6 +11,7 @@
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/ui/uiservice.h"
 
 #include <QDesktopServices>
@@ -94,7 +95,7 @@ void TdmMainData::quFirmadREGNRSetText(db::Field &field, const QString &text)
             address->setAsString(fullAddress);
         if (db::Field *remark = row.FindField(QStringLiteral("MARGE"))) remark->setAsString(statusText);
     } else if (found == 0 && country && !country->IsNull() && country->AsString().trimmed() == home) {
-        ShowWarning(_(QStringLiteral("Äriregistri otsing:")) + QLatin1Char(' ') + SqlQuotedString(code)
+        ShowWarning(_(QStringLiteral("Äriregistri otsing:")) + QLatin1Char(' ') + db::QuoteLiteral(code)
             + QStringLiteral(": ei leidnud reg.nr vastet"));
     }
 }

@@ -8,6 +8,7 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 
+#include "platform/db/params.h"
 #include <utility>
 
 namespace
@@ -315,7 +316,7 @@ double TdmTolvarMainData::GetAssetCapitalisationLimit(const QString &currency, c
     q.ParamCheck = false;
     q.setSQL(QStringLiteral("SELECT FIRST 1 ESITUS_SUM(") + day + QStringLiteral(", VAL_KOOD, ") + wanted
         + QStringLiteral(", SUMMA)") + QStringLiteral(" FROM PV_ARVELE_ALAMPIIR WHERE FIR_KOOD = ")
-        + SqlQuotedString(CompanyCode.trimmed()) + QStringLiteral(" AND KEHTIV_ALATES<=") + day
+        + db::QuoteLiteral(CompanyCode.trimmed()) + QStringLiteral(" AND KEHTIV_ALATES<=") + day
         + QStringLiteral(" ORDER BY KEHTIV_ALATES DESC"));
     CursorCloser closer { q };
     q.ExecQuery();

@@ -192,18 +192,13 @@ BoundFieldResolver SetBoundFieldResolver(BoundFieldResolver resolver)
     return previous;
 }
 
-QString SqlQuotedString(const QString &text)
-{
-    return db::QuoteLiteral(text);
-}
-
 QString MakeRangeCondition(const QString &fieldExpression, const QString &fromValue, const QString &toValue,
     bool quote, QString &connector, bool setAnd)
 {
     const bool hasFrom = !fromValue.trimmed().isEmpty();
     const bool hasTo = !toValue.trimmed().isEmpty();
     if (!hasFrom && !hasTo) return QString();
-    auto literal = [quote](const QString &v) { return quote ? SqlQuotedString(v) : sqlNumber(v); };
+    auto literal = [quote](const QString &v) { return quote ? db::QuoteLiteral(v) : sqlNumber(v); };
 
     QString condition;
     if (hasFrom && hasTo)
@@ -223,7 +218,7 @@ QString QuotedOrNull(QLineEdit *control)
 {
     const QString text = control ? control->text().trimmed() : QString();
     if (text.isEmpty()) return QStringLiteral(" NULL ");
-    return QLatin1Char(' ') + SqlQuotedString(text) + QLatin1Char(' ');
+    return QLatin1Char(' ') + db::QuoteLiteral(text) + QLatin1Char(' ');
 }
 
 void CheckRequiredFields(const QString &fieldName, db::DataSet *dataset, const QString &displayName)

@@ -68,10 +68,6 @@ BoundFieldResolver SetBoundFieldResolver(BoundFieldResolver resolver);
 
 // --- SQL condition texts ----------------------------------------------------
 
-// The text as an SQL string literal: single quotes, embedded ones doubled
-// (db::QuoteLiteral, under the name the conditions below use).
-QString SqlQuotedString(const QString &text);
-
 // "(field >= from AND field <= to)", "(field = from)" or "(field <= to)"
 // preceded by the connector and a blank; empty (connector untouched) when
 // both values are blank. After a condition, setAnd makes the connector

@@ -202,4 +202,13 @@ void writeAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+CliRun runCli(const QStringList &args)
+{
+    CliRun r;
+    r.code = admin::runCommandLine(
+        args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
+        [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
+    return r;
+}
+
 } // namespace testsupport

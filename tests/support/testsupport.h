@@ -26,6 +26,15 @@ QString fixturePath(const QString &name); // tests/fixtures/<name>
 QByteArray readAll(const QString &path);
 void writeAll(const QString &path, const QByteArray &bytes);
 
+// A run of tolvar-admin's command line in this process: its exit code and
+// what it wrote to each stream, a line each.
+struct CliRun {
+    int code = 0;
+    QString out;
+    QString err;
+};
+CliRun runCli(const QStringList &args);
+
 // A folder of its own for one test or suite, removed afterwards.
 class TempDir
 {

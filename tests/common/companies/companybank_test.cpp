@@ -67,9 +67,7 @@ public:
 protected:
     void SetUp() override
     {
-        SetExeDir(site->dir());
-        dm = site->signIn();
-        dm->OpenCompany(QStringLiteral("PANK"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+        dm = site->openCompany(QStringLiteral("PANK"));
         dm->FirPangaKontoChangeEvent = [this](db::DataSet &) { ++changes; };
         dm->quFirPangaKontod.Open();
     }

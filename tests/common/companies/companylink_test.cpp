@@ -77,9 +77,7 @@ public:
 protected:
     void SetUp() override
     {
-        SetExeDir(site->dir());
-        dm = site->signIn();
-        dm->OpenCompany(QStringLiteral("LINK"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+        dm = site->openCompany(QStringLiteral("LINK"));
         record.fill(u'x');
     }
 

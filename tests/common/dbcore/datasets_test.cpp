@@ -94,9 +94,7 @@ public:
 protected:
     void SetUp() override
     {
-        SetExeDir(site->dir());
-        dm = site->signIn();
-        dm->OpenCompany(QStringLiteral("ABC"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+        dm = site->openCompany(QStringLiteral("ABC"));
         ASSERT_TRUE(dm->CompanyOpen);
         ASSERT_TRUE(dm->dbMainData.Connected());
         ASSERT_TRUE(dm->dbFirma.Connected());

@@ -10,19 +10,6 @@
 namespace
 {
 
-QByteArray readBytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QString Estonian = QStringLiteral("Õun, äke, öö ja üle: ÕÄÖÜ šž");
 
 class IniFiles : public ::testing::Test
@@ -39,7 +26,7 @@ TEST_F(IniFiles, Utf8ValuesRoundTripAndAreStoredAsUtf8)
     TUTF8IniFile ini(file);
     ini.WriteString(QStringLiteral("Filter"), QStringLiteral("edNimi"), Estonian);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Filter"), QStringLiteral("edNimi"), QString()), Estonian);
-    EXPECT_TRUE(readBytes(file).contains(Estonian.toUtf8()));
+    EXPECT_TRUE(testsupport::readAll(file).contains(Estonian.toUtf8()));
     // The plain class reads the same bytes the same way.
     EXPECT_EQ(
         TIniFile(file).ReadString(QStringLiteral("Filter"), QStringLiteral("edNimi"), QString()), Estonian);
@@ -56,7 +43,7 @@ TEST_F(IniFiles, LegacyCodePageFileReadsCorrectlyAndKeepsItsBytes)
         + rtl::encode(QStringLiteral("Kõrvalkulud"), QStringLiteral("WIN1257")) + "]\r\n"
         + rtl::encode(QStringLiteral("Märkus"), QStringLiteral("WIN1257")) + "="
         + rtl::encode(Estonian, QStringLiteral("WIN1257")) + "\r\n";
-    writeBytes(file, legacy);
+    testsupport::writeAll(file, legacy);
 
     TUTF8IniFile ini(file);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Kõrvalkulud"), QStringLiteral("Märkus"), QString()), Estonian);
@@ -71,18 +58,18 @@ TEST_F(IniFiles, LegacyCodePageFileReadsCorrectlyAndKeepsItsBytes)
     ini.WriteString(QStringLiteral("main"), QStringLiteral("mainserver"), QStringLiteral("db.local"));
     QByteArray expected = legacy;
     expected.replace("MainServer=server/3050", "MainServer=db.local");
-    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(testsupport::readAll(file), expected);
 }
 
 TEST_F(IniFiles, NamesCompareWithoutCaseAndNewKeysJoinTheirSection)
 {
-    writeBytes(file, "[Main]\nMainServer=a\n; keep me\n\n[Other]\nx=1\n");
+    testsupport::writeAll(file, "[Main]\nMainServer=a\n; keep me\n\n[Other]\nx=1\n");
     TIniFile ini(file);
     EXPECT_EQ(
         ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("mainSERVER"), QString()), QStringLiteral("a"));
     ini.WriteString(QStringLiteral("main"), QStringLiteral("DataDir"), QStringLiteral("/data"));
     ini.WriteString(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_EQ(readBytes(file),
+    EXPECT_EQ(testsupport::readAll(file),
         QByteArray("[Main]\nMainServer=a\n; keep me\nDataDir=/data\n\n[Other]\nx=1\n[New]\nk=v\n"));
     EXPECT_TRUE(ini.ValueExists(QStringLiteral("OTHER"), QStringLiteral("X")));
     EXPECT_FALSE(ini.ValueExists(QStringLiteral("Other"), QStringLiteral("keep me")));
@@ -112,7 +99,7 @@ TEST_F(IniFiles, ValuesThatWindowsWouldTrimOrUnquoteReadBackUnchanged)
             values[i])
             << i;
     // Old files with quoted values read as Windows reads them.
-    writeBytes(file, "[S]\nPath = \"C:\\Program Files\\x\" \n");
+    testsupport::writeAll(file, "[S]\nPath = \"C:\\Program Files\\x\" \n");
     EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Path"), QString()),
         QStringLiteral("C:\\Program Files\\x"));
 }
@@ -148,7 +135,7 @@ TEST_F(IniFiles, ListsEverySectionOfALargeFile)
     for (int i = 0; i < 2000; ++i)
         bytes += "[Remembered_window_" + QByteArray::number(i) + "]\nk=1\n";
     ASSERT_GT(bytes.size(), 16384 * 2);
-    writeBytes(file, bytes);
+    testsupport::writeAll(file, bytes);
     QStringList sections;
     TUTF8IniFile(file).ReadSections(sections);
     ASSERT_EQ(sections.size(), 2000);
@@ -157,14 +144,14 @@ TEST_F(IniFiles, ListsEverySectionOfALargeFile)
 
 TEST_F(IniFiles, EraseSectionAndDeleteKey)
 {
-    writeBytes(file, "[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nw=4\n");
+    testsupport::writeAll(file, "[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nw=4\n");
     TUTF8IniFile ini(file);
     ini.DeleteKey(QStringLiteral("a"), QStringLiteral("Y"));
     ini.EraseSection(QStringLiteral("B"));
-    EXPECT_EQ(readBytes(file), QByteArray("[A]\nx=1\n[a]\nw=4\n"));
+    EXPECT_EQ(testsupport::readAll(file), QByteArray("[A]\nx=1\n[a]\nw=4\n"));
     // A section written twice goes away whole.
     ini.EraseSection(QStringLiteral("A"));
-    EXPECT_EQ(readBytes(file), QByteArray());
+    EXPECT_EQ(testsupport::readAll(file), QByteArray());
     ini.DeleteKey(QStringLiteral("none"), QStringLiteral("none")); // nothing there: no error
 }
 
@@ -199,7 +186,7 @@ TEST_F(IniFiles, PlainClassWritesTheLegacyCodePageWhenNothingIsLost)
     ini.WriteString(QStringLiteral("P"), QStringLiteral("cyr"), QStringLiteral("Жук"));
     // "Ćµ" is C3 B5 in the legacy code page, which UTF-8 would read as "õ".
     ini.WriteString(QStringLiteral("P"), QStringLiteral("amb"), QStringLiteral("Ćµ"));
-    const QByteArray bytes = readBytes(file);
+    const QByteArray bytes = testsupport::readAll(file);
     EXPECT_TRUE(bytes.contains("est=" + rtl::encode(QStringLiteral("õun"), QStringLiteral("WIN1257"))));
     EXPECT_TRUE(bytes.contains("cyr=" + QStringLiteral("Жук").toUtf8()));
     for (const char *key : { "est", "cyr", "amb" })
@@ -213,7 +200,7 @@ TEST_F(IniFiles, TypedValues)
 {
     rtl::FormatSettingsGuard guard;
     TUTF8IniFile ini(file);
-    writeBytes(file, "[T]\nhex=0x1F\ndollar=$10\njunk=12a\nneg=-7\nyes=5\n");
+    testsupport::writeAll(file, "[T]\nhex=0x1F\ndollar=$10\njunk=12a\nneg=-7\nyes=5\n");
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("T"), QStringLiteral("hex"), 0), 31);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("T"), QStringLiteral("dollar"), 0), 16);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("T"), QStringLiteral("junk"), 42), 42);

@@ -25,7 +25,9 @@
 
 #include <csignal>
 
+using testsupport::CliRun;
 using testsupport::readAll;
+using testsupport::runCli;
 using testsupport::selectColumn;
 using testsupport::TestServer;
 using testsupport::writeAll;
@@ -38,21 +40,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace
 {
-
-struct CliRun {
-    int code = 0;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    CliRun r;
-    r.code = admin::runCommandLine(
-        args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
-        [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
-    return r;
-}
 
 admin::Login sysdba()
 {

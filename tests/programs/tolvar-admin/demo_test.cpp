@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using testsupport::CliRun;
 using testsupport::readAll;
+using testsupport::runCli;
 using testsupport::selectColumn;
 using testsupport::selectRows;
 using testsupport::writeAll;
@@ -204,21 +206,6 @@ TEST(Ini, MakesAMissingFileAndSection)
     EXPECT_TRUE(admin::writeIniSection(
         ini, QStringLiteral("Main"), { { QStringLiteral("MainCS"), QStringLiteral("UTF8") } }));
     EXPECT_EQ(readAll(ini), QByteArray("[Other]\nA=1\n\n[Main]\nMainCS=UTF8\n"));
-}
-
-struct CliRun {
-    int code = 0;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    CliRun r;
-    r.code = admin::runCommandLine(
-        args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
-        [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
-    return r;
 }
 
 TEST(Cli, RefusesPasswordsOnTheCommandLine)

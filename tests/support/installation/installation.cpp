@@ -109,4 +109,12 @@ std::unique_ptr<TdmTolvarMainData> Installation::signIn(const QString &user, con
     return dm;
 }
 
+std::unique_ptr<TdmTolvarMainData> Installation::openCompany(const QString &code) const
+{
+    SetExeDir(dir());
+    auto dm = signIn();
+    dm->OpenCompany(code, dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
+    return dm;
+}
+
 } // namespace companytest

@@ -45,6 +45,10 @@ public:
     std::unique_ptr<TdmTolvarMainData> signIn(
         const QString &user = QStringLiteral("ADMIN"), const QString &role = QStringLiteral("ADMINN")) const;
 
+    // The program folder set to the installation's, signed in as ADMIN and the
+    // company opened under ADMINN, as the chooser leaves it.
+    std::unique_ptr<TdmTolvarMainData> openCompany(const QString &code) const;
+
 private:
     testsupport::TempDir m_dir;
     QString m_common;
