@@ -50,8 +50,7 @@ struct Env {
                 "set term ; ^\n")
                 .arg(kRows));
         t = std::make_unique<db::Transaction>(&db);
-        t->Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-            QStringLiteral("nowait") };
+        t->Params = db::ReadCommittedNoWait();
         t->StartTransaction();
     }
     ~Env()

@@ -1,6 +1,57 @@
-# Heavy headers that nearly every unit includes; compiled once per target.
-set(TOLVAR_PCH_HEADERS <QString> <QStringList> <QVariant> <QDateTime> <QByteArray>
-    <vector> <memory> <functional> <stdexcept> <map>)
+# Unity builds: the .cpp files of one folder are compiled a few at a time,
+# each group as one unit that includes them, so that the Qt headers are read
+# once per group rather than once per file. The unit includes each file by
+# its path from the source root (found through the root's include path), so
+# that another clone of the tree compiles to the same text and ccache reuses
+# the objects. 0 or 1 builds every file on its own.
+set(TOLVAR_UNITY_BATCH 8 CACHE STRING "Source files of one folder compiled as one unit")
+
+# tolvar_unity(target folder-sources...): replaces the given .cpp files in
+# the target's compilation by unity units written next to the folder's build
+# files. The files stay sources of the target (for moc and for editors).
+function(tolvar_unity target)
+  set(_files)
+  foreach(f ${ARGN})
+    get_filename_component(f ${f} ABSOLUTE)
+    list(APPEND _files ${f})
+  endforeach()
+  list(FILTER _files INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _files _count)
+  if(TOLVAR_UNITY_BATCH LESS 2 OR _count LESS 2)
+    return()
+  endif()
+  list(SORT _files)
+  math(EXPR _units "(${_count} + ${TOLVAR_UNITY_BATCH} - 1) / ${TOLVAR_UNITY_BATCH}")
+  # Spread the files evenly over the units.
+  math(EXPR _per "(${_count} + ${_units} - 1) / ${_units}")
+  file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${_folder}" _stem)
+  set(_unit 0)
+  set(_n 0)
+  set(_text "")
+  set(_units_made)
+  foreach(f ${_files})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${f})
+    string(APPEND _text "#include \"${_rel}\"\n")
+    math(EXPR _n "${_n} + 1")
+    if(_n EQUAL _per)
+      set(_out ${CMAKE_CURRENT_BINARY_DIR}/unity/${_stem}_${_unit}.cpp)
+      file(CONFIGURE OUTPUT ${_out} CONTENT "// Generated: one compilation unit of ${_folder}.\n${_text}" @ONLY)
+      list(APPEND _units_made ${_out})
+      math(EXPR _unit "${_unit} + 1")
+      set(_n 0)
+      set(_text "")
+    endif()
+  endforeach()
+  if(_n GREATER 0)
+    set(_out ${CMAKE_CURRENT_BINARY_DIR}/unity/${_stem}_${_unit}.cpp)
+    file(CONFIGURE OUTPUT ${_out} CONTENT "// Generated: one compilation unit of ${_folder}.\n${_text}" @ONLY)
+    list(APPEND _units_made ${_out})
+  endif()
+  set_source_files_properties(${_files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${_units_made} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${_units_made})
+endfunction()
 
 # One library per source folder: every .cpp of the folder, named tolvar_<name>.
 # A folder that holds no source yet becomes an interface library so that
@@ -13,7 +64,7 @@ function(tolvar_library name)
     add_library(tolvar_${name} STATIC ${_src} ${_hdr})
     target_include_directories(tolvar_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(tolvar_${name} PUBLIC ${TL_DEPS})
-    target_precompile_headers(tolvar_${name} PRIVATE ${TOLVAR_PCH_HEADERS})
+    tolvar_unity(tolvar_${name} ${_src})
   else()
     add_library(tolvar_${name} INTERFACE)
     target_include_directories(tolvar_${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -25,22 +76,34 @@ endfunction()
 # with the count (tests/support/testmain.cpp).
 set(TOLVAR_TEST_SKIP_MARK "TOLVAR-TESTS-SKIPPED:")
 
-# A GoogleTest program of one test folder: every .cpp of the folder.
-# SERVER marks a program that needs the test Firebird server: CTest starts
-# the server first, and a server that cannot be reached fails its tests
+# tolvar_test(name [SERVER] DEPS ...): the tests of one test folder, every
+# .cpp of it. The folders of one area of tests/ (platform, common, programs,
+# ...) are built into one program, test_<area>, that links what all of them
+# need; each folder is its own CTest test, which runs that program on the
+# folder's tests only (TOLVAR_TEST_FOLDER, read by the test main). The name
+# of the program is left in TOLVAR_TEST_PROGRAM for the folder's own rules.
+# SERVER marks tests that need the test Firebird server: CTest starts the
+# server first, and a server that cannot be reached fails the tests
 # (TOLVAR_TEST_SERVER_REQUIRED) instead of skipping them.
-# A program whose tests passed but some were skipped (GTEST_SKIP) is reported
-# by CTest as skipped: the test main prints the line that
-# SKIP_REGULAR_EXPRESSION looks for only when no test failed.
+# Tests that passed with some skipped (GTEST_SKIP) are reported by CTest as
+# skipped: the test main prints the line that SKIP_REGULAR_EXPRESSION looks
+# for only when no test failed.
 function(tolvar_test name)
   cmake_parse_arguments(TT "SERVER" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^tests/([^/]+)/.*$" "\\1" _area "${_folder}")
+  set(_program test_${_area})
+  if(NOT TARGET ${_program})
+    tolvar_test_program(${_area})
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(test_${name} ${_src})
-  target_link_libraries(test_${name} PRIVATE ${TT_DEPS} tolvar_testsupport tolvar_testmain GTest::gtest)
-  target_precompile_headers(test_${name} PRIVATE ${TOLVAR_PCH_HEADERS} <gtest/gtest.h>)
-  add_test(NAME ${name} COMMAND test_${name})
+  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  target_sources(${_program} PRIVATE ${_src} ${_hdr})
+  target_link_libraries(${_program} PRIVATE ${TT_DEPS})
+  tolvar_unity(${_program} ${_src})
+  add_test(NAME ${name} COMMAND ${_program})
   set(_env QT_QPA_PLATFORM=offscreen TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
-      ${TOLVAR_TEST_ENV})
+      TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
   if(TT_SERVER)
     list(APPEND _env TOLVAR_TEST_SERVER_REQUIRED=1)
   endif()
@@ -51,4 +114,25 @@ function(tolvar_test name)
   if(TT_SERVER)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED fbserver)
   endif()
+  set(TOLVAR_TEST_PROGRAM ${_program} PARENT_SCOPE)
+endfunction()
+
+# The headers nearly every test unit reads.
+set(TOLVAR_TEST_PCH_HEADERS
+    <QApplication> <QCoreApplication> <QDialog> <QLineEdit> <QPushButton> <QLabel> <QTableView> <QMenu>
+    <QAction> <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo>
+    <QTemporaryDir> <QProcess> <gtest/gtest.h> <functional> <map> <memory> <vector>)
+
+# The program of one area of tests/; tolvar_test adds the folders' tests.
+function(tolvar_test_program area)
+  add_executable(test_${area})
+  target_link_libraries(test_${area} PRIVATE tolvar_testsupport tolvar_testmain GTest::gtest)
+  # A fixture in a file's anonymous namespace is the house style; in a unity
+  # unit GCC takes the included file for a header and warns about it.
+  target_compile_options(test_${area} PRIVATE -Wno-subobject-linkage)
+  # The tests' own code is compiled without optimisation, which halves the
+  # time of the test units (the code under test keeps its own flags), and
+  # reads Qt's and GoogleTest's headers from one precompiled header.
+  target_compile_options(test_${area} PRIVATE -O0)
+  target_precompile_headers(test_${area} PRIVATE ${TOLVAR_TEST_PCH_HEADERS})
 endfunction()

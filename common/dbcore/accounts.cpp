@@ -106,11 +106,8 @@ TdmMainData::TAccountParts::TAccountParts(TdmMainData *dm)
 
 TdmTolvarMainData::TFinAccountParts::TFinAccountParts(TdmTolvarMainData *dm)
 {
-    const QStringList waitOptions
-        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait") };
-    dm->trAKNumber.Params = waitOptions;
-    dm->trKustutaAllkonto.Params
-        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+    dm->trAKNumber.Params = db::ReadCommittedWait();
+    dm->trKustutaAllkonto.Params = db::ReadCommittedNoWait();
 
     dm->quKontoNimi.Name = QStringLiteral("quKontoNimi");
     dm->quKontoNimi.setSQL(QStringLiteral("select KONTO_NIMI from KONTOPLAAN\nwhere KONTO_NR = :KONTO_NR"));

@@ -42,8 +42,7 @@ void setupCompanyAllowedList(db::Query &q, const QString &table, const char *nam
 
 void SetupCompanyChartDatasets(TdmTolvarMainData *dm)
 {
-    dm->trValiKonto.Params
-        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+    dm->trValiKonto.Params = db::ReadCommittedNoWait();
     dm->quValiKonto.Name = QStringLiteral("quValiKonto");
     dm->quValiKonto.ReadOnly = true;
 

@@ -18,9 +18,6 @@
 namespace
 {
 
-const QStringList ReadCommittedNoWait
-    = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
-
 // The company row with the name of its kind of capital. Every column of
 // FIRMAD is read, so that the card and company opening see the columns the
 // other modules added to the row.
@@ -93,7 +90,7 @@ void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStrin
 
 TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
 {
-    dm->trServerid.Params = ReadCommittedNoWait;
+    dm->trServerid.Params = db::ReadCommittedNoWait();
 
     db::Query &firmad = dm->quFirmad;
     firmad.Name = QStringLiteral("quFirmad");
@@ -586,7 +583,7 @@ QString TdmMainData::GetUserName(const QString &userCode)
 
 TdmTolvarMainData::TFinanceCompaniesParts::TFinanceCompaniesParts(TdmTolvarMainData *dm)
 {
-    dm->trReskKorras.Params = ReadCommittedNoWait;
+    dm->trReskKorras.Params = db::ReadCommittedNoWait();
     const QString checkSql = QStringLiteral(
         "select rk1.KORRAS_KUNI from RES_KORRAS_KUNI rk1\n"
         "where rk1.RES_KORRAS_KUNI_ID = (select max(rk2.RES_KORRAS_KUNI_ID) from RES_KORRAS_KUNI rk2\n"
@@ -598,7 +595,7 @@ TdmTolvarMainData::TFinanceCompaniesParts::TFinanceCompaniesParts(TdmTolvarMainD
     dm->quMRKorras.setSQL(checkSql.arg(2));
     dm->quMRKorras.ReadOnly = true;
 
-    dm->trNameLookup.Params = ReadCommittedNoWait;
+    dm->trNameLookup.Params = db::ReadCommittedNoWait();
     dm->quNameLinkLookup.Name = QStringLiteral("quNameLinkLookup");
     dm->quNameLinkLookup.setSQL(QStringLiteral(
         "select distinct V.IMP_AK, A.ALLKONTO_NIMI\n"

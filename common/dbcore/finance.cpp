@@ -125,8 +125,7 @@ bool TdmMainData::RecalcStockBalanceAfterLock(int module, const QDate &lockDate)
 
 TdmMainData::TFinanceBaseParts::TFinanceBaseParts(TdmMainData *dm)
 {
-    dm->trValuutadMain.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("nowait") };
+    dm->trValuutadMain.Params = db::ReadCommittedNoWait();
     const QStringList generalColumns = { QStringLiteral("PANK_ID"), QStringLiteral("PANGA_KOOD"),
         QStringLiteral("PANGA_NIMI"), QStringLiteral("PANGA_JUR_NIMI"), QStringLiteral("PANGA_AADRESS"),
         QStringLiteral("BIC"), QStringLiteral("RIIGI_KOOD") };

@@ -139,10 +139,8 @@ QString TdmTolvarMainData::GetDefaultEmtakCode()
 
 TdmTolvarMainData::TFinanceParts::TFinanceParts(TdmTolvarMainData *dm)
 {
-    const QStringList readCommittedWait
-        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait") };
-    const QStringList readCommittedNoWait
-        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+    const QStringList readCommittedWait = db::ReadCommittedWait();
+    const QStringList readCommittedNoWait = db::ReadCommittedNoWait();
     dm->trImpSess.Params = readCommittedNoWait;
     dm->trRRmtpFir.Params = readCommittedWait;
     dm->trAvaKanne.Params = readCommittedWait;

@@ -112,8 +112,7 @@ void RefuseDefaultClassDelete(db::DataSet &allowed, db::DataSet &account, const 
 
 void SetupGeneralChartDatasets(TdmMainData *dm)
 {
-    const QStringList readCommittedNoWait
-        = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+    const QStringList readCommittedNoWait = db::ReadCommittedNoWait();
     dm->trKontoplaan.Params = readCommittedNoWait;
     dm->trImpordid.Params = readCommittedNoWait;
 

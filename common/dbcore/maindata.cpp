@@ -16,14 +16,6 @@ QString EiText;
 TdmMainData *dmMainData = nullptr;
 TdmTolvarMainData *dmTolvarMainData = nullptr;
 
-namespace
-{
-
-const QStringList ReadCommittedNoWait
-    = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
-
-} // namespace
-
 // --- construction --------------------------------------------------------------
 
 TdmMainData::TdmMainData(QObject *owner)
@@ -42,9 +34,9 @@ TdmMainData::TdmMainData(QObject *owner)
     dbMainData.DefaultTransaction = &trDefault;
     dbFirma.Params = QStringList { QStringLiteral("lc_ctype=ISO8859_1") };
 
-    trDefault.Params = ReadCommittedNoWait;
-    trFirmad.Params = ReadCommittedNoWait;
-    trYldParams.Params = ReadCommittedNoWait;
+    trDefault.Params = db::ReadCommittedNoWait();
+    trFirmad.Params = db::ReadCommittedNoWait();
+    trYldParams.Params = db::ReadCommittedNoWait();
     trBuild.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
         QStringLiteral("wait"), QStringLiteral("lock_timeout=5") };
 
@@ -81,8 +73,7 @@ TdmTolvarMainData::TdmTolvarMainData(QObject *owner)
 {
     dmMainData = this;
     quKasutajaFirma.Name = QStringLiteral("quKasutajaFirma");
-    trBaasAndmed.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("wait") };
+    trBaasAndmed.Params = db::ReadCommittedWait();
 }
 
 TdmTolvarMainData::~TdmTolvarMainData()

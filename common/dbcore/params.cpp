@@ -7,11 +7,6 @@
 namespace
 {
 
-const QStringList ReadCommittedWait
-    = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait") };
-const QStringList ReadCommittedNoWait
-    = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
-
 // Closes quFindParam on every way out of a getter.
 struct CloseQuery {
     db::DataSet &dataSet;
@@ -105,25 +100,25 @@ QString TdmMainData::GetYldParam(const QString &name, const QString &chartId)
 TdmMainData::TParamsParts::TParamsParts(TdmMainData *dm)
 {
     // Parameters.
-    dm->trSetupParams.Params = ReadCommittedWait;
+    dm->trSetupParams.Params = db::ReadCommittedWait();
     dm->quFindParam.Name = QStringLiteral("quFindParam");
     dm->quFindParam.setSQL(
         QStringLiteral("SELECT PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE, PARAM_DATE_VALUE\n"
                        "FROM SETUP_PARAMS WHERE PARAM_NAME = :PARAM_NAME"));
 
     // Usage statistics.
-    dm->trStatistikad.Params = ReadCommittedNoWait;
-    dm->trYldStat.Params = ReadCommittedWait;
+    dm->trStatistikad.Params = db::ReadCommittedNoWait();
+    dm->trYldStat.Params = db::ReadCommittedWait();
     dm->trLoendaDok.Params = { QStringLiteral("read"), QStringLiteral("read_committed"),
         QStringLiteral("rec_version"), QStringLiteral("nowait") };
     SetupStatisticsDatasets(*dm);
 
     // Tax registers and holidays.
-    dm->trMaksud.Params = ReadCommittedWait;
-    dm->trFirmaRegistrid.Params = ReadCommittedWait;
+    dm->trMaksud.Params = db::ReadCommittedWait();
+    dm->trFirmaRegistrid.Params = db::ReadCommittedWait();
     SetupTaxRegisterDatasets(*dm);
 
     // Lookups.
-    dm->trMaksustamine.Params = ReadCommittedNoWait;
+    dm->trMaksustamine.Params = db::ReadCommittedNoWait();
     SetupTradeLookupDatasets(*dm);
 }

@@ -270,8 +270,7 @@ TdmSyncFirBaas::TdmSyncFirBaas(QObject *owner)
     , trSync(&dbSync)
 {
     dbSync.DefaultTransaction = &trSync;
-    trSync.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("nowait") };
+    trSync.Params = db::ReadCommittedNoWait();
 }
 
 TdmSyncFirBaas::~TdmSyncFirBaas()
@@ -409,8 +408,7 @@ void buildUsersQuery(db::Query &query)
 
 TdmMainData::TPasswordParts::TPasswordParts(TdmMainData *dm)
 {
-    dm->trKasutajad.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("nowait") };
+    dm->trKasutajad.Params = db::ReadCommittedNoWait();
     dm->quKasutajad.Name = QStringLiteral("quKasutajad");
     buildUsersQuery(dm->quKasutajad);
     dm->quKasutajad.OnNewRecord = [dm](db::DataSet &ds) { dm->quKasutajadNewRecord(ds); };

@@ -329,8 +329,7 @@ double TdmMainData::CountWorkHours(const QDate &first, const QDate &last)
 
 TdmMainData::TRatesParts::TRatesParts(TdmMainData *dm)
 {
-    dm->trKurss.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("wait") };
+    dm->trKurss.Params = db::ReadCommittedWait();
 
     dm->sqlGetValKurss.setSQL(QStringLiteral("SELECT KURSS_K, KURSS_J, KURSI_KUUP, VAL_KOOD_OK\n"
                                              "FROM GET_VAL_KURSS(:VAL_KOOD, :KUUPAEV, :FIR_KOOD)"));

@@ -26,12 +26,6 @@ PartnerData::PartnerData()
 {
 }
 
-ArtData::ArtData()
-    : Partiid(std::make_unique<TRecordCache<ArtPartiiData>>(PartiiLimit))
-    , KmMaarRiik(std::make_unique<TRecordList<ArtKmMaarRiikData>>(true))
-{
-}
-
 void DokTyypData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;

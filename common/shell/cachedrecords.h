@@ -10,6 +10,8 @@
 // Records whose full content belongs to the journal entry engine or to the
 // finders carry here only their key, their name where the base has one and
 // the containers they own; those units add their own fields and readers.
+// The article and warehouse records belong to the master data module
+// (common/masterdata/articlerecords.h).
 
 #include "common/shell/dynmas.h"
 
@@ -163,8 +165,6 @@ struct PartKohtData : IntStrData {
 };
 struct IsikuKaartData : IntStrData {
 };
-struct OmaLaduData : IntStrData {
-};
 struct KontaktIsikData : IntStrData {
 };
 
@@ -190,36 +190,6 @@ struct PartnerData : IntStrData {
     PartnerData();
 
     std::unique_ptr<TRecordCache<PartKontoAllkData>> PartKontoAllk;
-};
-
-// A batch of an article; its first text is the key.
-struct ArtPartiiData {
-    using KeyType = QString;
-
-    const QString &GetKey() const { return SnNum; }
-
-    QString SnNum;
-};
-
-// An article's VAT rate in one country, keyed by ART_KM_MAARAD_ID.
-struct ArtKmMaarRiikData {
-    using KeyType = int;
-
-    int GetKey() const { return ArtKmMaaradId; }
-
-    int ArtKmMaaradId = 0;
-};
-
-// An article (key: the article id as text); owns the cache of its batches
-// and the list of its VAT rates by country, with every record in them.
-struct ArtData : StrStrData {
-    static constexpr int CacheLimit = 10000;
-    static constexpr int PartiiLimit = DefaultCacheLimit;
-
-    ArtData();
-
-    std::unique_ptr<TRecordCache<ArtPartiiData>> Partiid;
-    std::unique_ptr<TRecordList<ArtKmMaarRiikData>> KmMaarRiik;
 };
 
 // ---------------------------------------------------------------------------

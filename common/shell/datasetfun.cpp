@@ -133,8 +133,7 @@ void fillAndPost(db::DataSet &source, db::DataSet &target)
         CopyChangedFields(source, target);
         target.Post();
     } catch (...) {
-        if (target.State() == db::DataSetState::Edit || target.State() == db::DataSetState::Insert)
-            target.Cancel();
+        if (target.Editing()) target.Cancel();
         throw;
     }
 }

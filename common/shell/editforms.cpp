@@ -16,11 +16,6 @@
 namespace
 {
 
-bool isEditing(const db::DataSet *ds)
-{
-    return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
-}
-
 QPushButton *makeButton(QWidget *parent, QHBoxLayout *layout, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -88,9 +83,9 @@ void TfmDataEditForm::AddDataSource(db::DataSet *dataSet)
 
 bool TfmDataEditForm::anyEditing() const
 {
-    if (isEditing(MainDataSource)) return true;
+    if (db::IsEditing(MainDataSource)) return true;
     for (db::DataSet *ds : m_dataSources)
-        if (isEditing(ds)) return true;
+        if (db::IsEditing(ds)) return true;
     return false;
 }
 
@@ -102,17 +97,17 @@ bool TfmDataEditForm::recordIsNew() const
 void TfmDataEditForm::SaveData()
 {
     UpdateDataControls(this);
-    if (isEditing(MainDataSource)) MainDataSource->Post();
+    if (db::IsEditing(MainDataSource)) MainDataSource->Post();
     for (db::DataSet *ds : std::as_const(m_dataSources))
-        if (isEditing(ds)) ds->Post();
+        if (db::IsEditing(ds)) ds->Post();
     NewRecordPending = false;
 }
 
 void TfmDataEditForm::CancelData()
 {
     for (db::DataSet *ds : std::as_const(m_dataSources))
-        if (isEditing(ds)) ds->Cancel();
-    if (isEditing(MainDataSource)) MainDataSource->Cancel();
+        if (db::IsEditing(ds)) ds->Cancel();
+    if (db::IsEditing(MainDataSource)) MainDataSource->Cancel();
     // The controls show the record as it is again.
     for (TDBEdit *edit : findChildren<TDBEdit *>())
         edit->Reset();
@@ -275,7 +270,7 @@ void TfmSimpleEditBaas::btOkClick()
 {
     try {
         UpdateDataControls(this);
-        if (isEditing(MainDataSource)) MainDataSource->Post();
+        if (db::IsEditing(MainDataSource)) MainDataSource->Post();
     } catch (...) {
         ui::showCurrentException();
         return;
@@ -291,7 +286,7 @@ void TfmSimpleEditBaas::accept()
 void TfmSimpleEditBaas::closeEvent(QCloseEvent *e)
 {
     // A modal form's close box already carries the Cancel result.
-    if (isModal() || result() == ui::mrOk || result() == ui::mrCancel || !isEditing(MainDataSource)) {
+    if (isModal() || result() == ui::mrOk || result() == ui::mrCancel || !db::IsEditing(MainDataSource)) {
         e->accept();
         QDialog::done(isModal() || result() == ui::mrNone ? ui::mrCancel : result());
         return;

@@ -29,11 +29,6 @@ QString className(const std::type_info &type)
     return text;
 }
 
-bool isEditing(const db::DataSet *ds)
-{
-    return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
-}
-
 } // namespace
 
 TfmListTransBaas::TfmListTransBaas(QWidget *owner)
@@ -137,7 +132,7 @@ void TfmListTransBaas::SetTransaction(db::Transaction *transaction)
 void TfmListTransBaas::CancelSelection()
 {
     db::DataSet *ds = GetDataSet();
-    if (isEditing(ds)) ds->Cancel();
+    if (db::IsEditing(ds)) ds->Cancel();
     if (ds && RegisterMode) ds->Close();
     db::Transaction *t = GetTransaction();
     if (OwnTransaction && t && t->Active()) t->Rollback();
@@ -184,7 +179,7 @@ void TfmListTransBaas::DeleteRecord()
 {
     db::DataSet *ds = GetDataSet();
     if (!ds) return;
-    if (isEditing(ds)) {
+    if (db::IsEditing(ds)) {
         ds->Cancel();
         return;
     }
@@ -302,7 +297,7 @@ void TfmListTransBaas::AcceptSelection()
 {
     if (db::DataSet *ds = GetDataSet()) {
         if (!ds->Active() || ds->IsEmpty()) return;
-        if (isEditing(ds)) ds->Post();
+        if (db::IsEditing(ds)) ds->Post();
         if (ds->RecordCount() > 1 && ds->RecNo() == 0 && !SelectionConfirmed()) {
             if (ui::messageBox(ui::mtConfirmation, windowTitle(), _(QStringLiteral("Valime esimese vaste ?")),
                     ui::mbOKCancel)
@@ -365,7 +360,7 @@ bool TfmListTransBaas::PostAndCommit()
 {
     db::DataSet *ds = GetDataSet();
     if (!ds) return false;
-    if (isEditing(ds)) ds->Post(); // a refused post raises before anything is committed
+    if (db::IsEditing(ds)) ds->Post(); // a refused post raises before anything is committed
     if (db::Transaction *t = GetTransaction(); t && t->Active()) t->CommitRetaining();
     return true;
 }
@@ -380,7 +375,7 @@ bool TfmListTransBaas::CancelEdit()
 {
     db::DataSet *ds = GetDataSet();
     if (!ds) return false;
-    if (isEditing(ds)) ds->Cancel();
+    if (db::IsEditing(ds)) ds->Cancel();
     return true;
 }
 

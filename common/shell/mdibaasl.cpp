@@ -17,14 +17,6 @@
 
 TLBaasDataModule::~TLBaasDataModule() = default;
 
-namespace
-{
-bool editing(const db::DataSet *ds)
-{
-    return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
-}
-} // namespace
-
 TfmMDIBaasL::TfmMDIBaasL(QWidget *parent, bool newRecord)
     : TfmMDIBaas(parent)
     , m_newRecord(newRecord)
@@ -123,9 +115,9 @@ bool TfmMDIBaasL::BeginEditRecord()
 bool TfmMDIBaasL::SaveRecord()
 {
     TMyHourGlass wait;
-    if (MasterDataSource && editing(MasterDataSource)) MasterDataSource->Post();
+    if (MasterDataSource && db::IsEditing(MasterDataSource)) MasterDataSource->Post();
     for (db::DataSet *ds : DataSources)
-        if (ds != MasterDataSource && editing(ds)) ds->Post();
+        if (ds != MasterDataSource && db::IsEditing(ds)) ds->Post();
     return m_dataModule && m_dataModule->Save();
 }
 
@@ -133,8 +125,8 @@ bool TfmMDIBaasL::CancelRecord()
 {
     TMyHourGlass wait;
     for (db::DataSet *ds : DataSources)
-        if (ds != MasterDataSource && editing(ds)) ds->Cancel();
-    if (MasterDataSource && editing(MasterDataSource)) MasterDataSource->Cancel();
+        if (ds != MasterDataSource && db::IsEditing(ds)) ds->Cancel();
+    if (MasterDataSource && db::IsEditing(MasterDataSource)) MasterDataSource->Cancel();
     return m_dataModule && m_dataModule->Cancel();
 }
 

@@ -18,14 +18,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace
-{
-bool editing(const db::DataSet *ds)
-{
-    return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
-}
-} // namespace
-
 TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     : TfmMDIBaas(parent)
 {
@@ -326,13 +318,13 @@ void TfmMDIListBaas::btKustutaClick()
 void TfmMDIListBaas::btSalvestaClick()
 {
     for (db::DataSet *ds : allDataSets())
-        if (editing(ds)) ds->Post();
+        if (db::IsEditing(ds)) ds->Post();
 }
 
 void TfmMDIListBaas::btCancelClick()
 {
     for (db::DataSet *ds : allDataSets())
-        if (editing(ds)) ds->Cancel();
+        if (db::IsEditing(ds)) ds->Cancel();
 }
 
 void TfmMDIListBaas::btOtsiClick()
@@ -398,7 +390,7 @@ bool TfmMDIListBaas::FormCloseQuery()
 {
     bool changed = false;
     for (db::DataSet *ds : allDataSets())
-        changed = changed || editing(ds);
+        changed = changed || db::IsEditing(ds);
     if (!changed) return true;
     const int answer = ui::messageBox(ui::mtConfirmation, Caption(),
         _("Andmeid on muudetud!") + QStringLiteral("\r\n") + _("Kas salvestada ?"), ui::mbYesNoCancel);

@@ -62,8 +62,7 @@ bool TFieldDataLink::CanModify() const
 
 bool TFieldDataLink::Editing() const
 {
-    db::DataSet *ds = DataSource();
-    return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
+    return db::IsEditing(DataSource());
 }
 
 bool TFieldDataLink::Edit()

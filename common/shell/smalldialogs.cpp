@@ -368,8 +368,7 @@ TfmSetupParams::TfmSetupParams(QWidget *owner, db::Database *company, bool readO
 {
     if (!company) throw std::invalid_argument("TfmSetupParams: no company database");
     trSetupParams = std::make_unique<db::Transaction>(company);
-    trSetupParams->Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("wait") };
+    trSetupParams->Params = db::ReadCommittedWait();
     quSetupParams = std::make_unique<db::Query>(company, trSetupParams.get());
     db::Query &q = *quSetupParams;
     q.Name = QStringLiteral("quSetupParams");
@@ -504,8 +503,7 @@ void TfmSetupParams::btKustutaClick()
 void TfmSetupParams::btOkClick()
 {
     try {
-        const db::DataSetState s = m_params->State();
-        if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) m_params->Post();
+        if (m_params->Editing()) m_params->Post();
         if (m_transaction && m_transaction->InTransaction()) m_transaction->CommitRetaining();
     } catch (...) {
         // The editor stays open with what was typed.
@@ -523,8 +521,7 @@ void TfmSetupParams::btCancelClick()
 void TfmSetupParams::reject()
 {
     try {
-        const db::DataSetState s = m_params->State();
-        if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) m_params->Cancel();
+        if (m_params->Editing()) m_params->Cancel();
         if (m_transaction && m_transaction->InTransaction()) {
             m_transaction->RollbackRetaining();
             // Rows added or deleted before the rollback are still in the buffer.

@@ -263,7 +263,7 @@ QVariant DataSet::fieldValue(int index) const
     if (m_probe) return index >= 0 && index < int(m_probe->size()) ? (*m_probe)[size_t(index)] : QVariant();
     checkActive();
     const Row *row = nullptr;
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (Editing())
         row = &m_editRow;
     else if (m_current >= 0 && m_current < int(m_rows.size()))
         row = &m_rows[size_t(m_current)];

@@ -52,6 +52,8 @@ public:
     bool Active() const { return m_state != DataSetState::Inactive; }
     void setActive(bool on) { on ? Open() : Close(); }
     DataSetState State() const { return m_state; }
+    // In Edit or Insert: the current row has changes not yet posted.
+    bool Editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     void Refresh(); // close and open again, keeping the current row by position
 
     // --- fields
@@ -239,5 +241,11 @@ private:
     bool m_quiet = false; // no RowsAppended while opening
     std::shared_ptr<const void> m_life;
 };
+
+// A dataset that is there and Editing().
+inline bool IsEditing(const DataSet *ds)
+{
+    return ds && ds->Editing();
+}
 
 } // namespace db

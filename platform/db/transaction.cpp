@@ -9,6 +9,16 @@
 namespace db
 {
 
+QStringList ReadCommittedWait()
+{
+    return { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait") };
+}
+
+QStringList ReadCommittedNoWait()
+{
+    return { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
+}
+
 namespace
 {
 

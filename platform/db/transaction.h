@@ -21,6 +21,11 @@ class Database;
 // "no_rec_version", "concurrency", "consistency", "wait", "nowait",
 // "lock_timeout=10", "read", "write". No Params means concurrency, wait,
 // write. Destroying an active transaction rolls it back.
+// The options most transactions of the programs use: read committed, seeing
+// the latest committed version, and waiting for a locked row or not.
+QStringList ReadCommittedWait();
+QStringList ReadCommittedNoWait();
+
 class Transaction
 {
 public:

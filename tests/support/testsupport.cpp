@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <iostream>
+
 namespace testsupport
 {
 
@@ -20,6 +22,13 @@ QString sourceDir()
 QString fixturePath(const QString &name)
 {
     return sourceDir() + QStringLiteral("/tests/fixtures/") + name;
+}
+
+QString builtFile(const char *variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty()) std::cerr << variable << " is not set: run the tests through ctest" << std::endl;
+    return path;
 }
 
 TempDir::TempDir()

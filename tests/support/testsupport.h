@@ -21,6 +21,10 @@ namespace testsupport
 // The source tree (for db/ scripts and fixtures).
 QString sourceDir();
 QString fixturePath(const QString &name); // tests/fixtures/<name>
+// A file that the build made for the tests (a helper program or library),
+// from the environment variable of that name that CTest sets; run by hand
+// without it, says so on stderr and gives an empty path.
+QString builtFile(const char *variable);
 // A whole file's bytes (empty when it cannot be read); writing one fails the
 // running test when the file cannot be made.
 QByteArray readAll(const QString &path);

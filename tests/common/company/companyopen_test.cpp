@@ -6,6 +6,7 @@
 #include "platform/ui/scripteduiservice.h"
 
 #include "tests/support/installation/installation.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -274,7 +275,7 @@ TEST_F(CompanyOpening, TheOpenCompanyAgainKeepsItsConnection)
 TEST_F(CompanyOpening, LoadsTheCompanysLinkLibraryFromTheProgramFolder)
 {
     const QString library = site->companyPath(FirLinkLibraryName(QStringLiteral("SESS")));
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(TEST_FIRLINK_FULL), library));
+    ASSERT_TRUE(QFile::copy(testsupport::builtFile("TEST_FIRLINK_FULL"), library));
     auto dm = site->signIn();
     dm->OpenCompany(QStringLiteral("SESS"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
     ASSERT_TRUE(dm->FirLink);

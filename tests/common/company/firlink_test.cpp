@@ -25,7 +25,7 @@ protected:
     QString install(const char *builtLibrary, const QString &companyCode)
     {
         const QString target = dir.filePath(FirLinkLibraryName(companyCode));
-        EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(builtLibrary), target)) << target.toStdString();
+        EXPECT_TRUE(QFile::copy(testsupport::builtFile(builtLibrary), target)) << target.toStdString();
         return target;
     }
 
@@ -73,7 +73,7 @@ TEST(LinkLibraryName, TrimmedCodeAndSuffix)
 
 TEST_F(LinkLibrary, LoadedFromProgramFolderByFullPathAndCalledWithItsContext)
 {
-    const QString path = install(TEST_FIRLINK_FULL, QStringLiteral("TST"));
+    const QString path = install("TEST_FIRLINK_FULL", QStringLiteral("TST"));
     auto owned = std::make_unique<TFirLink>(nullptr, FirLinkLibraryName(QStringLiteral("TST  ")));
     TFirLink &link = *owned;
     {
@@ -125,7 +125,7 @@ TEST_F(LinkLibrary, LoadedFromProgramFolderByFullPathAndCalledWithItsContext)
 
 TEST_F(LinkLibrary, CleanupOnlyAfterStartup)
 {
-    const QString path = install(TEST_FIRLINK_FULL, QStringLiteral("NOST"));
+    const QString path = install("TEST_FIRLINK_FULL", QStringLiteral("NOST"));
     auto link = std::make_unique<TFirLink>(nullptr, FirLinkLibraryName(QStringLiteral("NOST")));
     ASSERT_TRUE(link->IsLoaded());
     LoadedLibrary library(path);
@@ -146,7 +146,9 @@ TEST_F(LinkLibrary, LibraryOnTheLibraryPathIsNotLoaded)
     // The folder is on the library path, so a search by the bare name
     // would have found it.
     void *found = dlopen(bare.constData(), RTLD_NOW);
-    if (!found) GTEST_SKIP() << "run through ctest: LD_LIBRARY_PATH must name " << TEST_FIRLINK_ELSEWHERE_DIR;
+    if (!found)
+        GTEST_SKIP() << "run through ctest: LD_LIBRARY_PATH must name "
+                     << qPrintable(qEnvironmentVariable("TEST_FIRLINK_ELSEWHERE_DIR"));
     dlclose(found);
 }
 
@@ -155,7 +157,7 @@ TEST_F(LinkLibrary, NamesOutsideTheProgramFolderAreRefused)
     // A library of that name one folder up must stay where it is.
     const QString outside = QFileInfo(dir.path()).absolutePath() + QStringLiteral("/UP_firlink.so");
     QFile::remove(outside);
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(TEST_FIRLINK_FULL), outside));
+    ASSERT_TRUE(QFile::copy(testsupport::builtFile("TEST_FIRLINK_FULL"), outside));
     for (const QString &name : { QStringLiteral("../UP_firlink.so"), QStringLiteral("..\\UP_firlink.so"),
              outside, QString(), QStringLiteral(".."), FirLinkLibraryName(QStringLiteral("../UP")) }) {
         TFirLink link(nullptr, name);
@@ -180,8 +182,8 @@ TEST_F(LinkLibrary, FileThatIsNoLibraryIsNotLoaded)
 
 TEST_F(LinkLibrary, MissingExports)
 {
-    install(TEST_FIRLINK_NOFIND, QStringLiteral("NOFND"));
-    install(TEST_FIRLINK_NOCHECK, QStringLiteral("NOCHK"));
+    install("TEST_FIRLINK_NOFIND", QStringLiteral("NOFND"));
+    install("TEST_FIRLINK_NOCHECK", QStringLiteral("NOCHK"));
     TdmTolvarMainData owner;
 
     // Without FindFirData the library is not usable, whatever else it has.

@@ -26,7 +26,6 @@ TEST(CachedRecords, LimitsOfTheCaches)
     EXPECT_EQ(PartnerData::CacheLimit, 100);
     EXPECT_EQ(DokTyypData::CacheLimit, 100);
     EXPECT_EQ(AgentData::CacheLimit, 10);
-    EXPECT_EQ(ArtData::CacheLimit, 10000);
 
     // Ten agents fit; the eleventh drops the one at the last position.
     TRecordCache<AgentData> agents(AgentData::CacheLimit);
@@ -42,25 +41,6 @@ TEST(CachedRecords, LimitsOfTheCaches)
     EXPECT_EQ(agents.IndexOf(10), -1);
     EXPECT_EQ(agents.Find(11), eleventh);
     EXPECT_NE(agents.Find(9), nullptr);
-
-    // Articles: the array grows in steps of 100 up to 10000 before dropping.
-    TRecordCache<ArtData> articles(ArtData::CacheLimit);
-    for (int i = 0; i < 10000; ++i) {
-        auto *art = new ArtData;
-        art->Code = QString::number(i);
-        articles.Add(art, -1);
-        if (i == 100) {
-            EXPECT_EQ(articles.Capacity(), 200);
-        }
-    }
-    EXPECT_EQ(articles.Capacity(), 10000);
-    auto *extra = new ArtData;
-    extra->Code = QStringLiteral("extra");
-    articles.Add(extra, -1);
-    EXPECT_EQ(articles.Count(), 10000);
-    EXPECT_EQ(articles.Capacity(), 10000);
-    EXPECT_EQ(articles.Find(QStringLiteral("9999")), nullptr);
-    EXPECT_EQ(articles.Find(QStringLiteral("extra")), extra);
 }
 
 TEST(CachedRecords, RecordsOwnTheirInnerContainers)
@@ -72,17 +52,7 @@ TEST(CachedRecords, RecordsOwnTheirInnerContainers)
     partner.PartKontoAllk->Add(allk, -1);
     EXPECT_EQ(partner.PartKontoAllk->Find(QStringLiteral("2110")), allk);
 
-    ArtData art;
-    ASSERT_TRUE(art.Partiid && art.KmMaarRiik);
-    EXPECT_EQ(art.Partiid->Limit(), 100);
-    EXPECT_TRUE(art.KmMaarRiik->OwnsElements());
-    auto *batch = new ArtPartiiData { QStringLiteral("SN-1") };
-    art.Partiid->Add(batch, -1);
-    art.KmMaarRiik->Insert(new ArtKmMaarRiikData { 42 }, -1);
-    EXPECT_EQ(art.Partiid->Find(QStringLiteral("SN-1")), batch);
-    EXPECT_EQ(art.KmMaarRiik->FindObject(42)->ArtKmMaaradId, 42);
-    // The records and their contents go with partner and art (leak checkers
-    // see it).
+    // The record and its contents go with partner (leak checkers see it).
 }
 
 TEST(CachedRecords, ProblemAccountKeyFollowsTheClassSettings)

@@ -4,6 +4,7 @@
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/apperror.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,16 +20,6 @@ protected:
 
     rtl::FormatSettingsGuard m_restore;
 };
-
-QString errorOf(const std::function<void()> &run)
-{
-    try {
-        run();
-    } catch (const EAppError &e) {
-        return e.message();
-    }
-    return QStringLiteral("no error");
-}
 
 // An edit with its caret or selection placed as a user left it.
 void place(QLineEdit &edit, const QString &text, int start, int length)
@@ -270,7 +261,7 @@ TEST(SqlConditions, UnquotedValuesMustBeNumbers)
     for (const char *typed :
         { "1; DELETE FROM KANDE_HEAD", "1 OR 1=1", "5)", "abc", "1.2.3", "0x10", "--1" }) {
         QString connector = QStringLiteral("WHERE");
-        EXPECT_EQ(errorOf([&] {
+        EXPECT_EQ(testsupport::appErrorOf([&] {
             MakeRangeCondition(
                 QStringLiteral("D"), QStringLiteral("1"), QString::fromLatin1(typed), false, connector, true);
         }),
@@ -300,22 +291,24 @@ TEST(RequiredFields, MissingOrEmptyFieldsRaise)
     table.CreateDataSet();
     table.Append();
 
-    EXPECT_EQ(errorOf([&] { CheckRequiredFields(QStringLiteral("NIMI"), &table, QStringLiteral("Nimi")); }),
+    EXPECT_EQ(testsupport::appErrorOf(
+                  [&] { CheckRequiredFields(QStringLiteral("NIMI"), &table, QStringLiteral("Nimi")); }),
         QStringLiteral("Tundmatu väljanimi: >NIMI<"));
-    EXPECT_EQ(errorOf([&] { CheckRequiredFields(QStringLiteral("KOOD"), nullptr); }),
+    EXPECT_EQ(testsupport::appErrorOf([&] { CheckRequiredFields(QStringLiteral("KOOD"), nullptr); }),
         QStringLiteral("Tundmatu väljanimi: >KOOD<"));
-    EXPECT_EQ(errorOf([&] { CheckRequiredFields(QStringLiteral("SUMMA"), &table, QStringLiteral("Summa")); }),
+    EXPECT_EQ(testsupport::appErrorOf(
+                  [&] { CheckRequiredFields(QStringLiteral("SUMMA"), &table, QStringLiteral("Summa")); }),
         QStringLiteral("Välja >Summa< väärtustamine on kohustuslik"));
-    EXPECT_EQ(errorOf([&] { CheckRequiredFields(QStringLiteral("KOOD"), &table); }),
+    EXPECT_EQ(testsupport::appErrorOf([&] { CheckRequiredFields(QStringLiteral("KOOD"), &table); }),
         QStringLiteral("Välja >KOOD< väärtustamine on kohustuslik"));
 
     table.FieldByName(QStringLiteral("KOOD"))->setAsString(QString());
-    EXPECT_EQ(errorOf([&] { CheckRequiredFields(QStringLiteral("KOOD"), &table); }),
+    EXPECT_EQ(testsupport::appErrorOf([&] { CheckRequiredFields(QStringLiteral("KOOD"), &table); }),
         QStringLiteral("Välja >KOOD< väärtustamine on kohustuslik"));
 
     table.FieldByName(QStringLiteral("KOOD"))->setAsString(QStringLiteral("A1"));
     table.FieldByName(QStringLiteral("SUMMA"))->setAsFloat(0);
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(testsupport::appErrorOf([&] {
         CheckRequiredFields(QStringLiteral("KOOD"), &table);
         CheckRequiredFields(QStringLiteral("SUMMA"), &table, QStringLiteral("Summa"));
     }),

@@ -129,9 +129,9 @@ TEST(LinkText, MakeTitledLinkUsesOwnProgramAndCompanyAndKeepsTheLinkWhole)
         messenger.SetCompany("firma");
         QString link;
         messenger.MakeTitledLink("kanne", "KANDE_NR=12", link, "Kanne 12");
-        EXPECT_EQ(link, "kelbrin:TEST_LINKS/FIRMA/KANNE?KANDE_NR=12&!LINK_TIITEL=Kanne 12");
+        EXPECT_EQ(link, "kelbrin:TEST_COMMON/FIRMA/KANNE?KANDE_NR=12&!LINK_TIITEL=Kanne 12");
         messenger.MakeTitledLink("kanne", "KANDE_NR=12", link, "");
-        EXPECT_EQ(link, "kelbrin:TEST_LINKS/FIRMA/KANNE?KANDE_NR=12");
+        EXPECT_EQ(link, "kelbrin:TEST_COMMON/FIRMA/KANNE?KANDE_NR=12");
 
         // A title with "&" or a line break would cut the parameters.
         messenger.MakeTitledLink("kanne", "KANDE_NR=12", link, "Tamm & Poeg\nOÜ");

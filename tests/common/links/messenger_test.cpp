@@ -26,7 +26,7 @@ namespace
 
 QString peerPath()
 {
-    return QStringLiteral(LINKS_PEER_PATH);
+    return testsupport::builtFile("LINKS_PEER_PATH");
 }
 
 QString selfPath()
@@ -197,9 +197,9 @@ TEST_F(Links, AnotherProcessSendsALinkAndTheHandlerGetsItWithTheSender)
     });
     ASSERT_TRUE(messenger.IsRegistered());
 
-    const QString text = "kelbrin:TEST_LINKS/FIRMA/KANNE?KANDE_NR=12&!LINK_TIITEL=Kanne 12 – õ";
+    const QString text = "kelbrin:TEST_COMMON/FIRMA/KANNE?KANDE_NR=12&!LINK_TIITEL=Kanne 12 – õ";
     Peer sender;
-    sender.send(folder(), selfPath(), "test_links", "Firma", text);
+    sender.send(folder(), selfPath(), "test_common", "Firma", text);
     ASSERT_TRUE(sender.finishWithEvents());
     EXPECT_EQ(sender.nextLine(), "RESULT 0 1");
     ASSERT_EQ(received.size(), 1u);
@@ -220,13 +220,13 @@ TEST_F(Links, ALinkReachesTheInstanceWithTheCompanyElseOneWithout)
     EXPECT_EQ(
         messenger.SendLink("links_peer", "firma", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=1", false, false), 0);
     EXPECT_EQ(messenger.DeliveryCount(), 1);
-    EXPECT_EQ(withCompany.nextLine(), link("TEST_LINKS", "OMA", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=1"));
+    EXPECT_EQ(withCompany.nextLine(), link("TEST_COMMON", "OMA", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=1"));
 
     // No instance has TEISE open: the one running without a company takes it.
     EXPECT_EQ(
         messenger.SendLink("links_peer", "teise", "LINKS_PEER/TEISE/KANNE?KANDE_NR=2", false, false), 0);
     EXPECT_EQ(messenger.DeliveryCount(), 1);
-    EXPECT_EQ(without.nextLine(), link("TEST_LINKS", "OMA", "LINKS_PEER/TEISE/KANNE?KANDE_NR=2"));
+    EXPECT_EQ(without.nextLine(), link("TEST_COMMON", "OMA", "LINKS_PEER/TEISE/KANNE?KANDE_NR=2"));
 
     // Nobody runs the program: nothing is sent, and that is no error.
     EXPECT_EQ(messenger.SendLink("amblet", "", "AMBLET", false, false), 0);
@@ -256,8 +256,8 @@ TEST_F(Links, SingleDeliveryStopsAtTheFirstInstanceAndDeliverToAllReachesEvery)
     all += first.linesSoFar() + second.linesSoFar();
     all.sort();
     EXPECT_EQ(all,
-        (QStringList { link("TEST_LINKS", "", "LINKS_PEER/FIRMA/A"),
-            link("TEST_LINKS", "", "LINKS_PEER/FIRMA/B"), link("TEST_LINKS", "", "LINKS_PEER/FIRMA/B") }));
+        (QStringList { link("TEST_COMMON", "", "LINKS_PEER/FIRMA/A"),
+            link("TEST_COMMON", "", "LINKS_PEER/FIRMA/B"), link("TEST_COMMON", "", "LINKS_PEER/FIRMA/B") }));
 }
 
 TEST_F(Links, AProgramThatIsNotAllowedIsRefusedOnBothSides)
@@ -270,7 +270,7 @@ TEST_F(Links, AProgramThatIsNotAllowedIsRefusedOnBothSides)
         messenger.SetReceiveHandler(
             [&](const QString &, const QString &, const QString &) { handled = true; });
         Peer sender;
-        sender.send(folder(), selfPath(), "TEST_LINKS", "", "TEST_LINKS?X=1");
+        sender.send(folder(), selfPath(), "TEST_COMMON", "", "TEST_COMMON?X=1");
         ASSERT_TRUE(sender.finishWithEvents());
         EXPECT_EQ(sender.nextLine(), "RESULT 0 0");
         EXPECT_FALSE(handled);
@@ -421,7 +421,7 @@ TEST_F(Links, AMissingProgramIsStartedFromTheProgramFolderAndGetsTheLink)
         QThread::msleep(50);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
-        link("TEST_LINKS", "FIRMA", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5") + '\n');
+        link("TEST_COMMON", "FIRMA", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5") + '\n');
 }
 
 TEST_F(Links, TheReadyMadeSendersBuildTheirLinks)
@@ -458,9 +458,9 @@ TEST_F(Links, TheReadyMadeSendersBuildTheirLinks)
         got.append(infoPeer.nextLine());
     QStringList want;
     for (const QString &text : expected)
-        want.append(link("TEST_LINKS", "FIRMA", text));
+        want.append(link("TEST_COMMON", "FIRMA", text));
     EXPECT_EQ(got, want);
-    EXPECT_EQ(leasingPeer.nextLine(), link("TEST_LINKS", "FIRMA", "TOLVARLIISING/FIRMA/LEPING?LEPING_ID=7"));
+    EXPECT_EQ(leasingPeer.nextLine(), link("TEST_COMMON", "FIRMA", "TOLVARLIISING/FIRMA/LEPING?LEPING_ID=7"));
 }
 
 TEST_F(Links, StartingAProgramThatCannotRunSaysWhyAndReturnsMinusOne)
@@ -524,18 +524,18 @@ TEST_F(Links, AnnouncementsLiveInAPrivateFolderUnderProgramAndCompany)
     {
         TMessageSenderKelTs messenger;
         ASSERT_TRUE(messenger.IsRegistered());
-        EXPECT_EQ(messenger.Program(), "TEST_LINKS");
-        EXPECT_EQ(socketsOf("TEST_LINKS-kelbrin-tolvarinfo").size(), 1);
+        EXPECT_EQ(messenger.Program(), "TEST_COMMON");
+        EXPECT_EQ(socketsOf("TEST_COMMON-kelbrin-tolvarinfo").size(), 1);
         messenger.SetCompany("Firma");
         EXPECT_EQ(messenger.Company(), "FIRMA");
-        EXPECT_TRUE(socketsOf("TEST_LINKS-kelbrin-tolvarinfo").isEmpty());
-        EXPECT_EQ(socketsOf("TEST_LINKS/FIRMA-kelbrin-tolvarinfo").size(), 1);
+        EXPECT_TRUE(socketsOf("TEST_COMMON-kelbrin-tolvarinfo").isEmpty());
+        EXPECT_EQ(socketsOf("TEST_COMMON/FIRMA-kelbrin-tolvarinfo").size(), 1);
         struct stat st {
         };
         ASSERT_EQ(::stat(QFile::encodeName(messenger.ServerName()).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 077, 0u);
     }
-    EXPECT_TRUE(socketsOf("TEST_LINKS/FIRMA-kelbrin-tolvarinfo").isEmpty()); // withdrawn at the end
+    EXPECT_TRUE(socketsOf("TEST_COMMON/FIRMA-kelbrin-tolvarinfo").isEmpty()); // withdrawn at the end
 
     // A socket left behind by a program that ended is cleared away, and the
     // program counts as not running.
@@ -595,7 +595,7 @@ TEST_F(Links, AReceiverThatDoesNotAnswerInTimeCountsAsAbsent)
     TMessageSenderKelTs messenger;
     EXPECT_EQ(messenger.SendLink("links_peer", "firma", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=2", false, true), 0);
     EXPECT_EQ(messenger.DeliveryCount(), 1);
-    EXPECT_EQ(answering.nextLine(), link("TEST_LINKS", "", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=2"));
+    EXPECT_EQ(answering.nextLine(), link("TEST_COMMON", "", "LINKS_PEER/FIRMA/KANNE?KANDE_NR=2"));
 }
 
 TEST_F(Links, AProgramWhoseFileAnUpdateReplacedStillExchangesLinks)
@@ -605,7 +605,7 @@ TEST_F(Links, AProgramWhoseFileAnUpdateReplacedStillExchangesLinks)
     TMessageSenderKelTs::ResetAllowedPrograms(); // the suite's programs in the program folder
     Peer receiver, sender;
     ASSERT_TRUE(receiver.receive(folder(), selfPath(), QString(), info));
-    ASSERT_TRUE(sender.sendOnInput(leasing, folder(), selfPath(), "TEST_LINKS", "TEST_LINKS?LEPING_ID=7"));
+    ASSERT_TRUE(sender.sendOnInput(leasing, folder(), selfPath(), "TEST_COMMON", "TEST_COMMON?LEPING_ID=7"));
 
     // The update writes each new file beside the running one and renames it
     // over that.
@@ -625,14 +625,14 @@ TEST_F(Links, AProgramWhoseFileAnUpdateReplacedStillExchangesLinks)
     // To the running old copy ...
     EXPECT_EQ(messenger.SendLink("tolvarinfo", "", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5", false, false), 0);
     EXPECT_EQ(messenger.DeliveryCount(), 1);
-    EXPECT_EQ(receiver.nextLine(), link("TEST_LINKS", "", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5"));
+    EXPECT_EQ(receiver.nextLine(), link("TEST_COMMON", "", "TOLVARINFO/AVA/INFOKILD?INFO_ID=5"));
     // ... and from one.
     sender.go();
     ASSERT_TRUE(sender.finishWithEvents());
     EXPECT_EQ(sender.nextLine(), "RESULT 0 1");
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].program, "TOLVARLIISING");
-    EXPECT_EQ(received[0].text, "TEST_LINKS?LEPING_ID=7");
+    EXPECT_EQ(received[0].text, "TEST_COMMON?LEPING_ID=7");
     EXPECT_EQ(messenger.RefusedCount(), 0);
 
     // A program file removed and not replaced is no program of the suite.

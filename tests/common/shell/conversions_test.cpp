@@ -3,6 +3,7 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/language.h"
 #include "platform/rtl/formatsettings.h"
+#include "tests/support/apperror.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -30,16 +31,6 @@ protected:
 
     rtl::FormatSettingsGuard m_restore;
 };
-
-QString errorOf(const std::function<void()> &run)
-{
-    try {
-        run();
-    } catch (const EAppError &e) {
-        return e.message();
-    }
-    return QStringLiteral("no error");
-}
 
 double date(int y, int m, int d)
 {
@@ -144,7 +135,7 @@ TEST_F(Conversions, IntegersAndFloatsFromText)
     EXPECT_EQ(StrToIntChecked(QStringLiteral("  ")), 0);
     EXPECT_EQ(StrToIntChecked(QStringLiteral("2147483647")), 2147483647);
     EXPECT_EQ(StrToIntChecked(QStringLiteral("-2147483648")), -2147483647 - 1);
-    EXPECT_EQ(errorOf([] { StrToIntChecked(QStringLiteral("12a")); }),
+    EXPECT_EQ(testsupport::appErrorOf([] { StrToIntChecked(QStringLiteral("12a")); }),
         QStringLiteral("Sobimatu väärtus täisarvule: 12a"));
     for (const char *bad : { "2147483648", "1,5", "-", "+", "99999999999999999999" })
         EXPECT_THROW(StrToIntChecked(QString::fromLatin1(bad)), EConvertError) << bad;
@@ -154,7 +145,7 @@ TEST_F(Conversions, IntegersAndFloatsFromText)
     EXPECT_EQ(StrToFloatChecked(QStringLiteral("-0,5")), -0.5);
     EXPECT_EQ(StrToFloatChecked(QStringLiteral("1,5e3")), 1500);
     EXPECT_EQ(StrToFloatChecked(QStringLiteral(" \t")), 0);
-    EXPECT_EQ(errorOf([] { StrToFloatChecked(QStringLiteral("1,2,3")); }),
+    EXPECT_EQ(testsupport::appErrorOf([] { StrToFloatChecked(QStringLiteral("1,2,3")); }),
         QStringLiteral("Sobimatu väärtus float arvule: 1,2,3"));
     EXPECT_THROW(StrToFloatChecked(QStringLiteral("1e999")), EConvertError);
 
@@ -169,8 +160,8 @@ TEST_F(Conversions, IntegersAndFloatsFromText)
 TEST_F(Conversions, ErrorTextsPassTheTranslation)
 {
     setTranslator([](const QString &t) { return QStringLiteral("[") + t + QStringLiteral("]"); });
-    const QString message = errorOf([] { StrToIntChecked(QStringLiteral("x")); });
-    const QString month = errorOf([] { DaysInMonth(13, 2018); });
+    const QString message = testsupport::appErrorOf([] { StrToIntChecked(QStringLiteral("x")); });
+    const QString month = testsupport::appErrorOf([] { DaysInMonth(13, 2018); });
     setTranslator({});
     EXPECT_EQ(message, QStringLiteral("[Sobimatu väärtus täisarvule:] x"));
     EXPECT_EQ(month, QStringLiteral("[Kuu piiridest väljas. Kuu: 13]"));
@@ -205,7 +196,8 @@ TEST_F(Conversions, Months)
     EXPECT_EQ(DaysInMonth(2, 2024), 29);
     EXPECT_EQ(DaysInMonth(4, 2018), 30);
     EXPECT_EQ(DaysInMonth(2, 0), QDate(QDate::currentDate().year(), 2, 1).daysInMonth());
-    EXPECT_EQ(errorOf([] { DaysInMonth(13, 2018); }), QStringLiteral("Kuu piiridest väljas. Kuu: 13"));
+    EXPECT_EQ(testsupport::appErrorOf([] { DaysInMonth(13, 2018); }),
+        QStringLiteral("Kuu piiridest väljas. Kuu: 13"));
     EXPECT_THROW(DaysInMonth(0, 2018), EAppError);
     EXPECT_EQ(MinWord(65535, 3), 3);
 
@@ -254,7 +246,7 @@ TEST_F(Conversions, LocaleDateReading)
     for (const char *bad : { "", "5", "31.4.2018", "29.2.2023", "5.13.2018", "5/3/2018", "5.3.2018x",
              "0.1.2018", "5.3.12345", "5.3.2018 12:00", "5.3." })
         EXPECT_THROW(StrToDate(QString::fromLatin1(bad)), EConvertError) << bad;
-    EXPECT_EQ(errorOf([] { StrToDate(QStringLiteral("32.1.2018")); }),
+    EXPECT_EQ(testsupport::appErrorOf([] { StrToDate(QStringLiteral("32.1.2018")); }),
         QStringLiteral("'32.1.2018' is not a valid date"));
 
     rtl::formatSettings().ShortDateFormat = QStringLiteral("yyyy-mm-dd");
@@ -275,7 +267,8 @@ TEST_F(Conversions, LocaleTimeAndDateTimeReading)
     EXPECT_DOUBLE_EQ(StrToTime(QStringLiteral("0:00:30,125")), 30.125 / 86400.0);
     for (const char *bad : { "", "24:00", "12:60", "12:", "12.30", "ab", "0:00:30,1234" })
         EXPECT_THROW(StrToTime(QString::fromLatin1(bad)), EConvertError) << bad;
-    EXPECT_EQ(errorOf([] { StrToTime(QStringLiteral("25")); }), QStringLiteral("'25' is not a valid time"));
+    EXPECT_EQ(testsupport::appErrorOf([] { StrToTime(QStringLiteral("25")); }),
+        QStringLiteral("'25' is not a valid time"));
 
     EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("5.3.2018 12:00")), date(2018, 3, 5) + 0.5);
     EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("29.12.1899 06:00")), -1.25);

@@ -1,6 +1,7 @@
 #include "common/shell/streamstring.h"
 
 #include "platform/rtl/codepage.h"
+#include "tests/support/apperror.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -259,16 +260,6 @@ QString expand(const QString &text)
         QStringLiteral("<#"), QStringLiteral("#>"));
 }
 
-QString errorOf(const std::function<void()> &run)
-{
-    try {
-        run();
-    } catch (const EAppError &e) {
-        return e.message();
-    }
-    return QStringLiteral("no error");
-}
-
 } // namespace
 
 TEST(ExpandTags, ReplacesEveryTagOnce)
@@ -285,9 +276,11 @@ TEST(ExpandTags, ReplacesEveryTagOnce)
 
 TEST(ExpandTags, ErrorsWithTheirFixedTexts)
 {
-    EXPECT_EQ(errorOf([] { expand(QStringLiteral("Nr <#A")); }), QStringLiteral("Tag end expected"));
-    EXPECT_EQ(errorOf([] { expand(QStringLiteral("Nr <#A#> <#C#>")); }), QStringLiteral("Invalid tag: C"));
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(testsupport::appErrorOf([] { expand(QStringLiteral("Nr <#A")); }),
+        QStringLiteral("Tag end expected"));
+    EXPECT_EQ(testsupport::appErrorOf([] { expand(QStringLiteral("Nr <#A#> <#C#>")); }),
+        QStringLiteral("Invalid tag: C"));
+    EXPECT_EQ(testsupport::appErrorOf([] {
         ExpandTags(QStringLiteral("<#A#>"), nullptr, QStringLiteral("<#"), QStringLiteral("#>"));
     }),
         QStringLiteral("Tag evaluation function not found"));

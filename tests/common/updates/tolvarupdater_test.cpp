@@ -18,8 +18,8 @@ class TolvarUpdaterProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(
-            QFile::copy(QStringLiteral(TOLVAR_UPDATER_PATH), dir.filePath(QStringLiteral("TolvarUpdater"))));
+        ASSERT_TRUE(QFile::copy(
+            testsupport::builtFile("TOLVAR_UPDATER_PATH"), dir.filePath(QStringLiteral("TolvarUpdater"))));
         QFile::setPermissions(dir.filePath(QStringLiteral("TolvarUpdater")),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

@@ -66,7 +66,8 @@ TEST(FileVersions, EveryProgramCarriesTheSuiteVersion)
     // This test program links the update check and so carries the version.
     EXPECT_EQ(
         GetFileVersionText(QCoreApplication::applicationFilePath()), QStringLiteral(TOLVAR_VERSION_TEXT));
-    EXPECT_EQ(GetFileVersionText(QStringLiteral(TOLVAR_UPDATER_PATH)), QStringLiteral(TOLVAR_VERSION_TEXT));
+    EXPECT_EQ(GetFileVersionText(testsupport::builtFile("TOLVAR_UPDATER_PATH")),
+        QStringLiteral(TOLVAR_VERSION_TEXT));
 }
 
 TEST(FileVersions, AccessState)

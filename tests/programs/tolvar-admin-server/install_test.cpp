@@ -392,8 +392,9 @@ TEST_F(Install, ProgramsEndOnSigtermAndSigint)
         SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.signal));
         const QString program = bin.filePath(QString::fromLatin1(c.program));
         if (!QFileInfo::exists(program)) {
-            ASSERT_TRUE(QFile::copy(
-                QStringLiteral(TOLVAR_PROGRAM_DIR "/") + QString::fromLatin1(c.program), program));
+            ASSERT_TRUE(QFile::copy(testsupport::builtFile("TOLVAR_PROGRAM_DIR") + QLatin1Char('/')
+                    + QString::fromLatin1(c.program),
+                program));
         }
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

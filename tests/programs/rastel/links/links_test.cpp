@@ -5,6 +5,7 @@
 #include "common/shell/linkmessenger.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/installation.h"
+#include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ namespace
 
 QString peerPath()
 {
-    return QStringLiteral(LINKS_PEER_PATH);
+    return testsupport::builtFile("LINKS_PEER_PATH");
 }
 
 QString selfPath()
@@ -31,7 +32,7 @@ QString selfPath()
 }
 
 // The program this test runs as, to the other programs.
-const QString Self = QStringLiteral("test_rastel_links");
+const QString Self = QStringLiteral("test_programs");
 
 // A second program of the suite: a links_peer process.
 class Peer
@@ -181,9 +182,8 @@ TEST_F(Links, ALinkFromAnotherProgramReachesItsLauncherWithTheParameters)
     ASSERT_EQ(m_messenger->Company(), "AB");
 
     Peer sender;
-    EXPECT_EQ(
-        sender.send(folder(), "AB",
-            "kelbrin:TEST_RASTEL_LINKS/ab/paevaraamat?KONTO=1000&!LINK_TIITEL=Päevaraamat&PERIOOD=jaanuar"),
+    EXPECT_EQ(sender.send(folder(), "AB",
+                  "kelbrin:TEST_PROGRAMS/ab/paevaraamat?KONTO=1000&!LINK_TIITEL=Päevaraamat&PERIOOD=jaanuar"),
         "RESULT 0 1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_launched.empty(); }, 10000));
     ASSERT_EQ(m_launched.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(Links, AProgramOutsideTheSuiteIsRefusedBeforeTheWindowSeesItsLink)
     TMessageSenderKelTs::ResetAllowedPrograms();
 
     Peer sender;
-    EXPECT_EQ(sender.send(folder(), "AB", "TEST_RASTEL_LINKS/AB/PAEVARAAMAT?KONTO=1000"), "RESULT 0 0");
+    EXPECT_EQ(sender.send(folder(), "AB", "TEST_PROGRAMS/AB/PAEVARAAMAT?KONTO=1000"), "RESULT 0 0");
     QTest::qWait(300);
     EXPECT_GE(m_messenger->RefusedCount(), 1);
     EXPECT_TRUE(main.FPendingLink.isEmpty());
@@ -218,9 +218,9 @@ TEST_F(Links, OfTwoLinksBeforeAnIdleMomentOnlyTheSecondIsCarriedOut)
     ASSERT_TRUE(main.SelectCompany(QStringLiteral("AB"), true));
     main.HoldIdle(true);
     Peer first, second;
-    EXPECT_EQ(first.send(folder(), "AB", "TEST_RASTEL_LINKS/AB/PAEVARAAMAT?A=1"), "RESULT 0 1");
-    EXPECT_EQ(second.send(folder(), "AB", "TEST_RASTEL_LINKS/AB/PEARAAMAT?B=2"), "RESULT 0 1");
-    EXPECT_EQ(main.FPendingLink, "TEST_RASTEL_LINKS/AB/PEARAAMAT?B=2");
+    EXPECT_EQ(first.send(folder(), "AB", "TEST_PROGRAMS/AB/PAEVARAAMAT?A=1"), "RESULT 0 1");
+    EXPECT_EQ(second.send(folder(), "AB", "TEST_PROGRAMS/AB/PEARAAMAT?B=2"), "RESULT 0 1");
+    EXPECT_EQ(main.FPendingLink, "TEST_PROGRAMS/AB/PEARAAMAT?B=2");
     EXPECT_TRUE(m_launched.empty());
 
     main.HoldIdle(false);
@@ -236,8 +236,7 @@ TEST_F(Links, ALinkForAnotherCompanyOrNoneIsDroppedSilently)
     signIn("ADMIN", "ADMINN", 2);
     TfmMain &main = makeMain();
     ASSERT_TRUE(main.SelectCompany(QStringLiteral("AB"), true));
-    for (const QString text :
-        { "TEST_RASTEL_LINKS/BC/PAEVARAAMAT?A=1", "TEST_RASTEL_LINKS//PAEVARAAMAT?A=1" }) {
+    for (const QString text : { "TEST_PROGRAMS/BC/PAEVARAAMAT?A=1", "TEST_PROGRAMS//PAEVARAAMAT?A=1" }) {
         Peer sender;
         EXPECT_EQ(sender.send(folder(), "AB", text), "RESULT 0 1") << qPrintable(text);
         ASSERT_TRUE(linkTaken()) << qPrintable(text);
@@ -252,7 +251,7 @@ TEST_F(Links, WithNoCompanyOpenTheLinksCompanyIsOpenedFirst)
     TfmMain &main = makeMain();
     ASSERT_TRUE(m_messenger->Company().isEmpty());
     Peer sender;
-    EXPECT_EQ(sender.send(folder(), "BC", "TEST_RASTEL_LINKS/BC/KM_ARUANNE?KM_KOOD=20"), "RESULT 0 1");
+    EXPECT_EQ(sender.send(folder(), "BC", "TEST_PROGRAMS/BC/KM_ARUANNE?KM_KOOD=20"), "RESULT 0 1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_launched.empty(); }, 15000));
     EXPECT_EQ(m_dm->CompanyCode.trimmed(), "BC");
     EXPECT_EQ(m_messenger->Company(), "BC");
@@ -270,7 +269,7 @@ TEST_F(Links, ALinkWhoseCompanyCannotBeChosenIsDropped)
     boxes->setStrict(true);
     boxes->answerModal(ui::mrCancel); // the chooser finds no "ZZ" and is cancelled
     Peer sender;
-    EXPECT_EQ(sender.send(folder(), "ZZ", "TEST_RASTEL_LINKS/ZZ/PAEVARAAMAT?A=1"), "RESULT 0 1");
+    EXPECT_EQ(sender.send(folder(), "ZZ", "TEST_PROGRAMS/ZZ/PAEVARAAMAT?A=1"), "RESULT 0 1");
     ASSERT_TRUE(linkTaken());
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes->shown().size() == 1; }, 5000));
     EXPECT_EQ(boxes->shown()[0].title, "Vali firma");
@@ -389,9 +388,9 @@ TEST_F(Links, TheInformationSystemItemsSendTheirLinks)
     ASSERT_TRUE(receiver.receive(folder(), info));
 
     main.Uusldineksimus1Click();
-    EXPECT_EQ(receiver.nextLine(), "LINK\tTEST_RASTEL_LINKS\t\tTOLVARINFO/KYSIMUS");
+    EXPECT_EQ(receiver.nextLine(), "LINK\tTEST_PROGRAMS\t\tTOLVARINFO/KYSIMUS");
     main.Uusinstruktsioon1Click();
-    EXPECT_EQ(receiver.nextLine(), "LINK\tTEST_RASTEL_LINKS\t\tTOLVARINFO/INSTRUKTSIOON");
+    EXPECT_EQ(receiver.nextLine(), "LINK\tTEST_PROGRAMS\t\tTOLVARINFO/INSTRUKTSIOON");
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(Services, ClosingSavesThePlacement)
     m_main->FormClose();
     TIniFile ini(GetIniFileName());
     const QString section = MainWindowPlacementSection();
-    EXPECT_EQ(section, "MainWindow_test_rastel_links");
+    EXPECT_EQ(section, "MainWindow_test_programs");
     EXPECT_EQ(ini.ReadString(section, "Maximized", "?"), "0");
     EXPECT_EQ(ini.ReadInteger(section, "Width", 0), 640);
     EXPECT_EQ(ini.ReadInteger(section, "Height", 0), 480);
