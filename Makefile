@@ -29,11 +29,14 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # ctest stops the test Firebird server after the tests; when the run is
-# interrupted it cannot, so the recipe stops it on its way out.
+# interrupted it cannot, so the recipe stops it on its way out. The tests
+# wait on the disk and on timeouts about half of their time, so twice as
+# many run at once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 test: build
 	@trap 'bash $(CURDIR)/tests/fbserver.sh stop "$(abspath $(BUILD))/fbserver" >/dev/null 2>&1' EXIT; \
 	trap 'exit 130' INT TERM; \
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 900
+	cd $(BUILD) && ctest -j $(TEST_JOBS) --output-on-failure --timeout 900
 
 demo: build
 	$(BIN)/tolvar-admin demo --dir $(DEMO) --ini $(BIN)/tolvarini.ini

@@ -4,7 +4,7 @@
 # its path from the source root (found through the root's include path), so
 # that another clone of the tree compiles to the same text and ccache reuses
 # the objects. 0 or 1 builds every file on its own.
-set(TOLVAR_UNITY_BATCH 8 CACHE STRING "Source files of one folder compiled as one unit")
+set(TOLVAR_UNITY_BATCH 12 CACHE STRING "Source files of one folder compiled as one unit")
 
 # tolvar_unity(target folder-sources...): replaces the given .cpp files in
 # the target's compilation by unity units written next to the folder's build
@@ -53,6 +53,33 @@ function(tolvar_unity target)
   target_sources(${target} PRIVATE ${_units_made})
 endfunction()
 
+# Precompiled headers: one for all libraries and one for all test programs,
+# each made by a target of its own. GCC takes a precompiled header only where
+# every macro defined when it was made is defined alike, so these targets
+# define no more than every user does (Qt's core library): they see the other
+# Qt modules' headers without their definitions.
+set(TOLVAR_PCH_HEADERS
+    <QApplication> <QCoreApplication> <QDialog> <QLineEdit> <QPushButton> <QLabel> <QTableView> <QMenu>
+    <QAction> <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo>
+    <functional> <map> <memory> <vector>)
+set(TOLVAR_TEST_PCH_HEADERS ${TOLVAR_PCH_HEADERS} <QTemporaryDir> <QProcess> <gtest/gtest.h>)
+set(_pch_source ${CMAKE_BINARY_DIR}/generated/pch.cpp)
+file(CONFIGURE OUTPUT ${_pch_source} CONTENT "// The unit that makes a precompiled header.\n" @ONLY)
+function(_tolvar_pch_target name)
+  add_library(${name} OBJECT ${_pch_source})
+  target_link_libraries(${name} PRIVATE Qt6::Core)
+  target_include_directories(${name} PRIVATE
+    $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+_tolvar_pch_target(tolvar_pch)
+target_precompile_headers(tolvar_pch PRIVATE ${TOLVAR_PCH_HEADERS})
+_tolvar_pch_target(tolvar_test_pch)
+target_link_libraries(tolvar_test_pch PRIVATE GTest::gtest)
+target_compile_options(tolvar_test_pch PRIVATE -Wno-subobject-linkage -O0)
+target_precompile_headers(tolvar_test_pch PRIVATE ${TOLVAR_TEST_PCH_HEADERS})
+
 # One library per source folder: every .cpp of the folder, named tolvar_<name>.
 # A folder that holds no source yet becomes an interface library so that
 # programs can already link it.
@@ -64,6 +91,7 @@ function(tolvar_library name)
     add_library(tolvar_${name} STATIC ${_src} ${_hdr})
     target_include_directories(tolvar_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(tolvar_${name} PUBLIC ${TL_DEPS})
+    target_precompile_headers(tolvar_${name} REUSE_FROM tolvar_pch)
     tolvar_unity(tolvar_${name} ${_src})
   else()
     add_library(tolvar_${name} INTERFACE)
@@ -117,12 +145,6 @@ function(tolvar_test name)
   set(TOLVAR_TEST_PROGRAM ${_program} PARENT_SCOPE)
 endfunction()
 
-# The headers nearly every test unit reads.
-set(TOLVAR_TEST_PCH_HEADERS
-    <QApplication> <QCoreApplication> <QDialog> <QLineEdit> <QPushButton> <QLabel> <QTableView> <QMenu>
-    <QAction> <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo>
-    <QTemporaryDir> <QProcess> <gtest/gtest.h> <functional> <map> <memory> <vector>)
-
 # The program of one area of tests/; tolvar_test adds the folders' tests.
 function(tolvar_test_program area)
   add_executable(test_${area})
@@ -132,7 +154,8 @@ function(tolvar_test_program area)
   target_compile_options(test_${area} PRIVATE -Wno-subobject-linkage)
   # The tests' own code is compiled without optimisation, which halves the
   # time of the test units (the code under test keeps its own flags), and
-  # reads Qt's and GoogleTest's headers from one precompiled header.
+  # reads Qt's and GoogleTest's headers from the tests' precompiled header
+  # (made with the same options).
   target_compile_options(test_${area} PRIVATE -O0)
-  target_precompile_headers(test_${area} PRIVATE ${TOLVAR_TEST_PCH_HEADERS})
+  target_precompile_headers(test_${area} REUSE_FROM tolvar_test_pch)
 endfunction()
