@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+// The source tree's db/ folder, for programs run from the build folder; a
+// generated unit of its own, so that no other unit has the path compiled in.
+extern const char TolvarDefaultSchemaDir[];
+
 namespace admin
 {
 
@@ -79,9 +83,7 @@ QString findSchemaDir()
         candidates << QDir::cleanPath(bin + QStringLiteral("/../share/tolvar/db"))
                    << QDir::cleanPath(bin + QStringLiteral("/db"));
     }
-#ifdef TOLVAR_DEFAULT_SCHEMA_DIR
-    candidates << QStringLiteral(TOLVAR_DEFAULT_SCHEMA_DIR);
-#endif
+    if (*TolvarDefaultSchemaDir) candidates << QString::fromUtf8(TolvarDefaultSchemaDir);
     for (const QString &c : candidates) {
         if (isSchemaDir(c)) return c;
     }
