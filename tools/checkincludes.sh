@@ -9,8 +9,7 @@
 #  - a data-module file (a header declaring a Tdm class and its source, or
 #    a source file outside tests/ defining members of one) includes no window header (one
 #    declaring a Tfm class).
-# Prints every violation as file:line and fails when there is one; the
-# exceptions listed in tools/includeexceptions.txt pass.
+# Prints every violation as file:line and fails when there is one.
 # Usage: tools/checkincludes.sh <build folder>, from anywhere in the tree.
 set -euo pipefail
 build=${1:?usage: $0 <build folder>}
@@ -19,7 +18,8 @@ cd "$(dirname "$0")/.."
 [ -f "$rules" ] || { echo "No $rules: configure the build first" >&2; exit 2; }
 
 files=$(git ls-files '*.cpp' '*.h' '*.inc')
-windows=$(grep -l -E '^class (Tfm|TFrm)[A-Za-z0-9_]*[^;]*$' -- $(git ls-files '*.h') || true)
+windows=$(grep -l -E '^class ((Tfm|TFrm|Tdlg)[A-Za-z0-9_]*[^;]*|[A-Za-z0-9_]+( final)? : public (QDialog|QWidget|QMainWindow|QFrame)\b.*)$' \
+           -- $(git ls-files '*.h') || true)
 datamodules=$( (grep -l -E '^class Tdm[A-Za-z0-9_]*[^;]*$' -- $(git ls-files '*.h' ':!tests' ':!programs')
                 git grep -l -E '^[A-Za-z_][^;(]*\bTdm[A-Za-z0-9_]*::~?[A-Za-z_0-9]+\(' -- '*.cpp' ':!tests' ':!programs') || true)
 
@@ -29,7 +29,6 @@ includes=$(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' -- 
 
 {
   echo "#rules"; cat "$rules"
-  echo "#exceptions"; grep -v -E '^[[:space:]]*(#|$)' tools/includeexceptions.txt || true
   echo "#windows"; printf '%s\n' $windows
   echo "#datamodules"; printf '%s\n' $datamodules
   echo "#includes"; printf '%s\n' "$includes"
@@ -55,12 +54,11 @@ section == "rules" {
   for (i = 2; i <= NF; i++) { link[$1, $i] = 1; isfolder[$i] = 1 }
   next
 }
-section == "exceptions" { excepted[$0] = 1; next }
 section == "windows" && $0 != "" { window[$0] = 1; next }
 section == "datamodules" && $0 != "" { datamodule[$0] = 1; datamodule[stem($0) ".cpp"] = 1; next }
 section == "includes" && $0 != "" {
   n = split($0, part, ":"); file = part[1]; line = part[2]; inc = part[3]
-  if (index(inc, "/") == 0 || ((file ":" inc) in excepted)) next
+  if (index(inc, "/") == 0) next
   if (!(file in ownerof)) ownerof[file] = owner(file)
   if (!(inc in ownerof)) ownerof[inc] = owner(inc)
   from = ownerof[file]; to = ownerof[inc]

@@ -1,7 +1,7 @@
 #include "common/dbcore/companies.h"
 
-#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/preferences.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -636,7 +636,8 @@ void TdmTolvarMainData::SetInputText(db::Field *field, const QString &text)
 
 QString TdmTolvarMainData::FinanceExpandDateText(const QString &text) const
 {
-    const QString separators = fmEelistused ? fmEelistused->edDateSep->text() : QString();
+    const auto &preferences = ProgramPreferences();
+    const QString separators = preferences ? preferences->DateSeparators : QString();
     return FilterDateText(text.trimmed(), separators);
 }
 
@@ -687,15 +688,15 @@ QDate TdmTolvarMainData::GetSubledgerCheckDate(int kind)
 
 bool TdmTolvarMainData::IsAddressSplitRequired() const
 {
-    return fmEelistused && fmEelistused->cbAadrJupitamineKohustuslik->isChecked();
+    return ProgramPreferences() && ProgramPreferences()->AddressSplitRequired;
 }
 
 bool TdmTolvarMainData::SplitAddressAtOnce() const
 {
-    return fmEelistused && fmEelistused->cbAadrAnalyysiJupitaKohe->isChecked();
+    return ProgramPreferences() && ProgramPreferences()->SplitAddressAtOnce;
 }
 
 bool TdmTolvarMainData::SplitAddressAtOnceEE() const
 {
-    return (fmEelistused && fmEelistused->cbAadrAnalyysiJupitaKoheEE->isChecked()) || SplitAddressAtOnce();
+    return (ProgramPreferences() && ProgramPreferences()->SplitAddressAtOnceEE) || SplitAddressAtOnce();
 }

@@ -1,8 +1,8 @@
 #include "common/dbcore/maindata.h"
 
+#include "common/shell/calendar.h"
 #include "common/shell/conversions.h"
 #include "common/shell/owncontrols.h"
-#include "common/shell/smalldialogs.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"

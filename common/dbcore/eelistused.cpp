@@ -1,8 +1,10 @@
 #include "common/dbcore/eelistused.h"
 
+#include "common/dbcore/changepassword.h"
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passwords.h"
+#include "common/dbcore/preferences.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
@@ -360,6 +362,11 @@ TfmEelistused::TfmEelistused(QWidget *owner)
     loadUserList();
     registerCompanyList();
     gbKaardimakseTerminal->hide();
+    publishPreferences();
+    for (QCheckBox *box :
+        { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE })
+        connect(box, &QCheckBox::toggled, this, &TfmEelistused::publishPreferences);
+    connect(edDateSep, &QLineEdit::textChanged, this, &TfmEelistused::publishPreferences);
     LoadSettings();
     ApplyReportSwitches();
     edLadu->setProperty("LookupKind", LaduLookupKind);
@@ -371,7 +378,21 @@ TfmEelistused::TfmEelistused(QWidget *owner)
 
 TfmEelistused::~TfmEelistused()
 {
-    if (fmEelistused == this) fmEelistused = nullptr;
+    if (fmEelistused == this) {
+        fmEelistused = nullptr;
+        ProgramPreferences().reset();
+    }
+}
+
+void TfmEelistused::publishPreferences()
+{
+    if (fmEelistused != this) return;
+    TPreferences preferences;
+    preferences.DateSeparators = edDateSep->text();
+    preferences.AddressSplitRequired = cbAadrJupitamineKohustuslik->isChecked();
+    preferences.SplitAddressAtOnce = cbAadrAnalyysiJupitaKohe->isChecked();
+    preferences.SplitAddressAtOnceEE = cbAadrAnalyysiJupitaKoheEE->isChecked();
+    ProgramPreferences() = preferences;
 }
 
 void TfmEelistused::buildWindow()

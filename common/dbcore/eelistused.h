@@ -200,6 +200,8 @@ protected:
 
 private:
     void buildWindow();
+    // Keeps ProgramPreferences() equal to the controls that data modules follow.
+    void publishPreferences();
     void registerUserList();
     void registerCompanyList();
     void loadUserList();

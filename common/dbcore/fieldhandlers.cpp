@@ -1,6 +1,6 @@
-#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/dbcore/preferences.h"
 
 #include "common/shell/conversions.h"
 #include "common/shell/dateinput.h"
@@ -71,9 +71,9 @@ QString TdmMainData::ExpandDateTextDefault(const QString &text) const
 
 QString TdmTolvarMainData::ExpandDateText(const QString &text)
 {
-    // The separators the user allowed live in the preferences window; a
-    // program without one keeps the base set.
-    return fmEelistused ? FinanceExpandDateText(text) : ExpandDateTextDefault(text);
+    // The separators the user allowed are among the preferences; a program
+    // without a preferences window keeps the base set.
+    return ProgramPreferences() ? FinanceExpandDateText(text) : ExpandDateTextDefault(text);
 }
 
 void TdmMainData::OnDateFieldSetText(db::Field &field, const QString &text)

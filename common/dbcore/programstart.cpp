@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/updatecheck.h"
+#include "common/dbcore/versionhistory.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/mailer.h"
 #include "platform/ui/quitsignals.h"
@@ -26,6 +27,7 @@ int RunProgram(int argc, char *argv[], const QString &title)
     // Attachment copies that a mail program of an earlier run has long taken.
     RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
+        SetVersionHistoryShower(&ShowVersionHistory);
         if (CheckForUpdates(true, true) || ui::QuitRequested()) return 0;
 
         QMainWindow main;

@@ -2,7 +2,6 @@
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/redirector.h"
-#include "common/dbcore/versionhistory.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "platform/db/field.h"
@@ -674,7 +673,43 @@ bool TdmUpdater::OpenVersionHistory(bool latestOnly)
     return true;
 }
 
+QString ChangeDescrText(const QString &stored)
+{
+    QString text = stored;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+QString VersionStr(const db::DataSet &history)
+{
+    const db::Field *major = history.FieldByName(QStringLiteral("MAJORVERSION"));
+    if (major->IsNull()) return QString();
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(major->AsInteger())
+        .arg(history.FieldByName(QStringLiteral("MINORVERSION"))->AsInteger())
+        .arg(history.FieldByName(QStringLiteral("RELEASEVERSION"))->AsInteger())
+        .arg(history.FieldByName(QStringLiteral("BUILDVERSION"))->AsInteger());
+}
+
 // --- the operations ----------------------------------------------------------------------
+
+namespace
+{
+
+TVersionHistoryShower &VersionHistoryShower()
+{
+    static TVersionHistoryShower shower;
+    return shower;
+}
+
+} // namespace
+
+void SetVersionHistoryShower(TVersionHistoryShower shower)
+{
+    VersionHistoryShower() = std::move(shower);
+}
 
 bool CheckForUpdates(bool showHistory, bool reportErrors)
 {
@@ -684,7 +719,8 @@ bool CheckForUpdates(bool showHistory, bool reportErrors)
             const QString lower = argument.toLower();
             if (lower == UpdateErrSwitch) return false;
             if (lower == UpdateDoneSwitch) {
-                if (showHistory) ShowVersionHistory(true, ui::applicationTitle());
+                if (showHistory && VersionHistoryShower())
+                    VersionHistoryShower()(true, ui::applicationTitle());
                 return false;
             }
         }

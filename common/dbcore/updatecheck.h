@@ -136,7 +136,20 @@ private:
 
 extern TdmUpdater *dmUpdater;
 
+// CHANGE_DESCR as one line, as the print shows it: every CR LF, then every
+// remaining LF, then every remaining CR becomes one blank.
+QString ChangeDescrText(const QString &stored);
+// "1.2.0.7" of the current row of a history dataset; empty when its
+// MAJORVERSION is null.
+QString VersionStr(const db::DataSet &history);
+
 // --- the operations ----------------------------------------------------------------
+
+// Shows the version history (only the latest changes, or all of it) under
+// the title. The program's start-up gives it: the window is not the update
+// check's own. Without one, nothing is shown after an update.
+using TVersionHistoryShower = std::function<void(bool latestOnly, const QString &title)>;
+void SetVersionHistoryShower(TVersionHistoryShower shower);
 
 // The start-up check: true when the updater was started and the program must
 // end at once. "update_err" among the arguments skips it; "update_done"

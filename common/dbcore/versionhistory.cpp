@@ -66,26 +66,6 @@ private:
 
 } // namespace
 
-QString ChangeDescrText(const QString &stored)
-{
-    QString text = stored;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-
-QString VersionStr(const db::DataSet &history)
-{
-    const db::Field *major = history.FieldByName(QStringLiteral("MAJORVERSION"));
-    if (major->IsNull()) return QString();
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(major->AsInteger())
-        .arg(history.FieldByName(QStringLiteral("MINORVERSION"))->AsInteger())
-        .arg(history.FieldByName(QStringLiteral("RELEASEVERSION"))->AsInteger())
-        .arg(history.FieldByName(QStringLiteral("BUILDVERSION"))->AsInteger());
-}
-
 QString VersionStrDate(const db::DataSet &history)
 {
     const QString version = VersionStr(history);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/dbcore/updatecheck.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -23,12 +25,6 @@ class DataSet;
 // of the update database: shown after an update ("update_done") with the
 // changes of the new version, and from the about box with the whole history.
 
-// CHANGE_DESCR as one line, as the print shows it: every CR LF, then every
-// remaining LF, then every remaining CR becomes one blank.
-QString ChangeDescrText(const QString &stored);
-// "1.2.0.7" of the current row of a history dataset; empty when its
-// MAJORVERSION is null.
-QString VersionStr(const db::DataSet &history);
 // VersionStr followed by " (", the date of VERSION_DATETIME in the short
 // date format, and ")"; at most 40 characters.
 QString VersionStrDate(const db::DataSet &history);

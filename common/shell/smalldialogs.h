@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/shell/calendar.h"
 #include "platform/rtl/datetime.h"
 
 #include <QDate>
@@ -79,10 +80,6 @@ private:
     rtl::TDateTime *m_target = nullptr;
     QSet<int> m_loadedYears;
 };
-
-// Shows the calendar for the date; true after OK (the date then holds the
-// chosen day).
-bool ExecuteCalendar(QWidget *owner, rtl::TDateTime &date);
 
 // The same day one month (or, with wholeYear, one year) later or earlier; a
 // day the target month lacks is lowered until it fits.

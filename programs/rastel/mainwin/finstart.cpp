@@ -4,6 +4,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/updatecheck.h"
+#include "common/dbcore/versionhistory.h"
 #include "common/services/tolvar2com.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/languagemodule.h"
@@ -53,6 +54,7 @@ TFinanceProgram::~TFinanceProgram()
 std::unique_ptr<TFinanceProgram> StartFinanceProgram()
 {
     ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
+    SetVersionHistoryShower(&ShowVersionHistory);
     if (CheckForUpdates(true, true)) return nullptr;
 
     auto program = std::make_unique<TFinanceProgram>();

@@ -511,7 +511,9 @@ TEST_F(ListBaseTest, ASavedSortReachesTheSelectOnlyAsAFieldOfTheGridAscendingOrD
         EXPECT_TRUE(m_boxes->messages().empty()) << qPrintable(m_boxes->texts().join('\n'));
         const QStringList codes = list->codes();
         EXPECT_EQ(codes.size(), 10) << c.field << " " << c.order;
-        if (c.first) EXPECT_EQ(codes.value(0), QString::fromUtf8(c.first)) << c.field << " " << c.order;
+        if (c.first) {
+            EXPECT_EQ(codes.value(0), QString::fromUtf8(c.first)) << c.field << " " << c.order;
+        }
     }
     EXPECT_EQ(testsupport::selectColumn(*m_check, QStringLiteral("select count(*) from LB_SEOS")),
         QStringList { QStringLiteral("0") });

@@ -1,4 +1,4 @@
-#include "common/dbcore/passwords.h"
+#include "common/dbcore/changepassword.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/passwords/printers.h"
 

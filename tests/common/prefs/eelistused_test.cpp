@@ -1,6 +1,8 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/preferences.h"
 #include "common/shell/conversions.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/owncontrols.h"
@@ -739,4 +741,31 @@ TEST_F(Preferences, ButtonsOfTheWindow)
     w.btMuudaParool->click();
     EXPECT_EQ(boxes->last().dialogClass, QStringLiteral("TdlgChangePassw"));
     EXPECT_EQ(dm.UserPassword, QStringLiteral("vana1"));
+}
+
+TEST_F(Preferences, DataModulesFollowTheWindowWhileItExists)
+{
+    // Without a window: the modules' own defaults.
+    EXPECT_FALSE(ProgramPreferences().has_value());
+    EXPECT_FALSE(dm.IsAddressSplitRequired());
+    EXPECT_EQ(dm.ExpandDateText(QStringLiteral("5/3-2021")), QStringLiteral("5.3.2021"));
+    {
+        openCompany(QStringLiteral("ABC"));
+        TfmEelistused w;
+        ASSERT_TRUE(ProgramPreferences().has_value());
+        w.cbAadrJupitamineKohustuslik->setChecked(true);
+        w.cbAadrAnalyysiJupitaKoheEE->setChecked(true);
+        w.edDateSep->setText(QStringLiteral("/"));
+        EXPECT_TRUE(dm.IsAddressSplitRequired());
+        EXPECT_TRUE(dm.SplitAddressAtOnceEE());
+        EXPECT_FALSE(dm.SplitAddressAtOnce());
+        EXPECT_EQ(ProgramPreferences()->DateSeparators, QStringLiteral("/"));
+        EXPECT_EQ(dm.ExpandDateText(QStringLiteral("5/3/2021")),
+            FilterDateText(QStringLiteral("5/3/2021"), QStringLiteral("/")));
+        // A box the user clears is followed at once, as the control was.
+        w.cbAadrJupitamineKohustuslik->setChecked(false);
+        EXPECT_FALSE(dm.IsAddressSplitRequired());
+    }
+    EXPECT_FALSE(ProgramPreferences().has_value());
+    EXPECT_FALSE(dm.SplitAddressAtOnceEE());
 }

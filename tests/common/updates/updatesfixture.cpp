@@ -1,6 +1,7 @@
 #include "tests/common/updates/updatesfixture.h"
 
 #include "common/dbcore/inifiles.h"
+#include "common/dbcore/versionhistory.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -133,6 +134,8 @@ void addChange(int fileId, const Version &version, int order, const QString &whe
 
 void UpdatesTest::SetUp()
 {
+    // As the programs do at start.
+    SetVersionHistoryShower(&ShowVersionHistory);
     testsupport::executeSql(ownerConnection(), QStringLiteral("DELETE FROM FILES"));
     SetExeDir(dir.path());
     writeIni(IniKeyMainServer, QStringLiteral("localhost"));

@@ -1,0 +1,7 @@
+#include "common/dbcore/preferences.h"
+
+std::optional<TPreferences> &ProgramPreferences()
+{
+    static std::optional<TPreferences> preferences;
+    return preferences;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The user's preferences that the data modules follow. The preferences
+// window keeps this value equal to its controls from the moment it is made
+// until it goes; a program without that window has none, and the modules
+// keep their own defaults.
+struct TPreferences {
+    QString DateSeparators; // the characters a typed date may use between its parts
+    bool AddressSplitRequired = false; // a partner's address must be split into its parts
+    bool SplitAddressAtOnce = false; // split every partner's address at once, any country
+    bool SplitAddressAtOnceEE = false; // split an Estonian partner's address at once
+};
+
+// The program's preferences; empty when no preferences window exists.
+std::optional<TPreferences> &ProgramPreferences();
