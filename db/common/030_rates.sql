@@ -1,6 +1,7 @@
-/* Common database: currencies with their rounding, daily exchange rates,
-   exchange-difference accounts, tax constants, capitalisation limits and
-   countries.
+/* Common database: the rounding of the currencies, a company's own
+   exchange rates, exchange-difference accounts, tax constants,
+   capitalisation limits and countries, and the rate look-ups. The general
+   daily rates (VAL_KURSS) are made by 029_ratehistory.sql.
 
    Rates are kept in the currency of the books on their day: kroons before
    1 January 2011, euros from then on. KURSS_K is the price of KURSS_J units
@@ -11,18 +12,6 @@
    to nothing or to whole units without anyone noticing. */
 ALTER TABLE VALUUTAD ADD YMARDUSTAPSUS NUMERIC(4,3) DEFAULT 0.01 NOT NULL;
 ALTER TABLE VALUUTAD ADD CONSTRAINT CHK_VALUUTAD_YMARDUSTAPSUS CHECK (YMARDUSTAPSUS > 0);
-
-CREATE TABLE VAL_KURSS (
-  VAL_KOOD  CHAR(3) NOT NULL,
-  KUUPAEV   DATE NOT NULL,
-  KURSS_K   DOUBLE PRECISION NOT NULL,
-  KURSS_J   INTEGER DEFAULT 1 NOT NULL,
-  CONSTRAINT PK_VAL_KURSS PRIMARY KEY (VAL_KOOD, KUUPAEV),
-  CONSTRAINT FK_VAL_KURSS_VALUUTAD FOREIGN KEY (VAL_KOOD) REFERENCES VALUUTAD (VAL_KOOD)
-    ON UPDATE CASCADE ON DELETE CASCADE,
-  CONSTRAINT CHK_VAL_KURSS_K CHECK (KURSS_K > 0),
-  CONSTRAINT CHK_VAL_KURSS_J CHECK (KURSS_J > 0)
-);
 
 /* A company's own rates (for example its bank's). On the same day they win
    over the general rate; an older own rate gives way to a newer general one. */
@@ -86,8 +75,6 @@ CREATE TABLE RIIGID (
   RIIGI_ISO_NUMBER_3  VARCHAR(3),
   CONSTRAINT PK_RIIGID PRIMARY KEY (RIIGI_KOOD)
 );
-
-CREATE EXCEPTION E_VALUUTA_KURSS 'Tundmatu valuuta';
 
 SET TERM ^ ;
 
@@ -241,7 +228,6 @@ END^
 
 SET TERM ; ^
 
-GRANT ALL ON VAL_KURSS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON FIR_VAL_KURSS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON KONTO_KORR TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON MAKSU_KONSTANDID TO ROLE ADMINN;
@@ -254,4 +240,3 @@ GRANT EXECUTE ON PROCEDURE KERI_KUUPAEV TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON PROCEDURE KORSS_OK TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON FUNCTION VAL_YHIKU_VAARTUS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON FUNCTION ESITUS_SUM TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT USAGE ON EXCEPTION E_VALUUTA_KURSS TO ROLE ADMINN, ROLE ACCOUNTANT;

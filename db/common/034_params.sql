@@ -198,7 +198,9 @@ CREATE TABLE LDOK_SALDO_ARVUTUS (
   CONSTRAINT PK_LDOK_SALDO_ARVUTUS PRIMARY KEY (LDSA_YLD_ID, KPLAAN_ID)
 );
 
-/* Fixed-asset groups of each chart; HINDAMISE_MEETOD 1 cost, 2 fair value. */
+/* Fixed-asset groups of each chart; HINDAMISE_MEETOD 1 cost, 2 fair value.
+   A group names the accounts it posts to; those accounts come along when a
+   new company takes the chart's default accounts. */
 CREATE TABLE POHIVARA_GRUPP (
   PV_GRUPP_KOOD         VARCHAR(10) NOT NULL,
   KPLAAN_ID             CHAR(10) NOT NULL,
@@ -206,6 +208,11 @@ CREATE TABLE POHIVARA_GRUPP (
   YLDINE_KASULIK_ELUIGA NUMERIC(9,2),
   EELD_JAAK_VAART_PROTS NUMERIC(9,4),
   HINDAMISE_MEETOD      SMALLINT DEFAULT 1,
+  AMORDI_KULUKONTO      VARCHAR(10),
+  YH_KULUKONTO          VARCHAR(10),
+  YH_TULUKONTO          VARCHAR(10),
+  PV_AKTIVAKONTO        VARCHAR(10),
+  PV_KONTRAAKTIVAKONTO  VARCHAR(10),
   CONSTRAINT PK_POHIVARA_GRUPP PRIMARY KEY (PV_GRUPP_KOOD, KPLAAN_ID)
 );
 

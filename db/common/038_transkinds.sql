@@ -1,6 +1,11 @@
-/* Transaction kinds, one shape in both databases: this file is the common
-   database's, and db/company/038_transkinds.sql is a link to it, so that the
-   general kinds and the kinds copied into a company never differ.
+/* Document types and transaction kinds, one shape in both databases: this
+   file is the common database's, and db/company/038_transkinds.sql is a
+   link to it, so that the general kinds and the kinds copied into a company
+   never differ.
+
+   A document type (DOK_TYYP) says how a document of the type pays:
+   TEKITAB_TASU 0 creates no payment. Its code is fixed text of 10, as the
+   transaction kinds and the journal's heads name it.
 
    A transaction kind (a kind of document within a document type) names the
    posting description (KONT_ID), the screen form (EKR_VORMI_ID) and up to
@@ -10,6 +15,13 @@
    TEH_LIIK_NIMI (text of 70). MAN_TYYPLAUSEND = 1 offers the kind as a
    manual standard entry. TEH_LIIK_TRYKIVORMID lists a kind's further print
    forms. */
+
+CREATE TABLE DOK_TYYP (
+  DOK_TYYP_KOOD  CHAR(10) NOT NULL,
+  DOK_TYYP_NIMI  VARCHAR(100),
+  TEKITAB_TASU   SMALLINT DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_DOK_TYYP PRIMARY KEY (DOK_TYYP_KOOD)
+);
 
 CREATE TABLE TEH_LIIK (
   TEH_LIIK_KOOD        VARCHAR(10) NOT NULL,
@@ -39,5 +51,6 @@ CREATE TABLE TEH_LIIK_TRYKIVORMID (
   TRYKIVORM_OMA  SMALLINT NOT NULL
 );
 
+GRANT ALL ON DOK_TYYP TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TEH_LIIK TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TEH_LIIK_TRYKIVORMID TO ROLE ADMINN, ROLE ACCOUNTANT;

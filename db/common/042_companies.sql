@@ -2,7 +2,8 @@
    controllers over time, powers of attorney, contact persons, tax kinds,
    financial years, government bodies), the further
    columns of the company row and of the users, and the bank-account kinds
-   that every company database copies from here. The tax kinds of a company
+   that every company database copies from here (the table itself is made
+   by 041_banks.sql). The tax kinds of a company
    (FIRMA_MAKSULIIGID with MAKSU_LIIGI_GR) come with the tax registers, the
    capitalisation limits (PV_ARVELE_ALAMPIIR) with the rates. */
 
@@ -161,16 +162,8 @@ CREATE TABLE MAJ_AASTAD (
 );
 CREATE GENERATOR GEN_MAJ_AASTAD_ID;
 
-/* Bank-account kinds; a company database gets a kind from here the first
-   time one of its accounts uses it. LUBATUD_ARVEL 0: never printed on
-   invoices. */
-CREATE TABLE PANGAKONTO_LIIK (
-  PK_LIIK_KOOD      VARCHAR(10) NOT NULL,
-  PK_LIIK_NIMI      VARCHAR(100),
-  LUBATUD_ARVEL     SMALLINT DEFAULT 1 NOT NULL,
-  PK_LIIK_NIMI_ENG  VARCHAR(100),
-  CONSTRAINT PK_PANGAKONTO_LIIK PRIMARY KEY (PK_LIIK_KOOD)
-);
+/* The bank-account kinds (041_banks.sql) that every company database
+   copies from here. */
 INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL, PK_LIIK_NIMI_ENG)
   VALUES ('ARV', 'Arvelduskonto', 1, 'Current account');
 INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL, PK_LIIK_NIMI_ENG)
@@ -191,8 +184,6 @@ GRANT ALL ON ISIKUD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON ESINDUSE_ALUS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON PART_KONT TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON MAJ_AASTAD TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT ALL ON PANGAKONTO_LIIK TO ROLE ADMINN;
-GRANT SELECT ON PANGAKONTO_LIIK TO ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_AMETIASUTUSED_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_HALDURITE_AJALUGU_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_KONTROLLIJA_AJALUGU_ID TO ROLE ADMINN, ROLE ACCOUNTANT;

@@ -1,44 +1,13 @@
-/* Company database: the company's currencies, its copy of the daily rates
-   and the functions that the report queries use to express amounts in a
-   presentation currency and round them to cents.
+/* Company database: the functions that the report queries use to express
+   amounts in a presentation currency and round them to cents, and the
+   storing of a currency taken from the common list. The currencies are made
+   by 028_currencies.sql, the company's copy of the daily rates by
+   029_ratehistory.sql.
 
    Rates are kept as in the common database: in the currency of the books on
    their day (kroons before 1 January 2011, euros from then on), KURSS_K for
    KURSS_J units. The kroon and the euro have no rows: their rate to each
    other is fixed by law and built in. */
-
-CREATE TABLE VALUUTAD (
-  VAL_KOOD           CHAR(3) NOT NULL,
-  NIMI               VARCHAR(60),
-  FIX_KURSS          DOUBLE PRECISION,
-  YMARDUSTAPSUS      NUMERIC(4,3) DEFAULT 0.01 NOT NULL,
-  YMARDUSTAPSUSSULA  NUMERIC(4,3) DEFAULT 0.05 NOT NULL,
-  CONSTRAINT PK_VALUUTAD PRIMARY KEY (VAL_KOOD),
-  CONSTRAINT CHK_VALUUTAD_YMARDUSTAPSUS CHECK (YMARDUSTAPSUS > 0 AND YMARDUSTAPSUSSULA > 0)
-);
-
-CREATE TABLE VAL_KURSS (
-  VAL_KOOD  CHAR(3) NOT NULL,
-  KUUPAEV   DATE NOT NULL,
-  KURSS_K   DOUBLE PRECISION NOT NULL,
-  KURSS_J   INTEGER DEFAULT 1 NOT NULL,
-  CONSTRAINT PK_VAL_KURSS PRIMARY KEY (VAL_KOOD, KUUPAEV),
-  CONSTRAINT FK_VAL_KURSS_VALUUTAD FOREIGN KEY (VAL_KOOD) REFERENCES VALUUTAD (VAL_KOOD)
-    ON UPDATE CASCADE ON DELETE CASCADE,
-  CONSTRAINT CHK_VAL_KURSS_K CHECK (KURSS_K > 0),
-  CONSTRAINT CHK_VAL_KURSS_J CHECK (KURSS_J > 0)
-);
-
-/* Document types; TEKITAB_TASU says how a document of the type pays
-   (0 creates no payment). */
-CREATE TABLE DOK_TYYP (
-  DOK_TYYP_KOOD  VARCHAR(10) NOT NULL,
-  DOK_TYYP_NIMI  VARCHAR(100),
-  TEKITAB_TASU   SMALLINT DEFAULT 0 NOT NULL,
-  CONSTRAINT PK_DOK_TYYP PRIMARY KEY (DOK_TYYP_KOOD)
-);
-
-CREATE EXCEPTION E_VALUUTA_KURSS 'Tundmatu valuuta';
 
 SET TERM ^ ;
 
@@ -130,12 +99,8 @@ END^
 
 SET TERM ; ^
 
-GRANT ALL ON VALUUTAD TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT ALL ON VAL_KURSS TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT ALL ON DOK_TYYP TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON FUNCTION VAL_YHIKU_VAARTUS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON FUNCTION ESITUS_SUMD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON FUNCTION ESITUS_SUM TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON FUNCTION ROUNDCENT TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT USAGE ON EXCEPTION E_VALUUTA_KURSS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT EXECUTE ON PROCEDURE STORE_VAL TO ROLE ADMINN, ROLE ACCOUNTANT;

@@ -1,33 +1,13 @@
 /* Company database: the company's chart of accounts with its kinds,
-   classes, sub-account groups, cash-flow classes and allowed classes per
+   classes, cash-flow classes and allowed classes per
    side, the sub-accounts, and the procedures that number, add, rename and
-   delete sub-accounts and save an account taken from the general chart. */
+   delete sub-accounts and save an account taken from the general chart.
+   The sub-account groups come from 037_subaccountgroups.sql. */
 
 CREATE EXCEPTION TUNDMATU_KONTO 'Tundmatu konto';
 CREATE EXCEPTION TUNDMATU_ALLKONTO 'Tundmatu allkonto';
 CREATE EXCEPTION ALLKONTO_ASENDUS_SAMA 'Allkontot ei saa asendada iseendaga';
 CREATE EXCEPTION ALLKONTOL_ON_KANDEID 'Allkontol on kandeid, vali asendav allkonto';
-
-/* Sub-account groups: the same sub-account number means the same object on
-   every account of a group; 0 is no group, 1 the partners. */
-CREATE TABLE AKGRUPP (
-  AKG_ID    INTEGER NOT NULL,
-  AKG_NIMI  VARCHAR(50),
-  CONSTRAINT PK_AKGRUPP PRIMARY KEY (AKG_ID)
-);
-
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (0, 'Vaba');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (1, 'Partner');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (2, 'Klient');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (3, 'Hankija');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (4, 'Kaup või teenus');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (5, 'Kaup');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (6, 'Teenus');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (7, 'Aruandev isik, töötaja');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (8, 'Aruandev isik');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (9, 'Töötaja');
-INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (10, 'Põhivara objekt');
-COMMIT;
 
 CREATE TABLE K_TYYP (
   KT_KOOD  VARCHAR(10) NOT NULL,
@@ -384,7 +364,6 @@ END^
 
 SET TERM ; ^
 
-GRANT ALL ON AKGRUPP TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON K_TYYP TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON K_KLASS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON RV_KLASS TO ROLE ADMINN, ROLE ACCOUNTANT;

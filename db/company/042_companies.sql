@@ -1,53 +1,8 @@
-/* Company database: the company's own bank accounts with their banks and
-   kinds, the check dates of the subledgers, and the links of partners to
-   partner sub-accounts and of sub-accounts to the codes of the company
-   link. The partners themselves with their contact persons (PARTNER,
+/* Company database: the company's own bank accounts (their banks and
+   kinds come from 041_banks.sql), the check dates of the subledgers, and
+   the links of partners to partner sub-accounts and of sub-accounts to the
+   codes of the company link. The partners themselves with their contact persons (PARTNER,
    PART_KONT, ISIKUD_VIEW) are the master data's tables. */
-
-/* The chart's sub-accounts and the sub-account group of an account are the
-   chart's own; they are made here only when the chart's script has not made
-   them already, so that this file runs on either schema. */
-SET TERM ^ ;
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'KONTOPLAAN' AND RDB$FIELD_NAME = 'AKG_ID')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE KONTOPLAAN ADD AKG_ID INTEGER DEFAULT 0';
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ALLKONTOD')) THEN
-  BEGIN
-    EXECUTE STATEMENT 'CREATE TABLE ALLKONTOD (KONTO_NR VARCHAR(10) NOT NULL, '
-      || 'ALLKONTO_NR INTEGER NOT NULL, ALLKONTO_NIMI VARCHAR(100), '
-      || 'CONSTRAINT PK_ALLKONTOD PRIMARY KEY (KONTO_NR, ALLKONTO_NR))';
-    EXECUTE STATEMENT 'GRANT ALL ON ALLKONTOD TO ROLE ADMINN, ROLE ACCOUNTANT';
-  END
-END^
-SET TERM ; ^
-COMMIT;
-
-/* Banks: PANGA_KOOD is the bank's code in national account numbers,
-   RIIGI_KOOD its country. */
-CREATE TABLE PANGAD (
-  PANK_ID             INTEGER NOT NULL,
-  PANGA_KOOD          VARCHAR(10),
-  PANGA_NIMI          VARCHAR(150) NOT NULL,
-  PANGA_JUR_NIMI      VARCHAR(150),
-  PANGA_AADRESS       VARCHAR(150),
-  BIC                 VARCHAR(15),
-  RIIGI_KOOD          VARCHAR(10) NOT NULL,
-  PARTNERTYYPI_AK_NR  INTEGER,
-  CONSTRAINT PK_PANGAD PRIMARY KEY (PANK_ID)
-);
-CREATE GENERATOR GEN_PANGAD_ID;
-
-/* The kinds the company's accounts use, copied from the common database
-   when an account first needs one. */
-CREATE TABLE PANGAKONTO_LIIK (
-  PK_LIIK_KOOD      VARCHAR(10) NOT NULL,
-  PK_LIIK_NIMI      VARCHAR(100),
-  LUBATUD_ARVEL     SMALLINT DEFAULT 1 NOT NULL,
-  PK_LIIK_NIMI_ENG  VARCHAR(100),
-  CONSTRAINT PK_PANGAKONTO_LIIK PRIMARY KEY (PK_LIIK_KOOD)
-);
 
 /* The company's own bank accounts. The _IMP columns hold the numbers
    without blanks, as bank files write them. */
@@ -111,6 +66,15 @@ CREATE GENERATOR IMP_AK_VAST_ID_GEN;
 
 SET TERM ^ ;
 
+/* The check dates are recorded without a key. */
+CREATE TRIGGER RES_KORRAS_KUNI_BI FOR RES_KORRAS_KUNI
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RES_KORRAS_KUNI_ID IS NULL) THEN
+    NEW.RES_KORRAS_KUNI_ID = GEN_ID(GEN_RES_KORRAS_KUNI_ID, 1);
+END^
+
 CREATE TRIGGER IMP_AK_VAST_BI FOR IMP_AK_VAST
 ACTIVE BEFORE INSERT POSITION 0
 AS
@@ -137,14 +101,14 @@ SET TERM ; ^
 GRANT ALL ON PART_AK_VAST TO PROCEDURE LISA_PARANDA_PART_AK_SEOS;
 GRANT EXECUTE ON PROCEDURE LISA_PARANDA_PART_AK_SEOS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR IMP_AK_VAST_ID_GEN TO TRIGGER IMP_AK_VAST_BI;
+GRANT USAGE ON GENERATOR GEN_RES_KORRAS_KUNI_ID TO TRIGGER RES_KORRAS_KUNI_BI;
 
-GRANT ALL ON PANGAD TO ROLE ADMINN, ROLE ACCOUNTANT;
+/* Accountants copy a kind from the common database when an account needs it. */
 GRANT ALL ON PANGAKONTO_LIIK TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON PANGAKONTOD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON RES_KORRAS_KUNI TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON PART_AK_VAST TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON IMP_AK_VAST TO ROLE ADMINN, ROLE ACCOUNTANT;
-GRANT USAGE ON GENERATOR GEN_PANGAD_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_PANGAKONTOD_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR GEN_RES_KORRAS_KUNI_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON GENERATOR IMP_AK_VAST_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;

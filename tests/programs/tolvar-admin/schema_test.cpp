@@ -221,3 +221,25 @@ TEST_F(UpdatesDb, OneRowPerFileName)
 }
 
 } // namespace
+
+// Rows that the programs insert without a key get one from the generator.
+TEST(CompanyDb, KeylessInsertsGetTheirKeys)
+{
+    testsupport::FreshDatabases dbs({ DatabaseKind::Common, DatabaseKind::Company });
+    auto company = dbs.connect(DatabaseKind::Company);
+    executeSql(*company,
+        QStringLiteral("INSERT INTO RES_KORRAS_KUNI (KORRAS_KUNI, RES_OPT) VALUES ('2024-06-30', 2)"));
+    executeSql(*company,
+        QStringLiteral("INSERT INTO RES_KORRAS_KUNI (KORRAS_KUNI, RES_OPT) VALUES ('2024-09-30', 2)"));
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT KORRAS_KUNI FROM RES_KORRAS_KUNI WHERE RES_KORRAS_KUNI_ID = "
+                                 "(SELECT MAX(RES_KORRAS_KUNI_ID) FROM RES_KORRAS_KUNI)")),
+        QStringList { QStringLiteral("2024-09-30") });
+    for (DatabaseKind kind : { DatabaseKind::Common, DatabaseKind::Company }) {
+        auto conn = dbs.connect(kind);
+        executeSql(
+            *conn, QStringLiteral("INSERT INTO PANGAD (PANGA_NIMI, RIIGI_KOOD) VALUES ('Pank', 'EE')"));
+        EXPECT_EQ(selectColumn(*conn, QStringLiteral("SELECT COUNT(*) FROM PANGAD WHERE PANK_ID > 0")),
+            QStringList { QStringLiteral("1") });
+    }
+}

@@ -1,0 +1,1 @@
+../common/029_ratehistory.sql

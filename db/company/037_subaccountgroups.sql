@@ -1,0 +1,1 @@
+../common/037_subaccountgroups.sql

@@ -1,0 +1,1 @@
+../common/039_imports.sql

@@ -1,0 +1,1 @@
+../common/041_banks.sql

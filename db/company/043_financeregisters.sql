@@ -1,0 +1,1 @@
+../common/043_financeregisters.sql
