@@ -56,11 +56,6 @@ private:
     db::Transaction *m_own;
 };
 
-void startWhenNeeded(db::Transaction *transaction)
-{
-    if (transaction && !transaction->InTransaction()) transaction->StartTransaction();
-}
-
 } // namespace
 
 // --- the registers' sub-account mass operation ------------------------------------
@@ -198,16 +193,7 @@ int TdmTolvarMainData::GetNextSubAccountNumber(
     const QString trimmedName = NormalizeWhiteSpace(name, false, true, true);
     {
         db::TransactionScope scope(trAKNumber);
-        struct CloseQuery {
-            db::Query &q;
-            ~CloseQuery()
-            {
-                try {
-                    q.Close();
-                } catch (...) {
-                }
-            }
-        } closer { quAllkontoNumber };
+        const auto closer = rtl::onScopeExit([&] { quAllkontoNumber.Close(); });
         quAllkontoNumber.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
         quAllkontoNumber.Open();
         number = quAllkontoNumber.IsEmpty() ? 0 : quAllkontoNumber.Fields(0)->AsInteger();
@@ -235,7 +221,8 @@ void TdmTolvarMainData::ChangeSubAccount(
     db::Transaction *own = spMuudaAllkonto.transaction();
     const auto restore = rtl::onScopeExit([&] { spMuudaAllkonto.setTransaction(own); });
     db::Transaction *use = transaction ? transaction : own;
-    startWhenNeeded(use);
+    // Left running: the caller ends the unit of work.
+    if (use) use->ensureStarted();
     spMuudaAllkonto.setTransaction(use);
     spMuudaAllkonto.ParamByName(QStringLiteral("IN_KONTO_NR")).setAsString(account);
     spMuudaAllkonto.ParamByName(QStringLiteral("IN_ALLKONTO_NR")).setAsInteger(subAccount);
@@ -247,11 +234,12 @@ bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
     const QString &replacementName, int replacement, int contractId, db::Transaction *transaction)
 {
     db::Transaction *use = transaction ? transaction : &trKustutaAllkonto;
-    const bool startedHere = !use->InTransaction();
     db::Transaction *own = spKustutaAllkonto.transaction();
     int contract = contractId;
     try {
-        if (startedHere) use->StartTransaction();
+        // Left by an error, the scope has rolled back what it started before
+        // the message is shown: the rows stay locked no longer than needed.
+        db::TransactionScope scope(*use, db::TransactionScope::Join);
         spKustutaAllkonto.setTransaction(use);
         spKustutaAllkonto.ParamByName(QStringLiteral("IN_KONTO_NR")).setAsString(account);
         spKustutaAllkonto.ParamByName(QStringLiteral("IN_ALLKONTO_NR")).setAsInteger(subAccount);
@@ -287,7 +275,7 @@ bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
             .setAsString(subAccountNameText(replacementName));
         spKustutaAllkonto.ExecProc();
         spKustutaAllkonto.setTransaction(own);
-        if (startedHere) use->Commit();
+        scope.commit();
         return true;
     } catch (const std::exception &e) {
         QString message = ui::exceptionText(e).text;
@@ -300,7 +288,6 @@ bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
             + QStringLiteral("\r\n") + _(QStringLiteral("Veateade:")) + QLatin1Char(' ') + message;
         try {
             spKustutaAllkonto.setTransaction(own);
-            if (startedHere && use->InTransaction()) use->Rollback();
         } catch (...) {
         }
         ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), text);

@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 
 namespace
 {
@@ -118,68 +119,54 @@ void TdmTolvarMainData::MakeLeasingInterimSessions(
     }
 
     db::Transaction own(&dbFirma);
-    own.StartTransaction();
-    try {
-        QList<QPair<int, int>> contracts; // id, class
-        if (HasContracts) {
-            db::SqlStatement s(&own);
-            s.setSQL(
-                QStringLiteral(
-                    "SELECT LEPING_ID, LEPINGU_KLASS FROM LEPING_ISE"
-                    " WHERE STATE=0 AND JOUST_KUUP<=:KUUP AND (TYHIST_KUUP IS NULL OR TYHIST_KUUP>=:KUUP)"
-                    " AND LEPINGU_KLASS BETWEEN 1 AND 2")
-                + (contractId > 0 ? QStringLiteral("\nAND LEPING_ID=:LEPING_ID") : QString())
-                + QStringLiteral("\nORDER BY LEPING_ID"));
-            s.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
-            if (contractId > 0) s.ParamByName(QStringLiteral("LEPING_ID")).setAsInteger(contractId);
-            for (s.ExecQuery(); !s.Eof(); s.Next())
-                contracts.append({ s.AsInteger(0), s.AsInteger(1) });
-            s.Close();
-            if (contracts.isEmpty())
-                throw EAppError(_(QStringLiteral("Ei leidnud ühtegi kehtivat lepingut")));
-        } else {
-            if (contractId == 0) throw EAppError(_(QStringLiteral("Leping määramata")));
-            contracts.append({ contractId, 0 });
-        }
-
-        int sessionId = 0;
-        if (!mode) {
-            const auto bindDate
-                = [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("KUUP")).setAsDate(date); };
-            RunInOwnTransaction(
-                QStringLiteral("select INTR_VP_SESS_ID from INTR_VP_SESS where INTR_VP_KUUP = :KUUP"),
-                dbFirma, &own, &sessionId, bindDate);
-            if (sessionId == 0) {
-                // One contract's run borrows an id; the session of the date
-                // is stored by the first run for all contracts.
-                if (contractId > 0)
-                    RunInOwnTransaction(
-                        QStringLiteral("select gen_id(GEN_INTR_VP_SESS_ID,1) from RDB$DATABASE"), dbFirma,
-                        &own, &sessionId);
-                else
-                    RunInOwnTransaction(
-                        QStringLiteral("insert into INTR_VP_SESS (INTR_VP_KUUP) values (:KUUP) "
-                                       "returning INTR_VP_SESS_ID"),
-                        dbFirma, &own, &sessionId, bindDate);
-            }
-        }
-
-        for (const auto &[id, contractClass] : contracts) {
-            if (debit && (contractClass == 0 || contractClass == 1))
-                MakeInterimEntriesForList(1, *debit, date, id, mode, sessionId, own);
-            if (credit && (contractClass == 0 || contractClass == 2))
-                MakeInterimEntriesForList(2, *credit, date, id, mode, sessionId, own);
-        }
-        own.Commit();
-    } catch (...) {
-        if (own.InTransaction()) {
-            try {
-                own.Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
+    db::TransactionScope scope(own);
+    QList<QPair<int, int>> contracts; // id, class
+    if (HasContracts) {
+        db::SqlStatement s(&own);
+        s.setSQL(QStringLiteral(
+                     "SELECT LEPING_ID, LEPINGU_KLASS FROM LEPING_ISE"
+                     " WHERE STATE=0 AND JOUST_KUUP<=:KUUP AND (TYHIST_KUUP IS NULL OR TYHIST_KUUP>=:KUUP)"
+                     " AND LEPINGU_KLASS BETWEEN 1 AND 2")
+            + (contractId > 0 ? QStringLiteral("\nAND LEPING_ID=:LEPING_ID") : QString())
+            + QStringLiteral("\nORDER BY LEPING_ID"));
+        s.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
+        if (contractId > 0) s.ParamByName(QStringLiteral("LEPING_ID")).setAsInteger(contractId);
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            contracts.append({ s.AsInteger(0), s.AsInteger(1) });
+        s.Close();
+        if (contracts.isEmpty()) throw EAppError(_(QStringLiteral("Ei leidnud ühtegi kehtivat lepingut")));
+    } else {
+        if (contractId == 0) throw EAppError(_(QStringLiteral("Leping määramata")));
+        contracts.append({ contractId, 0 });
     }
+
+    int sessionId = 0;
+    if (!mode) {
+        const auto bindDate
+            = [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("KUUP")).setAsDate(date); };
+        RunInOwnTransaction(
+            QStringLiteral("select INTR_VP_SESS_ID from INTR_VP_SESS where INTR_VP_KUUP = :KUUP"), dbFirma,
+            &own, &sessionId, bindDate);
+        if (sessionId == 0) {
+            // One contract's run borrows an id; the session of the date
+            // is stored by the first run for all contracts.
+            if (contractId > 0)
+                RunInOwnTransaction(QStringLiteral("select gen_id(GEN_INTR_VP_SESS_ID,1) from RDB$DATABASE"),
+                    dbFirma, &own, &sessionId);
+            else
+                RunInOwnTransaction(QStringLiteral("insert into INTR_VP_SESS (INTR_VP_KUUP) values (:KUUP) "
+                                                   "returning INTR_VP_SESS_ID"),
+                    dbFirma, &own, &sessionId, bindDate);
+        }
+    }
+
+    for (const auto &[id, contractClass] : contracts) {
+        if (debit && (contractClass == 0 || contractClass == 1))
+            MakeInterimEntriesForList(1, *debit, date, id, mode, sessionId, own);
+        if (credit && (contractClass == 0 || contractClass == 2))
+            MakeInterimEntriesForList(2, *credit, date, id, mode, sessionId, own);
+    }
+    scope.commit();
 }
 
 void TdmTolvarMainData::MakeInterimEntriesForList(int kind, const QStringList &list, const QDate &date,

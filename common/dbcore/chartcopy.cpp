@@ -10,6 +10,8 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -129,15 +131,13 @@ QString TdmTolvarMainData::BuildAccountChoiceSql(
 bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transaction *transaction,
     bool withDependents, bool overwrite, const QString &confirmation)
 {
-    bool rollBackHere = false;
+    // The choice reads in the running transaction, or in one of its own that
+    // is rolled back when the choice is over, after an error has been shown.
+    std::optional<db::TransactionScope> read;
     bool copied = false;
     try {
-        if (trValiKonto.InTransaction()) {
-            if (quValiKonto.Active()) quValiKonto.Close();
-        } else {
-            trValiKonto.StartTransaction();
-            rollBackHere = true;
-        }
+        if (trValiKonto.InTransaction() && quValiKonto.Active()) quValiKonto.Close();
+        read.emplace(trValiKonto, db::TransactionScope::Join);
         QStringList lines;
         BuildAccountChoiceSql(lines, ChartId, account);
         quValiKonto.setSQL(lines.join(QLatin1Char('\n')));
@@ -153,7 +153,6 @@ bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transactio
     }
     try {
         quValiKonto.Close();
-        if (rollBackHere && trValiKonto.InTransaction()) trValiKonto.Rollback();
     } catch (...) {
     }
     return copied;
@@ -262,11 +261,11 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(
 
 void TdmTolvarMainData::quFKontoplaanAfterPost(db::DataSet &dataSet)
 {
-    struct Quiet {
-        db::Query &list;
-        db::DataSet::Event saved;
-        ~Quiet() { list.AfterPost = saved; }
-    } debit { quFLubatRvkDeb, quFLubatRvkDeb.AfterPost }, credit { quFLubatRvkKre, quFLubatRvkKre.AfterPost };
+    const auto restore
+        = rtl::onScopeExit([this, debit = quFLubatRvkDeb.AfterPost, credit = quFLubatRvkKre.AfterPost] {
+              quFLubatRvkDeb.AfterPost = debit;
+              quFLubatRvkKre.AfterPost = credit;
+          });
     quFLubatRvkDeb.AfterPost = nullptr;
     quFLubatRvkKre.AfterPost = nullptr;
     const bool debitAdded = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_D"), quFLubatRvkDeb);

@@ -5,6 +5,7 @@
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
 #include <algorithm>
@@ -78,8 +79,7 @@ bool TdmTolvarMainData::SaveImportSubAccountMap(
     else
         serves = false;
 
-    const bool startedHere = !trNameLookup.InTransaction();
-    if (startedHere) trNameLookup.StartTransaction();
+    db::TransactionScope scope(trNameLookup, db::TransactionScope::Join);
     try {
         QString importCode;
         QString passedName = name;
@@ -127,14 +127,15 @@ bool TdmTolvarMainData::SaveImportSubAccountMap(
                 quLisaSeos.ExecSQL();
             }
         }
-        if (startedHere)
-            trNameLookup.Commit();
+        // The link is stored also in a transaction found running; retaining
+        // keeps that one running for its owner.
+        if (scope.ownsTransaction())
+            scope.commit();
         else
             trNameLookup.CommitRetaining();
         return found;
     } catch (...) {
         quNameLinkLookup.Close();
-        if (startedHere && trNameLookup.InTransaction()) trNameLookup.Rollback();
         throw;
     }
 }
@@ -143,8 +144,7 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
     char16_t *record, int fieldLength, bool interactive, int)
 {
     if (subAccount == 0) return false;
-    const bool startedHere = !trNameLookup.InTransaction();
-    if (startedHere) trNameLookup.StartTransaction();
+    db::TransactionScope scope(trNameLookup, db::TransactionScope::Join);
     try {
         bool found = false;
         bool linkTried = false;
@@ -207,11 +207,10 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
             linkTried = true;
             if (LinkPartnerToSubAccount(subAccount, name, &trNameLookup) <= 0) break;
         }
-        if (startedHere && trNameLookup.InTransaction()) trNameLookup.Commit();
+        scope.commit();
         return found;
     } catch (...) {
         if (sqlLookupOtsija.Open()) sqlLookupOtsija.Close();
-        if (startedHere && trNameLookup.InTransaction()) trNameLookup.Rollback();
         throw;
     }
 }

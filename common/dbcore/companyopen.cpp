@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <type_traits>
 
@@ -205,31 +206,30 @@ const char *const ContactsTargetSql
 // harm: what was not read keeps its value.
 void readSchemaFacts(db::Transaction &trBuild, TOpenedCompany &c)
 {
-    const bool startedHere = !trBuild.InTransaction();
     try {
-        if (startedHere) trBuild.StartTransaction();
-        db::SqlStatement sql(&trBuild);
-        sql.setSQL(QStringLiteral("SELECT GEN_ID(KAN_HEAD_ID_GEN,0) FROM RDB$DATABASE"));
-        sql.ExecQuery();
-        c.LargeEntryIds = !sql.Eof() && sql.AsLargeInt(0) > 999999;
-        sql.Close();
-
-        c.ContactsArePartners = false;
-        sql.setSQL(QString::fromLatin1(ContactsTargetSql));
-        sql.ExecQuery();
-        if (sql.Eof() || sql.IsNull(0)) {
-            c.ContactsArePartners = true;
-        } else {
-            c.ContactsArePartners = sql.AsString(0).trimmed() == QLatin1String("PARTNER");
-        }
-        sql.Close();
-    } catch (const std::exception &) {
-    }
-    if (startedHere && trBuild.InTransaction()) {
+        db::TransactionScope scope(trBuild, db::TransactionScope::Join);
         try {
-            trBuild.Commit();
+            db::SqlStatement sql(&trBuild);
+            sql.setSQL(QStringLiteral("SELECT GEN_ID(KAN_HEAD_ID_GEN,0) FROM RDB$DATABASE"));
+            sql.ExecQuery();
+            c.LargeEntryIds = !sql.Eof() && sql.AsLargeInt(0) > 999999;
+            sql.Close();
+
+            c.ContactsArePartners = false;
+            sql.setSQL(QString::fromLatin1(ContactsTargetSql));
+            sql.ExecQuery();
+            if (sql.Eof() || sql.IsNull(0)) {
+                c.ContactsArePartners = true;
+            } else {
+                c.ContactsArePartners = sql.AsString(0).trimmed() == QLatin1String("PARTNER");
+            }
+            sql.Close();
         } catch (const std::exception &) {
         }
+        // Committed also after a fact that could not be read: the reads
+        // before it stand.
+        scope.commit();
+    } catch (const std::exception &) {
     }
 }
 
@@ -311,21 +311,10 @@ void TdmMainData::OpenCompany(const QString &companyCode, const QString &userNam
 
     // The company's row, read in the company-list transaction.
     {
-        const bool startedHere = !trFirmad.InTransaction();
-        if (startedHere) trFirmad.StartTransaction();
-        struct EndRead {
-            db::Query &query;
-            db::Transaction &transaction;
-            bool startedHere;
-            ~EndRead()
-            {
-                try {
-                    if (query.Active()) query.Close();
-                    if (startedHere && transaction.InTransaction()) transaction.Rollback();
-                } catch (...) {
-                }
-            }
-        } endRead { quSelectFor, trFirmad, startedHere };
+        db::TransactionScope read(trFirmad, db::TransactionScope::Join);
+        const auto closer = rtl::onScopeExit([this] {
+            if (quSelectFor.Active()) quSelectFor.Close();
+        });
 
         const QString sql = QStringLiteral("select * from KASUTAJA_FIRMAD_VIEW where FIR_KOOD = :FIR_KOOD");
         if (quSelectFor.sqlText() != sql) quSelectFor.setSQL(sql);
@@ -355,10 +344,9 @@ void TdmMainData::OpenCompany(const QString &companyCode, const QString &userNam
 
         // Optional parts of the schema.
         {
-            const bool startedHere = !trBuild.InTransaction();
-            if (startedHere) trBuild.StartTransaction();
+            db::TransactionScope read(trBuild, db::TransactionScope::Join);
             const QSet<QString> tables = ReadUserTableNames(trBuild);
-            if (startedHere) trBuild.Commit();
+            read.commit();
             probeTables(tables, c);
         }
         readSchemaFacts(trBuild, c);

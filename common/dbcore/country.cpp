@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
 
 namespace
@@ -132,11 +133,8 @@ void TdmMainData::LoadPresentationCurrencies()
 
     // The walk only reads: a transaction it had to start goes back as it was,
     // also when reading fails.
-    const bool startedHere = !trDefault.InTransaction();
-    const auto restore = rtl::onScopeExit([&] {
-        quValuutadMain.Close();
-        if (startedHere && trDefault.InTransaction()) trDefault.Rollback();
-    });
+    db::TransactionScope read(trDefault, db::TransactionScope::Join);
+    const auto closer = rtl::onScopeExit([this] { quValuutadMain.Close(); });
 
     quValuutadMain.Close();
     quValuutadMain.Open();

@@ -5,8 +5,13 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/db/tablesql.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
+
+#include <optional>
 
 namespace finance
 {
@@ -14,7 +19,7 @@ namespace finance
 QString DateToSQLStr(const QDate &date)
 {
     if (!date.isValid()) return QString();
-    return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+    return db::DateLiteral(date);
 }
 
 QString ErrorMessage(const std::exception &e)
@@ -61,34 +66,25 @@ void ChainAfterOpen(db::DataSet &dataSet, const std::function<void(db::DataSet &
 void TdmMainData::RunInOwnTransaction(const QString &sql, db::Database &database,
     db::Transaction *transaction, int *result, const std::function<void(db::SqlStatement &)> &bind)
 {
+    // A caller's transaction is only used: the caller ends it.
     std::unique_ptr<db::Transaction> own;
+    std::optional<db::TransactionScope> scope;
     db::Transaction *t = transaction;
     if (!t) {
         own = std::make_unique<db::Transaction>(&database);
-        own->StartTransaction();
+        scope.emplace(*own);
         t = own.get();
     }
     db::SqlStatement statement(t);
-    try {
-        statement.setSQL(sql);
-        if (bind) bind(statement);
-        statement.ExecQuery();
-        if (result) *result = statement.FieldCount() > 0 && !statement.Eof() ? statement.AsInteger(0) : 0;
+    const auto closer = rtl::onScopeExit([&statement] {
         if (statement.Open()) statement.Close();
-        if (own) own->Commit();
-    } catch (...) {
-        try {
-            if (statement.Open()) statement.Close();
-        } catch (...) {
-        }
-        if (own && own->InTransaction()) {
-            try {
-                own->Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    });
+    statement.setSQL(sql);
+    if (bind) bind(statement);
+    statement.ExecQuery();
+    if (result) *result = statement.FieldCount() > 0 && !statement.Eof() ? statement.AsInteger(0) : 0;
+    if (statement.Open()) statement.Close();
+    if (scope) scope->commit();
 }
 
 // --- stock balances ----------------------------------------------------------------

@@ -310,11 +310,11 @@ void TdmMainData::quKPlaanAfterPost(db::DataSet &dataSet)
 {
     // Each list would read the account row again after its own post, under
     // this handler; the row is read once, after both sides.
-    struct Quiet {
-        db::Query &list;
-        db::DataSet::Event saved;
-        ~Quiet() { list.AfterPost = saved; }
-    } debit { quLubatRvkDeb, quLubatRvkDeb.AfterPost }, credit { quLubatRvkKre, quLubatRvkKre.AfterPost };
+    const auto restore
+        = rtl::onScopeExit([this, debit = quLubatRvkDeb.AfterPost, credit = quLubatRvkKre.AfterPost] {
+              quLubatRvkDeb.AfterPost = debit;
+              quLubatRvkKre.AfterPost = credit;
+          });
     quLubatRvkDeb.AfterPost = nullptr;
     quLubatRvkKre.AfterPost = nullptr;
     const bool debitAdded = AddDefaultClassToAllowed(dataSet, QStringLiteral("DEF_RVK_ID_D"), quLubatRvkDeb);

@@ -213,7 +213,7 @@ QString TdmMainData::GetCompanyRegCountry() const
 int TdmMainData::GetHolidays(QList<QDate> &dates, const QDate &first, const QDate &last)
 {
     // The transaction stays open for the next call and the parameter reads.
-    if (!trYldParams.InTransaction()) trYldParams.StartTransaction();
+    trYldParams.ensureStarted();
     if (!sqlPyhad.Prepared()) {
         sqlPyhad.setSQL(QStringLiteral("SELECT KUUPAEV FROM PYHAD\n"
                                        "WHERE KUUPAEV between :PER_ALGUS AND :PER_LOPP\n"

@@ -3,29 +3,15 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
-
-namespace
-{
-
-// Closes quFindParam on every way out of a getter.
-struct CloseQuery {
-    db::DataSet &dataSet;
-    ~CloseQuery()
-    {
-        try {
-            dataSet.Close();
-        } catch (...) {
-        }
-    }
-};
-
-} // namespace
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 
 // --- company and chart parameters ------------------------------------------------------
 
 bool TdmMainData::FindParam(const QString &name)
 {
-    if (!trSetupParams.InTransaction()) trSetupParams.StartTransaction();
+    trSetupParams.ensureStarted();
     quFindParam.Close();
     quFindParam.ParamByName(QStringLiteral("PARAM_NAME")).setAsString(name.left(40));
     quFindParam.Open();
@@ -34,7 +20,7 @@ bool TdmMainData::FindParam(const QString &name)
 
 bool TdmMainData::GetParamStr(const QString &name, QString &value, const QString &defaultValue)
 {
-    CloseQuery closer { quFindParam };
+    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
     value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_STR_VALUE"))->AsString().trimmed()
                   : defaultValue;
@@ -43,7 +29,7 @@ bool TdmMainData::GetParamStr(const QString &name, QString &value, const QString
 
 bool TdmMainData::GetParamInt(const QString &name, int &value, int defaultValue)
 {
-    CloseQuery closer { quFindParam };
+    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
     value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_INT_VALUE"))->AsInteger() : defaultValue;
     return found;
@@ -51,7 +37,7 @@ bool TdmMainData::GetParamInt(const QString &name, int &value, int defaultValue)
 
 bool TdmMainData::GetParamNum(const QString &name, double &value, double defaultValue)
 {
-    CloseQuery closer { quFindParam };
+    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
     value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_NUM_VALUE"))->AsFloat() : defaultValue;
     return found;
@@ -59,7 +45,7 @@ bool TdmMainData::GetParamNum(const QString &name, double &value, double default
 
 bool TdmMainData::GetParamDate(const QString &name, QDate &value, const QDate &defaultValue)
 {
-    CloseQuery closer { quFindParam };
+    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
     value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_DATE_VALUE"))->AsDate() : defaultValue;
     return found;
@@ -67,31 +53,24 @@ bool TdmMainData::GetParamDate(const QString &name, QDate &value, const QDate &d
 
 QString TdmMainData::GetYldParam(const QString &name, const QString &chartId)
 {
-    const bool startedHere = !trYldParams.InTransaction();
-    if (startedHere) trYldParams.StartTransaction();
+    db::TransactionScope scope(trYldParams, db::TransactionScope::Join);
+    const auto closer = rtl::onScopeExit([this] {
+        if (sqlYldParam.Open()) sqlYldParam.Close();
+    });
     QString result;
-    try {
-        const QString chart = chartId.trimmed();
-        // Only the condition differs; name and chart are always bound.
-        sqlYldParam.setSQL(chart.isEmpty()
-                ? QStringLiteral("SELECT PARAM_STR_VALUE FROM YLD_PARAMS\n"
-                                 "WHERE PARAM_NAME = :PARAM_NAME AND KPLAAN_ID IS NULL")
-                : QStringLiteral("SELECT PARAM_STR_VALUE FROM YLD_PARAMS\n"
-                                 "WHERE PARAM_NAME = :PARAM_NAME AND KPLAAN_ID = :KPLAAN_ID"));
-        sqlYldParam.ParamByName(QStringLiteral("PARAM_NAME")).setAsString(name);
-        if (!chart.isEmpty()) sqlYldParam.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chart);
-        sqlYldParam.ExecQuery();
-        if (!sqlYldParam.Eof()) result = sqlYldParam.AsString(0);
-        sqlYldParam.Close();
-    } catch (...) {
-        try {
-            if (sqlYldParam.Open()) sqlYldParam.Close();
-            if (startedHere && trYldParams.InTransaction()) trYldParams.Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-    if (startedHere && trYldParams.InTransaction()) trYldParams.Commit();
+    const QString chart = chartId.trimmed();
+    // Only the condition differs; name and chart are always bound.
+    sqlYldParam.setSQL(chart.isEmpty()
+            ? QStringLiteral("SELECT PARAM_STR_VALUE FROM YLD_PARAMS\n"
+                             "WHERE PARAM_NAME = :PARAM_NAME AND KPLAAN_ID IS NULL")
+            : QStringLiteral("SELECT PARAM_STR_VALUE FROM YLD_PARAMS\n"
+                             "WHERE PARAM_NAME = :PARAM_NAME AND KPLAAN_ID = :KPLAAN_ID"));
+    sqlYldParam.ParamByName(QStringLiteral("PARAM_NAME")).setAsString(name);
+    if (!chart.isEmpty()) sqlYldParam.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chart);
+    sqlYldParam.ExecQuery();
+    if (!sqlYldParam.Eof()) result = sqlYldParam.AsString(0);
+    sqlYldParam.Close();
+    scope.commit();
     return result;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 
-
 // --- the second company connection ----------------------------------------------------
 
 namespace

@@ -19,38 +19,6 @@ bool isHeldModule(int module)
     return module >= 0 && module < LockModuleCount;
 }
 
-// Rolls back a transaction that an operation started for itself when the
-// operation leaves by an error; one it found running is left alone.
-class OwnTransaction
-{
-public:
-    explicit OwnTransaction(db::Transaction &t)
-        : m_t(t)
-    {
-        if (!m_t.InTransaction()) {
-            m_t.StartTransaction();
-            m_own = true;
-        }
-    }
-    ~OwnTransaction()
-    {
-        if (m_own && m_t.InTransaction()) {
-            try {
-                m_t.Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void commit()
-    {
-        if (m_own && m_t.InTransaction()) m_t.Commit();
-    }
-
-private:
-    db::Transaction &m_t;
-    bool m_own = false;
-};
-
 // What the pay periods of the company say about a payroll lock date.
 enum class PayPeriods {
     Confirmed, // none unconfirmed on or before the date, or no payroll at all
@@ -65,7 +33,7 @@ constexpr int SqlCodeUnknownName = -204;
 PayPeriods readPayPeriods(TdmMainData &dm, const QDate &date)
 {
     try {
-        OwnTransaction transaction(dm.trBuild);
+        db::TransactionScope transaction(dm.trBuild, db::TransactionScope::Join);
         db::SqlStatement sql(&dm.trBuild);
         sql.setSQL(QStringLiteral("select count(*) from PALGA_PERIOODID\n"
                                   "where P_PER_LOPETATUD = 0 and P_PER_ALGUS <= :KUUPAEV"));
@@ -115,7 +83,7 @@ void TdmMainData::LoadModuleLockDates()
     // be read must not let anyone change a closed period.
     ModuleLockUnknown.fill(true);
     try {
-        OwnTransaction transaction(trDefault);
+        db::TransactionScope transaction(trDefault, db::TransactionScope::Join);
         db::SqlStatement sql(&trDefault);
         sql.setSQL(QStringLiteral("select LUKUS_KUNI from FIR_MOODUL_LUKUS_KUNI(:FIR_KOOD, :ID)"));
         sql.Prepare();
@@ -192,7 +160,7 @@ bool TdmMainData::ArePayPeriodsConfirmed(const QDate &date)
 
 QDate TdmMainData::GetCompanyLockDate(int module)
 {
-    OwnTransaction transaction(trDefault);
+    db::TransactionScope transaction(trDefault, db::TransactionScope::Join);
     db::SqlStatement sql(&trDefault);
     sql.setSQL(QStringLiteral("select LUKUS_KUNI from FIR_LUKK\n"
                               "where FIR_KOOD = :FIR_KOOD and MOODULI_ID = :MOODULI_ID"));

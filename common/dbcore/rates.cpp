@@ -5,6 +5,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
@@ -14,54 +16,12 @@ namespace
 const QString EEK = QStringLiteral("EEK");
 const QString EUR = QStringLiteral("EUR");
 
-// Ends a unit of work of trKurss: a statement that is still open closes, and
-// the transaction is rolled back unless the work committed it. Only a
-// transaction that the operation started itself is ended, so that a caller's
-// own unit of work on it is left alone.
-class RateWork
+// A rate statement's cursor closes before its transaction ends: a caller's
+// unit of work on trKurss goes on without it.
+void closeRateStatement(db::SqlStatement &statement)
 {
-public:
-    RateWork(db::Transaction &t, db::SqlStatement *statement = nullptr)
-        : m_t(t)
-        , m_statement(statement)
-        , m_started(!t.InTransaction())
-    {
-        if (m_started) m_t.StartTransaction();
-    }
-    ~RateWork()
-    {
-        try {
-            if (m_statement && m_statement->Open()) m_statement->Close();
-        } catch (...) {
-        }
-        try {
-            if (m_started && m_t.InTransaction()) m_t.Rollback();
-        } catch (...) {
-        }
-    }
-    RateWork(const RateWork &) = delete;
-    RateWork &operator=(const RateWork &) = delete;
-
-    void closeStatement()
-    {
-        if (m_statement && m_statement->Open()) m_statement->Close();
-    }
-    void commit()
-    {
-        closeStatement();
-        if (m_started && m_t.InTransaction()) m_t.Commit();
-    }
-    void rollback()
-    {
-        closeStatement();
-        if (m_started && m_t.InTransaction()) m_t.Rollback();
-    }
-
-private:
-    db::Transaction &m_t;
-    db::SqlStatement *m_statement;
-    bool m_started;
-};
+    if (statement.Open()) statement.Close();
+}
 
 void PrepareOnce(db::SqlStatement &statement)
 {
@@ -95,7 +55,8 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
     bool carryIntoEuro)
 {
     db::SqlStatement &q = dm.sqlGetValKurss;
-    RateWork work(dm.trKurss, &q);
+    db::TransactionScope work(dm.trKurss, db::TransactionScope::Join);
+    const auto closer = rtl::onScopeExit([&q] { closeRateStatement(q); });
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
     q.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(day);
@@ -105,6 +66,7 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
         q.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(companyCode);
     q.ExecQuery();
     if (q.Eof() || q.AsInteger(QStringLiteral("VAL_KOOD_OK")) == 0) {
+        closeRateStatement(q);
         work.rollback();
         throw EAppError(rates::UnknownCurrencyText(currency));
     }
@@ -114,6 +76,7 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
         // The table refuses units below 1; a zero from anywhere else must not
         // turn into an infinite rate.
         if (units <= 0) {
+            closeRateStatement(q);
             work.rollback();
             throw EAppError(rates::UnknownCurrencyText(currency));
         }
@@ -124,6 +87,7 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
     if (carryIntoEuro && rate > 0 && rateDay.isValid() && rateDay != day && rateDay < changeover
         && day >= changeover)
         rate *= rates::KroonRateToEuro;
+    closeRateStatement(q);
     work.commit();
     return rate;
 }
@@ -166,16 +130,19 @@ double TdmMainData::GetCrossRate(
 QDate TdmMainData::GetRateDate(const QString &currency, const QDate &date)
 {
     db::SqlStatement &q = sqlKeriKuupaev;
-    RateWork work(trKurss, &q);
+    db::TransactionScope work(trKurss, db::TransactionScope::Join);
+    const auto closer = rtl::onScopeExit([&q] { closeRateStatement(q); });
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date.isValid() ? date : QDate::currentDate());
     q.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
     q.ExecQuery();
     if (!q.Eof() && q.AsInteger(QStringLiteral("VAL_KOOD_OK")) != 0) {
         const QDate useDate = q.AsDate(QStringLiteral("USE_DATE"));
+        closeRateStatement(q);
         work.rollback();
         return useDate;
     }
+    closeRateStatement(q);
     work.rollback();
     throw EAppError(rates::UnknownCurrencyText(currency));
 }
@@ -183,7 +150,7 @@ QDate TdmMainData::GetRateDate(const QString &currency, const QDate &date)
 void TdmMainData::SaveDailyRate(const QString &currency, const QDate &date, double rate, int units)
 {
     db::SqlStatement &q = sqlSaveDailyRate;
-    RateWork work(trKurss);
+    db::TransactionScope work(trKurss, db::TransactionScope::Join);
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("KURSS_K")).setAsFloat(rate);
     q.ParamByName(QStringLiteral("KURSS_J")).setAsInteger(units);
@@ -197,7 +164,7 @@ int TdmMainData::CheckDailyRate(const QString &currency, const QDate &date, doub
 {
     // Before the parameters: naming them reads the procedure's declaration
     // in the transaction.
-    RateWork work(trKurss);
+    db::TransactionScope work(trKurss, db::TransactionScope::Join);
     spKorssOk.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
     spKorssOk.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
     spKorssOk.ParamByName(QStringLiteral("KURSS")).setAsFloat(rate);
@@ -224,11 +191,13 @@ double TdmMainData::ReadRoundingPrecision(const QString &currency)
 double rates::StoredRoundingPrecision(TdmMainData &dm, const QString &currency)
 {
     db::SqlStatement &q = dm.sqlYmardusTapsus;
-    RateWork work(dm.trKurss, &q);
+    db::TransactionScope work(dm.trKurss, db::TransactionScope::Join);
+    const auto closer = rtl::onScopeExit([&q] { closeRateStatement(q); });
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
     q.ExecQuery();
     const double precision = q.Eof() || q.IsNull(0) ? 0 : q.AsFloat(0);
+    closeRateStatement(q);
     work.commit();
     return precision;
 }
@@ -294,7 +263,7 @@ int GetHolidaysInPeriod(QList<QDate> &dates, const QDate &first, const QDate &la
 bool TdmMainData::IsHoliday(const QDate &date, double *shorteningHours)
 {
     // Left open for the next day asked and the parameter reads.
-    if (!trYldParams.InTransaction()) trYldParams.StartTransaction();
+    trYldParams.ensureStarted();
     PrepareOnce(sqlKuupOnPyha);
     sqlKuupOnPyha.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
     sqlKuupOnPyha.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(GetCompanyRegCountry());

@@ -9,6 +9,10 @@
 #include "common/shell/helperfun.h"
 
 #include "platform/db/params.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
+
 #include <utility>
 
 namespace
@@ -21,16 +25,12 @@ rates::CountryLookup &InstalledCountryLookup()
 }
 
 // Closes a statement's cursor when the scope ends, also on an error.
-struct CursorCloser {
-    db::SqlStatement &statement;
-    ~CursorCloser()
-    {
-        try {
-            if (statement.Open()) statement.Close();
-        } catch (...) {
-        }
-    }
-};
+auto closeCursorOnExit(db::SqlStatement &statement)
+{
+    return rtl::onScopeExit([&statement] {
+        if (statement.Open()) statement.Close();
+    });
+}
 
 // Appends a new record to an owning list; the record is freed when the list
 // cannot take it.
@@ -49,12 +49,6 @@ template <class T> T *FindByTrimmedCode(TRecordList<T> &list, const QString &cod
     for (T *record : list)
         if (record && record->Code.trimmed() == code) return record;
     return nullptr;
-}
-
-// The quoted dd.mm.yyyy date literal of the report SQL.
-QString DateLiteral(const QDate &date)
-{
-    return QStringLiteral("'") + date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("'");
 }
 
 } // namespace
@@ -77,7 +71,7 @@ TValInfo *TdmTolvarMainData::FindValInfo(const QString &code)
     quValNimi.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(key);
     QString name;
     {
-        CursorCloser closer { quValNimi };
+        const auto closer = closeCursorOnExit(quValNimi);
         quValNimi.ExecQuery();
         if (quValNimi.Eof()) return nullptr;
         name = TrimBlanksAndControls(quValNimi.AsString(0));
@@ -124,12 +118,12 @@ TRiikInfo *TdmTolvarMainData::FindCountryInfo(const QString &code)
     if (const rates::CountryLookup &lookup = InstalledCountryLookup()) {
         found = lookup(key, *info);
     } else {
-        if (!trDefault.InTransaction()) trDefault.StartTransaction();
+        trDefault.ensureStarted();
         db::SqlStatement q(&trDefault);
         q.setSQL(QStringLiteral("SELECT RIIGI_NIMI, RIIGI_NIMI_ENG, RIIGI_ISO_KOOD_3, RIIGI_ISO_NUMBER_3,\n"
                                 "ON_EU, ON_SEPA, ON_IBAN FROM RIIGID WHERE RIIGI_KOOD = :RIIGI_KOOD"));
         q.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(key);
-        CursorCloser closer { q };
+        const auto closer = closeCursorOnExit(q);
         q.ExecQuery();
         if (!q.Eof()) {
             found = true;
@@ -196,7 +190,7 @@ DokTyypData *TdmTolvarMainData::FindDokType(const QString &code)
     quDebKre.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setAsString(key);
     auto record = std::make_unique<DokTyypData>();
     {
-        CursorCloser closer { quDebKre };
+        const auto closer = closeCursorOnExit(quDebKre);
         quDebKre.ExecQuery();
         if (quDebKre.Eof()) return nullptr;
         record->Code = key;
@@ -222,25 +216,11 @@ void TdmTolvarMainData::LoadProblemAccounts()
     auto cache = std::make_unique<TRecordList<TProbleemiKontoInfo>>(true);
 
     db::Query &q = quProbleemiKontodCache;
-    db::Transaction *t = q.transaction();
-    const bool startedHere = !t->InTransaction();
-    if (startedHere)
-        t->StartTransaction();
-    else
-        q.Close();
-    struct Finish {
-        db::Query &q;
-        db::Transaction *t;
-        bool rollBack;
-        ~Finish()
-        {
-            try {
-                q.Close();
-                if (rollBack && t->InTransaction()) t->Rollback();
-            } catch (...) {
-            }
-        }
-    } finish { q, t, startedHere };
+    // Read in the running transaction, or in one of its own that goes back
+    // when the load is over.
+    db::TransactionScope read(*q.transaction(), db::TransactionScope::Join);
+    if (!read.ownsTransaction()) q.Close();
+    const auto closer = rtl::onScopeExit([&q] { q.Close(); });
 
     q.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(ChartId);
     q.Open();
@@ -282,7 +262,7 @@ double TdmTolvarMainData::GetTaxConstantValue(
     const QString &code, bool *found, const QDate &date, const QString &currency)
 {
     // The tax transaction stays open for the next call.
-    if (!trMaksustamine.InTransaction()) trMaksustamine.StartTransaction();
+    trMaksustamine.ensureStarted();
     if (!sqlGetMaksuKonst.Prepared()) sqlGetMaksuKonst.Prepare();
     sqlGetMaksuKonst.ParamByName(QStringLiteral("MAKSU_KONST_KOOD")).setAsString(code);
     sqlGetMaksuKonst.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
@@ -290,7 +270,7 @@ double TdmTolvarMainData::GetTaxConstantValue(
     double value = 0;
     QString storedCurrency;
     {
-        CursorCloser closer { sqlGetMaksuKonst };
+        const auto closer = closeCursorOnExit(sqlGetMaksuKonst);
         sqlGetMaksuKonst.ExecQuery();
         if (sqlGetMaksuKonst.Eof()) {
             if (found) *found = false;
@@ -308,17 +288,17 @@ double TdmTolvarMainData::GetTaxConstantValue(
 
 double TdmTolvarMainData::GetAssetCapitalisationLimit(const QString &currency, const QDate &date)
 {
-    const QString day = DateLiteral(date.isValid() ? date : QDate::currentDate());
+    const QString day = db::DateLiteral(date.isValid() ? date : QDate::currentDate());
     const QString wanted = db::QuoteLiteral(currency);
 
-    if (!trDefault.InTransaction()) trDefault.StartTransaction();
+    trDefault.ensureStarted();
     db::SqlStatement q(&trDefault);
     q.ParamCheck = false;
     q.setSQL(QStringLiteral("SELECT FIRST 1 ESITUS_SUM(") + day + QStringLiteral(", VAL_KOOD, ") + wanted
         + QStringLiteral(", SUMMA)") + QStringLiteral(" FROM PV_ARVELE_ALAMPIIR WHERE FIR_KOOD = ")
         + db::QuoteLiteral(CompanyCode.trimmed()) + QStringLiteral(" AND KEHTIV_ALATES<=") + day
         + QStringLiteral(" ORDER BY KEHTIV_ALATES DESC"));
-    CursorCloser closer { q };
+    const auto closer = closeCursorOnExit(q);
     q.ExecQuery();
     return q.Eof() ? 0 : q.AsFloat(0);
 }

@@ -7,6 +7,7 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
 namespace
@@ -82,21 +83,19 @@ int partnerSubAccount(TdmTolvarMainData &dm, int partnerId, db::Transaction &t)
 // committed) here when it was not active. A failure is shown and gives 0.
 int inReferenceTransaction(db::Transaction &t, const std::function<int()> &work)
 {
-    const bool started = !t.InTransaction();
-    if (started) t.StartTransaction();
+    db::TransactionScope scope(t, db::TransactionScope::Join);
     try {
         const int id = work();
-        if (started) t.Commit();
+        scope.commit();
         return id;
     } catch (const db::Abort &) {
-        if (started && t.InTransaction()) t.Rollback();
+        scope.rollback();
         throw;
     } catch (const std::exception &e) {
-        if (started && t.InTransaction()) {
-            try {
-                t.Rollback();
-            } catch (...) {
-            }
+        // Rolled back before the error is shown.
+        try {
+            scope.rollback();
+        } catch (...) {
         }
         ui::showException(e);
         return 0;

@@ -3,6 +3,8 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
 
 void SetupStatisticsDatasets(TdmMainData &dm)
@@ -127,19 +129,13 @@ void TdmMainData::DETAILNEAfterPost(db::DataSet &)
 
 void TdmMainData::RefreshDocumentCounts(int &thisMonth, int &lastMonth, int &earlier)
 {
-    const bool startedHere = !trLoendaDok.InTransaction();
-    struct Finish {
-        TdmMainData *dm;
-        bool startedHere;
-        ~Finish()
-        {
-            try {
-                dm->quLoendaDok.Close();
-                if (startedHere && dm->trLoendaDok.InTransaction()) dm->trLoendaDok.Commit();
-            } catch (...) {
-            }
-        }
-    } finish { this, startedHere };
+    // Only a read: a transaction started for it ends committed on every way
+    // out, also after an error.
+    db::TransactionScope read(trLoendaDok, db::TransactionScope::Join);
+    const auto finish = rtl::onScopeExit([this, &read] {
+        quLoendaDok.Close();
+        read.commit();
+    });
     quLoendaDok.Open();
     if (quLoendaDok.IsEmpty()) return;
     thisMonth = quLoendaDok.FieldByName(QStringLiteral("SEE_KUU_COUNT"))->AsInteger();

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/datetime.h"
 
 #include <ibase.h>
 
@@ -771,11 +772,8 @@ QDate Statement::asDate(int i) const
         return toQDate(load<ISC_DATE>(p));
     case SQL_TEXT:
     case SQL_VARYING: {
-        const QString t = text(i).trimmed();
-        for (const char *f : { "yyyy-MM-dd", "dd.MM.yyyy" }) {
-            const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid()) return d;
-        }
+        const QDate d = rtl::dateFromText(text(i));
+        if (d.isValid()) return d;
         failConvert(i, "a date");
     }
     default:
@@ -804,7 +802,7 @@ QDateTime Statement::asDateTime(int i) const
         return toQDate(load<ISC_DATE>(p)).startOfDay();
     case SQL_TEXT:
     case SQL_VARYING: {
-        const QDateTime dt = QDateTime::fromString(text(i).trimmed(), Qt::ISODateWithMs);
+        const QDateTime dt = rtl::dateTimeFromText(text(i));
         if (dt.isValid()) return dt;
         failConvert(i, "a timestamp");
     }

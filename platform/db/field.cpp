@@ -115,45 +115,6 @@ std::optional<bool> parseBool(const QString &s)
     return std::nullopt;
 }
 
-// Day, month and year in the order of the settings' ShortDateFormat.
-std::optional<QDate> parseDateText(const QString &text)
-{
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    const QString s = text.trimmed();
-    if (auto m = iso.match(s); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-    }
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,4})\\D(\\d{1,2})(?:\\D(\\d{1,4}))?\\D?$"));
-    const auto m = shape.match(s);
-    if (!m.hasMatch()) return std::nullopt;
-    QStringList parts = { m.captured(1), m.captured(2) };
-    if (!m.captured(3).isEmpty()) parts << m.captured(3);
-
-    const QString fmt = rtl::formatSettings().ShortDateFormat.toLower();
-    std::vector<std::pair<int, QChar>> order;
-    for (QChar c : { QLatin1Char('d'), QLatin1Char('m'), QLatin1Char('y') })
-        order.emplace_back(fmt.indexOf(c) < 0 ? 99 : int(fmt.indexOf(c)), c);
-    std::sort(order.begin(), order.end());
-    int day = 0, month = 0, year = QDate::currentDate().year();
-    int used = 0;
-    for (const auto &[pos, letter] : order) {
-        (void)pos;
-        if (letter == QLatin1Char('y') && parts.size() == 2) continue;
-        if (used >= parts.size()) break;
-        const QString p = parts[used++];
-        const int n = p.toInt();
-        if (letter == QLatin1Char('d'))
-            day = n;
-        else if (letter == QLatin1Char('m'))
-            month = n;
-        else
-            year = p.size() <= 2 ? 2000 + n : n;
-    }
-    const QDate d(year, month, day);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
-
 std::optional<QTime> parseTimeText(const QString &text)
 {
     static const QRegularExpression shape(
@@ -165,23 +126,6 @@ std::optional<QTime> parseTimeText(const QString &text)
         ms += QLatin1Char('0');
     const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), ms.toInt());
     return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
-}
-
-std::optional<QDateTime> parseDateTimeText(const QString &text)
-{
-    const QString s = text.trimmed();
-    const QDateTime isoDt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (isoDt.isValid()) return isoDt;
-    const int gap = s.indexOf(QRegularExpression(QStringLiteral("[ T]")));
-    const auto date = parseDateText(gap < 0 ? s : s.left(gap));
-    if (!date) return std::nullopt;
-    QTime time(0, 0);
-    if (gap >= 0) {
-        const auto t = parseTimeText(s.mid(gap + 1));
-        if (!t) return std::nullopt;
-        time = *t;
-    }
-    return QDateTime(*date, time);
 }
 
 QString generalFloat(double v)
@@ -692,9 +636,9 @@ QVariant Field::convert(const QVariant &v) const
             return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
         if (isText(v)) {
             if (textOf(v).trimmed().isEmpty()) return QVariant();
-            const auto p = parseDateText(textOf(v));
-            if (!p) throw invalid("date");
-            return *p;
+            const QDate d = rtl::dateFromText(textOf(v));
+            if (!d.isValid()) throw invalid("date");
+            return d;
         }
         if (isNumber(v)) return v.toDouble() == 0 ? QVariant() : QVariant(rtl::toQDate(v.toDouble()));
         throw cannot();
@@ -716,9 +660,9 @@ QVariant Field::convert(const QVariant &v) const
             return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
         if (isText(v)) {
             if (textOf(v).trimmed().isEmpty()) return QVariant();
-            const auto p = parseDateTimeText(textOf(v));
-            if (!p) throw invalid("date and time");
-            return *p;
+            const QDateTime dt = rtl::dateTimeFromText(textOf(v));
+            if (!dt.isValid()) throw invalid("date and time");
+            return dt;
         }
         if (isNumber(v)) return v.toDouble() == 0 ? QVariant() : QVariant(rtl::toQDateTime(v.toDouble()));
         throw cannot();
@@ -825,8 +769,7 @@ QDate Field::AsDate() const
         break;
     }
     if (isText(v)) {
-        if (const auto p = parseDateText(textOf(v))) return *p;
-        if (const auto p = parseDateTimeText(textOf(v))) return p->date();
+        if (const QDate d = rtl::dateFromText(textOf(v)); d.isValid()) return d;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid date").arg(textOf(v))));
     }
     if (isNumber(v)) return rtl::toQDate(v.toDouble());
@@ -868,7 +811,7 @@ QDateTime Field::AsDateTime() const
         break;
     }
     if (isText(v)) {
-        if (const auto p = parseDateTimeText(textOf(v))) return *p;
+        if (const QDateTime dt = rtl::dateTimeFromText(textOf(v)); dt.isValid()) return dt;
         throw DbError(errorText(QStringLiteral("'%1' is not a valid date and time").arg(textOf(v))));
     }
     if (isNumber(v)) return rtl::toQDateTime(v.toDouble());

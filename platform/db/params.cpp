@@ -1,6 +1,7 @@
 #include "platform/db/params.h"
 
 #include "platform/db/fbutil.h"
+#include "platform/rtl/datetime.h"
 
 #include <QLocale>
 #include <cmath>
@@ -98,14 +99,9 @@ QDate Param::AsDate() const
         return m_value.toDate();
     case QMetaType::QDateTime:
         return m_value.toDateTime().date();
-    case QMetaType::QString: {
-        const QString t = m_value.toString().trimmed();
-        for (const char *f : { "yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy" }) {
-            const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid()) return d;
-        }
+    case QMetaType::QString:
+        if (const QDate d = rtl::dateFromText(m_value.toString()); d.isValid()) return d;
         break;
-    }
     default:
         break;
     }
@@ -120,17 +116,9 @@ QDateTime Param::AsDateTime() const
         return m_value.toDateTime();
     case QMetaType::QDate:
         return m_value.toDate().startOfDay();
-    case QMetaType::QString: {
-        const QString t = m_value.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-        if (!dt.isValid())
-            for (const char *f : { "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "yyyy-MM-dd" }) {
-                dt = QDateTime::fromString(t, QLatin1String(f));
-                if (dt.isValid()) break;
-            }
-        if (dt.isValid()) return dt;
+    case QMetaType::QString:
+        if (const QDateTime dt = rtl::dateTimeFromText(m_value.toString()); dt.isValid()) return dt;
         break;
-    }
     default:
         break;
     }
@@ -336,6 +324,12 @@ ParsedSql parseParams(const QString &sql)
         ++i;
     }
     return out;
+}
+
+QString DateLiteral(const QDate &date)
+{
+    if (!date.isValid()) return QStringLiteral("NULL");
+    return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
 }
 
 QString QuoteLiteral(const QString &text)

@@ -88,4 +88,9 @@ ParsedSql parseParams(const QString &sql);
 // a select list); values a user types are bound as parameters instead.
 QString QuoteLiteral(const QString &text);
 
+// A date as SQL text for the same few statements: '31.12.2024' in quotes,
+// the form the server always reads as day, month, year whatever the
+// client's settings; NULL for an invalid date.
+QString DateLiteral(const QDate &date);
+
 } // namespace db

@@ -262,9 +262,17 @@ TransactionScope::TransactionScope(Transaction &t, bool startNow)
     if (startNow) m_t.ensureStarted();
 }
 
+TransactionScope::TransactionScope(Transaction &t, Mode)
+    : m_t(t)
+    , m_join(true)
+    , m_owns(!t.InTransaction())
+{
+    if (m_owns) m_t.StartTransaction();
+}
+
 TransactionScope::~TransactionScope()
 {
-    if (m_done || !m_t.InTransaction()) return;
+    if (m_done || !m_owns || !m_t.InTransaction()) return;
     try {
         m_t.Rollback();
     } catch (const DbError &) {
@@ -272,15 +280,28 @@ TransactionScope::~TransactionScope()
     }
 }
 
+bool TransactionScope::finishes() const
+{
+    // In the own mode committing a transaction that is not active is an
+    // error; a joined one that the work itself ended is not ended again.
+    return m_owns && (!m_join || m_t.InTransaction());
+}
+
 void TransactionScope::commit()
 {
-    m_t.Commit();
+    if (finishes()) m_t.Commit();
     m_done = true;
 }
 
 void TransactionScope::commitRetaining()
 {
-    m_t.CommitRetaining();
+    if (finishes()) m_t.CommitRetaining();
+    m_done = true;
+}
+
+void TransactionScope::rollback()
+{
+    if (m_owns && m_t.InTransaction()) m_t.Rollback();
     m_done = true;
 }
 

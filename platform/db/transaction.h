@@ -70,18 +70,45 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Rolls a transaction back when the scope ends without commit(); the unit of
-// work of one operation.
+// The unit of work of one operation on a transaction.
+//
+// Own (the constructor with startNow): the scope starts the transaction when
+// startNow and it is not active; commit() commits it, and leaving without
+// commit() rolls it back, also one that was running before the scope.
+//
+// Join: an operation that may run inside its caller's unit of work or on its
+// own. A transaction that is already active is used and left to its owner:
+// commit(), commitRetaining() and rollback() do nothing, nor does leaving,
+// also by an error. One that is not active is started here and finished here:
+// commit() commits it, leaving without commit() rolls it back; a transaction
+// that something else has ended in the meantime is not touched again.
 class TransactionScope
 {
 public:
+    enum Mode { Join };
+
     explicit TransactionScope(Transaction &t, bool startNow = true);
+    TransactionScope(Transaction &t, Mode mode);
     ~TransactionScope();
+    TransactionScope(const TransactionScope &) = delete;
+    TransactionScope &operator=(const TransactionScope &) = delete;
+
+    // Whether the scope finishes the transaction: always in the own mode,
+    // and in the join mode when the scope started it.
+    bool ownsTransaction() const { return m_owns; }
+
     void commit();
     void commitRetaining();
+    // Rolls back now rather than when the scope is left (before a message to
+    // the user, say); an error of the rollback reaches the caller.
+    void rollback();
 
 private:
+    bool finishes() const;
+
     Transaction &m_t;
+    bool m_join = false;
+    bool m_owns = true;
     bool m_done = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QTime>
 
 namespace rtl
@@ -17,5 +18,18 @@ TDateTime toDateTime(const QDateTime &dt);
 QDate toQDate(TDateTime v); // the whole days; invalid outside 0001-9999
 QDateTime toQDateTime(TDateTime v); // to the millisecond
 TDateTime dateOf(TDateTime v); // time part dropped
+
+// The one reading of a date written as text, for parameters, columns and
+// fields alike: "yyyy-MM-dd", or day, month and year in the order of the
+// short date format (formatsettings.h), separated by ".", "/", "," or "-"
+// ("1.2.2024", "01/02/2024"); without the year it is this year's, a year of one or two
+// digits is of this century ("1.2", "1.2.24": what a user types into a date
+// field). Blanks around are ignored. A date-time may add "H:mm", "H:mm:ss"
+// or "H:mm:ss.zzz" after a blank or a 'T'; without it the value is the
+// start of the day. Any other shape, or a day or time that does not exist
+// (31.02.2024, 24:00), gives an invalid value.
+QDateTime dateTimeFromText(const QString &text);
+// As the server reads a date: a time after the date is allowed and dropped.
+QDate dateFromText(const QString &text);
 
 } // namespace rtl

@@ -1,6 +1,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 
 #include "tests/support/installation/installation.h"
@@ -11,11 +12,6 @@ using companytest::Installation;
 
 namespace
 {
-
-QString SqlDate(const QDate &day)
-{
-    return QLatin1Char('\'') + day.toString(Qt::ISODate) + QLatin1Char('\'');
-}
 
 // One common database with two companies: AAA bare, BBB with managers,
 // powers of attorney and government bodies.
@@ -225,10 +221,10 @@ TEST_F(CompanyList, PowersOfAttorneyShowTheirStateAndFilter)
     site->commonSql(
         QStringLiteral("INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, LAHKUNUD_KUUP) "
                        "VALUES ('LAHKUS', 'LAHKUS', 'Lahkuv', 'Kasutaja', %1)")
-            .arg(SqlDate(today)));
+            .arg(db::DateLiteral(today)));
     const QStringList rows = {
-        QStringLiteral("(1, 'BBB', 'ADMIN', NULL, %1)").arg(SqlDate(today)),
-        QStringLiteral("(2, 'BBB', 'ADMIN', NULL, %1)").arg(SqlDate(today.addDays(-1))),
+        QStringLiteral("(1, 'BBB', 'ADMIN', NULL, %1)").arg(db::DateLiteral(today)),
+        QStringLiteral("(2, 'BBB', 'ADMIN', NULL, %1)").arg(db::DateLiteral(today.addDays(-1))),
         QStringLiteral("(3, 'BBB', 'LAHKUS', NULL, NULL)"),
         QStringLiteral("(4, 'BBB', 'RAAMAT', NULL, NULL)"),
     };

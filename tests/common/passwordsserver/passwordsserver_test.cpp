@@ -3,6 +3,7 @@
 #include "common/dbcore/passwords.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/params.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
 
@@ -30,11 +31,6 @@ admin::Login sysdba()
 QString quotedName(QString name)
 {
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-QString quotedText(QString text)
-{
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
 // One installation on the test server: a common database that lists the
@@ -98,7 +94,8 @@ protected:
     // stored exactly as given.
     void makeUser(const QString &name, const QString &password)
     {
-        runAsSysdba(QStringLiteral("create user %1 password %2").arg(quotedName(name), quotedText(password)));
+        runAsSysdba(
+            QStringLiteral("create user %1 password %2").arg(quotedName(name), db::QuoteLiteral(password)));
         madeUsers << name;
     }
 

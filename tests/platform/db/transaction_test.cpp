@@ -177,6 +177,147 @@ TEST_F(TransactionTest, ScopeRollsBackUnlessCommittedAndDestructorRollsBack)
     check.Commit();
 }
 
+// The join mode: a transaction found running belongs to its owner whatever
+// the scope's work does; one the scope started is the scope's to finish.
+TEST_F(TransactionTest, JoinScopeLeavesARunningTransactionToItsOwner)
+{
+    auto a = s_db->connect();
+    auto b = s_db->connect();
+    Transaction owner(a.get());
+    Transaction reader(b.get());
+    reader.Params = ReadCommittedWait();
+    owner.StartTransaction();
+    {
+        TransactionScope scope(owner, TransactionScope::Join);
+        EXPECT_FALSE(scope.ownsTransaction());
+        exec(owner, QStringLiteral("insert into MASTER (ID, NAME) values (20, 'joined')"));
+        scope.commit();
+        scope.commitRetaining();
+    }
+    EXPECT_TRUE(owner.InTransaction());
+    EXPECT_EQ(count(reader, QStringLiteral("ID = 20")), 0); // not committed by the scope
+    try {
+        TransactionScope scope(owner, TransactionScope::Join);
+        exec(owner, QStringLiteral("insert into MASTER (ID, NAME) values (21, 'failed')"));
+        throw DbError(QStringLiteral("stop"));
+    } catch (const DbError &) {
+    }
+    EXPECT_TRUE(owner.InTransaction());
+    {
+        TransactionScope scope(owner, TransactionScope::Join);
+        scope.rollback(); // not the scope's to roll back either
+    }
+    EXPECT_TRUE(owner.InTransaction());
+    EXPECT_EQ(count(owner, QStringLiteral("ID in (20, 21)")), 2); // the owner decides
+    owner.Commit();
+    EXPECT_EQ(count(reader, QStringLiteral("ID in (20, 21)")), 2);
+    reader.Commit();
+}
+
+TEST_F(TransactionTest, JoinScopeStartsAndFinishesAnInactiveTransaction)
+{
+    auto a = s_db->connect();
+    Transaction t(a.get());
+    Transaction check(a.get());
+    check.Params = ReadCommittedWait();
+    {
+        TransactionScope scope(t, TransactionScope::Join);
+        EXPECT_TRUE(scope.ownsTransaction());
+        EXPECT_TRUE(t.InTransaction());
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (22, 'committed')"));
+        scope.commit();
+        EXPECT_FALSE(t.InTransaction());
+    }
+    {
+        TransactionScope scope(t, TransactionScope::Join);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (23, 'left')"));
+    }
+    EXPECT_FALSE(t.InTransaction());
+    try {
+        TransactionScope scope(t, TransactionScope::Join);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (24, 'thrown')"));
+        throw DbError(QStringLiteral("stop"));
+    } catch (const DbError &) {
+    }
+    EXPECT_FALSE(t.InTransaction());
+    {
+        TransactionScope scope(t, TransactionScope::Join);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (25, 'rolled back')"));
+        scope.rollback();
+        EXPECT_FALSE(t.InTransaction());
+    }
+    {
+        // Work that ended the transaction itself: the scope does not end it
+        // again, and a later transaction is not the scope's.
+        TransactionScope scope(t, TransactionScope::Join);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (26, 'by the work')"));
+        t.Commit();
+        scope.commit();
+    }
+    EXPECT_EQ(count(check, QStringLiteral("ID between 22 and 26")), 2);
+    EXPECT_EQ(count(check, QStringLiteral("ID in (22, 26)")), 2);
+    check.Commit();
+}
+
+TEST_F(TransactionTest, NestedJoinScopesCommitOnceAtTheOutermost)
+{
+    auto a = s_db->connect();
+    auto b = s_db->connect();
+    Transaction t(a.get());
+    Transaction reader(b.get());
+    reader.Params = ReadCommittedWait();
+    {
+        TransactionScope outer(t, TransactionScope::Join);
+        {
+            TransactionScope inner(t, TransactionScope::Join);
+            EXPECT_FALSE(inner.ownsTransaction());
+            exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (30, 'inner')"));
+            inner.commit();
+        }
+        EXPECT_EQ(count(reader, QStringLiteral("ID = 30")), 0);
+        try {
+            TransactionScope inner(t, TransactionScope::Join);
+            exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (31, 'inner failed')"));
+            throw DbError(QStringLiteral("stop"));
+        } catch (const DbError &) {
+        }
+        EXPECT_TRUE(t.InTransaction());
+        outer.commit();
+    }
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_EQ(count(reader, QStringLiteral("ID in (30, 31)")), 2);
+    {
+        // An outer scope left without commit takes the inner work with it.
+        TransactionScope outer(t, TransactionScope::Join);
+        TransactionScope inner(t, TransactionScope::Join);
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (32, 'dropped')"));
+        inner.commit();
+    }
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_EQ(count(reader, QStringLiteral("ID = 32")), 0);
+    reader.Commit();
+}
+
+// The own mode keeps its rule: it finishes a transaction even when it was
+// running before the scope.
+TEST_F(TransactionTest, OwnScopeFinishesARunningTransaction)
+{
+    auto a = s_db->connect();
+    Transaction t(a.get());
+    t.StartTransaction();
+    exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (40, 'before')"));
+    {
+        TransactionScope scope(t);
+        EXPECT_TRUE(scope.ownsTransaction());
+    }
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_EQ(count(t, QStringLiteral("ID = 40")), 0);
+    t.Commit();
+    TransactionScope idle(t, false);
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_THROW(idle.commit(), DbError);
+}
+
 TEST_F(TransactionTest, ObjectsOutliveEachOtherSafely)
 {
     auto a = s_db->connect();
