@@ -45,18 +45,9 @@ TEST(ClientEnvironment, OwnRootSaysSuperClassic)
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/firebird.msg")).exists());
 }
 
-class ConnectionTest : public ::testing::Test
+class ConnectionTest : public dbtest::SuiteDatabaseTest
 {
-protected:
-    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
-    static dbtest::TempDatabase *s_db;
 };
-dbtest::TempDatabase *ConnectionTest::s_db = nullptr;
 
 TEST_F(ConnectionTest, ConnectDisconnectAndParameters)
 {

@@ -97,15 +97,9 @@ TEST(DateText, OneReadingOfDatesAndDateTimes)
     }
 }
 
-class DateTextRoutes : public ::testing::Test
+class DateTextRoutes : public dbtest::SuiteDatabaseTest
 {
 protected:
-    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         m_conn = s_db->connect();
@@ -219,13 +213,11 @@ protected:
         }
     }
 
-    static dbtest::TempDatabase *s_db;
     std::unique_ptr<Database> m_conn;
     std::unique_ptr<Transaction> m_t;
     MemTable m_mem;
     int m_id = 1000;
 };
-dbtest::TempDatabase *DateTextRoutes::s_db = nullptr;
 
 TEST_F(DateTextRoutes, DatesAreReadAlikeAndRefusedAlike)
 {

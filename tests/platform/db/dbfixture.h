@@ -4,6 +4,8 @@
 #include "platform/db/script.h"
 #include "tests/support/testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace dbtest
@@ -82,6 +84,20 @@ public:
 private:
     testsupport::TempDir m_dir;
     QString m_path;
+};
+
+// The tests of a suite share one database, made before the first of them and
+// removed after the last.
+class SuiteDatabaseTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_db = new TempDatabase; }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    static inline TempDatabase *s_db = nullptr;
 };
 
 } // namespace dbtest

@@ -7,15 +7,9 @@
 
 using namespace db;
 
-class QueryTest : public ::testing::Test
+class QueryTest : public dbtest::SuiteDatabaseTest
 {
 protected:
-    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         m_conn = s_db->connect();
@@ -52,11 +46,9 @@ protected:
         q.Update.ModifySQL = QStringLiteral("update MASTER set ID = :ID, NAME = :NAME where ID = :OLD_ID");
         q.Update.DeleteSQL = QStringLiteral("delete from MASTER where ID = :OLD_ID");
     }
-    static dbtest::TempDatabase *s_db;
     std::unique_ptr<Database> m_conn;
     std::unique_ptr<Transaction> m_t;
 };
-dbtest::TempDatabase *QueryTest::s_db = nullptr;
 
 TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
 {

@@ -8,15 +8,9 @@
 
 using namespace db;
 
-class StatementTest : public ::testing::Test
+class StatementTest : public dbtest::SuiteDatabaseTest
 {
 protected:
-    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         m_conn = s_db->connect();
@@ -32,11 +26,9 @@ protected:
         s.setSQL(sql);
         s.ExecQuery();
     }
-    static dbtest::TempDatabase *s_db;
     std::unique_ptr<Database> m_conn;
     std::unique_ptr<Transaction> m_t;
 };
-dbtest::TempDatabase *StatementTest::s_db = nullptr;
 
 TEST_F(StatementTest, TypesAndNullsRoundTrip)
 {

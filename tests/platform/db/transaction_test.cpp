@@ -7,15 +7,9 @@
 
 using namespace db;
 
-class TransactionTest : public ::testing::Test
+class TransactionTest : public dbtest::SuiteDatabaseTest
 {
 protected:
-    static void SetUpTestSuite() { s_db = new dbtest::TempDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     static int count(Transaction &t, const QString &where)
     {
         SqlStatement s(&t);
@@ -29,9 +23,7 @@ protected:
         s.setSQL(sql);
         s.ExecQuery();
     }
-    static dbtest::TempDatabase *s_db;
 };
-dbtest::TempDatabase *TransactionTest::s_db = nullptr;
 
 TEST_F(TransactionTest, RetainingFormsKeepTheTransactionAndItsCursors)
 {
