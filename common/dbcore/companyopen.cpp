@@ -11,78 +11,8 @@
 #include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
 
-#include <type_traits>
-
-// Everything an opening sets in the main data module. An opening fills a
-// copy of these and hands it to the module only when the company is open, so
-// a failed opening leaves no value of the company it could not open.
-#define TOLVAR_OPENED_COMPANY_FIELDS(X)                                                                      \
-    X(CompanyRole)                                                                                           \
-    X(CompanyCode)                                                                                           \
-    X(CompanyFileName)                                                                                       \
-    X(ChartId)                                                                                               \
-    X(CompanyCharset)                                                                                        \
-    X(Company)                                                                                               \
-    X(StateAccounting)                                                                                       \
-    X(UsePersons)                                                                                            \
-    X(ReferenceNumberLength)                                                                                 \
-    X(UsesSubledger)                                                                                         \
-    X(UsesInvoiceBalances)                                                                                   \
-    X(SecondLanguage)                                                                                        \
-    X(PdfEmailAllowed)                                                                                       \
-    X(DirectDebitAllowed)                                                                                    \
-    X(FinanceUse)                                                                                            \
-    X(FinanceUseFull)                                                                                        \
-    X(UsesWarehouse)                                                                                         \
-    X(WebShopEnabled)                                                                                        \
-    X(UsesPayroll)                                                                                           \
-    X(PayPeriodStart)                                                                                        \
-    X(UsesFixedAssets)                                                                                       \
-    X(UsesAssetClasses)                                                                                      \
-    X(AccountRulesStrictFrom)                                                                                \
-    X(J2IsServing)                                                                                           \
-    X(CompanyManager)                                                                                        \
-    X(DocumentCleanupAllowed)                                                                                \
-    X(UsesManagementModule)                                                                                  \
-    X(UsesLeasing)                                                                                           \
-    X(AssetDepreciationPeriod)                                                                               \
-    X(HasWebShopOrders)                                                                                      \
-    X(HasWebSessions)                                                                                        \
-    X(HasLdrServiceTable)                                                                                    \
-    X(HasContracts)                                                                                          \
-    X(HasCashRegisters)                                                                                      \
-    X(HasGermanAccountMap)                                                                                   \
-    X(LargeEntryIds)                                                                                         \
-    X(ContactsArePartners)                                                                                   \
-    X(RegulationCountryKind)                                                                                 \
-    X(ThirdLanguageLcid)                                                                                     \
-    X(ThirdLanguageCodePage)                                                                                 \
-    X(ThirdLanguageName)                                                                                     \
-    X(ThirdLanguageCharset)                                                                                  \
-    X(CompanyOnceFlag)
-
 namespace
 {
-
-struct TOpenedCompany {
-#define TOLVAR_DECLARE(name) std::remove_cvref_t<decltype(TdmMainData::name)> name {};
-    TOLVAR_OPENED_COMPANY_FIELDS(TOLVAR_DECLARE)
-#undef TOLVAR_DECLARE
-
-    explicit TOpenedCompany(const TdmMainData &dm)
-    {
-#define TOLVAR_COPY_IN(name) name = dm.name;
-        TOLVAR_OPENED_COMPANY_FIELDS(TOLVAR_COPY_IN)
-#undef TOLVAR_COPY_IN
-    }
-
-    void applyTo(TdmMainData &dm) const
-    {
-#define TOLVAR_COPY_OUT(name) dm.name = name;
-        TOLVAR_OPENED_COMPANY_FIELDS(TOLVAR_COPY_OUT)
-#undef TOLVAR_COPY_OUT
-    }
-};
 
 QString text(const db::DataSet &ds, const char *column)
 {
@@ -142,7 +72,7 @@ void readCompanyRecord(
 }
 
 // The switches of the company row (the first table of the opening).
-void readCompanySettings(const TdmMainData &dm, const db::DataSet &ds, TOpenedCompany &c)
+void readCompanySettings(const TdmMainData &dm, const db::DataSet &ds, TOpenCompany &c)
 {
     c.CompanyCode = text(ds, "FIR_KOOD");
     c.CompanyFileName = text(ds, "FILE_NAME");
@@ -173,7 +103,7 @@ void readCompanySettings(const TdmMainData &dm, const db::DataSet &ds, TOpenedCo
     c.CompanyCharset = dm.GetConnectionCharset(positive(ds, "ON_UNIKOOD"));
 }
 
-void probeTables(const QSet<QString> &tables, TOpenedCompany &c)
+void probeTables(const QSet<QString> &tables, TOpenCompany &c)
 {
     auto has = [&tables](const char *name) { return tables.contains(QLatin1String(name)); };
     // The web shop needs its key and its order table; its sessions are
@@ -204,7 +134,7 @@ const char *const ContactsTargetSql
 
 // Schema facts whose reading may fail on an older company database without
 // harm: what was not read keeps its value.
-void readSchemaFacts(db::Transaction &trBuild, TOpenedCompany &c)
+void readSchemaFacts(db::Transaction &trBuild, TOpenCompany &c)
 {
     try {
         db::TransactionScope scope(trBuild, db::TransactionScope::Join);
@@ -288,7 +218,8 @@ void TdmMainData::OpenCompany(const QString &companyCode, const QString &userNam
     if (CompanyOpen && companyCode == CompanyCode) return;
     if (CompanyOpen) CloseCompany();
 
-    TOpenedCompany c(*this);
+    // Filled apart and handed over whole only when the company is open.
+    TOpenCompany c = *this;
     c.CompanyRole = roleName;
     c.StateAccounting = false;
     c.UsesWarehouse = false;
@@ -364,7 +295,7 @@ void TdmMainData::OpenCompany(const QString &companyCode, const QString &userNam
         throw;
     }
 
-    c.applyTo(*this);
+    static_cast<TOpenCompany &>(*this) = c;
     CompanyOpen = true;
     LoadModuleLockDates();
 }

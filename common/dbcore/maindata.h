@@ -50,7 +50,79 @@ struct TCompanyRecord {
 // module switches. Every window reads this state directly; the programs make
 // one TdmTolvarMainData at start and keep it to the end, reached through
 // dmMainData and dmTolvarMainData. Main thread only.
-class TdmMainData : public QObject
+// The signed-in user: a value that the sign-in fills; the main data module
+// holds it (TdmMainData derives from it, so its fields read as the module's).
+struct TSignedInUser {
+    QString UserName, UserPassword, AdminPassword;
+    QString UserFirstName, UserLastName, UserCode, UserPhone, UserEmail, UserSmtpServer, UserFax;
+    bool UserSmtpAuth = false;
+    bool UserFullAccess = false;
+    bool UserIsOwnEmployee = false;
+    bool UserIsAdmin = false;
+};
+
+// The open company: everything a company opening sets, filled as a value
+// and handed to the main data module whole once the company is open, so that
+// a failed opening leaves nothing of the company it could not open. The
+// module holds it the way it holds the user.
+struct TOpenCompany {
+    QString CompanyRole;
+    QString CompanyCode; // as stored, not trimmed
+    QString CompanyFileName;
+    QString ChartId;
+    QString CompanyCharset;
+    TCompanyRecord Company;
+
+    // Settings and module switches of the company row.
+    bool StateAccounting = false;
+    int UsePersons = 0;
+    int ReferenceNumberLength = 0;
+    bool UsesSubledger = false;
+    bool UsesInvoiceBalances = false;
+    bool SecondLanguage = false;
+    bool PdfEmailAllowed = false;
+    bool DirectDebitAllowed = false;
+    int FinanceUse = 0;
+    bool FinanceUseFull = false;
+    bool UsesWarehouse = false;
+    bool WebShopEnabled = false;
+    bool UsesPayroll = false;
+    int PayPeriodStart = 0;
+    bool UsesFixedAssets = false;
+    bool UsesAssetClasses = false;
+    QDate AccountRulesStrictFrom;
+    bool J2IsServing = false;
+    QString CompanyManager;
+    bool DocumentCleanupAllowed = false;
+    bool UsesManagementModule = false;
+    bool UsesLeasing = false;
+    int AssetDepreciationPeriod = 0; // -1 while an opening reads it
+
+    // Optional parts of the company's schema, probed at opening.
+    bool HasWebShopOrders = false;
+    bool HasWebSessions = false;
+    bool HasLdrServiceTable = false;
+    bool HasContracts = false;
+    bool HasCashRegisters = false;
+    bool HasGermanAccountMap = false;
+    bool LargeEntryIds = false;
+    bool ContactsArePartners = false;
+
+    // 0 Estonia (or none), 1 Finland, -1 any other regulation country.
+    int RegulationCountryKind = 0;
+
+    // The company's third language.
+    int ThirdLanguageLcid = 0;
+    int ThirdLanguageCodePage = 0;
+    QString ThirdLanguageName;
+    int ThirdLanguageCharset = 0;
+
+    // Cleared at every opening; the warehouse program sets it after working
+    // out a value once per company.
+    bool CompanyOnceFlag = false;
+};
+
+class TdmMainData : public QObject, public TSignedInUser, public TOpenCompany
 {
     Q_OBJECT
 public:
@@ -122,73 +194,11 @@ public:
     db::Query quSelectFor; // a company's row at opening
     db::SqlStatement sqlPyhad; // holidays of a period
 
-    // --- signed-in user ---------------------------------------------------------
-    QString UserName, UserPassword, AdminPassword;
-    QString UserFirstName, UserLastName, UserCode, UserPhone, UserEmail, UserSmtpServer, UserFax;
-    bool UserSmtpAuth = false;
-    bool UserFullAccess = false;
-    bool UserIsOwnEmployee = false;
-    bool UserIsAdmin = false;
-
     // --- connection settings ("Main" of the shared settings file) ----------------
     QString MainServer, MainDatabase, MainCS, DataDir;
 
-    // --- open company -------------------------------------------------------------
+    // --- open company (the values are TOpenCompany's) --------------------------------
     bool CompanyOpen = false;
-    QString CompanyRole;
-    QString CompanyCode; // as stored, not trimmed
-    QString CompanyFileName;
-    QString ChartId;
-    QString CompanyCharset;
-    TCompanyRecord Company;
-
-    // Settings and module switches of the company row.
-    bool StateAccounting = false;
-    int UsePersons = 0;
-    int ReferenceNumberLength = 0;
-    bool UsesSubledger = false;
-    bool UsesInvoiceBalances = false;
-    bool SecondLanguage = false;
-    bool PdfEmailAllowed = false;
-    bool DirectDebitAllowed = false;
-    int FinanceUse = 0;
-    bool FinanceUseFull = false;
-    bool UsesWarehouse = false;
-    bool WebShopEnabled = false;
-    bool UsesPayroll = false;
-    int PayPeriodStart = 0;
-    bool UsesFixedAssets = false;
-    bool UsesAssetClasses = false;
-    QDate AccountRulesStrictFrom;
-    bool J2IsServing = false;
-    QString CompanyManager;
-    bool DocumentCleanupAllowed = false;
-    bool UsesManagementModule = false;
-    bool UsesLeasing = false;
-    int AssetDepreciationPeriod = 0; // -1 while an opening reads it
-
-    // Optional parts of the company's schema, probed at opening.
-    bool HasWebShopOrders = false;
-    bool HasWebSessions = false;
-    bool HasLdrServiceTable = false;
-    bool HasContracts = false;
-    bool HasCashRegisters = false;
-    bool HasGermanAccountMap = false;
-    bool LargeEntryIds = false;
-    bool ContactsArePartners = false;
-
-    // 0 Estonia (or none), 1 Finland, -1 any other regulation country.
-    int RegulationCountryKind = 0;
-
-    // The company's third language.
-    int ThirdLanguageLcid = 0;
-    int ThirdLanguageCodePage = 0;
-    QString ThirdLanguageName;
-    int ThirdLanguageCharset = 0;
-
-    // Cleared at every opening; the warehouse program sets it after working
-    // out a value once per company.
-    bool CompanyOnceFlag = false;
 
     // Lock dates of the modules 0 finance, 1 warehouse, 2 payroll, 3 fixed
     // assets; a null date locks nothing.
