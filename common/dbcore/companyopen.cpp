@@ -292,7 +292,12 @@ void TdmMainData::OpenCompany(const QString &companyCode, const QString &userNam
         }
         dbFirma.DatabaseName = oldName;
         dbFirma.Params = oldParams;
-        throw;
+        // The server's text alone does not say which company it was about.
+        try {
+            throw;
+        } catch (const db::DbError &e) {
+            throw e.withContext(_(QStringLiteral("Firma %1 avamine")).arg(companyCode.trimmed()));
+        }
     }
 
     static_cast<TOpenCompany &>(*this) = c;

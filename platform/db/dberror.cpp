@@ -11,4 +11,9 @@ DbError::DbError(const QString &message, int sqlCode, long gdsCode)
 {
 }
 
+DbError DbError::withContext(const QString &context) const
+{
+    return DbError(context + QStringLiteral(": ") + m_message, m_sqlCode, m_gdsCode);
+}
+
 } // namespace db

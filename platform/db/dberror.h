@@ -18,6 +18,11 @@ public:
     int sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
 
+    // The same error with what was being done in front of its message
+    // ("<context>: <message>"), for where it leaves a layer; the server's
+    // codes stay, so callers still branch on them.
+    DbError withContext(const QString &context) const;
+
 private:
     QString m_message;
     int m_sqlCode;

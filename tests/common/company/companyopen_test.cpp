@@ -334,6 +334,12 @@ TEST_F(CompanyOpening, FailedOpeningSetsNothingOfTheNewCompany)
             EXPECT_EQ(e.message(), QString::fromUtf8(c.error));
         } catch (const db::DbError &e) {
             EXPECT_STREQ(c.error, "") << e.message().toStdString();
+            // The server's error says which company it was about, and keeps
+            // its code.
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("Firma %1 avamine: ").arg(QLatin1String(c.code))))
+                << e.message().toStdString();
+            EXPECT_EQ(e.gdsCode(), db::gds::io_error);
         }
         EXPECT_FALSE(dm->CompanyOpen);
         EXPECT_FALSE(dm->dbFirma.Connected());
