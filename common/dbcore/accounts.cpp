@@ -1,6 +1,7 @@
 #include "common/dbcore/accounts.h"
 
 #include "common/dbcore/codetexts.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -85,49 +86,49 @@ void RefreshKeepingRow(db::DataSet &dataSet, const QStringList &keyFields)
 
 // --- construction -----------------------------------------------------------------
 
-TdmMainData::TAccountParts::TAccountParts(TdmMainData *dm)
+void TGeneralChartModule::Build()
 {
     SetupGeneralChartDatasets(dm);
-    dm->quKontoAKGJargi.Name = QStringLiteral("quKontoAKGJargi");
+    quKontoAKGJargi.Name = QStringLiteral("quKontoAKGJargi");
     // The group's account that the group's sub-accounts are mostly kept on.
-    dm->quKontoAKGJargi.setSQL(
+    quKontoAKGJargi.setSQL(
         QStringLiteral("select first 1 K.KONTO_NR,\n"
                        "  (select count(*) from ALLKONTOD A where A.KONTO_NR = K.KONTO_NR) as AK_ARV\n"
                        "from KONTOPLAAN K\n"
                        "where K.AKG_ID between :AKG_ID_A and :AKG_ID_L\n"
                        "order by 2 desc, K.KONTO_NR"));
-    dm->quKontoAKGJargi.ReadOnly = true;
+    quKontoAKGJargi.ReadOnly = true;
 }
 
-TdmTolvarMainData::TFinAccountParts::TFinAccountParts(TdmTolvarMainData *dm)
+void TAccountsModule::Build()
 {
-    dm->trAKNumber.Params = db::ReadCommittedWait();
-    dm->trKustutaAllkonto.Params = db::ReadCommittedNoWait();
+    trAKNumber.Params = db::ReadCommittedWait();
+    trKustutaAllkonto.Params = db::ReadCommittedNoWait();
 
-    dm->quKontoNimi.Name = QStringLiteral("quKontoNimi");
-    dm->quKontoNimi.setSQL(QStringLiteral("select KONTO_NIMI from KONTOPLAAN\nwhere KONTO_NR = :KONTO_NR"));
-    dm->quAllkontoNimi.Name = QStringLiteral("quAllkontoNimi");
-    dm->quAllkontoNimi.setSQL(QStringLiteral(
+    quKontoNimi.Name = QStringLiteral("quKontoNimi");
+    quKontoNimi.setSQL(QStringLiteral("select KONTO_NIMI from KONTOPLAAN\nwhere KONTO_NR = :KONTO_NR"));
+    quAllkontoNimi.Name = QStringLiteral("quAllkontoNimi");
+    quAllkontoNimi.setSQL(QStringLiteral(
         "select ALLKONTO_NIMI from ALLKONTOD where ALLKONTO_NR = :ALLKONTO_NR and KONTO_NR = :KONTO_NR"));
-    dm->quLeiaAKG.Name = QStringLiteral("quLeiaAKG");
-    dm->quLeiaAKG.setSQL(QStringLiteral("select AKG_ID from KONTOPLAAN where KONTO_NR = :KONTO_NR"));
-    dm->quAllkontoNumber.Name = QStringLiteral("quAllkontoNumber");
-    dm->quAllkontoNumber.setSQL(QStringLiteral("SELECT ALLKONTO_NR FROM GET_NEXT_AK(:KONTO_NR)"));
-    dm->quLisaAllkonto.Name = QStringLiteral("quLisaAllkonto");
-    dm->quLisaAllkonto.setSQL(
+    quLeiaAKG.Name = QStringLiteral("quLeiaAKG");
+    quLeiaAKG.setSQL(QStringLiteral("select AKG_ID from KONTOPLAAN where KONTO_NR = :KONTO_NR"));
+    quAllkontoNumber.Name = QStringLiteral("quAllkontoNumber");
+    quAllkontoNumber.setSQL(QStringLiteral("SELECT ALLKONTO_NR FROM GET_NEXT_AK(:KONTO_NR)"));
+    quLisaAllkonto.Name = QStringLiteral("quLisaAllkonto");
+    quLisaAllkonto.setSQL(
         QStringLiteral("SELECT TULEMUS FROM LISA_ALLKONTO\n(:KONTO_NR, :ALLKONTO_NR, :ALLKONTO_NIMI)"));
-    for (db::Query *q :
-        { &dm->quKontoNimi, &dm->quAllkontoNimi, &dm->quLeiaAKG, &dm->quAllkontoNumber, &dm->quLisaAllkonto })
+    for (db::Query *q : { &quKontoNimi, &quAllkontoNimi, &quLeiaAKG, &quAllkontoNumber, &quLisaAllkonto })
         q->ReadOnly = true;
-    dm->spMuudaAllkonto.StoredProcName = QStringLiteral("MUUDA_ALLKONTO");
-    dm->spKustutaAllkonto.StoredProcName = QStringLiteral("KUSTUTA_ALLKONTO");
+    spMuudaAllkonto.StoredProcName = QStringLiteral("MUUDA_ALLKONTO");
+    spKustutaAllkonto.StoredProcName = QStringLiteral("KUSTUTA_ALLKONTO");
 
     SetupCompanyChartDatasets(dm);
 }
 
 // --- account by sub-account group ---------------------------------------------------
 
-QString TdmMainData::FindAccountBySubAccountGroup(int firstGroup, db::Transaction *transaction, int lastGroup)
+QString TGeneralChartModule::FindAccountBySubAccountGroup(
+    int firstGroup, db::Transaction *transaction, int lastGroup)
 {
     QString account;
     {
@@ -149,12 +150,12 @@ QString TdmMainData::FindAccountBySubAccountGroup(int firstGroup, db::Transactio
 
 // --- names and groups ----------------------------------------------------------------
 
-QString TdmTolvarMainData::GetAccountName(const QString &account)
+QString TAccountsModule::GetAccountName(const QString &account)
 {
     return GetAccountNameInTransaction(account, nullptr);
 }
 
-QString TdmTolvarMainData::GetAccountNameInTransaction(const QString &account, db::Transaction *transaction)
+QString TAccountsModule::GetAccountNameInTransaction(const QString &account, db::Transaction *transaction)
 {
     BorrowedTransaction borrowed(quKontoNimi, transaction);
     quKontoNimi.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
@@ -162,7 +163,7 @@ QString TdmTolvarMainData::GetAccountNameInTransaction(const QString &account, d
     return quKontoNimi.IsEmpty() ? QString() : quKontoNimi.Fields(0)->AsString();
 }
 
-QString TdmTolvarMainData::GetSubAccountName(
+QString TAccountsModule::GetSubAccountName(
     const QString &account, const QString &subAccount, db::Transaction *transaction)
 {
     // The number is bound as a number: a text that is none names no
@@ -177,7 +178,7 @@ QString TdmTolvarMainData::GetSubAccountName(
     return quAllkontoNimi.IsEmpty() ? QString() : quAllkontoNimi.Fields(0)->AsString().trimmed();
 }
 
-int TdmTolvarMainData::GetAccountSubAccountGroup(const QString &account, db::Transaction *transaction)
+int TAccountsModule::GetAccountSubAccountGroup(const QString &account, db::Transaction *transaction)
 {
     BorrowedTransaction borrowed(quLeiaAKG, transaction);
     quLeiaAKG.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
@@ -187,7 +188,7 @@ int TdmTolvarMainData::GetAccountSubAccountGroup(const QString &account, db::Tra
 
 // --- adding, renaming and deleting sub-accounts --------------------------------------
 
-int TdmTolvarMainData::GetNextSubAccountNumber(
+int TAccountsModule::GetNextSubAccountNumber(
     int &number, const QString &account, const QString &name, db::Transaction *transaction)
 {
     const QString trimmedName = NormalizeWhiteSpace(name, false, true, true);
@@ -203,7 +204,7 @@ int TdmTolvarMainData::GetNextSubAccountNumber(
     return AddSubAccount(number, account, trimmedName, transaction);
 }
 
-int TdmTolvarMainData::AddSubAccount(
+int TAccountsModule::AddSubAccount(
     int number, const QString &account, const QString &name, db::Transaction *transaction)
 {
     BorrowedTransaction borrowed(quLisaAllkonto, transaction);
@@ -215,7 +216,7 @@ int TdmTolvarMainData::AddSubAccount(
     return quLisaAllkonto.FieldByName(QStringLiteral("TULEMUS"))->AsInteger();
 }
 
-void TdmTolvarMainData::ChangeSubAccount(
+void TAccountsModule::ChangeSubAccount(
     const QString &account, int subAccount, const QString &name, db::Transaction *transaction)
 {
     db::Transaction *own = spMuudaAllkonto.transaction();
@@ -230,8 +231,8 @@ void TdmTolvarMainData::ChangeSubAccount(
     spMuudaAllkonto.ExecProc();
 }
 
-bool TdmTolvarMainData::DeleteSubAccount(const QString &account, int subAccount,
-    const QString &replacementName, int replacement, int contractId, db::Transaction *transaction)
+bool TAccountsModule::DeleteSubAccount(const QString &account, int subAccount, const QString &replacementName,
+    int replacement, int contractId, db::Transaction *transaction)
 {
     db::Transaction *use = transaction ? transaction : &trKustutaAllkonto;
     db::Transaction *own = spKustutaAllkonto.transaction();

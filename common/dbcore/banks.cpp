@@ -84,7 +84,7 @@ QString IbanToBban(const QString &iban)
 
 // --- bank registers -------------------------------------------------------------
 
-void TdmMainData::OnSetTextEemaldaTyhikud(db::Field &field, const QString &text)
+void TBanksModule::OnSetTextEemaldaTyhikud(db::Field &field, const QString &text)
 {
     const QString bare = RemoveSpaces(text);
     if (bare.isEmpty())
@@ -93,7 +93,7 @@ void TdmMainData::OnSetTextEemaldaTyhikud(db::Field &field, const QString &text)
         field.setAsString(bare);
 }
 
-void TdmMainData::quPangadBeforePost(db::DataSet &dataSet)
+void TBanksModule::quPangadBeforePost(db::DataSet &dataSet)
 {
     db::Field *name = dataSet.FieldByName(QStringLiteral("PANGA_NIMI"));
     db::Field *legalName = dataSet.FieldByName(QStringLiteral("PANGA_JUR_NIMI"));
@@ -101,13 +101,13 @@ void TdmMainData::quPangadBeforePost(db::DataSet &dataSet)
     quYldPangadBeforePost(dataSet);
 }
 
-void TdmMainData::quYldPangadBeforePost(db::DataSet &dataSet)
+void TBanksModule::quYldPangadBeforePost(db::DataSet &dataSet)
 {
     if (dataSet.FieldByName(QStringLiteral("BIC"))->AsString().trimmed().isEmpty())
         throw EAppError(_(QStringLiteral("Panga SWIFT/BIC on kohustuslik")));
 }
 
-void TdmMainData::quFirPangaKontodPKONTO_NRSetText(db::Field &field, const QString &text)
+void TBanksModule::quFirPangaKontodPKONTO_NRSetText(db::Field &field, const QString &text)
 {
     const QString number = text.trimmed();
     if (number.isEmpty()) {
@@ -116,7 +116,7 @@ void TdmMainData::quFirPangaKontodPKONTO_NRSetText(db::Field &field, const QStri
     }
     field.setAsString(number);
     db::DataSet &row = *field.dataSet();
-    if (row.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString().trimmed() == GetHomeCountryCode()
+    if (row.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString().trimmed() == dm->GetHomeCountryCode()
         && IsValidBban(number, true)) {
         const QString iban = BbanToIban(number);
         db::Field *ibanField = row.FieldByName(QStringLiteral("IBAN"));
@@ -125,7 +125,7 @@ void TdmMainData::quFirPangaKontodPKONTO_NRSetText(db::Field &field, const QStri
     row.FieldByName(QStringLiteral("PKONTO_NR_IMP"))->setAsString(RemoveSpaces(number));
 }
 
-void TdmMainData::quFirPangaKontodIBANSetText(db::Field &field, const QString &text)
+void TBanksModule::quFirPangaKontodIBANSetText(db::Field &field, const QString &text)
 {
     const QString iban = text.trimmed();
     if (iban.isEmpty()) {
@@ -133,7 +133,7 @@ void TdmMainData::quFirPangaKontodIBANSetText(db::Field &field, const QString &t
         return;
     }
     field.setAsString(iban);
-    if (iban.size() <= 2 || !iban.startsWith(GetHomeCountryCode()) || !IsValidIban(iban)) return;
+    if (iban.size() <= 2 || !iban.startsWith(dm->GetHomeCountryCode()) || !IsValidIban(iban)) return;
     const QString number = IbanToBban(iban);
     if (number.isEmpty()) return;
     db::DataSet &row = *field.dataSet();

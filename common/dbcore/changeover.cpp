@@ -4,6 +4,7 @@
 
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
@@ -85,11 +86,12 @@ QString replacePercentS(QString text, const QString &value)
 
 // --- interest interim points ------------------------------------------------------------
 
-std::unique_ptr<QStringList> TdmTolvarMainData::GetCalcAccountList(const QString &paramName)
+std::unique_ptr<QStringList> TFinanceModule::GetCalcAccountList(const QString &paramName)
 {
     QString value;
     // A company parameter, even a blank one, hides the chart's.
-    if (!GetParamStr(paramName, value, QString())) value = GetYldParam(paramName, ChartId);
+    if (!dm->Params->GetParamStr(paramName, value, QString()))
+        value = dm->Params->GetYldParam(paramName, dm->ChartId);
     value = value.trimmed();
     if (value.isEmpty()) return nullptr;
 
@@ -107,10 +109,10 @@ std::unique_ptr<QStringList> TdmTolvarMainData::GetCalcAccountList(const QString
     return list;
 }
 
-void TdmTolvarMainData::MakeLeasingInterimSessions(
+void TFinanceModule::MakeLeasingInterimSessions(
     int contractId, bool raiseWhenUndefined, const QDate &date, bool mode)
 {
-    AssertPeriodOpen(0, date);
+    dm->AssertPeriodOpen(0, date);
     const std::unique_ptr<QStringList> debit = GetCalcAccountList(QStringLiteral("VAHEPUNKTI_KONTOD_D"));
     const std::unique_ptr<QStringList> credit = GetCalcAccountList(QStringLiteral("VAHEPUNKTI_KONTOD_K"));
     if (!debit && !credit) {
@@ -118,10 +120,10 @@ void TdmTolvarMainData::MakeLeasingInterimSessions(
         return;
     }
 
-    db::Transaction own(&dbFirma);
+    db::Transaction own(&dm->dbFirma);
     db::TransactionScope scope(own);
     QList<QPair<int, int>> contracts; // id, class
-    if (HasContracts) {
+    if (dm->HasContracts) {
         db::SqlStatement s(&own);
         s.setSQL(QStringLiteral(
                      "SELECT LEPING_ID, LEPINGU_KLASS FROM LEPING_ISE"
@@ -144,19 +146,21 @@ void TdmTolvarMainData::MakeLeasingInterimSessions(
     if (!mode) {
         const auto bindDate
             = [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("KUUP")).setAsDate(date); };
-        RunInOwnTransaction(
-            QStringLiteral("select INTR_VP_SESS_ID from INTR_VP_SESS where INTR_VP_KUUP = :KUUP"), dbFirma,
-            &own, &sessionId, bindDate);
+        dm->RunInOwnTransaction(
+            QStringLiteral("select INTR_VP_SESS_ID from INTR_VP_SESS where INTR_VP_KUUP = :KUUP"),
+            dm->dbFirma, &own, &sessionId, bindDate);
         if (sessionId == 0) {
             // One contract's run borrows an id; the session of the date
             // is stored by the first run for all contracts.
             if (contractId > 0)
-                RunInOwnTransaction(QStringLiteral("select gen_id(GEN_INTR_VP_SESS_ID,1) from RDB$DATABASE"),
-                    dbFirma, &own, &sessionId);
+                dm->RunInOwnTransaction(
+                    QStringLiteral("select gen_id(GEN_INTR_VP_SESS_ID,1) from RDB$DATABASE"), dm->dbFirma,
+                    &own, &sessionId);
             else
-                RunInOwnTransaction(QStringLiteral("insert into INTR_VP_SESS (INTR_VP_KUUP) values (:KUUP) "
-                                                   "returning INTR_VP_SESS_ID"),
-                    dbFirma, &own, &sessionId, bindDate);
+                dm->RunInOwnTransaction(
+                    QStringLiteral("insert into INTR_VP_SESS (INTR_VP_KUUP) values (:KUUP) "
+                                   "returning INTR_VP_SESS_ID"),
+                    dm->dbFirma, &own, &sessionId, bindDate);
         }
     }
 
@@ -169,7 +173,7 @@ void TdmTolvarMainData::MakeLeasingInterimSessions(
     scope.commit();
 }
 
-void TdmTolvarMainData::MakeInterimEntriesForList(int kind, const QStringList &list, const QDate &date,
+void TFinanceModule::MakeInterimEntriesForList(int kind, const QStringList &list, const QDate &date,
     int contractId, bool mode, int sessionId, db::Transaction &transaction)
 {
     if (contractId == 0) throw EAppError(_(QStringLiteral("Leping määramata")));
@@ -187,15 +191,14 @@ void TdmTolvarMainData::MakeInterimEntriesForList(int kind, const QStringList &l
     }
 }
 
-void TdmTolvarMainData::MakeInterimEntry(int kind, const QString &name, const QDate &date,
-    const QString &value, int contractId, bool mode, int sessionId, const QString &extra,
-    db::Transaction &transaction)
+void TFinanceModule::MakeInterimEntry(int kind, const QString &name, const QDate &date, const QString &value,
+    int contractId, bool mode, int sessionId, const QString &extra, db::Transaction &transaction)
 {
     const QString sql
         = QStringLiteral("EXECUTE PROCEDURE TEE_INTR_VP_KANNE(:KUUP, :NIMI, :VAARTUS, :LIIK, :LEPING_ID, "
                          ":TEE_KANNE, :AINULT_ARVUTA, :SESS_ID")
         + (extra.isEmpty() ? QString() : QStringLiteral(", :LISATEKST")) + QLatin1Char(')');
-    RunInOwnTransaction(sql, dbFirma, &transaction, nullptr, [&](db::SqlStatement &s) {
+    dm->RunInOwnTransaction(sql, dm->dbFirma, &transaction, nullptr, [&](db::SqlStatement &s) {
         s.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
         s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
         s.ParamByName(QStringLiteral("VAARTUS")).setAsString(value);
@@ -213,8 +216,7 @@ void TdmTolvarMainData::MakeInterimEntry(int kind, const QString &name, const QD
 
 // --- EEK -> EUR changeover ---------------------------------------------------------------
 
-void TdmTolvarMainData::CheckChangeoverArgs(
-    const QString &replaced, const QString &replacing, const QDate &date)
+void TFinanceModule::CheckChangeoverArgs(const QString &replaced, const QString &replacing, const QDate &date)
 {
     if (replaced != QLatin1String("EEK") || replacing != QLatin1String("EUR"))
         throw EAppError(QStringLiteral("Ainult EEK->EUR on toetatud"));
@@ -230,11 +232,13 @@ namespace
 struct ChangeoverArgs {
     QList<QVariant> values;
 
-    ChangeoverArgs(TdmTolvarMainData &dm, const TdmTolvarMainData::TChangeoverFilter &f)
+    ChangeoverArgs(TdmTolvarMainData &dm, const TFinanceModule::TChangeoverFilter &f)
     {
-        const QString gain = dm.GetYldParam(QStringLiteral("KORR_YMARD_TULUKONTO"), dm.ChartId).trimmed();
-        const QString loss = dm.GetYldParam(QStringLiteral("KORR_YMARD_KULUKONTO"), dm.ChartId).trimmed();
-        const QString cash = dm.GetYldParam(QStringLiteral("SULARAHA_KONTO"), dm.ChartId).trimmed();
+        const QString gain
+            = dm.Params->GetYldParam(QStringLiteral("KORR_YMARD_TULUKONTO"), dm.ChartId).trimmed();
+        const QString loss
+            = dm.Params->GetYldParam(QStringLiteral("KORR_YMARD_KULUKONTO"), dm.ChartId).trimmed();
+        const QString cash = dm.Params->GetYldParam(QStringLiteral("SULARAHA_KONTO"), dm.ChartId).trimmed();
         if (gain.isEmpty())
             throw EAppError(replacePercentS(
                 _(QStringLiteral("Parameeter %s väärtustamata")), QStringLiteral("KORR_YMARD_TULUKONTO")));
@@ -270,32 +274,31 @@ struct ChangeoverArgs {
 
 } // namespace
 
-void TdmTolvarMainData::MakeCurrencyChangeoverEntries(const QString &replaced, const QString &replacing,
+void TFinanceModule::MakeCurrencyChangeoverEntries(const QString &replaced, const QString &replacing,
     const QDate &date, const TChangeoverFilter &filter, bool deletePrevious, bool computeNew)
 {
     CheckChangeoverArgs(replaced, replacing, date);
-    ChangeoverArgs args(*this, filter);
+    ChangeoverArgs args(*dm, filter);
     args.values << (deletePrevious ? 1 : 0) << (computeNew ? 1 : 0);
-    RunInOwnTransaction(args.call(QStringLiteral("TEE_SALDO_VAL_KORR_KANDED")), dbFirma, nullptr, nullptr,
-        [&](db::SqlStatement &s) { args.bind(s); });
+    dm->RunInOwnTransaction(args.call(QStringLiteral("TEE_SALDO_VAL_KORR_KANDED")), dm->dbFirma, nullptr,
+        nullptr, [&](db::SqlStatement &s) { args.bind(s); });
 }
 
-void TdmTolvarMainData::ConvertFutureEntries(
+void TFinanceModule::ConvertFutureEntries(
     const QString &replaced, const QString &replacing, const QDate &date, const TChangeoverFilter &filter)
 {
     CheckChangeoverArgs(replaced, replacing, date);
-    const ChangeoverArgs args(*this, filter);
-    RunInOwnTransaction(args.call(QStringLiteral("TULEVIKU_KANDED_VAL_YLEMINEK")), dbFirma, nullptr, nullptr,
-        [&](db::SqlStatement &s) { args.bind(s); });
+    const ChangeoverArgs args(*dm, filter);
+    dm->RunInOwnTransaction(args.call(QStringLiteral("TULEVIKU_KANDED_VAL_YLEMINEK")), dm->dbFirma, nullptr,
+        nullptr, [&](db::SqlStatement &s) { args.bind(s); });
 }
 
-void TdmTolvarMainData::MarkChangeoverDone(
-    const QString &replaced, const QString &replacing, const QDate &date)
+void TFinanceModule::MarkChangeoverDone(const QString &replaced, const QString &replacing, const QDate &date)
 {
     CheckChangeoverArgs(replaced, replacing, date);
-    RunInOwnTransaction(
-        QStringLiteral("UPDATE FIRMAD SET EUR_KONV_TEHTUD = 'NOW' where FIR_KOOD = :FIR_KOOD"), dbMainData,
-        nullptr, nullptr, [&](db::SqlStatement &s) {
-            s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(CompanyCode.trimmed());
+    dm->RunInOwnTransaction(
+        QStringLiteral("UPDATE FIRMAD SET EUR_KONV_TEHTUD = 'NOW' where FIR_KOOD = :FIR_KOOD"),
+        dm->dbMainData, nullptr, nullptr, [&](db::SqlStatement &s) {
+            s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(dm->CompanyCode.trimmed());
         });
 }

@@ -11,7 +11,7 @@ class QWidget;
 // "Kasutaja parooli muutmine": the current password and the new one twice,
 // checked against the installation's rules. On OK it hands both passwords to
 // the caller, which changes them on the servers
-// (TdmMainData::ChangePasswordOnAllServers). The dialog frees itself when it
+// (TPasswordsModule::ChangePasswordOnAllServers). The dialog frees itself when it
 // closes, so it is always made with new.
 class TdlgChangePassw : public QDialog
 {

@@ -1,4 +1,6 @@
 #include "common/dbcore/accounts.h"
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/language.h"
@@ -44,62 +46,68 @@ void setupCompanyAllowedList(db::Query &q, const QString &table, const char *nam
 
 void SetupCompanyChartDatasets(TdmTolvarMainData *dm)
 {
-    dm->trValiKonto.Params = db::ReadCommittedNoWait();
-    dm->quValiKonto.Name = QStringLiteral("quValiKonto");
-    dm->quValiKonto.ReadOnly = true;
+    dm->Accounts->trValiKonto.Params = db::ReadCommittedNoWait();
+    dm->Accounts->quValiKonto.Name = QStringLiteral("quValiKonto");
+    dm->Accounts->quValiKonto.ReadOnly = true;
 
-    dm->quSeotudKontod.Name = QStringLiteral("quSeotudKontod");
+    dm->Accounts->quSeotudKontod.Name = QStringLiteral("quSeotudKontod");
     QStringList dependentColumns = companyAccountColumns();
     dependentColumns.removeFirst();
     dependentColumns << QStringLiteral("KT_NIMI") << QStringLiteral("KL_NIMI");
-    dm->quSeotudKontod.setSQL(QStringLiteral("SELECT SOLTUV_KONTO AS KONTO_NR, %1\n"
-                                             "FROM VALI_SOLTUVAD_KONTOD(:KONTO, :KPLAAN_ID)")
-                                  .arg(dependentColumns.join(QStringLiteral(", "))));
-    dm->quSeotudKontod.ReadOnly = true;
+    dm->Accounts->quSeotudKontod.setSQL(QStringLiteral("SELECT SOLTUV_KONTO AS KONTO_NR, %1\n"
+                                                       "FROM VALI_SOLTUVAD_KONTOD(:KONTO, :KPLAAN_ID)")
+                                            .arg(dependentColumns.join(QStringLiteral(", "))));
+    dm->Accounts->quSeotudKontod.ReadOnly = true;
 
-    dm->spSalvestaKonto.StoredProcName = QStringLiteral("SALVESTA_KONTO");
+    dm->Accounts->spSalvestaKonto.StoredProcName = QStringLiteral("SALVESTA_KONTO");
 
     const QStringList &columns = companyAccountColumns();
     QStringList selected;
     for (const QString &c : columns)
         selected << QStringLiteral("KONTOPLAAN.") + c;
-    dm->quFKontoplaan.Name = QStringLiteral("quFKontoplaan");
-    dm->quFKontoplaan.setSQL(
+    dm->Accounts->quFKontoplaan.Name = QStringLiteral("quFKontoplaan");
+    dm->Accounts->quFKontoplaan.setSQL(
         QStringLiteral("select %1,\n  AKGRUPP.AKG_NIMI, LUBATUD_RVK_D_LIST, LUBATUD_RVK_K_LIST\n"
                        "from KONTOPLAAN JOIN AKGRUPP ON AKGRUPP.AKG_ID = KONTOPLAAN.AKG_ID\n"
                        "left join LUBATUD_RVK_LIST(KONTOPLAAN.KONTO_NR) on 1=1\n"
                        "ORDER BY KONTOPLAAN.KONTO_NR")
             .arg(selected.join(QStringLiteral(", "))));
-    dm->quFKontoplaan.Update
+    dm->Accounts->quFKontoplaan.Update
         = db::TableUpdateSql(QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KONTO_NR") });
-    dm->quFKontoplaan.Update.RefreshSQL
+    dm->Accounts->quFKontoplaan.Update.RefreshSQL
         = QStringLiteral("select A.AKG_NIMI, L.LUBATUD_RVK_D_LIST, L.LUBATUD_RVK_K_LIST\n"
                          "from AKGRUPP A left join LUBATUD_RVK_LIST(:KONTO_NR) L on 1=1\n"
                          "where A.AKG_ID = :AKG_ID");
-    dm->quFKontoplaan.AfterPost = [dm](db::DataSet &ds) { dm->quFKontoplaanAfterPost(ds); };
-    dm->quFKontoplaan.BeforeClose = [dm](db::DataSet &ds) { dm->quFKontoplaanBeforeClose(ds); };
-    dm->quFKontoplaan.AfterOpen = [](db::DataSet &ds) {
+    dm->Accounts->quFKontoplaan.AfterPost
+        = [dm](db::DataSet &ds) { dm->Accounts->quFKontoplaanAfterPost(ds); };
+    dm->Accounts->quFKontoplaan.BeforeClose
+        = [dm](db::DataSet &ds) { dm->Accounts->quFKontoplaanBeforeClose(ds); };
+    dm->Accounts->quFKontoplaan.AfterOpen = [](db::DataSet &ds) {
         for (const char *name : { "AKG_NIMI", "LUBATUD_RVK_D_LIST", "LUBATUD_RVK_K_LIST" })
             ds.FieldByName(QLatin1String(name))->ReadOnly = true;
     };
 
-    setupCompanyAllowedList(dm->quFLubatRvkDeb, QStringLiteral("LUBATUD_RVK_D"), "quFLubatRvkDeb");
-    setupCompanyAllowedList(dm->quFLubatRvkKre, QStringLiteral("LUBATUD_RVK_K"), "quFLubatRvkKre");
-    for (db::Query *q : { &dm->quFLubatRvkDeb, &dm->quFLubatRvkKre }) {
-        q->setMaster(&dm->quFKontoplaan);
-        q->AfterPost = [dm](db::DataSet &ds) { dm->quFLubatRvkDebAfterPost(ds); };
-        q->AfterDelete = [dm](db::DataSet &ds) { dm->quFLubatRvkDebAfterPost(ds); };
-        q->BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    setupCompanyAllowedList(dm->Accounts->quFLubatRvkDeb, QStringLiteral("LUBATUD_RVK_D"), "quFLubatRvkDeb");
+    setupCompanyAllowedList(dm->Accounts->quFLubatRvkKre, QStringLiteral("LUBATUD_RVK_K"), "quFLubatRvkKre");
+    for (db::Query *q : { &dm->Accounts->quFLubatRvkDeb, &dm->Accounts->quFLubatRvkKre }) {
+        q->setMaster(&dm->Accounts->quFKontoplaan);
+        q->AfterPost = [dm](db::DataSet &ds) { dm->Accounts->quFLubatRvkDebAfterPost(ds); };
+        q->AfterDelete = [dm](db::DataSet &ds) { dm->Accounts->quFLubatRvkDebAfterPost(ds); };
+        q->BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     }
-    dm->quFLubatRvkDeb.BeforeOpen = [dm](db::DataSet &ds) { dm->quFLubatRvkDebBeforeOpen(ds); };
-    dm->quFLubatRvkKre.BeforeOpen = [dm](db::DataSet &ds) { dm->quFLubatRvkKreBeforeOpen(ds); };
-    dm->quFLubatRvkDeb.BeforeDelete = [dm](db::DataSet &ds) { dm->quFLubatRvkDebBeforeDelete(ds); };
-    dm->quFLubatRvkKre.BeforeDelete = [dm](db::DataSet &ds) { dm->quFLubatRvkKreBeforeDelete(ds); };
+    dm->Accounts->quFLubatRvkDeb.BeforeOpen
+        = [dm](db::DataSet &ds) { dm->Accounts->quFLubatRvkDebBeforeOpen(ds); };
+    dm->Accounts->quFLubatRvkKre.BeforeOpen
+        = [dm](db::DataSet &ds) { dm->Accounts->quFLubatRvkKreBeforeOpen(ds); };
+    dm->Accounts->quFLubatRvkDeb.BeforeDelete
+        = [dm](db::DataSet &ds) { dm->Accounts->quFLubatRvkDebBeforeDelete(ds); };
+    dm->Accounts->quFLubatRvkKre.BeforeDelete
+        = [dm](db::DataSet &ds) { dm->Accounts->quFLubatRvkKreBeforeDelete(ds); };
 }
 
 // --- the account choice of the general chart -------------------------------------------
 
-QString TdmTolvarMainData::BuildAccountChoiceSql(
+QString TAccountsModule::BuildAccountChoiceSql(
     QStringList &lines, const QString &chartId, const QString &account)
 {
     lines.clear();
@@ -128,7 +136,7 @@ QString TdmTolvarMainData::BuildAccountChoiceSql(
     return keyword;
 }
 
-bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transaction *transaction,
+bool TAccountsModule::OpenAccountChoice(const QString &account, db::Transaction *transaction,
     bool withDependents, bool overwrite, const QString &confirmation)
 {
     // The choice reads in the running transaction, or in one of its own that
@@ -139,7 +147,7 @@ bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transactio
         if (trValiKonto.InTransaction() && quValiKonto.Active()) quValiKonto.Close();
         read.emplace(trValiKonto, db::TransactionScope::Join);
         QStringList lines;
-        BuildAccountChoiceSql(lines, ChartId, account);
+        BuildAccountChoiceSql(lines, dm->ChartId, account);
         quValiKonto.setSQL(lines.join(QLatin1Char('\n')));
         quValiKonto.Open();
         if (!quValiKonto.IsEmpty()
@@ -158,7 +166,7 @@ bool TdmTolvarMainData::OpenAccountChoice(const QString &account, db::Transactio
     return copied;
 }
 
-bool TdmTolvarMainData::CopyAccountsFromGeneralChart(
+bool TAccountsModule::CopyAccountsFromGeneralChart(
     db::DataSet &source, db::Transaction *transaction, bool withDependents, bool overwrite)
 {
     bool ok = false;
@@ -168,7 +176,7 @@ bool TdmTolvarMainData::CopyAccountsFromGeneralChart(
             quSeotudKontod.Close();
             quSeotudKontod.ParamByName(QStringLiteral("KONTO"))
                 .setAsString(source.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed());
-            quSeotudKontod.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(ChartId);
+            quSeotudKontod.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(dm->ChartId);
             for (quSeotudKontod.Open(); !quSeotudKontod.Eof(); quSeotudKontod.Next())
                 CopyAccountFromGeneralChart(quSeotudKontod, transaction, overwrite);
         }
@@ -197,7 +205,7 @@ bool TdmTolvarMainData::CopyAccountsFromGeneralChart(
     return ok;
 }
 
-void TdmTolvarMainData::CopyAccountFromGeneralChart(
+void TAccountsModule::CopyAccountFromGeneralChart(
     db::DataSet &source, db::Transaction *transaction, bool overwrite)
 {
     transaction->ensureStarted();
@@ -228,7 +236,7 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(
             throw db::Abort();
     }
 
-    CopyCashFlowClassesFromGeneralChart(QString(), transaction, QString(), account);
+    dm->GeneralChart->CopyCashFlowClassesFromGeneralChart(QString(), transaction, QString(), account);
 
     db::Transaction *own = spSalvestaKonto.transaction();
     const auto restore = rtl::onScopeExit([&] { spSalvestaKonto.setTransaction(own); });
@@ -249,7 +257,8 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(
     }
     spSalvestaKonto.ExecProc();
 
-    CopyAllowedCashFlowLists(account, transaction, existed, quValiKonto.transaction(), ChartId, false);
+    dm->GeneralChart->CopyAllowedCashFlowLists(
+        account, transaction, existed, quValiKonto.transaction(), dm->ChartId, false);
 
     const int newGroup = generalGroup;
     if (existed && oldGroup != newGroup
@@ -259,7 +268,7 @@ void TdmTolvarMainData::CopyAccountFromGeneralChart(
 
 // --- the company chart -------------------------------------------------------------------
 
-void TdmTolvarMainData::quFKontoplaanAfterPost(db::DataSet &dataSet)
+void TAccountsModule::quFKontoplaanAfterPost(db::DataSet &dataSet)
 {
     const auto restore
         = rtl::onScopeExit([this, debit = quFLubatRvkDeb.AfterPost, credit = quFLubatRvkKre.AfterPost] {
@@ -274,33 +283,33 @@ void TdmTolvarMainData::quFKontoplaanAfterPost(db::DataSet &dataSet)
     if (debitAdded || creditAdded) RefreshKeepingRow(dataSet, { QStringLiteral("KONTO_NR") });
 }
 
-void TdmTolvarMainData::quFKontoplaanBeforeClose(db::DataSet &)
+void TAccountsModule::quFKontoplaanBeforeClose(db::DataSet &)
 {
     quFLubatRvkDeb.Close();
     quFLubatRvkKre.Close();
 }
 
-void TdmTolvarMainData::quFLubatRvkDebBeforeOpen(db::DataSet &)
+void TAccountsModule::quFLubatRvkDebBeforeOpen(db::DataSet &)
 {
     quFLubatRvkDeb.setTransaction(quFKontoplaan.transaction());
 }
 
-void TdmTolvarMainData::quFLubatRvkKreBeforeOpen(db::DataSet &)
+void TAccountsModule::quFLubatRvkKreBeforeOpen(db::DataSet &)
 {
     quFLubatRvkKre.setTransaction(quFKontoplaan.transaction());
 }
 
-void TdmTolvarMainData::quFLubatRvkDebBeforeDelete(db::DataSet &dataSet)
+void TAccountsModule::quFLubatRvkDebBeforeDelete(db::DataSet &dataSet)
 {
     RefuseDefaultClassDelete(dataSet, quFKontoplaan, QStringLiteral("DEF_RVK_ID_D"));
 }
 
-void TdmTolvarMainData::quFLubatRvkKreBeforeDelete(db::DataSet &dataSet)
+void TAccountsModule::quFLubatRvkKreBeforeDelete(db::DataSet &dataSet)
 {
     RefuseDefaultClassDelete(dataSet, quFKontoplaan, QStringLiteral("DEF_RVK_ID_K"));
 }
 
-void TdmTolvarMainData::quFLubatRvkDebAfterPost(db::DataSet &)
+void TAccountsModule::quFLubatRvkDebAfterPost(db::DataSet &)
 {
     RefreshKeepingRow(quFKontoplaan, { QStringLiteral("KONTO_NR") });
 }

@@ -1,5 +1,6 @@
 #include "common/dbcore/codetexts.h"
 
+#include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/shell/language.h"
@@ -161,21 +162,21 @@ QString JoinCrLfLines(const QString &text)
 
 // --- field text handlers of the finance module ------------------------------------
 
-QString TdmTolvarMainData::quImpSessErrERR_TEXTGetText(const db::Field &field, bool display)
+QString TCodeTextsModule::quImpSessErrERR_TEXTGetText(const db::Field &field, bool display)
 {
     if (field.IsNull()) return QString();
     const QString stored = field.AsString();
     return display ? JoinCrLfLines(stored) : stored;
 }
 
-QString TdmTolvarMainData::OnDokStateFieldGetText(const db::Field &field, bool display)
+QString TCodeTextsModule::OnDokStateFieldGetText(const db::Field &field, bool display)
 {
     if (field.IsNull()) return QString();
     const int state = field.AsInteger();
     return display ? GetDokStateText(state) : QString::number(state);
 }
 
-QString TdmTolvarMainData::quKonteerProblemsDOK_KLASSGetText(const db::Field &field, bool display)
+QString TCodeTextsModule::quKonteerProblemsDOK_KLASSGetText(const db::Field &field, bool display)
 {
     if (field.IsNull()) return QString();
     const int dokClass = field.AsInteger();
@@ -186,7 +187,7 @@ QString TdmTolvarMainData::quKonteerProblemsDOK_KLASSGetText(const db::Field &fi
     return QString::number(dokClass);
 }
 
-QString TdmTolvarMainData::OnDokLogToimingGetText(const db::Field &field, bool)
+QString TCodeTextsModule::OnDokLogToimingGetText(const db::Field &field, bool)
 {
     if (field.IsNull()) return QString();
     return GetDokLogActionText(field.AsInteger());
@@ -194,44 +195,44 @@ QString TdmTolvarMainData::OnDokLogToimingGetText(const db::Field &field, bool)
 
 // --- entry queries and the posting-problem log --------------------------------------
 
-void TdmTolvarMainData::quAvaKanneAfterOpen(db::DataSet &dataSet)
+void TCodeTextsModule::quAvaKanneAfterOpen(db::DataSet &dataSet)
 {
     // The search window adds its own conditions, never its own columns: a
     // text without STATE is a broken search and must not open silently.
     db::Field *state = dataSet.FieldByName(QStringLiteral("STATE"));
-    state->OnGetText = &TdmTolvarMainData::OnDokStateFieldGetText;
+    state->OnGetText = &TCodeTextsModule::OnDokStateFieldGetText;
 }
 
-void TdmTolvarMainData::quHaigedKandedAfterOpen(db::DataSet &dataSet)
+void TCodeTextsModule::quHaigedKandedAfterOpen(db::DataSet &dataSet)
 {
     // The erroneous-entries window may replace the text with one that has
     // no state column.
     if (db::Field *state = dataSet.FindField(QStringLiteral("STATE")))
-        state->OnGetText = &TdmTolvarMainData::OnDokStateFieldGetText;
+        state->OnGetText = &TCodeTextsModule::OnDokStateFieldGetText;
 }
 
-void TdmTolvarMainData::quKonteerProblemsAfterOpen(db::DataSet &dataSet)
+void TCodeTextsModule::quKonteerProblemsAfterOpen(db::DataSet &dataSet)
 {
     for (const auto &[name, label] : KonteerProblemsLabels)
         if (db::Field *field = dataSet.FindField(QLatin1String(name)))
             field->DisplayLabel = QString::fromUtf16(label);
     if (db::Field *dokClass = dataSet.FindField(QStringLiteral("DOK_KLASS")))
-        dokClass->OnGetText = &TdmTolvarMainData::quKonteerProblemsDOK_KLASSGetText;
+        dokClass->OnGetText = &TCodeTextsModule::quKonteerProblemsDOK_KLASSGetText;
     if (db::Field *isOk = dataSet.FindField(QStringLiteral("IS_OK")))
-        isOk->OnGetText = &TdmMainData::OnBoolJahEiGetText;
+        isOk->OnGetText = &TFieldHandlers::OnBoolJahEiGetText;
 }
 
-void TdmTolvarMainData::quKonteerProblemsBeforePost(db::DataSet &dataSet)
+void TCodeTextsModule::quKonteerProblemsBeforePost(db::DataSet &dataSet)
 {
     if (dataSet.State() != db::DataSetState::Insert) return;
     db::Field *key = dataSet.FieldByName(QStringLiteral("KP_ID"));
-    if (key->IsNull()) key->setAsLargeInt(db::GenId(trBaasAndmed, QStringLiteral("GEN_KONTER_PROB_ID")));
+    if (key->IsNull()) key->setAsLargeInt(db::GenId(dm->trBaasAndmed, QStringLiteral("GEN_KONTER_PROB_ID")));
 }
 
-TdmTolvarMainData::TCodeTextParts::TCodeTextParts(TdmTolvarMainData *dm)
+void TCodeTextsModule::Build()
 {
-    dm->quAvaKanne.Name = QStringLiteral("quAvaKanne");
-    dm->quAvaKanne.SQL = QStringList {
+    quAvaKanne.Name = QStringLiteral("quAvaKanne");
+    quAvaKanne.SQL = QStringList {
         QStringLiteral("SELECT DISTINCT KANDE_HEAD.HEAD_ID, KANDE_HEAD.VERSIOON, KANDE_HEAD.STATE, "
                        "KANDE_HEAD.KANDE_NR,"),
         QStringLiteral(
@@ -239,12 +240,12 @@ TdmTolvarMainData::TCodeTextParts::TCodeTextParts(TdmTolvarMainData *dm)
         QStringLiteral("KANDE_HEAD.DOK_NR"),
         QStringLiteral("FROM KANDE_HEAD JOIN KANDE_READ ON KANDE_READ.HEAD_ID = KANDE_HEAD.HEAD_ID"),
     };
-    dm->quAvaKanne.AfterOpen = [dm](db::DataSet &ds) { dm->quAvaKanneAfterOpen(ds); };
+    quAvaKanne.AfterOpen = [this](db::DataSet &ds) { quAvaKanneAfterOpen(ds); };
 
-    dm->quHaigedKanded.Name = QStringLiteral("quHaigedKanded");
+    quHaigedKanded.Name = QStringLiteral("quHaigedKanded");
     // Entry numbers with neither a valid nor a deleted version, or with more
     // than one valid version.
-    dm->quHaigedKanded.SQL = QStringList {
+    quHaigedKanded.SQL = QStringList {
         QStringLiteral(
             "SELECT DISTINCT kh1.dok_teg_nr,  kh1.dok_teg_nimi, kh1.kande_nr, kh1.dok_tyyp, kh1.teh_liik "
             "FROM KANDE_HEAD KH1"),
@@ -255,30 +256,29 @@ TdmTolvarMainData::TCodeTextParts::TCodeTextParts(TdmTolvarMainData *dm)
             "OR 1 < (SELECT COUNT(KH3.KANDE_NR) FROM KANDE_HEAD KH3 WHERE KH3.KANDE_NR = KH1.KANDE_NR AND "
             "KH3.STATE = 0)"),
     };
-    dm->quHaigedKanded.AfterOpen = [dm](db::DataSet &ds) { dm->quHaigedKandedAfterOpen(ds); };
+    quHaigedKanded.AfterOpen = [this](db::DataSet &ds) { quHaigedKandedAfterOpen(ds); };
 
-    dm->quKonteerProblems.Name = QStringLiteral("quKonteerProblems");
+    quKonteerProblems.Name = QStringLiteral("quKonteerProblems");
     const QString columns = QStringLiteral("KP_ID, DOK_KLASS, DOK_NR, DOK_ID, KANNE_ID, DOK_TYYP_KOOD, "
                                            "TEH_LIIK_KOOD, ERR_DESC, MADE, MADE_BY, IS_OK, "
                                            "OK_MADE, OK_MADE_BY");
-    dm->quKonteerProblems.setSQL(QStringLiteral("select %1 from KONTER_PROB").arg(columns));
+    quKonteerProblems.setSQL(QStringLiteral("select %1 from KONTER_PROB").arg(columns));
     // The time and the user of a row and of its settling are the database's.
-    dm->quKonteerProblems.Update.InsertSQL
+    quKonteerProblems.Update.InsertSQL
         = QStringLiteral("insert into KONTER_PROB (DOK_ID, DOK_KLASS, DOK_NR, DOK_TYYP_KOOD, ERR_DESC, "
                          "IS_OK, KANNE_ID, KP_ID, "
                          "TEH_LIIK_KOOD)\n"
                          "values (:DOK_ID, :DOK_KLASS, :DOK_NR, :DOK_TYYP_KOOD, :ERR_DESC, :IS_OK, "
                          ":KANNE_ID, :KP_ID, :TEH_LIIK_KOOD)");
-    dm->quKonteerProblems.Update.ModifySQL
+    quKonteerProblems.Update.ModifySQL
         = QStringLiteral("update KONTER_PROB set DOK_ID = :DOK_ID, DOK_KLASS = :DOK_KLASS, DOK_NR = :DOK_NR, "
                          "DOK_TYYP_KOOD = :DOK_TYYP_KOOD, ERR_DESC = :ERR_DESC, IS_OK = :IS_OK, KANNE_ID = "
                          ":KANNE_ID, KP_ID = :KP_ID, "
                          "TEH_LIIK_KOOD = :TEH_LIIK_KOOD\n"
                          "where KP_ID = :OLD_KP_ID");
-    dm->quKonteerProblems.Update.DeleteSQL
-        = QStringLiteral("delete from KONTER_PROB where KP_ID = :OLD_KP_ID");
-    dm->quKonteerProblems.Update.RefreshSQL
+    quKonteerProblems.Update.DeleteSQL = QStringLiteral("delete from KONTER_PROB where KP_ID = :OLD_KP_ID");
+    quKonteerProblems.Update.RefreshSQL
         = QStringLiteral("select %1 from KONTER_PROB where KP_ID = :KP_ID").arg(columns);
-    dm->quKonteerProblems.AfterOpen = [dm](db::DataSet &ds) { dm->quKonteerProblemsAfterOpen(ds); };
-    dm->quKonteerProblems.BeforePost = [dm](db::DataSet &ds) { dm->quKonteerProblemsBeforePost(ds); };
+    quKonteerProblems.AfterOpen = [this](db::DataSet &ds) { quKonteerProblemsAfterOpen(ds); };
+    quKonteerProblems.BeforePost = [this](db::DataSet &ds) { quKonteerProblemsBeforePost(ds); };
 }

@@ -1,7 +1,10 @@
 #include "common/dbcore/companies.h"
 
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/financecompanies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/preferences.h"
+#include "common/dbcore/taxregisters.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -36,15 +39,16 @@ void BindDateText(TdmMainData *dm, db::DataSet &ds, std::initializer_list<const 
 {
     for (const char *name : names)
         if (db::Field *f = ds.FindField(QLatin1String(name)))
-            f->OnSetText
-                = [dm](db::Field &field, const QString &text) { dm->OnDateFieldSetText(field, text); };
+            f->OnSetText = [dm](db::Field &field, const QString &text) {
+                dm->FieldHandlers->OnDateFieldSetText(field, text);
+            };
 }
 
 void BindNumericText(db::DataSet &ds, std::initializer_list<const char *> names)
 {
     for (const char *name : names)
         if (db::Field *f = ds.FindField(QLatin1String(name)))
-            f->OnSetText = &TdmMainData::OnNumericFieldSetText;
+            f->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
 }
 
 // The company row (quFirmad and the open company's quAktiivneFirma): the
@@ -55,14 +59,14 @@ void BindNumericText(db::DataSet &ds, std::initializer_list<const char *> names)
 void BindCompanyRowHandlers(TdmMainData *dm, db::DataSet &ds)
 {
     for (const char *name : { "STAATUS", "ON_TEST_DEMO_MUU" })
-        TdmMainData::BindJahEiField(ds, QLatin1String(name), false);
+        TFieldHandlers::BindJahEiField(ds, QLatin1String(name), false);
     BindDateText(dm, ds,
         { "HALDAB_ALATES", "ASENDAB_ALATES", "ASENDAB_KUNI", "FIR_LISATUD", "FIR_LAHKUNUD",
             "KONTROLLIB_ALATES", "KONTOKL_KOHUST_RANGE_ALATES", "KMREG_KUUP", "KMREG_KUSTUT_KUUP",
             "HALDUR_ALATES", "ASENDUSHALDUR_ALATES", "ASENDUSHALDUR_KUNI" });
     BindNumericText(ds, { "AKTSIAD_VAARTUS", "AKTSIAD_VAARTUS_REGTA" });
     if (db::Field *length = ds.FindField(QStringLiteral("VIITE_NR_PIKKUS")))
-        length->OnSetText = &TdmMainData::OnVIITE_NR_PIKKUSSetText;
+        length->OnSetText = &TFieldHandlers::OnVIITE_NR_PIKKUSSetText;
 }
 
 } // namespace
@@ -88,11 +92,11 @@ void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStrin
 
 // --- the datasets ------------------------------------------------------------------
 
-TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
+void TCompaniesModule::Build()
 {
-    dm->trServerid.Params = db::ReadCommittedNoWait();
+    trServerid.Params = db::ReadCommittedNoWait();
 
-    db::Query &firmad = dm->quFirmad;
+    db::Query &firmad = quFirmad;
     firmad.Name = QStringLiteral("quFirmad");
     firmad.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("order by F.FIR_KOOD"));
     firmad.AfterOpen = [](db::DataSet &ds) {
@@ -100,36 +104,36 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         db::SetTableUpdateSql(q, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOOD") },
             { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
     };
-    firmad.OnNewRecord = [dm](db::DataSet &ds) { dm->quFirmadNewRecord(ds); };
-    firmad.BeforePost = [dm](db::DataSet &ds) { dm->quFirmadBeforePost(ds); };
-    firmad.AfterPost = [dm](db::DataSet &ds) { dm->quFirmadAfterPost(ds); };
-    firmad.AfterEdit = [dm](db::DataSet &ds) { dm->quFirmadAfterEdit(ds); };
+    firmad.OnNewRecord = [this](db::DataSet &ds) { quFirmadNewRecord(ds); };
+    firmad.BeforePost = [this](db::DataSet &ds) { quFirmadBeforePost(ds); };
+    firmad.AfterPost = [this](db::DataSet &ds) { quFirmadAfterPost(ds); };
+    firmad.AfterEdit = [this](db::DataSet &ds) { quFirmadAfterEdit(ds); };
     // The registry code is looked up in the business register as it is typed.
-    const auto bindRegistryCode = [dm](db::DataSet &ds) {
+    const auto bindRegistryCode = [this](db::DataSet &ds) {
         if (db::Field *regnr = ds.FindField(QStringLiteral("REGNR")))
-            regnr->OnSetText = [dm](db::Field &f, const QString &text) { dm->quFirmadREGNRSetText(f, text); };
+            regnr->OnSetText = [this](db::Field &f, const QString &text) { quFirmadREGNRSetText(f, text); };
     };
     // With it the shared field handlers on the company row.
-    firmad.AfterOpen = [dm, bindRegistryCode, previous = firmad.AfterOpen](db::DataSet &ds) {
+    firmad.AfterOpen = [this, bindRegistryCode, previous = firmad.AfterOpen](db::DataSet &ds) {
         previous(ds);
         bindRegistryCode(ds);
         BindCompanyRowHandlers(dm, ds);
     };
 
-    db::Query &aktiivne = dm->quAktiivneFirma;
+    db::Query &aktiivne = quAktiivneFirma;
     aktiivne.Name = QStringLiteral("quAktiivneFirma");
     aktiivne.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("where F.FIR_KOOD = :FIR_KOOD"));
     aktiivne.AfterOpen = firmad.AfterOpen;
-    aktiivne.AfterPost = [dm](db::DataSet &ds) { dm->quAktiivneFirmaAfterPost(ds); };
+    aktiivne.AfterPost = [this](db::DataSet &ds) { quAktiivneFirmaAfterPost(ds); };
 
-    dm->quKontoLU.Name = QStringLiteral("quKontoLU");
-    dm->quKontoLU.setSQL(QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP"));
-    dm->quKontoLU.ReadOnly = true;
-    dm->quKontoLU.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
+    quKontoLU.Name = QStringLiteral("quKontoLU");
+    quKontoLU.setSQL(QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP"));
+    quKontoLU.ReadOnly = true;
+    quKontoLU.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
 
-    const auto markChanged = [dm](db::DataSet &ds) { dm->quFirmadAfterPost(ds); };
+    const auto markChanged = [this](db::DataSet &ds) { quFirmadAfterPost(ds); };
 
-    db::Query &haldur = dm->quFirHaldurAjal;
+    db::Query &haldur = quFirHaldurAjal;
     haldur.Name = QStringLiteral("quFirHaldurAjal");
     haldur.setSQL(QStringLiteral(
         "select H.HALDURITE_AJALUGU_ID, H.FIR_KOOD, H.HALDUR, K.KOGUNIMI as HALDUR_NIMI, H.ALATES, H.MARKUS\n"
@@ -147,9 +151,9 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     haldur.AfterPost = markChanged;
     haldur.AfterDelete = markChanged;
-    haldur.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    haldur.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
 
-    db::Query &kontrollija = dm->quFirKontrollijaAjal;
+    db::Query &kontrollija = quFirKontrollijaAjal;
     kontrollija.Name = QStringLiteral("quFirKontrollijaAjal");
     kontrollija.setSQL(QStringLiteral("select H.KONTROLLIJA_AJALUGU_ID, H.FIR_KOOD, H.KONTROLLIJA, "
                                       "K.KOGUNIMI as KONTROLLIJA_NIMI, H.ALATES,\n"
@@ -168,9 +172,9 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     kontrollija.AfterPost = markChanged;
     kontrollija.AfterDelete = markChanged;
-    kontrollija.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    kontrollija.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
 
-    TFilterQuery &volikirjad = dm->quFirVolikirjad;
+    TFilterQuery &volikirjad = quFirVolikirjad;
     volikirjad.Name = QStringLiteral("quFirVolikirjad");
     volikirjad.setSQL(QStringLiteral(
         "select V.F_H_VOLIKIRI_ID, V.FIR_KOOD, V.KAS_KOOD, K.KOGUNIMI as KAS_NIMI, V.VOLIKIRJA_LIIK_ID,\n"
@@ -187,19 +191,20 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
             { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"),
                 QStringLiteral("KASUTAJA_LAHKUNUD"), QStringLiteral("SEISUND") });
         // SEISUND is worked out from the row each time it is shown.
-        ds.FieldByName(QStringLiteral("SEISUND"))->OnGetText
-            = [](const db::Field &f, bool) { return TdmMainData::quFirVolikirjadCalcFields(*f.dataSet()); };
+        ds.FieldByName(QStringLiteral("SEISUND"))->OnGetText = [](const db::Field &f, bool) {
+            return TCompaniesModule::quFirVolikirjadCalcFields(*f.dataSet());
+        };
     };
-    volikirjad.OnFilterRecord = [dm](db::DataSet &ds) { return dm->quFirVolikirjadFilterRecord(ds); };
+    volikirjad.OnFilterRecord = [this](db::DataSet &ds) { return quFirVolikirjadFilterRecord(ds); };
     volikirjad.BeforePost = [](db::DataSet &ds) {
         db::AssignGeneratedKey(
             ds, QStringLiteral("F_H_VOLIKIRI_ID"), QStringLiteral("GEN_FIR_HALD_VOLIKIRJAD_ID"));
     };
     volikirjad.AfterPost = markChanged;
     volikirjad.AfterDelete = markChanged;
-    volikirjad.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    volikirjad.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
 
-    db::Query &kontIsik = dm->quFirKontIsik;
+    db::Query &kontIsik = quFirKontIsik;
     kontIsik.Name = QStringLiteral("quFirKontIsik");
     kontIsik.setSQL(QStringLiteral(
         "select PK.PART_KONT_ID, PK.FIR_KOOD, PK.ISIK_ID, I.KOGUNIMI, PK.AMET, PK.TEL, PK.TEL2, PK.E_POST,\n"
@@ -210,45 +215,45 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         "left join ESINDUSE_ALUS EA on EA.ESINDUSE_ALUS_ID = PK.ESINDUSE_ALUS_ID\n"
         "where PK.FIR_KOOD = :FIR_KOOD\n"
         "order by I.PERENIMI, I.EESNIMI, PK.PART_KONT_ID"));
-    kontIsik.AfterOpen = [dm](db::DataSet &ds) {
+    kontIsik.AfterOpen = [this](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PART_KONT"),
             { QStringLiteral("PART_KONT_ID") },
             { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
                 QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
         for (const char *name : { "TEL", "TEL2", "E_POST" })
-            ds.FieldByName(QLatin1String(name))->OnGetText = &TdmMainData::quFirKontIsikTELGetText;
-        ds.FieldByName(QStringLiteral("ESINDUSE_ALUS_NIMI"))->OnSetText =
-            [dm](db::Field &f, const QString &text) { dm->quFirKontIsikESINDUSE_ALUS_NIMISetText(f, text); };
-        TdmMainData::BindJahEiField(ds, QStringLiteral("ON_ESINDUSOIGUS"), true);
-        TdmMainData::BindJahEiField(ds, QStringLiteral("SAAB_MASSPOSTITUSI"), true);
+            ds.FieldByName(QLatin1String(name))->OnGetText = &TCompaniesModule::quFirKontIsikTELGetText;
+        ds.FieldByName(QStringLiteral("ESINDUSE_ALUS_NIMI"))->OnSetText
+            = [this](db::Field &f, const QString &text) { quFirKontIsikESINDUSE_ALUS_NIMISetText(f, text); };
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("ON_ESINDUSOIGUS"), true);
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("SAAB_MASSPOSTITUSI"), true);
     };
     kontIsik.BeforePost = [](db::DataSet &ds) {
         db::AssignGeneratedKey(ds, QStringLiteral("PART_KONT_ID"), QStringLiteral("GEN_PART_KONT_ID"));
     };
-    kontIsik.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
+    kontIsik.AfterPost = [this](db::DataSet &ds) { quFirKontIsikAfterPost(ds); };
     kontIsik.AfterDelete = kontIsik.AfterPost;
-    kontIsik.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    kontIsik.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
 
-    db::Query &isikud = dm->quYldKontIsikud;
+    db::Query &isikud = quYldKontIsikud;
     isikud.Name = QStringLiteral("quYldKontIsikud");
     isikud.setSQL(QStringLiteral("select * from ISIKUD order by PERENIMI, EESNIMI, ISIK_ID"));
     isikud.AfterOpen = [](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("ISIKUD"),
             { QStringLiteral("ISIK_ID") }, { QStringLiteral("KOGUNIMI") });
     };
-    isikud.OnNewRecord = [dm](db::DataSet &ds) { dm->quYldKontIsikudNewRecord(ds); };
+    isikud.OnNewRecord = [this](db::DataSet &ds) { quYldKontIsikudNewRecord(ds); };
     isikud.BeforePost = [](db::DataSet &ds) {
         db::AssignGeneratedKey(ds, QStringLiteral("ISIK_ID"), QStringLiteral("GEN_ISIKUD_ID"));
     };
-    isikud.AfterPost = [dm](db::DataSet &ds) { dm->quFirKontIsikAfterPost(ds); };
+    isikud.AfterPost = [this](db::DataSet &ds) { quFirKontIsikAfterPost(ds); };
     isikud.AfterDelete = isikud.AfterPost;
 
-    db::Query &aastad = dm->quFirMajAastad;
+    db::Query &aastad = quFirMajAastad;
     aastad.Name = QStringLiteral("quFirMajAastad");
     aastad.setSQL(QStringLiteral("select MAJ_AASTA_ID, FIR_KOOD, ALGUS, LOPP from MAJ_AASTAD\n"
                                  "where FIR_KOOD = :FIR_KOOD\n"
                                  "order by ALGUS"));
-    aastad.AfterOpen = [dm](db::DataSet &ds) {
+    aastad.AfterOpen = [this](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("MAJ_AASTAD"),
             { QStringLiteral("MAJ_AASTA_ID") }, {});
         // The Part's MA_ALGUS and MA_LOPP are ALGUS and LOPP in the schema.
@@ -259,25 +264,25 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
     };
     aastad.AfterPost = markChanged;
     aastad.AfterDelete = markChanged;
-    aastad.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    aastad.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
 
-    db::Query &alampiir = dm->quFirPvArveleAlamp;
+    db::Query &alampiir = quFirPvArveleAlamp;
     alampiir.Name = QStringLiteral("quFirPvArveleAlamp");
     alampiir.setSQL(QStringLiteral("select * from PV_ARVELE_ALAMPIIR\n"
                                    "where FIR_KOOD = :FIR_KOOD\n"
                                    "order by KEHTIV_ALATES"));
-    alampiir.AfterOpen = [dm](db::DataSet &ds) {
+    alampiir.AfterOpen = [this](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("PV_ARVELE_ALAMPIIR"),
             { QStringLiteral("FIR_KOOD"), QStringLiteral("KEHTIV_ALATES") }, {});
         ds.FieldByName(QStringLiteral("KEHTIV_ALATES"))->OnChange
-            = [dm](db::Field &f) { dm->quFirPvArveleAlampKEHTIV_ALATESChange(f); };
+            = [this](db::Field &f) { dm->quFirPvArveleAlampKEHTIV_ALATESChange(f); };
         BindDateText(dm, ds, { "KEHTIV_ALATES" });
         BindNumericText(ds, { "SUMMA" });
     };
     alampiir.AfterPost = markChanged;
     alampiir.AfterDelete = markChanged;
 
-    db::Query *bodies[] = { &dm->quAmetiAsut1LU, &dm->quAmetiAsut2LU, &dm->quAmetiAsut3LU };
+    db::Query *bodies[] = { &quAmetiAsut1LU, &quAmetiAsut2LU, &quAmetiAsut3LU };
     for (int kind = 1; kind <= 3; ++kind) {
         db::Query &lookup = *bodies[kind - 1];
         lookup.Name = QStringLiteral("quAmetiAsut%1LU").arg(kind);
@@ -288,31 +293,32 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
         lookup.ReadOnly = true;
     }
 
-    db::Query &serverid = dm->quServerid;
+    db::Query &serverid = quServerid;
     serverid.Name = QStringLiteral("quServerid");
     serverid.setSQL(QStringLiteral("select * from SERVERS order by SERVER_ID"));
     serverid.AfterOpen = [](db::DataSet &ds) {
         db::SetTableUpdateSql(
             static_cast<db::Query &>(ds), QStringLiteral("SERVERS"), { QStringLiteral("SERVER_ID") }, {});
     };
-    serverid.OnNewRecord = [dm](db::DataSet &ds) { dm->quServeridNewRecord(ds); };
+    serverid.OnNewRecord = [this](db::DataSet &ds) { quServeridNewRecord(ds); };
     serverid.BeforePost = [](db::DataSet &ds) {
         db::AssignGeneratedKey(ds, QStringLiteral("SERVER_ID"), QStringLiteral("SERVERS_ID_GEN"));
     };
 
-    dm->quLeiaKasutaja.Name = QStringLiteral("quLeiaKasutaja");
-    dm->quLeiaKasutaja.setSQL(QStringLiteral(
+    quLeiaKasutaja.Name = QStringLiteral("quLeiaKasutaja");
+    quLeiaKasutaja.setSQL(QStringLiteral(
         "select E_POST, EESNIMI, FAX, FULL_ACC, IS_ADMIN, KAS_KOOD, PERENIMI, SYSNIMI, TEL, TOLVAR_KOOD,\n"
         "  ISIKUKOOD, SYNNIAEG, OMA_TOOTAJA, TS_EKSPERT, TS_KORRASTAJA, LAHKUNUD, SMTP_SERVER, SMTP_AUTH\n"
         "from KASUTAJAD where KAS_KOOD = :KAS_KOOD"));
-    dm->quLeiaKasutaja.ReadOnly = true;
+    quLeiaKasutaja.ReadOnly = true;
 
     // The company's tax kinds belong to the tax registers; on the card their
     // changes count as the card's.
-    for (db::DataSet::Event *event : { &dm->quFirMaksuLiigid.AfterPost, &dm->quFirMaksuLiigid.AfterDelete })
-        *event = [dm, own = *event](db::DataSet &ds) {
+    for (db::DataSet::Event *event :
+        { &dm->TaxRegisters->quFirMaksuLiigid.AfterPost, &dm->TaxRegisters->quFirMaksuLiigid.AfterDelete })
+        *event = [this, own = *event](db::DataSet &ds) {
             if (own) own(ds);
-            dm->quFirmadAfterPost(ds);
+            quFirmadAfterPost(ds);
         };
 
     // New rows leave to the tables the defaults of what they do not set.
@@ -340,38 +346,41 @@ TdmMainData::TCompaniesParts::TCompaniesParts(TdmMainData *dm)
 void TdmMainData::OpenCompanyList()
 {
     if (!trFirmad.InTransaction()) trFirmad.StartTransaction();
-    quFirmad.Open();
-    quKontoLU.Open();
+    Companies->quFirmad.Open();
+    Companies->quKontoLU.Open();
 
-    for (db::Query *detail : { &quFirHaldurAjal, &quFirKontrollijaAjal }) {
-        detail->setMaster(&quFirmad);
+    for (db::Query *detail : { &Companies->quFirHaldurAjal, &Companies->quFirKontrollijaAjal }) {
+        detail->setMaster(&Companies->quFirmad);
         if (detail->transaction() != &trFirmad) {
             detail->Close();
             detail->setTransaction(&trFirmad);
         }
         detail->Open();
     }
-    for (db::Query *detail : { static_cast<db::Query *>(&quFirVolikirjad), &quFirKontIsik }) {
-        detail->setMaster(&quFirmad);
+    for (db::Query *detail :
+        { static_cast<db::Query *>(&Companies->quFirVolikirjad), &Companies->quFirKontIsik }) {
+        detail->setMaster(&Companies->quFirmad);
         detail->Open();
     }
 
     // The tax kinds are kept by the tax registers in their own transaction;
     // on the company card they go with the company row.
-    if (quMaksuLiigiGr.transaction() != &trFirmad) {
-        quMaksuLiigiGr.Close();
-        quMaksuLiigiGr.setTransaction(&trFirmad);
+    if (TaxRegisters->quMaksuLiigiGr.transaction() != &trFirmad) {
+        TaxRegisters->quMaksuLiigiGr.Close();
+        TaxRegisters->quMaksuLiigiGr.setTransaction(&trFirmad);
     }
-    if (quFirMaksuLiigid.transaction() != &trFirmad) {
-        quFirMaksuLiigid.Close();
-        quFirMaksuLiigid.setTransaction(&trFirmad);
+    if (TaxRegisters->quFirMaksuLiigid.transaction() != &trFirmad) {
+        TaxRegisters->quFirMaksuLiigid.Close();
+        TaxRegisters->quFirMaksuLiigid.setTransaction(&trFirmad);
     }
-    for (db::Query *detail : { &quFirMaksuLiigid, &quFirMajAastad, &quFirPvArveleAlamp }) {
-        detail->setMaster(&quFirmad);
+    for (db::Query *detail :
+        { &TaxRegisters->quFirMaksuLiigid, &Companies->quFirMajAastad, &Companies->quFirPvArveleAlamp }) {
+        detail->setMaster(&Companies->quFirmad);
         detail->Open();
     }
 
-    for (db::Query *lookup : { &quAmetiAsut1LU, &quAmetiAsut2LU, &quAmetiAsut3LU }) {
+    for (db::Query *lookup :
+        { &Companies->quAmetiAsut1LU, &Companies->quAmetiAsut2LU, &Companies->quAmetiAsut3LU }) {
         if (lookup->transaction() != &trFirmad) {
             lookup->Close();
             lookup->setTransaction(&trFirmad);
@@ -380,7 +389,7 @@ void TdmMainData::OpenCompanyList()
         lookup->FetchAll();
     }
 
-    quServerid.Open();
+    Companies->quServerid.Open();
     ForgetCompanyCardValues();
 }
 
@@ -393,29 +402,29 @@ static void endCompanyEdit(TdmMainData &dm, bool commit, bool retaining)
             commit ? dm.trFirmad.CommitRetaining() : dm.trFirmad.RollbackRetaining();
         } else {
             commit ? dm.trFirmad.Commit() : dm.trFirmad.Rollback();
-            dm.quFirmad.Close();
-            dm.quKontoLU.Close();
-            dm.quFirHaldurAjal.Close();
+            dm.Companies->quFirmad.Close();
+            dm.Companies->quKontoLU.Close();
+            dm.Companies->quFirHaldurAjal.Close();
         }
     }
-    dm.CompanyDataChanged = false;
-    dm.CompanyContactsChanged = false;
+    dm.Companies->CompanyDataChanged = false;
+    dm.Companies->CompanyContactsChanged = false;
     dm.ForgetCompanyCardValues();
 }
 
-void TdmMainData::CommitCompanyEdit(bool retaining)
+void TCompaniesModule::CommitCompanyEdit(bool retaining)
 {
-    endCompanyEdit(*this, true, retaining);
+    endCompanyEdit(*dm, true, retaining);
 }
 
-void TdmMainData::RollbackCompanyEdit(bool retaining)
+void TCompaniesModule::RollbackCompanyEdit(bool retaining)
 {
-    endCompanyEdit(*this, false, retaining);
+    endCompanyEdit(*dm, false, retaining);
 }
 
 // --- rules of the company card --------------------------------------------------------
 
-void TdmMainData::quFirmadNewRecord(db::DataSet &dataSet)
+void TCompaniesModule::quFirmadNewRecord(db::DataSet &dataSet)
 {
     static const std::pair<const char *, int> Defaults[] = {
         { "USE_ISIK", 0 },
@@ -448,30 +457,31 @@ void TdmMainData::quFirmadNewRecord(db::DataSet &dataSet)
     dataSet.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->setAsDate(QDate(2009, 1, 1));
 }
 
-void TdmMainData::quFirmadBeforePost(db::DataSet &)
+void TCompaniesModule::quFirmadBeforePost(db::DataSet &)
 {
 }
 
-void TdmMainData::quFirmadAfterPost(db::DataSet &)
+void TCompaniesModule::quFirmadAfterPost(db::DataSet &)
 {
     CompanyDataChanged = true;
 }
 
-void TdmMainData::quFirmadAfterEdit(db::DataSet &dataSet)
+void TCompaniesModule::quFirmadAfterEdit(db::DataSet &dataSet)
 {
     // What the modules were when the edit began, so that the card can tell
     // a module being switched on or off.
-    OldKASUTA_PALK = dataSet.FieldByName(QStringLiteral("KASUTA_PALK"))->AsInteger();
-    OldKASUTA_POHIVARA = dataSet.FieldByName(QStringLiteral("KASUTA_POHIVARA"))->AsInteger();
-    OldKASUTAB_ARVEL_SALDOSID = dataSet.FieldByName(QStringLiteral("KASUTAB_ARVEL_SALDOSID"))->AsInteger();
+    dm->OldKASUTA_PALK = dataSet.FieldByName(QStringLiteral("KASUTA_PALK"))->AsInteger();
+    dm->OldKASUTA_POHIVARA = dataSet.FieldByName(QStringLiteral("KASUTA_POHIVARA"))->AsInteger();
+    dm->OldKASUTAB_ARVEL_SALDOSID
+        = dataSet.FieldByName(QStringLiteral("KASUTAB_ARVEL_SALDOSID"))->AsInteger();
 }
 
-void TdmMainData::quAktiivneFirmaAfterPost(db::DataSet &)
+void TCompaniesModule::quAktiivneFirmaAfterPost(db::DataSet &)
 {
-    trDefault.CommitRetaining();
+    dm->trDefault.CommitRetaining();
 }
 
-void TdmMainData::quFirKontIsikESINDUSE_ALUS_NIMISetText(db::Field &field, const QString &text)
+void TCompaniesModule::quFirKontIsikESINDUSE_ALUS_NIMISetText(db::Field &field, const QString &text)
 {
     // The basis is chosen from its list; typing only clears it.
     if (text.trimmed().isEmpty()) {
@@ -495,14 +505,14 @@ bool PowerOfAttorneyValid(const db::DataSet &dataSet)
 
 } // namespace
 
-bool TdmMainData::quFirVolikirjadFilterRecord(db::DataSet &dataSet) const
+bool TCompaniesModule::quFirVolikirjadFilterRecord(db::DataSet &dataSet) const
 {
     if (PowerOfAttorneyFilter <= 0) return true;
     const bool valid = PowerOfAttorneyValid(dataSet);
     return PowerOfAttorneyFilter == 1 ? valid : !valid;
 }
 
-QString TdmMainData::quFirVolikirjadCalcFields(const db::DataSet &dataSet)
+QString TCompaniesModule::quFirVolikirjadCalcFields(const db::DataSet &dataSet)
 {
     const db::Field *until = dataSet.FieldByName(QStringLiteral("KUNI_KUUP"));
     if (!until->IsNull() && until->AsDate() < QDate::currentDate()) return _(QStringLiteral("Lõppenud"));
@@ -511,7 +521,7 @@ QString TdmMainData::quFirVolikirjadCalcFields(const db::DataSet &dataSet)
     return _(QStringLiteral("Kasutaja lahkunud!"));
 }
 
-void TdmMainData::SetPowerOfAttorneyFilter(int mode)
+void TCompaniesModule::SetPowerOfAttorneyFilter(int mode)
 {
     if (mode == PowerOfAttorneyFilter) return;
     PowerOfAttorneyFilter = mode;
@@ -519,17 +529,17 @@ void TdmMainData::SetPowerOfAttorneyFilter(int mode)
     if (mode > 0) quFirVolikirjad.setFiltered(true);
 }
 
-void TdmMainData::quServeridNewRecord(db::DataSet &dataSet)
+void TCompaniesModule::quServeridNewRecord(db::DataSet &dataSet)
 {
     dataSet.FieldByName(QStringLiteral("IS_PRIMARY"))->setAsInteger(dataSet.RecordCount() == 0 ? 1 : 0);
 }
 
 // --- the user cache -------------------------------------------------------------------
 
-KasutajaAndmed *TdmMainData::FindUserData(const QString &userCode)
+KasutajaAndmed *TCompaniesModule::FindUserData(const QString &userCode)
 {
     const QString code = userCode.trimmed();
-    if (KasutajaAndmed *cached = UserCache->FindObject(code)) return cached;
+    if (KasutajaAndmed *cached = dm->UserCache->FindObject(code)) return cached;
 
     struct CloseAfter {
         db::Query &q;
@@ -569,11 +579,11 @@ KasutajaAndmed *TdmMainData::FindUserData(const QString &userCode)
     user->IsAdmin = number("IS_ADMIN") != 0;
     user->SmtpAuth = number("SMTP_AUTH") > 0;
     KasutajaAndmed *added = user.release();
-    UserCache->Insert(added, -1);
+    dm->UserCache->Insert(added, -1);
     return added;
 }
 
-QString TdmMainData::GetUserName(const QString &userCode)
+QString TCompaniesModule::GetUserName(const QString &userCode)
 {
     const KasutajaAndmed *user = FindUserData(userCode);
     return user ? user->FullName() : QString();
@@ -581,85 +591,85 @@ QString TdmMainData::GetUserName(const QString &userCode)
 
 // --- finance overrides and company context ----------------------------------------------
 
-TdmTolvarMainData::TFinanceCompaniesParts::TFinanceCompaniesParts(TdmTolvarMainData *dm)
+void TFinanceCompaniesModule::Build()
 {
-    dm->trReskKorras.Params = db::ReadCommittedNoWait();
+    trReskKorras.Params = db::ReadCommittedNoWait();
     const QString checkSql = QStringLiteral(
         "select rk1.KORRAS_KUNI from RES_KORRAS_KUNI rk1\n"
         "where rk1.RES_KORRAS_KUNI_ID = (select max(rk2.RES_KORRAS_KUNI_ID) from RES_KORRAS_KUNI rk2\n"
         "where rk2.RES_OPT = %1)");
-    dm->quORKorras.Name = QStringLiteral("quORKorras");
-    dm->quORKorras.setSQL(checkSql.arg(1));
-    dm->quORKorras.ReadOnly = true;
-    dm->quMRKorras.Name = QStringLiteral("quMRKorras");
-    dm->quMRKorras.setSQL(checkSql.arg(2));
-    dm->quMRKorras.ReadOnly = true;
+    quORKorras.Name = QStringLiteral("quORKorras");
+    quORKorras.setSQL(checkSql.arg(1));
+    quORKorras.ReadOnly = true;
+    quMRKorras.Name = QStringLiteral("quMRKorras");
+    quMRKorras.setSQL(checkSql.arg(2));
+    quMRKorras.ReadOnly = true;
 
-    dm->trNameLookup.Params = db::ReadCommittedNoWait();
-    dm->quNameLinkLookup.Name = QStringLiteral("quNameLinkLookup");
-    dm->quNameLinkLookup.setSQL(QStringLiteral(
+    trNameLookup.Params = db::ReadCommittedNoWait();
+    quNameLinkLookup.Name = QStringLiteral("quNameLinkLookup");
+    quNameLinkLookup.setSQL(QStringLiteral(
         "select distinct V.IMP_AK, A.ALLKONTO_NIMI\n"
         "from ALLKONTOD A\n"
         "join KONTOPLAAN K on K.KONTO_NR = A.KONTO_NR and K.AKG_ID = 1\n"
         "left join IMP_AK_VAST V on V.KONTO_NR = A.KONTO_NR and V.ALLKONTO_NR = A.ALLKONTO_NR\n"
         "where A.ALLKONTO_NR = :ALLKONTO_NR\n"
         "order by A.ALLKONTO_NIMI"));
-    dm->quNameLinkLookup.ReadOnly = true;
-    dm->quLisaSeos.Name = QStringLiteral("quLisaSeos");
+    quNameLinkLookup.ReadOnly = true;
+    quLisaSeos.Name = QStringLiteral("quLisaSeos");
 }
 
 void TdmTolvarMainData::OpenCompanyList()
 {
     TdmMainData::OpenCompanyList();
-    quFirmad.Locate(QStringLiteral("FIR_KOOD"), CompanyCode);
+    Companies->quFirmad.Locate(QStringLiteral("FIR_KOOD"), CompanyCode);
 }
 
-void TdmTolvarMainData::OpenActiveCompanyData()
+void TFinanceCompaniesModule::OpenActiveCompanyData()
 {
-    quFirmad.Close();
-    QString sql = quAktiivneFirma.sqlText();
+    dm->Companies->quFirmad.Close();
+    QString sql = dm->Companies->quAktiivneFirma.sqlText();
     static const QRegularExpression Param(
         QStringLiteral(":FIR_KOOD\\b"), QRegularExpression::CaseInsensitiveOption);
-    sql.replace(Param, db::QuoteLiteral(CompanyCode));
-    quFirmad.setSQL(sql);
-    OpenCompanyList();
+    sql.replace(Param, db::QuoteLiteral(dm->CompanyCode));
+    dm->Companies->quFirmad.setSQL(sql);
+    dm->OpenCompanyList();
 }
 
 void TdmTolvarMainData::SetInputText(db::Field *field, const QString &text)
 {
     if (!field) return;
-    if (FinderSetInputText)
-        FinderSetInputText(*field, text);
+    if (FinanceCompanies->FinderSetInputText)
+        FinanceCompanies->FinderSetInputText(*field, text);
     else
         TdmMainData::SetInputText(field, text);
 }
 
-QString TdmTolvarMainData::FinanceExpandDateText(const QString &text) const
+QString TFinanceCompaniesModule::FinanceExpandDateText(const QString &text) const
 {
     const auto &preferences = ProgramPreferences();
     const QString separators = preferences ? preferences->DateSeparators : QString();
     return FilterDateText(text.trimmed(), separators);
 }
 
-void TdmTolvarMainData::OpenSubledgerCheckDates()
+void TFinanceCompaniesModule::OpenSubledgerCheckDates()
 {
-    if (!UsesSubledger) return;
+    if (!dm->UsesSubledger) return;
     if (!trReskKorras.InTransaction()) trReskKorras.StartTransaction();
     quORKorras.Open();
     quMRKorras.Open();
 }
 
-void TdmTolvarMainData::CloseSubledgerCheckDates()
+void TFinanceCompaniesModule::CloseSubledgerCheckDates()
 {
-    if (!UsesSubledger) return;
+    if (!dm->UsesSubledger) return;
     quORKorras.Close();
     quMRKorras.Close();
     if (trReskKorras.InTransaction()) trReskKorras.Rollback();
 }
 
-QDate TdmTolvarMainData::GetSubledgerCheckDate(int kind)
+QDate TFinanceCompaniesModule::GetSubledgerCheckDate(int kind)
 {
-    if (!UsesSubledger) return QDate();
+    if (!dm->UsesSubledger) return QDate();
     db::Query *query = nullptr;
     if (kind == 1)
         query = &quORKorras;
@@ -676,27 +686,27 @@ QDate TdmTolvarMainData::GetSubledgerCheckDate(int kind)
         {
             if (!active) return;
             try {
-                dm->CloseSubledgerCheckDates();
+                dm->FinanceCompanies->CloseSubledgerCheckDates();
             } catch (...) {
             }
         }
-    } closer { this, openedHere };
+    } closer { dm, openedHere };
     if (openedHere) OpenSubledgerCheckDates();
     if (query->IsEmpty()) return QDate();
     return query->FieldByName(QStringLiteral("KORRAS_KUNI"))->AsDate();
 }
 
-bool TdmTolvarMainData::IsAddressSplitRequired() const
+bool TFinanceCompaniesModule::IsAddressSplitRequired() const
 {
     return ProgramPreferences() && ProgramPreferences()->AddressSplitRequired;
 }
 
-bool TdmTolvarMainData::SplitAddressAtOnce() const
+bool TFinanceCompaniesModule::SplitAddressAtOnce() const
 {
     return ProgramPreferences() && ProgramPreferences()->SplitAddressAtOnce;
 }
 
-bool TdmTolvarMainData::SplitAddressAtOnceEE() const
+bool TFinanceCompaniesModule::SplitAddressAtOnceEE() const
 {
     return (ProgramPreferences() && ProgramPreferences()->SplitAddressAtOnceEE) || SplitAddressAtOnce();
 }

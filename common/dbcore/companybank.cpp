@@ -133,7 +133,7 @@ QString Translated(const char *text)
 
 } // namespace
 
-void TdmMainData::CheckPKontoLiikBeforePost(db::DataSet &dataSet)
+void TCompaniesModule::CheckPKontoLiikBeforePost(db::DataSet &dataSet)
 {
     const db::Field *kind = dataSet.FieldByName(QStringLiteral("PK_LIIK_KOOD"));
     if (kind->IsNull()) return;
@@ -152,10 +152,10 @@ void TdmMainData::CheckPKontoLiikBeforePost(db::DataSet &dataSet)
         quLisaFirPKontoLiik.ParamByName(QLatin1String(name))
             .setValue(quPKontoLiigidYld.FieldByName(QLatin1String(name))->Value());
     quLisaFirPKontoLiik.ExecSQL();
-    trBuild.CommitRetaining();
+    dm->trBuild.CommitRetaining();
 }
 
-void TdmMainData::quFirPangaKontodBeforePost(db::DataSet &dataSet)
+void TCompaniesModule::quFirPangaKontodBeforePost(db::DataSet &dataSet)
 {
     CheckPKontoLiikBeforePost(dataSet);
 
@@ -196,15 +196,15 @@ void TdmMainData::quFirPangaKontodBeforePost(db::DataSet &dataSet)
     // The bank's country: joined, or read for a bank chosen on a new row.
     QString country = field("RIIGI_KOOD")->AsString().trimmed();
     if (field("RIIGI_KOOD")->IsNull() && !field("PANK_ID")->IsNull()) {
-        db::SqlStatement bank(&trBuild);
-        trBuild.ensureStarted();
+        db::SqlStatement bank(&dm->trBuild);
+        dm->trBuild.ensureStarted();
         bank.setSQL(QStringLiteral("select RIIGI_KOOD from PANGAD where PANK_ID = :PANK_ID"));
         bank.ParamByName(QStringLiteral("PANK_ID")).setAsInteger(field("PANK_ID")->AsInteger());
         bank.ExecQuery();
         if (!bank.Eof()) country = bank.AsString(0).trimmed();
         bank.Close();
     }
-    const QString home = GetHomeCountryCode();
+    const QString home = dm->GetHomeCountryCode();
     const bool domestic = country == home;
     if (domestic && !bban.isEmpty() && !companybank::IsValidBban(bban, home, false)) {
         QString text = Translated("'%s' ei ole sobiv %s pangakonto number (BBAN)");
@@ -219,26 +219,26 @@ void TdmMainData::quFirPangaKontodBeforePost(db::DataSet &dataSet)
     }
 
     if (field("PKONTO_ID")->IsNull()) {
-        trBuild.ensureStarted();
-        field("PKONTO_ID")->setAsLargeInt(db::GenId(trBuild, QStringLiteral("GEN_PANGAKONTOD_ID")));
+        dm->trBuild.ensureStarted();
+        field("PKONTO_ID")->setAsLargeInt(db::GenId(dm->trBuild, QStringLiteral("GEN_PANGAKONTOD_ID")));
     }
 }
 
-void TdmMainData::quFirPangaKontodAfterPost(db::DataSet &dataSet)
+void TCompaniesModule::quFirPangaKontodAfterPost(db::DataSet &dataSet)
 {
     if (FirPangaKontoChangeEvent) FirPangaKontoChangeEvent(dataSet);
 }
 
-void TdmMainData::quFirPangaKontodAfterOpen(db::DataSet &dataSet)
+void TCompaniesModule::quFirPangaKontodAfterOpen(db::DataSet &dataSet)
 {
     db::SetTableUpdateSql(static_cast<db::Query &>(dataSet), QStringLiteral("PANGAKONTOD"),
         { QStringLiteral("PKONTO_ID") }, JoinedBankColumns);
     dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->OnSetText
-        = &TdmMainData::quFirPangaKontodVAL_KOODSetText;
+        = &TCompaniesModule::quFirPangaKontodVAL_KOODSetText;
     if (FirPangaKontoChangeEvent) FirPangaKontoChangeEvent(dataSet);
 }
 
-void TdmMainData::quFirPangaKontodVAL_KOODSetText(db::Field &field, const QString &text)
+void TCompaniesModule::quFirPangaKontodVAL_KOODSetText(db::Field &field, const QString &text)
 {
     if (text.trimmed().isEmpty())
         field.Clear();
@@ -249,7 +249,7 @@ void TdmMainData::quFirPangaKontodVAL_KOODSetText(db::Field &field, const QStrin
 // Called from the companies' parts constructor: the bank-account datasets.
 void SetUpCompanyBankAccounts(TdmMainData *dm)
 {
-    db::Query &accounts = dm->quFirPangaKontod;
+    db::Query &accounts = dm->Companies->quFirPangaKontod;
     accounts.Name = QStringLiteral("quFirPangaKontod");
     accounts.setSQL(QStringLiteral(
         "select PK.PKONTO_ID, PK.PKONTO_NR, PK.IBAN, PK.PKONTO_NR_IMP, PK.IBAN_IMP, PK.PANK_ID,\n"
@@ -262,23 +262,23 @@ void SetUpCompanyBankAccounts(TdmMainData *dm)
         "order by PK.PKONTO_ID"));
     accounts.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("TRYKI_ARVEL"))->setAsInteger(0); };
-    accounts.BeforePost = [dm](db::DataSet &ds) { dm->quFirPangaKontodBeforePost(ds); };
-    accounts.AfterPost = [dm](db::DataSet &ds) { dm->quFirPangaKontodAfterPost(ds); };
+    accounts.BeforePost = [dm](db::DataSet &ds) { dm->Companies->quFirPangaKontodBeforePost(ds); };
+    accounts.AfterPost = [dm](db::DataSet &ds) { dm->Companies->quFirPangaKontodAfterPost(ds); };
     accounts.AfterDelete = accounts.AfterPost;
-    accounts.AfterOpen = [dm](db::DataSet &ds) { dm->quFirPangaKontodAfterOpen(ds); };
+    accounts.AfterOpen = [dm](db::DataSet &ds) { dm->Companies->quFirPangaKontodAfterOpen(ds); };
     BindInsertOfSetColumns(accounts, QStringLiteral("PANGAKONTOD"), JoinedBankColumns);
 
-    dm->quFirPKontoLiik.Name = QStringLiteral("quFirPKontoLiik");
-    dm->quFirPKontoLiik.setSQL(QStringLiteral(
+    dm->Companies->quFirPKontoLiik.Name = QStringLiteral("quFirPKontoLiik");
+    dm->Companies->quFirPKontoLiik.setSQL(QStringLiteral(
         "select PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL, PK_LIIK_NIMI_ENG from PANGAKONTO_LIIK\n"
         "where PK_LIIK_KOOD = :PK_LIIK_KOOD"));
-    dm->quFirPKontoLiik.ReadOnly = true;
-    dm->quLisaFirPKontoLiik.Name = QStringLiteral("quLisaFirPKontoLiik");
-    dm->quLisaFirPKontoLiik.setSQL(QStringLiteral(
+    dm->Companies->quFirPKontoLiik.ReadOnly = true;
+    dm->Companies->quLisaFirPKontoLiik.Name = QStringLiteral("quLisaFirPKontoLiik");
+    dm->Companies->quLisaFirPKontoLiik.setSQL(QStringLiteral(
         "insert into PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL, PK_LIIK_NIMI_ENG)\n"
         "values (:PK_LIIK_KOOD, :PK_LIIK_NIMI, :LUBATUD_ARVEL, :PK_LIIK_NIMI_ENG)"));
-    dm->quPKontoLiigidYld.Name = QStringLiteral("quPKontoLiigidYld");
-    dm->quPKontoLiigidYld.setSQL(QStringLiteral(
+    dm->Companies->quPKontoLiigidYld.Name = QStringLiteral("quPKontoLiigidYld");
+    dm->Companies->quPKontoLiigidYld.setSQL(QStringLiteral(
         "select PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL, PK_LIIK_NIMI_ENG from PANGAKONTO_LIIK\n"
         "order by PK_LIIK_KOOD"));
 }

@@ -1,5 +1,6 @@
 #include "common/dbcore/companylink.h"
 
+#include "common/dbcore/financecompanies.h"
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/language.h"
@@ -55,27 +56,27 @@ void ClearFirDataRecord(char16_t *record, int fieldLength)
     std::fill(record, record + TFirLink::FieldCount * fieldLength, u'\0');
 }
 
-void TdmTolvarMainData::BindFirLinkAnswer()
+void TFinanceCompaniesModule::BindFirLinkAnswer()
 {
-    if (!FirLink || FirLink->OwnerAnswer) return;
-    FirLink->OwnerAnswer = [this](const QString &importCode, int subAccount, const QString &name,
-                               char16_t *record, int fieldLength, bool interactive, int reportKind) {
+    if (!dm->FirLink || dm->FirLink->OwnerAnswer) return;
+    dm->FirLink->OwnerAnswer = [this](const QString &importCode, int subAccount, const QString &name,
+                                   char16_t *record, int fieldLength, bool interactive, int reportKind) {
         return FindPartnerDataForSubAccount(
             importCode, subAccount, name, record, fieldLength, interactive, reportKind);
     };
 }
 
-bool TdmTolvarMainData::SaveImportSubAccountMap(
+bool TFinanceCompaniesModule::SaveImportSubAccountMap(
     int subAccount, bool interactive, int reportKind, const QString &name)
 {
-    if (!FirLink || !FirLink->IsActive()) return false;
+    if (!dm->FirLink || !dm->FirLink->IsActive()) return false;
     BindFirLinkAnswer();
-    if (!FirLink->StartTried()) FirLink->Start(false);
+    if (!dm->FirLink->StartTried()) dm->FirLink->Start(false);
 
     bool serves = false;
     std::int32_t callerValue = 0;
-    if (FirLink->CheckReportKind(reportKind + 1, &callerValue, serves))
-        FirLink->CurrentReportKind = reportKind + 1;
+    if (dm->FirLink->CheckReportKind(reportKind + 1, &callerValue, serves))
+        dm->FirLink->CurrentReportKind = reportKind + 1;
     else
         serves = false;
 
@@ -98,9 +99,9 @@ bool TdmTolvarMainData::SaveImportSubAccountMap(
             quNameLinkLookup.Close();
         }
 
-        const bool found = FirLink->FindData(importCode, subAccount, passedName, interactive);
+        const bool found = dm->FirLink->FindData(importCode, subAccount, passedName, interactive);
         if (found && serves) {
-            const QString answered = FirLink->field(0).trimmed();
+            const QString answered = dm->FirLink->field(0).trimmed();
             if (importCode.isEmpty() || answered != importCode) {
                 db::SqlStatement account(&trNameLookup);
                 account.setSQL(QStringLiteral(
@@ -140,8 +141,8 @@ bool TdmTolvarMainData::SaveImportSubAccountMap(
     }
 }
 
-bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAccount, const QString &name,
-    char16_t *record, int fieldLength, bool interactive, int)
+bool TFinanceCompaniesModule::FindPartnerDataForSubAccount(const QString &, int subAccount,
+    const QString &name, char16_t *record, int fieldLength, bool interactive, int)
 {
     if (subAccount == 0) return false;
     db::TransactionScope scope(trNameLookup, db::TransactionScope::Join);
@@ -177,7 +178,7 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
                         + SqlText(sqlLookupOtsija, "RAAMV_PERE"));
                 sqlLookupOtsija.Close();
 
-                if (UsesWarehouse || HasContracts) {
+                if (dm->UsesWarehouse || dm->HasContracts) {
                     sqlLookupOtsija.setSQL(QStringLiteral("select I.KOGUNIMI, K.TEL, K.TEL2\n"
                                                           "from PART_KONT K\n"
                                                           "join ISIKUD_VIEW I on I.ISIK_ID = K.ISIK_ID\n"
@@ -215,7 +216,7 @@ bool TdmTolvarMainData::FindPartnerDataForSubAccount(const QString &, int subAcc
     }
 }
 
-int TdmTolvarMainData::LinkPartnerToSubAccount(
+int TFinanceCompaniesModule::LinkPartnerToSubAccount(
     int subAccount, const QString &name, db::Transaction *transaction)
 {
     db::Transaction &t = transaction ? *transaction : trNameLookup;

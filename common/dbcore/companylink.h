@@ -2,7 +2,7 @@
 
 // The partner data that the company link answers for a partner
 // sub-account, and the module's own answer when the company has no link
-// library (TdmTolvarMainData::FindPartnerDataForSubAccount, declared in
+// library (TFinanceCompaniesModule::FindPartnerDataForSubAccount, declared in
 // maindata.h).
 
 // Empties the twelve fields of a partner-data record of fieldLength UTF-16

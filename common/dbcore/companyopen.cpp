@@ -1,7 +1,9 @@
 #include "common/dbcore/companyopen.h"
 
+#include "common/dbcore/financecompanies.h"
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/referencecaches.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/connection.h"
@@ -324,7 +326,7 @@ void TdmTolvarMainData::OpenCompany(const QString &companyCode, const QString &u
         FirLink = std::make_shared<TFirLink>(this, FirLinkLibraryName(CompanyCode));
         // Every FindData caller gets the module's own answer when the
         // library has no lookup of its own.
-        BindFirLinkAnswer();
+        FinanceCompanies->BindFirLinkAnswer();
     }
 }
 
@@ -332,5 +334,5 @@ void TdmTolvarMainData::CloseCompany()
 {
     TdmMainData::CloseCompany();
     FirLink.reset();
-    DokTyypCache.reset();
+    Caches->DokTyypCache.reset();
 }

@@ -55,7 +55,7 @@ QString PathEncode(const QString &text)
 
 // --- the registry code -------------------------------------------------------------
 
-void TdmMainData::quFirmadREGNRSetText(db::Field &field, const QString &text)
+void TCompaniesModule::quFirmadREGNRSetText(db::Field &field, const QString &text)
 {
     db::DataSet &row = *field.dataSet();
     if (!row.FindField(QStringLiteral("REGNR"))) return;
@@ -66,7 +66,7 @@ void TdmMainData::quFirmadREGNRSetText(db::Field &field, const QString &text)
     }
     field.setAsString(code);
 
-    const QString home = GetHomeCountryCode();
+    const QString home = dm->GetHomeCountryCode();
     db::Field *country = row.FindField(QStringLiteral("RIIGI_KOOD"));
     if (country && !country->IsNull() && country->AsString().trimmed() != home) return;
 
@@ -100,7 +100,7 @@ void TdmMainData::quFirmadREGNRSetText(db::Field &field, const QString &text)
     }
 }
 
-int TdmMainData::SearchBusinessRegister(const QString &registryCode, QString *name, QString *vatNumber,
+int TCompaniesModule::SearchBusinessRegister(const QString &registryCode, QString *name, QString *vatNumber,
     QString *fullAddress, QString *statusText, bool showChoice, QString *postalCode, QString *placePart3,
     QString *placePart2, QString *placePart1, QString *streetAddress)
 {
@@ -155,7 +155,7 @@ int TdmMainData::SearchBusinessRegister(const QString &registryCode, QString *na
 
 // --- the credit-information page ------------------------------------------------------------
 
-QString TdmMainData::CreditInfoPageUrl(const QString &searchText)
+QString TCompaniesModule::CreditInfoPageUrl(const QString &searchText)
 {
     QString base
         = TIniFile(::GetIniFileName()).ReadString(IniSectionMain, IniKeyCreditInfoUrl, QString()).trimmed();
@@ -170,7 +170,7 @@ QString TdmMainData::CreditInfoPageUrl(const QString &searchText)
     return base + QStringLiteral("otsing?q=") + encoded;
 }
 
-void TdmMainData::OpenCreditInfoPage(
+void TCompaniesModule::OpenCreditInfoPage(
     db::DataSet *dataSet, const QString &fallbackText, bool preferRegistryCode)
 {
     QString searchText = fallbackText;
@@ -195,7 +195,7 @@ void TdmMainData::OpenCreditInfoPage(
 
 // --- contact persons ----------------------------------------------------------------------
 
-QString TdmMainData::quFirKontIsikTELGetText(const db::Field &field, bool display)
+QString TCompaniesModule::quFirKontIsikTELGetText(const db::Field &field, bool display)
 {
     if (!field.IsNull()) return field.AsString();
     if (display) {
@@ -205,12 +205,12 @@ QString TdmMainData::quFirKontIsikTELGetText(const db::Field &field, bool displa
     return QString();
 }
 
-void TdmMainData::quYldKontIsikudNewRecord(db::DataSet &dataSet)
+void TCompaniesModule::quYldKontIsikudNewRecord(db::DataSet &dataSet)
 {
     dataSet.FieldByName(QStringLiteral("KASUTA_TEIST_KEELT"))->setAsInteger(0);
 }
 
-void TdmMainData::quFirKontIsikAfterPost(db::DataSet &)
+void TCompaniesModule::quFirKontIsikAfterPost(db::DataSet &)
 {
     CompanyContactsChanged = true;
     CompanyDataChanged = true;

@@ -1,5 +1,6 @@
 #include "common/dbcore/maindata.h"
 
+#include "common/dbcore/datepickers.h"
 #include "common/shell/calendar.h"
 #include "common/shell/conversions.h"
 #include "common/shell/owncontrols.h"
@@ -22,7 +23,7 @@ QString ShortDateText(rtl::TDateTime date)
 
 } // namespace
 
-bool TdmMainData::ShowCalendar(double &date)
+bool TDatePickers::ShowCalendar(double &date)
 {
     rtl::TDateTime value = date;
     if (!ExecuteCalendar(QApplication::activeWindow(), value)) return false;
@@ -41,10 +42,10 @@ static rtl::TDateTime TypedDate(TdmMainData &dm, const QString &text)
     }
 }
 
-bool TdmMainData::PickDateForDBEdit(TDBEdit *edit)
+bool TDatePickers::PickDateForDBEdit(TDBEdit *edit)
 {
     if (!edit) return false;
-    rtl::TDateTime date = TypedDate(*this, edit->text());
+    rtl::TDateTime date = TypedDate(*dm, edit->text());
     if (!ShowCalendar(date)) return false;
     db::DataSet *dataSet = edit->DataSource();
     if (dataSet && dataSet->State() == db::DataSetState::Browse) dataSet->Edit();
@@ -55,18 +56,18 @@ bool TdmMainData::PickDateForDBEdit(TDBEdit *edit)
     return true;
 }
 
-bool TdmMainData::PickDateForControl(QWidget *control)
+bool TDatePickers::PickDateForControl(QWidget *control)
 {
     if (!control) return false;
     const QVariant text = control->property("text");
     if (!text.isValid()) return false;
-    rtl::TDateTime date = TypedDate(*this, text.toString());
+    rtl::TDateTime date = TypedDate(*dm, text.toString());
     if (!ShowCalendar(date)) return false;
     control->setProperty("text", ShortDateText(date));
     return true;
 }
 
-bool TdmMainData::PickDateForField(db::Field *field)
+bool TDatePickers::PickDateForField(db::Field *field)
 {
     if (!field || (field->DataType() != db::FieldType::Date && field->DataType() != db::FieldType::DateTime))
         return false;

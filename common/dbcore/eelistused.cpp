@@ -937,7 +937,7 @@ void TfmEelistused::btMuudaParoolClick()
     QString newPassword;
     if (TdlgChangePassw::Execute(this, dmMainData->UserName, dmMainData->PasswordMinLength,
             dmMainData->PasswordNeedsLettersAndDigits, oldPassword, newPassword))
-        dmMainData->ChangePasswordOnAllServers(oldPassword, newPassword);
+        dmMainData->Passwords->ChangePasswordOnAllServers(oldPassword, newPassword);
 }
 
 void TfmEelistused::showEvent(QShowEvent *event)

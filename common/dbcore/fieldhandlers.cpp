@@ -2,6 +2,8 @@
 #include "common/dbcore/params.h"
 #include "common/dbcore/preferences.h"
 
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/financecompanies.h"
 #include "common/shell/conversions.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
@@ -39,14 +41,14 @@ QString GetAuthorityKindText(int kind)
 
 // --- field handlers ---------------------------------------------------------------------
 
-QString TdmMainData::OnBoolJahEiGetText(const db::Field &field, bool display)
+QString TFieldHandlers::OnBoolJahEiGetText(const db::Field &field, bool display)
 {
     if (field.IsNull()) return QString();
     if (!display) return field.AsString();
     return field.AsFloat() > 0 ? JahText : EiText;
 }
 
-void TdmMainData::MyBoolFieldSetText(db::Field &field, const QString &text)
+void TFieldHandlers::MyBoolFieldSetText(db::Field &field, const QString &text)
 {
     const QString typed = text.toUpper().trimmed();
     if (typed.isEmpty()) {
@@ -56,15 +58,15 @@ void TdmMainData::MyBoolFieldSetText(db::Field &field, const QString &text)
     field.setAsInteger(QStringLiteral("YTJ1+").contains(typed.at(0)) ? 1 : 0);
 }
 
-void TdmMainData::BindJahEiField(db::DataSet &dataSet, const QString &fieldName, bool settable)
+void TFieldHandlers::BindJahEiField(db::DataSet &dataSet, const QString &fieldName, bool settable)
 {
     db::Field *field = dataSet.FindField(fieldName);
     if (!field) return;
-    field->OnGetText = &TdmMainData::OnBoolJahEiGetText;
-    if (settable) field->OnSetText = &TdmMainData::MyBoolFieldSetText;
+    field->OnGetText = &TFieldHandlers::OnBoolJahEiGetText;
+    if (settable) field->OnSetText = &TFieldHandlers::MyBoolFieldSetText;
 }
 
-QString TdmMainData::ExpandDateTextDefault(const QString &text) const
+QString TFieldHandlers::ExpandDateTextDefault(const QString &text) const
 {
     return FilterDateText(text.trimmed(), QStringLiteral(".:/,-"));
 }
@@ -73,15 +75,16 @@ QString TdmTolvarMainData::ExpandDateText(const QString &text)
 {
     // The separators the user allowed are among the preferences; a program
     // without a preferences window keeps the base set.
-    return ProgramPreferences() ? FinanceExpandDateText(text) : ExpandDateTextDefault(text);
+    return ProgramPreferences() ? FinanceCompanies->FinanceExpandDateText(text)
+                                : FieldHandlers->ExpandDateTextDefault(text);
 }
 
-void TdmMainData::OnDateFieldSetText(db::Field &field, const QString &text)
+void TFieldHandlers::OnDateFieldSetText(db::Field &field, const QString &text)
 {
-    field.setAsString(ExpandDateText(text));
+    field.setAsString(dm->ExpandDateText(text));
 }
 
-QString TdmMainData::NormalizeDecimalText(const QString &text)
+QString TFieldHandlers::NormalizeDecimalText(const QString &text)
 {
     const auto &settings = rtl::formatSettings();
     QString result;
@@ -100,19 +103,19 @@ QString TdmMainData::NormalizeDecimalText(const QString &text)
     return result;
 }
 
-void TdmMainData::OnNumericFieldSetText(db::Field &field, const QString &text)
+void TFieldHandlers::OnNumericFieldSetText(db::Field &field, const QString &text)
 {
     field.setAsString(NormalizeDecimalText(text));
 }
 
-void TdmMainData::PostMasterBeforeDetailChange(db::DataSet &dataSet)
+void TFieldHandlers::PostMasterBeforeDetailChange(db::DataSet &dataSet)
 {
     db::DataSet *master = dataSet.master();
     if (master && (master->State() == db::DataSetState::Insert || master->State() == db::DataSetState::Edit))
         master->Post();
 }
 
-void TdmMainData::FixFMTBCDBeforePost(db::DataSet &dataSet)
+void TFieldHandlers::FixFMTBCDBeforePost(db::DataSet &dataSet)
 {
     // A zero that arrived as -0 or with noise below the scale is written back
     // as the plain zero the column stores.
@@ -127,7 +130,7 @@ void TdmMainData::FixFMTBCDBeforePost(db::DataSet &dataSet)
     }
 }
 
-void TdmMainData::OnVIITE_NR_PIKKUSSetText(db::Field &field, const QString &text)
+void TFieldHandlers::OnVIITE_NR_PIKKUSSetText(db::Field &field, const QString &text)
 {
     if (text.isEmpty()) {
         field.Clear();
@@ -143,14 +146,14 @@ void TdmMainData::OnVIITE_NR_PIKKUSSetText(db::Field &field, const QString &text
     field.setAsInteger(length);
 }
 
-QString TdmMainData::quYldAmetiAsutusedAM_ASUT_LIIKGetText(const db::Field &field, bool display)
+QString TFieldHandlers::quYldAmetiAsutusedAM_ASUT_LIIKGetText(const db::Field &field, bool display)
 {
     if (field.IsNull()) return QString();
     if (!display) return field.AsString();
     return GetAuthorityKindText(field.AsInteger());
 }
 
-void TdmMainData::OnSetInputTextCheck(db::Field &field, const QString &text)
+void TFieldHandlers::OnSetInputTextCheck(db::Field &field, const QString &text)
 {
-    SetInputText(&field, text);
+    dm->SetInputText(&field, text);
 }

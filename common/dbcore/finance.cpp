@@ -1,5 +1,6 @@
 #include "common/dbcore/finance.h"
 
+#include "common/dbcore/banks.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -119,29 +120,29 @@ bool TdmMainData::RecalcStockBalanceAfterLock(int module, const QDate &lockDate)
 
 // --- bank registers and transaction kinds --------------------------------------------
 
-TdmMainData::TFinanceBaseParts::TFinanceBaseParts(TdmMainData *dm)
+void TBanksModule::Build()
 {
-    dm->trValuutadMain.Params = db::ReadCommittedNoWait();
+    trValuutadMain.Params = db::ReadCommittedNoWait();
     const QStringList generalColumns = { QStringLiteral("PANK_ID"), QStringLiteral("PANGA_KOOD"),
         QStringLiteral("PANGA_NIMI"), QStringLiteral("PANGA_JUR_NIMI"), QStringLiteral("PANGA_AADRESS"),
         QStringLiteral("BIC"), QStringLiteral("RIIGI_KOOD") };
     const auto bicWithoutBlanks = [](db::DataSet &ds) {
-        ds.FieldByName(QStringLiteral("BIC"))->OnSetText = &TdmMainData::OnSetTextEemaldaTyhikud;
+        ds.FieldByName(QStringLiteral("BIC"))->OnSetText = &TBanksModule::OnSetTextEemaldaTyhikud;
     };
 
-    dm->quPangad.Name = QStringLiteral("quPangad");
-    dm->quPangad.setSQL(QStringLiteral("select * from PANGAD order by PANGA_NIMI"));
-    finance::MakeEditable(dm->quPangad, QStringLiteral("PANGAD"),
+    quPangad.Name = QStringLiteral("quPangad");
+    quPangad.setSQL(QStringLiteral("select * from PANGAD order by PANGA_NIMI"));
+    finance::MakeEditable(quPangad, QStringLiteral("PANGAD"),
         generalColumns + QStringList { QStringLiteral("PARTNERTYYPI_AK_NR") }, { QStringLiteral("PANK_ID") });
-    dm->quPangad.BeforePost = [dm](db::DataSet &ds) { dm->quPangadBeforePost(ds); };
-    finance::KeyFromGenerator(dm->quPangad, QStringLiteral("PANK_ID"), QStringLiteral("GEN_PANGAD_ID"));
-    dm->quPangad.AfterOpen = bicWithoutBlanks;
+    quPangad.BeforePost = [this](db::DataSet &ds) { quPangadBeforePost(ds); };
+    finance::KeyFromGenerator(quPangad, QStringLiteral("PANK_ID"), QStringLiteral("GEN_PANGAD_ID"));
+    quPangad.AfterOpen = bicWithoutBlanks;
 
-    dm->quYldPangad.Name = QStringLiteral("quYldPangad");
-    dm->quYldPangad.setSQL(QStringLiteral("select * from PANGAD order by PANGA_NIMI"));
+    quYldPangad.Name = QStringLiteral("quYldPangad");
+    quYldPangad.setSQL(QStringLiteral("select * from PANGAD order by PANGA_NIMI"));
     finance::MakeEditable(
-        dm->quYldPangad, QStringLiteral("PANGAD"), generalColumns, { QStringLiteral("PANK_ID") });
-    dm->quYldPangad.BeforePost = [dm](db::DataSet &ds) { dm->quYldPangadBeforePost(ds); };
-    finance::KeyFromGenerator(dm->quYldPangad, QStringLiteral("PANK_ID"), QStringLiteral("GEN_PANGAD_ID"));
-    dm->quYldPangad.AfterOpen = bicWithoutBlanks;
+        quYldPangad, QStringLiteral("PANGAD"), generalColumns, { QStringLiteral("PANK_ID") });
+    quYldPangad.BeforePost = [this](db::DataSet &ds) { quYldPangadBeforePost(ds); };
+    finance::KeyFromGenerator(quYldPangad, QStringLiteral("PANK_ID"), QStringLiteral("GEN_PANGAD_ID"));
+    quYldPangad.AfterOpen = bicWithoutBlanks;
 }

@@ -10,6 +10,9 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/generalchart.h"
+#include "common/dbcore/rates.h"
 #include "platform/rtl/scopeguard.h"
 #include <utility>
 #include <vector>
@@ -81,8 +84,8 @@ void setupAllowedList(db::Query &q, const QString &table, const char *name)
 
 QString currentChartKind(TdmMainData *dm)
 {
-    if (!dm->quKPLiigid.Active() || dm->quKPLiigid.IsEmpty()) return QString();
-    return dm->quKPLiigid.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString();
+    if (!dm->GeneralChart->quKPLiigid.Active() || dm->GeneralChart->quKPLiigid.IsEmpty()) return QString();
+    return dm->GeneralChart->quKPLiigid.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString();
 }
 
 } // namespace
@@ -113,60 +116,70 @@ void RefuseDefaultClassDelete(db::DataSet &allowed, db::DataSet &account, const 
 void SetupGeneralChartDatasets(TdmMainData *dm)
 {
     const QStringList readCommittedNoWait = db::ReadCommittedNoWait();
-    dm->trKontoplaan.Params = readCommittedNoWait;
-    dm->trImpordid.Params = readCommittedNoWait;
+    dm->GeneralChart->trKontoplaan.Params = readCommittedNoWait;
+    dm->GeneralChart->trImpordid.Params = readCommittedNoWait;
 
-    dm->quKPLiigid.Name = QStringLiteral("quKPLiigid");
-    dm->quKPLiigid.setSQL(
+    dm->GeneralChart->quKPLiigid.Name = QStringLiteral("quKPLiigid");
+    dm->GeneralChart->quKPLiigid.setSQL(
         QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP order by KPLAAN_ID"));
-    dm->quKPLiigid.Update = db::TableUpdateSql(QStringLiteral("KPLAAN_TYYP"),
+    dm->GeneralChart->quKPLiigid.Update = db::TableUpdateSql(QStringLiteral("KPLAAN_TYYP"),
         { QStringLiteral("KPLAAN_ID"), QStringLiteral("KPLAAN_NIMI"), QStringLiteral("KPLAAN_LIIK_R") },
         { QStringLiteral("KPLAAN_ID") });
-    dm->quKPLiigid.AfterScroll = [dm](db::DataSet &ds) { dm->sdKPLiigidDataChange(ds); };
+    dm->GeneralChart->quKPLiigid.AfterScroll
+        = [dm](db::DataSet &ds) { dm->GeneralChart->sdKPLiigidDataChange(ds); };
 
     const QStringList &columns = generalAccountColumns();
-    dm->quKPlaan.Name = QStringLiteral("quKPlaan");
-    dm->quKPlaan.setSQL(QStringLiteral("select %1,\n  L.LUBATUD_RVK_D_LIST, L.LUBATUD_RVK_K_LIST\n"
-                                       "from KONTOPLAAN K\n"
-                                       "left join LUBATUD_RVK_LIST(K.KONTO_NR, K.KPLAAN_ID) L on 1=1\n"
-                                       "where K.KPLAAN_ID = :KPLAAN_ID\n"
-                                       "order by K.KONTO_NR")
-                            .arg(prefixed(columns, QStringLiteral("K"))));
-    dm->quKPlaan.Update = db::TableUpdateSql(
+    dm->GeneralChart->quKPlaan.Name = QStringLiteral("quKPlaan");
+    dm->GeneralChart->quKPlaan.setSQL(
+        QStringLiteral("select %1,\n  L.LUBATUD_RVK_D_LIST, L.LUBATUD_RVK_K_LIST\n"
+                       "from KONTOPLAAN K\n"
+                       "left join LUBATUD_RVK_LIST(K.KONTO_NR, K.KPLAAN_ID) L on 1=1\n"
+                       "where K.KPLAAN_ID = :KPLAAN_ID\n"
+                       "order by K.KONTO_NR")
+            .arg(prefixed(columns, QStringLiteral("K"))));
+    dm->GeneralChart->quKPlaan.Update = db::TableUpdateSql(
         QStringLiteral("KONTOPLAAN"), columns, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
-    dm->quKPlaan.Update.RefreshSQL = QStringLiteral(
+    dm->GeneralChart->quKPlaan.Update.RefreshSQL = QStringLiteral(
         "select LUBATUD_RVK_D_LIST, LUBATUD_RVK_K_LIST from LUBATUD_RVK_LIST(:KONTO_NR, :KPLAAN_ID)");
-    dm->quKPlaan.setMaster(&dm->quKPLiigid);
-    dm->quKPlaan.AfterInsert = [dm](db::DataSet &ds) { dm->quKPlaanAfterInsert(ds); };
-    dm->quKPlaan.BeforePost = [dm](db::DataSet &ds) { dm->quKPlaanBeforePost(ds); };
-    dm->quKPlaan.AfterPost = [dm](db::DataSet &ds) { dm->quKPlaanAfterPost(ds); };
-    dm->quKPlaan.AfterOpen = [](db::DataSet &ds) {
+    dm->GeneralChart->quKPlaan.setMaster(&dm->GeneralChart->quKPLiigid);
+    dm->GeneralChart->quKPlaan.AfterInsert
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quKPlaanAfterInsert(ds); };
+    dm->GeneralChart->quKPlaan.BeforePost
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quKPlaanBeforePost(ds); };
+    dm->GeneralChart->quKPlaan.AfterPost = [dm](db::DataSet &ds) { dm->GeneralChart->quKPlaanAfterPost(ds); };
+    dm->GeneralChart->quKPlaan.AfterOpen = [](db::DataSet &ds) {
         for (const char *name : { "LUBATUD_RVK_D_LIST", "LUBATUD_RVK_K_LIST" })
             ds.FieldByName(QLatin1String(name))->ReadOnly = true;
     };
 
-    setupAllowedList(dm->quLubatRvkDeb, QStringLiteral("LUBATUD_RVK_D"), "quLubatRvkDeb");
-    setupAllowedList(dm->quLubatRvkKre, QStringLiteral("LUBATUD_RVK_K"), "quLubatRvkKre");
-    for (db::Query *q : { &dm->quLubatRvkDeb, &dm->quLubatRvkKre }) {
-        q->setMaster(&dm->quKPlaan);
-        q->AfterPost = [dm](db::DataSet &ds) { dm->quLubatRvkDebAfterPost(ds); };
-        q->AfterDelete = [dm](db::DataSet &ds) { dm->quLubatRvkDebAfterPost(ds); };
-        q->BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    setupAllowedList(dm->GeneralChart->quLubatRvkDeb, QStringLiteral("LUBATUD_RVK_D"), "quLubatRvkDeb");
+    setupAllowedList(dm->GeneralChart->quLubatRvkKre, QStringLiteral("LUBATUD_RVK_K"), "quLubatRvkKre");
+    for (db::Query *q : { &dm->GeneralChart->quLubatRvkDeb, &dm->GeneralChart->quLubatRvkKre }) {
+        q->setMaster(&dm->GeneralChart->quKPlaan);
+        q->AfterPost = [dm](db::DataSet &ds) { dm->GeneralChart->quLubatRvkDebAfterPost(ds); };
+        q->AfterDelete = [dm](db::DataSet &ds) { dm->GeneralChart->quLubatRvkDebAfterPost(ds); };
+        q->BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     }
-    dm->quLubatRvkDeb.BeforeDelete = [dm](db::DataSet &ds) { dm->quLubatRvkDebBeforeDelete(ds); };
-    dm->quLubatRvkKre.BeforeDelete = [dm](db::DataSet &ds) { dm->quLubatRvkKreBeforeDelete(ds); };
+    dm->GeneralChart->quLubatRvkDeb.BeforeDelete
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quLubatRvkDebBeforeDelete(ds); };
+    dm->GeneralChart->quLubatRvkKre.BeforeDelete
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quLubatRvkKreBeforeDelete(ds); };
 
-    dm->quRVKlass.Name = QStringLiteral("quRVKlass");
-    dm->quRVKlass.setSQL(QStringLiteral("select RVK_ID, DEFAULT_IN, NIMI, KPLAAN_ID from RV_KLASS\nwhere "
-                                        "KPLAAN_ID = :KPLAAN_ID\norder by RVK_ID"));
-    dm->quRVKlass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
+    dm->GeneralChart->quRVKlass.Name = QStringLiteral("quRVKlass");
+    dm->GeneralChart->quRVKlass.setSQL(
+        QStringLiteral("select RVK_ID, DEFAULT_IN, NIMI, KPLAAN_ID from RV_KLASS\nwhere "
+                       "KPLAAN_ID = :KPLAAN_ID\norder by RVK_ID"));
+    dm->GeneralChart->quRVKlass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
         { QStringLiteral("RVK_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("NIMI"),
             QStringLiteral("KPLAAN_ID") },
         { QStringLiteral("KPLAAN_ID"), QStringLiteral("RVK_ID") });
-    dm->quRVKlass.setMaster(&dm->quKPLiigid);
-    dm->quRVKlass.AfterInsert = [dm](db::DataSet &ds) { dm->quRVKlassAfterInsert(ds); };
-    dm->quRVKlass.BeforePost = [dm](db::DataSet &ds) { dm->quRVKlassBeforePost(ds); };
-    dm->quRVKlass.AfterOpen = [dm](db::DataSet &ds) { dm->quRVKlassAfterOpen(ds); };
+    dm->GeneralChart->quRVKlass.setMaster(&dm->GeneralChart->quKPLiigid);
+    dm->GeneralChart->quRVKlass.AfterInsert
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quRVKlassAfterInsert(ds); };
+    dm->GeneralChart->quRVKlass.BeforePost
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quRVKlassBeforePost(ds); };
+    dm->GeneralChart->quRVKlass.AfterOpen
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quRVKlassAfterOpen(ds); };
 
     const QStringList problemColumns
         = { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"), QStringLiteral("SUUND"),
@@ -177,89 +190,100 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
               QStringLiteral("VIIVISE_TK_SELGITUS"), QStringLiteral("VIIVISE_NK_SELGITUS"),
               QStringLiteral("VIIVISE_TKK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TK_SELGITUS"),
               QStringLiteral("SISSENOUDEKULU_NK_SELGITUS"), QStringLiteral("SISSENOUDEKULU_TKK_SELGITUS") };
-    dm->quProbleemiKontod.Name = QStringLiteral("quProbleemiKontod");
-    dm->quProbleemiKontod.setSQL(
+    dm->GeneralChart->quProbleemiKontod.Name = QStringLiteral("quProbleemiKontod");
+    dm->GeneralChart->quProbleemiKontod.setSQL(
         QStringLiteral("select %1 from PROBLEEMI_KONTOD\nwhere KPLAAN_ID = :KPLAAN_ID\n"
                        "order by ALGNE_KONTO")
             .arg(problemColumns.join(QStringLiteral(", "))));
-    dm->quProbleemiKontod.Update = db::TableUpdateSql(QStringLiteral("PROBLEEMI_KONTOD"), problemColumns,
+    dm->GeneralChart->quProbleemiKontod.Update = db::TableUpdateSql(QStringLiteral("PROBLEEMI_KONTOD"),
+        problemColumns,
         { QStringLiteral("ALGNE_KONTO"), QStringLiteral("PROBLEEMI_KONTO"), QStringLiteral("KPLAAN_ID") });
-    dm->quProbleemiKontod.setMaster(&dm->quKPLiigid);
-    dm->quProbleemiKontod.AfterInsert = [dm](db::DataSet &ds) { dm->quProbleemiKontodAfterInsert(ds); };
-    dm->quProbleemiKontod.BeforePost = [dm](db::DataSet &ds) { dm->quProbleemiKontodBeforePost(ds); };
+    dm->GeneralChart->quProbleemiKontod.setMaster(&dm->GeneralChart->quKPLiigid);
+    dm->GeneralChart->quProbleemiKontod.AfterInsert
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quProbleemiKontodAfterInsert(ds); };
+    dm->GeneralChart->quProbleemiKontod.BeforePost
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quProbleemiKontodBeforePost(ds); };
 
     // The exchange-difference accounts of the chart (made with the rates)
     // are details of the chart kinds as well: a new row takes the kind's
     // KPLAAN_ID, and the most-used accounts answer for the current kind.
-    for (db::Query *q : { &dm->quKorrKontodMain, &dm->quKorrKontodTulu, &dm->quKorrKontodKulu })
-        q->setMaster(&dm->quKPLiigid);
+    for (db::Query *q :
+        { &dm->Rates->quKorrKontodMain, &dm->Rates->quKorrKontodTulu, &dm->Rates->quKorrKontodKulu })
+        q->setMaster(&dm->GeneralChart->quKPLiigid);
 
     // --- import definitions
-    dm->quImpDll.Name = QStringLiteral("quImpDll");
-    dm->quImpDll.setSQL(
+    dm->GeneralChart->quImpDll.Name = QStringLiteral("quImpDll");
+    dm->GeneralChart->quImpDll.setSQL(
         QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
-    dm->quImpDll.Update = db::TableUpdateSql(QStringLiteral("IMP_DLL"),
+    dm->GeneralChart->quImpDll.Update = db::TableUpdateSql(QStringLiteral("IMP_DLL"),
         { QStringLiteral("DLL_ID"), QStringLiteral("DLL_NAME"), QStringLiteral("DLL_BIN"),
             QStringLiteral("DLL_VERSION") },
         { QStringLiteral("DLL_ID") });
-    dm->quImpDll.AfterPost = [dm](db::DataSet &ds) { dm->quImpDllAfterPost(ds); };
-    dm->quImpDll.AfterDelete = [dm](db::DataSet &ds) { dm->quImpDllAfterPost(ds); };
-    dm->quImpDll.AfterOpen = [dm](db::DataSet &ds) {
-        dm->quImpDllAfterOpen(ds);
-        ds.FieldByName(QStringLiteral("DLL_NAME"))->OnSetText = &TdmMainData::quImpDllDLL_NAMESetText;
+    dm->GeneralChart->quImpDll.AfterPost = [dm](db::DataSet &ds) { dm->GeneralChart->quImpDllAfterPost(ds); };
+    dm->GeneralChart->quImpDll.AfterDelete
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quImpDllAfterPost(ds); };
+    dm->GeneralChart->quImpDll.AfterOpen = [dm](db::DataSet &ds) {
+        dm->GeneralChart->quImpDllAfterOpen(ds);
+        ds.FieldByName(QStringLiteral("DLL_NAME"))->OnSetText = &TGeneralChartModule::quImpDllDLL_NAMESetText;
         ds.FieldByName(QStringLiteral("DLL_NAME"))->Required = true;
     };
-    dm->quImpDllLookup.Name = QStringLiteral("quImpDllLookup");
-    dm->quImpDllLookup.setSQL(
+    dm->GeneralChart->quImpDllLookup.Name = QStringLiteral("quImpDllLookup");
+    dm->GeneralChart->quImpDllLookup.setSQL(
         QStringLiteral("select DLL_ID, DLL_NAME, DLL_VERSION from IMP_DLL order by DLL_NAME"));
-    dm->quImpDllLookup.ReadOnly = true;
+    dm->GeneralChart->quImpDllLookup.ReadOnly = true;
 
-    dm->quImpDefs.Name = QStringLiteral("quImpDefs");
-    dm->quImpDefs.setSQL(QStringLiteral("select IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL, "
-                                        "ARVESTA_TEHINGUID from IMP_DEFS order by IMP_DEF_ID"));
-    dm->quImpDefs.Update = db::TableUpdateSql(QStringLiteral("IMP_DEFS"),
+    dm->GeneralChart->quImpDefs.Name = QStringLiteral("quImpDefs");
+    dm->GeneralChart->quImpDefs.setSQL(
+        QStringLiteral("select IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL, "
+                       "ARVESTA_TEHINGUID from IMP_DEFS order by IMP_DEF_ID"));
+    dm->GeneralChart->quImpDefs.Update = db::TableUpdateSql(QStringLiteral("IMP_DEFS"),
         { QStringLiteral("IMP_DEF_ID"), QStringLiteral("IMP_DEF_NIMI"), QStringLiteral("DLL_ID"),
             QStringLiteral("PVV_VAHETABEL"), QStringLiteral("ARVESTA_TEHINGUID") },
         { QStringLiteral("IMP_DEF_ID") });
-    dm->quImpDefs.OnNewRecord = [](db::DataSet &ds) {
+    dm->GeneralChart->quImpDefs.OnNewRecord = [](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("PVV_VAHETABEL"))->setAsInteger(0);
         ds.FieldByName(QStringLiteral("ARVESTA_TEHINGUID"))->setAsInteger(1);
     };
-    dm->quImpDefs.BeforePost = [dm](db::DataSet &ds) {
+    dm->GeneralChart->quImpDefs.BeforePost = [dm](db::DataSet &ds) {
         CheckRequiredFields(QStringLiteral("IMP_DEF_NIMI"), &ds);
         db::Field *id = ds.FieldByName(QStringLiteral("IMP_DEF_ID"));
-        if (id->IsNull()) id->setAsInteger(int(db::GenId(dm->trImpordid, QStringLiteral("GEN_IMP_DEFS_ID"))));
+        if (id->IsNull())
+            id->setAsInteger(int(db::GenId(dm->GeneralChart->trImpordid, QStringLiteral("GEN_IMP_DEFS_ID"))));
     };
 
-    dm->quImpTehingud.Name = QStringLiteral("quImpTehingud");
-    dm->quImpTehingud.setSQL(QStringLiteral(
+    dm->GeneralChart->quImpTehingud.Name = QStringLiteral("quImpTehingud");
+    dm->GeneralChart->quImpTehingud.setSQL(QStringLiteral(
         "select T.IMP_TEH_ID, T.SYS_NIMI, T.TEH_LIIK_KOOD, L.TEH_LIIK_NIMI, T.IMP_DEF_ID, T.SELGITUS\n"
         "from IMP_TEHINGUD T\n"
         "left join TEH_LIIK L on L.TEH_LIIK_KOOD = T.TEH_LIIK_KOOD\n"
         "where T.IMP_DEF_ID = :IMP_DEF_ID\n"
         "order by T.IMP_TEH_ID"));
-    dm->quImpTehingud.Update = db::TableUpdateSql(QStringLiteral("IMP_TEHINGUD"),
+    dm->GeneralChart->quImpTehingud.Update = db::TableUpdateSql(QStringLiteral("IMP_TEHINGUD"),
         { QStringLiteral("IMP_TEH_ID"), QStringLiteral("SYS_NIMI"), QStringLiteral("TEH_LIIK_KOOD"),
             QStringLiteral("IMP_DEF_ID"), QStringLiteral("SELGITUS") },
         { QStringLiteral("IMP_TEH_ID") });
-    dm->quImpTehingud.Update.RefreshSQL
+    dm->GeneralChart->quImpTehingud.Update.RefreshSQL
         = QStringLiteral("select TEH_LIIK_NIMI from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD");
-    dm->quImpTehingud.setMaster(&dm->quImpDefs);
-    dm->quImpTehingud.BeforeOpen = [dm](db::DataSet &ds) { dm->quImpTehingudBeforeOpen(ds); };
-    dm->quImpTehingud.AfterOpen = [](db::DataSet &ds) {
-        ds.FieldByName(QStringLiteral("SYS_NIMI"))->OnSetText = &TdmMainData::quImpTehingudSYS_NIMISetText;
+    dm->GeneralChart->quImpTehingud.setMaster(&dm->GeneralChart->quImpDefs);
+    dm->GeneralChart->quImpTehingud.BeforeOpen
+        = [dm](db::DataSet &ds) { dm->GeneralChart->quImpTehingudBeforeOpen(ds); };
+    dm->GeneralChart->quImpTehingud.AfterOpen = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("SYS_NIMI"))->OnSetText
+            = &TGeneralChartModule::quImpTehingudSYS_NIMISetText;
         ds.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->ReadOnly = true;
     };
-    dm->quImpTehingud.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
-    dm->quImpTehingud.BeforePost = [dm](db::DataSet &ds) {
+    dm->GeneralChart->quImpTehingud.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
+    dm->GeneralChart->quImpTehingud.BeforePost = [dm](db::DataSet &ds) {
         db::Field *id = ds.FieldByName(QStringLiteral("IMP_TEH_ID"));
         if (id->IsNull())
-            id->setAsInteger(int(db::GenId(dm->trImpordid, QStringLiteral("GEN_IMP_TEHINGUD_ID"))));
+            id->setAsInteger(
+                int(db::GenId(dm->GeneralChart->trImpordid, QStringLiteral("GEN_IMP_TEHINGUD_ID"))));
     };
-    dm->quValiImpTehinguLiik.Name = QStringLiteral("quValiImpTehinguLiik");
-    dm->quValiImpTehinguLiik.setSQL(QStringLiteral("select TEH_LIIK_KOOD, TEH_LIIK_NIMI from TEH_LIIK where "
-                                                   "KONT_ID is not null order by TEH_LIIK_KOOD"));
-    dm->quValiImpTehinguLiik.ReadOnly = true;
+    dm->GeneralChart->quValiImpTehinguLiik.Name = QStringLiteral("quValiImpTehinguLiik");
+    dm->GeneralChart->quValiImpTehinguLiik.setSQL(
+        QStringLiteral("select TEH_LIIK_KOOD, TEH_LIIK_NIMI from TEH_LIIK where "
+                       "KONT_ID is not null order by TEH_LIIK_KOOD"));
+    dm->GeneralChart->quValiImpTehinguLiik.ReadOnly = true;
 
     // --- transaction kinds copied into a company: every column of the kind,
     // which has one shape in both databases (db/common/038_transkinds.sql)
@@ -270,33 +294,35 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
         QStringLiteral("TRYKIVORM_ID_3"), QStringLiteral("TRYKIVORM_OMA_3"), QStringLiteral("DEFAULT_IN"),
         QStringLiteral("TELL_OPT"), QStringLiteral("ISTAT_TEH_LIIK_KOOD"), QStringLiteral("RES_OPT"),
         QStringLiteral("MAN_TYYPLAUSEND") };
-    dm->quInsTehLiik.Name = QStringLiteral("quInsTehLiik");
-    dm->quInsTehLiik.setSQL(QStringLiteral("select %1 from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD")
-                                .arg(kindColumns.join(QStringLiteral(", "))));
-    dm->quInsTehLiik.Update
+    dm->GeneralChart->quInsTehLiik.Name = QStringLiteral("quInsTehLiik");
+    dm->GeneralChart->quInsTehLiik.setSQL(
+        QStringLiteral("select %1 from TEH_LIIK where TEH_LIIK_KOOD = :TEH_LIIK_KOOD")
+            .arg(kindColumns.join(QStringLiteral(", "))));
+    dm->GeneralChart->quInsTehLiik.Update
         = db::TableUpdateSql(QStringLiteral("TEH_LIIK"), kindColumns, { QStringLiteral("TEH_LIIK_KOOD") });
-    dm->quInsTehLiik.BeforePost = &TdmMainData::quInsTehLiikBeforePost;
+    dm->GeneralChart->quInsTehLiik.BeforePost = &TGeneralChartModule::quInsTehLiikBeforePost;
 
     // --- cash-flow class copy; the source's text is set per copy
-    dm->quSelDefRVKlass.Name = QStringLiteral("quSelDefRVKlass");
-    dm->quSelDefRVKlass.ReadOnly = true;
-    dm->quInsDefRVKLass.Name = QStringLiteral("quInsDefRVKLass");
-    dm->quInsDefRVKLass.setSQL(QStringLiteral("select RVK_ID, NIMI from RV_KLASS where RVK_ID = :RVK_ID"));
-    dm->quInsDefRVKLass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
+    dm->GeneralChart->quSelDefRVKlass.Name = QStringLiteral("quSelDefRVKlass");
+    dm->GeneralChart->quSelDefRVKlass.ReadOnly = true;
+    dm->GeneralChart->quInsDefRVKLass.Name = QStringLiteral("quInsDefRVKLass");
+    dm->GeneralChart->quInsDefRVKLass.setSQL(
+        QStringLiteral("select RVK_ID, NIMI from RV_KLASS where RVK_ID = :RVK_ID"));
+    dm->GeneralChart->quInsDefRVKLass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
         { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") }, { QStringLiteral("RVK_ID") });
 }
 
 // --- chart rows ----------------------------------------------------------------------
 
-void TdmMainData::quKPlaanAfterInsert(db::DataSet &dataSet)
+void TGeneralChartModule::quKPlaanAfterInsert(db::DataSet &dataSet)
 {
-    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(this));
+    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(dm));
     dataSet.FieldByName(QStringLiteral("ON_RAHA_KONTO"))->setAsInteger(0);
     for (const char *name : NewAccountDimensions)
         dataSet.FieldByName(QLatin1String(name))->setAsInteger(2);
 }
 
-void TdmMainData::quKPlaanBeforePost(db::DataSet &dataSet)
+void TGeneralChartModule::quKPlaanBeforePost(db::DataSet &dataSet)
 {
     static const std::pair<const char *, const char *> required[] = { { "ARVE_K", "Arve" },
         { "ISIK_K", "Isisk" }, { "KONTO_NIMI", "Konto nimi" }, { "KONTO_NR", "Konto number" },
@@ -306,7 +332,7 @@ void TdmMainData::quKPlaanBeforePost(db::DataSet &dataSet)
         CheckRequiredFields(QLatin1String(field), &dataSet, QString::fromUtf8(label));
 }
 
-void TdmMainData::quKPlaanAfterPost(db::DataSet &dataSet)
+void TGeneralChartModule::quKPlaanAfterPost(db::DataSet &dataSet)
 {
     // Each list would read the account row again after its own post, under
     // this handler; the row is read once, after both sides.
@@ -323,36 +349,36 @@ void TdmMainData::quKPlaanAfterPost(db::DataSet &dataSet)
         RefreshKeepingRow(dataSet, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
 }
 
-void TdmMainData::quLubatRvkDebAfterPost(db::DataSet &)
+void TGeneralChartModule::quLubatRvkDebAfterPost(db::DataSet &)
 {
     RefreshKeepingRow(quKPlaan, { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR") });
 }
 
-void TdmMainData::quLubatRvkDebBeforeDelete(db::DataSet &dataSet)
+void TGeneralChartModule::quLubatRvkDebBeforeDelete(db::DataSet &dataSet)
 {
     RefuseDefaultClassDelete(dataSet, quKPlaan, QStringLiteral("DEF_RVK_ID_D"));
 }
 
-void TdmMainData::quLubatRvkKreBeforeDelete(db::DataSet &dataSet)
+void TGeneralChartModule::quLubatRvkKreBeforeDelete(db::DataSet &dataSet)
 {
     RefuseDefaultClassDelete(dataSet, quKPlaan, QStringLiteral("DEF_RVK_ID_K"));
 }
 
 // --- cash-flow classes and problem accounts --------------------------------------------
 
-void TdmMainData::quRVKlassAfterInsert(db::DataSet &dataSet)
+void TGeneralChartModule::quRVKlassAfterInsert(db::DataSet &dataSet)
 {
-    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(this));
+    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(dm));
     dataSet.FieldByName(QStringLiteral("DEFAULT_IN"))->setAsInteger(0);
 }
 
-void TdmMainData::quRVKlassBeforePost(db::DataSet &dataSet)
+void TGeneralChartModule::quRVKlassBeforePost(db::DataSet &dataSet)
 {
     CheckRequiredFields(QStringLiteral("RVK_ID"), &dataSet, QStringLiteral("Number"));
     CheckRequiredFields(QStringLiteral("NIMI"), &dataSet, QStringLiteral("Nimi"));
 }
 
-void TdmMainData::quRVKlassAfterOpen(db::DataSet &dataSet)
+void TGeneralChartModule::quRVKlassAfterOpen(db::DataSet &dataSet)
 {
     db::Field *id = dataSet.FieldByName(QStringLiteral("RVK_ID"));
     id->OnGetText = [](const db::Field &f, bool) {
@@ -369,12 +395,12 @@ void TdmMainData::quRVKlassAfterOpen(db::DataSet &dataSet)
     };
 }
 
-void TdmMainData::quProbleemiKontodAfterInsert(db::DataSet &dataSet)
+void TGeneralChartModule::quProbleemiKontodAfterInsert(db::DataSet &dataSet)
 {
-    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(this));
+    dataSet.FieldByName(QStringLiteral("KPLAAN_ID"))->setAsString(currentChartKind(dm));
 }
 
-void TdmMainData::quProbleemiKontodBeforePost(db::DataSet &dataSet)
+void TGeneralChartModule::quProbleemiKontodBeforePost(db::DataSet &dataSet)
 {
     CheckRequiredFields(QStringLiteral("ALGNE_KONTO"), &dataSet, QStringLiteral("Algne konto number"));
     CheckRequiredFields(
@@ -384,33 +410,33 @@ void TdmMainData::quProbleemiKontodBeforePost(db::DataSet &dataSet)
 
 // --- import definitions and transaction kinds ------------------------------------------
 
-void TdmMainData::quImpDllAfterPost(db::DataSet &)
+void TGeneralChartModule::quImpDllAfterPost(db::DataSet &)
 {
     quImpDllLookup.Close();
     quImpDllLookup.Open();
 }
 
-void TdmMainData::quImpDllAfterOpen(db::DataSet &)
+void TGeneralChartModule::quImpDllAfterOpen(db::DataSet &)
 {
     if (!quImpDllLookup.Active()) quImpDllLookup.Open();
 }
 
-void TdmMainData::quImpDllDLL_NAMESetText(db::Field &field, const QString &text)
+void TGeneralChartModule::quImpDllDLL_NAMESetText(db::Field &field, const QString &text)
 {
     field.setAsString(text);
 }
 
-void TdmMainData::quImpTehingudSYS_NIMISetText(db::Field &field, const QString &text)
+void TGeneralChartModule::quImpTehingudSYS_NIMISetText(db::Field &field, const QString &text)
 {
     field.setAsString(text);
 }
 
-void TdmMainData::quImpTehingudBeforeOpen(db::DataSet &)
+void TGeneralChartModule::quImpTehingudBeforeOpen(db::DataSet &)
 {
     if (!quValiImpTehinguLiik.Active()) quValiImpTehinguLiik.Open();
 }
 
-void TdmMainData::dsTehLiikDataChange(db::DataSet &quTehLiik)
+void TGeneralChartModule::dsTehLiikDataChange(db::DataSet &quTehLiik)
 {
     if (!quTehLiik.Active()) return;
     db::Field *kontId = quTehLiik.FindField(QStringLiteral("KONT_ID"));
@@ -418,7 +444,7 @@ void TdmMainData::dsTehLiikDataChange(db::DataSet &quTehLiik)
     if (kontId && template_) template_->ReadOnly = kontId->IsNull();
 }
 
-void TdmMainData::quInsTehLiikBeforePost(db::DataSet &dataSet)
+void TGeneralChartModule::quInsTehLiikBeforePost(db::DataSet &dataSet)
 {
     static const std::pair<const char *, const char *> links[]
         = { { "KONT_ID", "KONT_OMA" }, { "EKR_VORMI_ID", "EKR_OMA" }, { "TRYKIVORM_ID", "TRYKIVORM_OMA" },
@@ -430,11 +456,11 @@ void TdmMainData::quInsTehLiikBeforePost(db::DataSet &dataSet)
     }
 }
 
-void TdmMainData::sdKPLiigidDataChange(db::DataSet &)
+void TGeneralChartModule::sdKPLiigidDataChange(db::DataSet &)
 {
 }
 
-bool TdmMainData::DescribeLinkedTransactionKind(
+bool TGeneralChartModule::DescribeLinkedTransactionKind(
     int linkKind, QString &idColumn, QString &nameColumn, QString &ownColumn, int &count, QString &caption)
 {
     switch (linkKind) {
@@ -466,7 +492,7 @@ bool TdmMainData::DescribeLinkedTransactionKind(
 
 // --- copying classes and allowed lists into the company -----------------------------------
 
-void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transaction *companyTr,
+void TGeneralChartModule::CopyAllowedCashFlowLists(const QString &account, db::Transaction *companyTr,
     bool deleteFirst, db::Transaction *commonTr, const QString &chartId, bool withAssetAccounts)
 {
     for (const QString &table : { QStringLiteral("LUBATUD_RVK_D"), QStringLiteral("LUBATUD_RVK_K") }) {
@@ -517,7 +543,7 @@ void TdmMainData::CopyAllowedCashFlowLists(const QString &account, db::Transacti
     }
 }
 
-bool TdmMainData::CopyCashFlowClassesFromGeneralChart(
+bool TGeneralChartModule::CopyCashFlowClassesFromGeneralChart(
     const QString &classId, db::Transaction *companyTr, const QString &question, const QString &account)
 {
     if (classId.isEmpty() && account.isEmpty()) return false;
@@ -556,7 +582,7 @@ bool TdmMainData::CopyCashFlowClassesFromGeneralChart(
                     uses.arg(QStringLiteral("X.RVK_ID"), QStringLiteral("LUBATUD_RVK_K"))));
         quSelDefRVKlass.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
     }
-    quSelDefRVKlass.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(ChartId);
+    quSelDefRVKlass.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(dm->ChartId);
 
     if (companyTr && companyTr != targetOwn) quInsDefRVKLass.setTransaction(companyTr);
     bool copied = false;

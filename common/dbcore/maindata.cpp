@@ -1,6 +1,23 @@
 #include "common/dbcore/maindata.h"
 
+#include "common/dbcore/accounts.h"
+#include "common/dbcore/banks.h"
+#include "common/dbcore/codetexts.h"
+#include "common/dbcore/companies.h"
+#include "common/dbcore/datepickers.h"
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/finance.h"
+#include "common/dbcore/financecompanies.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/inifiles.h"
+#include "common/dbcore/params.h"
+#include "common/dbcore/passwords.h"
+#include "common/dbcore/rates.h"
+#include "common/dbcore/referencecaches.h"
+#include "common/dbcore/taxregisters.h"
+#include "common/dbcore/tradelookups.h"
+#include "common/dbcore/translinks.h"
+#include "common/dbcore/usagestats.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
@@ -29,6 +46,30 @@ TdmMainData::TdmMainData(QObject *owner)
     , quSelectFor(&dbMainData, &trFirmad)
     , sqlPyhad(&trYldParams)
 {
+    // Every area exists before any sets up its datasets: a set-up may hook
+    // another area's datasets.
+    Passwords = std::make_unique<TPasswordsModule>(*this);
+    Rates = std::make_unique<TRatesModule>(*this);
+    FieldHandlers = std::make_unique<TFieldHandlers>(*this);
+    Params = std::make_unique<TParamsModule>(*this);
+    UsageStats = std::make_unique<TUsageStatsModule>(*this);
+    DatePickers = std::make_unique<TDatePickers>(*this);
+    TaxRegisters = std::make_unique<TTaxRegistersModule>(*this);
+    TradeLookups = std::make_unique<TTradeLookupsModule>(*this);
+    GeneralChart = std::make_unique<TGeneralChartModule>(*this);
+    Companies = std::make_unique<TCompaniesModule>(*this);
+    Banks = std::make_unique<TBanksModule>(*this);
+    TransLinks = std::make_unique<TTransLinksModule>(*this);
+    Passwords->Build();
+    Rates->Build();
+    Params->Build();
+    UsageStats->Build();
+    TaxRegisters->Build();
+    TradeLookups->Build();
+    GeneralChart->Build();
+    Companies->Build();
+    Banks->Build();
+
     // Until sign-in and company opening set their own parameters.
     dbMainData.Params = QStringList { QStringLiteral("lc_ctype=ISO8859_1") };
     dbMainData.DefaultTransaction = &trDefault;
@@ -71,6 +112,17 @@ TdmTolvarMainData::TdmTolvarMainData(QObject *owner)
     , quKasutajaFirma(&dbMainData, &trFirmad)
     , trBaasAndmed(&dbFirma)
 {
+    Caches = std::make_unique<TReferenceCaches>(*this);
+    CodeTexts = std::make_unique<TCodeTextsModule>(*this);
+    Accounts = std::make_unique<TAccountsModule>(*this);
+    FinanceCompanies = std::make_unique<TFinanceCompaniesModule>(*this);
+    Finance = std::make_unique<TFinanceModule>(*this);
+    Caches->Build();
+    CodeTexts->Build();
+    Accounts->Build();
+    FinanceCompanies->Build();
+    Finance->Build();
+
     dmMainData = this;
     quKasutajaFirma.Name = QStringLiteral("quKasutajaFirma");
     trBaasAndmed.Params = db::ReadCommittedWait();
@@ -81,10 +133,10 @@ TdmTolvarMainData::~TdmTolvarMainData()
     // The link library first, then the caches with their records; the base
     // frees the user cache.
     FirLink.reset();
-    ValCache.reset();
-    RiikCache.reset();
-    DokTyypCache.reset();
-    ProbleemiKontoCache.reset();
+    Caches->ValCache.reset();
+    Caches->RiikCache.reset();
+    Caches->DokTyypCache.reset();
+    Caches->ProbleemiKontoCache.reset();
     if (dmTolvarMainData == this) dmTolvarMainData = nullptr;
 }
 
@@ -102,22 +154,22 @@ int TdmMainData::DoLogin(const QString &, const QString &, const QString &)
 
 double TdmMainData::GetRoundingPrecision(const QString &currency)
 {
-    return ReadRoundingPrecision(currency);
+    return Rates->ReadRoundingPrecision(currency);
 }
 
 QString TdmMainData::ExpandDateText(const QString &text)
 {
-    return ExpandDateTextDefault(text);
+    return FieldHandlers->ExpandDateTextDefault(text);
 }
 
 QString TdmMainData::GetCorrIncomeAccount()
 {
-    return ReadCorrIncomeAccount();
+    return Rates->ReadCorrIncomeAccount();
 }
 
 QString TdmMainData::GetCorrExpenseAccount()
 {
-    return ReadCorrExpenseAccount();
+    return Rates->ReadCorrExpenseAccount();
 }
 
 void TdmMainData::SetInputText(db::Field *field, const QString &text)

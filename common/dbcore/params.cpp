@@ -1,6 +1,9 @@
 #include "common/dbcore/params.h"
 #include "common/dbcore/maindata.h"
 
+#include "common/dbcore/taxregisters.h"
+#include "common/dbcore/tradelookups.h"
+#include "common/dbcore/usagestats.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -9,7 +12,7 @@
 
 // --- company and chart parameters ------------------------------------------------------
 
-bool TdmMainData::FindParam(const QString &name)
+bool TParamsModule::FindParam(const QString &name)
 {
     trSetupParams.ensureStarted();
     quFindParam.Close();
@@ -18,7 +21,7 @@ bool TdmMainData::FindParam(const QString &name)
     return !quFindParam.IsEmpty();
 }
 
-bool TdmMainData::GetParamStr(const QString &name, QString &value, const QString &defaultValue)
+bool TParamsModule::GetParamStr(const QString &name, QString &value, const QString &defaultValue)
 {
     const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
@@ -27,7 +30,7 @@ bool TdmMainData::GetParamStr(const QString &name, QString &value, const QString
     return found;
 }
 
-bool TdmMainData::GetParamInt(const QString &name, int &value, int defaultValue)
+bool TParamsModule::GetParamInt(const QString &name, int &value, int defaultValue)
 {
     const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
@@ -35,7 +38,7 @@ bool TdmMainData::GetParamInt(const QString &name, int &value, int defaultValue)
     return found;
 }
 
-bool TdmMainData::GetParamNum(const QString &name, double &value, double defaultValue)
+bool TParamsModule::GetParamNum(const QString &name, double &value, double defaultValue)
 {
     const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
@@ -43,7 +46,7 @@ bool TdmMainData::GetParamNum(const QString &name, double &value, double default
     return found;
 }
 
-bool TdmMainData::GetParamDate(const QString &name, QDate &value, const QDate &defaultValue)
+bool TParamsModule::GetParamDate(const QString &name, QDate &value, const QDate &defaultValue)
 {
     const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
     const bool found = FindParam(name);
@@ -51,9 +54,9 @@ bool TdmMainData::GetParamDate(const QString &name, QDate &value, const QDate &d
     return found;
 }
 
-QString TdmMainData::GetYldParam(const QString &name, const QString &chartId)
+QString TParamsModule::GetYldParam(const QString &name, const QString &chartId)
 {
-    db::TransactionScope scope(trYldParams, db::TransactionScope::Join);
+    db::TransactionScope scope(dm->trYldParams, db::TransactionScope::Join);
     const auto closer = rtl::onScopeExit([this] {
         if (sqlYldParam.Open()) sqlYldParam.Close();
     });
@@ -76,28 +79,33 @@ QString TdmMainData::GetYldParam(const QString &name, const QString &chartId)
 
 // --- the datasets of this section ------------------------------------------------------
 
-TdmMainData::TParamsParts::TParamsParts(TdmMainData *dm)
+void TParamsModule::Build()
 {
-    // Parameters.
-    dm->trSetupParams.Params = db::ReadCommittedWait();
-    dm->quFindParam.Name = QStringLiteral("quFindParam");
-    dm->quFindParam.setSQL(
+    trSetupParams.Params = db::ReadCommittedWait();
+    quFindParam.Name = QStringLiteral("quFindParam");
+    quFindParam.setSQL(
         QStringLiteral("SELECT PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE, PARAM_DATE_VALUE\n"
                        "FROM SETUP_PARAMS WHERE PARAM_NAME = :PARAM_NAME"));
+}
 
-    // Usage statistics.
-    dm->trStatistikad.Params = db::ReadCommittedNoWait();
-    dm->trYldStat.Params = db::ReadCommittedWait();
-    dm->trLoendaDok.Params = { QStringLiteral("read"), QStringLiteral("read_committed"),
+void TUsageStatsModule::Build()
+{
+    trStatistikad.Params = db::ReadCommittedNoWait();
+    trYldStat.Params = db::ReadCommittedWait();
+    trLoendaDok.Params = { QStringLiteral("read"), QStringLiteral("read_committed"),
         QStringLiteral("rec_version"), QStringLiteral("nowait") };
     SetupStatisticsDatasets(*dm);
+}
 
-    // Tax registers and holidays.
-    dm->trMaksud.Params = db::ReadCommittedWait();
-    dm->trFirmaRegistrid.Params = db::ReadCommittedWait();
+void TTaxRegistersModule::Build()
+{
+    trMaksud.Params = db::ReadCommittedWait();
+    trFirmaRegistrid.Params = db::ReadCommittedWait();
     SetupTaxRegisterDatasets(*dm);
+}
 
-    // Lookups.
-    dm->trMaksustamine.Params = db::ReadCommittedNoWait();
+void TTradeLookupsModule::Build()
+{
+    trMaksustamine.Params = db::ReadCommittedNoWait();
     SetupTradeLookupDatasets(*dm);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/dbcore/maindata.h"
+
 #include <QString>
 
 // Display texts of the main data module's registers, for fields and for code
@@ -29,3 +31,38 @@ class TdmMainData;
 void SetupStatisticsDatasets(TdmMainData &dm);
 void SetupTaxRegisterDatasets(TdmMainData &dm);
 void SetupTradeLookupDatasets(TdmMainData &dm);
+
+// Company parameters (SETUP_PARAMS) and chart parameters (YLD_PARAMS). The main data module owns it
+// (dmMainData->Params) and keeps it as long as it lives; every dataset here works on the owner's
+// connections.
+class TParamsModule
+{
+    TdmMainData *const dm; // the owner
+
+public:
+    explicit TParamsModule(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
+    // Sets the SQL, transactions and hooks of the datasets below; the owner
+    // calls it once, when all its modules exist.
+    void Build();
+
+    // Company parameters (SETUP_PARAMS) and chart parameters (YLD_PARAMS).
+    db::Transaction trSetupParams { &dm->dbFirma };
+    // The four values of SETUP_PARAMS for :PARAM_NAME.
+    db::Query quFindParam { &dm->dbFirma, &trSetupParams };
+    db::SqlStatement sqlYldParam { &dm->trYldParams };
+    // Opens quFindParam on the first 40 characters of the name and leaves it
+    // open; true when the row exists.
+    bool FindParam(const QString &name);
+    // The value of the row (a null column gives empty or 0), else the
+    // default; true when the row exists. quFindParam is closed afterwards.
+    bool GetParamStr(const QString &name, QString &value, const QString &defaultValue);
+    bool GetParamInt(const QString &name, int &value, int defaultValue);
+    bool GetParamNum(const QString &name, double &value, double defaultValue);
+    bool GetParamDate(const QString &name, QDate &value, const QDate &defaultValue);
+    // PARAM_STR_VALUE of the chart's row (the row of no chart when chartId is
+    // blank); empty when there is none.
+    QString GetYldParam(const QString &name, const QString &chartId);
+};

@@ -175,37 +175,37 @@ void buildUsersQuery(db::Query &query)
 
 } // namespace
 
-TdmMainData::TPasswordParts::TPasswordParts(TdmMainData *dm)
+void TPasswordsModule::Build()
 {
-    dm->trKasutajad.Params = db::ReadCommittedNoWait();
-    dm->quKasutajad.Name = QStringLiteral("quKasutajad");
-    buildUsersQuery(dm->quKasutajad);
-    dm->quKasutajad.OnNewRecord = [dm](db::DataSet &ds) { dm->quKasutajadNewRecord(ds); };
-    dm->quKasutajad.BeforePost = [dm](db::DataSet &ds) { dm->quKasutajadBeforePost(ds); };
-    dm->quKasutajad.AfterOpen = [dm](db::DataSet &ds) { dm->quKasutajadAfterOpen(ds); };
+    trKasutajad.Params = db::ReadCommittedNoWait();
+    quKasutajad.Name = QStringLiteral("quKasutajad");
+    buildUsersQuery(quKasutajad);
+    quKasutajad.OnNewRecord = [this](db::DataSet &ds) { quKasutajadNewRecord(ds); };
+    quKasutajad.BeforePost = [this](db::DataSet &ds) { quKasutajadBeforePost(ds); };
+    quKasutajad.AfterOpen = [this](db::DataSet &ds) { quKasutajadAfterOpen(ds); };
 
-    dm->quFirmadScriptile.Name = QStringLiteral("quFirmadScriptile");
+    quFirmadScriptile.Name = QStringLiteral("quFirmadScriptile");
     // Rows of one server stay together; a server's base database, if any,
     // comes on every row of it. The extra order keys only make the first row
     // of a server the same from one run to the next.
-    dm->quFirmadScriptile.setSQL(QStringLiteral(
+    quFirmadScriptile.setSQL(QStringLiteral(
         "select S.SERVER_ID, S.SERVER_HOST, S.SERVER_PORT, F.FIR_KOOD, F.FILE_NAME, F.ON_UNIKOOD\n"
         "from SERVERS S\n"
         "left join FIRMAD F on F.SERVER_ID = S.SERVER_ID and F.ON_ALUSBAAS > 0 and F.STAATUS = 0\n"
         "  and F.FILE_NAME is not null\n"
         "where S.SERVER_HOST is not null\n"
         "order by S.SERVER_HOST, S.SERVER_PORT, S.SERVER_ID, F.FIR_KOOD"));
-    dm->quFirmadScriptile.ReadOnly = true;
+    quFirmadScriptile.ReadOnly = true;
 }
 
-void TdmMainData::quKasutajadNewRecord(db::DataSet &dataSet)
+void TPasswordsModule::quKasutajadNewRecord(db::DataSet &dataSet)
 {
     dataSet.FieldByName(QStringLiteral("OMA_TOOTAJA"))->setAsInteger(1);
     for (const char *name : { "ON_KASSA", "ON_SISSELOGIJA", "KASUTA_TEIST_KEELT", "KAMPAANIATE_HALDUR" })
         dataSet.FieldByName(QLatin1String(name))->setAsInteger(0);
 }
 
-void TdmMainData::quKasutajadBeforePost(db::DataSet &dataSet)
+void TPasswordsModule::quKasutajadBeforePost(db::DataSet &dataSet)
 {
     db::Field *role = dataSet.FieldByName(QStringLiteral("ROLE_ID_UUS_FIRMA"));
     const QString roleText = role->IsNull() ? QString() : role->Value().toString().trimmed();
@@ -223,13 +223,13 @@ void TdmMainData::quKasutajadBeforePost(db::DataSet &dataSet)
         dataSet.FieldByName(QStringLiteral("KAMPAANIATE_HALDUR"))->setAsInteger(0);
 }
 
-void TdmMainData::quKasutajadAfterOpen(db::DataSet &dataSet)
+void TPasswordsModule::quKasutajadAfterOpen(db::DataSet &dataSet)
 {
     dataSet.FieldByName(QStringLiteral("ROLE_ID_UUS_FIRMA"))->OnGetText
-        = &TdmMainData::OnROLE_ID_UUS_FIRMAGetText;
+        = &TPasswordsModule::OnROLE_ID_UUS_FIRMAGetText;
 }
 
-QString TdmMainData::OnROLE_ID_UUS_FIRMAGetText(const db::Field &field, bool)
+QString TPasswordsModule::OnROLE_ID_UUS_FIRMAGetText(const db::Field &field, bool)
 {
     if (field.IsNull()) return QStringLiteral("0");
     return field.Value().toString().trimmed();
@@ -293,7 +293,7 @@ public:
 
 } // namespace
 
-bool TdmMainData::ChangePasswordOnAllServers(const QString &oldPassword, const QString &newPassword)
+bool TPasswordsModule::ChangePasswordOnAllServers(const QString &oldPassword, const QString &newPassword)
 {
     TMyHourGlassSQL wait;
     std::unique_ptr<TdmSyncFirBaas> sync;
@@ -319,8 +319,8 @@ bool TdmMainData::ChangePasswordOnAllServers(const QString &oldPassword, const Q
     };
     auto connectTo = [&](const TServerRow &row) {
         if (!sync) sync = MakeSyncFirBaas();
-        sync->Connect(row.companyCode, row.fileName, UserName, oldPassword, QString(),
-            GetConnectionCharset(row.unicode));
+        sync->Connect(row.companyCode, row.fileName, dm->UserName, oldPassword, QString(),
+            dm->GetConnectionCharset(row.unicode));
     };
 
     // Phase one proves the old password on every server and changes nothing.
@@ -375,7 +375,7 @@ bool TdmMainData::ChangePasswordOnAllServers(const QString &oldPassword, const Q
     }
 
     if (!failed) {
-        UserPassword = newPassword;
+        dm->UserPassword = newPassword;
         ui::ShowMessage(QStringLiteral("Teie parool on muudetud"));
         return true;
     }

@@ -54,8 +54,8 @@ namespace
 double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &currency, const QDate &day,
     bool carryIntoEuro)
 {
-    db::SqlStatement &q = dm.sqlGetValKurss;
-    db::TransactionScope work(dm.trKurss, db::TransactionScope::Join);
+    db::SqlStatement &q = dm.Rates->sqlGetValKurss;
+    db::TransactionScope work(dm.Rates->trKurss, db::TransactionScope::Join);
     const auto closer = rtl::onScopeExit([&q] { closeRateStatement(q); });
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
@@ -94,12 +94,12 @@ double ReadUnitRate(TdmMainData &dm, const QString &companyCode, const QString &
 
 } // namespace
 
-double TdmMainData::GetCrossRate(
+double TRatesModule::GetCrossRate(
     const QString &companyCode, const QString &first, const QDate &date, const QString &second)
 {
     const QDate day = date.isValid() ? date : QDate::currentDate();
-    const QString from = first.trimmed().isEmpty() ? GetBaseCurrency(day) : first;
-    const QString to = second.trimmed().isEmpty() ? GetBaseCurrency(day) : second;
+    const QString from = first.trimmed().isEmpty() ? dm->GetBaseCurrency(day) : first;
+    const QString to = second.trimmed().isEmpty() ? dm->GetBaseCurrency(day) : second;
 
     if (from == to) return 1;
     const bool oldPeriod = rates::InOldKroonRatePeriod(day);
@@ -109,25 +109,25 @@ double TdmMainData::GetCrossRate(
     // Rates are stored in the base currency of their day. Against the base
     // currency of the day asked for, the rate of the first currency is the
     // answer; a kroon rate carries into the euro period.
-    const QString base = GetBaseCurrency(day);
-    if (to == base) return ReadUnitRate(*this, companyCode, from, day, to == EUR);
+    const QString base = dm->GetBaseCurrency(day);
+    if (to == base) return ReadUnitRate(*dm, companyCode, from, day, to == EUR);
 
     // Any other second currency: both through the base currency of the day,
     // so that the answer is really in the second currency. A second currency
     // without a rate cannot be divided by.
-    const double fromRate = ReadUnitRate(*this, companyCode, from, day, true);
+    const double fromRate = ReadUnitRate(*dm, companyCode, from, day, true);
     double toRate;
     if (to == EUR)
         toRate = oldPeriod ? rates::EekPerEurOld : rates::EekPerEur;
     else if (to == EEK)
         toRate = rates::EurPerEek;
     else
-        toRate = ReadUnitRate(*this, companyCode, to, day, true);
+        toRate = ReadUnitRate(*dm, companyCode, to, day, true);
     if (!(toRate > 0)) throw EAppError(rates::UnknownCurrencyText(to));
     return fromRate / toRate;
 }
 
-QDate TdmMainData::GetRateDate(const QString &currency, const QDate &date)
+QDate TRatesModule::GetRateDate(const QString &currency, const QDate &date)
 {
     db::SqlStatement &q = sqlKeriKuupaev;
     db::TransactionScope work(trKurss, db::TransactionScope::Join);
@@ -147,7 +147,7 @@ QDate TdmMainData::GetRateDate(const QString &currency, const QDate &date)
     throw EAppError(rates::UnknownCurrencyText(currency));
 }
 
-void TdmMainData::SaveDailyRate(const QString &currency, const QDate &date, double rate, int units)
+void TRatesModule::SaveDailyRate(const QString &currency, const QDate &date, double rate, int units)
 {
     db::SqlStatement &q = sqlSaveDailyRate;
     db::TransactionScope work(trKurss, db::TransactionScope::Join);
@@ -160,7 +160,7 @@ void TdmMainData::SaveDailyRate(const QString &currency, const QDate &date, doub
     work.commit();
 }
 
-int TdmMainData::CheckDailyRate(const QString &currency, const QDate &date, double rate)
+int TRatesModule::CheckDailyRate(const QString &currency, const QDate &date, double rate)
 {
     // Before the parameters: naming them reads the procedure's declaration
     // in the transaction.
@@ -174,14 +174,14 @@ int TdmMainData::CheckDailyRate(const QString &currency, const QDate &date, doub
     return onOk;
 }
 
-double TdmMainData::ReadRoundingPrecision(const QString &currency)
+double TRatesModule::ReadRoundingPrecision(const QString &currency)
 {
     if (currency.trimmed().isEmpty()) {
         ui::messageBox(ui::mtWarning, _(QStringLiteral("Hoiatus")),
             _(QStringLiteral("Valuuta ümardustäpsuse küsimine ilma valuuta parameetrita!")), ui::mbOK);
         return 0.01;
     }
-    const double precision = rates::StoredRoundingPrecision(*this, currency);
+    const double precision = rates::StoredRoundingPrecision(*dm, currency);
     // A step of 0 would round every amount to whole units or divide by zero
     // further on; the currency is reported instead.
     if (!(precision > 0)) throw EAppError(rates::UnknownCurrencyText(currency));
@@ -190,8 +190,8 @@ double TdmMainData::ReadRoundingPrecision(const QString &currency)
 
 double rates::StoredRoundingPrecision(TdmMainData &dm, const QString &currency)
 {
-    db::SqlStatement &q = dm.sqlYmardusTapsus;
-    db::TransactionScope work(dm.trKurss, db::TransactionScope::Join);
+    db::SqlStatement &q = dm.Rates->sqlYmardusTapsus;
+    db::TransactionScope work(dm.Rates->trKurss, db::TransactionScope::Join);
     const auto closer = rtl::onScopeExit([&q] { closeRateStatement(q); });
     PrepareOnce(q);
     q.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
@@ -202,14 +202,14 @@ double rates::StoredRoundingPrecision(TdmMainData &dm, const QString &currency)
     return precision;
 }
 
-double TdmMainData::GetReportRoundingStep(const QString &currency) const
+double TRatesModule::GetReportRoundingStep(const QString &currency) const
 {
     return currency == EEK ? 1 : 0.01;
 }
 
 // --- exchange-difference accounts ---------------------------------------------------
 
-void TdmMainData::quKorrKontodMainAfterInsert(db::DataSet &dataSet)
+void TRatesModule::quKorrKontodMainAfterInsert(db::DataSet &dataSet)
 {
     // The chart kind is the current row of the master list.
     db::DataSet *chartKinds = dataSet.master();
@@ -219,7 +219,7 @@ void TdmMainData::quKorrKontodMainAfterInsert(db::DataSet &dataSet)
     if (source && target) target->setValue(source->Value());
 }
 
-void TdmMainData::quKorrKontodMainBeforePost(db::DataSet &dataSet)
+void TRatesModule::quKorrKontodMainBeforePost(db::DataSet &dataSet)
 {
     CheckRequiredFields(QStringLiteral("KONTO_NR"), &dataSet, _(QStringLiteral("Konto number")));
 }
@@ -237,12 +237,12 @@ QString FirstAccountOf(const db::Query &query, const char *column)
 
 } // namespace
 
-QString TdmMainData::ReadCorrIncomeAccount() const
+QString TRatesModule::ReadCorrIncomeAccount() const
 {
     return FirstAccountOf(quKorrKontodTulu, "VAL_TULU");
 }
 
-QString TdmMainData::ReadCorrExpenseAccount() const
+QString TRatesModule::ReadCorrExpenseAccount() const
 {
     return FirstAccountOf(quKorrKontodKulu, "VAL_KULU");
 }
@@ -260,13 +260,13 @@ int GetHolidaysInPeriod(QList<QDate> &dates, const QDate &first, const QDate &la
     return dmMainData ? dmMainData->GetHolidays(dates, first, last) : 0;
 }
 
-bool TdmMainData::IsHoliday(const QDate &date, double *shorteningHours)
+bool TRatesModule::IsHoliday(const QDate &date, double *shorteningHours)
 {
     // Left open for the next day asked and the parameter reads.
-    trYldParams.ensureStarted();
+    dm->trYldParams.ensureStarted();
     PrepareOnce(sqlKuupOnPyha);
     sqlKuupOnPyha.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
-    sqlKuupOnPyha.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(GetCompanyRegCountry());
+    sqlKuupOnPyha.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(dm->GetCompanyRegCountry());
     const auto closer = rtl::onScopeExit([&] {
         if (sqlKuupOnPyha.Open()) sqlKuupOnPyha.Close();
     });
@@ -276,7 +276,7 @@ bool TdmMainData::IsHoliday(const QDate &date, double *shorteningHours)
     return holiday;
 }
 
-double TdmMainData::CountWorkHours(const QDate &first, const QDate &last)
+double TRatesModule::CountWorkHours(const QDate &first, const QDate &last)
 {
     double hours = 0;
     if (!first.isValid() || !last.isValid()) return hours;
@@ -296,53 +296,51 @@ double TdmMainData::CountWorkHours(const QDate &first, const QDate &last)
 
 // --- construction ---------------------------------------------------------------------
 
-TdmMainData::TRatesParts::TRatesParts(TdmMainData *dm)
+void TRatesModule::Build()
 {
-    dm->trKurss.Params = db::ReadCommittedWait();
+    trKurss.Params = db::ReadCommittedWait();
 
-    dm->sqlGetValKurss.setSQL(QStringLiteral("SELECT KURSS_K, KURSS_J, KURSI_KUUP, VAL_KOOD_OK\n"
-                                             "FROM GET_VAL_KURSS(:VAL_KOOD, :KUUPAEV, :FIR_KOOD)"));
-    dm->sqlKeriKuupaev.setSQL(
+    sqlGetValKurss.setSQL(QStringLiteral("SELECT KURSS_K, KURSS_J, KURSI_KUUP, VAL_KOOD_OK\n"
+                                         "FROM GET_VAL_KURSS(:VAL_KOOD, :KUUPAEV, :FIR_KOOD)"));
+    sqlKeriKuupaev.setSQL(
         QStringLiteral("SELECT USE_DATE, VAL_KOOD_OK FROM KERI_KUUPAEV(:KUUPAEV, :VAL_KOOD)"));
-    dm->sqlSaveDailyRate.setSQL(QStringLiteral("INSERT INTO  VAL_KURSS(KURSS_K, KURSS_J, KUUPAEV, VAL_KOOD)\n"
-                                               "VALUES (:KURSS_K, :KURSS_J, :KUUPAEV, :VAL_KOOD)"));
-    dm->sqlYmardusTapsus.setSQL(
-        QStringLiteral("SELECT YMARDUSTAPSUS FROM VALUUTAD WHERE VAL_KOOD = :VAL_KOOD"));
-    dm->spKorssOk.StoredProcName = QStringLiteral("KORSS_OK");
+    sqlSaveDailyRate.setSQL(QStringLiteral("INSERT INTO  VAL_KURSS(KURSS_K, KURSS_J, KUUPAEV, VAL_KOOD)\n"
+                                           "VALUES (:KURSS_K, :KURSS_J, :KUUPAEV, :VAL_KOOD)"));
+    sqlYmardusTapsus.setSQL(QStringLiteral("SELECT YMARDUSTAPSUS FROM VALUUTAD WHERE VAL_KOOD = :VAL_KOOD"));
+    spKorssOk.StoredProcName = QStringLiteral("KORSS_OK");
 
-    dm->sqlKuupOnPyha.setSQL(QStringLiteral("SELECT KUUPAEV, EELN_TOOP_LYHEM_H\n"
-                                            "FROM PYHAD \n"
-                                            "WHERE KUUPAEV =  :KUUPAEV\n"
-                                            "AND RIIGI_KOOD = :RIIGI_KOOD"));
+    sqlKuupOnPyha.setSQL(QStringLiteral("SELECT KUUPAEV, EELN_TOOP_LYHEM_H\n"
+                                        "FROM PYHAD \n"
+                                        "WHERE KUUPAEV =  :KUUPAEV\n"
+                                        "AND RIIGI_KOOD = :RIIGI_KOOD"));
 
-    dm->quKorrKontodMain.Name = QStringLiteral("quKorrKontodMain");
-    dm->quKorrKontodMain.setSQL(
-        QStringLiteral("select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR\n"
-                       "where KPLAAN_ID = :KPLAAN_ID\n"
-                       "order by KONTO_NR"));
-    dm->quKorrKontodMain.Update.InsertSQL
+    quKorrKontodMain.Name = QStringLiteral("quKorrKontodMain");
+    quKorrKontodMain.setSQL(QStringLiteral("select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR\n"
+                                           "where KPLAAN_ID = :KPLAAN_ID\n"
+                                           "order by KONTO_NR"));
+    quKorrKontodMain.Update.InsertSQL
         = QStringLiteral("insert into KONTO_KORR (KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU)\n"
                          "values (:KONTO_NR, :KPLAAN_ID, :VAL_KULU, :VAL_TULU)");
-    dm->quKorrKontodMain.Update.ModifySQL = QStringLiteral(
+    quKorrKontodMain.Update.ModifySQL = QStringLiteral(
         "update KONTO_KORR set KONTO_NR = :KONTO_NR, VAL_KULU = :VAL_KULU, VAL_TULU = :VAL_TULU\n"
         "where KONTO_NR = :OLD_KONTO_NR and KPLAAN_ID = :OLD_KPLAAN_ID");
-    dm->quKorrKontodMain.Update.DeleteSQL = QStringLiteral(
+    quKorrKontodMain.Update.DeleteSQL = QStringLiteral(
         "delete from KONTO_KORR where KONTO_NR = :OLD_KONTO_NR and KPLAAN_ID = :OLD_KPLAAN_ID");
-    dm->quKorrKontodMain.AfterInsert = [dm](db::DataSet &ds) { dm->quKorrKontodMainAfterInsert(ds); };
-    dm->quKorrKontodMain.BeforePost = [dm](db::DataSet &ds) { dm->quKorrKontodMainBeforePost(ds); };
+    quKorrKontodMain.AfterInsert = [this](db::DataSet &ds) { quKorrKontodMainAfterInsert(ds); };
+    quKorrKontodMain.BeforePost = [this](db::DataSet &ds) { quKorrKontodMainBeforePost(ds); };
 
-    dm->quKorrKontodTulu.Name = QStringLiteral("quKorrKontodTulu");
-    dm->quKorrKontodTulu.setSQL(QStringLiteral("select VAL_TULU, count(*) as KASUTUSI from KONTO_KORR\n"
-                                               "where KPLAAN_ID = :KPLAAN_ID and VAL_TULU is not null\n"
-                                               "group by VAL_TULU\n"
-                                               "order by 2 desc, 1"));
-    dm->quKorrKontodTulu.ReadOnly = true;
-    dm->quKorrKontodKulu.Name = QStringLiteral("quKorrKontodKulu");
-    dm->quKorrKontodKulu.setSQL(QStringLiteral("select VAL_KULU, count(*) as KASUTUSI from KONTO_KORR\n"
-                                               "where KPLAAN_ID = :KPLAAN_ID and VAL_KULU is not null\n"
-                                               "group by VAL_KULU\n"
-                                               "order by 2 desc, 1"));
-    dm->quKorrKontodKulu.ReadOnly = true;
+    quKorrKontodTulu.Name = QStringLiteral("quKorrKontodTulu");
+    quKorrKontodTulu.setSQL(QStringLiteral("select VAL_TULU, count(*) as KASUTUSI from KONTO_KORR\n"
+                                           "where KPLAAN_ID = :KPLAAN_ID and VAL_TULU is not null\n"
+                                           "group by VAL_TULU\n"
+                                           "order by 2 desc, 1"));
+    quKorrKontodTulu.ReadOnly = true;
+    quKorrKontodKulu.Name = QStringLiteral("quKorrKontodKulu");
+    quKorrKontodKulu.setSQL(QStringLiteral("select VAL_KULU, count(*) as KASUTUSI from KONTO_KORR\n"
+                                           "where KPLAAN_ID = :KPLAAN_ID and VAL_KULU is not null\n"
+                                           "group by VAL_KULU\n"
+                                           "order by 2 desc, 1"));
+    quKorrKontodKulu.ReadOnly = true;
 }
 
 QString rates::UnknownCurrencyText(const QString &code)

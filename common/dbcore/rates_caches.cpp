@@ -8,6 +8,8 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 
+#include "common/dbcore/referencecaches.h"
+#include "common/dbcore/tradelookups.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -60,7 +62,7 @@ rates::CountryLookup rates::SetCountryLookup(CountryLookup lookup)
 
 // --- currencies -----------------------------------------------------------------
 
-TValInfo *TdmTolvarMainData::FindValInfo(const QString &code)
+TValInfo *TReferenceCaches::FindValInfo(const QString &code)
 {
     const QString key = code.trimmed();
     if (key.isEmpty()) return nullptr;
@@ -82,11 +84,11 @@ TValInfo *TdmTolvarMainData::FindValInfo(const QString &code)
     // The company may know a currency that the common table lacks: the
     // record stands on its name, and its precision stays 0 until the common
     // table has one (GetRoundingPrecision asks again).
-    info->Precision = rates::StoredRoundingPrecision(*this, key);
+    info->Precision = rates::StoredRoundingPrecision(*dm, key);
     return AddOwned(*ValCache, std::move(info));
 }
 
-QString TdmTolvarMainData::GetCurrencyName(const QString &code)
+QString TReferenceCaches::GetCurrencyName(const QString &code)
 {
     const TValInfo *info = FindValInfo(code);
     return info ? info->Name : QString();
@@ -95,18 +97,18 @@ QString TdmTolvarMainData::GetCurrencyName(const QString &code)
 double TdmTolvarMainData::GetRoundingPrecision(const QString &code)
 {
     // Without a currency the base warns and gives cents.
-    if (code.trimmed().isEmpty()) return ReadRoundingPrecision(code);
-    TValInfo *info = FindValInfo(code);
+    if (code.trimmed().isEmpty()) return Rates->ReadRoundingPrecision(code);
+    TValInfo *info = Caches->FindValInfo(code);
     // A precision of 0 for a currency nobody knows would round amounts to
     // whole units or divide by zero where it is used.
     if (!info) throw EAppError(rates::UnknownCurrencyText(code.trimmed()));
-    if (!(info->Precision > 0)) info->Precision = ReadRoundingPrecision(code.trimmed());
+    if (!(info->Precision > 0)) info->Precision = Rates->ReadRoundingPrecision(code.trimmed());
     return info->Precision;
 }
 
 // --- countries --------------------------------------------------------------------
 
-TRiikInfo *TdmTolvarMainData::FindCountryInfo(const QString &code)
+TRiikInfo *TReferenceCaches::FindCountryInfo(const QString &code)
 {
     const QString key = code.trimmed();
     if (key.isEmpty()) return nullptr;
@@ -118,8 +120,8 @@ TRiikInfo *TdmTolvarMainData::FindCountryInfo(const QString &code)
     if (const rates::CountryLookup &lookup = InstalledCountryLookup()) {
         found = lookup(key, *info);
     } else {
-        trDefault.ensureStarted();
-        db::SqlStatement q(&trDefault);
+        dm->trDefault.ensureStarted();
+        db::SqlStatement q(&dm->trDefault);
         q.setSQL(QStringLiteral("SELECT RIIGI_NIMI, RIIGI_NIMI_ENG, RIIGI_ISO_KOOD_3, RIIGI_ISO_NUMBER_3,\n"
                                 "ON_EU, ON_SEPA, ON_IBAN FROM RIIGID WHERE RIIGI_KOOD = :RIIGI_KOOD"));
         q.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(key);
@@ -141,7 +143,7 @@ TRiikInfo *TdmTolvarMainData::FindCountryInfo(const QString &code)
     return AddOwned(*RiikCache, std::move(info));
 }
 
-QString TdmTolvarMainData::GetCountryName(const QString &code, int language)
+QString TReferenceCaches::GetCountryName(const QString &code, int language)
 {
     const TRiikInfo *info = FindCountryInfo(code);
     if (!info) return QString();
@@ -149,25 +151,25 @@ QString TdmTolvarMainData::GetCountryName(const QString &code, int language)
     return info->Name;
 }
 
-bool TdmTolvarMainData::IsEuCountry(const QString &code)
+bool TReferenceCaches::IsEuCountry(const QString &code)
 {
     const TRiikInfo *info = FindCountryInfo(code);
     return info && info->OnEu;
 }
 
-bool TdmTolvarMainData::IsSepaCountry(const QString &code)
+bool TReferenceCaches::IsSepaCountry(const QString &code)
 {
     const TRiikInfo *info = FindCountryInfo(code);
     return info && info->OnSepa;
 }
 
-bool TdmTolvarMainData::IsIbanCountry(const QString &code)
+bool TReferenceCaches::IsIbanCountry(const QString &code)
 {
     const TRiikInfo *info = FindCountryInfo(code);
     return info && info->OnIban;
 }
 
-QString TdmTolvarMainData::GetCountryOfVatNumber(const QString &vatNumber)
+QString TReferenceCaches::GetCountryOfVatNumber(const QString &vatNumber)
 {
     if (vatNumber.length() < 2) return QString();
     QString country = vatNumber.left(2).toUpper();
@@ -179,7 +181,7 @@ QString TdmTolvarMainData::GetCountryOfVatNumber(const QString &vatNumber)
 
 // --- document types -----------------------------------------------------------------
 
-DokTyypData *TdmTolvarMainData::FindDokType(const QString &code)
+DokTyypData *TReferenceCaches::FindDokType(const QString &code)
 {
     const QString key = code.trimmed();
     if (key.isEmpty()) return nullptr;
@@ -202,7 +204,7 @@ DokTyypData *TdmTolvarMainData::FindDokType(const QString &code)
     return raw;
 }
 
-int TdmTolvarMainData::GetDokTypeClass(const QString &code)
+int TReferenceCaches::GetDokTypeClass(const QString &code)
 {
     const DokTyypData *type = FindDokType(code);
     return type ? type->TekitabTasu : -1;
@@ -210,7 +212,7 @@ int TdmTolvarMainData::GetDokTypeClass(const QString &code)
 
 // --- problem accounts ---------------------------------------------------------------
 
-void TdmTolvarMainData::LoadProblemAccounts()
+void TReferenceCaches::LoadProblemAccounts()
 {
     if (ProbleemiKontoCache) return;
     auto cache = std::make_unique<TRecordList<TProbleemiKontoInfo>>(true);
@@ -222,7 +224,7 @@ void TdmTolvarMainData::LoadProblemAccounts()
     if (!read.ownsTransaction()) q.Close();
     const auto closer = rtl::onScopeExit([&q] { q.Close(); });
 
-    q.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(ChartId);
+    q.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(dm->ChartId);
     q.Open();
     while (!q.Eof()) {
         auto record = std::make_unique<TProbleemiKontoInfo>();
@@ -234,7 +236,7 @@ void TdmTolvarMainData::LoadProblemAccounts()
     ProbleemiKontoCache = std::move(cache);
 }
 
-TProbleemiKontoInfo *TdmTolvarMainData::GetProblemAccount(const QString &account, int fieldNo, int direction)
+TProbleemiKontoInfo *TReferenceCaches::GetProblemAccount(const QString &account, int fieldNo, int direction)
 {
     const QString key = account.trimmed();
     if (key.isEmpty()) return nullptr;
@@ -248,21 +250,21 @@ TProbleemiKontoInfo *TdmTolvarMainData::GetProblemAccount(const QString &account
 
 QString TdmTolvarMainData::GetCorrIncomeAccount()
 {
-    return ReadCorrIncomeAccount();
+    return Rates->ReadCorrIncomeAccount();
 }
 
 QString TdmTolvarMainData::GetCorrExpenseAccount()
 {
-    return ReadCorrExpenseAccount();
+    return Rates->ReadCorrExpenseAccount();
 }
 
 // --- dated values ---------------------------------------------------------------------
 
-double TdmTolvarMainData::GetTaxConstantValue(
+double TReferenceCaches::GetTaxConstantValue(
     const QString &code, bool *found, const QDate &date, const QString &currency)
 {
     // The tax transaction stays open for the next call.
-    trMaksustamine.ensureStarted();
+    dm->TradeLookups->trMaksustamine.ensureStarted();
     if (!sqlGetMaksuKonst.Prepared()) sqlGetMaksuKonst.Prepare();
     sqlGetMaksuKonst.ParamByName(QStringLiteral("MAKSU_KONST_KOOD")).setAsString(code);
     sqlGetMaksuKonst.ParamByName(QStringLiteral("KUUPAEV")).setAsDate(date);
@@ -281,22 +283,22 @@ double TdmTolvarMainData::GetTaxConstantValue(
     }
     const QString wanted = currency.trimmed();
     if (!storedCurrency.isEmpty() && !wanted.isEmpty() && storedCurrency != wanted)
-        value *= GetCrossRate(QString(), storedCurrency, date, wanted);
+        value *= dm->Rates->GetCrossRate(QString(), storedCurrency, date, wanted);
     if (found) *found = true;
     return value;
 }
 
-double TdmTolvarMainData::GetAssetCapitalisationLimit(const QString &currency, const QDate &date)
+double TReferenceCaches::GetAssetCapitalisationLimit(const QString &currency, const QDate &date)
 {
     const QString day = db::DateLiteral(date.isValid() ? date : QDate::currentDate());
     const QString wanted = db::QuoteLiteral(currency);
 
-    trDefault.ensureStarted();
-    db::SqlStatement q(&trDefault);
+    dm->trDefault.ensureStarted();
+    db::SqlStatement q(&dm->trDefault);
     q.ParamCheck = false;
     q.setSQL(QStringLiteral("SELECT FIRST 1 ESITUS_SUM(") + day + QStringLiteral(", VAL_KOOD, ") + wanted
         + QStringLiteral(", SUMMA)") + QStringLiteral(" FROM PV_ARVELE_ALAMPIIR WHERE FIR_KOOD = ")
-        + db::QuoteLiteral(CompanyCode.trimmed()) + QStringLiteral(" AND KEHTIV_ALATES<=") + day
+        + db::QuoteLiteral(dm->CompanyCode.trimmed()) + QStringLiteral(" AND KEHTIV_ALATES<=") + day
         + QStringLiteral(" ORDER BY KEHTIV_ALATES DESC"));
     const auto closer = closeCursorOnExit(q);
     q.ExecQuery();
@@ -340,19 +342,18 @@ QString RoundCentSql(const QString &expression)
 
 // --- construction ---------------------------------------------------------------------
 
-TdmTolvarMainData::TRatesCacheParts::TRatesCacheParts(TdmTolvarMainData *dm)
+void TReferenceCaches::Build()
 {
-    dm->quValNimi.setSQL(QStringLiteral("select NIMI from VALUUTAD where VAL_KOOD = :VAL_KOOD"));
-    dm->quDebKre.setSQL(
-        QStringLiteral("select TEKITAB_TASU from DOK_TYYP where DOK_TYYP_KOOD = :DOK_TYYP_KOOD"));
-    dm->quProbleemiKontodCache.Name = QStringLiteral("quProbleemiKontodCache");
-    dm->quProbleemiKontodCache.setSQL(QStringLiteral("select * from PROBLEEMI_KONTOD\n"
-                                                     "where KPLAAN_ID = :KPLAAN_ID\n"
-                                                     "order by ALGNE_KONTO"));
-    dm->quProbleemiKontodCache.ReadOnly = true;
-    dm->sqlGetMaksuKonst.setSQL(QStringLiteral("SELECT FIRST 1 VAARTUS, VAL_KOOD\n"
-                                               "from MAKSU_KONSTANDID\n"
-                                               "WHERE MAKSU_KONST_KOOD = :MAKSU_KONST_KOOD\n"
-                                               "AND KEHTIV_ALATES <= :KUUPAEV\n"
-                                               "ORDER BY KEHTIV_ALATES DESC"));
+    quValNimi.setSQL(QStringLiteral("select NIMI from VALUUTAD where VAL_KOOD = :VAL_KOOD"));
+    quDebKre.setSQL(QStringLiteral("select TEKITAB_TASU from DOK_TYYP where DOK_TYYP_KOOD = :DOK_TYYP_KOOD"));
+    quProbleemiKontodCache.Name = QStringLiteral("quProbleemiKontodCache");
+    quProbleemiKontodCache.setSQL(QStringLiteral("select * from PROBLEEMI_KONTOD\n"
+                                                 "where KPLAAN_ID = :KPLAAN_ID\n"
+                                                 "order by ALGNE_KONTO"));
+    quProbleemiKontodCache.ReadOnly = true;
+    sqlGetMaksuKonst.setSQL(QStringLiteral("SELECT FIRST 1 VAARTUS, VAL_KOOD\n"
+                                           "from MAKSU_KONSTANDID\n"
+                                           "WHERE MAKSU_KONST_KOOD = :MAKSU_KONST_KOOD\n"
+                                           "AND KEHTIV_ALATES <= :KUUPAEV\n"
+                                           "ORDER BY KEHTIV_ALATES DESC"));
 }

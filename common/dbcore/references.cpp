@@ -2,6 +2,7 @@
 // attaching or making a reference by customer reference, purchase reference
 // or name.
 
+#include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -37,9 +38,9 @@ void execute(db::Transaction &t, const QString &sql, const Binder &bind)
 
 } // namespace
 
-QString TdmTolvarMainData::GenerateReferenceNumber()
+QString TFinanceModule::GenerateReferenceNumber()
 {
-    const int length = ReferenceNumberLength;
+    const int length = dm->ReferenceNumberLength;
     if (length == 0 || length < 4 || length > 20) {
         ui::ShowMessage(_(QStringLiteral("Viga:")) + QLatin1Char(' ')
             + (length == 0 ? _(QStringLiteral("Viitenumbri pikkus määramata !"))
@@ -49,7 +50,7 @@ QString TdmTolvarMainData::GenerateReferenceNumber()
     quint64 base = 1;
     for (int i = 0; i < length - 2; ++i)
         base *= 10;
-    trBaasAndmed.ensureStarted();
+    dm->trBaasAndmed.ensureStarted();
     if (!sqlGenViiteNr.Prepared()) {
         sqlGenViiteNr.setSQL(QStringLiteral("SELECT GEN_ID(GEN_VIITENUMBER, 1) FROM RDB$DATABASE"));
         sqlGenViiteNr.Prepare();
@@ -72,7 +73,7 @@ namespace
 int partnerSubAccount(TdmTolvarMainData &dm, int partnerId, db::Transaction &t)
 {
     if (partnerId <= 0) return 0;
-    if (dm.PartnerSubAccountLink) return dm.PartnerSubAccountLink(partnerId, t);
+    if (dm.Finance->PartnerSubAccountLink) return dm.Finance->PartnerSubAccountLink(partnerId, t);
     const int found = selectId(t,
         QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID and AKG_ID = 1"),
         [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId); });
@@ -170,7 +171,7 @@ int findByNameAttachOrCreate(db::Transaction &t, const QString &refColumn, const
 
 } // namespace
 
-int TdmTolvarMainData::FindOrCreateReferenceByCustomerRef(const QString &customerRef, int subAccount,
+int TFinanceModule::FindOrCreateReferenceByCustomerRef(const QString &customerRef, int subAccount,
     int partnerId, const QString &documentNo, db::Transaction &transaction, const QString &name, bool create)
 {
     const bool hasRef = !customerRef.trimmed().isEmpty();
@@ -186,18 +187,18 @@ int TdmTolvarMainData::FindOrCreateReferenceByCustomerRef(const QString &custome
                 });
             if (id >= 1) return id;
         }
-        const int ak = subAccount == 0 ? partnerSubAccount(*this, partnerId, transaction) : subAccount;
+        const int ak = subAccount == 0 ? partnerSubAccount(*dm, partnerId, transaction) : subAccount;
         return findByNameAttachOrCreate(transaction, QStringLiteral("KLIENDI_VIIDE"), customerRef, ak,
             partnerId, documentNo, name, create, true);
     });
 }
 
-int TdmTolvarMainData::FindOrCreateReferenceByPurchaseRef(const QString &purchaseRef, int subAccount,
+int TFinanceModule::FindOrCreateReferenceByPurchaseRef(const QString &purchaseRef, int subAccount,
     int partnerId, const QString &documentNo, db::Transaction &transaction, const QString &name, bool create)
 {
     if (subAccount == 0 && partnerId == 0) return 0;
     return inReferenceTransaction(transaction, [&]() {
-        const int ak = subAccount == 0 ? partnerSubAccount(*this, partnerId, transaction) : subAccount;
+        const int ak = subAccount == 0 ? partnerSubAccount(*dm, partnerId, transaction) : subAccount;
         if (ak <= 0) return 0;
         if (!purchaseRef.trimmed().isEmpty()) {
             // A purchase reference is unique only within the supplier's
@@ -216,7 +217,7 @@ int TdmTolvarMainData::FindOrCreateReferenceByPurchaseRef(const QString &purchas
     });
 }
 
-int TdmTolvarMainData::FindOrCreateReference(const QString &purchaseRef, const QString &customerRef,
+int TFinanceModule::FindOrCreateReference(const QString &purchaseRef, const QString &customerRef,
     int subAccount, int partnerId, const QString &documentNo, db::Transaction &transaction,
     const QString &name, bool create)
 {
@@ -238,7 +239,7 @@ int TdmTolvarMainData::FindOrCreateReference(const QString &purchaseRef, const Q
     return d;
 }
 
-void TdmTolvarMainData::quArveBeforePost(db::DataSet &dataSet)
+void TFinanceModule::quArveBeforePost(db::DataSet &dataSet)
 {
     if (dataSet.FieldByName(QStringLiteral("ALLKONTO_NR"))->AsInteger() != 0) return;
     if (!dataSet.FieldByName(QStringLiteral("KLIENDI_VIIDE"))->AsString().trimmed().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 
@@ -98,6 +99,8 @@ int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password,
                 // Under no role may this user read his own row: a user the
                 // system does not know, whatever the server said about it.
                 if (lastRole && dbError && dbError->gdsCode() == db::gds::no_priv) return LoginUnknownUser;
+                if (lastRole && dbError)
+                    throw dbError->withContext(_(QStringLiteral("Kasutaja %1 sisselogimine")).arg(UserName));
                 if (lastRole) throw;
             }
             continue;

@@ -1,6 +1,8 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/taxregisters.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
@@ -63,35 +65,35 @@ void BindGetText(
 
 } // namespace
 
-QString TdmMainData::quMaksuEttemArvutD_KGetText(const db::Field &field, bool display)
+QString TTaxRegistersModule::quMaksuEttemArvutD_KGetText(const db::Field &field, bool display)
 {
     return CodeText(field, display, field.IsNull() ? QString() : GetSideCodeText(field.AsInteger(), true));
 }
 
-QString TdmMainData::quLDokSaldoArvutLDSA_D_KGetText(const db::Field &field, bool display)
+QString TTaxRegistersModule::quLDokSaldoArvutLDSA_D_KGetText(const db::Field &field, bool display)
 {
     return CodeText(field, display, field.IsNull() ? QString() : GetSideCodeText(field.AsInteger(), false));
 }
 
-QString TdmMainData::TaiendavTmvMinLiikGetText(const db::Field &field, bool display)
+QString TTaxRegistersModule::TaiendavTmvMinLiikGetText(const db::Field &field, bool display)
 {
     return CodeText(
         field, display, field.IsNull() ? QString() : GetTaiendavTmvMinLiikText(field.AsInteger()));
 }
 
-void TdmMainData::TaiendavTmvMinLiikSetText(db::Field &field, const QString &text)
+void TTaxRegistersModule::TaiendavTmvMinLiikSetText(db::Field &field, const QString &text)
 {
     field.setAsString(text);
 }
 
-QString TdmMainData::OnPvHindamiseMeetodGetText(const db::Field &field, bool display)
+QString TTaxRegistersModule::OnPvHindamiseMeetodGetText(const db::Field &field, bool display)
 {
     return CodeText(field, display, field.IsNull() ? QString() : GetValuationMethodText(field.AsInteger()));
 }
 
 // --- filters and rules -------------------------------------------------------------------
 
-void TdmMainData::SetTaxKindCountry(const QString &countryCode)
+void TTaxRegistersModule::SetTaxKindCountry(const QString &countryCode)
 {
     if (countryCode == TaxKindCountry) return;
     TaxKindCountry = countryCode;
@@ -103,34 +105,34 @@ void TdmMainData::SetTaxKindCountry(const QString &countryCode)
             list->setFiltered(true);
 }
 
-bool TdmMainData::quMaksuLiigidFilterRecord(db::DataSet &dataSet) const
+bool TTaxRegistersModule::quMaksuLiigidFilterRecord(db::DataSet &dataSet) const
 {
     return dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString() == TaxKindCountry;
 }
 
-bool TdmMainData::quRiigiPyhadFilterRecord(db::DataSet &dataSet) const
+bool TTaxRegistersModule::quRiigiPyhadFilterRecord(db::DataSet &dataSet) const
 {
-    return dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString() == GetCompanyRegCountry();
+    return dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString() == dm->GetCompanyRegCountry();
 }
 
-void TdmMainData::quRiigiPyhadNewRecord(db::DataSet &dataSet)
+void TTaxRegistersModule::quRiigiPyhadNewRecord(db::DataSet &dataSet)
 {
-    dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(GetDefaultCountryCode());
+    dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(dm->GetDefaultCountryCode());
     dataSet.FieldByName(QStringLiteral("ON_KURSIPYHA"))->setAsInteger(1);
 }
 
-void TdmMainData::quLDokSaldoArvutBeforeEdit(db::DataSet &dataSet)
+void TTaxRegistersModule::quLDokSaldoArvutBeforeEdit(db::DataSet &dataSet)
 {
     if (!dataSet.FieldByName(QStringLiteral("LDSA_YLD_ID"))->IsNull())
         throw EAppError(_(QStringLiteral("Üldine omadus, muutmine ja kustutamine keelatud!")));
 }
 
-void TdmMainData::quLDokSaldoArvutAfterPost(db::DataSet &)
+void TTaxRegistersModule::quLDokSaldoArvutAfterPost(db::DataSet &)
 {
     quLDokSaldoArvutLU.Close();
 }
 
-void TdmMainData::quFirMaksuLiigidML_GR_KOODChange(db::Field &field)
+void TTaxRegistersModule::quFirMaksuLiigidML_GR_KOODChange(db::Field &field)
 {
     if (db::Field *name = field.dataSet()->FindField(QStringLiteral("ML_GR_NIMI"))) name->Clear();
 }
@@ -139,20 +141,20 @@ void TdmMainData::quFirMaksuLiigidML_GR_KOODChange(db::Field &field)
 
 void SetupTaxRegisterDatasets(TdmMainData &dm)
 {
-    const auto postMaster = [](db::DataSet &ds) { TdmMainData::PostMasterBeforeDetailChange(ds); };
+    const auto postMaster = [](db::DataSet &ds) { TFieldHandlers::PostMasterBeforeDetailChange(ds); };
     const auto sideCodes = [](db::DataSet &ds, const QStringList &names) {
         for (const QString &name : names)
-            BindGetText(ds, name, &TdmMainData::quMaksuEttemArvutD_KGetText);
+            BindGetText(ds, name, &TTaxRegistersModule::quMaksuEttemArvutD_KGetText);
     };
 
     // Tax kinds with their calculation per chart as detail.
-    dm.quMaksuLiigid.Name = QStringLiteral("quMaksuLiigid");
-    dm.quMaksuLiigid.setSQL(QStringLiteral(
+    dm.TaxRegisters->quMaksuLiigid.Name = QStringLiteral("quMaksuLiigid");
+    dm.TaxRegisters->quMaksuLiigid.setSQL(QStringLiteral(
         "SELECT ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_NIMI_2, ML_GR_KOOD, ON_PALGAORDERI_MAKS, MAKSU_VALEM,\n"
         "  ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, MM_KOOD, MAKSU_ALUS_SUM_VALEM,\n"
         "  MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM\n"
         "FROM MAKSU_LIIGID ORDER BY RIIGI_KOOD, ML_GR_KOOD, ML_KOOD"));
-    dm.quMaksuLiigid.Update = {
+    dm.TaxRegisters->quMaksuLiigid.Update = {
         QStringLiteral(
             "INSERT INTO MAKSU_LIIGID (ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_NIMI_2, ML_GR_KOOD, "
             "ON_PALGAORDERI_MAKS,\n"
@@ -173,23 +175,25 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             "WHERE ML_KOOD = :OLD_ML_KOOD"),
         QStringLiteral("DELETE FROM MAKSU_LIIGID WHERE ML_KOOD = :OLD_ML_KOOD"), QString()
     };
-    dm.quMaksuLiigid.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quMaksuLiigidFilterRecord(ds); };
-    dm.quMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
+    dm.TaxRegisters->quMaksuLiigid.OnFilterRecord
+        = [&dm](db::DataSet &ds) { return dm.TaxRegisters->quMaksuLiigidFilterRecord(ds); };
+    dm.TaxRegisters->quMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
         for (const char *name : { "ON_PALGAORDERI_MAKS", "PEETAKSE_KINNI", "ENNE_MAKSUVABA_TULU" })
-            TdmMainData::BindJahEiField(ds, QString::fromLatin1(name), false);
-        dm.quMaksuLiigiArvut.Open();
+            TFieldHandlers::BindJahEiField(ds, QString::fromLatin1(name), false);
+        dm.TaxRegisters->quMaksuLiigiArvut.Open();
     };
-    dm.quMaksuLiigid.BeforeClose = [&dm](db::DataSet &) { dm.quMaksuLiigiArvut.Close(); };
+    dm.TaxRegisters->quMaksuLiigid.BeforeClose
+        = [&dm](db::DataSet &) { dm.TaxRegisters->quMaksuLiigiArvut.Close(); };
 
     const QString arvutColumns
         = QStringLiteral("ML_KOOD, KPLAAN_ID, KONTOD_PER, KONTOD_KOKKU, KONTOD_INTR_KOKKU, KONTOD_KOKKU_2, "
                          "KONTOD_INTR_KOKKU_2,\n"
                          "  D_K_PER, D_K_KOKKU, D_K_INTR_KOKKU, D_K_KOKKU_2, D_K_INTR_KOKKU_2");
-    dm.quMaksuLiigiArvut.Name = QStringLiteral("quMaksuLiigiArvut");
-    dm.quMaksuLiigiArvut.setSQL(
+    dm.TaxRegisters->quMaksuLiigiArvut.Name = QStringLiteral("quMaksuLiigiArvut");
+    dm.TaxRegisters->quMaksuLiigiArvut.setSQL(
         QStringLiteral("SELECT %1\nFROM MAKSU_LIIGI_ARVUTUS WHERE ML_KOOD = :ML_KOOD ORDER BY KPLAAN_ID")
             .arg(arvutColumns));
-    dm.quMaksuLiigiArvut.Update = {
+    dm.TaxRegisters->quMaksuLiigiArvut.Update = {
         QStringLiteral(
             "INSERT INTO MAKSU_LIIGI_ARVUTUS (%1)\n"
             "VALUES (:ML_KOOD, :KPLAAN_ID, :KONTOD_PER, :KONTOD_KOKKU, :KONTOD_INTR_KOKKU, :KONTOD_KOKKU_2,\n"
@@ -209,22 +213,23 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             "DELETE FROM MAKSU_LIIGI_ARVUTUS WHERE ML_KOOD = :OLD_ML_KOOD AND KPLAAN_ID = :OLD_KPLAAN_ID"),
         QString()
     };
-    dm.quMaksuLiigiArvut.setMaster(&dm.quMaksuLiigid);
-    dm.quMaksuLiigiArvut.BeforeInsert = postMaster;
-    dm.quMaksuLiigiArvut.OnNewRecord = [](db::DataSet &ds) {
+    dm.TaxRegisters->quMaksuLiigiArvut.setMaster(&dm.TaxRegisters->quMaksuLiigid);
+    dm.TaxRegisters->quMaksuLiigiArvut.BeforeInsert = postMaster;
+    dm.TaxRegisters->quMaksuLiigiArvut.OnNewRecord = [](db::DataSet &ds) {
         for (const char *name :
             { "D_K_PER", "D_K_KOKKU", "D_K_INTR_KOKKU", "D_K_KOKKU_2", "D_K_INTR_KOKKU_2" })
             ds.FieldByName(QString::fromLatin1(name))->setAsInteger(0);
     };
-    dm.quMaksuLiigiArvut.AfterOpen = [sideCodes](db::DataSet &ds) {
+    dm.TaxRegisters->quMaksuLiigiArvut.AfterOpen = [sideCodes](db::DataSet &ds) {
         sideCodes(ds,
             { QStringLiteral("D_K_PER"), QStringLiteral("D_K_KOKKU"), QStringLiteral("D_K_INTR_KOKKU"),
                 QStringLiteral("D_K_KOKKU_2"), QStringLiteral("D_K_INTR_KOKKU_2") });
     };
 
-    dm.quMaksuLiigiGr.Name = QStringLiteral("quMaksuLiigiGr");
-    dm.quMaksuLiigiGr.setSQL(QStringLiteral("SELECT * FROM MAKSU_LIIGI_GR ORDER BY RIIGI_KOOD, ML_GR_KOOD"));
-    dm.quMaksuLiigiGr.Update = {
+    dm.TaxRegisters->quMaksuLiigiGr.Name = QStringLiteral("quMaksuLiigiGr");
+    dm.TaxRegisters->quMaksuLiigiGr.setSQL(
+        QStringLiteral("SELECT * FROM MAKSU_LIIGI_GR ORDER BY RIIGI_KOOD, ML_GR_KOOD"));
+    dm.TaxRegisters->quMaksuLiigiGr.Update = {
         QStringLiteral(
             "INSERT INTO MAKSU_LIIGI_GR (ML_GR_KOOD, ML_GR_NIMI, RIIGI_KOOD, MAKSE_KONTO_1, MAKSE_KONTO_2, "
             "MAKSE_KONTO_3,\n"
@@ -245,13 +250,14 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             "WHERE ML_GR_KOOD = :OLD_ML_GR_KOOD"),
         QStringLiteral("DELETE FROM MAKSU_LIIGI_GR WHERE ML_GR_KOOD = :OLD_ML_GR_KOOD"), QString()
     };
-    dm.quMaksuLiigiGr.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quMaksuLiigidFilterRecord(ds); };
+    dm.TaxRegisters->quMaksuLiigiGr.OnFilterRecord
+        = [&dm](db::DataSet &ds) { return dm.TaxRegisters->quMaksuLiigidFilterRecord(ds); };
 
-    dm.quMaksuTeateGr.Name = QStringLiteral("quMaksuTeateGr");
-    dm.quMaksuTeateGr.setSQL(
+    dm.TaxRegisters->quMaksuTeateGr.Name = QStringLiteral("quMaksuTeateGr");
+    dm.TaxRegisters->quMaksuTeateGr.setSQL(
         QStringLiteral("SELECT MK_TEATE_GR_KOOD, MK_TEATE_GR_NIMI, RIIGI_KOOD FROM MAKSUTEATE_GRUPID\n"
                        "ORDER BY RIIGI_KOOD, MK_TEATE_GR_KOOD"));
-    dm.quMaksuTeateGr.Update
+    dm.TaxRegisters->quMaksuTeateGr.Update
         = { QStringLiteral("INSERT INTO MAKSUTEATE_GRUPID (MK_TEATE_GR_KOOD, MK_TEATE_GR_NIMI, RIIGI_KOOD)\n"
                            "VALUES (:MK_TEATE_GR_KOOD, :MK_TEATE_GR_NIMI, :RIIGI_KOOD)"),
               QStringLiteral("UPDATE MAKSUTEATE_GRUPID SET MK_TEATE_GR_KOOD = :MK_TEATE_GR_KOOD,\n"
@@ -259,12 +265,14 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
                              "WHERE MK_TEATE_GR_KOOD = :OLD_MK_TEATE_GR_KOOD"),
               QStringLiteral("DELETE FROM MAKSUTEATE_GRUPID WHERE MK_TEATE_GR_KOOD = :OLD_MK_TEATE_GR_KOOD"),
               QString() };
-    dm.quMaksuTeateGr.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quMaksuLiigidFilterRecord(ds); };
+    dm.TaxRegisters->quMaksuTeateGr.OnFilterRecord
+        = [&dm](db::DataSet &ds) { return dm.TaxRegisters->quMaksuLiigidFilterRecord(ds); };
 
-    dm.quMaksuEttemArvut.Name = QStringLiteral("quMaksuEttemArvut");
-    dm.quMaksuEttemArvut.setSQL(QStringLiteral("SELECT KPLAAN_ID, MAKSUKOGUJA_KOOD, KONTOD, D_K FROM "
-                                               "MAKSU_ETTEM_ARVUT ORDER BY KPLAAN_ID, MAKSUKOGUJA_KOOD"));
-    dm.quMaksuEttemArvut.Update = {
+    dm.TaxRegisters->quMaksuEttemArvut.Name = QStringLiteral("quMaksuEttemArvut");
+    dm.TaxRegisters->quMaksuEttemArvut.setSQL(
+        QStringLiteral("SELECT KPLAAN_ID, MAKSUKOGUJA_KOOD, KONTOD, D_K FROM "
+                       "MAKSU_ETTEM_ARVUT ORDER BY KPLAAN_ID, MAKSUKOGUJA_KOOD"));
+    dm.TaxRegisters->quMaksuEttemArvut.Update = {
         QStringLiteral("INSERT INTO MAKSU_ETTEM_ARVUT (KPLAAN_ID, MAKSUKOGUJA_KOOD, KONTOD, D_K)\n"
                        "VALUES (:KPLAAN_ID, :MAKSUKOGUJA_KOOD, :KONTOD, COALESCE(:D_K, 0))"),
         QStringLiteral(
@@ -275,18 +283,18 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
                        "WHERE KPLAAN_ID = :OLD_KPLAAN_ID AND MAKSUKOGUJA_KOOD = :OLD_MAKSUKOGUJA_KOOD"),
         QString()
     };
-    dm.quMaksuEttemArvut.AfterOpen
+    dm.TaxRegisters->quMaksuEttemArvut.AfterOpen
         = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
 
     // The company's tax kinds: a detail of the company row, whose dataset
     // sets itself as master.
-    dm.quFirMaksuLiigid.Name = QStringLiteral("quFirMaksuLiigid");
-    dm.quFirMaksuLiigid.setSQL(QStringLiteral(
+    dm.TaxRegisters->quFirMaksuLiigid.Name = QStringLiteral("quFirMaksuLiigid");
+    dm.TaxRegisters->quFirMaksuLiigid.setSQL(QStringLiteral(
         "SELECT FM.FIRMA_ML_ID, FM.FIR_KOOD, FM.ML_GR_KOOD, G.ML_GR_NIMI, FM.MAKSU_VIITENUMBER,\n"
         "  FM.VIIVISE_VIITENUMBER\n"
         "FROM FIRMA_MAKSULIIGID FM LEFT JOIN MAKSU_LIIGI_GR G ON G.ML_GR_KOOD = FM.ML_GR_KOOD\n"
         "WHERE FM.FIR_KOOD = :FIR_KOOD ORDER BY FM.ML_GR_KOOD"));
-    dm.quFirMaksuLiigid.Update = {
+    dm.TaxRegisters->quFirMaksuLiigid.Update = {
         QStringLiteral("INSERT INTO FIRMA_MAKSULIIGID (FIRMA_ML_ID, FIR_KOOD, ML_GR_KOOD, MAKSU_VIITENUMBER, "
                        "VIIVISE_VIITENUMBER)\n"
                        "VALUES (COALESCE(:FIRMA_ML_ID, GEN_ID(FIRMA_ML_ID_GEN, 1)), :FIR_KOOD, :ML_GR_KOOD,\n"
@@ -297,18 +305,18 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             "WHERE FIRMA_ML_ID = :OLD_FIRMA_ML_ID"),
         QStringLiteral("DELETE FROM FIRMA_MAKSULIIGID WHERE FIRMA_ML_ID = :OLD_FIRMA_ML_ID"), QString()
     };
-    dm.quFirMaksuLiigid.BeforeInsert = postMaster;
-    dm.quFirMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
+    dm.TaxRegisters->quFirMaksuLiigid.BeforeInsert = postMaster;
+    dm.TaxRegisters->quFirMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
         if (db::Field *group = ds.FindField(QStringLiteral("ML_GR_KOOD")))
-            group->OnChange = [&dm](db::Field &f) { dm.quFirMaksuLiigidML_GR_KOODChange(f); };
+            group->OnChange = [&dm](db::Field &f) { dm.TaxRegisters->quFirMaksuLiigidML_GR_KOODChange(f); };
     };
 
     // Income and social tax return rows with their details, and annex 1.
-    dm.quTsdMain.Name = QStringLiteral("quTsdMain");
-    dm.quTsdMain.setSQL(QStringLiteral(
+    dm.TaxRegisters->quTsdMain.Name = QStringLiteral("quTsdMain");
+    dm.TaxRegisters->quTsdMain.setSQL(QStringLiteral(
         "SELECT TSD_MAIN_ID, TSD_ARU_TYYP, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K FROM TSD_MAIN\n"
         "ORDER BY TSD_ARU_TYYP, ROW_SYMBOL, TSD_MAIN_ID"));
-    dm.quTsdMain.Update = {
+    dm.TaxRegisters->quTsdMain.Update = {
         QStringLiteral(
             "INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K)\n"
             "VALUES (COALESCE(:TSD_MAIN_ID, GEN_ID(TSD_MAIN_ID_GEN, 1)), :TSD_ARU_TYYP, :ROW_SYMBOL,\n"
@@ -318,41 +326,43 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
                        "WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"),
         QStringLiteral("DELETE FROM TSD_MAIN WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"), QString()
     };
-    dm.quTsdMain.BeforeInsert = postMaster;
-    dm.quTsdMain.AfterOpen = [&dm, sideCodes](db::DataSet &ds) {
+    dm.TaxRegisters->quTsdMain.BeforeInsert = postMaster;
+    dm.TaxRegisters->quTsdMain.AfterOpen = [&dm, sideCodes](db::DataSet &ds) {
         sideCodes(ds, { QStringLiteral("D_K") });
-        dm.quTsdMainDet.Open();
+        dm.TaxRegisters->quTsdMainDet.Open();
     };
-    dm.quTsdMain.BeforeClose = [&dm](db::DataSet &) { dm.quTsdMainDet.Close(); };
+    dm.TaxRegisters->quTsdMain.BeforeClose = [&dm](db::DataSet &) { dm.TaxRegisters->quTsdMainDet.Close(); };
 
-    dm.quTsdMainDet.Name = QStringLiteral("quTsdMainDet");
-    dm.quTsdMainDet.setSQL(QStringLiteral(
+    dm.TaxRegisters->quTsdMainDet.Name = QStringLiteral("quTsdMainDet");
+    dm.TaxRegisters->quTsdMainDet.setSQL(QStringLiteral(
         "SELECT TSD_MAIN_DET_ID, TSD_MAIN_ID, TULULIIK_KOOD, FORMULA_STRING, SELGITUS, OMAKAPIT_KOOD_FILT, "
         "D_K\n"
         "FROM TSD_MAIN_DET WHERE TSD_MAIN_ID = :TSD_MAIN_ID ORDER BY TULULIIK_KOOD, TSD_MAIN_DET_ID"));
-    dm.quTsdMainDet.Update = { QStringLiteral(
-                                   "INSERT INTO TSD_MAIN_DET (TSD_MAIN_DET_ID, TSD_MAIN_ID, TULULIIK_KOOD, "
-                                   "FORMULA_STRING, SELGITUS,\n"
-                                   "  OMAKAPIT_KOOD_FILT, D_K)\n"
-                                   "VALUES (COALESCE(:TSD_MAIN_DET_ID, GEN_ID(TSD_MAIN_DET_ID_GEN, 1)), "
-                                   ":TSD_MAIN_ID, :TULULIIK_KOOD,\n"
-                                   "  :FORMULA_STRING, :SELGITUS, :OMAKAPIT_KOOD_FILT, COALESCE(:D_K, 0))"),
+    dm.TaxRegisters->quTsdMainDet.Update = {
+        QStringLiteral("INSERT INTO TSD_MAIN_DET (TSD_MAIN_DET_ID, TSD_MAIN_ID, TULULIIK_KOOD, "
+                       "FORMULA_STRING, SELGITUS,\n"
+                       "  OMAKAPIT_KOOD_FILT, D_K)\n"
+                       "VALUES (COALESCE(:TSD_MAIN_DET_ID, GEN_ID(TSD_MAIN_DET_ID_GEN, 1)), "
+                       ":TSD_MAIN_ID, :TULULIIK_KOOD,\n"
+                       "  :FORMULA_STRING, :SELGITUS, :OMAKAPIT_KOOD_FILT, COALESCE(:D_K, 0))"),
         QStringLiteral(
             "UPDATE TSD_MAIN_DET SET TULULIIK_KOOD = :TULULIIK_KOOD, FORMULA_STRING = :FORMULA_STRING,\n"
             "  SELGITUS = :SELGITUS, OMAKAPIT_KOOD_FILT = :OMAKAPIT_KOOD_FILT, D_K = :D_K\n"
             "WHERE TSD_MAIN_DET_ID = :OLD_TSD_MAIN_DET_ID"),
-        QStringLiteral("DELETE FROM TSD_MAIN_DET WHERE TSD_MAIN_DET_ID = :OLD_TSD_MAIN_DET_ID"), QString() };
-    dm.quTsdMainDet.setMaster(&dm.quTsdMain);
-    dm.quTsdMainDet.BeforeInsert = postMaster;
-    dm.quTsdMainDet.AfterOpen = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
+        QStringLiteral("DELETE FROM TSD_MAIN_DET WHERE TSD_MAIN_DET_ID = :OLD_TSD_MAIN_DET_ID"), QString()
+    };
+    dm.TaxRegisters->quTsdMainDet.setMaster(&dm.TaxRegisters->quTsdMain);
+    dm.TaxRegisters->quTsdMainDet.BeforeInsert = postMaster;
+    dm.TaxRegisters->quTsdMainDet.AfterOpen
+        = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
 
-    dm.quTsdLisa1.Name = QStringLiteral("quTsdLisa1");
-    dm.quTsdLisa1.setSQL(
+    dm.TaxRegisters->quTsdLisa1.Name = QStringLiteral("quTsdLisa1");
+    dm.TaxRegisters->quTsdLisa1.setSQL(
         QStringLiteral("SELECT TSD_L1_KOOD_ID, TSD_ARU_TYYP, TULULIIK_KOOD, SELGITUS, VALEM_VALJAMAKSE, "
                        "VALEM_SOTSIAALMAKS,\n"
                        "  VALEM_TULUMAKS, TAIENDAV_TMV_MIN_LIIK\n"
                        "FROM TSD_L1_KOOD ORDER BY TSD_ARU_TYYP, TULULIIK_KOOD, TSD_L1_KOOD_ID"));
-    dm.quTsdLisa1.Update = {
+    dm.TaxRegisters->quTsdLisa1.Update = {
         QStringLiteral(
             "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP, TULULIIK_KOOD, SELGITUS, "
             "VALEM_VALJAMAKSE,\n"
@@ -368,19 +378,20 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             "WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"),
         QStringLiteral("DELETE FROM TSD_L1_KOOD WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"), QString()
     };
-    dm.quTsdLisa1.BeforeInsert = postMaster;
-    dm.quTsdLisa1.AfterOpen = [](db::DataSet &ds) {
+    dm.TaxRegisters->quTsdLisa1.BeforeInsert = postMaster;
+    dm.TaxRegisters->quTsdLisa1.AfterOpen = [](db::DataSet &ds) {
         if (db::Field *kind = ds.FindField(QStringLiteral("TAIENDAV_TMV_MIN_LIIK"))) {
-            kind->OnGetText = &TdmMainData::TaiendavTmvMinLiikGetText;
-            kind->OnSetText = &TdmMainData::TaiendavTmvMinLiikSetText;
+            kind->OnGetText = &TTaxRegistersModule::TaiendavTmvMinLiikGetText;
+            kind->OnSetText = &TTaxRegistersModule::TaiendavTmvMinLiikSetText;
         }
     };
 
     // Public holidays.
-    dm.quRiigiPyhad.Name = QStringLiteral("quRiigiPyhad");
-    dm.quRiigiPyhad.setSQL(QStringLiteral("SELECT KUUPAEV, PYHA_NIMI, EELN_TOOP_LYHEM_H, RIIGI_KOOD, "
-                                          "ON_KURSIPYHA FROM PYHAD ORDER BY KUUPAEV"));
-    dm.quRiigiPyhad.Update = {
+    dm.TaxRegisters->quRiigiPyhad.Name = QStringLiteral("quRiigiPyhad");
+    dm.TaxRegisters->quRiigiPyhad.setSQL(
+        QStringLiteral("SELECT KUUPAEV, PYHA_NIMI, EELN_TOOP_LYHEM_H, RIIGI_KOOD, "
+                       "ON_KURSIPYHA FROM PYHAD ORDER BY KUUPAEV"));
+    dm.TaxRegisters->quRiigiPyhad.Update = {
         QStringLiteral("INSERT INTO PYHAD (KUUPAEV, PYHA_NIMI, EELN_TOOP_LYHEM_H, RIIGI_KOOD, ON_KURSIPYHA)\n"
                        "VALUES (:KUUPAEV, :PYHA_NIMI, :EELN_TOOP_LYHEM_H, :RIIGI_KOOD, :ON_KURSIPYHA)"),
         QStringLiteral("UPDATE PYHAD SET KUUPAEV = :KUUPAEV, PYHA_NIMI = :PYHA_NIMI,\n"
@@ -390,9 +401,11 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QStringLiteral("DELETE FROM PYHAD WHERE KUUPAEV = :OLD_KUUPAEV AND RIIGI_KOOD = :OLD_RIIGI_KOOD"),
         QString()
     };
-    dm.quRiigiPyhad.OnNewRecord = [&dm](db::DataSet &ds) { dm.quRiigiPyhadNewRecord(ds); };
-    dm.quRiigiPyhad.OnFilterRecord = [&dm](db::DataSet &ds) { return dm.quRiigiPyhadFilterRecord(ds); };
-    dm.quRiigiPyhad.AfterOpen = [](db::DataSet &ds) {
+    dm.TaxRegisters->quRiigiPyhad.OnNewRecord
+        = [&dm](db::DataSet &ds) { dm.TaxRegisters->quRiigiPyhadNewRecord(ds); };
+    dm.TaxRegisters->quRiigiPyhad.OnFilterRecord
+        = [&dm](db::DataSet &ds) { return dm.TaxRegisters->quRiigiPyhadFilterRecord(ds); };
+    dm.TaxRegisters->quRiigiPyhad.AfterOpen = [](db::DataSet &ds) {
         if (db::Field *f = ds.FindField(QStringLiteral("KUUPAEV")))
             f->DisplayFormat = QStringLiteral("dd.mm.yyyy");
     };
@@ -401,10 +414,10 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
     // and the lookup list that is read again after every change.
     const QString ldsaColumns
         = QStringLiteral("LDSA_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3, LDSA_KONTOD, LDSA_D_K, LDSA_YLD_ID");
-    dm.quLDokSaldoArvut.Name = QStringLiteral("quLDokSaldoArvut");
-    dm.quLDokSaldoArvut.setSQL(
+    dm.TaxRegisters->quLDokSaldoArvut.Name = QStringLiteral("quLDokSaldoArvut");
+    dm.TaxRegisters->quLDokSaldoArvut.setSQL(
         QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS ORDER BY LDSA_ID").arg(ldsaColumns));
-    dm.quLDokSaldoArvut.Update = {
+    dm.TaxRegisters->quLDokSaldoArvut.Update = {
         QStringLiteral(
             "INSERT INTO LDOK_SALDO_ARVUTUS (%1)\n"
             "VALUES (COALESCE(:LDSA_ID, GEN_ID(LDSA_ID_GEN, 1)), :LDSA_NIMI, :LDSA_NIMI_2, :LDSA_NIMI_3,\n"
@@ -417,21 +430,25 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QStringLiteral("DELETE FROM LDOK_SALDO_ARVUTUS WHERE LDSA_ID = :OLD_LDSA_ID"),
         QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS WHERE LDSA_ID = :LDSA_ID").arg(ldsaColumns)
     };
-    dm.quLDokSaldoArvut.BeforeEdit = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutBeforeEdit(ds); };
-    dm.quLDokSaldoArvut.BeforeDelete = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutBeforeEdit(ds); };
-    dm.quLDokSaldoArvut.AfterPost = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutAfterPost(ds); };
-    dm.quLDokSaldoArvut.AfterDelete = [&dm](db::DataSet &ds) { dm.quLDokSaldoArvutAfterPost(ds); };
-    dm.quLDokSaldoArvut.OnNewRecord
+    dm.TaxRegisters->quLDokSaldoArvut.BeforeEdit
+        = [&dm](db::DataSet &ds) { dm.TaxRegisters->quLDokSaldoArvutBeforeEdit(ds); };
+    dm.TaxRegisters->quLDokSaldoArvut.BeforeDelete
+        = [&dm](db::DataSet &ds) { dm.TaxRegisters->quLDokSaldoArvutBeforeEdit(ds); };
+    dm.TaxRegisters->quLDokSaldoArvut.AfterPost
+        = [&dm](db::DataSet &ds) { dm.TaxRegisters->quLDokSaldoArvutAfterPost(ds); };
+    dm.TaxRegisters->quLDokSaldoArvut.AfterDelete
+        = [&dm](db::DataSet &ds) { dm.TaxRegisters->quLDokSaldoArvutAfterPost(ds); };
+    dm.TaxRegisters->quLDokSaldoArvut.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("LDSA_D_K"))->setAsInteger(0); };
-    dm.quLDokSaldoArvut.AfterOpen = [](db::DataSet &ds) {
-        BindGetText(ds, QStringLiteral("LDSA_D_K"), &TdmMainData::quLDokSaldoArvutLDSA_D_KGetText);
+    dm.TaxRegisters->quLDokSaldoArvut.AfterOpen = [](db::DataSet &ds) {
+        BindGetText(ds, QStringLiteral("LDSA_D_K"), &TTaxRegistersModule::quLDokSaldoArvutLDSA_D_KGetText);
     };
 
-    dm.quLDokSaldoArvutYld.Name = QStringLiteral("quLDokSaldoArvutYld");
-    dm.quLDokSaldoArvutYld.setSQL(QStringLiteral(
+    dm.TaxRegisters->quLDokSaldoArvutYld.Name = QStringLiteral("quLDokSaldoArvutYld");
+    dm.TaxRegisters->quLDokSaldoArvutYld.setSQL(QStringLiteral(
         "SELECT LDSA_YLD_ID, KPLAAN_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3, LDSA_KONTOD, LDSA_D_K\n"
         "FROM LDOK_SALDO_ARVUTUS ORDER BY KPLAAN_ID, LDSA_YLD_ID"));
-    dm.quLDokSaldoArvutYld.Update = {
+    dm.TaxRegisters->quLDokSaldoArvutYld.Update = {
         QStringLiteral(
             "INSERT INTO LDOK_SALDO_ARVUTUS (LDSA_YLD_ID, KPLAAN_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3,\n"
             "  LDSA_KONTOD, LDSA_D_K)\n"
@@ -445,47 +462,49 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
                        ":OLD_KPLAAN_ID"),
         QString()
     };
-    dm.quLDokSaldoArvutYld.AfterOpen = [](db::DataSet &ds) {
-        BindGetText(ds, QStringLiteral("LDSA_D_K"), &TdmMainData::quLDokSaldoArvutLDSA_D_KGetText);
+    dm.TaxRegisters->quLDokSaldoArvutYld.AfterOpen = [](db::DataSet &ds) {
+        BindGetText(ds, QStringLiteral("LDSA_D_K"), &TTaxRegistersModule::quLDokSaldoArvutLDSA_D_KGetText);
     };
 
-    dm.quLDokSaldoArvutLU.Name = QStringLiteral("quLDokSaldoArvutLU");
-    dm.quLDokSaldoArvutLU.setSQL(
+    dm.TaxRegisters->quLDokSaldoArvutLU.Name = QStringLiteral("quLDokSaldoArvutLU");
+    dm.TaxRegisters->quLDokSaldoArvutLU.setSQL(
         QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS ORDER BY LDSA_ID").arg(ldsaColumns));
-    dm.quLDokSaldoArvutLU.ReadOnly = true;
+    dm.TaxRegisters->quLDokSaldoArvutLU.ReadOnly = true;
 
     // Fixed-asset groups of the company and of the charts.
     const auto groupFields = [](db::DataSet &ds) {
-        BindGetText(ds, QStringLiteral("HINDAMISE_MEETOD"), &TdmMainData::OnPvHindamiseMeetodGetText);
+        BindGetText(ds, QStringLiteral("HINDAMISE_MEETOD"), &TTaxRegistersModule::OnPvHindamiseMeetodGetText);
         for (const char *name : { "YLDINE_KASULIK_ELUIGA", "EELD_JAAK_VAART_PROTS" })
             if (db::Field *f = ds.FindField(QString::fromLatin1(name)))
-                f->OnSetText = &TdmMainData::OnNumericFieldSetText;
+                f->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
     };
-    dm.quPohivaraGr.Name = QStringLiteral("quPohivaraGr");
-    dm.quPohivaraGr.setSQL(QStringLiteral("SELECT PV_GRUPP_KOOD, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA, "
-                                          "EELD_JAAK_VAART_PROTS, HINDAMISE_MEETOD\n"
-                                          "FROM POHIVARA_GRUPP ORDER BY PV_GRUPP_KOOD"));
-    dm.quPohivaraGr.Update = { QStringLiteral(
-                                   "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, "
-                                   "YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS,\n"
-                                   "  HINDAMISE_MEETOD)\n"
-                                   "VALUES (:PV_GRUPP_KOOD, :PV_GRUPP_NIMI, :YLDINE_KASULIK_ELUIGA, "
-                                   ":EELD_JAAK_VAART_PROTS, :HINDAMISE_MEETOD)"),
+    dm.TaxRegisters->quPohivaraGr.Name = QStringLiteral("quPohivaraGr");
+    dm.TaxRegisters->quPohivaraGr.setSQL(
+        QStringLiteral("SELECT PV_GRUPP_KOOD, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA, "
+                       "EELD_JAAK_VAART_PROTS, HINDAMISE_MEETOD\n"
+                       "FROM POHIVARA_GRUPP ORDER BY PV_GRUPP_KOOD"));
+    dm.TaxRegisters->quPohivaraGr.Update = {
+        QStringLiteral("INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, "
+                       "YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS,\n"
+                       "  HINDAMISE_MEETOD)\n"
+                       "VALUES (:PV_GRUPP_KOOD, :PV_GRUPP_NIMI, :YLDINE_KASULIK_ELUIGA, "
+                       ":EELD_JAAK_VAART_PROTS, :HINDAMISE_MEETOD)"),
         QStringLiteral(
             "UPDATE POHIVARA_GRUPP SET PV_GRUPP_KOOD = :PV_GRUPP_KOOD, PV_GRUPP_NIMI = :PV_GRUPP_NIMI,\n"
             "  YLDINE_KASULIK_ELUIGA = :YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS = "
             ":EELD_JAAK_VAART_PROTS,\n"
             "  HINDAMISE_MEETOD = :HINDAMISE_MEETOD\n"
             "WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD"),
-        QStringLiteral("DELETE FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD"), QString() };
-    dm.quPohivaraGr.AfterOpen = groupFields;
+        QStringLiteral("DELETE FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = :OLD_PV_GRUPP_KOOD"), QString()
+    };
+    dm.TaxRegisters->quPohivaraGr.AfterOpen = groupFields;
 
-    dm.quPohivaraGrYld.Name = QStringLiteral("quPohivaraGrYld");
-    dm.quPohivaraGrYld.setSQL(QStringLiteral(
+    dm.TaxRegisters->quPohivaraGrYld.Name = QStringLiteral("quPohivaraGrYld");
+    dm.TaxRegisters->quPohivaraGrYld.setSQL(QStringLiteral(
         "SELECT PV_GRUPP_KOOD, KPLAAN_ID, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA, EELD_JAAK_VAART_PROTS,\n"
         "  HINDAMISE_MEETOD\n"
         "FROM POHIVARA_GRUPP ORDER BY KPLAAN_ID, PV_GRUPP_KOOD"));
-    dm.quPohivaraGrYld.Update = {
+    dm.TaxRegisters->quPohivaraGrYld.Update = {
         QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, KPLAAN_ID, PV_GRUPP_NIMI, YLDINE_KASULIK_ELUIGA,\n"
             "  EELD_JAAK_VAART_PROTS, HINDAMISE_MEETOD)\n"
@@ -501,5 +520,5 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
                        ":OLD_KPLAAN_ID"),
         QString()
     };
-    dm.quPohivaraGrYld.AfterOpen = groupFields;
+    dm.TaxRegisters->quPohivaraGrYld.AfterOpen = groupFields;
 }

@@ -2,6 +2,8 @@
 // print form, and re-pointing them from the general one to the company's
 // own copy.
 
+#include "common/dbcore/translinks.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -18,7 +20,8 @@ bool linkColumns(int linkKind, LinkColumns &columns)
 {
     QString id, name, own, caption;
     int count = 0;
-    if (!TdmMainData::DescribeLinkedTransactionKind(linkKind, id, name, own, count, caption)) return false;
+    if (!TGeneralChartModule::DescribeLinkedTransactionKind(linkKind, id, name, own, count, caption))
+        return false;
     for (int pair = count; pair >= 1; --pair) {
         const QString suffix = pair > 1 ? QStringLiteral("_%1").arg(pair) : QString();
         columns.ids << id + suffix;
@@ -30,8 +33,8 @@ bool linkColumns(int linkKind, LinkColumns &columns)
 
 } // namespace
 
-int TdmMainData::FindLinkedTransactionKinds(int linkKind, int id, int ownFlag, db::Transaction &transaction,
-    const QString &name, const QString &question, const QString &skipCode)
+int TTransLinksModule::FindLinkedTransactionKinds(int linkKind, int id, int ownFlag,
+    db::Transaction &transaction, const QString &name, const QString &question, const QString &skipCode)
 {
     LinkColumns columns;
     if (!linkColumns(linkKind, columns)) return -1;
@@ -90,7 +93,7 @@ int TdmMainData::FindLinkedTransactionKinds(int linkKind, int id, int ownFlag, d
     return found;
 }
 
-bool TdmMainData::UpdateLinkedTransactionKinds(
+bool TTransLinksModule::UpdateLinkedTransactionKinds(
     int linkKind, int oldId, int newId, db::Transaction &transaction, const QString &skipCode)
 {
     LinkColumns columns;
@@ -116,7 +119,7 @@ bool TdmMainData::UpdateLinkedTransactionKinds(
     return true;
 }
 
-bool TdmMainData::PropagateDescriptionLinks(
+bool TTransLinksModule::PropagateDescriptionLinks(
     int linkKind, int oldId, const QString &name, int newId, db::Transaction &transaction)
 {
     const int found = FindLinkedTransactionKinds(linkKind, oldId, 1, transaction, name,
@@ -126,13 +129,13 @@ bool TdmMainData::PropagateDescriptionLinks(
     return UpdateLinkedTransactionKinds(linkKind, oldId, newId, transaction, QString());
 }
 
-void TdmMainData::quTehLiikNewRecord(db::DataSet &dataSet)
+void TTransLinksModule::quTehLiikNewRecord(db::DataSet &dataSet)
 {
     dataSet.FieldByName(QStringLiteral("DEFAULT_IN"))->setAsInteger(1);
     dataSet.FieldByName(QStringLiteral("TELL_OPT"))->setAsInteger(0);
 }
 
-void TdmMainData::quTehLiikAfterOpen(db::DataSet &dataSet)
+void TTransLinksModule::quTehLiikAfterOpen(db::DataSet &dataSet)
 {
     // The code is compared as typed elsewhere: never padded with blanks.
     if (db::Field *code = dataSet.FindField(QStringLiteral("ISTAT_TEH_LIIK_KOOD"))) {

@@ -1,6 +1,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 
+#include "common/dbcore/usagestats.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -9,8 +10,9 @@
 
 void SetupStatisticsDatasets(TdmMainData &dm)
 {
-    dm.quKogutud.Name = QStringLiteral("quKogutud");
-    dm.quKogutud.setSQL(QStringLiteral("SELECT AASTA, KUU FROM KOGUTUD ORDER BY AASTA DESC, KUU DESC"));
+    dm.UsageStats->quKogutud.Name = QStringLiteral("quKogutud");
+    dm.UsageStats->quKogutud.setSQL(
+        QStringLiteral("SELECT AASTA, KUU FROM KOGUTUD ORDER BY AASTA DESC, KUU DESC"));
 
     // TEGEMISE_KUUP and KANDE_KUUP are worked out by the server with the sums.
     const QString activity = QStringLiteral(
@@ -23,70 +25,74 @@ void SetupStatisticsDatasets(TdmMainData &dm)
         "  CAST(SUM(COALESCE(KANDE_KUUP_SEES, 0) + COALESCE(MOLEMAD_SEES, 0)) AS INTEGER) AS KANDE_KUUP\n"
         "FROM FIR_KAS_ACT WHERE KUU = :KUU AND AASTA = :AASTA\n"
         "GROUP BY %1 ORDER BY %1");
-    dm.quFirmaKokku.Name = QStringLiteral("quFirmaKokku");
-    dm.quFirmaKokku.setSQL(activity.arg(QStringLiteral("FIR_KOOD")));
-    dm.quFirmaKokku.setMaster(&dm.quKogutud);
-    dm.quKasutajaKokku.Name = QStringLiteral("quKasutajaKokku");
-    dm.quKasutajaKokku.setSQL(activity.arg(QStringLiteral("KAS_KOOD")));
-    dm.quKasutajaKokku.setMaster(&dm.quKogutud);
+    dm.UsageStats->quFirmaKokku.Name = QStringLiteral("quFirmaKokku");
+    dm.UsageStats->quFirmaKokku.setSQL(activity.arg(QStringLiteral("FIR_KOOD")));
+    dm.UsageStats->quFirmaKokku.setMaster(&dm.UsageStats->quKogutud);
+    dm.UsageStats->quKasutajaKokku.Name = QStringLiteral("quKasutajaKokku");
+    dm.UsageStats->quKasutajaKokku.setSQL(activity.arg(QStringLiteral("KAS_KOOD")));
+    dm.UsageStats->quKasutajaKokku.setMaster(&dm.UsageStats->quKogutud);
 
-    dm.KOOSTAMISED.Name = QStringLiteral("KOOSTAMISED");
-    dm.KOOSTAMISED.setSQL(QStringLiteral("SELECT DISTINCT KOOSTATUD FROM F_K_STAT3 ORDER BY KOOSTATUD DESC"));
-    dm.KOOSTAMISED.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
+    dm.UsageStats->KOOSTAMISED.Name = QStringLiteral("KOOSTAMISED");
+    dm.UsageStats->KOOSTAMISED.setSQL(
+        QStringLiteral("SELECT DISTINCT KOOSTATUD FROM F_K_STAT3 ORDER BY KOOSTATUD DESC"));
+    dm.UsageStats->KOOSTAMISED.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
 
-    dm.DETAILNE.Name = QStringLiteral("DETAILNE");
-    dm.DETAILNE.setSQL(QStringLiteral(
+    dm.UsageStats->DETAILNE.Name = QStringLiteral("DETAILNE");
+    dm.UsageStats->DETAILNE.setSQL(QStringLiteral(
         "SELECT F_K_STAT3_ID, FIR_KOOD, IMP_TYYP, KOOSTATUD, LISA, MADE_BY, POHI, REA_TYYP, TEGEMATA\n"
         "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
         "ORDER BY FIR_KOOD, MADE_BY, F_K_STAT3_ID"));
-    dm.DETAILNE.Update.ModifySQL
+    dm.UsageStats->DETAILNE.Update.ModifySQL
         = QStringLiteral("UPDATE F_K_STAT3 SET TEGEMATA = :TEGEMATA WHERE F_K_STAT3_ID = :OLD_F_K_STAT3_ID");
-    dm.DETAILNE.setMaster(&dm.KOOSTAMISED);
-    dm.DETAILNE.AfterOpen = [](db::DataSet &ds) {
+    dm.UsageStats->DETAILNE.setMaster(&dm.UsageStats->KOOSTAMISED);
+    dm.UsageStats->DETAILNE.AfterOpen = [](db::DataSet &ds) {
         for (int i = 0; i < ds.FieldCount(); ++i)
             ds.Fields(i)->ReadOnly = ds.Fields(i)->FieldName() != QLatin1String("TEGEMATA");
     };
-    dm.DETAILNE.AfterPost = [&dm](db::DataSet &ds) { dm.DETAILNEAfterPost(ds); };
+    dm.UsageStats->DETAILNE.AfterPost = [&dm](db::DataSet &ds) { dm.UsageStats->DETAILNEAfterPost(ds); };
 
-    dm.FIRMA_KOKKU.Name = QStringLiteral("FIRMA_KOKKU");
-    dm.FIRMA_KOKKU.setSQL(QStringLiteral("SELECT KOOSTATUD, FIR_KOOD, CAST(SUM(POHI) AS INTEGER) AS POHI, "
-                                         "CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
-                                         "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
-                                         "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
-                                         "GROUP BY KOOSTATUD, FIR_KOOD ORDER BY FIR_KOOD"));
-    dm.FIRMA_KOKKU.setMaster(&dm.KOOSTAMISED);
+    dm.UsageStats->FIRMA_KOKKU.Name = QStringLiteral("FIRMA_KOKKU");
+    dm.UsageStats->FIRMA_KOKKU.setSQL(
+        QStringLiteral("SELECT KOOSTATUD, FIR_KOOD, CAST(SUM(POHI) AS INTEGER) AS POHI, "
+                       "CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
+                       "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
+                       "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
+                       "GROUP BY KOOSTATUD, FIR_KOOD ORDER BY FIR_KOOD"));
+    dm.UsageStats->FIRMA_KOKKU.setMaster(&dm.UsageStats->KOOSTAMISED);
 
-    dm.KOKKU_IMPLIIK.Name = QStringLiteral("KOKKU_IMPLIIK");
-    dm.KOKKU_IMPLIIK.setSQL(QStringLiteral(
+    dm.UsageStats->KOKKU_IMPLIIK.Name = QStringLiteral("KOKKU_IMPLIIK");
+    dm.UsageStats->KOKKU_IMPLIIK.setSQL(QStringLiteral(
         "SELECT IMP_TYYP, CAST(SUM(POHI) AS INTEGER) AS POHI, CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
         "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
         "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD\n"
         "GROUP BY IMP_TYYP ORDER BY IMP_TYYP"));
-    dm.KOKKU_IMPLIIK.setMaster(&dm.KOOSTAMISED);
+    dm.UsageStats->KOKKU_IMPLIIK.setMaster(&dm.UsageStats->KOOSTAMISED);
 
-    dm.FIRMA_IMPLIIK.Name = QStringLiteral("FIRMA_IMPLIIK");
-    dm.FIRMA_IMPLIIK.setSQL(QStringLiteral(
+    dm.UsageStats->FIRMA_IMPLIIK.Name = QStringLiteral("FIRMA_IMPLIIK");
+    dm.UsageStats->FIRMA_IMPLIIK.setSQL(QStringLiteral(
         "SELECT IMP_TYYP, CAST(SUM(POHI) AS INTEGER) AS POHI, CAST(SUM(LISA) AS INTEGER) AS LISA,\n"
         "  CAST(SUM(TEGEMATA) AS INTEGER) AS TEGEMATA\n"
         "FROM F_K_STAT3 WHERE KOOSTATUD = :KOOSTATUD AND FIR_KOOD = :FIR_KOOD\n"
         "GROUP BY IMP_TYYP ORDER BY IMP_TYYP"));
-    dm.FIRMA_IMPLIIK.setMaster(&dm.FIRMA_KOKKU);
+    dm.UsageStats->FIRMA_IMPLIIK.setMaster(&dm.UsageStats->FIRMA_KOKKU);
 
     // A move to another row, not a change of one column, couples the lists.
-    dm.FIRMA_KOKKU.addObserver([&dm](db::DataEvent e, int) {
-        if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened) dm.dsStatFirKoondDataChange();
+    dm.UsageStats->FIRMA_KOKKU.addObserver([&dm](db::DataEvent e, int) {
+        if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened)
+            dm.UsageStats->dsStatFirKoondDataChange();
     });
-    dm.DETAILNE.addObserver([&dm](db::DataEvent e, int) {
-        if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened) dm.dsDetailneStatistikaDataChange();
+    dm.UsageStats->DETAILNE.addObserver([&dm](db::DataEvent e, int) {
+        if (e == db::DataEvent::Scrolled || e == db::DataEvent::Opened)
+            dm.UsageStats->dsDetailneStatistikaDataChange();
     });
 
-    dm.quLoendaDok.Name = QStringLiteral("quLoendaDok");
-    dm.quLoendaDok.setSQL(
+    dm.UsageStats->quLoendaDok.Name = QStringLiteral("quLoendaDok");
+    dm.UsageStats->quLoendaDok.setSQL(
         QStringLiteral("SELECT SUM(SEE_KUU_COUNT) AS SEE_KUU_COUNT, SUM(EELM_KUU_COUNT) AS EELM_KUU_COUNT,\n"
                        "  SUM(VAREM_COUNT) AS VAREM_COUNT FROM LOENDA_DOK_READ_3"));
 }
 
-void TdmMainData::SyncStatisticsCursor(db::DataSet &source, db::DataSet &target, const QString &column)
+void TUsageStatsModule::SyncStatisticsCursor(db::DataSet &source, db::DataSet &target, const QString &column)
 {
     if (!StatisticsCoupled || !source.Active() || !target.Active()) return;
     target.DisableControls();
@@ -102,17 +108,17 @@ void TdmMainData::SyncStatisticsCursor(db::DataSet &source, db::DataSet &target,
         target.Next();
 }
 
-void TdmMainData::dsStatFirKoondDataChange()
+void TUsageStatsModule::dsStatFirKoondDataChange()
 {
     SyncStatisticsCursor(FIRMA_KOKKU, DETAILNE, QStringLiteral("FIR_KOOD"));
 }
 
-void TdmMainData::dsDetailneStatistikaDataChange()
+void TUsageStatsModule::dsDetailneStatistikaDataChange()
 {
     SyncStatisticsCursor(DETAILNE, FIRMA_KOKKU, QStringLiteral("FIR_KOOD"));
 }
 
-void TdmMainData::DETAILNEAfterPost(db::DataSet &)
+void TUsageStatsModule::DETAILNEAfterPost(db::DataSet &)
 {
     {
         StatisticsCoupled = false;
@@ -127,7 +133,7 @@ void TdmMainData::DETAILNEAfterPost(db::DataSet &)
     SyncStatisticsCursor(DETAILNE, FIRMA_KOKKU, QStringLiteral("FIR_KOOD"));
 }
 
-void TdmMainData::RefreshDocumentCounts(int &thisMonth, int &lastMonth, int &earlier)
+void TUsageStatsModule::RefreshDocumentCounts(int &thisMonth, int &lastMonth, int &earlier)
 {
     // Only a read: a transaction started for it ends committed on every way
     // out, also after an error.

@@ -6,6 +6,7 @@
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/uiservice.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,19 @@ QPushButton *makeButton(QWidget *parent, QHBoxLayout *layout, const char *name, 
     b->setAutoDefault(false);
     layout->addWidget(b);
     return b;
+}
+
+// Posts the dataset when it is being edited; a database error leaves with
+// the window it was saved from in front of the server's message, its codes
+// kept.
+void postFromWindow(db::DataSet *dataSet, const QWidget *window)
+{
+    if (!db::IsEditing(dataSet)) return;
+    try {
+        dataSet->Post();
+    } catch (const db::DbError &e) {
+        throw e.withContext(_(QStringLiteral("Salvestamine (%1)")).arg(window->windowTitle()));
+    }
 }
 
 QString changedQuestion()
@@ -97,9 +111,9 @@ bool TfmDataEditForm::recordIsNew() const
 void TfmDataEditForm::SaveData()
 {
     UpdateDataControls(this);
-    if (db::IsEditing(MainDataSource)) MainDataSource->Post();
+    postFromWindow(MainDataSource, this);
     for (db::DataSet *ds : std::as_const(m_dataSources))
-        if (db::IsEditing(ds)) ds->Post();
+        postFromWindow(ds, this);
     NewRecordPending = false;
 }
 
@@ -270,7 +284,7 @@ void TfmSimpleEditBaas::btOkClick()
 {
     try {
         UpdateDataControls(this);
-        if (db::IsEditing(MainDataSource)) MainDataSource->Post();
+        postFromWindow(MainDataSource, this);
     } catch (...) {
         ui::showCurrentException();
         return;

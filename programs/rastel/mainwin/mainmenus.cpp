@@ -1,6 +1,7 @@
 #include "programs/rastel/mainwin/mainmenus.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/usagestats.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/inifiles.h"
@@ -245,7 +246,7 @@ void TfmMain::mnuLoendaDokumendiRead3Click()
     if (!dmMainData) return;
     int thisMonth = 0, lastMonth = 0, earlier = 0;
     TMyHourGlass wait;
-    dmMainData->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
+    dmMainData->UsageStats->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
     ui::ShowMessage(DocumentCountText(thisMonth, lastMonth, earlier));
 }
 

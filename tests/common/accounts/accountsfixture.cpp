@@ -1,5 +1,7 @@
 #include "tests/common/accounts/accountsfixture.h"
 
+#include "common/dbcore/accounts.h"
+#include "common/dbcore/generalchart.h"
 #include "platform/db/connection.h"
 
 namespace accountstest
@@ -92,7 +94,8 @@ const char *const EmptyChart[] = { "DELETE FROM KANDE_READ", "DELETE FROM ALLKON
 void AccountsTest::TearDown()
 {
     if (dm) {
-        for (db::Transaction *t : { &dm->trBaasAndmed, &dm->trBuild, &dm->trKontoplaan, &dm->trValiKonto })
+        for (db::Transaction *t :
+            { &dm->trBaasAndmed, &dm->trBuild, &dm->GeneralChart->trKontoplaan, &dm->Accounts->trValiKonto })
             if (t->InTransaction()) t->Rollback();
         dm->CloseCompany();
         dm.reset();

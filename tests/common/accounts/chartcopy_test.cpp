@@ -1,6 +1,7 @@
 #include "tests/common/accounts/accountsfixture.h"
 
 #include "common/dbcore/accounts.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -54,24 +55,27 @@ TEST(AccountChoiceSql, ConditionsFollowTheSelect)
 {
     TdmTolvarMainData dm;
     QStringList lines { QStringLiteral("old") };
-    EXPECT_EQ(dm.BuildAccountChoiceSql(lines, QString(), QStringLiteral(" 1000 ")), QStringLiteral("AND "));
+    EXPECT_EQ(dm.Accounts->BuildAccountChoiceSql(lines, QString(), QStringLiteral(" 1000 ")),
+        QStringLiteral("AND "));
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("SELECT KONTO_NR, KONTO_NIMI,")));
     EXPECT_EQ(lines[7], QStringLiteral("WHERE KONTO_NR='1000'"));
 
-    EXPECT_EQ(dm.BuildAccountChoiceSql(lines, QStringLiteral("EE"), QStringLiteral("10'0")),
+    EXPECT_EQ(dm.Accounts->BuildAccountChoiceSql(lines, QStringLiteral("EE"), QStringLiteral("10'0")),
         QStringLiteral("AND "));
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[7], QStringLiteral("WHERE KONTOPLAAN.KPLAAN_ID='EE'"));
     EXPECT_EQ(lines[8], QStringLiteral("AND KONTO_NR='10''0'"));
 
-    EXPECT_EQ(dm.BuildAccountChoiceSql(lines, QString(), QStringLiteral("  ")), QStringLiteral("WHERE "));
+    EXPECT_EQ(
+        dm.Accounts->BuildAccountChoiceSql(lines, QString(), QStringLiteral("  ")), QStringLiteral("WHERE "));
     EXPECT_EQ(lines.size(), 7);
 }
 
 TEST_F(ChartCopy, AnAccountArrivesWithItsRulesClassesAllowedListsAndDependents)
 {
-    EXPECT_TRUE(dm->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, true, false, QString()));
+    EXPECT_TRUE(
+        dm->Accounts->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, true, false, QString()));
     EXPECT_EQ(account("1200"),
         (QStringList { QStringLiteral("Ostjad"), QStringLiteral("Customers"), QStringLiteral("A"),
             QStringLiteral("Aktiva"), QStringLiteral("1"), QStringLiteral("Käibevara"), QStringLiteral("2"),
@@ -86,12 +90,13 @@ TEST_F(ChartCopy, AnAccountArrivesWithItsRulesClassesAllowedListsAndDependents)
     EXPECT_EQ(companyColumn("select RVK_ID || ' ' || NIMI from RV_KLASS order by 1"),
         (QStringList {
             QStringLiteral("R1 Äritegevus"), QStringLiteral("R2 Laekumised"), QStringLiteral("R3 Maksed") }));
-    EXPECT_FALSE(dm->trValiKonto.InTransaction()) << "the choice's own transaction is rolled back";
+    EXPECT_FALSE(dm->Accounts->trValiKonto.InTransaction()) << "the choice's own transaction is rolled back";
 }
 
 TEST_F(ChartCopy, EmptyDatesAndDefaultClassesArriveAsNull)
 {
-    EXPECT_TRUE(dm->OpenAccountChoice(QStringLiteral("1000"), &dm->trBaasAndmed, true, false, QString()));
+    EXPECT_TRUE(
+        dm->Accounts->OpenAccountChoice(QStringLiteral("1000"), &dm->trBaasAndmed, true, false, QString()));
     const QStringList row = account("1000");
     ASSERT_EQ(row.size(), 14);
     EXPECT_EQ(row[10], QStringLiteral("2020-01-01"));
@@ -104,7 +109,8 @@ TEST_F(ChartCopy, EmptyDatesAndDefaultClassesArriveAsNull)
 TEST_F(ChartCopy, AnExistingAccountStaysWhenNotOverwrittenButMissingDependentsCome)
 {
     companySql("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Meie ostjad', 0)");
-    EXPECT_TRUE(dm->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, true, false, QString()));
+    EXPECT_TRUE(
+        dm->Accounts->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, true, false, QString()));
     EXPECT_EQ(account("1200").value(0), QStringLiteral("Meie ostjad"));
     EXPECT_EQ(companyColumn("select KONTO_NR from KONTOPLAAN order by 1"),
         (QStringList { QStringLiteral("1200"), QStringLiteral("1210"), QStringLiteral("3900") }));
@@ -116,7 +122,8 @@ TEST_F(ChartCopy, AChangedGroupIsAskedAndNoLeavesEverythingAsItWas)
     companySql("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Meie ostjad', 3)");
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrNo).answer(ui::mrOk);
-    EXPECT_FALSE(dm->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, true, true, QString()));
+    EXPECT_FALSE(
+        dm->Accounts->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, true, true, QString()));
     ASSERT_EQ(boxes->shown().size(), 2u);
     EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("Konto ülekirjutamine"));
     EXPECT_EQ(boxes->shown()[0].text,
@@ -148,7 +155,8 @@ TEST_F(ChartCopy, YesRewritesTheAccountItsListsAndMovesItsSubAccounts)
         });
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrYes);
-    EXPECT_TRUE(dm->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, false, true, QString()));
+    EXPECT_TRUE(
+        dm->Accounts->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, false, true, QString()));
     EXPECT_EQ(calls, QStringList { QStringLiteral("1200 3->2 tr 1 0") });
     EXPECT_EQ(account("1200").value(0), QStringLiteral("Ostjad"));
     EXPECT_EQ(account("1200").value(6), QStringLiteral("2"));
@@ -159,7 +167,8 @@ TEST_F(ChartCopy, YesRewritesTheAccountItsListsAndMovesItsSubAccounts)
     companySql("UPDATE KONTOPLAAN SET AKG_ID = 3, KONTO_NIMI = 'Tagasi' WHERE KONTO_NR = '1200'");
     SetSubAccountMassOperation([](const QString &, int, int, db::Transaction *, int, int) { return false; });
     boxes->answer(ui::mrYes).answer(ui::mrOk);
-    EXPECT_FALSE(dm->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, false, true, QString()));
+    EXPECT_FALSE(
+        dm->Accounts->OpenAccountChoice(QStringLiteral("1200"), &dm->trBaasAndmed, false, true, QString()));
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(account("1200").value(0), QStringLiteral("Tagasi"));
 }
@@ -167,13 +176,13 @@ TEST_F(ChartCopy, YesRewritesTheAccountItsListsAndMovesItsSubAccounts)
 TEST_F(ChartCopy, AnAccountNeitherChartHasAsksNothingAndCopiesNothing)
 {
     ui::ScriptedScope boxes;
-    EXPECT_FALSE(dm->OpenAccountChoice(QStringLiteral("8888"), &dm->trBaasAndmed, true, false,
+    EXPECT_FALSE(dm->Accounts->OpenAccountChoice(QStringLiteral("8888"), &dm->trBaasAndmed, true, false,
         QStringLiteral("Kas võtta konto 8888 üldisest kontoplaanist?")));
     EXPECT_TRUE(boxes->shown().empty());
 
     // With the account there, the confirmation is asked; No copies nothing.
     boxes->answer(ui::mrNo);
-    EXPECT_FALSE(dm->OpenAccountChoice(QStringLiteral("3900"), &dm->trBaasAndmed, true, false,
+    EXPECT_FALSE(dm->Accounts->OpenAccountChoice(QStringLiteral("3900"), &dm->trBaasAndmed, true, false,
         QStringLiteral("Kas võtta konto 3900 üldisest kontoplaanist?")));
     EXPECT_EQ(boxes->last().title, QStringLiteral("Kinnita"));
     EXPECT_EQ(companyColumn("select count(*) from KONTOPLAAN"), QStringList { QStringLiteral("0") });
@@ -187,7 +196,7 @@ TEST_F(ChartCopy, DefaultAccountListsTakeAssetGroupAccountsOnlyWhenAsked)
     for (const char *konto : { "1000", "1200", "1700", "2000" })
         companySql(QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'x')")
                        .arg(QLatin1String(konto)));
-    dm->CopyAllowedCashFlowLists(
+    dm->GeneralChart->CopyAllowedCashFlowLists(
         QString(), &dm->trBaasAndmed, true, &dm->trDefault, QStringLiteral("EE"), false);
     dm->trBaasAndmed.CommitRetaining();
     EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1000:R1") });
@@ -195,13 +204,13 @@ TEST_F(ChartCopy, DefaultAccountListsTakeAssetGroupAccountsOnlyWhenAsked)
 
     // Rows are added, not merged: a row the company has is the database's
     // to refuse.
-    EXPECT_THROW(dm->CopyAllowedCashFlowLists(
+    EXPECT_THROW(dm->GeneralChart->CopyAllowedCashFlowLists(
                      QString(), &dm->trBaasAndmed, false, &dm->trDefault, QStringLiteral("EE"), true),
         db::DbError);
     dm->trBaasAndmed.Rollback();
 
     companySql("DELETE FROM LUBATUD_RVK_D");
-    dm->CopyAllowedCashFlowLists(
+    dm->GeneralChart->CopyAllowedCashFlowLists(
         QString(), &dm->trBaasAndmed, false, &dm->trDefault, QStringLiteral("EE"), true);
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(allowed("LUBATUD_RVK_D"), QStringList { QStringLiteral("1000:R1") });
@@ -209,7 +218,7 @@ TEST_F(ChartCopy, DefaultAccountListsTakeAssetGroupAccountsOnlyWhenAsked)
 
     // With an account and deleteFirst its company rows are replaced.
     companySql("INSERT INTO LUBATUD_RVK_D (KONTO_NR, RVK_ID) VALUES ('1200', 'R4')");
-    dm->CopyAllowedCashFlowLists(
+    dm->GeneralChart->CopyAllowedCashFlowLists(
         QStringLiteral("1200"), &dm->trBaasAndmed, true, &dm->trDefault, QStringLiteral("EE"), false);
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(
@@ -223,13 +232,14 @@ TEST_F(ChartCopy, ClassCopyUpdatesAnExistingClassAndHonoursNo)
     companySql("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R2', 'Vana nimi')");
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrNo);
-    EXPECT_FALSE(dm->CopyCashFlowClassesFromGeneralChart(
+    EXPECT_FALSE(dm->GeneralChart->CopyCashFlowClassesFromGeneralChart(
         QStringLiteral("R2"), &dm->trBaasAndmed, QStringLiteral("Kopeerin?"), QString()));
-    EXPECT_FALSE(dm->CopyCashFlowClassesFromGeneralChart(QString(), &dm->trBaasAndmed, QString(), QString()));
+    EXPECT_FALSE(dm->GeneralChart->CopyCashFlowClassesFromGeneralChart(
+        QString(), &dm->trBaasAndmed, QString(), QString()));
 
-    EXPECT_TRUE(dm->CopyCashFlowClassesFromGeneralChart(
+    EXPECT_TRUE(dm->GeneralChart->CopyCashFlowClassesFromGeneralChart(
         QStringLiteral("R2"), &dm->trBaasAndmed, QString(), QString()));
-    EXPECT_EQ(dm->quInsDefRVKLass.transaction(), &dm->trBuild);
+    EXPECT_EQ(dm->GeneralChart->quInsDefRVKLass.transaction(), &dm->trBuild);
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(companyColumn("select RVK_ID || ' ' || NIMI from RV_KLASS"),
         QStringList { QStringLiteral("R2 Laekumised") });
@@ -239,7 +249,7 @@ TEST_F(ChartCopy, TheCompanyChartKeepsDefaultClassesAllowed)
 {
     companySql("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R1', 'x')");
     companySql("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R2', 'x')");
-    db::Query &chart = dm->quFKontoplaan;
+    db::Query &chart = dm->Accounts->quFKontoplaan;
     chart.Open();
     chart.Append();
     chart.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("1100"));
@@ -253,7 +263,7 @@ TEST_F(ChartCopy, TheCompanyChartKeepsDefaultClassesAllowed)
     EXPECT_EQ(chart.FieldByName(QStringLiteral("LUBATUD_RVK_K_LIST"))->AsString(), QStringLiteral("R2"));
     EXPECT_EQ(chart.FieldByName(QStringLiteral("AKG_NIMI"))->AsString(), QStringLiteral("Vaba"));
 
-    db::Query &debit = dm->quFLubatRvkDeb;
+    db::Query &debit = dm->Accounts->quFLubatRvkDeb;
     ASSERT_TRUE(debit.Active());
     ASSERT_EQ(debit.RecordCount(), 1);
     try {

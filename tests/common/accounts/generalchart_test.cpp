@@ -1,5 +1,6 @@
 #include "tests/common/accounts/accountsfixture.h"
 
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -29,11 +30,11 @@ protected:
             commonSql(
                 QStringLiteral("INSERT INTO RV_KLASS (KPLAAN_ID, RVK_ID, NIMI) VALUES ('T1', '%1', 'x')")
                     .arg(QLatin1String(rvk)));
-        dm->quKPLiigid.Open();
+        dm->GeneralChart->quKPLiigid.Open();
         // KPLAAN_ID is a CHAR(10) column.
-        ASSERT_TRUE(
-            dm->quKPLiigid.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("T1").leftJustified(10)));
-        dm->quKPlaan.Open();
+        ASSERT_TRUE(dm->GeneralChart->quKPLiigid.Locate(
+            QStringLiteral("KPLAAN_ID"), QStringLiteral("T1").leftJustified(10)));
+        dm->GeneralChart->quKPlaan.Open();
     }
 
     void fillRequired(db::DataSet &ds, const char *number)
@@ -48,8 +49,8 @@ protected:
 
     QStringList lists() const
     {
-        return { dm->quKPlaan.FieldByName(QStringLiteral("LUBATUD_RVK_D_LIST"))->AsString(),
-            dm->quKPlaan.FieldByName(QStringLiteral("LUBATUD_RVK_K_LIST"))->AsString() };
+        return { dm->GeneralChart->quKPlaan.FieldByName(QStringLiteral("LUBATUD_RVK_D_LIST"))->AsString(),
+            dm->GeneralChart->quKPlaan.FieldByName(QStringLiteral("LUBATUD_RVK_K_LIST"))->AsString() };
     }
 };
 
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(GeneralChart, ANewAccountAllowsEveryDimensionAndRequiredFieldsAreCheckedInOrder)
 {
-    db::Query &chart = dm->quKPlaan;
+    db::Query &chart = dm->GeneralChart->quKPlaan;
     chart.Append();
     EXPECT_EQ(chart.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(), QStringLiteral("T1"));
     EXPECT_EQ(chart.FieldByName(QStringLiteral("ON_RAHA_KONTO"))->AsInteger(), 0);
@@ -86,7 +87,7 @@ TEST_F(GeneralChart, ANewAccountAllowsEveryDimensionAndRequiredFieldsAreCheckedI
 
 TEST_F(GeneralChart, DefaultClassesJoinTheAllowedListsAndCannotLeaveThem)
 {
-    db::Query &chart = dm->quKPlaan;
+    db::Query &chart = dm->GeneralChart->quKPlaan;
     chart.Append();
     fillRequired(chart, "1100");
     chart.FieldByName(QStringLiteral("DEF_RVK_ID_D"))->setAsString(QStringLiteral("D1"));
@@ -98,8 +99,8 @@ TEST_F(GeneralChart, DefaultClassesJoinTheAllowedListsAndCannotLeaveThem)
     chart.Edit();
     chart.FieldByName(QStringLiteral("DEF_RVK_ID_K"))->setAsString(QStringLiteral("K1"));
     chart.Post();
-    EXPECT_EQ(dm->quLubatRvkDeb.RecordCount(), 1);
-    EXPECT_EQ(dm->quLubatRvkKre.RecordCount(), 1);
+    EXPECT_EQ(dm->GeneralChart->quLubatRvkDeb.RecordCount(), 1);
+    EXPECT_EQ(dm->GeneralChart->quLubatRvkKre.RecordCount(), 1);
     EXPECT_EQ(lists(), (QStringList { QStringLiteral("D1"), QStringLiteral("K1") }));
 
     // Another default keeps the old class allowed.
@@ -109,11 +110,11 @@ TEST_F(GeneralChart, DefaultClassesJoinTheAllowedListsAndCannotLeaveThem)
     EXPECT_EQ(lists(), (QStringList { QStringLiteral("D1, D2"), QStringLiteral("K1") }));
 
     // D2 is the debit default: refused. D2 as a credit class may go.
-    db::Query &debit = dm->quLubatRvkDeb;
+    db::Query &debit = dm->GeneralChart->quLubatRvkDeb;
     ASSERT_TRUE(debit.Locate(QStringLiteral("RVK_ID"), QStringLiteral("D2")));
     EXPECT_THROW(debit.Delete(), std::exception);
     EXPECT_EQ(debit.RecordCount(), 2);
-    db::Query &credit = dm->quLubatRvkKre;
+    db::Query &credit = dm->GeneralChart->quLubatRvkKre;
     credit.Append();
     credit.FieldByName(QStringLiteral("RVK_ID"))->setAsString(QStringLiteral("D2"));
     credit.Post();
@@ -122,14 +123,14 @@ TEST_F(GeneralChart, DefaultClassesJoinTheAllowedListsAndCannotLeaveThem)
     credit.Delete();
     EXPECT_EQ(lists().value(1), QStringLiteral("K1"));
     EXPECT_EQ(chart.FieldByName(QStringLiteral("KONTO_NR"))->AsString(), QStringLiteral("1100"));
-    dm->trKontoplaan.Commit();
+    dm->GeneralChart->trKontoplaan.Commit();
     EXPECT_EQ(commonColumn("select RVK_ID from LUBATUD_RVK_D where KPLAAN_ID = 'T1' order by 1"),
         (QStringList { QStringLiteral("D1"), QStringLiteral("D2") }));
 }
 
 TEST_F(GeneralChart, ANewCashFlowClassIsNeverADefaultOfNewCompanies)
 {
-    db::Query &classes = dm->quRVKlass;
+    db::Query &classes = dm->GeneralChart->quRVKlass;
     classes.Open();
     classes.Append();
     EXPECT_EQ(classes.FieldByName(QStringLiteral("DEFAULT_IN"))->AsInteger(), 0);
@@ -150,7 +151,7 @@ TEST(TransactionKinds, ACopiedLinkNeverStaysWithoutItsOwnership)
         kind.addField(QLatin1String(name), db::FieldType::Integer);
     kind.addField(QStringLiteral("MAN_TYYPLAUSEND"), db::FieldType::Integer); // SMALLINT, 1: offered
     kind.CreateDataSet();
-    kind.BeforePost = &TdmMainData::quInsTehLiikBeforePost;
+    kind.BeforePost = &TGeneralChartModule::quInsTehLiikBeforePost;
     kind.Append();
     kind.FieldByName(QStringLiteral("KONT_ID"))->setAsInteger(5); // flag null
     kind.FieldByName(QStringLiteral("EKR_VORMI_ID"))->setAsInteger(0); // no link
@@ -168,12 +169,12 @@ TEST(TransactionKinds, ACopiedLinkNeverStaysWithoutItsOwnership)
     EXPECT_EQ(kind.FieldByName(QStringLiteral("TRYKIVORM_OMA_3"))->AsInteger(), 2);
 
     // The manual template needs a posting description.
-    TdmMainData::dsTehLiikDataChange(kind);
+    TGeneralChartModule::dsTehLiikDataChange(kind);
     EXPECT_FALSE(kind.FieldByName(QStringLiteral("MAN_TYYPLAUSEND"))->ReadOnly);
     kind.Edit();
     kind.FieldByName(QStringLiteral("KONT_ID"))->Clear();
     kind.Post();
-    TdmMainData::dsTehLiikDataChange(kind);
+    TGeneralChartModule::dsTehLiikDataChange(kind);
     EXPECT_TRUE(kind.FieldByName(QStringLiteral("MAN_TYYPLAUSEND"))->ReadOnly);
 }
 
@@ -181,14 +182,14 @@ TEST(TransactionKinds, DescribedLinkKinds)
 {
     QString id, name, own, caption;
     int count = 0;
-    ASSERT_TRUE(TdmMainData::DescribeLinkedTransactionKind(3, id, name, own, count, caption));
+    ASSERT_TRUE(TGeneralChartModule::DescribeLinkedTransactionKind(3, id, name, own, count, caption));
     EXPECT_EQ(QStringList({ id, name, own, caption }),
         (QStringList { QStringLiteral("TRYKIVORM_ID"), QStringLiteral("TRYKIVORM_NIMI"),
             QStringLiteral("TRYKIVORM_OMA"), QStringLiteral("Trükivorm") }));
     EXPECT_EQ(count, 2);
-    ASSERT_TRUE(TdmMainData::DescribeLinkedTransactionKind(1, id, name, own, count, caption));
+    ASSERT_TRUE(TGeneralChartModule::DescribeLinkedTransactionKind(1, id, name, own, count, caption));
     EXPECT_EQ(caption, QStringLiteral("Konteering"));
-    EXPECT_FALSE(TdmMainData::DescribeLinkedTransactionKind(4, id, name, own, count, caption));
+    EXPECT_FALSE(TGeneralChartModule::DescribeLinkedTransactionKind(4, id, name, own, count, caption));
 }
 
 // TEH_LIIK has one shape in both databases (db/common/038_transkinds.sql):
@@ -211,25 +212,25 @@ TEST_F(GeneralChart, ATransactionKindOfTheCommonDatabaseIsCopiedIntoTheCompany)
     companySql("DELETE FROM TEH_LIIK");
 
     // The general kinds with a posting description, and an import's kind by name.
-    db::Query &choice = dm->quValiImpTehinguLiik;
+    db::Query &choice = dm->GeneralChart->quValiImpTehinguLiik;
     choice.Open();
     ASSERT_EQ(choice.RecordCount(), 1);
     EXPECT_EQ(choice.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString(), QStringLiteral("Müügiarve"));
     choice.Close();
-    dm->quImpDefs.Open();
-    dm->quImpTehingud.Open();
-    ASSERT_EQ(dm->quImpTehingud.RecordCount(), 1);
-    EXPECT_EQ(dm->quImpTehingud.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString(),
+    dm->GeneralChart->quImpDefs.Open();
+    dm->GeneralChart->quImpTehingud.Open();
+    ASSERT_EQ(dm->GeneralChart->quImpTehingud.RecordCount(), 1);
+    EXPECT_EQ(dm->GeneralChart->quImpTehingud.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString(),
         QStringLiteral("Müügiarve"));
-    dm->quImpTehingud.Close();
-    dm->quImpDefs.Close();
-    dm->trImpordid.Rollback();
+    dm->GeneralChart->quImpTehingud.Close();
+    dm->GeneralChart->quImpDefs.Close();
+    dm->GeneralChart->trImpordid.Rollback();
 
     // Copied column for column into the company's TEH_LIIK.
     db::Query source(&dm->dbMainData, &dm->trDefault);
     source.setSQL(QStringLiteral("select * from TEH_LIIK where TEH_LIIK_KOOD = 'MYYK'"));
     source.Open();
-    db::Query &target = dm->quInsTehLiik;
+    db::Query &target = dm->GeneralChart->quInsTehLiik;
     target.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(QStringLiteral("MYYK"));
     target.Open();
     EXPECT_TRUE(target.IsEmpty());

@@ -1,5 +1,8 @@
 #include "tests/common/accounts/accountsfixture.h"
 
+#include "common/dbcore/accounts.h"
+#include "common/dbcore/finance.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
@@ -33,23 +36,31 @@ TEST_F(SubAccounts, NumbersAreSharedByTheGroupAndNeverHandedOutTwice)
     db::Transaction &tr = dm->trBaasAndmed;
     int number = -1;
     // Trimmed of no-break spaces, tabs and line breaks at both ends only.
-    EXPECT_EQ(dm->GetNextSubAccountNumber(
+    EXPECT_EQ(dm->Accounts->GetNextSubAccountNumber(
                   number, QStringLiteral("1500"), QStringLiteral("\u00a0\tKaup  A\r\n"), &tr),
         0);
     EXPECT_EQ(number, 1);
-    EXPECT_EQ(dm->GetNextSubAccountNumber(number, QStringLiteral("1510"), QStringLiteral("Kaup B"), &tr), 0);
+    EXPECT_EQ(
+        dm->Accounts->GetNextSubAccountNumber(number, QStringLiteral("1510"), QStringLiteral("Kaup B"), &tr),
+        0);
     EXPECT_EQ(number, 2) << "the group's numbering goes on on its other account";
-    EXPECT_EQ(dm->GetNextSubAccountNumber(number, QStringLiteral("4000"), QStringLiteral("Rent"), &tr), 0);
+    EXPECT_EQ(
+        dm->Accounts->GetNextSubAccountNumber(number, QStringLiteral("4000"), QStringLiteral("Rent"), &tr),
+        0);
     EXPECT_EQ(number, 1) << "an account without a group numbers by itself";
     tr.Commit();
     EXPECT_EQ(companyColumn("select ALLKONTO_NIMI from ALLKONTOD where KONTO_NR = '1500'"),
         QStringList { QStringLiteral("Kaup  A") });
 
     // A number whose sub-account was rolled back stays used.
-    EXPECT_EQ(dm->GetNextSubAccountNumber(number, QStringLiteral("1500"), QStringLiteral("Kaup C"), &tr), 0);
+    EXPECT_EQ(
+        dm->Accounts->GetNextSubAccountNumber(number, QStringLiteral("1500"), QStringLiteral("Kaup C"), &tr),
+        0);
     EXPECT_EQ(number, 3);
     tr.Rollback();
-    EXPECT_EQ(dm->GetNextSubAccountNumber(number, QStringLiteral("1500"), QStringLiteral("Kaup D"), &tr), 0);
+    EXPECT_EQ(
+        dm->Accounts->GetNextSubAccountNumber(number, QStringLiteral("1500"), QStringLiteral("Kaup D"), &tr),
+        0);
     EXPECT_EQ(number, 4);
     tr.Commit();
 }
@@ -59,22 +70,23 @@ TEST_F(SubAccounts, AddingAnswersTheProcedureResult)
     db::Transaction &tr = dm->trBaasAndmed;
     // 150 characters with a tab in front: cut to 100, not trimmed.
     const QString longName = QStringLiteral("\t") + QString(149, QLatin1Char('x'));
-    EXPECT_EQ(dm->AddSubAccount(7, QStringLiteral("4000"), longName, &tr), 0);
-    EXPECT_EQ(dm->AddSubAccount(7, QStringLiteral("4000"), QStringLiteral("Teine"), &tr), 2);
-    EXPECT_EQ(dm->AddSubAccount(7, QStringLiteral("9999"), QStringLiteral("Kuhu?"), &tr), -1);
+    EXPECT_EQ(dm->Accounts->AddSubAccount(7, QStringLiteral("4000"), longName, &tr), 0);
+    EXPECT_EQ(dm->Accounts->AddSubAccount(7, QStringLiteral("4000"), QStringLiteral("Teine"), &tr), 2);
+    EXPECT_EQ(dm->Accounts->AddSubAccount(7, QStringLiteral("9999"), QStringLiteral("Kuhu?"), &tr), -1);
     tr.Commit();
     const auto rows = companyRows("select ALLKONTO_NIMI from ALLKONTOD where KONTO_NR = '4000'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString(), longName.left(100));
 
-    EXPECT_EQ(dm->GetSubAccountName(QStringLiteral("4000"), QStringLiteral(" 7 "), nullptr),
+    EXPECT_EQ(dm->Accounts->GetSubAccountName(QStringLiteral("4000"), QStringLiteral(" 7 "), nullptr),
         longName.left(100).trimmed());
     EXPECT_EQ(
-        dm->GetSubAccountName(QStringLiteral("4000"), QStringLiteral("7' or '1'='1"), nullptr), QString());
-    EXPECT_EQ(dm->GetAccountName(QStringLiteral("1510")), QStringLiteral("Kaubad teel"));
-    EXPECT_EQ(dm->GetAccountName(QStringLiteral("9999")), QString());
-    EXPECT_EQ(dm->GetAccountSubAccountGroup(QStringLiteral("1510"), nullptr), 5);
-    EXPECT_EQ(dm->GetAccountSubAccountGroup(QStringLiteral("9999"), nullptr), -1);
+        dm->Accounts->GetSubAccountName(QStringLiteral("4000"), QStringLiteral("7' or '1'='1"), nullptr),
+        QString());
+    EXPECT_EQ(dm->Accounts->GetAccountName(QStringLiteral("1510")), QStringLiteral("Kaubad teel"));
+    EXPECT_EQ(dm->Accounts->GetAccountName(QStringLiteral("9999")), QString());
+    EXPECT_EQ(dm->Accounts->GetAccountSubAccountGroup(QStringLiteral("1510"), nullptr), 5);
+    EXPECT_EQ(dm->Accounts->GetAccountSubAccountGroup(QStringLiteral("9999"), nullptr), -1);
 }
 
 TEST_F(SubAccounts, RenamingReachesEveryAccountOfTheGroup)
@@ -82,13 +94,14 @@ TEST_F(SubAccounts, RenamingReachesEveryAccountOfTheGroup)
     companySql("INSERT INTO ALLKONTOD VALUES ('1500', 3, 'Vana')");
     companySql("INSERT INTO ALLKONTOD VALUES ('1510', 3, 'Vana')");
     companySql("INSERT INTO ALLKONTOD VALUES ('4000', 3, 'Vana')");
-    dm->ChangeSubAccount(
+    dm->Accounts->ChangeSubAccount(
         QStringLiteral("1500"), 3, QStringLiteral("Uus") + QString(120, QLatin1Char('!')), &dm->trBaasAndmed);
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(companyColumn("select KONTO_NR || ':' || char_length(ALLKONTO_NIMI) from ALLKONTOD order by 1"),
         (QStringList { QStringLiteral("1500:100"), QStringLiteral("1510:100"), QStringLiteral("4000:4") }));
 
-    EXPECT_THROW(dm->ChangeSubAccount(QStringLiteral("4000"), 99, QStringLiteral("X"), &dm->trBaasAndmed),
+    EXPECT_THROW(
+        dm->Accounts->ChangeSubAccount(QStringLiteral("4000"), 99, QStringLiteral("X"), &dm->trBaasAndmed),
         db::DbError);
     dm->trBaasAndmed.Rollback();
 }
@@ -107,7 +120,7 @@ TEST_F(SubAccounts, DeletingMovesEntriesToTheReplacementAndTiesTheContract)
                "'1510', 1, 5)");
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (4, 1, '4000', 1)");
 
-    EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("1500"), 1, QStringLiteral("Kaup B"), 2, 42));
+    EXPECT_TRUE(dm->Accounts->DeleteSubAccount(QStringLiteral("1500"), 1, QStringLiteral("Kaup B"), 2, 42));
 
     EXPECT_EQ(companyColumn("select REA_ID || ':' || KONTO_NR || '/' || ALLKONTO_NR || ':' || "
                             "coalesce(LEPING_ID, '-') from KANDE_READ order by REA_ID"),
@@ -129,7 +142,7 @@ TEST_F(SubAccounts, AContractOnAnUngroupedAccountTouchesOnlyThatAccount)
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (1, 1, '4000', 1)");
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (2, 1, '4100', 1)");
 
-    EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("4000"), 1, QStringLiteral("B"), 2, 9));
+    EXPECT_TRUE(dm->Accounts->DeleteSubAccount(QStringLiteral("4000"), 1, QStringLiteral("B"), 2, 9));
     EXPECT_EQ(companyColumn("select REA_ID || ':' || ALLKONTO_NR || ':' || coalesce(LEPING_ID, '-') "
                             "from KANDE_READ order by REA_ID"),
         (QStringList { QStringLiteral("1:2:9"), QStringLiteral("2:1:-") }));
@@ -143,13 +156,13 @@ TEST_F(SubAccounts, WithoutAReplacementEntriesRefuseTheDeletionAndTheContractIsD
 
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrOk);
-    EXPECT_FALSE(dm->DeleteSubAccount(QStringLiteral("4000"), 1, QString(), -1, 42));
+    EXPECT_FALSE(dm->Accounts->DeleteSubAccount(QStringLiteral("4000"), 1, QString(), -1, 42));
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Viga"));
     EXPECT_TRUE(boxes->last().text.startsWith(QStringLiteral(
         "Tekkis viga, kas keegi teine ei tee antud konto või allkontoga kandeid?\r\nVeateade: ")))
         << boxes->last().text.toStdString();
-    EXPECT_FALSE(dm->trKustutaAllkonto.InTransaction());
+    EXPECT_FALSE(dm->Accounts->trKustutaAllkonto.InTransaction());
     EXPECT_EQ(companyColumn("select coalesce(LEPING_ID, '-') from KANDE_READ"),
         QStringList { QStringLiteral("-") });
     EXPECT_EQ(companyColumn("select count(*) from ALLKONTOD"), QStringList { QStringLiteral("2") });
@@ -157,7 +170,8 @@ TEST_F(SubAccounts, WithoutAReplacementEntriesRefuseTheDeletionAndTheContractIsD
     // One without entries goes; a caller's running transaction is left to
     // the caller.
     dm->trBaasAndmed.StartTransaction();
-    EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("4000"), 2, QString(), -1, 0, &dm->trBaasAndmed));
+    EXPECT_TRUE(
+        dm->Accounts->DeleteSubAccount(QStringLiteral("4000"), 2, QString(), -1, 0, &dm->trBaasAndmed));
     EXPECT_TRUE(dm->trBaasAndmed.InTransaction());
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(companyColumn("select ALLKONTO_NR from ALLKONTOD"), QStringList { QStringLiteral("1") });
@@ -169,17 +183,19 @@ TEST_F(SubAccounts, TheGroupsAccountIsTheOneWithTheMostSubAccounts)
         companySql(QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1500', %1, 'A')").arg(i));
     for (int i = 1; i <= 7; ++i)
         companySql(QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1510', %1, 'A')").arg(i));
-    EXPECT_EQ(dm->FindAccountBySubAccountGroup(5, nullptr), QStringLiteral("1510"));
-    EXPECT_EQ(dm->FindAccountBySubAccountGroup(4, &dm->trBaasAndmed, 6), QStringLiteral("1510"));
-    EXPECT_EQ(dm->quKontoAKGJargi.transaction(), &dm->trBuild) << "its own transaction comes back";
+    EXPECT_EQ(dm->GeneralChart->FindAccountBySubAccountGroup(5, nullptr), QStringLiteral("1510"));
+    EXPECT_EQ(
+        dm->GeneralChart->FindAccountBySubAccountGroup(4, &dm->trBaasAndmed, 6), QStringLiteral("1510"));
+    EXPECT_EQ(dm->GeneralChart->quKontoAKGJargi.transaction(), &dm->trBuild)
+        << "its own transaction comes back";
 
     companySql("DELETE FROM ALLKONTOD WHERE KONTO_NR = '1510' AND ALLKONTO_NR > 3");
-    EXPECT_EQ(dm->FindAccountBySubAccountGroup(5, nullptr), QStringLiteral("1500"))
+    EXPECT_EQ(dm->GeneralChart->FindAccountBySubAccountGroup(5, nullptr), QStringLiteral("1500"))
         << "a tie takes the lower number";
 
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrOk);
-    EXPECT_EQ(dm->FindAccountBySubAccountGroup(1, nullptr), QString());
+    EXPECT_EQ(dm->GeneralChart->FindAccountBySubAccountGroup(1, nullptr), QString());
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Viga"));
     EXPECT_EQ(boxes->last().text, QStringLiteral("Ei leia kontot, millel oleks allkontogrupp 'Partner'"));
@@ -191,14 +207,15 @@ TEST_F(SubAccounts, AnAccountantMayNumberAndDeleteWithReplacement)
     open(SubAccountChart, QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"));
     companySql("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR) VALUES (1, 1, '1500', 1)");
     int first = 0, second = 0;
-    EXPECT_EQ(
-        dm->GetNextSubAccountNumber(first, QStringLiteral("1500"), QStringLiteral("A"), &dm->trBaasAndmed),
+    EXPECT_EQ(dm->Accounts->GetNextSubAccountNumber(
+                  first, QStringLiteral("1500"), QStringLiteral("A"), &dm->trBaasAndmed),
         0);
-    EXPECT_EQ(
-        dm->GetNextSubAccountNumber(second, QStringLiteral("1500"), QStringLiteral("B"), &dm->trBaasAndmed),
+    EXPECT_EQ(dm->Accounts->GetNextSubAccountNumber(
+                  second, QStringLiteral("1500"), QStringLiteral("B"), &dm->trBaasAndmed),
         0);
     dm->trBaasAndmed.Commit();
-    EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("1500"), first, QStringLiteral("B"), second, 3));
+    EXPECT_TRUE(
+        dm->Accounts->DeleteSubAccount(QStringLiteral("1500"), first, QStringLiteral("B"), second, 3));
     EXPECT_EQ(companyColumn("select ALLKONTO_NR || ':' || LEPING_ID from KANDE_READ"),
         QStringList { QStringLiteral("%1:3").arg(second) });
 }
@@ -228,17 +245,17 @@ TEST_F(SubAccounts, TheChooserListsTheGroupsSubAccountsAndStoresTheOneTheAccount
     EXPECT_TRUE(chooser("9999", "NULL", "NULL").isEmpty());
 
     // The module's dataset reads the same list.
-    dm->quAllkonto.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QStringLiteral("1500"));
-    dm->quAllkonto.Open();
+    dm->Finance->quAllkonto.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QStringLiteral("1500"));
+    dm->Finance->quAllkonto.Open();
     int rows = 0;
-    for (dm->quAllkonto.First(); !dm->quAllkonto.Eof(); dm->quAllkonto.Next())
+    for (dm->Finance->quAllkonto.First(); !dm->Finance->quAllkonto.Eof(); dm->Finance->quAllkonto.Next())
         ++rows;
     EXPECT_EQ(rows, 2);
-    dm->quAllkonto.Close();
+    dm->Finance->quAllkonto.Close();
 
     db::Transaction &tr = dm->trBaasAndmed;
     if (!tr.InTransaction()) tr.StartTransaction();
-    db::StoredProc &store = dm->spKontrolliSalvestaAllkonto;
+    db::StoredProc &store = dm->Finance->spKontrolliSalvestaAllkonto;
     store.setTransaction(&tr);
     for (const char *name : { "Kaup B", "Teine nimi" }) {
         store.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(2);
@@ -257,7 +274,7 @@ TEST_F(SubAccounts, ACurrencyFromTheCommonListIsStoredOrUpdated)
 {
     db::Transaction &tr = dm->trBaasAndmed;
     if (!tr.InTransaction()) tr.StartTransaction();
-    db::StoredProc &store = dm->spSalvestaValuuta;
+    db::StoredProc &store = dm->Finance->spSalvestaValuuta;
     store.setTransaction(&tr);
     const auto storeCurrency = [&](const char *name, const QVariant &step) {
         store.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(QStringLiteral("NOK"));
@@ -294,7 +311,7 @@ TEST_F(SubAccounts, ATableWhoseNameHoldsAQuoteFollowsTheDeletionToo)
     companySql("INSERT INTO \"AK\"\"VAHE\" VALUES ('4000', 3)");
 
     ui::ScriptedScope boxes;
-    EXPECT_TRUE(dm->DeleteSubAccount(QStringLiteral("4000"), 1, QStringLiteral("B"), 2, 0));
+    EXPECT_TRUE(dm->Accounts->DeleteSubAccount(QStringLiteral("4000"), 1, QStringLiteral("B"), 2, 0));
     EXPECT_TRUE(boxes->texts().isEmpty()) << qPrintable(boxes->texts().join('\n'));
     EXPECT_EQ(companyColumn("select KONTO_NR || '/' || ALLKONTO_NR from \"AK\"\"VAHE\" order by ALLKONTO_NR"),
         (QStringList { QStringLiteral("4000/2"), QStringLiteral("4000/3") }));

@@ -104,7 +104,7 @@ TEST(CodeTexts, FixedTextsAreNotTranslatedOriginsAndLogActionsAre)
 TEST(CodeTexts, DocumentStateField)
 {
     IntColumn state(QStringLiteral("STATE"), db::FieldType::SmallInt);
-    state.field->OnGetText = &TdmTolvarMainData::OnDokStateFieldGetText;
+    state.field->OnGetText = &TCodeTextsModule::OnDokStateFieldGetText;
     const struct {
         QVariant value;
         bool display;
@@ -128,7 +128,7 @@ TEST(CodeTexts, DocumentStateField)
 TEST(CodeTexts, PostingProblemDocumentClassField)
 {
     IntColumn dokClass(QStringLiteral("DOK_KLASS"), db::FieldType::SmallInt);
-    dokClass.field->OnGetText = &TdmTolvarMainData::quKonteerProblemsDOK_KLASSGetText;
+    dokClass.field->OnGetText = &TCodeTextsModule::quKonteerProblemsDOK_KLASSGetText;
     const struct {
         QVariant value;
         bool display;
@@ -150,7 +150,7 @@ TEST(CodeTexts, DocumentLogActionField)
 {
     MarkedTranslation marked;
     IntColumn action(QStringLiteral("TOIMING"), db::FieldType::SmallInt);
-    action.field->OnGetText = &TdmTolvarMainData::OnDokLogToimingGetText;
+    action.field->OnGetText = &TCodeTextsModule::OnDokLogToimingGetText;
     const struct {
         QVariant value;
         const char16_t *text;
@@ -179,7 +179,7 @@ TEST(CodeTexts, ImportErrorTextOnOneGridRow)
     table.addField(QStringLiteral("ERR_TEXT"), db::FieldType::Memo);
     table.CreateDataSet();
     db::Field *text = table.Fields(0);
-    text->OnGetText = &TdmTolvarMainData::quImpSessErrERR_TEXTGetText;
+    text->OnGetText = &TCodeTextsModule::quImpSessErrERR_TEXTGetText;
     const struct {
         QString stored;
         QString shown;
@@ -212,7 +212,7 @@ TEST(CodeTexts, StateHandlerOfTheEntryQueriesAfterOpening)
     db::MemTable withState;
     withState.addField(QStringLiteral("KANDE_NR"), db::FieldType::Integer);
     withState.addField(QStringLiteral("STATE"), db::FieldType::SmallInt);
-    withState.AfterOpen = [&dm](db::DataSet &ds) { dm.quHaigedKandedAfterOpen(ds); };
+    withState.AfterOpen = [&dm](db::DataSet &ds) { dm.CodeTexts->quHaigedKandedAfterOpen(ds); };
     withState.CreateDataSet();
     withState.Append();
     withState.FieldByName(QStringLiteral("STATE"))->setAsInteger(2);
@@ -223,12 +223,12 @@ TEST(CodeTexts, StateHandlerOfTheEntryQueriesAfterOpening)
     // list must have one.
     db::MemTable withoutState;
     withoutState.addField(QStringLiteral("KANDE_NR"), db::FieldType::Integer);
-    withoutState.AfterOpen = [&dm](db::DataSet &ds) { dm.quHaigedKandedAfterOpen(ds); };
+    withoutState.AfterOpen = [&dm](db::DataSet &ds) { dm.CodeTexts->quHaigedKandedAfterOpen(ds); };
     EXPECT_NO_THROW(withoutState.CreateDataSet());
     EXPECT_FALSE(withoutState.Fields(0)->OnGetText);
 
     db::MemTable searchWithoutState;
     searchWithoutState.addField(QStringLiteral("KANDE_NR"), db::FieldType::Integer);
-    searchWithoutState.AfterOpen = [&dm](db::DataSet &ds) { dm.quAvaKanneAfterOpen(ds); };
+    searchWithoutState.AfterOpen = [&dm](db::DataSet &ds) { dm.CodeTexts->quAvaKanneAfterOpen(ds); };
     EXPECT_THROW(searchWithoutState.CreateDataSet(), db::DbError);
 }

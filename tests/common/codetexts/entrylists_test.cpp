@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
+#include "common/dbcore/codetexts.h"
 #include "tests/support/installation/installation.h"
 
 #include <gtest/gtest.h>
@@ -107,42 +108,44 @@ QStringList columnTexts(db::DataSet &ds, const QString &field, bool display = tr
 
 TEST_F(EntryLists, ErroneousEntriesAreThoseWithoutOneValidOrDeletedVersion)
 {
-    dm->quHaigedKanded.Open();
-    dm->quHaigedKanded.FetchAll();
-    QStringList numbers = columnTexts(dm->quHaigedKanded, QStringLiteral("KANDE_NR"));
+    dm->CodeTexts->quHaigedKanded.Open();
+    dm->CodeTexts->quHaigedKanded.FetchAll();
+    QStringList numbers = columnTexts(dm->CodeTexts->quHaigedKanded, QStringLiteral("KANDE_NR"));
     numbers.sort();
     EXPECT_EQ(numbers, (QStringList { QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5") }));
     // A text without STATE opens as it is.
-    EXPECT_EQ(dm->quHaigedKanded.FindField(QStringLiteral("STATE")), nullptr);
-    dm->quHaigedKanded.Close();
+    EXPECT_EQ(dm->CodeTexts->quHaigedKanded.FindField(QStringLiteral("STATE")), nullptr);
+    dm->CodeTexts->quHaigedKanded.Close();
 
     // The window's own text with the state column gets the state words.
-    dm->quHaigedKanded.setSQL(QStringLiteral("select KANDE_NR, STATE from KANDE_HEAD where KANDE_NR = 5"));
-    dm->quHaigedKanded.Open();
+    dm->CodeTexts->quHaigedKanded.setSQL(
+        QStringLiteral("select KANDE_NR, STATE from KANDE_HEAD where KANDE_NR = 5"));
+    dm->CodeTexts->quHaigedKanded.Open();
+    EXPECT_EQ(dm->CodeTexts->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(),
+        QStringLiteral("REDIGEERIMISEL"));
     EXPECT_EQ(
-        dm->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(), QStringLiteral("REDIGEERIMISEL"));
-    EXPECT_EQ(dm->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(false), QStringLiteral("3"));
+        dm->CodeTexts->quHaigedKanded.FieldByName(QStringLiteral("STATE"))->Text(false), QStringLiteral("3"));
 }
 
 TEST_F(EntryLists, EntrySearchListShowsStateWordsAndNeedsTheStateColumn)
 {
-    const QStringList base = dm->quAvaKanne.SQL;
-    dm->quAvaKanne.SQL
+    const QStringList base = dm->CodeTexts->quAvaKanne.SQL;
+    dm->CodeTexts->quAvaKanne.SQL
         = base + QStringList { QStringLiteral("WHERE KANDE_HEAD.KANDE_NR = 6 ORDER BY KANDE_HEAD.VERSIOON") };
-    dm->quAvaKanne.Open();
-    EXPECT_EQ(columnTexts(dm->quAvaKanne, QStringLiteral("STATE")),
+    dm->CodeTexts->quAvaKanne.Open();
+    EXPECT_EQ(columnTexts(dm->CodeTexts->quAvaKanne, QStringLiteral("STATE")),
         (QStringList { QStringLiteral("KEHTIV"), QStringLiteral("PARANDAMISEL") }));
-    EXPECT_EQ(columnTexts(dm->quAvaKanne, QStringLiteral("STATE"), false),
+    EXPECT_EQ(columnTexts(dm->CodeTexts->quAvaKanne, QStringLiteral("STATE"), false),
         (QStringList { QStringLiteral("0"), QStringLiteral("4") }));
-    dm->quAvaKanne.Close();
+    dm->CodeTexts->quAvaKanne.Close();
 
-    dm->quAvaKanne.setSQL(QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD"));
-    EXPECT_THROW(dm->quAvaKanne.Open(), db::DbError);
+    dm->CodeTexts->quAvaKanne.setSQL(QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD"));
+    EXPECT_THROW(dm->CodeTexts->quAvaKanne.Open(), db::DbError);
 }
 
 TEST_F(EntryLists, PostingProblemsAreKeyedStampedAndSettled)
 {
-    db::Query &log = dm->quKonteerProblems;
+    db::Query &log = dm->CodeTexts->quKonteerProblems;
     log.Open();
     EXPECT_EQ(log.FieldByName(QStringLiteral("OK_MADE"))->DisplayName(), QStringLiteral("KorrasMärkimAeg"));
     EXPECT_EQ(log.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->DisplayName(), QStringLiteral("DokTüüp"));

@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include "common/dbcore/companies.h"
 #include "tests/support/installation/installation.h"
 
 #include <gtest/gtest.h>
@@ -68,19 +69,20 @@ protected:
     void SetUp() override
     {
         dm = site->openCompany(QStringLiteral("PANK"));
-        dm->FirPangaKontoChangeEvent = [this](db::DataSet &) { ++changes; };
-        dm->quFirPangaKontod.Open();
+        dm->Companies->FirPangaKontoChangeEvent = [this](db::DataSet &) { ++changes; };
+        dm->Companies->quFirPangaKontod.Open();
     }
     void TearDown() override
     {
-        if (dm->quFirPangaKontod.State() != db::DataSetState::Browse) dm->quFirPangaKontod.Cancel();
+        if (dm->Companies->quFirPangaKontod.State() != db::DataSetState::Browse)
+            dm->Companies->quFirPangaKontod.Cancel();
         if (dm->trBuild.InTransaction()) dm->trBuild.Rollback();
     }
 
     // A new account row of the bank with the numbers, kind ARV, in EUR.
     void newAccount(int bank, const QString &bban, const QString &iban)
     {
-        db::Query &q = dm->quFirPangaKontod;
+        db::Query &q = dm->Companies->quFirPangaKontod;
         q.Append();
         q.FieldByName(QStringLiteral("PANK_ID"))->setAsInteger(bank);
         q.FieldByName(QStringLiteral("PK_LIIK_KOOD"))->setAsString(QStringLiteral("ARV"));
@@ -92,7 +94,7 @@ protected:
 
     QString text(const char *field) const
     {
-        return dm->quFirPangaKontod.FieldByName(QLatin1String(field))->AsString();
+        return dm->Companies->quFirPangaKontod.FieldByName(QLatin1String(field))->AsString();
     }
 
     static Installation *site;
@@ -106,13 +108,13 @@ TEST_F(CompanyBankAccounts, ADomesticNumberGetsItsIbanAndTheKindComesToTheCompan
 {
     EXPECT_EQ(changes, 1); // opening tells the listener
     newAccount(1, QStringLiteral("2210 2014 5685"), QString());
-    dm->quFirPangaKontod.Post();
+    dm->Companies->quFirPangaKontod.Post();
 
     EXPECT_EQ(text("PKONTO_NR"), QStringLiteral("2210 2014 5685")); // as typed
     EXPECT_EQ(text("PKONTO_NR_IMP"), QStringLiteral("221020145685"));
     EXPECT_EQ(text("IBAN"), QStringLiteral("EE382200221020145685"));
     EXPECT_EQ(text("IBAN_IMP"), QStringLiteral("EE382200221020145685"));
-    EXPECT_EQ(dm->quFirPangaKontod.FieldByName(QStringLiteral("TRYKI_ARVEL"))->AsInteger(), 1);
+    EXPECT_EQ(dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("TRYKI_ARVEL"))->AsInteger(), 1);
     EXPECT_EQ(changes, 2);
 
     // The kind existed only in the common database; now the company has it.
@@ -128,14 +130,15 @@ TEST_F(CompanyBankAccounts, ADomesticNumberGetsItsIbanAndTheKindComesToTheCompan
 TEST_F(CompanyBankAccounts, AForeignAccountWithOnlyAnIbanAndAKindNotOnInvoices)
 {
     newAccount(2, QString(), QStringLiteral("FI21 1234 5600 0007 85"));
-    dm->quFirPangaKontod.FieldByName(QStringLiteral("PK_LIIK_KOOD"))->setAsString(QStringLiteral("HOI"));
-    dm->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->setText(QStringLiteral("  "));
-    dm->quFirPangaKontod.FieldByName(QStringLiteral("KOIK_VALUUTAD"))->setAsInteger(1);
-    EXPECT_TRUE(dm->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->IsNull());
-    dm->quFirPangaKontod.Post();
+    dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("PK_LIIK_KOOD"))
+        ->setAsString(QStringLiteral("HOI"));
+    dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->setText(QStringLiteral("  "));
+    dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("KOIK_VALUUTAD"))->setAsInteger(1);
+    EXPECT_TRUE(dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->IsNull());
+    dm->Companies->quFirPangaKontod.Post();
     EXPECT_EQ(text("IBAN_IMP"), QStringLiteral("FI2112345600000785"));
-    EXPECT_TRUE(dm->quFirPangaKontod.FieldByName(QStringLiteral("PKONTO_NR_IMP"))->IsNull());
-    EXPECT_EQ(dm->quFirPangaKontod.FieldByName(QStringLiteral("TRYKI_ARVEL"))->AsInteger(), 0);
+    EXPECT_TRUE(dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("PKONTO_NR_IMP"))->IsNull());
+    EXPECT_EQ(dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("TRYKI_ARVEL"))->AsInteger(), 0);
 }
 
 TEST_F(CompanyBankAccounts, RowsThatBreakTheRulesAreNotPosted)
@@ -156,20 +159,20 @@ TEST_F(CompanyBankAccounts, RowsThatBreakTheRulesAreNotPosted)
     for (const auto &c : cases) {
         newAccount(c.bank, c.bban ? QString::fromUtf8(c.bban) : QString(),
             c.iban ? QString::fromLatin1(c.iban) : QString());
-        if (c.noCurrency) dm->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->Clear();
+        if (c.noCurrency) dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("VAL_KOOD"))->Clear();
         try {
-            dm->quFirPangaKontod.Post();
+            dm->Companies->quFirPangaKontod.Post();
             ADD_FAILURE() << "posted: " << c.message;
         } catch (const std::exception &e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
         }
-        EXPECT_EQ(dm->quFirPangaKontod.State(), db::DataSetState::Insert) << c.message;
-        dm->quFirPangaKontod.Cancel();
+        EXPECT_EQ(dm->Companies->quFirPangaKontod.State(), db::DataSetState::Insert) << c.message;
+        dm->Companies->quFirPangaKontod.Cancel();
     }
     // A foreign bank's national number is not checked.
     newAccount(2, QStringLiteral("123"), QString());
-    dm->quFirPangaKontod.Post();
-    EXPECT_TRUE(dm->quFirPangaKontod.FieldByName(QStringLiteral("IBAN"))->IsNull());
+    dm->Companies->quFirPangaKontod.Post();
+    EXPECT_TRUE(dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("IBAN"))->IsNull());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 
+#include "common/dbcore/financecompanies.h"
 #include "tests/support/installation/installation.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +84,8 @@ protected:
 
     bool find(int subAccount, bool interactive = false)
     {
-        return dm->FindPartnerDataForSubAccount(QString(), subAccount, QStringLiteral("Otsitav"),
-            record.data(), TFirLink::FieldLength, interactive, 0);
+        return dm->FinanceCompanies->FindPartnerDataForSubAccount(QString(), subAccount,
+            QStringLiteral("Otsitav"), record.data(), TFirLink::FieldLength, interactive, 0);
     }
     QString field(int number) const
     {
@@ -129,7 +130,7 @@ TEST_F(CompanyContext, TheBuiltInAnswerFillsThePartnerRecord)
     EXPECT_EQ(field(9), QStringLiteral("mets@example.ee"));
     EXPECT_EQ(field(10), QStringLiteral("Raama Tupid"));
     EXPECT_EQ(field(11), QString()); // neither warehouse nor contracts
-    EXPECT_FALSE(dm->trNameLookup.InTransaction());
+    EXPECT_FALSE(dm->FinanceCompanies->trNameLookup.InTransaction());
 
     dm->UsesWarehouse = true;
     ASSERT_TRUE(find(5));
@@ -144,12 +145,13 @@ TEST_F(CompanyContext, TheBuiltInAnswerFillsThePartnerRecord)
 TEST_F(CompanyContext, LinkingAPartnerAsksBeforeMovingItsLink)
 {
     int chosen = 0;
-    dm->ChoosePartnerHook = [&chosen](const QString &text, db::Transaction *, int &id, QString &name) {
-        EXPECT_EQ(text, QStringLiteral("Otsitav"));
-        id = chosen;
-        name = QStringLiteral("Puu AS");
-        return chosen > 0;
-    };
+    dm->FinanceCompanies->ChoosePartnerHook
+        = [&chosen](const QString &text, db::Transaction *, int &id, QString &name) {
+              EXPECT_EQ(text, QStringLiteral("Otsitav"));
+              id = chosen;
+              name = QStringLiteral("Puu AS");
+              return chosen > 0;
+          };
     EXPECT_FALSE(find(9, true)); // nothing chosen
 
     chosen = 2; // linked to 7 already
@@ -174,53 +176,53 @@ TEST_F(CompanyContext, LinkingAPartnerAsksBeforeMovingItsLink)
         EXPECT_EQ(linkedPartner(7), 0);
     }
     // Back as it was for the other tests.
-    dm->trNameLookup.StartTransaction();
-    db::SqlStatement s(&dm->trNameLookup);
+    dm->FinanceCompanies->trNameLookup.StartTransaction();
+    db::SqlStatement s(&dm->FinanceCompanies->trNameLookup);
     s.setSQL(QStringLiteral("execute procedure LISA_PARANDA_PART_AK_SEOS(2, 1, 7)"));
     s.ExecQuery();
-    dm->trNameLookup.Commit();
+    dm->FinanceCompanies->trNameLookup.Commit();
 }
 
 TEST_F(CompanyContext, WithoutALibraryTheModuleAnswersAndRecordsNoCode)
 {
     ASSERT_TRUE(dm->FirLink); // the opening made one for the company's missing library
     EXPECT_FALSE(dm->FirLink->IsLoaded());
-    EXPECT_TRUE(dm->SaveImportSubAccountMap(5, false, 0, QStringLiteral("Mets")));
+    EXPECT_TRUE(dm->FinanceCompanies->SaveImportSubAccountMap(5, false, 0, QStringLiteral("Mets")));
     EXPECT_EQ(dm->FirLink->field(1), QStringLiteral("Mets OÜ"));
     EXPECT_EQ(dm->FirLink->CurrentReportKind, 1);
-    db::SqlStatement s(&dm->trNameLookup);
-    dm->trNameLookup.StartTransaction();
+    db::SqlStatement s(&dm->FinanceCompanies->trNameLookup);
+    dm->FinanceCompanies->trNameLookup.StartTransaction();
     s.setSQL(QStringLiteral("select count(*) from IMP_AK_VAST"));
     s.ExecQuery();
     EXPECT_EQ(s.AsInteger(0), 0);
     s.Close();
-    dm->trNameLookup.Rollback();
+    dm->FinanceCompanies->trNameLookup.Rollback();
 }
 
 TEST_F(CompanyContext, SubledgerCheckDatesAreTheLatestChecksOfEachKind)
 {
     dm->UsesSubledger = false;
-    EXPECT_TRUE(dm->GetReceivablesCheckDate().isNull());
-    dm->OpenSubledgerCheckDates();
-    EXPECT_FALSE(dm->trReskKorras.InTransaction());
+    EXPECT_TRUE(dm->FinanceCompanies->GetReceivablesCheckDate().isNull());
+    dm->FinanceCompanies->OpenSubledgerCheckDates();
+    EXPECT_FALSE(dm->FinanceCompanies->trReskKorras.InTransaction());
 
     dm->UsesSubledger = true;
     // The newest receivables check counts, though an older one reached further.
-    EXPECT_EQ(dm->GetReceivablesCheckDate(), QDate(2024, 3, 31));
-    EXPECT_EQ(dm->GetPayablesCheckDate(), QDate(2024, 12, 31));
-    EXPECT_FALSE(dm->trReskKorras.InTransaction()); // opened and closed for the one read
+    EXPECT_EQ(dm->FinanceCompanies->GetReceivablesCheckDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(dm->FinanceCompanies->GetPayablesCheckDate(), QDate(2024, 12, 31));
+    EXPECT_FALSE(dm->FinanceCompanies->trReskKorras.InTransaction()); // opened and closed for the one read
 
-    dm->OpenSubledgerCheckDates();
-    EXPECT_EQ(dm->GetSubledgerCheckDate(2), QDate(2024, 3, 31));
-    EXPECT_TRUE(dm->quMRKorras.Active()); // a caller's open stays open
+    dm->FinanceCompanies->OpenSubledgerCheckDates();
+    EXPECT_EQ(dm->FinanceCompanies->GetSubledgerCheckDate(2), QDate(2024, 3, 31));
+    EXPECT_TRUE(dm->FinanceCompanies->quMRKorras.Active()); // a caller's open stays open
     try {
-        dm->GetSubledgerCheckDate(3);
+        dm->FinanceCompanies->GetSubledgerCheckDate(3);
         ADD_FAILURE() << "kind 3 was accepted";
     } catch (const EAppError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Tundmatu  iRES_OPT"));
     }
-    dm->CloseSubledgerCheckDates();
-    EXPECT_FALSE(dm->trReskKorras.InTransaction());
+    dm->FinanceCompanies->CloseSubledgerCheckDates();
+    EXPECT_FALSE(dm->FinanceCompanies->trReskKorras.InTransaction());
 }
 
 TEST(FirDataRecord, ClearingEmptiesAllTwelveFields)

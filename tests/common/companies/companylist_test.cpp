@@ -4,6 +4,9 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 
+#include "common/dbcore/companies.h"
+#include "common/dbcore/financecompanies.h"
+#include "common/dbcore/taxregisters.h"
 #include "tests/support/installation/installation.h"
 
 #include <gtest/gtest.h>
@@ -77,51 +80,52 @@ TEST_F(CompanyList, OpensPositionedOnTheOpenCompanyWithItsDetails)
     dm->OpenCompanyList();
 
     EXPECT_TRUE(dm->trFirmad.InTransaction());
-    EXPECT_EQ(
-        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
-    EXPECT_EQ(
-        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOGUNIMI"))->AsString(), QStringLiteral("Firma BBB OÜ"));
+    EXPECT_EQ(dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
+        QStringLiteral("BBB"));
+    EXPECT_EQ(dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_KOGUNIMI"))->AsString(),
+        QStringLiteral("Firma BBB OÜ"));
     // The managers of BBB only, oldest first.
-    dm->quFirHaldurAjal.FetchAll();
-    ASSERT_EQ(dm->quFirHaldurAjal.RecordCount(), 2);
-    dm->quFirHaldurAjal.First();
-    EXPECT_EQ(dm->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR"))->AsString().trimmed(),
+    dm->Companies->quFirHaldurAjal.FetchAll();
+    ASSERT_EQ(dm->Companies->quFirHaldurAjal.RecordCount(), 2);
+    dm->Companies->quFirHaldurAjal.First();
+    EXPECT_EQ(dm->Companies->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR"))->AsString().trimmed(),
         QStringLiteral("RAAMAT"));
-    EXPECT_EQ(dm->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR_NIMI"))->AsString(),
+    EXPECT_EQ(dm->Companies->quFirHaldurAjal.FieldByName(QStringLiteral("HALDUR_NIMI"))->AsString(),
         QStringLiteral("Eesnimi RAAMAT"));
     // Each government-body lookup holds its own kind, by name, fully fetched.
-    EXPECT_TRUE(dm->quAmetiAsut2LU.FetchedAll());
-    ASSERT_EQ(dm->quAmetiAsut2LU.RecordCount(), 2);
-    EXPECT_EQ(dm->quAmetiAsut2LU.FieldByName(QStringLiteral("NIMI"))->AsString(),
+    EXPECT_TRUE(dm->Companies->quAmetiAsut2LU.FetchedAll());
+    ASSERT_EQ(dm->Companies->quAmetiAsut2LU.RecordCount(), 2);
+    EXPECT_EQ(dm->Companies->quAmetiAsut2LU.FieldByName(QStringLiteral("NIMI"))->AsString(),
         QStringLiteral("Maksuamet Tallinn"));
-    EXPECT_EQ(dm->quAmetiAsut3LU.RecordCount(), 1);
-    EXPECT_TRUE(dm->quKontoLU.FetchedAll());
-    EXPECT_EQ(dm->quKontoLU.RecordCount(), 2);
-    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &dm->quFirKontrollijaAjal,
-             &dm->quFirVolikirjad, &dm->quFirKontIsik, &dm->quFirMaksuLiigid, &dm->quFirMajAastad,
-             &dm->quFirPvArveleAlamp, &dm->quServerid })
+    EXPECT_EQ(dm->Companies->quAmetiAsut3LU.RecordCount(), 1);
+    EXPECT_TRUE(dm->Companies->quKontoLU.FetchedAll());
+    EXPECT_EQ(dm->Companies->quKontoLU.RecordCount(), 2);
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &dm->Companies->quFirKontrollijaAjal,
+             &dm->Companies->quFirVolikirjad, &dm->Companies->quFirKontIsik,
+             &dm->TaxRegisters->quFirMaksuLiigid, &dm->Companies->quFirMajAastad,
+             &dm->Companies->quFirPvArveleAlamp, &dm->Companies->quServerid })
         EXPECT_TRUE(ds->Active()) << ds->Name.toStdString();
     EXPECT_EQ(dm->OldKASUTA_PALK, -1);
 
     // Moving to another company moves its details along.
-    ASSERT_TRUE(dm->quFirmad.Locate(QStringLiteral("FIR_KOOD"), QStringLiteral("AAA  ")));
-    dm->quFirHaldurAjal.FetchAll();
-    EXPECT_EQ(dm->quFirHaldurAjal.RecordCount(), 1);
+    ASSERT_TRUE(dm->Companies->quFirmad.Locate(QStringLiteral("FIR_KOOD"), QStringLiteral("AAA  ")));
+    dm->Companies->quFirHaldurAjal.FetchAll();
+    EXPECT_EQ(dm->Companies->quFirHaldurAjal.RecordCount(), 1);
 }
 
 TEST_F(CompanyList, WithoutTheOpenCompanyInTheListItStaysOnTheFirstRow)
 {
     auto dm = moduleOn(QStringLiteral("ZZZ"));
     dm->OpenCompanyList();
-    EXPECT_EQ(
-        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("AAA"));
+    EXPECT_EQ(dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
+        QStringLiteral("AAA"));
 }
 
 TEST_F(CompanyList, ANewCompanyIsCommittedWithItsDefaults)
 {
     auto dm = moduleOn(QStringLiteral("AAA"));
     dm->OpenCompanyList();
-    dm->quFirmad.Append();
+    dm->Companies->quFirmad.Append();
     const struct {
         const char *field;
         int value;
@@ -132,22 +136,24 @@ TEST_F(CompanyList, ANewCompanyIsCommittedWithItsDefaults)
         { "PV_AMORDI_PER", 0 }, { "KASUTAB_ARVEL_SALDOSID", 0 }, { "ON_TEST_DEMO_MUU", 0 },
         { "ON_ALUSBAAS", 0 } };
     for (const auto &d : defaults)
-        EXPECT_EQ(dm->quFirmad.FieldByName(QLatin1String(d.field))->AsInteger(), d.value) << d.field;
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("FIR_LISATUD"))->AsDate(), QDate::currentDate());
+        EXPECT_EQ(dm->Companies->quFirmad.FieldByName(QLatin1String(d.field))->AsInteger(), d.value)
+            << d.field;
     EXPECT_EQ(
-        dm->quFirmad.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->AsDate(), QDate(2009, 1, 1));
+        dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_LISATUD"))->AsDate(), QDate::currentDate());
+    EXPECT_EQ(dm->Companies->quFirmad.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->AsDate(),
+        QDate(2009, 1, 1));
 
-    dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->setAsString(QStringLiteral("NEW"));
-    dm->quFirmad.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Uus"));
-    dm->quFirmad.Post();
-    EXPECT_TRUE(dm->CompanyDataChanged);
+    dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->setAsString(QStringLiteral("NEW"));
+    dm->Companies->quFirmad.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Uus"));
+    dm->Companies->quFirmad.Post();
+    EXPECT_TRUE(dm->Companies->CompanyDataChanged);
 
-    dm->CommitCompanyEdit(false);
-    EXPECT_FALSE(dm->CompanyDataChanged);
+    dm->Companies->CommitCompanyEdit(false);
+    EXPECT_FALSE(dm->Companies->CompanyDataChanged);
     EXPECT_FALSE(dm->trFirmad.InTransaction());
-    EXPECT_FALSE(dm->quFirmad.Active());
-    EXPECT_FALSE(dm->quKontoLU.Active());
-    EXPECT_FALSE(dm->quFirHaldurAjal.Active());
+    EXPECT_FALSE(dm->Companies->quFirmad.Active());
+    EXPECT_FALSE(dm->Companies->quKontoLU.Active());
+    EXPECT_FALSE(dm->Companies->quFirHaldurAjal.Active());
     const auto rows
         = common(QStringLiteral("select KASUTA_LADU, STAATUS, FIR_LISATUD, KONTOKL_KOHUST_RANGE_ALATES from "
                                 "FIRMAD where FIR_KOOD = 'NEW'"));
@@ -160,30 +166,30 @@ TEST_F(CompanyList, ANewCompanyIsCommittedWithItsDefaults)
 
     // Closed by the commit: the list is opened again.
     dm->OpenCompanyList();
-    EXPECT_TRUE(dm->quFirmad.Active());
+    EXPECT_TRUE(dm->Companies->quFirmad.Active());
 }
 
 TEST_F(CompanyList, RollbackDropsTheEditAndTheRememberedValues)
 {
     auto dm = moduleOn(QStringLiteral("BBB"));
     dm->OpenCompanyList();
-    dm->quFirmad.Edit();
+    dm->Companies->quFirmad.Edit();
     EXPECT_EQ(dm->OldKASUTA_PALK, 1);
     EXPECT_EQ(dm->OldKASUTA_POHIVARA, 0);
-    dm->quFirmad.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Muudetud"));
-    dm->quFirmad.Post();
-    EXPECT_TRUE(dm->CompanyDataChanged);
+    dm->Companies->quFirmad.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Muudetud"));
+    dm->Companies->quFirmad.Post();
+    EXPECT_TRUE(dm->Companies->CompanyDataChanged);
 
-    dm->RollbackCompanyEdit(true);
-    EXPECT_FALSE(dm->CompanyDataChanged);
+    dm->Companies->RollbackCompanyEdit(true);
+    EXPECT_FALSE(dm->Companies->CompanyDataChanged);
     EXPECT_EQ(dm->OldKASUTA_PALK, -1);
     EXPECT_TRUE(dm->trFirmad.InTransaction());
-    EXPECT_TRUE(dm->quFirmad.Active()); // retaining keeps the list
+    EXPECT_TRUE(dm->Companies->quFirmad.Active()); // retaining keeps the list
     EXPECT_EQ(common(QStringLiteral("select NIMI from FIRMAD where FIR_KOOD = 'BBB'"))[0][0].toString(),
         QStringLiteral("Firma BBB"));
 
-    dm->RollbackCompanyEdit(false);
-    EXPECT_FALSE(dm->quFirmad.Active());
+    dm->Companies->RollbackCompanyEdit(false);
+    EXPECT_FALSE(dm->Companies->quFirmad.Active());
     EXPECT_FALSE(dm->trFirmad.InTransaction());
 }
 
@@ -191,24 +197,25 @@ TEST_F(CompanyList, DetailRowsTakeTheCompanyAndAGeneratedKey)
 {
     auto dm = moduleOn(QStringLiteral("BBB"));
     dm->OpenCompanyList();
-    dm->quFirMajAastad.Append();
-    dm->quFirMajAastad.FieldByName(QStringLiteral("ALGUS"))->setAsDate(QDate(2025, 1, 1));
-    dm->quFirMajAastad.FieldByName(QStringLiteral("LOPP"))->setAsDate(QDate(2025, 12, 31));
-    dm->quFirMajAastad.Post();
-    EXPECT_EQ(dm->quFirMajAastad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
+    dm->Companies->quFirMajAastad.Append();
+    dm->Companies->quFirMajAastad.FieldByName(QStringLiteral("ALGUS"))->setAsDate(QDate(2025, 1, 1));
+    dm->Companies->quFirMajAastad.FieldByName(QStringLiteral("LOPP"))->setAsDate(QDate(2025, 12, 31));
+    dm->Companies->quFirMajAastad.Post();
+    EXPECT_EQ(dm->Companies->quFirMajAastad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
         QStringLiteral("BBB"));
-    EXPECT_GT(dm->quFirMajAastad.FieldByName(QStringLiteral("MAJ_AASTA_ID"))->AsInteger(), 0);
-    EXPECT_TRUE(dm->CompanyDataChanged);
+    EXPECT_GT(dm->Companies->quFirMajAastad.FieldByName(QStringLiteral("MAJ_AASTA_ID"))->AsInteger(), 0);
+    EXPECT_TRUE(dm->Companies->CompanyDataChanged);
 
-    dm->quFirPvArveleAlamp.Append();
-    dm->quFirPvArveleAlamp.FieldByName(QStringLiteral("KEHTIV_ALATES"))->setAsDate(QDate(2010, 6, 1));
+    dm->Companies->quFirPvArveleAlamp.Append();
+    dm->Companies->quFirPvArveleAlamp.FieldByName(QStringLiteral("KEHTIV_ALATES"))
+        ->setAsDate(QDate(2010, 6, 1));
     // A limit without currency takes the base currency of its day.
-    EXPECT_EQ(
-        dm->quFirPvArveleAlamp.FieldByName(QStringLiteral("VAL_KOOD"))->AsString(), QStringLiteral("EEK"));
-    dm->quFirPvArveleAlamp.Cancel();
+    EXPECT_EQ(dm->Companies->quFirPvArveleAlamp.FieldByName(QStringLiteral("VAL_KOOD"))->AsString(),
+        QStringLiteral("EEK"));
+    dm->Companies->quFirPvArveleAlamp.Cancel();
 
-    dm->CommitCompanyEdit(true);
-    EXPECT_TRUE(dm->quFirmad.Active());
+    dm->Companies->CommitCompanyEdit(true);
+    EXPECT_TRUE(dm->Companies->quFirmad.Active());
     const auto rows = common(QStringLiteral("select FIR_KOOD, ALGUS from MAJ_AASTAD"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("BBB"));
@@ -238,25 +245,31 @@ TEST_F(CompanyList, PowersOfAttorneyShowTheirStateAndFilter)
     dm->OpenCompanyList();
     auto ids = [&dm] {
         QList<int> found;
-        for (dm->quFirVolikirjad.First(); !dm->quFirVolikirjad.Eof(); dm->quFirVolikirjad.Next())
-            found << dm->quFirVolikirjad.FieldByName(QStringLiteral("F_H_VOLIKIRI_ID"))->AsInteger();
+        for (dm->Companies->quFirVolikirjad.First(); !dm->Companies->quFirVolikirjad.Eof();
+             dm->Companies->quFirVolikirjad.Next())
+            found
+                << dm->Companies->quFirVolikirjad.FieldByName(QStringLiteral("F_H_VOLIKIRI_ID"))->AsInteger();
         std::sort(found.begin(), found.end());
         return found;
     };
     const QMap<int, QString> states = { { 1, QStringLiteral("+") }, { 2, QStringLiteral("Lõppenud") },
         { 3, QStringLiteral("Kasutaja lahkunud!") }, { 4, QStringLiteral("+") } };
-    for (dm->quFirVolikirjad.First(); !dm->quFirVolikirjad.Eof(); dm->quFirVolikirjad.Next()) {
-        const int id = dm->quFirVolikirjad.FieldByName(QStringLiteral("F_H_VOLIKIRI_ID"))->AsInteger();
-        EXPECT_EQ(dm->quFirVolikirjad.FieldByName(QStringLiteral("SEISUND"))->Text(), states.value(id)) << id;
+    for (dm->Companies->quFirVolikirjad.First(); !dm->Companies->quFirVolikirjad.Eof();
+         dm->Companies->quFirVolikirjad.Next()) {
+        const int id
+            = dm->Companies->quFirVolikirjad.FieldByName(QStringLiteral("F_H_VOLIKIRI_ID"))->AsInteger();
+        EXPECT_EQ(
+            dm->Companies->quFirVolikirjad.FieldByName(QStringLiteral("SEISUND"))->Text(), states.value(id))
+            << id;
     }
     EXPECT_EQ(ids(), (QList<int> { 1, 2, 3, 4 }));
-    dm->SetPowerOfAttorneyFilter(1);
+    dm->Companies->SetPowerOfAttorneyFilter(1);
     EXPECT_EQ(ids(), (QList<int> { 1, 4 }));
-    dm->SetPowerOfAttorneyFilter(2);
+    dm->Companies->SetPowerOfAttorneyFilter(2);
     EXPECT_EQ(ids(), (QList<int> { 2, 3 }));
-    dm->SetPowerOfAttorneyFilter(0);
+    dm->Companies->SetPowerOfAttorneyFilter(0);
     EXPECT_EQ(ids(), (QList<int> { 1, 2, 3, 4 }));
-    dm->RollbackCompanyEdit(false);
+    dm->Companies->RollbackCompanyEdit(false);
     site->commonSql(QStringLiteral("DELETE FROM FIR_HALD_VOLIKIRJAD"));
 }
 
@@ -264,56 +277,57 @@ TEST_F(CompanyList, OnlyTheFirstServerIsPrimary)
 {
     auto dm = moduleOn(QStringLiteral("AAA"));
     dm->OpenCompanyList();
-    dm->quServerid.FetchAll();
-    ASSERT_EQ(dm->quServerid.RecordCount(), 0);
-    dm->quServerid.Append();
-    EXPECT_EQ(dm->quServerid.FieldByName(QStringLiteral("IS_PRIMARY"))->AsInteger(), 1);
-    dm->quServerid.FieldByName(QStringLiteral("SERVER_NAME"))->setAsString(QStringLiteral("Esimene"));
-    dm->quServerid.Post();
-    dm->quServerid.Append();
-    EXPECT_EQ(dm->quServerid.FieldByName(QStringLiteral("IS_PRIMARY"))->AsInteger(), 0);
-    dm->quServerid.Cancel();
-    dm->trServerid.Rollback();
+    dm->Companies->quServerid.FetchAll();
+    ASSERT_EQ(dm->Companies->quServerid.RecordCount(), 0);
+    dm->Companies->quServerid.Append();
+    EXPECT_EQ(dm->Companies->quServerid.FieldByName(QStringLiteral("IS_PRIMARY"))->AsInteger(), 1);
+    dm->Companies->quServerid.FieldByName(QStringLiteral("SERVER_NAME"))
+        ->setAsString(QStringLiteral("Esimene"));
+    dm->Companies->quServerid.Post();
+    dm->Companies->quServerid.Append();
+    EXPECT_EQ(dm->Companies->quServerid.FieldByName(QStringLiteral("IS_PRIMARY"))->AsInteger(), 0);
+    dm->Companies->quServerid.Cancel();
+    dm->Companies->trServerid.Rollback();
 }
 
 TEST_F(CompanyList, UserNamesAreReadOnceAndUnknownCodesEachTime)
 {
     auto dm = moduleOn(QStringLiteral("AAA"));
-    EXPECT_EQ(dm->GetUserName(QStringLiteral("ADMIN")), QStringLiteral("Eesnimi ADMIN"));
+    EXPECT_EQ(dm->Companies->GetUserName(QStringLiteral("ADMIN")), QStringLiteral("Eesnimi ADMIN"));
     site->commonSql(QStringLiteral("UPDATE KASUTAJAD SET EESNIMI = 'Muu' WHERE KAS_KOOD = 'ADMIN'"));
-    EXPECT_EQ(dm->GetUserName(QStringLiteral("ADMIN   ")), QStringLiteral("Eesnimi ADMIN"));
+    EXPECT_EQ(dm->Companies->GetUserName(QStringLiteral("ADMIN   ")), QStringLiteral("Eesnimi ADMIN"));
     site->commonSql(QStringLiteral("UPDATE KASUTAJAD SET EESNIMI = 'Eesnimi' WHERE KAS_KOOD = 'ADMIN'"));
 
-    EXPECT_EQ(dm->GetUserName(QStringLiteral("UUS")), QString());
-    EXPECT_EQ(dm->FindUserData(QStringLiteral("UUS")), nullptr);
+    EXPECT_EQ(dm->Companies->GetUserName(QStringLiteral("UUS")), QString());
+    EXPECT_EQ(dm->Companies->FindUserData(QStringLiteral("UUS")), nullptr);
     site->commonSql(QStringLiteral("INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI, PERENIMI, IS_ADMIN) "
                                    "VALUES ('UUS', 'UUS', 'Uus', 'Mees', 1)"));
-    const KasutajaAndmed *user = dm->FindUserData(QStringLiteral("UUS"));
+    const KasutajaAndmed *user = dm->Companies->FindUserData(QStringLiteral("UUS"));
     ASSERT_NE(user, nullptr);
     EXPECT_TRUE(user->IsAdmin);
     EXPECT_EQ(user->FullName(), QStringLiteral("Uus Mees"));
-    EXPECT_FALSE(dm->quLeiaKasutaja.Active());
+    EXPECT_FALSE(dm->Companies->quLeiaKasutaja.Active());
     site->commonSql(QStringLiteral("DELETE FROM KASUTAJAD WHERE KAS_KOOD = 'UUS'"));
 }
 
 TEST_F(CompanyList, ActiveCompanyDataLimitsTheListToTheOpenCompany)
 {
     auto dm = moduleOn(QStringLiteral("BBB"));
-    dm->OpenActiveCompanyData();
-    dm->quFirmad.FetchAll();
-    ASSERT_EQ(dm->quFirmad.RecordCount(), 1);
-    EXPECT_EQ(
-        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("BBB"));
+    dm->FinanceCompanies->OpenActiveCompanyData();
+    dm->Companies->quFirmad.FetchAll();
+    ASSERT_EQ(dm->Companies->quFirmad.RecordCount(), 1);
+    EXPECT_EQ(dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
+        QStringLiteral("BBB"));
 
     // The limit follows the company open at the call, and the code travels
     // as a literal: a quote in it cannot end the statement.
     for (const char *code : { "AAA", "A'B" }) {
         dm->CompanyCode = QString::fromLatin1(code);
-        dm->OpenActiveCompanyData();
-        dm->quFirmad.FetchAll();
-        EXPECT_EQ(dm->quFirmad.RecordCount(), code[1] == '\'' ? 0 : 1) << code;
+        dm->FinanceCompanies->OpenActiveCompanyData();
+        dm->Companies->quFirmad.FetchAll();
+        EXPECT_EQ(dm->Companies->quFirmad.RecordCount(), code[1] == '\'' ? 0 : 1) << code;
     }
-    dm->RollbackCompanyEdit(false);
+    dm->Companies->RollbackCompanyEdit(false);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
 
+#include "common/dbcore/companies.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -66,7 +67,7 @@ class RegistryCode : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm.BusinessRegisterQuery = [this](const QString &code) {
+        dm.Companies->BusinessRegisterQuery = [this](const QString &code) {
             asked << code;
             return answer;
         };
@@ -74,7 +75,7 @@ protected:
 
     void type(db::DataSet &row, const QString &code)
     {
-        dm.quFirmadREGNRSetText(*row.FieldByName(QStringLiteral("REGNR")), code);
+        dm.Companies->quFirmadREGNRSetText(*row.FieldByName(QStringLiteral("REGNR")), code);
     }
     static QString value(db::DataSet &row, const char *field)
     {
@@ -195,8 +196,8 @@ TEST_F(RegistryCode, SearchSplitsThePlaceNameAndFailsQuietly)
         r.place = c.place;
         answer = RegisterResult({ r });
         QString p1 = QStringLiteral("eel"), p2 = p1, p3 = p1, status = QStringLiteral("eel"), street;
-        EXPECT_EQ(dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, &status,
-                      false, nullptr, &p3, &p2, &p1, &street),
+        EXPECT_EQ(dm.Companies->SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr,
+                      &status, false, nullptr, &p3, &p2, &p1, &street),
             1);
         EXPECT_EQ(p1, QString::fromUtf8(c.part1)) << c.place;
         EXPECT_EQ(p2, QString::fromUtf8(c.part2)) << c.place;
@@ -206,20 +207,23 @@ TEST_F(RegistryCode, SearchSplitsThePlaceNameAndFailsQuietly)
     }
 
     // A text that is no registry code, a failing register, a cancelled choice.
-    EXPECT_EQ(
-        dm.SearchBusinessRegister(QStringLiteral("Vaher"), nullptr, nullptr, nullptr, nullptr, false), -1);
-    dm.BusinessRegisterQuery
+    EXPECT_EQ(dm.Companies->SearchBusinessRegister(
+                  QStringLiteral("Vaher"), nullptr, nullptr, nullptr, nullptr, false),
+        -1);
+    dm.Companies->BusinessRegisterQuery
         = [](const QString &) -> std::shared_ptr<db::DataSet> { throw std::runtime_error("no connection"); };
-    EXPECT_EQ(
-        dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, false), -1);
-    dm.BusinessRegisterQuery = [this](const QString &) { return answer; };
+    EXPECT_EQ(dm.Companies->SearchBusinessRegister(
+                  QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, false),
+        -1);
+    dm.Companies->BusinessRegisterQuery = [this](const QString &) { return answer; };
     QString caption;
-    dm.BusinessRegisterChoice = [&caption](db::DataSet &, const QString &title, const QString &) {
+    dm.Companies->BusinessRegisterChoice = [&caption](db::DataSet &, const QString &title, const QString &) {
         caption = title;
         return false;
     };
-    EXPECT_EQ(
-        dm.SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, true), -1);
+    EXPECT_EQ(dm.Companies->SearchBusinessRegister(
+                  QStringLiteral("10000001"), nullptr, nullptr, nullptr, nullptr, true),
+        -1);
     EXPECT_EQ(caption, QStringLiteral("Äriregistri otsing: '10000001'"));
 }
 
@@ -234,21 +238,21 @@ TEST(CreditInfoPage, SearchTextComesFromTheRowAndTravelsEncoded)
 
     TdmTolvarMainData dm;
     QStringList opened;
-    dm.WebPageOpener = [&opened](const QString &url) { opened << url; };
+    dm.Companies->WebPageOpener = [&opened](const QString &url) { opened << url; };
 
     auto row = CompanyRow();
     row->FieldByName(QStringLiteral("REGNR"))->setAsString(QStringLiteral("10000001"));
     row->FieldByName(QStringLiteral("FIR_KOGUNIMI"))->setAsString(QStringLiteral("Mets & Puu OÜ"));
     row->Post();
 
-    dm.OpenCreditInfoPage(row.get(), QStringLiteral("varu"), true);
-    dm.OpenCreditInfoPage(row.get(), QStringLiteral("varu"), false);
+    dm.Companies->OpenCreditInfoPage(row.get(), QStringLiteral("varu"), true);
+    dm.Companies->OpenCreditInfoPage(row.get(), QStringLiteral("varu"), false);
     row->Edit(); // no full name: NIMI
     row->FieldByName(QStringLiteral("FIR_KOGUNIMI"))->Clear();
     row->FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Ämblik&amp;Co"));
-    dm.OpenCreditInfoPage(row.get(), QStringLiteral("Muu nimi"), false); // editing: the fallback
+    dm.Companies->OpenCreditInfoPage(row.get(), QStringLiteral("Muu nimi"), false); // editing: the fallback
     row->Post();
-    dm.OpenCreditInfoPage(row.get(), QString(), false);
+    dm.Companies->OpenCreditInfoPage(row.get(), QString(), false);
 
     EXPECT_EQ(opened,
         (QStringList { QStringLiteral("https://krediit.test/otsing?q=10000001"),
@@ -270,7 +274,7 @@ TEST(CompanyContacts, ALinkWithoutItsOwnPhoneShowsThePersons)
     contacts.FieldByName(QStringLiteral("TEL2_ISIK"))->setAsString(QStringLiteral("222"));
     contacts.Post();
     auto shown = [&contacts](const char *name, bool display) {
-        return TdmMainData::quFirKontIsikTELGetText(*contacts.FieldByName(QLatin1String(name)), display);
+        return TCompaniesModule::quFirKontIsikTELGetText(*contacts.FieldByName(QLatin1String(name)), display);
     };
     EXPECT_EQ(shown("TEL", true), QStringLiteral("111"));
     EXPECT_EQ(shown("TEL2", true), QStringLiteral("222"));

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/scripteduiservice.h"
 
+#include "common/dbcore/referencecaches.h"
 #include "tests/support/installation/installation.h"
 #include "tests/support/testsupport.h"
 
@@ -291,7 +292,7 @@ TEST_F(CompanyOpening, ClosingDisconnectsAndKeepsTheValues)
     auto dm = site->signIn();
     dm->OpenCompany(QStringLiteral("ABC"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
     ASSERT_EQ(dm->RegulationCountryKind, 1);
-    dm->DokTyypCache = std::make_unique<TRecordCache<DokTyypData>>();
+    dm->Caches->DokTyypCache = std::make_unique<TRecordCache<DokTyypData>>();
 
     dm->CloseCompany();
     EXPECT_FALSE(dm->CompanyOpen);
@@ -299,7 +300,7 @@ TEST_F(CompanyOpening, ClosingDisconnectsAndKeepsTheValues)
     EXPECT_EQ(dm->RegulationCountryKind, 0);
     EXPECT_EQ(dm->GetCompanyRegCountry(), QStringLiteral("EE"));
     EXPECT_FALSE(dm->FirLink);
-    EXPECT_FALSE(dm->DokTyypCache);
+    EXPECT_FALSE(dm->Caches->DokTyypCache);
     // The switches and the record wait for the next opening.
     EXPECT_TRUE(dm->UsesWarehouse);
     EXPECT_EQ(dm->CompanyCode, QStringLiteral("ABC  "));

@@ -2,6 +2,7 @@
 
 #include "common/shell/datasetfun.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
 
@@ -87,6 +88,33 @@ TEST(DataEditForm, FailedPostKeepsTheFormOpenAndEditing)
     EXPECT_FALSE(form.close());
     EXPECT_EQ(boxes->messages().size(), 3u);
     EXPECT_TRUE(form.isVisible());
+}
+
+// A database error of a save reaches the user with the window it came from;
+// the server's codes stay for the callers that branch on them.
+TEST(DataEditForm, DatabaseErrorOfASaveNamesTheWindow)
+{
+    Partners p;
+    p.table.BeforePost = [](db::DataSet &) {
+        throw db::DbError(QStringLiteral("violation of FOREIGN KEY constraint"), -530, db::gds::foreign_key);
+    };
+    TfmPartnerEdit form(p, false);
+    p.table.Edit();
+    try {
+        form.SaveData();
+        FAIL() << "the save went through";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Salvestamine (Partner): violation of FOREIGN KEY constraint"));
+        EXPECT_EQ(e.sqlCode(), -530);
+        EXPECT_EQ(e.gdsCode(), db::gds::foreign_key);
+    }
+    EXPECT_EQ(p.table.State(), db::DataSetState::Edit);
+
+    ui::ScriptedScope boxes;
+    form.btOk->click();
+    EXPECT_EQ(
+        boxes->last().text, QStringLiteral("Salvestamine (Partner): violation of FOREIGN KEY constraint"));
+    EXPECT_EQ(form.result(), ui::mrNone);
 }
 
 TEST(DataEditForm, CancelClosesOrStaysAsTheFlagsSay)

@@ -4,11 +4,29 @@
 // procedure the schema does not have fails here, not when a user first opens
 // the window that reads it.
 //
-// The members come from common/dbcore/maindata.h itself (the build lists
-// them into maindatasets.inc, see listdatasets.cmake), so a dataset added to
-// the module is checked without anyone adding it here.
+// The members come from common/dbcore/maindata.h and the headers of the
+// areas it owns (the build lists them into maindatasets.inc, see
+// listdatasets.cmake), so a dataset added to the module is checked without
+// anyone adding it here.
 
+#include "common/dbcore/accounts.h"
+#include "common/dbcore/banks.h"
+#include "common/dbcore/codetexts.h"
+#include "common/dbcore/companies.h"
+#include "common/dbcore/datepickers.h"
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/finance.h"
+#include "common/dbcore/financecompanies.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+#include "common/dbcore/passwords.h"
+#include "common/dbcore/rates.h"
+#include "common/dbcore/referencecaches.h"
+#include "common/dbcore/taxregisters.h"
+#include "common/dbcore/tradelookups.h"
+#include "common/dbcore/translinks.h"
+#include "common/dbcore/usagestats.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"

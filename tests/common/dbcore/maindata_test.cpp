@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/scripteduiservice.h"
 
+#include "common/dbcore/referencecaches.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ TEST(MainDataModule, StateRightAfterConstruction)
         EXPECT_EQ(dm.UserCache->Count(), 0);
         EXPECT_EQ(dm.UserCache->Capacity(), 100);
         EXPECT_FALSE(dm.FirLink);
-        EXPECT_FALSE(dm.ValCache);
+        EXPECT_FALSE(dm.Caches->ValCache);
         EXPECT_EQ(JahText, QStringLiteral("Jah"));
         EXPECT_EQ(EiText, QStringLiteral("Ei"));
 

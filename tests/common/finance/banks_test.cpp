@@ -59,11 +59,11 @@ struct AccountRow {
     }
     void typeNumber(const QString &text)
     {
-        dm.quFirPangaKontodPKONTO_NRSetText(*table.FieldByName(QStringLiteral("PKONTO_NR")), text);
+        dm.Banks->quFirPangaKontodPKONTO_NRSetText(*table.FieldByName(QStringLiteral("PKONTO_NR")), text);
     }
     void typeIban(const QString &text)
     {
-        dm.quFirPangaKontodIBANSetText(*table.FieldByName(QStringLiteral("IBAN")), text);
+        dm.Banks->quFirPangaKontodIBANSetText(*table.FieldByName(QStringLiteral("IBAN")), text);
     }
     QString operator[](const char *name) const { return table.FieldByName(QLatin1String(name))->AsString(); }
 };
@@ -128,17 +128,17 @@ TEST(BankRegister, NameDefaultAndBic)
     for (const char *name : { "PANGA_NIMI", "PANGA_JUR_NIMI", "BIC" })
         banks.addField(QLatin1String(name), db::FieldType::String, 150);
     banks.CreateDataSet();
-    banks.BeforePost = [&dm](db::DataSet &ds) { dm.quPangadBeforePost(ds); };
+    banks.BeforePost = [&dm](db::DataSet &ds) { dm.Banks->quPangadBeforePost(ds); };
     banks.Append();
     banks.FieldByName(QStringLiteral("PANGA_JUR_NIMI"))->setAsString(QStringLiteral("AS Pank"));
-    TdmMainData::OnSetTextEemaldaTyhikud(
+    TBanksModule::OnSetTextEemaldaTyhikud(
         *banks.FieldByName(QStringLiteral("BIC")), QStringLiteral("HABA EE 2X"));
     EXPECT_EQ(banks.FieldByName(QStringLiteral("BIC"))->AsString(), QStringLiteral("HABAEE2X"));
     banks.Post();
     EXPECT_EQ(banks.FieldByName(QStringLiteral("PANGA_NIMI"))->AsString(), QStringLiteral("AS Pank"));
 
     banks.Edit();
-    TdmMainData::OnSetTextEemaldaTyhikud(
+    TBanksModule::OnSetTextEemaldaTyhikud(
         *banks.FieldByName(QStringLiteral("BIC")), QString::fromUtf8(" \xc2\xa0 "));
     EXPECT_TRUE(banks.FieldByName(QStringLiteral("BIC"))->IsNull());
     try {

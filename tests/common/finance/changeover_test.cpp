@@ -1,5 +1,6 @@
 #include "tests/common/finance/financesite.h"
 
+#include "common/dbcore/finance.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/dberror.h"
 
@@ -9,7 +10,7 @@ namespace
 {
 
 const QDate ChangeoverDay(2011, 1, 1);
-using Filter = TdmTolvarMainData::TChangeoverFilter;
+using Filter = TFinanceModule::TChangeoverFilter;
 
 // A small kroon ledger: sales on three customers' sub-accounts and a cash
 // sale before the changeover, a corrected version that no longer counts, a
@@ -114,10 +115,10 @@ protected:
 
     void fullChangeover(TdmTolvarMainData &dm)
     {
-        dm.MakeCurrencyChangeoverEntries(
+        dm.Finance->MakeCurrencyChangeoverEntries(
             QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {}, false, true);
-        dm.ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {});
-        dm.MarkChangeoverDone(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay);
+        dm.Finance->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {});
+        dm.Finance->MarkChangeoverDone(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay);
     }
 };
 
@@ -186,20 +187,20 @@ TEST_F(Changeover, TurnsAKroonLedgerIntoEurosWithRoundingEntries)
 TEST_F(Changeover, FilterAndDeletingEarlierCorrections)
 {
     auto dm = openCompany();
-    dm->MakeCurrencyChangeoverEntries(
+    dm->Finance->MakeCurrencyChangeoverEntries(
         QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {}, false, true);
 
     Filter one;
     one.Account = QStringLiteral(" 1200 ");
     one.SubAccount = QStringLiteral("7");
-    dm->MakeCurrencyChangeoverEntries(
+    dm->Finance->MakeCurrencyChangeoverEntries(
         QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, one, true, true);
     EXPECT_EQ(correctionRows(*dm),
         QStringList({ QStringLiteral("1200/7 EUR 0.0000 0.0039 0.0000 0.0039"),
             QStringLiteral("8600/0 EUR 0.0039 0.0000 0.0039 0.0000") }));
 
     // Delete only: nothing of that balance is left.
-    dm->MakeCurrencyChangeoverEntries(
+    dm->Finance->MakeCurrencyChangeoverEntries(
         QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, one, true, false);
     EXPECT_TRUE(correctionRows(*dm).isEmpty());
 }
@@ -209,7 +210,7 @@ TEST_F(Changeover, TypedFilterValuesNeverBecomeStatementText)
     auto dm = openCompany();
     Filter quoted;
     quoted.Account = QStringLiteral("1200' OR '1'='1");
-    dm->MakeCurrencyChangeoverEntries(
+    dm->Finance->MakeCurrencyChangeoverEntries(
         QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, quoted, false, true);
     EXPECT_TRUE(correctionRows(*dm).isEmpty());
 
@@ -219,12 +220,13 @@ TEST_F(Changeover, TypedFilterValuesNeverBecomeStatementText)
         { QStringLiteral("7; DELETE FROM KANDE_READ"), QStringLiteral("1.5"), QStringLiteral("x") }) {
         Filter f;
         f.SubAccount = typed;
-        EXPECT_THROW(dm->MakeCurrencyChangeoverEntries(
+        EXPECT_THROW(dm->Finance->MakeCurrencyChangeoverEntries(
                          QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, f, true, true),
             EAppError);
         Filter g;
         g.ContractId = typed;
-        EXPECT_THROW(dm->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, g),
+        EXPECT_THROW(
+            dm->Finance->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, g),
             EAppError);
     }
     EXPECT_EQ(value(*dm, QStringLiteral("SELECT COUNT(*) FROM KANDE_READ")).toInt(), 13);
@@ -245,31 +247,33 @@ TEST_F(Changeover, RefusedRequests)
     };
     const QString onlyEekEur = QStringLiteral("Ainult EEK->EUR on toetatud");
     EXPECT_EQ(message([&] {
-        dm->CheckChangeoverArgs(QStringLiteral("EEK"), QStringLiteral("USD"), ChangeoverDay);
+        dm->Finance->CheckChangeoverArgs(QStringLiteral("EEK"), QStringLiteral("USD"), ChangeoverDay);
     }),
         onlyEekEur);
-    EXPECT_EQ(
-        message([&] { dm->MarkChangeoverDone(QStringLiteral("USD"), QStringLiteral("EUR"), ChangeoverDay); }),
+    EXPECT_EQ(message([&] {
+        dm->Finance->MarkChangeoverDone(QStringLiteral("USD"), QStringLiteral("EUR"), ChangeoverDay);
+    }),
         onlyEekEur);
     EXPECT_EQ(message([&] {
-        dm->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), QDate(2011, 1, 2), {});
+        dm->Finance->ConvertFutureEntries(
+            QStringLiteral("EEK"), QStringLiteral("EUR"), QDate(2011, 1, 2), {});
     }),
         QStringLiteral("EEK->EUR ülemineku kuupäev on 1.1.2011"));
 
     setChartParam("KORR_YMARD_KULUKONTO", nullptr);
     const QString noLossAccount = QStringLiteral("Parameeter KORR_YMARD_KULUKONTO väärtustamata");
     EXPECT_EQ(message([&] {
-        dm->MakeCurrencyChangeoverEntries(
+        dm->Finance->MakeCurrencyChangeoverEntries(
             QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {}, false, true);
     }),
         noLossAccount);
     EXPECT_EQ(message([&] {
-        dm->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {});
+        dm->Finance->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {});
     }),
         noLossAccount);
     setChartParam("KORR_YMARD_TULUKONTO", nullptr);
     EXPECT_EQ(message([&] {
-        dm->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {});
+        dm->Finance->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {});
     }),
         QStringLiteral("Parameeter KORR_YMARD_TULUKONTO väärtustamata"));
     EXPECT_EQ(

@@ -1,5 +1,6 @@
 #include "tests/common/finance/financesite.h"
 
+#include "common/dbcore/finance.h"
 #include "common/shell/helperfun.h"
 
 namespace
@@ -92,11 +93,12 @@ TEST_F(Interim, CalculationAccountLists)
         companySql(QStringLiteral("DELETE FROM SETUP_PARAMS"));
         companyParam("VAHEPUNKTI_KONTOD_D", c.value);
         if (c.error) {
-            EXPECT_EQ(message([&] { dm->GetCalcAccountList(QStringLiteral("VAHEPUNKTI_KONTOD_D")); }),
+            EXPECT_EQ(
+                message([&] { dm->Finance->GetCalcAccountList(QStringLiteral("VAHEPUNKTI_KONTOD_D")); }),
                 QStringLiteral("Viga arvutuskontode kirjelduses 'VAHEPUNKTI_KONTOD_D'"));
             continue;
         }
-        const auto list = dm->GetCalcAccountList(QStringLiteral("VAHEPUNKTI_KONTOD_D"));
+        const auto list = dm->Finance->GetCalcAccountList(QStringLiteral("VAHEPUNKTI_KONTOD_D"));
         if (c.entries.isEmpty())
             EXPECT_EQ(list, nullptr);
         else
@@ -110,14 +112,14 @@ TEST_F(Interim, RunForAllValidContractsAndTheirClasses)
     chartParam("VAHEPUNKTI_KONTOD_K", "2020:8020;2021:8021");
     auto dm = openCompany();
     ASSERT_TRUE(dm->HasContracts);
-    dm->MakeLeasingInterimSessions(0, true, Day, false);
+    dm->Finance->MakeLeasingInterimSessions(0, true, Day, false);
     EXPECT_EQ(calls(*dm),
         QStringList({ QStringLiteral("1/1 2010=8010 X 10"), QStringLiteral("2/2 2020=8020 - 10"),
             QStringLiteral("2/2 2021=8021 - 10"), QStringLiteral("3/1 2010=8010 X 10") }));
 
     // The date's session is stored once and joined by the next run.
     EXPECT_EQ(value(*dm, QStringLiteral("SELECT COUNT(*) FROM INTR_VP_SESS")).toInt(), 1);
-    dm->MakeLeasingInterimSessions(2, true, Day, false);
+    dm->Finance->MakeLeasingInterimSessions(2, true, Day, false);
     EXPECT_EQ(value(*dm, QStringLiteral("SELECT COUNT(*) FROM INTR_VP_SESS")).toInt(), 1);
     EXPECT_EQ(
         value(*dm, QStringLiteral("SELECT COUNT(DISTINCT INTR_VP_SESS_ID) FROM INTR_VP_KANDED")).toInt(), 1);
@@ -130,27 +132,27 @@ TEST_F(Interim, OneContractAndTheListsThatExist)
     companyParam("VAHEPUNKTI_KONTOD_D", " ");
     companyParam("VAHEPUNKTI_KONTOD_K", "2020:8020");
     auto dm = openCompany();
-    dm->MakeLeasingInterimSessions(1, true, Day, false);
+    dm->Finance->MakeLeasingInterimSessions(1, true, Day, false);
     EXPECT_TRUE(calls(*dm).isEmpty()); // contract 1 is of class 1: only the K list is defined
     // A single contract's run stores no session row, but numbers its entries.
-    dm->MakeLeasingInterimSessions(2, true, Day, false);
+    dm->Finance->MakeLeasingInterimSessions(2, true, Day, false);
     EXPECT_EQ(calls(*dm), QStringList { QStringLiteral("2/2 2020=8020 - 10") });
     EXPECT_EQ(value(*dm, QStringLiteral("SELECT COUNT(*) FROM INTR_VP_SESS")).toInt(), 0);
     EXPECT_GT(value(*dm, QStringLiteral("SELECT INTR_VP_SESS_ID FROM INTR_VP_KANDED")).toInt(), 0);
 
-    EXPECT_EQ(message([&] { dm->MakeLeasingInterimSessions(4, true, Day, false); }),
+    EXPECT_EQ(message([&] { dm->Finance->MakeLeasingInterimSessions(4, true, Day, false); }),
         QStringLiteral("Ei leidnud ühtegi kehtivat lepingut"));
 }
 
 TEST_F(Interim, NothingDefinedLockedPeriodsAndFailures)
 {
     auto dm = openCompany();
-    EXPECT_EQ(message([&] { dm->MakeLeasingInterimSessions(0, true, Day, false); }),
+    EXPECT_EQ(message([&] { dm->Finance->MakeLeasingInterimSessions(0, true, Day, false); }),
         QStringLiteral("Arvutuskontod kirjeldamata"));
-    EXPECT_NO_THROW(dm->MakeLeasingInterimSessions(0, false, Day, false));
+    EXPECT_NO_THROW(dm->Finance->MakeLeasingInterimSessions(0, false, Day, false));
 
     dm->ModuleLockDates[0] = Day;
-    EXPECT_EQ(message([&] { dm->MakeLeasingInterimSessions(0, true, Day, false); }),
+    EXPECT_EQ(message([&] { dm->Finance->MakeLeasingInterimSessions(0, true, Day, false); }),
         QStringLiteral("Periood kuni 31.03.2021 on lukustatud!"));
     dm->ModuleLockDates[0] = QDate();
 
@@ -158,7 +160,7 @@ TEST_F(Interim, NothingDefinedLockedPeriodsAndFailures)
     chartParam("VAHEPUNKTI_KONTOD_D", "2010:8010");
     chartParam("VAHEPUNKTI_KONTOD_K", "2020:8020");
     companySql(QStringLiteral("UPDATE LEPING_ISE SET LEPINGU_KLASS = 2 WHERE LEPING_ID = 3"));
-    dm->MakeLeasingInterimSessions(0, true, Day, true); // mode true: no session
+    dm->Finance->MakeLeasingInterimSessions(0, true, Day, true); // mode true: no session
     EXPECT_EQ(value(*dm, QStringLiteral("SELECT COUNT(*) FROM INTR_VP_KANDED WHERE INTR_VP_SESS_ID IS NULL"))
                   .toInt(),
         3);
@@ -166,7 +168,7 @@ TEST_F(Interim, NothingDefinedLockedPeriodsAndFailures)
     companySql(QStringLiteral("DELETE FROM INTR_VP_KANDED"));
     companySql(QStringLiteral("ALTER TABLE INTR_VP_KANDED ADD CONSTRAINT CHK_TEST CHECK (LEPING_ID <> 3)"));
     dm = openCompany();
-    EXPECT_ANY_THROW(dm->MakeLeasingInterimSessions(0, true, Day, false));
+    EXPECT_ANY_THROW(dm->Finance->MakeLeasingInterimSessions(0, true, Day, false));
     dm.reset();
     companySql(QStringLiteral("ALTER TABLE INTR_VP_KANDED DROP CONSTRAINT CHK_TEST"));
     dm = openCompany();
@@ -182,9 +184,9 @@ TEST_F(Interim, WithoutContractTableTheGivenContractIsTheOnlyOne)
         QStringLiteral("plain.fdb"));
     auto dm = openCompany(QStringLiteral("PLAIN"));
     ASSERT_FALSE(dm->HasContracts);
-    EXPECT_EQ(message([&] { dm->MakeLeasingInterimSessions(0, true, Day, false); }),
+    EXPECT_EQ(message([&] { dm->Finance->MakeLeasingInterimSessions(0, true, Day, false); }),
         QStringLiteral("Leping määramata"));
-    dm->MakeLeasingInterimSessions(7, true, Day, false);
+    dm->Finance->MakeLeasingInterimSessions(7, true, Day, false);
     EXPECT_EQ(value(*dm, QStringLiteral("SELECT LEPING_ID || '/' || LIIK FROM INTR_VP_KANDED")).toString(),
         QStringLiteral("7/1"));
 }

@@ -1,5 +1,6 @@
 #include "tests/common/finance/financesite.h"
 
+#include "common/dbcore/finance.h"
 #include "common/shell/helperfun.h"
 #include "platform/ui/scripteduiservice.h"
 
@@ -79,17 +80,17 @@ TEST_F(References, ReferenceNumbersOfTheCompanysLength)
     auto fresh = openCompany();
     ASSERT_EQ(fresh->ReferenceNumberLength, 4);
     // Base 100: generator value 1 gives 101 and its check digit.
-    EXPECT_EQ(fresh->GenerateReferenceNumber(), ReferenceCheckDigit(QStringLiteral("101"), false));
-    EXPECT_EQ(fresh->GenerateReferenceNumber().size(), 4);
+    EXPECT_EQ(fresh->Finance->GenerateReferenceNumber(), ReferenceCheckDigit(QStringLiteral("101"), false));
+    EXPECT_EQ(fresh->Finance->GenerateReferenceNumber().size(), 4);
 
     // A number in use is skipped.
-    fresh->ReferenceNumberInUse
+    fresh->Finance->ReferenceNumberInUse
         = [](const QString &number) { return number.startsWith(QLatin1String("103")); };
-    EXPECT_EQ(fresh->GenerateReferenceNumber(), ReferenceCheckDigit(QStringLiteral("104"), false));
+    EXPECT_EQ(fresh->Finance->GenerateReferenceNumber(), ReferenceCheckDigit(QStringLiteral("104"), false));
 
     fresh->ReferenceNumberLength = 20;
-    EXPECT_EQ(
-        fresh->GenerateReferenceNumber(), ReferenceCheckDigit(QStringLiteral("1000000000000000005"), false));
+    EXPECT_EQ(fresh->Finance->GenerateReferenceNumber(),
+        ReferenceCheckDigit(QStringLiteral("1000000000000000005"), false));
 
     const struct {
         int length;
@@ -100,7 +101,7 @@ TEST_F(References, ReferenceNumbersOfTheCompanysLength)
     for (const auto &w : wrong) {
         fresh->ReferenceNumberLength = w.length;
         ui::ScriptedScope boxes;
-        EXPECT_EQ(fresh->GenerateReferenceNumber(), QString());
+        EXPECT_EQ(fresh->Finance->GenerateReferenceNumber(), QString());
         EXPECT_EQ(boxes->texts(), QStringList { QString::fromUtf8(w.message) });
     }
 }
@@ -112,31 +113,32 @@ TEST_F(References, ByCustomerReference)
     db::Transaction &t = dm->trBaasAndmed;
 
     // Found whatever sub-account is named; only the reference alone: found or 0.
-    EXPECT_EQ(dm->FindOrCreateReferenceByCustomerRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
                   QStringLiteral("12345"), 501, 1, QString(), t, QString(), true),
         10);
-    EXPECT_EQ(
-        dm->FindOrCreateReferenceByCustomerRef(QStringLiteral("12345"), 0, 0, QString(), t, QString(), false),
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
+                  QStringLiteral("12345"), 0, 0, QString(), t, QString(), false),
         10);
-    EXPECT_EQ(
-        dm->FindOrCreateReferenceByCustomerRef(QStringLiteral("999"), 0, 0, QString(), t, QString(), true),
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
+                  QStringLiteral("999"), 0, 0, QString(), t, QString(), true),
         0);
-    EXPECT_EQ(
-        dm->FindOrCreateReferenceByCustomerRef(QString(), 0, 0, QStringLiteral("D1"), t, QString(), true), 0);
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
+                  QString(), 0, 0, QStringLiteral("D1"), t, QString(), true),
+        0);
 
     // A name among references without a sub-account is attached to the
     // partner's sub-account with the customer reference and the partner.
-    EXPECT_EQ(dm->FindOrCreateReferenceByCustomerRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
                   QStringLiteral("4444"), 0, 1, QStringLiteral("D1"), t, QString(), false),
         11);
     EXPECT_EQ(
         row(11), (QVariantList { QStringLiteral("501-D1"), 501, 1, QStringLiteral("4444"), QVariant() }));
 
     // Created only with create, a sub-account and a reference.
-    EXPECT_EQ(dm->FindOrCreateReferenceByCustomerRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
                   QStringLiteral("5555"), 0, 1, QStringLiteral("D2"), t, QString(), false),
         0);
-    const int made = dm->FindOrCreateReferenceByCustomerRef(
+    const int made = dm->Finance->FindOrCreateReferenceByCustomerRef(
         QStringLiteral("O'Brien"), 0, 1, QString(), t, QString(), true);
     ASSERT_GE(made, 100);
     EXPECT_EQ(row(made),
@@ -144,10 +146,10 @@ TEST_F(References, ByCustomerReference)
 
     // A partner without a linked sub-account gets nothing attached or made.
     const int before = count();
-    EXPECT_EQ(dm->FindOrCreateReferenceByCustomerRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
                   QStringLiteral("6666"), 0, 3, QStringLiteral("D3"), t, QString(), true),
         0);
-    EXPECT_EQ(dm->FindOrCreateReferenceByPurchaseRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByPurchaseRef(
                   QStringLiteral("6666"), 0, 3, QStringLiteral("D3"), t, QString(), true),
         0);
     EXPECT_EQ(count(), before);
@@ -156,20 +158,20 @@ TEST_F(References, ByCustomerReference)
 TEST_F(References, ByPurchaseReferenceWithinTheSuppliersSubAccount)
 {
     db::Transaction &t = dm->trBaasAndmed;
-    const int first = dm->FindOrCreateReferenceByPurchaseRef(
+    const int first = dm->Finance->FindOrCreateReferenceByPurchaseRef(
         QStringLiteral("INV-1"), 0, 1, QString(), t, QString(), true);
-    const int second = dm->FindOrCreateReferenceByPurchaseRef(
+    const int second = dm->Finance->FindOrCreateReferenceByPurchaseRef(
         QStringLiteral("INV-1"), 0, 2, QString(), t, QString(), true);
     ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
     EXPECT_NE(first, second);
-    EXPECT_EQ(dm->FindOrCreateReferenceByPurchaseRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByPurchaseRef(
                   QStringLiteral("INV-1"), 502, 0, QString(), t, QString(), false),
         second);
     EXPECT_EQ(row(first),
         (QVariantList { QStringLiteral("501-INV-1"), 501, 1, QVariant(), QStringLiteral("INV-1") }));
-    EXPECT_EQ(
-        dm->FindOrCreateReferenceByPurchaseRef(QStringLiteral("INV-1"), 0, 0, QString(), t, QString(), true),
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByPurchaseRef(
+                  QStringLiteral("INV-1"), 0, 0, QString(), t, QString(), true),
         0);
 }
 
@@ -180,27 +182,27 @@ TEST_F(References, APartnerLinkedInSeveralGroupsFilesUnderItsPartnerSubAccount)
     db::Transaction &t = dm->trBaasAndmed;
 
     // Made, attached and searched under 504 of group 1, never under 703.
-    const int made
-        = dm->FindOrCreateReferenceByCustomerRef(QStringLiteral("7001"), 0, 4, QString(), t, QString(), true);
+    const int made = dm->Finance->FindOrCreateReferenceByCustomerRef(
+        QStringLiteral("7001"), 0, 4, QString(), t, QString(), true);
     ASSERT_GE(made, 100);
     EXPECT_EQ(
         row(made), (QVariantList { QStringLiteral("504-7001"), 504, 4, QStringLiteral("7001"), QVariant() }));
-    EXPECT_EQ(dm->FindOrCreateReferenceByCustomerRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
                   QStringLiteral("7002"), 0, 4, QStringLiteral("D4"), t, QString(), false),
         20);
     EXPECT_EQ(
         row(20), (QVariantList { QStringLiteral("504-D4"), 504, 4, QStringLiteral("7002"), QVariant() }));
 
-    const int bought = dm->FindOrCreateReferenceByPurchaseRef(
+    const int bought = dm->Finance->FindOrCreateReferenceByPurchaseRef(
         QStringLiteral("INV-4"), 0, 4, QString(), t, QString(), true);
     ASSERT_GE(bought, 100);
     EXPECT_EQ(row(bought),
         (QVariantList { QStringLiteral("504-INV-4"), 504, 4, QVariant(), QStringLiteral("INV-4") }));
-    EXPECT_EQ(
-        dm->FindOrCreateReferenceByPurchaseRef(QStringLiteral("INV-4"), 0, 4, QString(), t, QString(), false),
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByPurchaseRef(
+                  QStringLiteral("INV-4"), 0, 4, QString(), t, QString(), false),
         bought);
     // The name of the other group's sub-account is not searched.
-    EXPECT_EQ(dm->FindOrCreateReferenceByPurchaseRef(
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByPurchaseRef(
                   QStringLiteral("INV-5"), 0, 4, QStringLiteral("D5"), t, QString(), false),
         0);
     EXPECT_EQ(row(21), (QVariantList { QStringLiteral("703-D5"), 703, QVariant(), QVariant(), QVariant() }));
@@ -213,7 +215,7 @@ TEST_F(References, BothReferencesDisagreeing)
     db::Transaction &t = dm->trBaasAndmed;
     {
         ui::ScriptedScope boxes;
-        EXPECT_EQ(dm->FindOrCreateReference(QStringLiteral("P-10"), QStringLiteral("C-12"), 0, 1,
+        EXPECT_EQ(dm->Finance->FindOrCreateReference(QStringLiteral("P-10"), QStringLiteral("C-12"), 0, 1,
                       QStringLiteral("D9"), t, QString(), false),
             10);
         EXPECT_EQ(boxes->texts(),
@@ -222,11 +224,11 @@ TEST_F(References, BothReferencesDisagreeing)
     }
     companySql(QStringLiteral("UPDATE ARVE SET KLIENDI_VIIDE = 'C-10' WHERE ARVE_ID = 10"));
     ui::ScriptedScope boxes;
-    EXPECT_EQ(dm->FindOrCreateReference(
+    EXPECT_EQ(dm->Finance->FindOrCreateReference(
                   QStringLiteral("P-10"), QStringLiteral("C-10"), 0, 1, QString(), t, QString(), false),
         10);
-    EXPECT_EQ(
-        dm->FindOrCreateReference(QString(), QStringLiteral("C-12"), 0, 1, QString(), t, QString(), false),
+    EXPECT_EQ(dm->Finance->FindOrCreateReference(
+                  QString(), QStringLiteral("C-12"), 0, 1, QString(), t, QString(), false),
         12);
     EXPECT_TRUE(boxes->texts().isEmpty());
 }
@@ -234,15 +236,15 @@ TEST_F(References, BothReferencesDisagreeing)
 TEST_F(References, ADatabaseErrorIsShownAndGivesZero)
 {
     db::Transaction own(&dm->dbFirma);
-    dm->PartnerSubAccountLink = [](int, db::Transaction &t) {
+    dm->Finance->PartnerSubAccountLink = [](int, db::Transaction &t) {
         db::SqlStatement s(&t);
         s.setSQL(QStringLiteral("SELECT NO_SUCH_COLUMN FROM ARVE"));
         s.ExecQuery();
         return 0;
     };
     ui::ScriptedScope boxes;
-    EXPECT_EQ(
-        dm->FindOrCreateReferenceByCustomerRef(QStringLiteral("1"), 0, 1, QString(), own, QString(), true),
+    EXPECT_EQ(dm->Finance->FindOrCreateReferenceByCustomerRef(
+                  QStringLiteral("1"), 0, 1, QString(), own, QString(), true),
         0);
     EXPECT_EQ(boxes->shown().size(), 1u);
     EXPECT_FALSE(own.InTransaction());
@@ -250,7 +252,7 @@ TEST_F(References, ADatabaseErrorIsShownAndGivesZero)
 
 TEST_F(References, ReferenceRowsWithAReferenceTextNeedASubAccount)
 {
-    db::Query &q = dm->quArve;
+    db::Query &q = dm->Finance->quArve;
     q.Open();
     q.Append();
     q.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Uus"));

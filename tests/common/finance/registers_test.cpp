@@ -1,5 +1,7 @@
 #include "tests/common/finance/financesite.h"
 
+#include "common/dbcore/banks.h"
+#include "common/dbcore/finance.h"
 #include "platform/db/memtable.h"
 
 namespace
@@ -23,7 +25,7 @@ protected:
 
 TEST_F(FinanceRegisters, CarTexts)
 {
-    db::Query &cars = dm->quSoiduAutod;
+    db::Query &cars = dm->Finance->quSoiduAutod;
     cars.Open();
     cars.Append();
     EXPECT_EQ(cars.FieldByName(QStringLiteral("AKG_ID"))->AsInteger(), 7);
@@ -50,8 +52,8 @@ TEST_F(FinanceRegisters, CarTexts)
 
 TEST_F(FinanceRegisters, ASecondDefaultCodeReopensTheList)
 {
-    EXPECT_EQ(dm->GetDefaultEmtakCode(), QString());
-    db::Query &codes = dm->quFirEMTAKID;
+    EXPECT_EQ(dm->Finance->GetDefaultEmtakCode(), QString());
+    db::Query &codes = dm->Finance->quFirEMTAKID;
     codes.Open();
     for (const char *code : { "01", "02", "03" }) {
         codes.Append();
@@ -62,7 +64,7 @@ TEST_F(FinanceRegisters, ASecondDefaultCodeReopensTheList)
             ->setAsInteger(QLatin1String(code) == QLatin1String("01"));
         codes.Post();
     }
-    EXPECT_EQ(dm->GetDefaultEmtakCode(), QStringLiteral("01"));
+    EXPECT_EQ(dm->Finance->GetDefaultEmtakCode(), QStringLiteral("01"));
 
     // The mark moves to 02: the list shows that 01 lost it and stands on 02.
     codes.Locate(QStringLiteral("EMTAK_KOOD"), QStringLiteral("02"));
@@ -72,7 +74,7 @@ TEST_F(FinanceRegisters, ASecondDefaultCodeReopensTheList)
     EXPECT_EQ(codes.FieldByName(QStringLiteral("EMTAK_KOOD"))->AsString(), QStringLiteral("02"));
     codes.First();
     EXPECT_EQ(codes.FieldByName(QStringLiteral("KASUTA_VAIKIMISI"))->AsInteger(), 0);
-    EXPECT_EQ(dm->GetDefaultEmtakCode(), QStringLiteral("02"));
+    EXPECT_EQ(dm->Finance->GetDefaultEmtakCode(), QStringLiteral("02"));
 
     // Saving the default code without changing its mark does not reopen.
     codes.Locate(QStringLiteral("EMTAK_KOOD"), QStringLiteral("02"));
@@ -86,12 +88,12 @@ TEST_F(FinanceRegisters, ASecondDefaultCodeReopensTheList)
 
 TEST_F(FinanceRegisters, DebtGroupAccountsFollowTheDetail)
 {
-    db::Query &groups = dm->quVolaGrupid;
+    db::Query &groups = dm->Finance->quVolaGrupid;
     groups.Open();
     groups.Append();
     groups.FieldByName(QStringLiteral("VOLA_GR_NIMI"))->setAsString(QStringLiteral("Ostjad"));
     groups.Post();
-    db::Query &accounts = dm->quVolaGrKontod;
+    db::Query &accounts = dm->Finance->quVolaGrKontod;
     accounts.Open();
     accounts.Append();
     accounts.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("1200"));
@@ -107,7 +109,7 @@ TEST_F(FinanceRegisters, ContractsOfTheLeasingProgramKeepAllButTheirName)
     companySql(QStringLiteral("DELETE FROM LEPING"));
     companySql(QStringLiteral("INSERT INTO LEPING (LEPING_ID, NIMI, PART_ID) VALUES (1, 'Vana', 10)"));
     ASSERT_TRUE(dm->HasContracts);
-    db::Query &contracts = dm->quLeping;
+    db::Query &contracts = dm->Finance->quLeping;
     contracts.Open();
     EXPECT_TRUE(contracts.FieldByName(QStringLiteral("NIMI"))->Required);
     contracts.Edit();
@@ -122,19 +124,22 @@ TEST_F(FinanceRegisters, ContractsOfTheLeasingProgramKeepAllButTheirName)
 TEST_F(FinanceRegisters, FurtherDatasetsOpen)
 {
     // Every dataset over the tables this module brings opens on a fresh company.
-    for (db::Query *q : { &dm->quIsik, &dm->quProjekt, &dm->quArve, &dm->quFirTegevusalad,
-             &dm->quKandeAjalugu, &dm->quImpSess, &dm->quDokTypes, &dm->quKMMaarad, &dm->quCN8Koodid,
-             &dm->quFRVKlass, &dm->quPVKlassFir, &dm->quObjKl, &dm->quRRmtpAllikadFir,
-             &dm->quRRmtpRVKoodidFir, &dm->quRRmtpTegAladFir, &dm->quRRmtpTehPartneridFir, &dm->quPvvPartVast,
-             &dm->quFirmaAru, &dm->quFirTrykiVorm, &dm->quFirLAru, &dm->quYldAru, &dm->quYldPangad,
-             &dm->quPangad, &dm->quTyypLausendidMan }) {
+    for (db::Query *q :
+        { &dm->Finance->quIsik, &dm->Finance->quProjekt, &dm->Finance->quArve, &dm->Finance->quFirTegevusalad,
+            &dm->Finance->quKandeAjalugu, &dm->Finance->quImpSess, &dm->Finance->quDokTypes,
+            &dm->Finance->quKMMaarad, &dm->Finance->quCN8Koodid, &dm->Finance->quFRVKlass,
+            &dm->Finance->quPVKlassFir, &dm->Finance->quObjKl, &dm->Finance->quRRmtpAllikadFir,
+            &dm->Finance->quRRmtpRVKoodidFir, &dm->Finance->quRRmtpTegAladFir,
+            &dm->Finance->quRRmtpTehPartneridFir, &dm->Finance->quPvvPartVast, &dm->Finance->quFirmaAru,
+            &dm->Finance->quFirTrykiVorm, &dm->Finance->quFirLAru, &dm->Finance->quYldAru,
+            &dm->Banks->quYldPangad, &dm->Banks->quPangad, &dm->Finance->quTyypLausendidMan }) {
         SCOPED_TRACE(q->Name.toStdString());
         EXPECT_NO_THROW(q->Open());
         q->Close();
     }
-    dm->quIsik.Open();
-    dm->quIsik.Append();
-    dm->quIsik.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Mari"));
-    dm->quIsik.Post();
-    EXPECT_GT(dm->quIsik.FieldByName(QStringLiteral("ISIK_ID"))->AsInteger(), 0);
+    dm->Finance->quIsik.Open();
+    dm->Finance->quIsik.Append();
+    dm->Finance->quIsik.FieldByName(QStringLiteral("NIMI"))->setAsString(QStringLiteral("Mari"));
+    dm->Finance->quIsik.Post();
+    EXPECT_GT(dm->Finance->quIsik.FieldByName(QStringLiteral("ISIK_ID"))->AsInteger(), 0);
 }

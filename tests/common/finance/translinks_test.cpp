@@ -1,5 +1,6 @@
 #include "tests/common/finance/financesite.h"
 
+#include "common/dbcore/translinks.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
 
@@ -67,7 +68,7 @@ TEST_F(TransactionKindLinks, PrintFormInEveryPlaceIsListedAndRepointed)
     db::Transaction &t = dm->trBaasAndmed;
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrYes);
-    EXPECT_TRUE(dm->PropagateDescriptionLinks(3, 40, QStringLiteral("Arve vorm"), 41, t));
+    EXPECT_TRUE(dm->TransLinks->PropagateDescriptionLinks(3, 40, QStringLiteral("Arve vorm"), 41, t));
     ASSERT_EQ(boxes->messages().size(), 1u);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Kinnita"));
     EXPECT_EQ(boxes->last().text,
@@ -83,7 +84,8 @@ TEST_F(TransactionKindLinks, DecliningChangesNothing)
     const QString before = links();
     ui::ScriptedScope boxes;
     boxes->answer(ui::mrNo);
-    EXPECT_FALSE(dm->PropagateDescriptionLinks(1, 7, QStringLiteral("Müük"), 9, dm->trBaasAndmed));
+    EXPECT_FALSE(
+        dm->TransLinks->PropagateDescriptionLinks(1, 7, QStringLiteral("Müük"), 9, dm->trBaasAndmed));
     EXPECT_EQ(links(), before);
 }
 
@@ -91,27 +93,33 @@ TEST_F(TransactionKindLinks, CountsListsAndLeavesOneOut)
 {
     db::Transaction &t = dm->trBaasAndmed;
     ui::ScriptedScope boxes;
-    EXPECT_EQ(dm->FindLinkedTransactionKinds(1, 7, 1, t, QString(), QString(), QString()), 2);
-    EXPECT_EQ(dm->FindLinkedTransactionKinds(1, 99, 1, t, QString(), QString(), QString()), 0);
-    EXPECT_EQ(dm->FindLinkedTransactionKinds(4, 7, 1, t, QString(), QString(), QString()), -1);
+    EXPECT_EQ(dm->TransLinks->FindLinkedTransactionKinds(1, 7, 1, t, QString(), QString(), QString()), 2);
+    EXPECT_EQ(dm->TransLinks->FindLinkedTransactionKinds(1, 99, 1, t, QString(), QString(), QString()), 0);
+    EXPECT_EQ(dm->TransLinks->FindLinkedTransactionKinds(4, 7, 1, t, QString(), QString(), QString()), -1);
     EXPECT_TRUE(boxes->shown().empty());
 
     // The code left out is bound, so a quote in it is only a character.
-    EXPECT_EQ(dm->FindLinkedTransactionKinds(3, 40, 1, t, QString(), QString(), QStringLiteral(" B1 ")), 2);
     EXPECT_EQ(
-        dm->FindLinkedTransactionKinds(3, 40, 1, t, QString(), QString(), QStringLiteral("x' OR '1'='1")), 3);
+        dm->TransLinks->FindLinkedTransactionKinds(3, 40, 1, t, QString(), QString(), QStringLiteral(" B1 ")),
+        2);
+    EXPECT_EQ(dm->TransLinks->FindLinkedTransactionKinds(
+                  3, 40, 1, t, QString(), QString(), QStringLiteral("x' OR '1'='1")),
+        3);
 
-    EXPECT_EQ(dm->FindLinkedTransactionKinds(2, 5, 1, t, QStringLiteral("Vorm"), QString(), QString()), 0);
+    EXPECT_EQ(
+        dm->TransLinks->FindLinkedTransactionKinds(2, 5, 1, t, QStringLiteral("Vorm"), QString(), QString()),
+        0);
     EXPECT_EQ(boxes->texts(), QStringList { QStringLiteral("Ei leidnud midagi") });
     boxes->clearShown();
-    EXPECT_EQ(
-        dm->FindLinkedTransactionKinds(1, 8, 1, t, QStringLiteral("Muu kont"), QString(), QString()), 1);
+    EXPECT_EQ(dm->TransLinks->FindLinkedTransactionKinds(
+                  1, 8, 1, t, QStringLiteral("Muu kont"), QString(), QString()),
+        1);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Teade"));
 
-    EXPECT_TRUE(dm->UpdateLinkedTransactionKinds(3, 40, 41, t, QStringLiteral("B1")));
+    EXPECT_TRUE(dm->TransLinks->UpdateLinkedTransactionKinds(3, 40, 41, t, QStringLiteral("B1")));
     EXPECT_EQ(links(),
         QStringLiteral("A1 7 1 - - 41 2; B1 7 2 - - - -; C1 7 1 41 2 - -; D1 8 1 40 2 - -; list B1 40 1"));
-    EXPECT_FALSE(dm->UpdateLinkedTransactionKinds(0, 40, 41, t, QString()));
+    EXPECT_FALSE(dm->TransLinks->UpdateLinkedTransactionKinds(0, 40, 41, t, QString()));
 }
 
 TEST(TransactionKindDefaults, NewRowAndUnpaddedCode)
@@ -120,8 +128,8 @@ TEST(TransactionKindDefaults, NewRowAndUnpaddedCode)
     kinds.addField(QStringLiteral("DEFAULT_IN"), db::FieldType::Integer);
     kinds.addField(QStringLiteral("TELL_OPT"), db::FieldType::Integer);
     kinds.addField(QStringLiteral("ISTAT_TEH_LIIK_KOOD"), db::FieldType::String, 10);
-    kinds.OnNewRecord = &TdmMainData::quTehLiikNewRecord;
-    kinds.AfterOpen = &TdmMainData::quTehLiikAfterOpen;
+    kinds.OnNewRecord = &TTransLinksModule::quTehLiikNewRecord;
+    kinds.AfterOpen = &TTransLinksModule::quTehLiikAfterOpen;
     kinds.CreateDataSet();
     kinds.Append();
     EXPECT_EQ(kinds.FieldByName(QStringLiteral("DEFAULT_IN"))->AsInteger(), 1);

@@ -1,3 +1,4 @@
+#include "common/dbcore/datepickers.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/smalldialogs.h"
@@ -58,17 +59,17 @@ TEST_F(DatePickers, CalendarGivesTheChosenDay)
     ui::ScriptedScope boxes;
     double date = rtl::toDateTime(QDate(2019, 1, 2));
     pick(boxes);
-    EXPECT_TRUE(dm.ShowCalendar(date));
+    EXPECT_TRUE(dm.DatePickers->ShowCalendar(date));
     EXPECT_EQ(openedOn, QDate(2019, 1, 2));
     EXPECT_EQ(date, rtl::toDateTime(Chosen));
 
     pick(boxes, false);
-    EXPECT_FALSE(dm.ShowCalendar(date));
+    EXPECT_FALSE(dm.DatePickers->ShowCalendar(date));
     EXPECT_EQ(date, rtl::toDateTime(Chosen));
 
     date = 0;
     pick(boxes, false);
-    dm.ShowCalendar(date);
+    dm.DatePickers->ShowCalendar(date);
     EXPECT_EQ(openedOn, QDate::currentDate());
 }
 
@@ -78,14 +79,14 @@ TEST_F(DatePickers, ControlTextIsExpandedBeforeTheCalendarOpens)
     QLineEdit edit;
     edit.setText(QStringLiteral(" 7/8-2020 "));
     pick(boxes);
-    EXPECT_TRUE(dm.PickDateForControl(&edit));
+    EXPECT_TRUE(dm.DatePickers->PickDateForControl(&edit));
     EXPECT_EQ(openedOn, QDate(2020, 8, 7));
     EXPECT_EQ(edit.text(), QStringLiteral("06.05.2021"));
 
     // No date: the calendar opens on today; cancelling changes nothing.
     edit.setText(QStringLiteral("homme?"));
     pick(boxes, false);
-    EXPECT_FALSE(dm.PickDateForControl(&edit));
+    EXPECT_FALSE(dm.DatePickers->PickDateForControl(&edit));
     EXPECT_EQ(openedOn, QDate::currentDate());
     EXPECT_EQ(edit.text(), QStringLiteral("homme?"));
 }
@@ -97,11 +98,11 @@ TEST_F(DatePickers, DataAwareEditPutsItsDatasetIntoEdit)
     edit.setDataSource(&table);
     edit.setDataField(QStringLiteral("DAY"));
     pick(boxes, false);
-    EXPECT_FALSE(dm.PickDateForDBEdit(&edit));
+    EXPECT_FALSE(dm.DatePickers->PickDateForDBEdit(&edit));
     EXPECT_EQ(table.State(), db::DataSetState::Browse);
 
     pick(boxes);
-    EXPECT_TRUE(dm.PickDateForDBEdit(&edit));
+    EXPECT_TRUE(dm.DatePickers->PickDateForDBEdit(&edit));
     EXPECT_EQ(table.State(), db::DataSetState::Edit);
     EXPECT_EQ(edit.text(), QStringLiteral("06.05.2021"));
     EXPECT_EQ(table.FieldByName(QStringLiteral("DAY"))->AsDate(), Chosen);
@@ -112,19 +113,19 @@ TEST_F(DatePickers, FieldOfDateTypeOnly)
     ui::ScriptedScope boxes;
     // No calendar at all for a number field or no field (the strict script
     // would fail on one).
-    EXPECT_FALSE(dm.PickDateForField(table.FieldByName(QStringLiteral("NUMBER"))));
-    EXPECT_FALSE(dm.PickDateForField(nullptr));
+    EXPECT_FALSE(dm.DatePickers->PickDateForField(table.FieldByName(QStringLiteral("NUMBER"))));
+    EXPECT_FALSE(dm.DatePickers->PickDateForField(nullptr));
     EXPECT_TRUE(boxes->shown().empty());
 
     db::Field *day = table.FieldByName(QStringLiteral("DAY"));
     pick(boxes, false);
-    EXPECT_FALSE(dm.PickDateForField(day));
+    EXPECT_FALSE(dm.DatePickers->PickDateForField(day));
     EXPECT_EQ(openedOn, QDate(2020, 2, 3));
     EXPECT_EQ(table.State(), db::DataSetState::Browse);
     EXPECT_EQ(day->AsDateTime(), QDateTime(QDate(2020, 2, 3), QTime(14, 30)));
 
     pick(boxes);
-    EXPECT_TRUE(dm.PickDateForField(day));
+    EXPECT_TRUE(dm.DatePickers->PickDateForField(day));
     EXPECT_EQ(table.State(), db::DataSetState::Edit);
     EXPECT_EQ(day->AsDateTime(), QDateTime(Chosen, QTime(0, 0)));
 }

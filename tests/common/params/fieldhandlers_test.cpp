@@ -1,5 +1,9 @@
+#include "common/dbcore/companies.h"
+#include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/dbcore/taxregisters.h"
 #include "common/shell/conversions.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
@@ -35,7 +39,7 @@ TEST(FieldHandlers, YesNoFieldsShowAndTakeJahEi)
     TdmTolvarMainData dm;
     Row row;
     db::Field &flag = row["FLAG"];
-    TdmMainData::BindJahEiField(row.table, QStringLiteral("FLAG"), true);
+    TFieldHandlers::BindJahEiField(row.table, QStringLiteral("FLAG"), true);
 
     const struct {
         const char *typed;
@@ -93,11 +97,12 @@ TEST(FieldHandlers, DecimalTextFollowsTheUsersSeparators)
         { "abc", "abc" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TdmMainData::NormalizeDecimalText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.normal))
+        EXPECT_EQ(
+            TFieldHandlers::NormalizeDecimalText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.normal))
             << c.typed;
 
     Row row;
-    row["AMOUNT"].OnSetText = &TdmMainData::OnNumericFieldSetText;
+    row["AMOUNT"].OnSetText = &TFieldHandlers::OnNumericFieldSetText;
     row["AMOUNT"].setText(QStringLiteral(" 1 200.75"));
     EXPECT_DOUBLE_EQ(row["AMOUNT"].AsFloat(), 1200.75);
 }
@@ -112,7 +117,8 @@ TEST(FieldHandlers, DateFieldTakesTheExpandedText)
     EXPECT_EQ(dm.ExpandDateText(QStringLiteral("1,2:2020x")), QStringLiteral("1.2.2020"));
 
     Row row;
-    row["DAY"].OnSetText = [&dm](db::Field &f, const QString &t) { dm.OnDateFieldSetText(f, t); };
+    row["DAY"].OnSetText
+        = [&dm](db::Field &f, const QString &t) { dm.FieldHandlers->OnDateFieldSetText(f, t); };
     row["DAY"].setText(QStringLiteral("24-12-2020"));
     EXPECT_EQ(row["DAY"].AsDate(), QDate(2020, 12, 24));
 }
@@ -121,7 +127,7 @@ TEST(FieldHandlers, ReferenceNumberLengthFrom4To20)
 {
     Row row;
     db::Field &len = row["LEN"];
-    len.OnSetText = &TdmMainData::OnVIITE_NR_PIKKUSSetText;
+    len.OnSetText = &TFieldHandlers::OnVIITE_NR_PIKKUSSetText;
     len.setAsInteger(10);
     {
         ui::ScriptedScope boxes;
@@ -152,7 +158,7 @@ TEST(FieldHandlers, StateAndAuthorityTexts)
 
     Row row;
     db::Field &kind = row["LEN"];
-    kind.OnGetText = &TdmMainData::quYldAmetiAsutusedAM_ASUT_LIIKGetText;
+    kind.OnGetText = &TFieldHandlers::quYldAmetiAsutusedAM_ASUT_LIIKGetText;
     const struct {
         QVariant value;
         const char *shown;
@@ -181,7 +187,7 @@ TEST(FieldHandlers, MasterIsPostedBeforeItsDetailChanges)
     contacts.addField(QStringLiteral("NIMI"), db::FieldType::String, 40);
     contacts.CreateDataSet();
     contacts.setMaster(&company);
-    contacts.BeforeInsert = &TdmMainData::PostMasterBeforeDetailChange;
+    contacts.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
 
     company.Append();
     company.FieldByName(QStringLiteral("FIR_KOOD"))->setAsString(QStringLiteral("ABC"));
@@ -191,8 +197,8 @@ TEST(FieldHandlers, MasterIsPostedBeforeItsDetailChanges)
     contacts.Cancel();
 
     // A browsing master is left alone.
-    EXPECT_NO_THROW(TdmMainData::PostMasterBeforeDetailChange(contacts));
-    EXPECT_NO_THROW(TdmMainData::PostMasterBeforeDetailChange(company));
+    EXPECT_NO_THROW(TFieldHandlers::PostMasterBeforeDetailChange(contacts));
+    EXPECT_NO_THROW(TFieldHandlers::PostMasterBeforeDetailChange(company));
 }
 
 TEST(FieldHandlers, DecimalZerosAreWrittenPlain)
@@ -200,12 +206,12 @@ TEST(FieldHandlers, DecimalZerosAreWrittenPlain)
     Row row;
     row["RATE"].setAsFloat(-0.0);
     row["AMOUNT"].setAsFloat(0.0);
-    TdmMainData::FixFMTBCDBeforePost(row.table);
+    TFieldHandlers::FixFMTBCDBeforePost(row.table);
     EXPECT_FALSE(std::signbit(row["RATE"].AsFloat()));
     EXPECT_EQ(row["RATE"].Value(), QVariant(0.0));
     EXPECT_EQ(row["AMOUNT"].Value(), QVariant(0.0));
     row["RATE"].Clear();
-    TdmMainData::FixFMTBCDBeforePost(row.table);
+    TFieldHandlers::FixFMTBCDBeforePost(row.table);
     EXPECT_TRUE(row["RATE"].IsNull());
 }
 
@@ -213,7 +219,8 @@ TEST(FieldHandlers, CodedFieldStoresTheTypedTextAsItIs)
 {
     TdmTolvarMainData dm;
     Row row;
-    row["CODE"].OnSetText = [&dm](db::Field &f, const QString &t) { dm.OnSetInputTextCheck(f, t); };
+    row["CODE"].OnSetText
+        = [&dm](db::Field &f, const QString &t) { dm.FieldHandlers->OnSetInputTextCheck(f, t); };
     row["CODE"].setText(QStringLiteral("  EE12 "));
     EXPECT_EQ(row["CODE"].AsString(), QStringLiteral("  EE12 "));
 }
@@ -240,35 +247,35 @@ const struct FieldBinding {
     const char *field;
     Handler handler;
 } FieldBindings[] = {
-    { DATASET(quFirmad), "STAATUS", Handler::JahEiShown },
-    { DATASET(quFirmad), "ON_TEST_DEMO_MUU", Handler::JahEiShown },
-    { DATASET(quFirmad), "FIR_LISATUD", Handler::DateText },
-    { DATASET(quFirmad), "KONTOKL_KOHUST_RANGE_ALATES", Handler::DateText },
-    { DATASET(quFirmad), "KMREG_KUUP", Handler::DateText },
-    { DATASET(quFirmad), "KMREG_KUSTUT_KUUP", Handler::DateText },
+    { DATASET(Companies->quFirmad), "STAATUS", Handler::JahEiShown },
+    { DATASET(Companies->quFirmad), "ON_TEST_DEMO_MUU", Handler::JahEiShown },
+    { DATASET(Companies->quFirmad), "FIR_LISATUD", Handler::DateText },
+    { DATASET(Companies->quFirmad), "KONTOKL_KOHUST_RANGE_ALATES", Handler::DateText },
+    { DATASET(Companies->quFirmad), "KMREG_KUUP", Handler::DateText },
+    { DATASET(Companies->quFirmad), "KMREG_KUSTUT_KUUP", Handler::DateText },
     // The Part's HALDAB_ALATES, ASENDAB_ALATES and ASENDAB_KUNI as the schema names them.
-    { DATASET(quFirmad), "HALDUR_ALATES", Handler::DateText },
-    { DATASET(quFirmad), "ASENDUSHALDUR_ALATES", Handler::DateText },
-    { DATASET(quFirmad), "ASENDUSHALDUR_KUNI", Handler::DateText },
-    { DATASET(quFirmad), "AKTSIAD_VAARTUS", Handler::NumberText },
-    { DATASET(quFirmad), "AKTSIAD_VAARTUS_REGTA", Handler::NumberText },
-    { DATASET(quFirmad), "VIITE_NR_PIKKUS", Handler::ReferenceLength },
-    { DATASET(quAktiivneFirma), "STAATUS", Handler::JahEiShown },
-    { DATASET(quAktiivneFirma), "VIITE_NR_PIKKUS", Handler::ReferenceLength },
-    { DATASET(quMaksuLiigid), "ON_PALGAORDERI_MAKS", Handler::JahEiShown },
-    { DATASET(quMaksuLiigid), "PEETAKSE_KINNI", Handler::JahEiShown },
-    { DATASET(quMaksuLiigid), "ENNE_MAKSUVABA_TULU", Handler::JahEiShown },
-    { DATASET(quFirKontIsik), "ON_ESINDUSOIGUS", Handler::JahEiTyped },
-    { DATASET(quFirKontIsik), "SAAB_MASSPOSTITUSI", Handler::JahEiTyped },
+    { DATASET(Companies->quFirmad), "HALDUR_ALATES", Handler::DateText },
+    { DATASET(Companies->quFirmad), "ASENDUSHALDUR_ALATES", Handler::DateText },
+    { DATASET(Companies->quFirmad), "ASENDUSHALDUR_KUNI", Handler::DateText },
+    { DATASET(Companies->quFirmad), "AKTSIAD_VAARTUS", Handler::NumberText },
+    { DATASET(Companies->quFirmad), "AKTSIAD_VAARTUS_REGTA", Handler::NumberText },
+    { DATASET(Companies->quFirmad), "VIITE_NR_PIKKUS", Handler::ReferenceLength },
+    { DATASET(Companies->quAktiivneFirma), "STAATUS", Handler::JahEiShown },
+    { DATASET(Companies->quAktiivneFirma), "VIITE_NR_PIKKUS", Handler::ReferenceLength },
+    { DATASET(TaxRegisters->quMaksuLiigid), "ON_PALGAORDERI_MAKS", Handler::JahEiShown },
+    { DATASET(TaxRegisters->quMaksuLiigid), "PEETAKSE_KINNI", Handler::JahEiShown },
+    { DATASET(TaxRegisters->quMaksuLiigid), "ENNE_MAKSUVABA_TULU", Handler::JahEiShown },
+    { DATASET(Companies->quFirKontIsik), "ON_ESINDUSOIGUS", Handler::JahEiTyped },
+    { DATASET(Companies->quFirKontIsik), "SAAB_MASSPOSTITUSI", Handler::JahEiTyped },
     // The Part's MA_ALGUS and MA_LOPP as the schema names them.
-    { DATASET(quFirMajAastad), "ALGUS", Handler::DateText },
-    { DATASET(quFirMajAastad), "LOPP", Handler::DateText },
-    { DATASET(quFirPvArveleAlamp), "KEHTIV_ALATES", Handler::DateText },
-    { DATASET(quFirPvArveleAlamp), "SUMMA", Handler::NumberText },
-    { DATASET(quPohivaraGrYld), "YLDINE_KASULIK_ELUIGA", Handler::NumberText },
-    { DATASET(quPohivaraGrYld), "EELD_JAAK_VAART_PROTS", Handler::NumberText },
-    { DATASET(quPohivaraGr), "YLDINE_KASULIK_ELUIGA", Handler::NumberText },
-    { DATASET(quPohivaraGr), "EELD_JAAK_VAART_PROTS", Handler::NumberText },
+    { DATASET(Companies->quFirMajAastad), "ALGUS", Handler::DateText },
+    { DATASET(Companies->quFirMajAastad), "LOPP", Handler::DateText },
+    { DATASET(Companies->quFirPvArveleAlamp), "KEHTIV_ALATES", Handler::DateText },
+    { DATASET(Companies->quFirPvArveleAlamp), "SUMMA", Handler::NumberText },
+    { DATASET(TaxRegisters->quPohivaraGrYld), "YLDINE_KASULIK_ELUIGA", Handler::NumberText },
+    { DATASET(TaxRegisters->quPohivaraGrYld), "EELD_JAAK_VAART_PROTS", Handler::NumberText },
+    { DATASET(TaxRegisters->quPohivaraGr), "YLDINE_KASULIK_ELUIGA", Handler::NumberText },
+    { DATASET(TaxRegisters->quPohivaraGr), "EELD_JAAK_VAART_PROTS", Handler::NumberText },
 };
 
 // The datasets whose inserts post their master first (PostMasterBeforeDetailChange).
@@ -276,18 +283,18 @@ const struct DetailBinding {
     const char *dataset;
     DataSetOf get;
 } PostMasterBindings[] = {
-    { DATASET(quFirHaldurAjal) },
-    { DATASET(quFirKontrollijaAjal) },
-    { DATASET(quFirVolikirjad) },
-    { DATASET(quFirKontIsik) },
-    { DATASET(quFirMajAastad) },
-    { DATASET(quFirMaksuLiigid) },
-    { DATASET(quMaksuLiigiArvut) },
-    { DATASET(quTsdMain) },
-    { DATASET(quTsdMainDet) },
-    { DATASET(quTsdLisa1) },
-    { DATASET(quLubatRvkDeb) },
-    { DATASET(quLubatRvkKre) },
+    { DATASET(Companies->quFirHaldurAjal) },
+    { DATASET(Companies->quFirKontrollijaAjal) },
+    { DATASET(Companies->quFirVolikirjad) },
+    { DATASET(Companies->quFirKontIsik) },
+    { DATASET(Companies->quFirMajAastad) },
+    { DATASET(TaxRegisters->quFirMaksuLiigid) },
+    { DATASET(TaxRegisters->quMaksuLiigiArvut) },
+    { DATASET(TaxRegisters->quTsdMain) },
+    { DATASET(TaxRegisters->quTsdMainDet) },
+    { DATASET(TaxRegisters->quTsdLisa1) },
+    { DATASET(GeneralChart->quLubatRvkDeb) },
+    { DATASET(GeneralChart->quLubatRvkKre) },
 };
 
 #undef DATASET
@@ -302,7 +309,8 @@ protected:
         if (dataSet.Active()) return;
         const QString n = QString::fromLatin1(name);
         if (n == QStringLiteral("quAktiivneFirma"))
-            dm->quAktiivneFirma.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(QStringLiteral("ABC"));
+            dm->Companies->quAktiivneFirma.ParamByName(QStringLiteral("FIR_KOOD"))
+                .setAsString(QStringLiteral("ABC"));
         if (n.startsWith(QStringLiteral("quFir"))) dm->OpenCompanyList();
         if (!dataSet.Active()) dataSet.Open();
     }
@@ -384,7 +392,7 @@ TEST_F(FieldHandlerBindings, EveryFieldOfThePartHasItsHandler)
         }
         ds.Cancel();
     }
-    dm->RollbackCompanyEdit(false);
+    dm->Companies->RollbackCompanyEdit(false);
 }
 
 TEST_F(FieldHandlerBindings, EveryDetailOfThePartPostsItsMasterBeforeAnInsert)
@@ -411,13 +419,14 @@ TEST_F(FieldHandlerBindings, EveryDetailOfThePartPostsItsMasterBeforeAnInsert)
 TEST_F(FieldHandlerBindings, AContactOfACompanyBeingEditedPostsTheCompanyFirst)
 {
     dm->OpenCompanyList(); // on the open company's row
-    ASSERT_EQ(
-        dm->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(), QStringLiteral("ABC"));
-    dm->quFirmad.Edit();
-    dm->quFirmad.FieldByName(QStringLiteral("MARGE"))->setAsString(QStringLiteral("muudetud"));
-    dm->quFirKontIsik.Append();
-    EXPECT_EQ(dm->quFirmad.State(), db::DataSetState::Browse);
-    EXPECT_EQ(dm->quFirmad.FieldByName(QStringLiteral("MARGE"))->AsString(), QStringLiteral("muudetud"));
-    dm->quFirKontIsik.Cancel();
-    dm->RollbackCompanyEdit(false);
+    ASSERT_EQ(dm->Companies->quFirmad.FieldByName(QStringLiteral("FIR_KOOD"))->AsString().trimmed(),
+        QStringLiteral("ABC"));
+    dm->Companies->quFirmad.Edit();
+    dm->Companies->quFirmad.FieldByName(QStringLiteral("MARGE"))->setAsString(QStringLiteral("muudetud"));
+    dm->Companies->quFirKontIsik.Append();
+    EXPECT_EQ(dm->Companies->quFirmad.State(), db::DataSetState::Browse);
+    EXPECT_EQ(
+        dm->Companies->quFirmad.FieldByName(QStringLiteral("MARGE"))->AsString(), QStringLiteral("muudetud"));
+    dm->Companies->quFirKontIsik.Cancel();
+    dm->Companies->RollbackCompanyEdit(false);
 }

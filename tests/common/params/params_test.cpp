@@ -1,3 +1,4 @@
+#include "common/dbcore/params.h"
 #include "tests/common/params/paramsfixture.h"
 
 namespace
@@ -34,19 +35,19 @@ TEST_F(Parameters, ReadByTheFirst40CharactersOfTheName)
     double amount = 0;
     QDate day;
     const QString longName = Name40 + QStringLiteral("XXXXX");
-    EXPECT_TRUE(dm->GetParamStr(longName, text, QStringLiteral("vaikimisi")));
+    EXPECT_TRUE(dm->Params->GetParamStr(longName, text, QStringLiteral("vaikimisi")));
     EXPECT_EQ(text, QStringLiteral("pikk nimi"));
-    EXPECT_TRUE(dm->GetParamInt(longName, number, -1));
+    EXPECT_TRUE(dm->Params->GetParamInt(longName, number, -1));
     EXPECT_EQ(number, 7);
-    EXPECT_TRUE(dm->GetParamNum(Name40, amount, -1));
+    EXPECT_TRUE(dm->Params->GetParamNum(Name40, amount, -1));
     EXPECT_DOUBLE_EQ(amount, 2.5);
-    EXPECT_TRUE(dm->GetParamDate(Name40, day, QDate()));
+    EXPECT_TRUE(dm->Params->GetParamDate(Name40, day, QDate()));
     EXPECT_EQ(day, QDate(2021, 3, 4));
 
     // The query is closed after every getter; the transaction stays for the
     // next read.
-    EXPECT_FALSE(dm->quFindParam.Active());
-    EXPECT_TRUE(dm->trSetupParams.InTransaction());
+    EXPECT_FALSE(dm->Params->quFindParam.Active());
+    EXPECT_TRUE(dm->Params->trSetupParams.InTransaction());
 }
 
 TEST_F(Parameters, MissingRowGivesTheDefaultNullColumnsGiveEmpty)
@@ -55,45 +56,48 @@ TEST_F(Parameters, MissingRowGivesTheDefaultNullColumnsGiveEmpty)
     int number = 0;
     double amount = 0;
     QDate day;
-    EXPECT_FALSE(dm->GetParamInt(QStringLiteral("POLE"), number, 42));
+    EXPECT_FALSE(dm->Params->GetParamInt(QStringLiteral("POLE"), number, 42));
     EXPECT_EQ(number, 42);
-    EXPECT_FALSE(dm->GetParamStr(QStringLiteral("POLE"), text, QStringLiteral("vaikimisi")));
+    EXPECT_FALSE(dm->Params->GetParamStr(QStringLiteral("POLE"), text, QStringLiteral("vaikimisi")));
     EXPECT_EQ(text, QStringLiteral("vaikimisi"));
-    EXPECT_FALSE(dm->GetParamDate(QStringLiteral("POLE"), day, QDate(2000, 1, 1)));
+    EXPECT_FALSE(dm->Params->GetParamDate(QStringLiteral("POLE"), day, QDate(2000, 1, 1)));
     EXPECT_EQ(day, QDate(2000, 1, 1));
 
-    EXPECT_TRUE(dm->GetParamStr(QStringLiteral("TYHI"), text, QStringLiteral("vaikimisi")));
+    EXPECT_TRUE(dm->Params->GetParamStr(QStringLiteral("TYHI"), text, QStringLiteral("vaikimisi")));
     EXPECT_EQ(text, QString());
-    EXPECT_TRUE(dm->GetParamInt(QStringLiteral("TYHI"), number, 42));
+    EXPECT_TRUE(dm->Params->GetParamInt(QStringLiteral("TYHI"), number, 42));
     EXPECT_EQ(number, 0);
-    EXPECT_TRUE(dm->GetParamNum(QStringLiteral("TYHI"), amount, 1.5));
+    EXPECT_TRUE(dm->Params->GetParamNum(QStringLiteral("TYHI"), amount, 1.5));
     EXPECT_EQ(amount, 0);
-    EXPECT_TRUE(dm->GetParamDate(QStringLiteral("TYHI"), day, QDate(2000, 1, 1)));
+    EXPECT_TRUE(dm->Params->GetParamDate(QStringLiteral("TYHI"), day, QDate(2000, 1, 1)));
     EXPECT_FALSE(day.isValid());
 
     // FindParam leaves the row open for the caller.
-    EXPECT_TRUE(dm->FindParam(QStringLiteral("TYHI")));
-    EXPECT_TRUE(dm->quFindParam.Active());
-    EXPECT_FALSE(dm->FindParam(QStringLiteral("POLE")));
+    EXPECT_TRUE(dm->Params->FindParam(QStringLiteral("TYHI")));
+    EXPECT_TRUE(dm->Params->quFindParam.Active());
+    EXPECT_FALSE(dm->Params->FindParam(QStringLiteral("POLE")));
 }
 
 TEST_F(Parameters, ChartParameterOfTheChartOrOfNoChart)
 {
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("EE        ")), QStringLiteral("2990"));
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("  ")), QStringLiteral("yldine"));
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KAHJUM"), QString()), QString());
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KAHJUM"), QStringLiteral("RIIK")), QStringLiteral("3990"));
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("RIIK")), QString());
+    EXPECT_EQ(dm->Params->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("EE        ")),
+        QStringLiteral("2990"));
+    EXPECT_EQ(
+        dm->Params->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("  ")), QStringLiteral("yldine"));
+    EXPECT_EQ(dm->Params->GetYldParam(QStringLiteral("KAHJUM"), QString()), QString());
+    EXPECT_EQ(
+        dm->Params->GetYldParam(QStringLiteral("KAHJUM"), QStringLiteral("RIIK")), QStringLiteral("3990"));
+    EXPECT_EQ(dm->Params->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("RIIK")), QString());
     // Its own transaction is committed; one the caller started stays.
     EXPECT_FALSE(dm->trYldParams.InTransaction());
     dm->trYldParams.StartTransaction();
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("EE")), QStringLiteral("2990"));
+    EXPECT_EQ(dm->Params->GetYldParam(QStringLiteral("KASUM"), QStringLiteral("EE")), QStringLiteral("2990"));
     EXPECT_TRUE(dm->trYldParams.InTransaction());
 }
 
 TEST_F(Parameters, AQuoteInANameIsOnlyAValue)
 {
     QString text;
-    EXPECT_FALSE(dm->GetParamStr(QStringLiteral("X' OR '1'='1"), text, QStringLiteral("d")));
-    EXPECT_EQ(dm->GetYldParam(QStringLiteral("KASUM' OR '1'='1"), QStringLiteral("EE")), QString());
+    EXPECT_FALSE(dm->Params->GetParamStr(QStringLiteral("X' OR '1'='1"), text, QStringLiteral("d")));
+    EXPECT_EQ(dm->Params->GetYldParam(QStringLiteral("KASUM' OR '1'='1"), QStringLiteral("EE")), QString());
 }

@@ -1,6 +1,7 @@
 #include "tests/common/params/paramsfixture.h"
 
 #include "common/dbcore/params.h"
+#include "common/dbcore/taxregisters.h"
 #include "platform/db/memtable.h"
 
 namespace
@@ -75,10 +76,10 @@ TEST(TaxRegisterTexts, SideCodesKindsAndMethods)
     for (const auto &c : cases) {
         v.setValue(c.value);
         const std::pair<std::function<QString(const db::Field &, bool)>, const char *> handlers[] = {
-            { &TdmMainData::quMaksuEttemArvutD_KGetText, c.tax },
-            { &TdmMainData::quLDokSaldoArvutLDSA_D_KGetText, c.balance },
-            { &TdmMainData::TaiendavTmvMinLiikGetText, c.minimum },
-            { &TdmMainData::OnPvHindamiseMeetodGetText, c.method },
+            { &TTaxRegistersModule::quMaksuEttemArvutD_KGetText, c.tax },
+            { &TTaxRegistersModule::quLDokSaldoArvutLDSA_D_KGetText, c.balance },
+            { &TTaxRegistersModule::TaiendavTmvMinLiikGetText, c.minimum },
+            { &TTaxRegistersModule::OnPvHindamiseMeetodGetText, c.method },
         };
         for (const auto &[handler, shown] : handlers) {
             EXPECT_EQ(handler(v, true), QString::fromUtf8(shown)) << c.value.toInt();
@@ -91,113 +92,123 @@ TEST(TaxRegisterTexts, SideCodesKindsAndMethods)
 TEST_F(TaxRegisters, CountryFilterOfTaxKindsGroupsAndNotices)
 {
     int opened = 0;
-    dm->quMaksuLiigid.addObserver([&opened](db::DataEvent e, int) {
+    dm->TaxRegisters->quMaksuLiigid.addObserver([&opened](db::DataEvent e, int) {
         if (e == db::DataEvent::Opened) ++opened;
     });
-    dm->quMaksuLiigid.Open();
-    dm->quMaksuLiigiGr.Open();
-    dm->quMaksuTeateGr.Open();
-    EXPECT_EQ(column(dm->quMaksuLiigid, "ML_KOOD"), (QStringList { "SM", "TM", "ENN" }));
+    dm->TaxRegisters->quMaksuLiigid.Open();
+    dm->TaxRegisters->quMaksuLiigiGr.Open();
+    dm->TaxRegisters->quMaksuTeateGr.Open();
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuLiigid, "ML_KOOD"), (QStringList { "SM", "TM", "ENN" }));
 
-    dm->SetTaxKindCountry(QStringLiteral("EE"));
-    EXPECT_EQ(column(dm->quMaksuLiigid, "ML_KOOD"), (QStringList { "SM", "TM" }));
-    EXPECT_EQ(column(dm->quMaksuLiigiGr, "ML_GR_KOOD"), QStringList { "TULU" });
-    EXPECT_EQ(column(dm->quMaksuTeateGr, "MK_TEATE_GR_KOOD"), QStringList { "P" });
+    dm->TaxRegisters->SetTaxKindCountry(QStringLiteral("EE"));
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuLiigid, "ML_KOOD"), (QStringList { "SM", "TM" }));
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuLiigiGr, "ML_GR_KOOD"), QStringList { "TULU" });
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuTeateGr, "MK_TEATE_GR_KOOD"), QStringList { "P" });
     const int afterFirst = opened;
-    dm->SetTaxKindCountry(QStringLiteral("EE"));
+    dm->TaxRegisters->SetTaxKindCountry(QStringLiteral("EE"));
     EXPECT_EQ(opened, afterFirst);
 
-    dm->SetTaxKindCountry(QStringLiteral("FI"));
-    EXPECT_EQ(column(dm->quMaksuLiigid, "ML_KOOD"), QStringList { "ENN" });
-    dm->SetTaxKindCountry(QString());
-    EXPECT_EQ(column(dm->quMaksuLiigid, "ML_KOOD"), (QStringList { "SM", "TM", "ENN" }));
-    EXPECT_EQ(column(dm->quMaksuTeateGr, "MK_TEATE_GR_KOOD"), (QStringList { "P", "FP" }));
+    dm->TaxRegisters->SetTaxKindCountry(QStringLiteral("FI"));
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuLiigid, "ML_KOOD"), QStringList { "ENN" });
+    dm->TaxRegisters->SetTaxKindCountry(QString());
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuLiigid, "ML_KOOD"), (QStringList { "SM", "TM", "ENN" }));
+    EXPECT_EQ(column(dm->TaxRegisters->quMaksuTeateGr, "MK_TEATE_GR_KOOD"), (QStringList { "P", "FP" }));
 }
 
 TEST_F(TaxRegisters, CalculationRowsFollowTheTaxKind)
 {
-    dm->quMaksuLiigid.Open();
-    ASSERT_TRUE(dm->quMaksuLiigiArvut.Active());
-    dm->quMaksuLiigid.Last();
-    ASSERT_EQ(dm->quMaksuLiigiArvut.RecordCount(), 1);
-    EXPECT_EQ(dm->quMaksuLiigiArvut.FieldByName(QStringLiteral("D_K_PER"))->Text(), QStringLiteral("-D"));
+    dm->TaxRegisters->quMaksuLiigid.Open();
+    ASSERT_TRUE(dm->TaxRegisters->quMaksuLiigiArvut.Active());
+    dm->TaxRegisters->quMaksuLiigid.Last();
+    ASSERT_EQ(dm->TaxRegisters->quMaksuLiigiArvut.RecordCount(), 1);
+    EXPECT_EQ(dm->TaxRegisters->quMaksuLiigiArvut.FieldByName(QStringLiteral("D_K_PER"))->Text(),
+        QStringLiteral("-D"));
 
     // A new calculation row of a new tax kind posts the tax kind first.
-    dm->quMaksuLiigid.Append();
-    dm->quMaksuLiigid.FieldByName(QStringLiteral("ML_KOOD"))->setAsString(QStringLiteral("KM"));
-    dm->quMaksuLiigid.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(QStringLiteral("EE"));
-    dm->quMaksuLiigiArvut.Append();
-    EXPECT_EQ(dm->quMaksuLiigid.State(), db::DataSetState::Browse);
-    EXPECT_EQ(dm->quMaksuLiigiArvut.FieldByName(QStringLiteral("ML_KOOD"))->AsString(), QStringLiteral("KM"));
-    EXPECT_EQ(dm->quMaksuLiigiArvut.FieldByName(QStringLiteral("D_K_KOKKU"))->AsInteger(), 0);
-    dm->quMaksuLiigiArvut.Cancel();
+    dm->TaxRegisters->quMaksuLiigid.Append();
+    dm->TaxRegisters->quMaksuLiigid.FieldByName(QStringLiteral("ML_KOOD"))->setAsString(QStringLiteral("KM"));
+    dm->TaxRegisters->quMaksuLiigid.FieldByName(QStringLiteral("RIIGI_KOOD"))
+        ->setAsString(QStringLiteral("EE"));
+    dm->TaxRegisters->quMaksuLiigiArvut.Append();
+    EXPECT_EQ(dm->TaxRegisters->quMaksuLiigid.State(), db::DataSetState::Browse);
+    EXPECT_EQ(dm->TaxRegisters->quMaksuLiigiArvut.FieldByName(QStringLiteral("ML_KOOD"))->AsString(),
+        QStringLiteral("KM"));
+    EXPECT_EQ(dm->TaxRegisters->quMaksuLiigiArvut.FieldByName(QStringLiteral("D_K_KOKKU"))->AsInteger(), 0);
+    dm->TaxRegisters->quMaksuLiigiArvut.Cancel();
 
-    dm->quMaksuLiigid.Close();
-    EXPECT_FALSE(dm->quMaksuLiigiArvut.Active());
-    dm->trMaksud.Rollback();
+    dm->TaxRegisters->quMaksuLiigid.Close();
+    EXPECT_FALSE(dm->TaxRegisters->quMaksuLiigiArvut.Active());
+    dm->TaxRegisters->trMaksud.Rollback();
 }
 
 TEST_F(TaxRegisters, NewHolidayIsOfTheDefaultCountry)
 {
     dm->Company.REGUL_RIIGI_KOOD = QStringLiteral("FI");
-    dm->quRiigiPyhad.setFiltered(true);
-    dm->quRiigiPyhad.Open();
-    EXPECT_EQ(column(dm->quRiigiPyhad, "PYHA_NIMI"), QStringList { QStringLiteral("Itsenäisyyspäivä") });
+    dm->TaxRegisters->quRiigiPyhad.setFiltered(true);
+    dm->TaxRegisters->quRiigiPyhad.Open();
+    EXPECT_EQ(column(dm->TaxRegisters->quRiigiPyhad, "PYHA_NIMI"),
+        QStringList { QStringLiteral("Itsenäisyyspäivä") });
 
-    dm->quRiigiPyhad.Append();
-    EXPECT_EQ(dm->quRiigiPyhad.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString(), QStringLiteral("EE"));
-    EXPECT_EQ(dm->quRiigiPyhad.FieldByName(QStringLiteral("ON_KURSIPYHA"))->AsInteger(), 1);
-    dm->quRiigiPyhad.FieldByName(QStringLiteral("KUUPAEV"))->setAsDate(QDate(2021, 6, 24));
-    dm->quRiigiPyhad.FieldByName(QStringLiteral("PYHA_NIMI"))->setAsString(QStringLiteral("Jaanipäev"));
-    dm->quRiigiPyhad.Post();
+    dm->TaxRegisters->quRiigiPyhad.Append();
+    EXPECT_EQ(dm->TaxRegisters->quRiigiPyhad.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString(),
+        QStringLiteral("EE"));
+    EXPECT_EQ(dm->TaxRegisters->quRiigiPyhad.FieldByName(QStringLiteral("ON_KURSIPYHA"))->AsInteger(), 1);
+    dm->TaxRegisters->quRiigiPyhad.FieldByName(QStringLiteral("KUUPAEV"))->setAsDate(QDate(2021, 6, 24));
+    dm->TaxRegisters->quRiigiPyhad.FieldByName(QStringLiteral("PYHA_NIMI"))
+        ->setAsString(QStringLiteral("Jaanipäev"));
+    dm->TaxRegisters->quRiigiPyhad.Post();
     // Stored, but not of the filtered country.
-    EXPECT_EQ(column(dm->quRiigiPyhad, "PYHA_NIMI"), QStringList { QStringLiteral("Itsenäisyyspäivä") });
-    dm->quRiigiPyhad.setFiltered(false);
-    EXPECT_EQ(column(dm->quRiigiPyhad, "PYHA_NIMI").size(), 3);
-    dm->trMaksud.Rollback();
+    EXPECT_EQ(column(dm->TaxRegisters->quRiigiPyhad, "PYHA_NIMI"),
+        QStringList { QStringLiteral("Itsenäisyyspäivä") });
+    dm->TaxRegisters->quRiigiPyhad.setFiltered(false);
+    EXPECT_EQ(column(dm->TaxRegisters->quRiigiPyhad, "PYHA_NIMI").size(), 3);
+    dm->TaxRegisters->trMaksud.Rollback();
 }
 
 TEST_F(TaxRegisters, GeneralBalanceCalculationsCannotBeChanged)
 {
     const QString refused = QStringLiteral("Üldine omadus, muutmine ja kustutamine keelatud!");
-    dm->quLDokSaldoArvut.Open();
-    dm->quLDokSaldoArvutLU.Open();
-    dm->quLDokSaldoArvut.FetchAll();
-    dm->quLDokSaldoArvut.First();
-    ASSERT_EQ(dm->quLDokSaldoArvut.RecordCount(), 2);
-    for (const auto &attempt : { std::function<void()>([this] { dm->quLDokSaldoArvut.Edit(); }),
-             std::function<void()>([this] { dm->quLDokSaldoArvut.Delete(); }) }) {
+    dm->TaxRegisters->quLDokSaldoArvut.Open();
+    dm->TaxRegisters->quLDokSaldoArvutLU.Open();
+    dm->TaxRegisters->quLDokSaldoArvut.FetchAll();
+    dm->TaxRegisters->quLDokSaldoArvut.First();
+    ASSERT_EQ(dm->TaxRegisters->quLDokSaldoArvut.RecordCount(), 2);
+    for (const auto &attempt : { std::function<void()>([this] { dm->TaxRegisters->quLDokSaldoArvut.Edit(); }),
+             std::function<void()>([this] { dm->TaxRegisters->quLDokSaldoArvut.Delete(); }) }) {
         try {
             attempt();
             ADD_FAILURE() << "not refused";
         } catch (const EAppError &e) {
             EXPECT_EQ(e.message(), refused);
         }
-        EXPECT_EQ(dm->quLDokSaldoArvut.State(), db::DataSetState::Browse);
-        EXPECT_EQ(dm->quLDokSaldoArvut.RecordCount(), 2);
+        EXPECT_EQ(dm->TaxRegisters->quLDokSaldoArvut.State(), db::DataSetState::Browse);
+        EXPECT_EQ(dm->TaxRegisters->quLDokSaldoArvut.RecordCount(), 2);
     }
 
     // The company's own one can; the lookup list is read again afterwards.
-    dm->quLDokSaldoArvut.Next();
-    dm->quLDokSaldoArvut.Edit();
-    dm->quLDokSaldoArvut.FieldByName(QStringLiteral("LDSA_NIMI"))->setAsString(QStringLiteral("Muudetud"));
-    dm->quLDokSaldoArvut.Post();
-    EXPECT_FALSE(dm->quLDokSaldoArvutLU.Active());
-    dm->quLDokSaldoArvutLU.Open();
-    dm->quLDokSaldoArvut.Delete();
-    EXPECT_FALSE(dm->quLDokSaldoArvutLU.Active());
-    EXPECT_EQ(column(dm->quLDokSaldoArvut, "LDSA_NIMI"), QStringList { "Yldine" });
-    dm->trFirmaRegistrid.Rollback();
+    dm->TaxRegisters->quLDokSaldoArvut.Next();
+    dm->TaxRegisters->quLDokSaldoArvut.Edit();
+    dm->TaxRegisters->quLDokSaldoArvut.FieldByName(QStringLiteral("LDSA_NIMI"))
+        ->setAsString(QStringLiteral("Muudetud"));
+    dm->TaxRegisters->quLDokSaldoArvut.Post();
+    EXPECT_FALSE(dm->TaxRegisters->quLDokSaldoArvutLU.Active());
+    dm->TaxRegisters->quLDokSaldoArvutLU.Open();
+    dm->TaxRegisters->quLDokSaldoArvut.Delete();
+    EXPECT_FALSE(dm->TaxRegisters->quLDokSaldoArvutLU.Active());
+    EXPECT_EQ(column(dm->TaxRegisters->quLDokSaldoArvut, "LDSA_NIMI"), QStringList { "Yldine" });
+    dm->TaxRegisters->trFirmaRegistrid.Rollback();
 }
 
 TEST_F(TaxRegisters, ChangedTaxGroupForgetsItsName)
 {
-    dm->quFirMaksuLiigid.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(QStringLiteral("ABC"));
-    dm->quFirMaksuLiigid.Open();
-    ASSERT_EQ(dm->quFirMaksuLiigid.FieldByName(QStringLiteral("ML_GR_NIMI"))->AsString(),
+    dm->TaxRegisters->quFirMaksuLiigid.ParamByName(QStringLiteral("FIR_KOOD"))
+        .setAsString(QStringLiteral("ABC"));
+    dm->TaxRegisters->quFirMaksuLiigid.Open();
+    ASSERT_EQ(dm->TaxRegisters->quFirMaksuLiigid.FieldByName(QStringLiteral("ML_GR_NIMI"))->AsString(),
         QStringLiteral("Tulumaks"));
-    dm->quFirMaksuLiigid.Edit();
-    dm->quFirMaksuLiigid.FieldByName(QStringLiteral("ML_GR_KOOD"))->setAsString(QStringLiteral("FIVERO"));
-    EXPECT_TRUE(dm->quFirMaksuLiigid.FieldByName(QStringLiteral("ML_GR_NIMI"))->IsNull());
-    dm->quFirMaksuLiigid.Cancel();
+    dm->TaxRegisters->quFirMaksuLiigid.Edit();
+    dm->TaxRegisters->quFirMaksuLiigid.FieldByName(QStringLiteral("ML_GR_KOOD"))
+        ->setAsString(QStringLiteral("FIVERO"));
+    EXPECT_TRUE(dm->TaxRegisters->quFirMaksuLiigid.FieldByName(QStringLiteral("ML_GR_NIMI"))->IsNull());
+    dm->TaxRegisters->quFirMaksuLiigid.Cancel();
 }

@@ -1,3 +1,4 @@
+#include "common/dbcore/tradelookups.h"
 #include "tests/common/params/paramsfixture.h"
 
 namespace
@@ -29,17 +30,17 @@ public:
 
 TEST_F(Lookups, NamesByCode)
 {
-    EXPECT_EQ(dm->GetIntrastatKindName(QStringLiteral("21")), QStringLiteral("Tagastus"));
-    EXPECT_EQ(dm->GetIntrastatKindName(QStringLiteral("99")), QString());
-    EXPECT_EQ(dm->GetIncotermPlace(QStringLiteral("FCA")), QStringLiteral("Riia"));
-    EXPECT_EQ(dm->GetTransportKindName(3), QStringLiteral("Maanteetransport"));
-    EXPECT_EQ(dm->GetTransportKindName(2), QString());
-    EXPECT_EQ(dm->GetCnUnitName(QStringLiteral("KGM")), QStringLiteral("kg"));
-    EXPECT_EQ(dm->GetRelationKindName(2), QStringLiteral("Emaettevõte"));
-    EXPECT_EQ(dm->GetRelationKindName(5), QString());
+    EXPECT_EQ(dm->TradeLookups->GetIntrastatKindName(QStringLiteral("21")), QStringLiteral("Tagastus"));
+    EXPECT_EQ(dm->TradeLookups->GetIntrastatKindName(QStringLiteral("99")), QString());
+    EXPECT_EQ(dm->TradeLookups->GetIncotermPlace(QStringLiteral("FCA")), QStringLiteral("Riia"));
+    EXPECT_EQ(dm->TradeLookups->GetTransportKindName(3), QStringLiteral("Maanteetransport"));
+    EXPECT_EQ(dm->TradeLookups->GetTransportKindName(2), QString());
+    EXPECT_EQ(dm->TradeLookups->GetCnUnitName(QStringLiteral("KGM")), QStringLiteral("kg"));
+    EXPECT_EQ(dm->TradeLookups->GetRelationKindName(2), QStringLiteral("Emaettevõte"));
+    EXPECT_EQ(dm->TradeLookups->GetRelationKindName(5), QString());
     // Codes compare exactly: case and blanks count.
-    EXPECT_FALSE(dm->FindCnUnit(QStringLiteral("kgm")));
-    EXPECT_FALSE(dm->FindCnUnit(QStringLiteral("KGM ")));
+    EXPECT_FALSE(dm->TradeLookups->FindCnUnit(QStringLiteral("kgm")));
+    EXPECT_FALSE(dm->TradeLookups->FindCnUnit(QStringLiteral("KGM ")));
 }
 
 TEST_F(Lookups, IncotermNameInTheSecondLanguageWhenThereIsOne)
@@ -57,25 +58,26 @@ TEST_F(Lookups, IncotermNameInTheSecondLanguageWhenThereIsOne)
         { "XXX", 1, "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(dm->GetIncotermName(QString::fromLatin1(c.code), c.flag), QString::fromLatin1(c.name))
+        EXPECT_EQ(dm->TradeLookups->GetIncotermName(QString::fromLatin1(c.code), c.flag),
+            QString::fromLatin1(c.name))
             << c.code << " " << c.flag;
 }
 
 TEST_F(Lookups, BlankCodeAndTransportZeroOpenNothing)
 {
-    EXPECT_FALSE(dm->FindIncoterm(QStringLiteral("   ")));
-    EXPECT_FALSE(dm->quIncoterms.Active());
-    EXPECT_FALSE(dm->FindTransportKind(0));
-    EXPECT_FALSE(dm->quTranspordiLiigid.Active());
+    EXPECT_FALSE(dm->TradeLookups->FindIncoterm(QStringLiteral("   ")));
+    EXPECT_FALSE(dm->TradeLookups->quIncoterms.Active());
+    EXPECT_FALSE(dm->TradeLookups->FindTransportKind(0));
+    EXPECT_FALSE(dm->TradeLookups->quTranspordiLiigid.Active());
     // Relation kind 0 is an ordinary key.
-    EXPECT_EQ(dm->GetRelationKindName(0), QStringLiteral("Puudub"));
+    EXPECT_EQ(dm->TradeLookups->GetRelationKindName(0), QStringLiteral("Puudub"));
 }
 
 TEST_F(Lookups, FailedSearchStaysOnTheRowLastFound)
 {
-    ASSERT_TRUE(dm->FindIncoterm(QStringLiteral("FCA")));
-    EXPECT_TRUE(dm->FindIncoterm(QStringLiteral("FCA")));
-    EXPECT_FALSE(dm->FindIncoterm(QStringLiteral("fca")));
-    EXPECT_EQ(
-        dm->quIncoterms.FieldByName(QStringLiteral("INCOTERM_KOOD"))->AsString(), QStringLiteral("FCA"));
+    ASSERT_TRUE(dm->TradeLookups->FindIncoterm(QStringLiteral("FCA")));
+    EXPECT_TRUE(dm->TradeLookups->FindIncoterm(QStringLiteral("FCA")));
+    EXPECT_FALSE(dm->TradeLookups->FindIncoterm(QStringLiteral("fca")));
+    EXPECT_EQ(dm->TradeLookups->quIncoterms.FieldByName(QStringLiteral("INCOTERM_KOOD"))->AsString(),
+        QStringLiteral("FCA"));
 }

@@ -1,5 +1,6 @@
 #include "tests/common/params/paramsfixture.h"
 
+#include "common/dbcore/usagestats.h"
 #include "platform/db/memtable.h"
 
 namespace
@@ -60,48 +61,52 @@ protected:
 
 TEST_F(Statistics, MonthlyActivityCountsBothKindsInto)
 {
-    dm->quKogutud.Open();
-    ASSERT_EQ(value(dm->quKogutud, "KUU"), 2); // newest first
-    dm->quFirmaKokku.Open();
-    dm->quKasutajaKokku.Open();
-    dm->quFirmaKokku.FetchAll();
-    dm->quFirmaKokku.First();
-    ASSERT_EQ(dm->quFirmaKokku.RecordCount(), 2);
-    EXPECT_EQ(code(dm->quFirmaKokku), QStringLiteral("ABC"));
-    EXPECT_EQ(value(dm->quFirmaKokku, "TEGEMISE_KUUP"), 5 + 2);
-    EXPECT_EQ(value(dm->quFirmaKokku, "KANDE_KUUP"), 4 + 2);
-    EXPECT_EQ(valueWhere(dm->quKasutajaKokku, "KAS_KOOD", QStringLiteral("ADMIN"), "KANDE_KUUP"), 13 + 3);
-    EXPECT_EQ(valueWhere(dm->quKasutajaKokku, "KAS_KOOD", QStringLiteral("ADMIN"), "TEGEMISE_KUUP"), 4 + 3);
+    dm->UsageStats->quKogutud.Open();
+    ASSERT_EQ(value(dm->UsageStats->quKogutud, "KUU"), 2); // newest first
+    dm->UsageStats->quFirmaKokku.Open();
+    dm->UsageStats->quKasutajaKokku.Open();
+    dm->UsageStats->quFirmaKokku.FetchAll();
+    dm->UsageStats->quFirmaKokku.First();
+    ASSERT_EQ(dm->UsageStats->quFirmaKokku.RecordCount(), 2);
+    EXPECT_EQ(code(dm->UsageStats->quFirmaKokku), QStringLiteral("ABC"));
+    EXPECT_EQ(value(dm->UsageStats->quFirmaKokku, "TEGEMISE_KUUP"), 5 + 2);
+    EXPECT_EQ(value(dm->UsageStats->quFirmaKokku, "KANDE_KUUP"), 4 + 2);
+    EXPECT_EQ(valueWhere(dm->UsageStats->quKasutajaKokku, "KAS_KOOD", QStringLiteral("ADMIN"), "KANDE_KUUP"),
+        13 + 3);
+    EXPECT_EQ(
+        valueWhere(dm->UsageStats->quKasutajaKokku, "KAS_KOOD", QStringLiteral("ADMIN"), "TEGEMISE_KUUP"),
+        4 + 3);
 
     // The details follow the month.
-    dm->quKogutud.Next();
-    dm->quFirmaKokku.FetchAll();
-    EXPECT_EQ(dm->quFirmaKokku.RecordCount(), 1);
-    dm->quFirmaKokku.First();
-    EXPECT_EQ(value(dm->quFirmaKokku, "KANDE_KUUP"), 200);
+    dm->UsageStats->quKogutud.Next();
+    dm->UsageStats->quFirmaKokku.FetchAll();
+    EXPECT_EQ(dm->UsageStats->quFirmaKokku.RecordCount(), 1);
+    dm->UsageStats->quFirmaKokku.First();
+    EXPECT_EQ(value(dm->UsageStats->quFirmaKokku, "KANDE_KUUP"), 200);
 }
 
 TEST_F(Statistics, RunListsFollowEachOther)
 {
-    dm->KOOSTAMISED.Open();
-    EXPECT_EQ(dm->KOOSTAMISED.RecordCount(), 2);
-    EXPECT_TRUE(dm->KOOSTAMISED.FetchedAll());
-    EXPECT_EQ(dm->KOOSTAMISED.FieldByName(QStringLiteral("KOOSTATUD"))->AsDate(), QDate(2021, 3, 1));
-    dm->DETAILNE.Open();
-    dm->FIRMA_KOKKU.Open();
-    dm->DETAILNE.FetchAll();
-    ASSERT_EQ(dm->DETAILNE.RecordCount(), 3);
+    dm->UsageStats->KOOSTAMISED.Open();
+    EXPECT_EQ(dm->UsageStats->KOOSTAMISED.RecordCount(), 2);
+    EXPECT_TRUE(dm->UsageStats->KOOSTAMISED.FetchedAll());
+    EXPECT_EQ(
+        dm->UsageStats->KOOSTAMISED.FieldByName(QStringLiteral("KOOSTATUD"))->AsDate(), QDate(2021, 3, 1));
+    dm->UsageStats->DETAILNE.Open();
+    dm->UsageStats->FIRMA_KOKKU.Open();
+    dm->UsageStats->DETAILNE.FetchAll();
+    ASSERT_EQ(dm->UsageStats->DETAILNE.RecordCount(), 3);
 
-    dm->FIRMA_KOKKU.Next();
-    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("XYZ"));
-    EXPECT_EQ(dm->DETAILNE.RecNo(), 2);
-    EXPECT_EQ(code(dm->DETAILNE), QStringLiteral("XYZ"));
+    dm->UsageStats->FIRMA_KOKKU.Next();
+    EXPECT_EQ(code(dm->UsageStats->FIRMA_KOKKU), QStringLiteral("XYZ"));
+    EXPECT_EQ(dm->UsageStats->DETAILNE.RecNo(), 2);
+    EXPECT_EQ(code(dm->UsageStats->DETAILNE), QStringLiteral("XYZ"));
 
-    dm->DETAILNE.First();
-    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("ABC"));
-    dm->DETAILNE.Next();
-    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("ABC"));
-    EXPECT_TRUE(dm->StatisticsCoupled);
+    dm->UsageStats->DETAILNE.First();
+    EXPECT_EQ(code(dm->UsageStats->FIRMA_KOKKU), QStringLiteral("ABC"));
+    dm->UsageStats->DETAILNE.Next();
+    EXPECT_EQ(code(dm->UsageStats->FIRMA_KOKKU), QStringLiteral("ABC"));
+    EXPECT_TRUE(dm->UsageStats->StatisticsCoupled);
 
     // A company without rows in the other list leaves it at its end.
     db::MemTable other;
@@ -110,44 +115,45 @@ TEST_F(Statistics, RunListsFollowEachOther)
     other.Append();
     other.FieldByName(QStringLiteral("FIR_KOOD"))->setAsString(QStringLiteral("QQQ"));
     other.Post();
-    dm->SyncStatisticsCursor(other, dm->DETAILNE, QStringLiteral("FIR_KOOD"));
-    EXPECT_TRUE(dm->DETAILNE.Eof());
-    EXPECT_EQ(dm->DETAILNE.RecNo(), 2);
-    EXPECT_TRUE(dm->StatisticsCoupled);
+    dm->UsageStats->SyncStatisticsCursor(other, dm->UsageStats->DETAILNE, QStringLiteral("FIR_KOOD"));
+    EXPECT_TRUE(dm->UsageStats->DETAILNE.Eof());
+    EXPECT_EQ(dm->UsageStats->DETAILNE.RecNo(), 2);
+    EXPECT_TRUE(dm->UsageStats->StatisticsCoupled);
 
     // Uncoupled, nothing moves.
-    dm->StatisticsCoupled = false;
-    dm->FIRMA_KOKKU.First();
-    EXPECT_EQ(dm->DETAILNE.RecNo(), 2);
-    dm->StatisticsCoupled = true;
+    dm->UsageStats->StatisticsCoupled = false;
+    dm->UsageStats->FIRMA_KOKKU.First();
+    EXPECT_EQ(dm->UsageStats->DETAILNE.RecNo(), 2);
+    dm->UsageStats->StatisticsCoupled = true;
 }
 
 TEST_F(Statistics, OpenWorkEditedUpdatesTheSums)
 {
-    dm->KOOSTAMISED.Open();
-    dm->DETAILNE.Open();
-    dm->FIRMA_KOKKU.Open();
-    dm->KOKKU_IMPLIIK.Open();
-    dm->FIRMA_IMPLIIK.Open();
+    dm->UsageStats->KOOSTAMISED.Open();
+    dm->UsageStats->DETAILNE.Open();
+    dm->UsageStats->FIRMA_KOKKU.Open();
+    dm->UsageStats->KOKKU_IMPLIIK.Open();
+    dm->UsageStats->FIRMA_IMPLIIK.Open();
 
     // Only the open work can be changed.
-    dm->DETAILNE.Last();
-    ASSERT_EQ(code(dm->DETAILNE), QStringLiteral("XYZ"));
-    dm->DETAILNE.Edit();
-    EXPECT_ANY_THROW(dm->DETAILNE.FieldByName(QStringLiteral("POHI"))->setAsInteger(99));
-    dm->DETAILNE.FieldByName(QStringLiteral("TEGEMATA"))->setAsInteger(4);
-    dm->DETAILNE.Post();
+    dm->UsageStats->DETAILNE.Last();
+    ASSERT_EQ(code(dm->UsageStats->DETAILNE), QStringLiteral("XYZ"));
+    dm->UsageStats->DETAILNE.Edit();
+    EXPECT_ANY_THROW(dm->UsageStats->DETAILNE.FieldByName(QStringLiteral("POHI"))->setAsInteger(99));
+    dm->UsageStats->DETAILNE.FieldByName(QStringLiteral("TEGEMATA"))->setAsInteger(4);
+    dm->UsageStats->DETAILNE.Post();
 
     // The sums are read again and the company list stays on the company.
-    EXPECT_EQ(code(dm->FIRMA_KOKKU), QStringLiteral("XYZ"));
-    EXPECT_EQ(value(dm->FIRMA_KOKKU, "TEGEMATA"), 4);
-    EXPECT_EQ(value(dm->FIRMA_KOKKU, "POHI"), 7);
-    EXPECT_EQ(valueWhere(dm->KOKKU_IMPLIIK, "IMP_TYYP", QStringLiteral("PANK"), "TEGEMATA"), 2 + 4);
-    dm->FIRMA_IMPLIIK.FetchAll();
-    EXPECT_EQ(dm->FIRMA_IMPLIIK.RecordCount(), 1);
-    EXPECT_EQ(value(dm->FIRMA_IMPLIIK, "TEGEMATA"), 4);
-    EXPECT_TRUE(dm->StatisticsCoupled);
-    dm->trYldStat.Rollback();
+    EXPECT_EQ(code(dm->UsageStats->FIRMA_KOKKU), QStringLiteral("XYZ"));
+    EXPECT_EQ(value(dm->UsageStats->FIRMA_KOKKU, "TEGEMATA"), 4);
+    EXPECT_EQ(value(dm->UsageStats->FIRMA_KOKKU, "POHI"), 7);
+    EXPECT_EQ(
+        valueWhere(dm->UsageStats->KOKKU_IMPLIIK, "IMP_TYYP", QStringLiteral("PANK"), "TEGEMATA"), 2 + 4);
+    dm->UsageStats->FIRMA_IMPLIIK.FetchAll();
+    EXPECT_EQ(dm->UsageStats->FIRMA_IMPLIIK.RecordCount(), 1);
+    EXPECT_EQ(value(dm->UsageStats->FIRMA_IMPLIIK, "TEGEMATA"), 4);
+    EXPECT_TRUE(dm->UsageStats->StatisticsCoupled);
+    dm->UsageStats->trYldStat.Rollback();
 }
 
 TEST_F(Statistics, DocumentRowsOfThisMonthLastMonthAndEarlier)
@@ -171,10 +177,10 @@ TEST_F(Statistics, DocumentRowsOfThisMonthLastMonthAndEarlier)
                     .arg(r[0]));
 
     int thisMonth = -1, lastMonth = -1, earlier = -1;
-    dm->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
+    dm->UsageStats->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
     EXPECT_EQ(thisMonth, 2);
     EXPECT_EQ(lastMonth, 1);
     EXPECT_EQ(earlier, 3);
-    EXPECT_FALSE(dm->quLoendaDok.Active());
-    EXPECT_FALSE(dm->trLoendaDok.InTransaction());
+    EXPECT_FALSE(dm->UsageStats->quLoendaDok.Active());
+    EXPECT_FALSE(dm->UsageStats->trLoendaDok.InTransaction());
 }

@@ -130,7 +130,7 @@ protected:
     {
         ui::ScriptedScope boxes;
         Outcome out;
-        out.result = dm->ChangePasswordOnAllServers(oldPassword, newPassword);
+        out.result = dm->Passwords->ChangePasswordOnAllServers(oldPassword, newPassword);
         for (const auto &box : boxes->messages()) {
             // A plain box: no icon, the application's title.
             EXPECT_EQ(box.kind, ui::mtCustom) << box.text.toStdString();
@@ -138,7 +138,7 @@ protected:
         }
         EXPECT_EQ(boxes->cursorDepth(), 0);
         EXPECT_FALSE(boxes->cursorHistory().empty());
-        EXPECT_FALSE(dm->quFirmadScriptile.Active());
+        EXPECT_FALSE(dm->Passwords->quFirmadScriptile.Active());
         return out;
     }
 
@@ -299,10 +299,12 @@ TEST_F(PasswordsOnCommonDatabase, NewUserDefaultsAndTheRulesOfSaving)
         { "MUU", 0, 0, 1, 0, 0, 0, "1", 0, 0, 0, "1", "1" },
     };
 
-    dm->quKasutajad.Open();
+    dm->Passwords->quKasutajad.Open();
     for (const Case &c : cases) {
-        dm->quKasutajad.Append();
-        auto field = [this](const char *name) { return dm->quKasutajad.FieldByName(QLatin1String(name)); };
+        dm->Passwords->quKasutajad.Append();
+        auto field = [this](const char *name) {
+            return dm->Passwords->quKasutajad.FieldByName(QLatin1String(name));
+        };
         // Defaults of a new user.
         EXPECT_EQ(field("OMA_TOOTAJA")->AsInteger(), 1);
         for (const char *name :
@@ -320,9 +322,9 @@ TEST_F(PasswordsOnCommonDatabase, NewUserDefaultsAndTheRulesOfSaving)
         field("IS_ADMIN")->setAsInteger(c.isAdmin);
         field("FULL_ACC")->setAsInteger(c.fullAcc);
         if (c.role) field("ROLE_ID_UUS_FIRMA")->setAsString(QLatin1String(c.role));
-        dm->quKasutajad.Post();
+        dm->Passwords->quKasutajad.Post();
     }
-    dm->trKasutajad.Commit();
+    dm->Passwords->trKasutajad.Commit();
 
     for (const Case &c : cases) {
         const auto rows = selectRows(dm->dbMainData,
@@ -343,14 +345,16 @@ TEST_F(PasswordsOnCommonDatabase, NewUserDefaultsAndTheRulesOfSaving)
     }
 
     // Shown: "0" for none, else the trimmed role.
-    if (dm->quKasutajad.Active()) dm->quKasutajad.Close();
-    dm->quKasutajad.Open();
+    if (dm->Passwords->quKasutajad.Active()) dm->Passwords->quKasutajad.Close();
+    dm->Passwords->quKasutajad.Open();
     int seen = 0;
-    for (dm->quKasutajad.First(); !dm->quKasutajad.Eof(); dm->quKasutajad.Next()) {
-        const QString code = dm->quKasutajad.FieldByName(QStringLiteral("KAS_KOOD"))->AsString().trimmed();
+    for (dm->Passwords->quKasutajad.First(); !dm->Passwords->quKasutajad.Eof();
+         dm->Passwords->quKasutajad.Next()) {
+        const QString code
+            = dm->Passwords->quKasutajad.FieldByName(QStringLiteral("KAS_KOOD"))->AsString().trimmed();
         for (const Case &c : cases)
             if (code == QLatin1String(c.code)) {
-                EXPECT_EQ(dm->quKasutajad.FieldByName(QStringLiteral("ROLE_ID_UUS_FIRMA"))->Text(),
+                EXPECT_EQ(dm->Passwords->quKasutajad.FieldByName(QStringLiteral("ROLE_ID_UUS_FIRMA"))->Text(),
                     QLatin1String(c.wantShown))
                     << c.code;
                 ++seen;
@@ -359,12 +363,13 @@ TEST_F(PasswordsOnCommonDatabase, NewUserDefaultsAndTheRulesOfSaving)
     EXPECT_EQ(seen, int(std::size(cases)));
 
     // The rules hold for an edited row too.
-    ASSERT_TRUE(dm->quKasutajad.Locate(QStringLiteral("SYSNIMI"), QStringLiteral("ADMIN")));
-    dm->quKasutajad.Edit();
-    dm->quKasutajad.FieldByName(QStringLiteral("ON_SISSELOGIJA"))->setAsInteger(1);
-    dm->quKasutajad.FieldByName(QStringLiteral("ROLE_ID_UUS_FIRMA"))->setAsString(QStringLiteral("0"));
-    dm->quKasutajad.Post();
-    dm->trKasutajad.Commit();
+    ASSERT_TRUE(dm->Passwords->quKasutajad.Locate(QStringLiteral("SYSNIMI"), QStringLiteral("ADMIN")));
+    dm->Passwords->quKasutajad.Edit();
+    dm->Passwords->quKasutajad.FieldByName(QStringLiteral("ON_SISSELOGIJA"))->setAsInteger(1);
+    dm->Passwords->quKasutajad.FieldByName(QStringLiteral("ROLE_ID_UUS_FIRMA"))
+        ->setAsString(QStringLiteral("0"));
+    dm->Passwords->quKasutajad.Post();
+    dm->Passwords->trKasutajad.Commit();
     const auto rows = selectRows(dm->dbMainData,
         QStringLiteral(
             "select IS_ADMIN, FULL_ACC, ROLE_ID_UUS_FIRMA from KASUTAJAD where KAS_KOOD = 'ADMIN'"));

@@ -147,7 +147,7 @@ protected:
         TdmMainData &dm, const QString &oldPassword, const QString &newPassword, bool *result)
     {
         ui::ScriptedScope boxes;
-        *result = dm.ChangePasswordOnAllServers(oldPassword, newPassword);
+        *result = dm.Passwords->ChangePasswordOnAllServers(oldPassword, newPassword);
         return boxes->texts();
     }
 

@@ -8,6 +8,7 @@
 #include "common/shell/owncontrols.h"
 #include "platform/ui/scripteduiservice.h"
 
+#include "common/dbcore/financecompanies.h"
 #include "tests/support/testsupport.h"
 
 #include <QCheckBox>
@@ -747,7 +748,7 @@ TEST_F(Preferences, DataModulesFollowTheWindowWhileItExists)
 {
     // Without a window: the modules' own defaults.
     EXPECT_FALSE(ProgramPreferences().has_value());
-    EXPECT_FALSE(dm.IsAddressSplitRequired());
+    EXPECT_FALSE(dm.FinanceCompanies->IsAddressSplitRequired());
     EXPECT_EQ(dm.ExpandDateText(QStringLiteral("5/3-2021")), QStringLiteral("5.3.2021"));
     {
         openCompany(QStringLiteral("ABC"));
@@ -756,16 +757,16 @@ TEST_F(Preferences, DataModulesFollowTheWindowWhileItExists)
         w.cbAadrJupitamineKohustuslik->setChecked(true);
         w.cbAadrAnalyysiJupitaKoheEE->setChecked(true);
         w.edDateSep->setText(QStringLiteral("/"));
-        EXPECT_TRUE(dm.IsAddressSplitRequired());
-        EXPECT_TRUE(dm.SplitAddressAtOnceEE());
-        EXPECT_FALSE(dm.SplitAddressAtOnce());
+        EXPECT_TRUE(dm.FinanceCompanies->IsAddressSplitRequired());
+        EXPECT_TRUE(dm.FinanceCompanies->SplitAddressAtOnceEE());
+        EXPECT_FALSE(dm.FinanceCompanies->SplitAddressAtOnce());
         EXPECT_EQ(ProgramPreferences()->DateSeparators, QStringLiteral("/"));
         EXPECT_EQ(dm.ExpandDateText(QStringLiteral("5/3/2021")),
             FilterDateText(QStringLiteral("5/3/2021"), QStringLiteral("/")));
         // A box the user clears is followed at once, as the control was.
         w.cbAadrJupitamineKohustuslik->setChecked(false);
-        EXPECT_FALSE(dm.IsAddressSplitRequired());
+        EXPECT_FALSE(dm.FinanceCompanies->IsAddressSplitRequired());
     }
     EXPECT_FALSE(ProgramPreferences().has_value());
-    EXPECT_FALSE(dm.SplitAddressAtOnceEE());
+    EXPECT_FALSE(dm.FinanceCompanies->SplitAddressAtOnceEE());
 }

@@ -1,5 +1,7 @@
+#include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
+#include "common/dbcore/referencecaches.h"
 #include "common/shell/helperfun.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/rates/ratessite.h"
@@ -14,32 +16,32 @@ using ratestest::Site;
 TEST(CurrencyCache, BlanksFindTheSameRecordWhichKeepsTheFirstCode)
 {
     auto dm = SignIn(QStringLiteral("RAT"));
-    TValInfo *first = dm->FindValInfo(QStringLiteral(" EUR "));
+    TValInfo *first = dm->Caches->FindValInfo(QStringLiteral(" EUR "));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Name, QStringLiteral("euro"));
     EXPECT_EQ(first->Code, QStringLiteral(" EUR "));
     EXPECT_DOUBLE_EQ(first->Precision, 0.01);
-    EXPECT_EQ(dm->FindValInfo(QStringLiteral("EUR")), first);
-    EXPECT_EQ(dm->ValCache->Count(), 1);
-    EXPECT_EQ(dm->GetCurrencyName(QStringLiteral("USD")), QStringLiteral("USA dollar"));
+    EXPECT_EQ(dm->Caches->FindValInfo(QStringLiteral("EUR")), first);
+    EXPECT_EQ(dm->Caches->ValCache->Count(), 1);
+    EXPECT_EQ(dm->Caches->GetCurrencyName(QStringLiteral("USD")), QStringLiteral("USA dollar"));
     EXPECT_DOUBLE_EQ(dm->GetRoundingPrecision(QStringLiteral("USD")), 0.01);
-    EXPECT_EQ(dm->ValCache->Count(), 2);
+    EXPECT_EQ(dm->Caches->ValCache->Count(), 2);
     dm->CloseCompany();
 }
 
 TEST(CurrencyCache, EmptyCodeAsksNothing)
 {
     TdmTolvarMainData dm; // not connected: any query would fail
-    EXPECT_EQ(dm.FindValInfo(QStringLiteral("   ")), nullptr);
-    EXPECT_EQ(dm.GetCurrencyName(QString()), QString());
-    EXPECT_EQ(dm.FindCountryInfo(QString()), nullptr);
-    EXPECT_EQ(dm.FindDokType(QStringLiteral(" ")), nullptr);
-    EXPECT_EQ(dm.GetDokTypeClass(QString()), -1);
-    EXPECT_EQ(dm.GetProblemAccount(QStringLiteral(" "), 0, -1), nullptr);
-    EXPECT_FALSE(dm.ValCache);
-    EXPECT_FALSE(dm.RiikCache);
-    EXPECT_FALSE(dm.DokTyypCache);
-    EXPECT_FALSE(dm.ProbleemiKontoCache);
+    EXPECT_EQ(dm.Caches->FindValInfo(QStringLiteral("   ")), nullptr);
+    EXPECT_EQ(dm.Caches->GetCurrencyName(QString()), QString());
+    EXPECT_EQ(dm.Caches->FindCountryInfo(QString()), nullptr);
+    EXPECT_EQ(dm.Caches->FindDokType(QStringLiteral(" ")), nullptr);
+    EXPECT_EQ(dm.Caches->GetDokTypeClass(QString()), -1);
+    EXPECT_EQ(dm.Caches->GetProblemAccount(QStringLiteral(" "), 0, -1), nullptr);
+    EXPECT_FALSE(dm.Caches->ValCache);
+    EXPECT_FALSE(dm.Caches->RiikCache);
+    EXPECT_FALSE(dm.Caches->DokTyypCache);
+    EXPECT_FALSE(dm.Caches->ProbleemiKontoCache);
 
     // Rounding without a currency warns and gives cents, as the base does.
     ui::ScriptedScope boxes;
@@ -50,7 +52,7 @@ TEST(CurrencyCache, EmptyCodeAsksNothing)
 TEST(CurrencyCache, UnknownCurrencyIsReportedAndAskedAgain)
 {
     auto dm = SignIn(QStringLiteral("RAT"));
-    EXPECT_EQ(dm->FindValInfo(QStringLiteral("NOK")), nullptr);
+    EXPECT_EQ(dm->Caches->FindValInfo(QStringLiteral("NOK")), nullptr);
     EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
         QStringLiteral("Tundmatu valuuta 'NOK'"));
 
@@ -75,9 +77,9 @@ TEST(CurrencyCache, ACurrencyOnlyTheCompanyKnowsHasANameButNoPrecision)
     if (dm->trBaasAndmed.InTransaction()) dm->trBaasAndmed.Rollback(); // the next read sees the new row
 
     // The name does not depend on the common table's precision.
-    EXPECT_EQ(ErrorOf([&] { dm->GetCurrencyName(QStringLiteral(" ISK")); }), QString());
-    EXPECT_EQ(dm->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
-    const TValInfo *info = dm->FindValInfo(QStringLiteral("ISK"));
+    EXPECT_EQ(ErrorOf([&] { dm->Caches->GetCurrencyName(QStringLiteral(" ISK")); }), QString());
+    EXPECT_EQ(dm->Caches->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
+    const TValInfo *info = dm->Caches->FindValInfo(QStringLiteral("ISK"));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Name, QStringLiteral("Islandi kroon"));
     EXPECT_DOUBLE_EQ(info->Precision, 0);
@@ -86,13 +88,13 @@ TEST(CurrencyCache, ACurrencyOnlyTheCompanyKnowsHasANameButNoPrecision)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("ISK")); }),
             QStringLiteral("Tundmatu valuuta 'ISK'"));
-    EXPECT_EQ(dm->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
+    EXPECT_EQ(dm->Caches->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
 
     // Once the common table has it, the cached record takes it.
     Site().commonSql(QStringLiteral(
         "INSERT INTO VALUUTAD (VAL_KOOD, NIMI, YMARDUSTAPSUS) VALUES ('ISK', 'Islandi kroon', 1)"));
     EXPECT_DOUBLE_EQ(dm->GetRoundingPrecision(QStringLiteral("ISK")), 1);
-    EXPECT_EQ(dm->FindValInfo(QStringLiteral("ISK")), info);
+    EXPECT_EQ(dm->Caches->FindValInfo(QStringLiteral("ISK")), info);
     EXPECT_DOUBLE_EQ(info->Precision, 1);
     Site().commonSql(QStringLiteral("DELETE FROM VALUUTAD WHERE VAL_KOOD = 'ISK'"));
     Site().companySql(
@@ -103,15 +105,15 @@ TEST(CurrencyCache, ACurrencyOnlyTheCompanyKnowsHasANameButNoPrecision)
 TEST(CountryCache, NamesFlagsAndVatNumbers)
 {
     auto dm = SignIn();
-    EXPECT_EQ(dm->GetCountryName(QStringLiteral("EE"), 0), QStringLiteral("Eesti"));
-    EXPECT_EQ(dm->GetCountryName(QStringLiteral(" EE"), 1), QStringLiteral("Estonia"));
-    EXPECT_EQ(dm->GetCountryName(QStringLiteral("US"), 1), QStringLiteral("Ameerika Ühendriigid"));
-    EXPECT_EQ(dm->GetCountryName(QStringLiteral("XX"), 0), QString());
-    EXPECT_TRUE(dm->IsEuCountry(QStringLiteral("EE")));
-    EXPECT_TRUE(dm->IsSepaCountry(QStringLiteral("GR")));
-    EXPECT_FALSE(dm->IsIbanCountry(QStringLiteral("US")));
-    EXPECT_FALSE(dm->IsEuCountry(QStringLiteral("XX")));
-    const TRiikInfo *ee = dm->FindCountryInfo(QStringLiteral("EE"));
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral("EE"), 0), QStringLiteral("Eesti"));
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral(" EE"), 1), QStringLiteral("Estonia"));
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral("US"), 1), QStringLiteral("Ameerika Ühendriigid"));
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral("XX"), 0), QString());
+    EXPECT_TRUE(dm->Caches->IsEuCountry(QStringLiteral("EE")));
+    EXPECT_TRUE(dm->Caches->IsSepaCountry(QStringLiteral("GR")));
+    EXPECT_FALSE(dm->Caches->IsIbanCountry(QStringLiteral("US")));
+    EXPECT_FALSE(dm->Caches->IsEuCountry(QStringLiteral("XX")));
+    const TRiikInfo *ee = dm->Caches->FindCountryInfo(QStringLiteral("EE"));
     ASSERT_NE(ee, nullptr);
     EXPECT_EQ(ee->IsoKood3, QStringLiteral("EST"));
     EXPECT_EQ(ee->IsoNumber3, QStringLiteral("233"));
@@ -128,7 +130,8 @@ TEST(CountryCache, NamesFlagsAndVatNumbers)
         { "", "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(dm->GetCountryOfVatNumber(QString::fromLatin1(c.vat)), QString::fromLatin1(c.country))
+        EXPECT_EQ(
+            dm->Caches->GetCountryOfVatNumber(QString::fromLatin1(c.vat)), QString::fromLatin1(c.country))
             << c.vat;
 }
 
@@ -143,9 +146,9 @@ TEST(CountryCache, TheFindersLookupTakesOver)
         info.OnEu = true;
         return true;
     });
-    EXPECT_EQ(dm->GetCountryName(QStringLiteral("ZZ"), 0), QStringLiteral("Kusagil"));
-    EXPECT_TRUE(dm->IsEuCountry(QStringLiteral("ZZ")));
-    EXPECT_EQ(dm->GetCountryName(QStringLiteral("EE"), 0), QString());
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral("ZZ"), 0), QStringLiteral("Kusagil"));
+    EXPECT_TRUE(dm->Caches->IsEuCountry(QStringLiteral("ZZ")));
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral("EE"), 0), QString());
     EXPECT_EQ(asked, (QStringList { QStringLiteral("ZZ"), QStringLiteral("EE") }));
     rates::SetCountryLookup(previous);
 }
@@ -153,39 +156,39 @@ TEST(CountryCache, TheFindersLookupTakesOver)
 TEST(DocumentTypeCache, ReadAgainForTheNextCompany)
 {
     auto dm = SignIn(QStringLiteral("RAT"));
-    EXPECT_EQ(dm->GetDokTypeClass(QStringLiteral(" ARVE ")), 2);
-    ASSERT_NE(dm->FindDokType(QStringLiteral("ARVE")), nullptr);
-    EXPECT_EQ(dm->FindDokType(QStringLiteral("ARVE"))->Code, QStringLiteral("ARVE"));
-    EXPECT_EQ(dm->GetDokTypeClass(QStringLiteral("POLE")), -1);
+    EXPECT_EQ(dm->Caches->GetDokTypeClass(QStringLiteral(" ARVE ")), 2);
+    ASSERT_NE(dm->Caches->FindDokType(QStringLiteral("ARVE")), nullptr);
+    EXPECT_EQ(dm->Caches->FindDokType(QStringLiteral("ARVE"))->Code, QStringLiteral("ARVE"));
+    EXPECT_EQ(dm->Caches->GetDokTypeClass(QStringLiteral("POLE")), -1);
     dm->CloseCompany();
-    EXPECT_FALSE(dm->DokTyypCache);
+    EXPECT_FALSE(dm->Caches->DokTyypCache);
 
     dm->OpenCompany(QStringLiteral("FIN"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
     ASSERT_TRUE(dm->CompanyOpen);
-    EXPECT_EQ(dm->GetDokTypeClass(QStringLiteral("ARVE")), 5);
+    EXPECT_EQ(dm->Caches->GetDokTypeClass(QStringLiteral("ARVE")), 5);
     dm->CloseCompany();
 }
 
 TEST(ProblemAccounts, ByFieldAndDirectionOfTheOpenChart)
 {
     auto dm = SignIn(QStringLiteral("RAT"));
-    const TProbleemiKontoInfo *any = dm->GetProblemAccount(QStringLiteral(" 1210"), 0, -1);
+    const TProbleemiKontoInfo *any = dm->Caches->GetProblemAccount(QStringLiteral(" 1210"), 0, -1);
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->GetField(1), QStringLiteral("1290")); // not the other chart's 1299
     EXPECT_EQ(any->GetField(2), QStringLiteral("8300"));
     EXPECT_EQ(any->GetField(8), QStringLiteral("Ostjad"));
-    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("1210"), 0, 1), any);
-    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("1210"), 0, 2), nullptr);
-    EXPECT_NE(dm->GetProblemAccount(QStringLiteral("2190"), 1, -1), nullptr);
-    EXPECT_NE(dm->GetProblemAccount(QStringLiteral("2190"), 1, 2), nullptr);
-    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("2190"), 0, -1), nullptr);
-    EXPECT_EQ(dm->ProbleemiKontoCache->Count(), 2);
+    EXPECT_EQ(dm->Caches->GetProblemAccount(QStringLiteral("1210"), 0, 1), any);
+    EXPECT_EQ(dm->Caches->GetProblemAccount(QStringLiteral("1210"), 0, 2), nullptr);
+    EXPECT_NE(dm->Caches->GetProblemAccount(QStringLiteral("2190"), 1, -1), nullptr);
+    EXPECT_NE(dm->Caches->GetProblemAccount(QStringLiteral("2190"), 1, 2), nullptr);
+    EXPECT_EQ(dm->Caches->GetProblemAccount(QStringLiteral("2190"), 0, -1), nullptr);
+    EXPECT_EQ(dm->Caches->ProbleemiKontoCache->Count(), 2);
 
     // Loaded once: the next company's chart does not replace them.
     dm->CloseCompany();
     dm->OpenCompany(QStringLiteral("FIN"), dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
-    EXPECT_EQ(dm->GetProblemAccount(QStringLiteral("1210"), 1, -1), nullptr);
-    EXPECT_NE(dm->GetProblemAccount(QStringLiteral("1290"), 1, -1), nullptr);
+    EXPECT_EQ(dm->Caches->GetProblemAccount(QStringLiteral("1210"), 1, -1), nullptr);
+    EXPECT_NE(dm->Caches->GetProblemAccount(QStringLiteral("1290"), 1, -1), nullptr);
     dm->CloseCompany();
 }
 
@@ -196,20 +199,21 @@ TEST(CorrectionAccounts, MostUsedOfTheOpenChart)
     EXPECT_EQ(dm->GetCorrExpenseAccount(), QString());
     // The module makes the lists details of the chart kinds: they answer for
     // the current kind and follow it.
-    for (db::Query *q : { &dm->quKorrKontodMain, &dm->quKorrKontodTulu, &dm->quKorrKontodKulu })
-        EXPECT_EQ(q->master(), &dm->quKPLiigid) << q->Name.toStdString();
-    db::Query &kinds = dm->quKPLiigid;
+    for (db::Query *q :
+        { &dm->Rates->quKorrKontodMain, &dm->Rates->quKorrKontodTulu, &dm->Rates->quKorrKontodKulu })
+        EXPECT_EQ(q->master(), &dm->GeneralChart->quKPLiigid) << q->Name.toStdString();
+    db::Query &kinds = dm->GeneralChart->quKPLiigid;
     kinds.Open();
     // Chart ids are CHAR(10).
     ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("EST").leftJustified(10)));
-    dm->quKorrKontodTulu.Open();
-    dm->quKorrKontodKulu.Open();
+    dm->Rates->quKorrKontodTulu.Open();
+    dm->Rates->quKorrKontodKulu.Open();
     EXPECT_EQ(dm->GetCorrIncomeAccount(), QStringLiteral("8510"));
     EXPECT_EQ(dm->GetCorrExpenseAccount(), QStringLiteral("8600"));
     ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("MUU").leftJustified(10)));
     EXPECT_EQ(dm->GetCorrIncomeAccount(), QStringLiteral("9998"));
     EXPECT_EQ(dm->GetCorrExpenseAccount(), QStringLiteral("9999"));
-    dm->quKorrKontodTulu.Close();
+    dm->Rates->quKorrKontodTulu.Close();
     EXPECT_EQ(dm->GetCorrIncomeAccount(), QString());
     kinds.Close();
 }
@@ -217,21 +221,21 @@ TEST(CorrectionAccounts, MostUsedOfTheOpenChart)
 TEST(CorrectionAccounts, NewRowTakesTheChartAndNeedsAnAccount)
 {
     auto dm = SignIn();
-    db::Query &kinds = dm->quKPLiigid; // the module's master of the list
+    db::Query &kinds = dm->GeneralChart->quKPLiigid; // the module's master of the list
     kinds.Open();
     // Chart ids are CHAR(10).
     ASSERT_TRUE(kinds.Locate(QStringLiteral("KPLAAN_ID"), QStringLiteral("MUU").leftJustified(10)));
-    dm->quKorrKontodMain.Open();
-    EXPECT_EQ(dm->quKorrKontodMain.RecordCount(), 1);
+    dm->Rates->quKorrKontodMain.Open();
+    EXPECT_EQ(dm->Rates->quKorrKontodMain.RecordCount(), 1);
 
-    dm->quKorrKontodMain.Append();
-    EXPECT_EQ(dm->quKorrKontodMain.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(),
+    dm->Rates->quKorrKontodMain.Append();
+    EXPECT_EQ(dm->Rates->quKorrKontodMain.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(),
         QStringLiteral("MUU"));
-    dm->quKorrKontodMain.FieldByName(QStringLiteral("VAL_TULU"))->setAsString(QStringLiteral("8500"));
-    EXPECT_EQ(ErrorOf([&] { dm->quKorrKontodMain.Post(); }),
+    dm->Rates->quKorrKontodMain.FieldByName(QStringLiteral("VAL_TULU"))->setAsString(QStringLiteral("8500"));
+    EXPECT_EQ(ErrorOf([&] { dm->Rates->quKorrKontodMain.Post(); }),
         QStringLiteral("Välja >Konto number< väärtustamine on kohustuslik"));
-    dm->quKorrKontodMain.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("2000"));
-    dm->quKorrKontodMain.Post();
+    dm->Rates->quKorrKontodMain.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("2000"));
+    dm->Rates->quKorrKontodMain.Post();
     dm->trDefault.Commit();
 
     auto dm2 = SignIn();
@@ -264,32 +268,34 @@ TEST(TaxConstants, ValidOnTheDayInTheAskedCurrency)
     };
     for (const auto &c : cases) {
         bool found = !c.found;
-        EXPECT_NEAR(dm->GetTaxConstantValue(
+        EXPECT_NEAR(dm->Caches->GetTaxConstantValue(
                         QString::fromLatin1(c.code), &found, c.date, QString::fromLatin1(c.currency)),
             c.value, 1e-9)
             << c.code << " " << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(found, c.found) << c.code;
     }
     EXPECT_DOUBLE_EQ(
-        dm->GetTaxConstantValue(QStringLiteral("MIN_PALK"), nullptr, D(2023, 8, 1), QString()), 700);
+        dm->Caches->GetTaxConstantValue(QStringLiteral("MIN_PALK"), nullptr, D(2023, 8, 1), QString()), 700);
 }
 
 TEST(CapitalisationLimit, ValidRowInTheAskedCurrency)
 {
     auto dm = SignIn(QStringLiteral("RAT"));
-    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2011, 6, 1)), 10000 / 15.6466, 1e-9);
-    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("EEK"), D(2010, 6, 1)), 10000, 1e-9);
-    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2013, 1, 1)), 2000, 1e-9);
-    EXPECT_NEAR(dm->GetAssetCapitalisationLimit(QStringLiteral("USD"), D(2013, 1, 1)), 2000 / 0.75, 1e-9);
-    EXPECT_DOUBLE_EQ(dm->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2009, 12, 31)), 0);
+    EXPECT_NEAR(
+        dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2011, 6, 1)), 10000 / 15.6466, 1e-9);
+    EXPECT_NEAR(dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("EEK"), D(2010, 6, 1)), 10000, 1e-9);
+    EXPECT_NEAR(dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2013, 1, 1)), 2000, 1e-9);
+    EXPECT_NEAR(
+        dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("USD"), D(2013, 1, 1)), 2000 / 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2009, 12, 31)), 0);
     // A quote in the currency stays inside its literal.
     EXPECT_NE(ErrorOf([&] {
-        dm->GetAssetCapitalisationLimit(QStringLiteral("E'R"), D(2013, 1, 1));
+        dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("E'R"), D(2013, 1, 1));
     }).indexOf(QStringLiteral("Tundmatu valuuta 'E'R'")),
         -1);
     dm->CloseCompany();
 
     auto other = SignIn(QStringLiteral("FIN"));
-    EXPECT_DOUBLE_EQ(other->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2013, 1, 1)), 0);
+    EXPECT_DOUBLE_EQ(other->Caches->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2013, 1, 1)), 0);
     other->CloseCompany();
 }

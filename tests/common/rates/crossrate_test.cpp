@@ -35,11 +35,11 @@ TEST(CrossRate, FixedKroonRatesNeedNoDatabase)
         { "EEK", D(2010, 6, 1), "", 1 },
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(
-            dm.GetCrossRate(QString(), QString::fromLatin1(c.first), c.date, QString::fromLatin1(c.second)),
+        EXPECT_DOUBLE_EQ(dm.Rates->GetCrossRate(
+                             QString(), QString::fromLatin1(c.first), c.date, QString::fromLatin1(c.second)),
             c.rate)
             << c.first << " " << c.date.toString(Qt::ISODate).toStdString() << " " << c.second;
-    EXPECT_FALSE(dm.trKurss.InTransaction());
+    EXPECT_FALSE(dm.Rates->trKurss.InTransaction());
 }
 
 TEST(CrossRate, DailyRatesFromTheCommonDatabase)
@@ -73,12 +73,12 @@ TEST(CrossRate, DailyRatesFromTheCommonDatabase)
         { "", "JPY", D(2011, 2, 1), "EUR", 0 },
     };
     for (const auto &c : cases)
-        EXPECT_NEAR(dm->GetCrossRate(QString::fromLatin1(c.company), QString::fromLatin1(c.first), c.date,
-                        QString::fromLatin1(c.second)),
+        EXPECT_NEAR(dm->Rates->GetCrossRate(QString::fromLatin1(c.company), QString::fromLatin1(c.first),
+                        c.date, QString::fromLatin1(c.second)),
             c.rate, 1e-12)
             << c.company << " " << c.first << " " << c.date.toString(Qt::ISODate).toStdString() << " "
             << c.second;
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }
 
 TEST(CrossRate, UnknownCurrencyIsReportedAndRollsBack)
@@ -98,39 +98,40 @@ TEST(CrossRate, UnknownCurrencyIsReportedAndRollsBack)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ErrorOf([&] {
-            dm->GetCrossRate(
+            dm->Rates->GetCrossRate(
                 QString(), QString::fromLatin1(c.first), D(2011, 2, 1), QString::fromLatin1(c.second));
         }),
             QString::fromLatin1(c.message));
-        EXPECT_FALSE(dm->trKurss.InTransaction()) << c.first;
+        EXPECT_FALSE(dm->Rates->trKurss.InTransaction()) << c.first;
     }
 }
 
 TEST(RateDate, NewestDayWithARate)
 {
     auto dm = SignIn();
-    EXPECT_EQ(dm->GetRateDate(QStringLiteral("USD"), D(2011, 1, 9)), D(2010, 12, 31));
-    EXPECT_EQ(dm->GetRateDate(QStringLiteral("USD"), D(2011, 1, 10)), D(2011, 1, 10));
-    EXPECT_EQ(dm->GetRateDate(QStringLiteral("EUR"), D(2012, 3, 4)), D(2012, 3, 4));
-    EXPECT_EQ(ErrorOf([&] { dm->GetRateDate(QStringLiteral("XYZ"), D(2012, 3, 4)); }),
+    EXPECT_EQ(dm->Rates->GetRateDate(QStringLiteral("USD"), D(2011, 1, 9)), D(2010, 12, 31));
+    EXPECT_EQ(dm->Rates->GetRateDate(QStringLiteral("USD"), D(2011, 1, 10)), D(2011, 1, 10));
+    EXPECT_EQ(dm->Rates->GetRateDate(QStringLiteral("EUR"), D(2012, 3, 4)), D(2012, 3, 4));
+    EXPECT_EQ(ErrorOf([&] { dm->Rates->GetRateDate(QStringLiteral("XYZ"), D(2012, 3, 4)); }),
         QStringLiteral("Tundmatu valuuta 'XYZ'"));
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }
 
 TEST(DailyRate, SavedRateIsUsedAndCheckedAgainstThePreviousOne)
 {
     auto dm = SignIn();
-    dm->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 1), 125, 100);
+    dm->Rates->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 1), 125, 100);
     EXPECT_DOUBLE_EQ(
-        dm->GetCrossRate(QString(), QStringLiteral("GBP"), D(2011, 2, 2), QStringLiteral("EUR")), 1.25);
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+        dm->Rates->GetCrossRate(QString(), QStringLiteral("GBP"), D(2011, 2, 2), QStringLiteral("EUR")),
+        1.25);
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 
     // The same day twice is refused and nothing stays open.
-    EXPECT_THROW(dm->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 1), 126, 100), db::DbError);
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+    EXPECT_THROW(dm->Rates->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 1), 126, 100), db::DbError);
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
     // A rate without a known currency or a positive unit count is refused.
-    EXPECT_THROW(dm->SaveDailyRate(QStringLiteral("XYZ"), D(2011, 2, 1), 1, 1), db::DbError);
-    EXPECT_THROW(dm->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 3), 1, 0), db::DbError);
+    EXPECT_THROW(dm->Rates->SaveDailyRate(QStringLiteral("XYZ"), D(2011, 2, 1), 1, 1), db::DbError);
+    EXPECT_THROW(dm->Rates->SaveDailyRate(QStringLiteral("GBP"), D(2011, 2, 3), 1, 0), db::DbError);
 
     const struct {
         const char *currency;
@@ -142,33 +143,33 @@ TEST(DailyRate, SavedRateIsUsedAndCheckedAgainstThePreviousOne)
         { "GBP", 0, 0 }, { "GBP", -1.2, 0 }, { "XYZ", 1, 0 }, { "JPY", 150, 1 }, // nothing to compare with
     };
     for (const auto &c : checks)
-        EXPECT_EQ(dm->CheckDailyRate(QString::fromLatin1(c.currency), D(2011, 1, 20), c.rate), c.ok)
+        EXPECT_EQ(dm->Rates->CheckDailyRate(QString::fromLatin1(c.currency), D(2011, 1, 20), c.rate), c.ok)
             << c.currency << " " << c.rate;
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }
 
 TEST(RoundingPrecision, FromTheCommonCurrencies)
 {
     auto dm = SignIn();
-    EXPECT_DOUBLE_EQ(dm->ReadRoundingPrecision(QStringLiteral("EUR")), 0.01);
-    EXPECT_DOUBLE_EQ(dm->ReadRoundingPrecision(QStringLiteral("SEK")), 0.05);
-    EXPECT_DOUBLE_EQ(dm->ReadRoundingPrecision(QStringLiteral("JPY")), 1);
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+    EXPECT_DOUBLE_EQ(dm->Rates->ReadRoundingPrecision(QStringLiteral("EUR")), 0.01);
+    EXPECT_DOUBLE_EQ(dm->Rates->ReadRoundingPrecision(QStringLiteral("SEK")), 0.05);
+    EXPECT_DOUBLE_EQ(dm->Rates->ReadRoundingPrecision(QStringLiteral("JPY")), 1);
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }
 
 TEST(RoundingPrecision, UnknownCurrencyIsReportedNotRoundedToWholeUnits)
 {
     auto dm = SignIn();
-    EXPECT_EQ(ErrorOf([&] { dm->ReadRoundingPrecision(QStringLiteral("XYZ")); }),
+    EXPECT_EQ(ErrorOf([&] { dm->Rates->ReadRoundingPrecision(QStringLiteral("XYZ")); }),
         QStringLiteral("Tundmatu valuuta 'XYZ'"));
-    EXPECT_FALSE(dm->trKurss.InTransaction());
+    EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }
 
 TEST(RoundingPrecision, WithoutCurrencyWarnsAndGivesCents)
 {
     TdmTolvarMainData dm; // no database needed
     ui::ScriptedScope boxes;
-    EXPECT_DOUBLE_EQ(dm.ReadRoundingPrecision(QStringLiteral("  ")), 0.01);
+    EXPECT_DOUBLE_EQ(dm.Rates->ReadRoundingPrecision(QStringLiteral("  ")), 0.01);
     ASSERT_EQ(boxes->messages().size(), 1u);
     EXPECT_EQ(boxes->last().kind, ui::mtWarning);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Hoiatus"));
@@ -179,8 +180,8 @@ TEST(RoundingPrecision, WithoutCurrencyWarnsAndGivesCents)
 TEST(RoundingPrecision, ReportStep)
 {
     TdmTolvarMainData dm;
-    EXPECT_DOUBLE_EQ(dm.GetReportRoundingStep(QStringLiteral("EEK")), 1);
-    EXPECT_DOUBLE_EQ(dm.GetReportRoundingStep(QStringLiteral("eek")), 0.01);
-    EXPECT_DOUBLE_EQ(dm.GetReportRoundingStep(QStringLiteral("EUR")), 0.01);
-    EXPECT_DOUBLE_EQ(dm.GetReportRoundingStep(QString()), 0.01);
+    EXPECT_DOUBLE_EQ(dm.Rates->GetReportRoundingStep(QStringLiteral("EEK")), 1);
+    EXPECT_DOUBLE_EQ(dm.Rates->GetReportRoundingStep(QStringLiteral("eek")), 0.01);
+    EXPECT_DOUBLE_EQ(dm.Rates->GetReportRoundingStep(QStringLiteral("EUR")), 0.01);
+    EXPECT_DOUBLE_EQ(dm.Rates->GetReportRoundingStep(QString()), 0.01);
 }

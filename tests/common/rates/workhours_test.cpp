@@ -19,14 +19,14 @@ TEST(WorkHours, HolidaysOfTheHomeCountryWithoutCompany)
 {
     auto dm = SignIn();
     double hours = -1;
-    EXPECT_TRUE(dm->IsHoliday(D(2023, 3, 22), &hours));
+    EXPECT_TRUE(dm->Rates->IsHoliday(D(2023, 3, 22), &hours));
     EXPECT_DOUBLE_EQ(hours, 3);
-    EXPECT_TRUE(dm->IsHoliday(D(2023, 3, 18)));
+    EXPECT_TRUE(dm->Rates->IsHoliday(D(2023, 3, 18)));
     hours = -1;
-    EXPECT_FALSE(dm->IsHoliday(D(2023, 3, 21), &hours));
+    EXPECT_FALSE(dm->Rates->IsHoliday(D(2023, 3, 21), &hours));
     EXPECT_DOUBLE_EQ(hours, -1);
     // A Finnish holiday is not one here.
-    EXPECT_FALSE(dm->IsHoliday(D(2023, 3, 8)));
+    EXPECT_FALSE(dm->Rates->IsHoliday(D(2023, 3, 8)));
 
     const struct {
         QDate first, last;
@@ -42,7 +42,7 @@ TEST(WorkHours, HolidaysOfTheHomeCountryWithoutCompany)
         { D(2023, 3, 6), D(2023, 3, 24), 106 }, // three weeks together
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(dm->CountWorkHours(c.first, c.last), c.hours)
+        EXPECT_DOUBLE_EQ(dm->Rates->CountWorkHours(c.first, c.last), c.hours)
             << c.first.toString(Qt::ISODate).toStdString() << " .. "
             << c.last.toString(Qt::ISODate).toStdString();
 }
@@ -51,10 +51,10 @@ TEST(WorkHours, HolidaysOfTheCompanysRegulationCountry)
 {
     auto dm = SignIn(QStringLiteral("FIN"));
     ASSERT_TRUE(dm->CompanyOpen);
-    EXPECT_TRUE(dm->IsHoliday(D(2023, 3, 8)));
-    EXPECT_FALSE(dm->IsHoliday(D(2023, 3, 22)));
-    EXPECT_DOUBLE_EQ(dm->CountWorkHours(D(2023, 3, 6), D(2023, 3, 10)), 32);
-    EXPECT_DOUBLE_EQ(dm->CountWorkHours(D(2023, 3, 20), D(2023, 3, 24)), 40);
+    EXPECT_TRUE(dm->Rates->IsHoliday(D(2023, 3, 8)));
+    EXPECT_FALSE(dm->Rates->IsHoliday(D(2023, 3, 22)));
+    EXPECT_DOUBLE_EQ(dm->Rates->CountWorkHours(D(2023, 3, 6), D(2023, 3, 10)), 32);
+    EXPECT_DOUBLE_EQ(dm->Rates->CountWorkHours(D(2023, 3, 20), D(2023, 3, 24)), 40);
 
     QList<QDate> days;
     EXPECT_EQ(GetHolidaysInPeriod(days, D(2023, 3, 1), D(2023, 3, 31)), 1);

@@ -2,6 +2,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/signin.h"
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
@@ -218,6 +219,31 @@ TEST_F(EmbeddedSignIn, DatabaseThatCannotBeOpenedGives1AfterBothRoles)
     EXPECT_EQ(dm.DoLogin(QStringLiteral("mari"), QStringLiteral("x"), QString()), 1);
     EXPECT_FALSE(dm.dbMainData.Connected());
     EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+}
+
+// A database that opens but is no common database of the suite: the read of
+// the user's row fails under both roles, and the error says whose sign-in it
+// was, with the server's code kept.
+TEST_F(EmbeddedSignIn, UnreadableUserViewSaysWhoseSignInFailed)
+{
+    const QString path = dir.filePath(QStringLiteral("muu.fdb"));
+    {
+        db::Database other;
+        other.DatabaseName = path;
+        other.CreateDatabase();
+    }
+    writeMain(path);
+    TdmTolvarMainData dm;
+    try {
+        dm.DoLogin(QStringLiteral("mari"), QStringLiteral("x"), QString());
+        FAIL() << "the sign-in went through";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kasutaja MARI sisselogimine: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("KASUTAJA_LOGIN_VIEW"))) << e.message().toStdString();
+        EXPECT_EQ(e.sqlCode(), -204);
+    }
+    EXPECT_FALSE(dm.dbMainData.Connected());
 }
 
 TEST_F(EmbeddedSignIn, NameGoesInUpperCaseWithItsBlanksAndPasswordAsTyped)

@@ -6,6 +6,7 @@
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/passwords.h"
 #include "common/dbcore/signin.h"
 #include "common/dbcore/updatecheck.h"
 #include "platform/db/connection.h"
@@ -266,7 +267,7 @@ TEST_F(Install, AdministratorSignsInChangesThePasswordAndSignsInWithTheNewOne)
         EXPECT_EQ(dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName, QStringLiteral("Anne Juhataja"));
 
         ui::ScriptedScope boxes;
-        EXPECT_TRUE(dm.ChangePasswordOnAllServers(adminPassword(), newPassword));
+        EXPECT_TRUE(dm.Passwords->ChangePasswordOnAllServers(adminPassword(), newPassword));
         EXPECT_EQ(boxes->texts(), QStringList { QStringLiteral("Teie parool on muudetud") });
     }
     TdmTolvarMainData again;
