@@ -13,7 +13,10 @@ class TDatePickers
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TDatePickers(TdmMainData &owner) : dm(&owner) { }
+    explicit TDatePickers(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
 
     // Date pickers (datepickers.cpp): the calendar on the date (an
     // rtl::TDateTime; today when 0 or less); true after OK, the variable then

@@ -10,7 +10,10 @@ class TFieldHandlers
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TFieldHandlers(TdmMainData &owner) : dm(&owner) { }
+    explicit TFieldHandlers(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
 
     // Shared field handlers (fieldhandlers.cpp); other modules bind them to
     // their own fields too. 0/1 fields show the translated "Jah" / "Ei"

@@ -11,7 +11,10 @@ class TFinanceCompaniesModule
     TdmTolvarMainData *const dm; // the owner
 
 public:
-    explicit TFinanceCompaniesModule(TdmTolvarMainData &owner) : dm(&owner) { }
+    explicit TFinanceCompaniesModule(TdmTolvarMainData &owner)
+        : dm(&owner)
+    {
+    }
     // Sets the SQL, transactions and hooks of the datasets below; the owner
     // calls it once, when all its modules exist.
     void Build();

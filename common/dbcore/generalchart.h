@@ -10,7 +10,10 @@ class TGeneralChartModule
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TGeneralChartModule(TdmMainData &owner) : dm(&owner) { }
+    explicit TGeneralChartModule(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
     // Sets the SQL, transactions and hooks of the datasets below; the owner
     // calls it once, when all its modules exist.
     void Build();

@@ -11,7 +11,10 @@ class TReferenceCaches
     TdmTolvarMainData *const dm; // the owner
 
 public:
-    explicit TReferenceCaches(TdmTolvarMainData &owner) : dm(&owner) { }
+    explicit TReferenceCaches(TdmTolvarMainData &owner)
+        : dm(&owner)
+    {
+    }
     // Sets the SQL, transactions and hooks of the datasets below; the owner
     // calls it once, when all its modules exist.
     void Build();

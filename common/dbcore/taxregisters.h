@@ -11,7 +11,10 @@ class TTaxRegistersModule
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TTaxRegistersModule(TdmMainData &owner) : dm(&owner) { }
+    explicit TTaxRegistersModule(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
     // Sets the SQL, transactions and hooks of the datasets below; the owner
     // calls it once, when all its modules exist.
     void Build();

@@ -9,7 +9,10 @@ class TTradeLookupsModule
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TTradeLookupsModule(TdmMainData &owner) : dm(&owner) { }
+    explicit TTradeLookupsModule(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
     // Sets the SQL, transactions and hooks of the datasets below; the owner
     // calls it once, when all its modules exist.
     void Build();

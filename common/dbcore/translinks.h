@@ -10,7 +10,10 @@ class TTransLinksModule
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TTransLinksModule(TdmMainData &owner) : dm(&owner) { }
+    explicit TTransLinksModule(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
 
     // Transaction kinds linked to a posting description (kind 1), screen
     // form (2) or print form (3) with the ownership flag (1 general, 2 the

@@ -9,7 +9,10 @@ class TUsageStatsModule
     TdmMainData *const dm; // the owner
 
 public:
-    explicit TUsageStatsModule(TdmMainData &owner) : dm(&owner) { }
+    explicit TUsageStatsModule(TdmMainData &owner)
+        : dm(&owner)
+    {
+    }
     // Sets the SQL, transactions and hooks of the datasets below; the owner
     // calls it once, when all its modules exist.
     void Build();
