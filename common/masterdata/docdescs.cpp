@@ -1,0 +1,5 @@
+#include "common/masterdata/docdescs.h"
+
+void TDocDescsModule::Build()
+{
+}

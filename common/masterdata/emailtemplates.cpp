@@ -1,0 +1,5 @@
+#include "common/masterdata/emailtemplates.h"
+
+void TEmailTemplatesModule::Build()
+{
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "common/dbcore/maindata.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace db
+{
+class Field;
+class DataSet;
+}
+
+class TPartnersModule;
+class TPartnerContactsModule;
+class TPartnerBankingModule;
+class TSpecialPricesModule;
+class TTermsModule;
+class TVatRatesModule;
+class TDocDescsModule;
+class TEmailTemplatesModule;
+class TRemindersModule;
+class TPriceListsModule;
+
+// The shared master data module: every program makes one after sign-in and
+// keeps it to the end (dmLaduMainData). Its datasets are the master data
+// that windows, documents and finders share; they live on the main data
+// module's connections, by default the company database in its shared
+// base-data transaction, and stay closed until a window, finder or document
+// opens them. Each kind of master data is an area with its own header and
+// datasets, reached through the module (dmLaduMainData->Partners->quPartner).
+// Main thread only.
+class TdmLaduMainData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmLaduMainData(TdmTolvarMainData &mainData, QObject *owner = nullptr);
+    ~TdmLaduMainData() override;
+
+    // The main data module whose connections the datasets use.
+    TdmTolvarMainData *const Main;
+
+    // --- transactions of the module ---------------------------------------------
+    // Company database unless said otherwise; read committed, record
+    // versions, no wait, except those marked default (the layer's defaults).
+    db::Transaction trOmaTehingud { &Main->dbFirma };
+    db::Transaction trYldTehingud { &Main->dbMainData }; // common database
+    db::Transaction trOtsiRDok { &Main->dbFirma };
+    db::Transaction trOtsiLDok { &Main->dbFirma };
+    db::Transaction trOtsiDokProp { &Main->dbFirma };
+    db::Transaction trOtsiInvAkt { &Main->dbFirma };
+    db::Transaction trLResMk { &Main->dbFirma };
+    db::Transaction trArtLaduKogused { &Main->dbFirma }; // default
+    db::Transaction trKassaAparaadid { &Main->dbFirma }; // default
+    db::Transaction trLUKassa { &Main->dbFirma }; // default
+    db::Transaction trKassaDokTeisendamine { &Main->dbFirma }; // default
+
+    // --- areas --------------------------------------------------------------------
+    // Made with the module; each sets up its datasets once all exist, so one
+    // area may make another's dataset its master.
+    std::unique_ptr<TPartnersModule> Partners;
+    std::unique_ptr<TPartnerContactsModule> PartnerContacts;
+    std::unique_ptr<TPartnerBankingModule> PartnerBanking;
+    std::unique_ptr<TSpecialPricesModule> SpecialPrices;
+    std::unique_ptr<TTermsModule> Terms;
+    std::unique_ptr<TVatRatesModule> Vat;
+    std::unique_ptr<TDocDescsModule> DocDescs;
+    std::unique_ptr<TEmailTemplatesModule> EmailTemplates;
+    std::unique_ptr<TRemindersModule> Reminders;
+    std::unique_ptr<TPriceListsModule> PriceLists;
+
+    // --- state --------------------------------------------------------------------
+    // The SQL text the price-list rules query has when the module is made;
+    // the price-list calculation changes that text and restores it from here.
+    QString PriceRulesSql;
+    // How many open extra-cost-kind lists need the VAT lookup.
+    int VatLookupUsers = 0;
+    // Read by the warehouse program when it fills the warehouse-document
+    // descriptions.
+    bool StockDescSwitch1 = false;
+    bool StockDescSwitch2 = true;
+
+    // --- shared field handlers ------------------------------------------------------
+    // Datasets of any module attach these to their fields.
+    // 0/1 flags: "Jah" / "Ei" for display, the number for editing.
+    static QString OnBoolJahEiGetText(const db::Field &field, bool display);
+    static void MyBoolFieldSetText(db::Field &field, const QString &text);
+    // A short date completed before it is stored.
+    void OnDateFieldSetText(db::Field &field, const QString &text);
+    // An empty text goes to the main module's handler; any other is
+    // evaluated as a small calculation (EvalNumericText).
+    void OnNumericFieldSetText(db::Field &field, const QString &text);
+    // A typed code or name in a key field, resolved by the finder.
+    void OnSetInputTextCheck(db::Field &field, const QString &text);
+    // The cleaned text (CleanNameText), or null when nothing is left.
+    static void OnAsjaNimiSetText(db::Field &field, const QString &text);
+    static void OnKoodiVeergSetText(db::Field &field, const QString &text);
+    // The document state's word.
+    static QString OnDokStateFieldGetText(const db::Field &field, bool display);
+    // A detail change posts a master that is being edited or inserted first.
+    static void PostMasterBeforeDetailChange(db::DataSet &dataSet);
+    static void FixFMTBCDBeforePost(db::DataSet &dataSet);
+
+    // Blanks, no-break spaces, tabs and line breaks go at both ends; every
+    // inner run of them is reduced to its first character, a tab or line
+    // break becoming a blank.
+    static QString CleanNameText(const QString &text);
+
+    // --- price-list formula callbacks -------------------------------------------------
+    // Asked while a price-list rule's formula is evaluated for the current
+    // row of the price lists' article query.
+    // "BAASHIND" or "BAAS_HIND" (exactly so): the row's base price;
+    // "VAL_KURSS": the cross rate from the price list's currency to the
+    // row's, today's, else yesterday's; found tells whether the name is known.
+    virtual double GetPriceVariable(const QString &name, bool &found);
+    // The module defines no functions and no conditions of its own.
+    virtual double GetPriceFunction(const QString &name, const double *arguments, int count, bool &found);
+    virtual bool GetPriceCondition(const QString &name, bool &found);
+
+    // --- small shared operations ------------------------------------------------------
+    // Closes the query when open and opens it again with its controls
+    // disabled (enabled again also on an error, which is passed on).
+    void ReopenQuery(db::DataSet &query);
+    // Stores the count; the VAT lookup opens while it is not 0.
+    void SetVatLookupUsers(int count);
+    // A typed number or small calculation ("12*1,2", "(100-5)/2"): empty is
+    // 0; what the evaluator refuses is read as a plain decimal number, and a
+    // text that is neither raises the conversion error.
+    double EvalNumericText(const QString &text);
+    static QString NormalizeDecimalText(const QString &text);
+    // Looks the typed text up through the finder with the choice list
+    // forced open; true when a partner was chosen.
+    bool FindPartnerForField(db::Field &field, const QString &text);
+
+    // Article account classes of the common database: positions the list
+    // on the class (false for 0 or less, or when not found).
+    bool FindArticleAccountClass(int classId);
+    // The class marked default for stocked or other articles; 0 when none.
+    int GetDefaultArticleAccountClass(bool stocked);
+    // Columns of the class; empty when it is not found.
+    QString GetArticleAccountClassName(int classId);
+    QString GetArticleExpenseAccount(int classId);
+    QString GetArticleStockAccount(int classId);
+    QString GetArticleIncomeAccount(int classId);
+    QString GetArticleExportIncomeAccount(int classId);
+    QString GetArticleEuIncomeAccount(int classId);
+    QString GetArticleIncomeAccountWithoutVatNumber(int classId);
+    // ART_KONT_KLASSID of the common database, opened on first use.
+    db::Query quArtKontKlassid { &Main->dbMainData, &Main->trDefault };
+
+private:
+    QString articleClassColumn(int classId, const char *column);
+};
+
+// The one instance while it exists.
+extern TdmLaduMainData *dmLaduMainData;

@@ -1,0 +1,5 @@
+#include "common/masterdata/partnerbanking.h"
+
+void TPartnerBankingModule::Build()
+{
+}

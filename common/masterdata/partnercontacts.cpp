@@ -1,0 +1,5 @@
+#include "common/masterdata/partnercontacts.h"
+
+void TPartnerContactsModule::Build()
+{
+}

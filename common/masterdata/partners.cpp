@@ -1,0 +1,5 @@
+#include "common/masterdata/partners.h"
+
+void TPartnersModule::Build()
+{
+}

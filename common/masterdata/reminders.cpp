@@ -1,0 +1,5 @@
+#include "common/masterdata/reminders.h"
+
+void TRemindersModule::Build()
+{
+}

@@ -1,0 +1,5 @@
+#include "common/masterdata/specialprices.h"
+
+void TSpecialPricesModule::Build()
+{
+}

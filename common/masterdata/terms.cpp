@@ -1,0 +1,5 @@
+#include "common/masterdata/terms.h"
+
+void TTermsModule::Build()
+{
+}

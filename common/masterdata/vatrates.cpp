@@ -1,0 +1,5 @@
+#include "common/masterdata/vatrates.h"
+
+void TVatRatesModule::Build()
+{
+}
