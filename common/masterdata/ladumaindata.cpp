@@ -215,8 +215,8 @@ double TdmLaduMainData::EvalNumericText(const QString &text)
     const QString normalised = NormalizeDecimalText(text);
     const QChar decimal = rtl::formatSettings().DecimalSeparator;
     try {
-        return EvalFormulaValue(normalised, 1, int(normalised.size()), nullptr, nullptr, decimal, nullptr,
-            nullptr, QLatin1Char(';'), nullptr, nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr,
+        return EvalFormulaValue(normalised, 0, -1, nullptr, nullptr, decimal, nullptr, nullptr,
+            QLatin1Char(';'), nullptr, nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr,
             QLatin1Char('$'));
     } catch (const TEvalExpError &) {
         return StrToFloatChecked(normalised);
