@@ -15,7 +15,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-int RunProgram(int argc, char *argv[], const QString &title)
+int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn)
 {
     QApplication app(argc, argv);
     // SIGTERM and SIGINT leave the loops below with code 0 (the handler is
@@ -39,6 +39,7 @@ int RunProgram(int argc, char *argv[], const QString &title)
         dmTolvarMainData = dm;
         if (!ExecuteSignIn(*dm, &main) || ui::QuitRequested()) return 0;
         ui::QuitOnSignals();
+        const std::unique_ptr<QObject> modules = afterSignIn ? afterSignIn(*dm) : nullptr;
 
         main.statusBar()->addWidget(
             new QLabel(dm->UserFirstName + QLatin1Char(' ') + dm->UserLastName, &main));

@@ -1,6 +1,8 @@
 #include "common/dbcore/programstart.h"
+#include "common/masterdata/ladumaindata.h"
 
 int main(int argc, char *argv[])
 {
-    return RunProgram(argc, argv, QStringLiteral("Amblet"));
+    return RunProgram(argc, argv, QStringLiteral("Amblet"),
+        [](TdmTolvarMainData &dm) { return std::make_unique<TdmLaduMainData>(dm); });
 }

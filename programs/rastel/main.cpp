@@ -1,3 +1,4 @@
+#include "common/masterdata/ladumaindata.h"
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
 
@@ -6,5 +7,6 @@ int main(int argc, char *argv[])
     // SIGTERM and SIGINT end the program through its normal quit path; the
     // handler joins the application when RunFinanceProgram makes it.
     ui::QuitOnSignals();
+    RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
     return RunFinanceProgram(argc, argv);
 }

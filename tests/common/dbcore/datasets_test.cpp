@@ -1,5 +1,5 @@
 // Every dataset, statement and procedure call that the main data modules
-// declare is prepared against freshly made common and company databases, on
+// and the master data module declare is prepared against freshly made common and company databases, on
 // its own connection and transaction: SQL that names a table, column or
 // procedure the schema does not have fails here, not when a user first opens
 // the window that reads it.
@@ -27,7 +27,9 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/dbcore/translinks.h"
 #include "common/dbcore/usagestats.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"
+#include "ladudatasets_headers.inc"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -64,6 +66,20 @@ const std::vector<Member> &members()
 #undef TOLVAR_MAINDATA_QUERY
 #undef TOLVAR_MAINDATA_STATEMENT
 #undef TOLVAR_MAINDATA_PROC
+// The master data module's, made over the main data module in SetUp.
+#define TOLVAR_LADU_QUERY(n)                                                                                 \
+    { "ladu." #n, Member::Query, [](TdmTolvarMainData &) -> db::Query * { return &dmLaduMainData->n; }, {},  \
+        {} },
+#define TOLVAR_LADU_STATEMENT(n)                                                                             \
+    { "ladu." #n, Member::Statement, {},                                                                     \
+        [](TdmTolvarMainData &) -> db::SqlStatement * { return &dmLaduMainData->n; }, {} },
+#define TOLVAR_LADU_PROC(n)                                                                                  \
+    { "ladu." #n, Member::Proc, {}, {},                                                                      \
+        [](TdmTolvarMainData &) -> db::StoredProc * { return &dmLaduMainData->n; } },
+#include "ladudatasets.inc"
+#undef TOLVAR_LADU_QUERY
+#undef TOLVAR_LADU_STATEMENT
+#undef TOLVAR_LADU_PROC
     };
     return list;
 }
@@ -116,15 +132,18 @@ protected:
         ASSERT_TRUE(dm->CompanyOpen);
         ASSERT_TRUE(dm->dbMainData.Connected());
         ASSERT_TRUE(dm->dbFirma.Connected());
+        ladu = std::make_unique<TdmLaduMainData>(*dm);
     }
     void TearDown() override
     {
+        ladu.reset();
         if (dm) dm->CloseCompany();
         dm.reset();
     }
 
     static companytest::Installation *site;
     std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmLaduMainData> ladu;
 };
 
 companytest::Installation *MainDataDatasets::site = nullptr;
