@@ -4,6 +4,11 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/financecompanies.h"
 #include "common/dbcore/rates.h"
+#include "common/masterdata/articlegroups.h"
+#include "common/masterdata/articleprops.h"
+#include "common/masterdata/articles.h"
+#include "common/masterdata/articlevat.h"
+#include "common/masterdata/cashdesks.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/partnerbanking.h"
@@ -14,6 +19,8 @@
 #include "common/masterdata/specialprices.h"
 #include "common/masterdata/terms.h"
 #include "common/masterdata/vatrates.h"
+#include "common/masterdata/warehouses.h"
+#include "common/masterdata/webshop.h"
 #include "common/shell/conversions.h"
 #include "common/shell/evaluator.h"
 #include "platform/db/field.h"
@@ -44,6 +51,13 @@ TdmLaduMainData::TdmLaduMainData(TdmTolvarMainData &mainData, QObject *owner)
     EmailTemplates = std::make_unique<TEmailTemplatesModule>(*this);
     Reminders = std::make_unique<TRemindersModule>(*this);
     PriceLists = std::make_unique<TPriceListsModule>(*this);
+    Articles = std::make_unique<TArticlesModule>(*this);
+    ArticleVat = std::make_unique<TArticleVatModule>(*this);
+    ArticleProps = std::make_unique<TArticlePropsModule>(*this);
+    Warehouses = std::make_unique<TWarehousesModule>(*this);
+    CashDesks = std::make_unique<TCashDesksModule>(*this);
+    ArticleGroups = std::make_unique<TArticleGroupsModule>(*this);
+    WebShop = std::make_unique<TWebShopModule>(*this);
 
     Partners->Build();
     PartnerContacts->Build();
@@ -55,6 +69,13 @@ TdmLaduMainData::TdmLaduMainData(TdmTolvarMainData &mainData, QObject *owner)
     EmailTemplates->Build();
     Reminders->Build();
     PriceLists->Build();
+    Articles->Build();
+    ArticleVat->Build();
+    ArticleProps->Build();
+    Warehouses->Build();
+    CashDesks->Build();
+    ArticleGroups->Build();
+    WebShop->Build();
 
     dmLaduMainData = this;
 }

@@ -24,6 +24,13 @@ class TDocDescsModule;
 class TEmailTemplatesModule;
 class TRemindersModule;
 class TPriceListsModule;
+class TArticlesModule;
+class TArticleVatModule;
+class TArticlePropsModule;
+class TWarehousesModule;
+class TCashDesksModule;
+class TArticleGroupsModule;
+class TWebShopModule;
 
 // The shared master data module: every program makes one after sign-in and
 // keeps it to the end (dmLaduMainData). Its datasets are the master data
@@ -71,6 +78,13 @@ public:
     std::unique_ptr<TEmailTemplatesModule> EmailTemplates;
     std::unique_ptr<TRemindersModule> Reminders;
     std::unique_ptr<TPriceListsModule> PriceLists;
+    std::unique_ptr<TArticlesModule> Articles;
+    std::unique_ptr<TArticleVatModule> ArticleVat;
+    std::unique_ptr<TArticlePropsModule> ArticleProps;
+    std::unique_ptr<TWarehousesModule> Warehouses;
+    std::unique_ptr<TCashDesksModule> CashDesks;
+    std::unique_ptr<TArticleGroupsModule> ArticleGroups;
+    std::unique_ptr<TWebShopModule> WebShop;
 
     // --- state --------------------------------------------------------------------
     // The SQL text the price-list rules query has when the module is made;

@@ -1,0 +1,5 @@
+#include "common/masterdata/articlegroups.h"
+
+void TArticleGroupsModule::Build()
+{
+}

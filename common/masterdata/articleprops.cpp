@@ -1,0 +1,5 @@
+#include "common/masterdata/articleprops.h"
+
+void TArticlePropsModule::Build()
+{
+}

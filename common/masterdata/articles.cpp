@@ -1,0 +1,5 @@
+#include "common/masterdata/articles.h"
+
+void TArticlesModule::Build()
+{
+}

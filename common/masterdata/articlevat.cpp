@@ -1,0 +1,5 @@
+#include "common/masterdata/articlevat.h"
+
+void TArticleVatModule::Build()
+{
+}

@@ -1,0 +1,5 @@
+#include "common/masterdata/cashdesks.h"
+
+void TCashDesksModule::Build()
+{
+}

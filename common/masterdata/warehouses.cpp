@@ -1,0 +1,5 @@
+#include "common/masterdata/warehouses.h"
+
+void TWarehousesModule::Build()
+{
+}

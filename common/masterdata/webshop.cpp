@@ -1,0 +1,5 @@
+#include "common/masterdata/webshop.h"
+
+void TWebShopModule::Build()
+{
+}
