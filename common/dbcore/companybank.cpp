@@ -133,6 +133,57 @@ QString Translated(const char *text)
 
 } // namespace
 
+void companybank::CompleteImportForms(db::DataSet &row)
+{
+    auto field = [&row](const char *name) { return row.FieldByName(QLatin1String(name)); };
+    const QString bban = field("PKONTO_NR")->AsString().trimmed();
+    const QString iban = field("IBAN")->AsString().trimmed();
+    if (bban.isEmpty() && iban.isEmpty())
+        throw EAppError(Translated("Pangakonto number BBAN ja/või IBAN on kohustuslik täita"));
+
+    if (!bban.isEmpty() && field("PKONTO_NR_IMP")->AsString().trimmed().isEmpty())
+        field("PKONTO_NR_IMP")->setAsString(RemoveSpaces(bban));
+    if (iban.isEmpty())
+        field("IBAN_IMP")->Clear();
+    else
+        field("IBAN_IMP")->setAsString(RemoveSpaces(iban));
+}
+
+void companybank::CheckAccountNumbers(db::DataSet &row, TdmMainData &dm, const QString &homeCountryText)
+{
+    auto field = [&row](const char *name) { return row.FieldByName(QLatin1String(name)); };
+    const QString bban = field("PKONTO_NR")->AsString().trimmed();
+    const QString iban = field("IBAN")->AsString().trimmed();
+
+    if (!iban.isEmpty() && !companybank::IsValidIban(iban))
+        throw EAppError(Translated("'%s' ei ole sobiv IBAN").replace(QLatin1String("%s"), iban));
+
+    // The bank's country: joined, or read for a bank chosen on a new row.
+    QString country = field("RIIGI_KOOD")->AsString().trimmed();
+    if (field("RIIGI_KOOD")->IsNull() && !field("PANK_ID")->IsNull()) {
+        db::SqlStatement bank(&dm.trBuild);
+        dm.trBuild.ensureStarted();
+        bank.setSQL(QStringLiteral("select RIIGI_KOOD from PANGAD where PANK_ID = :PANK_ID"));
+        bank.ParamByName(QStringLiteral("PANK_ID")).setAsInteger(field("PANK_ID")->AsInteger());
+        bank.ExecQuery();
+        if (!bank.Eof()) country = bank.AsString(0).trimmed();
+        bank.Close();
+    }
+    const QString home = dm.GetHomeCountryCode();
+    const bool domestic = country == home;
+    if (domestic && !bban.isEmpty() && !companybank::IsValidBban(bban, home, false)) {
+        QString text = Translated("'%s' ei ole sobiv %s pangakonto number (BBAN)");
+        text.replace(text.indexOf(QLatin1String("%s")), 2, bban);
+        text.replace(text.indexOf(QLatin1String("%s")), 2, homeCountryText);
+        throw EAppError(text);
+    }
+    if (domestic && iban.isEmpty() && !bban.isEmpty() && companybank::IsValidBban(bban, home, true)) {
+        const QString converted = companybank::BbanToIban(bban, home);
+        field("IBAN")->setAsString(converted);
+        field("IBAN_IMP")->setAsString(converted);
+    }
+}
+
 void TCompaniesModule::CheckPKontoLiikBeforePost(db::DataSet &dataSet)
 {
     const db::Field *kind = dataSet.FieldByName(QStringLiteral("PK_LIIK_KOOD"));
@@ -174,49 +225,13 @@ void TCompaniesModule::quFirPangaKontodBeforePost(db::DataSet &dataSet)
     }
     if (allowedOnInvoice == 0) field("TRYKI_ARVEL")->setAsInteger(0);
 
-    const QString bban = field("PKONTO_NR")->AsString().trimmed();
-    const QString iban = field("IBAN")->AsString().trimmed();
-    if (bban.isEmpty() && iban.isEmpty())
-        throw EAppError(Translated("Pangakonto number BBAN ja/või IBAN on kohustuslik täita"));
-
-    if (!bban.isEmpty() && field("PKONTO_NR_IMP")->AsString().trimmed().isEmpty())
-        field("PKONTO_NR_IMP")->setAsString(RemoveSpaces(bban));
-    if (iban.isEmpty())
-        field("IBAN_IMP")->Clear();
-    else
-        field("IBAN_IMP")->setAsString(RemoveSpaces(iban));
+    companybank::CompleteImportForms(dataSet);
 
     if (field("VAL_KOOD")->AsString().trimmed().isEmpty() && field("KOIK_VALUUTAD")->AsInteger() == 0)
         throw EAppError(Translated("VIGA:") + QLatin1Char(' ')
             + Translated("Kui kõik valuutad pole lubatud, siis tuleb määrata kontovaluuta"));
 
-    if (!iban.isEmpty() && !companybank::IsValidIban(iban))
-        throw EAppError(Translated("'%s' ei ole sobiv IBAN").replace(QLatin1String("%s"), iban));
-
-    // The bank's country: joined, or read for a bank chosen on a new row.
-    QString country = field("RIIGI_KOOD")->AsString().trimmed();
-    if (field("RIIGI_KOOD")->IsNull() && !field("PANK_ID")->IsNull()) {
-        db::SqlStatement bank(&dm->trBuild);
-        dm->trBuild.ensureStarted();
-        bank.setSQL(QStringLiteral("select RIIGI_KOOD from PANGAD where PANK_ID = :PANK_ID"));
-        bank.ParamByName(QStringLiteral("PANK_ID")).setAsInteger(field("PANK_ID")->AsInteger());
-        bank.ExecQuery();
-        if (!bank.Eof()) country = bank.AsString(0).trimmed();
-        bank.Close();
-    }
-    const QString home = dm->GetHomeCountryCode();
-    const bool domestic = country == home;
-    if (domestic && !bban.isEmpty() && !companybank::IsValidBban(bban, home, false)) {
-        QString text = Translated("'%s' ei ole sobiv %s pangakonto number (BBAN)");
-        text.replace(text.indexOf(QLatin1String("%s")), 2, bban);
-        text.replace(text.indexOf(QLatin1String("%s")), 2, home);
-        throw EAppError(text);
-    }
-    if (domestic && iban.isEmpty() && !bban.isEmpty() && companybank::IsValidBban(bban, home, true)) {
-        const QString converted = companybank::BbanToIban(bban, home);
-        field("IBAN")->setAsString(converted);
-        field("IBAN_IMP")->setAsString(converted);
-    }
+    companybank::CheckAccountNumbers(dataSet, *dm, dm->GetHomeCountryCode());
 
     if (field("PKONTO_ID")->IsNull()) {
         dm->trBuild.ensureStarted();

@@ -5,6 +5,12 @@
 
 #include <QString>
 
+class TdmMainData;
+namespace db
+{
+class DataSet;
+}
+
 namespace companybank
 {
 
@@ -19,5 +25,17 @@ bool IsValidBban(const QString &bban, const QString &countryCode, bool bankCodeT
 // The IBAN of a valid Estonian national number (no blanks); empty when the
 // number does not convert.
 QString BbanToIban(const QString &bban, const QString &countryCode);
+
+// The number rules every bank-account row shares before it is saved (fields
+// PKONTO_NR, IBAN, PKONTO_NR_IMP, IBAN_IMP, PANK_ID and the bank's
+// RIIGI_KOOD), in two steps that the rules of the row's own table go between.
+// A national number or an IBAN is required; the import forms (no blanks)
+// follow the numbers.
+void CompleteImportForms(db::DataSet &row);
+// A given IBAN must be valid; for a bank of the home country a national
+// number must be valid too, and a valid one gives the IBAN (and its import
+// form) when there is none. The bank's country is read when the row has not
+// joined it yet. homeCountryText names the home country in the error.
+void CheckAccountNumbers(db::DataSet &row, TdmMainData &dm, const QString &homeCountryText);
 
 } // namespace companybank

@@ -183,7 +183,7 @@ bool TFinanceCompaniesModule::FindPartnerDataForSubAccount(const QString &, int 
                                                           "from PART_KONT K\n"
                                                           "join ISIKUD_VIEW I on I.ISIK_ID = K.ISIK_ID\n"
                                                           "where K.PART_ID = :PART_ID\n"
-                                                          "order by K.PART_KONT_ID"));
+                                                          "order by K.PK_ID"));
                     sqlLookupOtsija.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
                     sqlLookupOtsija.ExecQuery();
                     QStringList contacts;

@@ -285,8 +285,10 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
                        "KONT_ID is not null order by TEH_LIIK_KOOD"));
     dm->GeneralChart->quValiImpTehinguLiik.ReadOnly = true;
 
-    // --- transaction kinds copied into a company: every column of the kind,
-    // which has one shape in both databases (db/common/038_transkinds.sql)
+    // --- transaction kinds copied into a company: the columns that describe
+    // the kind and its description links (db/common/038_transkinds.sql); the
+    // columns the company sets for itself (e-mail form, menu group, document
+    // switches) stay the company's
     const QStringList kindColumns = { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"),
         QStringLiteral("DOK_TYYP_KOOD"), QStringLiteral("KONT_ID"), QStringLiteral("KONT_OMA"),
         QStringLiteral("EKR_VORMI_ID"), QStringLiteral("EKR_OMA"), QStringLiteral("TRYKIVORM_ID"),

@@ -212,6 +212,13 @@ bool TdmLaduMainData::GetPriceCondition(const QString &, bool &found)
 
 // --- small shared operations ---------------------------------------------------------------------
 
+void TdmLaduMainData::CompanyOpened()
+{
+    Vat->LoadVatRates();
+    Partners->RefreshAgents(true);
+    Partners->IsPartnerEmtakRequired();
+}
+
 void TdmLaduMainData::ReopenQuery(db::DataSet &query)
 {
     query.DisableControls();

@@ -134,6 +134,10 @@ public:
     virtual double GetPriceFunction(const QString &name, const double *arguments, int count, bool &found);
     virtual bool GetPriceCondition(const QString &name, bool &found);
 
+    // After a company was opened: the VAT rates of the company, the signed-in
+    // user's agent (read anew) and the activity-code switch, in this order.
+    void CompanyOpened();
+
     // --- small shared operations ------------------------------------------------------
     // Closes the query when open and opens it again with its controls
     // disabled (enabled again also on an error, which is passed on).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/shell/mdibaasl.h"
+#include "common/shell/lbaasmodule.h"
 
 #include <QObject>
 #include <QVariant>

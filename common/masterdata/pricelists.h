@@ -2,6 +2,8 @@
 
 #include "common/masterdata/ladumaindata.h"
 
+#include <QString>
+
 // Price lists: heads, rules, prices and the articles a rule applies to. The
 // master data module owns it (dmLaduMainData->PriceLists).
 class TPriceListsModule
@@ -14,12 +16,80 @@ public:
     {
     }
     // Sets the SQL, keys and handlers of the datasets below; the owner calls
-    // it once, when all its areas exist.
+    // it once, when all its areas exist. The rules' SQL is kept in the
+    // owner's PriceRulesSql.
     void Build();
 
-    // Price-list heads: currency, validity, rules of the price.
+    // --- heads, rules and prices ------------------------------------------------------
+    // Price-list heads with the name of the replacing list; key from
+    // HK_ID_GEN when a new row is started.
     db::Query quHKPais { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    // Rules of the current head (master quHKPais) in their order; key from
+    // HK_KIR_ID_GEN when a new row is started. The price-list calculation
+    // changes its text and restores it from the owner's PriceRulesSql.
+    db::Query quHKKIrRid { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    // Work query: the order values of the current head's rules after a
+    // given one.
+    db::Query quOrderFinder { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    // Prices of the current head (master quHKPais) with the article, its
+    // group, sub-group and supplier and the price with VAT at the rate of the
+    // country given as VAIKIMISI_RIIK today; only HIND and KASITSI_KIRJUTATUD
+    // are written, rows are made by the calculation alone.
+    db::Query quHKSisu { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+
+    // --- what the price-list calculation uses ---------------------------------------------
+    // Any statement of the calculation; its user sets the text.
+    db::SqlStatement sqHKSql { &dm->Main->trBaasAndmed };
+    // Stores one calculated price: HK_ID, HIND, HK_KIR_ID,
+    // KASITSI_KIRJUTATUD_YLE (1: a price written by hand is overwritten too),
+    // ART_ID.
+    db::SqlStatement spStoreHKRid { &dm->Main->trBaasAndmed };
     // The articles a price-list rule applies to; its user sets the text.
     // The formula callbacks read its current row.
     db::Query quArtiklidHinnakirjale { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+
+    // --- lookups ------------------------------------------------------------------------------
+    // Price lists of documents: HK_ID, LISTFIELD (name, " - ", currency) and
+    // HK_KASUTUSEL_KUNI, the latest end of use first (none counts as today),
+    // then by name.
+    db::Query quHinnakiriLULdok { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+
+    // --- handlers -------------------------------------------------------------------------------
+    // The defaults of a new list: the base currency of today, a fixed-price
+    // list of public articles that takes the articles' base prices.
+    void quHKPaisNewRecord(db::DataSet &dataSet);
+    // Becoming the default list drops the fixed prices.
+    static void quHKPaisKASUTA_VAIKIMISIChange(db::Field &field);
+    // The default and the discount list differ; a replacement needs its date
+    // and another list; a discount list keeps no fixed prices.
+    static void quHKPaisBeforePost(db::DataSet &dataSet);
+    // After a post or delete the price-list lookups are read again where open.
+    void quHKPaisAfterPost(db::DataSet &dataSet);
+
+    // A new rule stands right after the current one: its order value is
+    // found before the insert and set into the new row after it.
+    void quHKKIrRidBeforeInsert(db::DataSet &dataSet);
+    void quHKKIrRidAfterInsert(db::DataSet &dataSet);
+    // The rules are read again and the posted rule is found in its order.
+    void quHKKIrRidAfterPost(db::DataSet &dataSet);
+    // The order value for a new rule after the current one: 1 for the first
+    // rule, the current value + 1 after the last, else halfway to the next.
+    double NextRuleOrder();
+
+    // Typed net price and price with VAT: a calculation, empty for 0,
+    // rounded to cents when the list rounds; a price that changes is marked
+    // written by hand.
+    void quHKSisuHINDSetText(db::Field &field, const QString &text);
+    void quHKSisuHIND_KMSetText(db::Field &field, const QString &text);
+    // The price with VAT follows the net price, rounded to cents.
+    static void quHKSisuHINDChange(db::Field &field);
+
+    // The list's name with " (kuni <end of use>)" when it has an end; for
+    // quHinnakiriLULdok.LISTFIELD and the partners' quHinnakiriLU.NIMI.
+    static QString quHinnakiriLUNIMIGetText(const db::Field &field, bool display);
+
+private:
+    double m_newRuleOrder = 1;
+    // Stores a changed net price and marks it written by hand.
+    void storeHandPrice(db::DataSet &prices, double price);
 };

@@ -104,6 +104,10 @@ CREATE TABLE FIRMAD (
   PUHASTA_DOK_LUBATUD          SMALLINT DEFAULT 0 NOT NULL,
   KASUTA_JUHT                  SMALLINT DEFAULT 0 NOT NULL,
   KASUTA_LIISINGUT             SMALLINT DEFAULT 0 NOT NULL,
+  /* a client company of an accounting service firm: its books locked from,
+     its service contract stopped from */
+  BAAS_LUKUSTATUD              DATE,
+  LEPING_PEATATUD              DATE,
   /* > 0: the company database is a UTF8 database */
   ON_UNIKOOD                   SMALLINT DEFAULT 0 NOT NULL,
   CONSTRAINT PK_FIRMAD PRIMARY KEY (FIR_KOOD),

@@ -29,6 +29,10 @@ Query::Query(Database *db, Transaction *t)
 
 Query::~Query()
 {
+    // A set that goes with its owner closes without its close hooks: they
+    // may reach sets of the same owner that are already gone.
+    BeforeClose = nullptr;
+    AfterClose = nullptr;
     try {
         Close();
     } catch (...) {

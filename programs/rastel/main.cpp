@@ -1,6 +1,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
+#include "programs/rastel/mainwin/fmain.h"
 
 int main(int argc, char *argv[])
 {
@@ -8,5 +9,8 @@ int main(int argc, char *argv[])
     // handler joins the application when RunFinanceProgram makes it.
     ui::QuitOnSignals();
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
+    TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
+        if (dmLaduMainData) dmLaduMainData->CompanyOpened();
+    });
     return RunFinanceProgram(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include "platform/db/script.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -93,6 +95,13 @@ QString schemaDir()
     const QString dir = sourceDir() + QStringLiteral("/db");
     // Run by hand outside the source tree: the tree the tests were built from.
     return admin::isSchemaDir(dir) ? dir : admin::findSchemaDir();
+}
+
+QStringList optionalCompanyScript(const QString &name)
+{
+    QFile file(schemaDir() + QStringLiteral("/company/optional/") + name + QStringLiteral(".sql"));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no optional script " + name.toStdString());
+    return db::splitScript(QString::fromUtf8(file.readAll()));
 }
 
 namespace

@@ -70,6 +70,9 @@ struct TestServer {
 // The db/ folder of the source tree: tests build databases from the
 // scripts they are testing, not from an installed copy.
 QString schemaDir();
+// The statements of an optional company script (db/company/optional/<name>.sql),
+// which a company database gets only where its part is installed.
+QStringList optionalCompanyScript(const QString &name);
 
 // Fresh embedded databases made from db/ by the admin library (exactly as
 // `tolvar-admin create` makes them), in a folder of their own that goes

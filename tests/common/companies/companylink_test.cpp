@@ -17,18 +17,8 @@ namespace
 
 // The partners with their contact persons, as the master data keeps them.
 const QStringList PartnerSchema = {
-    QStringLiteral("CREATE TABLE PARTNER (PART_ID INTEGER NOT NULL PRIMARY KEY, KOOD VARCHAR(60), "
-                   "NIMI VARCHAR(100), FULL_NAME VARCHAR(150), AADR VARCHAR(150), POSTAADR VARCHAR(150), "
-                   "JUHT_NIMI VARCHAR(50), JUHT_PERE VARCHAR(50), TEL VARCHAR(40), FAX VARCHAR(40), "
-                   "E_POST VARCHAR(70), RAAMV_NIMI VARCHAR(50), RAAMV_PERE VARCHAR(50))"),
-    QStringLiteral("CREATE TABLE ISIKUD (ISIK_ID INTEGER NOT NULL PRIMARY KEY, KOGUNIMI VARCHAR(100))"),
-    QStringLiteral("CREATE VIEW ISIKUD_VIEW AS SELECT ISIK_ID, KOGUNIMI FROM ISIKUD"),
-    QStringLiteral("CREATE TABLE PART_KONT (PART_KONT_ID INTEGER NOT NULL PRIMARY KEY, PART_ID INTEGER, "
-                   "ISIK_ID INTEGER, TEL VARCHAR(40), TEL2 VARCHAR(40))"),
-    QStringLiteral("GRANT ALL ON PARTNER TO ROLE ADMINN"),
-    QStringLiteral("GRANT ALL ON ISIKUD TO ROLE ADMINN"),
-    QStringLiteral("GRANT SELECT ON ISIKUD_VIEW TO ROLE ADMINN"),
-    QStringLiteral("GRANT ALL ON PART_KONT TO ROLE ADMINN"),
+    // A code longer than the link's field, to show that it is cut.
+    QStringLiteral("ALTER TABLE PARTNER ALTER KOOD TYPE VARCHAR(60)"),
     QStringLiteral(
         "UPDATE OR INSERT INTO AKGRUPP (AKG_ID, AKG_NIMI) VALUES (1, 'Partnerid') MATCHING (AKG_ID)"),
     QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Hankijad', 1)"),
@@ -37,22 +27,23 @@ const QStringList PartnerSchema = {
     QStringLiteral(
         "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 7, 'Puu AS')"),
     QStringLiteral(
-        "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, FULL_NAME, AADR, POSTAADR, JUHT_NIMI, JUHT_PERE, TEL, "
+        "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, OMVORM, AADR, POSTAADR, JUHT_NIMI, JUHT_PERE, TEL, "
         "FAX, E_POST, RAAMV_NIMI, RAAMV_PERE) VALUES (1, 'K0123456789012345678901234567890123456789"
-        "0123456789', 'Mets', 'Mets OÜ', 'Pikk 1', '  ', 'Juhan', 'Juurikas', '555', '556', "
+        "0123456789', 'Mets', 'OÜ', 'Pikk 1', '  ', 'Juhan', 'Juurikas', '555', '556', "
         "'mets@example.ee', 'Raama', 'Tupid')"),
-    QStringLiteral("INSERT INTO PARTNER (PART_ID, KOOD, NIMI, FULL_NAME, POSTAADR) "
-                   "VALUES (2, 'P2', 'Puu', 'Puu AS', 'Postkast 7')"),
+    QStringLiteral("INSERT INTO PARTNER (PART_ID, KOOD, NIMI, OMVORM, POSTAADR) "
+                   "VALUES (2, 'P2', 'Puu', 'AS', 'Postkast 7')"),
     QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (1, 1, 5)"),
     QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (2, 1, 7)"),
-    QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, KOGUNIMI) VALUES (1, 'Mari Maasikas')"),
-    QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, KOGUNIMI) VALUES (2, 'Jaan Tamm')"),
-    QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, KOGUNIMI) VALUES (3, 'Vaikiv Vello')"),
+    // Contact persons are partners of their own.
+    QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, ISIKU_TYYP) VALUES (11, 'Mari Maasikas', 1)"),
+    QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, ISIKU_TYYP) VALUES (12, 'Jaan Tamm', 1)"),
+    QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, ISIKU_TYYP) VALUES (13, 'Vaikiv Vello', 1)"),
     QStringLiteral(
-        "INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (1, 1, 1, '111', '112')"),
+        "INSERT INTO PART_KONT (PK_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (1, 1, 11, '111', '112')"),
     QStringLiteral(
-        "INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (2, 1, 2, NULL, '222')"),
-    QStringLiteral("INSERT INTO PART_KONT (PART_KONT_ID, PART_ID, ISIK_ID) VALUES (3, 1, 3)"),
+        "INSERT INTO PART_KONT (PK_ID, PART_ID, ISIK_ID, TEL, TEL2) VALUES (2, 1, 12, NULL, '222')"),
+    QStringLiteral("INSERT INTO PART_KONT (PK_ID, PART_ID, ISIK_ID) VALUES (3, 1, 13)"),
     QStringLiteral(
         "INSERT INTO RES_KORRAS_KUNI (RES_KORRAS_KUNI_ID, KORRAS_KUNI, RES_OPT) VALUES (1, '2024-06-30', 2)"),
     QStringLiteral(

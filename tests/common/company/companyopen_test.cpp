@@ -58,9 +58,6 @@ const QStringList AllOptionalTables = {
     QStringLiteral("CREATE TABLE LEPING_ISE (ID INTEGER)"),
     QStringLiteral("CREATE TABLE KASSAAPARAADID (ID INTEGER)"),
     QStringLiteral("CREATE TABLE RMS_SA_KONTO_MAP (ID INTEGER)"),
-    QStringLiteral("CREATE TABLE PARTNER (PART_ID INTEGER NOT NULL PRIMARY KEY)"),
-    QStringLiteral("CREATE TABLE PART_KONT (ID INTEGER NOT NULL PRIMARY KEY, "
-                   "ISIK_ID INTEGER REFERENCES PARTNER (PART_ID))"),
 };
 
 class CompanyOpening : public ::testing::Test
@@ -84,7 +81,8 @@ public:
                                        "VALUES ('ABC', 0, '2020-12-31')"));
         site->commonSql(QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) "
                                        "VALUES ('ABC', 1, NULL)"));
-        // Every optional table; contact persons are partners.
+        // Every optional table; contact persons are partners, as the
+        // company scripts make them.
         site->addCompany(QStringLiteral("FULL1"), QStringLiteral("full1.fdb"), AllOptionalTables,
             QStringLiteral("WSHOP_APIKEY = 'k', KASUTA_JUHT = 1, KASUTA_LIISINGUT = 1"));
         // A blank web shop key beside the shop's tables, a contracts table
@@ -94,8 +92,9 @@ public:
                 QStringLiteral("CREATE TABLE WEB_SESSIONS (ID INTEGER)"),
                 QStringLiteral("CREATE TABLE \"leping_ise\" (ID INTEGER)"),
                 QStringLiteral("CREATE TABLE ISIKUD (ISIK_ID INTEGER NOT NULL PRIMARY KEY)"),
-                QStringLiteral("CREATE TABLE PART_KONT (ID INTEGER NOT NULL PRIMARY KEY, "
-                               "ISIK_ID INTEGER REFERENCES ISIKUD (ISIK_ID))"),
+                QStringLiteral("ALTER TABLE PART_KONT DROP CONSTRAINT FK_PART_KONT_ISIK"),
+                QStringLiteral("ALTER TABLE PART_KONT ADD CONSTRAINT FK_PART_KONT_ISIKUD "
+                               "FOREIGN KEY (ISIK_ID) REFERENCES ISIKUD (ISIK_ID)"),
                 QStringLiteral("ALTER SEQUENCE KAN_HEAD_ID_GEN RESTART WITH 1000000") },
             QStringLiteral("WSHOP_APIKEY = '   ', KASUTA_LIISINGUT = 1, REGUL_RIIGI_KOOD = 'LV'"));
         // A web shop key and the sessions table, but no order table.

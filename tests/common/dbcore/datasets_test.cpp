@@ -34,7 +34,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/installation.h"
+#include "tests/support/installation/masterdatasuite.h"
 
 #include <QStringList>
 #include <functional>
@@ -110,43 +110,30 @@ QString ErrorOf(const std::function<void()> &run)
 
 // One installation (a fresh common database and company ABC made from db/)
 // for the suite.
-class MainDataDatasets : public ::testing::Test
+class MainDataDatasets : public companytest::MasterDataSuite<MainDataDatasets>
 {
 public:
-    static void SetUpTestSuite()
+    static void makeCompanies()
     {
-        site = new companytest::Installation;
-        site->addCompany(
-            QStringLiteral("ABC"), QStringLiteral("abc.fdb"), {}, QStringLiteral("KPLAAN_ID = 'EE'"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete site;
-        site = nullptr;
+        addCompany({ .code = QStringLiteral("ABC"),
+            .file = QStringLiteral("abc.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE'"),
+            .schema = testsupport::optionalCompanyScript(QStringLiteral("cashregisters")) });
     }
 
 protected:
     void SetUp() override
     {
-        dm = site->openCompany(QStringLiteral("ABC"));
-        ASSERT_TRUE(dm->CompanyOpen);
+        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
         ASSERT_TRUE(dm->dbMainData.Connected());
         ASSERT_TRUE(dm->dbFirma.Connected());
-        ladu = std::make_unique<TdmLaduMainData>(*dm);
     }
-    void TearDown() override
+    void closing() override
     {
-        ladu.reset();
+        MasterDataSuite::closing();
         if (dm) dm->CloseCompany();
-        dm.reset();
     }
-
-    static companytest::Installation *site;
-    std::unique_ptr<TdmTolvarMainData> dm;
-    std::unique_ptr<TdmLaduMainData> ladu;
 };
-
-companytest::Installation *MainDataDatasets::site = nullptr;
 
 } // namespace
 

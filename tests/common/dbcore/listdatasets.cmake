@@ -10,7 +10,7 @@
 # ("std::unique_ptr<TXxx> Name;"), whose class is looked for in the headers
 # beside HEADER. Writes one line per member, an area's members reached
 # through the area:
-#   <PREFIX>_QUERY(name)      db::Query and TFilterQuery
+#   <PREFIX>_QUERY(name)      db::Query and its kinds (TFilterQuery, ...)
 #   <PREFIX>_STATEMENT(name)  db::SqlStatement
 #   <PREFIX>_PROC(name)       db::StoredProc
 # e.g. TOLVAR_MAINDATA_QUERY(Rates->quKorrKontodMain). With -DINCLUDES_OUT=<file>
@@ -32,7 +32,7 @@ if(NOT PREFIX)
 endif()
 
 set(dataset_pattern
-    "^[ \t]+(db::Query|TFilterQuery|db::SqlStatement|db::StoredProc)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*({|;|//)")
+    "^[ \t]+(db::Query|T[A-Za-z]*Query|db::SqlStatement|db::StoredProc)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*({|;|//)")
 
 # Appends the member of a matching line to body, behind prefix. Lines are
 # handled one at a time as read: a line kept in a list would be cut at its

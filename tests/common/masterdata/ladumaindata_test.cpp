@@ -1,11 +1,13 @@
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "common/masterdata/pricelists.h"
+#include "common/masterdata/vatrates.h"
 #include "common/shell/evaluator.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
-#include "tests/support/installation/installation.h"
+#include "tests/support/installation/masterdatasuite.h"
 
 #include <gtest/gtest.h>
 
@@ -13,41 +15,31 @@ namespace
 {
 
 // One installation for the suite: company LADU on the Estonian chart.
-class MasterDataFrame : public ::testing::Test
+class MasterDataFrame : public companytest::MasterDataSuite<MasterDataFrame>
 {
 public:
-    static void SetUpTestSuite()
+    static void makeCompanies()
     {
-        site = new companytest::Installation;
-        site->addCompany(
-            QStringLiteral("LADU"), QStringLiteral("ladu.fdb"), {}, QStringLiteral("KPLAAN_ID = 'EE'"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete site;
-        site = nullptr;
+        addCompany({ .code = QStringLiteral("LADU"),
+            .file = QStringLiteral("ladu.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE'"),
+            .seed = { QStringLiteral("INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD, KM_LIIK) "
+                                     "VALUES (901, 22, 'Käibemaks 22%', 'T22', 'EE', 0)"),
+                QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, SYSNIMI) "
+                               "VALUES (77, 'Agent Admin', 2, 'ADMIN')"),
+                QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) "
+                               "VALUES ('PART_EMTAK_KOHUSTUSLIK', 1)") } });
     }
 
 protected:
     void SetUp() override
     {
         rtl::formatSettings().DecimalSeparator = QLatin1Char(',');
-        dm = site->openCompany(QStringLiteral("LADU"));
-        md = std::make_unique<TdmLaduMainData>(*dm);
-    }
-    void TearDown() override
-    {
-        md.reset();
-        dm.reset();
+        MasterDataSuite::SetUp();
     }
 
-    static companytest::Installation *site;
     rtl::FormatSettingsGuard formats;
-    std::unique_ptr<TdmTolvarMainData> dm;
-    std::unique_ptr<TdmLaduMainData> md;
 };
-
-companytest::Installation *MasterDataFrame::site = nullptr;
 
 } // namespace
 
@@ -194,4 +186,17 @@ TEST_F(MasterDataFrame, ReopenQueryEnablesTheControlsAlsoWhenItFails)
     EXPECT_THROW(md->ReopenQuery(q), db::DbError);
     EXPECT_FALSE(q.ControlsDisabled());
     dm->trBaasAndmed.Rollback();
+}
+
+// What the main window has the module do once a company is open: the
+// company's VAT rates, the signed-in user's agent and the activity-code switch.
+TEST_F(MasterDataFrame, ACompanyOpeningLoadsRatesAgentAndActivitySwitch)
+{
+    EXPECT_EQ(md->Partners->CurrentAgentId, 0);
+    md->CompanyOpened();
+    ASSERT_TRUE(md->Vat->VatRates);
+    EXPECT_EQ(md->Vat->VatRates->Count(), 1);
+    EXPECT_EQ(md->Partners->CurrentAgentId, 77);
+    EXPECT_EQ(md->Partners->CurrentAgentName, QStringLiteral("Agent Admin"));
+    EXPECT_TRUE(md->Partners->PartnerEmtakRequired);
 }

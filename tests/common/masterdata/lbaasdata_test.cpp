@@ -1,4 +1,5 @@
 #include "common/masterdata/lbaasdata.h"
+#include "common/shell/mdibaasl.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "tests/support/testsupport.h"

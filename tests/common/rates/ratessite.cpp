@@ -1,8 +1,7 @@
 #include "tests/common/rates/ratessite.h"
 
 #include "common/shell/inifiles.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/installation/companysuite.h"
 
 namespace ratestest
 {
@@ -89,29 +88,14 @@ void Fill(companytest::Installation &site)
                                   "VALUES ('RAT', '2012-01-01', 2000, 'EUR')"));
 }
 
-std::unique_ptr<companytest::Installation> &SiteHolder()
-{
-    static std::unique_ptr<companytest::Installation> site;
-    return site;
-}
-
-// The installation goes with the test run, while the database client is
-// still there to close it; after main it would be too late.
-class SiteEnvironment : public ::testing::Environment
-{
-public:
-    void TearDown() override { SiteHolder().reset(); }
-};
-
-const ::testing::Environment *const SiteCleanup = ::testing::AddGlobalTestEnvironment(new SiteEnvironment);
-
 } // namespace
 
 companytest::Installation &Site()
 {
-    auto &site = SiteHolder();
+    static companytest::Installation *site = nullptr;
     if (!site) {
-        site = std::make_unique<companytest::Installation>();
+        site = new companytest::Installation;
+        companytest::deleteAtEnd(site);
         Fill(*site);
     }
     return *site;
@@ -119,11 +103,9 @@ companytest::Installation &Site()
 
 std::unique_ptr<TdmTolvarMainData> SignIn(const QString &companyCode)
 {
+    if (!companyCode.isEmpty()) return Site().openCompany(companyCode);
     SetExeDir(Site().dir());
-    auto dm = Site().signIn();
-    if (!companyCode.isEmpty())
-        dm->OpenCompany(companyCode, dm->UserName, QString(), QStringLiteral("ADMINN"), 0);
-    return dm;
+    return Site().signIn();
 }
 
 QString ErrorOf(const std::function<void()> &action)

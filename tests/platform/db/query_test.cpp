@@ -291,3 +291,22 @@ TEST_F(QueryTest, FetchesOnDemandAndCountsFetchedRows)
     EXPECT_EQ(n, 1000);
     EXPECT_EQ(q.RecordCount(), 1000);
 }
+
+// Sets of one owner go in any order: a set that goes while open closes
+// without running its close hooks, which may reach sets already gone; an
+// explicit close runs them.
+TEST_F(QueryTest, ASetThatGoesClosesWithoutItsCloseHooks)
+{
+    int hooks = 0;
+    {
+        Query q(m_conn.get(), m_t.get());
+        q.setSQL(QStringLiteral("select ID from MASTER"));
+        q.BeforeClose = [&hooks](DataSet &) { ++hooks; };
+        q.AfterClose = [&hooks](DataSet &) { ++hooks; };
+        q.Open();
+        q.Close();
+        EXPECT_EQ(hooks, 2);
+        q.Open();
+    }
+    EXPECT_EQ(hooks, 2);
+}

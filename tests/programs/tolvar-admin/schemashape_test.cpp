@@ -22,7 +22,9 @@ namespace
 // common database keeps the general charts, one per chart kind (KPLAAN_ID),
 // a company database only its own chart; the common currency register
 // carries the quotation and period of use that a company's list has no use
-// for. Every other table of both databases must have one shape.
+// for; PART_KONT links persons to the companies of the installation in the
+// common database and persons to partners in a company database. Every other
+// table of both databases must have one shape.
 const std::set<QString> OwnShapeInEach = {
     QStringLiteral("KONTOPLAAN"),
     QStringLiteral("K_TYYP"),
@@ -33,6 +35,7 @@ const std::set<QString> OwnShapeInEach = {
     QStringLiteral("LDOK_SALDO_ARVUTUS"),
     QStringLiteral("POHIVARA_GRUPP"),
     QStringLiteral("VALUUTAD"),
+    QStringLiteral("PART_KONT"),
 };
 
 // Table -> column -> its type, length, precision, scale, nullability and

@@ -1,0 +1,41 @@
+/* Company database: sales taxes and the articles exempted from them. The
+   articles and their VAT rates by country and date (ARTIKKEL,
+   ART_KM_MAARAD) come from 052_articles.sql.
+
+   MYYGIMAKSUD: a sales tax (a local tax on sales, beside VAT) of MM_MAAR
+   percent, in force from MM_ALATES_KUUP until MM_KUNI_KUUP (either may be
+   empty: open); the three person-type flags say whether it applies to legal
+   persons, sole proprietors and consumers.
+
+   ART_MM_VABAST: the sales taxes (MM_KOOD) from which an article is
+   exempted. */
+
+CREATE TABLE MYYGIMAKSUD (
+  MM_KOOD               VARCHAR(20) NOT NULL,
+  MM_NIMI               VARCHAR(100),
+  MM_MAAR               NUMERIC(9,4),
+  MM_ALATES_KUUP        DATE,
+  MM_KUNI_KUUP          DATE,
+  MM_ISIKUTYYP_JUR      SMALLINT DEFAULT 1,
+  MM_ISIKUTYYP_FIE      SMALLINT DEFAULT 1,
+  MM_ISIKUTYYP_TARBIJA  SMALLINT DEFAULT 1,
+  CONSTRAINT PK_MYYGIMAKSUD PRIMARY KEY (MM_KOOD)
+);
+
+GRANT ALL ON MYYGIMAKSUD TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+CREATE SEQUENCE GEN_ART_MM_VABAST_ID;
+GRANT USAGE ON SEQUENCE GEN_ART_MM_VABAST_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+CREATE TABLE ART_MM_VABAST (
+  ART_MM_VABAST_ID  INTEGER NOT NULL,
+  ART_ID            VARCHAR(20) NOT NULL,
+  MM_KOOD           VARCHAR(20) NOT NULL,
+  CONSTRAINT PK_ART_MM_VABAST PRIMARY KEY (ART_MM_VABAST_ID),
+  CONSTRAINT FK_ART_MM_VABAST_ART FOREIGN KEY (ART_ID)
+    REFERENCES ARTIKKEL (ART_ID) ON UPDATE CASCADE ON DELETE CASCADE,
+  CONSTRAINT FK_ART_MM_VABAST_MM FOREIGN KEY (MM_KOOD)
+    REFERENCES MYYGIMAKSUD (MM_KOOD) ON UPDATE CASCADE
+);
+
+GRANT ALL ON ART_MM_VABAST TO ROLE ADMINN, ROLE ACCOUNTANT;

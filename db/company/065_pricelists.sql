@@ -1,0 +1,96 @@
+/* Company database: the rules and the contents of the price lists. The
+   heads (HK_PAIS) come from 053_pricelists.sql.
+
+   HK_KIR: the rules of a list, applied in the order of JARJEKORD (a new rule
+   between two others takes the value halfway, so none is renumbered). The
+   filters choose the articles (by code, group, sub-group, supplier, price,
+   unit, base article and keyword); KOEF and the formula VALEM give the price.
+
+   HK_RIDA: one price per article and list, made by the rule HK_KIR_ID.
+   KASITSI_KIRJUTATUD 1 marks a price corrected by hand, which a new
+   calculation keeps unless it is told to overwrite such prices
+   (STORE_UPD_HK_RID). */
+
+CREATE SEQUENCE HK_KIR_ID_GEN;
+GRANT USAGE ON SEQUENCE HK_KIR_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+CREATE SEQUENCE HKR_ID_GEN;
+GRANT USAGE ON SEQUENCE HKR_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+CREATE TABLE HK_KIR (
+  HK_KIR_ID      INTEGER NOT NULL,
+  HK_ID          INTEGER NOT NULL,
+  JARJEKORD      DOUBLE PRECISION,
+  ART_KOOD_FILT  VARCHAR(400),
+  GRUP_FILT      VARCHAR(200),
+  ALAMG_FILT     VARCHAR(200),
+  HANKJA_FILTER  VARCHAR(200),
+  HINNA_FILTER   VARCHAR(200),
+  YHIKU_FILTER   VARCHAR(200),
+  BAAS_ART_FILT  VARCHAR(400),
+  TUNNUS_SONA    VARCHAR(100),
+  KOEF           NUMERIC(18,6),
+  VALEM          VARCHAR(250),
+  CONSTRAINT PK_HK_KIR PRIMARY KEY (HK_KIR_ID),
+  CONSTRAINT FK_HK_KIR_PAIS FOREIGN KEY (HK_ID)
+    REFERENCES HK_PAIS (HK_ID) ON DELETE CASCADE
+);
+
+CREATE INDEX HK_KIR_JARJEKORD ON HK_KIR (HK_ID, JARJEKORD);
+
+GRANT ALL ON HK_KIR TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+CREATE TABLE HK_RIDA (
+  HKR_ID              INTEGER NOT NULL,
+  HK_ID               INTEGER NOT NULL,
+  HK_KIR_ID           INTEGER,
+  ART_ID              VARCHAR(20) NOT NULL,
+  HIND                NUMERIC(18,4),
+  KASITSI_KIRJUTATUD  INTEGER DEFAULT 0,
+  MADE                TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  MADE_BY             VARCHAR(30) DEFAULT CURRENT_USER,
+  CONSTRAINT PK_HK_RIDA PRIMARY KEY (HKR_ID),
+  CONSTRAINT UQ_HK_RIDA_ART UNIQUE (HK_ID, ART_ID),
+  CONSTRAINT FK_HK_RIDA_PAIS FOREIGN KEY (HK_ID)
+    REFERENCES HK_PAIS (HK_ID) ON DELETE CASCADE,
+  CONSTRAINT FK_HK_RIDA_ART FOREIGN KEY (ART_ID)
+    REFERENCES ARTIKKEL (ART_ID) ON UPDATE CASCADE ON DELETE CASCADE
+);
+
+GRANT ALL ON HK_RIDA TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+SET TERM ^ ;
+
+/* Stores one calculated price of an article in a list: a new row, or the
+   article's row with the price and the rule that made it. A price written
+   by hand stays unless KASITSI_KIRJUTATUD_YLE is 1; a stored price is no
+   longer marked as written by hand. */
+CREATE PROCEDURE STORE_UPD_HK_RID (
+  HK_ID                   INTEGER,
+  HIND                    NUMERIC(18,4),
+  HK_KIR_ID               INTEGER,
+  KASITSI_KIRJUTATUD_YLE  INTEGER,
+  ART_ID                  VARCHAR(20))
+AS
+DECLARE RIDA INTEGER;
+DECLARE KASITSI INTEGER;
+BEGIN
+  SELECT R.HKR_ID, R.KASITSI_KIRJUTATUD
+    FROM HK_RIDA R
+   WHERE R.HK_ID = :HK_ID AND R.ART_ID = :ART_ID
+    INTO :RIDA, :KASITSI;
+  IF (RIDA IS NULL) THEN
+    INSERT INTO HK_RIDA (HKR_ID, HK_ID, HK_KIR_ID, ART_ID, HIND, KASITSI_KIRJUTATUD)
+    VALUES (GEN_ID(HKR_ID_GEN, 1), :HK_ID, :HK_KIR_ID, :ART_ID, :HIND, 0);
+  ELSE IF (COALESCE(KASITSI, 0) = 0 OR COALESCE(KASITSI_KIRJUTATUD_YLE, 0) = 1) THEN
+    UPDATE HK_RIDA R
+       SET R.HIND = :HIND, R.HK_KIR_ID = :HK_KIR_ID, R.KASITSI_KIRJUTATUD = 0
+     WHERE R.HKR_ID = :RIDA;
+END^
+
+SET TERM ; ^
+
+GRANT ALL ON HK_RIDA TO PROCEDURE STORE_UPD_HK_RID;
+GRANT USAGE ON SEQUENCE HKR_ID_GEN TO PROCEDURE STORE_UPD_HK_RID;
+
+GRANT EXECUTE ON PROCEDURE STORE_UPD_HK_RID TO ROLE ADMINN, ROLE ACCOUNTANT;

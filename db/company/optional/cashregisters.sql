@@ -1,0 +1,57 @@
+/* Company database, installed only for a company that sells through cash
+   registers (opening a company looks for this table: HasCashRegisters). Not
+   run when a company database is made; see 066_cashdesks.sql for the
+   columns. */
+
+CREATE TABLE KASSAAPARAADID (
+  KASSA_AP_KOOD                   CHAR(10) NOT NULL,
+  KASSA_AP_KIRJELDUS              VARCHAR(250),
+  KAUPLUSE_NIMI                   VARCHAR(100),
+  KASSA_ID                        INTEGER NOT NULL,
+  OMA_LADU_ID                     INTEGER NOT NULL,
+  HK_ID                           INTEGER NOT NULL,
+  VAL_KOOD                        CHAR(3) NOT NULL,
+  YMARDUSTAPSUS                   NUMERIC(4,3) NOT NULL,
+  YMARDUSTAPSUSSULA               NUMERIC(4,3) NOT NULL,
+  TEHLIIK_MYYK                    VARCHAR(10) NOT NULL,
+  LAEK_TEHLIIK                    CHAR(10) NOT NULL,
+  KAARDIMAKSE_TEHINGULIIK         VARCHAR(10),
+  PEAKASSAST_SISSE_TEHLIIK        CHAR(10),
+  RAHA_VALJA_TEHLIIK              CHAR(10),
+  PART_ID                         INTEGER,
+  MAKSE_T_ID                      INTEGER,
+  KAARDI_MAKSE_T_ID               INTEGER,
+  TARNE_T_ID                      INTEGER,
+  PANK_ID                         INTEGER,
+  ART_NIMI_MUUDETAV               SMALLINT DEFAULT 0,
+  ART_HIND_MUUDETAV               SMALLINT DEFAULT 0,
+  MAX_SOODUSTUS                   NUMERIC(5,2),
+  KINNITATUD_DOK_MUUDETAV_MIN     SMALLINT DEFAULT 0,
+  LUBA_KAARDI_TERM_MAKSE_KASITSI  SMALLINT DEFAULT 0,
+  LUBA_KAARDI_TEH_KASITSI_MUUTA   SMALLINT DEFAULT 0,
+  CONSTRAINT PK_KASSAAPARAADID PRIMARY KEY (KASSA_AP_KOOD),
+  CONSTRAINT FK_KASSAAPARAADID_KASSA FOREIGN KEY (KASSA_ID)
+    REFERENCES OMA_KASSAD (KASSA_ID),
+  CONSTRAINT FK_KASSAAPARAADID_LADU FOREIGN KEY (OMA_LADU_ID)
+    REFERENCES OMA_LADU (OMA_LADU_ID),
+  CONSTRAINT FK_KASSAAPARAADID_HK FOREIGN KEY (HK_ID)
+    REFERENCES HK_PAIS (HK_ID)
+);
+
+GRANT ALL ON KASSAAPARAADID TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+SET TERM ^ ;
+
+/* A warehouse a cash register sells from stays, refused as the other uses
+   of a warehouse are (064_warehouses.sql). */
+CREATE TRIGGER OMA_LADU_BD_KASSA FOR OMA_LADU ACTIVE BEFORE DELETE POSITION 1 AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM KASSAAPARAADID K WHERE K.OMA_LADU_ID = OLD.OMA_LADU_ID)) THEN
+    EXCEPTION E_OMA_LADU_KASUTUSEL
+      'Ladu "' || TRIM(OLD.NIMI) || '" on kassaaparaadi ladu, seda ei saa kustutada';
+END^
+
+SET TERM ; ^
+
+GRANT SELECT ON KASSAAPARAADID TO TRIGGER OMA_LADU_BD_KASSA;
+GRANT USAGE ON EXCEPTION E_OMA_LADU_KASUTUSEL TO TRIGGER OMA_LADU_BD_KASSA;
