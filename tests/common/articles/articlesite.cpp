@@ -6,11 +6,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-companytest::Installation *ArticlesSuite::site = nullptr;
-
-void ArticlesSuite::SetUpTestSuite()
+void ArticlesSuite::makeCompanies()
 {
-    site = new companytest::Installation;
     const char *const rows[] = {
         // Rows the tests add with their own keys stay below the generated ones.
         "ALTER SEQUENCE GEN_ART_VAR_VAR_ID RESTART WITH 1000",
@@ -54,65 +51,23 @@ void ArticlesSuite::SetUpTestSuite()
     QStringList schemaSql;
     for (const char *row : rows)
         schemaSql << QString::fromUtf8(row);
-    site->addCompany(
-        QStringLiteral("ART"), QStringLiteral("art.fdb"), schemaSql, QStringLiteral("KPLAAN_ID = 'EE'"));
-}
-
-void ArticlesSuite::TearDownTestSuite()
-{
-    delete site;
-    site = nullptr;
+    addCompany({ .code = QStringLiteral("ART"),
+        .file = QStringLiteral("art.fdb"),
+        .row = QStringLiteral("KPLAAN_ID = 'EE'"),
+        .schema = schemaSql });
 }
 
 void ArticlesSuite::SetUp()
 {
     rtl::formatSettings().DecimalSeparator = QLatin1Char(',');
     rtl::formatSettings().ThousandSeparator = QLatin1Char(' ');
-    dm = site->openCompany(QStringLiteral("ART"));
-    ASSERT_TRUE(dm->CompanyOpen);
-    md = std::make_unique<TdmLaduMainData>(*dm);
+    MasterDataSuite::SetUp();
     md->Vat->LoadVatRates();
-}
-
-void ArticlesSuite::TearDown()
-{
-    md.reset();
-    if (dm) dm->CloseCompany();
-    dm.reset();
 }
 
 db::Field &ArticlesSuite::field(db::DataSet &dataSet, const char *name)
 {
     return *dataSet.FieldByName(QString::fromUtf8(name));
-}
-
-namespace
-{
-
-QVariant articleSiteScalar(db::Transaction &transaction, const QString &sql)
-{
-    transaction.ensureStarted();
-    db::SqlStatement s(&transaction);
-    s.setSQL(sql);
-    s.ExecQuery();
-    const QVariant value = s.Eof() ? QVariant() : s.Value(0);
-    s.Close();
-    return value;
-}
-
-} // namespace
-
-QVariant ArticlesSuite::scalar(const QString &sql)
-{
-    return articleSiteScalar(dm->trBaasAndmed, sql);
-}
-
-QVariant ArticlesSuite::committedScalar(const QString &sql)
-{
-    db::Transaction own(&dm->dbFirma);
-    own.Params = db::ReadCommittedNoWait();
-    db::TransactionScope scope(own);
-    return articleSiteScalar(own, sql);
 }
 
 void ArticlesSuite::openArticles(const QString &condition)

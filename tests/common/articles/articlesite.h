@@ -2,7 +2,7 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "platform/rtl/formatsettings.h"
-#include "tests/support/installation/installation.h"
+#include "tests/support/installation/masterdatasuite.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,28 +27,23 @@ class Field;
 // Every test gets a main data module with the company open and a master
 // data module over it whose VAT cache is loaded; the base-data transaction
 // is never committed, so each test starts from the same rows.
-class ArticlesSuite : public ::testing::Test
+class ArticlesSuite : public companytest::MasterDataSuite<ArticlesSuite>
 {
 public:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    static void makeCompanies();
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     static db::Field &field(db::DataSet &dataSet, const char *name);
     // The first column of the first row, read in the base-data transaction
     // (what the module has done so far, committed or not).
-    QVariant scalar(const QString &sql);
+    QVariant scalar(const QString &sql) const { return pendingValue(sql); }
     // The same in a transaction of its own: only what is committed.
-    QVariant committedScalar(const QString &sql);
+    QVariant committedScalar(const QString &sql) const { return value(sql); }
     // Opens the article register with all its columns, limited by the
     // condition on ARTIKKEL A.
     void openArticles(const QString &condition = QString());
 
-    static companytest::Installation *site;
     rtl::FormatSettingsGuard formats;
-    std::unique_ptr<TdmTolvarMainData> dm;
-    std::unique_ptr<TdmLaduMainData> md;
 };

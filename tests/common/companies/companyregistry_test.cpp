@@ -8,41 +8,13 @@
 #include "common/dbcore/companies.h"
 #include "tests/support/testsupport.h"
 
+#include "tests/support/installation/businessregister.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace
 {
-
-struct RegisterRow {
-    const char *name;
-    const char *code;
-    const char *vat;
-    const char *status;
-    const char *statusText;
-    const char *street;
-    const char *place;
-    const char *postal;
-};
-
-std::shared_ptr<db::MemTable> RegisterResult(std::initializer_list<RegisterRow> rows)
-{
-    auto table = std::make_shared<db::MemTable>();
-    for (const char *name :
-        { "nimi", "ariregistri_kood", "kmkr_nr", "ettevotja_staatus", "ettevotja_staatus_tekstina",
-            "asukoht_ettevotja_aadressis", "asukoha_ehak_tekstina", "indeks_ettevotja_aadressis" })
-        table->addField(QLatin1String(name), db::FieldType::String, 100);
-    table->CreateDataSet();
-    for (const RegisterRow &r : rows) {
-        table->Append();
-        const char *values[] = { r.name, r.code, r.vat, r.status, r.statusText, r.street, r.place, r.postal };
-        for (int i = 0; i < 8; ++i)
-            if (values[i]) table->Fields(i)->setAsString(QString::fromUtf8(values[i]));
-        table->Post();
-    }
-    table->First();
-    return table;
-}
 
 // The columns of a company row that the registry code touches.
 std::unique_ptr<db::MemTable> CompanyRow()
@@ -83,13 +55,14 @@ protected:
     }
 
     TdmTolvarMainData dm;
-    std::shared_ptr<db::MemTable> answer = RegisterResult({});
+    std::shared_ptr<db::MemTable> answer = companytest::RegisterAnswer({});
     QStringList asked;
 };
 
-const RegisterRow ActiveVatPayer = { "Vaher OÜ", "10000001", "EE100000001", "R", "Registrisse kantud",
-    "Pikk 1", "Harju maakond, Tallinn, Kesklinna linnaosa", "10133" };
-const RegisterRow DeletedNoVat = { "Vana AS", "10000002", "", "K", "Kustutatud", "", "", "" };
+const companytest::RegisterCompany ActiveVatPayer = { "Vaher OÜ", "10000001", "EE100000001", "R",
+    "Registrisse kantud", "Pikk 1", "Harju maakond, Tallinn, Kesklinna linnaosa", "10133" };
+const companytest::RegisterCompany DeletedNoVat
+    = { "Vana AS", "10000002", "", "K", "Kustutatud", "", "", "" };
 
 TEST_F(RegistryCode, AForeignCompanyIsNotLookedUp)
 {
@@ -107,7 +80,7 @@ TEST_F(RegistryCode, AFoundCompanyFillsTheRowUnlessItsVatStandingDisagrees)
 {
     struct Case {
         const char *what;
-        RegisterRow found;
+        companytest::RegisterCompany found;
         const char *storedVat;
         bool deregistered;
         bool registeredOn;
@@ -125,7 +98,7 @@ TEST_F(RegistryCode, AFoundCompanyFillsTheRowUnlessItsVatStandingDisagrees)
     };
     for (const Case &c : cases) {
         ui::ScriptedScope boxes;
-        answer = RegisterResult({ c.found });
+        answer = companytest::RegisterAnswer({ c.found });
         auto row = CompanyRow();
         row->FieldByName(QStringLiteral("MARGE"))->setAsString(QStringLiteral("vana märkus"));
         if (c.storedVat)
@@ -153,7 +126,7 @@ TEST_F(RegistryCode, AFoundCompanyFillsTheRowUnlessItsVatStandingDisagrees)
 
 TEST_F(RegistryCode, TheFullAddressJoinsStreetPlaceAndPostalCode)
 {
-    answer = RegisterResult({ ActiveVatPayer });
+    answer = companytest::RegisterAnswer({ ActiveVatPayer });
     auto row = CompanyRow();
     type(*row, QStringLiteral("10000001"));
     EXPECT_EQ(
@@ -192,9 +165,9 @@ TEST_F(RegistryCode, SearchSplitsThePlaceNameAndFailsQuietly)
         { "Saare maakond", "eel", "Saare maakond", "eel" },
     };
     for (const auto &c : cases) {
-        RegisterRow r = ActiveVatPayer;
+        companytest::RegisterCompany r = ActiveVatPayer;
         r.place = c.place;
-        answer = RegisterResult({ r });
+        answer = companytest::RegisterAnswer({ r });
         QString p1 = QStringLiteral("eel"), p2 = p1, p3 = p1, status = QStringLiteral("eel"), street;
         EXPECT_EQ(dm.Companies->SearchBusinessRegister(QStringLiteral("10000001"), nullptr, nullptr, nullptr,
                       &status, false, nullptr, &p3, &p2, &p1, &street),

@@ -3,6 +3,7 @@
 #include "common/masterdata/partners.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/businessregister.h"
 #include "tests/support/installation/masterdatasuite.h"
 
 // The partner tests share one installation: company PART with the leasing
@@ -39,15 +40,5 @@ protected:
     std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
-// The business register's answer as the register client gives it.
-struct RegisterCompany {
-    const char *name;
-    const char *code;
-    const char *vat;
-    const char *status;
-    const char *statusText;
-    const char *street;
-    const char *place;
-    const char *postal;
-};
-std::shared_ptr<db::MemTable> RegisterAnswer(std::initializer_list<RegisterCompany> companies);
+using companytest::RegisterAnswer;
+using companytest::RegisterCompany;
