@@ -187,7 +187,7 @@ void TWarehousesModule::quOmaLaodAfterPost(db::DataSet &)
 void TWarehousesModule::quOmaLaodDeleteError(db::DataSet &, const db::DbError &error)
 {
     if (error.sqlCode() != SchemaExceptionSqlCode) return;
-    ui::ShowMessage(_(QStringLiteral("Viga:")) + QLatin1Char(' ') + error.message());
+    ui::ShowMessage(_(QStringLiteral("Viga:")) + QLatin1Char(' ') + error.raisedText());
     throw db::Abort();
 }
 

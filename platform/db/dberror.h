@@ -23,6 +23,12 @@ public:
     // codes stay, so callers still branch on them.
     DbError withContext(const QString &context) const;
 
+    // For an exception the database's own code raised (SQLCODE -836): the
+    // text it was raised with, without the exception's name and the place in
+    // the trigger or procedure, as a user should read it. Any other error:
+    // the whole message.
+    QString raisedText() const;
+
 private:
     QString m_message;
     int m_sqlCode;

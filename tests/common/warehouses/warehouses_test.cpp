@@ -83,6 +83,10 @@ TEST_F(Warehouses, AWarehouseInUseIsKeptByTheDatabaseWithItsMessageAndNothingEls
             << boxes->last().text.toStdString();
         EXPECT_TRUE(boxes->last().text.contains(QString::fromUtf8(c.message)))
             << boxes->last().text.toStdString();
+        // The database's text alone, without the exception's name or the
+        // place in the trigger.
+        EXPECT_FALSE(boxes->last().text.contains(QLatin1String("E_OMA_LADU_KASUTUSEL")));
+        EXPECT_FALSE(boxes->last().text.contains(QLatin1String("At trigger")));
         EXPECT_EQ(laod.RecordCount(), count);
         EXPECT_EQ(laod.FieldByName(QStringLiteral("OMA_LADU_ID"))->AsInteger(), c.warehouse);
 

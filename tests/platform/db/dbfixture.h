@@ -30,6 +30,7 @@ create table DETAIL (
   NOTE varchar(20)
 );
 create generator GEN_TEST;
+create exception E_TEST 'test';
 set term ^ ;
 -- an input comment; with a ; inside
 create procedure ADD_ONE(A integer, B varchar(10))
@@ -49,6 +50,11 @@ begin
     suspend;
     I = I + 1;
   end
+end^
+create procedure REFUSE(T varchar(100))
+as
+begin
+  exception E_TEST :T;
 end^
 set term ; ^
 commit;

@@ -309,3 +309,18 @@ TEST_F(StatementTest, AQuotedLiteralReadsBackAsTheText)
         EXPECT_EQ(s.AsString(0), text);
     }
 }
+
+// What a user reads of an exception the database's own code raised: its
+// text, not its name or the place in the procedure; other errors whole.
+TEST_F(StatementTest, ARaisedExceptionGivesItsOwnText)
+{
+    try {
+        exec(QStringLiteral("execute procedure REFUSE('Ladu \"Pood\" on kasutusel')"));
+        FAIL() << "the procedure did not refuse";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sqlCode(), -836);
+        EXPECT_EQ(e.raisedText(), QStringLiteral("Ladu \"Pood\" on kasutusel")) << e.message().toStdString();
+    }
+    const DbError other(QStringLiteral("violation of FOREIGN KEY constraint\n-At trigger 'X'"), -530);
+    EXPECT_EQ(other.raisedText(), other.message());
+}
