@@ -1,4 +1,4 @@
-#include "common/registers/bankopmasks.h"
+#include "common/registers/shared/bankopmasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/registers/companyname.h"
+#include "common/registers/shared/companyname.h"
 
 #include <QLocale>
 
