@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <functional>
+#include <vector>
 
 // A query whose rows can be hidden by a predicate on the row, as registers
 // filter by country: rows the predicate refuses are skipped while they are
@@ -25,4 +26,27 @@ protected:
 private:
     bool accepts(const db::Row &row);
     bool m_filtered = false;
+};
+
+// A query with calculated fields: columns that the select does not have,
+// worked out for every row as it is fetched, before the filter sees the row.
+class TCalcQuery : public TFilterQuery
+{
+public:
+    using TFilterQuery::TFilterQuery;
+
+    // Added after the select's columns (a column of the same name in the
+    // select stands in for one).
+    std::vector<db::FieldDef> CalcFields;
+    // Reads the fetched row through the fields and gives the calculated ones
+    // their values with SetCalcValue; they are null otherwise.
+    std::function<void(TCalcQuery &)> OnCalcFields;
+    void SetCalcValue(const QString &name, const QVariant &value);
+
+protected:
+    void internalOpen(std::vector<db::FieldDef> &defs) override;
+    bool internalFetch(db::Row &row) override;
+
+private:
+    db::Row *m_calcRow = nullptr;
 };

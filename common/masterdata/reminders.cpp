@@ -9,44 +9,6 @@
 
 #include <algorithm>
 
-// --- calculated fields -------------------------------------------------------------------------
-
-void TCalcQuery::SetCalcValue(const QString &name, const QVariant &value)
-{
-    if (!m_calcRow) throw db::DbError(QStringLiteral("%1: SetCalcValue outside OnCalcFields").arg(Name));
-    const db::Field *field = FieldByName(name);
-    const size_t index = size_t(field->Index());
-    if (m_calcRow->size() <= index) m_calcRow->resize(index + 1);
-    (*m_calcRow)[index] = field->convert(value);
-}
-
-void TCalcQuery::internalOpen(std::vector<db::FieldDef> &defs)
-{
-    db::Query::internalOpen(defs);
-    for (const db::FieldDef &calc : CalcFields) {
-        const bool selected = std::any_of(defs.begin(), defs.end(),
-            [&](const db::FieldDef &d) { return d.name.compare(calc.name, Qt::CaseInsensitive) == 0; });
-        if (!selected) defs.push_back(calc);
-    }
-}
-
-bool TCalcQuery::internalFetch(db::Row &row)
-{
-    for (;;) {
-        if (!db::Query::internalFetch(row)) return false;
-        row.resize(size_t(FieldCount()));
-        if (OnCalcFields) {
-            RowProbe probe(*this, &row);
-            m_calcRow = &row;
-            const auto done = rtl::onScopeExit([this] { m_calcRow = nullptr; });
-            OnCalcFields(*this);
-        }
-        if (!Filtered() || !OnFilterRecord) return true;
-        RowProbe probe(*this, &row);
-        if (OnFilterRecord(*this)) return true;
-    }
-}
-
 // --- the module --------------------------------------------------------------------------------
 
 namespace

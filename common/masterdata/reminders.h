@@ -8,29 +8,6 @@
 #include <functional>
 #include <vector>
 
-// A query with calculated fields: columns that the select does not have,
-// worked out for every row as it is fetched, before the filter sees the row.
-class TCalcQuery : public TFilterQuery
-{
-public:
-    using TFilterQuery::TFilterQuery;
-
-    // Added after the select's columns (a column of the same name in the
-    // select stands in for one).
-    std::vector<db::FieldDef> CalcFields;
-    // Reads the fetched row through the fields and gives the calculated ones
-    // their values with SetCalcValue; they are null otherwise.
-    std::function<void(TCalcQuery &)> OnCalcFields;
-    void SetCalcValue(const QString &name, const QVariant &value);
-
-protected:
-    void internalOpen(std::vector<db::FieldDef> &defs) override;
-    bool internalFetch(db::Row &row) override;
-
-private:
-    db::Row *m_calcRow = nullptr;
-};
-
 // Reminder letters, collection problems and debt states. The master data
 // module owns it (dmLaduMainData->Reminders).
 //
