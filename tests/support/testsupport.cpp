@@ -6,8 +6,11 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QUuid>
 
 #include <iostream>
@@ -97,6 +100,56 @@ QString schemaDir()
     return admin::isSchemaDir(dir) ? dir : admin::findSchemaDir();
 }
 
+namespace
+{
+
+// What a database made from db/ depends on: the kind's scripts by name and
+// content, and the owner.
+QString templateName(admin::DatabaseKind kind, const QString &owner)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &script : admin::schemaScripts(schemaDir(), kind)) {
+        QFile file(script);
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + script.toStdString());
+        hash.addData(QFileInfo(script).fileName().toUtf8());
+        hash.addData(file.readAll());
+    }
+    return QStringLiteral("%1-%2-%3.fdb")
+        .arg(admin::kindName(kind), owner.toLower(), QString::fromLatin1(hash.result().toHex().left(16)));
+}
+
+} // namespace
+
+void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const admin::Login &login)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("TOLVAR_TEST_DB_TEMPLATES"));
+    if (folder.isEmpty()) {
+        admin::createDatabase(kind, path, login, schemaDir());
+        return;
+    }
+    if (QFileInfo::exists(path)) throw std::runtime_error(path.toStdString() + " exists already");
+    const QDir templates(folder);
+    if (!templates.mkpath(QStringLiteral(".")))
+        throw std::runtime_error("cannot make " + folder.toStdString());
+    const QString name = templateName(kind, login.user);
+    const QString model = templates.filePath(name);
+    {
+        // Test programs run side by side: one makes the template, the others
+        // wait for it.
+        QLockFile lock(model + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.lock()) throw std::runtime_error("cannot lock " + model.toStdString());
+        if (!QFileInfo::exists(model)) {
+            const QString making = model + QStringLiteral(".making");
+            QFile::remove(making);
+            admin::createDatabase(kind, making, login, schemaDir());
+            if (!QFile::rename(making, model)) throw std::runtime_error("cannot keep " + model.toStdString());
+        }
+    }
+    if (!QFile::copy(model, path)) throw std::runtime_error("cannot copy " + model.toStdString());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
 QStringList optionalCompanyScript(const QString &name)
 {
     QFile file(schemaDir() + QStringLiteral("/company/optional/") + name + QStringLiteral(".sql"));
@@ -126,7 +179,7 @@ FreshDatabases::FreshDatabases(std::initializer_list<Kind> kinds)
 {
     for (Kind k : kinds) {
         const QString path = m_dir.filePath(fileOfKind(k));
-        admin::createDatabase(k, path, admin::Login(), schemaDir());
+        createSchemaDatabase(k, path, admin::Login());
         m_paths[k] = path;
     }
 }

@@ -70,6 +70,13 @@ struct TestServer {
 // The db/ folder of the source tree: tests build databases from the
 // scripts they are testing, not from an installed copy.
 QString schemaDir();
+// A database of the kind made from db/ as `tolvar-admin create` makes it,
+// owned by the login's user. Making one runs every script; so that a test
+// run does that once per kind, owner and schema, the first is kept in
+// TOLVAR_TEST_DB_TEMPLATES (set by CTest) and later ones are copies of it.
+// Without that folder each is made from the scripts.
+void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const admin::Login &login);
+
 // The statements of an optional company script (db/company/optional/<name>.sql),
 // which a company database gets only where its part is installed.
 QStringList optionalCompanyScript(const QString &name);

@@ -37,7 +37,7 @@ void execute(const QString &databaseName, const QString &sql)
 Installation::Installation()
     : m_common(m_dir.filePath(QStringLiteral("tolvar.fdb")))
 {
-    admin::createDatabase(admin::DatabaseKind::Common, m_common, Owner, testsupport::schemaDir());
+    testsupport::createSchemaDatabase(admin::DatabaseKind::Common, m_common, Owner);
     for (const char *name : { "ADMIN", "RAAMAT" }) {
         admin::User user;
         user.code = user.sysName = QString::fromLatin1(name);
@@ -67,8 +67,7 @@ void Installation::addCompany(
 {
     const QString fileName = file.isEmpty() ? code + QStringLiteral("_missing.fdb") : file;
     if (!file.isEmpty()) {
-        admin::createDatabase(
-            admin::DatabaseKind::Company, companyPath(file), Owner, testsupport::schemaDir());
+        testsupport::createSchemaDatabase(admin::DatabaseKind::Company, companyPath(file), Owner);
         for (const QString &sql : schemaSql)
             companySql(file, sql);
         admin::grantRoles(companyPath(file), Owner, QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
