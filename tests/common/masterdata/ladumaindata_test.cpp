@@ -200,3 +200,18 @@ TEST_F(MasterDataFrame, ACompanyOpeningLoadsRatesAgentAndActivitySwitch)
     EXPECT_EQ(md->Partners->CurrentAgentName, QStringLiteral("Agent Admin"));
     EXPECT_TRUE(md->Partners->PartnerEmtakRequired);
 }
+
+// Every program makes the module right after the sign-in, before any
+// company is open: making it and letting it go touches no database.
+TEST_F(MasterDataFrame, IsMadeAndGoesBeforeACompanyIsOpen)
+{
+    md.reset();
+    auto signedIn = site->signIn();
+    ASSERT_FALSE(signedIn->CompanyOpen);
+    {
+        TdmLaduMainData module(*signedIn);
+        EXPECT_EQ(dmLaduMainData, &module);
+        EXPECT_FALSE(signedIn->trBaasAndmed.InTransaction());
+    }
+    EXPECT_EQ(dmLaduMainData, nullptr);
+}
