@@ -261,7 +261,7 @@ void TCompaniesModule::quFirPangaKontodVAL_KOODSetText(db::Field &field, const Q
         field.setAsString(text);
 }
 
-// Called from the companies' parts constructor: the bank-account datasets.
+// Called by the companies area's Build: the bank-account datasets.
 void SetUpCompanyBankAccounts(TdmMainData *dm)
 {
     db::Query &accounts = dm->Companies->quFirPangaKontod;
