@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/db/tablesql.h"
 
 using finance::ChainAfterOpen;
 using finance::KeyFromGenerator;
@@ -14,23 +15,6 @@ using finance::MakeEditable;
 
 namespace
 {
-
-QStringList cols(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-void setLabels(db::DataSet &ds, const std::initializer_list<std::pair<const char *, QString>> &labels)
-{
-    for (const auto &[name, label] : labels)
-        if (db::Field *f = ds.FindField(QLatin1String(name))) f->DisplayLabel = label;
-}
-
-void hide(db::DataSet &ds, const std::initializer_list<const char *> &names)
-{
-    for (const char *name : names)
-        if (db::Field *f = ds.FindField(QLatin1String(name))) f->Visible = false;
-}
 
 // The trimmed first column of the statement's first row, or empty; the
 // transaction is started when it is not active.
@@ -154,7 +138,7 @@ void TFinanceModule::Build()
     quArve.setSQL(QStringLiteral("select ARVE_ID, MADE, MADE_BY, NIMI, ALLKONTO_NR, AKG_ID, PART_ID, "
                                  "KLIENDI_VIIDE, OSTU_VIIDE, EXT_ARVE_ID\nfrom ARVE"));
     MakeEditable(quArve, QStringLiteral("ARVE"),
-        cols("ARVE_ID,NIMI,ALLKONTO_NR,AKG_ID,PART_ID,KLIENDI_VIIDE,OSTU_VIIDE,EXT_ARVE_ID"),
+        db::ColumnList("ARVE_ID,NIMI,ALLKONTO_NR,AKG_ID,PART_ID,KLIENDI_VIIDE,OSTU_VIIDE,EXT_ARVE_ID"),
         { QStringLiteral("ARVE_ID") });
     quArve.Update.RefreshSQL
         = QStringLiteral("select ARVE_ID, MADE, MADE_BY, NIMI, ALLKONTO_NR, AKG_ID, PART_ID, "
@@ -163,14 +147,16 @@ void TFinanceModule::Build()
     KeyFromGenerator(quArve, QStringLiteral("ARVE_ID"), QStringLiteral("ARVE_ID_GEN"));
 
     // Contracts: the contracts list sets its own select.
-    const QStringList contractColumns = cols("LEPING_ID,NIMI,PART_ID,VIITE_NR,OSTU_VIIDE,MAKSE_T_ID,HK_ID,"
-                                             "TARNE_T_ID,ARVE_YLEMPIIR,SOLMITUD,LOPETATUD,LEP_KOMMENT");
+    const QStringList contractColumns
+        = db::ColumnList("LEPING_ID,NIMI,PART_ID,VIITE_NR,OSTU_VIIDE,MAKSE_T_ID,HK_ID,"
+                         "TARNE_T_ID,ARVE_YLEMPIIR,SOLMITUD,LOPETATUD,LEP_KOMMENT");
     quLeping.Name = QStringLiteral("quLeping");
     quLeping.setSQL(QStringLiteral("select ") + contractColumns.join(QStringLiteral(", "))
         + QStringLiteral(", MADE, MADE_BY from LEPING"));
     MakeEditable(quLeping, QStringLiteral("LEPING"), contractColumns, { QStringLiteral("LEPING_ID") });
     upLepingFull = quLeping.Update;
-    MakeEditable(quLeping, QStringLiteral("LEPING"), cols("LEPING_ID,NIMI"), { QStringLiteral("LEPING_ID") });
+    MakeEditable(quLeping, QStringLiteral("LEPING"), db::ColumnList("LEPING_ID,NIMI"),
+        { QStringLiteral("LEPING_ID") });
     upLepingShort = quLeping.Update;
     upLepingShort.RefreshSQL.clear();
     upLepingFull.RefreshSQL.clear();
@@ -184,7 +170,8 @@ void TFinanceModule::Build()
     quFirTegevusalad.setSQL(QStringLiteral("select TEGEVUSALA_KOOD, TEGEVUSALA_NIMI, KASUTA_VAIKIMISI "
                                            "from TEGEVUSALAD order by TEGEVUSALA_KOOD"));
     MakeEditable(quFirTegevusalad, QStringLiteral("TEGEVUSALAD"),
-        cols("TEGEVUSALA_KOOD,TEGEVUSALA_NIMI,KASUTA_VAIKIMISI"), { QStringLiteral("TEGEVUSALA_KOOD") });
+        db::ColumnList("TEGEVUSALA_KOOD,TEGEVUSALA_NIMI,KASUTA_VAIKIMISI"),
+        { QStringLiteral("TEGEVUSALA_KOOD") });
     quFirTegevusalad.BeforeEdit = [this](db::DataSet &ds) {
         OldTegevusalaDefault = ds.FieldByName(QStringLiteral("KASUTA_VAIKIMISI"))->AsInteger();
     };
@@ -194,8 +181,8 @@ void TFinanceModule::Build()
     quFirEMTAKID.Name = QStringLiteral("quFirEMTAKID");
     quFirEMTAKID.setSQL(
         QStringLiteral("select EMTAK_KOOD, EMTAK_NIMI, KASUTA_VAIKIMISI from EMTAKID order by EMTAK_KOOD"));
-    MakeEditable(quFirEMTAKID, QStringLiteral("EMTAKID"), cols("EMTAK_KOOD,EMTAK_NIMI,KASUTA_VAIKIMISI"),
-        { QStringLiteral("EMTAK_KOOD") });
+    MakeEditable(quFirEMTAKID, QStringLiteral("EMTAKID"),
+        db::ColumnList("EMTAK_KOOD,EMTAK_NIMI,KASUTA_VAIKIMISI"), { QStringLiteral("EMTAK_KOOD") });
     quFirEMTAKID.BeforeEdit = [this](db::DataSet &ds) {
         OldEmtakDefault = ds.FieldByName(QStringLiteral("KASUTA_VAIKIMISI"))->AsInteger();
     };
@@ -213,13 +200,14 @@ void TFinanceModule::Build()
         "  S.AKG_ID, S.OBJKL_KOOD, S.SELGITUS\n"
         "from SOIDUAUTOD S order by S.REGISTRIMARK"));
     MakeEditable(quSoiduAutod, QStringLiteral("SOIDUAUTOD"),
-        cols("SOIDUAUTOD_ID,REGISTRIMARK,KASUTUSOTSTARVE,ALATES_KUUP,KUNI_KUUP,MARK_MUDEL,ALLKONTO_NR,AKG_ID,"
-             "OBJKL_KOOD,SELGITUS"),
+        db::ColumnList(
+            "SOIDUAUTOD_ID,REGISTRIMARK,KASUTUSOTSTARVE,ALATES_KUUP,KUNI_KUUP,MARK_MUDEL,ALLKONTO_NR,AKG_ID,"
+            "OBJKL_KOOD,SELGITUS"),
         { QStringLiteral("SOIDUAUTOD_ID") });
     quSoiduAutod.Update.RefreshSQL.clear();
     quSoiduAutod.OnNewRecord = &TFinanceModule::quSoiduAutodNewRecord;
     quSoiduAutod.AfterOpen = [inputText, dateText](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "SOIDUAUTOD_ID", QStringLiteral("ID") }, { "REGISTRIMARK", QStringLiteral("Registrimärk") },
                 { "KASUTUSOTSTARVE", QStringLiteral("Kasutusotstarve") },
                 { "ALATES_KUUP", QStringLiteral("Alates_kuup") },
@@ -227,7 +215,7 @@ void TFinanceModule::Build()
                 { "ALLKONTO_NR", QStringLiteral("KasutajaAllkNr") },
                 { "ALLKONTO_NIMI", QStringLiteral("Kasutaja") }, { "OBJKL_KOOD", QStringLiteral("Obkl") },
                 { "SELGITUS", QStringLiteral("Märkus") } });
-        hide(ds, { "AKG_ID" });
+        db::HideFields(ds, { "AKG_ID" });
         ds.FieldByName(QStringLiteral("REGISTRIMARK"))->Required = true;
         ds.FieldByName(QStringLiteral("REGISTRIMARK"))->OnSetText
             = &TFinanceModule::quSoiduAutodREGISTRIMARKSetText;
@@ -250,11 +238,11 @@ void TFinanceModule::Build()
         "   from VOLA_GR_KONTOD K where K.VOLA_GR_ID = G.VOLA_GR_ID) as KONTOD\n"
         "from VOLA_GRUPID G order by G.VOLA_GR_ID"));
     MakeEditable(quVolaGrupid, QStringLiteral("VOLA_GRUPID"),
-        cols("VOLA_GR_ID,VOLA_GR_NIMI,VOLA_KATMISE_PRIORITEET,VOLA_KATMISE_EELIS_JRK"),
+        db::ColumnList("VOLA_GR_ID,VOLA_GR_NIMI,VOLA_KATMISE_PRIORITEET,VOLA_KATMISE_EELIS_JRK"),
         { QStringLiteral("VOLA_GR_ID") });
     quVolaGrupid.Update.RefreshSQL.clear();
     quVolaGrupid.AfterOpen = [](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "VOLA_KATMISE_PRIORITEET", QStringLiteral("KATMISE_PRIORITEET") },
                 { "VOLA_KATMISE_EELIS_JRK", QStringLiteral("KATMISE_EELISJARJEKORD") } });
         ds.FieldByName(QStringLiteral("KONTOD"))->ReadOnly = true;
@@ -267,7 +255,7 @@ void TFinanceModule::Build()
                        "from VOLA_GR_KONTOD D left join KONTOPLAAN K on K.KONTO_NR = D.KONTO_NR\n"
                        "where D.VOLA_GR_ID = :VOLA_GR_ID order by D.KONTO_NR"));
     MakeEditable(quVolaGrKontod, QStringLiteral("VOLA_GR_KONTOD"),
-        cols("VOLA_GR_KONTOD_ID,VOLA_GR_ID,KONTO_NR"), { QStringLiteral("VOLA_GR_KONTOD_ID") });
+        db::ColumnList("VOLA_GR_KONTOD_ID,VOLA_GR_ID,KONTO_NR"), { QStringLiteral("VOLA_GR_KONTOD_ID") });
     quVolaGrKontod.Update.RefreshSQL.clear();
     quVolaGrKontod.setMaster(&quVolaGrupid);
     quVolaGrKontod.AfterOpen = [inputText](db::DataSet &ds) {
@@ -287,7 +275,7 @@ void TFinanceModule::Build()
                                    "from ARU_TIITEL\n"
                                    "WHERE (KPLAAN_ID IS NULL OR KPLAAN_ID = :KPLAAN_ID)"));
     MakeEditable(quYldAru, QStringLiteral("ARU_TIITEL"),
-        cols("ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,KPLAAN_ID,KEHTIV_ALATES,KEHTIV_KUNI"),
+        db::ColumnList("ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,KPLAAN_ID,KEHTIV_ALATES,KEHTIV_KUNI"),
         { QStringLiteral("ARU_ID") });
     quYldAru.BeforeOpen = [this](db::DataSet &ds) { quYldAruBeforeOpen(ds); };
     KeyFromGenerator(quYldAru, QStringLiteral("ARU_ID"), QStringLiteral("ARU_ID_GEN"));
@@ -300,15 +288,15 @@ void TFinanceModule::Build()
     plain(quIsik, "quIsik",
         QStringLiteral(
             "select ISIK_ID, NIMI, KOOD, AADRESS, TEL, FAX, EPOST, KISIK, MADE, MADE_BY from ISIK"));
-    MakeEditable(quIsik, QStringLiteral("ISIK"), cols("ISIK_ID,NIMI,KOOD,AADRESS,TEL,FAX,EPOST,KISIK"),
-        { QStringLiteral("ISIK_ID") });
+    MakeEditable(quIsik, QStringLiteral("ISIK"),
+        db::ColumnList("ISIK_ID,NIMI,KOOD,AADRESS,TEL,FAX,EPOST,KISIK"), { QStringLiteral("ISIK_ID") });
     KeyFromGenerator(quIsik, QStringLiteral("ISIK_ID"), QStringLiteral("ISIK_ID_GEN"));
     sqLisaIsik.setSQL(QStringLiteral("INSERT INTO ISIK(AADRESS, EPOST, FAX, KISIK, KOOD, NIMI, TEL) "
                                      "VALUES(:AADRESS, :EPOST, :FAX, :KISIK, :KOOD, :NIMI, :TEL)"));
 
     plain(quProjekt, "quProjekt", QStringLiteral("select PROJEKT_ID, NIMI, MADE, MADE_BY from PROJEKT"));
-    MakeEditable(
-        quProjekt, QStringLiteral("PROJEKT"), cols("PROJEKT_ID,NIMI"), { QStringLiteral("PROJEKT_ID") });
+    MakeEditable(quProjekt, QStringLiteral("PROJEKT"), db::ColumnList("PROJEKT_ID,NIMI"),
+        { QStringLiteral("PROJEKT_ID") });
     KeyFromGenerator(quProjekt, QStringLiteral("PROJEKT_ID"), QStringLiteral("PROJEKT_ID_GEN"));
     sqLisaProjekt.setSQL(QStringLiteral("INSERT INTO PROJEKT(NIMI) VALUES(:NIMI)"));
     sqLisaLeping.setSQL(QStringLiteral("INSERT INTO LEPING(NIMI) VALUES(:NIMI)"));
@@ -371,14 +359,14 @@ void TFinanceModule::Build()
     quAutoRef.Name = QStringLiteral("quAutoRef");
     quAutoRef.ReadOnly = true;
     quAutoRef.AfterOpen = [](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "ARVE_NIMI", QStringLiteral("Viite nimi") }, { "SELGITUS", QStringLiteral("Selgitus") },
                 { "DOK_SUMMA", QStringLiteral("Dok.summa") }, { "DOK_VOLG", QStringLiteral("Dok.saldo") },
                 { "VAL_KOOD", QStringLiteral("Val") }, { "RES_KUUP", QStringLiteral("Res.kuup") },
                 { "DOK_TEG_NR", QStringLiteral("Dok.teg.nr") }, { "KM_KOOD", QStringLiteral("Km.kood") },
                 { "KONTO_NR_OUT", QStringLiteral("Konto nr") }, { "LEPING_ID", QStringLiteral("Leping") },
                 { "PROJEKT_ID", QStringLiteral("Projekt") }, { "RIIGI_KOOD", QStringLiteral("Riik") } });
-        hide(ds, { "ARVE_ID", "HEAD_ID" });
+        db::HideFields(ds, { "ARVE_ID", "HEAD_ID" });
         for (const char *amount : { "DOK_SUMMA", "DOK_VOLG" })
             if (db::Field *f = ds.FindField(QLatin1String(amount)))
                 f->DisplayFormat = QStringLiteral("### ### ### ### ##0.00");
@@ -398,7 +386,7 @@ void TFinanceModule::Build()
                        "where IMP_SESS_ID = :IMP_SESS_ID order by IMP_ERR_ID"));
     quImpSessErr.ReadOnly = true;
     quImpSessErr.setMaster(&quImpSess);
-    quImpSessErr.AfterOpen = [](db::DataSet &ds) { hide(ds, { "ERR_DATA" }); };
+    quImpSessErr.AfterOpen = [](db::DataSet &ds) { db::HideFields(ds, { "ERR_DATA" }); };
     spKustutaSessiooniKanded.StoredProcName = QStringLiteral("KUSTUTA_SESSIOONI_KANDED");
 
     plain(quFirmaImpDefs, "quFirmaImpDefs", QStringLiteral("select * from IMP_DEFS order by IMP_DEF_ID"));
@@ -418,7 +406,7 @@ void TFinanceModule::Build()
         q->ReadOnly = true;
 
     plain(quDokTypes, "quDokTypes", QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI from DOK_TYYP"));
-    MakeEditable(quDokTypes, QStringLiteral("DOK_TYYP"), cols("DOK_TYYP_KOOD,DOK_TYYP_NIMI"),
+    MakeEditable(quDokTypes, QStringLiteral("DOK_TYYP"), db::ColumnList("DOK_TYYP_KOOD,DOK_TYYP_NIMI"),
         { QStringLiteral("DOK_TYYP_KOOD") });
     quDokTypes.Update.RefreshSQL = QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU "
                                                   "from DOK_TYYP where DOK_TYYP_KOOD = :DOK_TYYP_KOOD");
@@ -427,26 +415,28 @@ void TFinanceModule::Build()
         "select KM_ID, MAAR, NIMI, KOOD, KASUTA_VAIKIMISI, RIIGI_KOOD, KM_LIIK from KM_MAARAD");
     plain(quKMMaarad, "quKMMaarad", vatSql);
     MakeEditable(quKMMaarad, QStringLiteral("KM_MAARAD"),
-        cols("KM_ID,MAAR,NIMI,KOOD,KASUTA_VAIKIMISI,RIIGI_KOOD,KM_LIIK"), { QStringLiteral("KM_ID") });
+        db::ColumnList("KM_ID,MAAR,NIMI,KOOD,KASUTA_VAIKIMISI,RIIGI_KOOD,KM_LIIK"),
+        { QStringLiteral("KM_ID") });
     plain(quKMMaarLisamiseks, "quKMMaarLisamiseks", vatSql + QStringLiteral(" order by MAAR"));
     quKMMaarLisamiseks.ReadOnly = true;
 
     plain(quCN8Koodid, "quCN8Koodid",
         QStringLiteral("select CN8, NIMI, ALATES_AASTA, KUNI_AASTA from CN8_KOOD"));
-    MakeEditable(quCN8Koodid, QStringLiteral("CN8_KOOD"), cols("CN8,NIMI,ALATES_AASTA,KUNI_AASTA"),
+    MakeEditable(quCN8Koodid, QStringLiteral("CN8_KOOD"), db::ColumnList("CN8,NIMI,ALATES_AASTA,KUNI_AASTA"),
         { QStringLiteral("CN8") });
     plain(quFRVKlass, "quFRVKlass", QStringLiteral("select NIMI, RVK_ID from RV_KLASS order by RVK_ID"));
-    MakeEditable(quFRVKlass, QStringLiteral("RV_KLASS"), cols("RVK_ID,NIMI"), { QStringLiteral("RVK_ID") });
+    MakeEditable(
+        quFRVKlass, QStringLiteral("RV_KLASS"), db::ColumnList("RVK_ID,NIMI"), { QStringLiteral("RVK_ID") });
     plain(
         quValiRVKlass, "quValiRVKlass", QStringLiteral("select NIMI, RVK_ID from RV_KLASS order by RVK_ID"));
     quValiRVKlass.ReadOnly = true;
     plain(quPVKlassFir, "quPVKlassFir",
         QStringLiteral("select PVK_KOOD, PVK_NIMI from PV_KLASS order by PVK_KOOD"));
-    MakeEditable(
-        quPVKlassFir, QStringLiteral("PV_KLASS"), cols("PVK_KOOD,PVK_NIMI"), { QStringLiteral("PVK_KOOD") });
+    MakeEditable(quPVKlassFir, QStringLiteral("PV_KLASS"), db::ColumnList("PVK_KOOD,PVK_NIMI"),
+        { QStringLiteral("PVK_KOOD") });
     plain(quObjKl, "quObjKl",
         QStringLiteral("select OBJKL_KOOD, OBJKL_NIMI from OBJ_KLASS order by OBJKL_KOOD"));
-    MakeEditable(quObjKl, QStringLiteral("OBJ_KLASS"), cols("OBJKL_KOOD,OBJKL_NIMI"),
+    MakeEditable(quObjKl, QStringLiteral("OBJ_KLASS"), db::ColumnList("OBJKL_KOOD,OBJKL_NIMI"),
         { QStringLiteral("OBJKL_KOOD") });
     ChainAfterOpen(quObjKl, [](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("OBJKL_KOOD"))->Required = true;
@@ -487,17 +477,17 @@ void TFinanceModule::Build()
             "   where A.ALLKONTO_NR = V.ALLKONTO_NR and K.AKG_ID = V.AKG_ID) as ALLKONTO_NIMI\n"
             "from PVV_PART_VAST V order by V.PVV_PARTNER"));
     MakeEditable(quPvvPartVast, QStringLiteral("PVV_PART_VAST"),
-        cols("PVV_PART_V_ID,PVV_PARTNER,ALLKONTO_NR,AKG_ID,PART_ID,KASUTATUD"),
+        db::ColumnList("PVV_PART_V_ID,PVV_PARTNER,ALLKONTO_NR,AKG_ID,PART_ID,KASUTATUD"),
         { QStringLiteral("PVV_PART_V_ID") });
     quPvvPartVast.Update.RefreshSQL.clear();
     quPvvPartVast.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("AKG_ID"))->setAsInteger(1); };
     quPvvPartVast.AfterOpen = [inputText](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "PVV_PARTNER", QStringLiteral("PVV partneri nimi") },
                 { "ALLKONTO_NR", QStringLiteral("AllkontoNr") }, { "KASUTATUD", QStringLiteral("Kasutatud") },
                 { "ALLKONTO_NIMI", QStringLiteral("Allkonto nimi") } });
-        hide(ds, { "PVV_PART_V_ID", "AKG_ID", "PART_ID" });
+        db::HideFields(ds, { "PVV_PART_V_ID", "AKG_ID", "PART_ID" });
         ds.FieldByName(QStringLiteral("PVV_PARTNER"))->Required = true;
         ds.FieldByName(QStringLiteral("ALLKONTO_NR"))->Required = true;
         ds.FieldByName(QStringLiteral("ALLKONTO_NR"))->OnSetText = inputText;
@@ -515,20 +505,21 @@ void TFinanceModule::Build()
         QStringLiteral(
             "select ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI from ARU_TIITEL"));
     MakeEditable(quFirmaAru, QStringLiteral("ARU_TIITEL"),
-        cols("ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,KEHTIV_ALATES,KEHTIV_KUNI"), { QStringLiteral("ARU_ID") });
+        db::ColumnList("ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,KEHTIV_ALATES,KEHTIV_KUNI"),
+        { QStringLiteral("ARU_ID") });
     KeyFromGenerator(quFirmaAru, QStringLiteral("ARU_ID"), QStringLiteral("ARU_ID_GEN"));
     for (db::Query *q : { &quYldTrykiVorm, &quFirTrykiVorm }) {
         plain(*q, q == &quYldTrykiVorm ? "quYldTrykiVorm" : "quFirTrykiVorm",
             QStringLiteral("select DOK_KLASS, VORM_ID, VORM_NIMI, VORM_SISU from TRYKIVORMID"));
-        MakeEditable(*q, QStringLiteral("TRYKIVORMID"), cols("VORM_ID,DOK_KLASS,VORM_NIMI,VORM_SISU"),
-            { QStringLiteral("VORM_ID") });
+        MakeEditable(*q, QStringLiteral("TRYKIVORMID"),
+            db::ColumnList("VORM_ID,DOK_KLASS,VORM_NIMI,VORM_SISU"), { QStringLiteral("VORM_ID") });
         KeyFromGenerator(*q, QStringLiteral("VORM_ID"), QStringLiteral("VORM_ID_GEN"));
     }
     for (db::Query *q : { &quYldLAru, &quFirLAru }) {
         plain(*q, q == &quYldLAru ? "quYldLAru" : "quFirLAru",
             QStringLiteral("select ARU_BIN, ARU_NIMI, ARU_TIITEL, ARU_TYYP, L_ARU_ID from L_ARU"));
-        MakeEditable(*q, QStringLiteral("L_ARU"), cols("L_ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,ARU_TYYP"),
-            { QStringLiteral("L_ARU_ID") });
+        MakeEditable(*q, QStringLiteral("L_ARU"),
+            db::ColumnList("L_ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,ARU_TYYP"), { QStringLiteral("L_ARU_ID") });
         KeyFromGenerator(*q, QStringLiteral("L_ARU_ID"), QStringLiteral("L_ARU_ID_GEN"));
     }
 }

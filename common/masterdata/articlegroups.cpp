@@ -7,17 +7,13 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/db/tablesql.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <QHash>
 
 namespace
 {
-
-QStringList groupColumns(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
 
 db::Field &groupField(db::DataSet &dataSet, const char *name)
 {
@@ -28,15 +24,6 @@ void hideGroupFields(db::DataSet &dataSet, std::initializer_list<const char *> n
 {
     for (const char *name : names)
         groupField(dataSet, name).Visible = false;
-}
-
-// Before an insert, edit and delete of a detail set its master is posted
-// while it is being inserted or edited.
-void postMasterFirst(db::DataSet &detail)
-{
-    detail.BeforeInsert = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    detail.BeforeEdit = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    detail.BeforeDelete = &TdmLaduMainData::PostMasterBeforeDetailChange;
 }
 
 const char *const groupTableColumns = "NIMI,NIMI_2,NIMI_3,KIRJELDUS,KIRJELDUS_2,KIRJELDUS_3,IMG_TYYP";
@@ -309,7 +296,7 @@ void TArticleGroupsModule::Build()
     quArtGrupp.setSQL(QStringLiteral("select ART_G_ID, NIMI, NIMI_2, NIMI_3, KIRJELDUS, KIRJELDUS_2, "
                                      "KIRJELDUS_3, IMG_TYYP, IMB_BIN\nfrom ART_GRUPP\norder by ART_G_ID"));
     finance::MakeEditable(quArtGrupp, QStringLiteral("ART_GRUPP"),
-        QStringList { QStringLiteral("ART_G_ID") } + groupColumns(groupTableColumns),
+        QStringList { QStringLiteral("ART_G_ID") } + db::ColumnList(groupTableColumns),
         { QStringLiteral("ART_G_ID") });
     quArtGrupp.AfterOpen = [this](db::DataSet &ds) { quArtGruppAfterOpen(ds); };
     // The group's property uses may have hooked the close already.
@@ -324,10 +311,10 @@ void TArticleGroupsModule::Build()
         "IMB_BIN\nfrom ART_ALAMGRUPP\nwhere ART_G_ID = :ART_G_ID\norder by ART_SUB_ID"));
     finance::MakeEditable(quArtAllGrupp, QStringLiteral("ART_ALAMGRUPP"),
         QStringList { QStringLiteral("ART_G_ID"), QStringLiteral("ART_SUB_ID") }
-            + groupColumns(groupTableColumns),
+            + db::ColumnList(groupTableColumns),
         { QStringLiteral("ART_SUB_ID") });
     quArtAllGrupp.setMaster(&quArtGrupp);
-    postMasterFirst(quArtAllGrupp);
+    TdmLaduMainData::PostMasterFirst(quArtAllGrupp);
     quArtAllGrupp.AfterOpen = [this](db::DataSet &ds) { quArtAllGruppAfterOpen(ds); };
     quArtAllGrupp.BeforeClose = [this, before = quArtAllGrupp.BeforeClose](db::DataSet &ds) {
         if (before) before(ds);
@@ -381,14 +368,14 @@ void TArticleGroupsModule::Build()
         "H.PART_ART_ID,\n  H.MIN_TELLIMUS, H.TELL_KORDSUSE_KOGUS\nfrom ART_HANKIJAD H\n"
         "left join PARTNER P on P.PART_ID = H.PART_ID\nwhere H.ART_ID = :ART_ID\n"
         "order by H.POHIHANKIJA desc, H.ART_HANKIJAD_ID"));
-    finance::MakeEditable(quArtHankijad, QStringLiteral("ART_HANKIJAD"), groupColumns(supplierColumns),
+    finance::MakeEditable(quArtHankijad, QStringLiteral("ART_HANKIJAD"), db::ColumnList(supplierColumns),
         { QStringLiteral("ART_HANKIJAD_ID") });
     quArtHankijad.Update.RefreshSQL = QStringLiteral(
         "select H.ART_HANKIJAD_ID, H.ART_ID, H.PART_ID, P.FULL_NAME as PART_NIMI, H.POHIHANKIJA, "
         "H.PART_ART_ID,\n  H.MIN_TELLIMUS, H.TELL_KORDSUSE_KOGUS\nfrom ART_HANKIJAD H\n"
         "left join PARTNER P on P.PART_ID = H.PART_ID\nwhere H.ART_HANKIJAD_ID = :ART_HANKIJAD_ID");
     quArtHankijad.setMaster(&articles);
-    postMasterFirst(quArtHankijad);
+    TdmLaduMainData::PostMasterFirst(quArtHankijad);
     quArtHankijad.AfterOpen = [this](db::DataSet &ds) { quArtHankijadAfterOpen(ds); };
     quArtHankijad.OnNewRecord = [this](db::DataSet &ds) { quArtHankijadNewRecord(ds); };
     quArtHankijad.AfterPost = [this](db::DataSet &ds) { quArtHankijadAfterPost(ds); };
@@ -405,11 +392,11 @@ void TArticleGroupsModule::Build()
         "select P.MY_P_ID, P.ART_ID, P.PAK_MAT_ID, M.PAK_MAT_NIMI, P.MY_P_KOGUS, P.MY_P_ALATES_KUUP, "
         "P.MY_P_KUNI_KUUP\nfrom MYYGI_PAKENDID P\nleft join PAK_MAT M on M.PAK_MAT_ID = P.PAK_MAT_ID\n"
         "where P.ART_ID = :ART_ID\norder by P.MY_P_KUNI_KUUP desc nulls first, P.MY_P_ID"));
-    finance::MakeEditable(quArtMyygiPakend, QStringLiteral("MYYGI_PAKENDID"), groupColumns(packagingColumns),
-        { QStringLiteral("MY_P_ID") });
+    finance::MakeEditable(quArtMyygiPakend, QStringLiteral("MYYGI_PAKENDID"),
+        db::ColumnList(packagingColumns), { QStringLiteral("MY_P_ID") });
     quArtMyygiPakend.Update.RefreshSQL.clear();
     quArtMyygiPakend.setMaster(&articles);
-    postMasterFirst(quArtMyygiPakend);
+    TdmLaduMainData::PostMasterFirst(quArtMyygiPakend);
     quArtMyygiPakend.BeforeOpen = [this](db::DataSet &ds) { quArtMyygiPakendBeforeOpen(ds); };
     quArtMyygiPakend.AfterOpen = [this](db::DataSet &ds) { quArtMyygiPakendAfterOpen(ds); };
     quArtMyygiPakend.BeforePost = [this](db::DataSet &ds) { quArtMyygiPakendBeforePost(ds); };
@@ -436,13 +423,13 @@ void TArticleGroupsModule::Build()
         "select R.ART_RETSEPT_ID, R.ART_ID, R.ART_ID_RETSEPT, A.NIMI as ART_NIMI_RETSEPT, R.KOGUS, A.YHIK\n"
         "from ART_RETSEPT R\nleft join ARTIKKEL A on A.ART_ID = R.ART_ID_RETSEPT\n"
         "where R.ART_ID = :ART_ID\norder by R.ART_RETSEPT_ID"));
-    finance::MakeEditable(quArtRetsept, QStringLiteral("ART_RETSEPT"), groupColumns(recipeColumns),
+    finance::MakeEditable(quArtRetsept, QStringLiteral("ART_RETSEPT"), db::ColumnList(recipeColumns),
         { QStringLiteral("ART_RETSEPT_ID") });
     quArtRetsept.Update.RefreshSQL = QStringLiteral(
         "select R.ART_RETSEPT_ID, A.NIMI as ART_NIMI_RETSEPT, A.YHIK\nfrom ART_RETSEPT R\n"
         "left join ARTIKKEL A on A.ART_ID = R.ART_ID_RETSEPT\nwhere R.ART_RETSEPT_ID = :ART_RETSEPT_ID");
     quArtRetsept.setMaster(&articles);
-    postMasterFirst(quArtRetsept);
+    TdmLaduMainData::PostMasterFirst(quArtRetsept);
     quArtRetsept.AfterOpen = [this](db::DataSet &ds) { quArtRetseptAfterOpen(ds); };
     quArtRetsept.BeforePost = [this](db::DataSet &ds) { quArtRetseptBeforePost(ds); };
     finance::KeyFromGenerator(

@@ -302,9 +302,7 @@ void TArticlePropsModule::buildTypes()
 
     const auto scopeSet = [this](db::Query &query) {
         query.setMaster(&quArtVarTyybid);
-        query.BeforeInsert = &TdmLaduMainData::PostMasterBeforeDetailChange;
-        query.BeforeEdit = &TdmLaduMainData::PostMasterBeforeDetailChange;
-        query.BeforeDelete = &TdmLaduMainData::PostMasterBeforeDetailChange;
+        TdmLaduMainData::PostMasterFirst(query);
         query.AfterOpen = [this](db::DataSet &ds) { bindScopeFields(ds); };
     };
     propVarEditable(quArtVarVar, "quArtVarVar",

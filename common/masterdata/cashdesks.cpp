@@ -155,8 +155,8 @@ void TCashDesksModule::Build()
         "left join ISIKUTE_POHI on ISIKUTE_POHI.I_K_ID = PARTNER.I_K_ID\n"
         "where PARTNER.TYYP_KOOD = 2\n"
         "order by PARTNER.JUHT_PERE, PARTNER.JUHT_NIMI"));
-    MakeEditable(quAgendid, QStringLiteral("PARTNER"), stockfields::Columns(AgentColumns),
-        { QStringLiteral("PART_ID") });
+    MakeEditable(
+        quAgendid, QStringLiteral("PARTNER"), db::ColumnList(AgentColumns), { QStringLiteral("PART_ID") });
     quAgendid.OnNewRecord = [](db::DataSet &ds) {
         db::AssignGeneratedKey(ds, QStringLiteral("PART_ID"), QStringLiteral("PART_ID_GEN"));
     };
@@ -177,8 +177,8 @@ void TCashDesksModule::Build()
     quOmaKassa.Name = QStringLiteral("quOmaKassa");
     quOmaKassa.setSQL(
         QStringLiteral("select KASSA_ID, KASSA_NIMI, KAS_KOOD from OMA_KASSAD order by KASSA_ID"));
-    MakeEditable(quOmaKassa, QStringLiteral("OMA_KASSAD"),
-        stockfields::Columns("KASSA_ID,KASSA_NIMI,KAS_KOOD"), { QStringLiteral("KASSA_ID") });
+    MakeEditable(quOmaKassa, QStringLiteral("OMA_KASSAD"), db::ColumnList("KASSA_ID,KASSA_NIMI,KAS_KOOD"),
+        { QStringLiteral("KASSA_ID") });
     quOmaKassa.OnNewRecord = [](db::DataSet &ds) {
         db::AssignGeneratedKey(ds, QStringLiteral("KASSA_ID"), QStringLiteral("KASSA_ID_GEN"));
     };
@@ -211,12 +211,12 @@ void TCashDesksModule::Build()
         "left join OMA_KASSAD OK on OK.KASSA_ID = KA.KASSA_ID\n"
         "left join HK_PAIS HK on HK.HK_ID = KA.HK_ID\n"
         "order by KA.KASSA_AP_KOOD"));
-    MakeEditable(quKassaAparaadid, QStringLiteral("KASSAAPARAADID"),
-        stockfields::Columns(CashRegisterColumns), { QStringLiteral("KASSA_AP_KOOD") });
+    MakeEditable(quKassaAparaadid, QStringLiteral("KASSAAPARAADID"), db::ColumnList(CashRegisterColumns),
+        { QStringLiteral("KASSA_AP_KOOD") });
     quKassaAparaadid.OnNewRecord = &TCashDesksModule::quKassaAparaadidNewRecord;
     quKassaAparaadid.AfterInsert = &TCashDesksModule::quKassaAparaadidAfterInsert;
     quKassaAparaadid.AfterOpen = [this](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "KASSA_AP_KOOD", "Kood" }, { "KAUPLUSE_NIMI", "Kaupluse nimi" },
                 { "KASSA_AP_KIRJELDUS", "Kirjeldus" }, { "OMA_LADU_NIMI", "Seotud ladu" },
                 { "OMA_KASSA_NIMI", "Seotud kassa" }, { "HK_NIMI", "Hinnakiri" }, { "VAL_KOOD", "VAL" },
@@ -231,8 +231,8 @@ void TCashDesksModule::Build()
                 { "KINNITATUD_DOK_MUUDETAV_MIN", "KinnitatudDokMuudetav" },
                 { "LUBA_KAARDI_TERM_MAKSE_KASITSI", "LubaKaardiTermMakseKäsitsi" },
                 { "LUBA_KAARDI_TEH_KASITSI_MUUTA", "LubaKaardiTermTehKäsitsiMuuta" } });
-        stockfields::Hide(ds, { "OMA_LADU_ID", "KASSA_ID", "HK_ID" });
-        stockfields::Require(ds,
+        db::HideFields(ds, { "OMA_LADU_ID", "KASSA_ID", "HK_ID" });
+        db::RequireFields(ds,
             { "KASSA_AP_KOOD", "KASSA_ID", "OMA_LADU_ID", "HK_ID", "VAL_KOOD", "YMARDUSTAPSUS",
                 "YMARDUSTAPSUSSULA", "TEHLIIK_MYYK", "LAEK_TEHLIIK" });
         const auto flags = { "ART_NIMI_MUUDETAV", "ART_HIND_MUUDETAV", "LUBA_KAARDI_TERM_MAKSE_KASITSI",

@@ -110,9 +110,7 @@ void TEmailTemplatesModule::Build()
             ds.FieldByName(QLatin1String(name))->OnSetText
                 = [this](db::Field &f, const QString &text) { dm->OnSetInputTextCheck(f, text); };
     };
-    kinds.BeforeInsert = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    kinds.BeforeEdit = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    kinds.BeforeDelete = &TdmLaduMainData::PostMasterBeforeDetailChange;
+    TdmLaduMainData::PostMasterFirst(kinds);
     kinds.AfterPost = [this](db::DataSet &ds) { quEKirjaVormiTehLiigidAfterPost(ds); };
     kinds.AfterDelete = kinds.AfterPost;
 }

@@ -13,10 +13,10 @@
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/partnerbanking.h"
 #include "common/masterdata/partnercontacts.h"
+#include "common/masterdata/partnerprices.h"
 #include "common/masterdata/partners.h"
 #include "common/masterdata/pricelists.h"
 #include "common/masterdata/reminders.h"
-#include "common/masterdata/specialprices.h"
 #include "common/masterdata/terms.h"
 #include "common/masterdata/vatrates.h"
 #include "common/masterdata/warehouses.h"
@@ -167,6 +167,13 @@ QString TdmLaduMainData::OnDokStateFieldGetText(const db::Field &field, bool dis
 void TdmLaduMainData::PostMasterBeforeDetailChange(db::DataSet &dataSet)
 {
     TFieldHandlers::PostMasterBeforeDetailChange(dataSet);
+}
+
+void TdmLaduMainData::PostMasterFirst(db::DataSet &detail)
+{
+    detail.BeforeInsert = &PostMasterBeforeDetailChange;
+    detail.BeforeEdit = &PostMasterBeforeDetailChange;
+    detail.BeforeDelete = &PostMasterBeforeDetailChange;
 }
 
 void TdmLaduMainData::FixFMTBCDBeforePost(db::DataSet &dataSet)

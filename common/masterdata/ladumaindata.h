@@ -116,6 +116,8 @@ public:
     static QString OnDokStateFieldGetText(const db::Field &field, bool display);
     // A detail change posts a master that is being edited or inserted first.
     static void PostMasterBeforeDetailChange(db::DataSet &dataSet);
+    // Attaches it before the insert, edit and delete of a detail set.
+    static void PostMasterFirst(db::DataSet &detail);
     static void FixFMTBCDBeforePost(db::DataSet &dataSet);
 
     // Blanks, no-break spaces, tabs and line breaks go at both ends; every

@@ -33,11 +33,6 @@ const char *const OwnReferenceDebits
       "from OK_LEPINGUD OK\n"
       "where OK.VIITENUMBER = :VIITENUMBER\n";
 
-void labelAccountField(db::DataSet &dataSet, const char *name, const QString &label)
-{
-    if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->DisplayLabel = label;
-}
-
 } // namespace
 
 void TPartnerBankingModule::Build()
@@ -56,9 +51,7 @@ void TPartnerBankingModule::Build()
     accounts.OnNewRecord = [this](db::DataSet &ds) { quPartnPangaKontodNewRecord(ds); };
     accounts.BeforePost = [this](db::DataSet &ds) { quPartnPangaKontodBeforePost(ds); };
     finance::KeyFromGenerator(accounts, QStringLiteral("PKONTO_ID"), QStringLiteral("GEN_PANGAKONTOD_ID"));
-    accounts.BeforeInsert = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    accounts.BeforeEdit = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    accounts.BeforeDelete = &TdmLaduMainData::PostMasterBeforeDetailChange;
+    TdmLaduMainData::PostMasterFirst(accounts);
     accounts.AfterOpen = [this](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("PANK_ID"))->Required = true;
         ds.FieldByName(QStringLiteral("PK_LIIK_KOOD"))->Required = true;
@@ -69,12 +62,13 @@ void TPartnerBankingModule::Build()
         ds.FieldByName(QStringLiteral("IBAN"))->OnSetText
             = [this](db::Field &f, const QString &text) { quPartnPangaKontodIBANSetText(f, text); };
         ds.FieldByName(QStringLiteral("PKONTO_AKTIIVNE"))->OnGetText = &TdmLaduMainData::OnBoolJahEiGetText;
-        labelAccountField(ds, "PANGA_NIMI", QStringLiteral("Pank"));
-        labelAccountField(ds, "PKONTO_NR", QStringLiteral("Pangakonto nr (BBAN)"));
-        labelAccountField(ds, "PKONTO_AKTIIVNE", QStringLiteral("Aktiivne"));
-        labelAccountField(ds, "POHIKONTO", QStringLiteral("PõhiKonto"));
-        labelAccountField(ds, "PK_LIIK_NIMI", QStringLiteral("Pangakonto liik"));
-        labelAccountField(ds, "PKONTO_OMANIK_ERI", QStringLiteral("Pangakonto_omanik_erineb"));
+        db::SetDisplayLabels(ds,
+            { { "PANGA_NIMI", QStringLiteral("Pank") },
+                { "PKONTO_NR", QStringLiteral("Pangakonto nr (BBAN)") },
+                { "PKONTO_AKTIIVNE", QStringLiteral("Aktiivne") },
+                { "POHIKONTO", QStringLiteral("PõhiKonto") },
+                { "PK_LIIK_NIMI", QStringLiteral("Pangakonto liik") },
+                { "PKONTO_OMANIK_ERI", QStringLiteral("Pangakonto_omanik_erineb") } });
         for (const char *hidden : { "PKONTO_NR_IMP", "IBAN_IMP", "RIIGI_KOOD" })
             ds.FieldByName(QLatin1String(hidden))->Visible = false;
     };

@@ -16,24 +16,19 @@
 namespace
 {
 
-QStringList contactColumnList(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
 // The stored columns of the tables and views the sets write.
-const QStringList PlaceColumns = contactColumnList(
+const QStringList PlaceColumns = db::ColumnList(
     "PART_KOHT_ID,PART_ID,NIMI,AADR,POSTAADR,E_POST,EPOST,TEL,TEL2,FAX,JUHT_NIMI,JUHT_PERE,"
     "RAAMV_NIMI,RAAMV_PERE,KOMMENT,AGENT_ID,RIIGI_KOOD,KMREGNR,KMREG_KUUP,KMREG_KUSTUT_KUUP,"
     "TOLLITSOONIS,AADR_1,AADR_2,AADR_COUNTRY_CODE,AADR_COUNTRY,AADR_CITY,AADR_COUNTY,"
     "AADR_POSTALCODE,AADR_PARSED_OK,POSTAADR_1,POSTAADR_2,POSTAADR_COUNTRY_CODE,POSTAADR_COUNTRY,"
     "POSTAADR_CITY,POSTAADR_COUNTY,POSTAADR_POSTALCODE,POSTAADR_PARSED_OK");
-const QStringList PersonColumns = contactColumnList(
+const QStringList PersonColumns = db::ColumnList(
     "ISIK_ID,EESNIMI,PERENIMI,AADRESS,POSTAADR,E_POST,TEL,TEL2,FAX,KOMMENT,SYNNI_PAEV,SYNNI_KUU,"
     "SYNNI_AASTA,ISIKUKOOD,DOK_NR,DOK_VALJASTATUD,RIIGI_KOOD,KASUTA_TEIST_KEELT,ISIKU_TYYP,AGENT_ID");
-const QStringList ContactColumns = contactColumnList(
+const QStringList ContactColumns = db::ColumnList(
     "PK_ID,PART_ID,ISIK_ID,AMET,KOMMENT,ON_ESINDUSOIGUS,ON_TELL_OIGUS,TEL,TEL2,E_POST,PART_KOHT_ID");
-const QStringList RelationColumns = contactColumnList(
+const QStringList RelationColumns = db::ColumnList(
     "PART_SEOTUS_ID,PART_ID,SEOTUSELIIK_ID,SEOTUD_ALATES,SEOTUD_KUNI,OSALUSE_MAAR,TEGEVUSALA");
 
 const char *const PlacesSelect = "select K.*, cast(null as varchar(100)) as RIIGI_NIMI\n"
@@ -71,19 +66,6 @@ const char *const RelationsSelect
       "from PART_SEOTUS S\n"
       "left join PARTNER P on P.PART_ID = S.PART_ID\n";
 
-// A detail change posts the master first.
-void postPartnerBeforeContactChange(db::Query &detail)
-{
-    detail.BeforeInsert = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    detail.BeforeEdit = &TdmLaduMainData::PostMasterBeforeDetailChange;
-    detail.BeforeDelete = &TdmLaduMainData::PostMasterBeforeDetailChange;
-}
-
-void labelContactField(db::DataSet &dataSet, const char *name, const QString &label)
-{
-    if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->DisplayLabel = label;
-}
-
 } // namespace
 
 void TPartnerContactsModule::Build()
@@ -101,15 +83,16 @@ void TPartnerContactsModule::Build()
     finance::MakeEditable(
         places, QStringLiteral("PARTNER_KOHT"), PlaceColumns, { QStringLiteral("PART_KOHT_ID") });
     places.setMaster(partner);
-    postPartnerBeforeContactChange(places);
+    TdmLaduMainData::PostMasterFirst(places);
     places.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("TOLLITSOONIS"))->setAsInteger(0); };
     finance::KeyFromGenerator(places, QStringLiteral("PART_KOHT_ID"), QStringLiteral("PART_KOHT_ID_GEN"));
     places.AfterOpen = [this, inputCheck, dateText](db::DataSet &ds) {
         quPartneriKohtAfterOpen(ds);
         ds.FieldByName(QStringLiteral("NIMI"))->Required = true;
-        labelContactField(ds, "NIMI", QStringLiteral("Tegevuskoha nimi"));
-        labelContactField(ds, "AADR", QStringLiteral("Tegevuskoha aadress"));
+        db::SetDisplayLabels(ds,
+            { { "NIMI", QStringLiteral("Tegevuskoha nimi") },
+                { "AADR", QStringLiteral("Tegevuskoha aadress") } });
         for (const char *date : { "KMREG_KUUP", "KMREG_KUSTUT_KUUP" })
             ds.FieldByName(QLatin1String(date))->OnSetText = dateText;
         for (const char *code : { "AADR_COUNTRY_CODE", "POSTAADR_COUNTRY_CODE" })
@@ -151,7 +134,7 @@ void TPartnerContactsModule::Build()
     contacts.Update.RefreshSQL
         = QString::fromLatin1(ContactsSelect) + QStringLiteral("where PART_KONT.PK_ID = :PK_ID");
     contacts.setMaster(partner);
-    postPartnerBeforeContactChange(contacts);
+    TdmLaduMainData::PostMasterFirst(contacts);
     contacts.OnNewRecord = [](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("ON_ESINDUSOIGUS"))->setAsInteger(0);
         ds.FieldByName(QStringLiteral("ON_TELL_OIGUS"))->setAsInteger(1);
@@ -166,9 +149,10 @@ void TPartnerContactsModule::Build()
         ds.FieldByName(QStringLiteral("PART_KOHT_ID"))->Visible = false;
         for (const char *own : { "E_POST", "TEL", "TEL2" })
             ds.FieldByName(QLatin1String(own))->OnGetText = &TPartnerContactsModule::quPartKontE_POSTGetText;
-        labelContactField(ds, "ON_ESINDUSOIGUS", QStringLiteral("Esindusõigus"));
-        labelContactField(ds, "ON_TELL_OIGUS", QStringLiteral("VõibOstutellimusiTeha"));
-        labelContactField(ds, "PART_KOHT_NIMI", QStringLiteral("PartneriTegevuskoht"));
+        db::SetDisplayLabels(ds,
+            { { "ON_ESINDUSOIGUS", QStringLiteral("Esindusõigus") },
+                { "ON_TELL_OIGUS", QStringLiteral("VõibOstutellimusiTeha") },
+                { "PART_KOHT_NIMI", QStringLiteral("PartneriTegevuskoht") } });
     };
 
     // --- partners of a person ----------------------------------------------------------

@@ -35,17 +35,12 @@ const char *const PartnerStoredColumns
       "ARVE_POSTAADR_COUNTRY,ARVE_POSTAADR_CITY,ARVE_POSTAADR_COUNTY,ARVE_POSTAADR_POSTALCODE,"
       "ARVE_POSTAADR_PARSED_OK,AMET,KM_VABASTUS_TOEND,KRED_LIM,EMTAK_KOOD,WEB_UID,WEB_PW";
 
-QStringList partnerColumnList(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
 // The select list and joins of the partner set; withContacts counts the
 // partners a partner is the contact person of.
 QString partnerSelect(bool withContacts)
 {
     QStringList columns;
-    for (const QString &c : partnerColumnList(PartnerStoredColumns))
+    for (const QString &c : db::ColumnList(PartnerStoredColumns))
         columns << QStringLiteral("P1.") + c;
     columns << QStringLiteral("P1.FULL_NAME") << QStringLiteral("P1.DEF_SOODUSTUS")
             << QStringLiteral("(select A.NIMI from PARTNER A where A.PART_ID = P1.AGENT_ID) as AGENT_NIMI")
@@ -93,16 +88,6 @@ QString personName(const db::DataSet &dataSet)
     const db::Field *last = dataSet.FindField(QStringLiteral("PERENIMI"));
     return TdmLaduMainData::CleanNameText(JoinNonEmpty(
         first ? first->AsString() : QString(), last ? last->AsString() : QString(), QStringLiteral(" ")));
-}
-
-void setLabel(db::DataSet &dataSet, const char *name, const QString &label)
-{
-    if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->DisplayLabel = label;
-}
-
-void hideField(db::DataSet &dataSet, const char *name)
-{
-    if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->Visible = false;
 }
 
 } // namespace
@@ -160,7 +145,7 @@ void TPartnersModule::buildPartner()
     quPartner.Name = QStringLiteral("quPartner");
     quPartner.setSQL(m_partnerSelectPlain);
     quPartner.Update = db::TableUpdateSql(
-        QStringLiteral("PARTNER"), partnerColumnList(PartnerStoredColumns), { QStringLiteral("PART_ID") });
+        QStringLiteral("PARTNER"), db::ColumnList(PartnerStoredColumns), { QStringLiteral("PART_ID") });
     quPartner.Update.RefreshSQL = partnerSelect(false) + QStringLiteral("\nwhere P1.PART_ID = :PART_ID");
     quPartner.OnNewRecord = [this](db::DataSet &ds) { quPartnerNewRecord(ds); };
     quPartner.BeforePost = [this](db::DataSet &ds) { quPartnerBeforePost(ds); };
@@ -176,7 +161,7 @@ void TPartnersModule::buildOthers()
     quPartnerLU.ReadOnly = true;
 
     const QStringList noteColumns
-        = partnerColumnList("PART_NOTE_ID,PART_ID,KUUPAEV,NOTE_TEXT,AGENT_ID,AGENT_NIMI");
+        = db::ColumnList("PART_NOTE_ID,PART_ID,KUUPAEV,NOTE_TEXT,AGENT_ID,AGENT_NIMI");
     quPartnerNotes.Name = QStringLiteral("quPartnerNotes");
     quPartnerNotes.setSQL(QStringLiteral("select ") + noteColumns.join(QStringLiteral(", "))
         + QStringLiteral(", MADE, MADE_BY\nfrom PART_NOTES\nwhere PART_ID = :PART_ID\n"
@@ -198,7 +183,7 @@ void TPartnersModule::buildOthers()
     };
 
     const QStringList messageColumns
-        = partnerColumnList("PART_TEATED_ID,PART_ID,PEALKIRI,TEADE,NAITA_SEK,KEHTIB_KUNI");
+        = db::ColumnList("PART_TEATED_ID,PART_ID,PEALKIRI,TEADE,NAITA_SEK,KEHTIB_KUNI");
     quPartnerileTeated.Name = QStringLiteral("quPartnerileTeated");
     quPartnerileTeated.setSQL(QStringLiteral(
         "select T.PART_TEATED_ID, T.PART_ID, T.PEALKIRI, T.TEADE, T.NAITA_SEK, T.KEHTIB_KUNI,\n"
@@ -220,7 +205,7 @@ void TPartnersModule::buildOthers()
     quPartGrupp.setSQL(QStringLiteral(
         "select PART_G_KOOD, PART_G_NIMI, PART_G_NIMI_2 from PART_GRUPP order by PART_G_KOOD"));
     finance::MakeEditable(quPartGrupp, QStringLiteral("PART_GRUPP"),
-        partnerColumnList("PART_G_KOOD,PART_G_NIMI,PART_G_NIMI_2"), { QStringLiteral("PART_G_KOOD") });
+        db::ColumnList("PART_G_KOOD,PART_G_NIMI,PART_G_NIMI_2"), { QStringLiteral("PART_G_KOOD") });
     quPartGrupp.AfterOpen = [](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("PART_G_KOOD"))->OnSetText = &TdmLaduMainData::OnKoodiVeergSetText;
     };
@@ -231,7 +216,7 @@ void TPartnersModule::buildOthers()
                                          "where PART_G_KOOD = :PART_G_KOOD\n"
                                          "order by PART_SUB_KOOD"));
     finance::MakeEditable(quPartAllGrupp, QStringLiteral("PART_ALAMGRUPP"),
-        partnerColumnList("PART_G_KOOD,PART_SUB_KOOD,PART_SUB_NIMI,PART_SUB_NIMI_2"),
+        db::ColumnList("PART_G_KOOD,PART_SUB_KOOD,PART_SUB_NIMI,PART_SUB_NIMI_2"),
         { QStringLiteral("PART_SUB_KOOD") });
     quPartAllGrupp.setMaster(&quPartGrupp);
     for (db::DataSet::Event *event :
@@ -384,15 +369,14 @@ void TPartnersModule::quPartnerAfterOpen(db::DataSet &dataSet)
         f->OnSetText = [this](db::Field &field, const QString &t) { dm->OnDateFieldSetText(field, t); };
     for (const char *name : { "FULL_NAME", "DEF_SOODUSTUS" })
         if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->ReadOnly = true;
-    setLabel(dataSet, "PART_G_KOOD", QStringLiteral("GruppKood"));
-    setLabel(dataSet, "PART_G_NIMI", QStringLiteral("GrupiNimi"));
-    setLabel(dataSet, "PART_SUB_KOOD", QStringLiteral("AlamGruppKood"));
-    setLabel(dataSet, "PART_SUB_NIMI", QStringLiteral("AlamGruppNimi"));
-    setLabel(dataSet, "VOLA_SEIS_KOOD", QStringLiteral("VõlaSeisundKood"));
-    setLabel(dataSet, "VOLA_SEIS_NIMI", QStringLiteral("VõlaSeisundNimi"));
-    setLabel(dataSet, "DEF_SOODUSTUS", QStringLiteral("Soodustus%"));
-    for (const char *name : { "EVREGNR", "ARVESTA_KM", "SEOTUD_PART_ARV" })
-        hideField(dataSet, name);
+    db::SetDisplayLabels(dataSet,
+        { { "PART_G_KOOD", QStringLiteral("GruppKood") }, { "PART_G_NIMI", QStringLiteral("GrupiNimi") },
+            { "PART_SUB_KOOD", QStringLiteral("AlamGruppKood") },
+            { "PART_SUB_NIMI", QStringLiteral("AlamGruppNimi") },
+            { "VOLA_SEIS_KOOD", QStringLiteral("VõlaSeisundKood") },
+            { "VOLA_SEIS_NIMI", QStringLiteral("VõlaSeisundNimi") },
+            { "DEF_SOODUSTUS", QStringLiteral("Soodustus%") } });
+    db::HideFields(dataSet, { "EVREGNR", "ARVESTA_KM", "SEOTUD_PART_ARV" });
 
     // The card's lookups follow the partner set, on its transaction.
     quPartnerAfterClose(dataSet);
@@ -457,11 +441,10 @@ void TPartnersModule::bindRecordHandlers(db::DataSet &dataSet)
     if (db::Field *f = field("RIIGI_NIMI"))
         f->OnGetText
             = [this](const db::Field &target, bool) { return quPartnerCalcFields(*target.dataSet()); };
-    setLabel(dataSet, "R_TEH_PART_KOOD", QStringLiteral("RiigiRmtpTehPartn"));
-    setLabel(dataSet, "EXT_PART_ID", QStringLiteral("VälineID"));
-    setLabel(dataSet, "EMTAK_KOOD", QStringLiteral("EMTAK"));
-    for (const char *name : { "R_TEH_PART_KOOD", "WEB_UID", "WEB_PW" })
-        hideField(dataSet, name);
+    db::SetDisplayLabels(dataSet,
+        { { "R_TEH_PART_KOOD", QStringLiteral("RiigiRmtpTehPartn") },
+            { "EXT_PART_ID", QStringLiteral("VälineID") }, { "EMTAK_KOOD", QStringLiteral("EMTAK") } });
+    db::HideFields(dataSet, { "R_TEH_PART_KOOD", "WEB_UID", "WEB_PW" });
 }
 
 void TPartnersModule::quPartnFinNIMIChange(db::Field &field)

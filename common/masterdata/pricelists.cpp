@@ -198,18 +198,18 @@ void TPriceListsModule::Build()
         "from HK_PAIS HK1\n"
         "left join HK_PAIS HK2 on HK2.HK_ID = HK1.ASENDUS_HK_ID\n"
         "order by HK1.NIMI, HK1.HK_ID"));
-    MakeEditable(quHKPais, QStringLiteral("HK_PAIS"), stockfields::Columns(PriceListColumns),
-        { QStringLiteral("HK_ID") });
+    MakeEditable(
+        quHKPais, QStringLiteral("HK_PAIS"), db::ColumnList(PriceListColumns), { QStringLiteral("HK_ID") });
     quHKPais.OnNewRecord = [this](db::DataSet &ds) { quHKPaisNewRecord(ds); };
     quHKPais.BeforePost = &TPriceListsModule::quHKPaisBeforePost;
     quHKPais.AfterPost = [this](db::DataSet &ds) { quHKPaisAfterPost(ds); };
     quHKPais.AfterDelete = quHKPais.AfterPost;
     quHKPais.AfterOpen = [finder, date](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "VAL_KOOD", "VAL" }, { "VAIKIMISI_SOODUS", "Soodus" },
                 { "HK_KASUTUSEL_ALATES", "KasutuselAlates" }, { "HK_KASUTUSEL_KUNI", "KasutuselKuni" },
                 { "FIX_HIND", "FiksHinnad" }, { "YMARDA", "Ümarda" } });
-        stockfields::Require(ds, { "NIMI" });
+        db::RequireFields(ds, { "NIMI" });
         stockfields::BindSetText(ds, { "VAL_KOOD" }, finder);
         stockfields::BindSetText(
             ds, { "HK_KASUTUSEL_ALATES", "HK_KASUTUSEL_KUNI", "ASENDUS_HK_ALATES" }, date);
@@ -222,11 +222,10 @@ void TPriceListsModule::Build()
 
     // Rules of the current head.
     quHKKIrRid.Name = QStringLiteral("quHKKIrRid");
-    quHKKIrRid.setSQL(QStringLiteral("select ")
-        + stockfields::Columns(PriceRuleColumns).join(QStringLiteral(", "))
+    quHKKIrRid.setSQL(QStringLiteral("select ") + db::ColumnList(PriceRuleColumns).join(QStringLiteral(", "))
         + QStringLiteral("\nfrom HK_KIR\nwhere HK_ID = :HK_ID\norder by JARJEKORD"));
     quHKKIrRid.setMaster(&quHKPais);
-    MakeEditable(quHKKIrRid, QStringLiteral("HK_KIR"), stockfields::Columns(PriceRuleColumns),
+    MakeEditable(quHKKIrRid, QStringLiteral("HK_KIR"), db::ColumnList(PriceRuleColumns),
         { QStringLiteral("HK_KIR_ID") });
     quHKKIrRid.OnNewRecord = [](db::DataSet &ds) {
         db::AssignGeneratedKey(ds, QStringLiteral("HK_KIR_ID"), QStringLiteral("HK_KIR_ID_GEN"));
@@ -236,8 +235,8 @@ void TPriceListsModule::Build()
     quHKKIrRid.BeforePost = &TdmLaduMainData::FixFMTBCDBeforePost;
     quHKKIrRid.AfterPost = [this](db::DataSet &ds) { quHKKIrRidAfterPost(ds); };
     quHKKIrRid.AfterOpen = [](db::DataSet &ds) {
-        stockfields::SetLabels(ds, { { "BAAS_ART_FILT", "Baasartikli filter" }, { "VALEM", "Valem" } });
-        stockfields::Require(ds, { "HK_ID" });
+        db::SetDisplayLabels(ds, { { "BAAS_ART_FILT", "Baasartikli filter" }, { "VALEM", "Valem" } });
+        db::RequireFields(ds, { "HK_ID" });
     };
     dm->PriceRulesSql = quHKKIrRid.sqlText();
 
@@ -267,10 +266,10 @@ void TPriceListsModule::Build()
     quHKSisu.Update.ModifySQL = QStringLiteral("update HK_RIDA set\nHIND = :HIND,\nKASITSI_KIRJUTATUD = "
                                                ":KASITSI_KIRJUTATUD\nwhere HKR_ID = :OLD_HKR_ID");
     quHKSisu.AfterOpen = [this](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "YHIK", "Ühik" }, { "ON_AKTIIVNE", "Aktiivne" }, { "ART_G_NIMI", "Artikligrupp" },
                 { "ART_SUB_NIMI", "Alamgrupp" }, { "PART_NIMI", "Hankija" } });
-        stockfields::Require(ds, { "HK_KIR_ID", "ART_ID" });
+        db::RequireFields(ds, { "HK_KIR_ID", "ART_ID" });
         stockfields::SetDisplayFormat(ds, { "HIND" }, QStringLiteral("#,##0.0000"));
         stockfields::SetDisplayFormat(ds, { "KM_MAAR" }, QStringLiteral("#0.00"));
         stockfields::SetDisplayFormat(ds, { "HIND_KM" }, QStringLiteral("#,##0.00"));
@@ -297,13 +296,12 @@ void TPriceListsModule::Build()
         "order by coalesce(HK_KASUTUSEL_KUNI, CURRENT_DATE) desc, NIMI"));
     quHinnakiriLULdok.ReadOnly = true;
     quHinnakiriLULdok.AfterOpen = [](db::DataSet &ds) {
-        stockfields::SetLabels(ds, { { "LISTFIELD", "Nimi" } });
+        db::SetDisplayLabels(ds, { { "LISTFIELD", "Nimi" } });
         stockfields::BindGetText(ds, { "LISTFIELD" }, &TPriceListsModule::quHinnakiriLUNIMIGetText);
     };
     // The partners' price-list lookup shows its names the same way.
     finance::ChainAfterOpen(dm->Partners->quHinnakiriLU, [](db::DataSet &ds) {
-        stockfields::SetLabels(
-            ds, { { "HK_ID", "ID" }, { "NIMI", "Nimi" }, { "VAIKIMISI_SOODUS", "Soodus" } });
+        db::SetDisplayLabels(ds, { { "HK_ID", "ID" }, { "NIMI", "Nimi" }, { "VAIKIMISI_SOODUS", "Soodus" } });
         stockfields::BindGetText(ds, { "NIMI" }, &TPriceListsModule::quHinnakiriLUNIMIGetText);
     });
 }

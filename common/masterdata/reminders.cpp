@@ -14,12 +14,6 @@
 namespace
 {
 
-void setLabels(db::DataSet &ds, std::initializer_list<std::pair<const char *, const char *>> labels)
-{
-    for (const auto &[name, label] : labels)
-        if (db::Field *f = ds.FindField(QLatin1String(name))) f->DisplayLabel = QString::fromUtf8(label);
-}
-
 void setVisible(db::DataSet &ds, std::initializer_list<const char *> names, bool visible)
 {
     for (const char *name : names)
@@ -72,7 +66,7 @@ void TRemindersModule::Build()
     letters.CalcFields = { calcField("PART_LEPING_PEATATUD", db::FieldType::Date) };
     letters.OnCalcFields = [this](TCalcQuery &ds) { quOtsiLResMkCalcFields(ds); };
     letters.AfterOpen = [this](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "RES_MK_HEAD_ID", "ID" }, { "RES_MK_LIIGID_ID", "MeenutKirjaLiik" },
                 { "RES_MK_LIIGID_NIMI", "MeenutKirjaLiikNimi" }, { "KUUPAEV_SEISUGA", "KuupSeisuga" },
                 { "PART_ID", "PartID" }, { "PART_KOOD", "PartKood" }, { "PART_NIMI", "PartneriNimi" },
@@ -100,7 +94,7 @@ void TRemindersModule::Build()
             { QStringLiteral("RES_MK_LIIGID_ID") },
             { QStringLiteral("TRYKIVORM_NIMI"), QStringLiteral("TRYKIVORM_NIMI_2"),
                 QStringLiteral("TRYKIVORM_NIMI_3") });
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "RES_MK_LIIGID_ID", "Kood" }, { "RES_MK_LIIGID_NIMI", "Nimetus" },
                 { "ALATES_VOLAS_ARVEID", "AlatesVõlasArveid" }, { "TEH_LIIK_KOOD", "KULUARVE_TEH_LIIK" },
                 { "ART_ID", "KULU_ARTIKKEL" }, { "VOLA_SEIS_KOOD", "VõlaSeisundiga" },
@@ -130,7 +124,7 @@ void TRemindersModule::Build()
     problems.OnFilterRecord = [this](db::DataSet &ds) { return quOtsiLResProblFilterRecord(ds); };
     problems.setFiltered(true);
     problems.AfterOpen = [this](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "UUS_MK_LIIK_ID_USE", "UueKirjaLiik" }, { "PART_LEPING_PEATATUD", "PartnLepingPeatatud" } });
         quOtsiLResProblBeforeOpen(ds);
     };
@@ -159,7 +153,7 @@ void TRemindersModule::Build()
             { QStringLiteral("LAEK_PROB_MEM_HEAD_ID") },
             { QStringLiteral("PART_NIMI"), QStringLiteral("PART_KOOD"), QStringLiteral("AGENT_NIMI"),
                 QStringLiteral("MADE"), QStringLiteral("MADE_BY") });
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "LAEK_PROB_MEM_HEAD_ID", "ID" }, { "KUUPAEV", "Kuupäev" }, { "PART_ID", "PartnID" },
                 { "PART_NIMI", "PartneriNimi" }, { "AGENT_NIMI", "Kliendihaldur" }, { "MADE", "Koostatud" },
                 { "MADE_BY", "Koostaja" }, { "DELETED", "Kustutatud" }, { "DELETED_BY", "Kustutaja" } });
@@ -191,7 +185,7 @@ void TRemindersModule::Build()
     finance::MakeEditable(
         states, QStringLiteral("VOLA_SEISUNDID"), stateColumns, { QStringLiteral("VOLA_SEIS_KOOD") });
     states.AfterOpen = [](db::DataSet &ds) {
-        setLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "VOLA_SEIS_KOOD", "Kood" }, { "VOLA_SEIS_NIMI", "Nimetus" },
                 { "VOLA_SEIS_SELGITUS", "Selgitus" }, { "VS_SAAB_MEENUTUSKIRJU", "SaabMeenutusKirju" } });
         for (const char *name : { "VOLA_SEIS_KOOD", "VOLA_SEIS_NIMI" })

@@ -5,15 +5,11 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/db/tablesql.h"
 #include "platform/rtl/scopeguard.h"
 
 namespace
 {
-
-QStringList termColumns(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
 
 // A field of the open dataset, or null when it has no such column.
 db::Field *termField(db::DataSet &dataSet, const char *name)
@@ -250,7 +246,7 @@ void TTermsModule::Build()
         "left join ARTIKKEL A on A.ART_ID = T.ART_ID\n");
     quTarneT.Name = QStringLiteral("quTarneT");
     quTarneT.setSQL(deliverySelect + QStringLiteral("order by T.NIMI"));
-    finance::MakeEditable(quTarneT, QStringLiteral("TARNE_T"), termColumns(deliveryTermColumns),
+    finance::MakeEditable(quTarneT, QStringLiteral("TARNE_T"), db::ColumnList(deliveryTermColumns),
         { QStringLiteral("TARNE_T_ID") });
     quTarneT.Update.RefreshSQL = deliverySelect + QStringLiteral("where T.TARNE_T_ID = :TARNE_T_ID");
     finance::KeyFromGenerator(quTarneT, QStringLiteral("TARNE_T_ID"), QStringLiteral("TARNE_T_ID_GEN"));
@@ -286,7 +282,7 @@ void TTermsModule::Build()
                          "left join PANGAD P on P.PANK_ID = M.PANK_ID\n");
     quMakseT.Name = QStringLiteral("quMakseT");
     quMakseT.setSQL(paymentSelect + QStringLiteral("order by M.AEG"));
-    finance::MakeEditable(quMakseT, QStringLiteral("MAKSE_T"), termColumns(paymentTermColumns),
+    finance::MakeEditable(quMakseT, QStringLiteral("MAKSE_T"), db::ColumnList(paymentTermColumns),
         { QStringLiteral("MAKSE_T_ID") });
     quMakseT.Update.RefreshSQL = paymentSelect + QStringLiteral("where M.MAKSE_T_ID = :MAKSE_T_ID");
     finance::KeyFromGenerator(quMakseT, QStringLiteral("MAKSE_T_ID"), QStringLiteral("MAKSE_T_ID_GEN"));
@@ -326,7 +322,7 @@ void TTermsModule::Build()
 
     quMakseTingimusList.Name = QStringLiteral("quMakseTingimusList");
     quMakseTingimusList.setSQL(QStringLiteral("select ")
-        + termColumns(paymentTermColumns).join(QStringLiteral(", "))
+        + db::ColumnList(paymentTermColumns).join(QStringLiteral(", "))
         + QStringLiteral("\nfrom MAKSE_T order by AEG"));
     quMakseTingimusList.ReadOnly = true;
     quMakseTingimusList.AfterOpen = [](db::DataSet &ds) {

@@ -17,29 +17,6 @@ using finance::MakeEditable;
 namespace stockfields
 {
 
-QStringList Columns(const char *commaSeparated)
-{
-    return QString::fromLatin1(commaSeparated).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-void SetLabels(db::DataSet &dataSet, std::initializer_list<std::pair<const char *, const char *>> labels)
-{
-    for (const auto &[name, label] : labels)
-        if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->DisplayLabel = QString::fromUtf8(label);
-}
-
-void Hide(db::DataSet &dataSet, std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->Visible = false;
-}
-
-void Require(db::DataSet &dataSet, std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->Required = true;
-}
-
 void BindSetText(db::DataSet &dataSet, std::initializer_list<const char *> names,
     const std::function<void(db::Field &, const QString &)> &handler)
 {
@@ -165,7 +142,7 @@ void TWarehousesModule::quOmaLaodBeforeOpen(db::DataSet &)
 
 void TWarehousesModule::quOmaLaodAfterOpen(db::DataSet &dataSet)
 {
-    stockfields::Require(dataSet, { "NIMI" });
+    db::RequireFields(dataSet, { "NIMI" });
     const auto finder = [this](db::Field &f, const QString &text) { dm->OnSetInputTextCheck(f, text); };
     stockfields::BindSetText(dataSet,
         { "RIIGI_KOOD", "MM_KOOD", "REALIS_PART_ID", "REALIS_PART_NIMI", "REALIS_PART_KOHT_ID",
@@ -278,7 +255,7 @@ void TWarehousesModule::Build()
     // Warehouses.
     quOmaLaod.Name = QStringLiteral("quOmaLaod");
     quOmaLaod.setSQL(QString::fromLatin1(WarehouseSelect));
-    MakeEditable(quOmaLaod, QStringLiteral("OMA_LADU"), stockfields::Columns(WarehouseColumns),
+    MakeEditable(quOmaLaod, QStringLiteral("OMA_LADU"), db::ColumnList(WarehouseColumns),
         { QStringLiteral("OMA_LADU_ID") });
     // The joined names stay as typed; the refresh gives back the table's own columns.
     KeyFromGenerator(quOmaLaod, QStringLiteral("OMA_LADU_ID"), QStringLiteral("OMA_LADU_ID_GEN"));
@@ -308,16 +285,16 @@ void TWarehousesModule::Build()
         "where AL.ART_ID = :ART_ID\n"
         "order by AL.OMA_LADU_ID, AL.POHIKOHT desc"));
     MakeEditable(quArtLaoKohad, QStringLiteral("ART_LAOKOHAD"),
-        stockfields::Columns("ART_LAOKOHAD_ID,ART_ID,OMA_LADU_ID,LAOKOHT_KOOD,POHIKOHT"),
+        db::ColumnList("ART_LAOKOHAD_ID,ART_ID,OMA_LADU_ID,LAOKOHT_KOOD,POHIKOHT"),
         { QStringLiteral("ART_LAOKOHAD_ID") });
     // What the database changed in the other places shows after the set is read again.
     quArtLaoKohad.Update.RefreshSQL.clear();
     KeyFromGenerator(quArtLaoKohad, QStringLiteral("ART_LAOKOHAD_ID"), QStringLiteral("GEN_ART_LAOKOHAD_ID"));
     quArtLaoKohad.AfterOpen = [finder](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "OMA_LADU_NIMI", "Ladu" }, { "LAOKOHT_KOOD", "Asukoht laos" }, { "POHIKOHT", "Põhikoht" } });
-        stockfields::Hide(ds, { "ART_LAOKOHAD_ID", "ART_ID", "OMA_LADU_ID" });
-        stockfields::Require(ds, { "ART_ID", "OMA_LADU_ID", "LAOKOHT_KOOD" });
+        db::HideFields(ds, { "ART_LAOKOHAD_ID", "ART_ID", "OMA_LADU_ID" });
+        db::RequireFields(ds, { "ART_ID", "OMA_LADU_ID", "LAOKOHT_KOOD" });
         stockfields::BindSetText(ds, { "OMA_LADU_ID", "OMA_LADU_NIMI" }, finder);
         stockfields::BindSetText(ds, { "LAOKOHT_KOOD" }, &TdmLaduMainData::OnKoodiVeergSetText);
         stockfields::BindSetText(ds, { "POHIKOHT" }, &TdmLaduMainData::MyBoolFieldSetText);
@@ -339,18 +316,18 @@ void TWarehousesModule::Build()
                        "left join OMA_LADU OL on OL.OMA_LADU_ID = K.OMA_LADU_ID\n"
                        "order by K.ART_ID, K.OMA_LADU_ID"));
     MakeEditable(quArtLaduKogused, QStringLiteral("ART_LADU_KOGUS"),
-        stockfields::Columns("ART_LADU_KOGUS_ID,ART_ID,OMA_LADU_ID,MIN_KOGUS,OSTU_KOGUS"),
+        db::ColumnList("ART_LADU_KOGUS_ID,ART_ID,OMA_LADU_ID,MIN_KOGUS,OSTU_KOGUS"),
         { QStringLiteral("ART_LADU_KOGUS_ID") });
     quArtLaduKogused.Update.RefreshSQL.clear();
     KeyFromGenerator(
         quArtLaduKogused, QStringLiteral("ART_LADU_KOGUS_ID"), QStringLiteral("GEN_ART_LADU_KOGUS_ID"));
     quArtLaduKogused.AfterOpen = [finder, numeric](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "ART_ID", "ArtKood" }, { "ART_NIMI", "ArtikliNimi" }, { "YHIK", "Ühik" },
                 { "OMA_LADU_NIMI", "Ladu" }, { "MIN_KOGUS", "MinKogus" }, { "OSTU_KOGUS", "OstuKogus" },
                 { "MADE", "Lisatud" }, { "MADE_BY", "Kasutaja" } });
-        stockfields::Hide(ds, { "ART_LADU_KOGUS_ID", "OMA_LADU_ID" });
-        stockfields::Require(ds, { "ART_ID", "OMA_LADU_ID" });
+        db::HideFields(ds, { "ART_LADU_KOGUS_ID", "OMA_LADU_ID" });
+        db::RequireFields(ds, { "ART_ID", "OMA_LADU_ID" });
         stockfields::BindSetText(ds, { "ART_ID", "ART_NIMI", "OMA_LADU_NIMI" }, finder);
         stockfields::BindSetText(ds, { "MIN_KOGUS", "OSTU_KOGUS" }, numeric);
     };
@@ -372,7 +349,7 @@ void TWarehousesModule::Build()
         + QStringLiteral("\nwhere LH1.L_DOK_HEAD_ID = :L_DOK_HEAD_ID");
     quOtsiLDok.ReadOnly = true;
     quOtsiLDok.AfterOpen = [](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "DOK_KUUP", "Kuup." }, { "DOK_NR", "Dok.nr" }, { "DOK_TYYP_KOOD", "Dok.tüüp" },
                 { "PART_ID", "Part.id" }, { "SELGITUS", "Selgitus" }, { "STATE", "Seisund" },
                 { "KOIK_KOKKU_VAL", "Summa" }, { "TEH_LIIK_KOOD", "Dok.teh.liik" }, { "VAL_KOOD", "Val" },
@@ -392,8 +369,8 @@ void TWarehousesModule::Build()
     quOtsiInvAkt.Name = QStringLiteral("quOtsiInvAkt");
     quOtsiInvAkt.setSQL(QString::fromLatin1(StockCountSelect));
     MakeEditable(quOtsiInvAkt, QStringLiteral("INV_PAIS"),
-        stockfields::Columns("INV_PAIS_ID,ARV_KUUP,DELETED,DELETED_BY,INV_NIMI,KINNITATUD,OMA_LADU_ID,"
-                             "PUUDU_L_DOK_ID,YLE_L_DOK_ID,INV_TYYP"),
+        db::ColumnList("INV_PAIS_ID,ARV_KUUP,DELETED,DELETED_BY,INV_NIMI,KINNITATUD,OMA_LADU_ID,"
+                       "PUUDU_L_DOK_ID,YLE_L_DOK_ID,INV_TYYP"),
         { QStringLiteral("INV_PAIS_ID") });
     quOtsiInvAkt.Update.RefreshSQL.clear();
     KeyFromGenerator(quOtsiInvAkt, QStringLiteral("INV_PAIS_ID"), QStringLiteral("GEN_INV_PAIS_ID"));
@@ -401,13 +378,13 @@ void TWarehousesModule::Build()
     quOtsiInvAkt.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("KINNITATUD"))->setAsInteger(0); };
     quOtsiInvAkt.AfterOpen = [date](db::DataSet &ds) {
-        stockfields::SetLabels(ds,
+        db::SetDisplayLabels(ds,
             { { "ARV_KUUP", "Arvest.kuup" }, { "OMA_LADU_ID", "Ladu" }, { "OMA_LADU_NIMI", "Ladu" },
                 { "INV_NIMI", "Inv.nimi" }, { "KINNITATUD", "Seisund" }, { "INV_TYYP", "Inv.tüüp" },
                 { "MADE", "Koostatud" }, { "MADE_BY", "Koostaja" }, { "PUUDU_DOK_NR", "Puudujäägi laodok." },
                 { "YLE_DOK_NR", "Ülejäägi laodok." } });
-        stockfields::Hide(ds, { "DELETED", "DELETED_BY" });
-        stockfields::Require(ds, { "OMA_LADU_ID", "INV_NIMI" });
+        db::HideFields(ds, { "DELETED", "DELETED_BY" });
+        db::RequireFields(ds, { "OMA_LADU_ID", "INV_NIMI" });
         stockfields::BindSetText(ds, { "ARV_KUUP" }, date);
         stockfields::BindGetText(ds, { "KINNITATUD" }, &TWarehousesModule::quOtsiInvAktKINNITATUDGetText);
         stockfields::BindGetText(ds, { "INV_TYYP" }, &TWarehousesModule::quOtsiInvAktINV_TYYPGetText);

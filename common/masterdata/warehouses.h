@@ -13,10 +13,6 @@
 // lists, cash desks); a column the open dataset lacks is skipped.
 namespace stockfields
 {
-QStringList Columns(const char *commaSeparated);
-void SetLabels(db::DataSet &dataSet, std::initializer_list<std::pair<const char *, const char *>> labels);
-void Hide(db::DataSet &dataSet, std::initializer_list<const char *> names);
-void Require(db::DataSet &dataSet, std::initializer_list<const char *> names);
 void BindSetText(db::DataSet &dataSet, std::initializer_list<const char *> names,
     const std::function<void(db::Field &, const QString &)> &handler);
 void BindGetText(db::DataSet &dataSet, std::initializer_list<const char *> names,

@@ -14,11 +14,6 @@
 namespace
 {
 
-QStringList shopColumns(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
 db::Field &shopField(db::DataSet &dataSet, const char *name)
 {
     return *dataSet.FieldByName(QLatin1String(name));
@@ -367,7 +362,7 @@ void TWebShopModule::Build()
     quArtWShopDoc.setSQL(fileSelect
         + QStringLiteral(
             "where F.ART_ID = :BAAS_ART_ID or F.ART_ID = :ART_ID\norder by F.ITEM_INFO_FILES_ID"));
-    finance::MakeEditable(quArtWShopDoc, QStringLiteral("ITEM_INFO_FILES"), shopColumns(fileColumns),
+    finance::MakeEditable(quArtWShopDoc, QStringLiteral("ITEM_INFO_FILES"), db::ColumnList(fileColumns),
         { QStringLiteral("ITEM_INFO_FILES_ID") });
     quArtWShopDoc.Update.RefreshSQL
         = fileSelect + QStringLiteral("where F.ITEM_INFO_FILES_ID = :ITEM_INFO_FILES_ID");
@@ -395,8 +390,8 @@ void TWebShopModule::Build()
         "left join TEH_LIIK T3 on T3.TEH_LIIK_KOOD = W.TEH_LIIK_KOOD_KM\n"
         "left join TEH_LIIK T4 on T4.TEH_LIIK_KOOD = W.ETTEM_TEH_LIIK_KOOD_KM\norder by W.ORDER_TYPE"));
     finance::MakeEditable(quVeebiPoeTehinguLiigid, QStringLiteral("W_ORDER_TYPES"),
-        shopColumns("ORDER_TYPE,KASUTA_VAIKIMISI,TEH_LIIK_KOOD,ETTEM_TEH_LIIK_KOOD,TEH_LIIK_KOOD_KM,"
-                    "ETTEM_TEH_LIIK_KOOD_KM,TELL_NR_TO_DOK_NR,TELL_NR_TO_ETTEM_DOK_NR"),
+        db::ColumnList("ORDER_TYPE,KASUTA_VAIKIMISI,TEH_LIIK_KOOD,ETTEM_TEH_LIIK_KOOD,TEH_LIIK_KOOD_KM,"
+                       "ETTEM_TEH_LIIK_KOOD_KM,TELL_NR_TO_DOK_NR,TELL_NR_TO_ETTEM_DOK_NR"),
         { QStringLiteral("ORDER_TYPE") });
     quVeebiPoeTehinguLiigid.Update.RefreshSQL.clear();
     quVeebiPoeTehinguLiigid.OnNewRecord = &TWebShopModule::quVeebiPoeTehinguLiigidNewRecord;
@@ -418,7 +413,7 @@ void TWebShopModule::Build()
         "left join PANGAKONTOD K on K.PKONTO_ID = M.PKONTO_ID\nleft join PANGAD P on P.PANK_ID = K.PANK_ID\n"
         "left join MAKSE_T T on T.MAKSE_T_ID = M.MAKSE_T_ID\norder by M.PAYMENT_METHODS_ID"));
     finance::MakeEditable(quVeebiPoeMakseViisid, QStringLiteral("W_PAYMENT_METHODS"),
-        shopColumns("PAYMENT_METHODS_ID,NAME,ON_AKTIIVNE,PKONTO_ID,MAKSE_T_ID"),
+        db::ColumnList("PAYMENT_METHODS_ID,NAME,ON_AKTIIVNE,PKONTO_ID,MAKSE_T_ID"),
         { QStringLiteral("PAYMENT_METHODS_ID") });
     quVeebiPoeMakseViisid.Update.RefreshSQL.clear();
     // A method is in use until it is switched off, as the table has it.
@@ -445,7 +440,7 @@ void TWebShopModule::Build()
         "left join ARTIKKEL A on A.ART_ID = W.ART_ID\nleft join TARNE_T T on T.TARNE_T_ID = W.TARNE_T_ID\n"
         "order by W.W_TRANSPORT_METHODS_ID"));
     finance::MakeEditable(quVeebiPoeTranspordiViisid, QStringLiteral("W_TRANSPORT_METHODS"),
-        shopColumns("W_TRANSPORT_METHODS_ID,NAME,ON_AKTIIVNE,ART_ID,TARNE_T_ID"),
+        db::ColumnList("W_TRANSPORT_METHODS_ID,NAME,ON_AKTIIVNE,ART_ID,TARNE_T_ID"),
         { QStringLiteral("W_TRANSPORT_METHODS_ID") });
     quVeebiPoeTranspordiViisid.Update.RefreshSQL.clear();
     quVeebiPoeTranspordiViisid.OnNewRecord
@@ -467,7 +462,7 @@ void TWebShopModule::Build()
         "select L.LKL_ID, L.NIMI, L.KM_ID, L.KM_KOHUSTUSLIK, K.NIMI as KM_NIMI\n"
         "from LISAKULULIIK L\nleft join KM_MAARAD K on K.KM_ID = L.KM_ID\norder by L.NIMI, L.LKL_ID"));
     finance::MakeEditable(quLisaKuluLiigid, QStringLiteral("LISAKULULIIK"),
-        shopColumns("LKL_ID,NIMI,KM_ID,KM_KOHUSTUSLIK"), { QStringLiteral("LKL_ID") });
+        db::ColumnList("LKL_ID,NIMI,KM_ID,KM_KOHUSTUSLIK"), { QStringLiteral("LKL_ID") });
     quLisaKuluLiigid.Update.RefreshSQL.clear();
     quLisaKuluLiigid.OnNewRecord = [this](db::DataSet &ds) { quLisaKuluLiigidNewRecord(ds); };
     quLisaKuluLiigid.AfterOpen = [this](db::DataSet &ds) { quLisaKuluLiigidAfterOpen(ds); };

@@ -784,4 +784,22 @@ void DataSet::masterChanged()
 {
 }
 
+void SetDisplayLabels(DataSet &dataSet, std::initializer_list<std::pair<const char *, QString>> labels)
+{
+    for (const auto &[name, label] : labels)
+        if (Field *f = dataSet.FindField(QLatin1String(name))) f->DisplayLabel = label;
+}
+
+void HideFields(DataSet &dataSet, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (Field *f = dataSet.FindField(QLatin1String(name))) f->Visible = false;
+}
+
+void RequireFields(DataSet &dataSet, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (Field *f = dataSet.FindField(QLatin1String(name))) f->Required = true;
+}
+
 } // namespace db

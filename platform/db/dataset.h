@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -247,5 +248,12 @@ inline bool IsEditing(const DataSet *ds)
 {
     return ds && ds->Editing();
 }
+
+// Captions, visibility and the required mark of the fields of an open
+// dataset by name; a name the dataset has not is passed over, so that one
+// set-up serves selects that differ in their columns.
+void SetDisplayLabels(DataSet &dataSet, std::initializer_list<std::pair<const char *, QString>> labels);
+void HideFields(DataSet &dataSet, std::initializer_list<const char *> names);
+void RequireFields(DataSet &dataSet, std::initializer_list<const char *> names);
 
 } // namespace db

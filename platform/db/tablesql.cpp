@@ -6,6 +6,11 @@
 namespace db
 {
 
+QStringList ColumnList(const char *commaSeparated)
+{
+    return QString::fromLatin1(commaSeparated).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
 UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys)
 {
     QStringList sets, values, where;

@@ -13,6 +13,9 @@ namespace db
 {
 class DataSet;
 
+// The column names of a comma-separated list ("PART_ID,NIMI,KOOD").
+QStringList ColumnList(const char *commaSeparated);
+
 // Insert, modify and delete statements of a table that write every listed
 // column and find the row by the key columns' old values.
 UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys);

@@ -1,4 +1,4 @@
-#include "common/masterdata/specialprices.h"
+#include "common/masterdata/partnerprices.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/common/terms/termssite.h"

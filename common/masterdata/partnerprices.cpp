@@ -1,4 +1,4 @@
-#include "common/masterdata/specialprices.h"
+#include "common/masterdata/partnerprices.h"
 
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/finance.h"
@@ -15,17 +15,6 @@ namespace
 db::Field *priceField(const db::DataSet &dataSet, const char *name)
 {
     return dataSet.FieldByName(QLatin1String(name));
-}
-
-void labelPriceField(db::DataSet &dataSet, const char *name, const QString &label)
-{
-    if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->DisplayLabel = label;
-}
-
-void hidePriceFields(db::DataSet &dataSet, std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->Visible = false;
 }
 
 // The columns of a special price with the article's name, unit, active
@@ -150,15 +139,15 @@ void TSpecialPricesModule::quPartnEriHinnadAfterOpen(db::DataSet &dataSet)
     const auto numeric = [this](db::Field &f, const QString &t) { dm->OnNumericFieldSetText(f, t); };
     const auto date = [this](db::Field &f, const QString &t) { dm->OnDateFieldSetText(f, t); };
 
-    hidePriceFields(dataSet, { "PA_AR_ER_ID", "PART_ID", "KM_ID" });
+    db::HideFields(dataSet, { "PA_AR_ER_ID", "PART_ID", "KM_ID" });
     priceField(dataSet, "PART_ID")->Required = true;
     db::Field *article = priceField(dataSet, "ART_ID");
     article->Required = true;
     article->DisplayLabel = QStringLiteral("ArtKood");
     article->OnSetText = [this](db::Field &f, const QString &t) { dm->OnSetInputTextCheck(f, t); };
     article->OnChange = [this](db::Field &f) { quPartnEriHinnadART_IDChange(f); };
-    labelPriceField(dataSet, "ART_NIMI", QStringLiteral("ArtikliNimi"));
-    labelPriceField(dataSet, "VAL_KOOD", QStringLiteral("Val"));
+    db::SetDisplayLabels(
+        dataSet, { { "ART_NIMI", QStringLiteral("ArtikliNimi") }, { "VAL_KOOD", QStringLiteral("Val") } });
 
     db::Field *price = priceField(dataSet, "HIND");
     price->DisplayLabel = QStringLiteral("Hind");
@@ -178,9 +167,9 @@ void TSpecialPricesModule::quPartnEriHinnadAfterOpen(db::DataSet &dataSet)
     discount->OnSetText = numeric;
     discount->OnChange = &TSpecialPricesModule::quPartnEriHinnadSOODUSTUSChange;
 
-    labelPriceField(dataSet, "FIX_HIND", QStringLiteral("FiksHind"));
+    db::SetDisplayLabels(dataSet, { { "FIX_HIND", QStringLiteral("FiksHind") } });
     TFieldHandlers::BindJahEiField(dataSet, QStringLiteral("FIX_HIND"), false);
-    labelPriceField(dataSet, "ON_AKTIIVNE", QStringLiteral("ArtikkelAktiivne"));
+    db::SetDisplayLabels(dataSet, { { "ON_AKTIIVNE", QStringLiteral("ArtikkelAktiivne") } });
     TFieldHandlers::BindJahEiField(dataSet, QStringLiteral("ON_AKTIIVNE"), false);
     priceField(dataSet, "MIN_KOGUS")->OnSetText = numeric;
     priceField(dataSet, "KEHTIV_ALATES")->OnSetText = date;
@@ -210,8 +199,8 @@ void TSpecialPricesModule::quPartnEriHinnadAjaluguBeforeOpen(db::DataSet &)
 
 void TSpecialPricesModule::quPartnEriHinnadAjaluguAfterOpen(db::DataSet &dataSet)
 {
-    labelPriceField(dataSet, "ART_NIMI", QStringLiteral("ArtikliNimi"));
-    labelPriceField(dataSet, "HIND_KM", QStringLiteral("Hind KM-ga"));
+    db::SetDisplayLabels(dataSet,
+        { { "ART_NIMI", QStringLiteral("ArtikliNimi") }, { "HIND_KM", QStringLiteral("Hind KM-ga") } });
     TFieldHandlers::BindJahEiField(dataSet, QStringLiteral("FIX_HIND"), false);
     TFieldHandlers::BindJahEiField(dataSet, QStringLiteral("KEHTIV"), false);
     if (!quPartnEriHTarneTingAjal.Active()) quPartnEriHTarneTingAjal.Open();
@@ -288,9 +277,9 @@ void TSpecialPricesModule::Build()
         term->Visible = false;
         term->OnSetText = [this](db::Field &f, const QString &t) { dm->OnSetInputTextCheck(f, t); };
         priceField(ds, "PA_AR_ER_ID")->Visible = false;
-        labelPriceField(ds, "TARNE_T_NIMI", QStringLiteral("TarneTingimus"));
-        labelPriceField(ds, "MADE", QStringLiteral("Lisatud"));
-        labelPriceField(ds, "MADE_BY", QStringLiteral("Kasutaja"));
+        db::SetDisplayLabels(ds,
+            { { "TARNE_T_NIMI", QStringLiteral("TarneTingimus") }, { "MADE", QStringLiteral("Lisatud") },
+                { "MADE_BY", QStringLiteral("Kasutaja") } });
     };
 
     // History: the rows the database keeps, then the rows in force.
@@ -334,9 +323,9 @@ void TSpecialPricesModule::Build()
     quPartnEriHTarneTingAjal.ReadOnly = true;
     quPartnEriHTarneTingAjal.setMaster(&quPartnEriHinnadAjalugu);
     quPartnEriHTarneTingAjal.AfterOpen = [](db::DataSet &ds) {
-        labelPriceField(ds, "TARNE_T_NIMI", QStringLiteral("TarneTingimus"));
-        labelPriceField(ds, "MADE", QStringLiteral("Lisatud"));
-        labelPriceField(ds, "MADE_BY", QStringLiteral("Kasutaja"));
+        db::SetDisplayLabels(ds,
+            { { "TARNE_T_NIMI", QStringLiteral("TarneTingimus") }, { "MADE", QStringLiteral("Lisatud") },
+                { "MADE_BY", QStringLiteral("Kasutaja") } });
     };
 
     // Contract discounts.
@@ -363,7 +352,7 @@ void TSpecialPricesModule::Build()
     quPartLepSoodust.AfterPost = &TSpecialPricesModule::quPartLepSoodustAfterPost;
     quPartLepSoodust.AfterDelete = &TSpecialPricesModule::quPartLepSoodustAfterPost;
     quPartLepSoodust.AfterOpen = [this](db::DataSet &ds) {
-        hidePriceFields(ds, { "PART_LEP_SOODUST_ID", "PART_ID" });
+        db::HideFields(ds, { "PART_LEP_SOODUST_ID", "PART_ID" });
         priceField(ds, "PART_ID")->Required = true;
         db::Field *contract = priceField(ds, "LEPING_ID");
         contract->DisplayLabel = QStringLiteral("LepingID");

@@ -1,5 +1,5 @@
+#include "common/masterdata/partnerprices.h"
 #include "common/masterdata/partners.h"
-#include "common/masterdata/specialprices.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "tests/common/terms/termssite.h"
