@@ -9,15 +9,16 @@
 namespace testsupport
 {
 
-// The message of the EAppError that run raises, or "no error".
-inline QString appErrorOf(const std::function<void()> &run)
+// The message of the EAppError that run raises, or noError when it raises none.
+inline QString appErrorOf(
+    const std::function<void()> &run, const QString &noError = QStringLiteral("no error"))
 {
     try {
         run();
     } catch (const EAppError &e) {
         return e.message();
     }
-    return QStringLiteral("no error");
+    return noError;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/common/articlegroups/groupssite.h"
+#include "tests/support/apperror.h"
 
 #include <functional>
 
@@ -19,12 +20,7 @@ db::Field &groupsField(db::DataSet &dataSet, const char *name)
 // The message of the application error the call raised; empty when none.
 QString groupsAppError(const std::function<void()> &run)
 {
-    try {
-        run();
-    } catch (const EAppError &e) {
-        return e.message();
-    }
-    return QString();
+    return testsupport::appErrorOf(run, QString());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/articlegroups/groupssite.h"
+#include "tests/support/apperror.h"
 
 #include <functional>
 
@@ -18,12 +19,7 @@ db::Field &shopTestField(db::DataSet &dataSet, const char *name)
 
 QString shopAppError(const std::function<void()> &run)
 {
-    try {
-        run();
-    } catch (const EAppError &e) {
-        return e.message();
-    }
-    return QString();
+    return testsupport::appErrorOf(run, QString());
 }
 
 // The files of the article (and of its base article, when given).

@@ -3,6 +3,7 @@
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "tests/common/articles/articlesite.h"
+#include "tests/support/apperror.h"
 
 #include <QSet>
 
@@ -79,15 +80,7 @@ protected:
         return rows;
     }
 
-    QString errorOf(const std::function<void()> &run)
-    {
-        try {
-            run();
-        } catch (const EAppError &e) {
-            return e.message();
-        }
-        return QString();
-    }
+    QString errorOf(const std::function<void()> &run) { return testsupport::appErrorOf(run, QString()); }
 };
 
 } // namespace

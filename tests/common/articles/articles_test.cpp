@@ -5,6 +5,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/articles/articlesite.h"
+#include "tests/support/apperror.h"
 
 #include <QDate>
 
@@ -34,15 +35,7 @@ protected:
         art("NIMI").setText(QStringLiteral("Uus artikkel"));
     }
 
-    QString errorOf(const std::function<void()> &run)
-    {
-        try {
-            run();
-        } catch (const EAppError &e) {
-            return e.message();
-        }
-        return QString();
-    }
+    QString errorOf(const std::function<void()> &run) { return testsupport::appErrorOf(run, QString()); }
 };
 
 } // namespace
