@@ -6,6 +6,7 @@
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 
 #include <QHash>
 
@@ -296,4 +297,8 @@ void SetUpCompanyBankAccounts(TdmMainData *dm)
     dm->Companies->quPKontoLiigidYld.setSQL(QStringLiteral(
         "select PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL, PK_LIIK_NIMI_ENG from PANGAKONTO_LIIK\n"
         "order by PK_LIIK_KOOD"));
+    // An administrator keeps the kinds of the common database in their list.
+    dm->Companies->quPKontoLiigidYld.Update = db::TableUpdateSql(QStringLiteral("PANGAKONTO_LIIK"),
+        db::ColumnList("PK_LIIK_KOOD,PK_LIIK_NIMI,LUBATUD_ARVEL,PK_LIIK_NIMI_ENG"),
+        { QStringLiteral("PK_LIIK_KOOD") });
 }

@@ -64,6 +64,12 @@ public:
     // Gives the link wrapper of the open company this module's built-in
     // answer when it has none.
     void BindFirLinkAnswer();
+    // The partner sub-accounts (group 1) that carry a balance of current
+    // entries and are not linked yet: with the import map, to no code of the
+    // company link; without it, to no existing partner. Its select is set by
+    // SetUnlinkedSubAccountsSql before it opens.
+    db::Query quSeostamataNimed { &dm->dbFirma, &trNameLookup };
+    void SetUnlinkedSubAccountsSql(bool useImportMap);
     // The finder's partner choice: search text and transaction; the chosen
     // partner's id and name, or false when nothing was chosen. None: no
     // partner can be chosen.

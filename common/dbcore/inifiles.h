@@ -20,6 +20,15 @@ inline const QString IniKeyDataDir = QStringLiteral("DataDir");
 inline const QString IniKeyEncodedDbNames = QStringLiteral("EncodedDbNames"); // default 1
 inline const QString IniKeyCheckUpdates = QStringLiteral("CheckUpdates"); // default 1
 
+// Section "WebAccounts" (shared file): the two salts of the partners' web
+// passwords. The company's web site checks the passwords with its own copy
+// of them, so an installation that changes them changes them there too.
+inline const QString IniSectionWebAccounts = QStringLiteral("WebAccounts");
+inline const QString IniKeyWebPasswordSalt1 = QStringLiteral("PasswordSalt1");
+inline const QString IniKeyWebPasswordSalt2 = QStringLiteral("PasswordSalt2");
+inline const QString IniDefaultWebPasswordSalt1 = QStringLiteral("kR2087");
+inline const QString IniDefaultWebPasswordSalt2 = QStringLiteral("/qmx wTp");
+
 // Keys of "PREFERENCES": the root of all company document folders (shared
 // file), a company's own documents folder and its invoice-file folder
 // (company file).

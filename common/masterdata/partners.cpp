@@ -5,6 +5,7 @@
 #include "common/masterdata/partners.h"
 
 #include "common/dbcore/finance.h"
+#include "common/dbcore/inifiles.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/referencecaches.h"
 #include "common/masterdata/partnerbanking.h"
@@ -15,6 +16,7 @@
 #include "platform/db/tablesql.h"
 #include "platform/rtl/scopeguard.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 
 namespace
@@ -574,4 +576,63 @@ void TPartnersModule::NotifyPartnerChanged(int lookupKind, const QString &key)
     const auto listeners = m_partnerListeners;
     for (const auto &[handle, listener] : listeners)
         if (listener) listener(lookupKind, trimmed);
+}
+
+// --- the partner's web account -------------------------------------------------------------------
+
+bool TPartnersModule::MakePartnerWebUser(db::DataSet &dataSet)
+{
+    if (dataSet.State() == db::DataSetState::Insert) {
+        dataSet.Post();
+    } else if (personTypeOf(dataSet) == -1) {
+        if (!dataSet.Editing()) throw EAppError(_(QStringLiteral("Partneri tüüp määramata")));
+        dataSet.Post();
+    }
+    const int partnerId = dataSet.FieldByName(QStringLiteral("PART_ID"))->AsInteger();
+    if (partnerId == 0) return false;
+
+    db::Transaction &transaction = transactionOf(dataSet);
+    db::TransactionScope scope(transaction, db::TransactionScope::Join);
+    sqlMakePartWebUid.setTransaction(&transaction);
+    sqlMakePartWebUid.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
+    sqlMakePartWebUid.ExecQuery();
+    const bool made = !sqlMakePartWebUid.Eof();
+    const QString userId = made ? sqlMakePartWebUid.AsString(0) : QString();
+    sqlMakePartWebUid.Close();
+    if (!made) return true;
+    if (dataSet.State() == db::DataSetState::Browse) dataSet.Edit();
+    dataSet.FieldByName(QStringLiteral("WEB_UID"))->setAsString(userId);
+    dataSet.FieldByName(QStringLiteral("WEB_PW"))->Clear();
+    scope.commit();
+    return true;
+}
+
+void TPartnersModule::WebPasswordSalts(QString &salt1, QString &salt2)
+{
+    TIniFile ini(GetIniFileName());
+    salt1 = ini.ReadString(IniSectionWebAccounts, IniKeyWebPasswordSalt1, QString());
+    salt2 = ini.ReadString(IniSectionWebAccounts, IniKeyWebPasswordSalt2, QString());
+    if (salt1.isEmpty()) salt1 = IniDefaultWebPasswordSalt1;
+    if (salt2.isEmpty()) salt2 = IniDefaultWebPasswordSalt2;
+}
+
+QString TPartnersModule::MakeWebPasswordHash(const QString &userId, const QString &password)
+{
+    QString salt1, salt2;
+    WebPasswordSalts(salt1, salt2);
+    return MakeWebPasswordHash(userId, password, salt1, salt2);
+}
+
+QString TPartnersModule::MakeWebPasswordHash(
+    const QString &userId, const QString &password, const QString &salt1, const QString &salt2)
+{
+    // The web site hashes the 7-bit text the programs always sent: every
+    // UTF-16 unit outside ASCII is one "?", so a letter outside the basic
+    // plane gives two.
+    const QString text = userId + password + salt1 + salt2;
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()).toLower();
 }

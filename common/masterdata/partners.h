@@ -139,6 +139,26 @@ public:
     // the database refused.
     bool ReplacePartnerInPrograms(int oldPartnerId, int newPartnerId, db::Transaction &transaction);
 
+    // --- the partner's web account ------------------------------------------------------
+    // A new web user id for the partner record of the set (WEB_UID, from
+    // MAKE_WEB_UID in the set's transaction), its password hash cleared. A
+    // record being inserted is posted first, and one without a person type
+    // too when it is being edited; one that is only browsed raises "Partneri
+    // tüüp määramata". False when the record has no id; nothing is posted
+    // after the id is set.
+    bool MakePartnerWebUser(db::DataSet &dataSet);
+    // The stored form of a web password, which the company's web site checks:
+    // the user id, the password and the two salts joined, each character
+    // outside 7-bit ASCII taken as "?" (one per UTF-16 unit), hashed with
+    // SHA-1 and written as 40 lower-case hexadecimal digits. Without salts
+    // given they are read from the installation settings (WebPasswordSalts).
+    static QString MakeWebPasswordHash(const QString &userId, const QString &password);
+    static QString MakeWebPasswordHash(
+        const QString &userId, const QString &password, const QString &salt1, const QString &salt2);
+    // The two salts of the installation's settings file; an empty or missing
+    // value is the default one.
+    static void WebPasswordSalts(QString &salt1, QString &salt2);
+
     // --- the partner record (quPartner, and quPartnFin where said) --------------------
     // Also the new-record handler of quPartnFin.
     void quPartnerNewRecord(db::DataSet &dataSet);

@@ -128,6 +128,25 @@ public:
     void Seaded1Click();
     // --- end menus
 
+    // --- register commands of "Baasa&ndmed" (registercommands.cpp) ----------
+    // Each opens its register list over the base-data transaction in
+    // register mode, with the read-only level of the item's rule.
+    void Lepingud1Click();
+    void Projektid1Click();
+    // The chart of accounts.
+    void Kontoplaan1Click();
+    void Dokumenditbid1Click();
+    void Pangad1Click();
+    void mnuSoiduAutodClick();
+    // "Partnerid": the partner register; a client manager may edit partners.
+    void PartneridClick();
+    // "Probleemsed allkontod": sub-accounts named differently within a group.
+    void Haigedallkontod1Click();
+    // "Partnerite seostamine": the unlinked partner sub-accounts with a
+    // balance, over the name-lookup transaction.
+    void mnuPartneriteSeostamine1Click();
+    // --- end register commands
+
     // --- links and idle handling (mainlinks.cpp) ----------------------------
     // Makes the window the receiver of the program's link messenger (made
     // here, owned by the window, when the program has none yet), takes the

@@ -85,11 +85,10 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
         EXPECT_TRUE(item(name)->data().toBool()) << name;
     }
     const QStringList pending = main->PendingMenuItems();
-    for (const char *name :
-        { "Arved1", "MenuItem10", "Partnerid", "mnuPartnerid2", "mnuKMMaarad", "Pangad1", "Riigid1",
-            "Pangakontod1", "Firmaandmed1", "Uus1", "Ava1", "Otsisamadokkanded1", "TyyplausendidMenu1",
-            "mnuEArveteImport", "Kibeandmik1", "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF",
-            "Avakeskbaasist1", "mnuTeeEekEurKoik", "Statistika1", "mnuPerioodideLukustamine" }) {
+    for (const char *name : { "Arved1", "MenuItem10", "mnuKMMaarad", "Riigid1", "Pangakontod1",
+             "Firmaandmed1", "Uus1", "Ava1", "Otsisamadokkanded1", "TyyplausendidMenu1", "mnuEArveteImport",
+             "Kibeandmik1", "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1",
+             "mnuTeeEekEurKoik", "Statistika1", "mnuPerioodideLukustamine" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/shell/editforms.h"
+#include "common/shell/owncontrols.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class TDBEdit;
+class TDBEditBtn;
+class TmunLanguage;
+namespace db
+{
+class DataSet;
+class DataSetModel;
+} // namespace db
+
+// "Märkus": one note about a partner (its date, the account manager and the
+// text) over the notes set of the master data module, or over the dataset
+// the notes list gives. The list posts after OK.
+class TfmPartnerNoteEdit : public TfmSimpleEditBaas
+{
+    Q_OBJECT
+
+public:
+    explicit TfmPartnerNoteEdit(QWidget *owner = nullptr, db::DataSet *dataSet = nullptr);
+    ~TfmPartnerNoteEdit() override;
+
+    // Binds the controls to the notes dataset.
+    void SetDataSource(db::DataSet *dataSet);
+
+    QLabel *lbKuupaev = nullptr;
+    TDBEdit *dbeKuupaev = nullptr;
+    QLabel *lbKliendihaldur = nullptr;
+    TDBEditBtn *dbeKliendihaldur = nullptr;
+    QLabel *lbKommentaarid = nullptr;
+    // Enter closes the form as OK does; Ctrl+Enter starts a new line.
+    QPlainTextEdit *dbmKommentaarid = nullptr;
+
+    // The account manager: the partner choice of the master data module
+    // for the field, with nothing typed.
+    void dbeKliendihaldurBtnClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showNoteText();
+    void storeNoteText();
+
+    TFieldDataLink m_noteLink;
+    bool m_showingNote = false;
+};
+
+// "Seostamata partnerid/allkontod": the partner sub-accounts that carry a
+// balance and are not linked yet; "Seosta" links the current one through
+// the company link, "Lõpeta" closes. The list is the main data module's
+// quSeostamataNimed in its name-lookup transaction, which the opener runs.
+class TfmSeostamataPartnerid : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // useImportMap: the company link library is loaded, and a sub-account
+    // counts as linked when the link knows a code for it.
+    TfmSeostamataPartnerid(QWidget *owner, bool useImportMap);
+    ~TfmSeostamataPartnerid() override;
+
+    QTableView *DBGrid1 = nullptr;
+    db::DataSetModel *DBGrid1Model = nullptr;
+    QPushButton *btSeosta = nullptr;
+    QPushButton *btLopeta = nullptr;
+    TmunLanguage *munLanguage1 = nullptr;
+
+    void btSeostaClick();
+    void btLopetaClick();
+
+private:
+    void openList();
+};
+
+namespace registers
+{
+
+// The main menu's "Partnerite seostamine": the unlinked sub-accounts window,
+// modal, in the name-lookup transaction (started here when it is not
+// running, and then committed here; otherwise committed retaining).
+void ShowSeostamataPartnerid(QWidget *owner = nullptr);
+
+} // namespace registers

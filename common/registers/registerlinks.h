@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+namespace db
+{
+class DataSet;
+class Field;
+class Transaction;
+} // namespace db
+
+// What the register windows ask of modules that are made above them or
+// later at start-up: the finder's partner matching and field lookup, the
+// employee cards, and edit forms that other windows bring. Whoever provides
+// one installs it once; a window that reaches one nobody installed raises
+// "<what> ei ole saadaval", so the user learns why nothing opened rather than
+// seeing a silent no-op.
+namespace registers
+{
+
+struct TRegisterLinks {
+    // --- the finder ---------------------------------------------------------------
+
+    // The partner sub-account for a typed text under the account (empty: the
+    // default partner account): true with the sub-account's number and name
+    // when one was found or made.
+    std::function<bool(const QString &text, db::Transaction *transaction, QString &name, int &number,
+        const QString &account)>
+        FindPartnerAllkonto;
+    // Looks the text up by the field's lookup kind and writes the found key,
+    // name and dependent fields into the field's dataset; with choose the
+    // choice list opens.
+    std::function<void(db::Field &field, const QString &text, db::Transaction *transaction, bool choose)>
+        LookupField;
+    // A cash-flow classifier of the company's list; empty when cancelled.
+    std::function<QString(const QString &current, db::Transaction *transaction)> ChooseRVKlass;
+
+    // --- employee cards ---------------------------------------------------------------
+
+    // The card linked to a sub-account of the group: its id (0 when none),
+    // with its version, state and the person's name.
+    std::function<int(int subAccount, int group, QString &personName, int &state, int &version,
+        db::Transaction *transaction)>
+        FindAllkontoIsikud;
+    // A card chosen from the person card list searched by the text: its id,
+    // 0 when cancelled, with the person's name.
+    std::function<int(const QString &text, db::Transaction *transaction, QString &personName)>
+        ChooseIsikuKaart;
+    // Links a card to a sub-account of the group, in the transaction.
+    std::function<void(int cardId, int group, db::Transaction *transaction, int subAccount)> SetIsikuAkSeos;
+    // Opens the card editor on a card version.
+    std::function<void(int cardId, int version)> OpenPersonCard;
+
+    // --- edit forms and windows of other registers --------------------------------------
+    // (each helper appends below its own line; keep the sections apart)
+
+    // section: simple registers and account lists
+    // The edit form of a passenger car over the car list's dataset, standing
+    // on the row to edit or the new row; the list posts on OK.
+    std::function<QDialog *(QWidget *owner, db::DataSet &cars)> SoiduAutodEdit;
+    // section: currencies, contracts, banks
+    // The warehouse contract editor over the contracts list's current row;
+    // with replacingPartner it refuses its partner choice (a partner or a
+    // sub-account is being replaced). Without it the list edits id and name.
+    std::function<QDialog *(QWidget *owner, bool replacingPartner)> LepinguAndmedLadu;
+    // section: partners
+    // The partner card over the partner list's dataset, standing on the new
+    // row or on the row to change: true when the user confirmed it (the list
+    // posts what the card left unposted).
+    std::function<bool(QWidget *list, db::DataSet &partners, int readOnly)> PartnerEdit;
+    // The lists of the partner set's current partner, modal in register mode
+    // over the transaction and run at once: its places (with the partner list
+    // as their parent list), its bank accounts and its notes.
+    std::function<void(QWidget *parentList, db::Transaction *transaction, int readOnly)> PartneriKohadList;
+    std::function<void(db::Transaction *transaction, int readOnly)> PartneriPangaKontod;
+    std::function<void(db::Transaction *transaction, int readOnly)> PartnerNotesList;
+    // Its contact persons, with the partner list as their parent list; with
+    // openAsPartner the list offers to open a person as a partner. True when
+    // it closed so, with the person's id.
+    std::function<bool(
+        QWidget *parentList, db::Transaction *transaction, int readOnly, bool openAsPartner, int &personId)>
+        PartneriKontaktidList;
+    // The simple modal choice list over the list dataset (opened when it is
+    // closed), captioned, with an optional detail dataset under its caption,
+    // its search settings under the section and, when given, an initial
+    // search: true on OK, with the key field's and the display field's value.
+    std::function<bool(const QString &caption, db::DataSet &list, const QString &keyField,
+        const QString &displayField, const QString &settingsSection, const QString &detailCaption,
+        db::DataSet *detail, const QString *initialSearch, QString &chosenCode, QString &chosenName)>
+        LihtValikuList;
+    // partner places, bank accounts, contacts
+    // The address parser bound to an address field of a partner or place:
+    // parses the field's text (splitting at once as the two preferences say)
+    // and writes the address and its parts back.
+    std::function<void(db::Field &addressField, bool splitAtOnceEE, bool splitAtOnce)> ParseAddressField;
+    // The finder's reading of a partner by id in the transaction: its name.
+    std::function<QString(int partnerId, db::Transaction *transaction)> GetPartnerName;
+    // The bank-account kinds of the common database in choice mode, moved to
+    // the current code (when not empty), read-only as asked: true on OK with
+    // the chosen kind's code and name.
+    std::function<bool(const QString &currentCode, int readOnly, QString &code, QString &name)>
+        ChoosePangaKontoLiik;
+    // section: sub-accounts and the chart
+    // The sub-account deletion dialog over the calling list (whose
+    // transaction the replacement choice uses), showing the sub-account to
+    // delete: true when confirmed, with the chosen replacement sub-account
+    // and contract (-1 when none).
+    std::function<bool(QWidget *callingList, bool partnerType, const QString &accountName,
+        const QString &account, int subAccount, const QString &subAccountName, db::Transaction *transaction,
+        int &replacement, QString &replacementName, int &contractId, QString &contractName)>
+        AllkontoKustutamine;
+};
+
+TRegisterLinks &Links();
+
+[[noreturn]] void RaiseNotAvailable(const char *what);
+
+// The installed link, or raises "<what> ei ole saadaval" when none is.
+template <class F> const F &Require(const F &link, const char *what)
+{
+    if (!link) RaiseNotAvailable(what);
+    return link;
+}
+
+} // namespace registers

@@ -1,0 +1,217 @@
+// The register commands of "Baasa&ndmed": each item opens its register list
+// over the base-data transaction in register mode, searched, with the
+// read-only level of the item's rule, in the company menu and in the reader
+// menu alike.
+
+#include "common/dbcore/financecompanies.h"
+#include "common/dbcore/maindata.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/registers/banks.h"
+#include "common/registers/chartlist.h"
+#include "common/registers/contracts.h"
+#include "common/registers/faultysubaccounts.h"
+#include "common/registers/partnerlist.h"
+#include "common/registers/partnernotes.h"
+#include "common/registers/simplelists.h"
+#include "common/shell/helperfun.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
+#include "programs/rastel/mainwin/fmain.h"
+
+#include "tests/support/installation/installation.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+using companytest::Installation;
+
+namespace
+{
+
+// A signed-in user with the company open in the main window and the master
+// data module made, as the program has them when a menu is used.
+class RegisterCommands : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        inst = new Installation;
+        inst->addCompany(QStringLiteral("AAA"), QStringLiteral("aaa.fdb"));
+        inst->companySql(
+            QStringLiteral("aaa.fdb"), QStringLiteral("INSERT INTO PROJEKT (NIMI) VALUES ('Menüü projekt')"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete inst;
+        inst = nullptr;
+    }
+    void SetUp() override
+    {
+        dm = inst->signIn();
+        dm->UserPassword = QStringLiteral("x");
+        dmTolvarMainData = dm.get();
+        md = std::make_unique<TdmLaduMainData>(*dm);
+        main = std::make_unique<TfmMain>();
+        ui::ScriptedScope boxes;
+        ASSERT_TRUE(main->SelectCompany(QString(), true));
+        md->CompanyOpened();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        md.reset();
+        dm.reset();
+        dmTolvarMainData = nullptr;
+    }
+
+    static Installation *inst;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmLaduMainData> md;
+    std::unique_ptr<TfmMain> main;
+};
+
+Installation *RegisterCommands::inst = nullptr;
+
+struct TOpened {
+    int count = 0;
+    QString title;
+    QString className;
+    int readOnly = -1;
+    bool registerMode = false;
+    bool searched = false;
+    db::Transaction *transaction = nullptr;
+};
+
+// Triggers the item and records the list it shows, closing it unchanged.
+TOpened Open(QAction *item)
+{
+    TOpened opened;
+    ui::ScriptedScope boxes;
+    boxes->answerModal([&](QDialog &dialog) {
+        ++opened.count;
+        opened.title = dialog.windowTitle();
+        opened.className = QString::fromLatin1(dialog.metaObject()->className());
+        if (auto *list = dynamic_cast<TfmListTransBaas *>(&dialog)) {
+            opened.readOnly = list->ReadOnlyMode;
+            opened.registerMode = list->RegisterMode;
+            opened.transaction = list->GetTransaction();
+            opened.searched = list->GetDataSet() && list->GetDataSet()->Active();
+        }
+        dialog.reject();
+    });
+    item->trigger();
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    for (const auto &shown : boxes->shown())
+        EXPECT_EQ(shown.call, ui::ScriptedUiService::Call::Modal) << shown.text.toStdString();
+    return opened;
+}
+
+} // namespace
+
+TEST_F(RegisterCommands, EachItemOpensItsRegisterInRegisterMode)
+{
+    const struct {
+        const char *item;
+        const char *readerItem; // the same command in the reader menu, or none
+        const char *className;
+        const char *title;
+    } cases[] = {
+        { "Lepingud1", "MenuItem11", "TfmLepingudList", "Lepingud" },
+        { "Projektid1", "MenuItem13", "TfmProjektidList", "Projektid" },
+        { "Kontoplaan1", "MenuItem14", "TfmKontoplaanList", "Kontoplaan" },
+        { "Dokumenditbid1", "Dokumenditbid2", "TfmDokTypesList", "Dokumenditüübid" },
+        { "Partnerid", "mnuPartnerid2", "TfmPartneridList", "Partnerid" },
+        { "Pangad1", nullptr, "TfmPangad", "Pangad" },
+        { "mnuSoiduAutod", nullptr, "TfmSoiduAutodList", "Sõiduautod" },
+        { "Haigedallkontod1", nullptr, "TfmHaigedAllkontod", "Probleemsed allkontod" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction *item = main->Item(QLatin1String(c.item));
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_FALSE(main->PendingMenuItems().contains(QLatin1String(c.item)));
+        main->FReadOnly = 0;
+        const TOpened opened = Open(item);
+        EXPECT_EQ(opened.count, 1);
+        EXPECT_EQ(opened.className, QLatin1String(c.className));
+        EXPECT_EQ(opened.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(opened.readOnly, 0);
+        EXPECT_TRUE(opened.registerMode);
+        EXPECT_TRUE(opened.searched);
+        EXPECT_EQ(opened.transaction, &dm->trBaasAndmed);
+    }
+}
+
+TEST_F(RegisterCommands, ReaderGetsReadOnlyListsUnlessTheRuleSaysOtherwise)
+{
+    main->FReadOnly = 1;
+    const struct {
+        const char *item;
+        int readOnly;
+    } cases[] = {
+        // The reader level.
+        { "MenuItem11", 1 },
+        { "MenuItem13", 1 },
+        { "MenuItem14", 1 },
+        { "Dokumenditbid2", 1 },
+        { "mnuPartnerid2", 1 },
+        { "mnuSoiduAutod", 1 },
+        { "Haigedallkontod1", 1 },
+        // Banks are always writable.
+        { "Pangad1", 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(Open(main->Item(QLatin1String(c.item))).readOnly, c.readOnly);
+    }
+    // A client manager edits partners even from the reader menu.
+    main->FClientManager = 1;
+    EXPECT_EQ(Open(main->Item(QStringLiteral("mnuPartnerid2"))).readOnly, 0);
+}
+
+TEST_F(RegisterCommands, ProjectsRegisterFromTheMenuListsTheCompanysProjects)
+{
+    ui::ScriptedScope boxes;
+    QStringList names;
+    boxes->answerModal([&](QDialog &dialog) {
+        auto *list = dynamic_cast<TfmProjektidList *>(&dialog);
+        ASSERT_NE(list, nullptr);
+        db::DataSet *projects = list->GetDataSet();
+        for (projects->First(); !projects->Eof(); projects->Next())
+            names << projects->FieldByName(QStringLiteral("NIMI"))->AsString();
+        dialog.reject();
+    });
+    main->Item(QStringLiteral("Projektid1"))->trigger();
+    EXPECT_EQ(names, QStringList { QStringLiteral("Menüü projekt") });
+}
+
+TEST_F(RegisterCommands, PartnerLinkingRunsInTheNameLookupTransactionAndEndsIt)
+{
+    db::Transaction &lookup = dm->FinanceCompanies->trNameLookup;
+    ASSERT_FALSE(lookup.InTransaction());
+    ui::ScriptedScope boxes;
+    int opened = 0;
+    boxes->answerModal([&](QDialog &dialog) {
+        ++opened;
+        EXPECT_NE(dynamic_cast<TfmSeostamataPartnerid *>(&dialog), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Seostamata partnerid/allkontod"));
+        EXPECT_TRUE(lookup.InTransaction());
+        dialog.accept();
+    });
+    main->Item(QStringLiteral("mnuPartneriteSeostamine1"))->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(lookup.InTransaction());
+    EXPECT_FALSE(dm->FinanceCompanies->quSeostamataNimed.Active());
+
+    // A transaction already running is kept, its work committed.
+    lookup.StartTransaction();
+    boxes->answerModal([&](QDialog &dialog) { dialog.reject(); });
+    main->Item(QStringLiteral("mnuPartneriteSeostamine1"))->trigger();
+    EXPECT_TRUE(lookup.InTransaction());
+    lookup.Rollback();
+}
