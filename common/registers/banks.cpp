@@ -518,25 +518,41 @@ void TfmFirPangaKonto::edPKontoLiikBtnClick()
 {
     db::DataSet *account = MainDataSource;
     if (!m_mainData || !account || !account->Active() || m_readOnly > 0) return;
-    db::Query &kinds = m_mainData->Companies->quPKontoLiigidYld;
-    if (!kinds.Active()) kinds.Open();
-
-    std::unique_ptr<TfmPangaKontoLiigid> list(
-        TfmListBaas::NewList<TfmPangaKontoLiigid>(this, m_mainData->UserIsAdmin ? 0 : 1));
-    list->SetDataSet(&kinds);
+    QString code, name;
     const QString current = account->FieldByName(QStringLiteral("PK_LIIK_KOOD"))->AsString().trimmed();
-    if (!current.isEmpty()) kinds.Locate(QStringLiteral("PK_LIIK_KOOD"), current);
-    if (ui::execModal(list.get()) != ui::mrOk || list->ResultCode.isEmpty()) return;
+    if (!registers::ChoosePangaKontoLiik(
+            *m_mainData, this, current, m_mainData->UserIsAdmin ? 0 : 1, code, name))
+        return;
 
     if (account->State() == db::DataSetState::Browse) account->Edit();
-    account->FieldByName(QStringLiteral("PK_LIIK_KOOD"))->setAsString(list->ResultCode);
+    account->FieldByName(QStringLiteral("PK_LIIK_KOOD"))->setAsString(code);
     // The kind's name and invoice switch are shown with the account: they
     // follow the choice.
-    account->FieldByName(QStringLiteral("PK_LIIK_NIMI"))->setAsString(list->ResultName);
-    if (kinds.Active() && kinds.Locate(QStringLiteral("PK_LIIK_KOOD"), list->ResultCode))
+    account->FieldByName(QStringLiteral("PK_LIIK_NIMI"))->setAsString(name);
+    db::Query &kinds = m_mainData->Companies->quPKontoLiigidYld;
+    if (kinds.Active() && kinds.Locate(QStringLiteral("PK_LIIK_KOOD"), code))
         account->FieldByName(QStringLiteral("LUBATUD_ARVEL"))
             ->setValue(kinds.FieldByName(QStringLiteral("LUBATUD_ARVEL"))->Value());
 }
+
+namespace registers
+{
+
+bool ChoosePangaKontoLiik(
+    TdmMainData &mainData, QWidget *owner, const QString &current, int readOnly, QString &code, QString &name)
+{
+    db::Query &kinds = mainData.Companies->quPKontoLiigidYld;
+    if (!kinds.Active()) kinds.Open();
+    std::unique_ptr<TfmPangaKontoLiigid> list(TfmListBaas::NewList<TfmPangaKontoLiigid>(owner, readOnly));
+    list->SetDataSet(&kinds);
+    if (!current.trimmed().isEmpty()) kinds.Locate(QStringLiteral("PK_LIIK_KOOD"), current.trimmed());
+    if (ui::execModal(list.get()) != ui::mrOk || list->ResultCode.isEmpty()) return false;
+    code = list->ResultCode;
+    name = list->ResultName;
+    return true;
+}
+
+} // namespace registers
 
 void TfmFirPangaKonto::edPangaNimiBtnClick()
 {

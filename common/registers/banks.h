@@ -178,3 +178,12 @@ private:
     TdmMainData *m_mainData = nullptr;
     int m_readOnly = 0;
 };
+
+namespace registers
+{
+// The bank-account kinds of the common database in choice mode, moved to
+// the current kind; an administrator may also keep them (readOnly 0). True
+// on OK with the chosen kind's code and name.
+bool ChoosePangaKontoLiik(TdmMainData &mainData, QWidget *owner, const QString &current, int readOnly,
+    QString &code, QString &name);
+} // namespace registers

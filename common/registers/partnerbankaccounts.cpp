@@ -2,6 +2,7 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partnerbanking.h"
+#include "common/registers/banks.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -314,10 +315,9 @@ void TfmPartneriPangaKonto::dbedPK_LIIK_NIMIBtnClick()
 {
     if (!MainDataSource) return;
     const QString current = MainDataSource->FieldByName(QStringLiteral("PK_LIIK_KOOD"))->AsString();
-    const int readOnly = registers::PartnerMasterData().Main->UserIsAdmin ? 0 : 1;
+    TdmTolvarMainData &mainData = *registers::PartnerMasterData().Main;
     QString code, name;
-    if (!registers::Require(registers::Links().ChoosePangaKontoLiik, "Pangakonto liikide loend")(
-            current, readOnly, code, name))
+    if (!registers::ChoosePangaKontoLiik(mainData, this, current, mainData.UserIsAdmin ? 0 : 1, code, name))
         return;
     if (MainDataSource->State() == db::DataSetState::Browse) MainDataSource->Edit();
     MainDataSource->FieldByName(QStringLiteral("PK_LIIK_KOOD"))->setAsString(code);

@@ -83,10 +83,3 @@ public:
     // with the choice list.
     void LookupBtnClick(const QString &fieldName);
 };
-
-namespace registers
-{
-// Gives the partner register list's links to the partner's places, bank
-// accounts and contact persons these windows.
-void InstallPartnerDetailLinks();
-} // namespace registers

@@ -12,6 +12,9 @@
 #include "common/masterdata/partnercontacts.h"
 #include "common/masterdata/partners.h"
 #include "common/registers/accountchoosers.h"
+#include "common/registers/partnerbankaccounts.h"
+#include "common/registers/partnercontactlist.h"
+#include "common/registers/partnerplaces.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
@@ -552,25 +555,33 @@ void TfmPartneridList::rerunWithCode(const QString &code)
 
 void TfmPartneridList::btTegevuskohadClick()
 {
-    registers::Require(registers::Links().PartneriKohadList, "Partneri tegevuskohad")(
-        this, GetTransaction(), ReadOnlyMode);
+    ShowListForm(
+        [] { return new TfmPartneriKohadList(); }, GetTransaction(), true, ReadOnlyMode, true, true, this);
 }
 
 void TfmPartneridList::btPartneriKontaktidClick()
 {
     const bool openAsPartner = mainData().ContactsArePartners;
     partnerMasterData().PartnerContacts->quPartKont.setMaster(GetDataSet());
-    int personId = 0;
-    const bool open = registers::Require(registers::Links().PartneriKontaktidList, "Partneri kontaktisikud")(
-        this, GetTransaction(), ReadOnlyMode, openAsPartner, personId);
-    if (open && openAsPartner) rerunWithCode(QString::number(personId));
+    std::unique_ptr<TfmPartneriKontaktidList> list(TfmListBaas::NewList<TfmPartneriKontaktidList>());
+    list->ParentList = this;
+    list->SetTransaction(GetTransaction());
+    list->RegisterMode = true;
+    list->SetReadOnly(ReadOnlyMode);
+    list->btAvaIsikPartnerina->setVisible(openAsPartner);
+    list->RunQuery(false);
+    // "Ava" closes the contacts with Yes: the person is shown as a partner.
+    if (ui::execModal(list.get()) != ui::mrYes || !openAsPartner) return;
+    bool isNumber = false;
+    const int personId = list->ResultCode.toInt(&isNumber);
+    if (isNumber) rerunWithCode(QString::number(personId));
 }
 
 void TfmPartneridList::btPangaKontodClick()
 {
     partnerMasterData().PartnerBanking->quPartnPangaKontod.setMaster(GetDataSet());
-    registers::Require(registers::Links().PartneriPangaKontod, "Partneri pangakontod")(
-        GetTransaction(), ReadOnlyMode);
+    ShowListForm(
+        [] { return new TfmPartneriPangaKontod(); }, GetTransaction(), true, ReadOnlyMode, true, true);
 }
 
 void TfmPartneridList::btMarkusedClick()

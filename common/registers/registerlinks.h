@@ -71,18 +71,9 @@ struct TRegisterLinks {
     // row or on the row to change: true when the user confirmed it (the list
     // posts what the card left unposted).
     std::function<bool(QWidget *list, db::DataSet &partners, int readOnly)> PartnerEdit;
-    // The lists of the partner set's current partner, modal in register mode
-    // over the transaction and run at once: its places (with the partner list
-    // as their parent list), its bank accounts and its notes.
-    std::function<void(QWidget *parentList, db::Transaction *transaction, int readOnly)> PartneriKohadList;
-    std::function<void(db::Transaction *transaction, int readOnly)> PartneriPangaKontod;
+    // The partner's notes, modal in register mode over the transaction and
+    // run at once.
     std::function<void(db::Transaction *transaction, int readOnly)> PartnerNotesList;
-    // Its contact persons, with the partner list as their parent list; with
-    // openAsPartner the list offers to open a person as a partner. True when
-    // it closed so, with the person's id.
-    std::function<bool(
-        QWidget *parentList, db::Transaction *transaction, int readOnly, bool openAsPartner, int &personId)>
-        PartneriKontaktidList;
     // The simple modal choice list over the list dataset (opened when it is
     // closed), captioned, with an optional detail dataset under its caption,
     // its search settings under the section and, when given, an initial
@@ -98,11 +89,6 @@ struct TRegisterLinks {
     std::function<void(db::Field &addressField, bool splitAtOnceEE, bool splitAtOnce)> ParseAddressField;
     // The finder's reading of a partner by id in the transaction: its name.
     std::function<QString(int partnerId, db::Transaction *transaction)> GetPartnerName;
-    // The bank-account kinds of the common database in choice mode, moved to
-    // the current code (when not empty), read-only as asked: true on OK with
-    // the chosen kind's code and name.
-    std::function<bool(const QString &currentCode, int readOnly, QString &code, QString &name)>
-        ChoosePangaKontoLiik;
     // section: sub-accounts and the chart
     // The sub-account deletion dialog over the calling list (whose
     // transaction the replacement choice uses), showing the sub-account to

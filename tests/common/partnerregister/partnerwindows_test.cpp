@@ -6,6 +6,7 @@
 #include "common/masterdata/partnerbanking.h"
 #include "common/masterdata/partnercontacts.h"
 #include "common/masterdata/partners.h"
+#include "common/registers/partnercontactlist.h"
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnernotes.h"
 #include "common/shell/helperfun.h"
@@ -98,45 +99,51 @@ TEST_F(PartnerRegisters, PlacesBankAccountsAndNotesOpenOverTheListsTransaction)
 {
     QStringList opened;
     db::Transaction *expected = &dm->trBaasAndmed;
-    registers::TRegisterLinks &links = registers::Links();
     TfmPartneridList *list = registerList();
-    links.PartneriKohadList = [&](QWidget *parent, db::Transaction *t, int readOnly) {
-        EXPECT_EQ(parent, list);
-        EXPECT_EQ(t, expected);
-        opened << QStringLiteral("places %1").arg(readOnly);
+    const auto record = [&](const char *what) {
+        (*boxes)->answerModal([&opened, what, expected, list](QDialog &d) {
+            auto &shown = dynamic_cast<TfmListTransBaas &>(d);
+            EXPECT_EQ(shown.GetTransaction(), expected);
+            EXPECT_TRUE(shown.RegisterMode);
+            opened << QStringLiteral("%1 %2 %3")
+                          .arg(QLatin1String(what), QLatin1String(shown.metaObject()->className()))
+                          .arg(shown.ReadOnlyMode);
+            if (QLatin1String(what) == QLatin1String("places")) EXPECT_EQ(shown.ParentList, list);
+            d.reject();
+        });
     };
-    links.PartneriPangaKontod = [&](db::Transaction *t, int readOnly) {
-        EXPECT_EQ(t, expected);
-        EXPECT_EQ(md->PartnerBanking->quPartnPangaKontod.master(), &list->dsPartner);
-        opened << QStringLiteral("accounts %1").arg(readOnly);
-    };
-    links.PartnerNotesList = [&](db::Transaction *t, int readOnly) {
+    record("places");
+    list->btTegevuskohad->click();
+    record("accounts");
+    list->btPangaKontod->click();
+    EXPECT_EQ(md->PartnerBanking->quPartnPangaKontod.master(), &list->dsPartner);
+    registers::Links().PartnerNotesList = [&](db::Transaction *t, int readOnly) {
         EXPECT_EQ(t, expected);
         opened << QStringLiteral("notes %1").arg(readOnly);
     };
-    list->btTegevuskohad->click();
-    list->btPangaKontod->click();
     list->btMarkused->click();
     EXPECT_EQ(opened,
-        (QStringList {
-            QStringLiteral("places 0"), QStringLiteral("accounts 0"), QStringLiteral("notes 0") }));
+        (QStringList { QStringLiteral("places TfmPartneriKohadList 0"),
+            QStringLiteral("accounts TfmPartneriPangaKontod 0"), QStringLiteral("notes 0") }));
 }
 
 TEST_F(PartnerRegisters, AContactOpenedAsAPartnerIsShownWhereContactsArePartners)
 {
     int openedWith = -1;
-    registers::Links().PartneriKontaktidList
-        = [&openedWith](QWidget *, db::Transaction *, int, bool openAsPartner, int &personId) {
-              openedWith = openAsPartner;
-              personId = 3003;
-              return true;
-          };
     for (const bool contacts : { false, true }) {
         SCOPED_TRACE(contacts ? "contacts are partners" : "contacts are no partners");
         dm->ContactsArePartners = contacts;
         TfmPartneridList *list = registerList();
         list->edNimi->setText(QStringLiteral("Mets"));
         ASSERT_EQ(search(*list), QList<int> { 3001 });
+        (*boxes)->answerModal([&openedWith, list](QDialog &d) {
+            auto &contactList = dynamic_cast<TfmPartneriKontaktidList &>(d);
+            EXPECT_EQ(contactList.ParentList, list);
+            openedWith = !contactList.btAvaIsikPartnerina->isHidden();
+            // "Ava" on the contact person 3003.
+            contactList.ResultCode = QStringLiteral("3003");
+            d.done(ui::mrYes);
+        });
         list->btPartneriKontaktid->click();
         EXPECT_EQ(openedWith, int(contacts));
         EXPECT_EQ(md->PartnerContacts->quPartKont.master(), &list->dsPartner);

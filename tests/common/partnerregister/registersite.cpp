@@ -56,10 +56,7 @@ void PartnerRegisterSuite::TearDown()
     lists.clear();
     registers::TRegisterLinks &links = registers::Links();
     links.PartnerEdit = nullptr;
-    links.PartneriKohadList = nullptr;
-    links.PartneriPangaKontod = nullptr;
     links.PartnerNotesList = nullptr;
-    links.PartneriKontaktidList = nullptr;
     links.LihtValikuList = nullptr;
     dmTolvarMainData = nullptr;
     MasterDataSuite::TearDown();

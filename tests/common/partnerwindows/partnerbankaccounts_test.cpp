@@ -1,5 +1,6 @@
 #include "common/masterdata/partnerbanking.h"
 #include "common/masterdata/partners.h"
+#include "common/registers/banks.h"
 #include "common/registers/partnerbankaccounts.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
@@ -223,23 +224,25 @@ TEST_F(PartnerBankAccountsWindow, TheKindIsChosenFromTheCommonListWhichOnlyAnAdm
     auto list = openList(partner);
 
     QStringList asked;
-    registers::Links().ChoosePangaKontoLiik
-        = [&asked](const QString &current, int readOnly, QString &code, QString &name) {
-              asked << current + QLatin1Char('|') + QString::number(readOnly);
-              code = QStringLiteral("HOI");
-              name = QStringLiteral("Hoiuskonto");
-              return true;
-          };
     for (const bool admin : { true, false }) {
         dm->UserIsAdmin = admin;
-        boxes->answerModal([](QDialog &d) {
+        boxes->answerModal([&](QDialog &d) {
             auto &form = dynamic_cast<TfmPartneriPangaKonto &>(d);
+            boxes->answerModal([&](QDialog &kindsDialog) {
+                auto &kinds = dynamic_cast<TfmPangaKontoLiigid &>(kindsDialog);
+                db::DataSet *rows = kinds.GetDataSet();
+                asked << rows->FieldByName(QStringLiteral("PK_LIIK_KOOD"))->AsString().trimmed()
+                        + QLatin1Char('|') + QString::number(kinds.ReadOnlyMode);
+                ASSERT_TRUE(rows->Locate(QStringLiteral("PK_LIIK_KOOD"), QStringLiteral("HOI")));
+                kinds.AcceptSelection();
+            });
             form.dbedPK_LIIK_NIMI->ClickButton();
             EXPECT_EQ(form.dbedPK_LIIK_NIMI->text(), QStringLiteral("Hoiuskonto"));
             form.btCancel->click();
         });
         list->btMuuda->click();
     }
+    // The list stands on the account's kind; only an administrator may change kinds.
     EXPECT_EQ(asked, (QStringList { QStringLiteral("ARV|0"), QStringLiteral("ARV|1") }));
     EXPECT_EQ(accounts().FieldByName(QStringLiteral("PK_LIIK_KOOD"))->AsString(), QStringLiteral("ARV"));
 }

@@ -195,18 +195,6 @@ TEST_F(PartnerContactsWindow, OpenClosesWithYesOnAPersonAndDoesNothingOnAnEmptyL
     EXPECT_EQ(list->result(), int(ui::mrYes));
     EXPECT_EQ(list->ResultCode, QString::number(person));
     EXPECT_FALSE(contacts().Active()); // register mode closes the list's rows
-
-    // The partner list reaches the list through its link.
-    list.reset();
-    registers::InstallPartnerDetailLinks();
-    boxes->answerModal([](QDialog &d) {
-        auto &opened = dynamic_cast<TfmPartneriKontaktidList &>(d);
-        EXPECT_FALSE(opened.btAvaIsikPartnerina->isHidden());
-        opened.btAvaIsikPartnerina->click();
-    });
-    int chosen = 0;
-    EXPECT_TRUE(registers::Links().PartneriKontaktidList(nullptr, &dm->trBaasAndmed, 0, true, chosen));
-    EXPECT_EQ(chosen, person);
 }
 
 TEST_F(PartnerContactsWindow, WithLeasingContractsThePurchaseOrderRightIsNotShown)
