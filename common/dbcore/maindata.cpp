@@ -41,6 +41,7 @@ TdmMainData::TdmMainData(QObject *owner)
     , trLogin(&dbMainData)
     , trFirmad(&dbMainData)
     , trYldParams(&dbMainData)
+    , trIsikuKlassif(&dbMainData)
     , trBuild(&dbFirma)
     , quLogin(&dbMainData, &trLogin)
     , quSelectFor(&dbMainData, &trFirmad)
@@ -78,6 +79,7 @@ TdmMainData::TdmMainData(QObject *owner)
     trDefault.Params = db::ReadCommittedNoWait();
     trFirmad.Params = db::ReadCommittedNoWait();
     trYldParams.Params = db::ReadCommittedNoWait();
+    trIsikuKlassif.Params = db::ReadCommittedNoWait();
     trBuild.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
         QStringLiteral("wait"), QStringLiteral("lock_timeout=5") };
 

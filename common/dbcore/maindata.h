@@ -113,6 +113,7 @@ public:
     db::Transaction trLogin; // dbMainData: the login query
     db::Transaction trFirmad; // dbMainData: the company list
     db::Transaction trYldParams; // dbMainData: general parameters and holidays
+    db::Transaction trIsikuKlassif; // dbMainData: the employee cards' classifier lists
     db::Transaction trBuild; // dbFirma: schema checks at company opening
     db::Query quLogin;
     db::Query quSelectFor; // a company's row at opening

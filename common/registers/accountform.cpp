@@ -3,6 +3,7 @@
 #include "common/dbcore/accounts.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/accountchoosers.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/codelist.h"
 #include "common/shell/helperfun.h"
@@ -18,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
 
 #include <memory>
@@ -27,12 +27,6 @@ namespace
 {
 namespace accountform_impl
 {
-
-TdmTolvarMainData &accountFormMainData()
-{
-    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    return *dmTolvarMainData;
-}
 
 // The form is laid out in fixed places, as its height is worked out from
 // where the state-accounting group stands.
@@ -67,9 +61,9 @@ TDBEdit *formEdit(QWidget *parent, db::DataSet *dataSet, const char *field, int 
     return edit;
 }
 
-TDBFieldText *formText(QWidget *parent, db::DataSet *dataSet, const char *field, int x, int y, int width)
+TDBText *formText(QWidget *parent, db::DataSet *dataSet, const char *field, int x, int y, int width)
 {
-    auto *text = new TDBFieldText(parent);
+    auto *text = new TDBText(parent);
     text->setObjectName(QStringLiteral("dbt") + QLatin1String(field));
     text->setDataSource(dataSet);
     text->setDataField(QLatin1String(field));
@@ -98,167 +92,26 @@ QPushButton *formButton(QWidget *parent, const char *name, int x, int y)
     return button;
 }
 
-// A handler of the form: an error is shown and the form stays open.
-void formGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
 } // namespace accountform_impl
 } // namespace
 
 // --- TDBRuleRadioGroup ------------------------------------------------------------------
 
 TDBRuleRadioGroup::TDBRuleRadioGroup(const QString &caption, QWidget *parent)
-    : QGroupBox(caption, parent)
+    : TDBRadioGroup(caption,
+        { _(QStringLiteral("Keelatud")), _(QStringLiteral("Lubatud")), _(QStringLiteral("Kohustuslik")) },
+        { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }, parent)
 {
-    static const char *const captions[] = { "Keelatud", "Lubatud", "Kohustuslik" };
-    for (int i = 0; i < 3; ++i) {
-        Items[i] = new QRadioButton(_(QString::fromUtf8(captions[i])), this);
-        Items[i]->setGeometry(8, 18 + i * 21, accountform_impl::RuleWidth - 16, 20);
-        connect(Items[i], &QRadioButton::clicked, this,
-            [this, i] { accountform_impl::formGuarded([this, i] { chosen(i + 1); }); });
-    }
-    m_link.OnDataChange = [this] { dataChange(); };
-}
-
-TDBRuleRadioGroup::~TDBRuleRadioGroup()
-{
-    m_link.OnDataChange = nullptr;
-}
-
-void TDBRuleRadioGroup::setDataSource(db::DataSet *dataSet)
-{
-    m_link.setDataSource(dataSet);
-}
-
-void TDBRuleRadioGroup::setDataField(const QString &name)
-{
-    m_link.DataField = name;
-    dataChange();
-}
-
-int TDBRuleRadioGroup::Value() const
-{
-    for (int i = 0; i < 3; ++i)
-        if (Items[i]->isChecked()) return i + 1;
-    return 0;
-}
-
-void TDBRuleRadioGroup::ChooseValue(int value)
-{
-    if (value >= 1 && value <= 3) Items[value - 1]->click();
-}
-
-void TDBRuleRadioGroup::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    const int value = f && !f->IsNull() ? f->AsInteger() : 0;
-    m_showing = true;
-    // Exclusive buttons cannot all be cleared while exclusive.
-    for (QRadioButton *item : Items)
-        item->setAutoExclusive(false);
-    for (int i = 0; i < 3; ++i)
-        Items[i]->setChecked(value == i + 1);
-    for (QRadioButton *item : Items)
-        item->setAutoExclusive(true);
-    m_showing = false;
-}
-
-void TDBRuleRadioGroup::chosen(int value)
-{
-    if (m_showing) return;
-    db::Field *f = m_link.Field();
-    if (!f || !m_link.Edit()) {
-        dataChange();
-        return;
-    }
-    m_link.Field()->setAsInteger(value);
-}
-
-// --- TDBFlagCheckBox --------------------------------------------------------------------
-
-TDBFlagCheckBox::TDBFlagCheckBox(const QString &caption, QWidget *parent)
-    : QCheckBox(caption, parent)
-{
-    m_link.OnDataChange = [this] { dataChange(); };
-    connect(this, &QCheckBox::clicked, this,
-        [this](bool checked) { accountform_impl::formGuarded([this, checked] { chosen(checked); }); });
-}
-
-TDBFlagCheckBox::~TDBFlagCheckBox()
-{
-    m_link.OnDataChange = nullptr;
-}
-
-void TDBFlagCheckBox::setDataSource(db::DataSet *dataSet)
-{
-    m_link.setDataSource(dataSet);
-}
-
-void TDBFlagCheckBox::setDataField(const QString &name)
-{
-    m_link.DataField = name;
-    dataChange();
-}
-
-void TDBFlagCheckBox::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    m_showing = true;
-    setChecked(f && !f->IsNull() && f->AsInteger() == 1);
-    m_showing = false;
-}
-
-void TDBFlagCheckBox::chosen(bool checked)
-{
-    if (m_showing) return;
-    if (!m_link.Field() || !m_link.Edit()) {
-        dataChange();
-        return;
-    }
-    m_link.Field()->setAsInteger(checked ? 1 : 0);
-}
-
-// --- TDBFieldText -----------------------------------------------------------------------
-
-TDBFieldText::TDBFieldText(QWidget *parent)
-    : QLabel(parent)
-{
-    m_link.OnDataChange = [this] { dataChange(); };
-}
-
-TDBFieldText::~TDBFieldText()
-{
-    m_link.OnDataChange = nullptr;
-}
-
-void TDBFieldText::setDataSource(db::DataSet *dataSet)
-{
-    m_link.setDataSource(dataSet);
-}
-
-void TDBFieldText::setDataField(const QString &name)
-{
-    m_link.DataField = name;
-    dataChange();
-}
-
-void TDBFieldText::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    setText(f ? f->Text(true) : QString());
+    // Three items fill the group's fixed place on the form.
+    layout()->setContentsMargins(8, 2, 8, 2);
+    layout()->setSpacing(0);
 }
 
 // --- TfmFirmaKonto ----------------------------------------------------------------------
 
 TfmFirmaKonto::TfmFirmaKonto(QWidget *owner)
     : QDialog(owner)
-    , dsFKontoplaan(accountform_impl::accountFormMainData().Accounts->quFKontoplaan)
+    , dsFKontoplaan(registers::MainDataModule().Accounts->quFKontoplaan)
 {
     build();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
@@ -273,7 +126,7 @@ void TfmFirmaKonto::build()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     munLanguage1 = new TmunLanguage(this, &staticMetaObject);
     munLanguage1->setObjectName(QString::fromLatin1(TmunLanguage::DefaultName));
-    const TdmTolvarMainData &dm = accountform_impl::accountFormMainData();
+    const TdmTolvarMainData &dm = registers::MainDataModule();
     db::DataSet *ds = &dsFKontoplaan;
 
     accountform_impl::formLabel(this, "Konto nr:", accountform_impl::LabelX, 8);
@@ -295,14 +148,14 @@ void TfmFirmaKonto::build()
         = accountform_impl::formEdit(this, ds, "KASUTUSEL_ALATES", accountform_impl::FieldX, 164, 100);
     accountform_impl::formLabel(this, "-kuni:", 220, 164, 40);
     dbedKASUTUSEL_KUNI = accountform_impl::formEdit(this, ds, "KASUTUSEL_KUNI", 264, 164, 100);
-    dbcbON_RAHA_KONTO = new TDBFlagCheckBox(_(QStringLiteral("On rahakonto")), this);
+    dbcbON_RAHA_KONTO = new TDBCheckBox(_(QStringLiteral("On rahakonto")), this);
     dbcbON_RAHA_KONTO->setObjectName(QStringLiteral("dbcbON_RAHA_KONTO"));
     dbcbON_RAHA_KONTO->setDataSource(ds);
     dbcbON_RAHA_KONTO->setDataField(QStringLiteral("ON_RAHA_KONTO"));
     dbcbON_RAHA_KONTO->setGeometry(400, 164, 200, accountform_impl::RowHeight);
 
     const auto cashFlowGroup = [&](const char *name, const char *caption, int x, const char *listField,
-                                   const char *defaultField, TDBFieldText *&list, TDBEdit *&def) {
+                                   const char *defaultField, TDBText *&list, TDBEdit *&def) {
         auto *group = new QGroupBox(_(QString::fromUtf8(caption)), this);
         group->setObjectName(QLatin1String(name));
         group->setGeometry(x, 196, 308, 76);
@@ -423,19 +276,19 @@ TfmFirmaKontoMuut::TfmFirmaKontoMuut(QWidget *owner)
     btLubatudRvkKreListEdit = accountform_impl::formButton(grRvkKreedit, "btLubatudRvkKreListEdit", 264, 20);
     btValiDEF_RVK_ID_K = accountform_impl::formButton(grRvkKreedit, "btValiDEF_RVK_ID_K", 184, 46);
 
-    connect(btOtsiAKG, &QPushButton::clicked, this,
-        [this] { accountform_impl::formGuarded([this] { btOtsiAKGClick(); }); });
+    connect(
+        btOtsiAKG, &QPushButton::clicked, this, [this] { registers::Guarded([this] { btOtsiAKGClick(); }); });
     connect(btKontoLiik, &QPushButton::clicked, this,
-        [this] { accountform_impl::formGuarded([this] { btKontoLiikClick(); }); });
-    connect(btKKlass, &QPushButton::clicked, this,
-        [this] { accountform_impl::formGuarded([this] { btKKlassClick(); }); });
+        [this] { registers::Guarded([this] { btKontoLiikClick(); }); });
+    connect(
+        btKKlass, &QPushButton::clicked, this, [this] { registers::Guarded([this] { btKKlassClick(); }); });
     for (QPushButton *b : { btValiDEF_RVK_ID_D, btValiDEF_RVK_ID_K })
         connect(b, &QPushButton::clicked, this,
-            [this, b] { accountform_impl::formGuarded([this, b] { btValiDEF_RVK_ID_DClick(b); }); });
+            [this, b] { registers::Guarded([this, b] { btValiDEF_RVK_ID_DClick(b); }); });
     connect(btLubatudRvkDebListEdit, &QPushButton::clicked, this,
-        [this] { accountform_impl::formGuarded([this] { btLubatudRvkDebListEditClick(); }); });
+        [this] { registers::Guarded([this] { btLubatudRvkDebListEditClick(); }); });
     connect(btLubatudRvkKreListEdit, &QPushButton::clicked, this,
-        [this] { accountform_impl::formGuarded([this] { btLubatudRvkKreListEditClick(); }); });
+        [this] { registers::Guarded([this] { btLubatudRvkKreListEditClick(); }); });
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
@@ -456,7 +309,7 @@ void TfmFirmaKontoMuut::btKontoLiikClick()
     UpdateDataControls(this);
     const QString current = dsFKontoplaan.FieldByName(QStringLiteral("KT_KOOD"))->AsString();
     storeChosenCode(QStringLiteral("KT_KOOD"),
-        registers::ChooseKontoLiik(current, &accountform_impl::accountFormMainData().trBaasAndmed));
+        registers::ChooseKontoLiik(current, &registers::MainDataModule().trBaasAndmed));
 }
 
 void TfmFirmaKontoMuut::btKKlassClick()
@@ -464,7 +317,7 @@ void TfmFirmaKontoMuut::btKKlassClick()
     UpdateDataControls(this);
     const QString current = dsFKontoplaan.FieldByName(QStringLiteral("KL_KOOD"))->AsString();
     storeChosenCode(QStringLiteral("KL_KOOD"),
-        registers::ChooseKontoKlass(current, &accountform_impl::accountFormMainData().trBaasAndmed));
+        registers::ChooseKontoKlass(current, &registers::MainDataModule().trBaasAndmed));
 }
 
 void TfmFirmaKontoMuut::btValiDEF_RVK_ID_DClick(QObject *sender)
@@ -475,7 +328,7 @@ void TfmFirmaKontoMuut::btValiDEF_RVK_ID_DClick(QObject *sender)
     const QString current = dsFKontoplaan.FieldByName(field)->AsString();
     const auto &choose
         = registers::Require(registers::Links().ChooseRVKlass, "Rahavoo klassifikaatori valik");
-    storeChosenCode(field, choose(current, &accountform_impl::accountFormMainData().trBaasAndmed));
+    storeChosenCode(field, choose(current, &registers::MainDataModule().trBaasAndmed));
 }
 
 void TfmFirmaKontoMuut::btOtsiAKGClick()
@@ -485,8 +338,7 @@ void TfmFirmaKontoMuut::btOtsiAKGClick()
     const bool groupSet = !groupField->IsNull();
     const int current = groupSet ? groupField->AsInteger() : 0;
     QString name;
-    const int chosen
-        = registers::ChooseAKGrupp(current, &accountform_impl::accountFormMainData().trBaasAndmed, &name);
+    const int chosen = registers::ChooseAKGrupp(current, &registers::MainDataModule().trBaasAndmed, &name);
     if (chosen == -1) return;
     if (groupSet && chosen == current) return;
 
@@ -546,12 +398,12 @@ void TfmFirmaKontoMuut::editAllowedList(db::Query &list, const QString &caption)
 
 void TfmFirmaKontoMuut::btLubatudRvkDebListEditClick()
 {
-    editAllowedList(accountform_impl::accountFormMainData().Accounts->quFLubatRvkDeb,
+    editAllowedList(registers::MainDataModule().Accounts->quFLubatRvkDeb,
         _(QStringLiteral("Lubatud rahavoo klassifikaatorid deebetis")));
 }
 
 void TfmFirmaKontoMuut::btLubatudRvkKreListEditClick()
 {
-    editAllowedList(accountform_impl::accountFormMainData().Accounts->quFLubatRvkKre,
+    editAllowedList(registers::MainDataModule().Accounts->quFLubatRvkKre,
         _(QStringLiteral("Lubatud rahavoo klassifikaatorid kreeditis")));
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "common/shell/dbcontrols.h"
 #include "common/shell/owncontrols.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QLabel>
 #include <QString>
 
 class QPushButton;
-class QRadioButton;
 class TmunLanguage;
 namespace db
 {
@@ -17,74 +15,19 @@ class DataSet;
 class Query;
 } // namespace db
 
-// --- data-aware controls of the account form --------------------------------------
-
 // A dimension rule of the account: "Keelatud" (stored 1), "Lubatud" (2),
-// "Kohustuslik" (3). A choice goes into the field at once, putting the
-// dataset into edit; an empty or unknown value checks no item.
-class TDBRuleRadioGroup : public QGroupBox
+// "Kohustuslik" (3). An empty or unknown value checks no item.
+class TDBRuleRadioGroup : public TDBRadioGroup
 {
     Q_OBJECT
 
 public:
-    TDBRuleRadioGroup(const QString &caption, QWidget *parent = nullptr);
-    ~TDBRuleRadioGroup() override;
-
-    void setDataSource(db::DataSet *dataSet);
-    void setDataField(const QString &name);
-    QString DataField() const { return m_link.DataField; }
+    explicit TDBRuleRadioGroup(const QString &caption, QWidget *parent = nullptr);
 
     // The stored value of the checked item, 0 when none is checked.
-    int Value() const;
+    int Value() const { return ItemIndex() + 1; }
     // Checks the item of the stored value as a click does.
-    void ChooseValue(int value);
-
-    QRadioButton *Items[3] = {};
-
-private:
-    void dataChange();
-    void chosen(int value);
-
-    TFieldDataLink m_link;
-    bool m_showing = false;
-};
-
-// A 1/0 flag of the account as a check box; a click goes into the field at once.
-class TDBFlagCheckBox : public QCheckBox
-{
-    Q_OBJECT
-
-public:
-    TDBFlagCheckBox(const QString &caption, QWidget *parent = nullptr);
-    ~TDBFlagCheckBox() override;
-
-    void setDataSource(db::DataSet *dataSet);
-    void setDataField(const QString &name);
-
-private:
-    void dataChange();
-    void chosen(bool checked);
-
-    TFieldDataLink m_link;
-    bool m_showing = false;
-};
-
-// A field's text shown, not edited.
-class TDBFieldText : public QLabel
-{
-    Q_OBJECT
-
-public:
-    explicit TDBFieldText(QWidget *parent = nullptr);
-    ~TDBFieldText() override;
-
-    void setDataSource(db::DataSet *dataSet);
-    void setDataField(const QString &name);
-
-private:
-    void dataChange();
-
-    TFieldDataLink m_link;
+    void ChooseValue(int value) { ChooseItem(value - 1); }
 };
 
 // --- the account forms -------------------------------------------------------------
@@ -111,18 +54,18 @@ public:
     TDBEdit *dbedKONTO_NIMI = nullptr;
     TDBEdit *dbedKONTO_NIMI2 = nullptr;
     TDBEdit *dbedKONTO_NIMI3 = nullptr;
-    TDBFieldText *dbtKT_KOOD = nullptr;
-    TDBFieldText *dbtKL_KOOD = nullptr;
-    TDBFieldText *dbtAKG_NIMI = nullptr;
+    TDBText *dbtKT_KOOD = nullptr;
+    TDBText *dbtKL_KOOD = nullptr;
+    TDBText *dbtAKG_NIMI = nullptr;
     TDBEdit *dbedKASUTUSEL_ALATES = nullptr;
     TDBEdit *dbedKASUTUSEL_KUNI = nullptr;
-    TDBFlagCheckBox *dbcbON_RAHA_KONTO = nullptr;
+    TDBCheckBox *dbcbON_RAHA_KONTO = nullptr;
 
     QGroupBox *grRvkDeebet = nullptr;
-    TDBFieldText *dbtLUBATUD_RVK_D_LIST = nullptr;
+    TDBText *dbtLUBATUD_RVK_D_LIST = nullptr;
     TDBEdit *dbedDEF_RVK_ID_D = nullptr;
     QGroupBox *grRvkKreedit = nullptr;
-    TDBFieldText *dbtLUBATUD_RVK_K_LIST = nullptr;
+    TDBText *dbtLUBATUD_RVK_K_LIST = nullptr;
     TDBEdit *dbedDEF_RVK_ID_K = nullptr;
 
     TDBRuleRadioGroup *rgrISIK_K = nullptr;

@@ -18,36 +18,6 @@
 #include <QLineEdit>
 #include <memory>
 
-namespace registers
-{
-
-TdmTolvarMainData &MainDataModule()
-{
-    if (dmTolvarMainData) return *dmTolvarMainData;
-    if (auto *dm = dynamic_cast<TdmTolvarMainData *>(dmMainData)) return *dm;
-    throw EAppError(_(QStringLiteral("Andmemoodul ei ole loodud")));
-}
-
-TSharedDataSetBinding::TSharedDataSetBinding(db::Query &dataSet)
-    : m_dataSet(dataSet)
-    , m_designed(dataSet.transaction())
-{
-}
-
-TSharedDataSetBinding::~TSharedDataSetBinding()
-{
-    if (m_dataSet.transaction() == m_designed) return;
-    try {
-        m_dataSet.Close();
-        m_dataSet.setTransaction(m_designed);
-    } catch (...) {
-        // Closing a cursor of an ended transaction may complain; the binding
-        // is put back all the same on the next opening's SetTransaction.
-    }
-}
-
-} // namespace registers
-
 // --- TfmKontoAtribuudiList -----------------------------------------------------
 
 TfmKontoAtribuudiList::TfmKontoAtribuudiList(

@@ -1,43 +1,17 @@
 #pragma once
 
+#include "common/registers/registerdata.h"
 #include "common/shell/listtransbaas.h"
 
 #include <QPointer>
 
 class QLabel;
 class QLineEdit;
-class TdmTolvarMainData;
 namespace db
 {
 class Query;
 class Transaction;
 } // namespace db
-
-namespace registers
-{
-
-// The open main data module of the program; EAppError when there is none.
-TdmTolvarMainData &MainDataModule();
-
-// A list shows a dataset of the main data module that every window shares,
-// and binds it to the transaction it is given (the caller's, for a chooser).
-// When the list goes, the dataset gets back the transaction it was designed
-// with: the caller's transaction may end long before the next window opens
-// the dataset.
-class TSharedDataSetBinding
-{
-public:
-    explicit TSharedDataSetBinding(db::Query &dataSet);
-    ~TSharedDataSetBinding();
-    TSharedDataSetBinding(const TSharedDataSetBinding &) = delete;
-    TSharedDataSetBinding &operator=(const TSharedDataSetBinding &) = delete;
-
-private:
-    db::Query &m_dataSet;
-    db::Transaction *m_designed;
-};
-
-} // namespace registers
 
 // What the three account-attribute choice lists share: a code edit and a
 // name edit over a read-only dataset of the main data module. They only

@@ -4,7 +4,10 @@
 #include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
+#include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -14,7 +17,6 @@
 #include "platform/db/tablesql.h"
 #include "platform/ui/uiservice.h"
 
-#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,109 +26,14 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <stdexcept>
 
 namespace
 {
-
-TdmTolvarMainData &bankMainData()
-{
-    if (!dmTolvarMainData) throw std::logic_error("the bank windows need the main data module");
-    return *dmTolvarMainData;
-}
 
 db::Transaction *transactionOfDataSet(db::DataSet *dataSet)
 {
     const auto *query = dynamic_cast<db::Query *>(dataSet);
     return query ? query->transaction() : nullptr;
-}
-
-// What is typed into the edit is kept in upper case.
-void typeInUpperCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int at = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(at);
-    });
-}
-
-// A button handler at the window boundary: its error is shown in the "Viga"
-// box and the form goes on.
-void guardedClick(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
-// A check box over a 1/0 column: ticking it puts the row into edit state and
-// stores 1 or 0 at once; it follows the row as the row changes.
-class TBankFlagBox : public QCheckBox
-{
-public:
-    TBankFlagBox(const QString &caption, QWidget *parent)
-        : QCheckBox(caption, parent)
-    {
-        m_link.OnDataChange = [this] { showField(); };
-        m_link.OnEditingChange = [this] { setEnabled(m_link.CanModify()); };
-        connect(this, &QCheckBox::toggled, this, [this](bool on) { store(on); });
-        setEnabled(false);
-    }
-    ~TBankFlagBox() override
-    {
-        m_link.OnDataChange = nullptr;
-        m_link.OnEditingChange = nullptr;
-    }
-
-    void bind(db::DataSet *dataSet, const QString &fieldName)
-    {
-        m_link.DataField = fieldName;
-        m_link.setDataSource(dataSet);
-        showField();
-        setEnabled(m_link.CanModify());
-    }
-    void setReadOnlyLink(bool on)
-    {
-        m_link.ReadOnly = on;
-        setEnabled(m_link.CanModify());
-    }
-    // A new row whose column is still empty takes what the box shows.
-    void storeShownWhenEmpty()
-    {
-        db::Field *field = m_link.Field();
-        if (field && field->IsNull() && m_link.Editing()) field->setAsInteger(isChecked() ? 1 : 0);
-    }
-
-private:
-    void showField()
-    {
-        const db::Field *field = m_link.Field();
-        m_showing = true;
-        setChecked(field && field->AsInteger() == 1);
-        m_showing = false;
-    }
-    void store(bool on)
-    {
-        if (m_showing) return;
-        if (!m_link.Edit()) {
-            showField();
-            return;
-        }
-        m_link.Field()->setAsInteger(on ? 1 : 0);
-    }
-
-    TFieldDataLink m_link;
-    bool m_showing = false;
-};
-
-TBankFlagBox *flagBox(QCheckBox *box)
-{
-    return static_cast<TBankFlagBox *>(box);
 }
 
 template <class Edit> Edit *dataEdit(QWidget *parent, const char *name)
@@ -157,24 +64,13 @@ void TfmPangad::build()
     setObjectName(QStringLiteral("fmPangad"));
     setWindowTitle(_(QStringLiteral("Pangad")));
 
-    Label1 = new QLabel(_(QStringLiteral("ID:")), SearchArea());
-    Label1->setObjectName(QStringLiteral("Label1"));
-    edKood = new QLineEdit(SearchArea());
-    edKood->setObjectName(QStringLiteral("edKood"));
+    edKood
+        = registers::AddSearchEdit(*this, SearchArea(), Label1, _(QStringLiteral("ID:")), "Label1", "edKood");
     edKood->setMaximumWidth(80);
-    Label1->setBuddy(edKood);
-    Label2 = new QLabel(_(QStringLiteral("Nimi:")), SearchArea());
-    Label2->setObjectName(QStringLiteral("Label2"));
-    edNimi = new QLineEdit(SearchArea());
-    edNimi->setObjectName(QStringLiteral("edNimi"));
-    Label2->setBuddy(edNimi);
-    for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(edKood),
-             static_cast<QWidget *>(Label2), static_cast<QWidget *>(edNimi) })
-        SearchArea()->layout()->addWidget(w);
-    for (QLineEdit *edit : { edKood, edNimi })
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SearchChanged(edit); });
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
 
-    SetDataSet(&bankMainData().Banks->quPangad);
+    SetDataSet(&registers::MainDataModule().Banks->quPangad);
     registers::SetGridColumns(*this,
         { { QStringLiteral("PANK_ID"), QStringLiteral("ID") },
             { QStringLiteral("PANGA_NIMI"), QStringLiteral("Nimi") }, { QStringLiteral("BIC") },
@@ -241,7 +137,7 @@ TfmListTransBaas::EditFormClass TfmPangad::GetEditFormClass()
 // --- TfmPankEdit -------------------------------------------------------------------------
 
 TfmPankEdit::TfmPankEdit(QWidget *owner, db::DataSet *dataSet)
-    : TfmSimpleEditBaas(owner, dataSet ? dataSet : &bankMainData().Banks->quPangad)
+    : TfmSimpleEditBaas(owner, dataSet ? dataSet : &registers::MainDataModule().Banks->quPangad)
 {
     setObjectName(QStringLiteral("fmPankEdit"));
     setWindowTitle(_(QStringLiteral("Pank")));
@@ -254,7 +150,7 @@ TfmPankEdit::TfmPankEdit(QWidget *owner, db::DataSet *dataSet)
     edPangaKood = dataEdit<TDBEdit>(Panel1, "edPangaKood");
     edRiik = dataEdit<TDBEdit>(Panel1, "edRiik");
     edAllkonto = dataEdit<TDBEditBtn>(Panel1, "edAllkonto");
-    typeInUpperCase(edBIC);
+    registers::TypeInUpperCase(edBIC);
     edPangaNimi->setMinimumWidth(300);
 
     auto *layout = new QFormLayout(Panel1);
@@ -278,7 +174,7 @@ TfmPankEdit::TfmPankEdit(QWidget *owner, db::DataSet *dataSet)
         row.edit->setDataField(QLatin1String(row.field));
     }
     edID->setReadOnlyLink(true);
-    edAllkonto->OnBtnClick = [this](QObject *) { guardedClick([this] { edAllkontoBtnClick(); }); };
+    edAllkonto->OnBtnClick = [this](QObject *) { registers::Guarded([this] { edAllkontoBtnClick(); }); };
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
@@ -350,7 +246,7 @@ TfmPangaKontoLiik::TfmPangaKontoLiik(QWidget *owner)
     edNimetus = dataEdit<TDBEdit>(this, "edNimetus");
     edNimetusEng = dataEdit<TDBEdit>(this, "edNimetusEng");
     edNimetus->setMinimumWidth(260);
-    cbLubatudArvel = new TBankFlagBox(_(QStringLiteral("Lubatud arvel")), this);
+    cbLubatudArvel = new TDBCheckBox(_(QStringLiteral("Lubatud arvel")), this);
     cbLubatudArvel->setObjectName(QStringLiteral("cbLubatudArvel"));
 
     auto *form = new QFormLayout;
@@ -395,14 +291,14 @@ void TfmPangaKontoLiik::SetDataSource(db::DataSet *dataSet)
         edit->setDataSource(dataSet);
         edit->setDataField(QLatin1String(field));
     }
-    flagBox(cbLubatudArvel)->bind(dataSet, QStringLiteral("LUBATUD_ARVEL"));
+    cbLubatudArvel->setDataSource(dataSet, QStringLiteral("LUBATUD_ARVEL"));
 }
 
 void TfmPangaKontoLiik::btOkClick()
 {
     try {
         UpdateDataControls(this);
-        flagBox(cbLubatudArvel)->storeShownWhenEmpty();
+        cbLubatudArvel->StoreShownWhenEmpty();
     } catch (...) {
         ui::showCurrentException();
         return;
@@ -435,12 +331,12 @@ TfmFirPangaKonto::TfmFirPangaKonto(QWidget *owner, db::DataSet *dataSet, TdmMain
     edPKontoLiigiNimi = dataEdit<TDBEdit>(Panel1, "edPKontoLiigiNimi");
     edPKontoNrImp = dataEdit<TDBEdit>(Panel1, "edPKontoNrImp");
     edValKood = dataEdit<TDBEdit>(Panel1, "edValKood");
-    typeInUpperCase(edIBAN);
+    registers::TypeInUpperCase(edIBAN);
     edPKontoNr->setMinimumWidth(260);
     edPangaNimi->setToolTip(_(QStringLiteral("Panga valik")));
 
     const auto box = [this](const char *name, const char *caption) {
-        auto *b = new TBankFlagBox(_(QString::fromUtf8(caption)), Panel1);
+        auto *b = new TDBCheckBox(_(QString::fromUtf8(caption)), Panel1);
         b->setObjectName(QLatin1String(name));
         return b;
     };
@@ -466,11 +362,11 @@ TfmFirPangaKonto::TfmFirPangaKonto(QWidget *owner, db::DataSet *dataSet, TdmMain
     layout->addRow(_(QStringLiteral("Pangakonto liik")), kind);
     layout->addRow(_(QStringLiteral("Pangakonto nr impordil / otsingutes")), edPKontoNrImp);
     layout->addRow(_(QStringLiteral("Kontovaluuta")), edValKood);
-    for (QCheckBox *b : { cbTrykiArvel, cbLubatudArvel, cbKoikValuutad, cbLubatudLepingul, cbPohikonto })
+    for (TDBCheckBox *b : { cbTrykiArvel, cbLubatudArvel, cbKoikValuutad, cbLubatudLepingul, cbPohikonto })
         layout->addRow(QString(), b);
 
-    edPKontoLiik->OnBtnClick = [this](QObject *) { guardedClick([this] { edPKontoLiikBtnClick(); }); };
-    edPangaNimi->OnBtnClick = [this](QObject *) { guardedClick([this] { edPangaNimiBtnClick(); }); };
+    edPKontoLiik->OnBtnClick = [this](QObject *) { registers::Guarded([this] { edPKontoLiikBtnClick(); }); };
+    edPangaNimi->OnBtnClick = [this](QObject *) { registers::Guarded([this] { edPangaNimiBtnClick(); }); };
 
     SetMainData(mainData, readOnly);
     SetDataSource(dataSet);
@@ -489,11 +385,11 @@ void TfmFirPangaKonto::SetDataSource(db::DataSet *dataSet)
         edit->setDataSource(dataSet);
         edit->setDataField(QLatin1String(field));
     }
-    const std::pair<QCheckBox *, const char *> boxes[] = { { cbTrykiArvel, "TRYKI_ARVEL" },
+    const std::pair<TDBCheckBox *, const char *> boxes[] = { { cbTrykiArvel, "TRYKI_ARVEL" },
         { cbLubatudArvel, "LUBATUD_ARVEL" }, { cbKoikValuutad, "KOIK_VALUUTAD" },
         { cbLubatudLepingul, "LUBATUD_LEPINGUL" }, { cbPohikonto, "POHIKONTO" } };
     for (const auto &[b, field] : boxes)
-        flagBox(b)->bind(dataSet, QLatin1String(field));
+        b->setDataSource(dataSet, QLatin1String(field));
 }
 
 void TfmFirPangaKonto::SetMainData(TdmMainData *mainData, int readOnly)
@@ -509,9 +405,9 @@ void TfmFirPangaKonto::SetMainData(TdmMainData *mainData, int readOnly)
     for (TDBEdit *edit : std::initializer_list<TDBEdit *> { edPKontoNr, edPangaNimi, edIBAN, edKontoNr,
              edAllkontoNr, edPKontoLiik, edPKontoNrImp, edValKood })
         edit->setReadOnlyLink(readOnlyForm || edit == edPangaNimi);
-    flagBox(cbLubatudArvel)->setReadOnlyLink(true);
-    for (QCheckBox *b : { cbTrykiArvel, cbKoikValuutad, cbLubatudLepingul, cbPohikonto })
-        flagBox(b)->setReadOnlyLink(readOnlyForm);
+    cbLubatudArvel->setReadOnlyLink(true);
+    for (TDBCheckBox *b : { cbTrykiArvel, cbKoikValuutad, cbLubatudLepingul, cbPohikonto })
+        b->setReadOnlyLink(readOnlyForm);
 }
 
 void TfmFirPangaKonto::edPKontoLiikBtnClick()

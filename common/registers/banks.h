@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/shell/dbcontrols.h"
 #include "common/shell/editforms.h"
 #include "common/shell/listtransbaas.h"
 
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -119,7 +119,7 @@ public:
     TDBEdit *edKood = nullptr; // PK_LIIK_KOOD
     TDBEdit *edNimetus = nullptr; // PK_LIIK_NIMI
     TDBEdit *edNimetusEng = nullptr; // PK_LIIK_NIMI_ENG
-    QCheckBox *cbLubatudArvel = nullptr; // LUBATUD_ARVEL, 1 or 0
+    TDBCheckBox *cbLubatudArvel = nullptr; // LUBATUD_ARVEL, 1 or 0
     QPushButton *btOk = nullptr;
     QPushButton *btCancel = nullptr;
     TmunLanguage *munLanguage1 = nullptr;
@@ -162,11 +162,11 @@ public:
     TDBEdit *edPKontoLiigiNimi = nullptr; // PK_LIIK_NIMI, shown only
     TDBEdit *edPKontoNrImp = nullptr; // PKONTO_NR_IMP
     TDBEdit *edValKood = nullptr; // VAL_KOOD
-    QCheckBox *cbTrykiArvel = nullptr;
-    QCheckBox *cbLubatudArvel = nullptr; // shown only
-    QCheckBox *cbKoikValuutad = nullptr;
-    QCheckBox *cbLubatudLepingul = nullptr;
-    QCheckBox *cbPohikonto = nullptr;
+    TDBCheckBox *cbTrykiArvel = nullptr;
+    TDBCheckBox *cbLubatudArvel = nullptr; // shown only
+    TDBCheckBox *cbKoikValuutad = nullptr;
+    TDBCheckBox *cbLubatudLepingul = nullptr;
+    TDBCheckBox *cbPohikonto = nullptr;
 
     // The kinds of the common database, to choose from and, for an
     // administrator, to keep.

@@ -5,6 +5,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/registers/accountform.h"
 #include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -31,12 +32,6 @@ namespace
 namespace chartlist_impl
 {
 
-TdmTolvarMainData &chartListMainData()
-{
-    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    return *dmTolvarMainData;
-}
-
 // Both lists show the same five columns of a wider select, in this order.
 QList<registers::TGridColumn> chartColumns()
 {
@@ -45,17 +40,6 @@ QList<registers::TGridColumn> chartColumns()
         { QStringLiteral("KONTO_NIMI"), QStringLiteral("KontoNimi") },
         { QStringLiteral("KASUTUSEL_ALATES"), QStringLiteral("KasutuselAlates") },
         { QStringLiteral("KASUTUSEL_KUNI"), QStringLiteral("KasutuselKuni") } };
-}
-
-QLineEdit *addSearchField(QWidget *area, QLabel *&label, const char *caption, const char *name)
-{
-    label = new QLabel(_(QString::fromUtf8(caption)), area);
-    auto *edit = new QLineEdit(area);
-    edit->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(edit);
-    area->layout()->addWidget(label);
-    area->layout()->addWidget(edit);
-    return edit;
 }
 
 // LIKE pattern of a name typed into a search field: found anywhere.
@@ -71,7 +55,8 @@ QString anywherePattern(const QString &name)
 
 TfmKontoplaanList::TfmKontoplaanList(QWidget *owner)
     : TfmListTransBaas(owner)
-    , m_chart(chartlist_impl::chartListMainData().Accounts->quFKontoplaan)
+    , m_chart(registers::MainDataModule().Accounts->quFKontoplaan)
+    , m_binding(m_chart)
 {
     build();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
@@ -80,39 +65,27 @@ TfmKontoplaanList::TfmKontoplaanList(QWidget *owner)
 TfmKontoplaanList::TfmKontoplaanList(
     QWidget *owner, int readOnly, bool registerMode, db::Transaction *transaction)
     : TfmListTransBaas(owner, transaction, registerMode, readOnly)
-    , m_chart(chartlist_impl::chartListMainData().Accounts->quFKontoplaan)
+    , m_chart(registers::MainDataModule().Accounts->quFKontoplaan)
+    , m_binding(m_chart)
 {
     build();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
-TfmKontoplaanList::~TfmKontoplaanList()
-{
-    // The caller's transaction may end long before the next window opens the
-    // chart: the dataset goes back to its own.
-    try {
-        if (m_chart.transaction() != m_designedTransaction) {
-            if (db::IsEditing(&m_chart)) m_chart.Cancel();
-            m_chart.Close();
-            m_chart.setTransaction(m_designedTransaction);
-        }
-    } catch (...) {
-    }
-}
+TfmKontoplaanList::~TfmKontoplaanList() = default;
 
 void TfmKontoplaanList::build()
 {
     setObjectName(QStringLiteral("fmKontoplaanList"));
     setWindowTitle(_(QStringLiteral("Kontoplaan")));
-    m_designedTransaction = m_chart.transaction();
 
-    edID = chartlist_impl::addSearchField(SearchArea(), lbID, "Nr:", "edID");
-    edNimi = chartlist_impl::addSearchField(SearchArea(), lbNimi, "Nimi:", "edNimi");
-    edTyyp = chartlist_impl::addSearchField(SearchArea(), lbTyyp, "Tüüp:", "edTyyp");
+    edID = registers::AddSearchEdit(*this, SearchArea(), lbID, _(QStringLiteral("Nr:")), nullptr, "edID");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), nullptr, "edNimi");
+    edTyyp = registers::AddSearchEdit(
+        *this, SearchArea(), lbTyyp, _(QStringLiteral("Tüüp:")), nullptr, "edTyyp");
     edID->setMaximumWidth(90);
     edTyyp->setMaximumWidth(60);
-    for (QLineEdit *edit : { edID, edNimi, edTyyp })
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SearchChanged(edit); });
 
     btPrint->setVisible(false);
     btEkspordi->setVisible(false);
@@ -144,7 +117,7 @@ QString TfmKontoplaanList::GetSettingsSection()
 
 TfmListTransBaas::EditFormClass TfmKontoplaanList::GetEditFormClass()
 {
-    if (chartlist_impl::chartListMainData().SignedInAsAccountant)
+    if (registers::MainDataModule().SignedInAsAccountant)
         return [this]() -> QDialog * { return new TfmFirmaKonto(this); };
     return [this]() -> QDialog * { return new TfmFirmaKontoMuut(this); };
 }
@@ -191,7 +164,7 @@ void TfmKontoplaanList::SetQueryParams(db::Query &query)
 
 void TfmKontoplaanList::AddRecord()
 {
-    TdmTolvarMainData &dm = chartlist_impl::chartListMainData();
+    TdmTolvarMainData &dm = registers::MainDataModule();
     db::Transaction &choice = dm.Accounts->trValiKonto;
     std::unique_ptr<TfmValiKonto> dialog(TfmListBaas::NewList<TfmValiKonto>(this));
     std::optional<TMyHourGlassSQL> wait;
@@ -243,19 +216,19 @@ void TfmKontoplaanList::AddRecord()
 
 TfmValiKonto::TfmValiKonto(QWidget *owner)
     : TfmListBaas(owner)
-    , quValiKonto(chartlist_impl::chartListMainData().Accounts->quValiKonto)
+    , quValiKonto(registers::MainDataModule().Accounts->quValiKonto)
 {
     setObjectName(QStringLiteral("fmValiKonto"));
     setWindowTitle(_(QStringLiteral("Vali lisamiseks konto põhiandmebaasist")));
-    ChartId = chartlist_impl::chartListMainData().ChartId;
+    ChartId = registers::MainDataModule().ChartId;
 
-    edNr = chartlist_impl::addSearchField(SearchArea(), lbNr, "Nr:", "edNr");
-    edTyyp = chartlist_impl::addSearchField(SearchArea(), lbTyyp, "Tüüp:", "edTyyp");
-    edNimi = chartlist_impl::addSearchField(SearchArea(), lbNimi, "Nimi:", "edNimi");
+    edNr = registers::AddSearchEdit(*this, SearchArea(), lbNr, _(QStringLiteral("Nr:")), nullptr, "edNr");
+    edTyyp = registers::AddSearchEdit(
+        *this, SearchArea(), lbTyyp, _(QStringLiteral("Tüüp:")), nullptr, "edTyyp");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), nullptr, "edNimi");
     edNr->setMaximumWidth(90);
     edTyyp->setMaximumWidth(60);
-    for (QLineEdit *edit : { edNr, edTyyp, edNimi })
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SearchChanged(edit); });
 
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Guarded([this] { btOkClick(); }); });
     SetDataSet(&quValiKonto);
@@ -269,7 +242,7 @@ void TfmValiKonto::DoSearch(QObject *sender)
     quValiKonto.Close();
     QStringList lines;
     QString connector
-        = chartlist_impl::chartListMainData().Accounts->BuildAccountChoiceSql(lines, ChartId, edNr->text());
+        = registers::MainDataModule().Accounts->BuildAccountChoiceSql(lines, ChartId, edNr->text());
     m_type = edTyyp->text().trimmed();
     m_name = edNimi->text().trimmed();
     if (!m_type.isEmpty()) {

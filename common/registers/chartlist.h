@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registers/registerdata.h"
 #include "common/shell/listbaas.h"
 #include "common/shell/listtransbaas.h"
 
@@ -55,7 +56,7 @@ private:
     void build();
 
     db::Query &m_chart;
-    db::Transaction *m_designedTransaction = nullptr;
+    registers::TSharedDataSetBinding m_binding;
     // The typed texts the select was last built with; they are bound as its
     // parameters.
     QString m_number, m_name, m_type;

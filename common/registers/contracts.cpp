@@ -5,6 +5,8 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
@@ -24,16 +26,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include <stdexcept>
-
 namespace
 {
-
-TdmTolvarMainData &contractMainData()
-{
-    if (!dmTolvarMainData) throw std::logic_error("the contracts list needs the main data module");
-    return *dmTolvarMainData;
-}
 
 // Lets the list decide how each cell of its grid is drawn.
 class ContractCellDelegate : public QStyledItemDelegate
@@ -79,14 +73,7 @@ void TfmLepingudList::build()
 
     const auto add = [this](QLabel *&label, const char *labelName, const QString &caption, QLineEdit *&edit,
                          const char *editName) {
-        label = new QLabel(caption, SearchArea());
-        label->setObjectName(QLatin1String(labelName));
-        edit = new QLineEdit(SearchArea());
-        edit->setObjectName(QLatin1String(editName));
-        label->setBuddy(edit);
-        SearchArea()->layout()->addWidget(label);
-        SearchArea()->layout()->addWidget(edit);
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SearchChanged(edit); });
+        edit = registers::AddSearchEdit(*this, SearchArea(), label, caption, labelName, editName);
     };
     add(Label1, "Label1", _(QStringLiteral("ID:")), edID, "edID");
     edID->setMaximumWidth(70);
@@ -96,7 +83,7 @@ void TfmLepingudList::build()
     lbViiteNumber->setVisible(true);
     edViiteNumber->setVisible(true);
 
-    SetDataSet(&contractMainData().Finance->quLeping);
+    SetDataSet(&registers::MainDataModule().Finance->quLeping);
     DBGrid1->setItemDelegate(new ContractCellDelegate(this));
     registers::SetGridColumns(*this,
         { { QStringLiteral("LEPING_ID"), QStringLiteral("ID") }, { QStringLiteral("NIMI"), QString(), 180 },
@@ -253,7 +240,7 @@ void TfmLepingudList::DBGrid1DrawColumnCell(QStyleOptionViewItem &option, const 
 // --- TfmLepinguAndmed ------------------------------------------------------------------------
 
 TfmLepinguAndmed::TfmLepinguAndmed(QWidget *owner, db::DataSet *dataSet)
-    : TfmDataEditForm(owner, dataSet ? dataSet : &contractMainData().Finance->quLeping)
+    : TfmDataEditForm(owner, dataSet ? dataSet : &registers::MainDataModule().Finance->quLeping)
 {
     setObjectName(QStringLiteral("fmLepinguAndmed"));
     setWindowTitle(_(QStringLiteral("Leping")));

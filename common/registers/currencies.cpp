@@ -5,6 +5,8 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
+#include "common/registers/registerdata.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -27,16 +29,9 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <stdexcept>
 
 namespace
 {
-
-TdmTolvarMainData &currencyMainData()
-{
-    if (!dmTolvarMainData) throw std::logic_error("the currency lists need the main data module");
-    return *dmTolvarMainData;
-}
 
 // A number parameter of the store procedure from a column of the chosen
 // row: an empty column stays empty, so that the procedure's defaults apply.
@@ -72,24 +67,13 @@ void TfmValuutadList::build()
     setObjectName(QStringLiteral("fmValuutadList"));
     setWindowTitle(_(QStringLiteral("Valuutad")));
 
-    Label1 = new QLabel(_(QStringLiteral("Kood:")), SearchArea());
-    Label1->setObjectName(QStringLiteral("Label1"));
-    edID = new QLineEdit(SearchArea());
-    edID->setObjectName(QStringLiteral("edID"));
+    edID
+        = registers::AddSearchEdit(*this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edID");
     edID->setMaximumWidth(60);
-    Label1->setBuddy(edID);
-    Label2 = new QLabel(_(QStringLiteral("Nimi:")), SearchArea());
-    Label2->setObjectName(QStringLiteral("Label2"));
-    edNimi = new QLineEdit(SearchArea());
-    edNimi->setObjectName(QStringLiteral("edNimi"));
-    Label2->setBuddy(edNimi);
-    for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(edID),
-             static_cast<QWidget *>(Label2), static_cast<QWidget *>(edNimi) })
-        SearchArea()->layout()->addWidget(w);
-    for (QLineEdit *edit : { edID, edNimi })
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SearchChanged(edit); });
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
 
-    SetDataSet(&currencyMainData().Finance->quValuuta);
+    SetDataSet(&registers::MainDataModule().Finance->quValuuta);
     registers::SetGridColumns(*this,
         { { QStringLiteral("VAL_KOOD") }, { QStringLiteral("NIMI"), QStringLiteral("Valuuta nimi") } });
     // The base's constructor could only reach its own button rule.
@@ -160,7 +144,7 @@ void TfmValuutadList::SetQueryParams(db::Query &query)
 
 void TfmValuutadList::AddRecord()
 {
-    TdmTolvarMainData &dm = currencyMainData();
+    TdmTolvarMainData &dm = registers::MainDataModule();
 
     // Whatever happens below, the common database and its transaction are
     // left as they were found: the guards are declared in the order of the
@@ -214,7 +198,7 @@ TfmValuutadLisamiseksList::TfmValuutadLisamiseksList(QWidget *owner)
 {
     setObjectName(QStringLiteral("fmValuutadLisamiseksList"));
     setWindowTitle(_(QStringLiteral("Vali valuuta")));
-    SetDataSet(&currencyMainData().Finance->quLeiaValuuta);
+    SetDataSet(&registers::MainDataModule().Finance->quLeiaValuuta);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

@@ -3,6 +3,7 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/accountchoosers.h"
+#include "common/registers/registerdata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -17,12 +18,6 @@
 
 namespace
 {
-
-TdmTolvarMainData &faultyListMainData()
-{
-    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Firma ei ole avatud")));
-    return *dmTolvarMainData;
-}
 
 } // namespace
 
@@ -52,7 +47,7 @@ void TfmHaigedAllkontod::build()
     // choice, where nothing can be renamed.
     disconnect(DBGrid1, &QTableView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditRecord(); }); });
-    SetDataSet(&faultyListMainData().Finance->quHaigedAllkontod);
+    SetDataSet(&registers::MainDataModule().Finance->quHaigedAllkontod);
     UpdateButtons();
 }
 
@@ -85,8 +80,8 @@ int TfmHaigedAllkontod::EditRecord()
     const QString account = ds->FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed();
     const QString number = ds->FieldByName(QStringLiteral("ALLKONTO_NR"))->AsString();
     QString name;
-    const QString chosen = registers::ChooseAllkonto(
-        number, &faultyListMainData().trBaasAndmed, account, true, &name, QString(), true, ReadOnlyMode);
+    const QString chosen = registers::ChooseAllkonto(number, &registers::MainDataModule().trBaasAndmed,
+        account, true, &name, QString(), true, ReadOnlyMode);
     if (!chosen.isEmpty()) RunQuery(false);
     return 0;
 }

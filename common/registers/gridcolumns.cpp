@@ -57,4 +57,12 @@ void SetGridColumns(TfmListBaas &list, const QList<TGridColumn> &columns)
     applyGridColumns(list, columns);
 }
 
+void SetGridColumns(TfmListBaas &list, const QStringList &fields)
+{
+    QList<TGridColumn> columns;
+    for (const QString &field : fields)
+        columns << TGridColumn { field };
+    SetGridColumns(list, columns);
+}
+
 } // namespace registers

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TfmListBaas;
 
@@ -22,5 +23,7 @@ struct TGridColumn {
 // grid forgets its column layout, so the layout is applied again whenever
 // the grid's rows are rebuilt. A later call replaces the earlier columns.
 void SetGridColumns(TfmListBaas &list, const QList<TGridColumn> &columns);
+// The same for fields titled by their own labels and sized by the grid.
+void SetGridColumns(TfmListBaas &list, const QStringList &fields);
 
 } // namespace registers

@@ -3,6 +3,8 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partnerbanking.h"
 #include "common/registers/banks.h"
+#include "common/registers/listparts.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -18,19 +20,9 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QTableView>
-#include <functional>
 
 namespace
 {
-
-void bankFormGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
 
 // Inactive: PKONTO_AKTIIVNE holds 0 (an empty flag counts as active).
 bool inactiveAccount(const QVariant &flag)
@@ -73,10 +65,6 @@ TfmPartneriPangaKontod::TfmPartneriPangaKontod(
 
 TfmPartneriPangaKontod::~TfmPartneriPangaKontod()
 {
-    // The account set is the module's: leave it with its select for the
-    // next window, which may be keyed by the partner set again.
-    if (!m_queryLife.expired() && !DesignSQL.isEmpty() && m_query->sqlText() != DesignSQL)
-        m_query->setSQL(DesignSQL);
 }
 
 void TfmPartneriPangaKontod::build()
@@ -86,10 +74,7 @@ void TfmPartneriPangaKontod::build()
     btOtsi->setVisible(false);
     btPuhasta->setVisible(false);
 
-    lblPartner = new QLabel(QStringLiteral("Partner:"), SearchArea());
-    lblPartner->setObjectName(QStringLiteral("lblPartner"));
-    lblPartnerNimi = new QLabel(SearchArea());
-    lblPartnerNimi->setObjectName(QStringLiteral("lblPartnerNimi"));
+    registers::AddPartnerCaption(SearchArea(), lblPartner, lblPartnerNimi);
     lblMaksebilansiKood = new QLabel(QStringLiteral("Välismakse maksebilansi kood:"), SearchArea());
     lblMaksebilansiKood->setObjectName(QStringLiteral("lblMaksebilansiKood"));
     dbedMAKSEBILANSI_KOOD = new TDBEdit(SearchArea());
@@ -102,12 +87,15 @@ void TfmPartneriPangaKontod::build()
         SearchArea());
     dbcbMAKSE_PANGAKULUD->setObjectName(QStringLiteral("dbcbMAKSE_PANGAKULUD"));
     lblMaksePangakulud->setBuddy(dbcbMAKSE_PANGAKULUD);
-    for (QWidget *w : std::initializer_list<QWidget *> { lblPartner, lblPartnerNimi, lblMaksebilansiKood,
-             dbedMAKSEBILANSI_KOOD, lblMaksePangakulud, dbcbMAKSE_PANGAKULUD })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             lblMaksebilansiKood, dbedMAKSEBILANSI_KOOD, lblMaksePangakulud, dbcbMAKSE_PANGAKULUD })
         SearchArea()->layout()->addWidget(w);
 
     m_query = &registers::PartnerMasterData().PartnerBanking->quPartnPangaKontod;
-    m_queryLife = m_query->lifeToken();
+    // The account set is the module's: leave it with its select for the
+    // next window, which may be keyed by the partner set again.
+    m_binding = std::make_unique<registers::TSharedDataSetBinding>(
+        *m_query, registers::TSharedDataSetBinding::KeepSelect);
     SetDataSet(m_query);
     DBGrid1->setItemDelegate(new TPangaKontodDelegate(DBGrid1));
     UpdateButtons();
@@ -184,23 +172,10 @@ void TfmPartneriPangaKontod::CancelSelection()
 
 void TfmPartneriPangaKontod::AddRecord()
 {
-    if (FixedPartnerId == 0) {
+    if (FixedPartnerId == 0)
         TfmListTransBaas::AddRecord();
-        return;
-    }
-    if (!InsertRecord()) return;
-    try {
-        m_query->FieldByName(QStringLiteral("PART_ID"))->setAsInteger(FixedPartnerId);
-        if (ShowEditForm() == ui::mrOk)
-            PostAndCommit();
-        else
-            CancelEdit();
-    } catch (...) {
-        CancelEdit();
-        FreeEditForm();
-        throw;
-    }
-    FreeEditForm();
+    else
+        registers::AddKeyedRecord(*this, *m_query, QStringLiteral("PART_ID"), FixedPartnerId);
 }
 
 TfmListTransBaas::EditFormClass TfmPartneriPangaKontod::GetEditFormClass()
@@ -219,16 +194,15 @@ void TfmPartneriPangaKontod::ShowPartnerName()
     if (FixedPartnerId != 0) {
         name = registers::Require(registers::Links().GetPartnerName, "Partneri andmete lugemine")(
             FixedPartnerId, GetTransaction());
-    } else if (const db::DataSet *partners = partnerSet();
-               partners && partners->Active() && (!partners->IsEmpty() || partners->Editing())) {
-        name = partners->FieldByName(QStringLiteral("NIMI"))->AsString();
+    } else {
+        name = registers::PartnerNameOnRow(partnerSet());
     }
     lblPartnerNimi->setText(name);
 }
 
 void TfmPartneriPangaKontod::showEvent(QShowEvent *event)
 {
-    bankFormGuarded([this] { ShowPartnerName(); });
+    registers::Guarded([this] { ShowPartnerName(); });
     TfmListTransBaas::showEvent(event);
 }
 
@@ -255,33 +229,28 @@ TfmPartneriPangaKonto::TfmPartneriPangaKonto(QWidget *owner)
     dbedPK_LIIK_NIMI = static_cast<TDBEditBtn *>(edit(new TDBEditBtn(Panel1), "dbedPK_LIIK_NIMI"));
     dbedPK_LIIK_NIMI->setReadOnlyLink(true);
     dbedPK_LIIK_NIMI->OnBtnClick
-        = [this](QObject *) { bankFormGuarded([this] { dbedPK_LIIK_NIMIBtnClick(); }); };
+        = [this](QObject *) { registers::Guarded([this] { dbedPK_LIIK_NIMIBtnClick(); }); };
     addRow(QStringLiteral("Pangakonto liik"), dbedPK_LIIK_NIMI);
     dbedPKONTO_NR = edit(new TDBEdit(Panel1), "dbedPKONTO_NR");
     addRow(QStringLiteral("Pangakonto nr (BBAN)"), dbedPKONTO_NR);
     dbedIBAN = edit(new TDBEdit(Panel1), "dbedIBAN");
     // An IBAN is written in capitals, whatever is typed.
-    connect(dbedIBAN, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int at = dbedIBAN->cursorPosition();
-        dbedIBAN->setText(upper);
-        dbedIBAN->setCursorPosition(at);
-    });
+    registers::TypeInUpperCase(dbedIBAN);
     addRow(QStringLiteral("IBAN"), dbedIBAN);
     dbedPANGA_NIMI = static_cast<TDBEditBtn *>(edit(new TDBEditBtn(Panel1), "dbedPANGA_NIMI"));
     // The bank is chosen, never typed: its name alone names no bank.
     dbedPANGA_NIMI->setReadOnlyLink(true);
-    dbedPANGA_NIMI->OnBtnClick = [this](QObject *) { bankFormGuarded([this] { dbedPANGA_NIMIBtnClick(); }); };
+    dbedPANGA_NIMI->OnBtnClick
+        = [this](QObject *) { registers::Guarded([this] { dbedPANGA_NIMIBtnClick(); }); };
     addRow(QStringLiteral("Pank"), dbedPANGA_NIMI);
     dbedPKONTO_NR_IMP = edit(new TDBEdit(Panel1), "dbedPKONTO_NR_IMP");
     addRow(QStringLiteral("Pangakonto nr impordil / otsingutes"), dbedPKONTO_NR_IMP);
     dbedPKONTO_OMANIK_ERI = edit(new TDBEdit(Panel1), "dbedPKONTO_OMANIK_ERI");
     addRow(QStringLiteral("Pangakonto omanik, kui ei ole ise"), dbedPKONTO_OMANIK_ERI);
-    cbPOHIKONTO = new TDBFlagBox(QStringLiteral("On põhikonto"), Panel1);
+    cbPOHIKONTO = new TDBCheckBox(QStringLiteral("On põhikonto"), Panel1);
     cbPOHIKONTO->setObjectName(QStringLiteral("cbPOHIKONTO"));
     grid->addWidget(cbPOHIKONTO, row++, 1);
-    cbPKONTO_AKTIIVNE = new TDBFlagBox(QStringLiteral("On aktiivne (kasutusel)"), Panel1);
+    cbPKONTO_AKTIIVNE = new TDBCheckBox(QStringLiteral("On aktiivne (kasutusel)"), Panel1);
     cbPKONTO_AKTIIVNE->setObjectName(QStringLiteral("cbPKONTO_AKTIIVNE"));
     grid->addWidget(cbPKONTO_AKTIIVNE, row++, 1);
 

@@ -67,7 +67,7 @@ private:
     void bindForeignPayment();
 
     db::Query *m_query = nullptr;
-    std::weak_ptr<const void> m_queryLife;
+    std::unique_ptr<registers::TSharedDataSetBinding> m_binding;
 };
 
 // One bank account of a partner, over the list's account set.
@@ -84,8 +84,8 @@ public:
     TDBEditBtn *dbedPANGA_NIMI = nullptr;
     TDBEdit *dbedPKONTO_NR_IMP = nullptr;
     TDBEdit *dbedPKONTO_OMANIK_ERI = nullptr;
-    TDBFlagBox *cbPOHIKONTO = nullptr;
-    TDBFlagBox *cbPKONTO_AKTIIVNE = nullptr;
+    TDBCheckBox *cbPOHIKONTO = nullptr;
+    TDBCheckBox *cbPKONTO_AKTIIVNE = nullptr;
 
     // Binds the controls to the account set.
     void SetDataSet(db::DataSet *accounts);

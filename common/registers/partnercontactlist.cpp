@@ -4,7 +4,10 @@
 #include "common/masterdata/partnerbanking.h"
 #include "common/masterdata/partnercontacts.h"
 #include "common/masterdata/partners.h"
+#include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
 #include "common/registers/partnerbankaccounts.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -20,22 +23,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 #include <memory>
-
-namespace
-{
-
-void contactFormGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
-} // namespace
 
 // --- TfmPartneriKontaktidList ---------------------------------------------------------------
 
@@ -60,7 +48,7 @@ TfmPartneriKontaktidList::~TfmPartneriKontaktidList()
     if (m_queryLife.expired()) return;
     m_query->removeObserver(m_observer);
     // The contact set is the module's: the next window finds it as this one did.
-    if (!DesignSQL.isEmpty() && m_query->sqlText() != DesignSQL) m_query->setSQL(DesignSQL);
+    m_binding.reset();
     if (m_masterChanged) m_query->setMaster(m_foundMaster);
 }
 
@@ -69,18 +57,9 @@ void TfmPartneriKontaktidList::build()
     setObjectName(QStringLiteral("fmPartneriKontaktidList"));
     setWindowTitle(QStringLiteral("Partneri kontaktisikud"));
 
-    lblPartner = new QLabel(QStringLiteral("Partner:"), SearchArea());
-    lblPartner->setObjectName(QStringLiteral("lblPartner"));
-    lblPartnerNimi = new QLabel(SearchArea());
-    lblPartnerNimi->setObjectName(QStringLiteral("lblPartnerNimi"));
-    lblNimi = new QLabel(QStringLiteral("Nimi või amet:"), SearchArea());
-    lblNimi->setObjectName(QStringLiteral("lblNimi"));
-    edNimi = new QLineEdit(SearchArea());
-    edNimi->setObjectName(QStringLiteral("edNimi"));
-    lblNimi->setBuddy(edNimi);
-    for (QWidget *w : std::initializer_list<QWidget *> { lblPartner, lblPartnerNimi, lblNimi, edNimi })
-        SearchArea()->layout()->addWidget(w);
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { SearchChanged(edNimi); });
+    registers::AddPartnerCaption(SearchArea(), lblPartner, lblPartnerNimi);
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lblNimi, QStringLiteral("Nimi või amet:"), "lblNimi", "edNimi");
 
     btAvaIsikPartnerina = new QPushButton(QStringLiteral("Ava"), Panel2);
     btAvaIsikPartnerina->setObjectName(QStringLiteral("btAvaIsikPartnerina"));
@@ -94,6 +73,8 @@ void TfmPartneriKontaktidList::build()
 
     m_query = &registers::PartnerMasterData().PartnerContacts->quPartKont;
     m_queryLife = m_query->lifeToken();
+    m_binding = std::make_unique<registers::TSharedDataSetBinding>(
+        *m_query, registers::TSharedDataSetBinding::KeepSelect);
     m_foundMaster = m_query->master();
     SetDataSet(m_query);
     m_observer = m_query->addObserver([this](db::DataEvent, int) { updateOpenButton(); });
@@ -114,7 +95,7 @@ void TfmPartneriKontaktidList::BuildQuery(QStringList &sqlLines)
         QStringLiteral("PART_KOHT_NIMI"), QStringLiteral("ON_ESINDUSOIGUS"), QStringLiteral("ON_TELL_OIGUS"),
         QStringLiteral("E_POST"), QStringLiteral("TEL") };
     if (md.Main->HasContracts) columns.removeAll(QStringLiteral("ON_TELL_OIGUS"));
-    registers::ShowGridFields(DBGrid1, columns);
+    registers::SetGridColumns(*this, columns);
 
     const QString key = FixedPartnerId != 0 ? QString::number(FixedPartnerId) : QStringLiteral(":PART_ID");
     if (GetDataSet() == m_query) {
@@ -173,23 +154,10 @@ QString TfmPartneriKontaktidList::GetSettingsSection()
 
 void TfmPartneriKontaktidList::AddRecord()
 {
-    if (FixedPartnerId == 0) {
+    if (FixedPartnerId == 0)
         TfmListTransBaas::AddRecord();
-        return;
-    }
-    if (!InsertRecord()) return;
-    try {
-        m_query->FieldByName(QStringLiteral("PART_ID"))->setAsInteger(FixedPartnerId);
-        if (ShowEditForm() == ui::mrOk)
-            PostAndCommit();
-        else
-            CancelEdit();
-    } catch (...) {
-        CancelEdit();
-        FreeEditForm();
-        throw;
-    }
-    FreeEditForm();
+    else
+        registers::AddKeyedRecord(*this, *m_query, QStringLiteral("PART_ID"), FixedPartnerId);
 }
 
 TfmListTransBaas::EditFormClass TfmPartneriKontaktidList::GetEditFormClass()
@@ -224,16 +192,15 @@ void TfmPartneriKontaktidList::ShowPartnerName()
         if (db::Transaction *t = GetTransaction())
             name = registers::Require(registers::Links().GetPartnerName, "Partneri andmete lugemine")(
                 FixedPartnerId, t);
-    } else if (const db::DataSet *partners = m_query->master();
-               partners && partners->Active() && (!partners->IsEmpty() || partners->Editing())) {
-        name = partners->FieldByName(QStringLiteral("NIMI"))->AsString();
+    } else {
+        name = registers::PartnerNameOnRow(m_query->master());
     }
     lblPartnerNimi->setText(name);
 }
 
 void TfmPartneriKontaktidList::showEvent(QShowEvent *event)
 {
-    contactFormGuarded([this] { ShowPartnerName(); });
+    registers::Guarded([this] { ShowPartnerName(); });
     TfmListTransBaas::showEvent(event);
 }
 
@@ -264,11 +231,11 @@ TfmPartneriKontaktisik::TfmPartneriKontaktisik(QWidget *owner, db::DataSet *cont
     dbedISIK_NIMI = static_cast<TDBEditBtn *>(bind(new TDBEditBtn(Panel1), "ISIK_NIMI"));
     dbedISIK_NIMI->setReadOnlyLink(true);
     dbedISIK_NIMI->OnBtnClick
-        = [this](QObject *) { contactFormGuarded([this] { LookupBtnClick(QStringLiteral("ISIK_NIMI")); }); };
+        = [this](QObject *) { registers::Guarded([this] { LookupBtnClick(QStringLiteral("ISIK_NIMI")); }); };
     addRow(QStringLiteral("Isik:"), dbedISIK_NIMI);
     dbedAMET = bind(new TDBEdit(Panel1), "AMET");
     addRow(QStringLiteral("Amet:"), dbedAMET);
-    dbmKOMMENT = new TDBMemoEdit(Panel1);
+    dbmKOMMENT = new TDBMemo(Panel1);
     dbmKOMMENT->setObjectName(QStringLiteral("dbmKOMMENT"));
     dbmKOMMENT->setDataSource(contacts, QStringLiteral("KOMMENT"));
     dbmKOMMENT->setMaximumHeight(60);
@@ -276,15 +243,15 @@ TfmPartneriKontaktisik::TfmPartneriKontaktisik(QWidget *owner, db::DataSet *cont
     dbedPART_KOHT_NIMI = static_cast<TDBEditBtn *>(bind(new TDBEditBtn(Panel1), "PART_KOHT_NIMI"));
     dbedPART_KOHT_NIMI->setReadOnlyLink(true);
     dbedPART_KOHT_NIMI->OnBtnClick = [this](QObject *) {
-        contactFormGuarded([this] { LookupBtnClick(QStringLiteral("PART_KOHT_NIMI")); });
+        registers::Guarded([this] { LookupBtnClick(QStringLiteral("PART_KOHT_NIMI")); });
     };
     addRow(QStringLiteral("Partneri tegevuskoht:"), dbedPART_KOHT_NIMI);
 
-    cbON_ESINDUSOIGUS = new TDBFlagBox(QStringLiteral("On esindusõigus"), Panel1);
+    cbON_ESINDUSOIGUS = new TDBCheckBox(QStringLiteral("On esindusõigus"), Panel1);
     cbON_ESINDUSOIGUS->setObjectName(QStringLiteral("cbON_ESINDUSOIGUS"));
     cbON_ESINDUSOIGUS->setDataSource(contacts, QStringLiteral("ON_ESINDUSOIGUS"));
     grid->addWidget(cbON_ESINDUSOIGUS, row++, 1);
-    cbON_TELL_OIGUS = new TDBFlagBox(QStringLiteral("Võib ostutellimusi teha"), Panel1);
+    cbON_TELL_OIGUS = new TDBCheckBox(QStringLiteral("Võib ostutellimusi teha"), Panel1);
     cbON_TELL_OIGUS->setObjectName(QStringLiteral("cbON_TELL_OIGUS"));
     cbON_TELL_OIGUS->setDataSource(contacts, QStringLiteral("ON_TELL_OIGUS"));
     grid->addWidget(cbON_TELL_OIGUS, row++, 1);

@@ -53,6 +53,7 @@ private:
 
     db::Query *m_query = nullptr;
     std::weak_ptr<const void> m_queryLife;
+    std::unique_ptr<registers::TSharedDataSetBinding> m_binding;
     db::DataSet *m_foundMaster = nullptr; // the contact set's master before the list
     bool m_masterChanged = false;
     int m_observer = 0;
@@ -68,10 +69,10 @@ public:
 
     TDBEditBtn *dbedISIK_NIMI = nullptr;
     TDBEdit *dbedAMET = nullptr;
-    TDBMemoEdit *dbmKOMMENT = nullptr;
+    TDBMemo *dbmKOMMENT = nullptr;
     TDBEditBtn *dbedPART_KOHT_NIMI = nullptr;
-    TDBFlagBox *cbON_ESINDUSOIGUS = nullptr;
-    TDBFlagBox *cbON_TELL_OIGUS = nullptr;
+    TDBCheckBox *cbON_ESINDUSOIGUS = nullptr;
+    TDBCheckBox *cbON_TELL_OIGUS = nullptr;
     TDBEdit *dbedTEL = nullptr;
     TDBEdit *dbedTEL2 = nullptr;
     TDBEdit *dbedE_POST = nullptr;

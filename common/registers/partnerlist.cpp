@@ -15,6 +15,7 @@
 #include "common/registers/partnerbankaccounts.h"
 #include "common/registers/partnercontactlist.h"
 #include "common/registers/partnerplaces.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
@@ -49,10 +50,22 @@ namespace
 constexpr int PartnerGroup = 1;
 constexpr int PartnerLookupKind = 14;
 
-TdmLaduMainData &partnerMasterData()
+// Shows the list's edit form over the record; anything but OK (an error
+// too) cancels the record and frees the form.
+bool partnerFormConfirmed(TfmListTransBaas &list)
 {
-    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul ei ole loodud")));
-    return *dmLaduMainData;
+    int shown = ui::mrCancel;
+    try {
+        shown = list.ShowEditForm();
+    } catch (...) {
+        list.CancelEdit();
+        list.FreeEditForm();
+        throw;
+    }
+    if (shown == ui::mrOk) return true;
+    list.CancelEdit();
+    list.FreeEditForm();
+    return false;
 }
 
 // A typed partner or person id: the whole text a number that fits the key
@@ -176,8 +189,8 @@ const PartnerColumn PartnerColumns[] = {
 
 TfmPartneridList::TfmPartneridList(QWidget *owner)
     : TfmListTransBaas(owner)
-    , dsPartner(partnerMasterData().Partners->quPartner)
-    , dsPartnOtseKorr(partnerMasterData().PartnerBanking->quPartOtseKorr)
+    , dsPartner(registers::PartnerMasterData().Partners->quPartner)
+    , dsPartnOtseKorr(registers::PartnerMasterData().PartnerBanking->quPartOtseKorr)
     , m_binding(dsPartner)
 {
     build();
@@ -186,8 +199,8 @@ TfmPartneridList::TfmPartneridList(QWidget *owner)
 TfmPartneridList::TfmPartneridList(
     QWidget *owner, int readOnly, bool registerMode, db::Transaction *transaction)
     : TfmListTransBaas(owner, transaction, registerMode, readOnly)
-    , dsPartner(partnerMasterData().Partners->quPartner)
-    , dsPartnOtseKorr(partnerMasterData().PartnerBanking->quPartOtseKorr)
+    , dsPartner(registers::PartnerMasterData().Partners->quPartner)
+    , dsPartnOtseKorr(registers::PartnerMasterData().PartnerBanking->quPartOtseKorr)
     , m_binding(dsPartner)
 {
     build();
@@ -203,7 +216,7 @@ void TfmPartneridList::build()
 {
     setObjectName(QStringLiteral("fmPartneridList"));
     setWindowTitle(_(QStringLiteral("Partnerid")));
-    TdmLaduMainData &md = partnerMasterData();
+    TdmLaduMainData &md = registers::PartnerMasterData();
 
     // --- the search
     auto *search = new QWidget(SearchArea());
@@ -316,7 +329,7 @@ void TfmPartneridList::build()
 
 TdmTolvarMainData &TfmPartneridList::mainData() const
 {
-    return *partnerMasterData().Main;
+    return *registers::PartnerMasterData().Main;
 }
 
 // --- the record ----------------------------------------------------------------------------
@@ -379,7 +392,7 @@ bool TfmPartneridList::FillExport(TListExporter &exporter)
 
 void TfmPartneridList::BuildQuery(QStringList &sqlLines)
 {
-    TdmLaduMainData &md = partnerMasterData();
+    TdmLaduMainData &md = registers::PartnerMasterData();
     const bool contacts = mainData().ContactsArePartners;
     const QString collate = GetCollateClause(&dsPartner);
     const QString containing
@@ -562,7 +575,7 @@ void TfmPartneridList::btTegevuskohadClick()
 void TfmPartneridList::btPartneriKontaktidClick()
 {
     const bool openAsPartner = mainData().ContactsArePartners;
-    partnerMasterData().PartnerContacts->quPartKont.setMaster(GetDataSet());
+    registers::PartnerMasterData().PartnerContacts->quPartKont.setMaster(GetDataSet());
     std::unique_ptr<TfmPartneriKontaktidList> list(TfmListBaas::NewList<TfmPartneriKontaktidList>());
     list->ParentList = this;
     list->SetTransaction(GetTransaction());
@@ -579,7 +592,7 @@ void TfmPartneridList::btPartneriKontaktidClick()
 
 void TfmPartneridList::btPangaKontodClick()
 {
-    partnerMasterData().PartnerBanking->quPartnPangaKontod.setMaster(GetDataSet());
+    registers::PartnerMasterData().PartnerBanking->quPartnPangaKontod.setMaster(GetDataSet());
     ShowListForm(
         [] { return new TfmPartneriPangaKontod(); }, GetTransaction(), true, ReadOnlyMode, true, true);
 }
@@ -603,7 +616,8 @@ void TfmPartneridList::btSeotudPartneridClick()
 {
     int partnerId = 0;
     bool openAll = false;
-    if (!partnerMasterData().Partners->ShowPersonRelatedPartners(dsPartner, &partnerId, &openAll)) return;
+    if (!registers::PartnerMasterData().Partners->ShowPersonRelatedPartners(dsPartner, &partnerId, &openAll))
+        return;
     ClearSearch();
     // All: the person and every partner it is a contact person of.
     (openAll ? edIsikuNimi : edKood)->setText(QString::number(partnerId));
@@ -712,19 +726,7 @@ bool TfmPartneridList::makeReference(
 void TfmPartneridList::AddRecord()
 {
     if (!InsertRecord()) return;
-    int shown = ui::mrCancel;
-    try {
-        shown = ShowEditForm();
-    } catch (...) {
-        CancelEdit();
-        FreeEditForm();
-        throw;
-    }
-    if (shown != ui::mrOk) {
-        CancelEdit();
-        FreeEditForm();
-        return;
-    }
+    if (!partnerFormConfirmed(*this)) return;
 
     // The partner, its sub-account, the link and the reference are committed
     // together or not at all.
@@ -779,19 +781,7 @@ int TfmPartneridList::EditRecord()
 {
     if (!HasRecords()) return 0;
     const QString oldReference = currentText("VIITENUMBER").trimmed();
-    int shown = ui::mrCancel;
-    try {
-        shown = ShowEditForm();
-    } catch (...) {
-        CancelEdit();
-        FreeEditForm();
-        throw;
-    }
-    if (shown != ui::mrOk) {
-        CancelEdit();
-        FreeEditForm();
-        return 0;
-    }
+    if (!partnerFormConfirmed(*this)) return 0;
 
     TMyHourGlassSQL wait;
     try {
@@ -827,7 +817,8 @@ int TfmPartneridList::EditRecord()
             showPartnerError(error);
         }
     }
-    partnerMasterData().Partners->NotifyPartnerChanged(PartnerLookupKind, QString::number(partnerId));
+    registers::PartnerMasterData().Partners->NotifyPartnerChanged(
+        PartnerLookupKind, QString::number(partnerId));
     return 1;
 }
 
@@ -839,7 +830,7 @@ void TfmPartneridList::DeleteRecord()
     }
     if (!HasRecords()) return;
     int replacingId = 0;
-    const int deletedId = partnerMasterData().Partners->ReplaceOrDeletePartner(
+    const int deletedId = registers::PartnerMasterData().Partners->ReplaceOrDeletePartner(
         dsPartner, *GetTransaction(), false, replacingId);
     if (deletedId != 0 && replacingId != 0 && edKood->text().trimmed() == QString::number(deletedId))
         edKood->setText(QString::number(replacingId));

@@ -5,7 +5,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
-#include "common/registers/accountlists.h"
+#include "common/registers/registerdata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -23,7 +23,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -54,7 +53,7 @@ TfmPartnerNoteEdit::TfmPartnerNoteEdit(QWidget *owner, db::DataSet *dataSet)
     };
     lbKommentaarid = new QLabel(_(QStringLiteral("Kommentaarid")), Panel1);
     lbKommentaarid->setObjectName(QStringLiteral("lbKommentaarid"));
-    dbmKommentaarid = new QPlainTextEdit(Panel1);
+    dbmKommentaarid = new TDBMemo(Panel1);
     dbmKommentaarid->setObjectName(QStringLiteral("dbmKommentaarid"));
     dbmKommentaarid->installEventFilter(this);
     lbKuupaev->setBuddy(dbeKuupaev);
@@ -67,22 +66,13 @@ TfmPartnerNoteEdit::TfmPartnerNoteEdit(QWidget *owner, db::DataSet *dataSet)
     grid->addWidget(lbKommentaarid, 2, 0, 1, 2);
     grid->addWidget(dbmKommentaarid, 3, 0, 1, 2);
 
-    m_noteLink.DataField = QStringLiteral("NOTE_TEXT");
-    m_noteLink.OnDataChange = [this] { showNoteText(); };
-    m_noteLink.OnEditingChange = [this] { dbmKommentaarid->setReadOnly(!m_noteLink.CanModify()); };
-    connect(dbmKommentaarid, &QPlainTextEdit::textChanged, this, [this] { storeNoteText(); });
-
     db::DataSet *notes = dataSet;
     if (!notes && dmLaduMainData) notes = &dmLaduMainData->Partners->quPartnerNotes;
     SetDataSource(notes);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
-TfmPartnerNoteEdit::~TfmPartnerNoteEdit()
-{
-    m_noteLink.OnDataChange = nullptr;
-    m_noteLink.OnEditingChange = nullptr;
-}
+TfmPartnerNoteEdit::~TfmPartnerNoteEdit() = default;
 
 void TfmPartnerNoteEdit::SetDataSource(db::DataSet *dataSet)
 {
@@ -91,26 +81,7 @@ void TfmPartnerNoteEdit::SetDataSource(db::DataSet *dataSet)
     dbeKuupaev->setDataField(QStringLiteral("KUUPAEV"));
     dbeKliendihaldur->setDataSource(dataSet);
     dbeKliendihaldur->setDataField(QStringLiteral("AGENT_NIMI"));
-    m_noteLink.setDataSource(dataSet);
-}
-
-void TfmPartnerNoteEdit::showNoteText()
-{
-    const db::Field *field = m_noteLink.Field();
-    const QString text = field ? field->AsString() : QString();
-    if (dbmKommentaarid->toPlainText() == text) return;
-    m_showingNote = true;
-    dbmKommentaarid->setPlainText(text);
-    m_showingNote = false;
-}
-
-void TfmPartnerNoteEdit::storeNoteText()
-{
-    if (m_showingNote) return;
-    db::Field *field = m_noteLink.Field();
-    if (!field || (!m_noteLink.Editing() && !m_noteLink.Edit())) return;
-    m_noteLink.Modified = true;
-    field->setAsString(dbmKommentaarid->toPlainText());
+    dbmKommentaarid->setDataSource(dataSet, QStringLiteral("NOTE_TEXT"));
 }
 
 bool TfmPartnerNoteEdit::eventFilter(QObject *watched, QEvent *event)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/shell/dbcontrols.h"
 #include "common/shell/editforms.h"
-#include "common/shell/owncontrols.h"
 
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class TDBEdit;
@@ -38,7 +37,7 @@ public:
     TDBEditBtn *dbeKliendihaldur = nullptr;
     QLabel *lbKommentaarid = nullptr;
     // Enter closes the form as OK does; Ctrl+Enter starts a new line.
-    QPlainTextEdit *dbmKommentaarid = nullptr;
+    TDBMemo *dbmKommentaarid = nullptr;
 
     // The account manager: the partner choice of the master data module
     // for the field, with nothing typed.
@@ -46,13 +45,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void showNoteText();
-    void storeNoteText();
-
-    TFieldDataLink m_noteLink;
-    bool m_showingNote = false;
 };
 
 // "Seostamata partnerid/allkontod": the partner sub-accounts that carry a

@@ -4,6 +4,9 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partnercontacts.h"
 #include "common/masterdata/partners.h"
+#include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/helperfun.h"
@@ -18,304 +21,31 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTableView>
-#include <QTextCursor>
-#include <QVBoxLayout>
-#include <functional>
 
-namespace
-{
-
-// A handler of a control: its error is shown and the form goes on.
-void placeFormGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
-// The message with its "%s" places filled in order.
-QString placeMessage(QString text, const QStringList &values)
-{
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
-const char *const ShownFieldsProperty = "registersShownFields";
-
-void applyGridFields(QTableView *grid)
-{
-    auto *model = qobject_cast<db::DataSetModel *>(grid->model());
-    if (!model) return;
-    const QStringList fields = grid->property(ShownFieldsProperty).toStringList();
-    QHeaderView *header = grid->horizontalHeader();
-    int placed = 0;
-    for (const QString &name : fields) {
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const db::Field *field = model->fieldOfColumn(column);
-            if (!field || field->FieldName().compare(name, Qt::CaseInsensitive) != 0) continue;
-            header->moveSection(header->visualIndex(column), placed++);
-            break;
-        }
-    }
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const db::Field *field = model->fieldOfColumn(column);
-        grid->setColumnHidden(column, !field || !fields.contains(field->FieldName(), Qt::CaseInsensitive));
-    }
-}
-
-} // namespace
-
-// --- data-aware controls -------------------------------------------------------------------
-
-TDBFlagBox::TDBFlagBox(const QString &caption, QWidget *parent)
-    : QCheckBox(caption, parent)
-{
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { setEnabled(m_link.CanModify()); };
-    connect(this, &QCheckBox::clicked, this, [this](bool checked) { userToggled(checked); });
-}
-
-TDBFlagBox::~TDBFlagBox()
-{
-    m_link.OnDataChange = nullptr;
-    m_link.OnEditingChange = nullptr;
-}
-
-void TDBFlagBox::setDataSource(db::DataSet *dataSet, const QString &field)
-{
-    m_link.DataField = field;
-    m_link.setDataSource(dataSet);
-    dataChange();
-    setEnabled(m_link.CanModify());
-}
-
-void TDBFlagBox::setReadOnlyLink(bool on)
-{
-    m_link.ReadOnly = on;
-    setEnabled(m_link.CanModify());
-}
-
-void TDBFlagBox::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    m_showing = true;
-    setChecked(f && !f->IsNull() && f->AsInteger() != 0);
-    m_showing = false;
-}
-
-void TDBFlagBox::userToggled(bool checked)
-{
-    if (m_showing) return;
-    if (!m_link.Edit()) {
-        dataChange();
-        return;
-    }
-    placeFormGuarded([&] { m_link.Field()->setAsInteger(checked ? 1 : 0); });
-    dataChange();
-}
-
-TDBMemoEdit::TDBMemoEdit(QWidget *parent)
-    : QPlainTextEdit(parent)
-{
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { setReadOnly(!m_link.CanModify()); };
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { userTyped(); });
-    setTabChangesFocus(true);
-}
-
-TDBMemoEdit::~TDBMemoEdit()
-{
-    m_link.OnDataChange = nullptr;
-    m_link.OnEditingChange = nullptr;
-}
-
-void TDBMemoEdit::setDataSource(db::DataSet *dataSet, const QString &field)
-{
-    m_link.DataField = field;
-    m_link.setDataSource(dataSet);
-    dataChange();
-    setReadOnly(!m_link.CanModify());
-}
-
-void TDBMemoEdit::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    if (f && f->DataType() == db::FieldType::String && f->Size() > 0) MaxLength = f->Size();
-    const QString text = f ? f->Text(false) : QString();
-    if (toPlainText() == text) return;
-    m_showing = true;
-    setPlainText(text);
-    m_showing = false;
-}
-
-void TDBMemoEdit::userTyped()
-{
-    if (m_showing) return;
-    QString text = toPlainText();
-    if (MaxLength > 0 && text.size() > MaxLength) {
-        text.truncate(MaxLength);
-        m_showing = true;
-        setPlainText(text);
-        moveCursor(QTextCursor::End);
-        m_showing = false;
-    }
-    if (!m_link.Edit()) {
-        dataChange();
-        return;
-    }
-    placeFormGuarded([&] {
-        db::Field *f = m_link.Field();
-        if (text.isEmpty())
-            f->Clear();
-        else
-            f->setAsString(text);
-    });
-}
-
-TDBRadioGroup::TDBRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
-    : QGroupBox(caption, parent)
-{
-    auto *layout = new QVBoxLayout(this);
-    m_buttons = new QButtonGroup(this);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items.at(i), this);
-        layout->addWidget(button);
-        m_buttons->addButton(button, i);
-    }
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { setEnabled(m_link.CanModify()); };
-    connect(m_buttons, &QButtonGroup::idClicked, this, [this](int id) { ChooseItem(id); });
-}
-
-TDBRadioGroup::~TDBRadioGroup()
-{
-    m_link.OnDataChange = nullptr;
-    m_link.OnEditingChange = nullptr;
-}
-
-void TDBRadioGroup::setDataSource(db::DataSet *dataSet, const QString &field)
-{
-    m_link.DataField = field;
-    m_link.setDataSource(dataSet);
-    dataChange();
-    setEnabled(m_link.CanModify());
-}
-
-int TDBRadioGroup::ItemIndex() const
-{
-    return m_buttons->checkedId();
-}
-
-void TDBRadioGroup::ChooseItem(int index)
-{
-    if (m_showing) return;
-    if (index >= 0 && index < m_buttons->buttons().size() && m_link.Edit())
-        placeFormGuarded([&] { m_link.Field()->setAsInteger(index); });
-    dataChange();
-}
-
-void TDBRadioGroup::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    const int value = f && !f->IsNull() ? f->AsInteger() : -1;
-    m_showing = true;
-    if (QAbstractButton *button = m_buttons->button(value)) {
-        button->setChecked(true);
-    } else {
-        m_buttons->setExclusive(false);
-        for (QAbstractButton *b : m_buttons->buttons())
-            b->setChecked(false);
-        m_buttons->setExclusive(true);
-    }
-    m_showing = false;
-}
-
-TDBWordBox::TDBWordBox(const QStringList &words, QWidget *parent)
-    : QComboBox(parent)
-{
-    addItems(words);
-    setCurrentIndex(-1);
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { setEnabled(m_link.CanModify()); };
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { chosen(index); });
-}
-
-TDBWordBox::~TDBWordBox()
-{
-    m_link.OnDataChange = nullptr;
-    m_link.OnEditingChange = nullptr;
-}
-
-void TDBWordBox::setDataSource(db::DataSet *dataSet, const QString &field)
-{
-    m_link.DataField = field;
-    m_link.setDataSource(dataSet);
-    dataChange();
-    setEnabled(m_link.CanModify());
-}
-
-void TDBWordBox::setReadOnlyLink(bool on)
-{
-    m_link.ReadOnly = on;
-    setEnabled(m_link.CanModify());
-}
-
-void TDBWordBox::ChooseWord(const QString &word)
-{
-    const int index = findText(word, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) return;
-    setCurrentIndex(index);
-    chosen(index);
-}
-
-void TDBWordBox::dataChange()
-{
-    const db::Field *f = m_link.Field();
-    m_showing = true;
-    setCurrentIndex(f ? findText(f->Text(true), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
-    m_showing = false;
-}
-
-void TDBWordBox::chosen(int index)
-{
-    if (m_showing || index < 0) return;
-    if (m_link.Edit()) placeFormGuarded([&] { m_link.Field()->setText(itemText(index)); });
-    dataChange();
-}
+// --- what the partner's detail lists share --------------------------------------------------
 
 namespace registers
 {
 
-void ShowGridFields(QTableView *grid, const QStringList &fields)
+void AddPartnerCaption(QWidget *area, QLabel *&caption, QLabel *&name)
 {
-    const bool first = !grid->property(ShownFieldsProperty).isValid();
-    grid->setProperty(ShownFieldsProperty, fields);
-    if (first)
-        if (QAbstractItemModel *model = grid->model())
-            QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid] { applyGridFields(grid); });
-    applyGridFields(grid);
+    caption = new QLabel(QStringLiteral("Partner:"), area);
+    caption->setObjectName(QStringLiteral("lblPartner"));
+    name = new QLabel(area);
+    name->setObjectName(QStringLiteral("lblPartnerNimi"));
+    area->layout()->addWidget(caption);
+    area->layout()->addWidget(name);
 }
 
-TdmLaduMainData &PartnerMasterData()
+QString PartnerNameOnRow(const db::DataSet *partners)
 {
-    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Põhiandmete moodul ei ole loodud")));
-    return *dmLaduMainData;
+    const bool onRow = partners && partners->Active() && (!partners->IsEmpty() || partners->Editing());
+    return onRow ? partners->FieldByName(QStringLiteral("NIMI"))->AsString() : QString();
 }
 
 } // namespace registers
@@ -339,10 +69,6 @@ TfmPartneriKohadList::TfmPartneriKohadList(
 
 TfmPartneriKohadList::~TfmPartneriKohadList()
 {
-    // The place set is the module's: leave it with the select it had, for
-    // the next window that opens it as the partner's detail.
-    if (!m_queryLife.expired() && !DesignSQL.isEmpty() && m_query->sqlText() != DesignSQL)
-        m_query->setSQL(DesignSQL);
 }
 
 void TfmPartneriKohadList::build()
@@ -350,24 +76,18 @@ void TfmPartneriKohadList::build()
     setObjectName(QStringLiteral("fmPartneriKohadList"));
     setWindowTitle(QStringLiteral("Partneri tegevuskohad"));
 
-    lblPartner = new QLabel(QStringLiteral("Partner:"), SearchArea());
-    lblPartner->setObjectName(QStringLiteral("lblPartner"));
-    lblPartnerNimi = new QLabel(SearchArea());
-    lblPartnerNimi->setObjectName(QStringLiteral("lblPartnerNimi"));
-    lblNimi = new QLabel(QStringLiteral("Nimi või aadress:"), SearchArea());
-    lblNimi->setObjectName(QStringLiteral("lblNimi"));
-    edNimi = new QLineEdit(SearchArea());
-    edNimi->setObjectName(QStringLiteral("edNimi"));
-    lblNimi->setBuddy(edNimi);
-    for (QWidget *w : std::initializer_list<QWidget *> { lblPartner, lblPartnerNimi, lblNimi, edNimi })
-        SearchArea()->layout()->addWidget(w);
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { SearchChanged(edNimi); });
+    registers::AddPartnerCaption(SearchArea(), lblPartner, lblPartnerNimi);
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lblNimi, QStringLiteral("Nimi või aadress:"), "lblNimi", "edNimi");
 
     m_query = &registers::PartnerMasterData().PartnerContacts->quPartneriKoht;
-    m_queryLife = m_query->lifeToken();
+    // The place set is the module's: leave it with the select it had, for
+    // the next window that opens it as the partner's detail.
+    m_binding = std::make_unique<registers::TSharedDataSetBinding>(
+        *m_query, registers::TSharedDataSetBinding::KeepSelect);
     SetDataSet(m_query);
-    registers::ShowGridFields(
-        DBGrid1, { QStringLiteral("NIMI"), QStringLiteral("AADR"), QStringLiteral("TEL") });
+    registers::SetGridColumns(
+        *this, QStringList { QStringLiteral("NIMI"), QStringLiteral("AADR"), QStringLiteral("TEL") });
 }
 
 void TfmPartneriKohadList::AppendPlaceSelect(QStringList &sqlLines)
@@ -423,9 +143,7 @@ void TfmPartneriKohadList::showEvent(QShowEvent *event)
 
 void TfmPartneriKohadList::showPartnerName()
 {
-    const db::Query &partners = registers::PartnerMasterData().Partners->quPartner;
-    const bool onRow = partners.Active() && (!partners.IsEmpty() || partners.Editing());
-    lblPartnerNimi->setText(onRow ? partners.FieldByName(QStringLiteral("NIMI"))->AsString() : QString());
+    lblPartnerNimi->setText(registers::PartnerNameOnRow(&registers::PartnerMasterData().Partners->quPartner));
 }
 
 void TfmPartneriKohadList::StoreSelection()
@@ -492,9 +210,9 @@ void TfmPartneriKohadList::DeleteRecord()
     // to the chosen place.
     QString code, name;
     if (!registers::Require(registers::Links().LihtValikuList, "Valikuloend")(
-            placeMessage(_(QStringLiteral("Valige asendus tegevuskohale '%s'")), { deleted }), *m_query,
-            QStringLiteral("PART_KOHT_ID"), QStringLiteral("NIMI"), QString(), QString(), nullptr, nullptr,
-            code, name))
+            registers::MessageWith(_(QStringLiteral("Valige asendus tegevuskohale '%s'")), { deleted }),
+            *m_query, QStringLiteral("PART_KOHT_ID"), QStringLiteral("NIMI"), QString(), QString(), nullptr,
+            nullptr, code, name))
         return;
     ResultCode = code;
     bool isNumber = false;
@@ -506,7 +224,7 @@ void TfmPartneriKohadList::DeleteRecord()
         return;
     }
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
-            placeMessage(_(QStringLiteral("Kustutame tegevuskoha '%s' ja asendame kohaga '%s'?")),
+            registers::MessageWith(_(QStringLiteral("Kustutame tegevuskoha '%s' ja asendame kohaga '%s'?")),
                 { deleted, replacement }),
             ui::mbYesNo)
         != ui::mrYes)
@@ -567,10 +285,11 @@ TfmPartneriKoht::TfmPartneriKoht(QWidget *owner, db::DataSet *places)
         dbedPOSTAADR->setReadOnlyLink(true);
     }
     for (TDBEditBtn *address : { dbedAADR, dbedPOSTAADR })
-        address->OnBtnClick
-            = [this, address](QObject *) { placeFormGuarded([this, address] { AddressBtnClick(address); }); };
+        address->OnBtnClick = [this, address](QObject *) {
+            registers::Guarded([this, address] { AddressBtnClick(address); });
+        };
 
-    dbmKOMMENT = new TDBMemoEdit(Panel1);
+    dbmKOMMENT = new TDBMemo(Panel1);
     dbmKOMMENT->setObjectName(QStringLiteral("dbmKOMMENT"));
     dbmKOMMENT->setDataSource(places, QStringLiteral("KOMMENT"));
     dbmKOMMENT->setMaximumHeight(60);
@@ -594,7 +313,7 @@ TfmPartneriKoht::TfmPartneriKoht(QWidget *owner, db::DataSet *places)
     addRow(QStringLiteral("KM.reg.nr:"), dbedKMREGNR);
     dbedRIIGI_KOOD = static_cast<TDBEditBtn *>(bind(new TDBEditBtn(Panel1), "dbedRIIGI_KOOD", "RIIGI_KOOD"));
     dbedRIIGI_KOOD->OnBtnClick
-        = [this](QObject *) { placeFormGuarded([this] { dbedRIIGI_KOODBtnClick(); }); };
+        = [this](QObject *) { registers::Guarded([this] { dbedRIIGI_KOODBtnClick(); }); };
     dbedRIIGI_NIMI = bind(new TDBEdit(Panel1), "dbedRIIGI_NIMI", "RIIGI_NIMI");
     dbedRIIGI_NIMI->setReadOnlyLink(true);
     addRow(QStringLiteral("Riik:"), dbedRIIGI_KOOD, dbedRIIGI_NIMI);
@@ -631,7 +350,7 @@ TfmPartneriKoht::TfmPartneriKoht(QWidget *owner, db::DataSet *places)
     rgTOLLITSOONIS = new TDBRadioGroup(QStringLiteral("Asub tollitsoonis"),
         { QStringLiteral("ei"), QStringLiteral("tollilaos"), QStringLiteral("laeval"),
             QStringLiteral("lennukis") },
-        Panel1);
+        {}, Panel1);
     rgTOLLITSOONIS->setObjectName(QStringLiteral("rgTOLLITSOONIS"));
     rgTOLLITSOONIS->setDataSource(places, QStringLiteral("TOLLITSOONIS"));
     grid->addWidget(rgTOLLITSOONIS, row++, 0, 1, 3);

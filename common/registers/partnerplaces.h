@@ -1,23 +1,19 @@
 #pragma once
 
+#include "common/registers/registerdata.h"
+#include "common/shell/dbcontrols.h"
 #include "common/shell/editforms.h"
 #include "common/shell/listtransbaas.h"
 #include "common/shell/owncontrols.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QTableView;
 class TDBLookupComboBox;
-class TdmLaduMainData;
 namespace db
 {
 class DataSet;
@@ -26,106 +22,13 @@ class Query;
 class Transaction;
 } // namespace db
 
-// --- data-aware controls of the partner detail forms ------------------------------
-//
-// The shell's edits cover texts; the places, contacts and bank accounts also
-// need 0/1 flags, memos, a radio group and a list of words. Each of these
-// writes the user's choice into its field at once (putting the record into
-// edit state), so that nothing waits for the form's save.
-
-// A 0/1 flag: ticked is 1, cleared 0; an empty field shows cleared.
-class TDBFlagBox : public QCheckBox
-{
-    Q_OBJECT
-public:
-    explicit TDBFlagBox(const QString &caption, QWidget *parent = nullptr);
-    ~TDBFlagBox() override;
-
-    void setDataSource(db::DataSet *dataSet, const QString &field);
-    void setReadOnlyLink(bool on);
-    db::Field *Field() const { return m_link.Field(); }
-
-private:
-    void dataChange();
-    void userToggled(bool checked);
-
-    TFieldDataLink m_link;
-    bool m_showing = false;
-};
-
-// A memo that holds at most as many characters as its text field.
-class TDBMemoEdit : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    explicit TDBMemoEdit(QWidget *parent = nullptr);
-    ~TDBMemoEdit() override;
-
-    void setDataSource(db::DataSet *dataSet, const QString &field);
-    db::Field *Field() const { return m_link.Field(); }
-    // The field's size while the dataset is open; 0 means no limit.
-    int MaxLength = 0;
-
-private:
-    void dataChange();
-    void userTyped();
-
-    TFieldDataLink m_link;
-    bool m_showing = false;
-};
-
-// Radio buttons, one per stored number, in a titled group.
-class TDBRadioGroup : public QGroupBox
-{
-    Q_OBJECT
-public:
-    TDBRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
-    ~TDBRadioGroup() override;
-
-    void setDataSource(db::DataSet *dataSet, const QString &field);
-    // The item of the stored value, -1 when none.
-    int ItemIndex() const;
-    // Chooses the item as a click would.
-    void ChooseItem(int index);
-
-private:
-    void dataChange();
-
-    TFieldDataLink m_link;
-    QButtonGroup *m_buttons = nullptr;
-    bool m_showing = false;
-};
-
-// A drop-down list of words that a field shows for its codes: the choice is
-// written with the field's text, so the field's own handler turns the word
-// into its code; the empty word clears the field.
-class TDBWordBox : public QComboBox
-{
-    Q_OBJECT
-public:
-    TDBWordBox(const QStringList &words, QWidget *parent = nullptr);
-    ~TDBWordBox() override;
-
-    void setDataSource(db::DataSet *dataSet, const QString &field);
-    void setReadOnlyLink(bool on);
-    // Chooses the word as the user would.
-    void ChooseWord(const QString &word);
-
-private:
-    void dataChange();
-    void chosen(int index);
-
-    TFieldDataLink m_link;
-    bool m_showing = false;
-};
-
 namespace registers
 {
-// The grid shows only the named fields, in that order, whatever else its
-// dataset reads; it keeps doing so when the dataset opens again.
-void ShowGridFields(QTableView *grid, const QStringList &fields);
-// The master data module, or EAppError when none is made yet.
-TdmLaduMainData &PartnerMasterData();
+// The "Partner:" caption and the partner's name after it, first in the
+// search area of a partner's detail list.
+void AddPartnerCaption(QWidget *area, QLabel *&caption, QLabel *&name);
+// The name on the current row of the partner set; empty without a row.
+QString PartnerNameOnRow(const db::DataSet *partners);
 } // namespace registers
 
 // --- the places of a partner -------------------------------------------------------
@@ -172,8 +75,8 @@ private:
     void build();
     void showPartnerName();
 
-    std::weak_ptr<const void> m_queryLife;
     db::Query *m_query = nullptr;
+    std::unique_ptr<registers::TSharedDataSetBinding> m_binding;
 };
 
 // The edit form of one place over the place set.
@@ -187,7 +90,7 @@ public:
     TDBEdit *dbedNIMI = nullptr;
     TDBEditBtn *dbedAADR = nullptr;
     TDBEditBtn *dbedPOSTAADR = nullptr;
-    TDBMemoEdit *dbmKOMMENT = nullptr;
+    TDBMemo *dbmKOMMENT = nullptr;
     TDBLookupComboBox *dblcAGENT = nullptr;
     TDBEdit *dbedKMREGNR = nullptr;
     TDBEditBtn *dbedRIIGI_KOOD = nullptr;

@@ -2,7 +2,7 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
-#include "common/registers/partnerplaces.h"
+#include "common/registers/registerdata.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
@@ -16,19 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace
 {
-
-void webDialogGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
 
 QPushButton *webButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
 {
@@ -139,7 +129,7 @@ TdlgPartWebUidPw::TdlgPartWebUidPw(QWidget *owner, db::DataSet *partner)
     };
     for (const auto &[button, handler] : handlers)
         connect(button, &QPushButton::clicked, this,
-            [this, handler] { webDialogGuarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { registers::Guarded([this, handler] { (this->*handler)(); }); });
     connect(btClose, &QPushButton::clicked, this, [this] { done(CloseResult); });
 
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);

@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
+class TBaasReport;
+class TdmIsikuKaart;
 namespace db
 {
 class DataSet;
@@ -40,17 +43,6 @@ struct TRegisterLinks {
 
     // --- employee cards ---------------------------------------------------------------
 
-    // The card linked to a sub-account of the group: its id (0 when none),
-    // with its version, state and the person's name.
-    std::function<int(int subAccount, int group, QString &personName, int &state, int &version,
-        db::Transaction *transaction)>
-        FindAllkontoIsikud;
-    // A card chosen from the person card list searched by the text: its id,
-    // 0 when cancelled, with the person's name.
-    std::function<int(const QString &text, db::Transaction *transaction, QString &personName)>
-        ChooseIsikuKaart;
-    // Links a card to a sub-account of the group, in the transaction.
-    std::function<void(int cardId, int group, db::Transaction *transaction, int subAccount)> SetIsikuAkSeos;
     // Opens the card editor on a card version.
     std::function<void(int cardId, int version)> OpenPersonCard;
 
@@ -98,6 +90,13 @@ struct TRegisterLinks {
         const QString &account, int subAccount, const QString &subAccountName, db::Transaction *transaction,
         int &replacement, QString &replacementName, int &contractId, QString &contractName)>
         AllkontoKustutamine;
+    // section: employee cards
+    // The printed card of the card module's current version, its sections
+    // chosen in the print setup dialog: the report, or none when the user
+    // cancelled.
+    std::function<std::unique_ptr<TBaasReport>(QWidget *owner, TdmIsikuKaart &card)> IsikuKaartReport;
+    // Opens the card editor on a new card whose first name is given.
+    std::function<void(const QString &firstName)> NewPersonCard;
 };
 
 TRegisterLinks &Links();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/registers/accountlists.h"
+#include "common/registers/registerdata.h"
 #include "common/shell/baaskoodnimi.h"
 #include "common/shell/listtransbaas.h"
 

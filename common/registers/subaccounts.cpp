@@ -4,7 +4,11 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/finders/personlinks.h"
 #include "common/registers/accountchoosers.h"
+#include "common/registers/listparts.h"
+#include "common/registers/personcardlist.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/subaccountname.h"
 #include "common/shell/conversions.h"
@@ -34,25 +38,6 @@ namespace
 // The group whose sub-accounts stand for persons (employee cards).
 constexpr int SubAccountPersonsGroup = 7;
 
-TdmTolvarMainData &subAccountsMainData()
-{
-    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Firma ei ole avatud")));
-    return *dmTolvarMainData;
-}
-
-// The message with its "%s" places filled in order.
-QString subAccountMessage(QString text, const QStringList &values)
-{
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 // Every character a decimal digit, and at least one.
 bool subAccountAllDigits(const QString &text)
 {
@@ -69,14 +54,14 @@ bool subAccountAllDigits(const QString &text)
 TfmAllkontoList::TfmAllkontoList(QWidget *owner)
     : TfmListTransBaas(owner)
 {
-    build(&subAccountsMainData().Finance->quAllkonto);
+    build(&registers::MainDataModule().Finance->quAllkonto);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
 TfmAllkontoList::TfmAllkontoList(QWidget *owner, int readOnly, const QString &accountName,
     const QString &accountNr, bool registerMode, db::Transaction *transaction)
-    : TfmAllkontoList(owner, &subAccountsMainData().Finance->quAllkonto, readOnly, accountName, accountNr,
-        registerMode, transaction)
+    : TfmAllkontoList(owner, &registers::MainDataModule().Finance->quAllkonto, readOnly, accountName,
+        accountNr, registerMode, transaction)
 {
 }
 
@@ -100,23 +85,13 @@ void TfmAllkontoList::build(db::Query *dataSet)
     Label1->setObjectName(QStringLiteral("Label1"));
     lbKonto = new QLabel(SearchArea());
     lbKonto->setObjectName(QStringLiteral("lbKonto"));
-    Label2 = new QLabel(QStringLiteral("Nr:"), SearchArea());
-    Label2->setObjectName(QStringLiteral("Label2"));
-    edNr = new QLineEdit(SearchArea());
-    edNr->setObjectName(QStringLiteral("edNr"));
-    Label2->setBuddy(edNr);
-    Label3 = new QLabel(QStringLiteral("Nimi:"), SearchArea());
-    Label3->setObjectName(QStringLiteral("Label3"));
-    edNimi = new QLineEdit(SearchArea());
-    edNimi->setObjectName(QStringLiteral("edNimi"));
+    SearchArea()->layout()->addWidget(Label1);
+    SearchArea()->layout()->addWidget(lbKonto);
+    edNr = registers::AddSearchEdit(*this, SearchArea(), Label2, QStringLiteral("Nr:"), "Label2", "edNr");
+    edNimi
+        = registers::AddSearchEdit(*this, SearchArea(), Label3, QStringLiteral("Nimi:"), "Label3", "edNimi");
     // The search procedure takes at most 100 characters of the name.
     edNimi->setMaxLength(100);
-    Label3->setBuddy(edNimi);
-    QLayout *row = SearchArea()->layout();
-    for (QWidget *w : std::initializer_list<QWidget *> { Label1, lbKonto, Label2, edNr, Label3, edNimi })
-        row->addWidget(w);
-    for (QLineEdit *e : { edNr, edNimi })
-        connect(e, &QLineEdit::textChanged, this, [this, e] { SearchChanged(e); });
 
     btIsikuKaart = new QPushButton(QStringLiteral("Isikukaart"), Panel2);
     btIsikuKaart->setObjectName(QStringLiteral("btIsikuKaart"));
@@ -134,7 +109,7 @@ int TfmAllkontoList::GetAccountGroup()
 {
     if (!m_accountGroupKnown)
         SetAccountGroup(
-            subAccountsMainData().Accounts->GetAccountSubAccountGroup(AccountNr, GetTransaction()));
+            registers::MainDataModule().Accounts->GetAccountSubAccountGroup(AccountNr, GetTransaction()));
     return m_accountGroup;
 }
 
@@ -175,7 +150,7 @@ void TfmAllkontoList::StoreSelection()
 
     // A sub-account the group has on another account is stored for this
     // one, so that an entry on this account may name it.
-    db::StoredProc &store = subAccountsMainData().Finance->spKontrolliSalvestaAllkonto;
+    db::StoredProc &store = registers::MainDataModule().Finance->spKontrolliSalvestaAllkonto;
     db::Transaction *own = store.transaction();
     const auto restore = rtl::onScopeExit([&] { store.setTransaction(own); });
     if (db::Transaction *t = GetTransaction()) {
@@ -260,7 +235,7 @@ void TfmAllkontoList::AddRecord()
     dialog.edNimi->setText(ProposedName.isEmpty() ? edNimi->text() : ProposedName);
     if (ui::execModal(&dialog) != ui::mrOk) return;
 
-    TdmTolvarMainData &dm = subAccountsMainData();
+    TdmTolvarMainData &dm = registers::MainDataModule();
     db::Transaction *t = GetTransaction();
     int number = 0;
     const int result = dm.Accounts->GetNextSubAccountNumber(number, AccountNr, dialog.edNimi->text(), t);
@@ -303,7 +278,8 @@ int TfmAllkontoList::EditRecord()
     if (ui::execModal(&dialog) != ui::mrOk) return 0;
 
     const QString name = dialog.edNimi->text();
-    subAccountsMainData().Accounts->ChangeSubAccount(AccountNr, CurrentNumber(), name, GetTransaction());
+    registers::MainDataModule().Accounts->ChangeSubAccount(
+        AccountNr, CurrentNumber(), name, GetTransaction());
     if (!edNimi->text().isEmpty()) edNimi->setText(name);
     RunQuery(false);
     return 1;
@@ -311,7 +287,7 @@ int TfmAllkontoList::EditRecord()
 
 void TfmAllkontoList::DeleteRecord()
 {
-    TdmTolvarMainData &dm = subAccountsMainData();
+    TdmTolvarMainData &dm = registers::MainDataModule();
     if (!dm.UserFullAccess) {
         ui::messageBox(
             ui::mtError, _(QStringLiteral("Viga")), _(QStringLiteral("Allkontot ei saa kustutada!")));
@@ -376,13 +352,12 @@ void TfmAllkontoList::btIsikuKaartClick()
     QString personName;
     int state = 0;
     int version = 0;
-    const int cardId = registers::Require(links.FindAllkontoIsikud, "Isikukaart")(
-        number, group, personName, state, version, t);
+    const int cardId = finders::FindAllkontoIsikud(number, group, *t, &version, &state, &personName);
     if (cardId >= 1) {
         QString card = QLatin1Char('\'') + QString::number(cardId) + QLatin1Char('\'');
         if (state == 2) card += QLatin1Char(' ') + _(QStringLiteral("(MÄRGITUD KUSTUTATUKS!)"));
         const QString question
-            = subAccountMessage(
+            = registers::MessageWith(
                   _(QStringLiteral("Allkonto nr '%s' on seotud isikukaardiga %s, isiku nimi '%s'.")),
                   { numberText, card, personName })
             + QStringLiteral("\r\n") + _(QStringLiteral("Avame isikukaardi ?"));
@@ -395,32 +370,31 @@ void TfmAllkontoList::btIsikuKaartClick()
     }
 
     if (ui::messageBox(ui::mtConfirmation, windowTitle(),
-            subAccountMessage(
+            registers::MessageWith(
                 _(QStringLiteral("Allkontol nr '%s' seost isikukaardiga pole.\r\nKas alustame seostamist ?")),
                 { numberText }),
             ui::mbYesNo)
         != ui::mrYes)
         return;
     QString chosenName;
-    const int chosenCard
-        = registers::Require(links.ChooseIsikuKaart, "Isikukaart")(CurrentName(), t, chosenName);
+    const int chosenCard = registers::ChooseIsikuKaart(CurrentName(), t, chosenName, ReadOnlyMode);
     if (chosenCard <= 0) return;
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
-            subAccountMessage(
+            registers::MessageWith(
                 _(QStringLiteral("Seome allkonto nr '%s' isikukaardiga '%s', isiku nimi '%s' ?")),
                 { numberText, QString::number(chosenCard), chosenName }),
             ui::mbYesNo)
         != ui::mrYes)
         return;
-    registers::Require(links.SetIsikuAkSeos, "Isikukaart")(chosenCard, group, t, number);
+    finders::SetIsikuAkSeos(chosenCard, group, *t, number);
     if (t && t->Active()) t->CommitRetaining();
 }
 
 // --- TfmAllkontoAsendamiseksList -----------------------------------------------------------
 
 TfmAllkontoAsendamiseksList::TfmAllkontoAsendamiseksList(QWidget *owner)
-    : TfmAllkontoList(owner, &subAccountsMainData().Finance->quAllkontoAsendamiseks, 0, QString(), QString(),
-        false, nullptr)
+    : TfmAllkontoList(owner, &registers::MainDataModule().Finance->quAllkontoAsendamiseks, 0, QString(),
+        QString(), false, nullptr)
 {
     setObjectName(QStringLiteral("fmAllkontoAsendamiseksList"));
     setWindowTitle(QStringLiteral("Otsi asendav allkonto"));
@@ -430,8 +404,8 @@ TfmAllkontoAsendamiseksList::TfmAllkontoAsendamiseksList(QWidget *owner)
 
 TfmAllkontoAsendamiseksList::TfmAllkontoAsendamiseksList(QWidget *owner, int readOnly,
     const QString &accountName, const QString &accountNr, bool registerMode, db::Transaction *transaction)
-    : TfmAllkontoList(owner, &subAccountsMainData().Finance->quAllkontoAsendamiseks, readOnly, accountName,
-        accountNr, registerMode, transaction)
+    : TfmAllkontoList(owner, &registers::MainDataModule().Finance->quAllkontoAsendamiseks, readOnly,
+        accountName, accountNr, registerMode, transaction)
 {
     setObjectName(QStringLiteral("fmAllkontoAsendamiseksList"));
     setWindowTitle(QStringLiteral("Otsi asendav allkonto"));
@@ -466,7 +440,7 @@ QString ChooseAllkonto(const QString &text, db::Transaction *transaction, const 
     bool showAccount, QString *name, const QString &proposedName, bool partnerMatching, int readOnly)
 {
     if (name) name->clear();
-    TdmTolvarMainData &dm = subAccountsMainData();
+    TdmTolvarMainData &dm = registers::MainDataModule();
     db::Transaction *t = transaction ? transaction : &dm.trBaasAndmed;
     const int group = dm.Accounts->GetAccountSubAccountGroup(account, t);
     const bool partnerGroup = group >= 1 && group <= 3;

@@ -31,6 +31,23 @@ bool locateMatch(
     return compareValues(stored, key) == 0;
 }
 
+// Keys match as the server compares them: a CHAR column's padding does not count.
+bool lookupKeyMatch(const QVariant &stored, const QVariant &key)
+{
+    if (stored.isNull()) return false;
+    const auto isText = [](const QVariant &v) { return v.typeId() == QMetaType::QString; };
+    if (isText(stored) && isText(key)) {
+        const QString a = stored.toString(), b = key.toString();
+        qsizetype na = a.size(), nb = b.size();
+        while (na > 0 && a[na - 1] == QLatin1Char(' '))
+            --na;
+        while (nb > 0 && b[nb - 1] == QLatin1Char(' '))
+            --nb;
+        return QStringView(a).left(na) == QStringView(b).left(nb);
+    }
+    return compareValues(stored, key) == 0;
+}
+
 } // namespace
 
 DataSet::DataSet()
@@ -97,6 +114,16 @@ void DataSet::openCursor()
 {
     std::vector<FieldDef> defs;
     internalOpen(defs);
+    try {
+        appendLookupDefs(defs);
+    } catch (...) {
+        try {
+            internalClose();
+        } catch (...) {
+        }
+        m_state = DataSetState::Inactive;
+        throw;
+    }
     buildFields(defs);
     m_rows.clear();
     m_editRow.clear();
@@ -154,6 +181,8 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
             }
         }
         if (!field) field = std::make_unique<Field>(this, def, int(i));
+        field->m_lookup = int(i) >= m_columnCount;
+        if (field->m_lookup) field->ReadOnly = true;
         fields.push_back(std::move(field));
     }
     m_closedFields.clear();
@@ -260,15 +289,21 @@ QStringList DataSet::FieldNames() const
 
 QVariant DataSet::fieldValue(int index) const
 {
-    if (m_probe) return index >= 0 && index < int(m_probe->size()) ? (*m_probe)[size_t(index)] : QVariant();
+    if (m_probe) return cellValue(*m_probe, index);
     checkActive();
     const Row *row = nullptr;
     if (Editing())
         row = &m_editRow;
     else if (m_current >= 0 && m_current < int(m_rows.size()))
         row = &m_rows[size_t(m_current)];
-    if (!row || index < 0 || index >= int(row->size())) return QVariant();
-    return (*row)[size_t(index)];
+    return row ? cellValue(*row, index) : QVariant();
+}
+
+QVariant DataSet::cellValue(const Row &row, int index) const
+{
+    if (isLookupIndex(index)) return lookupValue(m_lookups[size_t(index - m_columnCount)], row);
+    if (index < 0 || index >= int(row.size())) return QVariant();
+    return row[size_t(index)];
 }
 
 void DataSet::storeEditValue(int index, const QVariant &v)
@@ -367,8 +402,7 @@ const Row *DataSet::shownRow(int row) const
 QVariant DataSet::valueAt(int row, int field) const
 {
     const Row *r = shownRow(row);
-    if (!r || field < 0 || field >= int(r->size())) return QVariant();
-    return (*r)[size_t(field)];
+    return r ? cellValue(*r, field) : QVariant();
 }
 
 QString DataSet::textAt(int row, int field, bool display) const
@@ -497,8 +531,7 @@ bool DataSet::Locate(
         const Row &row = m_rows[size_t(r)];
         bool match = true;
         for (size_t k = 0; k < fields.size() && match; ++k) {
-            const int idx = fields[k]->Index();
-            const QVariant stored = idx < int(row.size()) ? row[size_t(idx)] : QVariant();
+            const QVariant stored = cellValue(row, fields[k]->Index());
             match = locateMatch(*fields[k], stored, keys[k], caseInsensitive, partialKey);
         }
         if (match) {
@@ -607,7 +640,7 @@ void DataSet::Edit()
 void DataSet::checkRequired() const
 {
     for (const auto &f : m_fields) {
-        if (!f->Required) continue;
+        if (!f->Required || f->m_lookup) continue;
         const int i = f->Index();
         if (i >= int(m_editRow.size()) || m_editRow[size_t(i)].isNull())
             throw DbError(errorText(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName())));
@@ -782,6 +815,108 @@ void DataSet::onMasterEvent(DataEvent e)
 
 void DataSet::masterChanged()
 {
+}
+
+// --- lookup fields ------------------------------------------------------------------
+
+void DataSet::AddLookupField(const QString &name, const QString &keyFields, DataSet &lookupDataSet,
+    const QString &lookupKeyFields, const QString &resultField, FieldType type, int size)
+{
+    if (Active())
+        throw DbError(errorText(QStringLiteral("Cannot add lookup field '%1' to an open dataset").arg(name)));
+    if (&lookupDataSet == this)
+        throw DbError(
+            errorText(QStringLiteral("Lookup field '%1' cannot look up its own dataset").arg(name)));
+    const auto split = [](const QString &text) {
+        QStringList out;
+        for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!part.trimmed().isEmpty()) out << part.trimmed();
+        return out;
+    };
+    LookupSpec spec;
+    spec.def.name = name.trimmed();
+    spec.def.type = type;
+    spec.def.size = size;
+    spec.keyFields = split(keyFields);
+    spec.source = &lookupDataSet;
+    spec.sourceLife = lookupDataSet.lifeToken();
+    spec.sourceKeyFields = split(lookupKeyFields);
+    spec.resultField = resultField.trimmed();
+    if (spec.def.name.isEmpty() || spec.keyFields.isEmpty() || spec.resultField.isEmpty()
+        || spec.keyFields.size() != spec.sourceKeyFields.size())
+        throw DbError(errorText(
+            QStringLiteral("Lookup field '%1' needs a result field and one lookup key per key field")
+                .arg(name)));
+    const bool taken = std::any_of(m_lookups.begin(), m_lookups.end(),
+        [&](const LookupSpec &l) { return l.def.name.compare(spec.def.name, Qt::CaseInsensitive) == 0; });
+    if (taken) throw DbError(errorText(QStringLiteral("Lookup field '%1' is declared twice").arg(name)));
+    m_lookups.push_back(std::move(spec));
+}
+
+// The lookup fields follow the source's columns. Their lookup datasets are
+// opened and read to the end here, so that a grid reading names does not
+// fetch from another dataset in the middle of painting.
+void DataSet::appendLookupDefs(std::vector<FieldDef> &defs)
+{
+    m_columnCount = int(defs.size());
+    const auto columnIndex = [&](const QString &name) {
+        for (int i = 0; i < m_columnCount; ++i)
+            if (defs[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    for (LookupSpec &spec : m_lookups) {
+        const QString &name = spec.def.name;
+        if (columnIndex(name) >= 0)
+            throw DbError(errorText(QStringLiteral("Lookup field '%1' has the name of a column").arg(name)));
+        spec.keyIndexes.clear();
+        for (const QString &key : spec.keyFields) {
+            const int i = columnIndex(key);
+            if (i < 0)
+                throw DbError(errorText(
+                    QStringLiteral("Key field '%1' of lookup field '%2' not found").arg(key, name)));
+            spec.keyIndexes.push_back(i);
+        }
+        if (spec.sourceLife.expired())
+            throw DbError(errorText(QStringLiteral("The lookup dataset of field '%1' is gone").arg(name)));
+        DataSet &source = *spec.source;
+        if (!source.Active()) source.Open();
+        source.FetchAll();
+        for (const QString &key : spec.sourceKeyFields)
+            source.FieldByName(key);
+        const Field *result = source.FieldByName(spec.resultField);
+        FieldDef def = spec.def;
+        if (def.type == FieldType::Unknown) {
+            def.type = result->DataType();
+            def.size = result->Size();
+            def.scale = result->Scale();
+        }
+        def.required = false;
+        defs.push_back(def);
+    }
+}
+
+QVariant DataSet::lookupValue(const LookupSpec &spec, const Row &row) const
+{
+    QVariantList keys;
+    for (int i : spec.keyIndexes) {
+        const QVariant v = i < int(row.size()) ? row[size_t(i)] : QVariant();
+        if (v.isNull()) return QVariant();
+        keys << v;
+    }
+    if (spec.sourceLife.expired() || !spec.source->Active()) return QVariant();
+    DataSet &source = *spec.source;
+    if (!source.m_fetchedAll) source.FetchAll();
+    std::vector<int> sourceKeys;
+    for (const QString &key : spec.sourceKeyFields)
+        sourceKeys.push_back(source.FieldByName(key)->Index());
+    const int result = source.FieldByName(spec.resultField)->Index();
+    for (const Row &r : source.m_rows) {
+        bool match = true;
+        for (size_t k = 0; k < sourceKeys.size() && match; ++k)
+            match = lookupKeyMatch(source.cellValue(r, sourceKeys[k]), keys[qsizetype(k)]);
+        if (match) return source.cellValue(r, result);
+    }
+    return QVariant();
 }
 
 void SetDisplayLabels(DataSet &dataSet, std::initializer_list<std::pair<const char *, QString>> labels)

@@ -142,6 +142,19 @@ public:
     void setMaster(DataSet *master);
     DataSet *master() const { return m_master; }
 
+    // --- lookup fields: a read-only field whose value, row by row, is the
+    // resultField of the row of lookupDataSet whose lookupKeyFields equal this
+    // row's keyFields ("A;B" for several, in the same order). Declared while
+    // closed, it stands after the columns from every Open on. Open opens the
+    // lookup dataset when it is closed and fetches all its rows; the field
+    // takes the result field's type unless one is given. The value is read
+    // when asked for, so it follows a key changed in an edit and the lookup
+    // dataset's rows as they are; it is NULL when a key is NULL, no row
+    // matches, or the lookup dataset is closed or gone.
+    void AddLookupField(const QString &name, const QString &keyFields, DataSet &lookupDataSet,
+        const QString &lookupKeyFields, const QString &resultField, FieldType type = FieldType::Unknown,
+        int size = 0);
+
 protected:
     // Hooks of the derived classes.
     virtual void internalOpen(std::vector<FieldDef> &defs) = 0; // describe the columns
@@ -197,6 +210,8 @@ protected:
         const Row *m_saved;
     };
     QString errorText(const QString &message) const; // prefixed with Name
+    // The value of a field in a buffered row; a lookup field's is looked up.
+    QVariant cellValue(const Row &row, int field) const;
 
     friend class Field;
     QVariant fieldValue(int index) const;
@@ -216,6 +231,18 @@ private:
     const Row *shownRow(int row) const;
     int shownIndex(int bufferRow) const;
     void onMasterEvent(DataEvent e);
+    struct LookupSpec {
+        FieldDef def;
+        QStringList keyFields;
+        DataSet *source = nullptr;
+        std::weak_ptr<const void> sourceLife;
+        QStringList sourceKeyFields;
+        QString resultField;
+        std::vector<int> keyIndexes; // of this dataset's fields, set at Open
+    };
+    void appendLookupDefs(std::vector<FieldDef> &defs);
+    QVariant lookupValue(const LookupSpec &spec, const Row &row) const;
+    bool isLookupIndex(int index) const { return index >= m_columnCount && index < int(m_fields.size()); }
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Row> m_rows;
@@ -241,6 +268,8 @@ private:
     bool m_refreshing = false;
     bool m_quiet = false; // no RowsAppended while opening
     std::shared_ptr<const void> m_life;
+    std::vector<LookupSpec> m_lookups;
+    int m_columnCount = 0; // fields from the source; the lookup fields follow
 };
 
 // A dataset that is there and Editing().

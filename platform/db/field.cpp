@@ -533,7 +533,8 @@ void Field::setValue(const QVariant &v)
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
         throw DbError(
             plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
-    if (ReadOnly) throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
+    if (ReadOnly || m_lookup)
+        throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     const QVariant value = convert(v);
     const QVariant old = ds.fieldValue(m_index);
     ds.storeEditValue(m_index, value);

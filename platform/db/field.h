@@ -60,6 +60,8 @@ public:
     DataSet *dataSet() const { return m_owner; }
     const FieldDef &def() const { return m_def; }
     QString DisplayName() const { return DisplayLabel.isEmpty() ? m_def.name : DisplayLabel; }
+    // Its value comes from another dataset (DataSet::AddLookupField); never set.
+    bool IsLookup() const { return m_lookup; }
 
     // Presentation and rules, as the data modules set them.
     QString DisplayLabel; // column title; the field name when empty
@@ -124,6 +126,7 @@ private:
     DataSet *m_owner;
     FieldDef m_def;
     int m_index;
+    bool m_lookup = false;
 };
 
 // FormatFloat of the older programs: "#,##0.00", sections "pos;neg;zero",

@@ -140,9 +140,8 @@ std::vector<Row> MemTable::chooseRows()
     const TextOrder order;
     std::stable_sort(out.begin(), out.end(), [&](const Row &a, const Row &b) {
         for (size_t i = 0; i < cols.size(); ++i) {
-            const size_t c = size_t(cols[i].first);
-            const QVariant &x = a[c];
-            const QVariant &y = b[c];
+            const QVariant x = cellValue(a, cols[i].first);
+            const QVariant y = cellValue(b, cols[i].first);
             int r;
             if (textual[i] && !x.isNull() && !y.isNull())
                 r = order.compare(x.toString(), y.toString());
@@ -286,7 +285,8 @@ void MemTable::CopyFrom(DataSet &source)
             to->Visible = from->Visible;
         }
     }
-    const int n = FieldCount();
+    // Lookup fields after the columns are not stored; they are looked up.
+    const int n = d->width;
     std::vector<int> map(size_t(n), -1);
     for (int i = 0; i < n; ++i)
         if (const Field *f = source.FindField(Fields(i)->FieldName())) map[size_t(i)] = f->Index();

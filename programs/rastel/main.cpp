@@ -1,4 +1,5 @@
 #include "common/masterdata/ladumaindata.h"
+#include "common/registers/personcards.h"
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -9,8 +10,12 @@ int main(int argc, char *argv[])
     // handler joins the application when RunFinanceProgram makes it.
     ui::QuitOnSignals();
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
+    RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
         if (dmLaduMainData) dmLaduMainData->CompanyOpened();
+    });
+    TfmMain::CompanyClosingHandlers.push_back([](TfmMain &) {
+        if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
     });
     return RunFinanceProgram(argc, argv);
 }

@@ -138,6 +138,7 @@ TfmMain::TfmMain(QWidget *owner)
     setWindowTitle(FBaseTitle);
 
     InstallLinkHandlers();
+    InstallPersonCards();
 
     CreateMenus();
     Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
@@ -150,6 +151,7 @@ TfmMain::TfmMain(QWidget *owner)
 
 TfmMain::~TfmMain()
 {
+    RemovePersonCards();
     RemoveHooks();
     if (fmMain == this) fmMain = nullptr;
 }

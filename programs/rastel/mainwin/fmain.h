@@ -145,6 +145,15 @@ public:
     // "Partnerite seostamine": the unlinked partner sub-accounts with a
     // balance, over the name-lookup transaction.
     void mnuPartneriteSeostamine1Click();
+    // "Ava (otsi)" of the employee cards: the card list, whose chosen card
+    // opens in its editor.
+    void mnuAvaOtsiIsikuKaartClick();
+    // "Uus": a new card in its editor; nothing for a reader.
+    void mnuUusIsikuKaartClick();
+    // Makes the card editor the window of OpenPersonCard and of the register
+    // windows' card links while this window lives.
+    void InstallPersonCards();
+    void RemovePersonCards();
     // --- end register commands
 
     // --- links and idle handling (mainlinks.cpp) ----------------------------

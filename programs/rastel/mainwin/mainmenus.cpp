@@ -62,6 +62,8 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("PartneridClick"), { &TfmMain::PartneridClick } },
         { QStringLiteral("Haigedallkontod1Click"), { &TfmMain::Haigedallkontod1Click } },
         { QStringLiteral("mnuPartneriteSeostamine1Click"), { &TfmMain::mnuPartneriteSeostamine1Click } },
+        { QStringLiteral("mnuAvaOtsiIsikuKaartClick"), { &TfmMain::mnuAvaOtsiIsikuKaartClick } },
+        { QStringLiteral("mnuUusIsikuKaartClick"), { &TfmMain::mnuUusIsikuKaartClick } },
         { QStringLiteral("mnuLoendaPerioodiKandedReadClick"),
             { &TfmMain::mnuLoendaPerioodiKandedReadClick, [] { return bool(ShowTehtudKandeidRidu); } } },
     };

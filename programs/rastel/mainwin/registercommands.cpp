@@ -5,6 +5,9 @@
 #include "common/registers/faultysubaccounts.h"
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnernotes.h"
+#include "common/registers/personcardedit.h"
+#include "common/registers/personcardlist.h"
+#include "common/registers/registerlinks.h"
 #include "common/registers/simplelists.h"
 #include "common/shell/listtransbaas.h"
 #include "platform/ui/uiservice.h"
@@ -23,7 +26,50 @@ void ShowRegister(TfmMain &window, const QString &handler, const std::function<T
     ShowListForm(make, &dm->trBaasAndmed, true, window.ListReadOnly(handler), true, true);
 }
 
+// The card editor as the main window finds it among its children.
+class TPersonCardEditor : public TfmIsikuKaartEdit, public TfmMain::TPersonCardWindow
+{
+public:
+    using TfmIsikuKaartEdit::TfmIsikuKaartEdit;
+    bool ShowsPerson(int personId, int cardKey) const override
+    {
+        return TfmIsikuKaartEdit::ShowsPerson(personId, cardKey);
+    }
+};
+
 } // namespace
+
+void TfmMain::InstallPersonCards()
+{
+    PersonCardFactory = [this](int personId, int cardKey) -> QWidget * {
+        return new TPersonCardEditor(nullptr, personId, cardKey, false, QString(), FReadOnly);
+    };
+    registers::Links().OpenPersonCard
+        = [this](int personId, int cardKey) { OpenPersonCard(personId, cardKey); };
+    registers::Links().NewPersonCard = [this](const QString &firstName) {
+        if (FReadOnly) return;
+        ShowMDIChild(new TPersonCardEditor(nullptr, -1, -1, true, firstName));
+    };
+}
+
+void TfmMain::RemovePersonCards()
+{
+    PersonCardFactory = {};
+    registers::Links().OpenPersonCard = {};
+    registers::Links().NewPersonCard = {};
+}
+
+void TfmMain::mnuAvaOtsiIsikuKaartClick()
+{
+    registers::ShowIsikuKaardidList(ListReadOnly(QStringLiteral("mnuAvaOtsiIsikuKaartClick")));
+}
+
+void TfmMain::mnuUusIsikuKaartClick()
+{
+    // A reader makes no cards.
+    if (FReadOnly) return;
+    ShowMDIChild(new TPersonCardEditor(nullptr, -1, -1, true, QString()));
+}
 
 void TfmMain::Lepingud1Click()
 {

@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "tests/support/testsupport.h"
 
 void PartnerWindowsSuite::makeCompanies()
 {
@@ -67,13 +68,7 @@ int PartnerWindowsSuite::addPartner(const QString &name, int personType)
 
 void PartnerWindowsSuite::run(const QString &sql) const
 {
-    db::Transaction t(&dm->dbFirma);
-    db::TransactionScope scope(t);
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    scope.commit();
+    testsupport::executeSql(dm->dbFirma, sql);
 }
 
 void PartnerWindowsSuite::showPartner(int partnerId)

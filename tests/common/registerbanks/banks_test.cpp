@@ -24,8 +24,7 @@ class RegisterBankLists : public RegisterBanksSuite
 protected:
     std::unique_ptr<TfmPangad> banks(bool listMode, int readOnly = 0)
     {
-        return std::unique_ptr<TfmPangad>(
-            TfmListBaas::NewList<TfmPangad>(nullptr, readOnly, listMode, &dm->trBaasAndmed));
+        return openList<TfmPangad>(listMode, readOnly);
     }
     static void search(TfmPangad &list, const char *code, const char *name)
     {

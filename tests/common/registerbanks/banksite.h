@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/dbcore/maindata.h"
 #include "common/registers/registerlinks.h"
+#include "common/shell/listbaas.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
@@ -8,8 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class TfmListBaas;
+#include <memory>
 
 // The currency, contract and bank windows work in one installation: the
 // common database's currencies and bank-account kinds, company VALU without
@@ -32,6 +33,13 @@ protected:
     // Rows of the common database, committed ones.
     QList<QVariantList> commonRows(const QString &sql) const;
     QVariant commonValue(const QString &sql) const;
+
+    // A list of the company's, in the main data module's shared transaction.
+    template <class List> std::unique_ptr<List> openList(bool listMode, int readOnly = 0)
+    {
+        return std::unique_ptr<List>(
+            TfmListBaas::NewList<List>(nullptr, readOnly, listMode, &dm->trBaasAndmed));
+    }
 
     // The titles of the grid's shown columns, left to right.
     static QStringList shownTitles(const TfmListBaas &list);

@@ -23,8 +23,7 @@ class RegisterContracts : public RegisterBanksSuite
 protected:
     std::unique_ptr<TfmLepingudList> contracts(bool listMode, int readOnly = 0)
     {
-        return std::unique_ptr<TfmLepingudList>(
-            TfmListBaas::NewList<TfmLepingudList>(nullptr, readOnly, listMode, &dm->trBaasAndmed));
+        return openList<TfmLepingudList>(listMode, readOnly);
     }
     static QStringList ids(const TfmLepingudList &list)
     {

@@ -21,8 +21,7 @@ protected:
     // The register as the main menu opens it.
     std::unique_ptr<TfmValuutadList> registerList(int readOnly = 0)
     {
-        return std::unique_ptr<TfmValuutadList>(
-            TfmListBaas::NewList<TfmValuutadList>(nullptr, readOnly, true, &dm->trBaasAndmed));
+        return openList<TfmValuutadList>(true, readOnly);
     }
     QStringList sortedCodes(const TfmListBaas &list)
     {

@@ -1,6 +1,8 @@
 #include "common/dbcore/finance.h"
 #include "common/registers/accountchoosers.h"
 #include "common/registers/faultysubaccounts.h"
+#include "common/registers/personcardlist.h"
+#include "common/registers/personcards.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/subaccountname.h"
 #include "common/registers/subaccounts.h"
@@ -50,9 +52,6 @@ protected:
     {
         registers::TRegisterLinks &links = registers::Links();
         links.FindPartnerAllkonto = {};
-        links.FindAllkontoIsikud = {};
-        links.ChooseIsikuKaart = {};
-        links.SetIsikuAkSeos = {};
         links.OpenPersonCard = {};
         links.AllkontoKustutamine = {};
         list.reset();
@@ -435,34 +434,21 @@ TEST_F(SubAccountLists, TheCardLinkIsOfferedForThePersonsGroupOfAWritableList)
 TEST_F(SubAccountLists, ALinkedCardOpensAndAnUnlinkedSubAccountIsLinked)
 {
     subAccount("2500", 3, "Mari Maasikas");
+    // Card 12 holds sub-account 3 (its version 4 marked deleted); card 30, a
+    // namesake, has none.
+    for (const char *sql : { "DELETE FROM ISIKU_AK_SEOS", "DELETE FROM ISIKU_KAARDID",
+             "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, EESNIMI, PERENIMI, STATE) VALUES (12, 4, 'Mari', "
+             "'Maasikas', 2)",
+             "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, EESNIMI, PERENIMI, STATE) VALUES (30, 1, 'Mari', "
+             "'Maasikas', 0)",
+             "INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (12, 7, 3)" })
+        companySql(QString::fromUtf8(sql));
+    TdmIsikuKaardid cards(*dm);
     TfmAllkontoList &l = openList(QStringLiteral("2500"));
     l.setWindowTitle(QStringLiteral("Vali allkonto"));
-    registers::TRegisterLinks &links = registers::Links();
-    int linkedCard = 12;
-    int cardState = 2;
-    links.FindAllkontoIsikud
-        = [&](int number, int group, QString &name, int &state, int &version, db::Transaction *) {
-              EXPECT_EQ(number, 3);
-              EXPECT_EQ(group, 7);
-              name = QStringLiteral("Mari Maasikas");
-              state = cardState;
-              version = 4;
-              return linkedCard;
-          };
     QStringList opened;
-    links.OpenPersonCard
+    registers::Links().OpenPersonCard
         = [&](int card, int version) { opened << QStringLiteral("%1/%2").arg(card).arg(version); };
-    QString searched;
-    links.ChooseIsikuKaart = [&](const QString &text, db::Transaction *, QString &name) {
-        searched = text;
-        name = QStringLiteral("Mari Maasikas");
-        return 30;
-    };
-    QStringList linked;
-    links.SetIsikuAkSeos = [&](int card, int group, db::Transaction *t, int number) {
-        EXPECT_EQ(t, &dm->trBaasAndmed);
-        linked << QStringLiteral("%1/%2/%3").arg(card).arg(group).arg(number);
-    };
 
     // A card marked deleted is announced so; Yes opens it.
     boxes->answer(ui::mrYes);
@@ -475,7 +461,7 @@ TEST_F(SubAccountLists, ALinkedCardOpensAndAnUnlinkedSubAccountIsLinked)
             "Maasikas'.\r\nAvame isikukaardi ?"));
     EXPECT_EQ(opened, QStringList { QStringLiteral("12/4") });
 
-    cardState = 0;
+    companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET STATE = 0 WHERE I_K_ID = 12"));
     boxes->clearShown();
     boxes->answer(ui::mrNo);
     l.btIsikuKaart->click();
@@ -484,27 +470,46 @@ TEST_F(SubAccountLists, ALinkedCardOpensAndAnUnlinkedSubAccountIsLinked)
                        "isikukaardi ?"));
     EXPECT_EQ(opened.size(), 1);
 
-    // No card: linking starts after two questions.
-    linkedCard = 0;
+    // No card: the person card list is offered, searched by the sub-account's
+    // name, and linking follows a second question.
+    companySql(QStringLiteral("DELETE FROM ISIKU_AK_SEOS"));
+    dm->trBaasAndmed.CommitRetaining();
+    QStringList searched;
+    // Chooses card 30 in the person card list and answers the linking
+    // question after it.
+    const auto chooseCard30 = [&](int linkAnswer) {
+        return [&, linkAnswer](QDialog &dialog) {
+            auto &list = dynamic_cast<TfmIsikuKaardidList &>(dialog);
+            db::DataSet *rows = list.GetDataSet();
+            for (rows->First(); !rows->Eof(); rows->Next())
+                searched << rows->FieldByName(QStringLiteral("I_K_ID"))->AsString();
+            ASSERT_TRUE(rows->Locate(QStringLiteral("I_K_ID"), 30));
+            // The first of several rows is taken only when confirmed.
+            if (rows->RecNo() == 0) boxes->answer(ui::mrOk);
+            boxes->answer(linkAnswer);
+            list.AcceptSelection();
+        };
+    };
     boxes->clearShown();
-    boxes->answer(ui::mrYes).answer(ui::mrNo);
+    boxes->answer(ui::mrYes);
+    boxes->answerModal(chooseCard30(ui::mrNo));
     l.btIsikuKaart->click();
-    EXPECT_EQ(boxes->texts(),
+    QStringList texts;
+    for (const auto &shown : boxes->shown())
+        if (shown.call == ui::ScriptedUiService::Call::Message && shown.buttons == ui::mbYesNo)
+            texts << shown.text;
+    EXPECT_EQ(texts,
         (QStringList {
             QStringLiteral("Allkontol nr '3' seost isikukaardiga pole.\r\nKas alustame seostamist ?"),
             QStringLiteral("Seome allkonto nr '3' isikukaardiga '30', isiku nimi 'Mari Maasikas' ?") }));
-    EXPECT_EQ(boxes->titles().value(1), QStringLiteral("Kinnita"));
-    EXPECT_EQ(searched, QStringLiteral("Mari Maasikas"));
-    EXPECT_TRUE(linked.isEmpty());
-    boxes->answer(ui::mrYes).answer(ui::mrYes);
-    l.btIsikuKaart->click();
-    EXPECT_EQ(linked, QStringList { QStringLiteral("30/7/3") });
+    EXPECT_TRUE(searched.contains(QStringLiteral("30"))) << searched.join(QLatin1Char(',')).toStdString();
+    const QString linkCount = QStringLiteral("select count(*) from ISIKU_AK_SEOS where I_K_ID = 30");
+    EXPECT_EQ(value(linkCount).toInt(), 0);
 
-    // Without the employee cards the user learns why nothing happens.
-    links.FindAllkontoIsikud = {};
-    boxes->clearShown();
+    boxes->answer(ui::mrYes);
+    boxes->answerModal(chooseCard30(ui::mrYes));
     l.btIsikuKaart->click();
-    EXPECT_EQ(boxes->last().text, QStringLiteral("Isikukaart ei ole saadaval"));
+    EXPECT_EQ(value(linkCount).toInt(), 1);
 }
 
 // --- the replacement choice ---------------------------------------------------------------------

@@ -12,6 +12,10 @@
 #include "common/registers/faultysubaccounts.h"
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnernotes.h"
+#include "common/registers/personcardedit.h"
+#include "common/registers/personcardlist.h"
+#include "common/registers/personcards.h"
+#include "common/registers/registerlinks.h"
 #include "common/registers/simplelists.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
@@ -24,6 +28,8 @@
 #include "tests/support/testsupport.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -56,6 +62,7 @@ protected:
         dm->UserPassword = QStringLiteral("x");
         dmTolvarMainData = dm.get();
         md = std::make_unique<TdmLaduMainData>(*dm);
+        cards = std::make_unique<TdmIsikuKaardid>(*dm);
         main = std::make_unique<TfmMain>();
         ui::ScriptedScope boxes;
         ASSERT_TRUE(main->SelectCompany(QString(), true));
@@ -64,6 +71,7 @@ protected:
     void TearDown() override
     {
         main.reset();
+        cards.reset();
         md.reset();
         dm.reset();
         dmTolvarMainData = nullptr;
@@ -72,6 +80,7 @@ protected:
     static Installation *inst;
     std::unique_ptr<TdmTolvarMainData> dm;
     std::unique_ptr<TdmLaduMainData> md;
+    std::unique_ptr<TdmIsikuKaardid> cards;
     std::unique_ptr<TfmMain> main;
 };
 
@@ -130,6 +139,12 @@ TEST_F(RegisterCommands, EachItemOpensItsRegisterInRegisterMode)
         { "mnuSoiduAutod", nullptr, "TfmSoiduAutodList", "Sõiduautod" },
         { "Haigedallkontod1", nullptr, "TfmHaigedAllkontod", "Probleemsed allkontod" },
     };
+    // Not a register of the base-data transaction: the employee cards list
+    // works in its module's own.
+    main->FReadOnly = 0;
+    const TOpened persons = Open(main->Item(QStringLiteral("mnuAvaOtsiIsikuKaart")));
+    EXPECT_EQ(persons.className, QStringLiteral("TfmIsikuKaardidList"));
+    EXPECT_EQ(persons.transaction, &cards->trIsikuKaardid);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         QAction *item = main->Item(QLatin1String(c.item));
@@ -214,4 +229,23 @@ TEST_F(RegisterCommands, PartnerLinkingRunsInTheNameLookupTransactionAndEndsIt)
     main->Item(QStringLiteral("mnuPartneriteSeostamine1"))->trigger();
     EXPECT_TRUE(lookup.InTransaction());
     lookup.Rollback();
+}
+
+TEST_F(RegisterCommands, NewEmployeeCardOpensItsEditorForWritersOnly)
+{
+    QAction *newCard = main->Item(QStringLiteral("mnuUusIsikuKaart"));
+    EXPECT_TRUE(newCard->isEnabled());
+    main->FReadOnly = 1;
+    newCard->trigger();
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+
+    main->FReadOnly = 0;
+    newCard->trigger();
+    ASSERT_EQ(main->MdiArea->subWindowList().size(), 1);
+    auto *editor = qobject_cast<TfmIsikuKaartEdit *>(main->MdiArea->subWindowList().first()->widget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle().left(10), QStringLiteral("Isikukaart"));
+    // The register windows' card links reach the same editor.
+    ASSERT_TRUE(registers::Links().OpenPersonCard);
+    ASSERT_TRUE(registers::Links().NewPersonCard);
 }

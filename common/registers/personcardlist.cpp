@@ -1,0 +1,452 @@
+#include "common/registers/personcardlist.h"
+
+#include "common/dbcore/country.h"
+#include "common/registers/personcards.h"
+#include "common/registers/registerdata.h"
+#include "common/registers/registerlinks.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/shell/munlanguage.h"
+#include "platform/db/field.h"
+#include "platform/db/params.h"
+#include "platform/db/query.h"
+#include "platform/ui/uiservice.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace
+{
+
+// Lets the list decide how each cell of its grid is drawn.
+class PersonCardCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit PersonCardCellDelegate(TfmIsikuKaardidList *list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        m_list->DBGrid1DrawColumnCell(*option, index);
+    }
+
+private:
+    TfmIsikuKaardidList *m_list;
+};
+
+// The looked-up name columns of a card and the code each stands for: a
+// name is not a column of the table, so the list sorts by its code.
+QString personCardSortKey(const QString &fieldName)
+{
+    static const std::pair<const char *, const char *> keys[] = {
+        { "HARID_TASE_NIMI", "HARID_TASE_KOOD" },
+        { "ISIK_DOK_NIMI", "ISIK_DOK_KOOD" },
+        { "TL_LOPET_LIIK_NIMI", "TL_LOPET_LIIK_KOOD" },
+    };
+    for (const auto &[name, key] : keys)
+        if (fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QLatin1String(key);
+    return fieldName;
+}
+
+bool personCardAsciiDigits(const QString &text)
+{
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The ID filter: whole numbers, ";" between alternatives, ranges with ".."
+// or "^", the comparisons "<", "<=", ">", ">=", "=" before one number and
+// "<>" for numbers left out, blanks ignored ("1..9;12;<>5"). Every number is
+// checked and written anew, so nothing typed reaches the statement as it
+// was; wrong numbers are told together, a broken expression as such.
+QString personCardIdCondition(const QString &filterText, const QString &column)
+{
+    QString text;
+    for (const QChar c : filterText)
+        if (!c.isSpace()) text += c;
+    text.replace(QStringLiteral(".."), QStringLiteral("^"));
+
+    enum Kind { Value, Separator, Operator };
+    const auto kindOf = [](QChar c) {
+        if (c == QLatin1Char(';')) return Separator;
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') || c == QLatin1Char('^'))
+            return Operator;
+        return Value;
+    };
+    QList<std::pair<Kind, QString>> tokens;
+    for (const QChar c : text) {
+        const Kind kind = kindOf(c);
+        if (!tokens.isEmpty() && tokens.last().first == kind)
+            tokens.last().second += c;
+        else if (!(tokens.isEmpty() && kind == Separator))
+            tokens.append({ kind, QString(c) });
+    }
+
+    QStringList errors;
+    for (auto &[kind, token] : tokens) {
+        if (kind != Value) continue;
+        bool ok = false;
+        const qlonglong number = token.toLongLong(&ok);
+        if (!personCardAsciiDigits(token) || !ok)
+            errors << registers::MessageWith(
+                _(QStringLiteral("'%s' ei ole sobiv %s")), { token, _(QStringLiteral("täisarvu formaat")) });
+        else
+            token = QString::number(number);
+    }
+    if (!errors.isEmpty()) throw EAppError(errors.join(QLatin1Char('\n')));
+
+    const auto broken = [] { return EAppError(_(QStringLiteral("vigane avaldis"))); };
+    const auto valueAt = [&tokens, &broken](qsizetype i) {
+        if (i >= tokens.size() || tokens.at(i).first != Value) throw broken();
+        return tokens.at(i).second;
+    };
+    QStringList positive, excluded;
+    for (qsizetype i = 0; i < tokens.size();) {
+        const auto &[kind, token] = tokens.at(i);
+        if (kind == Separator) {
+            ++i;
+        } else if (kind == Value) {
+            if (i + 1 < tokens.size() && tokens.at(i + 1).second == QLatin1String("^")) {
+                positive << column + QStringLiteral(" BETWEEN ") + token + QStringLiteral(" AND ")
+                        + valueAt(i + 2);
+                i += 3;
+            } else {
+                positive << column + QStringLiteral(" = ") + token;
+                ++i;
+            }
+        } else {
+            static const QStringList comparisons = { QStringLiteral("<"), QStringLiteral("<="),
+                QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<>") };
+            if (!comparisons.contains(token)) throw broken();
+            const QString value = valueAt(i + 1);
+            if (token == QLatin1String("<>"))
+                excluded << value;
+            else
+                positive << column + QLatin1Char(' ') + token + value;
+            i += 2;
+        }
+    }
+
+    const QString included = positive.join(QStringLiteral(" OR "));
+    if (excluded.isEmpty()) return included;
+    const QString exclusion = excluded.size() == 1
+        ? column + QStringLiteral(" <> ") + excluded.first()
+        : column + QStringLiteral(" NOT IN (") + excluded.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return included.isEmpty() ? exclusion
+                              : QLatin1Char('(') + included + QStringLiteral(") AND ") + exclusion;
+}
+
+QCheckBox *personCardCheckBox(QWidget *parent, const QString &caption, const char *name, bool checked)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+} // namespace
+
+// --- TfmIsikuKaardidList ------------------------------------------------------------------
+
+TfmIsikuKaardidList::TfmIsikuKaardidList(QWidget *owner)
+    : TfmListTransBaas(owner)
+    , DataSet(registers::PersonCardsModule().quIsikuKaardid)
+    , m_binding(std::make_unique<registers::TSharedDataSetBinding>(DataSet,
+          registers::TSharedDataSetBinding::KeepTransaction | registers::TSharedDataSetBinding::KeepSelect))
+{
+    build();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmIsikuKaardidList::TfmIsikuKaardidList(
+    QWidget *owner, int readOnly, bool registerMode, db::Transaction *transaction)
+    : TfmListTransBaas(owner, transaction, registerMode, readOnly)
+    , DataSet(registers::PersonCardsModule().quIsikuKaardid)
+    , m_binding(std::make_unique<registers::TSharedDataSetBinding>(DataSet,
+          registers::TSharedDataSetBinding::KeepTransaction | registers::TSharedDataSetBinding::KeepSelect))
+{
+    build();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmIsikuKaardidList::~TfmIsikuKaardidList()
+{
+    DataSet.ReadOnly = m_dataSetWasReadOnly;
+}
+
+void TfmIsikuKaardidList::build()
+{
+    setObjectName(QStringLiteral("fmIsikuKaardidList"));
+    setWindowTitle(_(QStringLiteral("Isikukaardid")));
+    btOk->setText(_(QStringLiteral("&Ava")));
+
+    // Rows the search panel shows: the edits, then the two check boxes;
+    // the third row of the payroll program's filters is hidden here, so
+    // the panel ends below "Näita ainult kehtivad".
+    auto *panel = new QWidget(SearchArea());
+    panel->setObjectName(QStringLiteral("panSearch"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 2);
+    SearchArea()->layout()->addWidget(panel);
+
+    lbNimi = new QLabel(_(QStringLiteral("Nimi:")), panel);
+    lbNimi->setObjectName(QStringLiteral("lbNimi"));
+    edNimi = new QLineEdit(panel);
+    edNimi->setObjectName(QStringLiteral("edNimi"));
+    lbNimi->setBuddy(edNimi);
+    lbNr = new QLabel(_(QStringLiteral("ID:")), panel);
+    lbNr->setObjectName(QStringLiteral("lbNr"));
+    edNr = new QLineEdit(panel);
+    edNr->setObjectName(QStringLiteral("edNr"));
+    edNr->setMaximumWidth(120);
+    lbNr->setBuddy(edNr);
+    grid->addWidget(lbNimi, 0, 0);
+    grid->addWidget(edNimi, 0, 1);
+    grid->addWidget(lbNr, 0, 2);
+    grid->addWidget(edNr, 0, 3);
+
+    cbAinultKehtivad
+        = personCardCheckBox(panel, _(QStringLiteral("Näita ainult kehtivad")), "cbAinultKehtivad", true);
+    cbAinultKehtivad->setToolTip(_(QStringLiteral("Ainult kehtivad kaardid / Ka kustutatud jms")));
+    cbNaitaTooltLahkunud
+        = personCardCheckBox(panel, _(QStringLiteral("Näita töölt lahkunuid")), "cbNaitaTooltLahkunud", true);
+    grid->addWidget(cbAinultKehtivad, 1, 1);
+    grid->addWidget(cbNaitaTooltLahkunud, 1, 3);
+
+    cbPalgaPakettPuudub
+        = personCardCheckBox(panel, _(QStringLiteral("Palgapakett määramata")), "cbPalgaPakettPuudub", false);
+    cbTooGraafikPuudub = personCardCheckBox(
+        panel, _(QStringLiteral("Töögraafiku liik määramata")), "cbTooGraafikPuudub", false);
+    lbIsikuKlassFilt = new QLabel(_(QStringLiteral("Klassif:")), panel);
+    lbIsikuKlassFilt->setObjectName(QStringLiteral("lbIsikuKlassFilt"));
+    edIsikuKlassFilt = new QLineEdit(panel);
+    edIsikuKlassFilt->setObjectName(QStringLiteral("edIsikuKlassFilt"));
+    lbIsikuKlassFilt->setBuddy(edIsikuKlassFilt);
+    grid->addWidget(cbPalgaPakettPuudub, 2, 1);
+    grid->addWidget(cbTooGraafikPuudub, 2, 3);
+    grid->addWidget(lbIsikuKlassFilt, 3, 0);
+    grid->addWidget(edIsikuKlassFilt, 3, 1);
+    for (QWidget *w :
+        { static_cast<QWidget *>(cbPalgaPakettPuudub), static_cast<QWidget *>(cbTooGraafikPuudub),
+            static_cast<QWidget *>(lbIsikuKlassFilt), static_cast<QWidget *>(edIsikuKlassFilt) }) {
+        w->setVisible(false);
+        w->setEnabled(false);
+    }
+
+    connect(edNimi, &QLineEdit::textChanged, this, [this] { edNimiChange(); });
+    connect(edNr, &QLineEdit::textChanged, this, [this] { edNimiChange(); });
+    for (QCheckBox *box : { cbAinultKehtivad, cbNaitaTooltLahkunud, cbPalgaPakettPuudub, cbTooGraafikPuudub })
+        connect(box, &QCheckBox::clicked, this, [this] { edNimiChange(); });
+
+    DBGrid1->setItemDelegate(new PersonCardCellDelegate(this));
+    // The list never changes a card: the grid edits nothing while it shows
+    // the rows.
+    m_dataSetWasReadOnly = DataSet.ReadOnly;
+    DataSet.ReadOnly = true;
+    SetDataSet(&DataSet);
+    UpdateButtons();
+}
+
+void TfmIsikuKaardidList::StoreSelection()
+{
+    Chosen = TChosenIsikuKaart();
+    const auto text
+        = [this](const char *name) { return DataSet.FieldByName(QLatin1String(name))->AsString(); };
+    const auto date = [this](const char *name) {
+        const db::Field *field = DataSet.FieldByName(QLatin1String(name));
+        return field->IsNull() ? QDate() : field->AsDate();
+    };
+    Chosen.Code = text("I_K_ID").trimmed();
+    Chosen.Version = DataSet.FieldByName(QStringLiteral("VERSIOON"))->AsInteger();
+    Chosen.Name = text("EESNIMI") + QLatin1Char(' ') + text("PERENIMI");
+    Chosen.ObjKlKood = text("OBJKL_KOOD");
+    Chosen.ProjektId = text("PROJEKT_ID");
+    Chosen.LepingId = text("LEPING_ID");
+    Chosen.TooSuheAlates = date("TOOSUHE_ALATES");
+    ResultCode = Chosen.Code;
+    ResultName = Chosen.Name;
+    Chosen.TooSuhteLopp = date("TOOSUHTE_LOPP");
+    if (!Chosen.TooSuhteLopp.isValid()) return;
+    const db::Field *kind = DataSet.FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"));
+    if (kind->IsNull()) return;
+    Chosen.LopetLiikKood = kind->AsString().trimmed();
+    // The name is looked up beside the code; a list without it keeps the
+    // code alone.
+    if (const db::Field *name = DataSet.FindField(QStringLiteral("TL_LOPET_LIIK_NIMI")))
+        Chosen.LopetLiikNimi = name->AsString();
+}
+
+void TfmIsikuKaardidList::BuildQuery(QStringList &sqlLines)
+{
+    sqlLines << QStringLiteral("select * from ISIKU_KAARDID ");
+    bool first = true;
+    const auto condition = [&sqlLines, &first](const QString &text) {
+        sqlLines << (first ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + text;
+        first = false;
+    };
+    const QString id = edNr->text().trimmed();
+    if (!id.isEmpty()) {
+        const QString idCondition = personCardIdCondition(id, QStringLiteral("I_K_ID"));
+        if (!idCondition.isEmpty()) condition(QLatin1Char('(') + idCondition + QLatin1Char(')'));
+    }
+    condition(cbAinultKehtivad->isChecked() ? QStringLiteral("(STATE IN (0, 4))")
+                                            : QStringLiteral("(STATE IN (0, 2, 4, 5))"));
+    if (!cbNaitaTooltLahkunud->isChecked())
+        condition(QStringLiteral("(TOOSUHTE_LOPP IS NULL OR TOOSUHTE_LOPP >= 'NOW')"));
+    if (!edNimi->text().isEmpty()) {
+        const QString q = db::QuoteLiteral(edNimi->text().trimmed());
+        const QString collate = GetCollateClause(&DataSet);
+        const QString c
+            = collate.isEmpty() ? QStringLiteral(" ") : QLatin1Char(' ') + collate + QLatin1Char(' ');
+        const QString containing = c + QStringLiteral("CONTAINING ") + q;
+        condition(QStringLiteral("(EESNIMI") + containing + QStringLiteral(" OR PERENIMI") + containing
+            + QStringLiteral(" OR (EESNIMI || ' ' || PERENIMI)") + containing
+            + QStringLiteral(" OR (PERENIMI || ' ' || EESNIMI)") + containing + QLatin1Char(')'));
+    }
+
+    QString order;
+    if (!SortedField().isEmpty()) {
+        const QString key = personCardSortKey(SortedField());
+        // A name kept in the settings from before sorts by its code too.
+        if (key != SortedField())
+            order = QStringLiteral("ORDER BY ISIKU_KAARDID.") + key
+                + (SortOrder() == QLatin1String("DESC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        else
+            order = GetOrderBy(QStringLiteral("ISIKU_KAARDID"));
+    }
+    sqlLines << (order.isEmpty() ? QStringLiteral("ORDER BY PERENIMI, EESNIMI, VERSIOON") : order);
+}
+
+void TfmIsikuKaardidList::RegisterSortSettings()
+{
+    TfmListTransBaas::RegisterSortSettings();
+    AddSaveControl(edNr, QStringLiteral("ID"), QString());
+    AddSaveControl(edNimi, QStringLiteral("NIMI"), QString());
+    AddSaveControl(cbNaitaTooltLahkunud, QStringLiteral("NAITA_TOOLT_LAHKUNUID"), QStringLiteral("true"));
+    AddSaveControl(cbPalgaPakettPuudub, QStringLiteral("PALGA_PAKETITA"), QStringLiteral("false"));
+    AddSaveControl(cbTooGraafikPuudub, QStringLiteral("TOOGRAAF_LIIGITA"), QStringLiteral("false"));
+}
+
+QString TfmIsikuKaardidList::GetSettingsSection()
+{
+    return QStringLiteral("ISIKUKAARDI_OTSING");
+}
+
+void TfmIsikuKaardidList::ClearSearch()
+{
+    const bool leavers = cbNaitaTooltLahkunud->isChecked();
+    TfmListTransBaas::ClearSearch();
+    cbNaitaTooltLahkunud->setChecked(leavers);
+}
+
+void TfmIsikuKaardidList::SortByField(const QString &fieldName)
+{
+    TfmListTransBaas::SortByField(personCardSortKey(fieldName));
+}
+
+bool TfmIsikuKaardidList::ResearchOnSort()
+{
+    return true;
+}
+
+void TfmIsikuKaardidList::AddRecord()
+{
+    const QString firstName = edNimi->text();
+    registers::Require(registers::Links().NewPersonCard, "Isikukaardi avamine")(firstName);
+    CancelSelection();
+}
+
+void TfmIsikuKaardidList::UpdateButtons()
+{
+    ShowEditButton(btLias);
+    // Cards are changed and deleted in the card editor only.
+    for (QPushButton *button : { btKustuta, btMuuda }) {
+        button->setVisible(false);
+        button->setEnabled(false);
+    }
+}
+
+void TfmIsikuKaardidList::edNimiChange()
+{
+    SearchChanged(sender());
+}
+
+void TfmIsikuKaardidList::DBGrid1DrawColumnCell(QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!index.isValid() || !DataSet.Active() || index.row() >= DataSet.RecordCount()) return;
+    TdmIsikuKaardid::DrawIsikudListColumnCell(option, DataSet, index.row());
+}
+
+// --- opening and choosing -----------------------------------------------------------------
+
+namespace registers
+{
+
+void ShowIsikuKaardidList(int readOnly)
+{
+    TdmIsikuKaardid &cards = PersonCardsModule();
+    std::unique_ptr<TfmIsikuKaardidList> list(
+        TfmListBaas::NewList<TfmIsikuKaardidList>(nullptr, readOnly, false, &cards.trIsikuKaardid));
+    list->RunQuery(false);
+    if (ui::execModal(list.get()) != ui::mrOk) return;
+    const int cardId = list->Chosen.Code.toInt();
+    if (cardId <= 0) return;
+    const int version = list->Chosen.Version;
+    list.reset();
+    Require(Links().OpenPersonCard, "Isikukaardi avamine")(cardId, version);
+}
+
+int ChooseIsikuKaart(const QString &text, db::Transaction *transaction, QString &personName, int readOnly,
+    bool byCode, TChosenIsikuKaart *chosen)
+{
+    std::unique_ptr<TfmIsikuKaardidList> list(
+        TfmListBaas::NewList<TfmIsikuKaardidList>(nullptr, readOnly, false, transaction));
+    list->btOk->setText(_(QStringLiteral("&OK")));
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        list->edNr->clear();
+        list->edNimi->clear();
+        list->RunQuery(false);
+    } else {
+        list->cbAinultKehtivad->setChecked(true);
+        list->cbNaitaTooltLahkunud->setChecked(true);
+        list->cbPalgaPakettPuudub->setChecked(false);
+        list->cbTooGraafikPuudub->setChecked(false);
+        bool found = false;
+        if (byCode || personCardAsciiDigits(typed)) {
+            list->edNimi->clear();
+            list->edNr->setText(typed);
+            list->RunQuery(false);
+            found = list->HasRecords();
+            if (found) list->edNr->setFocus();
+        }
+        if (!found) {
+            list->edNr->clear();
+            list->edNimi->setText(typed);
+            list->edNimi->setFocus();
+            list->RunQuery(false);
+        }
+    }
+    if (ui::execModal(list.get()) != ui::mrOk) return 0;
+    const int cardId = list->Chosen.Code.toInt();
+    if (cardId <= 0) return 0;
+    personName = list->Chosen.Name;
+    if (chosen) *chosen = list->Chosen;
+    return cardId;
+}
+
+} // namespace registers

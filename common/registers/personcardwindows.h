@@ -1,0 +1,121 @@
+#pragma once
+
+#include "common/shell/listtransbaas.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TmunLanguage;
+namespace db
+{
+class Query;
+class Transaction;
+} // namespace db
+namespace registers
+{
+class TSharedDataSetBinding;
+}
+
+// "Isikukaart": why a valid card is being changed. OK closes the dialog only
+// with a reason chosen and then writes it (1 the data changed or were
+// supplemented, 2 an error is corrected) to the address it was given;
+// Cancel writes nothing.
+class TfmIsikuKaardiMuutmPohjus : public QDialog
+{
+    Q_OBJECT
+public:
+    TfmIsikuKaardiMuutmPohjus(QWidget *owner, int *reason);
+
+    QGroupBox *rgPohjus = nullptr;
+    QRadioButton *rbMuutumine = nullptr;
+    QRadioButton *rbVeaparandus = nullptr;
+    QPushButton *btOk = nullptr;
+    QPushButton *btLoobu = nullptr;
+    TmunLanguage *munLanguage1 = nullptr;
+
+    // The chosen item, -1 while none is.
+    int ItemIndex() const;
+
+    void btOkClick();
+    // Whatever accepts the dialog takes the OK button's path.
+    void accept() override;
+
+private:
+    int *m_reason;
+};
+
+// Asks the reason through the dialog: true on OK with the reason written.
+// This is what the card editor installs as its card module's question.
+bool AskIsikuKaardiMuutmPohjus(QWidget *owner, int &reason);
+
+// "Isikukaardi ajalugu": the versions of one card, newest first, by
+// default without the versions that an error correction replaced. After
+// OK ResultCode holds the chosen card's I_K_ID as text and ChosenVersion
+// its VERSIOON.
+class TfmIsikuKaardiAjalugu : public TfmListTransBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmIsikuKaardiAjalugu(QWidget *owner = nullptr);
+    TfmIsikuKaardiAjalugu(
+        QWidget *owner, int cardId, db::Transaction *transaction, bool registerMode, int readOnly);
+    ~TfmIsikuKaardiAjalugu() override;
+
+    QCheckBox *cbAinultOiged = nullptr;
+    QPushButton *btAva = nullptr;
+
+    int IsikuKaartId = 0;
+    int ChosenVersion = -1;
+
+    void StoreSelection() override;
+    void BuildQuery(QStringList &sqlLines) override;
+
+    void cbAinultOigedClick();
+
+protected:
+    void SetQueryParams(db::Query &query) override;
+
+private:
+    void build();
+
+    db::Query &DataSet;
+    std::unique_ptr<registers::TSharedDataSetBinding> m_binding;
+};
+
+// "Isikute dokumentide liigid": the kinds of personal documents, searched by
+// the whole code and a part of the name. Chosen: ResultCode ISIK_DOK_KOOD,
+// ResultName ISIK_DOK_NIMI. The list reads the table where the card's
+// document-kind list reads it, through a query of its own, so that the
+// card's lookup list keeps its rows while the user searches.
+class TfmIsikuDokLiigid : public TfmListTransBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmIsikuDokLiigid(QWidget *owner = nullptr);
+    TfmIsikuDokLiigid(QWidget *owner, db::Transaction *transaction, int readOnly);
+    ~TfmIsikuDokLiigid() override;
+
+    QLabel *lbKood = nullptr;
+    QLabel *lbNimi = nullptr;
+    QLineEdit *edKood = nullptr;
+    QLineEdit *edNimi = nullptr;
+
+    void StoreSelection() override;
+    void RegisterSortSettings() override;
+    void BuildQuery(QStringList &sqlLines) override;
+
+    void edKoodChange();
+
+    db::Query &DataSet() const { return *m_query; }
+
+private:
+    void build();
+
+    std::unique_ptr<db::Query> m_query;
+};
