@@ -4,7 +4,7 @@
 
 #include "common/dbcore/companies.h"
 #include "common/masterdata/partners.h"
-#include "common/registers/shared/companyname.h"
+#include "common/registerrules/companyname.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"

@@ -9,7 +9,7 @@
 #include "common/dbcore/params.h"
 #include "common/dbcore/referencecaches.h"
 #include "common/masterdata/partnerbanking.h"
-#include "common/registers/shared/companyname.h"
+#include "common/registerrules/companyname.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"

@@ -1,4 +1,4 @@
-#include "common/registers/shared/bankopmasks.h"
+#include "common/registerrules/bankopmasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/registers/shared/companyname.h"
+#include "common/registerrules/companyname.h"
 
 #include <gtest/gtest.h>
 
