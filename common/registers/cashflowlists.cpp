@@ -1,9 +1,9 @@
 #include "common/registers/cashflowlists.h"
 
-#include "common/dbcore/country.h"
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/registers/listparts.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "platform/db/dataset.h"
@@ -95,13 +95,10 @@ void TfmRVKlassListBaas::BuildQuery(QStringList &sqlLines)
         conditions << QStringLiteral("KPLAAN_ID=:KPLAAN_ID");
     }
     if (!edID->text().isEmpty()) conditions << QStringLiteral("RVK_ID=") + db::QuoteLiteral(edID->text());
-    if (!edNimi->text().isEmpty()) {
-        const QString collate = GetCollateClause(GetDataSet());
-        conditions << QStringLiteral("NIMI ") + (collate.isEmpty() ? QString() : collate + QLatin1Char(' '))
-                + QStringLiteral("CONTAINING ") + db::QuoteLiteral(edNimi->text());
-    }
-    for (qsizetype i = 0; i < conditions.size(); ++i)
-        sqlLines << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + conditions.at(i);
+    if (!edNimi->text().isEmpty())
+        conditions << registers::ContainingCondition(
+            QStringLiteral("NIMI"), GetDataSet(), db::QuoteLiteral(edNimi->text()));
+    registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("order by RVK_ID");
 }
 

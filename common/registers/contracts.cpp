@@ -1,6 +1,5 @@
 #include "common/registers/contracts.h"
 
-#include "common/dbcore/country.h"
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
@@ -23,34 +22,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
-#include <QTableView>
-
-namespace
-{
-
-// Lets the list decide how each cell of its grid is drawn.
-class ContractCellDelegate : public QStyledItemDelegate
-{
-public:
-    explicit ContractCellDelegate(TfmLepingudList *list)
-        : QStyledItemDelegate(list)
-        , m_list(list)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        m_list->DBGrid1DrawColumnCell(*option, index);
-    }
-
-private:
-    TfmLepingudList *m_list;
-};
-
-} // namespace
 
 // --- TfmLepingudList ----------------------------------------------------------------------
 
@@ -84,7 +55,9 @@ void TfmLepingudList::build()
     edViiteNumber->setVisible(true);
 
     SetDataSet(&registers::MainDataModule().Finance->quLeping);
-    DBGrid1->setItemDelegate(new ContractCellDelegate(this));
+    registers::StyleGridCells(*this, [this](QStyleOptionViewItem &option, const QModelIndex &index) {
+        DBGrid1DrawColumnCell(option, index);
+    });
     registers::SetGridColumns(*this,
         { { QStringLiteral("LEPING_ID"), QStringLiteral("ID") }, { QStringLiteral("NIMI"), QString(), 180 },
             { QStringLiteral("PART_NIMI"), QStringLiteral("PARTNER") },
@@ -126,25 +99,20 @@ void TfmLepingudList::BuildQuery(QStringList &sqlLines)
     m_partnerName = edPartNimi->text().trimmed();
     m_reference = edViiteNumber->text().trimmed();
     m_partnerFilter = PartnerFilter;
-    const QString collate = GetCollateClause(GetDataSet());
-    const QString collated
-        = collate.isEmpty() ? QStringLiteral(" ") : QLatin1Char(' ') + collate + QLatin1Char(' ');
-    QString connective = QStringLiteral("WHERE ");
-    const auto condition = [&sqlLines, &connective](const QString &text) {
-        sqlLines << connective + text;
-        connective = QStringLiteral("AND ");
-    };
-    if (!m_id.isEmpty()) condition(QStringLiteral("LEPING.LEPING_ID = :LEPING_ID"));
+    QStringList conditions;
+    if (!m_id.isEmpty()) conditions << QStringLiteral("LEPING.LEPING_ID = :LEPING_ID");
     if (!m_name.isEmpty())
-        condition(QStringLiteral("LEPING.NIMI") + collated + QStringLiteral("CONTAINING ")
-            + SqlTextParam(QStringLiteral("NIMI"), m_name));
+        conditions << registers::ContainingCondition(
+            QStringLiteral("LEPING.NIMI"), GetDataSet(), SqlTextParam(QStringLiteral("NIMI"), m_name));
     if (!m_partnerName.isEmpty())
-        condition(QStringLiteral("PARTNER.FULL_NAME") + collated + QStringLiteral("CONTAINING ")
-            + SqlTextParam(QStringLiteral("PART_NIMI"), m_partnerName));
+        conditions << registers::ContainingCondition(QStringLiteral("PARTNER.FULL_NAME"), GetDataSet(),
+            SqlTextParam(QStringLiteral("PART_NIMI"), m_partnerName));
     if (!m_reference.isEmpty())
-        condition(t + QStringLiteral(".VIITE_NR = ") + SqlTextParam(QStringLiteral("VIITE_NR"), m_reference));
+        conditions << t + QStringLiteral(".VIITE_NR = ")
+                + SqlTextParam(QStringLiteral("VIITE_NR"), m_reference);
     if (m_partnerFilter > 0)
-        condition(QStringLiteral("(%1.PART_ID = :PART_FILTER OR %1.PART_ID IS NULL)").arg(t));
+        conditions << QStringLiteral("(%1.PART_ID = :PART_FILTER OR %1.PART_ID IS NULL)").arg(t);
+    registers::AppendConditions(sqlLines, conditions);
     // With a partner filter the partner's own contracts come before those of
     // no partner.
     sqlLines << (m_partnerFilter > 0 ? QStringLiteral("ORDER BY %1.PART_ID DESC, LEPING.LEPING_ID").arg(t)

@@ -1,5 +1,6 @@
 #include "common/registers/listparts.h"
 
+#include "common/dbcore/country.h"
 #include "common/shell/listtransbaas.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -8,6 +9,35 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <utility>
+
+namespace
+{
+
+class GridCellStyler : public QStyledItemDelegate
+{
+public:
+    GridCellStyler(QObject *parent, std::function<void(QStyleOptionViewItem &, const QModelIndex &)> styler)
+        : QStyledItemDelegate(parent)
+        , m_styler(std::move(styler))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        m_styler(*option, index);
+    }
+
+private:
+    std::function<void(QStyleOptionViewItem &, const QModelIndex &)> m_styler;
+};
+
+} // namespace
 
 namespace registers
 {
@@ -52,6 +82,25 @@ void AddKeyedRecord(TfmListTransBaas &list, db::DataSet &dataSet, const QString 
         throw;
     }
     list.FreeEditForm();
+}
+
+void AppendConditions(QStringList &sqlLines, const QStringList &conditions)
+{
+    for (qsizetype i = 0; i < conditions.size(); ++i)
+        sqlLines << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + conditions.at(i);
+}
+
+QString ContainingCondition(const QString &column, const db::DataSet *dataSet, const QString &value)
+{
+    const QString collate = GetCollateClause(dataSet);
+    return column + QLatin1Char(' ') + (collate.isEmpty() ? QString() : collate + QLatin1Char(' '))
+        + QStringLiteral("CONTAINING ") + value;
+}
+
+void StyleGridCells(
+    TfmListBaas &list, std::function<void(QStyleOptionViewItem &, const QModelIndex &)> styler)
+{
+    list.DBGrid1->setItemDelegate(new GridCellStyler(&list, std::move(styler)));
 }
 
 } // namespace registers

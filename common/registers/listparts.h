@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
+class QStyleOptionViewItem;
 class QWidget;
 class TfmListBaas;
 class TfmListTransBaas;
@@ -29,5 +33,18 @@ void TypeInUpperCase(QLineEdit *edit);
 // list does not follow (a fixed partner, say): the new row gets the key
 // before its edit form opens; OK posts and commits, anything else cancels.
 void AddKeyedRecord(TfmListTransBaas &list, db::DataSet &dataSet, const QString &keyField, int key);
+
+// The conditions of a select: "WHERE " before the first, "AND " before the
+// others.
+void AppendConditions(QStringList &sqlLines, const QStringList &conditions);
+
+// "COLUMN [collation ]CONTAINING value": a part of a text, compared in the
+// collation of the dataset's database. The value is SQL already: a quoted
+// literal or a parameter.
+QString ContainingCondition(const QString &column, const db::DataSet *dataSet, const QString &value);
+
+// Each cell of the list's grid is styled as usual, then by the styler.
+void StyleGridCells(
+    TfmListBaas &list, std::function<void(QStyleOptionViewItem &, const QModelIndex &)> styler);
 
 } // namespace registers

@@ -8,6 +8,7 @@
 #include "common/finders/personlinks.h"
 #include "common/registers/accountchoosers.h"
 #include "common/registers/personcards.h"
+#include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -203,19 +204,6 @@ QStringList clearedWith(const QString &name)
     for (const auto &[field, cleared] : LookupFields)
         if (name == QLatin1String(field)) return QString::fromLatin1(cleared).split(QLatin1Char(','));
     return { name };
-}
-
-// The text with each "%s" taken in turn by the next argument.
-QString formatCardText(QString text, const QStringList &args)
-{
-    int from = 0;
-    for (const QString &arg : args) {
-        const int at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, arg);
-        from = at + int(arg.size());
-    }
-    return text;
 }
 
 QString personCardError(const QString &message)
@@ -620,7 +608,7 @@ bool TdmIsikuKaart::Save()
 {
     const auto required = [](const db::Field &f) {
         return personCardError(
-            formatCardText(_(QStringLiteral("Veerg '%s' on nõutav!")), { f.DisplayName() }));
+            registers::MessageWith(_(QStringLiteral("Veerg '%s' on nõutav!")), { f.DisplayName() }));
     };
     db::Field *started = quIsikuKaart.FieldByName(QStringLiteral("TOOSUHE_ALATES"));
     if (started->IsNull()) {
@@ -729,7 +717,7 @@ void TdmIsikuKaart::LinkAllkonto()
         return;
     }
     const QString question
-        = formatCardText(
+        = registers::MessageWith(
               _(QStringLiteral("Allkonto nr '%s' on juba seotud isikukaardiga '%s', isiku nimi '%s'.")),
               { QString::number(subAccount), QString::number(owner), ownerName })
         + QStringLiteral("\r\n") + _(QStringLiteral("Avame isikukaardi?"));
@@ -816,17 +804,9 @@ QString TdmIsikuKaart::quIsikuKaartSTATEGetText(const db::Field &field, bool dis
     return TCodeTextsModule::OnDokStateFieldGetText(field, display);
 }
 
-QString TdmIsikuKaart::quIsikuKaartMUUDAT_POHJUSGetText(const db::Field &field, bool)
+QString TdmIsikuKaart::quIsikuKaartMUUDAT_POHJUSGetText(const db::Field &field, bool display)
 {
-    if (field.IsNull()) return QString();
-    switch (field.AsInteger()) {
-    case 1:
-        return _(QStringLiteral("Täiendused"));
-    case 2:
-        return _(QStringLiteral("Vigane"));
-    default:
-        return QString();
-    }
+    return TdmIsikuKaardid::OnMuudatPohjusGetText(field, display);
 }
 
 QString TdmIsikuKaart::quAmetidAMET_IDGetText(const db::Field &field, bool)
@@ -873,14 +853,14 @@ void TdmIsikuKaart::quIsikuPangaKontoBeforePost(db::DataSet &dataSet)
     if (bban.isEmpty() && iban.isEmpty())
         throw EAppError(_(QStringLiteral("Pangakonto number BBAN ja/või IBAN on kohustuslik täita")));
     if (!iban.isEmpty() && !IsValidIban(iban))
-        throw EAppError(formatCardText(_(QStringLiteral("'%s' ei ole sobiv IBAN")), { iban }));
+        throw EAppError(registers::MessageWith(_(QStringLiteral("'%s' ei ole sobiv IBAN")), { iban }));
     const QString home = Main->GetHomeCountryCode();
     const bool homeBank = dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString().trimmed() == home;
     if (!homeBank || bban.isEmpty()) return;
     if (!IsValidBban(bban, false)) {
         QString country = Main->Caches->GetCountryName(home, 0);
         if (country.isEmpty()) country = home;
-        throw EAppError(formatCardText(
+        throw EAppError(registers::MessageWith(
             _(QStringLiteral("'%s' ei ole sobiv %s pangakonto number (BBAN)")), { bban, country }));
     }
     if (iban.isEmpty() && IsValidBban(bban, true))

@@ -1,6 +1,7 @@
 #include "common/registers/personcardlist.h"
 
-#include "common/dbcore/country.h"
+#include "common/finders/filtertext.h"
+#include "common/registers/listparts.h"
 #include "common/registers/personcards.h"
 #include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
@@ -19,32 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
-#include <QTableView>
 
 namespace
 {
-
-// Lets the list decide how each cell of its grid is drawn.
-class PersonCardCellDelegate : public QStyledItemDelegate
-{
-public:
-    explicit PersonCardCellDelegate(TfmIsikuKaardidList *list)
-        : QStyledItemDelegate(list)
-        , m_list(list)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        m_list->DBGrid1DrawColumnCell(*option, index);
-    }
-
-private:
-    TfmIsikuKaardidList *m_list;
-};
 
 // The looked-up name columns of a card and the code each stands for: a
 // name is not a column of the table, so the list sorts by its code.
@@ -68,86 +46,30 @@ bool personCardAsciiDigits(const QString &text)
     return true;
 }
 
-// The ID filter: whole numbers, ";" between alternatives, ranges with ".."
-// or "^", the comparisons "<", "<=", ">", ">=", "=" before one number and
-// "<>" for numbers left out, blanks ignored ("1..9;12;<>5"). Every number is
-// checked and written anew, so nothing typed reaches the statement as it
-// was; wrong numbers are told together, a broken expression as such.
+// The ID filter is the common filter text over whole numbers
+// ("1..9;12;<>5", blanks ignored). Its numbers must be plain digits: the
+// wrong ones are told together before the text is translated.
 QString personCardIdCondition(const QString &filterText, const QString &column)
 {
-    QString text;
-    for (const QChar c : filterText)
-        if (!c.isSpace()) text += c;
-    text.replace(QStringLiteral(".."), QStringLiteral("^"));
-
-    enum Kind { Value, Separator, Operator };
-    const auto kindOf = [](QChar c) {
-        if (c == QLatin1Char(';')) return Separator;
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') || c == QLatin1Char('^'))
-            return Operator;
-        return Value;
-    };
-    QList<std::pair<Kind, QString>> tokens;
-    for (const QChar c : text) {
-        const Kind kind = kindOf(c);
-        if (!tokens.isEmpty() && tokens.last().first == kind)
-            tokens.last().second += c;
-        else if (!(tokens.isEmpty() && kind == Separator))
-            tokens.append({ kind, QString(c) });
-    }
-
-    QStringList errors;
-    for (auto &[kind, token] : tokens) {
-        if (kind != Value) continue;
-        bool ok = false;
-        const qlonglong number = token.toLongLong(&ok);
-        if (!personCardAsciiDigits(token) || !ok)
-            errors << registers::MessageWith(
-                _(QStringLiteral("'%s' ei ole sobiv %s")), { token, _(QStringLiteral("täisarvu formaat")) });
-        else
-            token = QString::number(number);
-    }
-    if (!errors.isEmpty()) throw EAppError(errors.join(QLatin1Char('\n')));
-
-    const auto broken = [] { return EAppError(_(QStringLiteral("vigane avaldis"))); };
-    const auto valueAt = [&tokens, &broken](qsizetype i) {
-        if (i >= tokens.size() || tokens.at(i).first != Value) throw broken();
-        return tokens.at(i).second;
-    };
-    QStringList positive, excluded;
-    for (qsizetype i = 0; i < tokens.size();) {
-        const auto &[kind, token] = tokens.at(i);
-        if (kind == Separator) {
-            ++i;
-        } else if (kind == Value) {
-            if (i + 1 < tokens.size() && tokens.at(i + 1).second == QLatin1String("^")) {
-                positive << column + QStringLiteral(" BETWEEN ") + token + QStringLiteral(" AND ")
-                        + valueAt(i + 2);
-                i += 3;
-            } else {
-                positive << column + QStringLiteral(" = ") + token;
-                ++i;
-            }
+    QStringList numbers(QString {});
+    for (const QChar c : QString(filterText).replace(QStringLiteral(".."), QStringLiteral("^"))) {
+        if (c.isSpace()) continue;
+        if (QStringView(u";<>=^").contains(c)) {
+            if (!numbers.last().isEmpty()) numbers << QString();
         } else {
-            static const QStringList comparisons = { QStringLiteral("<"), QStringLiteral("<="),
-                QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<>") };
-            if (!comparisons.contains(token)) throw broken();
-            const QString value = valueAt(i + 1);
-            if (token == QLatin1String("<>"))
-                excluded << value;
-            else
-                positive << column + QLatin1Char(' ') + token + value;
-            i += 2;
+            numbers.last() += c;
         }
     }
-
-    const QString included = positive.join(QStringLiteral(" OR "));
-    if (excluded.isEmpty()) return included;
-    const QString exclusion = excluded.size() == 1
-        ? column + QStringLiteral(" <> ") + excluded.first()
-        : column + QStringLiteral(" NOT IN (") + excluded.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return included.isEmpty() ? exclusion
-                              : QLatin1Char('(') + included + QStringLiteral(") AND ") + exclusion;
+    QStringList errors;
+    for (const QString &number : numbers) {
+        bool ok = number.isEmpty();
+        if (!ok && personCardAsciiDigits(number)) number.toLongLong(&ok);
+        if (!ok)
+            errors << registers::MessageWith(
+                _(QStringLiteral("'%s' ei ole sobiv %s")), { number, _(QStringLiteral("täisarvu formaat")) });
+    }
+    if (!errors.isEmpty()) throw EAppError(errors.join(QLatin1Char('\n')));
+    return FilterTextToSQL(filterText, column, false, fvkInteger);
 }
 
 QCheckBox *personCardCheckBox(QWidget *parent, const QString &caption, const char *name, bool checked)
@@ -252,7 +174,9 @@ void TfmIsikuKaardidList::build()
     for (QCheckBox *box : { cbAinultKehtivad, cbNaitaTooltLahkunud, cbPalgaPakettPuudub, cbTooGraafikPuudub })
         connect(box, &QCheckBox::clicked, this, [this] { edNimiChange(); });
 
-    DBGrid1->setItemDelegate(new PersonCardCellDelegate(this));
+    registers::StyleGridCells(*this, [this](QStyleOptionViewItem &option, const QModelIndex &index) {
+        DBGrid1DrawColumnCell(option, index);
+    });
     // The list never changes a card: the grid edits nothing while it shows
     // the rows.
     m_dataSetWasReadOnly = DataSet.ReadOnly;
@@ -293,30 +217,27 @@ void TfmIsikuKaardidList::StoreSelection()
 void TfmIsikuKaardidList::BuildQuery(QStringList &sqlLines)
 {
     sqlLines << QStringLiteral("select * from ISIKU_KAARDID ");
-    bool first = true;
-    const auto condition = [&sqlLines, &first](const QString &text) {
-        sqlLines << (first ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + text;
-        first = false;
-    };
+    QStringList conditions;
     const QString id = edNr->text().trimmed();
     if (!id.isEmpty()) {
         const QString idCondition = personCardIdCondition(id, QStringLiteral("I_K_ID"));
-        if (!idCondition.isEmpty()) condition(QLatin1Char('(') + idCondition + QLatin1Char(')'));
+        if (!idCondition.isEmpty()) conditions << QLatin1Char('(') + idCondition + QLatin1Char(')');
     }
-    condition(cbAinultKehtivad->isChecked() ? QStringLiteral("(STATE IN (0, 4))")
-                                            : QStringLiteral("(STATE IN (0, 2, 4, 5))"));
+    conditions << (cbAinultKehtivad->isChecked() ? QStringLiteral("(STATE IN (0, 4))")
+                                                 : QStringLiteral("(STATE IN (0, 2, 4, 5))"));
     if (!cbNaitaTooltLahkunud->isChecked())
-        condition(QStringLiteral("(TOOSUHTE_LOPP IS NULL OR TOOSUHTE_LOPP >= 'NOW')"));
+        conditions << QStringLiteral("(TOOSUHTE_LOPP IS NULL OR TOOSUHTE_LOPP >= 'NOW')");
     if (!edNimi->text().isEmpty()) {
         const QString q = db::QuoteLiteral(edNimi->text().trimmed());
-        const QString collate = GetCollateClause(&DataSet);
-        const QString c
-            = collate.isEmpty() ? QStringLiteral(" ") : QLatin1Char(' ') + collate + QLatin1Char(' ');
-        const QString containing = c + QStringLiteral("CONTAINING ") + q;
-        condition(QStringLiteral("(EESNIMI") + containing + QStringLiteral(" OR PERENIMI") + containing
-            + QStringLiteral(" OR (EESNIMI || ' ' || PERENIMI)") + containing
-            + QStringLiteral(" OR (PERENIMI || ' ' || EESNIMI)") + containing + QLatin1Char(')'));
+        const auto containing = [this, &q](const QString &column) {
+            return registers::ContainingCondition(column, &DataSet, q);
+        };
+        conditions << QLatin1Char('(') + containing(QStringLiteral("EESNIMI")) + QStringLiteral(" OR ")
+                + containing(QStringLiteral("PERENIMI")) + QStringLiteral(" OR ")
+                + containing(QStringLiteral("(EESNIMI || ' ' || PERENIMI)")) + QStringLiteral(" OR ")
+                + containing(QStringLiteral("(PERENIMI || ' ' || EESNIMI)")) + QLatin1Char(')');
     }
+    registers::AppendConditions(sqlLines, conditions);
 
     QString order;
     if (!SortedField().isEmpty()) {

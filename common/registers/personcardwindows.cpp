@@ -1,7 +1,7 @@
 #include "common/registers/personcardwindows.h"
 
-#include "common/dbcore/country.h"
 #include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
 #include "common/registers/personcards.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/language.h"
@@ -199,19 +199,6 @@ std::unique_ptr<db::Query> documentKindsQuery()
     return query;
 }
 
-QLineEdit *addDocumentKindSearchEdit(
-    QWidget *area, const QString &caption, const char *labelName, const char *editName, QLabel **label)
-{
-    *label = new QLabel(caption, area);
-    (*label)->setObjectName(QLatin1String(labelName));
-    auto *edit = new QLineEdit(area);
-    edit->setObjectName(QLatin1String(editName));
-    (*label)->setBuddy(edit);
-    area->layout()->addWidget(*label);
-    area->layout()->addWidget(edit);
-    return edit;
-}
-
 } // namespace
 
 TfmIsikuDokLiigid::TfmIsikuDokLiigid(QWidget *owner)
@@ -240,10 +227,10 @@ void TfmIsikuDokLiigid::build()
 {
     setObjectName(QStringLiteral("fmIsikuDokLiigid"));
     setWindowTitle(_(QStringLiteral("Isikute dokumentide liigid")));
-    edKood = addDocumentKindSearchEdit(SearchArea(), _(QStringLiteral("Kood:")), "lbKood", "edKood", &lbKood);
-    edNimi = addDocumentKindSearchEdit(SearchArea(), _(QStringLiteral("Nimi:")), "lbNimi", "edNimi", &lbNimi);
-    connect(edKood, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     SetDataSet(m_query.get());
 }
 
@@ -262,18 +249,13 @@ void TfmIsikuDokLiigid::RegisterSortSettings()
 void TfmIsikuDokLiigid::BuildQuery(QStringList &sqlLines)
 {
     sqlLines << QStringLiteral("select * from ISIK_DOK_LIIGID");
-    QString word = QStringLiteral("WHERE ");
+    QStringList conditions;
     const QString code = edKood->text().trimmed();
-    if (!code.isEmpty()) {
-        sqlLines << word + QStringLiteral("ISIK_DOK_KOOD=") + db::QuoteLiteral(code);
-        word = QStringLiteral("AND ");
-    }
-    if (!edNimi->text().isEmpty()) {
-        const QString collate = GetCollateClause(m_query.get());
-        sqlLines << word + QStringLiteral("ISIK_DOK_NIMI ")
-                + (collate.isEmpty() ? QString() : collate + QLatin1Char(' ')) + QStringLiteral("CONTAINING ")
-                + db::QuoteLiteral(edNimi->text().trimmed());
-    }
+    if (!code.isEmpty()) conditions << QStringLiteral("ISIK_DOK_KOOD=") + db::QuoteLiteral(code);
+    if (!edNimi->text().isEmpty())
+        conditions << registers::ContainingCondition(
+            QStringLiteral("ISIK_DOK_NIMI"), m_query.get(), db::QuoteLiteral(edNimi->text().trimmed()));
+    registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("order by ISIK_DOK_KOOD");
 }
 

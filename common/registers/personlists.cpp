@@ -1,7 +1,7 @@
 #include "common/registers/personlists.h"
 
-#include "common/dbcore/country.h"
 #include "common/registers/accountlists.h"
+#include "common/registers/listparts.h"
 #include "common/registers/personcards.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -10,34 +10,7 @@
 #include "platform/db/query.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-
-namespace
-{
-
-QLineEdit *addClassifierSearchEdit(
-    QWidget *area, const QString &caption, const char *labelName, const char *editName, QLabel **label)
-{
-    *label = new QLabel(caption, area);
-    (*label)->setObjectName(QLatin1String(labelName));
-    auto *edit = new QLineEdit(area);
-    edit->setObjectName(QLatin1String(editName));
-    (*label)->setBuddy(edit);
-    area->layout()->addWidget(*label);
-    area->layout()->addWidget(edit);
-    return edit;
-}
-
-// "COLUMN [collation ]CONTAINING 'text'".
-QString containingCondition(const QString &column, const db::DataSet *dataSet, const QString &text)
-{
-    const QString collate = GetCollateClause(dataSet);
-    return column + QLatin1Char(' ') + (collate.isEmpty() ? QString() : collate + QLatin1Char(' '))
-        + QStringLiteral("CONTAINING ") + db::QuoteLiteral(text);
-}
-
-} // namespace
 
 // --- TfmHaridusTasemedList ----------------------------------------------------------------
 
@@ -65,10 +38,10 @@ void TfmHaridusTasemedList::build()
 {
     setObjectName(QStringLiteral("fmHaridusTasemedList"));
     setWindowTitle(_(QStringLiteral("Haridustasemed")));
-    edKood = addClassifierSearchEdit(SearchArea(), _(QStringLiteral("Kood:")), "lbKood", "edKood", &lbKood);
-    edNimi = addClassifierSearchEdit(SearchArea(), _(QStringLiteral("Nimi:")), "lbNimi", "edNimi", &lbNimi);
-    connect(edKood, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     SetDataSet(&DataSet);
 }
 
@@ -91,10 +64,9 @@ void TfmHaridusTasemedList::BuildQuery(QStringList &sqlLines)
     const QString code = edKood->text().trimmed();
     if (!code.isEmpty()) conditions << QStringLiteral("HARID_TASE_KOOD=") + db::QuoteLiteral(code);
     if (!edNimi->text().isEmpty())
-        conditions << containingCondition(
-            QStringLiteral("HARID_TASE_NIMI"), &DataSet, edNimi->text().trimmed());
-    for (qsizetype i = 0; i < conditions.size(); ++i)
-        sqlLines << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + conditions.at(i);
+        conditions << registers::ContainingCondition(
+            QStringLiteral("HARID_TASE_NIMI"), &DataSet, db::QuoteLiteral(edNimi->text().trimmed()));
+    registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("order by HARID_TASE_KOOD");
 }
 
@@ -129,10 +101,10 @@ void TfmAmetidList::build()
 {
     setObjectName(QStringLiteral("fmAmetidList"));
     setWindowTitle(_(QStringLiteral("Ametid")));
-    edNimi = addClassifierSearchEdit(SearchArea(), _(QStringLiteral("Nimi:")), "lbNimi", "edNimi", &lbNimi);
-    edKood = addClassifierSearchEdit(SearchArea(), _(QStringLiteral("Kood:")), "lbKood", "edKood", &lbKood);
-    connect(edKood, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
     SetDataSet(&DataSet);
 }
 
@@ -157,11 +129,13 @@ void TfmAmetidList::BuildQuery(QStringList &sqlLines)
     const QString code = edKood->text().trimmed();
     if (!code.isEmpty()) sqlLines << QStringLiteral("and AMETI_TYYBID.AMET_KOOD=") + db::QuoteLiteral(code);
     if (!edNimi->text().isEmpty()) {
-        const QString name = edNimi->text().trimmed();
+        const QString quotedName = db::QuoteLiteral(edNimi->text().trimmed());
         sqlLines << QStringLiteral("and (")
-                + containingCondition(QStringLiteral("AMETI_TYYBID.AMET_TYYP_NIMETUS"), &DataSet, name)
+                + registers::ContainingCondition(
+                    QStringLiteral("AMETI_TYYBID.AMET_TYYP_NIMETUS"), &DataSet, quotedName)
                 + QStringLiteral(" OR ")
-                + containingCondition(QStringLiteral("AMETID.AMET_NIMI"), &DataSet, name) + QLatin1Char(')');
+                + registers::ContainingCondition(QStringLiteral("AMETID.AMET_NIMI"), &DataSet, quotedName)
+                + QLatin1Char(')');
     }
     sqlLines << QStringLiteral("order by AMETI_TYYBID.AMET_KOOD, AMETID.AMET_NIMI");
 }

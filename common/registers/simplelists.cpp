@@ -1,9 +1,9 @@
 #include "common/registers/simplelists.h"
 
-#include "common/dbcore/country.h"
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/registers/listparts.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/subaccountname.h"
 #include "common/shell/conversions.h"
@@ -18,37 +18,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
-
-namespace
-{
-
-// A label and its edit at the end of the list's search area.
-QLineEdit *addSearchEdit(
-    QWidget *area, const QString &caption, const char *labelName, const char *editName, QLabel **label)
-{
-    *label = new QLabel(caption, area);
-    (*label)->setObjectName(QLatin1String(labelName));
-    auto *edit = new QLineEdit(area);
-    edit->setObjectName(QLatin1String(editName));
-    (*label)->setBuddy(edit);
-    area->layout()->addWidget(*label);
-    area->layout()->addWidget(edit);
-    return edit;
-}
-
-// Joins the conditions of a select: "WHERE " before the first, "AND "
-// before the others.
-void appendConditions(QStringList &sqlLines, const QStringList &conditions)
-{
-    for (qsizetype i = 0; i < conditions.size(); ++i)
-        sqlLines << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + conditions.at(i);
-}
-
-} // namespace
 
 // --- TfmProjektiAndmed ------------------------------------------------------------
 
@@ -87,10 +59,9 @@ void TfmProjektidList::build()
 {
     setObjectName(QStringLiteral("fmProjektidList"));
     setWindowTitle(_(QStringLiteral("Projektid")));
-    edID = addSearchEdit(SearchArea(), _(QStringLiteral("ID:")), "lbID", "edID", &lbID);
-    edNimi = addSearchEdit(SearchArea(), _(QStringLiteral("Nimi:")), "lbNimi", "edNimi", &lbNimi);
-    connect(edID, &QLineEdit::textChanged, this, [this] { edIDChange(); });
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { edIDChange(); });
+    edID = registers::AddSearchEdit(*this, SearchArea(), lbID, _(QStringLiteral("ID:")), "lbID", "edID");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     SetDataSet(&DataSet);
 }
 
@@ -155,12 +126,10 @@ void TfmProjektidList::BuildQuery(QStringList &sqlLines)
     sqlLines << QStringLiteral("select MADE, MADE_BY, NIMI, PROJEKT_ID from PROJEKT");
     QStringList conditions;
     if (!edID->text().trimmed().isEmpty()) conditions << QStringLiteral("PROJEKT_ID = :PROJEKT_ID");
-    if (!edNimi->text().isEmpty()) {
-        const QString collate = GetCollateClause(&DataSet);
-        conditions << QStringLiteral("NIMI ") + (collate.isEmpty() ? QString() : collate + QLatin1Char(' '))
-                + QStringLiteral("CONTAINING ") + db::QuoteLiteral(edNimi->text());
-    }
-    appendConditions(sqlLines, conditions);
+    if (!edNimi->text().isEmpty())
+        conditions << registers::ContainingCondition(
+            QStringLiteral("NIMI"), &DataSet, db::QuoteLiteral(edNimi->text()));
+    registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("ORDER BY PROJEKT_ID");
 }
 
@@ -201,10 +170,10 @@ void TfmDokTypesList::build(bool showTransactionKinds)
 {
     setObjectName(QStringLiteral("fmDokTypesList"));
     setWindowTitle(_(QStringLiteral("Dokumenditüübid")));
-    edKood = addSearchEdit(SearchArea(), _(QStringLiteral("Kood:")), "lbKood", "edKood", &lbKood);
-    edNimi = addSearchEdit(SearchArea(), _(QStringLiteral("Nimi:")), "lbNimi", "edNimi", &lbNimi);
-    connect(edKood, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
-    connect(edNimi, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
 
     // Only chooses: no adding or deleting, whatever the read-only level.
     btLias->setVisible(false);
@@ -246,7 +215,7 @@ void TfmDokTypesList::BuildQuery(QStringList &sqlLines)
         conditions << QStringLiteral("UPPER(DOK_TYYP_NIMI) LIKE UPPER(")
                 + db::QuoteLiteral(QLatin1Char('%') + edNimi->text() + QLatin1Char('%')) + QLatin1Char(')');
     if (DokKlass != 0) conditions << QStringLiteral("DOK_KLASS =") + QString::number(DokKlass);
-    appendConditions(sqlLines, conditions);
+    registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("ORDER BY DOK_TYYP_KOOD");
 }
 

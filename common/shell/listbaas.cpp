@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -179,10 +181,15 @@ TfmListBaas::TfmListBaas(QWidget *owner)
     btPrint = new QPushButton(Panel2);
     btPrint->setObjectName(QStringLiteral("btPrint"));
     btPrint->setToolTip(QStringLiteral("Väljatrükk"));
+    // Glyph buttons: the desktop's icons, the style's where the theme has none.
+    btPrint->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     btPrint->setVisible(false);
     btEkspordi = new QPushButton(Panel2);
     btEkspordi->setObjectName(QStringLiteral("btEkspordi"));
     btEkspordi->setToolTip(QStringLiteral("Eksport tekstifaili"));
+    btEkspordi->setIcon(QIcon::fromTheme(
+        QStringLiteral("document-save-as"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
     btEkspordi->setVisible(false);
     btOk = new QPushButton(QStringLiteral("&OK"), Panel2);
     btOk->setObjectName(QStringLiteral("btOk"));

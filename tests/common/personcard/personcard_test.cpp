@@ -1,4 +1,3 @@
-#include "common/dbcore/maindata.h"
 #include "common/finders/personlinks.h"
 #include "common/registers/personcard.h"
 #include "common/registers/personcards.h"
@@ -8,7 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/companysuite.h"
+#include "tests/common/personcardsuite.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -21,7 +20,7 @@ namespace
 // One company with the persons' account 2520 (sub-account group 7) and some
 // of its sub-accounts, an Estonian and a Finnish bank; the classifier lists
 // of the cards, shared by the companies, with a row each.
-class PersonCard : public companytest::CompanySuite<PersonCard>
+class PersonCard : public PersonCardSuite<PersonCard>
 {
 public:
     static void makeCompanies()
@@ -60,19 +59,7 @@ public:
     }
 
 protected:
-    void opened() override
-    {
-        dmTolvarMainData = dm.get();
-        lists = std::make_unique<TdmIsikuKaardid>(*dm);
-    }
-    void closing() override
-    {
-        lists.reset();
-        dmTolvarMainData = nullptr;
-        registers::Links().OpenPersonCard = nullptr;
-    }
-
-    std::unique_ptr<TdmIsikuKaart> makeCard() { return std::make_unique<TdmIsikuKaart>(*lists); }
+    std::unique_ptr<TdmIsikuKaart> makeCard() { return std::make_unique<TdmIsikuKaart>(*cards); }
     static db::Field &field(db::DataSet &ds, const char *name)
     {
         return *ds.FieldByName(QLatin1String(name));
@@ -108,18 +95,16 @@ protected:
         EXPECT_TRUE(boxes->messages().empty());
         return card->CardId;
     }
-    QVariantList version(int card, int version)
+    // A saved card opened on its valid version, as the card window opens it.
+    std::unique_ptr<TdmIsikuKaart> openValidCard(int key)
     {
-        const auto r
-            = rows(QStringLiteral("select STATE, MUUDAT_POHJUS from ISIKU_KAARDID where I_K_ID = %1 and "
-                                  "VERSIOON = %2")
-                       .arg(card)
-                       .arg(version));
-        return r.isEmpty() ? QVariantList() : r.first();
+        auto card = makeCard();
+        card->CardId = key;
+        card->CardVersion = 1;
+        card->Open(false);
+        return card;
     }
     int count(const QString &sql) { return value(sql).toInt(); }
-
-    std::unique_ptr<TdmIsikuKaardid> lists;
 };
 
 } // namespace
@@ -255,10 +240,7 @@ TEST_F(PersonCard, SaveRefusesAnIncompleteCardWithItsMessage)
 TEST_F(PersonCard, AChangeMakesANewVersionThatReplacesTheValidOneOnSave)
 {
     const int key = savedCard(QStringLiteral("Muudetav"), 801);
-    auto card = makeCard();
-    card->CardId = key;
-    card->CardVersion = 1;
-    card->Open(false);
+    auto card = openValidCard(key);
     {
         // The valid version is not for changing.
         ui::ScriptedScope boxes;
@@ -310,10 +292,7 @@ TEST_F(PersonCard, AChangeMakesANewVersionThatReplacesTheValidOneOnSave)
 TEST_F(PersonCard, AChangeCancelledInTheReasonDialogMakesNothing)
 {
     const int key = savedCard(QStringLiteral("Loobuja"), 802);
-    auto card = makeCard();
-    card->CardId = key;
-    card->CardVersion = 1;
-    card->Open(false);
+    auto card = openValidCard(key);
     card->AskChangeReason = [](int &) { return false; };
     EXPECT_FALSE(card->BeginChange());
     EXPECT_EQ(card->ChangeReason, 1);
@@ -326,10 +305,7 @@ TEST_F(PersonCard, AChangeCancelledInTheReasonDialogMakesNothing)
 TEST_F(PersonCard, CancelDropsTheNewVersionAndReopensTheValidOne)
 {
     const int key = savedCard(QStringLiteral("Katkestaja"), 803);
-    auto card = makeCard();
-    card->CardId = key;
-    card->CardVersion = 1;
-    card->Open(false);
+    auto card = openValidCard(key);
     ASSERT_TRUE(card->BeginChange());
     card->quIsikuKaart.Edit();
     field(card->quIsikuKaart, "TEL").setAsString(QStringLiteral("5559999"));
@@ -348,10 +324,7 @@ TEST_F(PersonCard, CancelDropsTheNewVersionAndReopensTheValidOne)
 TEST_F(PersonCard, AFailedSaveIsRolledBackByCancel)
 {
     const int key = savedCard(QStringLiteral("Lukus"), 804);
-    auto card = makeCard();
-    card->CardId = key;
-    card->CardVersion = 1;
-    card->Open(false);
+    auto card = openValidCard(key);
     ASSERT_TRUE(card->BeginChange());
     card->quIsikuKaart.Edit();
     field(card->quIsikuKaart, "TEL").setAsString(QStringLiteral("5550000"));
@@ -377,10 +350,7 @@ TEST_F(PersonCard, AFailedSaveIsRolledBackByCancel)
 TEST_F(PersonCard, AValidCardIsDeletedAndRestored)
 {
     const int key = savedCard(QStringLiteral("Kustutatav"), 805);
-    auto card = makeCard();
-    card->CardId = key;
-    card->CardVersion = 1;
-    card->Open(false);
+    auto card = openValidCard(key);
     EXPECT_FALSE(card->Delete(true)); // not deleted yet
     ASSERT_TRUE(card->Delete(false));
     EXPECT_EQ(card->GetState(), 2);

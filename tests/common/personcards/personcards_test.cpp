@@ -393,6 +393,25 @@ template <class L> std::unique_ptr<L> newList(db::Transaction *transaction)
     return std::unique_ptr<L>(TfmListBaas::NewList<L>(nullptr, 1, transaction));
 }
 
+// The rows the list finds by the code and the name typed into its search.
+template <class L> int rowsFound(L &list, const QString &code, const QString &name)
+{
+    list.edKood->setText(code);
+    list.edNimi->setText(name);
+    list.btOtsi->click();
+    list.GetDataSet()->FetchAll();
+    return list.GetDataSet()->RecordCount();
+}
+
+// The list searched by the whole code alone, its row chosen.
+template <class L> void chooseByCode(L &list, const QString &code)
+{
+    list.edKood->setText(code);
+    list.edNimi->clear();
+    list.btOtsi->click();
+    list.StoreSelection();
+}
+
 TEST_F(PersonCards, OccupationsAreSearchedByCodeAndByEitherName)
 {
     auto list = newList<TfmAmetidList>(&dm->trIsikuKlassif);
@@ -403,16 +422,9 @@ TEST_F(PersonCards, OccupationsAreSearchedByCodeAndByEitherName)
     for (const Case &c : { Case { {}, QStringLiteral("arendaja"), 2 }, Case { {}, QStringLiteral("test"), 1 },
              Case { QStringLiteral(" 4311 "), {}, 1 }, Case { {}, QStringLiteral("   "), 3 },
              Case { QStringLiteral("2512"), QStringLiteral("raamat"), 0 } }) {
-        list->edKood->setText(c.code);
-        list->edNimi->setText(c.name);
-        list->btOtsi->click();
-        list->GetDataSet()->FetchAll();
-        EXPECT_EQ(list->GetDataSet()->RecordCount(), c.rows) << c.code.toStdString() << c.name.toStdString();
+        EXPECT_EQ(rowsFound(*list, c.code, c.name), c.rows) << c.code.toStdString() << c.name.toStdString();
     }
-    list->edKood->setText(QStringLiteral("4311"));
-    list->edNimi->clear();
-    list->btOtsi->click();
-    list->StoreSelection();
+    chooseByCode(*list, QStringLiteral("4311"));
     EXPECT_EQ(list->ResultCode, QStringLiteral("4311"));
     EXPECT_EQ(list->ResultName, QStringLiteral("Raamatupidaja"));
     EXPECT_EQ(list->AmetId, 3);
@@ -428,16 +440,9 @@ TEST_F(PersonCards, EducationLevelsAreSearchedByCodeAndName)
     for (const Case &c :
         { Case { {}, QStringLiteral("haridus"), 3 }, Case { QStringLiteral(" KORG "), {}, 1 },
             Case { {}, QStringLiteral("  "), 3 }, Case { {}, QStringLiteral("põhi"), 1 } }) {
-        list->edKood->setText(c.code);
-        list->edNimi->setText(c.name);
-        list->btOtsi->click();
-        list->GetDataSet()->FetchAll();
-        EXPECT_EQ(list->GetDataSet()->RecordCount(), c.rows) << c.code.toStdString() << c.name.toStdString();
+        EXPECT_EQ(rowsFound(*list, c.code, c.name), c.rows) << c.code.toStdString() << c.name.toStdString();
     }
-    list->edKood->setText(QStringLiteral("KORG"));
-    list->edNimi->clear();
-    list->btOtsi->click();
-    list->StoreSelection();
+    chooseByCode(*list, QStringLiteral("KORG"));
     EXPECT_EQ(list->ResultCode, QStringLiteral("KORG"));
     EXPECT_EQ(list->ResultName, QStringLiteral("Kõrgharidus"));
 }

@@ -1,4 +1,3 @@
-#include "common/dbcore/maindata.h"
 #include "common/registers/personcard.h"
 #include "common/registers/personcardedit.h"
 #include "common/registers/personcards.h"
@@ -9,7 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/companysuite.h"
+#include "tests/common/personcardsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>
@@ -109,7 +108,7 @@ QStringList savedCard(int id, const char *surname, int versions = 1)
     return sql;
 }
 
-class PersonCardWindows : public companytest::CompanySuite<PersonCardWindows>
+class PersonCardWindows : public PersonCardSuite<PersonCardWindows>
 {
 public:
     static void makeCompanies()
@@ -133,8 +132,7 @@ public:
 protected:
     void opened() override
     {
-        dmTolvarMainData = dm.get();
-        cards = std::make_unique<TdmIsikuKaardid>(*dm);
+        PersonCardSuite::opened();
         MDIBaasEnvironment().SettingsFile = [this] { return tmp.filePath(QStringLiteral("tolvarini.ini")); };
         area.show();
     }
@@ -142,10 +140,8 @@ protected:
     {
         area.closeAllSubWindows();
         flush();
-        cards.reset();
-        dmTolvarMainData = nullptr;
+        PersonCardSuite::closing();
         MDIBaasEnvironment() = TMDIBaasEnvironment();
-        registers::Links().OpenPersonCard = nullptr;
         TfmIsikuKaartEdit::OpenWithDesktop = savedOpener;
     }
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -183,14 +179,6 @@ protected:
         type(w, "MUUDAT_JOUST_ALATES", QStringLiteral("01.05.2024"));
         w->dbmMUUDAT_KIRJELDUS->setPlainText(QStringLiteral("Avaldus"));
     }
-    QVariantList version(int id, int v)
-    {
-        const auto r = rows(QStringLiteral(
-            "select STATE, MUUDAT_POHJUS from ISIKU_KAARDID where I_K_ID = %1 and VERSIOON = %2")
-                                .arg(id)
-                                .arg(v));
-        return r.isEmpty() ? QVariantList() : r.first();
-    }
     QString tempFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = tmp.filePath(name);
@@ -202,7 +190,6 @@ protected:
 
     testsupport::TempDir tmp;
     QMdiArea area;
-    std::unique_ptr<TdmIsikuKaardid> cards;
     std::function<bool(const QString &)> savedOpener = TfmIsikuKaartEdit::OpenWithDesktop;
 };
 
