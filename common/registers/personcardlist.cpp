@@ -51,8 +51,9 @@ bool personCardAsciiDigits(const QString &text)
 // wrong ones are told together before the text is translated.
 QString personCardIdCondition(const QString &filterText, const QString &column)
 {
+    const QString text = QString(filterText).replace(QStringLiteral(".."), QStringLiteral("^"));
     QStringList numbers(QString {});
-    for (const QChar c : QString(filterText).replace(QStringLiteral(".."), QStringLiteral("^"))) {
+    for (const QChar c : text) {
         if (c.isSpace()) continue;
         if (QStringView(u";<>=^").contains(c)) {
             if (!numbers.last().isEmpty()) numbers << QString();

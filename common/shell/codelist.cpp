@@ -18,8 +18,6 @@
 
 // --- TfmLihtEditList ---------------------------------------------------------------------
 
-std::function<void(const QString &, QTableView *)> TfmLihtEditList::QuickSearch;
-
 TfmLihtEditList::TfmLihtEditList(QWidget *owner, db::DataSet *dataSet, const QString &caption,
     const QString &codeField, const QString &secondField, const QString &locateCode, bool codeEditable)
     : TfmListTransBaas(owner)
@@ -70,18 +68,7 @@ void TfmLihtEditList::PrepareEditForm(QDialog *form)
 
 bool TfmLihtEditList::DBGrid1KeyPress(const QString &typed)
 {
-    if (typed.isEmpty() || typed.at(0) < QLatin1Char(' ') || !DBGrid1Model) return false;
-    db::Field *field = DBGrid1Model->fieldOfColumn(DBGrid1->currentIndex().column());
-    if (!field) return false;
-    if (field->DataType() == db::FieldType::Boolean || field->DataType() == db::FieldType::Memo
-        || field->DataType() == db::FieldType::Blob)
-        return false;
-    const bool numeric = field->DataType() == db::FieldType::SmallInt
-        || field->DataType() == db::FieldType::Integer || field->DataType() == db::FieldType::BigInt
-        || field->DataType() == db::FieldType::Float;
-    if (numeric && !typed.at(0).isDigit() && !QStringLiteral("+-.,").contains(typed.at(0))) return false;
-    if (QuickSearch) QuickSearch(typed, DBGrid1);
-    return true;
+    return GridQuickSearchKeyPress(this, DBGrid1, typed);
 }
 
 bool TfmLihtEditList::eventFilter(QObject *watched, QEvent *event)

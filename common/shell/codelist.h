@@ -33,13 +33,9 @@ public:
     void StoreSelection() override;
     EditFormClass GetEditFormClass() override;
     void PrepareEditForm(QDialog *form) override;
-    // Typing a character on the grid opens the quick search with it; true
-    // when the key was taken.
+    // Typing a character on the grid opens the quick search with it
+    // (GridQuickSearchKeyPress); true when the key was taken.
     bool DBGrid1KeyPress(const QString &typed);
-
-    // The quick-search popup (installed by the finders, which sit above
-    // this library): the typed character and the grid.
-    static std::function<void(const QString &typed, QTableView *grid)> QuickSearch;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

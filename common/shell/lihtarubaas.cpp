@@ -1,6 +1,7 @@
 #include "common/shell/lihtarubaas.h"
 
 #include "common/shell/hourglass.h"
+#include "common/shell/listbaas.h"
 #include "common/shell/munlanguage.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
@@ -297,6 +298,17 @@ void TfmLihtAruBaas::DBGrid1KeyDown(int key, Qt::KeyboardModifiers shift)
     sortOn(DBGrid1->currentIndex().column(), false);
 }
 
+bool TfmLihtAruBaas::DBGrid1KeyPress(const QString &typed)
+{
+    return GridQuickSearchKeyPress(this, DBGrid1, typed);
+}
+
+QString TfmLihtAruBaas::DateRangeCondition(
+    const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate)
+{
+    return ListDateRangeCondition(fieldExpr, notNullWhenOpen, startDate, endDate);
+}
+
 bool TfmLihtAruBaas::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
@@ -305,6 +317,10 @@ bool TfmLihtAruBaas::eventFilter(QObject *watched, QEvent *event)
             guarded([&] { DBGrid1KeyDown(key->key(), key->modifiers()); });
             return true;
         }
+        bool taken = false;
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            guarded([&] { taken = DBGrid1KeyPress(key->text()); });
+        if (taken) return true;
     } else if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
         DBGrid1MouseDown();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/shell/mdibaas.h"
+#include "platform/rtl/datetime.h"
 
 #include <QStringList>
 
@@ -48,6 +49,16 @@ public:
     QString ParamsText() const;
     // Prints or previews the generated report of the grid.
     void PrintGrid(bool preview);
+    // The condition of a date field over the range (a zero date leaves
+    // that end open), as the finder writes it.
+    QString DateRangeCondition(
+        const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate);
+    // The name the warehouse and payroll reports know it by.
+    QString FormatDateRange(
+        const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate)
+    {
+        return DateRangeCondition(fieldExpr, notNullWhenOpen, startDate, endDate);
+    }
 
     std::unique_ptr<TBaasReport> CreateReport() override;
     void Print(int copies) override;
@@ -69,6 +80,8 @@ public:
 
     void DBGrid1TitleClick(int column);
     void DBGrid1KeyDown(int key, Qt::KeyboardModifiers shift);
+    // Typing on the grid opens the quick search; true when the key was taken.
+    bool DBGrid1KeyPress(const QString &typed);
     void DBGrid1MouseDown();
     void DBGrid1ColumnMoved();
 

@@ -1,5 +1,6 @@
 #include "common/shell/listbaas.h"
 
+#include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -64,6 +65,78 @@ TListExporter *sharedExporter(bool print)
 }
 
 } // namespace
+
+namespace
+{
+
+TGridQuickSearch &gridQuickSearchSlot()
+{
+    static TGridQuickSearch popup;
+    return popup;
+}
+
+[[noreturn]] void raiseListFinderMissing(const char *what)
+{
+    throw EAppError(_(QString::fromUtf8(what)) + QLatin1Char(' ') + _(QStringLiteral("ei ole saadaval")));
+}
+
+} // namespace
+
+TListFinderHooks &ListFinderHooks()
+{
+    static TListFinderHooks hooks;
+    return hooks;
+}
+
+QString ListChooseByKind(int kind, const QString &text, db::Transaction *transaction, QString &name)
+{
+    const auto &choose = ListFinderHooks().ChooseByKind;
+    if (!choose) raiseListFinderMissing("Otsija");
+    return choose(kind, text, transaction, name);
+}
+
+QString ListDateRangeCondition(
+    const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate)
+{
+    const auto &condition = ListFinderHooks().DateRangeToSQL;
+    if (!condition) raiseListFinderMissing("Kuupäevavahemiku tingimus");
+    return condition(fieldExpr, notNullWhenOpen, startDate, endDate);
+}
+
+void SetGridQuickSearch(TGridQuickSearch popup)
+{
+    gridQuickSearchSlot() = std::move(popup);
+}
+
+bool HasGridQuickSearch()
+{
+    return bool(gridQuickSearchSlot());
+}
+
+bool GridQuickSearchKeyPress(QWidget *owner, QTableView *grid, const QString &typed)
+{
+    const auto &popup = gridQuickSearchSlot();
+    if (!popup || !grid || typed.isEmpty() || typed.at(0) < QLatin1Char(' ')) return false;
+    auto *model = dynamic_cast<db::DataSetModel *>(grid->model());
+    db::Field *field = model ? model->fieldOfColumn(grid->currentIndex().column()) : nullptr;
+    if (!field || field->IsLookup()) return false;
+    switch (field->DataType()) {
+    case db::FieldType::Boolean:
+    case db::FieldType::Memo:
+    case db::FieldType::Blob:
+        return false;
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+    case db::FieldType::Float:
+        if (!typed.at(0).isDigit() && !QStringLiteral("+-.,").contains(typed.at(0))) return false;
+        break;
+    default:
+        break;
+    }
+    popup(owner, typed, grid);
+    return true;
+}
 
 void SetSearchSettingsPerCompanySource(std::function<bool()> source)
 {

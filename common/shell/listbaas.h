@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/shell/listhooks.h"
+#include "platform/rtl/datetime.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,7 @@ namespace db
 {
 class DataSet;
 class DataSetModel;
+class Transaction;
 } // namespace db
 
 class TfmListBaas;
@@ -62,6 +66,21 @@ public:
 void SetListExporterFactories(std::function<std::unique_ptr<TListExporter>()> textExporter,
     std::function<std::unique_ptr<TListExporter>()> printExporter,
     std::function<QString()> documentsFolder = {});
+
+// --- quick search of a grid ----------------------------------------------------------
+//
+// Typing a character on a list's grid opens the quick-search popup over the
+// grid with that character. The popup is a window of the selection lists,
+// made above this library, which install it at start-up; until then typing
+// on a grid does nothing and the key goes on to the grid.
+using TGridQuickSearch = std::function<void(QWidget *owner, const QString &typed, QTableView *grid)>;
+void SetGridQuickSearch(TGridQuickSearch popup);
+bool HasGridQuickSearch();
+// Opens the popup for a typed character of code 32 or above when the grid's
+// selected column is a field of the grid's dataset that is neither boolean,
+// memo, blob nor looked up, and that takes the character (a number field
+// only digits, signs and decimal points). True when the key was taken.
+bool GridQuickSearchKeyPress(QWidget *owner, QTableView *grid, const QString &typed);
 
 // "field LIKE 'text'" for a text written as %...% (three characters at
 // least), "field CONTAINING('text')" otherwise, empty for an empty text. The

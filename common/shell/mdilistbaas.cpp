@@ -2,18 +2,22 @@
 
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/listbaas.h"
 #include "common/shell/munlanguage.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -177,6 +181,10 @@ bool TfmMDIListBaas::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == DBGrid1) {
             guarded([&] { DBGrid1KeyDown(key->key(), key->modifiers()); });
+            bool taken = false;
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                guarded([&] { taken = DBGrid1KeyPress(key->text()); });
+            if (taken) return true;
         } else if (m_filterEdits.contains(watched)) {
             const auto mods = key->modifiers() & ~Qt::KeypadModifier;
             guarded([&] { UpdateFilterOnKeyDown(watched, key->key(), mods); });
@@ -185,6 +193,38 @@ bool TfmMDIListBaas::eventFilter(QObject *watched, QEvent *event)
         DBGrid1MouseDown();
     }
     return TfmMDIBaas::eventFilter(watched, event);
+}
+
+void TfmMDIListBaas::AttachFinderEdit(TEditBtn *edit, int lookupKind)
+{
+    if (!edit) return;
+    edit->setProperty("Tag", lookupKind);
+    edit->OnBtnClick = [this](QObject *sender) { guarded([this, sender] { DoFilterSelection(sender); }); };
+    AttachFilterEdit(edit);
+}
+
+QString TfmMDIListBaas::DateRangeCondition(
+    const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate)
+{
+    return ListDateRangeCondition(fieldExpr, notNullWhenOpen, startDate, endDate);
+}
+
+void TfmMDIListBaas::DoFilterSelection(QObject *sender)
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (!edit) return;
+    auto *query = dynamic_cast<db::Query *>(m_master);
+    QString name;
+    const QString code = ListChooseByKind(
+        edit->property("Tag").toInt(), edit->text(), query ? query->transaction() : nullptr, name);
+    if (code.isEmpty()) return;
+    edit->setText(code);
+    edit->setToolTip(name);
+}
+
+bool TfmMDIListBaas::DBGrid1KeyPress(const QString &typed)
+{
+    return GridReadOnly() && GridQuickSearchKeyPress(this, DBGrid1, typed);
 }
 
 std::vector<db::DataSet *> TfmMDIListBaas::allDataSets() const

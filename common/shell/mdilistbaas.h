@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/shell/mdibaas.h"
+#include "platform/rtl/datetime.h"
 
 #include <vector>
 
 class QPushButton;
 class QTableView;
 class QToolButton;
+class TEditBtn;
 
 namespace db
 {
@@ -51,6 +53,13 @@ public:
     bool GridReadOnly() const;
     // Enter in the edit runs the filter.
     void AttachFilterEdit(QWidget *edit);
+    // A filter edit whose button chooses a code of the lookup kind
+    // (DoFilterSelection); the kind is kept as the edit's "Tag" property.
+    void AttachFinderEdit(TEditBtn *edit, int lookupKind);
+    // The condition of a date field over the range (a zero date leaves
+    // that end open), as the finder writes it.
+    QString DateRangeCondition(
+        const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate);
 
     std::unique_ptr<TBaasReport> CreateReport() override;
     bool PrepareExport(TTxtExporter &exporter) override;
@@ -80,6 +89,13 @@ public:
     void mnuAvaDokumentClick();
     void DBGrid1KeyDown(int key, Qt::KeyboardModifiers shift);
     void UpdateFilterOnKeyDown(QObject *sender, int key, Qt::KeyboardModifiers shift);
+    // The finder button of a filter edit: chooses a code of the edit's
+    // lookup kind for its text; a chosen code goes into the edit, its name
+    // into the edit's hint.
+    void DoFilterSelection(QObject *sender);
+    // Typing on a read-only grid opens the quick search (a grid edited in
+    // place takes its keys itself); true when the key was taken.
+    bool DBGrid1KeyPress(const QString &typed);
     void DBGrid1TitleClick(int column);
     void DBGrid1ColumnMoved();
     // A mouse press on the grid's rows or on its titles.

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/codepage.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 #include <limits>
 
@@ -55,9 +56,14 @@ QByteArray dropCutUtf8Tail(const QByteArray &bytes)
     return bytes;
 }
 
+// A stored U+FEFF is part of the text the writer was given, not a mark to
+// drop (QString::fromUtf8 would drop it at the start).
 QString decodeStored(const QByteArray &bytes)
 {
-    if (hasHighByte(bytes) && rtl::isWellFormedUtf8(bytes)) return QString::fromUtf8(bytes);
+    if (hasHighByte(bytes) && rtl::isWellFormedUtf8(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     return rtl::ansiDecode(bytes);
 }
 

@@ -1,5 +1,5 @@
 /* Company database: the company's own bank accounts (their banks and
-   kinds come from 041_banks.sql), the check dates of the subledgers, and
+   kinds come from 041_banks.sql) and their sub-accounts, the check dates of the subledgers, and
    the links of partners to partner sub-accounts and of sub-accounts to the
    codes of the company link. The partners themselves with their contact persons (PARTNER,
    PART_KONT, ISIKUD_VIEW) are the master data's tables. */
@@ -30,6 +30,18 @@ CREATE TABLE PANGAKONTOD (
   CONSTRAINT CHK_PANGAKONTOD_NR CHECK (COALESCE(TRIM(PKONTO_NR), '') <> '' OR COALESCE(TRIM(IBAN), '') <> '')
 );
 CREATE GENERATOR GEN_PANGAKONTOD_ID;
+
+/* The sub-account under an account that an own bank account is posted to,
+   as the user once chose it for the account's bank statements. An own
+   account that goes takes its links along. */
+CREATE TABLE PANK_AK_VAST (
+  KONTO_NR     VARCHAR(10) NOT NULL,
+  ALLKONTO_NR  INTEGER NOT NULL,
+  PKONTO_ID    INTEGER NOT NULL,
+  CONSTRAINT PK_PANK_AK_VAST PRIMARY KEY (KONTO_NR, ALLKONTO_NR, PKONTO_ID),
+  CONSTRAINT FK_PANK_AK_VAST_PKONTO FOREIGN KEY (PKONTO_ID) REFERENCES PANGAKONTOD (PKONTO_ID)
+    ON DELETE CASCADE
+);
 
 /* Checks of the subledgers: up to KORRAS_KUNI the subledger of RES_OPT
    (1 payables, 2 receivables) was found in order; the latest check counts. */
@@ -106,6 +118,7 @@ GRANT USAGE ON GENERATOR GEN_RES_KORRAS_KUNI_ID TO TRIGGER RES_KORRAS_KUNI_BI;
 /* Accountants copy a kind from the common database when an account needs it. */
 GRANT ALL ON PANGAKONTO_LIIK TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON PANGAKONTOD TO ROLE ADMINN, ROLE ACCOUNTANT;
+GRANT ALL ON PANK_AK_VAST TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON RES_KORRAS_KUNI TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON PART_AK_VAST TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON IMP_AK_VAST TO ROLE ADMINN, ROLE ACCOUNTANT;

@@ -141,6 +141,11 @@ bool isWellFormedUtf8(const QByteArray &b)
         else if (c == 0xE0) {
             more = 2;
             lo = 0xA0;
+        } else if (c == 0xED) {
+            // ED A0..BF would be a UTF-16 surrogate, which UTF-8 never holds;
+            // such bytes are 8-bit text: "ķ", a no-break space and "€" in 1257.
+            more = 2;
+            hi = 0x9F;
         } else if (c >= 0xE1 && c <= 0xEF)
             more = 2;
         else if (c == 0xF0) {

@@ -21,8 +21,9 @@ QString ansiDecode(const QByteArray &bytes);
 QByteArray ansiEncode(const QString &text);
 
 // True when the bytes form well-formed UTF-8 as the stream-string reader
-// judges it: no overlong lead bytes, nothing above U+10FFFF, no sequence cut
-// off by the end.
+// judges it: no overlong lead bytes, no UTF-16 surrogates (ED A0..BF),
+// nothing above U+10FFFF, no sequence cut off by the end. The readers of
+// 8-bit texts decide by it whether bytes are UTF-8 or the ANSI code page.
 bool isWellFormedUtf8(const QByteArray &bytes);
 
 } // namespace rtl

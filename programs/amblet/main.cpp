@@ -1,8 +1,8 @@
 #include "common/dbcore/programstart.h"
-#include "common/masterdata/ladumaindata.h"
+#include "common/registers/programmodules.h"
 
 int main(int argc, char *argv[])
 {
     return RunProgram(argc, argv, QStringLiteral("Amblet"),
-        [](TdmTolvarMainData &dm) { return std::make_unique<TdmLaduMainData>(dm); });
+        [](TdmTolvarMainData &dm) { return std::make_unique<registers::TProgramModules>(dm); });
 }

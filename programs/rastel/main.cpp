@@ -1,5 +1,7 @@
+#include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/personcards.h"
+#include "common/registers/programmodules.h"
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -9,6 +11,11 @@ int main(int argc, char *argv[])
     // SIGTERM and SIGINT end the program through its normal quit path; the
     // handler joins the application when RunFinanceProgram makes it.
     ui::QuitOnSignals();
+    RegisterSignedInModule(1, [] {
+        auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
+        registers::InstallFinderLinks();
+        return finder;
+    });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
     RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {

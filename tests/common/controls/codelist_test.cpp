@@ -98,15 +98,15 @@ TEST(LihtEditList, TypingOnTheGridOpensTheQuickSearch)
     Classes c;
     auto list = c.list(QString(), false);
     QStringList typed;
-    TfmLihtEditList::QuickSearch = [&](const QString &t, QTableView *grid) {
+    SetGridQuickSearch([&](QWidget *, const QString &t, QTableView *grid) {
         EXPECT_EQ(grid, list->DBGrid1);
         typed << t;
-    };
+    });
     list->DBGrid1->setCurrentIndex(list->DBGrid1->model()->index(0, 0));
     EXPECT_TRUE(list->DBGrid1KeyPress(QStringLiteral("1")));
     EXPECT_FALSE(list->DBGrid1KeyPress(QStringLiteral("\t")));
     EXPECT_EQ(typed, QStringList { QStringLiteral("1") });
-    TfmLihtEditList::QuickSearch = nullptr;
+    SetGridQuickSearch(nullptr);
 }
 
 TEST(ValiAru, SelectTextFollowsTheFilters)

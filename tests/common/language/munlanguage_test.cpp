@@ -1,5 +1,6 @@
 #include "tests/common/language/testforms.h"
 
+#include "platform/rtl/codepage.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>
@@ -188,3 +189,22 @@ TEST(Dispatcher, ClientsAreTranslationComponentsListedOnce)
 }
 
 } // namespace
+
+// A language file without a byte-order mark is UTF-8 only when it is well
+// formed, and bytes UTF-8 would make a UTF-16 surrogate never are.
+TEST(LanguageFileText, Utf8OrTheCodePage)
+{
+    const int saved = rtl::ansiCodePage();
+    rtl::setAnsiCodePage(1257);
+    const std::pair<QByteArray, QString> cases[] = {
+        { QByteArray("a=\xED\xA0\x80"), QStringLiteral("a=ķ\u00A0€") },
+        { QByteArray("a=\xED\x9F\xBF"), QStringLiteral("a=") + QChar(0xD7FF) },
+        { QByteArray("a=\xC3\xB5"), QStringLiteral("a=õ") },
+        { QByteArray("\xEF\xBB\xBF"
+                     "a=\xED\x9F\xBF"),
+            QStringLiteral("a=") + QChar(0xD7FF) },
+    };
+    for (const auto &[bytes, text] : cases)
+        EXPECT_EQ(TLangIniFile::decode(bytes), text) << bytes.toHex(' ').constData();
+    rtl::setAnsiCodePage(saved);
+}

@@ -1,8 +1,12 @@
+#include "common/shell/helperfun.h"
 #include "common/shell/lihtarubaas.h"
+#include "common/shell/listbaas.h"
 #include "common/shell/mdilistbaas.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
 
@@ -307,5 +311,141 @@ TEST_F(ListBasesTest, ReportOfAUnionSortsByPosition)
 }
 
 } // namespace
+
+// The finder button of a filter edit asks the finder for a code of the
+// edit's lookup kind in the list's transaction; only a chosen code changes
+// the edit. Without a finder the button refuses with a box.
+TEST_F(ListBasesTest, ListFinderButtonPutsTheChosenCodeIntoTheEdit)
+{
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    auto *w = new TfmProovNimekiri;
+    w->ShowInMdiArea(&area);
+    auto *edit = new TEditBtn(w->panFilter);
+    w->AttachFinderEdit(edit, 14);
+    db::Transaction tr(nullptr);
+    db::Query query(nullptr, &tr);
+    w->SetMasterDataSet(&query);
+
+    struct Asked {
+        int kind;
+        QString text;
+        db::Transaction *transaction;
+    };
+    std::vector<Asked> asked;
+    QString answer = QStringLiteral("P-7 ");
+    ListFinderHooks().ChooseByKind = [&](int kind, const QString &text, db::Transaction *t, QString &name) {
+        asked.push_back({ kind, text, t });
+        name = QStringLiteral("Mari Maasikas");
+        return answer;
+    };
+    edit->setText(QStringLiteral("Mari"));
+    edit->ClickButton();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, 14);
+    EXPECT_EQ(asked[0].text, "Mari");
+    EXPECT_EQ(asked[0].transaction, &tr);
+    EXPECT_EQ(edit->text(), "P-7 ");
+    EXPECT_EQ(edit->toolTip(), "Mari Maasikas");
+
+    // Nothing chosen: the edit keeps its text and hint.
+    answer.clear();
+    edit->setText(QStringLiteral("Jüri"));
+    edit->ClickButton();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(edit->text(), "Jüri");
+    EXPECT_EQ(edit->toolTip(), "Mari Maasikas");
+
+    ListFinderHooks() = TListFinderHooks();
+    boxes->answer(ui::mrOk);
+    edit->ClickButton();
+    EXPECT_EQ(boxes->last().text, "Otsija ei ole saadaval");
+    EXPECT_EQ(edit->text(), "Jüri");
+    w->SetMasterDataSet(&w->rows);
+}
+
+TEST_F(ListBasesTest, DateRangeConditionsComeFromTheFinder)
+{
+    auto *list = new TfmProovNimekiri;
+    auto *report = new TfmProovAruanne;
+    list->ShowInMdiArea(&area);
+    report->ShowInMdiArea(&area);
+    EXPECT_THROW(list->DateRangeCondition(QStringLiteral("D"), true, 1, 2), EAppError);
+    EXPECT_THROW(report->DateRangeCondition(QStringLiteral("D"), true, 1, 2), EAppError);
+
+    ListFinderHooks().DateRangeToSQL
+        = [](const QString &field, bool notNull, rtl::TDateTime from, rtl::TDateTime to) {
+              return QStringLiteral("%1 %2 %3 %4").arg(field).arg(notNull).arg(from).arg(to);
+          };
+    EXPECT_EQ(list->DateRangeCondition(QStringLiteral("K.KUUP"), true, 45000, 45030), "K.KUUP 1 45000 45030");
+    EXPECT_EQ(report->DateRangeCondition(QStringLiteral("K.KUUP"), false, 0, 45030), "K.KUUP 0 0 45030");
+    EXPECT_EQ(report->FormatDateRange(QStringLiteral("X"), false, 45000, 0), "X 0 45000 0");
+    ListFinderHooks() = TListFinderHooks();
+}
+
+// Typing on a report grid or a read-only list grid opens the quick search
+// with the character, where the column's field takes it; a list grid
+// edited in place keeps its keys, and so does every grid while no popup
+// is installed.
+TEST_F(ListBasesTest, TypingOnAGridOpensTheQuickSearch)
+{
+    auto *list = new TfmProovNimekiri;
+    auto *report = new TfmProovAruanne;
+    list->ShowInMdiArea(&area);
+    report->ShowInMdiArea(&area);
+    struct Opened {
+        QWidget *owner;
+        QString typed;
+        QTableView *grid;
+    };
+    std::vector<Opened> opened;
+    SetGridQuickSearch([&](QWidget *owner, const QString &typed, QTableView *grid) {
+        opened.push_back({ owner, typed, grid });
+    });
+
+    struct Case {
+        int column; // NIMI, VANUS, AKTIIVNE
+        const char *typed;
+        bool opens;
+    };
+    const Case cases[] = {
+        { 0, "m", true }, { 0, " ", true }, { 0, "\x1b", false }, // a control character
+        { 1, "4", true }, { 1, "-", true }, { 1, "x", false }, // a number field takes no letter
+        { 2, "j", false }, // nor does a boolean one
+    };
+    for (const Case &c : cases) {
+        opened.clear();
+        report->DBGrid1->setCurrentIndex(report->DBGrid1->model()->index(0, c.column));
+        EXPECT_EQ(report->DBGrid1KeyPress(QString::fromUtf8(c.typed)), c.opens) << c.column << c.typed;
+        ASSERT_EQ(opened.size(), c.opens ? 1u : 0u) << c.column << c.typed;
+        if (!c.opens) continue;
+        EXPECT_EQ(opened[0].owner, report);
+        EXPECT_EQ(opened[0].typed, QString::fromUtf8(c.typed));
+        EXPECT_EQ(opened[0].grid, report->DBGrid1);
+    }
+
+    // Through the keyboard: the key is taken, Ctrl+A still sorts.
+    opened.clear();
+    report->DBGrid1->setCurrentIndex(report->DBGrid1->model()->index(0, 0));
+    QTest::keyClick(report->DBGrid1, Qt::Key_T);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].typed, "t");
+    QTest::keyClick(report->DBGrid1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(report->rows.sortFields(), "NIMI");
+
+    list->DBGrid1->setCurrentIndex(list->DBGrid1->model()->index(0, 0));
+    opened.clear();
+    EXPECT_FALSE(list->DBGrid1KeyPress(QStringLiteral("m"))) << "a grid edited in place";
+    list->SetGridReadOnly(true);
+    QTest::keyClick(list->DBGrid1, Qt::Key_M);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].owner, list);
+    EXPECT_EQ(opened[0].grid, list->DBGrid1);
+
+    SetGridQuickSearch(nullptr);
+    EXPECT_FALSE(list->DBGrid1KeyPress(QStringLiteral("m")));
+    EXPECT_FALSE(report->DBGrid1KeyPress(QStringLiteral("m")));
+}
 
 #include "listbases_test.moc"

@@ -108,7 +108,9 @@ TEST_F(PartnerRegisters, PlacesBankAccountsAndNotesOpenOverTheListsTransaction)
             opened << QStringLiteral("%1 %2 %3")
                           .arg(QLatin1String(what), QLatin1String(shown.metaObject()->className()))
                           .arg(shown.ReadOnlyMode);
-            if (QLatin1String(what) == QLatin1String("places")) EXPECT_EQ(shown.ParentList, list);
+            if (QLatin1String(what) == QLatin1String("places")) {
+                EXPECT_EQ(shown.ParentList, list);
+            }
             d.reject();
         });
     };

@@ -61,6 +61,28 @@ TEST_F(IniFiles, LegacyCodePageFileReadsCorrectlyAndKeepsItsBytes)
     EXPECT_EQ(testsupport::readAll(file), expected);
 }
 
+// Each line is UTF-8 or the code page on its own; bytes that UTF-8 would
+// make a UTF-16 surrogate are the code page's.
+TEST_F(IniFiles, LinesThatAreNoUtf8ReadInTheCodePage)
+{
+    rtl::setAnsiCodePage(1257);
+    const std::pair<QByteArray, QString> lines[] = {
+        { QByteArray("\xED\xA0\x80"), QStringLiteral("ķ\u00A0€") },
+        { QByteArray("L\xF5\xED\xBF"), QStringLiteral("Lõķæ") },
+        { QByteArray("\xED\x9F\xBF"), QString(QChar(0xD7FF)) },
+        { QByteArray("\xC3\xB5un"), QStringLiteral("õun") },
+    };
+    QByteArray text = "[S]\r\n";
+    for (int i = 0; i < int(std::size(lines)); ++i)
+        text += "K" + QByteArray::number(i) + "=" + lines[i].first + "\r\n";
+    testsupport::writeAll(file, text);
+    TUTF8IniFile ini(file);
+    for (int i = 0; i < int(std::size(lines)); ++i)
+        EXPECT_EQ(
+            ini.ReadString(QStringLiteral("S"), QStringLiteral("K%1").arg(i), QString()), lines[i].second)
+            << lines[i].first.toHex(' ').constData();
+}
+
 TEST_F(IniFiles, NamesCompareWithoutCaseAndNewKeysJoinTheirSection)
 {
     testsupport::writeAll(file, "[Main]\nMainServer=a\n; keep me\n\n[Other]\nx=1\n");

@@ -103,6 +103,35 @@ TEST_F(AnsiCodePage, OlderEightBitTextReadsInTheAnsiCodePage)
     EXPECT_EQ(text, QStringLiteral("OĆ•õ"));
 }
 
+// Which stored bytes are UTF-8 and which are the 1257 code page: bytes that
+// would be a UTF-16 surrogate in UTF-8 never are, and a leading U+FEFF is
+// text like any other.
+TEST_F(AnsiCodePage, StoredBytesReadAsUtf8OrAsTheCodePage)
+{
+    rtl::setAnsiCodePage(1257);
+    const std::pair<QByteArray, QString> cases[] = {
+        { bytes({ 0xED, 0xA0, 0x80 }), QStringLiteral("ķ\u00A0€") },
+        { bytes({ 'L', 0xED, 0xBF, 0xBF }), QStringLiteral("Lķææ") },
+        { bytes({ 0xED, 0x9F, 0xBF }), QString(QChar(0xD7FF)) },
+        { bytes({ 0xEE, 0x80, 0x80 }), QString(QChar(0xE000)) },
+        { bytes({ 0xEF, 0xBB, 0xBF, 'A' }), QString(QChar(0xFEFF)) + QLatin1Char('A') },
+        { bytes({ 0xEF, 0xBB, 0xBF }), QString(QChar(0xFEFF)) },
+        { bytes({ 'A', 0xEF, 0xBB, 0xBF }), QLatin1Char('A') + QString(QChar(0xFEFF)) },
+        { bytes({ 0xC3, 0xB5 }), QStringLiteral("õ") },
+    };
+    for (const auto &[body, text] : cases) {
+        StreamImage in(stored(qint32(body.size()), body));
+        QString read;
+        ReadStreamString(in.buffer(), read);
+        EXPECT_EQ(read, text) << body.toHex(' ').constData();
+    }
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("Õun");
+    StreamImage again(written(marked));
+    QString read;
+    ReadStreamString(again.buffer(), read);
+    EXPECT_EQ(read, marked);
+}
+
 TEST(StreamString, EmbeddedZeroCutsTheText)
 {
     StreamImage in(stored(5, QByteArray("A\0BCD", 5)) + written(QStringLiteral("next")));

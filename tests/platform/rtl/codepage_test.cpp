@@ -85,7 +85,9 @@ TEST(Utf8Check, WellFormedByTheStreamStringRules)
         { bytes({ 0xC1, 0xBF }), false }, // overlong lead
         { bytes({ 0xE0, 0x9F, 0x80 }), false }, // overlong three-byte
         { bytes({ 0xE0, 0xA0, 0x80 }), true }, { bytes({ 0xE1, 0x80, 0x80 }), true },
-        { bytes({ 0xED, 0xA0, 0x80 }), true }, // E1..EF take any 80..BF
+        { bytes({ 0xEC, 0xBF, 0xBF }), true }, { bytes({ 0xED, 0x9F, 0xBF }), true }, // up to U+D7FF
+        { bytes({ 0xED, 0xA0, 0x80 }), false }, // a surrogate: 1257 "ķ", no-break space, "€"
+        { bytes({ 0xED, 0xBF, 0xBF }), false }, { bytes({ 0xEE, 0x80, 0x80 }), true }, // from U+E000
         { bytes({ 0xEF, 0xBF, 0xBF }), true },
         { bytes({ 0xF0, 0x8F, 0xBF, 0xBF }), false }, // overlong four-byte
         { bytes({ 0xF0, 0x90, 0x80, 0x80 }), true }, { bytes({ 0xF3, 0xBF, 0xBF, 0xBF }), true },

@@ -1,0 +1,313 @@
+#include "common/finders/filtertext.h"
+
+#include "common/shell/conversions.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/params.h"
+
+#include <QList>
+#include <QStringList>
+#include <cmath>
+
+namespace
+{
+
+enum FilterTokenClass { ftcValue, ftcSeparator, ftcOperator };
+
+struct FilterToken {
+    FilterTokenClass cls;
+    QString text;
+};
+
+FilterTokenClass filterTokenClassOf(QChar c)
+{
+    if (c == QLatin1Char(';')) return ftcSeparator;
+    if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') || c == QLatin1Char('^'))
+        return ftcOperator;
+    return ftcValue;
+}
+
+EAppError filterTextBroken()
+{
+    return EAppError(_(QStringLiteral("vigane avaldis")));
+}
+
+// "'%s' ei ole sobiv %s" filled by position, so a "%s" typed into the value
+// is not filled in turn.
+QString filterTextBadValueLine(const QString &value, const QString &kindText)
+{
+    const QStringList parts = _(QStringLiteral("'%s' ei ole sobiv %s")).split(QStringLiteral("%s"));
+    QString line = parts.value(0);
+    const QString fills[] = { value, kindText };
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        line += (i <= 2 ? fills[i - 1] : QString()) + parts.at(i);
+    return _(QStringLiteral("VIGA:")) + QLatin1Char(' ') + line;
+}
+
+QString filterKindText(int kind)
+{
+    switch (kind) {
+    case fvkInteger:
+        return _(QStringLiteral("täisarvu formaat"));
+    case fvkDate:
+        return _(QStringLiteral("kuupäeva formaat"));
+    case fvkTime:
+        return _(QStringLiteral("kellaaja formaat"));
+    case fvkDateTime:
+        return _(QStringLiteral("kuupäeva/kellaaja formaat"));
+    case fvkReal:
+        return _(QStringLiteral("reaalarvu formaat"));
+    default:
+        return QString();
+    }
+}
+
+// Checks one value against its kind; on success value becomes what the
+// condition shows of it.
+bool filterCheckValue(QString &value, int kind)
+{
+    switch (kind) {
+    case fvkInteger:
+        return IsIntText(value);
+    case fvkDate: {
+        rtl::TDateTime date = 0;
+        if (!ParseDateText(value, 0, &date)) return false;
+        const QString written = DateToDMYStr(date);
+        if (!written.isEmpty()) value = written;
+        return true;
+    }
+    case fvkTime: {
+        if (!ParseDateText(value, 1)) return false;
+        const QString written = NormalizeTimeText(value);
+        if (!written.isEmpty()) value = written;
+        return true;
+    }
+    case fvkDateTime:
+        return ParseDateText(value, 2);
+    case fvkReal: {
+        if (!IsFloatText(value)) return false;
+        double number = 0;
+        try {
+            number = StrToFloatChecked(value);
+        } catch (const EConvertError &) {
+            return false;
+        }
+        if (!std::isfinite(number)) return false;
+        const QString written = FloatToSQLStr(number);
+        if (!written.isEmpty()) value = written;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// An optional minus, digits, and at most one point between digits: the only
+// unquoted form a value may take.
+bool filterIsNumberLiteral(const QString &text)
+{
+    qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool digitBefore = false, point = false, digitAfterPoint = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (point ? digitAfterPoint : digitBefore) = true;
+        } else if (c == QLatin1Char('.') && digitBefore && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore && (!point || digitAfterPoint);
+}
+
+bool filterIsComparison(const QString &op)
+{
+    static const QStringList comparisons = { QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("="),
+        QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>") };
+    return comparisons.contains(op);
+}
+
+bool filterIsWhiteSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v')
+        || c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
+bool filterDatePresent(rtl::TDateTime date)
+{
+    return std::trunc(date) != 0;
+}
+
+} // namespace
+
+QString FilterTextToSQL(
+    const QString &filterText, const QString &fieldExpr, bool quote, int kind, bool keepBlanks)
+{
+    QString text = filterText.trimmed();
+    if (!keepBlanks) {
+        QString kept;
+        kept.reserve(text.size());
+        for (const QChar c : text)
+            if (!filterIsWhiteSpace(c)) kept += c;
+        text = kept;
+    }
+    text.replace(QStringLiteral(".."), QStringLiteral("^"));
+
+    QList<FilterToken> tokens;
+    for (const QChar c : text) {
+        const FilterTokenClass cls = filterTokenClassOf(c);
+        if (!tokens.isEmpty() && tokens.last().cls == cls)
+            tokens.last().text += c;
+        else if (!(tokens.isEmpty() && cls == ftcSeparator))
+            tokens.append({ cls, QString(c) });
+    }
+
+    QStringList errors;
+    for (FilterToken &token : tokens) {
+        if (token.cls != ftcValue) continue;
+        if (keepBlanks) {
+            if (kind != fvkText)
+                token.text.remove(QLatin1Char(' '));
+            else
+                token.text = token.text.trimmed();
+        }
+        QString value = token.text;
+        if (filterCheckValue(value, kind))
+            token.text = value;
+        else
+            errors << filterTextBadValueLine(token.text, filterKindText(kind));
+    }
+    if (!errors.isEmpty()) throw EAppError(errors.join(QStringLiteral("\r\n")));
+
+    for (FilterToken &token : tokens) {
+        if (token.cls != ftcValue) continue;
+        // A zero character would end the statement text inside the literal.
+        if (token.text.contains(QChar(0))) throw filterTextBroken();
+        if (quote)
+            token.text = db::QuoteLiteral(keepBlanks ? token.text.trimmed() : token.text);
+        else if (!filterIsNumberLiteral(token.text))
+            throw filterTextBroken();
+    }
+
+    // Every comparison is one of the six, every range and operator has a
+    // value where its operand belongs: the condition is whole before the
+    // database sees it.
+    const auto valueAt = [&tokens](qsizetype i) -> const QString & {
+        if (i >= tokens.size() || tokens.at(i).cls != ftcValue) throw filterTextBroken();
+        return tokens.at(i).text;
+    };
+    QStringList positive, excluded;
+    for (qsizetype i = 0; i < tokens.size();) {
+        const FilterToken &token = tokens.at(i);
+        if (token.cls == ftcSeparator) {
+            ++i;
+        } else if (token.cls == ftcValue) {
+            if (i + 1 < tokens.size() && tokens.at(i + 1).text == QLatin1String("^")) {
+                positive << fieldExpr + QStringLiteral(" BETWEEN ") + token.text + QStringLiteral(" AND ")
+                        + valueAt(i + 2);
+                i += 3;
+            } else {
+                positive << fieldExpr + QStringLiteral(" = ") + token.text;
+                ++i;
+            }
+        } else {
+            if (!filterIsComparison(token.text)) throw filterTextBroken();
+            const QString &value = valueAt(i + 1);
+            if (token.text == QLatin1String("<>"))
+                excluded << value;
+            else
+                positive << fieldExpr + QLatin1Char(' ') + token.text + value;
+            i += 2;
+        }
+    }
+
+    const QString included = positive.join(QStringLiteral(" OR "));
+    if (excluded.isEmpty()) return included;
+    const QString exclusion = excluded.size() == 1
+        ? fieldExpr + QStringLiteral(" <> ") + excluded.first()
+        : fieldExpr + QStringLiteral(" NOT IN (") + excluded.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return included.isEmpty() ? exclusion
+                              : QLatin1Char('(') + included + QStringLiteral(") AND ") + exclusion;
+}
+
+QString DateToDMYStr(rtl::TDateTime date, bool zeroAsText)
+{
+    if (!filterDatePresent(date) && !zeroAsText) return QString();
+    const QDate day = rtl::toQDate(date);
+    if (!day.isValid()) return QString();
+    return QStringLiteral("%1.%2.%3")
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString NormalizeDateText(const QString &text)
+{
+    if (text.trimmed().isEmpty()) return QString();
+    return DateToDMYStr(StrToDate(text));
+}
+
+QString DateToSQLStr(rtl::TDateTime date)
+{
+    const QString written = DateToDMYStr(date);
+    return written.isEmpty() ? QString() : QLatin1Char('\'') + written + QLatin1Char('\'');
+}
+
+QString FloatToSQLStr(double value)
+{
+    QString text = QString::number(value, 'f', 8);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
+QString DateRangeToSQL(
+    const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate)
+{
+    const bool hasStart = filterDatePresent(startDate), hasEnd = filterDatePresent(endDate);
+    if (hasStart && hasEnd) {
+        if (std::trunc(startDate) == std::trunc(endDate))
+            return fieldExpr + QLatin1Char('=') + DateToSQLStr(startDate);
+        return fieldExpr + QStringLiteral(" BETWEEN ") + DateToSQLStr(startDate) + QStringLiteral(" AND ")
+            + DateToSQLStr(endDate);
+    }
+    if (hasStart) return fieldExpr + QStringLiteral(">=") + DateToSQLStr(startDate);
+    if (hasEnd) return fieldExpr + QStringLiteral("<=") + DateToSQLStr(endDate);
+    return notNullWhenOpen ? fieldExpr + QStringLiteral(" IS NOT NULL") : QString();
+}
+
+QString PeriodOverlapToSQL(const QString &fromField, const QString &untilField, bool fromAlwaysSet,
+    rtl::TDateTime startDate, rtl::TDateTime endDate, bool untilAlwaysSet)
+{
+    const bool hasStart = filterDatePresent(startDate), hasEnd = filterDatePresent(endDate);
+    const QString untilFrom = untilField + QStringLiteral(">=") + DateToSQLStr(startDate);
+    const QString fromUntil = fromField + QStringLiteral("<=") + DateToSQLStr(endDate);
+    const QString untilOpen = untilField + QStringLiteral(" IS NULL");
+    const QString fromOpen = fromField + QStringLiteral(" IS NULL");
+    if (hasStart && hasEnd) {
+        if (fromAlwaysSet && untilAlwaysSet) return untilFrom + QStringLiteral(" AND ") + fromUntil;
+        if (fromAlwaysSet)
+            return fromUntil + QStringLiteral(" AND (") + untilOpen + QStringLiteral(" OR ") + untilFrom
+                + QLatin1Char(')');
+        if (untilAlwaysSet)
+            return untilFrom + QStringLiteral(" AND (") + fromOpen + QStringLiteral(" OR ") + fromUntil
+                + QLatin1Char(')');
+        return QStringLiteral("((") + untilOpen + QStringLiteral(" OR ") + untilFrom
+            + QStringLiteral(") AND (") + fromOpen + QStringLiteral(" OR ") + fromUntil
+            + QStringLiteral("))");
+    }
+    if (hasStart)
+        return untilAlwaysSet
+            ? untilFrom
+            : QLatin1Char('(') + untilFrom + QStringLiteral(" OR ") + untilOpen + QLatin1Char(')');
+    if (hasEnd)
+        return fromAlwaysSet
+            ? fromUntil
+            : QLatin1Char('(') + fromUntil + QStringLiteral(" OR ") + fromOpen + QLatin1Char(')');
+    return QString();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/rtl/datetime.h"
+
+#include <QString>
+
+// What the values of a filter text must be, and so how they are checked and
+// written.
+enum TFilterValueKind {
+    fvkText = 0,
+    fvkInteger = 1,
+    fvkDate = 2,
+    fvkTime = 3,
+    fvkDateTime = 4,
+    fvkReal = 5,
+};
+
+// Turns what a user typed into a filter edit ("1000..1999;3000;<>1500")
+// into an SQL condition over fieldExpr, without surrounding parentheses;
+// an empty text gives an empty condition. fieldExpr comes from the program.
+// A typed value only ever reaches the condition as a quoted string literal
+// (quote) or, without quote, as a plain number literal; anything else is
+// refused, so the text cannot change the statement around it.
+// Values of the wrong kind raise one EAppError listing them all, a broken
+// expression raises EAppError "vigane avaldis".
+QString FilterTextToSQL(
+    const QString &filterText, const QString &fieldExpr, bool quote, int kind, bool keepBlanks = false);
+
+// "dd.mm.yyyy"; the zero date gives an empty text, or 30.12.1899 when
+// zeroAsText is set.
+QString DateToDMYStr(rtl::TDateTime date, bool zeroAsText = false);
+// A typed date in the day.month.year form; a blank text stays empty, a text
+// that is no date raises EConvertError.
+QString NormalizeDateText(const QString &text);
+// '31.12.2024' with the quotes; the zero date gives an empty text.
+QString DateToSQLStr(rtl::TDateTime date);
+// At most eight decimals, no thousand separator, "." as decimal point.
+QString FloatToSQLStr(double value);
+
+// fieldExpr within the whole days from startDate to endDate; a zero date
+// leaves that end open. Both open: "IS NOT NULL" when notNullWhenOpen, else
+// no condition.
+QString DateRangeToSQL(
+    const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate);
+// A row valid from fromField until untilField overlaps the range; a NULL
+// field (unless said to be always set) counts as an open end.
+QString PeriodOverlapToSQL(const QString &fromField, const QString &untilField, bool fromAlwaysSet,
+    rtl::TDateTime startDate, rtl::TDateTime endDate, bool untilAlwaysSet);

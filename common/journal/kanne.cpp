@@ -1,0 +1,619 @@
+#include "common/journal/kanne.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+
+#include <QDate>
+#include <QWidget>
+
+namespace
+{
+
+const char *const HeadFields = "HEAD_ID, KANDE_NR, VERSIOON, STATE, MADE_BY, MADE, KANDE_KUUP, DOK_KUUP, "
+                               "MAKSE_KUUP, DOK_TYYP, TEH_LIIK, DELETED_BY, DELETED, KANDE_SELGITUS, DOK_NR, "
+                               "PROJEKT_ID, VAL_KOOD, DOK_TEG_NR, DOK_TEG_NIMI, PART_NIMI, IMP_SESS_ID, "
+                               "EXT_DOK_ID, PARANDUS_KANDELE, PARANDATUD_KANDEGA, PARITOLU, PVAL_KOOD";
+
+// The row fields the module writes; the head copies that the database keeps
+// are only read.
+const QStringList &KandeReadOwnFields()
+{
+    static const QStringList fields = { QStringLiteral("REA_ID"), QStringLiteral("HEAD_ID"),
+        QStringLiteral("KONTO_NR"), QStringLiteral("ALLKONTO_NR"), QStringLiteral("ARVE_ID"),
+        QStringLiteral("ISIK_ID"), QStringLiteral("LEPING_ID"), QStringLiteral("PROJEKT_ID"),
+        QStringLiteral("VAL_KOOD"), QStringLiteral("D_SUM"), QStringLiteral("K_SUM"),
+        QStringLiteral("D_SUM_VAL"), QStringLiteral("K_SUM_VAL"), QStringLiteral("REA_SELGITUS"),
+        QStringLiteral("STATE"), QStringLiteral("RVK_ID"), QStringLiteral("KM_KOOD"),
+        QStringLiteral("RIIGI_KOOD"), QStringLiteral("PVK_KOOD"), QStringLiteral("R_ALLIKAS_KOOD"),
+        QStringLiteral("R_RAHAVOO_KOOD"), QStringLiteral("R_TEGEVUSALA_KOOD"),
+        QStringLiteral("R_TEH_PART_KOOD"), QStringLiteral("OMAKAPIT_KOOD"), QStringLiteral("OBJKL_KOOD"),
+        QStringLiteral("TEGEVUSALA_KOOD"), QStringLiteral("EMTAK_KOOD"), QStringLiteral("MM_KOOD"),
+        QStringLiteral("PVAL_KOOD") };
+    return fields;
+}
+
+QString KandeAssignments(const QStringList &fields)
+{
+    QStringList parts;
+    for (const QString &f : fields)
+        parts << f + QStringLiteral(" = :") + f;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString KandeInsert(const QString &table, const QStringList &fields)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+        .arg(table, fields.join(QStringLiteral(", ")), fields.join(QStringLiteral(", :")));
+}
+
+[[noreturn]] void KanneNotAvailable(const char *what)
+{
+    throw EAppError(QString::fromUtf8(what) + QLatin1Char(' ') + _(QStringLiteral("ei ole saadaval")));
+}
+
+[[noreturn]] void KanneDirectCall(const char *operation)
+{
+    throw EAppError(QString::fromLatin1(operation) + QStringLiteral(" direct call"));
+}
+
+} // namespace
+
+TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
+    : QObject(owner)
+    , Main(mainData)
+    , Ladu(ladu)
+    , trKanne(&mainData.dbFirma)
+    , trValKorr(&mainData.dbMainData)
+    , trUusViide(&mainData.dbFirma)
+    , trTehLiikLugeja(&mainData.dbFirma)
+    , trKonteeringuLugeja(&mainData.dbFirma)
+    , quKandeHead(&mainData.dbFirma, &trKanne)
+    , quKandeRead(&mainData.dbFirma, &trKanne)
+    , quUusKanneID(&mainData.dbFirma, &trKanne)
+    , quEditKanneID(&mainData.dbFirma, &trKanne)
+    , quEditKanneEmptyID(&mainData.dbFirma, &trKanne)
+    , quCancelKanneID(&mainData.dbFirma, &trKanne)
+    , quUusKoopiaID(&mainData.dbFirma, &trKanne)
+    , quKustutaKanne(&mainData.dbFirma, &trKanne)
+    , quTaastaKanne(&mainData.dbFirma, &trKanne)
+    , quNextPrev(&mainData.dbFirma, &trKanne)
+    , spKopeeri(&mainData.dbFirma, &trKanne)
+    , sqlPostKanne(&trKanne)
+    , sqlKontrolliKandePartner(&trKanne)
+    , quDokTyyp(&mainData.dbFirma, &trKanne)
+    , quDokNimi(&mainData.dbFirma, &trKanne)
+    , quValuuta(&mainData.dbFirma, &trKanne)
+    , quProjekt(&mainData.dbFirma, &trKanne)
+    , quKorrigeeritavadKontod(&mainData.dbMainData, &trValKorr)
+    , quKorrLog(&mainData.dbFirma, &trKanne)
+    , quKorrSaldod(&mainData.dbFirma, &trKanne)
+    , quUusViide(&mainData.dbFirma, &trUusViide)
+    , quLisaKontrolliAllkonto(&mainData.dbFirma, &trKanne)
+    , quTehLiikLugeja(&mainData.dbFirma, &trTehLiikLugeja)
+    , quKonteeringuLugeja(&mainData.dbFirma, &trKonteeringuLugeja)
+    , quCalcQuery(&mainData.dbFirma, &trKanne)
+    , quAlusdokAndmed(&mainData.dbFirma, &trKanne)
+    , quDokNr(&trKanne)
+    , sqlNewKandeReaID(&trKanne)
+    , sqlNewKandeHeadID(&trKanne)
+{
+    trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait"), QStringLiteral("lock_timeout=10") };
+    trUusViide.Params = db::ReadCommittedNoWait();
+
+    quKandeHead.setSQL(
+        QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID").arg(QLatin1String(HeadFields)));
+    quKandeRead.setSQL(
+        QStringLiteral("SELECT %1, KANDE_KUUP, KANDE_NR, VERSIOON, DOK_KUUP, MAKSE_KUUP, DOK_TYYP, "
+                       "TEH_LIIK, DOK_NR, RES_KUUP FROM KANDE_READ WHERE HEAD_ID = :HEAD_ID "
+                       "ORDER BY REA_ID")
+            .arg(KandeReadOwnFields().join(QStringLiteral(", "))));
+    quUusKanneID.setSQL(QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:KANDE_NR)"));
+    quEditKanneID.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE(:HEAD_ID)"));
+    quEditKanneEmptyID.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(:HEAD_ID)"));
+    quCancelKanneID.setSQL(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(:HEAD_ID) "));
+    quKustutaKanne.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(:HEAD_ID) "));
+    quTaastaKanne.setSQL(QStringLiteral("SELECT TAASTA_RESULT FROM TAASTA_KANNE(:HEAD_ID) "));
+    spKopeeri.StoredProcName = QStringLiteral("KOPEERI_KANNE");
+    sqlPostKanne.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_KANNE(:HEAD_ID)"));
+    quDokTyyp.setSQL(QStringLiteral("select  DOK_TYYP_KOOD, DOK_TYYP_NIMI  from DOK_TYYP"));
+    quDokNimi.setSQL(
+        QStringLiteral("select DOK_TYYP_NIMI from DOK_TYYP where DOK_TYYP_KOOD = :DOK_TYYP_KOOD"));
+    quValuuta.setSQL(
+        QStringLiteral("select VAL_KOOD || '  ' || COALESCE(NIMI, '') AS NIMI, VAL_KOOD from VALUUTAD"));
+    quProjekt.setSQL(QStringLiteral("select NIMI, PROJEKT_ID from PROJEKT where PROJEKT_ID = :PROJEKT_ID"));
+    quProjekt.Update.ModifySQL
+        = QStringLiteral("UPDATE PROJEKT SET NIMI = :NIMI WHERE PROJEKT_ID = :OLD_PROJEKT_ID");
+    quKorrigeeritavadKontod.setSQL(
+        QStringLiteral("select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR"));
+    quUusViide.setSQL(QStringLiteral("SELECT ARVE_ID FROM LEIA_LISA_VIIDE(:NIMI)"));
+    quLisaKontrolliAllkonto.setSQL(QStringLiteral(
+        "SELECT TULEMUS FROM LISA_ALLKONTO(:IN_KONTO_NR, :IN_ALLKONTO_NR, :IN_ALLKONTO_NIMI)"));
+    quDokNr.setSQL(QStringLiteral("SELECT NEW_ID FROM MAKE_DOK_ID(:DOK_TYYP)"));
+    sqlNewKandeReaID.setSQL(QStringLiteral("SELECT NEXT VALUE FOR REA_ID_GEN FROM RDB$DATABASE"));
+    sqlNewKandeHeadID.setSQL(QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN FROM RDB$DATABASE"));
+}
+
+TdmKanne::~TdmKanne()
+{
+    // The datasets close before their transactions go; an open editing
+    // version is rolled back with trKanne.
+    quKandeRead.Close();
+    quKandeHead.Close();
+}
+
+const db::UpdateSql &TdmKanne::upKandeHead()
+{
+    static const db::UpdateSql sql = [] {
+        QStringList all = QString::fromLatin1(HeadFields).split(QStringLiteral(", "));
+        QStringList modify = all;
+        for (const char *f : { "HEAD_ID", "MADE", "MADE_BY", "PARANDATUD_KANDEGA" })
+            modify.removeAll(QLatin1String(f));
+        QStringList insert = all;
+        for (const char *f : { "MADE", "MADE_BY", "PARANDATUD_KANDEGA", "EXT_DOK_ID" })
+            insert.removeAll(QLatin1String(f));
+        db::UpdateSql u;
+        u.ModifySQL = QStringLiteral("UPDATE KANDE_HEAD SET %1 WHERE HEAD_ID = :OLD_HEAD_ID")
+                          .arg(KandeAssignments(modify));
+        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_HEAD"), insert);
+        u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = :OLD_HEAD_ID");
+        u.RefreshSQL = QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID")
+                           .arg(QLatin1String(HeadFields));
+        return u;
+    }();
+    return sql;
+}
+
+const db::UpdateSql &TdmKanne::upKandeRead()
+{
+    static const db::UpdateSql sql = [] {
+        const QStringList &all = KandeReadOwnFields();
+        QStringList modify = all;
+        modify.removeAll(QStringLiteral("REA_ID"));
+        db::UpdateSql u;
+        u.ModifySQL = QStringLiteral("UPDATE KANDE_READ SET %1 WHERE REA_ID = :OLD_REA_ID")
+                          .arg(KandeAssignments(modify));
+        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all);
+        u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_READ WHERE REA_ID = :OLD_REA_ID");
+        u.RefreshSQL
+            = QStringLiteral("SELECT %1, KANDE_KUUP, KANDE_NR, VERSIOON, DOK_KUUP, MAKSE_KUUP, DOK_TYYP, "
+                             "TEH_LIIK, DOK_NR, RES_KUUP FROM KANDE_READ WHERE REA_ID = :REA_ID")
+                  .arg(all.join(QStringLiteral(", ")));
+        return u;
+    }();
+    return sql;
+}
+
+void TdmKanne::BindUpdateObjects(bool editable)
+{
+    quKandeHead.Update = editable ? upKandeHead() : db::UpdateSql {};
+    quKandeRead.Update = editable ? upKandeRead() : db::UpdateSql {};
+    FUpdateBound = editable;
+}
+
+bool TdmKanne::FieldAcceptsChar(const QString &fieldName, QChar ch)
+{
+    static const QStringList codeFields
+        = { QStringLiteral("KONTO_NR"), QStringLiteral("ALLKONTO_NR"), QStringLiteral("ARVE_ID"),
+              QStringLiteral("ISIK_ID"), QStringLiteral("LEPING_ID"), QStringLiteral("PROJEKT_ID") };
+    static const QStringList amountFields = { QStringLiteral("D_SUM_VAL"), QStringLiteral("K_SUM_VAL") };
+    if (codeFields.contains(fieldName)) return true; // a text field takes every character
+    const bool numberChar = ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-');
+    if (amountFields.contains(fieldName)) return numberChar || QStringLiteral("*/().,eE").contains(ch);
+    return true;
+}
+
+bool TdmKanne::Interactive() const
+{
+    return FOwner && FOwner->isVisible();
+}
+
+// --- virtual operations
+
+double TdmKanne::AskKurss(const QString &, const QString &, const QString &, rtl::TDateTime)
+{
+    return -1;
+}
+int TdmKanne::ConfirmUnbalanced()
+{
+    return 0;
+}
+int TdmKanne::ConfirmRahavoodUnbalanced()
+{
+    return 0;
+}
+void TdmKanne::ShowError(const QString &)
+{
+}
+void TdmKanne::AfterPost(int, int)
+{
+}
+
+QString TdmKanne::GetCheckText(int code)
+{
+    switch (code) {
+    case -12:
+        return _(QStringLiteral("Kandereal puudub summa"));
+    case -13:
+        return _(QStringLiteral("Kandereal puudub konto"));
+    case -14:
+        return _(QStringLiteral("Kandel puuduvad read"));
+    case -15:
+        return _(QStringLiteral("Kanne pole tasakaalus"));
+    case -17:
+        return _(QStringLiteral("Kandel ei ole rahavood tasakaalus"));
+    default:
+        return QString();
+    }
+}
+
+void TdmKanne::SetOwner(QWidget *owner)
+{
+    FOwner = owner;
+}
+
+int TdmKanne::GetReaLepingId()
+{
+    return RowInt("LEPING_ID");
+}
+
+QString TdmKanne::GetReaKontoNr()
+{
+    return RowText("KONTO_NR");
+}
+
+void TdmKanne::LoadAlusDokAndmed()
+{
+    KanneNotAvailable("Alusdokumendi andmed");
+}
+rtl::TDateTime TdmKanne::GetDokKuup()
+{
+    KanneNotAvailable("Dokumendi kuupäev");
+}
+rtl::TDateTime TdmKanne::GetMakseAeg()
+{
+    KanneNotAvailable("Maksetähtaeg");
+}
+double TdmKanne::GetDokSumma()
+{
+    KanneNotAvailable("Dokumendi summa");
+}
+double TdmKanne::GetDokKokkuSumma()
+{
+    KanneNotAvailable("Dokumendi kogusumma");
+}
+int TdmKanne::GetDokKlass()
+{
+    return 0;
+}
+int TdmKanne::GetDokID()
+{
+    return 0;
+}
+int TdmKanne::GetAlusDokInt1()
+{
+    return 0;
+}
+QString TdmKanne::GetValKood()
+{
+    KanneNotAvailable("Alusdokumendi valuuta");
+}
+int TdmKanne::GetResOpt(int)
+{
+    KanneNotAvailable("Reskontro valik");
+}
+int TdmKanne::GetAlusDokInt2()
+{
+    return 0;
+}
+QString TdmKanne::GetDokNr()
+{
+    return QString();
+}
+QString TdmKanne::GetDokTegNimi()
+{
+    return QString();
+}
+QString TdmKanne::GetSelgitus()
+{
+    KanneNotAvailable("Alusdokumendi selgitus");
+}
+QString TdmKanne::GetViitenumber()
+{
+    KanneNotAvailable("Alusdokumendi viitenumber");
+}
+double TdmKanne::GetAlusDokFloat()
+{
+    return 0;
+}
+bool TdmKanne::GetAlusDokFlag()
+{
+    return false;
+}
+int TdmKanne::GetPartID()
+{
+    KanneNotAvailable("Alusdokumendi partner");
+}
+int TdmKanne::GetLepingID()
+{
+    return 0;
+}
+int TdmKanne::GetMakseTID()
+{
+    return 0;
+}
+int TdmKanne::GetResVID()
+{
+    KanneNotAvailable("Reskontro");
+}
+int TdmKanne::GetResLaekID()
+{
+    KanneNotAvailable("Reskontro laekumine");
+}
+QString TdmKanne::GetTehLiikKood()
+{
+    KanneNotAvailable("Tehingu liik");
+}
+void TdmKanne::SetDokResIDs(int, int)
+{
+}
+void TdmKanne::ShowArtTeade(const QString &, const QString &)
+{
+}
+int TdmKanne::ReservedHook(int, int, int, int)
+{
+    return 0;
+}
+QString TdmKanne::GetPValKood(rtl::TDateTime)
+{
+    KanneNotAvailable("Esitlusvaluuta");
+}
+double TdmKanne::GetReaKurss()
+{
+    KanneNotAvailable("Kandrea kurss");
+}
+QString TdmKanne::GetResultText(int)
+{
+    KanneNotAvailable("Tulemuse tekst");
+}
+void TdmKanne::SetPartNimi(const QString &)
+{
+    KanneNotAvailable("Partneri nimi");
+}
+void TdmKanne::InitContInpVars(TContInpVars *)
+{
+    KanneNotAvailable("Sisendmuutujad");
+}
+void TdmKanne::FillKandeHeadFromDesc()
+{
+    KanneNotAvailable("Kandepäis kontreeringust");
+}
+void TdmKanne::MakeReadFromDesc(TContVarGroup *)
+{
+    KanneNotAvailable("Kanderead kontreeringust");
+}
+
+bool TdmKanne::FirstInGroup(TContVarGroup *group)
+{
+    if (OnFirstInGroup) return OnFirstInGroup(group);
+    KanneDirectCall("TdmKanne::FirstInGroup");
+}
+bool TdmKanne::NextInGroup(TContVarGroup *group)
+{
+    if (OnNextInGroup) return OnNextInGroup(group);
+    KanneDirectCall("TdmKanne::NextInGroup");
+}
+void TdmKanne::GetContVar(TContInpVar *var)
+{
+    if (OnGetContVar) return OnGetContVar(var);
+    KanneDirectCall("TdmKanne::GetContVar");
+}
+
+QString TdmKanne::GetVarValue(const QString &, bool &)
+{
+    KanneNotAvailable("Muutuja väärtus");
+}
+double TdmKanne::GetSystemVar(const QString &, bool &)
+{
+    KanneNotAvailable("Süsteemimuutuja");
+}
+double TdmKanne::GetFuncValue(const QString &, const QStringList &, bool &found)
+{
+    found = false;
+    return 0;
+}
+double TdmKanne::GetWordValue(const QString &, bool &found)
+{
+    found = false;
+    return 0;
+}
+void TdmKanne::SetDocDep(QObject *)
+{
+    KanneNotAvailable("Dokumendi sõltuvused");
+}
+db::DataSet *TdmKanne::GetDataSetByName(const QString &)
+{
+    return nullptr;
+}
+VarData TdmKanne::EvalExpression(const QString &, int)
+{
+    KanneNotAvailable("Avaldise arvutus");
+}
+VarData TdmKanne::EvalFunction(const QString &, int)
+{
+    KanneNotAvailable("Funktsiooni arvutus");
+}
+int TdmKanne::AskDocDep()
+{
+    KanneNotAvailable("Dokumendi sõltuvused");
+}
+void TdmKanne::ShowWarning(const QString &)
+{
+    KanneNotAvailable("Hoiatus");
+}
+void TdmKanne::MakeKanneByTehLiik()
+{
+    KanneNotAvailable("Kanne tehingu liigist");
+}
+void TdmKanne::ReadTehLiik()
+{
+    KanneNotAvailable("Tehingu liigi lugemine");
+}
+void TdmKanne::ReadKonteering()
+{
+    KanneNotAvailable("Kontreeringu lugemine");
+}
+bool TdmKanne::UsesGroupSums(TContVarGroup *)
+{
+    return false;
+}
+int TdmKanne::LeiaLisaViide(const QString &)
+{
+    KanneNotAvailable("Viite otsing");
+}
+void TdmKanne::AttachUpdateObjects()
+{
+}
+void TdmKanne::DetachUpdateObjects()
+{
+}
+int TdmKanne::EditDok()
+{
+    return 0;
+}
+void TdmKanne::PostDok()
+{
+}
+void TdmKanne::CancelDok()
+{
+}
+void TdmKanne::PostReskontra()
+{
+}
+void TdmKanne::CancelReskontra()
+{
+}
+
+rtl::TDateTime TdmKanne::GetKandeKuup(rtl::TDateTime kuup)
+{
+    if (kuup != 0) return kuup;
+    if (quKandeHead.Active() && !quKandeHead.IsEmpty()) {
+        const db::Field *f = quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"));
+        if (!f->IsNull()) return rtl::toDateTime(f->AsDate());
+    }
+    return rtl::toDateTime(QDate::currentDate());
+}
+
+db::Field *TdmKanne::GetAlusDokIdField()
+{
+    return nullptr;
+}
+db::Field *TdmKanne::GetAlusDokKlassField()
+{
+    return nullptr;
+}
+void TdmKanne::CheckPeriodLock()
+{
+}
+
+// --- life cycle
+
+bool TdmKanne::LoadKanne(int)
+{
+    KanneNotAvailable("Kande avamine");
+}
+void TdmKanne::CloseKanne()
+{
+    KanneNotAvailable("Kande sulgemine");
+}
+int TdmKanne::NewKanne()
+{
+    KanneNotAvailable("Uus kanne");
+}
+int TdmKanne::EditKanne()
+{
+    KanneNotAvailable("Kande muutmine");
+}
+int TdmKanne::EditKanneEmpty()
+{
+    KanneNotAvailable("Kande muutmine");
+}
+int TdmKanne::OpenEditVersion(int)
+{
+    KanneNotAvailable("Kande muudetav versioon");
+}
+int TdmKanne::CancelKanne()
+{
+    KanneNotAvailable("Kande tühistamine");
+}
+int TdmKanne::CopyKanne()
+{
+    KanneNotAvailable("Kande kopeerimine");
+}
+int TdmKanne::CopyCurrentKanne()
+{
+    KanneNotAvailable("Kande kopeerimine");
+}
+int TdmKanne::CopyKanneById(int)
+{
+    KanneNotAvailable("Kande kopeerimine");
+}
+int TdmKanne::StornoKanne()
+{
+    KanneNotAvailable("Kande storneerimine");
+}
+int TdmKanne::GotoNextKanne()
+{
+    KanneNotAvailable("Järgmine kanne");
+}
+int TdmKanne::GotoPrevKanne()
+{
+    KanneNotAvailable("Eelmine kanne");
+}
+int TdmKanne::GetKandeState()
+{
+    KanneNotAvailable("Kande olek");
+}
+int TdmKanne::DeleteKanne()
+{
+    KanneNotAvailable("Kande kustutamine");
+}
+int TdmKanne::RestoreKanne()
+{
+    KanneNotAvailable("Kande taastamine");
+}
+QString TdmKanne::GetStateText(int)
+{
+    KanneNotAvailable("Kande oleku tekst");
+}
+void TdmKanne::DeleteRida()
+{
+    KanneNotAvailable("Kanderea kustutamine");
+}
+int TdmKanne::KopeeriKanneRead(int, int)
+{
+    KanneNotAvailable("Kanderidade kopeerimine");
+}
+int TdmKanne::PostKanne()
+{
+    KanneNotAvailable("Kande salvestamine");
+}
+
+// --- the current row
+
+QString TdmKanne::RowText(const char *field) const
+{
+    if (!quKandeRead.Active() || quKandeRead.IsEmpty()) return QString();
+    const db::Field *f = quKandeRead.FindField(QLatin1String(field));
+    if (!f || f->IsNull()) return QString();
+    return TrimBlanksAndControls(f->AsString());
+}
+
+int TdmKanne::RowInt(const char *field) const
+{
+    if (!quKandeRead.Active() || quKandeRead.IsEmpty()) return 0;
+    const db::Field *f = quKandeRead.FindField(QLatin1String(field));
+    if (!f || f->IsNull()) return 0;
+    return f->AsInteger();
+}

@@ -1,0 +1,168 @@
+#include "common/journal/kanne.h"
+#include "common/shell/helperfun.h"
+#include "tests/support/installation/companysuite.h"
+
+namespace
+{
+
+// Company KAN: partner account 2110 (group 1) with sub-account 5 linked to
+// partner 7 of Latvia; free account 1000 with cash-flow rules, state
+// accounting rules and allowed classes; entry 1 with two rows.
+class Kanne : public companytest::CompanySuite<Kanne>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("KAN"),
+            .file = QStringLiteral("kan.fdb"),
+            .seed = {
+                "INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R1', 'Põhitegevus')",
+                "INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R2', 'Investeering')",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, ON_RAHA_KONTO, DEF_RVK_ID_D, ISIK_K, "
+                "AK_K, "
+                "EMTAK_K, R_TEH_PART_K, R_RAHAVOOG_K, KASUTUSEL_ALATES) "
+                "VALUES ('1000', ' Kassa ', 0, 1, 'R1', 3, 1, 3, 3, 1, '2024-01-01')",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Ostjad', 1)",
+                "INSERT INTO LUBATUD_RVK_D (KONTO_NR, RVK_ID) VALUES ('1000', 'R1')",
+                "INSERT INTO LUBATUD_RVK_D (KONTO_NR, RVK_ID) VALUES ('1000', 'R2')",
+                "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 5, 'Ostja OÜ')",
+                "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1000', 5, 'Kassa 5')",
+                "INSERT INTO PARTNER (PART_ID, NIMI, RIIGI_KOOD) VALUES (7, 'Ostja OÜ', 'LV')",
+                "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (7, 1, 5)",
+                "INSERT INTO PROJEKT (PROJEKT_ID, NIMI) VALUES (3, 'Ehitus')",
+                "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (0, 'Nullviide')",
+                "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (4, 'Arve 4')",
+                "INSERT INTO LEPING (LEPING_ID, NIMI, VIITE_NR) VALUES (6, 'Leping 6', '123')",
+                "INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES ('O1', 'Objekt')",
+                "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, VAL_KOOD) "
+                "VALUES (1, 1, 1, 5, '2024-03-01', 'EUR')",
+                "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, PROJEKT_ID, D_SUM, "
+                "OBJKL_KOOD) "
+                "VALUES (1, 1, '2110', 5, 3, 10, 'O1')",
+                "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, K_SUM) VALUES (2, 1, '1000', 10)",
+            } });
+    }
+
+protected:
+    void opened() override { k = std::make_unique<TdmKanne>(*dm); }
+    void closing() override { k.reset(); }
+
+    // Opens the entry's head and rows in the module, on the first row.
+    void openEntry(int headId)
+    {
+        k->quKandeHead.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        k->quKandeHead.Open();
+        k->quKandeRead.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        k->quKandeRead.Open();
+    }
+
+    std::unique_ptr<TdmKanne> k;
+};
+
+TEST_F(Kanne, ReadsHeadAndRowsOfOneVersion)
+{
+    openEntry(1);
+    EXPECT_EQ(k->quKandeHead.FieldByName(QStringLiteral("STATE"))->AsInteger(), 5);
+    EXPECT_EQ(k->GetReaKontoNr(), QStringLiteral("2110"));
+    k->quKandeRead.FetchAll();
+    EXPECT_EQ(k->quKandeRead.RecordCount(), 2);
+    EXPECT_EQ(k->GetReaLepingId(), 0);
+    EXPECT_EQ(k->GetKandeKuup(0), rtl::toDateTime(QDate(2024, 3, 1)));
+    EXPECT_EQ(k->GetKandeKuup(5.0), 5.0);
+}
+
+TEST_F(Kanne, EditsRowsOnlyWhileUpdateObjectsAreBound)
+{
+    openEntry(1);
+    EXPECT_FALSE(k->UpdateObjectsBound());
+    k->BindUpdateObjects(true);
+    k->quKandeRead.Append();
+    k->quKandeRead.FieldByName(QStringLiteral("REA_ID"))->setAsInteger(3);
+    k->quKandeRead.FieldByName(QStringLiteral("HEAD_ID"))->setAsInteger(1);
+    k->quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("1000"));
+    k->quKandeRead.Post();
+    k->quKandeHead.Edit();
+    k->quKandeHead.FieldByName(QStringLiteral("KANDE_SELGITUS"))->setAsString(QStringLiteral("Müük"));
+    k->quKandeHead.Post();
+    // Nothing is committed: the rows are seen only in the module's transaction.
+    db::SqlStatement s(&k->trKanne);
+    s.setSQL(QStringLiteral("SELECT COUNT(*), MAX(H.KANDE_SELGITUS) FROM KANDE_READ R JOIN KANDE_HEAD H ON "
+                            "H.HEAD_ID = R.HEAD_ID WHERE R.HEAD_ID = 1"));
+    s.ExecQuery();
+    EXPECT_EQ(s.AsInteger(0), 3);
+    EXPECT_EQ(s.AsString(1), QStringLiteral("Müük"));
+    s.Close();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = 1")).toInt(), 2);
+
+    k->BindUpdateObjects(false);
+    k->quKandeRead.Edit();
+    k->quKandeRead.FieldByName(QStringLiteral("REA_SELGITUS"))->setAsString(QStringLiteral("x"));
+    EXPECT_ANY_THROW(k->quKandeRead.Post());
+}
+
+TEST_F(Kanne, FreeingTheModuleRollsBackItsWork)
+{
+    openEntry(1);
+    k->BindUpdateObjects(true);
+    k->quKandeHead.Edit();
+    k->quKandeHead.FieldByName(QStringLiteral("KANDE_SELGITUS"))->setAsString(QStringLiteral("Pooleli"));
+    k->quKandeHead.Post();
+    k.reset();
+    EXPECT_TRUE(value(QStringLiteral("SELECT KANDE_SELGITUS FROM KANDE_HEAD WHERE HEAD_ID = 1")).isNull());
+}
+
+TEST_F(Kanne, BaseOperationsAnswerAsAModuleWithoutUserOrDocument)
+{
+    EXPECT_EQ(k->CurrentHeadId(), 0);
+    EXPECT_EQ(k->AskKurss(QStringLiteral("KAN"), QStringLiteral("USD"), QStringLiteral("EUR"), 1), -1);
+    EXPECT_EQ(k->ConfirmUnbalanced(), 0);
+    EXPECT_EQ(k->ConfirmRahavoodUnbalanced(), 0);
+    EXPECT_EQ(k->GetDokKlass(), 0);
+    EXPECT_EQ(k->GetDokID(), 0);
+    EXPECT_EQ(k->GetDokNr(), QString());
+    EXPECT_FALSE(k->GetAlusDokFlag());
+    EXPECT_EQ(k->ReservedHook(1, 2, 3, 4), 0);
+    EXPECT_EQ(k->GetDataSetByName(QString()), nullptr);
+    EXPECT_FALSE(k->Interactive());
+    EXPECT_TRUE(k->KontrolliBalanssi);
+    EXPECT_EQ(k->ViiteOtsinguPool, -1);
+    bool found = true;
+    EXPECT_EQ(k->GetFuncValue(QStringLiteral("F"), {}, found), 0);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(k->GetCheckText(-15), QStringLiteral("Kanne pole tasakaalus"));
+    EXPECT_EQ(k->GetCheckText(-16), QString());
+    // Before any entry is open the row operations read nothing.
+    EXPECT_EQ(k->GetReaKontoNr(), QString());
+}
+
+TEST_F(Kanne, AbstractAndMissingOperationsRaise)
+{
+    try {
+        k->FirstInGroup(nullptr);
+        FAIL();
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("TdmKanne::FirstInGroup direct call"));
+    }
+    EXPECT_THROW(k->NextInGroup(nullptr), EAppError);
+    EXPECT_THROW(k->GetContVar(nullptr), EAppError);
+    int calls = 0;
+    k->OnFirstInGroup = [&calls](TContVarGroup *) { return ++calls == 1; };
+    EXPECT_TRUE(k->FirstInGroup(nullptr));
+    try {
+        k->LoadKanne(1);
+        FAIL();
+    } catch (const EAppError &e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("ei ole saadaval")));
+    }
+}
+
+TEST_F(Kanne, CharacterFiltersOfRowFields)
+{
+    for (QChar c : QStringLiteral("(12+3)*2/4,5.-"))
+        EXPECT_TRUE(TdmKanne::FieldAcceptsChar(QStringLiteral("D_SUM_VAL"), c)) << QString(c).toStdString();
+    EXPECT_FALSE(TdmKanne::FieldAcceptsChar(QStringLiteral("K_SUM_VAL"), QLatin1Char('x')));
+    for (QChar c : QStringLiteral("Ostja OÜ"))
+        EXPECT_TRUE(TdmKanne::FieldAcceptsChar(QStringLiteral("ALLKONTO_NR"), c));
+}
+
+} // namespace
