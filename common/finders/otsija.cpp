@@ -299,6 +299,10 @@ QString trimmedValue(const db::Field *field)
 TdmOtsija::TdmOtsija(TdmTolvarMainData &mainData, QObject *owner)
     : QObject(owner)
     , Main(&mainData)
+    , quLUTehLiik(&mainData.dbFirma, &mainData.trBaasAndmed)
+    , quValiImport(&mainData.dbFirma, &mainData.trBaasAndmed)
+    , sqlKMMaar(&mainData.trBaasAndmed)
+    , quLeiaDokTyyp(&mainData.dbFirma, &mainData.trBaasAndmed)
     , quKavalOtsija(&mainData.trBuild)
     , quKavalOtsijaYld(&mainData.trDefault)
     , sqlNewGenID(&mainData.trBuild)
@@ -313,6 +317,7 @@ TdmOtsija::TdmOtsija(TdmTolvarMainData &mainData, QObject *owner)
     setObjectName(QStringLiteral("dmOtsija"));
     buildReaders();
     buildEntryVersions();
+    buildListDatasets();
     dmOtsija = this;
     if (Main->FinanceCompanies)
         Main->FinanceCompanies->FinderSetInputText
@@ -690,4 +695,89 @@ void TdmOtsija::SetPartAkSeos(int partnerId, int group, int subAccount, db::Tran
 void TdmOtsija::SetIsikuAkSeos(int cardId, int group, int subAccount, db::Transaction &transaction)
 {
     finders::SetIsikuAkSeos(cardId, group, transaction, subAccount);
+}
+
+void TdmOtsija::buildListDatasets()
+{
+    quLUTehLiik.Name = QStringLiteral("quLUTehLiik");
+    // The list shows LIST_FIELD; the columns it filters and returns stay
+    // out of sight.
+    quLUTehLiik.AfterOpen = [](db::DataSet &dataSet) {
+        db::HideFields(dataSet, { "TEH_LIIK_KASUTUS", "PVK_KOOD", "DOK_KLASS", "LIST_FIELD" });
+    };
+    applyTehLiikFilter();
+
+    quValiImport.Name = QStringLiteral("quValiImport");
+    quValiImport.setSQL(QStringLiteral("select * from IMP_DEFS\n"
+                                       "where PVV_VAHETABEL = :PVV_VAHETABEL\n"
+                                       "order by IMP_DEF_NIMI"));
+    sqlKMMaar.setSQL(QStringLiteral("select MAAR from KM_MAARAD where KM_ID = :KM_ID"));
+    quLeiaDokTyyp.Name = QStringLiteral("quLeiaDokTyyp");
+    quLeiaDokTyyp.setSQL(
+        QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS from DOK_TYYP"));
+}
+
+void TdmOtsija::applyTehLiikFilter()
+{
+    const int use = m_tehLiikFiltered ? TehLiikKasutusFilter : 0;
+    const int documentClass = m_tehLiikFiltered ? DokKlassFilter : 0;
+    // The label is made by the server, so that the list can show, search
+    // and sort it like any column.
+    QString sql = QStringLiteral(
+        "select T.TEH_LIIK_KOOD, T.DOK_TYYP_KOOD, T.TEH_LIIK_NIMI, T.TEH_LIIK_KASUTUS, T.PVK_KOOD,\n"
+        "D.DOK_KLASS,\n"
+        "cast(trim(T.TEH_LIIK_KOOD) || ' : ' || coalesce(trim(T.TEH_LIIK_NIMI), '') as varchar(100))"
+        " as LIST_FIELD\n"
+        "from TEH_LIIK T\n"
+        "join DOK_TYYP D on D.DOK_TYYP_KOOD = T.DOK_TYYP_KOOD\n");
+    QStringList conditions;
+    if (use != 0) conditions << QStringLiteral("T.TEH_LIIK_KASUTUS = :TEH_LIIK_KASUTUS");
+    if (documentClass != 0) conditions << QStringLiteral("D.DOK_KLASS = :DOK_KLASS");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral("where ") + conditions.join(QStringLiteral(" and ")) + QLatin1Char('\n');
+    sql += QStringLiteral("order by T.TEH_LIIK_KOOD");
+
+    const bool wasOpen = quLUTehLiik.Active();
+    quLUTehLiik.Close();
+    if (quLUTehLiik.sqlText() != sql) quLUTehLiik.setSQL(sql);
+    if (use != 0) quLUTehLiik.ParamByName(QStringLiteral("TEH_LIIK_KASUTUS")).setAsInteger(use);
+    if (documentClass != 0) quLUTehLiik.ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(documentClass);
+    m_tehLiikApplied = { use, documentClass };
+    if (wasOpen) quLUTehLiik.Open();
+}
+
+void TdmOtsija::SetTehLiikFilters(int use, int documentClass)
+{
+    TehLiikKasutusFilter = use;
+    DokKlassFilter = documentClass;
+    m_tehLiikFiltered = use != 0 || documentClass != 0;
+    applyTehLiikFilter();
+}
+
+void TdmOtsija::SetTehLiikFiltered(bool on)
+{
+    m_tehLiikFiltered = on;
+    applyTehLiikFilter();
+}
+
+void TdmOtsija::OpenTehLiigid(db::Transaction &transaction)
+{
+    // Rebinding closes the list.
+    quLUTehLiik.setTransaction(&transaction);
+    const std::pair<int, int> wanted { m_tehLiikFiltered ? TehLiikKasutusFilter : 0,
+        m_tehLiikFiltered ? DokKlassFilter : 0 };
+    // The filters are plain members: a caller may have set them directly.
+    if (wanted != m_tehLiikApplied) applyTehLiikFilter();
+    if (!quLUTehLiik.Active()) quLUTehLiik.Open();
+}
+
+std::optional<double> TdmOtsija::GetKMMaarById(int vatId)
+{
+    sqlKMMaar.transaction()->ensureStarted();
+    sqlKMMaar.ParamByName(QStringLiteral("KM_ID")).setAsInteger(vatId);
+    sqlKMMaar.ExecQuery();
+    std::optional<double> rate;
+    if (!sqlKMMaar.Eof()) rate = sqlKMMaar.IsNull(0) ? 0.0 : sqlKMMaar.AsFloat(0);
+    sqlKMMaar.Close();
+    return rate;
 }

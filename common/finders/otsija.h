@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TdmTolvarMainData;
 namespace db
@@ -292,6 +293,41 @@ public:
     // definition; 0 when none.
     int FindExtDokKanne(const QString &extDocId, int importDefinition);
 
+    // --- datasets of the lists and of the program finders -------------------------------
+
+    // The transaction kinds with their document type, by code: TEH_LIIK_KOOD,
+    // DOK_TYYP_KOOD, TEH_LIIK_NIMI, and hidden TEH_LIIK_KASUTUS, PVK_KOOD,
+    // DOK_KLASS and LIST_FIELD ("code : name", both trimmed), which the list
+    // shows. Shared by every caller, who binds it to its own transaction
+    // through OpenTehLiigid.
+    db::Query quLUTehLiik;
+    // The filters of the transaction-kind list: the kind's use in the
+    // fixed-asset module, and its document type's class; 0 filters nothing.
+    // They keep the last list's values while filtering is off.
+    int TehLiikKasutusFilter = 0;
+    int DokKlassFilter = 0;
+    // Sets both filters; filtering is on when either is set. An open list is
+    // read again.
+    void SetTehLiikFilters(int use, int documentClass);
+    // Filtering on or off, the filters kept; an open list is read again.
+    void SetTehLiikFiltered(bool on);
+    bool TehLiikFiltered() const { return m_tehLiikFiltered; }
+    // Opens the transaction-kind list in the transaction (closed first when
+    // it was bound to another), filtered when filtering is on.
+    void OpenTehLiigid(db::Transaction &transaction);
+
+    // The import definitions of one kind (PVV_VAHETABEL: 1 those filling the
+    // bank-statement table, 0 the others), by name.
+    db::Query quValiImport;
+    // The rate of a VAT id (KM_ID).
+    db::SqlStatement sqlKMMaar;
+    // The rate of the VAT id, in the base data transaction (started when
+    // idle); nothing when there is no such id.
+    std::optional<double> GetKMMaarById(int vatId);
+    // The document types: DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU,
+    // DOK_KLASS.
+    db::Query quLeiaDokTyyp;
+
 protected:
     // The scratch statement of the company database; every user sets its
     // text and transaction and closes it.
@@ -307,6 +343,7 @@ private:
     QString accountOfGroup(int group, db::Transaction *transaction);
     void buildReaders();
     void buildEntryVersions();
+    void buildListDatasets();
 
     db::SqlStatement sqlNewGenID;
     db::SqlStatement sqlLeiaPartneriAllkonto;
@@ -315,6 +352,10 @@ private:
     db::Query quPartKoodNimi;
     db::SqlStatement quKandeVersion[4];
     db::SqlStatement quLeiaExtDokKandeHeadID;
+    bool m_tehLiikFiltered = false;
+    // The filters the list was last read with (use, class); 0 for none.
+    std::pair<int, int> m_tehLiikApplied { 0, 0 };
+    void applyTehLiikFilter();
 };
 
 // The program's finder; null until it is made after sign-in.

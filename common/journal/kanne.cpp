@@ -192,6 +192,25 @@ void TdmKanne::BindUpdateObjects(bool editable)
     FUpdateBound = editable;
 }
 
+void TdmKanne::PrepareUusKoopia(int headId, bool storno)
+{
+    const QString sql = QStringLiteral("SELECT NEW_HEAD_ID FROM %1(:HEAD_ID)")
+                            .arg(storno ? QLatin1String("STORNO_KOOPIA") : QLatin1String("UUS_KOOPIA"));
+    if (quUusKoopiaID.sqlText() != sql) quUusKoopiaID.setSQL(sql);
+    quUusKoopiaID.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+}
+
+void TdmKanne::PrepareNextPrev(int kandeNr, bool next)
+{
+    const QString sql = QStringLiteral("SELECT KH1.HEAD_ID FROM KANDE_HEAD KH1 WHERE KH1.STATE = 0 AND "
+                                       "KH1.KANDE_NR = (SELECT %1(KH2.KANDE_NR) FROM KANDE_HEAD KH2 WHERE "
+                                       "KH2.KANDE_NR %2 :KANDE_NR AND KH2.STATE = 0)")
+                            .arg(next ? QLatin1String("MIN") : QLatin1String("MAX"),
+                                next ? QLatin1String(">") : QLatin1String("<"));
+    if (quNextPrev.sqlText() != sql) quNextPrev.setSQL(sql);
+    quNextPrev.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
+}
+
 bool TdmKanne::FieldAcceptsChar(const QString &fieldName, QChar ch)
 {
     static const QStringList codeFields

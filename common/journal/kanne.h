@@ -102,6 +102,15 @@ public:
     db::SqlStatement sqlNewKandeReaID;
     db::SqlStatement sqlNewKandeHeadID;
 
+    // Puts into quUusKoopiaID the copy of the head: the reversing copy when
+    // storno is set, else the plain one, the head id bound. The text is
+    // replaced only when the kind of copy changes, so a repeated copy of the
+    // same kind keeps the prepared statement.
+    void PrepareUusKoopia(int headId, bool storno);
+    // Puts into quNextPrev the search of the valid version (state 0) of the
+    // nearest entry number after (next) or before kandeNr, the number bound.
+    void PrepareNextPrev(int kandeNr, bool next);
+
     // Whether a typed character may enter the row field: the sub-account,
     // reference, person, contract and project fields take what the account
     // field takes, so that codes and names can be typed and resolved; the
@@ -324,10 +333,10 @@ public:
     // The caches, for the module's own units and derived modules.
     TSharedCache<kanne::KontoAndmedBuff> KontoCache { 100 };
     TSharedCache<AllkontoInfoBuff, AllkontoID> AllkontoCache { 100 };
-    TSharedCache<RVKalssData> RVKlassCache { 100 };
+    TSharedCache<kanne::RVKalssData> RVKlassCache { 100 };
     TSharedCache<kanne::LepingData> LepingCache { 100 };
-    TSharedCache<ProjektData> ProjektCache { 100 };
-    TSharedCache<ArveData> ArveCache { 100 };
+    TSharedCache<kanne::ProjektData> ProjektCache { 100 };
+    TSharedCache<kanne::ArveData> ArveCache { 100 };
     // Made on the first row found.
     std::unique_ptr<TSharedCache<PVKlassData>> PVKlassCache;
     std::unique_ptr<TSharedCache<OmaKapitaliKlassData>> OmaKapitaliKlassCache;

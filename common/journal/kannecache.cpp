@@ -7,6 +7,8 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
 #include "common/shell/language.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
@@ -150,6 +152,124 @@ void kanne::LepingData::LoadFromRow(const db::SqlStatement &row)
     AsendusHkAlates = CacheDate(row, "ASENDUS_HK_ALATES");
     EelmAsendusHkAlates = CacheDate(row, "EELM_ASENDUS_HK_ALATES");
     PartId = CacheInt(row, "PART_ID");
+}
+
+namespace
+{
+
+// Dataset columns as the records read them: a required column raises the
+// dataset's field-not-found error when absent; an optional one reads as
+// empty. Texts are trimmed, dates are date-time numbers.
+const db::Field *RowField(const db::DataSet &ds, const char *column, bool optional)
+{
+    const QString name = QLatin1String(column);
+    return optional ? ds.FindField(name) : ds.FieldByName(name);
+}
+
+QString RowFieldText(const db::DataSet &ds, const char *column, bool optional = false)
+{
+    const db::Field *f = RowField(ds, column, optional);
+    return !f || f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
+}
+
+int RowFieldInt(const db::DataSet &ds, const char *column, bool optional = false)
+{
+    const db::Field *f = RowField(ds, column, optional);
+    return !f || f->IsNull() ? 0 : f->AsInteger();
+}
+
+double RowFieldFloat(const db::DataSet &ds, const char *column, bool optional = false)
+{
+    const db::Field *f = RowField(ds, column, optional);
+    return !f || f->IsNull() ? 0 : f->AsFloat();
+}
+
+} // namespace
+
+void kanne::KontoAndmedBuff::LoadFromRow(const db::DataSet *ds, bool stateAccounting)
+{
+    if (!ds) return;
+    static const std::array<const char *, krCount> ruleColumns = { "ISIK_K", "LEPING_K", "ARVE_K",
+        "PROJEKT_K", "AK_K", "KM_KOOD_K", "RIIGI_KOOD_K", "PVK_KOOD_K", "OMAKAPIT_K", "OBJKL_K",
+        "TEGEVUSALA_K", "EMTAK_K", "R_TEH_PART_K", "R_ALLIKAS_K", "R_TEGEVUSALA_K", "R_RAHAVOOG_K" };
+    KontoNr = RowFieldText(*ds, "KONTO_NR");
+    KontoNimi = RowFieldText(*ds, "KONTO_NIMI");
+    AKGID = RowFieldInt(*ds, "AKG_ID");
+    OnRahaKonto = RowFieldInt(*ds, "ON_RAHA_KONTO") != 0;
+    DefRVKIdD = RowFieldText(*ds, "DEF_RVK_ID_D");
+    LubatudRVKD = NormalizeRVKList(RowFieldText(*ds, "LUBATUD_RVK_D_LIST"));
+    DefRVKIdK = RowFieldText(*ds, "DEF_RVK_ID_K");
+    LubatudRVKK = NormalizeRVKList(RowFieldText(*ds, "LUBATUD_RVK_K_LIST"));
+    // Whole days: the time of day a date-time column may carry is dropped.
+    KasutuselAlates = std::floor(RowFieldFloat(*ds, "KASUTUSEL_ALATES"));
+    KasutuselKuni = std::floor(RowFieldFloat(*ds, "KASUTUSEL_KUNI"));
+    const int firstStateRule = krCount - StateAccountingRuleCount;
+    for (int i = 0; i < krCount; ++i)
+        if (i < firstStateRule || stateAccounting)
+            Reeglid[size_t(i)] = RowFieldInt(*ds, ruleColumns[size_t(i)]);
+}
+
+void kanne::LepingData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    Id = RowFieldInt(*ds, "LEPING_ID");
+    Name = RowFieldText(*ds, "NIMI");
+    ViiteNr = RowFieldText(*ds, "VIITE_NR", true);
+    TarneTId = RowFieldInt(*ds, "TARNE_T_ID", true);
+    MakseTId = RowFieldInt(*ds, "MAKSE_T_ID", true);
+    ArveYlempiir = RowFieldFloat(*ds, "ARVE_YLEMPIIR", true);
+    HkId = RowFieldInt(*ds, "HK_ID", true);
+    AsendusHkId = RowFieldInt(*ds, "ASENDUS_HK_ID", true);
+    EelmHkId = RowFieldInt(*ds, "EELM_HK_ID", true);
+    AsendusHkAlates = RowFieldFloat(*ds, "ASENDUS_HK_ALATES", true);
+    EelmAsendusHkAlates = RowFieldFloat(*ds, "EELM_ASENDUS_HK_ALATES", true);
+    PartId = RowFieldInt(*ds, "PART_ID", true);
+}
+
+void kanne::LepValBuf::LoadFromRow(const db::DataSet *ds)
+{
+    if (!ds) return;
+    LepingId = RowFieldInt(*ds, "LEPING_ID");
+    GraafVal = RowFieldText(*ds, "GRAAF_VAL");
+    ArvVal = RowFieldText(*ds, "ARV_VAL");
+    ViiteNr = RowFieldText(*ds, "VIITE_NR");
+    OnTarbijakrediit = RowFieldInt(*ds, "ON_TARBIJAKREDIIT");
+}
+
+void kanne::RVKalssData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    // The class code is read as text whatever the column's type.
+    Code = RowFieldText(*ds, "RVK_ID");
+    Name = RowFieldText(*ds, "NIMI");
+}
+
+void kanne::ProjektData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    Id = RowFieldInt(*ds, "PROJEKT_ID");
+    Name = RowFieldText(*ds, "NIMI");
+}
+
+void kanne::ArveData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    Id = RowFieldInt(*ds, "ARVE_ID");
+    Name = RowFieldText(*ds, "NIMI");
+}
+
+AllkontoID kanne::AllkontoIDFromRow(const db::DataSet &ds)
+{
+    return AllkontoID(RowFieldText(ds, "KONTO_NR"), RowFieldInt(ds, "ALLKONTO_NR"));
+}
+
+void kanne::LoadAllkontoInfoFromRow(AllkontoInfoBuff &record, const db::DataSet *ds)
+{
+    if (!ds) return;
+    static_cast<AllkontoID &>(record) = AllkontoIDFromRow(*ds);
+    record.AllkontoNimi = RowFieldText(*ds, "ALLKONTO_NIMI");
+    if (ds->FindField(QStringLiteral("RIIGI_KOOD"))) record.RiigiKood = RowFieldText(*ds, "RIIGI_KOOD");
+    if (ds->FindField(QStringLiteral("PART_ID"))) record.PartId = RowFieldInt(*ds, "PART_ID");
 }
 
 // ---------------------------------------------------------------------------
@@ -323,9 +443,9 @@ std::shared_ptr<RVKalssData> TdmKanne::LoadRVKlassData(bool skipSearch, const QS
     auto closeQuery = rtl::onScopeExit([&s] { s.Close(); });
     RunLookup(trKanne, s);
     if (s.Eof()) return nullptr;
-    std::shared_ptr<RVKalssData> record = skipSearch ? nullptr : RVKlassCache.Find(key);
+    std::shared_ptr<kanne::RVKalssData> record = skipSearch ? nullptr : RVKlassCache.Find(key);
     const bool isNew = !record;
-    if (isNew) record = std::make_shared<RVKalssData>();
+    if (isNew) record = std::make_shared<kanne::RVKalssData>();
     record->Code = CacheText(s, "RVK_ID");
     record->Name = CacheText(s, "NIMI");
     if (isNew) RVKlassCache.Add(record);

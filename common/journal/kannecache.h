@@ -123,6 +123,9 @@ struct KontoAndmedBuff : ::KontoAndmedBuff {
     // rules are read only when the company keeps a state-accounting chart;
     // otherwise they keep what they held (0 in a new record).
     void LoadFromRow(const db::SqlStatement &row, bool stateAccounting);
+    // The same from the current row of a dataset, whose columns must all be
+    // there; given none it changes nothing.
+    void LoadFromRow(const db::DataSet *ds, bool stateAccounting);
 
     QString KontoNimi;
     int AKGID = 0;
@@ -140,6 +143,9 @@ struct KontoAndmedBuff : ::KontoAndmedBuff {
 struct LepingData : ::LepingData {
     // Reads the current row; the columns after NIMI are optional.
     void LoadFromRow(const db::SqlStatement &row);
+    // LEPING_ID and NIMI must be there; a missing later column reads as 0 or
+    // empty.
+    void LoadFromRow(db::DataSet *ds) override;
 
     QString ViiteNr;
     int TarneTId = 0;
@@ -155,11 +161,33 @@ struct LepingData : ::LepingData {
 
 // Values of a leasing contract.
 struct LepValBuf : ::LepValBuf {
+    // Reads LEPING_ID, GRAAF_VAL, ARV_VAL, VIITE_NR and ON_TARBIJAKREDIIT of
+    // the current row; given no dataset it changes nothing.
+    void LoadFromRow(const db::DataSet *ds);
+
     QString GraafVal;
     QString ArvVal;
     QString ViiteNr;
     int OnTarbijakrediit = 0;
 };
+
+// The simple records of the module's own caches: key and name columns.
+struct RVKalssData : ::RVKalssData {
+    void LoadFromRow(db::DataSet *ds) override; // RVK_ID, NIMI
+};
+struct ProjektData : ::ProjektData {
+    void LoadFromRow(db::DataSet *ds) override; // PROJEKT_ID, NIMI
+};
+struct ArveData : ::ArveData {
+    void LoadFromRow(db::DataSet *ds) override; // ARVE_ID, NIMI
+};
+
+// The sub-account key of a row with KONTO_NR and ALLKONTO_NR (a null
+// sub-account reads as 0).
+AllkontoID AllkontoIDFromRow(const db::DataSet &ds);
+// Reads the key, ALLKONTO_NIMI and, where the row has them, RIIGI_KOOD and
+// PART_ID; given no dataset it changes nothing.
+void LoadAllkontoInfoFromRow(AllkontoInfoBuff &record, const db::DataSet *ds);
 
 // A partner with everything the finder reads of it; the sub-account cache
 // of the base belongs to the record.

@@ -24,7 +24,9 @@
    the stock-count flags INV_PEALE and INV_MAHA, KASITSI_KOOSTATAV,
    KASITSI_MUUDETAV, KASITSI_TULETATAV (may be made, changed or derived by
    hand), AUT_YLEARV_KEELATUD, the e-mail template E_KIRJA_VORM_ID (company
-   database) and LAST_MOD. An extra print form row has its own key
+   database), TEH_LIIK_KASUTUS (its use in the fixed-asset module: 0 none,
+   1 acquisition, 2 revaluation, 3 disposal, 4 depreciation), PVK_KOOD (the
+   fixed-asset class its documents take) and LAST_MOD. An extra print form row has its own key
    TEH_LIIK_TRYKIVORM_ID (from GEN_TEH_LIIK_TRYKIVORMID_ID when a row comes
    without one) and the name of the menu item that prints with it. */
 
@@ -67,6 +69,8 @@ CREATE TABLE TEH_LIIK (
   KASITSI_TULETATAV    INTEGER DEFAULT 1,
   AUT_YLEARV_KEELATUD  INTEGER DEFAULT 0,
   E_KIRJA_VORM_ID      INTEGER,
+  TEH_LIIK_KASUTUS     INTEGER DEFAULT 0,
+  PVK_KOOD             VARCHAR(10),
   LAST_MOD             TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   CONSTRAINT PK_TEH_LIIK PRIMARY KEY (TEH_LIIK_KOOD)
 );

@@ -165,4 +165,56 @@ TEST_F(Kanne, CharacterFiltersOfRowFields)
         EXPECT_TRUE(TdmKanne::FieldAcceptsChar(QStringLiteral("ALLKONTO_NR"), c));
 }
 
+TEST_F(Kanne, CopyStatementNamesTheKindAndBindsTheHead)
+{
+    k->PrepareUusKoopia(42, true);
+    EXPECT_TRUE(k->quUusKoopiaID.sqlText().contains(QStringLiteral("FROM STORNO_KOOPIA(:HEAD_ID)")));
+    EXPECT_EQ(k->quUusKoopiaID.ParamByName(QStringLiteral("HEAD_ID")).Value().toInt(), 42);
+    k->PrepareUusKoopia(7, false);
+    EXPECT_TRUE(k->quUusKoopiaID.sqlText().contains(QStringLiteral("FROM UUS_KOOPIA(:HEAD_ID)")));
+    EXPECT_FALSE(k->quUusKoopiaID.sqlText().contains(QStringLiteral("7")));
+    EXPECT_EQ(k->quUusKoopiaID.ParamByName(QStringLiteral("HEAD_ID")).Value().toInt(), 7);
+}
+
+TEST_F(Kanne, NextAndPreviousFindOnlyValidVersions)
+{
+    // Entry 3: a corrected and a valid version; entry 5: only one being
+    // edited; entry 7: valid and corrected. Entry 1 of the seed is new.
+    k->trKanne.ensureStarted();
+    for (const char *sql : {
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (10, 3, 1, 1)",
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (11, 3, 2, 0)",
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (12, 5, 1, 3)",
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (13, 7, 2, 0)",
+             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (14, 7, 1, 1)",
+         }) {
+        db::SqlStatement s(&k->trKanne);
+        s.setSQL(QString::fromLatin1(sql));
+        s.ExecQuery();
+    }
+    struct Case {
+        int kandeNr;
+        bool next;
+        int headId; // 0: none
+    };
+    const Case cases[] = {
+        { 1, true, 11 },
+        { 3, true, 13 },
+        { 5, true, 13 },
+        { 7, true, 0 },
+        { 7, false, 11 },
+        { 5, false, 11 },
+        { 3, false, 0 },
+        { 0, true, 11 },
+    };
+    for (const Case &c : cases) {
+        k->PrepareNextPrev(c.kandeNr, c.next);
+        k->quNextPrev.Open();
+        const int found
+            = k->quNextPrev.IsEmpty() ? 0 : k->quNextPrev.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
+        k->quNextPrev.Close();
+        EXPECT_EQ(found, c.headId) << c.kandeNr << (c.next ? " next" : " previous");
+    }
+}
+
 } // namespace

@@ -239,4 +239,110 @@ TEST_F(KanneCache, HeldRecordsSurviveEvictionFromAFullCache)
     EXPECT_EQ(first->KontoNr, QStringLiteral("1000")) << "a held record outlives the module";
 }
 
+// Records read from a dataset's current row: the same values as the module's
+// own lookups, required columns enforced, optional ones defaulted.
+class KanneRowRecords : public KanneCache
+{
+protected:
+    std::unique_ptr<db::Query> open(const char *sql)
+    {
+        auto q = std::make_unique<db::Query>(&dm->dbFirma, &k->trKanne);
+        q->setSQL(QString::fromUtf8(sql));
+        q->Open();
+        return q;
+    }
+};
+
+TEST_F(KanneRowRecords, AccountFromADatasetKeepsStateRulesWithoutAChart)
+{
+    auto q = open("SELECT K.*, L.LUBATUD_RVK_D_LIST, L.LUBATUD_RVK_K_LIST FROM KONTOPLAAN K "
+                  "LEFT JOIN LUBATUD_RVK_LIST(K.KONTO_NR) L ON 1 = 1 WHERE K.KONTO_NR = '1000'");
+    kanne::KontoAndmedBuff konto;
+    konto.Reeglid[kanne::krRTehPart] = 9;
+    konto.LoadFromRow(q.get(), false);
+    EXPECT_EQ(konto.KontoNr, QStringLiteral("1000"));
+    EXPECT_EQ(konto.KontoNimi, QStringLiteral("Kassa"));
+    EXPECT_TRUE(konto.OnRahaKonto);
+    EXPECT_EQ(konto.LubatudRVKD, QStringLiteral("R1;R2"));
+    EXPECT_EQ(konto.KasutuselAlates, rtl::toDateTime(QDate(2024, 1, 1)));
+    EXPECT_EQ(konto.KasutuselKuni, 0);
+    EXPECT_EQ(konto.Reeglid[kanne::krIsik], 3);
+    EXPECT_EQ(konto.Reeglid[kanne::krAK], 1);
+    EXPECT_EQ(konto.Reeglid[kanne::krRTehPart], 9) << "no chart: the state-accounting rules are kept";
+    konto.LoadFromRow(q.get(), true);
+    EXPECT_EQ(konto.Reeglid[kanne::krRTehPart], 3);
+    EXPECT_EQ(konto.Reeglid[kanne::krRRahavoog], 1);
+    konto.LoadFromRow(nullptr, true);
+    EXPECT_EQ(konto.KontoNr, QStringLiteral("1000")) << "no dataset changes nothing";
+    auto partial = open("SELECT KONTO_NR, KONTO_NIMI FROM KONTOPLAAN WHERE KONTO_NR = '1000'");
+    EXPECT_THROW(konto.LoadFromRow(partial.get(), false), std::exception);
+}
+
+TEST_F(KanneRowRecords, SimpleRecordsAndContracts)
+{
+    auto projekt = open("SELECT PROJEKT_ID, NIMI FROM PROJEKT WHERE PROJEKT_ID = 3");
+    kanne::ProjektData p;
+    p.LoadFromRow(projekt.get());
+    EXPECT_EQ(p.Id, 3);
+    EXPECT_EQ(p.Name, QStringLiteral("Ehitus"));
+    auto arve = open("SELECT ARVE_ID, NIMI FROM ARVE WHERE ARVE_ID = 4");
+    kanne::ArveData a;
+    a.LoadFromRow(arve.get());
+    EXPECT_EQ(a.Id, 4);
+    EXPECT_EQ(a.Name, QStringLiteral("Arve 4"));
+    auto rvk = open("SELECT NIMI, RVK_ID FROM RV_KLASS WHERE RVK_ID = 'R2'");
+    kanne::RVKalssData r;
+    static_cast<StrStrData &>(r).LoadFromRow(rvk.get()); // through the base, as a cache would
+    EXPECT_EQ(r.Code, QStringLiteral("R2"));
+    EXPECT_EQ(r.Name, QStringLiteral("Investeering"));
+    // A contract needs only its id and name; the rest reads as 0.
+    auto leping = open("SELECT LEPING_ID, NIMI FROM LEPING WHERE LEPING_ID = 6");
+    kanne::LepingData l;
+    l.ViiteNr = QStringLiteral("old");
+    l.HkId = 5;
+    l.LoadFromRow(leping.get());
+    EXPECT_EQ(l.Id, 6);
+    EXPECT_EQ(l.Name, QStringLiteral("Leping 6"));
+    EXPECT_EQ(l.ViiteNr, QString());
+    EXPECT_EQ(l.HkId, 0);
+    auto nameless = open("SELECT PROJEKT_ID FROM PROJEKT WHERE PROJEKT_ID = 3");
+    EXPECT_THROW(p.LoadFromRow(nameless.get()), std::exception);
+    EXPECT_THROW(l.LoadFromRow(nameless.get()), std::exception);
+}
+
+TEST_F(KanneRowRecords, LeasingValuesAndSubAccounts)
+{
+    auto lep = open("SELECT 9 AS LEPING_ID, ' EUR ' AS GRAAF_VAL, CAST(NULL AS VARCHAR(3)) AS ARV_VAL, "
+                    "'77' AS VIITE_NR, 1 AS ON_TARBIJAKREDIIT FROM RDB$DATABASE");
+    kanne::LepValBuf v;
+    v.LoadFromRow(lep.get());
+    EXPECT_EQ(v.GetKey(), 9);
+    EXPECT_EQ(v.GraafVal, QStringLiteral("EUR"));
+    EXPECT_EQ(v.ArvVal, QString());
+    EXPECT_EQ(v.ViiteNr, QStringLiteral("77"));
+    EXPECT_EQ(v.OnTarbijakrediit, 1);
+
+    auto withPartner = open("SELECT A.KONTO_NR, A.ALLKONTO_NR, A.ALLKONTO_NIMI, P.PART_ID, PR.RIIGI_KOOD "
+                            "FROM ALLKONTOD A JOIN PART_AK_VAST P ON P.ALLKONTO_NR = A.ALLKONTO_NR "
+                            "JOIN PARTNER PR ON PR.PART_ID = P.PART_ID WHERE A.KONTO_NR = '2110'");
+    AllkontoInfoBuff ak;
+    kanne::LoadAllkontoInfoFromRow(ak, withPartner.get());
+    EXPECT_EQ(ak, AllkontoID(QStringLiteral("2110"), 5));
+    EXPECT_EQ(ak.AllkontoNimi, QStringLiteral("Ostja OÜ"));
+    EXPECT_EQ(ak.PartId, 7);
+    EXPECT_EQ(ak.RiigiKood, QStringLiteral("LV"));
+    // Without the partner columns they keep what they held.
+    auto plain = open("SELECT KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI FROM ALLKONTOD WHERE KONTO_NR = '1000'");
+    kanne::LoadAllkontoInfoFromRow(ak, plain.get());
+    EXPECT_EQ(ak, AllkontoID(QStringLiteral("1000"), 5));
+    EXPECT_EQ(ak.AllkontoNimi, QStringLiteral("Kassa 5"));
+    EXPECT_EQ(ak.PartId, 7);
+
+    // Any row with the two key columns gives a key; a null sub-account is 0.
+    openRows();
+    EXPECT_EQ(kanne::AllkontoIDFromRow(k->quKandeRead), AllkontoID(QStringLiteral("2110"), 5));
+    k->quKandeRead.Next();
+    EXPECT_EQ(kanne::AllkontoIDFromRow(k->quKandeRead), AllkontoID(QStringLiteral("1000"), 0));
+}
+
 } // namespace
