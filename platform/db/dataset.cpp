@@ -833,24 +833,24 @@ void DataSet::AddLookupField(const QString &name, const QString &keyFields, Data
             if (!part.trimmed().isEmpty()) out << part.trimmed();
         return out;
     };
-    LookupSpec spec;
-    spec.def.name = name.trimmed();
-    spec.def.type = type;
-    spec.def.size = size;
-    spec.keyFields = split(keyFields);
-    spec.source = &lookupDataSet;
-    spec.sourceLife = lookupDataSet.lifeToken();
-    spec.sourceKeyFields = split(lookupKeyFields);
-    spec.resultField = resultField.trimmed();
-    if (spec.def.name.isEmpty() || spec.keyFields.isEmpty() || spec.resultField.isEmpty()
-        || spec.keyFields.size() != spec.sourceKeyFields.size())
+    LookupDef lookup;
+    lookup.def.name = name.trimmed();
+    lookup.def.type = type;
+    lookup.def.size = size;
+    lookup.keyFields = split(keyFields);
+    lookup.source = &lookupDataSet;
+    lookup.sourceLife = lookupDataSet.lifeToken();
+    lookup.sourceKeyFields = split(lookupKeyFields);
+    lookup.resultField = resultField.trimmed();
+    if (lookup.def.name.isEmpty() || lookup.keyFields.isEmpty() || lookup.resultField.isEmpty()
+        || lookup.keyFields.size() != lookup.sourceKeyFields.size())
         throw DbError(errorText(
             QStringLiteral("Lookup field '%1' needs a result field and one lookup key per key field")
                 .arg(name)));
     const bool taken = std::any_of(m_lookups.begin(), m_lookups.end(),
-        [&](const LookupSpec &l) { return l.def.name.compare(spec.def.name, Qt::CaseInsensitive) == 0; });
+        [&](const LookupDef &l) { return l.def.name.compare(lookup.def.name, Qt::CaseInsensitive) == 0; });
     if (taken) throw DbError(errorText(QStringLiteral("Lookup field '%1' is declared twice").arg(name)));
-    m_lookups.push_back(std::move(spec));
+    m_lookups.push_back(std::move(lookup));
 }
 
 // The lookup fields follow the source's columns. Their lookup datasets are
@@ -864,27 +864,27 @@ void DataSet::appendLookupDefs(std::vector<FieldDef> &defs)
             if (defs[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) return i;
         return -1;
     };
-    for (LookupSpec &spec : m_lookups) {
-        const QString &name = spec.def.name;
+    for (LookupDef &lookup : m_lookups) {
+        const QString &name = lookup.def.name;
         if (columnIndex(name) >= 0)
             throw DbError(errorText(QStringLiteral("Lookup field '%1' has the name of a column").arg(name)));
-        spec.keyIndexes.clear();
-        for (const QString &key : spec.keyFields) {
+        lookup.keyIndexes.clear();
+        for (const QString &key : lookup.keyFields) {
             const int i = columnIndex(key);
             if (i < 0)
                 throw DbError(errorText(
                     QStringLiteral("Key field '%1' of lookup field '%2' not found").arg(key, name)));
-            spec.keyIndexes.push_back(i);
+            lookup.keyIndexes.push_back(i);
         }
-        if (spec.sourceLife.expired())
+        if (lookup.sourceLife.expired())
             throw DbError(errorText(QStringLiteral("The lookup dataset of field '%1' is gone").arg(name)));
-        DataSet &source = *spec.source;
+        DataSet &source = *lookup.source;
         if (!source.Active()) source.Open();
         source.FetchAll();
-        for (const QString &key : spec.sourceKeyFields)
+        for (const QString &key : lookup.sourceKeyFields)
             source.FieldByName(key);
-        const Field *result = source.FieldByName(spec.resultField);
-        FieldDef def = spec.def;
+        const Field *result = source.FieldByName(lookup.resultField);
+        FieldDef def = lookup.def;
         if (def.type == FieldType::Unknown) {
             def.type = result->DataType();
             def.size = result->Size();
@@ -895,21 +895,21 @@ void DataSet::appendLookupDefs(std::vector<FieldDef> &defs)
     }
 }
 
-QVariant DataSet::lookupValue(const LookupSpec &spec, const Row &row) const
+QVariant DataSet::lookupValue(const LookupDef &lookup, const Row &row) const
 {
     QVariantList keys;
-    for (int i : spec.keyIndexes) {
+    for (int i : lookup.keyIndexes) {
         const QVariant v = i < int(row.size()) ? row[size_t(i)] : QVariant();
         if (v.isNull()) return QVariant();
         keys << v;
     }
-    if (spec.sourceLife.expired() || !spec.source->Active()) return QVariant();
-    DataSet &source = *spec.source;
+    if (lookup.sourceLife.expired() || !lookup.source->Active()) return QVariant();
+    DataSet &source = *lookup.source;
     if (!source.m_fetchedAll) source.FetchAll();
     std::vector<int> sourceKeys;
-    for (const QString &key : spec.sourceKeyFields)
+    for (const QString &key : lookup.sourceKeyFields)
         sourceKeys.push_back(source.FieldByName(key)->Index());
-    const int result = source.FieldByName(spec.resultField)->Index();
+    const int result = source.FieldByName(lookup.resultField)->Index();
     for (const Row &r : source.m_rows) {
         bool match = true;
         for (size_t k = 0; k < sourceKeys.size() && match; ++k)

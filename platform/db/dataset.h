@@ -231,7 +231,7 @@ private:
     const Row *shownRow(int row) const;
     int shownIndex(int bufferRow) const;
     void onMasterEvent(DataEvent e);
-    struct LookupSpec {
+    struct LookupDef {
         FieldDef def;
         QStringList keyFields;
         DataSet *source = nullptr;
@@ -241,7 +241,7 @@ private:
         std::vector<int> keyIndexes; // of this dataset's fields, set at Open
     };
     void appendLookupDefs(std::vector<FieldDef> &defs);
-    QVariant lookupValue(const LookupSpec &spec, const Row &row) const;
+    QVariant lookupValue(const LookupDef &lookup, const Row &row) const;
     bool isLookupIndex(int index) const { return index >= m_columnCount && index < int(m_fields.size()); }
 
     std::vector<std::unique_ptr<Field>> m_fields;
@@ -268,7 +268,7 @@ private:
     bool m_refreshing = false;
     bool m_quiet = false; // no RowsAppended while opening
     std::shared_ptr<const void> m_life;
-    std::vector<LookupSpec> m_lookups;
+    std::vector<LookupDef> m_lookups;
     int m_columnCount = 0; // fields from the source; the lookup fields follow
 };
 
