@@ -28,21 +28,6 @@ void PutField(char16_t *record, int fieldLength, int number, const QString &text
     start[length] = u'\0';
 }
 
-// Replaces the "%s" and "%d" places of a message in order.
-QString FillPlaces(QString text, const QStringList &values)
-{
-    int from = 0;
-    for (const QString &value : values) {
-        const int s = int(text.indexOf(QLatin1String("%s"), from));
-        const int d = int(text.indexOf(QLatin1String("%d"), from));
-        int at = s < 0 ? d : (d < 0 ? s : std::min(s, d));
-        if (at < 0) break;
-        text.replace(at, 2, value);
-        from = at + int(value.size());
-    }
-    return text;
-}
-
 QString SqlText(db::SqlStatement &sql, const char *name)
 {
     return sql.IsNull(QLatin1String(name)) ? QString() : sql.AsString(QLatin1String(name));

@@ -646,19 +646,6 @@ int WholeDay(rtl::TDateTime day)
     return int(std::floor(day));
 }
 
-// Fills the "%s" places of a translated text in their order.
-QString FillPlaces(QString text, const QStringList &values)
-{
-    int from = 0;
-    for (const QString &value : values) {
-        const int at = text.indexOf(QStringLiteral("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, value);
-        from = at + int(value.size());
-    }
-    return text;
-}
-
 } // namespace
 
 std::shared_ptr<kanne::PartnerData> TdmKanne::LoadPartnerData(int partId)

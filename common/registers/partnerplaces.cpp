@@ -210,9 +210,9 @@ void TfmPartneriKohadList::DeleteRecord()
     // to the chosen place.
     QString code, name;
     if (!registers::Require(registers::Links().LihtValikuList, "Valikuloend")(
-            registers::MessageWith(_(QStringLiteral("Valige asendus tegevuskohale '%s'")), { deleted }),
-            *m_query, QStringLiteral("PART_KOHT_ID"), QStringLiteral("NIMI"), QString(), QString(), nullptr,
-            nullptr, code, name))
+            FillPlaces(_(QStringLiteral("Valige asendus tegevuskohale '%s'")), { deleted }), *m_query,
+            QStringLiteral("PART_KOHT_ID"), QStringLiteral("NIMI"), QString(), QString(), nullptr, nullptr,
+            code, name))
         return;
     ResultCode = code;
     bool isNumber = false;
@@ -224,7 +224,7 @@ void TfmPartneriKohadList::DeleteRecord()
         return;
     }
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
-            registers::MessageWith(_(QStringLiteral("Kustutame tegevuskoha '%s' ja asendame kohaga '%s'?")),
+            FillPlaces(_(QStringLiteral("Kustutame tegevuskoha '%s' ja asendame kohaga '%s'?")),
                 { deleted, replacement }),
             ui::mbYesNo)
         != ui::mrYes)

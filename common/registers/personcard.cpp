@@ -607,8 +607,7 @@ bool TdmIsikuKaart::BeginChange()
 bool TdmIsikuKaart::Save()
 {
     const auto required = [](const db::Field &f) {
-        return personCardError(
-            registers::MessageWith(_(QStringLiteral("Veerg '%s' on nõutav!")), { f.DisplayName() }));
+        return personCardError(FillPlaces(_(QStringLiteral("Veerg '%s' on nõutav!")), { f.DisplayName() }));
     };
     db::Field *started = quIsikuKaart.FieldByName(QStringLiteral("TOOSUHE_ALATES"));
     if (started->IsNull()) {
@@ -717,7 +716,7 @@ void TdmIsikuKaart::LinkAllkonto()
         return;
     }
     const QString question
-        = registers::MessageWith(
+        = FillPlaces(
               _(QStringLiteral("Allkonto nr '%s' on juba seotud isikukaardiga '%s', isiku nimi '%s'.")),
               { QString::number(subAccount), QString::number(owner), ownerName })
         + QStringLiteral("\r\n") + _(QStringLiteral("Avame isikukaardi?"));
@@ -853,14 +852,14 @@ void TdmIsikuKaart::quIsikuPangaKontoBeforePost(db::DataSet &dataSet)
     if (bban.isEmpty() && iban.isEmpty())
         throw EAppError(_(QStringLiteral("Pangakonto number BBAN ja/või IBAN on kohustuslik täita")));
     if (!iban.isEmpty() && !IsValidIban(iban))
-        throw EAppError(registers::MessageWith(_(QStringLiteral("'%s' ei ole sobiv IBAN")), { iban }));
+        throw EAppError(FillPlaces(_(QStringLiteral("'%s' ei ole sobiv IBAN")), { iban }));
     const QString home = Main->GetHomeCountryCode();
     const bool homeBank = dataSet.FieldByName(QStringLiteral("RIIGI_KOOD"))->AsString().trimmed() == home;
     if (!homeBank || bban.isEmpty()) return;
     if (!IsValidBban(bban, false)) {
         QString country = Main->Caches->GetCountryName(home, 0);
         if (country.isEmpty()) country = home;
-        throw EAppError(registers::MessageWith(
+        throw EAppError(FillPlaces(
             _(QStringLiteral("'%s' ei ole sobiv %s pangakonto number (BBAN)")), { bban, country }));
     }
     if (iban.isEmpty() && IsValidBban(bban, true))

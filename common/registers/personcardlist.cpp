@@ -66,7 +66,7 @@ QString personCardIdCondition(const QString &filterText, const QString &column)
         bool ok = number.isEmpty();
         if (!ok && personCardAsciiDigits(number)) number.toLongLong(&ok);
         if (!ok)
-            errors << registers::MessageWith(
+            errors << FillPlaces(
                 _(QStringLiteral("'%s' ei ole sobiv %s")), { number, _(QStringLiteral("täisarvu formaat")) });
     }
     if (!errors.isEmpty()) throw EAppError(errors.join(QLatin1Char('\n')));

@@ -33,18 +33,6 @@ void Guarded(const std::function<void()> &handler)
     }
 }
 
-QString MessageWith(QString text, const QStringList &values)
-{
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 TSharedDataSetBinding::TSharedDataSetBinding(db::Query &dataSet, int keep)
     : m_dataSet(dataSet)
     , m_life(dataSet.lifeToken())

@@ -27,9 +27,6 @@ TdmLaduMainData &PartnerMasterData();
 // and the window goes on.
 void Guarded(const std::function<void()> &handler);
 
-// The message with its "%s" places filled with the values in order.
-QString MessageWith(QString text, const QStringList &values);
-
 // A list shows a dataset of a data module that every window shares, binds it
 // to the transaction it is given (the caller's, for a chooser) and gives it
 // the select its search builds. When the list goes, the dataset gets back

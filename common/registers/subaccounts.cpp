@@ -357,8 +357,7 @@ void TfmAllkontoList::btIsikuKaartClick()
         QString card = QLatin1Char('\'') + QString::number(cardId) + QLatin1Char('\'');
         if (state == 2) card += QLatin1Char(' ') + _(QStringLiteral("(MÄRGITUD KUSTUTATUKS!)"));
         const QString question
-            = registers::MessageWith(
-                  _(QStringLiteral("Allkonto nr '%s' on seotud isikukaardiga %s, isiku nimi '%s'.")),
+            = FillPlaces(_(QStringLiteral("Allkonto nr '%s' on seotud isikukaardiga %s, isiku nimi '%s'.")),
                   { numberText, card, personName })
             + QStringLiteral("\r\n") + _(QStringLiteral("Avame isikukaardi ?"));
         if (ui::messageBox(ui::mtConfirmation, windowTitle(), question, ui::mbYesNo) != ui::mrYes) return;
@@ -370,7 +369,7 @@ void TfmAllkontoList::btIsikuKaartClick()
     }
 
     if (ui::messageBox(ui::mtConfirmation, windowTitle(),
-            registers::MessageWith(
+            FillPlaces(
                 _(QStringLiteral("Allkontol nr '%s' seost isikukaardiga pole.\r\nKas alustame seostamist ?")),
                 { numberText }),
             ui::mbYesNo)
@@ -380,8 +379,7 @@ void TfmAllkontoList::btIsikuKaartClick()
     const int chosenCard = registers::ChooseIsikuKaart(CurrentName(), t, chosenName, ReadOnlyMode);
     if (chosenCard <= 0) return;
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
-            registers::MessageWith(
-                _(QStringLiteral("Seome allkonto nr '%s' isikukaardiga '%s', isiku nimi '%s' ?")),
+            FillPlaces(_(QStringLiteral("Seome allkonto nr '%s' isikukaardiga '%s', isiku nimi '%s' ?")),
                 { numberText, QString::number(chosenCard), chosenName }),
             ui::mbYesNo)
         != ui::mrYes)

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <QWidget>
 #include <QtDebug>
+#include <algorithm>
 
 namespace
 {
@@ -300,4 +301,18 @@ void SetDesktopFont(QWidget *form)
     if (!form) return;
     form->setProperty("DesktopFont", g_desktopFont);
     if (g_desktopFont) form->setFont(QApplication::font());
+}
+
+QString FillPlaces(QString text, const QStringList &values)
+{
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype s = text.indexOf(QLatin1String("%s"), from);
+        const qsizetype d = text.indexOf(QLatin1String("%d"), from);
+        const qsizetype at = s < 0 ? d : (d < 0 ? s : std::min(s, d));
+        if (at < 0) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
 }

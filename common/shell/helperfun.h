@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -81,3 +82,7 @@ void SetDesktopFontSetting(bool on);
 // Applies the desktop-font setting to a form: when on, the form takes the
 // application's default font. The form's "DesktopFont" property records it.
 void SetDesktopFont(QWidget *form);
+
+// The "%s" and "%d" places of a message filled with the values in order;
+// places beyond the values stay as they are.
+QString FillPlaces(QString text, const QStringList &values);
