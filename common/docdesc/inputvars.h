@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/journal/vardata.h"
+#include "common/docdesc/vardata.h"
 #include "common/shell/dynmas.h"
 
 #include <QString>

@@ -7,8 +7,8 @@
 // the virtual operations; the base answers as a module with no user and no
 // source document would.
 
+#include "common/docdesc/vardata.h"
 #include "common/journal/kannecache.h"
-#include "common/journal/vardata.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -213,6 +213,37 @@ public:
     virtual db::Field *GetAlusDokIdField();
     virtual db::Field *GetAlusDokKlassField();
     virtual void CheckPeriodLock();
+
+    // The totals of the loaded version, kept by CalcKandeSummad and the row
+    // events; posting reads them and does not recompute them.
+    struct TKandeSummad {
+        double Deebet = 0; // sum of D_SUM
+        double Kreedit = 0; // sum of K_SUM
+        double Vahe = 0; // Deebet - Kreedit
+        double ValVahe = 0; // row-currency balance; 0 when the rows mix currencies
+        bool SegaValuuta = false; // the rows are in more than one currency
+        double RahaKontod = 0; // cash accounts without a cash-flow class (editable versions only)
+        double Rahavood = 0; // rows with a cash-flow class (editable versions only)
+        double ReaVahe = 0; // the current row's D_SUM - K_SUM
+        double VaheIlmaReata = 0; // the difference without the current row
+        double AlgReaVahe = 0; // the row's D_SUM - K_SUM when its editing began
+        double AlgReaValVahe = 0; // the row's D_SUM_VAL - K_SUM_VAL when its editing began
+        QString AlgKontoNr; // the row's account when its editing began
+    } Summad;
+
+    // --- life cycle and posting
+
+    // --- head and row field rules, totals
+
+    // --- row checks and row editing
+
+    // --- open-item choice for rows
+
+    // --- input variables, automatic entries, source-document record
+
+    // --- currency revaluation
+
+    // --- lookup services
 
     // --- life cycle (each raises "... ei ole saadaval" in this module)
     bool LoadKanne(int headId);

@@ -1,4 +1,4 @@
-#include "common/journal/vardata.h"
+#include "common/docdesc/vardata.h"
 #include "common/shell/helperfun.h"
 #include "platform/rtl/formatsettings.h"
 
