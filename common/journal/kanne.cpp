@@ -52,11 +52,6 @@ QString KandeInsert(const QString &table, const QStringList &fields)
     throw EAppError(QString::fromUtf8(what) + QLatin1Char(' ') + _(QStringLiteral("ei ole saadaval")));
 }
 
-[[noreturn]] void KanneDirectCall(const char *operation)
-{
-    throw EAppError(QString::fromLatin1(operation) + QStringLiteral(" direct call"));
-}
-
 } // namespace
 
 TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
@@ -127,12 +122,15 @@ TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *
         = QStringLiteral("UPDATE PROJEKT SET NIMI = :NIMI WHERE PROJEKT_ID = :OLD_PROJEKT_ID");
     quKorrigeeritavadKontod.setSQL(
         QStringLiteral("select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR"));
-    quUusViide.setSQL(QStringLiteral("SELECT ARVE_ID FROM LEIA_LISA_VIIDE(:NIMI)"));
+    quUusViide.setSQL(QStringLiteral("SELECT ARVE_ID, LISATUD FROM LEIA_LISA_VIIDE(:NIMI)"));
     quLisaKontrolliAllkonto.setSQL(QStringLiteral(
         "SELECT TULEMUS FROM LISA_ALLKONTO(:IN_KONTO_NR, :IN_ALLKONTO_NR, :IN_ALLKONTO_NIMI)"));
     quDokNr.setSQL(QStringLiteral("SELECT NEW_ID FROM MAKE_DOK_ID(:DOK_TYYP)"));
     sqlNewKandeReaID.setSQL(QStringLiteral("SELECT NEXT VALUE FOR REA_ID_GEN FROM RDB$DATABASE"));
     sqlNewKandeHeadID.setSQL(QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN FROM RDB$DATABASE"));
+    InitFieldRules();
+    InitRowEditing();
+    InitKanneLife();
 }
 
 TdmKanne::~TdmKanne()
@@ -245,33 +243,6 @@ int TdmKanne::ConfirmRahavoodUnbalanced()
 void TdmKanne::ShowError(const QString &)
 {
 }
-void TdmKanne::AfterPost(int, int)
-{
-}
-
-QString TdmKanne::GetCheckText(int code)
-{
-    switch (code) {
-    case -12:
-        return _(QStringLiteral("Kandereal puudub summa"));
-    case -13:
-        return _(QStringLiteral("Kandereal puudub konto"));
-    case -14:
-        return _(QStringLiteral("Kandel puuduvad read"));
-    case -15:
-        return _(QStringLiteral("Kanne pole tasakaalus"));
-    case -17:
-        return _(QStringLiteral("Kandel ei ole rahavood tasakaalus"));
-    default:
-        return QString();
-    }
-}
-
-void TdmKanne::SetOwner(QWidget *owner)
-{
-    FOwner = owner;
-}
-
 int TdmKanne::GetReaLepingId()
 {
     return RowInt("LEPING_ID");
@@ -282,160 +253,9 @@ QString TdmKanne::GetReaKontoNr()
     return RowText("KONTO_NR");
 }
 
-void TdmKanne::LoadAlusDokAndmed()
-{
-    KanneNotAvailable("Alusdokumendi andmed");
-}
-rtl::TDateTime TdmKanne::GetDokKuup()
-{
-    KanneNotAvailable("Dokumendi kuupäev");
-}
-rtl::TDateTime TdmKanne::GetMakseAeg()
-{
-    KanneNotAvailable("Maksetähtaeg");
-}
-double TdmKanne::GetDokSumma()
-{
-    KanneNotAvailable("Dokumendi summa");
-}
-double TdmKanne::GetDokKokkuSumma()
-{
-    KanneNotAvailable("Dokumendi kogusumma");
-}
-int TdmKanne::GetDokKlass()
-{
-    return 0;
-}
-int TdmKanne::GetDokID()
-{
-    return 0;
-}
-int TdmKanne::GetAlusDokInt1()
-{
-    return 0;
-}
-QString TdmKanne::GetValKood()
-{
-    KanneNotAvailable("Alusdokumendi valuuta");
-}
-int TdmKanne::GetResOpt(int)
-{
-    KanneNotAvailable("Reskontro valik");
-}
-int TdmKanne::GetAlusDokInt2()
-{
-    return 0;
-}
-QString TdmKanne::GetDokNr()
-{
-    return QString();
-}
-QString TdmKanne::GetDokTegNimi()
-{
-    return QString();
-}
-QString TdmKanne::GetSelgitus()
-{
-    KanneNotAvailable("Alusdokumendi selgitus");
-}
-QString TdmKanne::GetViitenumber()
-{
-    KanneNotAvailable("Alusdokumendi viitenumber");
-}
-double TdmKanne::GetAlusDokFloat()
-{
-    return 0;
-}
-bool TdmKanne::GetAlusDokFlag()
-{
-    return false;
-}
-int TdmKanne::GetPartID()
-{
-    KanneNotAvailable("Alusdokumendi partner");
-}
-int TdmKanne::GetLepingID()
-{
-    return 0;
-}
-int TdmKanne::GetMakseTID()
-{
-    return 0;
-}
-int TdmKanne::GetResVID()
-{
-    KanneNotAvailable("Reskontro");
-}
-int TdmKanne::GetResLaekID()
-{
-    KanneNotAvailable("Reskontro laekumine");
-}
-QString TdmKanne::GetTehLiikKood()
-{
-    KanneNotAvailable("Tehingu liik");
-}
-void TdmKanne::SetDokResIDs(int, int)
-{
-}
-void TdmKanne::ShowArtTeade(const QString &, const QString &)
-{
-}
 int TdmKanne::ReservedHook(int, int, int, int)
 {
     return 0;
-}
-QString TdmKanne::GetPValKood(rtl::TDateTime)
-{
-    KanneNotAvailable("Esitlusvaluuta");
-}
-double TdmKanne::GetReaKurss()
-{
-    KanneNotAvailable("Kandrea kurss");
-}
-QString TdmKanne::GetResultText(int)
-{
-    KanneNotAvailable("Tulemuse tekst");
-}
-void TdmKanne::SetPartNimi(const QString &)
-{
-    KanneNotAvailable("Partneri nimi");
-}
-void TdmKanne::InitContInpVars(TContInpVars *)
-{
-    KanneNotAvailable("Sisendmuutujad");
-}
-void TdmKanne::FillKandeHeadFromDesc()
-{
-    KanneNotAvailable("Kandepäis kontreeringust");
-}
-void TdmKanne::MakeReadFromDesc(TContVarGroup *)
-{
-    KanneNotAvailable("Kanderead kontreeringust");
-}
-
-bool TdmKanne::FirstInGroup(TContVarGroup *group)
-{
-    if (OnFirstInGroup) return OnFirstInGroup(group);
-    KanneDirectCall("TdmKanne::FirstInGroup");
-}
-bool TdmKanne::NextInGroup(TContVarGroup *group)
-{
-    if (OnNextInGroup) return OnNextInGroup(group);
-    KanneDirectCall("TdmKanne::NextInGroup");
-}
-void TdmKanne::GetContVar(TContInpVar *var)
-{
-    if (OnGetContVar) return OnGetContVar(var);
-    KanneDirectCall("TdmKanne::GetContVar");
-}
-
-QString TdmKanne::GetVarValue(const QString &, bool &)
-{
-    KanneNotAvailable("Muutuja väärtus");
-}
-double TdmKanne::GetSystemVar(const QString &, bool &)
-{
-    KanneNotAvailable("Süsteemimuutuja");
 }
 double TdmKanne::GetFuncValue(const QString &, const QStringList &, bool &found)
 {
@@ -455,10 +275,6 @@ db::DataSet *TdmKanne::GetDataSetByName(const QString &)
 {
     return nullptr;
 }
-VarData TdmKanne::EvalExpression(const QString &, int)
-{
-    KanneNotAvailable("Avaldise arvutus");
-}
 VarData TdmKanne::EvalFunction(const QString &, int)
 {
     KanneNotAvailable("Funktsiooni arvutus");
@@ -466,10 +282,6 @@ VarData TdmKanne::EvalFunction(const QString &, int)
 int TdmKanne::AskDocDep()
 {
     KanneNotAvailable("Dokumendi sõltuvused");
-}
-void TdmKanne::ShowWarning(const QString &)
-{
-    KanneNotAvailable("Hoiatus");
 }
 void TdmKanne::MakeKanneByTehLiik()
 {
@@ -483,141 +295,7 @@ void TdmKanne::ReadKonteering()
 {
     KanneNotAvailable("Kontreeringu lugemine");
 }
-bool TdmKanne::UsesGroupSums(TContVarGroup *)
-{
-    return false;
-}
-int TdmKanne::LeiaLisaViide(const QString &)
-{
-    KanneNotAvailable("Viite otsing");
-}
-void TdmKanne::AttachUpdateObjects()
-{
-}
-void TdmKanne::DetachUpdateObjects()
-{
-}
-int TdmKanne::EditDok()
-{
-    return 0;
-}
-void TdmKanne::PostDok()
-{
-}
-void TdmKanne::CancelDok()
-{
-}
-void TdmKanne::PostReskontra()
-{
-}
-void TdmKanne::CancelReskontra()
-{
-}
-
-rtl::TDateTime TdmKanne::GetKandeKuup(rtl::TDateTime kuup)
-{
-    if (kuup != 0) return kuup;
-    if (quKandeHead.Active() && !quKandeHead.IsEmpty()) {
-        const db::Field *f = quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"));
-        if (!f->IsNull()) return rtl::toDateTime(f->AsDate());
-    }
-    return rtl::toDateTime(QDate::currentDate());
-}
-
-db::Field *TdmKanne::GetAlusDokIdField()
-{
-    return nullptr;
-}
-db::Field *TdmKanne::GetAlusDokKlassField()
-{
-    return nullptr;
-}
-void TdmKanne::CheckPeriodLock()
-{
-}
-
 // --- life cycle
-
-bool TdmKanne::LoadKanne(int)
-{
-    KanneNotAvailable("Kande avamine");
-}
-void TdmKanne::CloseKanne()
-{
-    KanneNotAvailable("Kande sulgemine");
-}
-int TdmKanne::NewKanne()
-{
-    KanneNotAvailable("Uus kanne");
-}
-int TdmKanne::EditKanne()
-{
-    KanneNotAvailable("Kande muutmine");
-}
-int TdmKanne::EditKanneEmpty()
-{
-    KanneNotAvailable("Kande muutmine");
-}
-int TdmKanne::OpenEditVersion(int)
-{
-    KanneNotAvailable("Kande muudetav versioon");
-}
-int TdmKanne::CancelKanne()
-{
-    KanneNotAvailable("Kande tühistamine");
-}
-int TdmKanne::CopyKanne()
-{
-    KanneNotAvailable("Kande kopeerimine");
-}
-int TdmKanne::CopyCurrentKanne()
-{
-    KanneNotAvailable("Kande kopeerimine");
-}
-int TdmKanne::CopyKanneById(int)
-{
-    KanneNotAvailable("Kande kopeerimine");
-}
-int TdmKanne::StornoKanne()
-{
-    KanneNotAvailable("Kande storneerimine");
-}
-int TdmKanne::GotoNextKanne()
-{
-    KanneNotAvailable("Järgmine kanne");
-}
-int TdmKanne::GotoPrevKanne()
-{
-    KanneNotAvailable("Eelmine kanne");
-}
-int TdmKanne::GetKandeState()
-{
-    KanneNotAvailable("Kande olek");
-}
-int TdmKanne::DeleteKanne()
-{
-    KanneNotAvailable("Kande kustutamine");
-}
-int TdmKanne::RestoreKanne()
-{
-    KanneNotAvailable("Kande taastamine");
-}
-QString TdmKanne::GetStateText(int)
-{
-    KanneNotAvailable("Kande oleku tekst");
-}
-void TdmKanne::DeleteRida()
-{
-    KanneNotAvailable("Kanderea kustutamine");
-}
-int TdmKanne::KopeeriKanneRead(int, int)
-{
-    KanneNotAvailable("Kanderidade kopeerimine");
-}
-int TdmKanne::PostKanne()
-{
-    KanneNotAvailable("Kande salvestamine");
-}
 
 // --- the current row
 

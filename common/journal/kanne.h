@@ -7,6 +7,8 @@
 // the virtual operations; the base answers as a module with no user and no
 // source document would.
 
+#include "common/docdesc/inputvars.h"
+#include "common/docdesc/postingdesc.h"
 #include "common/docdesc/vardata.h"
 #include "common/journal/kannecache.h"
 #include "platform/db/connection.h"
@@ -24,10 +26,9 @@
 class QWidget;
 class TdmTolvarMainData;
 class TdmLaduMainData;
-class ContDesc;
-class TContInpVars;
-class TContVarGroup;
-class TContInpVar;
+using TContVarGroup = ContVarGroup;
+using TContInpVar = ContInpVar;
+using TContInpVars = ContInputList<ContInpVar>;
 class TDocDep;
 
 namespace db
@@ -201,13 +202,15 @@ public:
     virtual void ReadTehLiik();
     virtual void ReadKonteering();
     virtual bool UsesGroupSums(TContVarGroup *group);
-    virtual int LeiaLisaViide(const QString &viiteNimi);
+    // The customer-reference finder's answer, run in trUusViide.
+    virtual int LeiaLisaViide(const QString &kliendiViide, int allkontoNr, int partId, const QString &dokNr,
+        const QString &nimi, bool create);
     virtual void AttachUpdateObjects();
     virtual void DetachUpdateObjects();
     virtual int EditDok();
     virtual void PostDok();
     virtual void CancelDok();
-    virtual void PostReskontra();
+    virtual void PostReskontra(bool flag);
     virtual void CancelReskontra();
     virtual rtl::TDateTime GetKandeKuup(rtl::TDateTime kuup);
     virtual db::Field *GetAlusDokIdField();
@@ -232,40 +235,357 @@ public:
     } Summad;
 
     // --- life cycle and posting
+    // Loads the version: 0, -1 no such head, -2 loading failed (LastLoadError
+    // says why). Versions in states 3 and 5 get the update statements.
+    int LoadKanne(int headId);
+    // Saves pending edits and closes the entry, committing when asked: 0, or
+    // -3 with the entry still open.
+    int CloseKanne(bool commit);
+    // A new entry (state 5) from UUS_KANNE: its head id, or -4.
+    int NewKanne(int kandeNr = 0);
+    // An editing version of the loaded entry: its head id, the procedure's
+    // refusal (the old version reloaded) or -100.
+    int EditKanne();
+    int EditKanneEmpty();
+    int OpenEditVersion(db::Query &editQuery);
+    // Drops the editing version or new entry and loads the version that is
+    // current again read-only: 0, or -11 with no entry open.
+    int CancelKanne(bool commit);
+    // A new entry copying (or, with storno, reversing) the head; 0. Errors
+    // and refusals of the procedures reach the caller as exceptions.
+    int CopyKanne(int headId, bool storno);
+    int CopyCurrentKanne();
+    int CopyKanneById(int headId);
+    int StornoKanne(int headId);
+    // The valid entry with the next (previous) number: 0, or -16.
+    int GotoNextKanne();
+    int GotoPrevKanne();
+    // STATE of the loaded head; -1 with none.
+    int GetKandeState();
+    // The procedures' results: 0, or their refusal unchanged (-1 when the
+    // restored entry could not be closed).
+    int DeleteKanne();
+    int RestoreKanne();
+    // The text of a state; -1 takes the loaded head's.
+    QString GetStateText(int state = -1);
+    // Removes or abandons the current row; 0.
+    int DeleteRida();
+    // Appends the rows of another version to the loaded one.
+    void KopeeriKanneRead(int srcHeadId);
+    // DOK_TYYP (trimmed) and DOK_NR of the head as it was loaded.
+    QString LoadedDokTyyp;
+    int LoadedDokNr = 0;
 
+private:
+    // Binds the life cycle's field events (called once by the constructor).
+    void InitKanneLife();
+    int GotoNextPrev(bool next);
+    // The steps of other areas the life cycle runs.
+    void LifeCalcSummad();
+    void LifeRefreshProjekt();
+    void LifeUpdateDokKlass();
+    void LifeCloseKorrLog(const QString &kirjeldus);
+    // Raises the lock message when the loaded entry's dates lie in the locked
+    // finance period: deleting or restoring a posted entry changes the books
+    // of its dates. The company database cannot check this itself, for the
+    // locks are kept in the common database.
+    void LifeAssertPeriodOpen();
+    const db::Field *FLifeStateField = nullptr; // STATE_STR, once its text is bound
+
+public:
     // --- head and row field rules, totals
+    // Writes a field for a caller with OwnChange on: an empty text clears it.
+    void SetFieldText(db::Field *field, const QString &text);
+    // Writes the current row's field of that name (OwnChange on), reloading
+    // the master row the text names into its cache.
+    void SetReaFieldText(const QString &fieldName, const QString &text);
+    // Recomputes Summad over all rows and tells OnSummadChanged.
+    void CalcKandeSummad();
+    // The current row's difference and the difference without it.
+    void CalcReaVahe();
+    // The base amount of the row from its row-currency amount and the rate.
+    void CalcReaSumma(db::Field *valField, db::Field *baseField);
+    // The set-text rule of the row-currency amounts: a number, or (with an
+    // owner) an arithmetic expression; other is not used.
+    void SetSummaText(db::Field *field, db::Field *other, const QString &text);
+    // Gives the head and every row the presentation currency of the entry
+    // date and recomputes the rows' base amounts.
+    void UpdatePValKood();
+    double GetKursMainData(const QString &valuuta, const QString &pvaluuta, rtl::TDateTime kuup);
+    double GetYmardusTapsus(const QString &valuuta);
+    // The common rule of typed dates: a date far from today is confirmed.
+    void CheckDate(db::Field *field, const QString &text);
+    void SetDateFromInputVar(db::Field *field, const QString &varName);
+    // The display name of a document type; empty code: the head's.
+    QString GetDokTyypNimi(const QString &kood);
+    // The reference side from the head's document type.
+    void UpdateDokKlass();
+    void RefreshProjekt();
+    // Commits trKanne (retaining) when the user's preference for the kind
+    // of document (1 entry, 2 warehouse, 3 cash) asks for it.
+    void CommitByPref(int kind);
+    // Whether the user's preferences commit each posted entry, warehouse and
+    // cash document; set by the preferences window, none in plain modules.
+    std::function<bool(int kind)> CommitPreference;
+    // Attaches the field rules above to head and rows when they open
+    // (called once by the constructor).
+    void InitFieldRules();
+    // The fields that carry these rules already (fields outlive a close).
+    std::vector<const db::Field *> FRuleFields;
 
     // --- row checks and row editing
+    // Whether PostKanne runs CheckKandeRead (while the owner window shows).
+    bool ReaKontrollid = true;
+    // The trimmed account the current row had when its account last
+    // changed; emptied for a new row.
+    QString EelmKontoNr;
+    // Appends the field's quoted label to the list of the rule it breaks (1
+    // forbidden and filled, 3 mandatory and empty); true when it obeys.
+    bool CheckDimensionRule(const db::Field &field, int rule, QString &keelatud, QString &kohustuslik);
+    // The current row against its account's dimension rules and allowed
+    // cash-flow classes; a problem appends the row's report to teade and
+    // tells in raske whether it is more than a cash-flow class.
+    bool CheckReaDimensions(QString *teade = nullptr, bool *raske = nullptr);
+    // All rows: false when posting must stop (the user was told why).
+    bool CheckKandeRead();
+    void SetSumLabels();
+    // Gives the current row the account's default cash-flow class when the
+    // row settles the entry's cash flow; otherwise, with clear, drops it.
+    void SetDefaultRVKlass(bool clear);
+    // Each: true when the error is the violation of its own foreign key and
+    // the missing record was copied from the common database.
+    bool HandleKontoFKError(const db::DbError &error, const QString &kontoNr);
+    bool HandleRVKlassFKError(const db::DbError &error, const QString &rvkId);
+    bool HandleKMKoodFKError(const db::DbError &error, QString &kmKood);
+    // Copies after the question, in a transaction of their own, so that the
+    // entry being edited in trKanne is never committed by a repair.
+    bool AddKontoFromYld(const QString &kontoNr);
+    bool AddRVKlassFromYld(const QString &rvkId);
+    bool AddKMKoodFromYld(QString &kmKood);
+    // True when the row's post is to be tried again.
+    bool quKandeReadPostError(const db::DbError &error);
+    // Posts the current row, repairing a missing account, cash-flow class or
+    // VAT code and posting again; any other error reaches the caller with
+    // the row still in edit.
+    void PostKandeRida();
+    void AssertPeriodOpen();
+    void quKandeHeadBeforePost(db::DataSet &dataSet);
+    void quKandeReadBeforePost(db::DataSet &dataSet);
+    void quKandeReadBeforeInsert(db::DataSet &dataSet);
+    void quKandeReadNewRecord(db::DataSet &dataSet);
+    void quKandeHeadAfterOpen(db::DataSet &dataSet);
+    void quKandeReadAfterOpen(db::DataSet &dataSet);
+    void quKandeHeadPVAL_KOODChange(db::Field &field);
+    void quKandeHeadPVAL_KOODSetText(db::Field &field, const QString &text);
+    void OnSetInputTextCheck(db::Field &field, const QString &text);
+    void quKandeReadALLKONTO_NRChange(db::Field &field);
+    void quKandeReadKONTO_NRChange(db::Field &field);
 
+private:
+    // Attaches the row-editing handlers (called once by the constructor).
+    void InitRowEditing();
+    // The fields that carry these handlers already (fields outlive a close).
+    std::vector<const db::Field *> FRowEditFields;
+
+public:
     // --- open-item choice for rows
+    // One open item chosen in the open-items list.
+    struct TOpenItem {
+        QString ValKood;
+        int AllkontoNr = 0;
+        int Pool = 0; // 1 a debit row settles it, otherwise a credit row
+        QString KontoNr;
+        QString ArveId;
+        double Summa = 0; // open amount in the item's currency
+        QString KmKood, LepingId, ProjektId, RiigiKood; // empty: none
+    };
+    // One call of the reference and open-items lists: what the row hands
+    // them and what they give back.
+    struct TViiteValik {
+        QString Otsing; // the typed text
+        db::Transaction *Transaction = nullptr;
+        QString SaldoVal; // currency of Saldo
+        double Saldo = 0; // what the entry lacks without the current row
+        rtl::TDateTime Kuup = 0;
+        QString SelgitusFilter;
+        bool KoguVolgLubatud = false; // the whole-balance box is offered
+        bool KoguVolg = false; // in/out: its choice
+        bool MitmikValik = false; // several open items may be chosen
+        int ReaId = 0;
+        int HeadId = 0;
+        int Pool = 0; // in: the side to start on; out: 0 references list, 1 or 2 open item, -1 cancelled
+        QString ValKood;
+        int AllkontoNr = 0;
+        QString KontoNr;
+        QString Nimi; // the name offered for a new reference
+        // out: the chosen reference (empty: cancelled), whether open items
+        // were chosen, and those items, the first chosen first
+        QString ArveId;
+        bool Valitud = false;
+        std::vector<TOpenItem> Kirjed;
+    };
+    using TViiteValija = std::function<void(TViiteValik &)>;
+    // The lists are windows above this module: the window library installs
+    // them; without them ChooseRowViide raises "Viidete valik ei ole saadaval".
+    static void InstallViiteValija(TViiteValija valija);
+    static bool HasViiteValija();
+    // The remembered whole-balance choice, for the whole program run.
+    static bool KoguVolaSaldo;
+    // Lets the user pick the current row's reference or open items; open
+    // items set the row (and make one more row per further item) so that
+    // they settle what the entry lacks.
+    void ChooseRowViide(const QString &otsing, const QString &nimi, bool post, bool pooleSuunas);
+    // The head's explanation without its document part.
+    QString GetSelgitusFilter();
 
     // --- input variables, automatic entries, source-document record
 
+    // The posting description being expanded. A module that owns it frees it
+    // when another is set and when the module goes.
+    ContDesc *Konteering = nullptr;
+    std::unique_ptr<ContDesc> KonteeringOwned; // set when the module owns it
+    void SetKonteering(ContDesc *desc, bool owned);
+    // The head group and the group being made, with their input variables;
+    // the lists live only while an entry is built from the description.
+    ContVarGroup *HeadGroup = nullptr;
+    ContVarGroup *CurGroup = nullptr;
+    std::unique_ptr<TContInpVars> HeadInpVars;
+    std::unique_ptr<TContInpVars> CurInpVars;
+    // Replaces the list in slot by one variable per definition of the group.
+    void NewContInputList(ContVarGroup *group, std::unique_ptr<TContInpVars> &slot);
+    // The current group's variable of that exact name, else the head
+    // group's; null when neither has one.
+    ContInpVar *FindContInpVar(const QString &name);
+
+    // Expands Konteering into the entry open for editing; with post set the
+    // entry is posted, and one that does not end valid is cancelled.
+    void MakeKanneFromDesc(bool post);
+
+    // Running totals of an entry being built, read as the system variables
+    // "$Y$_TOTAL_D" ... "$Y$_REF_LOOKUP_SUM".
+    struct TJooksvadSummad {
+        double TotalD = 0, TotalK = 0;
+        double CurrentD = 0, CurrentK = 0, CurrentDVal = 0, CurrentKVal = 0;
+        double GroupD = 0, GroupK = 0, GroupDVal = 0, GroupKVal = 0;
+        double RefLookupSum = 0; // set by the reference-balance function only
+        void ClearCurrent() { CurrentD = CurrentK = CurrentDVal = CurrentKVal = 0; }
+        void ClearGroup() { GroupD = GroupK = GroupDVal = GroupKVal = 0; }
+    } Jooksvad;
+    // What the row posting handler adds for each row posted while BatchMode
+    // is on: base and row-currency debit and credit.
+    void AddJooksvadSummad(double dSum, double kSum, double dSumVal, double kSumVal);
+
+    // The numeric-variable handler a plain module's creator may plug in;
+    // asked before every other source of a formula's variables.
+    std::function<double(const QString &name, bool &found)> OnGetSystemVar;
+
+    // A row template's currency, and its reference by the template's search
+    // mode (mode 4 finds or adds the reference by name in trUusViide and
+    // commits it at once).
+    QString ReaValuuta(const TRowDesc &row);
+    void MakeReaViide(const TRowDesc &row);
+    // References the expansion added, remembered until the entry is posted
+    // or given up: DropNewViited removes those that no row of an entry
+    // other than headId uses, KeepNewViited forgets them. An entry built
+    // without posting is given up by its caller, who drops them after
+    // cancelling it.
+    std::vector<int> NewViited;
+    void DropNewViited(int headId);
+    void KeepNewViited() { NewViited.clear(); }
+
+    // The source document's facts, gathered once per built entry by
+    // LoadAlusDokAndmed, in the order of the operations that give them.
+    struct TAlusDokAndmed {
+        double DokKuup = 0;
+        double MakseAeg = 0;
+        double DokSumma = 0; // never negative after gathering
+        double DokKokkuSumma = 0; // sign changed with DokSumma
+        qint32 DokKlass = 0;
+        qint32 DokID = 0;
+        qint32 Int1 = 0;
+        QString ValKood;
+        qint32 ResOpt = 0;
+        qint32 Int2 = 0;
+        QString DokNr;
+        QString DokTegNimi;
+        QString Selgitus;
+        QString Viitenumber;
+        double Float1 = 0;
+        bool Flag1 = false;
+        qint32 PartID = 0;
+        qint32 Int3 = 0; // GetLepingID
+        qint32 Int4 = 0; // GetMakseTID
+        bool KreeditArve = false; // the gathered sum was negative
+        bool MakseDok = false; // warehouse document with subledger option 3 or 4
+        qint32 ResVID = 0;
+        qint32 ResLaekID = 0;
+    } AlusDok;
+    // Opens the base document's head row in quAlusdokAndmed; false when the
+    // document names none.
+    bool OpenAlusDokAndmed();
+    // A named variable of the source document through GetContVar; one the
+    // document does not know raises.
+    rtl::TDateTime GetDokVarDate(const QString &name);
+    double GetDokVarFloat(const QString &name);
+    QString GetDokVarStr(const QString &name);
+    qint32 GetDokVarInt(const QString &name);
+    // The price hook of document modules: true with the module's own price
+    // of the article for the partner; the base has none.
+    virtual bool GetSpecialPrice(
+        const QString &artId, int partId, rtl::TDateTime kuup, const QString &valKood, double &price);
+
     // --- currency revaluation
+    // Outcomes of a revaluation run; each is also the index of its log text.
+    enum TValKorrTulemus {
+        vkKorras = 0,
+        vkKontolPoleKorrKontosid = 1,
+        vkKorrKontodMaaramata = 2,
+        vkKorrKontodPuuduvad = 3,
+        vkPuudubKurss = 4,
+        vkPoleVajalik = 5,
+    };
+    // The log text of an outcome, translated.
+    static QString ValKorrTekst(int tulemus);
+    // Writes one correction entry for the foreign-currency balances of the
+    // accounts that have revaluation accounts, valued at the rate of
+    // kursiKuup, and logs the run in KORR_LOG. The filters are texts as
+    // typed; an empty one selects everything. On vkKorras the entry stays
+    // open for the caller to post or cancel, the log row with it; every
+    // other outcome has committed its log row when it returns.
+    int ValKorrKanded(const QString &kursiKuup, const QString &lopuKuup, QStringList &probleemid,
+        const QString &valKood, const QString &allkontoNr, const QString &kontoNr);
+    // The end of a run that made no entry to keep: logs the outcome, cancels
+    // the entry begun and commits both transactions.
+    void EndValKorr(bool kanneTehtud, int tulemus);
 
     // --- lookup services
+    int FindArveByKliendiViide(const QString &kliendiViide);
+    int FindAllkontoByKliendiViide(const QString &kliendiViide);
+    // The contract running on the day (0: the entry date), else the latest.
+    int FindLepingIseByViide(const QString &viiteNr, rtl::TDateTime kuup);
+    int GetLepingProjektID(int lepingId);
+    // Generates and stores one when the partner has none.
+    QString GetPartnerViitenumber(int partId);
+    // Null for an id of 0; a contract not found raises.
+    std::shared_ptr<kanne::LepValBuf> GetLepingValuutad(int lepingId);
+    QString GetLepingArvVal(int lepingId);
+    QString GetLepingGraafVal(int lepingId);
+    QString GetLepingViitenr(int lepingId);
+    int GetLepingTarbijakrediit(int lepingId);
+    QString GetLaduRiikKood(int laduId);
+    // The VAT numbers valid on the day (0: the entry date); empty when none.
+    QString GetLaduKMRegNr(int laduId, rtl::TDateTime kuup);
+    QString GetPartnerRiikKood(int partId, int kohtId);
+    QString GetPartnerKMRegNr(int partId, int kohtId, rtl::TDateTime kuup);
+    // The price list of the contract, else of the partner, valid on the day.
+    int GetHinnakiriID(int partId, int lepingId, rtl::TDateTime kuup);
+    double GetPartnerSoodustus(int partId, int lepingId, rtl::TDateTime kuup);
+    double GetMyygiMaksuMaar(const QString &mmKood);
+    int GetSeotudPartnerLiik(int partId, rtl::TDateTime kuup);
+    int GetAllkontoPartID(int allkontoNr);
 
-    // --- life cycle (each raises "... ei ole saadaval" in this module)
-    bool LoadKanne(int headId);
-    void CloseKanne();
-    int NewKanne();
-    int EditKanne();
-    int EditKanneEmpty();
-    int OpenEditVersion(int headId);
-    int CancelKanne();
-    int CopyKanne();
-    int CopyCurrentKanne();
-    int CopyKanneById(int headId);
-    int StornoKanne();
-    int GotoNextKanne();
-    int GotoPrevKanne();
-    int GetKandeState();
-    int DeleteKanne();
-    int RestoreKanne();
-    QString GetStateText(int state);
-    void DeleteRida();
-    int KopeeriKanneRead(int srcHeadId, int dstHeadId);
-    int PostKanne();
+    // --- posting
+    int PostKanne(bool commit = false);
 
     // --- caches of master data (loaders take a skip flag that leaves out
     // the cache search; an empty text or the key -1 stands for the current

@@ -258,6 +258,125 @@ void kanne::ArveData::LoadFromRow(db::DataSet *ds)
     Name = RowFieldText(*ds, "NIMI");
 }
 
+namespace
+{
+
+void LoadCodeNameRow(StrStrData &record, const db::DataSet &ds, const char *code, const char *name)
+{
+    record.Code = RowFieldText(ds, code);
+    record.Name = RowFieldText(ds, name);
+}
+
+bool RowFieldFlag(const db::DataSet &ds, const char *column)
+{
+    return RowFieldInt(ds, column) == 1;
+}
+
+QDate RowFieldDay(const db::DataSet &ds, const char *column)
+{
+    const double value = RowFieldFloat(ds, column);
+    return value == 0 ? QDate() : rtl::toQDate(std::floor(value));
+}
+
+} // namespace
+
+#define TOLVAR_KANNE_CODE_NAME_ROW(Record, CodeColumn, NameColumn)                                           \
+    void kanne::Record::LoadFromRow(db::DataSet *ds)                                                         \
+    {                                                                                                        \
+        if (ds) LoadCodeNameRow(*this, *ds, CodeColumn, NameColumn);                                         \
+    }
+
+TOLVAR_KANNE_CODE_NAME_ROW(PVKlassData, "PVK_KOOD", "PVK_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(OmaKapitaliKlassData, "OMAKAPIT_KOOD", "OMAKAPIT_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(ObjKlassData, "OBJKL_KOOD", "OBJKL_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(FirTegevusAlaData, "TEGEVUSALA_KOOD", "TEGEVUSALA_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(FirEMTAKData, "EMTAK_KOOD", "EMTAK_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(MyygiMaksuData, "MM_KOOD", "MM_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(RRmtpAllikaData, "R_ALLIKAS_KOOD", "R_ALLIKAS_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(RRmtpRvKoodData, "R_RAHAVOO_KOOD", "R_RAHAVOO_NIMI")
+TOLVAR_KANNE_CODE_NAME_ROW(RRmtpTegAlaData, "R_TEGEVUSALA_KOOD", "R_TEGEVUSALA_NIMI")
+
+#undef TOLVAR_KANNE_CODE_NAME_ROW
+
+void kanne::RmtpTehPartData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    LoadCodeNameRow(*this, *ds, "R_TEH_PART_KOOD", "R_TEH_PART_NIMI");
+    RegNr = RowFieldText(*ds, "R_TEH_PART_REGNR");
+    Alates = RowFieldDay(*ds, "R_TEH_PART_ALATES");
+    Kuni = RowFieldDay(*ds, "R_TEH_PART_KUNI");
+}
+
+void kanne::PartnerData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    Id = RowFieldInt(*ds, "PART_ID");
+    Name = RowFieldText(*ds, "NIMI");
+    Values.fullName = Name;
+    Values.code = RowFieldText(*ds, "KOOD");
+    Values.countryCode = RowFieldText(*ds, "RIIGI_KOOD");
+    Values.vatNumber = RowFieldText(*ds, "KMREGNR");
+    Values.vatRegistered = RowFieldDay(*ds, "KMREG_KUUP");
+    Values.vatDeregistered = RowFieldDay(*ds, "KMREG_KUSTUT_KUUP");
+    Values.groupCode = RowFieldText(*ds, "PART_G_KOOD");
+    Values.subGroupCode = RowFieldText(*ds, "PART_SUB_KOOD");
+    Values.defaultDiscount = RowFieldFloat(*ds, "DEF_SOODUSTUS");
+    Values.priceList = RowFieldInt(*ds, "DEF_HK_ID");
+    Values.deliveryTerm = RowFieldInt(*ds, "DEF_TARNE_T_ID");
+    Values.paymentTerm = RowFieldInt(*ds, "DEF_MAKSE_T_ID");
+    Values.agentId = RowFieldInt(*ds, "AGENT_ID");
+}
+
+void kanne::AgentData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    Id = RowFieldInt(*ds, "PART_ID");
+    Name = RowFieldText(*ds, "NIMI");
+    Kood = RowFieldText(*ds, "KOOD");
+    IsikuKaartId = RowFieldInt(*ds, "I_K_ID");
+    ObjKlKood = RowFieldText(*ds, "OBJKL_KOOD");
+    AllkontoNr = RowFieldInt(*ds, "ALLKONTO_NR");
+}
+
+void kanne::ArtData::LoadFromRow(db::DataSet *ds)
+{
+    if (!ds) return;
+    const db::DataSet &r = *ds;
+    Code = RowFieldText(r, "ART_ID");
+    Name = RowFieldText(r, "NIMI");
+    YhikuNetokaal = RowFieldFloat(r, "YHIKU_NETOKAAL");
+    YhikuBrutokaal = RowFieldFloat(r, "YHIKU_BRUTOKAAL");
+    Ladustatud = RowFieldFlag(r, "LADUSTATUD");
+    ArtKmsEri = RowFieldInt(r, "ART_KMS_ERI");
+    LisakuluKonto = RowFieldText(r, "LISAKULU_KONTO");
+    LisakuluOpt = RowFieldInt(r, "LISAKULU_OPT");
+    LisakuluPool = RowFieldInt(r, "LISAKULU_POOL");
+    ArtKontKlassId = RowFieldInt(r, "ART_KONT_KLASS_ID", true);
+    ArvestusMeetod = RowFieldInt(r, "ARVESTUS_MEETOD", true);
+    PartiiKohustuslik = RowFieldFlag(r, "PARTII_KOHUSTUSLIK");
+    ValiAlatiPartii = RowFieldFlag(r, "VALI_ALATI_PARTII");
+    Baashind = RowFieldFloat(r, "BAASHIND", true);
+    RiigiKoodP = RowFieldText(r, "RIIGI_KOOD_P");
+    JoonKood = RowFieldText(r, "JOON_KOOD");
+    ArtGId = RowFieldInt(r, "ART_G_ID");
+    ArtSubId = RowFieldInt(r, "ART_SUB_ID");
+    ArtGNimi = RowFieldText(r, "ART_G_NIMI");
+    ArtSubNimi = RowFieldText(r, "ART_SUB_NIMI");
+    ArtSailivusaeg = RowFieldInt(r, "ART_SAILIVUSAEG");
+    TegevusalaKood = RowFieldText(r, "TEGEVUSALA_KOOD");
+    EmtakKood = RowFieldText(r, "EMTAK_KOOD");
+    ArtMMVabastArv = RowFieldInt(r, "ART_MM_VABAST_ARV", true);
+    Vabast1MMKood = RowFieldText(r, "VABAST1_MM_KOOD", true);
+    PartId = RowFieldInt(r, "PART_ID");
+    ObjklKood = RowFieldText(r, "OBJKL_KOOD");
+    ProjektId = RowFieldInt(r, "PROJEKT_ID");
+    LepingId = RowFieldInt(r, "LEPING_ID");
+    ArtGId2 = RowFieldText(r, "ART_G_ID_2");
+    ArtGNimi2 = RowFieldText(r, "ART_G_NIMI_2");
+    ArtGId3 = RowFieldText(r, "ART_G_ID_3");
+    ArtGNimi3 = RowFieldText(r, "ART_G_NIMI_3");
+}
+
 AllkontoID kanne::AllkontoIDFromRow(const db::DataSet &ds)
 {
     return AllkontoID(RowFieldText(ds, "KONTO_NR"), RowFieldInt(ds, "ALLKONTO_NR"));

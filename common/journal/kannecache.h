@@ -77,6 +77,17 @@ public:
 
     void Clear() { FItems.Clear(); }
 
+    // The first record, in cache order, that the test accepts; null when
+    // none. Walking counts no hits.
+    template <class Test> std::shared_ptr<T> FindFirst(Test test) const
+    {
+        for (int i = 0; i < FItems.Count(); ++i) {
+            const Slot *slot = FItems[i]->Object;
+            if (test(*slot->Record)) return slot->Record;
+        }
+        return nullptr;
+    }
+
 private:
     using Items = TSpeedDynMas<Slot, K>;
     Items FItems;
@@ -181,6 +192,33 @@ struct ProjektData : ::ProjektData {
 struct ArveData : ::ArveData {
     void LoadFromRow(db::DataSet *ds) override; // ARVE_ID, NIMI
 };
+struct PVKlassData : ::PVKlassData {
+    void LoadFromRow(db::DataSet *ds) override; // PVK_KOOD, PVK_NIMI
+};
+struct OmaKapitaliKlassData : ::OmaKapitaliKlassData {
+    void LoadFromRow(db::DataSet *ds) override; // OMAKAPIT_KOOD, OMAKAPIT_NIMI
+};
+struct ObjKlassData : ::ObjKlassData {
+    void LoadFromRow(db::DataSet *ds) override; // OBJKL_KOOD, OBJKL_NIMI
+};
+struct FirTegevusAlaData : ::FirTegevusAlaData {
+    void LoadFromRow(db::DataSet *ds) override; // TEGEVUSALA_KOOD, TEGEVUSALA_NIMI
+};
+struct FirEMTAKData : ::FirEMTAKData {
+    void LoadFromRow(db::DataSet *ds) override; // EMTAK_KOOD, EMTAK_NIMI
+};
+struct MyygiMaksuData : ::MyygiMaksuData {
+    void LoadFromRow(db::DataSet *ds) override; // MM_KOOD, MM_NIMI
+};
+struct RRmtpAllikaData : ::RRmtpAllikaData {
+    void LoadFromRow(db::DataSet *ds) override; // R_ALLIKAS_KOOD, R_ALLIKAS_NIMI
+};
+struct RRmtpRvKoodData : ::RRmtpRvKoodData {
+    void LoadFromRow(db::DataSet *ds) override; // R_RAHAVOO_KOOD, R_RAHAVOO_NIMI
+};
+struct RRmtpTegAlaData : ::RRmtpTegAlaData {
+    void LoadFromRow(db::DataSet *ds) override; // R_TEGEVUSALA_KOOD, R_TEGEVUSALA_NIMI
+};
 
 // The sub-account key of a row with KONTO_NR and ALLKONTO_NR (a null
 // sub-account reads as 0).
@@ -192,10 +230,23 @@ void LoadAllkontoInfoFromRow(AllkontoInfoBuff &record, const db::DataSet *ds);
 // A partner with everything the finder reads of it; the sub-account cache
 // of the base belongs to the record.
 struct PartnerData : ::PartnerData {
+    // PART_ID, NIMI, KOOD, RIIGI_KOOD, KMREGNR, KMREG_KUUP,
+    // KMREG_KUSTUT_KUUP, PART_G_KOOD, PART_SUB_KOOD, DEF_SOODUSTUS,
+    // DEF_HK_ID, DEF_TARNE_T_ID, DEF_MAKSE_T_ID and AGENT_ID; the rest of
+    // Values is the finder's.
+    void LoadFromRow(db::DataSet *ds) override;
+
     // 0 the article's main name, 1 its second name, 2 its third name.
     int KasutaTeistKeelt() const { return Values.useOtherLanguage; }
 
     TdmOtsija::TPartnerData Values;
+
+    // The last discount asked for a day and contract other than today's
+    // default, and what it was asked for.
+    bool SoodustusKnown = false;
+    int SoodustusPaev = 0;
+    int SoodustusLeping = 0;
+    double Soodustus = 0;
 };
 
 // A place of a partner.
@@ -212,7 +263,11 @@ struct PartKohtData : ::PartKohtData {
 };
 
 struct AgentData : ::AgentData {
-    QString Kood; // as stored, untrimmed
+    // PART_ID, NIMI, KOOD, I_K_ID, OBJKL_KOOD and ALLKONTO_NR; a code read
+    // from a row is trimmed.
+    void LoadFromRow(db::DataSet *ds) override;
+
+    QString Kood; // as the finder gives it, untrimmed
     int IsikuKaartId = 0;
     QString ObjKlKood;
     int AllkontoNr = 0;
@@ -253,6 +308,11 @@ struct ArtKmMaarRiik {
 // An article. The base's batch cache belongs to the record; the VAT rates
 // by country and the exempt sales-tax codes fill as they are asked for.
 struct ArtData : ::ArtData {
+    // The article's columns from ART_ID to ART_G_NIMI_3; ART_KONT_KLASS_ID,
+    // ARVESTUS_MEETOD, BAASHIND, ART_MM_VABAST_ARV and VABAST1_MM_KOOD may
+    // be missing from the row and then read as 0 or empty.
+    void LoadFromRow(db::DataSet *ds) override;
+
     QString Nimi2;
     QString Nimi3;
     double YhikuNetokaal = 0;
@@ -265,10 +325,37 @@ struct ArtData : ::ArtData {
     QString Vabast1MMKood; // the smallest of them
     QStringList MMVabastatud; // read only when there are several
     std::vector<ArtKmMaarRiik> KmMaarad;
+    QString LisakuluKonto;
+    int LisakuluOpt = 0;
+    int LisakuluPool = 0;
+    bool PartiiKohustuslik = false;
+    bool ValiAlatiPartii = false;
+    double Baashind = 0;
+    QString RiigiKoodP;
+    QString JoonKood;
+    int ArtGId = 0;
+    int ArtSubId = 0;
+    QString ArtGNimi;
+    QString ArtSubNimi;
+    int ArtSailivusaeg = 0;
+    QString TegevusalaKood;
+    QString EmtakKood;
+    int PartId = 0;
+    QString ObjklKood;
+    int ProjektId = 0;
+    int LepingId = 0;
+    QString ArtGId2;
+    QString ArtGNimi2;
+    QString ArtGId3;
+    QString ArtGNimi3;
 };
 
 // A state-accounting transaction partner.
 struct RmtpTehPartData : ::RmtpTehPartData {
+    // R_TEH_PART_KOOD, R_TEH_PART_NIMI, R_TEH_PART_REGNR and the whole days
+    // of R_TEH_PART_ALATES and R_TEH_PART_KUNI.
+    void LoadFromRow(db::DataSet *ds) override;
+
     QString RegNr;
     QDate Alates;
     QDate Kuni;

@@ -123,7 +123,7 @@ TEST_F(Kanne, AbstractAndMissingOperationsRaise)
     k->OnFirstInGroup = [&calls](TContVarGroup *) { return ++calls == 1; };
     EXPECT_TRUE(k->FirstInGroup(nullptr));
     try {
-        k->LoadKanne(1);
+        k->EvalFunction(QStringLiteral("$KURSS()"), 0);
         FAIL();
     } catch (const EAppError &e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral("ei ole saadaval")));

@@ -1,0 +1,231 @@
+// Posting an editing version: pending edits are saved, the rows, the balance
+// and the cash flow are checked (with a user in front of the screen also the
+// partner of VAT rows and the input VAT), and the company database's
+// POST_KANNE makes the version the valid one.
+
+#include "common/dbcore/maindata.h"
+#include "common/journal/kanne.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/vatrates.h"
+#include "common/shell/cachedrecords.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace
+{
+
+// Stored VAT postings were made against these accounts: the lists must stay
+// exactly as they are.
+bool IsKMKonto(const QString &konto)
+{
+    static const QStringList kontod = { QStringLiteral("2113"), QStringLiteral("21131"),
+        QStringLiteral("21161"), QStringLiteral("21162"), QStringLiteral("211621"), QStringLiteral("21163"),
+        QStringLiteral("211631"), QStringLiteral("21164"), QStringLiteral("211641"), QStringLiteral("21166"),
+        QStringLiteral("211661"), QStringLiteral("211623"), QStringLiteral("2116231"),
+        QStringLiteral("211624"), QStringLiteral("2116241") };
+    return kontod.contains(konto);
+}
+
+bool IsSisendKMKonto(const QString &konto)
+{
+    static const QStringList kontod
+        = { QStringLiteral("21162"), QStringLiteral("211621"), QStringLiteral("211623"),
+              QStringLiteral("2116231"), QStringLiteral("211624"), QStringLiteral("2116241") };
+    return kontod.contains(konto);
+}
+
+// Amounts carry four decimals: a difference is compared in ten-thousandths,
+// so that 0.0099 summed from doubles never counts as more.
+bool AboveTolerance(double vahe)
+{
+    return std::llround(std::fabs(vahe) * 10000.0) > 99;
+}
+
+QString PostFieldTrimmed(const db::Field *f)
+{
+    return f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
+}
+
+// The entry's partner: the partner linked to the one sub-account that all
+// rows on group-1 accounts carry, else a partner whose name is the head's
+// partner name. Only the entry's own rows are read (through the HEAD_ID
+// index), so the cost does not grow with the journal.
+const char *const KontrolliKandePartnerSql
+    = "SELECT P1.PART_ID, P1.FULL_NAME AS PART_NIMI, P1.RIIGI_KOOD, P1.ISIKU_TYYP "
+      "FROM KANDE_HEAD H "
+      "LEFT JOIN PARTNER P1 ON P1.PART_ID = COALESCE("
+      " (SELECT MIN(V.PART_ID) FROM PART_AK_VAST V"
+      "  WHERE V.AKG_ID = 1 AND V.ALLKONTO_NR ="
+      "   (SELECT MIN(R.ALLKONTO_NR) FROM KANDE_READ R"
+      "    JOIN KONTOPLAAN K ON K.KONTO_NR = R.KONTO_NR"
+      "    WHERE R.HEAD_ID = H.HEAD_ID AND K.AKG_ID = 1"
+      "    HAVING COUNT(*) = COUNT(R.ALLKONTO_NR) AND MIN(R.ALLKONTO_NR) = MAX(R.ALLKONTO_NR))),"
+      " (SELECT FIRST 1 P.PART_ID FROM PARTNER P"
+      "  WHERE P.TYYP_KOOD = 1 AND (UPPER(P.NIMI) = UPPER(H.PART_NIMI)"
+      "   OR UPPER(P.FULL_NAME) = UPPER(H.PART_NIMI))"
+      "  ORDER BY P.PART_ID)) "
+      "WHERE H.HEAD_ID = :HEAD_ID";
+
+} // namespace
+
+int TdmKanne::PostKanne(bool commit)
+{
+    const bool interactive = Interactive();
+    db::Field *paritolu = quKandeHead.FieldByName(QStringLiteral("PARITOLU"));
+    if (paritolu->IsNull() && interactive) {
+        if (!quKandeHead.Editing()) quKandeHead.Edit();
+        paritolu->setAsInteger(1);
+    }
+    if (quKandeHead.Editing()) quKandeHead.Post();
+    if (quKandeRead.Editing()) {
+        if (PostFieldTrimmed(quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))).isEmpty())
+            quKandeRead.Cancel();
+        else
+            quKandeRead.Post();
+    }
+    if (quKandeRead.IsEmpty()) return -14;
+
+    db::Field *konto = quKandeRead.FieldByName(QStringLiteral("KONTO_NR"));
+    db::Field *allkonto = quKandeRead.FieldByName(QStringLiteral("ALLKONTO_NR"));
+    db::Field *dVal = quKandeRead.FieldByName(QStringLiteral("D_SUM_VAL"));
+    db::Field *kVal = quKandeRead.FieldByName(QStringLiteral("K_SUM_VAL"));
+    db::Field *dSum = quKandeRead.FieldByName(QStringLiteral("D_SUM"));
+    db::Field *kmKood = quKandeRead.FieldByName(QStringLiteral("KM_KOOD"));
+    db::Field *riik = quKandeRead.FieldByName(QStringLiteral("RIIGI_KOOD"));
+    const QString koduRiik = interactive ? Main.GetHomeCountryCode() : QString();
+
+    bool partneriKontroll = false;
+    double sisendKM = 0;
+    enum { akPole, akUks, akMitu } partneriAk = akPole;
+    int partneriAkNr = 0;
+    int current = -1;
+    if (interactive) {
+        quKandeRead.DisableControls();
+        current = quKandeRead.RecNo();
+    }
+    {
+        auto enable = rtl::onScopeExit([this, interactive] {
+            if (interactive) quKandeRead.EnableControls();
+        });
+        for (quKandeRead.First(); !quKandeRead.Eof(); quKandeRead.Next()) {
+            if (dVal->IsNull() && kVal->IsNull()) return -12;
+            const QString kontoNr = PostFieldTrimmed(konto);
+            if (kontoNr.isEmpty()) return -13;
+            if (!interactive) continue;
+            if (Ladu && IsKMKonto(kontoNr) && PostFieldTrimmed(riik) == koduRiik) {
+                const int kmId = Ladu->Vat->FindVatRateIdByCode(PostFieldTrimmed(kmKood));
+                if (kmId != 0 && Ladu->Vat->GetVatRateCountry(kmId) == koduRiik) {
+                    partneriKontroll = true;
+                    if (IsSisendKMKonto(kontoNr)) sisendKM += dSum->AsFloat();
+                }
+            }
+            const int akg = GetKontoAKGID(kontoNr);
+            if (akg >= 1 && akg <= 3 && !allkonto->IsNull()) {
+                const int ak = allkonto->AsInteger();
+                if (partneriAk == akPole) {
+                    partneriAk = akUks;
+                    partneriAkNr = ak;
+                } else if (partneriAk == akUks && ak != partneriAkNr) {
+                    partneriAk = akMitu;
+                }
+            }
+        }
+        if (interactive) {
+            if (current >= 0) quKandeRead.setRecNo(current);
+            if (ReaKontrollid && !CheckKandeRead()) return -18;
+        }
+    }
+
+    if (KontrolliBalanssi) {
+        if (AboveTolerance(Summad.Deebet - Summad.Kreedit) && ConfirmUnbalanced() != 0) return -15;
+        const db::Field *kuup = quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"));
+        if (AboveTolerance(Summad.RahaKontod + Summad.Rahavood) && !kuup->IsNull()
+            && kuup->AsDate() >= QDate(2005, 1, 1) && ConfirmRahavoodUnbalanced() != 0)
+            return -17;
+    }
+
+    const int headId = CurrentHeadId() != 0 ? CurrentHeadId()
+                                            : quKandeHead.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
+
+    if (partneriKontroll) {
+        const QString partNimi = quKandeHead.FieldByName(QStringLiteral("PART_NIMI"))->AsString();
+        if (sqlKontrolliKandePartner.SQL().isEmpty())
+            sqlKontrolliKandePartner.setSQL(QString::fromLatin1(KontrolliKandePartnerSql));
+        trKanne.ensureStarted();
+        sqlKontrolliKandePartner.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        sqlKontrolliKandePartner.ExecQuery();
+        int partId = 0;
+        bool riikOlemas = false, tyypOlemas = false;
+        {
+            auto close = rtl::onScopeExit([this] { sqlKontrolliKandePartner.Close(); });
+            if (!sqlKontrolliKandePartner.Eof() && !sqlKontrolliKandePartner.IsNull(0))
+                partId = sqlKontrolliKandePartner.AsInteger(0);
+            if (partId >= 1) {
+                riikOlemas = !TrimBlanksAndControls(sqlKontrolliKandePartner.AsString(2)).isEmpty();
+                tyypOlemas = sqlKontrolliKandePartner.AsInteger(3) != -1;
+            }
+        }
+        if (partId == 0 || !riikOlemas || !tyypOlemas) {
+            if (partId == 0 && partneriAk == akUks) partId = -1;
+            QString hoiatus;
+            if (partId != 0)
+                hoiatus = !riikOlemas ? _(QStringLiteral("Kande partneri asukohariik määramata!"))
+                                      : _(QStringLiteral("Kande partneri tüüp määramata!"));
+            else if (partNimi.trimmed().isEmpty())
+                hoiatus = _(QStringLiteral("Kande partner määramata!"));
+            else
+                hoiatus
+                    = _(QStringLiteral("Ei leia kande partneri vastet '") + partNimi + QStringLiteral("'!"));
+            const QString kysimus = _(QStringLiteral("Hoiatus")) + QStringLiteral(":\r\n") + hoiatus
+                + QStringLiteral("\r\n") + _(QStringLiteral("Jätkame siiski?"));
+            if (ui::messageBox(
+                    ui::mtConfirmation, _(QStringLiteral("Kinnita")), kysimus, ui::mbYesNo, ui::mbNo)
+                != ui::mrYes)
+                return -2;
+        }
+        const double e = sisendKM;
+        const double ost = Summad.Deebet - e;
+        if (interactive && ((e > 0 && e >= ost) || (e < 0 && e <= ost))) {
+            const QString kysimus = _(QStringLiteral(
+                "Sisendkäibemaksu summa on suurem ostusummast. Võimalik sisestusviga.\r\nJätkame siiski?"));
+            if (ui::messageBox(
+                    ui::mtConfirmation, _(QStringLiteral("Kinnita")), kysimus, ui::mbYesNo, ui::mbNo)
+                != ui::mrYes)
+                return -2;
+        }
+    }
+
+    // Whoever posts (a window, a document module, an import), nothing enters
+    // a locked period: the lock is kept where the company database cannot
+    // read it, so the module checks it here rather than the procedure.
+    AssertPeriodOpen();
+    trKanne.ensureStarted();
+    sqlPostKanne.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+    sqlPostKanne.ExecQuery();
+    sqlPostKanne.Close();
+
+    if (quKorrLog.Active()) {
+        if (!quKorrLog.Editing()) quKorrLog.Edit();
+        quKorrLog.FieldByName(QStringLiteral("KIRJELDUS"))
+            ->setAsString(_(QStringLiteral("Kasutaja kinnitas kande")));
+        quKorrLog.Post();
+        quKorrLog.Close();
+    }
+    if (commit) trKanne.CommitRetaining();
+    // The procedure numbers a new entry and sets its state: the head is read
+    // again also without an owner, so that AfterPost and the caller see the
+    // number and state the entry has now.
+    quKandeHead.Refresh();
+    if (FOwner) BindUpdateObjects(false);
+    UusKanne = false;
+    KeepNewViited();
+    AfterPost(headId, quKandeHead.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger());
+    return 0;
+}

@@ -1,0 +1,228 @@
+// The choice of a row's reference or of the open items it settles. The
+// lists themselves are windows of the subledger above this module; they are
+// installed at start-up and reached through one callback.
+#include "common/finders/otsija.h"
+#include "common/journal/kanne.h"
+#include "common/shell/conversions.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+namespace
+{
+
+TdmKanne::TViiteValija &InstalledViiteValija()
+{
+    static TdmKanne::TViiteValija valija;
+    return valija;
+}
+
+QString ViideTrimmed(const db::Field *f)
+{
+    return !f || f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
+}
+
+// The head's STATE; -1 when no entry is open.
+int ViideHeadState(const db::Query &head)
+{
+    if (!head.Active() || head.IsEmpty()) return -1;
+    return head.FieldByName(QStringLiteral("STATE"))->AsInteger();
+}
+
+// A rate below 0 means none was found and the user gave none: the choice
+// stops where it is, the rows already posted staying.
+struct TViiteKatkestus {
+};
+
+} // namespace
+
+bool TdmKanne::KoguVolaSaldo = false;
+
+void TdmKanne::InstallViiteValija(TViiteValija valija)
+{
+    InstalledViiteValija() = std::move(valija);
+}
+
+bool TdmKanne::HasViiteValija()
+{
+    return bool(InstalledViiteValija());
+}
+
+QString TdmKanne::GetSelgitusFilter()
+{
+    auto head
+        = [this](const char *name) { return ViideTrimmed(quKandeHead.FieldByName(QLatin1String(name))); };
+    QString eesliide = head("DOK_TEG_NIMI");
+    if (eesliide.isEmpty()) eesliide = GetDokTyypNimi(QString());
+    const QString dokNr = head("DOK_TEG_NR");
+    if (!dokNr.isEmpty()) eesliide += QLatin1Char(' ') + dokNr + QLatin1Char('.');
+    const QString partner = head("PART_NIMI");
+    if (!partner.isEmpty()) eesliide += QLatin1Char(' ') + partner + QLatin1Char('.');
+    QString selgitus = quKandeHead.FieldByName(QStringLiteral("KANDE_SELGITUS"))->AsString();
+    if (!eesliide.isEmpty()) selgitus.remove(eesliide, Qt::CaseInsensitive);
+    return selgitus;
+}
+
+void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool post, bool pooleSuunas)
+{
+    TViiteValija &valija = InstalledViiteValija();
+    if (!valija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Viidete valik")));
+
+    db::Field *fAk = quKandeRead.FieldByName(QStringLiteral("ALLKONTO_NR"));
+    const int state = ViideHeadState(quKandeHead);
+    const bool muudetav = state == ksRedigeerimisel || state == ksUus;
+    auto head = [this](const char *name) { return quKandeHead.FieldByName(QLatin1String(name)); };
+    auto row = [this](const char *name) { return quKandeRead.FieldByName(QLatin1String(name)); };
+
+    TViiteValik v;
+    v.Otsing = otsing;
+    v.Transaction = &trKanne;
+    v.Pool = pooleSuunas ? ViiteOtsinguPool : 0;
+    v.Nimi = nimi;
+    if (v.Nimi.isEmpty()) {
+        if (!fAk->IsNull()) v.Nimi = fAk->AsString().trimmed() + QLatin1Char('-');
+        v.Nimi += ViideTrimmed(head("DOK_TEG_NR"));
+    }
+    if (v.Pool > 0 && muudetav) v.SelgitusFilter = GetSelgitusFilter();
+    v.MitmikValik = muudetav;
+
+    // What the entry lacks without the current row.
+    const bool browsing = quKandeRead.State() == db::DataSetState::Browse;
+    const bool rowThere = !quKandeRead.IsEmpty() || quKandeRead.Editing();
+    if (Summad.SegaValuuta) {
+        v.Saldo = Summad.Vahe;
+        v.SaldoVal = ViideTrimmed(head("PVAL_KOOD"));
+        if (browsing && rowThere)
+            v.Saldo -= row("D_SUM")->AsFloat() - row("K_SUM")->AsFloat();
+        else if (!browsing)
+            v.Saldo -= Summad.AlgReaVahe;
+    } else {
+        v.Saldo = Summad.ValVahe;
+        v.SaldoVal = ViideTrimmed(head("VAL_KOOD"));
+        if (browsing && rowThere)
+            v.Saldo -= row("D_SUM_VAL")->AsFloat() - row("K_SUM_VAL")->AsFloat();
+        else if (!browsing)
+            v.Saldo -= Summad.AlgReaValVahe;
+    }
+    v.Kuup = GetKandeKuup(0);
+    if (muudetav) {
+        v.KoguVolgLubatud = true;
+        v.KoguVolg = KoguVolaSaldo;
+    }
+    v.ReaId = rowThere ? row("REA_ID")->AsInteger() : 0;
+    v.HeadId = head("HEAD_ID")->AsInteger();
+    v.ValKood = ViideTrimmed(row("VAL_KOOD"));
+    v.AllkontoNr = fAk->AsInteger();
+    v.KontoNr = ViideTrimmed(row("KONTO_NR"));
+    const int algAk = v.AllkontoNr;
+    const bool algAkNull = fAk->IsNull();
+
+    valija(v);
+    if (muudetav) KoguVolaSaldo = v.KoguVolg;
+    if ((v.ArveId.isEmpty() && !v.Valitud) || !muudetav || !rowThere) return;
+    if (v.Valitud && v.Kirjed.empty()) return;
+
+    const TOpenItem esimene = v.Kirjed.empty() ? TOpenItem {} : v.Kirjed.front();
+    const QString pval = ViideTrimmed(head("PVAL_KOOD"));
+    const rtl::TDateTime kandeKuup = rtl::toDateTime(head("KANDE_KUUP")->AsDate());
+    auto kurss = [&](const QString &valuuta) {
+        const double k = GetKursMainData(valuuta, pval, kandeKuup);
+        if (k < 0) throw TViiteKatkestus {};
+        return k;
+    };
+    // The item's dimensions, each when it came with one.
+    auto dimensioonid = [&](const TOpenItem &item) {
+        auto setIfNew = [&](const char *name, const QString &value) {
+            if (!value.isEmpty() && value != ViideTrimmed(row(name)))
+                SetReaFieldText(QLatin1String(name), value);
+        };
+        setIfNew("KM_KOOD", item.KmKood);
+        setIfNew("LEPING_ID", item.LepingId);
+        setIfNew("PROJEKT_ID", item.ProjektId);
+        if (!item.RiigiKood.isEmpty() && row("RIIGI_KOOD")->IsNull())
+            SetReaFieldText(QStringLiteral("RIIGI_KOOD"), item.RiigiKood);
+    };
+
+    try {
+        if (browsing) quKandeRead.Edit();
+        if (!esimene.ValKood.isEmpty() && esimene.ValKood != ViideTrimmed(row("VAL_KOOD")))
+            SetFieldText(row("VAL_KOOD"), esimene.ValKood);
+        if (v.Valitud && esimene.KontoNr != ViideTrimmed(row("KONTO_NR")))
+            SetReaFieldText(QStringLiteral("KONTO_NR"), esimene.KontoNr);
+        // The first item's sub-account is not this row's: the row keeps the
+        // one it had.
+        if (fAk->IsNull() != algAkNull || (!algAkNull && fAk->AsInteger() != algAk))
+            SetReaFieldText(QStringLiteral("ALLKONTO_NR"), algAkNull ? QString() : QString::number(algAk));
+        if (v.Valitud) dimensioonid(esimene);
+        row("ARVE_ID")->setAsString(v.ArveId);
+
+        bool piiratud = false;
+        if (v.Pool == 1 || v.Pool == 2) {
+            double rest = Summad.Vahe;
+            if (quKandeRead.State() == db::DataSetState::Edit) rest -= Summad.AlgReaVahe;
+            double rate = 1;
+            const double summa = esimene.Summa;
+            double tasuda = summa;
+            if (!v.KoguVolg && pval != esimene.ValKood) {
+                rate = kurss(esimene.ValKood);
+                tasuda = RoundMoney(rate * summa);
+            }
+            if (v.Pool == 1) {
+                if (!v.KoguVolg && rest < 0) {
+                    rest = -rest;
+                    tasuda = std::min(tasuda, rest);
+                    piiratud = true;
+                }
+                row("K_SUM_VAL")->Clear();
+                row("D_SUM_VAL")->setAsFloat(piiratud ? std::min(RoundMoney(tasuda / rate), summa) : summa);
+            } else {
+                if (!v.KoguVolg && rest > 0) {
+                    tasuda = std::min(tasuda, rest);
+                    piiratud = true;
+                }
+                row("D_SUM_VAL")->Clear();
+                row("K_SUM_VAL")->setAsFloat(piiratud ? std::min(RoundMoney(tasuda / rate), summa) : summa);
+            }
+            SetDefaultRVKlass(true);
+            if (post) PostKandeRida();
+        }
+
+        if (v.Kirjed.size() > 1) {
+            if (quKandeRead.State() != db::DataSetState::Browse) PostKandeRida();
+            for (size_t i = 1; i < v.Kirjed.size(); ++i) {
+                const TOpenItem &item = v.Kirjed[i];
+                const double rest = Summad.Vahe;
+                if (piiratud && qAbs(rest) < 0.00005) break; // the entry balances
+                quKandeRead.Append();
+                SetReaFieldText(QStringLiteral("KONTO_NR"), item.KontoNr);
+                SetReaFieldText(QStringLiteral("ALLKONTO_NR"), QString::number(item.AllkontoNr));
+                row("VAL_KOOD")->setAsString(item.ValKood);
+                dimensioonid(item);
+                if (!item.ArveId.isEmpty()) row("ARVE_ID")->setAsString(item.ArveId);
+                const double summa = item.Summa;
+                double rate = 1;
+                double tasuda = summa;
+                if (piiratud && pval != item.ValKood) {
+                    rate = kurss(item.ValKood);
+                    tasuda = RoundMoney(rate * summa);
+                }
+                if (item.Pool == 1) {
+                    if (piiratud && rest < 0) tasuda = std::min(tasuda, -rest);
+                    row("D_SUM_VAL")
+                        ->setAsFloat(piiratud ? std::min(RoundMoney(tasuda / rate), summa) : summa);
+                } else {
+                    if (piiratud && rest > 0) tasuda = std::min(tasuda, rest);
+                    row("K_SUM_VAL")
+                        ->setAsFloat(piiratud ? std::min(RoundMoney(tasuda / rate), summa) : summa);
+                }
+                SetDefaultRVKlass(true);
+                PostKandeRida();
+            }
+        }
+    } catch (const TViiteKatkestus &) {
+    }
+}
