@@ -15,6 +15,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QObject>
 #include <QString>
@@ -294,6 +295,10 @@ private:
 
 public:
     // --- head and row field rules, totals
+
+    // A walk over the rows: their controls stay disabled while the guard
+    // lives, and the row that was current is current again after it.
+    rtl::ScopeGuard<std::function<void()>> WalkKandeRead();
     // Writes a field for a caller with OwnChange on: an empty text clears it.
     void SetFieldText(db::Field *field, const QString &text);
     // Writes the current row's field of that name (OwnChange on), reloading

@@ -69,6 +69,17 @@ template <class Fn, class Mine> void ChainEvent(Fn &event, Mine mine)
     };
 }
 
+// The field, the first time the rules are attached to it; null when the
+// dataset has no such field or it has its rules already (fields outlive a
+// close and reopen of their dataset).
+db::Field *NewRuleField(db::DataSet &ds, const char *name, std::vector<const db::Field *> &done)
+{
+    db::Field *f = ds.FindField(QLatin1String(name));
+    if (!f || std::find(done.begin(), done.end(), f) != done.end()) return nullptr;
+    done.push_back(f);
+    return f;
+}
+
 } // namespace
 
 // --- wiring
@@ -76,13 +87,7 @@ template <class Fn, class Mine> void ChainEvent(Fn &event, Mine mine)
 void TdmKanne::InitFieldRules()
 {
     ChainEvent(quKandeHead.AfterOpen, [this](db::DataSet &ds) {
-        auto attach = [&](const char *name) -> db::Field * {
-            db::Field *f = ds.FindField(QLatin1String(name));
-            if (!f || std::find(FRuleFields.begin(), FRuleFields.end(), f) != FRuleFields.end())
-                return nullptr;
-            FRuleFields.push_back(f);
-            return f;
-        };
+        auto attach = [&](const char *name) { return NewRuleField(ds, name, FRuleFields); };
         if (db::Field *f = attach("KANDE_KUUP")) {
             f->OnSetText = [this](db::Field &field, const QString &text) {
                 if (quKandeRead.Active() && quKandeRead.Editing()) {
@@ -147,13 +152,7 @@ void TdmKanne::InitFieldRules()
     });
 
     ChainEvent(quKandeRead.AfterOpen, [this](db::DataSet &ds) {
-        auto attach = [&](const char *name) -> db::Field * {
-            db::Field *f = ds.FindField(QLatin1String(name));
-            if (!f || std::find(FRuleFields.begin(), FRuleFields.end(), f) != FRuleFields.end())
-                return nullptr;
-            FRuleFields.push_back(f);
-            return f;
-        };
+        auto attach = [&](const char *name) { return NewRuleField(ds, name, FRuleFields); };
         db::Field *dVal = attach("D_SUM_VAL");
         db::Field *kVal = attach("K_SUM_VAL");
         if (dVal) {
@@ -276,6 +275,16 @@ void TdmKanne::SetPartNimi(const QString &nimi)
 
 // --- totals
 
+rtl::ScopeGuard<std::function<void()>> TdmKanne::WalkKandeRead()
+{
+    quKandeRead.DisableControls();
+    const int current = quKandeRead.RecNo();
+    return rtl::ScopeGuard<std::function<void()>>([this, current] {
+        if (current >= 0 && quKandeRead.Active() && !quKandeRead.IsEmpty()) quKandeRead.setRecNo(current);
+        quKandeRead.EnableControls();
+    });
+}
+
 void TdmKanne::CalcKandeSummad()
 {
     const QString alg = Summad.AlgKontoNr;
@@ -289,12 +298,7 @@ void TdmKanne::CalcKandeSummad()
         if (quKandeHead.Active() && !quKandeHead.IsEmpty())
             state = quKandeHead.FieldByName(QStringLiteral("STATE"))->AsInteger();
         const bool editable = state == ksRedigeerimisel || state == ksUus;
-        quKandeRead.DisableControls();
-        const int current = quKandeRead.RecNo();
-        auto restore = rtl::onScopeExit([this, current] {
-            if (current >= 0 && quKandeRead.Active() && !quKandeRead.IsEmpty()) quKandeRead.setRecNo(current);
-            quKandeRead.EnableControls();
-        });
+        const auto walk = WalkKandeRead();
         db::Field *valKood = quKandeRead.FieldByName(QStringLiteral("VAL_KOOD"));
         db::Field *dSum = quKandeRead.FieldByName(QStringLiteral("D_SUM"));
         db::Field *kSum = quKandeRead.FieldByName(QStringLiteral("K_SUM"));
@@ -423,12 +427,7 @@ void TdmKanne::UpdatePValKood()
         if (began) quKandeHead.Post();
     }
     if (!quKandeRead.Active() || quKandeRead.IsEmpty()) return;
-    quKandeRead.DisableControls();
-    const int current = quKandeRead.RecNo();
-    auto restore = rtl::onScopeExit([this, current] {
-        if (current >= 0 && quKandeRead.Active() && !quKandeRead.IsEmpty()) quKandeRead.setRecNo(current);
-        quKandeRead.EnableControls();
-    });
+    const auto walk = WalkKandeRead();
     db::Field *rowPVal = quKandeRead.FieldByName(QStringLiteral("PVAL_KOOD"));
     db::Field *dVal = quKandeRead.FieldByName(QStringLiteral("D_SUM_VAL"));
     db::Field *kVal = quKandeRead.FieldByName(QStringLiteral("K_SUM_VAL"));
