@@ -78,6 +78,12 @@
    database that had entries before the sequence) is moved past all of
    them at once. */
 
+/* A row names an account of the chart and a cash-flow class that exist:
+   the entry module answers a refusal by copying a missing one from the
+   common database's chart and classes. */
+ALTER TABLE KANDE_READ ADD CONSTRAINT KONTO_NR_CON FOREIGN KEY (KONTO_NR) REFERENCES KONTOPLAAN (KONTO_NR);
+ALTER TABLE KANDE_READ ADD CONSTRAINT RV_KLASS_ID_CON FOREIGN KEY (RVK_ID) REFERENCES RV_KLASS (RVK_ID);
+
 CREATE SEQUENCE KANDE_NR_GEN;
 GRANT USAGE ON SEQUENCE KANDE_NR_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
 

@@ -38,6 +38,7 @@ const QStringList EntryVersions = {
         "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TEG_NR) VALUES (50, 5, 1, 3, 'P5')"),
     QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (60, 6, 1, 0)"),
     QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE) VALUES (61, 6, 2, 4)"),
+    QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1', 'Konto')"),
     // One row per head; every other required column of the row gets a
     // plain value, whatever the journal's scripts made required.
     QStringLiteral(

@@ -30,6 +30,10 @@ protected:
         setChartParam("KORR_YMARD_KULUKONTO", "8600");
         setChartParam("SULARAHA_KONTO", "1000");
 
+        for (const char *konto : { "1000", "1200", "3000", "8600" })
+            companySql(QStringLiteral("UPDATE OR INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', "
+                                      "'Konto %1') MATCHING (KONTO_NR)")
+                           .arg(QLatin1String(konto)));
         entry(1, "2010-02-01", "EEK", 0,
             { { "1200", 5, 1, 0 }, { "1200", 7, 1, 0 }, { "1200", 9, 1, 0 }, { "3000", 0, 0, 3 } });
         entry(2, "2010-03-01", "EEK", 0, { { "1000", 0, 250, 0 }, { "3000", 0, 0, 250 } });

@@ -87,6 +87,13 @@ TEST_F(KannePost, RowChecksEndPostingWithTheirCode)
         { "no rows", {}, -14, -1 },
         { "zero amount", { { kulu, 0.0, QVariant() } }, 0, -1 },
     };
+    // A blank account reaches the rows only from data kept before accounts
+    // were keyed; the chart holds one so that such a row can be made.
+    k->trKanne.ensureStarted();
+    db::SqlStatement blank(&k->trKanne);
+    blank.setSQL(
+        QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('', 'Tühi', 0)"));
+    blank.ExecQuery();
     int headId = 0;
     for (const Case &c : cases) {
         ++headId;

@@ -167,6 +167,7 @@ TEST_F(Statistics, DocumentRowsOfThisMonthLastMonthAndEarlier)
              "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, MADE) VALUES (4, 1, 1, CURRENT_TIMESTAMP)",
          })
         companySql(QString::fromLatin1(sql));
+    companySql(QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1000', 'Kassa')"));
     const int rows[][2] = { { 1, 2 }, { 2, 1 }, { 3, 3 }, { 4, 5 } };
     int id = 0;
     for (const auto &r : rows)
