@@ -437,6 +437,22 @@ TEST_F(KanneDesc, GivenUpEntryLeavesNoNewReferencesBehind)
             EXPECT_EQ(arved[2][0], arved[0][0]);
         }
     }
+
+    // A build that does not post leaves the entry to its caller: cancelling
+    // it takes the references the build added along.
+    const QString uus = QStringLiteral("Viide tühistatud");
+    ReferenceDesc refs { QStringLiteral("none") };
+    ScriptedDoc doc;
+    doc.rows["READ"] = { { { "VIIDE", uus } }, { { "VIIDE", "Viide olemas" } } };
+    doc.plug(*k);
+    k->SetKonteering(&refs.desc, false);
+    ASSERT_GT(k->NewKanne(0), 0);
+    k->MakeKanneFromDesc(false);
+    EXPECT_EQ(k->GetKandeState(), ksUus);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ARVE WHERE NIMI = '%1'").arg(uus)).toInt(), 1);
+    EXPECT_EQ(k->CancelKanne(true), -11);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ARVE WHERE NIMI = '%1'").arg(uus)).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ARVE WHERE ARVE_ID = 40")).toInt(), 1);
 }
 
 TEST_F(KanneDesc, DroppedReferencesSpareThoseOtherEntriesUse)
