@@ -182,6 +182,11 @@ public:
     int FindOmaPangaKontoImp(const QString &number, db::Transaction &transaction, QString *bankName = nullptr,
         bool allowChoose = false);
 
+    // The partner whose outside id (byExtId) or code is the text as given,
+    // untrimmed; the first one when several, 0 when none. Starts the
+    // transaction when needed and leaves it open.
+    int FindPartnerByExtID(const QString &text, db::Transaction &transaction, bool byExtId);
+
     // --- master-data readers (finderreaders.cpp) -----------------------------------------
 
     struct TPartnerData {

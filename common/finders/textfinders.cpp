@@ -22,6 +22,19 @@ QString importedAccountNumber(const QString &text)
 
 } // namespace
 
+int TdmOtsija::FindPartnerByExtID(const QString &text, db::Transaction &transaction, bool byExtId)
+{
+    transaction.ensureStarted();
+    quKavalOtsija.Close();
+    quKavalOtsija.setTransaction(&transaction);
+    CloseTextFinder closing { quKavalOtsija };
+    setScratchSql(byExtId ? QStringLiteral("select PART_ID from PARTNER where EXT_PART_ID = :TEKST")
+                          : QStringLiteral("select PART_ID from PARTNER where KOOD = :TEKST"));
+    quKavalOtsija.ParamByName(QStringLiteral("TEKST")).setAsString(text);
+    quKavalOtsija.ExecQuery();
+    return quKavalOtsija.Eof() || quKavalOtsija.IsNull(0) ? 0 : quKavalOtsija.AsInteger(0);
+}
+
 int TdmOtsija::FindOmaPangaKontoImp(
     const QString &number, db::Transaction &transaction, QString *bankName, bool allowChoose)
 {

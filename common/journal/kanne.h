@@ -588,6 +588,9 @@ public:
     double GetMyygiMaksuMaar(const QString &mmKood);
     int GetSeotudPartnerLiik(int partId, rtl::TDateTime kuup);
     int GetAllkontoPartID(int allkontoNr);
+    // The partner by its outside id (byExtId) or code, in trKanne; 0 when
+    // none or without a finder.
+    int FindPartnerByExtID(const QString &text, bool byExtId);
 
     // --- posting
     int PostKanne(bool commit = false);

@@ -329,3 +329,8 @@ int TdmKanne::GetAllkontoPartID(int allkontoNr)
     if (info) return info->PartId;
     return dmOtsija ? dmOtsija->FindAllkontoPartner(allkontoNr, trKanne) : 0;
 }
+
+int TdmKanne::FindPartnerByExtID(const QString &text, bool byExtId)
+{
+    return dmOtsija ? dmOtsija->FindPartnerByExtID(text, trKanne, byExtId) : 0;
+}

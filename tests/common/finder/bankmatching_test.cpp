@@ -242,3 +242,37 @@ TEST_F(BankMatching, BankPartnerNamesFindTheirRememberedSubAccount)
 }
 
 } // namespace
+
+TEST_F(BankMatching, PartnerByOutsideIdOrCode)
+{
+    static bool added = false;
+    if (!added) {
+        added = true;
+        for (const char *row : {
+                 "INSERT INTO PARTNER (PART_ID, NIMI, KOOD, EXT_PART_ID) VALUES (91, 'Välis OÜ', 'V1', "
+                 "'E-91')",
+                 "INSERT INTO PARTNER (PART_ID, NIMI, KOOD, EXT_PART_ID) VALUES (92, 'Tsitaat AS', 'O''K', "
+                 "'E''92')",
+             })
+            FinderSuite::companySqlPublic(QString::fromUtf8(row));
+    }
+    struct Case {
+        const char *text;
+        bool byExtId;
+        int expected;
+    };
+    const Case cases[] = {
+        { "E-91", true, 91 },
+        { "V1", false, 91 },
+        { "E-91", false, 0 },
+        { "V1", true, 0 },
+        { "O'K", false, 92 },
+        { "E'92", true, 92 }, // a quote is part of the text
+        { "x' OR '1'='1", false, 0 },
+        { "", true, 0 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(finder->FindPartnerByExtID(QString::fromUtf8(c.text), *tr, c.byExtId), c.expected)
+            << c.text;
+    EXPECT_TRUE(tr->InTransaction());
+}
