@@ -363,8 +363,8 @@ TfmEelistused::TfmEelistused(QWidget *owner)
     registerCompanyList();
     gbKaardimakseTerminal->hide();
     publishPreferences();
-    for (QCheckBox *box :
-        { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE })
+    for (QCheckBox *box : { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE,
+             cbKPAP, cbLdPAP, cbRdPAP })
         connect(box, &QCheckBox::toggled, this, &TfmEelistused::publishPreferences);
     connect(edDateSep, &QLineEdit::textChanged, this, &TfmEelistused::publishPreferences);
     LoadSettings();
@@ -392,6 +392,9 @@ void TfmEelistused::publishPreferences()
     preferences.AddressSplitRequired = cbAadrJupitamineKohustuslik->isChecked();
     preferences.SplitAddressAtOnce = cbAadrAnalyysiJupitaKohe->isChecked();
     preferences.SplitAddressAtOnceEE = cbAadrAnalyysiJupitaKoheEE->isChecked();
+    preferences.CommitEntries = cbKPAP->isChecked();
+    preferences.CommitWarehouseDocuments = cbLdPAP->isChecked();
+    preferences.CommitCashDocuments = cbRdPAP->isChecked();
     ProgramPreferences() = preferences;
 }
 

@@ -13,6 +13,11 @@ struct TPreferences {
     bool AddressSplitRequired = false; // a partner's address must be split into its parts
     bool SplitAddressAtOnce = false; // split every partner's address at once, any country
     bool SplitAddressAtOnceEE = false; // split an Estonian partner's address at once
+    // Whether the journal-entry module commits its transaction (keeping it
+    // open) at its commit point for entries, warehouse and cash documents.
+    bool CommitEntries = false;
+    bool CommitWarehouseDocuments = false;
+    bool CommitCashDocuments = false;
 };
 
 // The program's preferences; empty when no preferences window exists.

@@ -329,9 +329,6 @@ public:
     // Commits trKanne (retaining) when the user's preference for the kind
     // of document (1 entry, 2 warehouse, 3 cash) asks for it.
     void CommitByPref(int kind);
-    // Whether the user's preferences commit each posted entry, warehouse and
-    // cash document; set by the preferences window, none in plain modules.
-    std::function<bool(int kind)> CommitPreference;
     // Attaches the field rules above to head and rows when they open
     // (called once by the constructor).
     void InitFieldRules();

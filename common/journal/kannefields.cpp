@@ -5,6 +5,7 @@
 
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/preferences.h"
 #include "common/dbcore/rates.h"
 #include "common/dbcore/referencecaches.h"
 #include "common/journal/kanne.h"
@@ -549,6 +550,9 @@ void TdmKanne::RefreshProjekt()
 
 void TdmKanne::CommitByPref(int kind)
 {
-    if (kind < 1 || kind > 3) return;
-    if (CommitPreference && CommitPreference(kind) && trKanne.Active()) trKanne.CommitRetaining();
+    const auto &prefs = ProgramPreferences();
+    if (!prefs) return;
+    const bool commit = (kind == 1 && prefs->CommitEntries) || (kind == 2 && prefs->CommitWarehouseDocuments)
+        || (kind == 3 && prefs->CommitCashDocuments);
+    if (commit && trKanne.Active()) trKanne.CommitRetaining();
 }

@@ -1,4 +1,6 @@
+#include "common/dbcore/preferences.h"
 #include "common/shell/helperfun.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/kannepost/kannepostsuite.h"
 
@@ -369,20 +371,23 @@ TEST_F(KanneFields, CommitFollowsTheUsersPreference)
 {
     makeEntry(1, QDate(2024, 5, 1), {});
     openEntry(1);
-    // No preference: the work stays uncommitted.
-    k->CommitByPref(1);
-    EXPECT_TRUE(value(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE HEAD_ID = 1")).isNull());
-    std::vector<int> asked;
-    k->CommitPreference = [&asked](int kind) {
-        asked.push_back(kind);
-        return kind == 2;
+    const auto committed = [this] {
+        return !value(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE HEAD_ID = 1")).isNull();
     };
+    // No preferences window: the work stays uncommitted.
+    ProgramPreferences().reset();
     k->CommitByPref(1);
+    EXPECT_FALSE(committed());
+    TPreferences prefs;
+    prefs.CommitWarehouseDocuments = true;
+    ProgramPreferences() = prefs;
+    auto reset = rtl::onScopeExit([] { ProgramPreferences().reset(); });
+    k->CommitByPref(1);
+    k->CommitByPref(3);
     k->CommitByPref(4);
-    EXPECT_TRUE(value(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE HEAD_ID = 1")).isNull());
+    EXPECT_FALSE(committed());
     k->CommitByPref(2);
-    EXPECT_EQ(value(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE HEAD_ID = 1")).toInt(), 1);
-    EXPECT_EQ(asked, (std::vector<int> { 1, 2 }));
+    EXPECT_TRUE(committed());
     // Retaining: the datasets stay open.
     EXPECT_TRUE(k->quKandeRead.Active());
 }

@@ -763,6 +763,9 @@ TEST_F(Preferences, DataModulesFollowTheWindowWhileItExists)
         EXPECT_EQ(ProgramPreferences()->DateSeparators, QStringLiteral("/"));
         EXPECT_EQ(dm.ExpandDateText(QStringLiteral("5/3/2021")),
             FilterDateText(QStringLiteral("5/3/2021"), QStringLiteral("/")));
+        w.cbLdPAP->setChecked(true);
+        EXPECT_TRUE(ProgramPreferences()->CommitWarehouseDocuments);
+        EXPECT_FALSE(ProgramPreferences()->CommitEntries);
         // A box the user clears is followed at once, as the control was.
         w.cbAadrJupitamineKohustuslik->setChecked(false);
         EXPECT_FALSE(dm.FinanceCompanies->IsAddressSplitRequired());
