@@ -6,18 +6,23 @@
 # the objects. 0 or 1 builds every file on its own.
 set(TOLVAR_UNITY_BATCH 12 CACHE STRING "Source files of one folder compiled as one unit")
 
-# tolvar_unity(target folder-sources...): replaces the given .cpp files in
-# the target's compilation by unity units written next to the folder's build
-# files. The files stay sources of the target (for moc and for editors).
+# tolvar_unity(target [WITH_MOCS] folder-sources...): replaces the given .cpp
+# files in the target's compilation by unity units written next to the
+# folder's build files. The files stay sources of the target (for moc and for
+# editors). WITH_MOCS, for a target of the folder itself, compiles the
+# target's moc output in its last unit too: apart it was one more unit that
+# reads the precompiled header (about a second each), and for most folders
+# an empty one.
 function(tolvar_unity target)
+  cmake_parse_arguments(TU "WITH_MOCS" "" "" ${ARGN})
   set(_files)
-  foreach(f ${ARGN})
+  foreach(f ${TU_UNPARSED_ARGUMENTS})
     get_filename_component(f ${f} ABSOLUTE)
     list(APPEND _files ${f})
   endforeach()
   list(FILTER _files INCLUDE REGEX "\\.cpp$")
   list(LENGTH _files _count)
-  if(TOLVAR_UNITY_BATCH LESS 2 OR _count LESS 2)
+  if(TOLVAR_UNITY_BATCH LESS 2 OR _count EQUAL 0 OR (_count LESS 2 AND NOT TU_WITH_MOCS))
     return()
   endif()
   list(SORT _files)
@@ -40,13 +45,28 @@ function(tolvar_unity target)
       list(APPEND _units_made ${_out})
       math(EXPR _unit "${_unit} + 1")
       set(_n 0)
+      set(_last_text "${_text}")
       set(_text "")
     endif()
   endforeach()
+  if(TU_WITH_MOCS)
+    if(_n EQUAL 0)
+      # The last unit is written already: it is written again with the mocs.
+      list(POP_BACK _units_made)
+      math(EXPR _unit "${_unit} - 1")
+      set(_text "${_last_text}")
+    endif()
+    # From the unit's folder, so that the text is the same in every clone.
+    string(APPEND _text "#include \"../${target}_autogen/mocs_compilation.cpp\"\n")
+    set(_n 1)
+  endif()
   if(_n GREATER 0)
     set(_out ${CMAKE_CURRENT_BINARY_DIR}/unity/${_stem}_${_unit}.cpp)
     file(CONFIGURE OUTPUT ${_out} CONTENT "// Generated: one compilation unit of ${_folder}.\n${_text}" @ONLY)
     list(APPEND _units_made ${_out})
+  endif()
+  if(TU_WITH_MOCS)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
   set_source_files_properties(${_files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   set_source_files_properties(${_units_made} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
@@ -92,7 +112,7 @@ function(tolvar_library name)
     target_include_directories(tolvar_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(tolvar_${name} PUBLIC ${TL_DEPS})
     target_precompile_headers(tolvar_${name} REUSE_FROM tolvar_pch)
-    tolvar_unity(tolvar_${name} ${_src})
+    tolvar_unity(tolvar_${name} WITH_MOCS ${_src})
   else()
     add_library(tolvar_${name} INTERFACE)
     target_include_directories(tolvar_${name} INTERFACE ${CMAKE_SOURCE_DIR})

@@ -38,7 +38,9 @@ Firebird::IMaster *master();
 // One attachment to one database. The database name is a bare path for the
 // embedded engine or host[/port]:path for a server. Parameters are written
 // as the connection strings of the programs: "user_name=X", "password=Y",
-// "lc_ctype=UTF8", "sql_role_name=ADMINN".
+// "lc_ctype=UTF8", "sql_role_name=ADMINN". "force_write=0|1" sets whether the
+// database file is written through to the disk at every commit (its owner
+// only; the setting stays with the file).
 class Database
 {
 public:

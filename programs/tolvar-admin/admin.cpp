@@ -338,13 +338,22 @@ void createDatabase(
     }
     db::Database database;
     setupConnection(database, name, Login { login.user, login.password, QString() });
+    // The scripts commit after each statement: written through to the disk
+    // every time, they took most of the time of making a database. A
+    // database that is not finished is dropped anyway, so it is written
+    // through only from the end on, as every database is.
+    database.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
     inOwnWords(name, login.user, [&] { database.CreateDatabase(QStringLiteral("UTF8")); });
     try {
         for (const QString &path : scripts)
             db::executeScript(database, readScript(path), QFileInfo(path).fileName());
+        database.Disconnect();
+        database.setParam(QStringLiteral("force_write"), QStringLiteral("1"));
+        database.Connect();
     } catch (...) {
         // A half-built database must not pass for a finished one later.
         try {
+            if (!database.Connected()) database.Connect();
             database.DropDatabase();
         } catch (...) {
         }

@@ -143,6 +143,16 @@ void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const a
             const QString making = model + QStringLiteral(".making");
             QFile::remove(making);
             admin::createDatabase(kind, making, login, schemaDir());
+            // The suites' copies need not survive a power cut: not written
+            // through at each commit, the database tests wait far less on
+            // the disk.
+            {
+                db::Database database;
+                admin::setupConnection(database, making, login);
+                database.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
+                database.Connect();
+                database.Disconnect();
+            }
             if (!QFile::rename(making, model)) throw std::runtime_error("cannot keep " + model.toStdString());
         }
     }
