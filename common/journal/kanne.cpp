@@ -135,6 +135,7 @@ TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *
 
 TdmKanne::~TdmKanne()
 {
+    FreeDocDep();
     // The datasets close before their transactions go; an open editing
     // version is rolled back with trKanne.
     quKandeRead.Close();
@@ -267,21 +268,9 @@ double TdmKanne::GetWordValue(const QString &, bool &found)
     found = false;
     return 0;
 }
-void TdmKanne::SetDocDep(QObject *)
-{
-    KanneNotAvailable("Dokumendi sõltuvused");
-}
 db::DataSet *TdmKanne::GetDataSetByName(const QString &)
 {
     return nullptr;
-}
-VarData TdmKanne::EvalFunction(const QString &, int)
-{
-    KanneNotAvailable("Funktsiooni arvutus");
-}
-int TdmKanne::AskDocDep()
-{
-    KanneNotAvailable("Dokumendi sõltuvused");
 }
 void TdmKanne::MakeKanneByTehLiik()
 {

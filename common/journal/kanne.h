@@ -193,7 +193,9 @@ public:
     virtual double GetSystemVar(const QString &name, bool &found);
     virtual double GetFuncValue(const QString &name, const QStringList &args, bool &found);
     virtual double GetWordValue(const QString &word, bool &found);
-    virtual void SetDocDep(QObject *ownerDocument);
+    // Builds the dependency object of the screen form (none for null); a
+    // cycle between its formulas raises the cycle report and leaves none.
+    virtual void SetDocDep(class TDocFormDesc *desc);
     virtual db::DataSet *GetDataSetByName(const QString &tableName);
     virtual VarData EvalExpression(const QString &expression, int valueType);
     virtual VarData EvalFunction(const QString &call, int valueType);
@@ -589,6 +591,38 @@ public:
     // none or without a finder.
     int FindPartnerByExtID(const QString &text, bool byExtId);
 
+    // --- template variables and functions
+    // What the reference-balance function leaves behind, read as the
+    // variables "$Y$_REF_LOOKUP_NAME" ... "$Y$_REF_LOOKUP_ARVE_ID"; nothing
+    // sets the name, which stays empty.
+    QString RefLookupName;
+    QString RefLookupKontoNr;
+    QString RefLookupAllkontoNr;
+    QString RefLookupArveId;
+    // Looks an input variable with a finder kind up once: its value becomes
+    // the key found and its lookup text the name; a failed lookup is tried
+    // again on the next use.
+    void ResolveContInpVar(ContInpVar *var);
+    // The value of one argument text of a "$" call: a quoted text, a
+    // variable, a nested call or a formula; anything else raises.
+    VarData EvalFuncArgument(const QString &text);
+
+    // --- document dependency engine
+    // The full recalculation of the attached screen form; raises when none
+    // is attached.
+    virtual int RecalcDocDep();
+    // The value of the dependency node of that name (a head field or form
+    // variable) as text or as a number; false when there is no such node.
+    bool DocDepValue(const QString &name, QString &text);
+    bool DocDepNumber(const QString &name, double &value);
+    class DocDep *GetDocDep() const { return FDocDep; }
+    class TDocFormDesc *DocForm = nullptr; // the attached description, not owned
+
+private:
+    void FreeDocDep();
+    class DocDep *FDocDep = nullptr;
+
+public:
     // --- posting
     int PostKanne(bool commit = false);
 

@@ -3,9 +3,7 @@
 // driver that walks the groups over the source document's rows.
 //
 // Expressions reach the module's evaluator through EvalExpression, which a
-// derived module may replace; the base here knows the input variables, the
-// running totals and the formula evaluator, and leaves "$" functions to
-// EvalFunction.
+// derived module may replace.
 
 #include "common/journal/kanne.h"
 
@@ -16,7 +14,6 @@
 #include "common/shell/language.h"
 #include "common/shell/streamstring.h"
 #include "platform/db/dberror.h"
-#include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <QDate>
@@ -26,34 +23,6 @@ namespace
 
 const QString DescTagOpen = QStringLiteral("<#");
 const QString DescTagClose = QStringLiteral("#>");
-
-double DescVariable(const QString &name, bool &found, void *context)
-{
-    return static_cast<TdmKanne *>(context)->GetSystemVar(name, found);
-}
-
-double DescUserFunction(const QString &name, const double *arguments, int count, bool &found, void *context)
-{
-    QStringList args;
-    for (int i = 0; i < count; ++i)
-        args << QString::number(arguments[i], 'g', 17);
-    found = false;
-    return static_cast<TdmKanne *>(context)->GetFuncValue(name, args, found);
-}
-
-bool DescBoolVariable(const QString &name, bool &found, void *context)
-{
-    found = false;
-    const double value = static_cast<TdmKanne *>(context)->GetWordValue(name, found);
-    return found && value != 0;
-}
-
-double DescDollarFunction(const QString &text, bool &found, void *context)
-{
-    const VarData value = static_cast<TdmKanne *>(context)->EvalFunction(text, vtFloat);
-    found = value.HasValue();
-    return found ? value.AsDouble() : 0;
-}
 
 // The prefix of an error that left a row template.
 QString DescRowPrefix(const ContDesc *desc, const TRowDesc &row)
@@ -131,104 +100,6 @@ void TdmKanne::GetContVar(TContInpVar *var)
 {
     if (OnGetContVar) return OnGetContVar(var);
     throw EAppError(QStringLiteral("TdmKanne::GetContVar direct call"));
-}
-
-// --- values of expressions
-
-double TdmKanne::GetSystemVar(const QString &name, bool &found)
-{
-    if (OnGetSystemVar) {
-        found = false;
-        const double value = OnGetSystemVar(name, found);
-        if (found) return value;
-    }
-    if (name.size() > 1 && name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\''))
-        && IsFloatText(name)) {
-        found = true;
-        return StrToFloatChecked(name);
-    }
-    found = false;
-    if (name.startsWith(QStringLiteral("ALUSDOKUMENT."))) {
-        found = true;
-        if (!OpenAlusDokAndmed()) return 0;
-        const db::Field *f = quAlusdokAndmed.FindField(name.section(QLatin1Char('.'), 1, 1));
-        return f && !f->IsNull() ? f->AsFloat() : 0;
-    }
-    if (!BatchMode) return 0;
-    const struct {
-        const char *name;
-        double value;
-    } totals[] = {
-        { "$Y$_TOTAL_D", Jooksvad.TotalD },
-        { "$Y$_TOTAL_K", Jooksvad.TotalK },
-        { "$Y$_CURRENT_D", Jooksvad.CurrentD },
-        { "$Y$_CURRENT_K", Jooksvad.CurrentK },
-        { "$Y$_CURRENT_D_VAL", Jooksvad.CurrentDVal },
-        { "$Y$_CURRENT_K_VAL", Jooksvad.CurrentKVal },
-        { "$Y$_GROUP_D", Jooksvad.GroupD },
-        { "$Y$_GROUP_K", Jooksvad.GroupK },
-        { "$Y$_GROUP_D_VAL", Jooksvad.GroupDVal },
-        { "$Y$_GROUP_K_VAL", Jooksvad.GroupKVal },
-        { "$Y$_REF_LOOKUP_SUM", Jooksvad.RefLookupSum },
-    };
-    for (const auto &t : totals)
-        if (name == QLatin1String(t.name)) {
-            found = true;
-            return t.value;
-        }
-    if (const ContInpVar *var = FindContInpVar(name)) {
-        found = true;
-        return var->HasValue() && !var->IsNull() ? var->AsFloat() : 0;
-    }
-    return 0;
-}
-
-QString TdmKanne::GetVarValue(const QString &name, bool &found)
-{
-    found = false;
-    if (BatchMode) {
-        if (name == QLatin1String("$POHI_VAL_KANDE_KUUP")) {
-            found = true;
-            return GetPValKood(0);
-        }
-        if (const ContInpVar *var = FindContInpVar(name)) {
-            found = true;
-            return var->HasValue() ? var->AsString() : QString();
-        }
-        bool numeric = false;
-        const double value = GetSystemVar(name, numeric);
-        if (numeric) {
-            found = true;
-            return FloatToText(value);
-        }
-    }
-    if (name.section(QLatin1Char('.'), 0, 0) == QLatin1String("ALUSDOKUMENT")) {
-        found = true;
-        if (!OpenAlusDokAndmed()) return QString();
-        const db::Field *f = quAlusdokAndmed.FindField(name.section(QLatin1Char('.'), 1, 1));
-        return f ? f->AsString() : QString();
-    }
-    return QString();
-}
-
-VarData TdmKanne::EvalExpression(const QString &expression, int valueType)
-{
-    VarData result(valueType);
-    if (valueType != vtFloat && expression.trimmed().startsWith(QLatin1Char('$'))) {
-        result.Assign(EvalFunction(expression, valueType));
-        return result;
-    }
-    if (valueType == vtText) {
-        result.SetText(ExpandTags(
-            expression, [this](const QString &tag, bool &found) { return GetVarValue(tag, found); },
-            DescTagOpen, DescTagClose));
-        return result;
-    }
-    const double value = EvalFormulaValue(expression, 0, -1, DescVariable, this,
-        rtl::formatSettings().DecimalSeparator, DescUserFunction, this, QLatin1Char(';'), DescBoolVariable,
-        this, QLatin1Char('?'), QLatin1Char(':'), DescDollarFunction, QLatin1Char('$'));
-    result.SetFloat(value);
-    return result;
 }
 
 // --- running totals

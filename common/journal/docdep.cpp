@@ -1,0 +1,1223 @@
+#include "common/journal/docdep.h"
+
+#include "common/docdesc/screenform.h"
+#include "common/journal/kanne.h"
+#include "common/shell/evaluator.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace
+{
+
+const QString DepTagOpen = QStringLiteral("<#");
+const QString DepTagClose = QStringLiteral("#>");
+const QString DepFloatFormat = QStringLiteral("#,##0.00");
+
+bool DepIsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+        || c == QLatin1Char('\r');
+}
+
+// The document container above a grid's own.
+DepContainer *DepRoot(DepContainer *container)
+{
+    while (auto *grid = dynamic_cast<DepGrid *>(container))
+        container = grid->Owner();
+    return container;
+}
+
+// The value a node gives an SQL parameter, by its type; no value stays
+// without one (bound as null).
+VarData DepNodeValue(DepBase &node)
+{
+    const int type = node.GetValueType();
+    VarData value(type == vtUndefined ? vtText : type);
+    if (!node.HasValue()) return value;
+    switch (type) {
+    case vtInt:
+        value.SetInt(node.AsInt());
+        break;
+    case vtFloat:
+        value.SetFloat(node.AsDouble());
+        break;
+    case vtDate:
+    case vtTime:
+    case vtDateTime:
+        value.SetDateTime(node.AsDateTime());
+        break;
+    default:
+        value.SetText(node.AsText());
+        break;
+    }
+    return value;
+}
+
+// A tag's value for SQL: a node of the document by name, else the entry
+// module's variable as text.
+bool DepSqlTagValue(DepContainer *container, const QString &name, VarData &value)
+{
+    DepContainer *root = DepRoot(container);
+    if (DepBase *node = root->Find(name)) {
+        value = DepNodeValue(*node);
+        return true;
+    }
+    TdmKanne *module = root->GetEntryModule();
+    if (!module) return false;
+    bool found = false;
+    const QString text = module->GetVarValue(name, found);
+    if (!found) return false;
+    value = VarData(vtText);
+    value.SetText(text);
+    return true;
+}
+
+QVariant DepParamValue(const VarData &value)
+{
+    if (!value.HasValue() || value.IsNull()) return QVariant();
+    switch (value.Type()) {
+    case vtInt:
+        return value.AsInt();
+    case vtFloat:
+        return value.AsDouble();
+    case vtDate:
+        return rtl::toQDateTime(value.AsDateTime()).date();
+    case vtTime:
+        return rtl::toQDateTime(value.AsDateTime()).time();
+    case vtDateTime:
+        return rtl::toQDateTime(value.AsDateTime());
+    default:
+        return value.AsText();
+    }
+}
+
+QString DepParamType(const VarData &value)
+{
+    switch (value.Type()) {
+    case vtInt:
+        return QStringLiteral("INTEGER");
+    case vtFloat:
+        return QStringLiteral("DOUBLE PRECISION");
+    case vtDate:
+        return QStringLiteral("DATE");
+    case vtTime:
+        return QStringLiteral("TIME");
+    case vtDateTime:
+        return QStringLiteral("TIMESTAMP");
+    default:
+        return QStringLiteral("VARCHAR(%1)").arg(std::clamp(int(value.AsText().size()), 1, 8191));
+    }
+}
+
+void DepBindParams(db::Query &query, const TBoundSql &bound)
+{
+    for (const auto &[name, value] : bound.params)
+        query.ParamByName(name).setValue(DepParamValue(value));
+}
+
+bool DepSameFloat(double a, double b)
+{
+    const double epsilon = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
+    return std::abs(a - b) <= epsilon;
+}
+
+rtl::TDateTime DepFieldDateTime(const db::Field &field)
+{
+    switch (field.DataType()) {
+    case db::FieldType::Date:
+        return rtl::toDateTime(field.AsDate());
+    case db::FieldType::Time:
+        return field.AsTime().msecsSinceStartOfDay() / 86400000.0;
+    case db::FieldType::DateTime:
+        return rtl::toDateTime(field.AsDateTime());
+    default:
+        return field.AsFloat();
+    }
+}
+
+void DepSetFieldDateTime(db::Field &field, rtl::TDateTime value)
+{
+    switch (field.DataType()) {
+    case db::FieldType::Date:
+        field.setAsDate(rtl::toQDateTime(value).date());
+        break;
+    case db::FieldType::Time:
+        field.setValue(rtl::toQDateTime(value).time());
+        break;
+    case db::FieldType::DateTime:
+        field.setAsDateTime(rtl::toQDateTime(value));
+        break;
+    default:
+        field.setAsFloat(value);
+        break;
+    }
+}
+
+bool DepIsFloatField(const db::Field &field)
+{
+    return FieldValueType(field) == vtFloat;
+}
+
+} // namespace
+
+// --- SQL formulas
+
+bool IsSqlFormula(const QString &formula)
+{
+    int i = 0;
+    while (i < formula.size() && DepIsBlank(formula[i]))
+        ++i;
+    static const QString select = QStringLiteral("SELECT");
+    if (formula.size() < i + select.size() + 1) return false;
+    return formula.mid(i, select.size()).compare(select, Qt::CaseInsensitive) == 0
+        && DepIsBlank(formula[i + select.size()]);
+}
+
+TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QString &, VarData &)> &valueOf)
+{
+    const auto notSingleSelect
+        = [] { return EAppError(_(QStringLiteral("Arvutusvalem peab olema üks SELECT-lause"))); };
+    if (!IsSqlFormula(formula)) throw notSingleSelect();
+
+    TBoundSql bound;
+    QString skeleton; // the text outside quotes and comments, to look for row locks
+    const auto tagValue = [&](int open, int &next) {
+        const int close = formula.indexOf(DepTagClose, open + DepTagOpen.size());
+        if (close < 0) throw EAppError(QStringLiteral("Tag end expected"));
+        const QString name = formula.mid(open + DepTagOpen.size(), close - open - DepTagOpen.size());
+        VarData value;
+        if (!valueOf(name, value)) throw EAppError(QStringLiteral("Invalid tag: ") + name);
+        next = close + DepTagClose.size();
+        return value;
+    };
+    const auto addParam = [&](const VarData &value) {
+        const QString name = QStringLiteral("DEPTAG%1").arg(bound.params.size() + 1);
+        bound.params.emplace_back(name, value);
+        return QStringLiteral("CAST(:%1 AS %2)").arg(name, DepParamType(value));
+    };
+
+    const int n = int(formula.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = formula[i];
+        if (c == QLatin1Char('\'')) {
+            // A literal: its text pieces stay literals, its tags become text
+            // parameters joined to them.
+            QStringList pieces;
+            QString text;
+            bool hasTag = false;
+            int j = i + 1;
+            for (;;) {
+                if (j >= n) throw EAppError(_(QStringLiteral("Lõpetamata tekst arvutusvalemis")));
+                if (formula[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && formula[j + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                if (formula.mid(j, DepTagOpen.size()) == DepTagOpen) {
+                    int next = j;
+                    VarData value = tagValue(j, next);
+                    if (!text.isEmpty()) pieces << db::QuoteLiteral(text);
+                    text.clear();
+                    VarData asText(vtText);
+                    asText.SetText(value.AsText());
+                    pieces << addParam(asText);
+                    hasTag = true;
+                    j = next;
+                    continue;
+                }
+                text += formula[j++];
+            }
+            if (!hasTag) {
+                bound.sql += formula.mid(i, j - i);
+            } else {
+                if (!text.isEmpty()) pieces << db::QuoteLiteral(text);
+                bound.sql += pieces.size() == 1
+                    ? pieces.first()
+                    : QLatin1Char('(') + pieces.join(QStringLiteral(" || ")) + QLatin1Char(')');
+            }
+            skeleton += QLatin1Char(' ');
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            const int close = formula.indexOf(QLatin1Char('"'), i + 1);
+            const int end = close < 0 ? n : close + 1;
+            bound.sql += formula.mid(i, end - i);
+            skeleton += QLatin1Char(' ');
+            i = end;
+            continue;
+        }
+        if (formula.mid(i, 2) == QLatin1String("--")) {
+            const int close = formula.indexOf(QLatin1Char('\n'), i);
+            const int end = close < 0 ? n : close;
+            i = end;
+            skeleton += QLatin1Char(' ');
+            bound.sql += QLatin1Char(' ');
+            continue;
+        }
+        if (formula.mid(i, 2) == QLatin1String("/*")) {
+            const int close = formula.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+            skeleton += QLatin1Char(' ');
+            bound.sql += QLatin1Char(' ');
+            continue;
+        }
+        if (formula.mid(i, DepTagOpen.size()) == DepTagOpen) {
+            int next = i;
+            const VarData value = tagValue(i, next);
+            bound.sql += addParam(value);
+            skeleton += QLatin1Char(' ');
+            i = next;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            // Only a closing separator with nothing after it.
+            for (int j = i + 1; j < n; ++j)
+                if (!DepIsBlank(formula[j])) throw notSingleSelect();
+            break;
+        }
+        bound.sql += c;
+        skeleton += c;
+        ++i;
+    }
+    static const QRegularExpression rowLock(
+        QStringLiteral("\\b(WITH\\s+LOCK|FOR\\s+UPDATE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (rowLock.match(skeleton).hasMatch()) throw notSingleSelect();
+    return bound;
+}
+
+int FieldValueType(const db::Field &field)
+{
+    switch (field.DataType()) {
+    case db::FieldType::String:
+    case db::FieldType::Memo:
+        return vtText;
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+        return vtInt;
+    case db::FieldType::Float:
+        return vtFloat;
+    case db::FieldType::Date:
+        return vtDate;
+    case db::FieldType::Time:
+        return vtTime;
+    case db::FieldType::DateTime:
+        return vtDateTime;
+    default:
+        return vtUndefined;
+    }
+}
+
+// --- the container
+
+DepContainer::DepContainer(bool owning)
+    : TIdDyn_mas<DepBase, QString>(owning)
+{
+}
+
+DepContainer::~DepContainer() = default;
+
+void DepContainer::EnsureMarked()
+{
+    if (!Marked) Marked = std::make_unique<TDyn_mas<DepBase>>(false);
+}
+
+void DepContainer::SortByDependency(TDyn_mas<DepBase> &list)
+{
+    list.DependantSort([](DepBase *a, DepBase *b) { return a->DependsOn(b); });
+}
+
+void DepContainer::NodeChanged(DepBase *node)
+{
+    SetChangedNode(node);
+    EnsureMarked();
+    node->MarkDependents();
+}
+
+bool DepContainer::AddToMarked(DepBase *node)
+{
+    EnsureMarked();
+    if (Marked->IndexOf(node) >= 0) return false;
+    Marked->Insert(node, -1);
+    return true;
+}
+
+void DepContainer::RecalcMarked()
+{
+    if (IsSuspended() || !Marked) return;
+    SetSuspended(true);
+    const auto done = rtl::onScopeExit([this] {
+        Marked.reset();
+        SetSuspended(false);
+    });
+    SortByDependency(*Marked);
+    const std::vector<DepBase *> walk(Marked->begin(), Marked->end());
+    DepGrid *pending = nullptr;
+    for (DepBase *node : walk) {
+        if (node->Owner() == this) {
+            if (pending) std::exchange(pending, nullptr)->Calculate();
+            node->Calculate();
+            continue;
+        }
+        DepGrid *grid = node->OwnerGrid();
+        if (!grid) continue;
+        if (pending && pending != grid) pending->Calculate();
+        pending = grid;
+        grid->QueueColumn(node);
+    }
+    if (pending) pending->Calculate();
+}
+
+void DepContainer::BuildCalcOrder()
+{
+    CalcOrder.Clear();
+    for (DepBase *node : *this) {
+        if (node->Owner() != this) continue;
+        node->PrepareCalcOrder();
+        if (node->NeedsCalc()) CalcOrder.Insert(node, -1);
+    }
+    SortByDependency(CalcOrder);
+}
+
+int DepContainer::CalculateAll()
+{
+    BuildCalcOrder();
+    const std::vector<DepBase *> order(CalcOrder.begin(), CalcOrder.end());
+    for (DepBase *node : order)
+        node->CalcIfAuto();
+    return int(order.size());
+}
+
+// --- nodes
+
+DepBase::DepBase(const QString &name, DepContainer *owner)
+    : FName(name)
+    , FOwner(owner)
+{
+}
+
+DepBase::~DepBase() = default;
+
+DepGrid *DepBase::OwnerGrid() const
+{
+    return dynamic_cast<DepGrid *>(FOwner);
+}
+
+bool DepBase::EnsureValue()
+{
+    if (!FHasValue) Calculate();
+    return FHasValue;
+}
+
+void DepBase::Calculate()
+{
+    FHasValue = true;
+}
+
+bool DepBase::DependsOn(DepBase *node)
+{
+    if (Sources.IndexOf(node) >= 0) return true;
+    auto *grid = dynamic_cast<DepGrid *>(node);
+    for (DepBase *source : Sources) {
+        if (grid && source->Owner() == grid) return true;
+        if (source->DependsOn(node)) return true;
+    }
+    return false;
+}
+
+void DepBase::MarkDependents()
+{
+    const std::vector<DepBase *> dependents(Dependents.begin(), Dependents.end());
+    for (DepBase *dependent : dependents)
+        dependent->Mark();
+}
+
+void DepBase::MarkOutsideDependents()
+{
+    const std::vector<DepBase *> dependents(Dependents.begin(), Dependents.end());
+    for (DepBase *dependent : dependents)
+        if (dependent->Owner() != FOwner) dependent->Mark();
+}
+
+void DepBase::Mark()
+{
+    if (FOwner->AddToMarked(this)) MarkDependents();
+}
+
+bool DepBase::HasValue()
+{
+    return FHasValue;
+}
+
+void DepBase::ClearValue()
+{
+    FHasValue = false;
+}
+
+bool DepBase::References(DepBase *)
+{
+    return false;
+}
+
+QStringList DepBase::SplitTokens(const QString &text, bool sql, bool dotSeparates)
+{
+    static const QString separators = QStringLiteral("';*+/-()<>#=! \t\n\r");
+    QStringList tokens;
+    QString token;
+    for (const QChar c : text) {
+        if (separators.contains(c) || (sql && c == QLatin1Char(','))
+            || (dotSeparates && c == QLatin1Char('.'))) {
+            if (!token.isEmpty()) tokens << token.toUpper();
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    if (!token.isEmpty()) tokens << token.toUpper();
+    return tokens;
+}
+
+void DepBase::Tokenize()
+{
+    const QString formula = GetFormula();
+    IsSQL = IsSqlFormula(formula);
+    Tokens = SplitTokens(formula, IsSQL);
+}
+
+void DepBase::AddSource(DepBase *target, bool sqlParam)
+{
+    if (Sources.IndexOf(target) < 0) Sources.Insert(target, -1);
+    if (sqlParam && SqlParams.IndexOf(target) < 0) SqlParams.Insert(target, -1);
+}
+
+bool DepBase::ReferencesInSql(DepBase *target, bool &sqlParam)
+{
+    sqlParam = false;
+    const QString name = target->GetName().toUpper();
+    const QString upperTag = DepTagOpen + target->GetName().trimmed().toUpper() + DepTagClose;
+    const int W = int(Tokens.indexOf(QStringLiteral("WHERE")));
+    if (GetFormula().trimmed().toUpper().contains(upperTag)) {
+        sqlParam = W < int(Tokens.indexOf(name));
+        return true;
+    }
+    if (!dynamic_cast<DepField *>(target)) return false;
+    const int S = int(Tokens.indexOf(QStringLiteral("SELECT")));
+    const int F = int(Tokens.indexOf(QStringLiteral("FROM")));
+    const int J = int(Tokens.indexOf(QStringLiteral("JOIN")));
+    DepGrid *grid = target->OwnerGrid();
+    const QString prefix = grid ? grid->GetName().toUpper() : QString();
+    const int plain = int(Tokens.indexOf(name));
+    const int dotted = prefix.isEmpty() ? -1 : int(Tokens.indexOf(prefix + QLatin1Char('.') + name));
+    const int prefixAt = prefix.isEmpty() ? -1 : int(Tokens.indexOf(prefix));
+    const auto between = [](int at, int from, int to) { return at >= 0 && at > from && at < to; };
+    if ((between(plain, S, F) || between(dotted, S, F)) && prefixAt > F && (W == -1 || prefixAt < W))
+        return true;
+    return J != -1 && !prefix.isEmpty() && between(dotted, J, W);
+}
+
+bool DepBase::CheckRecursion(std::vector<DepBase *> &path)
+{
+    bool found = std::find(path.begin(), path.end(), this) != path.end() || Sources.IndexOf(this) >= 0;
+    path.push_back(this);
+    if (!found)
+        for (DepBase *dependent : Dependents)
+            if (dependent->CheckRecursion(path)) {
+                found = true;
+                break;
+            }
+    if (!found) path.pop_back();
+    return found;
+}
+
+bool DepBase::NeedsCalc()
+{
+    if (AutoCalc && !GetFormula().trimmed().isEmpty()) return true;
+    for (DepBase *source : Sources)
+        if (source->NeedsCalc()) return true;
+    return false;
+}
+
+// --- calculated nodes
+
+DepCalculated::DepCalculated(const QString &name, DepContainer *owner, const QString &formula)
+    : DepBase(name, owner)
+    , CalcFormula(formula)
+{
+}
+
+bool DepCalculated::HasValue()
+{
+    // A calculation that gave no value is not repeated by the read below.
+    const bool has = EnsureValue();
+    if (GetValueType() == vtText) return has && !AsText().trimmed().isEmpty();
+    return has;
+}
+
+void DepCalculated::CalcIfAuto()
+{
+    if (AutoCalc && !CalcFormula.trimmed().isEmpty()) Calculate();
+}
+
+bool DepCalculated::References(DepBase *target)
+{
+    const QString name = target->GetName();
+    const QString upperTag = DepTagOpen + name.trimmed().toUpper() + DepTagClose;
+    const bool named = Tokens.contains(name.toUpper());
+    bool refers = false;
+    bool sqlParam = false;
+    if (dynamic_cast<DepVar *>(target)) {
+        if (IsSQL || GetValueType() == vtText)
+            refers = CalcFormula.trimmed().toUpper().contains(upperTag);
+        else
+            refers = named;
+    } else if (dynamic_cast<DepField *>(target)) {
+        if (IsSQL) {
+            refers = ReferencesInSql(target, sqlParam);
+        } else if (GetValueType() == vtText) {
+            refers = CalcFormula.contains(DepTagOpen + name + DepTagClose)
+                || (CalcFormula.trimmed().startsWith(QLatin1Char('$')) && named);
+        } else {
+            refers = named;
+            if (!refers && target->OwnerGrid())
+                refers = Tokens.contains(QStringLiteral("SUM_") + name.toUpper());
+        }
+    }
+    if (refers) AddSource(target, sqlParam);
+    return refers;
+}
+
+void DepCalculated::Calculate()
+{
+    AutoCalc = false;
+    if (CalcFormula.trimmed().isEmpty() || FCalculating) return;
+    FCalculating = true;
+    const auto done = rtl::onScopeExit([this] { FCalculating = false; });
+    TdmKanne *module = FOwner->GetEntryModule();
+    try {
+        if (!IsSQL) {
+            if (!module) return;
+            Assign(module->EvalExpression(CalcFormula, GetValueType()));
+            FHasValue = true;
+        } else {
+            CalculateSql();
+        }
+    } catch (const TEvalExpError &e) {
+        ClearValue();
+        if (e.code == eeDivideByZero) return;
+        throw EAppError(FormulaErrorText(e) + QStringLiteral("\n\rat position: ")
+            + QString::number(e.position) + QStringLiteral("\n\rformula: ") + CalcFormula
+            + QStringLiteral("\n\rvariable ") + FName);
+    } catch (const EAppError &e) {
+        ClearValue();
+        if (module) module->ShowWarning(e.message());
+    } catch (const std::exception &e) {
+        ClearValue();
+        const QString text = QString::fromUtf8(e.what());
+        if (module)
+            module->ShowWarning(text.isEmpty() ? _(QString::fromUtf8(docdep_text::UnknownError)) : text);
+    } catch (...) {
+        ClearValue();
+        if (module) module->ShowWarning(_(QString::fromUtf8(docdep_text::UnknownError)));
+    }
+}
+
+void DepCalculated::CalculateSql()
+{
+    db::Query *query = FOwner->GetCalcQuery();
+    if (!query) return;
+    const std::vector<DepBase *> params(SqlParams.begin(), SqlParams.end());
+    for (DepBase *param : params)
+        if (!param->HasValue()) {
+            ClearValue();
+            return;
+        }
+    const auto close = rtl::onScopeExit([query] {
+        if (query->Active()) query->Close();
+    });
+    const TBoundSql bound = BindSqlTags(CalcFormula,
+        [this](const QString &name, VarData &value) { return DepSqlTagValue(FOwner, name, value); });
+    query->SQL.clear();
+    query->setSQL(bound.sql);
+    DepBindParams(*query, bound);
+    query->Open();
+    if (query->IsEmpty() || query->FieldCount() == 0 || query->Fields(0)->IsNull()) {
+        ClearValue();
+        return;
+    }
+    const db::Field &first = *query->Fields(0);
+    switch (GetValueType()) {
+    case vtInt:
+        SetInt(first.AsInteger());
+        break;
+    case vtFloat:
+        SetFloat(first.AsFloat());
+        break;
+    case vtDate:
+    case vtTime:
+    case vtDateTime:
+        SetDateTime(DepFieldDateTime(first));
+        break;
+    case vtText:
+        SetText(first.AsString());
+        break;
+    default:
+        break;
+    }
+    FHasValue = true;
+}
+
+// --- variables
+
+DepVar::DepVar(const QString &name, DepContainer *owner, const QString &formula, int valueType)
+    : DepCalculated(name, owner, formula)
+    , Value(valueType)
+{
+}
+
+qint32 DepVar::AsInt()
+{
+    EnsureValue();
+    return Value.AsInt();
+}
+
+double DepVar::AsDouble()
+{
+    EnsureValue();
+    return Value.AsDouble();
+}
+
+QString DepVar::AsText()
+{
+    EnsureValue();
+    return Value.AsText();
+}
+
+rtl::TDateTime DepVar::AsDateTime()
+{
+    EnsureValue();
+    return Value.AsDateTime();
+}
+
+void DepVar::ClearValue()
+{
+    Value.Clear();
+    FHasValue = false;
+}
+
+void DepVar::SetText(const QString &value)
+{
+    Value.SetText(value);
+}
+
+void DepVar::SetInt(qint32 value)
+{
+    Value.SetInt(value);
+}
+
+void DepVar::SetFloat(double value)
+{
+    Value.SetFloat(value);
+}
+
+void DepVar::SetDateTime(rtl::TDateTime value)
+{
+    Value.SetDateTime(value);
+}
+
+void DepVar::Assign(const VarData &value)
+{
+    Value.Assign(value);
+}
+
+// --- fields
+
+DepField::DepField(const QString &name, DepContainer *owner, const QString &formula)
+    : DepCalculated(name, owner, formula)
+{
+}
+
+DepField::~DepField()
+{
+    if (Alive()) FField->OnChange = FPrevOnChange;
+}
+
+bool DepField::Alive() const
+{
+    return FField && !FDataSetLife.expired();
+}
+
+void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
+{
+    if (!dataSet) return;
+    FField = dataSet->FindField(fieldName);
+    if (FField) {
+        FDataSetLife = dataSet->lifeToken();
+        FHasValue = !FField->IsNull();
+        FPrevOnChange = FField->OnChange;
+        FField->OnChange = [this](db::Field &field) { OnFieldChange(field); };
+        if (DepIsFloatField(*FField) && FField->DisplayFormat.trimmed().isEmpty())
+            FField->DisplayFormat = DepFloatFormat;
+        return;
+    }
+    // A field of a select not yet opened is expected later.
+    QString sql = gridSql.join(QLatin1Char('\n'));
+    if (sql.isEmpty())
+        if (auto *query = dynamic_cast<db::Query *>(dataSet)) sql = query->sqlText();
+    if (SplitTokens(sql, true, true).contains(fieldName.toUpper())) return;
+    ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
+        _(QString::fromUtf8(docdep_text::FieldNotFound)) + fieldName + QStringLiteral(" DataSet: ")
+            + dataSet->Name,
+        ui::mbOK);
+}
+
+void DepField::OnFieldChange(db::Field &field)
+{
+    if (FPrevOnChange) FPrevOnChange(field);
+    FHasValue = !field.IsNull();
+    DepContainer *root = DepRoot(FOwner);
+    if (root->IsSuspended()) return;
+    root->NodeChanged(this);
+    root->RecalcMarked();
+}
+
+bool DepField::EnsureValue()
+{
+    if (!Alive()) return DepBase::EnsureValue();
+    if (FField->IsNull()) Calculate();
+    return FHasValue;
+}
+
+bool DepField::HasValue()
+{
+    EnsureValue();
+    if (!Alive()) return false;
+    if (GetValueType() == vtText) return !FField->AsString().trimmed().isEmpty();
+    return !FField->IsNull();
+}
+
+qint32 DepField::AsInt()
+{
+    EnsureValue();
+    return Alive() ? FField->AsInteger() : 0;
+}
+
+double DepField::AsDouble()
+{
+    EnsureValue();
+    return Alive() ? FField->AsFloat() : 0;
+}
+
+QString DepField::AsText()
+{
+    EnsureValue();
+    return Alive() ? FField->AsString() : QString();
+}
+
+rtl::TDateTime DepField::AsDateTime()
+{
+    EnsureValue();
+    return Alive() ? DepFieldDateTime(*FField) : 0;
+}
+
+int DepField::GetValueType()
+{
+    return Alive() ? FieldValueType(*FField) : vtUndefined;
+}
+
+bool DepField::CanEdit()
+{
+    if (!Alive() || FField->ReadOnly) return false;
+    db::DataSet *dataSet = FField->dataSet();
+    if (!dataSet) return false;
+    if (dataSet->Editing()) return true;
+    if (dataSet->ReadOnly || !dataSet->Active() || dataSet->IsEmpty()) return false;
+    if (auto *query = dynamic_cast<db::Query *>(dataSet); query && query->Update.ModifySQL.isEmpty())
+        return false;
+    try {
+        dataSet->Edit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void DepField::ClearValue()
+{
+    FHasValue = false;
+    if (Alive() && !FField->IsNull() && CanEdit()) FField->Clear();
+}
+
+void DepField::SetText(const QString &value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && FField->AsString() == value) return;
+    if (CanEdit()) FField->setAsString(value);
+}
+
+void DepField::SetInt(qint32 value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && FField->AsInteger() == value) return;
+    if (CanEdit()) FField->setAsInteger(value);
+}
+
+void DepField::SetFloat(double value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && DepSameFloat(FField->AsFloat(), value)) return;
+    if (CanEdit()) FField->setAsFloat(value);
+}
+
+void DepField::SetDateTime(rtl::TDateTime value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && DepFieldDateTime(*FField) == value) return;
+    if (CanEdit()) DepSetFieldDateTime(*FField, value);
+}
+
+void DepField::Assign(const VarData &value)
+{
+    if (!value.HasValue() || value.IsNull()) {
+        ClearValue();
+        return;
+    }
+    switch (GetValueType()) {
+    case vtInt:
+        SetInt(value.AsInt());
+        break;
+    case vtFloat:
+        SetFloat(value.AsDouble());
+        break;
+    case vtDate:
+    case vtTime:
+    case vtDateTime:
+        SetDateTime(value.AsDateTime());
+        break;
+    case vtText:
+        SetText(value.AsText());
+        break;
+    default:
+        break;
+    }
+}
+
+void DepField::Refresh(bool force)
+{
+    if (!Alive()) return;
+    db::DataSet *dataSet = FField->dataSet();
+    if (dataSet && dataSet->Editing()) {
+        if (FField->IsNull() || (force && !FField->ReadOnly))
+            Calculate();
+        else
+            FHasValue = true;
+        return;
+    }
+    if (!force) FHasValue = !FField->IsNull();
+}
+
+// --- grids
+
+DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet, const QStringList &sql)
+    : DepBase(name, owner)
+    , DepContainer(false)
+    , DataSet(dataSet)
+    , SQL(sql)
+{
+    if (!dataSet) return;
+    FDataSetLife = dataSet->lifeToken();
+    FPrevAfterPost = dataSet->AfterPost;
+    FPrevAfterDelete = dataSet->AfterDelete;
+    FPrevAfterInsert = dataSet->AfterInsert;
+}
+
+DepGrid::~DepGrid()
+{
+    if (!DataSet || FDataSetLife.expired()) return;
+    DataSet->AfterPost = FPrevAfterPost;
+    DataSet->AfterDelete = FPrevAfterDelete;
+    DataSet->AfterInsert = FPrevAfterInsert;
+}
+
+void DepGrid::Tokenize()
+{
+    IsSQL = !SQL.isEmpty();
+    Tokens = SplitTokens(GetFormula(), true);
+}
+
+bool DepGrid::References(DepBase *target)
+{
+    if (SQL.isEmpty() || IsColumn(target)) return false;
+    if (!dynamic_cast<DepVar *>(target) && !dynamic_cast<DepField *>(target)) return false;
+    bool sqlParam = false;
+    const bool refers = ReferencesInSql(target, sqlParam);
+    if (refers) AddSource(target, sqlParam);
+    return refers;
+}
+
+bool DepGrid::NeedsCalc()
+{
+    if (DepBase::NeedsCalc()) return true;
+    for (DepBase *column : static_cast<DepContainer &>(*this))
+        if (column->NeedsCalc()) return true;
+    return false;
+}
+
+void DepGrid::Refresh(bool)
+{
+    if (!SQL.isEmpty()) Calculate();
+}
+
+void DepGrid::Calculate()
+{
+    if (SQL.isEmpty())
+        CalculateRows();
+    else
+        CalculateQuery();
+}
+
+void DepGrid::QueueColumn(DepBase *column)
+{
+    EnsureMarked();
+    if (Marked->IndexOf(column) < 0) Marked->Insert(column, -1);
+}
+
+bool DepGrid::AddToMarked(DepBase *column)
+{
+    DepContainer *document = FOwner;
+    DepBase *changed = document->GetChangedNode();
+    bool waits = false;
+    for (DepBase *node : *document) {
+        if (IsColumn(node)) continue;
+        if (column->DependsOn(node) && changed && node->DependsOn(changed)) {
+            waits = true;
+            break;
+        }
+    }
+    bool added;
+    if (waits) {
+        added = document->AddToMarked(column);
+    } else {
+        EnsureMarked();
+        added = Marked->IndexOf(column) < 0;
+        if (added) Marked->Insert(column, -1);
+    }
+    if (added) document->AddToMarked(this);
+    return added;
+}
+
+void DepGrid::CalculateRows()
+{
+    if (!Marked) return;
+    if (Marked->Count() == 0 || !DataSet || FDataSetLife.expired() || !DataSet->Active()) {
+        Marked.reset();
+        return;
+    }
+    db::DataSet &rows = *DataSet;
+    RowPosted = false;
+    Recalculating = true;
+    bool disabled = false;
+    const auto done = rtl::onScopeExit([&] {
+        if (rows.Editing()) rows.Cancel();
+        Recalculating = false;
+        Marked.reset();
+        if (disabled) rows.EnableControls();
+    });
+    SortByDependency(*Marked);
+    const std::vector<DepBase *> columns(Marked->begin(), Marked->end());
+    if (rows.Editing()) rows.Post();
+    const int current = rows.RecNo();
+    rows.DisableControls();
+    disabled = true;
+    rows.First();
+    while (!rows.Eof()) {
+        for (DepBase *column : columns)
+            column->Calculate();
+        if (rows.Editing()) {
+            rows.Post();
+            RowPosted = true;
+        }
+        rows.Next();
+    }
+    if (current >= 0) rows.setRecNo(current);
+    FHasValue = true;
+}
+
+void DepGrid::CalculateQuery()
+{
+    auto *query = dynamic_cast<db::Query *>(DataSet);
+    if (!query || FDataSetLife.expired()) return;
+    if (query->Active()) query->Close();
+    const TBoundSql bound = BindSqlTags(GetFormula(),
+        [this](const QString &name, VarData &value) { return DepSqlTagValue(FOwner, name, value); });
+    if (query->sqlText() != bound.sql) query->setSQL(bound.sql);
+    DepBindParams(*query, bound);
+    query->Open();
+    FHasValue = true;
+    for (int i = 0; i < query->FieldCount(); ++i) {
+        db::Field *field = query->Fields(i);
+        if (DepIsFloatField(*field) && field->DisplayFormat.trimmed().isEmpty())
+            field->DisplayFormat = DepFloatFormat;
+    }
+}
+
+void DepGrid::CalcIfAuto()
+{
+    if (Recalculating || !DataSet || FDataSetLife.expired() || !DataSet->Active()) return;
+    db::DataSet &rows = *DataSet;
+    rows.DisableControls();
+    const auto done = rtl::onScopeExit([&rows] {
+        if (rows.Editing()) rows.Cancel();
+        rows.EnableControls();
+    });
+    const std::vector<DepBase *> columns(begin(), end());
+    for (DepBase *node : columns) {
+        auto *column = dynamic_cast<DepCalculated *>(node);
+        if (!column || !column->AutoCalc || column->CalcFormula.trimmed().isEmpty()) continue;
+        const int current = rows.RecNo();
+        rows.First();
+        while (!rows.Eof()) {
+            column->Calculate();
+            if (rows.Editing()) rows.Post();
+            rows.Next();
+        }
+        if (current >= 0) rows.setRecNo(current);
+    }
+}
+
+// --- the document
+
+DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc)
+    : DepContainer(true)
+    , FCalcQuery(calcQuery)
+    , FModule(module)
+{
+    if (desc) BuildDeps(desc);
+    BuildGraph();
+    FindCycles();
+    SetSuspended(false);
+}
+
+DocDep::~DocDep() = default;
+
+void DocDep::BuildDeps(TDocFormDesc *desc)
+{
+    for (const TVariableDesc *variable : desc->Variables) {
+        auto *node = new DepVar(variable->SysName, this, variable->CalcFormula, variable->DataType);
+        node->AutoCalc = variable->AutoCalc;
+        Insert(node, -1);
+    }
+    db::DataSet *head = FModule ? FModule->GetDataSetByName(QString()) : nullptr;
+    for (const TFormControlDesc *control : desc->Controls) {
+        auto *node = new DepField(control->SysName, this, control->CalcFormula);
+        node->AutoCalc = control->AutoCalc;
+        Insert(node, -1);
+        node->Bind(head, control->FieldName);
+    }
+    auto *withGrids = dynamic_cast<TDocFormDescGrids *>(desc);
+    if (!withGrids) return;
+    for (const TGridDesc *gridDesc : withGrids->Grids) {
+        db::DataSet *rows = FModule ? FModule->GetDataSetByName(gridDesc->DepName) : nullptr;
+        auto *grid = new DepGrid(gridDesc->DepName, this, rows, gridDesc->SQL);
+        for (const TGridColDesc *columnDesc : gridDesc->Columns) {
+            if (columnDesc->CalcFormula.trimmed().isEmpty()) continue;
+            auto *column = new DepField(columnDesc->SysName, grid, columnDesc->CalcFormula);
+            column->AutoCalc = columnDesc->AutoCalc;
+            Insert(column, -1);
+            grid->Insert(column, -1);
+            column->Bind(rows, columnDesc->FieldName, gridDesc->SQL);
+        }
+        Insert(grid, -1);
+    }
+}
+
+void DocDep::BuildGraph()
+{
+    for (DepBase *node : *this)
+        node->Tokenize();
+    for (DepBase *node : *this)
+        for (DepBase *target : *this)
+            if (node != target && node->References(target)) target->Dependents.Insert(node, -1);
+    for (DepBase *node : *this)
+        node->FreeTokens();
+}
+
+void DocDep::FindCycles()
+{
+    QStringList report;
+    for (DepBase *node : *this) {
+        std::vector<DepBase *> path;
+        if (!node->CheckRecursion(path)) continue;
+        report << QString::fromUtf8(docdep_text::RecursionHeader);
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            report << (*it)->GetName() + QStringLiteral(" ::: ") + (*it)->GetFormula();
+        report << QString() << QString();
+    }
+    if (!report.isEmpty()) throw EAppError(report.join(QLatin1Char('\n')));
+}
+
+bool DocDep::ValueText(const QString &name, QString &text)
+{
+    DepBase *node = Find(name);
+    if (!node) return false;
+    text = node->AsText();
+    return true;
+}
+
+bool DocDep::ValueNumber(const QString &name, double &value)
+{
+    DepBase *node = Find(name);
+    if (!node) return false;
+    value = node->AsDouble();
+    return true;
+}
+
+// --- the entry module's share
+
+void TdmKanne::FreeDocDep()
+{
+    delete std::exchange(FDocDep, nullptr);
+}
+
+void TdmKanne::SetDocDep(TDocFormDesc *desc)
+{
+    FreeDocDep();
+    DocForm = desc;
+    if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc);
+}
+
+int TdmKanne::RecalcDocDep()
+{
+    if (!FDocDep) throw EAppError(_(QStringLiteral("Dokumendi sõltuvused puuduvad")));
+    return FDocDep->CalculateAll();
+}
+
+int TdmKanne::AskDocDep()
+{
+    return RecalcDocDep();
+}
+
+bool TdmKanne::DocDepValue(const QString &name, QString &text)
+{
+    return FDocDep && FDocDep->ValueText(name, text);
+}
+
+bool TdmKanne::DocDepNumber(const QString &name, double &value)
+{
+    return FDocDep && FDocDep->ValueNumber(name, value);
+}

@@ -1,0 +1,327 @@
+#pragma once
+
+// The dependency object of one document: the head fields, free variables and
+// grids of its screen-form description as nodes of a graph, each node
+// knowing the nodes its formula reads (sources) and the nodes that read it
+// (dependents). A changed field recalculates its dependents in dependency
+// order (push); a node never calculated is calculated when read (pull); a
+// full recalculation calculates the nodes marked for it.
+//
+// Formulas are evaluated by the entry module that owns the object: plain
+// expressions by TdmKanne::EvalExpression, SQL formulas on the module's
+// calculation query. An SQL formula is one SELECT statement; the values its
+// tags name reach the server as bound parameters, never as text of the
+// statement.
+
+#include "common/docdesc/vardata.h"
+#include "common/shell/dynmas.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TdmKanne;
+class TDocFormDesc;
+class TGridDesc;
+class DepBase;
+class DepGrid;
+
+namespace db
+{
+class DataSet;
+class Field;
+class Query;
+}
+
+namespace docdep_text
+{
+inline const char *const RecursionHeader = "============ Rekursioon =============";
+inline const char *const FieldNotFound = "Ei leia välja! field: ";
+inline const char *const UnknownError = "Tundmatu viga";
+} // namespace docdep_text
+
+// Whether a formula is an SQL formula: after leading blanks it starts with
+// the word SELECT (any case) followed by a blank. A formula that merely
+// contains the letters (a name such as SELECTED_SUM) is an expression.
+bool IsSqlFormula(const QString &formula);
+
+// An SQL formula with its tags turned into bound parameters. A tag outside
+// quotes becomes a typed parameter; a tag inside a quoted literal splits the
+// literal into its text pieces and the parameter, joined by "||". Raises
+// EAppError for a text that is not a single SELECT statement (a statement
+// separator, a row lock) and the tag expander's errors ("Tag end expected",
+// "Invalid tag: " and the tag) for an unknown or unterminated tag.
+struct TBoundSql {
+    QString sql;
+    std::vector<std::pair<QString, VarData>> params; // parameter name, value
+};
+// valueOf gives a tag's value and whether it knows the tag.
+TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QString &, VarData &)> &valueOf);
+
+// Type code of the values of a dataset field (VarData codes; 0 for other
+// field types).
+int FieldValueType(const db::Field &field);
+
+// A keyed list of nodes, looked up by name (exact case).
+class DepContainer : public TIdDyn_mas<DepBase, QString>
+{
+public:
+    explicit DepContainer(bool owning);
+    ~DepContainer() override;
+
+    DepBase *Find(const QString &name) { return FindObject(name); }
+
+    virtual DepBase *GetChangedNode() = 0;
+    virtual void SetChangedNode(DepBase *node) = 0;
+    // The dependents of node are marked and recalculated; node itself is not.
+    virtual void NodeChanged(DepBase *node);
+    virtual void RecalcMarked();
+    virtual db::Query *GetCalcQuery() = 0;
+    virtual TdmKanne *GetEntryModule() = 0;
+    // True when the node was not yet in the marked list.
+    virtual bool AddToMarked(DepBase *node);
+    virtual bool IsSuspended() = 0;
+    virtual void SetSuspended(bool suspended) = 0;
+    // Calculates every node marked for automatic recalculation, in
+    // dependency order; the number of nodes in that order.
+    virtual int CalculateAll();
+    virtual void BuildCalcOrder();
+
+    // Nodes queued for recalculation (exists from NodeChanged to the end of
+    // RecalcMarked) and the order of the last BuildCalcOrder.
+    std::unique_ptr<TDyn_mas<DepBase>> Marked;
+    TDyn_mas<DepBase> CalcOrder { false };
+
+protected:
+    void EnsureMarked();
+    // The dependency sort: a node after every node it depends on.
+    static void SortByDependency(TDyn_mas<DepBase> &list);
+};
+
+// A node of the graph.
+class DepBase
+{
+public:
+    DepBase(const QString &name, DepContainer *owner);
+    virtual ~DepBase();
+    DepBase(const DepBase &) = delete;
+    DepBase &operator=(const DepBase &) = delete;
+
+    const QString &GetKey() const { return FName; }
+
+    virtual QString GetFormula() = 0;
+    virtual bool EnsureValue();
+    virtual void Calculate();
+    virtual bool DependsOn(DepBase *node);
+    virtual void MarkDependents();
+    virtual void MarkOutsideDependents();
+    virtual void Mark();
+    virtual bool HasValue();
+    virtual void ClearValue();
+    virtual QString GetName() { return FName; }
+    virtual qint32 AsInt() { return 0; }
+    virtual double AsDouble() { return 0; }
+    virtual QString AsText() { return QString(); }
+    virtual rtl::TDateTime AsDateTime() { return 0; }
+    virtual int GetValueType() { return vtUndefined; }
+    virtual bool References(DepBase *target);
+    virtual void Tokenize();
+    virtual void FreeTokens() { Tokens.clear(); }
+    virtual void Refresh(bool force) = 0;
+    virtual void CalcIfAuto() = 0;
+    // True when a cycle was found; path is the stack of the search.
+    virtual bool CheckRecursion(std::vector<DepBase *> &path);
+    virtual bool NeedsCalc();
+    virtual void PrepareCalcOrder() { }
+
+    DepContainer *Owner() const { return FOwner; }
+    // The grid that owns the node; null for a node of the document itself.
+    DepGrid *OwnerGrid() const;
+    // Records target as a source (and as an SQL parameter when asked).
+    void AddSource(DepBase *target, bool sqlParam);
+
+    bool FHasValue = false;
+    TDyn_mas<DepBase> Dependents { false };
+    TDyn_mas<DepBase> Sources { false };
+    TDyn_mas<DepBase> SqlParams { false };
+    QStringList Tokens; // upper case, only while the graph is built
+    bool IsSQL = false;
+    bool AutoCalc = false;
+
+protected:
+    // Upper-case tokens of a text: SQL splits at commas too.
+    static QStringList SplitTokens(const QString &text, bool sql, bool dotSeparates = false);
+    // The SQL rule shared by SQL formulas and query grids: target is read
+    // through its tag or in the select list. sqlParam tells whether it must
+    // hold a value first.
+    bool ReferencesInSql(DepBase *target, bool &sqlParam);
+
+    QString FName;
+    DepContainer *FOwner;
+};
+
+// A node with a formula of its own.
+class DepCalculated : public DepBase
+{
+public:
+    DepCalculated(const QString &name, DepContainer *owner, const QString &formula);
+
+    virtual void SetText(const QString &value) = 0;
+    virtual void SetInt(qint32 value) = 0;
+    virtual void SetFloat(double value) = 0;
+    virtual void SetDateTime(rtl::TDateTime value) = 0;
+    virtual void Assign(const VarData &value) = 0;
+
+    QString GetFormula() override { return CalcFormula; }
+    void Calculate() override;
+    bool HasValue() override;
+    bool References(DepBase *target) override;
+    void Refresh(bool) override { Calculate(); }
+    void CalcIfAuto() override;
+
+    QString CalcFormula;
+
+private:
+    void CalculateSql();
+    bool FCalculating = false; // a formula that reaches its own node reads no value
+};
+
+// A free variable of the form, holding its own value.
+class DepVar : public DepCalculated
+{
+public:
+    DepVar(const QString &name, DepContainer *owner, const QString &formula, int valueType);
+
+    qint32 AsInt() override;
+    double AsDouble() override;
+    QString AsText() override;
+    rtl::TDateTime AsDateTime() override;
+    int GetValueType() override { return Value.Type(); }
+    void ClearValue() override;
+    void SetText(const QString &value) override;
+    void SetInt(qint32 value) override;
+    void SetFloat(double value) override;
+    void SetDateTime(rtl::TDateTime value) override;
+    void Assign(const VarData &value) override;
+
+    VarData Value;
+};
+
+// A head field or a grid column, whose value lives in a dataset field.
+class DepField : public DepCalculated
+{
+public:
+    DepField(const QString &name, DepContainer *owner, const QString &formula);
+    ~DepField() override;
+
+    // Binds the node to the dataset's field of that name; a field the
+    // dataset has not and its SQL does not name either is reported.
+    void Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql = {});
+    db::Field *BoundField() const { return FField; }
+
+    bool EnsureValue() override;
+    bool HasValue() override;
+    qint32 AsInt() override;
+    double AsDouble() override;
+    QString AsText() override;
+    rtl::TDateTime AsDateTime() override;
+    int GetValueType() override;
+    void ClearValue() override;
+    void SetText(const QString &value) override;
+    void SetInt(qint32 value) override;
+    void SetFloat(double value) override;
+    void SetDateTime(rtl::TDateTime value) override;
+    void Assign(const VarData &value) override;
+    void Refresh(bool force) override;
+
+    bool CanEdit();
+    void OnFieldChange(db::Field &field);
+
+private:
+    bool Alive() const;
+    db::Field *FField = nullptr;
+    std::weak_ptr<const void> FDataSetLife;
+    std::function<void(db::Field &)> FPrevOnChange;
+};
+
+// A grid of rows: a node of the document and the container of its column
+// nodes (owned by the document). Without SQL lines the grid recalculates
+// its marked columns row by row; with them it is a query rebuilt from the
+// document's values and reopened.
+class DepGrid : public DepBase, public DepContainer
+{
+public:
+    DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet, const QStringList &sql);
+    ~DepGrid() override;
+
+    // --- node
+    QString GetFormula() override { return SQL.join(QLatin1Char('\n')); }
+    void Calculate() override;
+    void ClearValue() override { }
+    bool References(DepBase *target) override;
+    void Tokenize() override;
+    void Refresh(bool) override;
+    void CalcIfAuto() override;
+    bool NeedsCalc() override;
+    void PrepareCalcOrder() override { DepContainer::BuildCalcOrder(); }
+
+    // --- container, mostly the owner's
+    DepBase *GetChangedNode() override { return FOwner->GetChangedNode(); }
+    void SetChangedNode(DepBase *node) override { FOwner->SetChangedNode(node); }
+    db::Query *GetCalcQuery() override { return FOwner->GetCalcQuery(); }
+    TdmKanne *GetEntryModule() override { return FOwner->GetEntryModule(); }
+    bool AddToMarked(DepBase *column) override;
+    bool IsSuspended() override { return FOwner->IsSuspended(); }
+    void SetSuspended(bool suspended) override { FOwner->SetSuspended(suspended); }
+    void BuildCalcOrder() override { PrepareCalcOrder(); }
+
+    bool IsColumn(DepBase *node) { return IndexOf(node) >= 0; }
+    // A queued column (from the document's walk).
+    void QueueColumn(DepBase *column);
+
+    db::DataSet *DataSet = nullptr;
+    bool Recalculating = false;
+    bool RowPosted = false;
+    QStringList SQL;
+
+private:
+    void CalculateRows();
+    void CalculateQuery();
+    std::function<void(db::DataSet &)> FPrevAfterPost, FPrevAfterDelete, FPrevAfterInsert;
+    std::weak_ptr<const void> FDataSetLife;
+};
+
+// The dependency object of one document (owns its nodes).
+class DocDep : public DepContainer
+{
+public:
+    // Builds the nodes and the graph of the description; a cycle raises
+    // EAppError with the cycle report.
+    DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc);
+    ~DocDep() override;
+
+    DepBase *GetChangedNode() override { return FChanged; }
+    void SetChangedNode(DepBase *node) override { FChanged = node; }
+    db::Query *GetCalcQuery() override { return FCalcQuery; }
+    TdmKanne *GetEntryModule() override { return FModule; }
+    bool IsSuspended() override { return FSuspended; }
+    void SetSuspended(bool suspended) override { FSuspended = suspended; }
+
+    // The value of the node of that name as text; false when there is none.
+    bool ValueText(const QString &name, QString &text);
+    // The same as a number, at full precision.
+    bool ValueNumber(const QString &name, double &value);
+
+private:
+    void BuildDeps(TDocFormDesc *desc);
+    void BuildGraph();
+    void FindCycles();
+
+    db::Query *FCalcQuery;
+    TdmKanne *FModule;
+    bool FSuspended = true;
+    DepBase *FChanged = nullptr;
+};
