@@ -47,11 +47,6 @@ QString KandeInsert(const QString &table, const QStringList &fields)
         .arg(table, fields.join(QStringLiteral(", ")), fields.join(QStringLiteral(", :")));
 }
 
-[[noreturn]] void KanneNotAvailable(const char *what)
-{
-    throw EAppError(QString::fromUtf8(what) + QLatin1Char(' ') + _(QStringLiteral("ei ole saadaval")));
-}
-
 } // namespace
 
 TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
@@ -271,18 +266,6 @@ double TdmKanne::GetWordValue(const QString &, bool &found)
 db::DataSet *TdmKanne::GetDataSetByName(const QString &)
 {
     return nullptr;
-}
-void TdmKanne::MakeKanneByTehLiik()
-{
-    KanneNotAvailable("Kanne tehingu liigist");
-}
-void TdmKanne::ReadTehLiik()
-{
-    KanneNotAvailable("Tehingu liigi lugemine");
-}
-void TdmKanne::ReadKonteering()
-{
-    KanneNotAvailable("Kontreeringu lugemine");
 }
 // --- life cycle
 

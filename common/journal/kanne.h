@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -201,9 +202,9 @@ public:
     virtual VarData EvalFunction(const QString &call, int valueType);
     virtual int AskDocDep();
     virtual void ShowWarning(const QString &text);
-    virtual void MakeKanneByTehLiik();
-    virtual void ReadTehLiik();
-    virtual void ReadKonteering();
+    virtual void MakeKanneByTehLiik(const QString &tehLiikKood, bool *vabastaMoodul);
+    virtual bool ReadTehLiik(const QString &tehLiikKood);
+    virtual bool ReadKonteering(int kontId, int kontOma);
     virtual bool UsesGroupSums(TContVarGroup *group);
     // The customer-reference finder's answer, run in trUusViide.
     virtual int LeiaLisaViide(const QString &kliendiViide, int allkontoNr, int partId, const QString &dokNr,
@@ -623,6 +624,107 @@ private:
     class DocDep *FDocDep = nullptr;
 
 public:
+    // --- batches of warehouse rows
+    // One batch of an article (its serial or batch number and the data of
+    // the rows that brought it in); dates as date-time numbers, 0 none.
+    struct ArtPartiiData {
+        QString SnNum;
+        QString PartiiLisainfo;
+        QString PartiiEan;
+        rtl::TDateTime KolblikKuni = 0;
+        rtl::TDateTime PartiiTootmAeg = 0;
+    };
+    // One row of the batch-stock query as the choice list shows it.
+    struct TPartiiRida {
+        QString ArtId, SnNum, PartiiLisainfo, PartiiEan;
+        rtl::TDateTime KolblikKuni = 0, PartiiTootmAeg = 0, EsimeneOst = 0;
+        double Jaak = 0;
+    };
+    // One showing of the batch choice list: the rows, the caption and the
+    // settings name; Valitud in: the row it stands on, out: the chosen row,
+    // -1 when the list was closed without a choice.
+    struct TPartiiValik {
+        QString Caption;
+        QString SettingsName;
+        const std::vector<TPartiiRida> *Read = nullptr;
+        int Valitud = 0;
+    };
+    using TPartiiValija = std::function<void(TPartiiValik &)>;
+    // The list is a window above this module, installed by the window
+    // library; without it ChoosePartii raises "Partii valik ei ole saadaval".
+    static void InstallPartiiValija(TPartiiValija valija);
+    static bool HasPartiiValija();
+    // The serial number of a batch with stock: chosen automatically (the
+    // first to expire) or by the user; " " a chosen batch without a number,
+    // "  " none applies, none found or the user gave up, "" the free list
+    // closed without a choice. An unknown article raises "Tundmatu artikkel".
+    QString FindPartii(const QString &artId, int laduId, const QString &snNum, bool automaatne, int minKogus,
+        rtl::TDateTime kuup);
+    // Reads the batches with stock into PartiiOtsija; true when there is one.
+    bool OpenPartiiOtsija(const QString &artId, int laduId, int minKogus, rtl::TDateTime kuup);
+    // 1 when a batch was chosen (PartiiOtsijaRida stands on it), else 2.
+    int ChoosePartii(bool kinnita);
+    // The batch by its serial number, from the cache or the stock rows.
+    std::shared_ptr<ArtPartiiData> GetPartiiData(const QString &artId, const QString &snNum);
+    // The cached batch of the article, or null; never reads the database.
+    std::shared_ptr<ArtPartiiData> FindArtPartiiData(const QString &artId, const QString &snNum) const;
+    std::vector<TPartiiRida> PartiiOtsija;
+    int PartiiOtsijaRida = -1;
+
+private:
+    // Batches by article and serial number.
+    std::map<QString, std::map<QString, std::shared_ptr<ArtPartiiData>>> FPartiiCache;
+
+public:
+    // --- automatic entry from a transaction kind
+    // One question of the input dialog: the first of a cycle (mode 0, with
+    // the new entry's number, the fields set to the variables' default
+    // texts first) or a correction question after the checks (mode 1 after
+    // warnings, 3 after errors: no "save and new", "Salvesta selline" answers
+    // 1 and "Loobu" 2, the errors-and-warnings lines shown beside it).
+    struct TContInputKysimus {
+        TContInpVars *Vars = nullptr;
+        QString Caption; // the description's name
+        int Mode = 0;
+        int KandeNr = 0; // 0 in correction questions
+        QStringList Teated;
+    };
+    // The dialog's answers.
+    enum TContInputVastus {
+        cvSalvestaJaLopeta = 1,
+        cvLopeta = 2, // also the dialog closed
+        cvSalvestaJaUus = 4,
+        cvNaita = 5,
+    };
+    // The windows of the automatic entry sit above this module; the window
+    // library installs them. Kysi stores the typed values into the variables
+    // before it answers 1, 4 or 5; Naita hands the unposted entry and the
+    // module to the non-modal entry window; Paranda shows a refused entry
+    // modally for correction, info explaining the refusal (empty: none).
+    struct TTehLiikAknad {
+        std::function<int(TdmKanne &, TContInputKysimus &)> Kysi;
+        std::function<void(TdmKanne &)> Naita;
+        std::function<void(TdmKanne &, int tulemus, const QString &info)> Paranda;
+    };
+    static void InstallTehLiikAknad(TTehLiikAknad aknad);
+    static bool HasTehLiikAknad();
+    // Puts each variable's default text into the dialog's edit "edEdit<i>"
+    // and forgets the key a lookup left in its tool tip.
+    static void SetContInputDefaults(QWidget *dialog, TContInpVars *vars);
+    QString KonteeringNimi; // KONTO_NIMI of the description read last
+    // Head group and head list ready, the entry and document dates tested
+    // against the period locks.
+    void PrepareKonteering();
+    // Evaluates the hidden variables, runs every variable's mandatory and
+    // warning check and puts one line per fired check into teated; never
+    // raises (an error becomes a line and counts as one).
+    void CheckContInpVars(int &vigu, int &hoiatusi, TContInpVars *vars, QStringList &teated);
+    // True when the condition held and a line was added.
+    bool CheckContCondition(
+        const QString &tingimus, const QString &teade, QStringList &teated, const QString &eesliide);
+    // The origin code of an interactive automatic entry.
+    static constexpr int ParitoluTehLiik = 31;
+
     // --- posting
     int PostKanne(bool commit = false);
 

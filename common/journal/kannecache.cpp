@@ -914,6 +914,22 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     wanted.specialVat = &r.ArtKmsEri;
     wanted.salesTaxExemptions = &r.ArtMMVabastArv;
     wanted.firstExemptSalesTax = &r.Vabast1MMKood;
+    // What the template functions of articles and batches read.
+    wanted.extraCostAccount = &r.LisakuluKonto;
+    wanted.extraCostOption = &r.LisakuluOpt;
+    wanted.extraCostSide = &r.LisakuluPool;
+    wanted.batchRequired = &r.PartiiKohustuslik;
+    wanted.alwaysChooseBatch = &r.ValiAlatiPartii;
+    wanted.basePrice = &r.Baashind;
+    wanted.originCountry = &r.RiigiKoodP;
+    wanted.barcode = &r.JoonKood;
+    wanted.shelfLife = &r.ArtSailivusaeg;
+    wanted.activityCode = &r.TegevusalaKood;
+    wanted.emtakCode = &r.EmtakKood;
+    wanted.mainSupplier = &r.PartId;
+    wanted.objectClass = &r.ObjklKood;
+    wanted.project = &r.ProjektId;
+    wanted.contract = &r.LepingId;
     if (!dmOtsija->GetArtikkelData(key, trKanne, wanted)) return nullptr;
     r.Name = TrimBlanksAndControls(r.Name);
     r.Nimi2 = TrimBlanksAndControls(r.Nimi2);

@@ -91,6 +91,10 @@ private:
 
 // The table every module's EvalFunction uses.
 TFuncTable &TemplateFunctions();
+void AddArticleFunctions(TFuncTable &t);
+void AddVatFunctions(TFuncTable &t);
+void AddBankFunctions(TFuncTable &t);
+void AddPartnerFunctions(TFuncTable &t);
 
 // A statement text is taken as a query only when it is a single SELECT:
 // after leading blanks the word SELECT in any case followed by a blank, no

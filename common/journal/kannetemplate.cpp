@@ -404,6 +404,10 @@ TFuncTable &TemplateFunctions()
     static TFuncTable table = [] {
         TFuncTable t;
         AddGeneralFunctions(t);
+        AddArticleFunctions(t);
+        AddVatFunctions(t);
+        AddBankFunctions(t);
+        AddPartnerFunctions(t);
         return t;
     }();
     return table;

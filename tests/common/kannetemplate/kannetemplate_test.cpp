@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
+#include "tests/common/kannetemplate/raisedby.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>
@@ -39,28 +40,6 @@ ContVariableDesc *AddTemplVar(ContVarGroup &group, const QString &name, qint32 t
     v->DefaultValue = defaultValue;
     group.Variables.Insert(v, -1);
     return v;
-}
-
-// What a call raised: the evaluator's code, or the text of any other error.
-struct Raised {
-    int code = -1;
-    QString text;
-};
-
-Raised RaisedBy(const std::function<void()> &f)
-{
-    Raised r;
-    try {
-        f();
-    } catch (const TEvalExpError &e) {
-        r.code = e.code;
-        r.text = e.message();
-    } catch (const EAppError &e) {
-        r.text = e.message();
-    } catch (const std::exception &e) {
-        r.text = QString::fromUtf8(e.what());
-    }
-    return r;
 }
 
 class KanneTemplate : public companytest::CompanySuite<KanneTemplate>

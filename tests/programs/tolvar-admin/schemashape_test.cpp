@@ -26,16 +26,11 @@ namespace
 // common database and persons to partners in a company database. Every other
 // table of both databases must have one shape.
 const std::set<QString> OwnShapeInEach = {
-    QStringLiteral("KONTOPLAAN"),
-    QStringLiteral("K_TYYP"),
-    QStringLiteral("K_KLASS"),
-    QStringLiteral("RV_KLASS"),
-    QStringLiteral("LUBATUD_RVK_D"),
-    QStringLiteral("LUBATUD_RVK_K"),
-    QStringLiteral("LDOK_SALDO_ARVUTUS"),
-    QStringLiteral("POHIVARA_GRUPP"),
-    QStringLiteral("VALUUTAD"),
+    QStringLiteral("KONTOPLAAN"), QStringLiteral("K_TYYP"), QStringLiteral("K_KLASS"),
+    QStringLiteral("RV_KLASS"), QStringLiteral("LUBATUD_RVK_D"), QStringLiteral("LUBATUD_RVK_K"),
+    QStringLiteral("LDOK_SALDO_ARVUTUS"), QStringLiteral("POHIVARA_GRUPP"), QStringLiteral("VALUUTAD"),
     QStringLiteral("PART_KONT"),
+    QStringLiteral("KONTEERINGUD"), // the common one names the chart kind a description is for
 };
 
 // Table -> column -> its type, length, precision, scale, nullability and

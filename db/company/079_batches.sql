@@ -1,0 +1,24 @@
+/* Company database: the stock movement function the batch finder sums.
+
+   PER_P_K_SV(SIHT_LADU, LAHTE_LADU, KOGUS, DOK_KUUP, ALATES, KUNI, SUUND,
+   LIIK, LADU): what one row moves in warehouse LADU between ALATES and
+   KUNI (both included); SUUND 1 receipts into it, 2 issues out of it;
+   LIIK 3 counts the quantity, the only kind served. Rows of other days or
+   warehouses give 0. */
+
+SET TERM ^ ;
+
+CREATE FUNCTION PER_P_K_SV (SIHT_LADU INTEGER, LAHTE_LADU INTEGER, KOGUS NUMERIC(18,4), DOK_KUUP DATE,
+  ALATES DATE, KUNI DATE, SUUND INTEGER, LIIK INTEGER, LADU INTEGER)
+RETURNS NUMERIC(18,4)
+AS
+BEGIN
+  IF (LIIK <> 3 OR DOK_KUUP IS NULL OR DOK_KUUP < ALATES OR DOK_KUUP > KUNI) THEN RETURN 0;
+  IF (SUUND = 1 AND SIHT_LADU = LADU) THEN RETURN COALESCE(KOGUS, 0);
+  IF (SUUND = 2 AND LAHTE_LADU = LADU) THEN RETURN COALESCE(KOGUS, 0);
+  RETURN 0;
+END^
+
+SET TERM ; ^
+
+GRANT EXECUTE ON FUNCTION PER_P_K_SV TO ROLE ADMINN, ROLE ACCOUNTANT;
