@@ -366,7 +366,9 @@ TfmEelistused::TfmEelistused(QWidget *owner)
     for (QCheckBox *box : { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE,
              cbKPAP, cbLdPAP, cbRdPAP })
         connect(box, &QCheckBox::toggled, this, &TfmEelistused::publishPreferences);
-    connect(edDateSep, &QLineEdit::textChanged, this, &TfmEelistused::publishPreferences);
+    for (QLineEdit *edit :
+        { edDateSep, static_cast<QLineEdit *>(edLadu), static_cast<QLineEdit *>(edDefKassa) })
+        connect(edit, &QLineEdit::textChanged, this, &TfmEelistused::publishPreferences);
     LoadSettings();
     ApplyReportSwitches();
     edLadu->setProperty("LookupKind", LaduLookupKind);
@@ -395,6 +397,8 @@ void TfmEelistused::publishPreferences()
     preferences.CommitEntries = cbKPAP->isChecked();
     preferences.CommitWarehouseDocuments = cbLdPAP->isChecked();
     preferences.CommitCashDocuments = cbRdPAP->isChecked();
+    preferences.DefaultWarehouse = edLadu->text();
+    preferences.DefaultCashDesk = edDefKassa->text();
     ProgramPreferences() = preferences;
 }
 

@@ -18,6 +18,9 @@ struct TPreferences {
     bool CommitEntries = false;
     bool CommitWarehouseDocuments = false;
     bool CommitCashDocuments = false;
+    // The workplace's default warehouse and cash desk, as typed (ids).
+    QString DefaultWarehouse;
+    QString DefaultCashDesk;
 };
 
 // The program's preferences; empty when no preferences window exists.

@@ -4,9 +4,11 @@
 
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/preferences.h"
 #include "common/journal/kanne.h"
 #include "common/journal/kannefunc.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
@@ -466,6 +468,23 @@ void kanne::AddArticleFunctions(TFuncTable &t)
         });
     }
 
-    for (const char *name : { "$DEF_LADU", "$DEF_KASSA" })
-        t.Add(QLatin1String(name), 0, 0, ArtFnNotAvailable);
+    // The workplace's defaults are preferences; without a preferences window
+    // there are none.
+    const auto preferenceId = [](QString TPreferences::*field) {
+        const auto &prefs = ProgramPreferences();
+        const QString text = prefs ? (*prefs.*field).trimmed() : QString();
+        return text.isEmpty() ? 0 : StrToIntChecked(text);
+    };
+    t.Add(QStringLiteral("$DEF_LADU"), 0, 0,
+        [preferenceId](ArtFnCall &c) { c.Result.SetInt(preferenceId(&TPreferences::DefaultWarehouse)); });
+    t.Add(QStringLiteral("$DEF_KASSA"), 0, 0, [preferenceId](ArtFnCall &c) {
+        // The user's own cash desk comes first.
+        db::Query &q = c.Select(QStringLiteral("SELECT KASSA_ID FROM OMA_KASSAD WHERE KAS_KOOD = :KAS_KOOD"));
+        q.ParamByName(QStringLiteral("KAS_KOOD")).setValue(c.Module.Main.UserCode.trimmed());
+        q.Open();
+        const int own = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
+        const bool found = !q.IsEmpty();
+        q.Close();
+        c.Result.SetInt(found ? own : preferenceId(&TPreferences::DefaultCashDesk));
+    });
 }

@@ -1,3 +1,4 @@
+#include "common/dbcore/preferences.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanne.h"
@@ -6,6 +7,7 @@
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/kannetemplate/raisedby.h"
 #include "tests/support/installation/companysuite.h"
@@ -296,6 +298,31 @@ TEST_F(KanneFuncArt, WrongCallsAndValuesThatLookLikeSql)
     EXPECT_TRUE(call("$PARTII_LISAINFO('A3';'M'' OR ''1''=''1')").IsNull());
     EXPECT_EQ(RaisedBy([&] { call("$LAO_SOETUS_SUMMA('A1';'1';$ENCODEDATE('2024';'3';'1');'1')"); }).text,
         "$LAO_SOETUS_SUMMA ei ole saadaval");
+}
+
+// The workplace's default warehouse and cash desk are preferences; the
+// user's own cash desk comes before the preference.
+TEST_F(KanneFuncArt, DefaultWarehouseAndCashDesk)
+{
+    ProgramPreferences().reset();
+    auto reset = rtl::onScopeExit([] { ProgramPreferences().reset(); });
+    EXPECT_EQ(call("$DEF_LADU()").AsInt(), 0);
+    EXPECT_EQ(call("$DEF_KASSA()").AsInt(), 0);
+    TPreferences prefs;
+    prefs.DefaultWarehouse = QStringLiteral(" 12 ");
+    prefs.DefaultCashDesk = QStringLiteral("7");
+    ProgramPreferences() = prefs;
+    EXPECT_EQ(call("$DEF_LADU()").AsInt(), 12);
+    EXPECT_EQ(call("$DEF_KASSA()").AsInt(), 7);
+    companySql(
+        QStringLiteral("INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI, KAS_KOOD) VALUES (31, 'Minu kassa', "
+                       "'%1')")
+            .arg(dm->UserCode.trimmed()));
+    EXPECT_EQ(call("$DEF_KASSA()").AsInt(), 31);
+    companySql(QStringLiteral("DELETE FROM OMA_KASSAD WHERE KASSA_ID = 31"));
+    prefs.DefaultWarehouse = QStringLiteral("x");
+    ProgramPreferences() = prefs;
+    EXPECT_THROW(call("$DEF_LADU()"), std::exception);
 }
 
 TEST_F(KanneFuncArt, AutomaticBatchIsTheFirstToExpire)
