@@ -2,6 +2,7 @@
 #include "common/journal/kanne.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
+#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>
@@ -33,35 +34,6 @@ QStringList KanneDescSeed()
         "'2024-03-01')",
         "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ARVE_ID, D_SUM) VALUES (900, 900, '2110', 50, 1)",
     };
-}
-
-ContVariableDesc *AddVar(ContVarGroup &group, const QString &name, qint32 type, bool hidden = false,
-    const QString &defaultValue = QString())
-{
-    auto *v = new ContVariableDesc;
-    v->VarName = name;
-    v->VarLabel = name + QStringLiteral(":");
-    v->DataType = type;
-    v->Hidden = hidden;
-    v->DefaultValue = defaultValue;
-    group.Variables.Insert(v, -1);
-    return v;
-}
-
-TRowDesc *AddRow(ContVarGroup &group, const QString &name, const QString &konto)
-{
-    auto *r = new TRowDesc;
-    r->ReaNimi = name;
-    r->Konto = konto;
-    group.Rows.Insert(r, -1);
-    return r;
-}
-
-ContVarGroup *AddGroup(ContDesc &desc, const QString &name)
-{
-    auto *g = new ContVarGroup(name);
-    desc.Groups.Insert(g, -1);
-    return g;
 }
 
 // A source document scripted as values by variable name: the head's, and

@@ -2,6 +2,7 @@
 #include "common/journal/kanne.h"
 #include "common/shell/helperfun.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>
@@ -13,25 +14,6 @@
 
 namespace
 {
-
-ContVariableDesc *TehVar(ContVarGroup &group, const QString &name, qint32 type)
-{
-    auto *v = new ContVariableDesc;
-    v->VarName = name;
-    v->VarLabel = name + QStringLiteral(":");
-    v->DataType = type;
-    group.Variables.Insert(v, -1);
-    return v;
-}
-
-TRowDesc *TehRida(ContVarGroup &group, const QString &name, const QString &konto)
-{
-    auto *r = new TRowDesc;
-    r->ReaNimi = name;
-    r->Konto = konto;
-    group.Rows.Insert(r, -1);
-    return r;
-}
 
 // The sales description: the cash account debited with the amount typed,
 // revenue credited with the running debit total, so that an entry balances
@@ -47,23 +29,23 @@ QByteArray MyykDesc()
     desc.Header.DefVal = QStringLiteral("EUR");
     auto *head = new ContVarGroup(HeaderGroupName);
     desc.Groups.Insert(head, -1);
-    TehVar(*head, QStringLiteral("KUUP"), vtDate)->DefaultValue = QStringLiteral("15.03.2024");
-    TehVar(*head, QStringLiteral("DOKKUUP"), vtDate);
-    TehVar(*head, QStringLiteral("NR"), vtText)->DefaultValue = QStringLiteral("A-1");
-    ContVariableDesc *summa = TehVar(*head, QStringLiteral("SUMMA"), vtFloat);
+    AddVar(*head, QStringLiteral("KUUP"), vtDate)->DefaultValue = QStringLiteral("15.03.2024");
+    AddVar(*head, QStringLiteral("DOKKUUP"), vtDate);
+    AddVar(*head, QStringLiteral("NR"), vtText)->DefaultValue = QStringLiteral("A-1");
+    ContVariableDesc *summa = AddVar(*head, QStringLiteral("SUMMA"), vtFloat);
     summa->CheckExpression = QStringLiteral("SUMMA<=0");
     summa->WarnExpression = QStringLiteral(" SUMMA>1000 ");
     summa->WarnMess = QStringLiteral("Suur summa dokumendil <#NR#>");
-    ContVariableDesc *topelt = TehVar(*head, QStringLiteral("TOPELT"), vtFloat);
+    ContVariableDesc *topelt = AddVar(*head, QStringLiteral("TOPELT"), vtFloat);
     topelt->Hidden = true;
     topelt->DefaultValue = QStringLiteral("SUMMA*2");
     topelt->WarnExpression = QStringLiteral("TOPELT>5000");
-    TehRida(*head, QStringLiteral("Kassa"), QStringLiteral("1000"))->Dsumma = QStringLiteral("SUMMA");
-    TehRida(*head, QStringLiteral("Müük"), QStringLiteral("4000"))->Ksumma = QStringLiteral("$Y$_TOTAL_D");
+    AddRow(*head, QStringLiteral("Kassa"), QStringLiteral("1000"))->Dsumma = QStringLiteral("SUMMA");
+    AddRow(*head, QStringLiteral("Müük"), QStringLiteral("4000"))->Ksumma = QStringLiteral("$Y$_TOTAL_D");
     // Only the head group is expanded in an interactive entry.
     auto *other = new ContVarGroup(QStringLiteral("READ"));
     desc.Groups.Insert(other, -1);
-    TehRida(*other, QStringLiteral("Muu"), QStringLiteral("4100"))->Dsumma = QStringLiteral("1");
+    AddRow(*other, QStringLiteral("Muu"), QStringLiteral("4100"))->Dsumma = QStringLiteral("1");
     return desc.SaveToBytes();
 }
 

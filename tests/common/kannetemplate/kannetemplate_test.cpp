@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
+#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/common/kannetemplate/raisedby.h"
 #include "tests/support/installation/companysuite.h"
 
@@ -30,18 +31,6 @@ QStringList KanneTemplSeed()
     };
 }
 
-ContVariableDesc *AddTemplVar(ContVarGroup &group, const QString &name, qint32 type, bool hidden = false,
-    const QString &defaultValue = QString())
-{
-    auto *v = new ContVariableDesc;
-    v->VarName = name;
-    v->DataType = type;
-    v->Hidden = hidden;
-    v->DefaultValue = defaultValue;
-    group.Variables.Insert(v, -1);
-    return v;
-}
-
 class KanneTemplate : public companytest::CompanySuite<KanneTemplate>
 {
 public:
@@ -56,10 +45,10 @@ protected:
     {
         k = std::make_unique<TdmKanne>(*dm);
         head = std::make_unique<ContVarGroup>(HeaderGroupName);
-        AddTemplVar(*head, QStringLiteral("SUMMA"), vtFloat);
-        AddTemplVar(*head, QStringLiteral("NIMI"), vtText);
-        AddTemplVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
-        AddTemplVar(*head, QStringLiteral("KOGUS"), vtInt);
+        AddVar(*head, QStringLiteral("SUMMA"), vtFloat);
+        AddVar(*head, QStringLiteral("NIMI"), vtText);
+        AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+        AddVar(*head, QStringLiteral("KOGUS"), vtInt);
         k->OnGetContVar = [this](ContInpVar *v) {
             if (const auto it = answers.find(v->GetName()); it != answers.end()) v->SetText(it->second);
         };
@@ -257,8 +246,8 @@ TEST_F(KanneTemplate, VariablesOutsideTheTemplateMode)
 
 TEST_F(KanneTemplate, VariablesInTheTemplateMode)
 {
-    AddTemplVar(*head, QStringLiteral("PART_ID"), vtInt);
-    AddTemplVar(*head, QStringLiteral("KOOD"), vtText)->LookupSource = 0;
+    AddVar(*head, QStringLiteral("PART_ID"), vtInt);
+    AddVar(*head, QStringLiteral("KOOD"), vtText)->LookupSource = 0;
     answers["PART_ID"] = "987654";
     answers["KOOD"] = "K1";
     fill();
@@ -307,7 +296,7 @@ TEST_F(KanneTemplate, VariablesInTheTemplateMode)
     }
 
     // An input variable of a fixed name's whole name takes its place.
-    AddTemplVar(*head, QStringLiteral("$Y$_REF_LOOKUP_KONTO_NR"), vtText);
+    AddVar(*head, QStringLiteral("$Y$_REF_LOOKUP_KONTO_NR"), vtText);
     answers["$Y$_REF_LOOKUP_KONTO_NR"] = "oma";
     fill();
     bool found = false;
@@ -315,7 +304,7 @@ TEST_F(KanneTemplate, VariablesInTheTemplateMode)
 
     // A group variable hides the head's of the same name.
     ContVarGroup group(QStringLiteral("READ"));
-    AddTemplVar(group, QStringLiteral("NIMI"), vtText);
+    AddVar(group, QStringLiteral("NIMI"), vtText);
     answers["NIMI"] = "Rida";
     k->NewContInputList(&group, k->CurInpVars);
     k->InitContInpVars(k->CurInpVars.get());
@@ -350,9 +339,9 @@ TEST_F(KanneTemplate, LeasingCurrencyNeedsTheModuleAndAContract)
 TEST_F(KanneTemplate, NumbersKeepTheirPrecisionUnderBothSeparators)
 {
     const double summa = 1234.56789;
-    AddTemplVar(*head, QStringLiteral("KOPIA"), vtFloat, true, QStringLiteral("$IF(SUMMA>0;SUMMA;'0')"));
-    AddTemplVar(*head, QStringLiteral("KOLMANDIK"), vtFloat, true, QStringLiteral("$IF('1';SUMMA/3;'0')"));
-    AddTemplVar(*head, QStringLiteral("SISEMINE"), vtFloat, true,
+    AddVar(*head, QStringLiteral("KOPIA"), vtFloat, true, QStringLiteral("$IF(SUMMA>0;SUMMA;'0')"));
+    AddVar(*head, QStringLiteral("KOLMANDIK"), vtFloat, true, QStringLiteral("$IF('1';SUMMA/3;'0')"));
+    AddVar(*head, QStringLiteral("SISEMINE"), vtFloat, true,
         QStringLiteral("$IF('1';$IF(SUMMA;SUMMA;'0');'0') * 1"));
     for (const QChar decimal : { QLatin1Char(','), QLatin1Char('.') }) {
         SCOPED_TRACE(QString(decimal).toStdString());
@@ -380,7 +369,7 @@ TEST_F(KanneTemplate, RunningTotalsDuringAnExpansion)
     desc.Header.DefVal = QStringLiteral("EUR");
     auto *h = new ContVarGroup(HeaderGroupName);
     desc.Groups.Insert(h, -1);
-    AddTemplVar(*h, QStringLiteral("SUMMA"), vtFloat);
+    AddVar(*h, QStringLiteral("SUMMA"), vtFloat);
     auto row = [](ContVarGroup &g, const char *konto, const char *d, const char *kr, const char *selgitus) {
         auto *r = new TRowDesc;
         r->ReaNimi = QString::fromUtf8(konto);
@@ -507,8 +496,8 @@ public:
 TEST_F(KanneTemplate, LookupVariablesResolveOnceThroughTheFinder)
 {
     CountingFinder finder(*dm);
-    AddTemplVar(*head, QStringLiteral("KLIENT"), vtText)->LookupSource = 7;
-    AddTemplVar(*head, QStringLiteral("VALE"), vtText)->LookupSource = 7;
+    AddVar(*head, QStringLiteral("KLIENT"), vtText)->LookupSource = 7;
+    AddVar(*head, QStringLiteral("VALE"), vtText)->LookupSource = 7;
     answers["KLIENT"] = "ab";
     answers["VALE"] = "pole";
     fill();
