@@ -271,12 +271,15 @@ db::DataSet *TdmKanne::GetDataSetByName(const QString &)
 
 // --- the current row
 
+QString TdmKanne::TrimmedText(const db::Field *f)
+{
+    return !f || f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
+}
+
 QString TdmKanne::RowText(const char *field) const
 {
     if (!quKandeRead.Active() || quKandeRead.IsEmpty()) return QString();
-    const db::Field *f = quKandeRead.FindField(QLatin1String(field));
-    if (!f || f->IsNull()) return QString();
-    return TrimBlanksAndControls(f->AsString());
+    return TrimmedText(quKandeRead.FindField(QLatin1String(field)));
 }
 
 int TdmKanne::RowInt(const char *field) const

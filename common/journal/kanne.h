@@ -119,6 +119,9 @@ public:
     // field takes, so that codes and names can be typed and resolved; the
     // amounts in the row currency take arithmetic besides their digits.
     static bool FieldAcceptsChar(const QString &fieldName, QChar ch);
+    // A field's text without surrounding blanks and control characters;
+    // empty for a null or missing field.
+    static QString TrimmedText(const db::Field *f);
 
     // --- state
     QWidget *Owner() const { return FOwner; }

@@ -27,11 +27,6 @@
 namespace
 {
 
-QString FieldTrimmed(const db::Field *f)
-{
-    return f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
-}
-
 QString WithText(const QString &message, const QString &text)
 {
     QString out = message;
@@ -197,13 +192,13 @@ void TdmKanne::InitFieldRules()
                 if (!t.isEmpty() && GetKontoAKGID(t) == -1)
                     throw EAppError(_(QStringLiteral("Tundmatu konto: ")) + text);
             };
-            f->OnGetText = [](const db::Field &field, bool) { return FieldTrimmed(&field); };
+            f->OnGetText = [](const db::Field &field, bool) { return TdmKanne::TrimmedText(&field); };
         }
         if (dVal || kVal) {
             ChainEvent(ds.BeforeEdit, [this](db::DataSet &rows) {
                 auto num
                     = [&rows](const char *name) { return rows.FieldByName(QLatin1String(name))->AsFloat(); };
-                Summad.AlgKontoNr = FieldTrimmed(rows.FieldByName(QStringLiteral("KONTO_NR")));
+                Summad.AlgKontoNr = TdmKanne::TrimmedText(rows.FieldByName(QStringLiteral("KONTO_NR")));
                 Summad.AlgReaVahe = num("D_SUM") - num("K_SUM");
                 Summad.AlgReaValVahe = num("D_SUM_VAL") - num("K_SUM_VAL");
             });
@@ -310,7 +305,7 @@ void TdmKanne::CalcKandeSummad()
         QString kandeVal;
         for (quKandeRead.First(); !quKandeRead.Eof(); quKandeRead.Next()) {
             if (!Summad.SegaValuuta) {
-                const QString val = FieldTrimmed(valKood);
+                const QString val = TdmKanne::TrimmedText(valKood);
                 if (kandeVal.isEmpty())
                     kandeVal = val;
                 else if (val != kandeVal)
@@ -321,8 +316,8 @@ void TdmKanne::CalcKandeSummad()
             Summad.Deebet += d;
             Summad.Kreedit += k;
             if (editable) {
-                if (FieldTrimmed(rvk).isEmpty()) {
-                    const auto kontoAndmed = GetKontoAndmed(FieldTrimmed(konto));
+                if (TdmKanne::TrimmedText(rvk).isEmpty()) {
+                    const auto kontoAndmed = GetKontoAndmed(TdmKanne::TrimmedText(konto));
                     if (kontoAndmed && kontoAndmed->OnRahaKonto) Summad.RahaKontod += d - k;
                 } else {
                     Summad.Rahavood += d - k;
@@ -421,7 +416,7 @@ void TdmKanne::UpdatePValKood()
     if (!quKandeHead.Active() || quKandeHead.IsEmpty()) return;
     db::Field *headPVal = quKandeHead.FieldByName(QStringLiteral("PVAL_KOOD"));
     const QString pval = GetPValKood(0);
-    if (FieldTrimmed(headPVal) != pval) {
+    if (TdmKanne::TrimmedText(headPVal) != pval) {
         const bool began = !quKandeHead.Editing();
         if (began) quKandeHead.Edit();
         headPVal->setAsString(pval);
@@ -435,7 +430,7 @@ void TdmKanne::UpdatePValKood()
     db::Field *dSum = quKandeRead.FieldByName(QStringLiteral("D_SUM"));
     db::Field *kSum = quKandeRead.FieldByName(QStringLiteral("K_SUM"));
     for (quKandeRead.First(); !quKandeRead.Eof(); quKandeRead.Next()) {
-        if (FieldTrimmed(rowPVal) != pval) {
+        if (TdmKanne::TrimmedText(rowPVal) != pval) {
             if (!quKandeRead.Editing()) quKandeRead.Edit();
             rowPVal->setAsString(pval);
         }
@@ -508,7 +503,7 @@ QString TdmKanne::GetDokTyypNimi(const QString &kood)
 {
     QString t = kood.trimmed();
     if (t.isEmpty() && quKandeHead.Active() && !quKandeHead.IsEmpty())
-        t = FieldTrimmed(quKandeHead.FieldByName(QStringLiteral("DOK_TYYP")));
+        t = TdmKanne::TrimmedText(quKandeHead.FieldByName(QStringLiteral("DOK_TYYP")));
     if (t == QLatin1String("MYA") || t == QLatin1String("OAR")) return _(QStringLiteral("Arve"));
     if (t == QLatin1String("KSO") || t == QLatin1String("KVO")) return _(QStringLiteral("Kassaorder"));
     if (t == QLatin1String("SMK") || t == QLatin1String("VMK")) return _(QStringLiteral("Maksekorraldus"));
@@ -518,13 +513,13 @@ QString TdmKanne::GetDokTyypNimi(const QString &kood)
     auto closeQuery = rtl::onScopeExit([this] { quDokNimi.Close(); });
     const QString nimi = quDokNimi.IsEmpty()
         ? QString()
-        : FieldTrimmed(quDokNimi.FieldByName(QStringLiteral("DOK_TYYP_NIMI")));
+        : TdmKanne::TrimmedText(quDokNimi.FieldByName(QStringLiteral("DOK_TYYP_NIMI")));
     return nimi.isEmpty() ? t : nimi;
 }
 
 void TdmKanne::UpdateDokKlass()
 {
-    const QString t = FieldTrimmed(quKandeHead.FieldByName(QStringLiteral("DOK_TYYP")));
+    const QString t = TdmKanne::TrimmedText(quKandeHead.FieldByName(QStringLiteral("DOK_TYYP")));
     if (t.isEmpty()) {
         ViiteOtsinguPool = -1;
         return;

@@ -48,11 +48,6 @@ bool AboveTolerance(double vahe)
     return std::llround(std::fabs(vahe) * 10000.0) > 99;
 }
 
-QString PostFieldTrimmed(const db::Field *f)
-{
-    return f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
-}
-
 // The entry's partner: the partner linked to the one sub-account that all
 // rows on group-1 accounts carry, else a partner whose name is the head's
 // partner name. Only the entry's own rows are read (through the HEAD_ID
@@ -85,7 +80,7 @@ int TdmKanne::PostKanne(bool commit)
     }
     if (quKandeHead.Editing()) quKandeHead.Post();
     if (quKandeRead.Editing()) {
-        if (PostFieldTrimmed(quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))).isEmpty())
+        if (TdmKanne::TrimmedText(quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))).isEmpty())
             quKandeRead.Cancel();
         else
             quKandeRead.Post();
@@ -116,11 +111,11 @@ int TdmKanne::PostKanne(bool commit)
         });
         for (quKandeRead.First(); !quKandeRead.Eof(); quKandeRead.Next()) {
             if (dVal->IsNull() && kVal->IsNull()) return -12;
-            const QString kontoNr = PostFieldTrimmed(konto);
+            const QString kontoNr = TdmKanne::TrimmedText(konto);
             if (kontoNr.isEmpty()) return -13;
             if (!interactive) continue;
-            if (Ladu && IsKMKonto(kontoNr) && PostFieldTrimmed(riik) == koduRiik) {
-                const int kmId = Ladu->Vat->FindVatRateIdByCode(PostFieldTrimmed(kmKood));
+            if (Ladu && IsKMKonto(kontoNr) && TdmKanne::TrimmedText(riik) == koduRiik) {
+                const int kmId = Ladu->Vat->FindVatRateIdByCode(TdmKanne::TrimmedText(kmKood));
                 if (kmId != 0 && Ladu->Vat->GetVatRateCountry(kmId) == koduRiik) {
                     partneriKontroll = true;
                     if (IsSisendKMKonto(kontoNr)) sisendKM += dSum->AsFloat();

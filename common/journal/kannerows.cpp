@@ -34,11 +34,6 @@ template <class Fn, class Mine> void ChainRowEvent(Fn &event, Mine mine)
     };
 }
 
-QString RowsTrimmed(const db::Field *f)
-{
-    return !f || f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
-}
-
 // The coded row dimensions whose typed text the finder resolves.
 const char *const CodedDimensions[]
     = { "KM_KOOD", "RIIGI_KOOD", "PVK_KOOD", "R_TEH_PART_KOOD", "R_TEGEVUSALA_KOOD", "R_ALLIKAS_KOOD",
@@ -79,7 +74,8 @@ void TdmKanne::InitRowEditing()
     // The previous account belongs to the row the user stands on.
     ChainRowEvent(quKandeRead.AfterScroll, [this](db::DataSet &ds) {
         if (ds.State() == db::DataSetState::Browse)
-            EelmKontoNr = ds.IsEmpty() ? QString() : RowsTrimmed(ds.FindField(QStringLiteral("KONTO_NR")));
+            EelmKontoNr
+                = ds.IsEmpty() ? QString() : TdmKanne::TrimmedText(ds.FindField(QStringLiteral("KONTO_NR")));
     });
 }
 
@@ -130,7 +126,7 @@ void TdmKanne::SetSumLabels()
 {
     QString pval;
     if (quKandeHead.Active() && !quKandeHead.IsEmpty())
-        pval = RowsTrimmed(quKandeHead.FindField(QStringLiteral("PVAL_KOOD")));
+        pval = TdmKanne::TrimmedText(quKandeHead.FindField(QStringLiteral("PVAL_KOOD")));
     if (db::Field *d = quKandeRead.FindField(QStringLiteral("D_SUM")))
         d->DisplayLabel = _(QStringLiteral("Deebet")) + QLatin1Char(' ') + pval;
     if (db::Field *k = quKandeRead.FindField(QStringLiteral("K_SUM")))
@@ -204,7 +200,7 @@ void TdmKanne::quKandeReadALLKONTO_NRChange(db::Field &field)
     const int allkonto = field.IsNull() ? 0 : field.AsInteger();
     const QString riik = allkonto == 0
         ? QString()
-        : GetAllkontoRiik(RowsTrimmed(ds->FieldByName(QStringLiteral("KONTO_NR"))), allkonto);
+        : GetAllkontoRiik(TdmKanne::TrimmedText(ds->FieldByName(QStringLiteral("KONTO_NR"))), allkonto);
     SetFieldText(ds->FieldByName(QStringLiteral("RIIGI_KOOD")), riik);
 }
 
@@ -212,7 +208,7 @@ void TdmKanne::quKandeReadKONTO_NRChange(db::Field &field)
 {
     if (!Interactive()) return;
     db::DataSet *ds = field.dataSet();
-    const QString kontoNr = RowsTrimmed(&field);
+    const QString kontoNr = TdmKanne::TrimmedText(&field);
     const auto konto = kontoNr.isEmpty() ? nullptr : GetKontoAndmed(kontoNr);
 
     if (konto) {
@@ -365,12 +361,12 @@ bool TdmKanne::AddKMKoodFromYld(QString &kmKood)
 
 bool TdmKanne::quKandeReadPostError(const db::DbError &error)
 {
-    if (HandleKontoFKError(error, RowsTrimmed(quKandeRead.FieldByName(QStringLiteral("KONTO_NR")))))
+    if (HandleKontoFKError(error, TdmKanne::TrimmedText(quKandeRead.FieldByName(QStringLiteral("KONTO_NR")))))
         return true;
     db::Field *rvk = quKandeRead.FieldByName(QStringLiteral("RVK_ID"));
-    if (!rvk->IsNull() && HandleRVKlassFKError(error, RowsTrimmed(rvk))) return true;
+    if (!rvk->IsNull() && HandleRVKlassFKError(error, TdmKanne::TrimmedText(rvk))) return true;
     db::Field *km = quKandeRead.FieldByName(QStringLiteral("KM_KOOD"));
-    QString kood = RowsTrimmed(km);
+    QString kood = TdmKanne::TrimmedText(km);
     if (HandleKMKoodFKError(error, kood)) {
         if (kood != km->AsString()) km->setAsString(kood);
         return true;

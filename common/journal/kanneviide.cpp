@@ -21,11 +21,6 @@ TdmKanne::TViiteValija &InstalledViiteValija()
     return valija;
 }
 
-QString ViideTrimmed(const db::Field *f)
-{
-    return !f || f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
-}
-
 // The head's STATE; -1 when no entry is open.
 int ViideHeadState(const db::Query &head)
 {
@@ -54,8 +49,9 @@ bool TdmKanne::HasViiteValija()
 
 QString TdmKanne::GetSelgitusFilter()
 {
-    auto head
-        = [this](const char *name) { return ViideTrimmed(quKandeHead.FieldByName(QLatin1String(name))); };
+    auto head = [this](const char *name) {
+        return TdmKanne::TrimmedText(quKandeHead.FieldByName(QLatin1String(name)));
+    };
     QString eesliide = head("DOK_TEG_NIMI");
     if (eesliide.isEmpty()) eesliide = GetDokTyypNimi(QString());
     const QString dokNr = head("DOK_TEG_NR");
@@ -85,7 +81,7 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     v.Nimi = nimi;
     if (v.Nimi.isEmpty()) {
         if (!fAk->IsNull()) v.Nimi = fAk->AsString().trimmed() + QLatin1Char('-');
-        v.Nimi += ViideTrimmed(head("DOK_TEG_NR"));
+        v.Nimi += TdmKanne::TrimmedText(head("DOK_TEG_NR"));
     }
     if (v.Pool > 0 && muudetav) v.SelgitusFilter = GetSelgitusFilter();
     v.MitmikValik = muudetav;
@@ -95,14 +91,14 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     const bool rowThere = !quKandeRead.IsEmpty() || quKandeRead.Editing();
     if (Summad.SegaValuuta) {
         v.Saldo = Summad.Vahe;
-        v.SaldoVal = ViideTrimmed(head("PVAL_KOOD"));
+        v.SaldoVal = TdmKanne::TrimmedText(head("PVAL_KOOD"));
         if (browsing && rowThere)
             v.Saldo -= row("D_SUM")->AsFloat() - row("K_SUM")->AsFloat();
         else if (!browsing)
             v.Saldo -= Summad.AlgReaVahe;
     } else {
         v.Saldo = Summad.ValVahe;
-        v.SaldoVal = ViideTrimmed(head("VAL_KOOD"));
+        v.SaldoVal = TdmKanne::TrimmedText(head("VAL_KOOD"));
         if (browsing && rowThere)
             v.Saldo -= row("D_SUM_VAL")->AsFloat() - row("K_SUM_VAL")->AsFloat();
         else if (!browsing)
@@ -115,9 +111,9 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     }
     v.ReaId = rowThere ? row("REA_ID")->AsInteger() : 0;
     v.HeadId = head("HEAD_ID")->AsInteger();
-    v.ValKood = ViideTrimmed(row("VAL_KOOD"));
+    v.ValKood = TdmKanne::TrimmedText(row("VAL_KOOD"));
     v.AllkontoNr = fAk->AsInteger();
-    v.KontoNr = ViideTrimmed(row("KONTO_NR"));
+    v.KontoNr = TdmKanne::TrimmedText(row("KONTO_NR"));
     const int algAk = v.AllkontoNr;
     const bool algAkNull = fAk->IsNull();
 
@@ -127,7 +123,7 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     if (v.Valitud && v.Kirjed.empty()) return;
 
     const TOpenItem esimene = v.Kirjed.empty() ? TOpenItem {} : v.Kirjed.front();
-    const QString pval = ViideTrimmed(head("PVAL_KOOD"));
+    const QString pval = TdmKanne::TrimmedText(head("PVAL_KOOD"));
     const rtl::TDateTime kandeKuup = rtl::toDateTime(head("KANDE_KUUP")->AsDate());
     auto kurss = [&](const QString &valuuta) {
         const double k = GetKursMainData(valuuta, pval, kandeKuup);
@@ -137,7 +133,7 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     // The item's dimensions, each when it came with one.
     auto dimensioonid = [&](const TOpenItem &item) {
         auto setIfNew = [&](const char *name, const QString &value) {
-            if (!value.isEmpty() && value != ViideTrimmed(row(name)))
+            if (!value.isEmpty() && value != TdmKanne::TrimmedText(row(name)))
                 SetReaFieldText(QLatin1String(name), value);
         };
         setIfNew("KM_KOOD", item.KmKood);
@@ -149,9 +145,9 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
 
     try {
         if (browsing) quKandeRead.Edit();
-        if (!esimene.ValKood.isEmpty() && esimene.ValKood != ViideTrimmed(row("VAL_KOOD")))
+        if (!esimene.ValKood.isEmpty() && esimene.ValKood != TdmKanne::TrimmedText(row("VAL_KOOD")))
             SetFieldText(row("VAL_KOOD"), esimene.ValKood);
-        if (v.Valitud && esimene.KontoNr != ViideTrimmed(row("KONTO_NR")))
+        if (v.Valitud && esimene.KontoNr != TdmKanne::TrimmedText(row("KONTO_NR")))
             SetReaFieldText(QStringLiteral("KONTO_NR"), esimene.KontoNr);
         // The first item's sub-account is not this row's: the row keeps the
         // one it had.
