@@ -364,10 +364,10 @@ TfmEelistused::TfmEelistused(QWidget *owner)
     gbKaardimakseTerminal->hide();
     publishPreferences();
     for (QCheckBox *box : { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE,
-             cbKPAP, cbLdPAP, cbRdPAP })
+             cbKPAP, cbLdPAP, cbRdPAP, cbInventuurisArtikkelAnnabVea })
         connect(box, &QCheckBox::toggled, this, &TfmEelistused::publishPreferences);
-    for (QLineEdit *edit :
-        { edDateSep, static_cast<QLineEdit *>(edLadu), static_cast<QLineEdit *>(edDefKassa) })
+    for (QLineEdit *edit : { edDateSep, static_cast<QLineEdit *>(edLadu),
+             static_cast<QLineEdit *>(edDefKassa), edPvvPartnNimiKordus })
         connect(edit, &QLineEdit::textChanged, this, &TfmEelistused::publishPreferences);
     LoadSettings();
     ApplyReportSwitches();
@@ -399,6 +399,8 @@ void TfmEelistused::publishPreferences()
     preferences.CommitCashDocuments = cbRdPAP->isChecked();
     preferences.DefaultWarehouse = edLadu->text();
     preferences.DefaultCashDesk = edDefKassa->text();
+    preferences.PvvConfirmations = GetIntSetting();
+    preferences.StockCountArticleIsError = cbInventuurisArtikkelAnnabVea->isChecked();
     ProgramPreferences() = preferences;
 }
 

@@ -21,6 +21,12 @@ struct TPreferences {
     // The workplace's default warehouse and cash desk, as typed (ids).
     QString DefaultWarehouse;
     QString DefaultCashDesk;
+    // Confirmations after which a learnt bank-statement name is used
+    // without asking; the preferences window counts anything below 1 as 3.
+    int PvvConfirmations = 3;
+    // An article in a stock count stops a warehouse row with a message box
+    // rather than the document's notice.
+    bool StockCountArticleIsError = false;
 };
 
 // The program's preferences; empty when no preferences window exists.

@@ -437,6 +437,9 @@ public:
     // them; without them ChooseRowViide raises "Viidete valik ei ole saadaval".
     static void InstallViiteValija(TViiteValija valija);
     static bool HasViiteValija();
+    // Shows the installed lists for the call; raises "Viidete valik ei ole
+    // saadaval" when none is installed.
+    static void ChooseViide(TViiteValik &valik);
     // The remembered whole-balance choice, for the whole program run.
     static bool KoguVolaSaldo;
     // Lets the user pick the current row's reference or open items; open
@@ -541,6 +544,14 @@ public:
     // of the article for the partner; the base has none.
     virtual bool GetSpecialPrice(
         const QString &artId, int partId, rtl::TDateTime kuup, const QString &valKood, double &price);
+    // The warehouse document module's notice that an article is in a stock
+    // count, given the article and its name; the base shows nothing.
+    virtual void ShowStockCountNotice(const QString &artId, const QString &text);
+    // Set while the module serves a stock-count document, with the act that
+    // the document belongs to (0: none): the act's own articles are no
+    // warning there, and the costing leaves the act out.
+    bool StockCountModule = false;
+    int StockCountActId = 0;
 
     // --- currency revaluation
     // Outcomes of a revaluation run; each is also the index of its log text.

@@ -59,6 +59,10 @@ public:
     // parameters, and any other statement raises before it reaches the
     // database.
     db::Query &Select(const QString &sql);
+    // The same query for one of the function's own fixed statements that
+    // change rows (never text from a description): they share the entry
+    // transaction's fate.
+    db::Query &Change(const QString &sql);
 
 private:
     std::vector<VarData> FArgs;
@@ -78,12 +82,6 @@ public:
     void Add(const QString &name, int minArgs, int maxArgs, std::function<void(TFuncCall &)> run);
     void Remove(const QString &name) { FDefs.remove(name); }
     const TFuncDef *Find(const QString &name) const;
-
-    // While some family of business functions is not in the table yet, a
-    // name the table does not know may be one of them: it is refused as not
-    // available instead of giving no value, so that a description using it
-    // fails instead of posting an empty field.
-    bool Complete = false;
 
 private:
     QHash<QString, TFuncDef> FDefs;

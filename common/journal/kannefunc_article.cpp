@@ -16,17 +16,117 @@
 #include <QDate>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace
 {
 
 using ArtFnCall = kanne::TFuncCall;
 
-// The stock-cost procedures and the user's warehouse and cash-desk
-// preferences are not in this database yet; until they are, these functions
-// refuse to guess.
-void ArtFnNotAvailable(ArtFnCall &c)
+// A document value that the module's document answers for a bare name: the
+// name's trimmed text when the dependency object knows it, else empty.
+QString ArtFnDocText(ArtFnCall &c, const QString &name)
 {
-    throw EAppError(c.Name + QLatin1Char(' ') + _(QStringLiteral("ei ole saadaval")));
+    QString text;
+    if (c.Module.GetDocDep() && c.Module.DocDepValue(name, text)) return text.trimmed();
+    return QString();
+}
+
+// The cost of a quantity of an article leaving (or, negative, returning to)
+// a warehouse, as the database's costing procedure gives it. Its negative
+// answers are codes: some stop the entry, some only warn and leave the row
+// without a cost, so that the user sees every such row of a document.
+void StockCost(ArtFnCall &c, bool withRow)
+{
+    const QString artId = c.Text(1);
+    const int ladu = c.Int(2);
+    const double kogus = c.Float(4);
+    if (artId.isEmpty() || ladu == 0 || c.Text(3).isEmpty() || c.Text(3) == QLatin1String("0") || kogus == 0)
+        return void(c.Result.SetInt(0));
+    const rtl::TDateTime kuup = c.Date(3);
+
+    // The row: the one given, else the document's current row.
+    QString rowText = withRow ? c.Text(5) : QString();
+    if (rowText.isEmpty()) {
+        try {
+            rowText = c.Module.EvalExpression(QStringLiteral("L_DOK_READ_ID"), vtText).AsText().trimmed();
+        } catch (const EAppError &) {
+            rowText.clear();
+        }
+    }
+    bool rowOk = false;
+    const qint64 rowId = rowText.toLongLong(&rowOk);
+
+    const int snArg = withRow ? 6 : 5;
+    const VarData *snValue = c.Arg(snArg);
+    QString sn = snValue && !snValue->IsNull() ? snValue->AsText() : QString();
+    if (sn.isEmpty()) sn = ArtFnDocText(c, QStringLiteral("SN_NUM"));
+    QString valKood = c.Text(snArg + 1);
+    if (valKood.isEmpty()) {
+        QString docVal;
+        valKood = c.Module.GetDocDep() && c.Module.DocDepValue(QStringLiteral("PVAL_KOOD"), docVal)
+            ? docVal.trimmed()
+            : c.Module.GetPValKood(kuup);
+    }
+    // A customer's return is costed at what the partner was sold.
+    QString partText;
+    const bool tagastus
+        = kogus < 0 && c.Module.GetDocDep() && c.Module.DocDepValue(QStringLiteral("PART_ID"), partText);
+    bool partOk = false;
+    const int partId = partText.trimmed().toInt(&partOk);
+
+    db::Query &q = c.Select(tagastus
+            ? QStringLiteral("SELECT KOKKU_SUMMA FROM ART_SOETUS_SUMMA_INT(:ART_ID, :LADU, :KUUP, :KOGUS, "
+                             ":READ_ID, :INV_ID, :SN_NUM, :VAL_KOOD, 1, :PART_ID)")
+            : QStringLiteral("SELECT KOKKU_SUMMA FROM ART_SOETUS_SUMMA_INT(:ART_ID, :LADU, :KUUP, :KOGUS, "
+                             ":READ_ID, :INV_ID, :SN_NUM, :VAL_KOOD)"));
+    q.ParamByName(QStringLiteral("ART_ID")).setValue(artId);
+    q.ParamByName(QStringLiteral("LADU")).setValue(ladu);
+    q.ParamByName(QStringLiteral("KUUP")).setValue(rtl::toQDate(kuup));
+    q.ParamByName(QStringLiteral("KOGUS")).setValue(kogus);
+    q.ParamByName(QStringLiteral("READ_ID")).setValue(rowOk ? rowId : 0);
+    q.ParamByName(QStringLiteral("INV_ID")).setValue(std::max(c.Module.StockCountActId, 0));
+    q.ParamByName(QStringLiteral("SN_NUM")).setValue(sn);
+    q.ParamByName(QStringLiteral("VAL_KOOD")).setValue(valKood);
+    if (tagastus) q.ParamByName(QStringLiteral("PART_ID")).setValue(partOk ? QVariant(partId) : QVariant());
+    q.Open();
+    if (q.IsEmpty()) {
+        q.Close();
+        throw EAppError(_(QStringLiteral("Ei suuda arvutada soetussummat")));
+    }
+    const double summa = q.Fields(0)->AsFloat();
+    q.Close();
+
+    const auto artName = [&c, &artId, partId] {
+        return QStringLiteral(": '") + c.Module.GetArtNimiPartnerile(artId, partId) + QLatin1Char('\'');
+    };
+    if (summa == -1)
+        throw EAppError(_(QStringLiteral("Tundmatu artikkel '%s'")).replace(QLatin1String("%s"), artId));
+    if (summa == -3)
+        throw EAppError(
+            _(QStringLiteral("Tundmatu ladu '%s'")).replace(QLatin1String("%s"), QString::number(ladu)));
+    if (summa == -4) {
+        QString text = tagastus ? _(QStringLiteral("Tagastatud kogus suurem partnerile müüdust"))
+                                : _(QStringLiteral("Müügikogus suurem laojäägist"));
+        text += QLatin1Char('\n') + _(QStringLiteral("Artikkel")) + QLatin1Char(' ') + artId + artName();
+        if (!sn.trimmed().isEmpty())
+            text += QLatin1Char('\n') + _(QStringLiteral("Partii:")) + QLatin1Char(' ') + sn.trimmed();
+        c.Module.ShowWarning(text);
+        return void(c.Result.SetNull());
+    }
+    if (summa == -5) {
+        const bool isError = c.Module.StockCountModule
+            || (ProgramPreferences() && ProgramPreferences()->StockCountArticleIsError);
+        if (isError)
+            c.Module.ShowWarning(
+                _(QStringLiteral("Artikkel %s on inventuuris")).replace(QLatin1String("%s"), artId)
+                + artName());
+        else
+            c.Module.ShowStockCountNotice(artId, c.Module.GetArtNimiPartnerile(artId, partId));
+        return void(c.Result.SetNull());
+    }
+    if (summa == -2) return void(c.Result.SetFloat(0.0));
+    c.Result.SetFloat(kogus < 0 && tagastus ? -summa : summa);
 }
 
 // An article value: `empty` for an empty article id, `unknown` for one not
@@ -388,12 +488,6 @@ void kanne::AddArticleFunctions(TFuncTable &t)
                 hkId = 0;
             }
         }
-        db::Query &has = c.Select(
-            QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'ART_MYYGI_HIND'"));
-        has.Open();
-        const bool available = !has.IsEmpty();
-        has.Close();
-        if (!available) ArtFnNotAvailable(c);
         db::Query &q
             = c.Select(QStringLiteral("SELECT HIND FROM ART_MYYGI_HIND(:ART_ID, :PART_ID, :VAL_KOOD, "
                                       ":KUUP, :KOGUS, :V1, :V2, :V3, :HK_ID)"));
@@ -413,15 +507,10 @@ void kanne::AddArticleFunctions(TFuncTable &t)
             c.Result.SetFloat(q.Fields(0)->AsFloat());
         q.Close();
     });
-    // Nothing to cost: no statement is needed for a zero answer.
-    for (const auto &[name, maxArgs] :
-        { std::pair { "$LAO_SOETUS_SUMMA", 6 }, std::pair { "$LAO_SOETUS_S_RIDA", 7 } })
-        t.Add(QLatin1String(name), 4, maxArgs, [](ArtFnCall &c) {
-            if (c.Text(1).isEmpty() || c.Int(2) == 0 || c.Text(3).isEmpty() || c.Text(3) == QLatin1String("0")
-                || c.Float(4) == 0)
-                return void(c.Result.SetInt(0));
-            ArtFnNotAvailable(c);
-        });
+    // The row-costing variant takes the row id before the serial number.
+    for (const auto &[name, withRow] :
+        { std::pair { "$LAO_SOETUS_SUMMA", false }, std::pair { "$LAO_SOETUS_S_RIDA", true } })
+        t.Add(QLatin1String(name), 4, withRow ? 7 : 6, [withRow](ArtFnCall &c) { StockCost(c, withRow); });
 
     for (const auto &[name, column] : { std::pair { "$LAO_TAGASTUS_SUMMA", "KOKKU_SUMMA" },
              std::pair { "$LAO_TAGASTUS_HIND", "YHE_HIND" } }) {
@@ -441,12 +530,6 @@ void kanne::AddArticleFunctions(TFuncTable &t)
                     ? docVal.trimmed()
                     : c.Module.GetPValKood(kuup);
             }
-            db::Query &has = c.Select(QStringLiteral(
-                "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'TAGASTATUD_ART_SOETUS_SUMMA'"));
-            has.Open();
-            const bool available = !has.IsEmpty();
-            has.Close();
-            if (!available) ArtFnNotAvailable(c);
             db::Query &q = c.Select(sql);
             q.ParamByName(QStringLiteral("ART_ID")).setValue(c.Text(1));
             q.ParamByName(QStringLiteral("KUUP")).setValue(rtl::toQDate(kuup));

@@ -1,11 +1,15 @@
 // The bank-data functions of posting descriptions: the statement gives a
 // bank id or a BIC, a sub-account leads back to its partner.
 
+#include "common/dbcore/preferences.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanne.h"
 #include "common/journal/kannefunc.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/uiservice.h"
 
 namespace
 {
@@ -45,10 +49,178 @@ void FnBicPangaId(TFuncCall &c)
     SetPositiveOrNull(c, bankId);
 }
 
+// The statement names learnt so far are kept in PVV_PART_VAST: a name
+// confirmed often enough is taken silently, the others are asked about.
+int PvvConfirmationsNeeded()
+{
+    const auto &preferences = ProgramPreferences();
+    return preferences && preferences->PvvConfirmations >= 1 ? preferences->PvvConfirmations : 3;
+}
+
+// Fills the "%s" places of a translated text in order; a value that itself
+// holds "%s" stays as it is.
+QString FillPercentS(QString text, std::initializer_list<QString> values)
+{
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+void PvvDelete(TFuncCall &c, int key)
+{
+    db::Query &q = c.Change(QStringLiteral("DELETE FROM PVV_PART_VAST WHERE PVV_PART_V_ID = :ID"));
+    q.ParamByName(QStringLiteral("ID")).setValue(key);
+    q.ExecSQL();
+}
+
+// The partner sub-account of a statement name, with the direct reference
+// first: that reference's record when the reference number names one.
+// Returns the sub-account (0: none) and, through arveId, the record of a
+// direct reference match.
+int PvvAllkonto(TFuncCall &c, int &arveId)
+{
+    arveId = 0;
+    const QString name = c.Text(1);
+    const QString reference = c.Text(2);
+    const QString account = c.Text(3);
+    if (name.isEmpty()) return 0;
+    if (!reference.isEmpty()) {
+        db::Query &q = c.Select(QStringLiteral(
+            "select ARVE_ID, ALLKONTO_NR from ARVE where KLIENDI_VIIDE = :VIIDE AND AKG_ID = 1"));
+        q.ParamByName(QStringLiteral("VIIDE")).setValue(reference);
+        q.Open();
+        if (!q.IsEmpty()) {
+            arveId = q.FieldByName(QStringLiteral("ARVE_ID"))->AsInteger();
+            const int subAccount = q.FieldByName(QStringLiteral("ALLKONTO_NR"))->AsInteger();
+            q.Close();
+            return subAccount;
+        }
+        q.Close();
+    }
+    if (!dmOtsija) return 0;
+
+    int usage = 0, subAccount = 0;
+    QString subAccountName;
+    const int key
+        = dmOtsija->FindPvvPartnerAllkonto(name, c.Module.trKanne, 1, &usage, &subAccountName, &subAccount);
+    if (key > 0 && subAccount == 0) PvvDelete(c, key);
+    if (key > 0 && subAccount > 0) {
+        if (usage > PvvConfirmationsNeeded()) return subAccount;
+        const QString text = FillPercentS(_(QStringLiteral("Nimele '%s' vastab allkonto %s")),
+                                 { name, QString::number(subAccount) })
+            + QStringLiteral(": '") + subAccountName + QStringLiteral("'?");
+        for (;;) {
+            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), text, ui::mbYesNo) == ui::mrYes) {
+                db::Query &q = c.Change(QStringLiteral(
+                    "UPDATE PVV_PART_VAST SET KASUTATUD = :KASUTATUD WHERE PVV_PART_V_ID = :ID"));
+                q.ParamByName(QStringLiteral("KASUTATUD")).setValue(usage + 1);
+                q.ParamByName(QStringLiteral("ID")).setValue(key);
+                q.ExecSQL();
+                return subAccount;
+            }
+            const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+                _(QStringLiteral("Kas kustutame vastavuse '%s' ?")).replace(QLatin1String("%s"), name),
+                ui::mbYesNoCancel);
+            if (answer == ui::mrCancel) continue;
+            if (answer == ui::mrYes) PvvDelete(c, key);
+            break;
+        }
+    }
+
+    // A new correspondence: the partner's sub-account found or made.
+    QString found;
+    int number = 0;
+    dmOtsija->FindPartnerAllkonto(name, c.Module.trKanne, found, &number, account);
+    if (found.isEmpty() || number <= 0) return 0;
+    db::Query &q = c.Change(QStringLiteral("INSERT INTO PVV_PART_VAST(PVV_PARTNER, ALLKONTO_NR, AKG_ID, "
+                                           "PART_ID, KASUTATUD) VALUES(:NIMI, :ALLKONTO_NR, 1, NULL, 1)"));
+    q.ParamByName(QStringLiteral("NIMI")).setValue(name);
+    q.ParamByName(QStringLiteral("ALLKONTO_NR")).setValue(number);
+    q.ExecSQL();
+    return number;
+}
+
+void FnAllkPvv(TFuncCall &c)
+{
+    c.Result.SetNull();
+    int arveId = 0;
+    const int subAccount = PvvAllkonto(c, arveId);
+    if (subAccount > 0) c.Result.SetInt(subAccount);
+}
+
+// The reference of a statement line: a direct match of its reference
+// number, else the user's choice among the references and open items of the
+// name's sub-account. An open item chosen for a row being added fills that
+// row's currency, account and dimensions from the item.
+void FnArvePvv(TFuncCall &c)
+{
+    c.Result.SetNull();
+    int arveId = 0;
+    const int subAccount = PvvAllkonto(c, arveId);
+    if (arveId > 0) return void(c.Result.SetInt(arveId));
+    if (subAccount <= 0) return;
+
+    const QString reference = c.Text(2);
+    const QString account = c.Text(3);
+    const int kind = c.Has(4) ? c.Int(4) : 1;
+    TdmKanne::TViiteValik v;
+    v.Transaction = &c.Module.trKanne;
+    v.Nimi = reference.isEmpty() ? QString() : QString::number(subAccount) + QLatin1Char('-') + reference;
+    v.KontoNr = account;
+    v.AllkontoNr = subAccount;
+    v.SelgitusFilter = c.Text(5);
+    v.Pool = kind == 2 ? 2 : kind == 3 ? 1 : 0;
+    v.Kuup = c.Module.GetKandeKuup(0);
+    v.HeadId = c.Module.CurrentHeadId();
+    TdmKanne::ChooseViide(v);
+    if (v.ArveId.trimmed().isEmpty()) return;
+    const QString chosen = v.ArveId.trimmed();
+
+    db::Query &row = c.Module.quKandeRead;
+    if (row.Active() && row.State() == db::DataSetState::Insert && !v.Kirjed.empty()
+        && TdmKanne::TrimmedText(row.FieldByName(QStringLiteral("KONTO_NR"))) == account) {
+        const TdmKanne::TOpenItem &item = v.Kirjed.front();
+        auto current = [&row](const char *name) {
+            return TdmKanne::TrimmedText(row.FieldByName(QLatin1String(name)));
+        };
+        if (!item.ValKood.isEmpty() && item.ValKood != current("VAL_KOOD"))
+            c.Module.SetFieldText(row.FieldByName(QStringLiteral("VAL_KOOD")), item.ValKood);
+        if (!item.KontoNr.isEmpty() && item.KontoNr != current("KONTO_NR"))
+            c.Module.SetReaFieldText(QStringLiteral("KONTO_NR"), item.KontoNr);
+        const std::pair<const char *, QString> dimensions[] = { { "KM_KOOD", item.KmKood },
+            { "LEPING_ID", item.LepingId }, { "PROJEKT_ID", item.ProjektId } };
+        for (const auto &[field, value] : dimensions)
+            if (!value.isEmpty() && value != current(field))
+                c.Module.SetReaFieldText(QLatin1String(field), value);
+        if (!item.RiigiKood.isEmpty() && current("RIIGI_KOOD").isEmpty())
+            c.Module.SetReaFieldText(QStringLiteral("RIIGI_KOOD"), item.RiigiKood);
+    }
+    if (!reference.isEmpty()) {
+        bool ok = false;
+        const int id = chosen.toInt(&ok);
+        if (ok) {
+            db::Query &q = c.Change(QStringLiteral("UPDATE ARVE SET KLIENDI_VIIDE = :VIIDE, ALLKONTO_NR = "
+                                                   ":ALLKONTO_NR, AKG_ID = 1 where ARVE_ID = :ARVE_ID"));
+            q.ParamByName(QStringLiteral("VIIDE")).setValue(reference);
+            q.ParamByName(QStringLiteral("ALLKONTO_NR")).setValue(subAccount);
+            q.ParamByName(QStringLiteral("ARVE_ID")).setValue(id);
+            q.ExecSQL();
+        }
+    }
+    c.Result.SetText(chosen);
+}
+
 } // namespace
 
 void kanne::AddBankFunctions(TFuncTable &t)
 {
+    t.Add(QStringLiteral("$ALLK_PVV"), 1, 3, FnAllkPvv);
+    t.Add(QStringLiteral("$ARVE_PVV"), 1, 5, FnArvePvv);
     t.Add(QStringLiteral("$PANGA_PARTNERITYYPI_ALLKONTO"), 1, 1, FnPangaPartnerityypiAllkonto);
     t.Add(QStringLiteral("$BIC_PANGA_ID"), 1, 1, FnBicPangaId);
     t.Add(QStringLiteral("$ALLK_PART_ID"), 1, 1,

@@ -397,7 +397,7 @@ void PartnerFnSubAccountByName(TFuncCall &c)
             ? QStringLiteral("= :KONTO_NR")
             : QStringLiteral("IN (SELECT KONTO_NR FROM KONTOPLAAN WHERE AKG_ID = :AKG_ID)");
         db::Query &q = c.Select(QStringLiteral("select distinct ALLKONTO_NR from ALLKONTOD WHERE KONTO_NR ")
-            + where + QStringLiteral(" AND FIRNIMICOMPARE_OMV(ALLKONTO_NIMI, :NIMI, 0)=1"));
+            + where + QStringLiteral(" AND FIRNIMICOMPARE(ALLKONTO_NIMI, :NIMI)=1"));
         if (group == 0)
             q.ParamByName(QStringLiteral("KONTO_NR")).setValue(konto);
         else

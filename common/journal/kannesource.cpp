@@ -262,6 +262,10 @@ bool TdmKanne::GetSpecialPrice(const QString &, int, rtl::TDateTime, const QStri
 {
     return false;
 }
+
+void TdmKanne::ShowStockCountNotice(const QString &, const QString &)
+{
+}
 bool TdmKanne::UsesGroupSums(TContVarGroup *)
 {
     return false;

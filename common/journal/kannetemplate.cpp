@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -381,6 +382,11 @@ rtl::TDateTime TFuncCall::Date(int position) const
 db::Query &TFuncCall::Select(const QString &sql)
 {
     if (!IsSingleSelect(sql)) throw EAppError(QStringLiteral("Only a single SELECT may run here: ") + sql);
+    return Change(sql);
+}
+
+db::Query &TFuncCall::Change(const QString &sql)
+{
     if (!FQuery) FQuery = std::make_unique<db::Query>(&Module.Main.dbFirma, &Module.trKanne);
     FQuery->Close();
     if (!Module.trKanne.InTransaction()) Module.trKanne.StartTransaction();
@@ -779,6 +785,19 @@ VarData TdmKanne::EvalFuncArgument(const QString &text)
             v.Assign(EvalExpression(condition ? a + QStringLiteral(" ? 1 : 0") : a, vtFloat));
             return v;
         }
+    // A bare number is taken as written, as in $STRLEN(' ab ';3); a name
+    // never starts with a digit, so no variable is hidden by it.
+    static const QRegularExpression bareNumber(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    if (bareNumber.match(a).hasMatch()) {
+        bool whole = false;
+        const int n = a.toInt(&whole);
+        VarData v(whole ? vtInt : vtFloat);
+        if (whole)
+            v.SetInt(n);
+        else
+            v.SetFloat(QString(a).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        return v;
+    }
     throw EAppError(_(QStringLiteral("Tundmatu muutuja:")) + QLatin1Char(' ') + a);
 }
 
@@ -794,10 +813,8 @@ VarData TdmKanne::EvalFunction(const QString &call, int valueType)
 
     kanne::TFuncTable &table = kanne::TemplateFunctions();
     const kanne::TFuncDef *def = table.Find(name);
-    if (!def) {
-        if (!table.Complete) throw EAppError(name + QLatin1Char(' ') + _(QStringLiteral("ei ole saadaval")));
-        return result;
-    }
+    // A name the table does not know gives no value.
+    if (!def) return result;
     // A call of the wrong size is the evaluator's error, before any argument
     // is evaluated.
     if (texts.size() > def->MaxArgs) throw TEvalExpError(eeExtraParameter, 0, name);

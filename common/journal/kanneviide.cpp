@@ -63,10 +63,16 @@ QString TdmKanne::GetSelgitusFilter()
     return selgitus;
 }
 
-void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool post, bool pooleSuunas)
+void TdmKanne::ChooseViide(TViiteValik &valik)
 {
     TViiteValija &valija = InstalledViiteValija();
     if (!valija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Viidete valik")));
+    valija(valik);
+}
+
+void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool post, bool pooleSuunas)
+{
+    if (!HasViiteValija()) finders::RaiseChooserNotAvailable(_(QStringLiteral("Viidete valik")));
 
     db::Field *fAk = quKandeRead.FieldByName(QStringLiteral("ALLKONTO_NR"));
     const int state = ViideHeadState(quKandeHead);
@@ -117,7 +123,7 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     const int algAk = v.AllkontoNr;
     const bool algAkNull = fAk->IsNull();
 
-    valija(v);
+    ChooseViide(v);
     if (muudetav) KoguVolaSaldo = v.KoguVolg;
     if ((v.ArveId.isEmpty() && !v.Valitud) || !muudetav || !rowThere) return;
     if (v.Valitud && v.Kirjed.empty()) return;

@@ -315,7 +315,8 @@ GRANT ALL ON INTR_VP_KANDED TO ROLE ADMINN, ROLE ACCOUNTANT;
 SET TERM ^ ;
 
 /* Keys drawn from their generators when an insert names none (the quick-add
-   statements and the interim-point session insert rely on it). */
+   statements, the interim-point session insert and the learnt bank-statement
+   names rely on it). */
 CREATE TRIGGER ARVE_BI FOR ARVE ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
   IF (NEW.ARVE_ID IS NULL) THEN NEW.ARVE_ID = GEN_ID(ARVE_ID_GEN, 1);
@@ -339,6 +340,10 @@ END^
 CREATE TRIGGER INTR_VP_KANDED_BI FOR INTR_VP_KANDED ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
   IF (NEW.INTR_VP_KANDED_ID IS NULL) THEN NEW.INTR_VP_KANDED_ID = GEN_ID(GEN_INTR_VP_KANDED_ID, 1);
+END^
+CREATE TRIGGER PVV_PART_VAST_BI FOR PVV_PART_VAST ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.PVV_PART_V_ID IS NULL) THEN NEW.PVV_PART_V_ID = GEN_ID(GEN_PVV_PART_VAST_ID, 1);
 END^
 
 /* A default activity or EMTAK code is the only one: marking a code as the

@@ -122,11 +122,13 @@ TEST_F(Kanne, AbstractAndMissingOperationsRaise)
     int calls = 0;
     k->OnFirstInGroup = [&calls](TContVarGroup *) { return ++calls == 1; };
     EXPECT_TRUE(k->FirstInGroup(nullptr));
+    // A list that a window library installs later refuses until it is there.
+    TdmKanne::TViiteValik valik;
     try {
-        k->EvalFunction(QStringLiteral("$KURSS()"), 0);
+        TdmKanne::ChooseViide(valik);
         FAIL();
     } catch (const EAppError &e) {
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("ei ole saadaval")));
+        EXPECT_EQ(e.message(), QStringLiteral("Viidete valik ei ole saadaval"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
+#include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
@@ -20,11 +21,13 @@
 namespace
 {
 
-// A sales-price procedure whose answer shows what it was given.
+// In place of the database's own: a sales-price procedure whose answer shows
+// what it was given.
 QStringList FuncArtSchema()
 {
     return {
-        "CREATE PROCEDURE ART_MYYGI_HIND (ART_ID VARCHAR(20), PART_ID INTEGER, VAL_KOOD VARCHAR(3), KUUP "
+        "CREATE OR ALTER PROCEDURE ART_MYYGI_HIND (ART_ID VARCHAR(20), PART_ID INTEGER, VAL_KOOD VARCHAR(3), "
+        "KUUP "
         "DATE, "
         "KOGUS DOUBLE PRECISION, V1 INTEGER, V2 INTEGER, V3 INTEGER, HK_ID INTEGER) RETURNS (HIND DOUBLE "
         "PRECISION) AS BEGIN IF (ART_ID = 'A2') THEN EXIT; "
@@ -33,7 +36,7 @@ QStringList FuncArtSchema()
         "GRANT EXECUTE ON PROCEDURE ART_MYYGI_HIND TO ROLE ADMINN",
         // returns: the partner id picks a result code; otherwise the answer
         // tells a missing serial (NULL) from an empty one
-        "CREATE PROCEDURE TAGASTATUD_ART_SOETUS_SUMMA (ART_ID VARCHAR(20), KUUP DATE, KOGUS DOUBLE "
+        "CREATE OR ALTER PROCEDURE TAGASTATUD_ART_SOETUS_SUMMA (ART_ID VARCHAR(20), KUUP DATE, KOGUS DOUBLE "
         "PRECISION, "
         "PART_ID INTEGER, SN_NUM VARCHAR(40), VAL_KOOD VARCHAR(3)) RETURNS (KOKKU_SUMMA DOUBLE PRECISION, "
         "YHE_HIND DOUBLE PRECISION) AS BEGIN IF (PART_ID < 0) THEN KOKKU_SUMMA = PART_ID; "
@@ -55,6 +58,11 @@ public:
         price = 5.5;
         return true;
     }
+    void ShowStockCountNotice(const QString &artId, const QString &text) override
+    {
+        Notices << artId + QLatin1Char('/') + text;
+    }
+    QStringList Notices;
 };
 
 QStringList FuncArtSeed()
@@ -296,8 +304,65 @@ TEST_F(KanneFuncArt, WrongCallsAndValuesThatLookLikeSql)
     EXPECT_EQ(RaisedBy([&] { call("$HK_VAL('5 OR 1=1')"); }).text, "Hinnakirjal valuuta määramata");
     EXPECT_EQ(call("$ART_NIMI('A1'' OR ''1''=''1')").AsText(), "");
     EXPECT_TRUE(call("$PARTII_LISAINFO('A3';'M'' OR ''1''=''1')").IsNull());
-    EXPECT_EQ(RaisedBy([&] { call("$LAO_SOETUS_SUMMA('A1';'1';$ENCODEDATE('2024';'3';'1');'1')"); }).text,
-        "$LAO_SOETUS_SUMMA ei ole saadaval");
+}
+
+// The database's costing: the average of the priced receipts, the stock on
+// hand as the limit, and its codes as warnings or errors.
+TEST_F(KanneFuncArt, StockCostOfIssues)
+{
+    // A8: 10 at 2.00 and 10 at 4.00 in, 5 sold to partner 7 (row 22).
+    db::Query q(&dm->dbFirma, &k->trKanne);
+    k->trKanne.StartTransaction();
+    for (const char *sql : {
+             "INSERT INTO ARTIKKEL (ART_ID, NIMI) VALUES ('A8', 'Tass')",
+             "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, DOK_KUUP, SIHT_LADU, KOGUS, "
+             "SOETUS_SISSE, STATE) VALUES (20, 60, 'A8', '2024-01-05', 1, 10, 2, 0)",
+             "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, DOK_KUUP, SIHT_LADU, KOGUS, "
+             "SOETUS_SISSE, STATE) VALUES (21, 61, 'A8', '2024-01-10', 1, 10, 4, 0)",
+             "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, DOK_KUUP, LAHTE_LADU, KOGUS, "
+             "PART_ID, STATE) VALUES (22, 62, 'A8', '2024-01-20', 1, 5, 7, 0)",
+         }) {
+        q.setSQL(QString::fromUtf8(sql));
+        q.ExecSQL();
+    }
+    const QString on = QStringLiteral("$ENCODEDATE('2024';'2';'1')");
+    auto cost = [&](const QString &args) {
+        return call(QStringLiteral("$LAO_SOETUS_SUMMA(%1)").arg(args.arg(on)));
+    };
+    EXPECT_DOUBLE_EQ(cost(QStringLiteral("'A8';'1';%1;'4'")).AsDouble(), 12.0);
+    const VarData none = cost(QStringLiteral("'A2';'1';%1;'4'"));
+    EXPECT_EQ(none.Type(), vtFloat);
+    EXPECT_DOUBLE_EQ(none.AsDouble(), 0.0);
+    EXPECT_EQ(RaisedBy([&] { cost(QStringLiteral("'NOPE';'1';%1;'4'")); }).text, "Tundmatu artikkel 'NOPE'");
+    EXPECT_EQ(RaisedBy([&] { cost(QStringLiteral("'A8';'9';%1;'4'")); }).text, "Tundmatu ladu '9'");
+    EXPECT_TRUE(boxes->shown().empty());
+
+    // More than the stock: a warning and no cost. The row being costed does
+    // not count against itself.
+    EXPECT_TRUE(cost(QStringLiteral("'A8';'1';%1;'18';'S9'")).IsNull());
+    EXPECT_EQ(
+        boxes->texts(), QStringList { "Müügikogus suurem laojäägist\nArtikkel A8: 'Tass'\nPartii: S9" });
+    EXPECT_DOUBLE_EQ(
+        call(QStringLiteral("$LAO_SOETUS_S_RIDA('A8';'1';%1;'18';'22')").arg(on)).AsDouble(), 18 * 3.0);
+
+    // An open stock count of the warehouse: the document's notice, or with
+    // the preference a message box; the count's own document costs.
+    q.setSQL(QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI) VALUES (3, "
+                            "'2024-01-31', 1, 'Aastalõpp')"));
+    q.ExecSQL();
+    boxes->clearShown();
+    EXPECT_TRUE(cost(QStringLiteral("'A8';'1';%1;'4'")).IsNull());
+    EXPECT_EQ(static_cast<PriceKanne &>(*k).Notices, QStringList { "A8/Tass" });
+    EXPECT_TRUE(boxes->shown().empty());
+    ProgramPreferences() = TPreferences {};
+    ProgramPreferences()->StockCountArticleIsError = true;
+    auto restore = rtl::onScopeExit([] { ProgramPreferences().reset(); });
+    EXPECT_TRUE(cost(QStringLiteral("'A8';'1';%1;'4'")).IsNull());
+    EXPECT_EQ(boxes->texts(), QStringList { "Artikkel A8 on inventuuris: 'Tass'" });
+    k->StockCountActId = 3;
+    EXPECT_DOUBLE_EQ(cost(QStringLiteral("'A8';'1';%1;'4'")).AsDouble(), 12.0);
+    k->StockCountActId = 0;
+    k->trKanne.Rollback();
 }
 
 // The workplace's default warehouse and cash desk are preferences; the

@@ -370,6 +370,8 @@ TEST_F(KanneFuncPartner, SubAccountByNameFoundChosenOrAdded)
     EXPECT_TRUE(call(QStringLiteral("$LEIA_LISA_ALLKONTO('  ')")).IsNull());
     EXPECT_EQ(call(QStringLiteral("$LEIA_LISA_ALLKONTO('Ostja OÜ')")).AsInt(), 5);
     EXPECT_EQ(call(QStringLiteral("$LEIA_LISA_ALLKONTO('Ostja OÜ';'2120';'1')")).AsInt(), 5);
+    // The same company name however its legal form is written and placed.
+    EXPECT_EQ(call(QStringLiteral("$LEIA_LISA_ALLKONTO('osaühing  OSTJA')")).AsInt(), 5);
     EXPECT_EQ(call(QStringLiteral("$LEIA_LISA_ALLKONTO('Kaks AS';'';'0')")).AsInt() > 0, true);
     EXPECT_TRUE(asked.isEmpty());
     // Two numbers for one name: the user chooses.

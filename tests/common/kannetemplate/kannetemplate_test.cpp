@@ -103,6 +103,8 @@ TEST_F(KanneTemplate, TextFunctionsAndArgumentQuoting)
         { "$IF('1';$CONCATENATE('x';'y');'z')", "xy" },
         { "$STRLEN(' ab ')", "4" },
         { "$STRLEN(' ab ';'3')", "2" },
+        { "$STRLEN(' ab ';3)", "2" },
+        { "$SUBSTRING('abcdef';2;3.0)", "bcd" },
         { "$STRLEN(' ab ';'1')", "3" },
         { "$STRPOS('abc';'c';'10')", "13" },
         { "  $STRPOS('abc';'x';'10')", "0" },
@@ -190,7 +192,8 @@ TEST_F(KanneTemplate, MalformedCallsAreEvaluatorErrors)
         { "$STRLEN('a'", vtText, -1, "Cannot calculate function '$STRLEN('a''" },
         { "$STRLEN('a)", vtText, -1, "Cannot calculate function '$STRLEN('a)'" },
         { "$STRLEN(POLE)", vtText, -1, "Tundmatu muutuja: POLE" },
-        { "$STRLEN(5)", vtText, -1, "Tundmatu muutuja: 5" },
+        { "$STRLEN(5x)", vtText, -1, "Tundmatu muutuja: 5x" },
+        { "$STRLEN(' ab ';3.x)", vtText, -1, "Tundmatu muutuja: 3.x" },
         { "$STRLEN($STRCMP('a'))", vtText, eeMissingParameter, nullptr },
     };
     for (const auto &c : cases) {
@@ -206,12 +209,6 @@ TEST_F(KanneTemplate, MalformedCallsAreEvaluatorErrors)
 TEST_F(KanneTemplate, FunctionsNotInTheTable)
 {
     fill();
-    kanne::TFuncTable &table = kanne::TemplateFunctions();
-    EXPECT_TRUE(RaisedBy([&] {
-        text(QStringLiteral("$POLE_SELLIST('a')"));
-    }).text.endsWith(QStringLiteral("ei ole saadaval")));
-    table.Complete = true;
-    auto restore = rtl::onScopeExit([&table] { table.Complete = false; });
     EXPECT_EQ(text(QStringLiteral("x$POLE")), QStringLiteral("x$POLE"));
     EXPECT_FALSE(k->EvalFunction(QStringLiteral("$POLE_SELLIST('a')"), vtText).HasValue());
     EXPECT_EQ(RaisedBy([&] { number(QStringLiteral("$POLE_SELLIST('a') + 1")); }).code, eeUnknownFunction);
