@@ -43,10 +43,10 @@ namespace
 
 using finders::TChooserCall;
 
-int &companyReadOnlyLevel()
+std::function<int()> &companyReadOnlySource()
 {
-    static int level = 0;
-    return level;
+    static std::function<int()> source;
+    return source;
 }
 
 bool ChooserDigits(const QString &text)
@@ -409,14 +409,15 @@ QString ChoosePartnerNamed(const QString &typed, db::Transaction *transaction)
 namespace registers
 {
 
-void SetCompanyReadOnly(int level)
+void SetCompanyReadOnlySource(std::function<int()> source)
 {
-    companyReadOnlyLevel() = level;
+    companyReadOnlySource() = std::move(source);
 }
 
 int CompanyReadOnly()
 {
-    return companyReadOnlyLevel();
+    const auto &source = companyReadOnlySource();
+    return source ? source() : 0;
 }
 
 QString ChooseKonto(const QString &text, db::Transaction *transaction, QString *name)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db
 {
 class Transaction;
@@ -20,9 +22,9 @@ namespace registers
 void InstallChoosers();
 
 // The read-only level of the open company that "company mode" lists are
-// opened with. The main window sets it when it opens a company; a reader's
-// lists show no add, change or delete buttons.
-void SetCompanyReadOnly(int level);
+// opened with, as the main window holds it: the main window gives its
+// source (none: 0); a reader's lists show no add, change or delete buttons.
+void SetCompanyReadOnlySource(std::function<int()> source);
 int CompanyReadOnly();
 
 // Choosers that windows call by name as well as through their kinds. The

@@ -152,8 +152,8 @@ public:
     void mnuUusIsikuKaartClick();
     // Makes the card editor the window of OpenPersonCard and of the register
     // windows' card links while this window lives.
-    void InstallPersonCards();
-    void RemovePersonCards();
+    void InstallRegisterLinks();
+    void RemoveRegisterLinks();
     // --- end register commands
 
     // --- links and idle handling (mainlinks.cpp) ----------------------------
