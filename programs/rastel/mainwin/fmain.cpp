@@ -138,7 +138,7 @@ TfmMain::TfmMain(QWidget *owner)
     setWindowTitle(FBaseTitle);
 
     InstallLinkHandlers();
-    InstallPersonCards();
+    InstallRegisterLinks();
 
     CreateMenus();
     Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
@@ -151,7 +151,7 @@ TfmMain::TfmMain(QWidget *owner)
 
 TfmMain::~TfmMain()
 {
-    RemovePersonCards();
+    RemoveRegisterLinks();
     RemoveHooks();
     if (fmMain == this) fmMain = nullptr;
 }

@@ -151,9 +151,10 @@ public:
     // "Uus": a new card in its editor; nothing for a reader.
     void mnuUusIsikuKaartClick();
     // Makes the card editor the window of OpenPersonCard and of the register
-    // windows' card links while this window lives.
-    void InstallPersonCards();
-    void RemovePersonCards();
+    // windows' card links, and this window's read-only mode the choice
+    // lists' company mode, while this window lives.
+    void InstallRegisterLinks();
+    void RemoveRegisterLinks();
     // --- end register commands
 
     // --- links and idle handling (mainlinks.cpp) ----------------------------

@@ -1,6 +1,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/registers/banks.h"
 #include "common/registers/chartlist.h"
+#include "common/registers/choosers.h"
 #include "common/registers/contracts.h"
 #include "common/registers/faultysubaccounts.h"
 #include "common/registers/partnerlist.h"
@@ -39,8 +40,11 @@ public:
 
 } // namespace
 
-void TfmMain::InstallPersonCards()
+void TfmMain::InstallRegisterLinks()
 {
+    // The choice lists open in the company's read-only mode as this window
+    // holds it.
+    registers::SetCompanyReadOnlySource([this] { return FReadOnly; });
     PersonCardFactory = [this](int personId, int cardKey) -> QWidget * {
         return new TPersonCardEditor(nullptr, personId, cardKey, false, QString(), FReadOnly);
     };
@@ -52,8 +56,9 @@ void TfmMain::InstallPersonCards()
     };
 }
 
-void TfmMain::RemovePersonCards()
+void TfmMain::RemoveRegisterLinks()
 {
+    registers::SetCompanyReadOnlySource({});
     PersonCardFactory = {};
     registers::Links().OpenPersonCard = {};
     registers::Links().NewPersonCard = {};

@@ -1,0 +1,503 @@
+#include "common/registers/choosers.h"
+
+#include "common/dbcore/accounts.h"
+#include "common/dbcore/codetexts.h"
+#include "common/dbcore/finance.h"
+#include "common/dbcore/generalchart.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/tradelookups.h"
+#include "common/finders/otsija.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/registers/accountchoosers.h"
+#include "common/registers/accountlists.h"
+#include "common/registers/banks.h"
+#include "common/registers/chartlist.h"
+#include "common/registers/contracts.h"
+#include "common/registers/currencies.h"
+#include "common/registers/partnerbankaccounts.h"
+#include "common/registers/partnercontactlist.h"
+#include "common/registers/partnerlist.h"
+#include "common/registers/personcardlist.h"
+#include "common/registers/personcardwindows.h"
+#include "common/registers/personlists.h"
+#include "common/registers/registerdata.h"
+#include "common/registers/registerlinks.h"
+#include "common/registers/simplelists.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/language.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+
+using finders::TChooserCall;
+
+std::function<int()> &companyReadOnlySource()
+{
+    static std::function<int()> source;
+    return source;
+}
+
+bool ChooserDigits(const QString &text)
+{
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+// A list made for choosing: register flag off, constructed, and freed with
+// the chooser whatever happens.
+template <class L, class... A> std::unique_ptr<L> ChooserList(A &&...args)
+{
+    return std::unique_ptr<L>(TfmListBaas::NewList<L>(std::forward<A>(args)...));
+}
+
+bool ChooserShow(TfmListBaas &list)
+{
+    return ui::execModal(&list) == ui::mrOk;
+}
+
+void ChooserSearch(TfmListBaas &list, QLineEdit *edit)
+{
+    if (edit) edit->setFocus();
+    list.DoSearch(edit);
+}
+
+bool ChooserHasRows(TfmListBaas &list)
+{
+    const db::DataSet *ds = list.GetDataSet();
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
+// Digits decide: a number goes into the code edit, anything else into the
+// name edit; an empty text searches nothing before the list shows.
+void ChooserPatternA(TfmListBaas &list, QLineEdit *code, QLineEdit *name, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return;
+    QLineEdit *fill = ChooserDigits(text) ? code : name;
+    (fill == code ? name : code)->clear();
+    fill->setText(text);
+    ChooserSearch(list, fill);
+}
+
+// Code first: a number (or any text with byCode) is searched as a code; when
+// that finds nothing, or the text is no code, it is searched as a name. An
+// empty text lists every row.
+void ChooserPatternB(TfmListBaas &list, QLineEdit *code, QLineEdit *name, const QString &typed, bool byCode)
+{
+    const QString text = typed.trimmed();
+    code->clear();
+    name->clear();
+    if (text.isEmpty()) return ChooserSearch(list, nullptr);
+    if (byCode || ChooserDigits(text)) {
+        code->setText(text);
+        ChooserSearch(list, code);
+        if (ChooserHasRows(list)) return;
+        code->clear();
+    }
+    name->setText(text);
+    ChooserSearch(list, name);
+}
+
+// Position only: the list is searched without a text, then stands on the
+// row whose id is the text.
+void ChooserPatternD(TfmListBaas &list, const QString &idField, const QString &typed)
+{
+    ChooserSearch(list, nullptr);
+    const QString text = typed.trimmed();
+    if (!text.isEmpty() && ChooserHasRows(list)) list.GetDataSet()->Locate(idField, text);
+}
+
+// A simple selection list over a dataset that the data modules hold, as the
+// code tables without a register of their own are chosen.
+QString ChooserSimpleList(TChooserCall &call, const QString &caption, db::DataSet &list, const QString &keyField,
+    const QString &displayField, bool trimKey = false)
+{
+    QString code, name;
+    const QString initial = call.text;
+    if (!registers::Require(registers::Links().LihtValikuList, "Valikunimekiri")(
+            _(caption), list, keyField, displayField, QString(), QString(), nullptr, &initial, code, name))
+        return QString();
+    call.name = name;
+    return trimKey ? code.trimmed() : code;
+}
+
+// The modules' shared queries that a list showed are closed after the choice,
+// so that the next list opens them afresh in its own transaction.
+struct ChooserClosing {
+    db::DataSet *dataSet = nullptr;
+    ~ChooserClosing()
+    {
+        if (!dataSet) return;
+        try {
+            dataSet->Close();
+        } catch (...) {
+        }
+    }
+};
+
+// --- the kinds ----------------------------------------------------------------
+
+QString ChooseKontoKind(TChooserCall &call)
+{
+    QString name;
+    const QString key = registers::ChooseKonto(call.text, call.transaction, &name);
+    call.name = name;
+    return key;
+}
+
+QString ChooseAllkontoKind(TChooserCall &call)
+{
+    QString name;
+    const QString key = registers::ChooseAllkonto(call.text, call.transaction, call.contextKey, true, &name,
+        QString(), false, registers::CompanyReadOnly());
+    call.name = name;
+    return key;
+}
+
+QString ChooseValuutaKind(TChooserCall &call)
+{
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    ChooserClosing closing { &dm.Finance->quValuuta };
+    auto list = ChooserList<TfmValuutadList>(nullptr, registers::CompanyReadOnly(), false, call.transaction);
+    list->edID->setText(call.text.trimmed());
+    ChooserSearch(*list, list->edID);
+    if (!ChooserShow(*list)) return QString();
+    return list->ResultCode;
+}
+
+QString ChooseLepingKind(TChooserCall &call)
+{
+    // One contracts list at a time: a second would share its dataset.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<TfmLepingudList *>(w)) {
+            ui::ShowMessage(_(QStringLiteral("Lepingute nimekiri on juba avatud!")));
+            return QString();
+        }
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    ChooserClosing closing { &dm.Finance->quLeping };
+    auto list = ChooserList<TfmLepingudList>(nullptr, registers::CompanyReadOnly(), false, call.transaction);
+    list->PartnerFilter = call.intKey;
+    ChooserPatternA(*list, list->edID, list->edNimi, call.text);
+    if (!ChooserShow(*list)) return QString();
+    call.intKey = list->PartnerFilter;
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChooseProjektKind(TChooserCall &call)
+{
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    ChooserClosing closing { &dm.Finance->quProjekt };
+    auto list = ChooserList<TfmProjektidList>(nullptr, registers::CompanyReadOnly(), false, call.transaction);
+    ChooserPatternA(*list, list->edID, list->edNimi, call.text);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+// The partner's contacts: positioned on the contact and place the caller
+// stands on, as closely as the rows allow.
+QString ChoosePartneriKontaktIsikKind(TChooserCall &call)
+{
+    if (call.intKey <= 0) return QString();
+    bool placeOk = false;
+    const int place = call.secondKey.trimmed().toInt(&placeOk);
+    const QVariant placeValue = placeOk && place >= 1 ? QVariant(place) : QVariant();
+    auto list = ChooserList<TfmPartneriKontaktidList>(
+        nullptr, call.intKey, registers::CompanyReadOnly(), false, call.transaction);
+    const QString text = call.text.trimmed();
+    bool isNumber = false;
+    const int contact = text.toInt(&isNumber);
+    isNumber = isNumber && contact > 0;
+    if (!text.isEmpty() && !ChooserDigits(text)) list->edNimi->setText(text);
+    ChooserSearch(*list, list->edNimi);
+    if (db::DataSet *ds = ChooserHasRows(*list) ? list->GetDataSet() : nullptr) {
+        const QString both = QStringLiteral("ISIK_ID;PART_KOHT_ID");
+        if (!isNumber) {
+            if (!ds->Locate(QStringLiteral("PART_KOHT_ID"), placeValue) && placeValue.isValid())
+                ds->Locate(QStringLiteral("PART_KOHT_ID"), QVariant());
+        } else if (!ds->Locate(both, { contact, placeValue })
+            && !(placeValue.isValid() && ds->Locate(both, { contact, QVariant() }))) {
+            ds->Locate(QStringLiteral("ISIK_ID"), contact);
+        }
+    }
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChooseAmetKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmAmetidList>(nullptr, 1, nullptr);
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, call.byCode);
+    if (db::DataSet *ds = ChooserHasRows(*list) ? list->GetDataSet() : nullptr) {
+        if (!call.name.isEmpty())
+            ds->Locate(QStringLiteral("AMET_NIMI"), call.name);
+        else if (call.intKey > 0)
+            ds->Locate(QStringLiteral("AMET_ID"), call.intKey);
+    }
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    call.intKey = list->AmetId;
+    return list->ResultCode;
+}
+
+QString ChooseHaridusTaseKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmHaridusTasemedList>(nullptr, 1, nullptr);
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, call.byCode);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChooseIsikuDokLiikKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmIsikuDokLiigid>(nullptr, nullptr, 1);
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, call.byCode);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChooseIsikuKaartKind(TChooserCall &call)
+{
+    auto list
+        = ChooserList<TfmIsikuKaardidList>(nullptr, registers::CompanyReadOnly(), false, call.transaction);
+    if (!call.text.trimmed().isEmpty()) {
+        list->cbAinultKehtivad->setChecked(true);
+        list->cbNaitaTooltLahkunud->setChecked(true);
+        list->cbPalgaPakettPuudub->setChecked(false);
+        list->cbTooGraafikPuudub->setChecked(false);
+    }
+    list->btOk->setText(_(QStringLiteral("&OK")));
+    ChooserPatternB(*list, list->edNr, list->edNimi, call.text, call.byCode);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    call.intKey = list->Chosen.Version;
+    call.extraOut1 = list->Chosen.ObjKlKood;
+    return list->ResultCode;
+}
+
+int BankListReadOnly()
+{
+    return registers::MainDataModule().CompanyRole.trimmed() == QLatin1String("ADMINN") ? 0 : 1;
+}
+
+QString ChoosePankKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmPangad>(nullptr, BankListReadOnly(), false, call.transaction);
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, call.byCode);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    call.extraOut1 = list->ChosenBankCountry;
+    return list->ResultCode;
+}
+
+QString ChoosePartneriPangaKontoKind(TChooserCall &call)
+{
+    if (call.intKey == 0) return QString();
+    auto list = ChooserList<TfmPartneriPangaKontod>(
+        nullptr, call.intKey, registers::CompanyReadOnly(), false, call.transaction);
+    ChooserPatternD(*list, QStringLiteral("PKONTO_ID"), call.text);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+// The code tables of foreign trade and the like, each a simple list.
+struct ChooserCodeTable {
+    int kind;
+    const char *caption;
+    db::Query TTradeLookupsModule::*query;
+    const char *key;
+    const char *display;
+    bool trimKey;
+};
+const ChooserCodeTable chooserCodeTables[] = {
+    { 72, "INTRASTAT tehinguliigid", &TTradeLookupsModule::quIntraStatTehLiik, "ISTAT_TEH_LIIK_KOOD",
+        "ISTAT_TEH_LIIK_NIMI", false },
+    { 73, "Tarneklauslid (Incoterms)", &TTradeLookupsModule::quIncoterms, "INCOTERM_KOOD", "INCOTERM_NIMI",
+        false },
+    { 74, "Transpordiliigid", &TTradeLookupsModule::quTranspordiLiigid, "TRANSP_LIIK_ID", "TRANSP_LIIK_NIMI",
+        false },
+    { 75, "Artikli KN ühiku valik", &TTradeLookupsModule::quArtKnYhikud, "KN_YHIK_KOOD", "KN_MOOTYHIK", true },
+    { 77, "Seotuseliigid", &TTradeLookupsModule::quSeotuseLiigid, "SEOTUSELIIK_ID", "SEOTUSELIIK_NIMI", false },
+};
+
+// An article account class: a typed name stands the list on the first class
+// whose name contains it; a number is the key to stand on.
+QString ChooseArtKontKlassKind(TChooserCall &call)
+{
+    db::Query &classes = registers::PartnerMasterData().quArtKontKlassid;
+    TChooserCall named = call;
+    const QString text = call.text.trimmed();
+    if (!text.isEmpty() && !ChooserDigits(text)) {
+        if (!classes.Active()) classes.Open();
+        classes.Locate(QStringLiteral("ART_KONT_KLASS_NIMI"), { text }, true, true);
+        named.text.clear();
+    }
+    const QString key = ChooserSimpleList(named, QStringLiteral("Artikliklassi valik"), classes,
+        QStringLiteral("ART_KONT_KLASS_ID"), QStringLiteral("ART_KONT_KLASS_NIMI"), true);
+    call.name = named.name;
+    return key;
+}
+
+// A transaction kind, filtered by its use in the fixed-asset module (a
+// positive filter) or by its document type's class (a negative one).
+QString ChooseTehLiikKind(TChooserCall &call)
+{
+    if (!dmOtsija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Tehinguliikide nimekiri")));
+    TdmOtsija &finder = *dmOtsija;
+    db::Transaction *transaction = call.transaction ? call.transaction : &registers::MainDataModule().trBaasAndmed;
+    const int filter = call.intKey;
+    QString suffix;
+    if (filter > 0) suffix = QStringLiteral(": ") + GetAssetOpText(filter);
+    finder.SetTehLiikFilters(filter > 0 ? filter : 0, filter < 0 ? -filter : 0);
+    const auto off = rtl::onScopeExit([&finder] { finder.SetTehLiikFiltered(false); });
+    finder.OpenTehLiigid(*transaction);
+    QString code, name;
+    const QString initial = call.text;
+    if (!registers::Require(registers::Links().LihtValikuList, "Valikunimekiri")(
+            _(QStringLiteral("Tehinguliigid")) + suffix, finder.quLUTehLiik, QStringLiteral("TEH_LIIK_KOOD"),
+            QStringLiteral("TEH_LIIK_NIMI"), QString(), QString(), nullptr, &initial, code, name))
+        return QString();
+    call.name = name;
+    call.extraOut1 = finder.quLUTehLiik.FieldByName(QStringLiteral("PVK_KOOD"))->AsString();
+    return code;
+}
+
+// The partner register as the finder's named partner list.
+QString ChoosePartnerNamed(const QString &typed, db::Transaction *transaction)
+{
+    auto list = ChooserList<TfmPartneridList>(nullptr, registers::CompanyReadOnly(), false, transaction);
+    const QString text = typed.trimmed();
+    if (!text.isEmpty()) {
+        if (!ChooserDigits(text) && text.size() > 20) {
+            list->edNimi->setText(text);
+            ChooserSearch(*list, list->edNimi);
+        } else {
+            list->edKood->setText(text);
+            ChooserSearch(*list, list->edKood);
+            if (!ChooserHasRows(*list) && !ChooserDigits(text)) {
+                list->edKood->clear();
+                list->edNimi->setText(text);
+                ChooserSearch(*list, list->edNimi);
+            }
+        }
+    }
+    if (!ChooserShow(*list)) return QString();
+    return list->ResultCode;
+}
+
+} // namespace
+
+namespace registers
+{
+
+void SetCompanyReadOnlySource(std::function<int()> source)
+{
+    companyReadOnlySource() = std::move(source);
+}
+
+int CompanyReadOnly()
+{
+    const auto &source = companyReadOnlySource();
+    return source ? source() : 0;
+}
+
+QString ChooseKonto(const QString &text, db::Transaction *transaction, QString *name)
+{
+    TdmTolvarMainData &dm = MainDataModule();
+    ChooserClosing closing { &dm.Accounts->quFKontoplaan };
+    auto list = ChooserList<TfmKontoplaanList>(nullptr, CompanyReadOnly(), false, transaction);
+    ChooserPatternA(*list, list->edID, list->edNimi, text);
+    if (!ChooserShow(*list)) return QString();
+    if (name) *name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChooseYldKonto(const QString &text, const QString &chart)
+{
+    TdmTolvarMainData &dm = MainDataModule();
+    db::Transaction &choice = dm.Accounts->trValiKonto;
+    bool connected = false;
+    bool started = false;
+    std::unique_ptr<TfmValiKonto> list;
+    // The common database and the choice's transaction are left as found.
+    const auto restore = rtl::onScopeExit([&] {
+        list.reset();
+        try {
+            dm.Accounts->quValiKonto.Close();
+            if (started && choice.InTransaction()) choice.Rollback();
+        } catch (...) {
+        }
+        if (connected) dm.dbMainData.Disconnect();
+    });
+    if (!dm.dbMainData.Connected()) {
+        dm.dbMainData.Connect();
+        connected = true;
+    }
+    if (!choice.InTransaction()) {
+        choice.StartTransaction();
+        started = true;
+    }
+    list = ChooserList<TfmValiKonto>(nullptr);
+    if (!chart.isEmpty()) list->ChartId = chart;
+    ChooserPatternA(*list, list->edNr, list->edNimi, text);
+    list->DoSearch(list->btOtsi);
+    if (!ChooserShow(*list)) return QString();
+    db::Query &source = list->quValiKonto;
+    if (!source.Active() || source.IsEmpty()) return QString();
+    return source.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed();
+}
+
+QString ChooseDokTyyp(db::Transaction *transaction)
+{
+    TdmTolvarMainData &dm = MainDataModule();
+    ChooserClosing closing { &dm.Finance->quDokTypes };
+    auto list = ChooserList<TfmDokTypesList>(nullptr, false, CompanyReadOnly(), false, transaction);
+    if (!ChooserShow(*list)) return QString();
+    return list->ResultCode;
+}
+
+void InstallChoosers()
+{
+    finders::InstallChooser(1, ChooseKontoKind);
+    finders::InstallChooser(2, ChooseAllkontoKind);
+    finders::InstallChooser(4, ChooseValuutaKind);
+    finders::InstallChooser(6, ChooseLepingKind);
+    finders::InstallChooser(7, ChooseProjektKind);
+    finders::InstallChooser(21, ChooseAmetKind);
+    finders::InstallChooser(22, ChooseHaridusTaseKind);
+    finders::InstallChooser(23, ChooseIsikuDokLiikKind);
+    finders::InstallChooser(48, ChooseIsikuKaartKind);
+    finders::InstallChooser(53, ChoosePankKind);
+    finders::InstallChooser(93, ChoosePartneriPangaKontoKind);
+    for (const ChooserCodeTable &table : chooserCodeTables)
+        finders::InstallChooser(table.kind, [table](TChooserCall &call) {
+            return ChooserSimpleList(call, QLatin1String(table.caption),
+                MainDataModule().TradeLookups.get()->*table.query, QLatin1String(table.key),
+                QLatin1String(table.display), table.trimKey);
+        });
+    finders::InstallChooser(56, ChooseTehLiikKind);
+    finders::InstallChooser(96, ChooseArtKontKlassKind);
+    finders::NamedChoosers().ChoosePartner = ChoosePartnerNamed;
+    (void)ChoosePartneriKontaktIsikKind;
+}
+
+} // namespace registers

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace db
+{
+class Transaction;
+}
+
+// The finder's choice lists: for every lookup kind the register list that
+// this library has, opened modally over the caller's transaction,
+// pre-searched with what the user typed, and freed before the choice
+// returns. The finder is below the windows, so the lists reach it through
+// its chooser registry; a kind whose list comes with a later library stays
+// "... ei ole saadaval" until that library installs it.
+namespace registers
+{
+
+// Installs the lists of every kind and the finder's named lists.
+void InstallChoosers();
+
+// The read-only level of the open company that "company mode" lists are
+// opened with, as the main window holds it: the main window gives its
+// source (none: 0); a reader's lists show no add, change or delete buttons.
+void SetCompanyReadOnlySource(std::function<int()> source);
+int CompanyReadOnly();
+
+// Choosers that windows call by name as well as through their kinds. The
+// chosen key as text, empty when cancelled; name (when given) receives the
+// chosen name.
+QString ChooseKonto(const QString &text, db::Transaction *transaction, QString *name = nullptr);
+// An account of the central chart: its KONTO_NR, empty when cancelled.
+QString ChooseYldKonto(const QString &text, const QString &chart);
+QString ChooseDokTyyp(db::Transaction *transaction);
+
+} // namespace registers
