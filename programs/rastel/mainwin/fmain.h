@@ -133,8 +133,10 @@ public:
     // register mode, with the read-only level of the item's rule.
     void Lepingud1Click();
     void Projektid1Click();
-    // The chart of accounts.
+    // The chart of accounts, with the sub-accounts of each account.
     void Kontoplaan1Click();
+    // "Allkontode koondotsing": the sub-accounts of every account, read-only.
+    void mnuAllkontodKontotaClick();
     void Dokumenditbid1Click();
     void Pangad1Click();
     void mnuSoiduAutodClick();

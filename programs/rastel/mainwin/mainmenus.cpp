@@ -56,6 +56,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Lepingud1Click"), { &TfmMain::Lepingud1Click } },
         { QStringLiteral("Projektid1Click"), { &TfmMain::Projektid1Click } },
         { QStringLiteral("Kontoplaan1Click"), { &TfmMain::Kontoplaan1Click } },
+        { QStringLiteral("mnuAllkontodKontotaClick"), { &TfmMain::mnuAllkontodKontotaClick } },
         { QStringLiteral("Dokumenditbid1Click"), { &TfmMain::Dokumenditbid1Click } },
         { QStringLiteral("Pangad1Click"), { &TfmMain::Pangad1Click } },
         { QStringLiteral("mnuSoiduAutodClick"), { &TfmMain::mnuSoiduAutodClick } },

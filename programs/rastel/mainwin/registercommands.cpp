@@ -10,6 +10,7 @@
 #include "common/registers/personcardlist.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/simplelists.h"
+#include "common/registers/subaccountsearch.h"
 #include "common/shell/listtransbaas.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -88,7 +89,7 @@ void TfmMain::Projektid1Click()
 
 void TfmMain::Kontoplaan1Click()
 {
-    ShowRegister(*this, QStringLiteral("Kontoplaan1Click"), [] { return new TfmKontoplaanList(nullptr); });
+    ShowRegister(*this, QStringLiteral("Kontoplaan1Click"), [] { return new TfmKontoplaanListAK(nullptr); });
 }
 
 void TfmMain::Dokumenditbid1Click()
@@ -121,4 +122,12 @@ void TfmMain::Haigedallkontod1Click()
 void TfmMain::mnuPartneriteSeostamine1Click()
 {
     registers::ShowSeostamataPartnerid(this);
+}
+
+void TfmMain::mnuAllkontodKontotaClick()
+{
+    // A browse of every account's sub-accounts: nothing is chosen from it.
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    ShowListForm([] { return new TfmAKKontotaListEx(nullptr); }, &dm->trBaasAndmed, false, 1, false, true);
 }

@@ -132,7 +132,7 @@ TEST_F(RegisterCommands, EachItemOpensItsRegisterInRegisterMode)
     } cases[] = {
         { "Lepingud1", "MenuItem11", "TfmLepingudList", "Lepingud" },
         { "Projektid1", "MenuItem13", "TfmProjektidList", "Projektid" },
-        { "Kontoplaan1", "MenuItem14", "TfmKontoplaanList", "Kontoplaan" },
+        { "Kontoplaan1", "MenuItem14", "TfmKontoplaanListAK", "Kontoplaan" },
         { "Dokumenditbid1", "Dokumenditbid2", "TfmDokTypesList", "Dokumenditüübid" },
         { "Partnerid", "mnuPartnerid2", "TfmPartneridList", "Partnerid" },
         { "Pangad1", nullptr, "TfmPangad", "Pangad" },
