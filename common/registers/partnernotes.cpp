@@ -5,6 +5,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
+#include "common/registers/gridcolumns.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -93,18 +94,93 @@ bool TfmPartnerNoteEdit::eventFilter(QObject *watched, QEvent *event)
                 dbmKommentaarid->insertPlainText(QStringLiteral("\n"));
                 return true;
             }
-            btOkClick();
+            if (m_readOnly)
+                reject();
+            else
+                btOkClick();
             return true;
         }
     }
     return TfmSimpleEditBaas::eventFilter(watched, event);
 }
 
+void TfmPartnerNoteEdit::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    dbeKuupaev->setReadOnlyLink(readOnly);
+    dbeKliendihaldur->setReadOnlyLink(readOnly);
+    dbmKommentaarid->setReadOnlyLink(readOnly);
+    btOk->setVisible(!readOnly);
+}
+
 void TfmPartnerNoteEdit::dbeKliendihaldurBtnClick()
 {
     db::Field *field = dbeKliendihaldur->Field();
-    if (!field || !dmLaduMainData) return;
+    if (!field || !dmLaduMainData || m_readOnly) return;
     dmLaduMainData->FindPartnerForField(*field, QString());
+}
+
+// --- the notes list ------------------------------------------------------------------------------
+
+TfmPartnerNotesList::TfmPartnerNotesList(QWidget *owner)
+    : TfmListTransBaas(owner)
+{
+    build();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmPartnerNotesList::TfmPartnerNotesList(
+    QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
+    : TfmListTransBaas(owner, transaction, registerMode, readOnly)
+{
+    build();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmPartnerNotesList::~TfmPartnerNotesList() = default;
+
+void TfmPartnerNotesList::build()
+{
+    setObjectName(QStringLiteral("fmPartnerNotesList"));
+    setWindowTitle(_(QStringLiteral("Märkused")));
+    Panel1->setVisible(false);
+    m_query = &registers::PartnerMasterData().Partners->quPartnerNotes;
+    m_binding = std::make_unique<registers::TSharedDataSetBinding>(*m_query);
+    SetDataSet(m_query);
+    registers::SetGridColumns(*this,
+        QList<registers::TGridColumn> { { QStringLiteral("KUUPAEV"), _(QStringLiteral("Kuupäev")), 80 },
+            { QStringLiteral("AGENT_NIMI"), _(QStringLiteral("Kliendihaldur")), 150 },
+            { QStringLiteral("NOTE_TEXT"), _(QStringLiteral("Märkus")), 300 } });
+}
+
+void TfmPartnerNotesList::StoreSelection()
+{
+    ResultCode = m_query->FieldByName(QStringLiteral("PART_NOTE_ID"))->AsString().trimmed();
+    ResultName.clear();
+}
+
+QString TfmPartnerNotesList::GetSettingsSection()
+{
+    return QString();
+}
+
+TfmListTransBaas::EditFormClass TfmPartnerNotesList::GetEditFormClass()
+{
+    return [this]() -> QDialog * { return new TfmPartnerNoteEdit(this, m_query); };
+}
+
+void TfmPartnerNotesList::PrepareEditForm(QDialog *form)
+{
+    if (auto *note = qobject_cast<TfmPartnerNoteEdit *>(form)) {
+        note->SetDataSource(m_query);
+        note->SetReadOnly(ReadOnlyMode != 0);
+    }
+}
+
+void TfmPartnerNotesList::BuildQuery(QStringList &sqlLines)
+{
+    // The notes follow the partner set's current partner by their own select.
+    sqlLines << DesignSQL;
 }
 
 // --- the unlinked sub-accounts -------------------------------------------------------------

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/registers/registerdata.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/editforms.h"
+#include "common/shell/listtransbaas.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -15,6 +18,8 @@ namespace db
 {
 class DataSet;
 class DataSetModel;
+class Query;
+class Transaction;
 } // namespace db
 
 // "Märkus": one note about a partner (its date, the account manager and the
@@ -30,6 +35,9 @@ public:
 
     // Binds the controls to the notes dataset.
     void SetDataSource(db::DataSet *dataSet);
+    // A read-only note is shown, not changed: OK only closes.
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return m_readOnly; }
 
     QLabel *lbKuupaev = nullptr;
     TDBEdit *dbeKuupaev = nullptr;
@@ -45,6 +53,34 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_readOnly = false;
+};
+
+// "Märkused": the notes of the master data module's current partner,
+// oldest first.
+class TfmPartnerNotesList : public TfmListTransBaas
+{
+    Q_OBJECT
+
+public:
+    explicit TfmPartnerNotesList(QWidget *owner = nullptr);
+    TfmPartnerNotesList(QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly);
+    ~TfmPartnerNotesList() override;
+
+    void StoreSelection() override;
+    QString GetSettingsSection() override;
+    EditFormClass GetEditFormClass() override;
+    // The note form over this list's notes, read-only with the list.
+    void PrepareEditForm(QDialog *form) override;
+    void BuildQuery(QStringList &sqlLines) override;
+
+private:
+    void build();
+
+    db::Query *m_query = nullptr;
+    std::unique_ptr<registers::TSharedDataSetBinding> m_binding;
 };
 
 // "Seostamata partnerid/allkontod": the partner sub-accounts that carry a

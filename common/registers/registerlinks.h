@@ -97,6 +97,11 @@ struct TRegisterLinks {
     std::function<std::unique_ptr<TBaasReport>(QWidget *owner, TdmIsikuKaart &card)> IsikuKaartReport;
     // Opens the card editor on a new card whose first name is given.
     std::function<void(const QString &firstName)> NewPersonCard;
+    // section: partnerforms
+    // Opens the outside company-information search in the browser for the
+    // text, by registry code or by name, over the partner's row (a row only
+    // browsed is searched by its own fields).
+    std::function<void(db::DataSet &partner, const QString &text, bool byCode)> OpenCompanyInfoSearch;
 };
 
 TRegisterLinks &Links();

@@ -1,0 +1,311 @@
+#pragma once
+
+#include "common/shell/dbcontrols.h"
+#include "common/shell/editforms.h"
+#include "common/shell/owncontrols.h"
+
+#include <QGroupBox>
+#include <QObject>
+#include <QVariant>
+#include <memory>
+
+class QCheckBox;
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QShowEvent;
+class TDBLookupComboBox;
+namespace db
+{
+class DataSet;
+class Query;
+class Transaction;
+} // namespace db
+
+// The company switches and preferences both partner forms read once, when
+// they are made.
+struct TPartnerFormSwitches {
+    bool DirectDebits = false; // OTSEKORR_LUBATUD
+    bool WebShop = false;
+    bool WebAccounts = false;
+    bool Leasing = false;
+    bool Subledger = false; // KASUTA_RESK
+    bool Warehouse = false; // KASUTA_LADU
+    bool Services = false; // LDR_TEENUS present
+    bool StateChart = false; // KPLAAN_LIIK_R = 1
+    bool RetailCustomers = false; // never on in this program
+    bool AddressSplitMandatory = false;
+    bool SplitAtOnce = false;
+    bool SplitAtOnceEE = false;
+};
+
+// "Partner": the edit form of the partner register list over the master
+// data module's partner set (quPartner), with the partner's satellite lists
+// behind its buttons. Saving, cancelling and deleting are the base's; the
+// checks on post belong to the partner set.
+class TfmPartner : public TfmDataEditForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfmPartner(QWidget *owner = nullptr);
+    // Over another partner set of the same shape.
+    TfmPartner(QWidget *owner, db::DataSet *partners);
+    ~TfmPartner() override;
+
+    // Passed on to the partner's lists that the buttons open.
+    int ReadOnlyMode = 0;
+
+    // Enables the person data group "Isiku andmed" and every control in it.
+    virtual void EnablePersonData(bool enable);
+
+    TPartnerFormSwitches Switches;
+
+    // head
+    QLabel *lblNIMI = nullptr; // "Nimi:", link label
+    QLabel *lblREGNR = nullptr; // "Reg.nr:", link label
+    TDBEdit *dbedNIMI = nullptr;
+    TDBEdit *dbedKOOD = nullptr;
+    TDBEdit *dbedREGNR = nullptr;
+    TDBEdit *dbedKMREGNR = nullptr;
+    TDBEdit *dbedKMREG_KUUP = nullptr;
+    TDBEdit *dbedKMREG_KUSTUT_KUUP = nullptr;
+    TDBEdit *dbedOMVORM = nullptr;
+    TDBEdit *dbedPREFIKS = nullptr;
+    TDBEditBtn *dbedRIIGI_KOOD = nullptr;
+    TDBEdit *dbedRIIGI_NIMI = nullptr;
+    TDBEdit *dbedMARGE = nullptr;
+    TDBEditBtn *dbedAADR = nullptr;
+    TDBEditBtn *dbedPOSTAADR = nullptr;
+
+    // type and roles
+    TDBRadioGroup *dbrgrPartnTyyp = nullptr;
+    TDBCheckBox *dbcbKLIENT = nullptr;
+    TDBCheckBox *dbcbHANKIJA = nullptr;
+    TDBCheckBox *dbcbJAEKLIENT = nullptr;
+
+    QGroupBox *gbSidevahendid = nullptr;
+    TDBEdit *dbedTEL = nullptr;
+    TDBEdit *dbedTEL2 = nullptr;
+    TDBEdit *dbedE_POST = nullptr;
+    TDBEdit *dbedFAX = nullptr;
+
+    QGroupBox *gbJuht = nullptr;
+    TDBEdit *dbedJUHT_NIMI = nullptr;
+    TDBEdit *dbedJUHT_PERE = nullptr;
+    QGroupBox *gbRaamatupidaja = nullptr;
+    TDBEdit *dbedRAAMV_NIMI = nullptr;
+    TDBEdit *dbedRAAMV_PERE = nullptr;
+
+    QGroupBox *gbIsikuAndmed = nullptr; // "Isiku andmed"
+    TDBEdit *dbedISIKUKOOD = nullptr;
+    TDBEdit *dbedSYNNI_PAEV = nullptr;
+    TDBEdit *dbedSYNNI_KUU = nullptr;
+    TDBEdit *dbedSYNNI_AASTA = nullptr;
+    TDBEdit *dbedDOK_NR = nullptr;
+    TDBEdit *dbedDOK_VALJASTATUD = nullptr;
+    TDBEdit *dbedEESNIMI = nullptr;
+    TDBEdit *dbedPERENIMI = nullptr;
+
+    // terms
+    TDBLookupComboBox *dblcbDEF_MAKSE_T_ID = nullptr;
+    TDBLookupComboBox *dblcbDEF_TARNE_T_ID = nullptr;
+    TDBLookupComboBox *dblcbDEF_HK_ID = nullptr;
+    TDBLookupComboBox *dblcbAGENT_ID = nullptr;
+
+    // classification
+    TDBEditBtn *edPART_GRUPP = nullptr; // PART_G_KOOD
+    TDBEdit *dbedPART_G_NIMI = nullptr;
+    TDBEditBtn *edPART_SUB = nullptr; // PART_SUB_KOOD
+    TDBEdit *dbedPART_SUB_NIMI = nullptr;
+    TDBEditBtn *edVOLA_SEIS = nullptr; // VOLA_SEIS_KOOD
+    TDBEdit *dbedVOLA_SEIS_NIMI = nullptr;
+    QLabel *lblEMTAK = nullptr;
+    TDBEditBtn *dbedEMTAK_KOOD = nullptr;
+    TDBEdit *dbedEMTAK_NIMI = nullptr;
+    TDBEditBtn *dbedSoodustus = nullptr; // DEF_SOODUSTUS, read-only
+
+    // invoicing
+    QGroupBox *gbArveSaatmine = nullptr;
+    TDBCheckBox *dbcbARVE_POSTIGA = nullptr;
+    TDBEditBtn *dbedARVE_POSTAADR = nullptr;
+    TDBCheckBox *dbcbARVE_EPOSTIGA = nullptr;
+    TDBEdit *dbedARVE_EPOST = nullptr;
+    TDBCheckBox *dbcbARVE_FAKSIGA = nullptr;
+    TDBEdit *dbedARVE_FAX = nullptr;
+    TDBCheckBox *dbcbARVE_EARVEGA = nullptr;
+
+    // other
+    TDBEdit *dbedVIITENUMBER = nullptr;
+    QPushButton *btGenereeriViiteNr = nullptr;
+    TDBRadioGroup *dbrgKASUTA_TEIST_KEELT = nullptr;
+    TDBEdit *dbedOSTU_VIIDE = nullptr;
+    TDBCheckBox *dbcbKM_VABASTUS_TOEND = nullptr;
+    QLabel *lblKRED_LIM = nullptr;
+    TDBEdit *dbedKRED_LIM = nullptr;
+    TDBCheckBox *dbcbTELL_ETTEMAKSUTEADE = nullptr;
+    TDBMemo *dbmKOMMENT = nullptr;
+
+    // buttons
+    QPushButton *btTegevuskohad = nullptr; // "&Tegevuskohad"
+    QPushButton *BitBtn3 = nullptr; // "Kontaktisikud"
+    QPushButton *btPangaKontod = nullptr; // "Pangakontod"
+    QPushButton *btOseKorr = nullptr; // "Otsekorr."
+    QPushButton *btMarkused = nullptr; // "Märkused"
+    QPushButton *btEriHinnad = nullptr; // "Erihinnad", hidden
+    QWidget *panWebUid = nullptr; // "Veebilehe kasutajakonto"
+    QLabel *lblWebUid = nullptr;
+    QCheckBox *cbWebUid = nullptr;
+    QLabel *lblPartnerileTeated = nullptr; // "Teated", hidden
+
+    // handlers
+    void FormShow();
+    // Sender is the radio group for a click; the form itself from FormShow.
+    void dbrgrPartnTyypClick(QObject *sender);
+    void btGenereeriViiteNrClick();
+    void lblNIMIClick(QObject *sender);
+    void dbedAADRBtnClick(TDBEditBtn *sender);
+    void DBEditBtn2BtnClick(); // RIIGI_KOOD
+    void edPART_GRUPPBtnClick(TDBEditBtn *sender);
+    void dbedEMTAK_KOODBtnClick();
+    void dbedSoodustusBtnClick();
+    void DBLookupComboBox1DropDown(TDBLookupComboBox *sender);
+    // True when the key was taken.
+    bool DBLookupComboBox3KeyDown(TDBLookupComboBox *sender, int key, Qt::KeyboardModifiers shift);
+    void btTegevuskohadClick();
+    void BitBtn3Click();
+    void btPangaKontodClick();
+    void btMarkusedClick();
+    void btEriHinnadClick();
+    void btOseKorrClick();
+    void dsPartnOtseKorrDataChange();
+    void MainDataSourceDataChange();
+    void lblWebUidClick();
+    void cbWebUidClick();
+    void lblPartnerileTeatedClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void construct();
+    void refreshWebUid();
+    db::Transaction *transaction() const;
+
+    db::DataSet *m_otseKorr = nullptr; // quPartOtseKorr
+    int m_partnerObserver = 0;
+    int m_debitsObserver = 0;
+    std::weak_ptr<const void> m_partnerLife;
+    std::weak_ptr<const void> m_debitsLife;
+    QVariant m_typeBeforeClick;
+};
+
+// "Partner": the edit form of the finance program's partner list over the
+// master data module's finance partner set (quPartnFin).
+class TfmPartnerFin : public TfmDataEditForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfmPartnerFin(QWidget *owner = nullptr);
+    ~TfmPartnerFin() override;
+
+    // Passed on to the partner's bank accounts.
+    int ReadOnlyMode = 0;
+
+    virtual void EnablePersonData(bool enable);
+
+    TPartnerFormSwitches Switches;
+
+    QLabel *lblNIMI = nullptr; // "&Nimi:", link label
+    QLabel *lblREGNR = nullptr; // "Reg.nr / Isikukood:", link label
+    TDBEdit *dbedNIMI = nullptr;
+    TDBEdit *dbedKOOD = nullptr;
+    TDBEdit *dbedREGNR = nullptr;
+    TDBEdit *dbedKMREGNR = nullptr;
+    TDBEdit *dbedKMREG_KUUP = nullptr;
+    TDBEdit *dbedKMREG_KUSTUT_KUUP = nullptr;
+    TDBEdit *dbedOMVORM = nullptr;
+    TDBEdit *dbedPREFIKS = nullptr;
+    TDBEditBtn *dbedRIIGI_KOOD = nullptr;
+    TDBEdit *dbedRIIGI_NIMI = nullptr;
+    TDBEdit *dbedMARGE = nullptr;
+    TDBEditBtn *dbedAADR = nullptr;
+    TDBEditBtn *dbedPOSTAADR = nullptr;
+    TDBEdit *dbedTEL = nullptr;
+    TDBEdit *dbedTEL2 = nullptr;
+    TDBEdit *dbedE_POST = nullptr;
+    TDBEdit *dbedFAX = nullptr;
+    TDBEdit *dbedWWW = nullptr;
+    TDBRadioGroup *dbrgrPartnTyyp = nullptr;
+    TDBCheckBox *dbcbKLIENT = nullptr;
+    TDBCheckBox *dbcbHANKIJA = nullptr;
+    TDBCheckBox *dbcbJAEKLIENT = nullptr;
+
+    QGroupBox *gbIsikuAndmed = nullptr;
+    TDBEdit *dbedISIKUKOOD = nullptr;
+    TDBEdit *dbedSYNNI_PAEV = nullptr;
+    TDBEdit *dbedSYNNI_KUU = nullptr;
+    TDBEdit *dbedSYNNI_AASTA = nullptr;
+    TDBEdit *dbedDOK_NR = nullptr;
+    TDBEdit *dbedDOK_VALJASTATUD = nullptr;
+    TDBEdit *dbedEESNIMI = nullptr;
+    TDBEdit *dbedPERENIMI = nullptr;
+
+    TDBEdit *dbedVIITENUMBER = nullptr;
+    TDBRadioGroup *dbrgKASUTA_TEIST_KEELT = nullptr;
+    TDBEdit *dbedOSTU_VIIDE = nullptr;
+    TDBCheckBox *dbcbKM_VABASTUS_TOEND = nullptr;
+    QLabel *lblAGENT_ID = nullptr;
+    TDBLookupComboBox *dblcbAGENT_ID = nullptr;
+    QLabel *lblR_TEH_PART_KOOD = nullptr;
+    TDBEditBtn *dbedR_TEH_PART_KOOD = nullptr;
+    QLabel *lblEMTAK = nullptr;
+    TDBEditBtn *dbedEMTAK_KOOD = nullptr;
+    TDBEdit *dbedEMTAK_NIMI = nullptr;
+    TDBEdit *dbedPART_ID = nullptr; // read-only
+
+    QPushButton *btPangaKontod = nullptr; // "&Pangakontod"
+    QPushButton *btPartneriKontaktid = nullptr; // hidden
+    QWidget *panWebUid = nullptr; // "Veebilehe kasutajakonto"
+    QLabel *lblWebUid = nullptr;
+    QCheckBox *cbWebUid = nullptr;
+
+    void FormShow();
+    void dbrgrPartnTyypClick(QObject *sender);
+    void lblNIMIClick(QObject *sender);
+    void dbedAADRBtnClick(TDBEditBtn *sender);
+    // RIIGI_KOOD, R_TEH_PART_KOOD and EMTAK_KOOD.
+    void DBEditBtn2BtnClick(TDBEditBtn *sender);
+    void dblcbAGENT_IDDropDown();
+    bool dblcbAGENT_IDKeyDown(int key, Qt::KeyboardModifiers shift);
+    void btPangaKontodClick();
+    void btPartneriKontaktidClick();
+    void MainDataSourceDataChange();
+    void panWebUidClick();
+    void cbWebUidClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void construct();
+    void refreshWebUid();
+    db::Transaction *transaction() const;
+
+    int m_partnerObserver = 0;
+    std::weak_ptr<const void> m_partnerLife;
+    QVariant m_typeBeforeClick;
+};
+
+namespace registers
+{
+// Installs the partner card of the partner register list, the partner's
+// notes and the address parser into the register links.
+void InstallPartnerWindows();
+} // namespace registers
