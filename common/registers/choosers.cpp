@@ -13,10 +13,12 @@
 #include "common/registers/banks.h"
 #include "common/registers/chartlist.h"
 #include "common/registers/contracts.h"
+#include "common/registers/financepartners.h"
 #include "common/registers/currencies.h"
 #include "common/registers/partnerbankaccounts.h"
 #include "common/registers/partnercontactlist.h"
 #include "common/registers/partnerlist.h"
+#include "common/registers/partnersatellites.h"
 #include "common/registers/personcardlist.h"
 #include "common/registers/personcardwindows.h"
 #include "common/registers/personlists.h"
@@ -381,6 +383,115 @@ QString ChooseTehLiikKind(TChooserCall &call)
     return code;
 }
 
+// A second finance partner list would share the master data module's
+// partner set with the first.
+bool ChooserPartnerListOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<TfmPartnListFin *>(w)) {
+            ui::ShowMessage(_(QStringLiteral("Partnerite nimekiri on juba avatud!")));
+            return true;
+        }
+    return false;
+}
+
+// The partner's sub-account for a text: the finance partner list searched
+// by a partner number or the name, always searched. True with the number
+// (0: the chosen partner has none) and the name.
+bool ChoosePartnerAllkontoleNamed(
+    const QString &typed, const QString &account, db::Transaction *transaction, int &number, QString &name)
+{
+    if (ChooserPartnerListOpen()) return false;
+    auto list = ChooserList<TfmPartnListFin>(nullptr, transaction, registers::CompanyReadOnly());
+    if (!account.trimmed().isEmpty()) list->PartnerAccount = account.trimmed();
+    const QString text = typed.trimmed();
+    bool ok = false;
+    const int code = text.toInt(&ok);
+    if (ChooserDigits(text) && ok && code != 0) {
+        list->edKood->setText(text);
+        ChooserSearch(*list, list->edKood);
+    } else {
+        list->edNimi->setText(text);
+        ChooserSearch(*list, list->edNimi);
+    }
+    if (!ChooserShow(*list)) return false;
+    number = list->SelectedSubAccount;
+    name = list->ResultName;
+    return true;
+}
+
+// The company's contact persons: the partners themselves when the company
+// keeps its contacts as partners.
+QString ChooseKontaktIsikKind(TChooserCall &call)
+{
+    bool ok = false;
+    const int contact = call.secondKey.trimmed().toInt(&ok);
+    if (registers::MainDataModule().ContactsArePartners) {
+        if (ChooserPartnerListOpen()) return QString();
+        auto list = ChooserList<TfmPartnListFin>(nullptr, call.transaction, registers::CompanyReadOnly());
+        list->SetContactPersonMode(true);
+        ChooserPatternA(*list, list->edKood, list->edNimi,
+            ok && contact > 0 ? QString::number(contact) : call.text);
+        if (!ChooserShow(*list)) return QString();
+        call.name = list->ResultName;
+        return list->ResultCode;
+    }
+    auto list
+        = ChooserList<TfmKontaktisikudList>(nullptr, call.transaction, false, registers::CompanyReadOnly());
+    list->edNimi->setText(call.text.trimmed());
+    ChooserSearch(*list, list->edNimi);
+    if (ok && contact > 0 && ChooserHasRows(*list)) list->GetDataSet()->Locate(QStringLiteral("ISIK_ID"), contact);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChooseKontaktKind(TChooserCall &call)
+{
+    return call.intKey >= 1 ? ChoosePartneriKontaktIsikKind(call) : ChooseKontaktIsikKind(call);
+}
+
+QString ChoosePartneriKohtKind(TChooserCall &call)
+{
+    QString partnerName;
+    if (const auto &nameOf = registers::Links().GetPartnerName) partnerName = nameOf(call.intKey, call.transaction);
+    auto list = ChooserList<TfmPartneriKohadListID>(
+        nullptr, call.transaction, false, registers::CompanyReadOnly(), call.intKey, partnerName);
+    const QString text = call.text.trimmed();
+    if (!text.isEmpty() && !ChooserDigits(text)) list->edNimi->setText(text);
+    ChooserSearch(*list, list->edNimi);
+    if (ChooserDigits(text) && ChooserHasRows(*list))
+        list->GetDataSet()->Locate(QStringLiteral("PART_KOHT_ID"), text.toInt());
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+QString ChoosePartGruppKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmPartGrupList>(nullptr, call.transaction, false, registers::CompanyReadOnly());
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, true);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+// The sub-groups of one group, or read-only those of every group, where the
+// choice also gives the group.
+QString ChoosePartAlamGruppKind(TChooserCall &call)
+{
+    const QString group = call.contextKey.trimmed();
+    auto list = ChooserList<TfmPartAlamGrupList>(
+        nullptr, call.transaction, false, group.isEmpty() ? 1 : registers::CompanyReadOnly());
+    list->AllGroups = group.isEmpty();
+    list->GroupCode = group;
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, true);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    if (group.isEmpty()) call.contextKey = list->GroupCode;
+    return list->ResultCode;
+}
+
 // The partner register as the finder's named partner list.
 QString ChoosePartnerNamed(const QString &typed, db::Transaction *transaction)
 {
@@ -482,11 +593,15 @@ void InstallChoosers()
     finders::InstallChooser(4, ChooseValuutaKind);
     finders::InstallChooser(6, ChooseLepingKind);
     finders::InstallChooser(7, ChooseProjektKind);
+    finders::InstallChooser(17, ChooseKontaktKind);
+    finders::InstallChooser(18, ChoosePartneriKohtKind);
     finders::InstallChooser(21, ChooseAmetKind);
     finders::InstallChooser(22, ChooseHaridusTaseKind);
     finders::InstallChooser(23, ChooseIsikuDokLiikKind);
     finders::InstallChooser(48, ChooseIsikuKaartKind);
     finders::InstallChooser(53, ChoosePankKind);
+    finders::InstallChooser(68, ChoosePartGruppKind);
+    finders::InstallChooser(69, ChoosePartAlamGruppKind);
     finders::InstallChooser(93, ChoosePartneriPangaKontoKind);
     for (const ChooserCodeTable &table : chooserCodeTables)
         finders::InstallChooser(table.kind, [table](TChooserCall &call) {
@@ -497,7 +612,7 @@ void InstallChoosers()
     finders::InstallChooser(56, ChooseTehLiikKind);
     finders::InstallChooser(96, ChooseArtKontKlassKind);
     finders::NamedChoosers().ChoosePartner = ChoosePartnerNamed;
-    (void)ChoosePartneriKontaktIsikKind;
+    finders::NamedChoosers().ChoosePartnerAllkontole = ChoosePartnerAllkontoleNamed;
 }
 
 } // namespace registers
