@@ -19,8 +19,9 @@ namespace
 {
 
 // Tables that both databases hold in shapes of their own on purpose: the
-// common database keeps the general charts, one per chart kind (KPLAAN_ID),
-// a company database only its own chart; the common currency register
+// common database keeps the general charts and their cash-flow, fixed-asset
+// and equity classes, one per chart kind (KPLAAN_ID), a company database only
+// its own chart and classes; the common currency register
 // carries the quotation and period of use that a company's list has no use
 // for; PART_KONT links persons to the companies of the installation in the
 // common database and persons to partners in a company database. Every other
@@ -29,7 +30,7 @@ const std::set<QString> OwnShapeInEach = {
     QStringLiteral("KONTOPLAAN"), QStringLiteral("K_TYYP"), QStringLiteral("K_KLASS"),
     QStringLiteral("RV_KLASS"), QStringLiteral("LUBATUD_RVK_D"), QStringLiteral("LUBATUD_RVK_K"),
     QStringLiteral("LDOK_SALDO_ARVUTUS"), QStringLiteral("POHIVARA_GRUPP"), QStringLiteral("VALUUTAD"),
-    QStringLiteral("PART_KONT"),
+    QStringLiteral("PART_KONT"), QStringLiteral("PV_KLASS"), QStringLiteral("OMAKAPIT_KLASS"),
     QStringLiteral("KONTEERINGUD"), // the common one names the chart kind a description is for
 };
 
