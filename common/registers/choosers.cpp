@@ -12,6 +12,8 @@
 #include "common/registers/accountlists.h"
 #include "common/registers/banks.h"
 #include "common/registers/chartlist.h"
+#include "common/registers/classifiers.h"
+#include "common/registers/companycodes.h"
 #include "common/registers/contracts.h"
 #include "common/registers/financepartners.h"
 #include "common/registers/currencies.h"
@@ -492,6 +494,32 @@ QString ChoosePartAlamGruppKind(TChooserCall &call)
     return list->ResultCode;
 }
 
+// A code register searched code first, with the code edit that the list
+// names its own.
+template <class L, class B>
+QString ChooseByCode(TChooserCall &call, std::unique_ptr<L> list, QLineEdit *B::*code)
+{
+    ChooserPatternB(*list, (*list).*code, list->edNimi, call.text, call.byCode);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
+template <class L, class B> void InstallCompanyCodeList(int kind, QLineEdit *B::*code)
+{
+    finders::InstallChooser(kind, [code](TChooserCall &call) {
+        return ChooseByCode(
+            call, ChooserList<L>(nullptr, call.transaction, false, registers::CompanyReadOnly()), code);
+    });
+}
+
+template <class L> void InstallStateCodeList(int kind)
+{
+    finders::InstallChooser(kind, [](TChooserCall &call) {
+        return ChooseByCode(call, ChooserList<L>(nullptr, call.transaction, 1), &L::edKood);
+    });
+}
+
 // The partner register as the finder's named partner list.
 QString ChoosePartnerNamed(const QString &typed, db::Transaction *transaction)
 {
@@ -609,7 +637,19 @@ void InstallChoosers()
                 MainDataModule().TradeLookups.get()->*table.query, QLatin1String(table.key),
                 QLatin1String(table.display), table.trimKey);
         });
+    finders::InstallChooser(38, [](TChooserCall &call) {
+        return ChooseRVKlass(call.text, nullptr, CompanyReadOnly());
+    });
     finders::InstallChooser(56, ChooseTehLiikKind);
+    InstallStateCodeList<TfmRRmtpAllikad>(59);
+    InstallStateCodeList<TfmRRmtpTehPartnerid>(60);
+    InstallStateCodeList<TfmRRmtpTegAlad>(61);
+    InstallStateCodeList<TfmRRmtpRvKoodid>(62);
+    InstallCompanyCodeList<TfmPVKlassListFirma>(63, &TfmPVKlassListFirma::edID);
+    InstallCompanyCodeList<TfmOmaKapitKlassListFirma>(81, &TfmOmaKapitKlassListFirma::edID);
+    InstallCompanyCodeList<TfmObjKlList>(82, &TfmObjKlList::edKood);
+    InstallCompanyCodeList<TfmFirTegevusalad>(83, &TfmFirTegevusalad::edKood);
+    InstallCompanyCodeList<TfmFirEMTAKID>(84, &TfmFirEMTAKID::edKood);
     finders::InstallChooser(96, ChooseArtKontKlassKind);
     finders::NamedChoosers().ChoosePartner = ChoosePartnerNamed;
     finders::NamedChoosers().ChoosePartnerAllkontole = ChoosePartnerAllkontoleNamed;

@@ -137,6 +137,21 @@ public:
     void Kontoplaan1Click();
     // "Allkontode koondotsing": the sub-accounts of every account, read-only.
     void mnuAllkontodKontotaClick();
+    // The company's classifiers: cash-flow, fixed-asset and equity classes
+    // (added by copying from the general lists), objects, activities, EMTAK.
+    void Rahavoogudeklassifikaatorid1Click();
+    void mnuPohivaraKlassifListClick();
+    void Omakapitaliklassifikaatorid1Click();
+    void Objekti1Click();
+    void Tegevusalaklassifikaatorid1Click();
+    void EMTAKklassifikaatorid1Click();
+    // The state-accounting code lists, read-only.
+    void Allikad1Click();
+    void Tegevusalad1Click();
+    void Rahavookoodid1Click();
+    void Tehingupartnerid1Click();
+    // "Oma firmaga seotud partnerid": the company's related parties.
+    void mnuOmaFirmagaSeotudPartneridClick();
     void Dokumenditbid1Click();
     void Pangad1Click();
     void mnuSoiduAutodClick();

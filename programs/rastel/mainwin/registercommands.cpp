@@ -1,11 +1,15 @@
 #include "common/dbcore/maindata.h"
 #include "common/registers/banks.h"
+#include "common/registers/cashflowlists.h"
 #include "common/registers/chartlist.h"
 #include "common/registers/choosers.h"
+#include "common/registers/classifiers.h"
+#include "common/registers/companycodes.h"
 #include "common/registers/contracts.h"
 #include "common/registers/faultysubaccounts.h"
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnernotes.h"
+#include "common/registers/partnersatellites.h"
 #include "common/registers/personcardedit.h"
 #include "common/registers/personcardlist.h"
 #include "common/registers/registerlinks.h"
@@ -38,6 +42,15 @@ public:
         return TfmIsikuKaartEdit::ShowsPerson(personId, cardKey);
     }
 };
+
+// The state-accounting code lists: read-only browses of the codes the state
+// publishes, in their own transaction.
+void ShowStateCodes(const std::function<TfmListTransBaas *()> &make)
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    ShowListForm(make, nullptr, false, 1, true, true);
+}
 
 } // namespace
 
@@ -130,4 +143,64 @@ void TfmMain::mnuAllkontodKontotaClick()
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->dbFirma.Connected()) return;
     ShowListForm([] { return new TfmAKKontotaListEx(nullptr); }, &dm->trBaasAndmed, false, 1, false, true);
+}
+
+void TfmMain::Rahavoogudeklassifikaatorid1Click()
+{
+    ShowRegister(*this, QStringLiteral("Rahavoogudeklassifikaatorid1Click"),
+        [] { return new TfmRVKlassListFirma(nullptr); });
+}
+
+void TfmMain::mnuPohivaraKlassifListClick()
+{
+    ShowRegister(
+        *this, QStringLiteral("mnuPohivaraKlassifListClick"), [] { return new TfmPVKlassListFirma(nullptr); });
+}
+
+void TfmMain::Omakapitaliklassifikaatorid1Click()
+{
+    ShowRegister(*this, QStringLiteral("Omakapitaliklassifikaatorid1Click"),
+        [] { return new TfmOmaKapitKlassListFirma(nullptr); });
+}
+
+void TfmMain::Objekti1Click()
+{
+    ShowRegister(*this, QStringLiteral("Objekti1Click"), [] { return new TfmObjKlList(nullptr); });
+}
+
+void TfmMain::Tegevusalaklassifikaatorid1Click()
+{
+    ShowRegister(
+        *this, QStringLiteral("Tegevusalaklassifikaatorid1Click"), [] { return new TfmFirTegevusalad(nullptr); });
+}
+
+void TfmMain::EMTAKklassifikaatorid1Click()
+{
+    ShowRegister(*this, QStringLiteral("EMTAKklassifikaatorid1Click"), [] { return new TfmFirEMTAKID(nullptr); });
+}
+
+void TfmMain::Allikad1Click()
+{
+    ShowStateCodes([] { return new TfmRRmtpAllikad(nullptr); });
+}
+
+void TfmMain::Tegevusalad1Click()
+{
+    ShowStateCodes([] { return new TfmRRmtpTegAlad(nullptr); });
+}
+
+void TfmMain::Rahavookoodid1Click()
+{
+    ShowStateCodes([] { return new TfmRRmtpRvKoodid(nullptr); });
+}
+
+void TfmMain::Tehingupartnerid1Click()
+{
+    ShowStateCodes([] { return new TfmRRmtpTehPartnerid(nullptr); });
+}
+
+void TfmMain::mnuOmaFirmagaSeotudPartneridClick()
+{
+    ShowRegister(*this, QStringLiteral("mnuOmaFirmagaSeotudPartneridClick"),
+        [] { return new TfmSeotudPartnList(nullptr); });
 }

@@ -138,6 +138,13 @@ TEST_F(RegisterCommands, EachItemOpensItsRegisterInRegisterMode)
         { "Pangad1", nullptr, "TfmPangad", "Pangad" },
         { "mnuSoiduAutod", nullptr, "TfmSoiduAutodList", "Sõiduautod" },
         { "Haigedallkontod1", nullptr, "TfmHaigedAllkontod", "Probleemsed allkontod" },
+        { "Rahavoogudeklassifikaatorid1", nullptr, "TfmRVKlassListFirma", "Rahavoo klassifikaatorid" },
+        { "mnuPohivaraKlassifList", nullptr, "TfmPVKlassListFirma", "Põhivara klassifikaatorid" },
+        { "Omakapitaliklassifikaatorid1", nullptr, "TfmOmaKapitKlassListFirma", "Omakapitali klassifikaatorid" },
+        { "Objekti1", nullptr, "TfmObjKlList", "Objekti klassifikaatorid" },
+        { "Tegevusalaklassifikaatorid1", nullptr, "TfmFirTegevusalad", "Tegevusala klassifikaatorid" },
+        { "EMTAKklassifikaatorid1", nullptr, "TfmFirEMTAKID", "EMTAKid" },
+        { "mnuOmaFirmagaSeotudPartnerid", nullptr, "TfmSeotudPartnList", "Oma firmaga seotud partnerid" },
     };
     // Not a register of the base-data transaction: the employee cards list
     // works in its module's own.
@@ -184,6 +191,16 @@ TEST_F(RegisterCommands, ReaderGetsReadOnlyListsUnlessTheRuleSaysOtherwise)
         SCOPED_TRACE(c.item);
         EXPECT_EQ(Open(main->Item(QLatin1String(c.item))).readOnly, c.readOnly);
     }
+    // The state-accounting codes are read-only browses for everyone.
+    main->FReadOnly = 0;
+    for (const char *name : { "Allikad1", "Tegevusalad1", "Rahavookoodid1", "Tehingupartnerid1" }) {
+        SCOPED_TRACE(name);
+        const TOpened opened = Open(main->Item(QLatin1String(name)));
+        EXPECT_EQ(opened.readOnly, 1);
+        EXPECT_TRUE(opened.searched);
+        EXPECT_TRUE(opened.className.startsWith(QStringLiteral("TfmRRmtp")));
+    }
+    main->FReadOnly = 1;
     // A client manager edits partners even from the reader menu.
     main->FClientManager = 1;
     EXPECT_EQ(Open(main->Item(QStringLiteral("mnuPartnerid2"))).readOnly, 0);
