@@ -296,6 +296,11 @@ QString trimmedValue(const db::Field *field)
 
 } // namespace
 
+QString finders::RunChooser(int kind, TChooserCall &call)
+{
+    return runChooser(kind, call);
+}
+
 TdmOtsija::TdmOtsija(TdmTolvarMainData &mainData, QObject *owner)
     : QObject(owner)
     , Main(&mainData)
@@ -428,17 +433,26 @@ QString TdmOtsija::dispatchBaseKind(int kind, TChooserCall &call, bool choose, i
     QString key;
     switch (kind) {
     case 2:
-        // The search over every account's sub-accounts is not built yet.
-        if (t == -1) return QString();
+        if (t == -1) {
+            key = FindAllkontoKontota(call.text, call.transaction, &call.name);
+            break;
+        }
         call.contextKey = QString::number(t);
         key = runChooser(kind, call);
         break;
     case 4:
     case 12:
     case 18:
-        // Find mode of these kinds runs a search by text first, which is
-        // not built yet: only choosing answers.
-        if (!choose) return QString();
+        if (!choose) {
+            // Find mode opens the list only when the text names no one row.
+            if (kind == 4)
+                key = FindValuuta(call.text, call.transaction);
+            else if (kind == 12)
+                key = FindKMMaar(call.text, call.transaction, t == 1, &call.name);
+            else
+                key = FindPartneriKoht(call.text, call.transaction, t, QString());
+            break;
+        }
         if (kind == 12) call.byCode = t == 1;
         if (kind == 18) call.intKey = t;
         key = runChooser(kind, call);
@@ -494,11 +508,13 @@ QString TdmOtsija::dispatchBaseKind(int kind, TChooserCall &call, bool choose, i
         call.byCode = true;
         key = runChooser(kind, call);
         break;
+    case 14:
+        key = FindPartner(call.text, call.transaction, QString(), call.name);
+        break;
     case 1:
     case 5:
     case 6:
     case 7:
-    case 14:
     case 38:
     case 55:
     case 56:

@@ -46,7 +46,10 @@ struct TLookupKind {
 //   name in extraOut1 (name: the account number); 56 intKey = the filter,
 //   gives PVK_KOOD in extraOut1; 69 contextKey = the group (empty: all), and
 //   gives the chosen subgroup's group in it; 12 and kinds whose codes are
-//   searched first have byCode set.
+//   searched first have byCode set. 14 (the finance partner list) reads
+//   contextKey = the account for partner sub-accounts made from the list,
+//   replacing and readOnly, and gives the partner's sub-account number in
+//   extraOut1; 18 reads secondKey = the partner's name for the caption.
 struct TChooserCall {
     QString text; // typed text
     db::Transaction *transaction = nullptr;
@@ -55,6 +58,8 @@ struct TChooserCall {
     int intKey = 0; // in/out: the kind's integer context
     QString contextKey; // in/out: the kind's text context
     QString secondKey;
+    bool replacing = false; // a partner or sub-account is being replaced
+    bool readOnly = false;
     // outputs
     QString name;
     QString extraOut1, extraOut2, extraOut3;
@@ -68,6 +73,8 @@ void InstallChooser(int kind, TChooser chooser);
 // Only for tests and shut-down: every installed chooser goes.
 void ClearChoosers();
 bool HasChooser(int kind);
+// Runs the kind's installed list; raises as above when there is none.
+QString RunChooser(int kind, TChooserCall &call);
 
 // The named lists that the matching operations need, installed the same way.
 struct TNamedChoosers {
@@ -79,6 +86,12 @@ struct TNamedChoosers {
     std::function<bool(const QString &text, const QString &account, db::Transaction *transaction, int &number,
         QString &name)>
         ChoosePartnerAllkontole;
+    // The read-only search over the sub-accounts of every account, in the
+    // transaction, searching the number when one is given, else the name:
+    // true with the chosen sub-account's number and name.
+    std::function<bool(const QString &number, const QString &name, db::Transaction *transaction,
+        QString &chosenNumber, QString &chosenName)>
+        ChooseAllkontoKontota;
 };
 TNamedChoosers &NamedChoosers();
 
@@ -186,6 +199,47 @@ public:
     // untrimmed; the first one when several, 0 when none. Starts the
     // transaction when needed and leaves it open.
     int FindPartnerByExtID(const QString &text, db::Transaction &transaction, bool byExtId);
+
+    // Find or choose: the one row whose code or name (the rules of each
+    // below) is the trimmed text gives the key without a window; no row,
+    // rows of several keys or an empty text open the kind's list with the
+    // text instead. Empty when nothing was chosen. A null transaction is the
+    // finder's own.
+    // The currency by VAL_KOOD or NIMI; no name.
+    QString FindValuuta(const QString &text, db::Transaction *transaction);
+    // The VAT rate (KM_ID as text) by KM_ID or MAAR (a text of digits), KOOD
+    // or NIMI in any letter case; code receives the rate's KOOD. byCode
+    // steers only the list: it searches and stands on the code.
+    QString FindKMMaar(
+        const QString &text, db::Transaction *transaction, bool byCode, QString *code = nullptr);
+    // The partner's place (PART_KOHT_ID as text) by its id (a text of
+    // digits), address, postal address or name; the list is captioned with
+    // the partner's name.
+    QString FindPartneriKoht(
+        const QString &text, db::Transaction *transaction, int partnerId, const QString &partnerName);
+
+    // The bank with the BIC, also when one side carries the branch code
+    // "XXX" and the other does not; 0 when none. Starts the transaction
+    // when needed and leaves it open.
+    int FindPankByBIC(const QString &bic, db::Transaction &transaction);
+    // The search over every account's sub-accounts always opens, searching
+    // the text as a number (digits) or a name: the chosen number, empty when
+    // cancelled.
+    QString FindAllkontoKontota(const QString &text, db::Transaction *transaction, QString *name = nullptr);
+    // The finance partner list, searching the text first: the PART_ID, with
+    // its name and sub-account number; empty when cancelled, and then the
+    // outputs are left as they were.
+    QString FindPartner(const QString &text, db::Transaction *transaction, const QString &account,
+        QString &name, int *subAccount = nullptr, bool replacing = false, bool readOnly = false);
+
+    // The names of the state-accounting codes, the code taken as given:
+    // false when there is no such code, and then the outputs are untouched.
+    // They start the transaction when needed and leave it open.
+    bool GetRAllikasNimi(const QString &code, QString &name, db::Transaction &transaction);
+    bool GetRTegevusalaNimi(const QString &code, QString &name, db::Transaction &transaction);
+    bool GetRRahavooNimi(const QString &code, QString &name, db::Transaction &transaction);
+    bool GetRTehPartnerData(const QString &code, QString &name, QString &regNr, QDate &validFrom,
+        QDate &validTo, db::Transaction &transaction);
 
     // --- master-data readers (finderreaders.cpp) -----------------------------------------
 
@@ -344,6 +398,14 @@ protected:
     void setScratchSql(const QString &sql);
 
 private:
+    // The key of the rows of the statement (its first column, trimmed) when
+    // they all give one, with the second column of its row; empty otherwise.
+    QString uniqueTextKey(const QString &sql, db::Transaction *transaction,
+        const std::function<void(db::SqlStatement &)> &bind, QString *second = nullptr);
+    // Runs the statement on the code; true with the statement on its row,
+    // which the reader reads before the statement is closed.
+    bool readCodeRow(const QString &sql, const QString &code, db::Transaction &transaction,
+        const std::function<void(db::SqlStatement &)> &read);
     QString dispatchBaseKind(int kind, finders::TChooserCall &call, bool choose, int t, QString &name);
     QString accountOfGroup(int group, db::Transaction *transaction);
     void buildReaders();
