@@ -8,13 +8,16 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "common/registers/accountchoosers.h"
 #include "common/registers/accountlists.h"
 #include "common/registers/banks.h"
 #include "common/registers/chartlist.h"
 #include "common/registers/classifiers.h"
+#include "common/registers/companyform.h"
 #include "common/registers/companycodes.h"
 #include "common/registers/contracts.h"
+#include "common/registers/countries.h"
 #include "common/registers/financepartners.h"
 #include "common/registers/currencies.h"
 #include "common/registers/partnerbankaccounts.h"
@@ -27,6 +30,8 @@
 #include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/simplelists.h"
+#include "common/registers/subaccountsearch.h"
+#include "common/registers/vatrateslist.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -455,8 +460,9 @@ QString ChooseKontaktKind(TChooserCall &call)
 
 QString ChoosePartneriKohtKind(TChooserCall &call)
 {
-    QString partnerName;
-    if (const auto &nameOf = registers::Links().GetPartnerName) partnerName = nameOf(call.intKey, call.transaction);
+    QString partnerName = call.secondKey;
+    if (partnerName.isEmpty())
+        if (const auto &nameOf = registers::Links().GetPartnerName) partnerName = nameOf(call.intKey, call.transaction);
     auto list = ChooserList<TfmPartneriKohadListID>(
         nullptr, call.transaction, false, registers::CompanyReadOnly(), call.intKey, partnerName);
     const QString text = call.text.trimmed();
@@ -518,6 +524,101 @@ template <class L> void InstallStateCodeList(int kind)
     finders::InstallChooser(kind, [](TChooserCall &call) {
         return ChooseByCode(call, ChooserList<L>(nullptr, call.transaction, 1), &L::edKood);
     });
+}
+
+// A VAT rate, searched as a code unless the text is a number and codes are
+// not asked for; the list is limited to the country given in contextKey,
+// which gives back the chosen rate's country. The name field of this kind
+// receives the code.
+QString ChooseKMMaarKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmKMMaaradList>(nullptr, call.transaction, false, registers::CompanyReadOnly());
+    ChooserClosing closing { list->GetDataSet() };
+    if (!call.contextKey.trimmed().isEmpty()) list->SetCountry(call.contextKey.trimmed());
+    const QString text = call.text.trimmed();
+    if (!text.isEmpty()) {
+        bool searched = false;
+        if (call.byCode || !ChooserDigits(text)) {
+            list->edKood->setText(text);
+            ChooserSearch(*list, list->edKood);
+            searched = ChooserHasRows(*list);
+        }
+        if (!searched) {
+            list->edKood->clear();
+            list->edNimi->setText(text);
+            ChooserSearch(*list, list->edNimi);
+        }
+        if (ChooserHasRows(*list))
+            list->GetDataSet()->Locate(call.byCode ? QStringLiteral("KOOD") : QStringLiteral("KM_ID"), text);
+    } else {
+        ChooserSearch(*list, nullptr);
+    }
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->SelectedKood;
+    call.extraOut1 = list->ResultName;
+    if (!call.contextKey.trimmed().isEmpty() || !list->SelectedRiigiKood.isEmpty())
+        call.contextKey = list->SelectedRiigiKood;
+    return list->ResultCode.trimmed();
+}
+
+// The finance partner list as the partner's chooser; in replacement mode
+// read-only over the master data module's lookup set, captioned for the
+// replacement.
+QString ChoosePartnerFinKind(TChooserCall &call)
+{
+    if (!call.replacing && ChooserPartnerListOpen()) return QString();
+    db::Query *lookup = call.replacing ? &registers::PartnerMasterData().Partners->quPartnerLU : nullptr;
+    ChooserClosing closing { lookup };
+    const int readOnly = call.replacing || call.readOnly ? 1 : registers::CompanyReadOnly();
+    auto list = ChooserList<TfmPartnListFin>(nullptr, call.transaction, readOnly, lookup);
+    if (call.replacing) list->setWindowTitle(_(QStringLiteral("Vali asendav partner")));
+    list->SetSearchMode(true);
+    if (!call.contextKey.trimmed().isEmpty()) list->PartnerAccount = call.contextKey.trimmed();
+    ChooserPatternA(*list, list->edKood, list->edNimi, call.text);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    call.extraOut1 = QString::number(list->SelectedSubAccount);
+    return list->ResultCode;
+}
+
+// The company's own bank accounts, positioned on the account whose id is
+// typed; the accounts are edited only by the administrator role and the
+// suite maker's own employees.
+QString ChooseFirPangaKontoKind(TChooserCall &call)
+{
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    auto list = ChooserList<TfmFirPangaKontod>(
+        nullptr, registers::FirPangaKontodReadOnly(dm, registers::CompanyReadOnly()), false, call.transaction);
+    ChooserSearch(*list, nullptr);
+    const QString text = call.text.trimmed();
+    if (ChooserDigits(text) && ChooserHasRows(*list))
+        list->GetDataSet()->Locate(QStringLiteral("PKONTO_ID"), text.toInt());
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ChosenPKontoNr;
+    call.extraOut1 = list->ChosenPangaNimi;
+    call.extraOut2 = list->ChosenPKontoNrImp;
+    return list->ResultCode;
+}
+
+// The read-only search over the sub-accounts of every account.
+bool ChooseAllkontoKontotaNamed(const QString &number, const QString &name, db::Transaction *transaction,
+    QString &chosenNumber, QString &chosenName)
+{
+    auto list = ChooserList<TfmAKKontotaList>(nullptr, transaction, false, 1);
+    const QString digits = number.trimmed();
+    const QString text = name.trimmed();
+    if (!digits.isEmpty()) {
+        list->edNr->setText(digits);
+        ChooserSearch(*list, list->edNr);
+    } else if (!text.isEmpty()) {
+        QLineEdit *edit = ChooserDigits(text) ? list->edNr : list->edNimi;
+        edit->setText(text);
+        ChooserSearch(*list, edit);
+    }
+    if (!ChooserShow(*list)) return false;
+    chosenNumber = list->ResultCode.trimmed();
+    chosenName = list->ResultName;
+    return true;
 }
 
 // The partner register as the finder's named partner list.
@@ -621,6 +722,8 @@ void InstallChoosers()
     finders::InstallChooser(4, ChooseValuutaKind);
     finders::InstallChooser(6, ChooseLepingKind);
     finders::InstallChooser(7, ChooseProjektKind);
+    finders::InstallChooser(12, ChooseKMMaarKind);
+    finders::InstallChooser(14, ChoosePartnerFinKind);
     finders::InstallChooser(17, ChooseKontaktKind);
     finders::InstallChooser(18, ChoosePartneriKohtKind);
     finders::InstallChooser(21, ChooseAmetKind);
@@ -633,14 +736,16 @@ void InstallChoosers()
     finders::InstallChooser(93, ChoosePartneriPangaKontoKind);
     for (const ChooserCodeTable &table : chooserCodeTables)
         finders::InstallChooser(table.kind, [table](TChooserCall &call) {
-            return ChooserSimpleList(call, QLatin1String(table.caption),
+            return ChooserSimpleList(call, QString::fromUtf8(table.caption),
                 MainDataModule().TradeLookups.get()->*table.query, QLatin1String(table.key),
                 QLatin1String(table.display), table.trimKey);
         });
     finders::InstallChooser(38, [](TChooserCall &call) {
         return ChooseRVKlass(call.text, nullptr, CompanyReadOnly());
     });
+    finders::InstallChooser(55, ChooseFirPangaKontoKind);
     finders::InstallChooser(56, ChooseTehLiikKind);
+    finders::InstallChooser(58, [](TChooserCall &call) { return ChooseRiik(call.text, call.byCode, &call.name); });
     InstallStateCodeList<TfmRRmtpAllikad>(59);
     InstallStateCodeList<TfmRRmtpTehPartnerid>(60);
     InstallStateCodeList<TfmRRmtpTegAlad>(61);
@@ -653,6 +758,7 @@ void InstallChoosers()
     finders::InstallChooser(96, ChooseArtKontKlassKind);
     finders::NamedChoosers().ChoosePartner = ChoosePartnerNamed;
     finders::NamedChoosers().ChoosePartnerAllkontole = ChoosePartnerAllkontoleNamed;
+    finders::NamedChoosers().ChooseAllkontoKontota = ChooseAllkontoKontotaNamed;
 }
 
 } // namespace registers

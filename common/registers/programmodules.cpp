@@ -3,7 +3,17 @@
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/registers/choosers.h"
+#include "common/registers/classifiers.h"
+#include "common/registers/contractwarehouse.h"
+#include "common/registers/countries.h"
+#include "common/registers/partneredit.h"
 #include "common/registers/registerlinks.h"
+#include "common/registers/selectionlists.h"
+#include "common/registers/servicejobs.h"
+#include "common/registers/subaccountdelete.h"
+#include "common/registers/subaccountmove.h"
+#include "common/shell/mdibaas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -43,11 +53,34 @@ void InstallFinderLinks()
     };
 }
 
+void InstallRegisterWindows()
+{
+    InstallFinderLinks();
+    InstallChoosers();
+    InstallSelectionLists();
+    InstallPartnerWindows();
+    InstallClassifierWindows();
+    InstallCountryWindows();
+    InstallContractWindows();
+    InstallSubAccountOperations();
+    InstallSubAccountDeletion();
+    MDIBaasEnvironment().RegisterService = [](const TServiceRegistration &service) {
+        TRegTeenusData job;
+        job.ArticleCode = service.Code;
+        job.ArticleName = service.Name;
+        job.Date = service.Date;
+        job.Quantity = service.Quantity;
+        job.OwnText = service.Description;
+        TdmFirTeenuseReg *registration = GetFirTeenuseReg();
+        return registration && registration->CanRegister(job) ? 1 : 0;
+    };
+}
+
 TProgramModules::TProgramModules(TdmTolvarMainData &mainData)
     : m_finder(std::make_unique<TdmOtsija>(mainData))
     , m_masterData(std::make_unique<TdmLaduMainData>(mainData))
 {
-    InstallFinderLinks();
+    InstallRegisterWindows();
 }
 
 TProgramModules::~TProgramModules()

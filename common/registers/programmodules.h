@@ -18,6 +18,12 @@ namespace registers
 // looks the module up when it runs, so the links outlive it harmlessly.
 void InstallFinderLinks();
 
+// Everything the register windows give the modules below them, once at
+// start-up: the finder links, the choice lists of every lookup kind, the
+// selection lists and grid sorting, the edit forms of other registers, the
+// sub-account operations and the service-job registration.
+void InstallRegisterWindows();
+
 class TProgramModules : public QObject
 {
 public:

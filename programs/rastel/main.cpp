@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     ui::QuitOnSignals();
     RegisterSignedInModule(1, [] {
         auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
-        registers::InstallFinderLinks();
+        registers::InstallRegisterWindows();
         return finder;
     });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });

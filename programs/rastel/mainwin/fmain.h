@@ -152,6 +152,16 @@ public:
     void Tehingupartnerid1Click();
     // "Oma firmaga seotud partnerid": the company's related parties.
     void mnuOmaFirmagaSeotudPartneridClick();
+    // "Oma firma andmed": the open company's data, whose bank-account button
+    // opens "Oma pangakontod".
+    void Firmaandmed1Click();
+    void Pangakontod1Click();
+    // "Perioodide lukustamine": the lock dates of the company's modules.
+    void mnuPerioodideLukustamineClick();
+    // "Käibemaksu määrad": the company's VAT rates.
+    void mnuKMMaaradClick();
+    // "Riigid": the country list.
+    void Riigid1Click();
     void Dokumenditbid1Click();
     void Pangad1Click();
     void mnuSoiduAutodClick();

@@ -5,16 +5,20 @@
 #include "common/registers/choosers.h"
 #include "common/registers/classifiers.h"
 #include "common/registers/companycodes.h"
+#include "common/registers/companyform.h"
+#include "common/registers/countries.h"
 #include "common/registers/contracts.h"
 #include "common/registers/faultysubaccounts.h"
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnernotes.h"
 #include "common/registers/partnersatellites.h"
+#include "common/registers/periodlocks.h"
 #include "common/registers/personcardedit.h"
 #include "common/registers/personcardlist.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/simplelists.h"
 #include "common/registers/subaccountsearch.h"
+#include "common/registers/vatrateslist.h"
 #include "common/shell/listtransbaas.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -203,4 +207,31 @@ void TfmMain::mnuOmaFirmagaSeotudPartneridClick()
 {
     ShowRegister(*this, QStringLiteral("mnuOmaFirmagaSeotudPartneridClick"),
         [] { return new TfmSeotudPartnList(nullptr); });
+}
+
+void TfmMain::Firmaandmed1Click()
+{
+    registers::ShowAktiivneFirma(this, [this] { Pangakontod1Click(); });
+}
+
+void TfmMain::Pangakontod1Click()
+{
+    registers::ShowFirPangaKontod(this, ListReadOnly(QStringLiteral("Pangakontod1Click")));
+}
+
+void TfmMain::mnuPerioodideLukustamineClick()
+{
+    // The lock rights are checked at every change, not when it opens.
+    registers::ShowFirPerLukust(this);
+}
+
+void TfmMain::mnuKMMaaradClick()
+{
+    ShowRegister(*this, QStringLiteral("mnuKMMaaradClick"), [] { return new TfmKMMaaradList(nullptr); });
+}
+
+void TfmMain::Riigid1Click()
+{
+    // The countries are looked at, not chosen.
+    registers::ChooseRiik(QString(), false);
 }

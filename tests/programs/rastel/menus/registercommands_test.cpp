@@ -206,6 +206,29 @@ TEST_F(RegisterCommands, ReaderGetsReadOnlyListsUnlessTheRuleSaysOtherwise)
     EXPECT_EQ(Open(main->Item(QStringLiteral("mnuPartnerid2"))).readOnly, 0);
 }
 
+TEST_F(RegisterCommands, CompanyWindowsOpenFromTheSystemAndBaseDataMenus)
+{
+    main->FReadOnly = 0;
+    const struct {
+        const char *item;
+        const char *className;
+    } cases[] = {
+        { "Firmaandmed1", "TfmAktiivneFirma" },
+        { "Pangakontod1", "TfmFirPangaKontod" },
+        { "mnuPerioodideLukustamine", "TfmFirPerLukust" },
+        { "mnuKMMaarad", "TfmKMMaaradList" },
+        { "Riigid1", "TfmRiigid" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction *item = main->Item(QLatin1String(c.item));
+        EXPECT_TRUE(item->isEnabled());
+        const TOpened opened = Open(item);
+        EXPECT_EQ(opened.count, 1);
+        EXPECT_EQ(opened.className, QLatin1String(c.className));
+    }
+}
+
 TEST_F(RegisterCommands, ProjectsRegisterFromTheMenuListsTheCompanysProjects)
 {
     ui::ScriptedScope boxes;
