@@ -14,12 +14,12 @@
 #include "common/registers/banks.h"
 #include "common/registers/chartlist.h"
 #include "common/registers/classifiers.h"
-#include "common/registers/companyform.h"
 #include "common/registers/companycodes.h"
+#include "common/registers/companyform.h"
 #include "common/registers/contracts.h"
 #include "common/registers/countries.h"
-#include "common/registers/financepartners.h"
 #include "common/registers/currencies.h"
+#include "common/registers/financepartners.h"
 #include "common/registers/partnerbankaccounts.h"
 #include "common/registers/partnercontactlist.h"
 #include "common/registers/partnerlist.h"
@@ -132,8 +132,8 @@ void ChooserPatternD(TfmListBaas &list, const QString &idField, const QString &t
 
 // A simple selection list over a dataset that the data modules hold, as the
 // code tables without a register of their own are chosen.
-QString ChooserSimpleList(TChooserCall &call, const QString &caption, db::DataSet &list, const QString &keyField,
-    const QString &displayField, bool trimKey = false)
+QString ChooserSimpleList(TChooserCall &call, const QString &caption, db::DataSet &list,
+    const QString &keyField, const QString &displayField, bool trimKey = false)
 {
     QString code, name;
     const QString initial = call.text;
@@ -344,8 +344,10 @@ const ChooserCodeTable chooserCodeTables[] = {
         false },
     { 74, "Transpordiliigid", &TTradeLookupsModule::quTranspordiLiigid, "TRANSP_LIIK_ID", "TRANSP_LIIK_NIMI",
         false },
-    { 75, "Artikli KN ühiku valik", &TTradeLookupsModule::quArtKnYhikud, "KN_YHIK_KOOD", "KN_MOOTYHIK", true },
-    { 77, "Seotuseliigid", &TTradeLookupsModule::quSeotuseLiigid, "SEOTUSELIIK_ID", "SEOTUSELIIK_NIMI", false },
+    { 75, "Artikli KN ühiku valik", &TTradeLookupsModule::quArtKnYhikud, "KN_YHIK_KOOD", "KN_MOOTYHIK",
+        true },
+    { 77, "Seotuseliigid", &TTradeLookupsModule::quSeotuseLiigid, "SEOTUSELIIK_ID", "SEOTUSELIIK_NIMI",
+        false },
 };
 
 // An article account class: a typed name stands the list on the first class
@@ -372,7 +374,8 @@ QString ChooseTehLiikKind(TChooserCall &call)
 {
     if (!dmOtsija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Tehinguliikide nimekiri")));
     TdmOtsija &finder = *dmOtsija;
-    db::Transaction *transaction = call.transaction ? call.transaction : &registers::MainDataModule().trBaasAndmed;
+    db::Transaction *transaction
+        = call.transaction ? call.transaction : &registers::MainDataModule().trBaasAndmed;
     const int filter = call.intKey;
     QString suffix;
     if (filter > 0) suffix = QStringLiteral(": ") + GetAssetOpText(filter);
@@ -437,8 +440,8 @@ QString ChooseKontaktIsikKind(TChooserCall &call)
         if (ChooserPartnerListOpen()) return QString();
         auto list = ChooserList<TfmPartnListFin>(nullptr, call.transaction, registers::CompanyReadOnly());
         list->SetContactPersonMode(true);
-        ChooserPatternA(*list, list->edKood, list->edNimi,
-            ok && contact > 0 ? QString::number(contact) : call.text);
+        ChooserPatternA(
+            *list, list->edKood, list->edNimi, ok && contact > 0 ? QString::number(contact) : call.text);
         if (!ChooserShow(*list)) return QString();
         call.name = list->ResultName;
         return list->ResultCode;
@@ -447,7 +450,8 @@ QString ChooseKontaktIsikKind(TChooserCall &call)
         = ChooserList<TfmKontaktisikudList>(nullptr, call.transaction, false, registers::CompanyReadOnly());
     list->edNimi->setText(call.text.trimmed());
     ChooserSearch(*list, list->edNimi);
-    if (ok && contact > 0 && ChooserHasRows(*list)) list->GetDataSet()->Locate(QStringLiteral("ISIK_ID"), contact);
+    if (ok && contact > 0 && ChooserHasRows(*list))
+        list->GetDataSet()->Locate(QStringLiteral("ISIK_ID"), contact);
     if (!ChooserShow(*list)) return QString();
     call.name = list->ResultName;
     return list->ResultCode;
@@ -462,7 +466,8 @@ QString ChoosePartneriKohtKind(TChooserCall &call)
 {
     QString partnerName = call.secondKey;
     if (partnerName.isEmpty())
-        if (const auto &nameOf = registers::Links().GetPartnerName) partnerName = nameOf(call.intKey, call.transaction);
+        if (const auto &nameOf = registers::Links().GetPartnerName)
+            partnerName = nameOf(call.intKey, call.transaction);
     auto list = ChooserList<TfmPartneriKohadListID>(
         nullptr, call.transaction, false, registers::CompanyReadOnly(), call.intKey, partnerName);
     const QString text = call.text.trimmed();
@@ -587,8 +592,8 @@ QString ChoosePartnerFinKind(TChooserCall &call)
 QString ChooseFirPangaKontoKind(TChooserCall &call)
 {
     TdmTolvarMainData &dm = registers::MainDataModule();
-    auto list = ChooserList<TfmFirPangaKontod>(
-        nullptr, registers::FirPangaKontodReadOnly(dm, registers::CompanyReadOnly()), false, call.transaction);
+    auto list = ChooserList<TfmFirPangaKontod>(nullptr,
+        registers::FirPangaKontodReadOnly(dm, registers::CompanyReadOnly()), false, call.transaction);
     ChooserSearch(*list, nullptr);
     const QString text = call.text.trimmed();
     if (ChooserDigits(text) && ChooserHasRows(*list))
@@ -740,12 +745,12 @@ void InstallChoosers()
                 MainDataModule().TradeLookups.get()->*table.query, QLatin1String(table.key),
                 QLatin1String(table.display), table.trimKey);
         });
-    finders::InstallChooser(38, [](TChooserCall &call) {
-        return ChooseRVKlass(call.text, nullptr, CompanyReadOnly());
-    });
+    finders::InstallChooser(
+        38, [](TChooserCall &call) { return ChooseRVKlass(call.text, nullptr, CompanyReadOnly()); });
     finders::InstallChooser(55, ChooseFirPangaKontoKind);
     finders::InstallChooser(56, ChooseTehLiikKind);
-    finders::InstallChooser(58, [](TChooserCall &call) { return ChooseRiik(call.text, call.byCode, &call.name); });
+    finders::InstallChooser(
+        58, [](TChooserCall &call) { return ChooseRiik(call.text, call.byCode, &call.name); });
     InstallStateCodeList<TfmRRmtpAllikad>(59);
     InstallStateCodeList<TfmRRmtpTehPartnerid>(60);
     InstallStateCodeList<TfmRRmtpTegAlad>(61);

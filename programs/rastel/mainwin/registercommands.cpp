@@ -6,8 +6,8 @@
 #include "common/registers/classifiers.h"
 #include "common/registers/companycodes.h"
 #include "common/registers/companyform.h"
-#include "common/registers/countries.h"
 #include "common/registers/contracts.h"
+#include "common/registers/countries.h"
 #include "common/registers/faultysubaccounts.h"
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnernotes.h"
@@ -157,8 +157,8 @@ void TfmMain::Rahavoogudeklassifikaatorid1Click()
 
 void TfmMain::mnuPohivaraKlassifListClick()
 {
-    ShowRegister(
-        *this, QStringLiteral("mnuPohivaraKlassifListClick"), [] { return new TfmPVKlassListFirma(nullptr); });
+    ShowRegister(*this, QStringLiteral("mnuPohivaraKlassifListClick"),
+        [] { return new TfmPVKlassListFirma(nullptr); });
 }
 
 void TfmMain::Omakapitaliklassifikaatorid1Click()
@@ -174,13 +174,14 @@ void TfmMain::Objekti1Click()
 
 void TfmMain::Tegevusalaklassifikaatorid1Click()
 {
-    ShowRegister(
-        *this, QStringLiteral("Tegevusalaklassifikaatorid1Click"), [] { return new TfmFirTegevusalad(nullptr); });
+    ShowRegister(*this, QStringLiteral("Tegevusalaklassifikaatorid1Click"),
+        [] { return new TfmFirTegevusalad(nullptr); });
 }
 
 void TfmMain::EMTAKklassifikaatorid1Click()
 {
-    ShowRegister(*this, QStringLiteral("EMTAKklassifikaatorid1Click"), [] { return new TfmFirEMTAKID(nullptr); });
+    ShowRegister(
+        *this, QStringLiteral("EMTAKklassifikaatorid1Click"), [] { return new TfmFirEMTAKID(nullptr); });
 }
 
 void TfmMain::Allikad1Click()

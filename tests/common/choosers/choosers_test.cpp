@@ -31,10 +31,12 @@ public:
                                "(8, '22', 'Nordea', 'NDEAEE2X', 'FI')");
         seed << QStringLiteral("INSERT INTO PART_GRUPP (PART_G_KOOD, PART_G_NIMI) VALUES ('KL', 'Kliendid')")
              << QStringLiteral("INSERT INTO PART_GRUPP (PART_G_KOOD, PART_G_NIMI) VALUES ('HA', 'Hankijad')")
-             << QStringLiteral("INSERT INTO PART_ALAMGRUPP (PART_SUB_KOOD, PART_G_KOOD, PART_SUB_NIMI) VALUES "
-                               "('KL1', 'KL', 'Püsikliendid')")
-             << QStringLiteral("INSERT INTO PART_ALAMGRUPP (PART_SUB_KOOD, PART_G_KOOD, PART_SUB_NIMI) VALUES "
-                               "('HA1', 'HA', 'Kaubahankijad')");
+             << QStringLiteral(
+                    "INSERT INTO PART_ALAMGRUPP (PART_SUB_KOOD, PART_G_KOOD, PART_SUB_NIMI) VALUES "
+                    "('KL1', 'KL', 'Püsikliendid')")
+             << QStringLiteral(
+                    "INSERT INTO PART_ALAMGRUPP (PART_SUB_KOOD, PART_G_KOOD, PART_SUB_NIMI) VALUES "
+                    "('HA1', 'HA', 'Kaubahankijad')");
         addCompany({ QStringLiteral("CH"), QStringLiteral("ch.fdb"), QString(), {}, seed });
     }
 
@@ -71,7 +73,8 @@ protected:
         QStringList edits;
         int rows = 0;
     };
-    ui::ScriptedUiService::DialogScript look(Seen &seen, std::initializer_list<const char *> edits, bool ok = true)
+    ui::ScriptedUiService::DialogScript look(
+        Seen &seen, std::initializer_list<const char *> edits, bool ok = true)
     {
         return [&seen, edits, ok](QDialog &d) {
             auto &list = dynamic_cast<TfmListTransBaas &>(d);
@@ -134,15 +137,16 @@ TEST_F(Choosers, CodeTablesUseTheSimpleList)
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Valikunimekiri ei ole saadaval"));
     }
     QStringList asked;
-    registers::Links().LihtValikuList = [&](const QString &caption, db::DataSet &, const QString &key,
-                                            const QString &display, const QString &, const QString &, db::DataSet *,
-                                            const QString *initial, QString &code, QString &name) {
-        asked << caption + QLatin1Char('|') + key + QLatin1Char('|') + display + QLatin1Char('|')
-                + (initial ? *initial : QString());
-        code = QStringLiteral(" 7 ");
-        name = QStringLiteral("Valitud");
-        return true;
-    };
+    registers::Links().LihtValikuList
+        = [&](const QString &caption, db::DataSet &, const QString &key, const QString &display,
+              const QString &, const QString &, db::DataSet *, const QString *initial, QString &code,
+              QString &name) {
+              asked << caption + QLatin1Char('|') + key + QLatin1Char('|') + display + QLatin1Char('|')
+                      + (initial ? *initial : QString());
+              code = QStringLiteral(" 7 ");
+              name = QStringLiteral("Valitud");
+              return true;
+          };
     finders::TChooserCall call;
     EXPECT_EQ(choose(75, QStringLiteral("kg"), &call), QStringLiteral("7"));
     EXPECT_EQ(call.name, QStringLiteral("Valitud"));

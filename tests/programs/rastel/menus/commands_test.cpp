@@ -87,8 +87,8 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
     }
     const QStringList pending = main->PendingMenuItems();
     for (const char *name : { "Arved1", "MenuItem10", "Uus1", "Ava1", "Otsisamadokkanded1",
-             "TyyplausendidMenu1", "mnuEArveteImport", "Kibeandmik1", "MenuItem27", "Pevaraamat1", "MenuItem24",
-             "mnuKMD_INF", "Avakeskbaasist1", "mnuTeeEekEurKoik", "Statistika1" }) {
+             "TyyplausendidMenu1", "mnuEArveteImport", "Kibeandmik1", "MenuItem27", "Pevaraamat1",
+             "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1", "mnuTeeEekEurKoik", "Statistika1" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
