@@ -686,7 +686,7 @@ void TfmIsikuKaartEdit::Refresh()
     master.Refresh();
 }
 
-std::unique_ptr<TBaasReport> TfmIsikuKaartEdit::CreateReport()
+std::unique_ptr<TfmBaasQReport> TfmIsikuKaartEdit::CreateReport()
 {
     return registers::Require(registers::Links().IsikuKaartReport, "Isikukaardi väljatrükk")(this, *Card());
 }

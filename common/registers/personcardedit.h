@@ -124,7 +124,7 @@ public:
     void RestoreFormPos() override;
     void FillTsKeys(QStringList &keys) override;
     void Refresh() override;
-    std::unique_ptr<TBaasReport> CreateReport() override;
+    std::unique_ptr<TfmBaasQReport> CreateReport() override;
 
     // --- handlers
     void btAjaluguClick();

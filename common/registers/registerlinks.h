@@ -6,7 +6,7 @@
 
 class QDialog;
 class QWidget;
-class TBaasReport;
+class TfmBaasQReport;
 class TdmIsikuKaart;
 namespace db
 {
@@ -94,7 +94,7 @@ struct TRegisterLinks {
     // The printed card of the card module's current version, its sections
     // chosen in the print setup dialog: the report, or none when the user
     // cancelled.
-    std::function<std::unique_ptr<TBaasReport>(QWidget *owner, TdmIsikuKaart &card)> IsikuKaartReport;
+    std::function<std::unique_ptr<TfmBaasQReport>(QWidget *owner, TdmIsikuKaart &card)> IsikuKaartReport;
     // Opens the card editor on a new card whose first name is given.
     std::function<void(const QString &firstName)> NewPersonCard;
     // section: partnerforms

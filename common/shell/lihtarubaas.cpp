@@ -101,7 +101,7 @@ QString TfmLihtAruBaas::ParamsText() const
     return lines.join(QStringLiteral(" & "));
 }
 
-std::unique_ptr<TGridReport> TfmLihtAruBaas::generatedReport()
+std::unique_ptr<TfmSimpleDynQReport> TfmLihtAruBaas::generatedReport()
 {
     TTxtExporter &exporter = TxtPrintExport();
     if (exporter.Bind(this, Caption()) && !PrepareExport(exporter)) {
@@ -115,22 +115,21 @@ std::unique_ptr<TGridReport> TfmLihtAruBaas::generatedReport()
 
 void TfmLihtAruBaas::PrintGrid(bool preview)
 {
-    std::unique_ptr<TGridReport> report = generatedReport();
+    std::unique_ptr<TfmSimpleDynQReport> report = generatedReport();
     if (!report) return;
     if (preview)
-        report->Preview();
+        report->QuickRep1->Preview();
     else
-        report->Print(1);
+        report->QuickRep1->Print();
 }
 
-std::unique_ptr<TBaasReport> TfmLihtAruBaas::CreateReport()
+std::unique_ptr<TfmBaasQReport> TfmLihtAruBaas::CreateReport()
 {
     if (UseTextPrint()) return generatedReport();
-    if (!m_dataSet) return nullptr;
-    auto report = std::make_unique<TGridReport>();
-    report->Title = GetReportTitle();
-    report->SubTitle = ParamsText();
-    report->DataSets = { m_dataSet };
+    auto report = std::make_unique<TfmSimpleDynQReport>();
+    report->QuickRep1->ReportTitle = GetReportTitle();
+    report->qrlAruParams->Caption = ParamsText();
+    report->SetData(m_dataSet, nullptr, 0);
     return report;
 }
 
@@ -140,7 +139,10 @@ void TfmLihtAruBaas::Print(int copies)
         TfmMDIBaas::Print(copies);
         return;
     }
-    if (auto report = generatedReport()) report->Print(qMax(1, copies));
+    if (auto report = generatedReport()) {
+        report->QuickRep1->PrinterSettings.Copies = qMax(1, copies);
+        report->QuickRep1->Print();
+    }
 }
 
 void TfmLihtAruBaas::Preview()

@@ -60,7 +60,7 @@ public:
         return DateRangeCondition(fieldExpr, notNullWhenOpen, startDate, endDate);
     }
 
-    std::unique_ptr<TBaasReport> CreateReport() override;
+    std::unique_ptr<TfmBaasQReport> CreateReport() override;
     void Print(int copies) override;
     void Preview() override;
     QString GetDokTyyp() override;
@@ -89,7 +89,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<TGridReport> generatedReport();
+    std::unique_ptr<TfmSimpleDynQReport> generatedReport();
     void sortOn(int column, bool fromTitle);
 
     db::DataSet *m_dataSet = nullptr;

@@ -6,11 +6,13 @@
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/munlanguage.h"
+#include "common/shell/pdfexport.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/streamstring.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
@@ -21,60 +23,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPagedPaintDevice>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextStream>
 #include <QVBoxLayout>
-
-// --- reports -------------------------------------------------------------------
-
-TBaasReport::~TBaasReport() = default;
-
-void TBaasReport::Print(int copies)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(Title);
-    printer.setCopyCount(qMax(1, copies));
-    Render(printer);
-}
-
-void TBaasReport::Preview()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(Title);
-    QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(Title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter *p) { Render(*p); });
-    ui::execModal(&dialog);
-}
-
-bool TBaasReport::SaveAsPdf(const QString &fileName)
-{
-    {
-        QPdfWriter writer(fileName);
-        writer.setTitle(Title);
-        writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        if (!Render(writer)) {
-            QFile::remove(fileName);
-            return false;
-        }
-    }
-    return QFileInfo(fileName).isFile();
-}
 
 namespace
 {
@@ -97,131 +56,7 @@ std::vector<int> visibleFields(const db::DataSet &ds)
     return result;
 }
 
-bool rightAligned(const db::Field *f)
-{
-    switch (f->DataType()) {
-    case db::FieldType::String:
-    case db::FieldType::Memo:
-    case db::FieldType::Blob:
-    case db::FieldType::Date:
-    case db::FieldType::DateTime:
-    case db::FieldType::Time:
-    case db::FieldType::Boolean:
-    case db::FieldType::Unknown:
-        return false;
-    default:
-        return true;
-    }
-}
-
 } // namespace
-
-bool TGridReport::Render(QPagedPaintDevice &device)
-{
-    QPainter p;
-    if (!p.begin(&device)) return false;
-    // Work in points whatever the device's resolution.
-    const qreal scale = device.logicalDpiX() / 72.0;
-    p.scale(scale, scale);
-    const qreal pageWidth = device.width() / scale;
-    const qreal pageHeight = device.height() / scale;
-    const qreal margin = 36;
-    const qreal right = pageWidth - margin;
-    const qreal bottom = pageHeight - margin;
-
-    QFont titleFont = p.font();
-    titleFont.setPixelSize(14);
-    titleFont.setBold(true);
-    QFont textFont = p.font();
-    textFont.setPixelSize(8);
-    QFont headFont = textFont;
-    headFont.setBold(true);
-    const QFontMetricsF fm(textFont, &device);
-    const qreal lineHeight = 11;
-
-    int page = 1;
-    qreal y = margin;
-    auto pageFooter = [&] {
-        p.setFont(textFont);
-        p.drawText(QRectF(margin, bottom, right - margin, lineHeight), Qt::AlignRight, QString::number(page));
-    };
-    auto newPage = [&] {
-        pageFooter();
-        device.newPage();
-        ++page;
-        y = margin;
-    };
-
-    p.setFont(titleFont);
-    p.drawText(QRectF(margin, y, right - margin, 20), Qt::AlignLeft | Qt::AlignVCenter, Title);
-    y += 22;
-    if (!SubTitle.isEmpty()) {
-        p.setFont(textFont);
-        const QRectF r = p.boundingRect(QRectF(margin, y, right - margin, 1000), Qt::TextWordWrap, SubTitle);
-        p.drawText(r, Qt::TextWordWrap, SubTitle);
-        y += r.height() + 6;
-    }
-
-    for (db::DataSet *ds : DataSets) {
-        if (!ds || !ds->Active()) continue;
-        ds->FetchAll();
-        const std::vector<int> fields = visibleFields(*ds);
-        if (fields.empty()) continue;
-        const int rows = ds->shownRowCount();
-
-        // Column widths from the titles and the first rows, shrunk to the page.
-        std::vector<qreal> widths;
-        qreal total = 0;
-        for (int f : fields) {
-            qreal w = fm.horizontalAdvance(ds->Fields(f)->DisplayName());
-            for (int r = 0; r < qMin(rows, 200); ++r)
-                w = qMax(w, fm.horizontalAdvance(ds->textAt(r, f)));
-            w = qBound<qreal>(20, w + 6, 300);
-            widths.push_back(w);
-            total += w;
-        }
-        if (total > right - margin)
-            for (qreal &w : widths)
-                w = w * (right - margin) / total;
-
-        auto header = [&] {
-            p.setFont(headFont);
-            qreal x = margin;
-            for (size_t c = 0; c < fields.size(); ++c) {
-                p.drawText(QRectF(x, y, widths[c] - 3, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                    fm.elidedText(ds->Fields(fields[c])->DisplayName(), Qt::ElideRight, widths[c] - 3));
-                x += widths[c];
-            }
-            y += lineHeight;
-            p.drawLine(QPointF(margin, y), QPointF(right, y));
-            y += 2;
-            p.setFont(textFont);
-        };
-
-        if (y + 3 * lineHeight > bottom) newPage();
-        header();
-        for (int r = 0; r < rows; ++r) {
-            if (y + lineHeight > bottom) {
-                newPage();
-                header();
-            }
-            qreal x = margin;
-            for (size_t c = 0; c < fields.size(); ++c) {
-                const db::Field *field = ds->Fields(fields[c]);
-                const Qt::Alignment align
-                    = (rightAligned(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-                p.drawText(QRectF(x, y, widths[c] - 3, lineHeight), align,
-                    fm.elidedText(ds->textAt(r, fields[c]), Qt::ElideRight, widths[c] - 3));
-                x += widths[c];
-            }
-            y += lineHeight;
-        }
-        y += lineHeight;
-    }
-    pageFooter();
-    p.end();
-    return true;
-}
 
 // --- exporters -------------------------------------------------------------------
 
@@ -256,13 +91,20 @@ void TTxtExporter::Detach(QObject *window)
     m_titles.clear();
 }
 
-std::unique_ptr<TGridReport> TTxtExporter::BuildReport() const
+std::unique_ptr<TfmSimpleDynQReport> TTxtExporter::BuildReport() const
 {
     if (m_dataSets.empty()) return nullptr;
-    auto report = std::make_unique<TGridReport>();
-    report->Title = Title;
-    report->SubTitle = SubTitle;
-    report->DataSets = m_dataSets;
+    auto report = std::make_unique<TfmSimpleDynQReport>();
+    report->QuickRep1->ReportTitle = Title;
+    report->qrlAruParams->Caption = SubTitle;
+    bool first = true;
+    for (db::DataSet *ds : m_dataSets) {
+        if (first)
+            report->SetDataEx(ds, nullptr, 0, true, false, true, false);
+        else
+            report->AddDetail(ds, nullptr, 0, true);
+        first = false;
+    }
     return report;
 }
 
@@ -271,9 +113,9 @@ void TTxtExporter::Print(bool preview)
     auto report = BuildReport();
     if (!report) return;
     if (preview)
-        report->Preview();
+        report->QuickRep1->Preview();
     else
-        report->Print(1);
+        report->QuickRep1->Print();
 }
 
 bool TTxtExporter::Execute()
@@ -558,26 +400,28 @@ bool TfmMDIBaas::CanPrint()
     return true;
 }
 
-std::unique_ptr<TBaasReport> TfmMDIBaas::CreateReport()
+std::unique_ptr<TfmBaasQReport> TfmMDIBaas::CreateReport()
 {
-    return nullptr;
+    return std::make_unique<TfmBaasQReport>();
 }
 
 void TfmMDIBaas::Print(int copies)
 {
     if (!CanPrint()) return;
-    std::unique_ptr<TBaasReport> report = CreateReport();
+    std::unique_ptr<TfmBaasQReport> report = CreateReport();
     if (!report) return;
-    if (AskCopies() && report->HasPrinterSettings) {
-        const int saved = report->Copies;
+    int &reportCopies = report->QuickRep1->PrinterSettings.Copies;
+    if (AskCopies()) {
+        const int saved = reportCopies;
         const int count = ConfirmPrint(copies, report.get());
         if (count > 0) {
-            report->Copies = count;
-            report->Print(count);
+            reportCopies = count;
+            report->QuickRep1->Print();
         }
-        report->Copies = saved;
+        reportCopies = saved;
     } else {
-        report->Print(copies > 0 ? copies : report->Copies);
+        if (copies > 0) reportCopies = copies;
+        report->QuickRep1->Print();
     }
 }
 
@@ -605,12 +449,12 @@ int askCopyCount(const QString &caption, const QString &dokTyyp, const QString &
 }
 } // namespace
 
-int TfmMDIBaas::ConfirmPrint(int copies, TBaasReport *report)
+int TfmMDIBaas::ConfirmPrint(int copies, TfmBaasQReport *report)
 {
     if (copies > 0) return copies;
     const QString dokTyyp = GetDokTyyp();
     const QString tehLiik = GetTehLiik();
-    return askCopyCount(Caption(), dokTyyp, tehLiik, report ? report->Copies : 1);
+    return askCopyCount(Caption(), dokTyyp, tehLiik, report ? report->QuickRep1->PrinterSettings.Copies : 1);
 }
 
 int TfmMDIBaas::ConfirmDesignedPrint(int copies)
@@ -624,8 +468,8 @@ int TfmMDIBaas::ConfirmDesignedPrint(int copies)
 void TfmMDIBaas::Preview()
 {
     if (!CanPrint()) return;
-    std::unique_ptr<TBaasReport> report = CreateReport();
-    if (report) report->Preview();
+    std::unique_ptr<TfmBaasQReport> report = CreateReport();
+    if (report) report->QuickRep1->Preview();
 }
 
 QString TfmMDIBaas::GetDokTyyp()
@@ -668,13 +512,15 @@ bool TfmMDIBaas::PrepareExport(TTxtExporter &)
 bool TfmMDIBaas::ExportPdf(const QString &fileName, bool)
 {
     if (!CanPrint()) return false;
-    std::unique_ptr<TBaasReport> report = CreateReport();
+    std::unique_ptr<TfmBaasQReport> report = CreateReport();
     if (!report) return false;
+    report->QuickRep1->Prepare();
     TMyHourGlass wait;
-    report->SaveAsPdf(fileName);
-    // A folder or an empty placeholder is no PDF.
-    const QFileInfo info(fileName);
-    return info.isFile() && info.size() > 0;
+    TMyQrPdfExportFilter filter(fileName);
+    // The filter's answer, not the file: a failed export can leave one behind.
+    const bool written = report->QuickRep1->ExportToFilter(filter);
+    report->QuickRep1->ClearPages();
+    return written;
 }
 
 QString TfmMDIBaas::GetMailSubject()

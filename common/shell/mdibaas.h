@@ -2,6 +2,7 @@
 
 #include "common/shell/mailer.h"
 #include "common/shell/mdihooks.h"
+#include "common/shell/simpledynreport.h"
 
 #include <QDate>
 #include <QList>
@@ -19,7 +20,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
-class QPagedPaintDevice;
 class QTableView;
 class QVBoxLayout;
 class TSaveCompList;
@@ -30,43 +30,6 @@ namespace db
 class DataSet;
 class Database;
 }
-
-// --- reports -------------------------------------------------------------------
-
-// A report a window makes for printing, preview and PDF. Until the band
-// report engine takes this place, a report paints its pages itself.
-class TBaasReport
-{
-public:
-    virtual ~TBaasReport();
-
-    QString Title;
-    int Copies = 1;
-    // False for a report without printer settings: it is printed without
-    // asking for the number of copies.
-    bool HasPrinterSettings = true;
-
-    // Paints every page on the device; false when there was nothing to paint.
-    virtual bool Render(QPagedPaintDevice &device) = 0;
-    // To the default printer.
-    virtual void Print(int copies);
-    // The print preview, shown modally.
-    virtual void Preview();
-    // Writes a PDF file; true when the file exists afterwards.
-    bool SaveAsPdf(const QString &fileName);
-};
-
-// A table report of datasets: the title and second title on top, then for
-// each dataset its visible fields as columns (titles from DisplayLabel) and
-// every row, continued on further pages with the column titles repeated.
-// The datasets keep their current row.
-class TGridReport : public TBaasReport
-{
-public:
-    QString SubTitle;
-    std::vector<db::DataSet *> DataSets;
-    bool Render(QPagedPaintDevice &device) override;
-};
 
 // The program-wide text exporter and print exporter: a window binds itself,
 // registers the datasets or grids it shows, and the exporter prints them as
@@ -92,8 +55,10 @@ public:
     void Detach(QObject *window);
     QObject *BoundWindow() const { return m_window; }
 
-    // The generated report; nullptr when nothing is registered.
-    std::unique_ptr<TGridReport> BuildReport() const;
+    // The generated report: the first dataset the master, each further one
+    // a detail level under it, every visible field a column; nullptr when
+    // nothing is registered.
+    std::unique_ptr<TfmSimpleDynQReport> BuildReport() const;
     void Print(bool preview);
     // Asks for the file (in DefaultFolder) and writes it; false when the
     // user cancelled.
@@ -221,9 +186,9 @@ public:
 
     // --- virtual operations
     virtual bool CanPrint();
-    virtual std::unique_ptr<TBaasReport> CreateReport();
+    virtual std::unique_ptr<TfmBaasQReport> CreateReport();
     virtual void Print(int copies);
-    virtual int ConfirmPrint(int copies, TBaasReport *report);
+    virtual int ConfirmPrint(int copies, TfmBaasQReport *report);
     virtual int ConfirmDesignedPrint(int copies);
     virtual void Preview();
     virtual QString GetDokTyyp();

@@ -241,7 +241,7 @@ void TfmMDIListBaas::BeforeSettingsLoad()
     OpenQuery();
 }
 
-std::unique_ptr<TBaasReport> TfmMDIListBaas::CreateReport()
+std::unique_ptr<TfmBaasQReport> TfmMDIListBaas::CreateReport()
 {
     return nullptr;
 }

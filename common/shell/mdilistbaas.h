@@ -61,7 +61,7 @@ public:
     QString DateRangeCondition(
         const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate);
 
-    std::unique_ptr<TBaasReport> CreateReport() override;
+    std::unique_ptr<TfmBaasQReport> CreateReport() override;
     bool PrepareExport(TTxtExporter &exporter) override;
     bool PdfAllowed() override;
     void Refresh() override;

@@ -3,6 +3,7 @@
 #include "common/shell/mailer.h"
 #include "common/shell/mdibaas.h"
 #include "platform/db/memtable.h"
+#include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
 
@@ -15,8 +16,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -51,33 +50,22 @@ struct PrintLog {
     int previews = 0;
 };
 
-// A report that paints one line and remembers what it was asked to do.
-class FakeReport : public TBaasReport
-{
-public:
-    explicit FakeReport(PrintLog *log)
-        : m_log(log)
+// Prints go to the log instead of a printer while it lives.
+struct PrintCapture {
+    explicit PrintCapture(PrintLog &log)
     {
+        previous = report::setPrintSink(
+            [&log](report::Report &r) { log.printed.push_back(r.PrinterSettings.Copies); });
     }
-    bool Render(QPagedPaintDevice &device) override
-    {
-        QPainter p(&device);
-        p.drawText(100, 100, QStringLiteral("Aruanne"));
-        return true;
-    }
-    void Print(int copies) override { m_log->printed.push_back(copies); }
-    void Preview() override { ++m_log->previews; }
-
-private:
-    PrintLog *m_log;
+    ~PrintCapture() { report::setPrintSink(previous); }
+    report::PrintSink previous;
 };
 
 class TfmProovDok : public TfmMDIBaas
 {
     Q_OBJECT
 public:
-    explicit TfmProovDok(PrintLog *log = nullptr)
-        : m_log(log)
+    TfmProovDok()
     {
         setWindowTitle(QStringLiteral("Arve 12"));
         rows.addField(QStringLiteral("NIMI"), db::FieldType::String, 40);
@@ -101,12 +89,11 @@ public:
     QString bodyTemplate;
     bool overridesDocType = true;
 
-    std::unique_ptr<TBaasReport> CreateReport() override
+    std::unique_ptr<TfmBaasQReport> CreateReport() override
     {
-        if (m_log) return std::make_unique<FakeReport>(m_log);
-        auto report = std::make_unique<TGridReport>();
-        report->Title = Caption();
-        report->DataSets = { &rows };
+        auto report = std::make_unique<TfmSimpleDynQReport>();
+        report->QuickRep1->ReportTitle = Caption();
+        report->SetData(&rows, nullptr, 0);
         return report;
     }
     QString GetDokTyyp() override
@@ -135,9 +122,6 @@ public:
     void CleanupMailAttachments() override { ++cleanups; }
     void AfterFileAction(int kind, const QString &text) override { fileActions.emplace_back(kind, text); }
     void LinkedWindowNotify(QWidget *sender, int code) override { notices.emplace_back(sender, code); }
-
-private:
-    PrintLog *m_log;
 };
 
 class MdiBaasTest : public testing::Test
@@ -205,7 +189,8 @@ TEST_F(MdiBaasTest, PositionIsRememberedOnlyFromTheNormalState)
 TEST_F(MdiBaasTest, RefreshAndPrintCommands)
 {
     PrintLog log;
-    auto *w = new TfmProovDok(&log);
+    PrintCapture capture(log);
+    auto *w = new TfmProovDok;
     w->ShowInMdiArea(&area);
     w->Vrskenda1->trigger();
     EXPECT_EQ(w->refreshes, 1);
@@ -228,6 +213,10 @@ TEST_F(MdiBaasTest, RefreshAndPrintCommands)
     EXPECT_EQ(log.printed, (std::vector<int> { 1, 3 }));
     EXPECT_EQ(boxes->shown().at(0).title, "Arve 12");
 
+    boxes->answerModal([&log](QDialog &d) {
+        ++log.previews;
+        d.accept();
+    });
     w->Vaata1->trigger();
     EXPECT_EQ(log.previews, 1);
 
