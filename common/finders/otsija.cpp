@@ -306,6 +306,7 @@ TdmOtsija::TdmOtsija(TdmTolvarMainData &mainData, QObject *owner)
     , Main(&mainData)
     , quLUTehLiik(&mainData.dbFirma, &mainData.trBaasAndmed)
     , quValiImport(&mainData.dbFirma, &mainData.trBaasAndmed)
+    , quMyygiMaksud(&mainData.dbFirma, &mainData.trBaasAndmed)
     , sqlKMMaar(&mainData.trBaasAndmed)
     , quLeiaDokTyyp(&mainData.dbFirma, &mainData.trBaasAndmed)
     , quKavalOtsija(&mainData.trBuild)
@@ -723,6 +724,8 @@ void TdmOtsija::buildListDatasets()
     };
     applyTehLiikFilter();
 
+    quMyygiMaksud.Name = QStringLiteral("quMyygiMaksud");
+    quMyygiMaksud.setSQL(QStringLiteral("select MM_KOOD, MM_NIMI from MYYGIMAKSUD order by MM_KOOD"));
     quValiImport.Name = QStringLiteral("quValiImport");
     quValiImport.setSQL(QStringLiteral("select * from IMP_DEFS\n"
                                        "where PVV_VAHETABEL = :PVV_VAHETABEL\n"

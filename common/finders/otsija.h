@@ -378,6 +378,8 @@ public:
     // The import definitions of one kind (PVV_VAHETABEL: 1 those filling the
     // bank-statement table, 0 the others), by name.
     db::Query quValiImport;
+    // The company's sales taxes, by code: MM_KOOD, MM_NIMI.
+    db::Query quMyygiMaksud;
     // The rate of a VAT id (KM_ID).
     db::SqlStatement sqlKMMaar;
     // The rate of the VAT id, in the base data transaction (started when

@@ -720,6 +720,33 @@ QString ChooseDokTyyp(db::Transaction *transaction)
     return list->ResultCode;
 }
 
+int ChooseImpDef(bool bankStatement, const QString &text)
+{
+    if (!dmOtsija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Impordikirjelduste nimekiri")));
+    db::Query &imports = dmOtsija->quValiImport;
+    ChooserClosing closing { &imports };
+    imports.Close();
+    imports.ParamByName(QStringLiteral("PVV_VAHETABEL")).setAsInteger(bankStatement ? 1 : 0);
+    TChooserCall call;
+    call.text = text;
+    const QString key = ChooserSimpleList(call,
+        bankStatement ? QStringLiteral("Pangaväljavõtte impordi valik") : QStringLiteral("Impordikirjelduse valik"),
+        imports, QStringLiteral("IMP_DEF_ID"), QStringLiteral("IMP_DEF_NIMI"));
+    bool ok = false;
+    const int id = key.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+QString ChooseKontoplaan(const QString &text, QString *name)
+{
+    TChooserCall call;
+    call.text = text;
+    const QString key = ChooserSimpleList(call, QStringLiteral("Kontoplaani liigid"),
+        MainDataModule().GeneralChart->quKPLiigid, QStringLiteral("KPLAAN_ID"), QStringLiteral("KPLAAN_NIMI"));
+    if (name) *name = call.name;
+    return key;
+}
+
 void InstallChoosers()
 {
     finders::InstallChooser(1, ChooseKontoKind);
@@ -760,6 +787,11 @@ void InstallChoosers()
     InstallCompanyCodeList<TfmObjKlList>(82, &TfmObjKlList::edKood);
     InstallCompanyCodeList<TfmFirTegevusalad>(83, &TfmFirTegevusalad::edKood);
     InstallCompanyCodeList<TfmFirEMTAKID>(84, &TfmFirEMTAKID::edKood);
+    finders::InstallChooser(85, [](TChooserCall &call) {
+        if (!dmOtsija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Müügimaksude nimekiri")));
+        return ChooserSimpleList(call, QStringLiteral("Müügimaksu liigid"), dmOtsija->quMyygiMaksud,
+            QStringLiteral("MM_KOOD"), QStringLiteral("MM_NIMI"));
+    });
     finders::InstallChooser(96, ChooseArtKontKlassKind);
     finders::NamedChoosers().ChoosePartner = ChoosePartnerNamed;
     finders::NamedChoosers().ChoosePartnerAllkontole = ChoosePartnerAllkontoleNamed;

@@ -34,5 +34,11 @@ QString ChooseKonto(const QString &text, db::Transaction *transaction, QString *
 // An account of the central chart: its KONTO_NR, empty when cancelled.
 QString ChooseYldKonto(const QString &text, const QString &chart);
 QString ChooseDokTyyp(db::Transaction *transaction);
+// An import definition, of the bank-statement imports or of the others: its
+// IMP_DEF_ID, 0 when cancelled.
+int ChooseImpDef(bool bankStatement, const QString &text);
+// A chart-of-accounts kind of the common database: its KPLAAN_ID, empty when
+// cancelled.
+QString ChooseKontoplaan(const QString &text, QString *name = nullptr);
 
 } // namespace registers

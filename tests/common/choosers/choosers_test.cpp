@@ -5,6 +5,7 @@
 #include "common/shell/listtransbaas.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 
@@ -154,6 +155,26 @@ TEST_F(Choosers, CodeTablesUseTheSimpleList)
     EXPECT_EQ(asked,
         (QStringList { QStringLiteral("Artikli KN ühiku valik|KN_YHIK_KOOD|KN_MOOTYHIK|kg"),
             QStringLiteral("Transpordiliigid|TRANSP_LIIK_ID|TRANSP_LIIK_NIMI|3") }));
+}
+
+TEST_F(Choosers, ImportDefinitionsOfEitherKind)
+{
+    TdmOtsija finder(*dm);
+    QStringList asked;
+    registers::Links().LihtValikuList = [&](const QString &caption, db::DataSet &list, const QString &key,
+                                            const QString &, const QString &, const QString &, db::DataSet *,
+                                            const QString *, QString &code, QString &) {
+        asked << caption + QLatin1Char('|') + key + QLatin1Char('|')
+                + dynamic_cast<db::Query &>(list).ParamByName(QStringLiteral("PVV_VAHETABEL")).AsString();
+        code = asked.size() == 1 ? QStringLiteral("12") : QString();
+        return asked.size() == 1;
+    };
+    EXPECT_EQ(registers::ChooseImpDef(true, QString()), 12);
+    EXPECT_EQ(registers::ChooseImpDef(false, QStringLiteral("x")), 0);
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("Pangaväljavõtte impordi valik|IMP_DEF_ID|1"),
+            QStringLiteral("Impordikirjelduse valik|IMP_DEF_ID|0") }));
+    EXPECT_FALSE(finder.quValiImport.Active());
 }
 
 TEST_F(Choosers, SubGroupsOfEveryGroupAreReadOnlyAndGiveTheGroup)
