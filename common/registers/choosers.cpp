@@ -730,7 +730,8 @@ int ChooseImpDef(bool bankStatement, const QString &text)
     TChooserCall call;
     call.text = text;
     const QString key = ChooserSimpleList(call,
-        bankStatement ? QStringLiteral("Pangaväljavõtte impordi valik") : QStringLiteral("Impordikirjelduse valik"),
+        bankStatement ? QStringLiteral("Pangaväljavõtte impordi valik")
+                      : QStringLiteral("Impordikirjelduse valik"),
         imports, QStringLiteral("IMP_DEF_ID"), QStringLiteral("IMP_DEF_NIMI"));
     bool ok = false;
     const int id = key.trimmed().toInt(&ok);
@@ -742,7 +743,8 @@ QString ChooseKontoplaan(const QString &text, QString *name)
     TChooserCall call;
     call.text = text;
     const QString key = ChooserSimpleList(call, QStringLiteral("Kontoplaani liigid"),
-        MainDataModule().GeneralChart->quKPLiigid, QStringLiteral("KPLAAN_ID"), QStringLiteral("KPLAAN_NIMI"));
+        MainDataModule().GeneralChart->quKPLiigid, QStringLiteral("KPLAAN_ID"),
+        QStringLiteral("KPLAAN_NIMI"));
     if (name) *name = call.name;
     return key;
 }

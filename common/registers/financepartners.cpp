@@ -1,4 +1,5 @@
 #include "common/registers/financepartners.h"
+#include "common/registers/partnerwork.h"
 
 #include "common/dbcore/accounts.h"
 #include "common/dbcore/country.h"
@@ -186,70 +187,6 @@ int finTypedId(const QString &text)
     const int id = text.toInt(&ok);
     return ok ? id : -1;
 }
-
-void finRunSql(db::Transaction &transaction, const QString &sql)
-{
-    db::SqlStatement statement(&transaction);
-    statement.setSQL(sql);
-    statement.ExecQuery();
-    statement.Close();
-}
-
-// The work of one saved partner inside the list's transaction: a savepoint
-// taken before the partner is posted, so that the partner, its sub-account,
-// the link and the reference are kept together or taken back together,
-// and whatever else the shared transaction holds is left alone.
-class TFinPartnerWork
-{
-public:
-    explicit TFinPartnerWork(db::Transaction &transaction)
-        : m_t(transaction)
-    {
-        m_t.ensureStarted();
-        finRunSql(m_t, QStringLiteral("savepoint FIN_PARTNER_WORK"));
-    }
-    ~TFinPartnerWork()
-    {
-        if (!m_done) undo();
-    }
-    TFinPartnerWork(const TFinPartnerWork &) = delete;
-    TFinPartnerWork &operator=(const TFinPartnerWork &) = delete;
-
-    void commit()
-    {
-        m_done = true;
-        try {
-            finRunSql(m_t, QStringLiteral("release savepoint FIN_PARTNER_WORK"));
-        } catch (...) {
-            // Gone with a commit made on the way.
-        }
-        m_t.CommitRetaining();
-    }
-    // False when the savepoint is gone: a window opened from the partner
-    // card committed on the way, and only what came after was taken back.
-    bool undo()
-    {
-        m_done = true;
-        try {
-            finRunSql(m_t, QStringLiteral("rollback to savepoint FIN_PARTNER_WORK"));
-        } catch (...) {
-            try {
-                m_t.RollbackRetaining();
-            } catch (...) {
-            }
-            return false;
-        }
-        try {
-            finRunSql(m_t, QStringLiteral("release savepoint FIN_PARTNER_WORK"));
-        } catch (...) {
-        }
-        return true;
-    }
-
-private:
-    db::Transaction &m_t;
-    bool m_done = false;
-};
 
 } // namespace
 
@@ -439,7 +376,7 @@ void TfmPartnListFin::AcceptSelection()
         && dsPartnFin.FieldByName(QStringLiteral("ALLKONTO_NR"))->IsNull()) {
         db::Transaction &t = *GetTransaction();
         if (finders::FindPartneriAllkonto(partnerId, t) < 0) {
-            TFinPartnerWork work(t);
+            registers::TPartnerWork work(t, QStringLiteral("FIN_PARTNER_WORK"));
             CreatePartnerSubAccount(partnerAccount(t));
             work.commit();
             dsPartnFin.Refresh();
@@ -639,7 +576,7 @@ void TfmPartnListFin::AddRecord()
     db::Transaction &t = *GetTransaction();
     // Taken before the card can post the partner: the partner is not kept
     // without its sub-account.
-    auto work = std::make_unique<TFinPartnerWork>(t);
+    auto work = std::make_unique<registers::TPartnerWork>(t, QStringLiteral("FIN_PARTNER_WORK"));
     int shown = ui::mrCancel;
     try {
         shown = ShowEditForm();
@@ -709,7 +646,7 @@ int TfmPartnListFin::EditRecord()
     if (&dsPartnFin == &md.Partners->quPartnFin) md.Partners->PendingSubAccountAccount = PartnerAccount;
     const QString oldReference = currentText("VIITENUMBER").trimmed();
     db::Transaction &t = *GetTransaction();
-    auto work = std::make_unique<TFinPartnerWork>(t);
+    auto work = std::make_unique<registers::TPartnerWork>(t, QStringLiteral("FIN_PARTNER_WORK"));
     int shown = ui::mrCancel;
     try {
         shown = ShowEditForm();

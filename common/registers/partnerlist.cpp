@@ -1,4 +1,5 @@
 #include "common/registers/partnerlist.h"
+#include "common/registers/partnerwork.h"
 
 #include "common/dbcore/accounts.h"
 #include "common/dbcore/country.h"
@@ -101,71 +102,6 @@ void showPartnerError(const std::exception_ptr &error)
         ui::showCurrentException();
     }
 }
-
-void runPartnerSql(db::Transaction &transaction, const QString &sql)
-{
-    db::SqlStatement statement(&transaction);
-    statement.setSQL(sql);
-    statement.ExecQuery();
-    statement.Close();
-}
-
-// The work that goes with a partner's row (its sub-account, the link and the
-// reference) inside the list's transaction: a savepoint, so that a failure
-// takes back only this work and leaves whatever else the shared transaction
-// holds. Left without commit() it is taken back.
-class TPartnerWork
-{
-public:
-    explicit TPartnerWork(db::Transaction &transaction)
-        : m_t(transaction)
-    {
-        m_t.ensureStarted();
-        runPartnerSql(m_t, QStringLiteral("savepoint PARTNER_LIST_WORK"));
-    }
-    ~TPartnerWork()
-    {
-        if (!m_done) undo();
-    }
-    TPartnerWork(const TPartnerWork &) = delete;
-    TPartnerWork &operator=(const TPartnerWork &) = delete;
-
-    void commit()
-    {
-        m_done = true;
-        try {
-            runPartnerSql(m_t, QStringLiteral("release savepoint PARTNER_LIST_WORK"));
-        } catch (...) {
-            // Gone with a commit made on the way: nothing is left to release.
-        }
-        m_t.CommitRetaining();
-    }
-    // False when the savepoint is gone: something committed the transaction
-    // on the way (the sub-account list, when the user added a sub-account
-    // there), and only what came after that was taken back.
-    bool undo()
-    {
-        m_done = true;
-        try {
-            runPartnerSql(m_t, QStringLiteral("rollback to savepoint PARTNER_LIST_WORK"));
-        } catch (...) {
-            try {
-                m_t.RollbackRetaining();
-            } catch (...) {
-            }
-            return false;
-        }
-        try {
-            runPartnerSql(m_t, QStringLiteral("release savepoint PARTNER_LIST_WORK"));
-        } catch (...) {
-        }
-        return true;
-    }
-
-private:
-    db::Transaction &m_t;
-    bool m_done = false;
-};
 
 // The grid's columns, in this order, with their titles (none: the field's).
 struct PartnerColumn {
@@ -733,7 +669,7 @@ void TfmPartneridList::AddRecord()
     db::Transaction &t = *GetTransaction();
     bool posted = false;
     int partnerId = 0;
-    TPartnerWork work(t);
+    registers::TPartnerWork work(t, QStringLiteral("PARTNER_LIST_WORK"));
     try {
         if (db::IsEditing(&dsPartner)) dsPartner.Post();
         posted = true;
@@ -799,7 +735,7 @@ int TfmPartneridList::EditRecord()
     const QString name = currentText("FULL_NAME").trimmed();
     const QString reference = currentText("VIITENUMBER").trimmed();
     {
-        TPartnerWork work(t);
+        registers::TPartnerWork work(t, QStringLiteral("PARTNER_LIST_WORK"));
         try {
             const QString account = partnerAccount(t);
             int subAccount = finders::FindPartneriAllkonto(partnerId, t);

@@ -29,14 +29,6 @@ constexpr int MoveTemporaryOffset = 500000;
 // number as text, as it was written.
 const char *const MoveLinkedTables[] = { "PANGAKONTOD", "LAEK_PROB_MEMO_HEAD" };
 
-void moveRunSql(db::Transaction &transaction, const QString &sql)
-{
-    db::SqlStatement statement(&transaction);
-    statement.setSQL(sql);
-    statement.ExecQuery();
-    statement.Close();
-}
-
 // The statements of one of the free operations: in the caller's running
 // transaction they only run; otherwise the transaction is started for them
 // and committed when they succeed.
@@ -53,44 +45,6 @@ template <class Work> auto moveInTransaction(db::Transaction *transaction, Work 
         return result;
     }
 }
-
-// A savepoint inside the caller's transaction: a move that fails leaves the
-// caller's unit of work as it found it, whatever the caller then does.
-class TMoveSavepoint
-{
-public:
-    explicit TMoveSavepoint(db::Transaction &transaction)
-        : m_t(transaction)
-    {
-        moveRunSql(m_t, QStringLiteral("savepoint SUBACCOUNT_MOVE"));
-    }
-    ~TMoveSavepoint()
-    {
-        if (!m_done) undo();
-    }
-    TMoveSavepoint(const TMoveSavepoint &) = delete;
-    TMoveSavepoint &operator=(const TMoveSavepoint &) = delete;
-
-    void keep()
-    {
-        m_done = true;
-        moveRunSql(m_t, QStringLiteral("release savepoint SUBACCOUNT_MOVE"));
-    }
-    void undo()
-    {
-        m_done = true;
-        try {
-            moveRunSql(m_t, QStringLiteral("rollback to savepoint SUBACCOUNT_MOVE"));
-            moveRunSql(m_t, QStringLiteral("release savepoint SUBACCOUNT_MOVE"));
-        } catch (...) {
-            // The transaction is gone: nothing of the move is left in it.
-        }
-    }
-
-private:
-    db::Transaction &m_t;
-    bool m_done = false;
-};
 
 // One row of the plan as the passes of ApplyPlan see it.
 struct TMovePlanRow {
@@ -591,7 +545,9 @@ bool TdmAllkMassOper::MoveAccountToGroup(const QString &account, int oldGroup, Q
 
     bool moved = false;
     {
-        TMoveSavepoint savepoint(t);
+        // A move that fails leaves the caller's unit of work as it found it,
+        // whatever the caller then does.
+        db::Savepoint savepoint(t, QStringLiteral("SUBACCOUNT_MOVE"));
         try {
             tamAllkAKGVahe.EmptyTable();
             std::vector<std::pair<int, QString>> subAccounts;
@@ -607,17 +563,17 @@ bool TdmAllkMassOper::MoveAccountToGroup(const QString &account, int oldGroup, Q
             for (const auto &[number, name] : subAccounts)
                 planSubAccount(account, newGroup, t, number, name);
             ApplyPlan(account, newGroup, &t, groupMax, accountMax);
-            savepoint.keep();
+            savepoint.release();
             moved = true;
         } catch (const std::exception &e) {
-            savepoint.undo();
+            savepoint.rollback();
             QString message = moveErrorText(e);
             if (message.isEmpty()) message = QStringLiteral("TUNDMATU VIGA");
             const QString text = QStringLiteral("VIGA: ") + message;
             if (errorText) *errorText = text;
             if (showMessages) ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), text);
         } catch (...) {
-            savepoint.undo();
+            savepoint.rollback();
             const QString text = QStringLiteral("VIGA: TUNDMATU VIGA");
             if (errorText) *errorText = text;
             if (showMessages) ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), text);

@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 
 #include <ibase.h>
+#include <optional>
 
 namespace db
 {
@@ -211,42 +212,6 @@ void Query::internalClose()
 namespace
 {
 
-// RAII savepoint: a post that runs two statements undoes the first when the
-// second fails.
-class Savepoint
-{
-public:
-    Savepoint(Transaction *t)
-        : m_t(t)
-    {
-        run("SAVEPOINT TOLVAR_POST");
-    }
-    ~Savepoint()
-    {
-        if (m_open) {
-            try {
-                run("ROLLBACK TO SAVEPOINT TOLVAR_POST");
-            } catch (...) {
-            }
-        }
-    }
-    void release()
-    {
-        run("RELEASE SAVEPOINT TOLVAR_POST");
-        m_open = false;
-    }
-
-private:
-    void run(const char *sql)
-    {
-        fb::Statement s;
-        s.setSql(QString::fromLatin1(sql), false);
-        s.execute(m_t);
-    }
-    Transaction *m_t;
-    bool m_open = true;
-};
-
 } // namespace
 
 // Values of an update statement's parameters: ":OLD_X" the field as it was
@@ -311,8 +276,9 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     t->ensureStarted();
     auto error = [this](const QString &m) { return errorText(m); };
     const bool refresh = !Update.RefreshSQL.trimmed().isEmpty();
-    std::unique_ptr<Savepoint> sp;
-    if (refresh) sp = std::make_unique<Savepoint>(t);
+    // A post that runs two statements undoes the first when the second fails.
+    std::optional<Savepoint> sp;
+    if (refresh) sp.emplace(*t, QStringLiteral("TOLVAR_POST"));
 
     fb::Statement &s = inserting ? d->insertStmt : d->modifyStmt;
     s.setSql(sql, true);

@@ -305,6 +305,50 @@ void TransactionScope::rollback()
     m_done = true;
 }
 
+// --- savepoints
+
+Savepoint::Savepoint(Transaction &t, const QString &name)
+    : m_t(t)
+    , m_name(name)
+{
+    m_t.ensureStarted();
+    run(QStringLiteral("savepoint "));
+}
+
+Savepoint::~Savepoint()
+{
+    if (!m_done) rollback();
+}
+
+void Savepoint::run(const QString &verb)
+{
+    SqlStatement s(&m_t);
+    s.setSQL(verb + fb::quoteIdentifier(m_name));
+    s.ExecQuery();
+    s.Close();
+}
+
+void Savepoint::release()
+{
+    m_done = true;
+    run(QStringLiteral("release savepoint "));
+}
+
+bool Savepoint::rollback()
+{
+    m_done = true;
+    try {
+        run(QStringLiteral("rollback to savepoint "));
+    } catch (...) {
+        return false;
+    }
+    try {
+        run(QStringLiteral("release savepoint "));
+    } catch (...) {
+    }
+    return true;
+}
+
 // --- generators
 
 qint64 GenId(Transaction &t, const QString &generator, qint64 step)

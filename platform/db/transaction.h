@@ -112,6 +112,32 @@ private:
     bool m_done = false;
 };
 
+// A savepoint inside a transaction (started when idle): the work done under
+// it is kept with release() or taken back with rollback(), without touching
+// what the transaction held before. Left without either it is taken back.
+// The name is a program constant.
+class Savepoint
+{
+public:
+    Savepoint(Transaction &t, const QString &name);
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    // Raises when the savepoint cannot be released (the transaction is gone).
+    void release();
+    // False when the savepoint was gone (something committed or rolled back
+    // the transaction on the way); no error reaches the caller.
+    bool rollback();
+
+private:
+    void run(const QString &verb);
+
+    Transaction &m_t;
+    QString m_name;
+    bool m_done = false;
+};
+
 // GEN_ID(name, step) in its own statement on the transaction.
 qint64 GenId(Transaction &t, const QString &generator, qint64 step = 1);
 
