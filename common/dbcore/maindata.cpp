@@ -12,6 +12,7 @@
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/passwords.h"
+#include "common/dbcore/printenvironment.h"
 #include "common/dbcore/rates.h"
 #include "common/dbcore/referencecaches.h"
 #include "common/dbcore/taxregisters.h"
@@ -20,6 +21,7 @@
 #include "common/dbcore/usagestats.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/pdfexport.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -95,10 +97,15 @@ TdmMainData::TdmMainData(QObject *owner)
     UserCache = std::make_unique<TRecordList<KasutajaAndmed>>(true);
     PasswordMinLength = 5;
     PasswordNeedsLettersAndDigits = true;
+
+    MyQrPdfExport1 = new TMyQrPdfExport(this);
+    MyQrPdfExport1->setObjectName(QStringLiteral("MyQrPdfExport1"));
+    InstallPrintEnvironment(this);
 }
 
 TdmMainData::~TdmMainData()
 {
+    RemovePrintEnvironment(this);
     if (dmMainData == this) dmMainData = nullptr;
 }
 

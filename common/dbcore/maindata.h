@@ -35,6 +35,7 @@ class TCodeTextsModule;
 class TAccountsModule;
 class TFinanceCompaniesModule;
 class TFinanceModule;
+class TMyQrPdfExport;
 
 // The translated "Jah" and "Ei" that 0/1 fields show and accept; stored when
 // the main data module is made.
@@ -141,6 +142,10 @@ public:
 
     // Users read so far, by user code; owns its records.
     std::unique_ptr<TRecordList<KasutajaAndmed>> UserCache;
+
+    // Offers PDF among the save types of every report preview while the
+    // module lives; a child of the module.
+    TMyQrPdfExport *MyQrPdfExport1 = nullptr;
 
     // The areas of the module, each with its own header and datasets; made
     // with the module, after the connections.

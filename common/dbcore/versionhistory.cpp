@@ -4,6 +4,7 @@
 #include "common/shell/hourglass.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/report/report.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
@@ -23,12 +24,6 @@ TfmVersAjalugu *fmVersAjalugu = nullptr;
 
 namespace
 {
-
-TVersionHistoryPrinter &printer()
-{
-    static TVersionHistoryPrinter handler;
-    return handler;
-}
 
 QString dateText(const db::DataSet &history)
 {
@@ -73,27 +68,71 @@ QString VersionStrDate(const db::DataSet &history)
     return (version + QStringLiteral(" (") + dateText(history) + QLatin1Char(')')).left(40);
 }
 
-TVersionHistoryPrint BuildVersionHistoryPrint(db::DataSet &history, const QString &title)
+// --- TfqrVersAjaluguPrint -------------------------------------------------------------
+
+TfqrVersAjaluguPrint::TfqrVersAjaluguPrint(db::DataSet &history, QObject *owner)
+    : QObject(owner)
+    , m_history(history)
 {
-    TVersionHistoryPrint print;
-    print.Title = title;
-    QString previous;
-    for (history.First(); !history.Eof(); history.Next()) {
-        const QString version = VersionStr(history);
-        if (print.Groups.isEmpty() || version != previous) {
-            print.Groups.append({ VersionStrDate(history), {} });
-            previous = version;
-        }
-        print.Groups.last().Lines.append(
-            ChangeDescrText(history.FieldByName(QStringLiteral("CHANGE_DESCR"))->AsString()));
-    }
-    return print;
+    setObjectName(QStringLiteral("fqrVersAjaluguPrint"));
+    QuickRep1 = new report::Report(this);
+    QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
+    QuickRep1->PaperSize = QPageSize::A4;
+    QuickRep1->Orientation = QPageLayout::Portrait;
+    QuickRep1->ReportTitle = QStringLiteral("Versiooniajalugu");
+    QuickRep1->DataSet = &history;
+    QuickRep1->PrintIfEmpty = true;
+    QuickRep1->Options.FirstPageHeader = true;
+    QuickRep1->Options.LastPageFooter = true;
+    QuickRep1->PreviewSettings.Maximized = true;
+    QuickRep1->PreviewSettings.Zoom = 100;
+    QuickRep1->PreviewSettings.DefaultSaveType = QStringLiteral("pdf");
+    const int width = QuickRep1->BandWidth();
+
+    PageHeaderBand1 = QuickRep1->AddBand(report::BandType::PageHeader, QStringLiteral("PageHeaderBand1"));
+    PageHeaderBand1->Height = 24;
+    QRSysData1
+        = new report::SysData(PageHeaderBand1, report::SysDataKind::PageNumber, QStringLiteral("QRSysData1"));
+    QRSysData1->Text = QStringLiteral("Leht ");
+    QRSysData1->Width = 80;
+    QRSysData2 = new report::SysData(
+        PageHeaderBand1, report::SysDataKind::ReportTitle, QStringLiteral("QRSysData2"));
+    QRSysData2->Left = 100;
+    QRSysData2->Width = width - 100;
+    QFont titleFont = PageHeaderBand1->Font;
+    titleFont.setBold(true);
+    QRSysData2->setFont(titleFont);
+
+    DetailBand1 = QuickRep1->AddBand(report::BandType::Detail, QStringLiteral("DetailBand1"));
+    DetailBand1->BeforePrint
+        = [this](report::Band &band, bool &print) { DetailBand1BeforePrint(band, print); };
+    qrlVersion = DetailBand1->Add<report::Label>(QStringLiteral("qrlVersion"));
+    qrlVersion->Top = 6;
+    qrlVersion->Width = width;
+    qrlVersion->Height = 16;
+    qrlVersion->setFont(titleFont);
+    qrdbChangeDescr = DetailBand1->Add<report::DBText>(QStringLiteral("qrdbChangeDescr"));
+    qrdbChangeDescr->DataSet = &history;
+    qrdbChangeDescr->DataField = QStringLiteral("CHANGE_DESCR");
+    qrdbChangeDescr->Width = width;
+    qrdbChangeDescr->Height = 14;
+    qrdbChangeDescr->AutoStretch = true;
+    qrdbChangeDescr->WordWrap = true;
 }
 
-void SetVersionHistoryPrinter(TVersionHistoryPrinter handler)
+TfqrVersAjaluguPrint::~TfqrVersAjaluguPrint() = default;
+
+void TfqrVersAjaluguPrint::DetailBand1BeforePrint(report::Band &band, bool &)
 {
-    printer() = std::move(handler);
-    if (fmVersAjalugu) fmVersAjalugu->btPrint->setEnabled(bool(printer()));
+    // Every preparation starts from the first record again.
+    if (QuickRep1->RecordNumber() <= 1) m_previousVersion.clear();
+    const QString version = VersionStr(m_history);
+    const bool heading = QuickRep1->RecordNumber() <= 1 || version != m_previousVersion;
+    m_previousVersion = version;
+    qrlVersion->Enabled = heading;
+    qrlVersion->Caption = heading ? VersionStrDate(m_history) : QString();
+    qrdbChangeDescr->Top = heading ? qrlVersion->Top + qrlVersion->Height + 2 : 0;
+    band.Height = qrdbChangeDescr->Top + qrdbChangeDescr->Height;
 }
 
 // --- TfmVersAjalugu -----------------------------------------------------------------
@@ -117,7 +156,6 @@ TfmVersAjalugu::TfmVersAjalugu(QWidget *owner, bool latestOnly, bool loadAtOnce,
     auto *panelLayout = new QHBoxLayout(Panel1);
     btPrint = new QPushButton(QStringLiteral("Prindi"), Panel1);
     btPrint->setObjectName(QStringLiteral("btPrint"));
-    btPrint->setEnabled(bool(printer()));
     cbNaitaKoikVersioonid = new QCheckBox(QStringLiteral("Näita kogu muudatuste ajalugu"), Panel1);
     cbNaitaKoikVersioonid->setObjectName(QStringLiteral("cbNaitaKoikVersioonid"));
     cbNaitaKoikVersioonid->setChecked(!latestOnly);
@@ -290,20 +328,20 @@ void TfmVersAjalugu::cbNaitaKoikVersioonidClick()
 
 void TfmVersAjalugu::btPrintClick()
 {
-    if (!printer()) return;
     if (!dmUpdater) new TdmUpdater;
+    // Kept for the preview only: the update database is not held open while
+    // the window waits to be shown again.
     FreeUpdater freeUpdater;
-    TVersionHistoryPrint print;
     try {
         if (!dmUpdater->OpenVersionHistory(!cbNaitaKoikVersioonid->isChecked())) return;
-        print = BuildVersionHistoryPrint(dmUpdater->quVerHistory, windowTitle());
+        TfqrVersAjaluguPrint print(dmUpdater->quVerHistory);
+        print.QuickRep1->ReportTitle = windowTitle();
+        hide();
+        print.QuickRep1->Preview();
         dmUpdater->quVerHistory.Close();
     } catch (const std::exception &e) {
         ui::showException(e);
-        return;
     }
-    hide();
-    printer()(print);
 }
 
 void ShowVersionHistory(bool latestOnly, const QString &title)

@@ -3,10 +3,8 @@
 #include "common/dbcore/updatecheck.h"
 
 #include <QDialog>
-#include <QList>
+#include <QObject>
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -20,6 +18,14 @@ namespace db
 {
 class DataSet;
 }
+namespace report
+{
+class Band;
+class DBText;
+class Label;
+class Report;
+class SysData;
+}
 
 // The public change history of the running program, read from PUBLIC_CHANGES
 // of the update database: shown after an update ("update_done") with the
@@ -29,23 +35,33 @@ class DataSet;
 // date format, and ")"; at most 40 characters.
 QString VersionStrDate(const db::DataSet &history);
 
-// What the history print shows: one group per version, headed by
-// VersionStrDate, with the change texts as single lines.
-struct TVersionHistoryPrint {
-    struct Group {
-        QString Heading;
-        QStringList Lines;
-    };
-    QString Title;
-    QList<Group> Groups;
-};
-// Reads an open history dataset from its first row to its last.
-TVersionHistoryPrint BuildVersionHistoryPrint(db::DataSet &history, const QString &title);
+// The print of the history: one report over quVerHistory, A4 portrait, the
+// page number after "Leht " and the title in the page header of every page,
+// each change on its own wrapped line, and the heading of its version
+// (VersionStrDate, bold) above the first change of each version. Heading and
+// change are laid out as one band, so a heading never stands alone at the
+// foot of a page.
+class TfqrVersAjaluguPrint : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TfqrVersAjaluguPrint(db::DataSet &history, QObject *owner = nullptr);
+    ~TfqrVersAjaluguPrint() override;
 
-// The report engine shows the print's preview through the handler set
-// here; the print button is enabled only while one is set.
-using TVersionHistoryPrinter = std::function<void(const TVersionHistoryPrint &)>;
-void SetVersionHistoryPrinter(TVersionHistoryPrinter printer);
+    report::Report *QuickRep1 = nullptr; // title "Versiooniajalugu"
+    report::Band *PageHeaderBand1 = nullptr;
+    report::SysData *QRSysData1 = nullptr; // "Leht " and the page number
+    report::SysData *QRSysData2 = nullptr; // the report title
+    report::Band *DetailBand1 = nullptr;
+    report::Label *qrlVersion = nullptr; // the version heading
+    report::DBText *qrdbChangeDescr = nullptr; // CHANGE_DESCR, on one line of blanks
+
+    void DetailBand1BeforePrint(report::Band &sender, bool &printBand);
+
+private:
+    db::DataSet &m_history;
+    QString m_previousVersion;
+};
 
 // The history window: one column of word-wrapped rows, a bold heading row
 // per version. One instance at a time (fmVersAjalugu); it frees itself when

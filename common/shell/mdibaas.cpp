@@ -7,6 +7,7 @@
 #include "common/shell/linkmessenger.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/pdfexport.h"
+#include "common/shell/printconfirm.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/streamstring.h"
 #include "platform/db/dataset.h"
@@ -18,19 +19,15 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSortFilterProxyModel>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -425,44 +422,24 @@ void TfmMDIBaas::Print(int copies)
     }
 }
 
-namespace
-{
-// The copies dialog of a report print; 0 after Cancel.
-int askCopyCount(const QString &caption, const QString &dokTyyp, const QString &tehLiik, int proposed)
-{
-    QDialog dialog;
-    dialog.setObjectName(QStringLiteral("fmPrintConfirmQR"));
-    dialog.setWindowTitle(caption);
-    dialog.setProperty("DokTyyp", dokTyyp);
-    dialog.setProperty("TehLiik", tehLiik);
-    auto *form = new QFormLayout(&dialog);
-    auto *copies = new QSpinBox(&dialog);
-    copies->setObjectName(QStringLiteral("edKoopiaid"));
-    copies->setRange(1, 999);
-    copies->setValue(qMax(1, proposed));
-    form->addRow(_("Eksemplare"), copies);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    return ui::execModal(&dialog) == ui::mrOk ? copies->value() : 0;
-}
-} // namespace
-
 int TfmMDIBaas::ConfirmPrint(int copies, TfmBaasQReport *report)
 {
     if (copies > 0) return copies;
+    // The document type first: a window without one is told so by its name.
     const QString dokTyyp = GetDokTyyp();
     const QString tehLiik = GetTehLiik();
-    return askCopyCount(Caption(), dokTyyp, tehLiik, report ? report->QuickRep1->PrinterSettings.Copies : 1);
+    TfmPrintConfirmQR dialog(
+        this, dokTyyp, tehLiik, report ? report->QuickRep1 : nullptr, Caption(), QString());
+    return ui::execModal(&dialog) == ui::mrOk ? dialog.GetCopies() : 0;
 }
 
-int TfmMDIBaas::ConfirmDesignedPrint(int copies)
+int TfmMDIBaas::ConfirmDesignedPrint(int copies, IReportPrinterSetup *printerDialog)
 {
     if (copies > 0) return copies;
     const QString dokTyyp = GetDokTyyp();
     const QString tehLiik = GetTehLiik();
-    return askCopyCount(Caption(), dokTyyp, tehLiik, 1);
+    TfmPrintConfirmQR dialog(this, dokTyyp, tehLiik, printerDialog, Caption(), QString());
+    return ui::execModal(&dialog) == ui::mrOk ? dialog.GetCopies() : 0;
 }
 
 void TfmMDIBaas::Preview()

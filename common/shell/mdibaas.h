@@ -22,6 +22,7 @@ class QMenu;
 class QMenuBar;
 class QTableView;
 class QVBoxLayout;
+class IReportPrinterSetup;
 class TSaveCompList;
 class TmunLanguage;
 
@@ -188,8 +189,11 @@ public:
     virtual bool CanPrint();
     virtual std::unique_ptr<TfmBaasQReport> CreateReport();
     virtual void Print(int copies);
+    // The copies of a print of the report or of a designed print form: a
+    // count above 0 as it is; for 0 the print confirmation asks (0 after its
+    // Cancel).
     virtual int ConfirmPrint(int copies, TfmBaasQReport *report);
-    virtual int ConfirmDesignedPrint(int copies);
+    virtual int ConfirmDesignedPrint(int copies, IReportPrinterSetup *printerDialog);
     virtual void Preview();
     virtual QString GetDokTyyp();
     virtual QString GetTehLiik();

@@ -10,6 +10,7 @@
 #include "common/shell/languagemodule.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/mailer.h"
+#include "common/shell/smallwindows.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
@@ -55,6 +56,8 @@ std::unique_ptr<TFinanceProgram> StartFinanceProgram()
 {
     ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
     SetVersionHistoryShower(&ShowVersionHistory);
+    // The about box's version line opens the whole history.
+    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
     if (CheckForUpdates(true, true)) return nullptr;
 
     auto program = std::make_unique<TFinanceProgram>();

@@ -2,6 +2,7 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/mailer.h"
 #include "common/shell/mdibaas.h"
+#include "common/shell/printconfirm.h"
 #include "platform/db/memtable.h"
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
@@ -13,10 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QSpinBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -134,6 +136,8 @@ protected:
         env.SettingsFile = [this] { return tmp.filePath(QStringLiteral("tolvarini.ini")); };
         env.PdfEmailAllowed = [this] { return pdfAllowed; };
         env.CompanyDocSubDir = [this](const QString &) { return docFolder; };
+        PrintConfirmEnvironment().UserSettingsFile
+            = [this] { return tmp.filePath(QStringLiteral("tolvarini.ini")); };
         auto fake = std::make_unique<FakeMailer>();
         fake->sent = &sent;
         mailer = fake.get();
@@ -147,6 +151,7 @@ protected:
         flushDeletes();
         SetMailer(std::move(previousMailer));
         MDIBaasEnvironment() = TMDIBaasEnvironment();
+        PrintConfirmEnvironment() = TPrintConfirmEnvironment();
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString iniValue(const QString &key)
@@ -204,8 +209,8 @@ TEST_F(MdiBaasTest, RefreshAndPrintCommands)
     ui::ScriptedScope boxes;
     boxes->setStrict(true);
     boxes->answerModal([](QDialog &d) {
-        d.findChild<QSpinBox *>(QStringLiteral("edKoopiaid"))->setValue(3);
-        d.accept();
+        d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("3"));
+        d.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     });
     boxes->answerModal(ui::mrCancel);
     w->Print(0);

@@ -1,9 +1,11 @@
 #include "tests/common/updates/updatesfixture.h"
 
 #include "common/dbcore/versionhistory.h"
+#include "platform/report/preview.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -36,7 +38,6 @@ protected:
     void TearDown() override
     {
         delete fmVersAjalugu;
-        SetVersionHistoryPrinter(nullptr);
         UpdatesTest::TearDown();
     }
 
@@ -82,29 +83,48 @@ TEST_F(VersionHistory, ShowsTheChangesGroupedByVersion)
             QStringLiteral("1. Parandatud viga"), QStringLiteral("2. Rida üks\r\nrida kaks") }));
 }
 
-TEST_F(VersionHistory, ThePrintGetsOneLinePerChange)
+TEST_F(VersionHistory, ThePrintPreviewsOneLinePerChange)
 {
-    std::vector<TVersionHistoryPrint> printed;
-    SetVersionHistoryPrinter([&](const TVersionHistoryPrint &print) { printed.push_back(print); });
     ShowVersionHistory(true, QString());
     ASSERT_NE(fmVersAjalugu, nullptr);
     EXPECT_TRUE(fmVersAjalugu->isVisible());
     EXPECT_EQ(fmVersAjalugu->windowTitle(), QStringLiteral("tvprog viimased muudatused"));
     ASSERT_TRUE(fmVersAjalugu->btPrint->isEnabled());
 
+    // The preview, saved as text to read what it shows.
+    const QString saved = dir.filePath(QStringLiteral("ajalugu.txt"));
+    QString previewTitle;
+    bool maximized = false;
+    (*boxes)->answerModal([&](QDialog &d) {
+        previewTitle = d.windowTitle();
+        maximized = d.windowState() & Qt::WindowMaximized;
+        EXPECT_TRUE(static_cast<report::PreviewWindow &>(d).Save());
+        d.accept();
+    });
+    (*boxes)->answerFile(saved);
     fmVersAjalugu->btPrint->click();
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printed[0].Title, QStringLiteral("tvprog viimased muudatused"));
-    ASSERT_EQ(printed[0].Groups.size(), 1);
-    EXPECT_EQ(printed[0].Groups[0].Heading, QStringLiteral("1.1.0.0 (02.03.2024)"));
-    EXPECT_EQ(printed[0].Groups[0].Lines,
-        (QStringList { QStringLiteral("Parandatud viga"), QStringLiteral("Rida üks rida kaks") }));
+    EXPECT_EQ(previewTitle, QStringLiteral("tvprog viimased muudatused"));
+    EXPECT_TRUE(maximized);
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(readFile(saved)).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) lines << line.simplified();
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("Leht 1 tvprog viimased muudatused"),
+            QStringLiteral("1.1.0.0 (02.03.2024)"), QStringLiteral("Parandatud viga"),
+            QStringLiteral("Rida üks rida kaks") }));
     EXPECT_FALSE(fmVersAjalugu->isVisible());
+    EXPECT_EQ(dmUpdater, nullptr);
 
     // Asking for the whole history of the open window ticks the box and reloads.
     ShowVersionHistory(false, QString());
     EXPECT_TRUE(fmVersAjalugu->cbNaitaKoikVersioonid->isChecked());
     EXPECT_EQ(fmVersAjalugu->StringGrid1->rowCount(), 7);
+
+    // With nothing to print there is no preview.
+    (*boxes)->clearShown();
+    updateEnvironment().ProgramName = QStringLiteral("ilma");
+    fmVersAjalugu->btPrint->click();
+    EXPECT_TRUE((*boxes)->shown().empty());
 }
 
 TEST_F(VersionHistory, NothingToShow)

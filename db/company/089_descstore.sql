@@ -1,0 +1,1 @@
+../common/089_descstore.sql

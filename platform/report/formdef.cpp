@@ -1,0 +1,973 @@
+#include "platform/report/formdef.h"
+
+#include "platform/report/formitems.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <map>
+
+namespace report
+{
+
+FormError::FormError(const QString &detail)
+    : std::runtime_error((QStringLiteral("Vigane trükivorm: ") + detail).toStdString())
+    , m_detail(detail)
+{
+}
+
+QString FormError::Message() const
+{
+    return translate(QStringLiteral("Vigane trükivorm")) + QStringLiteral(": ") + m_detail;
+}
+
+QFont FormFont::ToFont() const
+{
+    QFont f;
+    if (!Family.isEmpty()) f.setFamily(Family);
+    f.setPointSizeF(PointSize);
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    f.setUnderline(Underline);
+    return f;
+}
+
+FormFont FormFont::FromFont(const QFont &font)
+{
+    FormFont f;
+    f.Family = font.family();
+    f.PointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 8;
+    f.Bold = font.bold();
+    f.Italic = font.italic();
+    f.Underline = font.underline();
+    return f;
+}
+
+namespace
+{
+
+const QByteArray FormMagic = QByteArrayLiteral("TOLVAR-TRYKIVORM ");
+constexpr int MaxCoordinate = 100000;
+constexpr int MaxImageSide = 10000;
+
+// Names of the enumerations as the stream writes them.
+template <class E> struct EnumName {
+    E value;
+    const char *name;
+};
+
+const EnumName<BandType> BandTypeNames[] = {
+    { BandType::PageHeader, "PageHeader" },
+    { BandType::Title, "Title" },
+    { BandType::ColumnHeader, "ColumnHeader" },
+    { BandType::Detail, "Detail" },
+    { BandType::SubDetail, "SubDetail" },
+    { BandType::GroupHeader, "GroupHeader" },
+    { BandType::GroupFooter, "GroupFooter" },
+    { BandType::Summary, "Summary" },
+    { BandType::PageFooter, "PageFooter" },
+    { BandType::Child, "Child" },
+};
+
+const EnumName<FormItemKind> ItemKindNames[] = {
+    { FormItemKind::Label, "Label" },
+    { FormItemKind::DBText, "DBText" },
+    { FormItemKind::Expression, "Expression" },
+    { FormItemKind::SysData, "SysData" },
+    { FormItemKind::Shape, "Shape" },
+    { FormItemKind::Picture, "Picture" },
+};
+
+const EnumName<SysDataKind> SysDataNames[] = {
+    { SysDataKind::ReportTitle, "ReportTitle" },
+    { SysDataKind::DateTime, "DateTime" },
+    { SysDataKind::Date, "Date" },
+    { SysDataKind::Time, "Time" },
+    { SysDataKind::PageNumber, "PageNumber" },
+    { SysDataKind::DetailNo, "DetailNo" },
+    { SysDataKind::DetailCount, "DetailCount" },
+};
+
+const EnumName<ShapeKind> ShapeNames[] = {
+    { ShapeKind::Rectangle, "Rectangle" },
+    { ShapeKind::HorizontalLine, "HorizontalLine" },
+    { ShapeKind::VerticalLine, "VerticalLine" },
+    { ShapeKind::Ellipse, "Ellipse" },
+};
+
+const EnumName<QPageLayout::Orientation> OrientationNames[] = {
+    { QPageLayout::Portrait, "Portrait" },
+    { QPageLayout::Landscape, "Landscape" },
+};
+
+const EnumName<Qt::Alignment> AlignmentNames[] = {
+    { Qt::AlignLeft, "Left" },
+    { Qt::AlignRight, "Right" },
+    { Qt::AlignHCenter, "Center" },
+};
+
+template <class E, size_t N> QString nameOf(const EnumName<E> (&names)[N], E value)
+{
+    for (const auto &n : names)
+        if (n.value == value) return QString::fromLatin1(n.name);
+    return QString::fromLatin1(names[0].name);
+}
+
+QString bandLabel(const FormBand &band, size_t index)
+{
+    return band.Name.isEmpty() ? QStringLiteral("band %1").arg(index + 1)
+                               : QStringLiteral("band %1").arg(band.Name);
+}
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// Reads one JSON object of the stream; every key it holds must be taken,
+// so that a stream holding anything unknown is refused rather than half
+// understood.
+class JsonIn
+{
+public:
+    JsonIn(const QJsonValue &value, QString where)
+        : m_where(std::move(where))
+    {
+        if (!value.isObject()) throw FormError(QStringLiteral("%1 is not an object").arg(m_where));
+        m_obj = value.toObject();
+    }
+
+    bool has(const char *key) const { return m_obj.contains(QLatin1String(key)); }
+
+    QJsonValue take(const char *key)
+    {
+        m_taken.insert(QLatin1String(key));
+        return m_obj.value(QLatin1String(key));
+    }
+
+    QString str(const char *key, const QString &def = QString())
+    {
+        if (!has(key)) return def;
+        const QJsonValue v = take(key);
+        if (!v.isString()) fail(key, "text");
+        return v.toString();
+    }
+
+    bool flag(const char *key, bool def)
+    {
+        if (!has(key)) return def;
+        const QJsonValue v = take(key);
+        if (!v.isBool()) fail(key, "true or false");
+        return v.toBool();
+    }
+
+    double number(const char *key, double def, double low, double high)
+    {
+        if (!has(key)) return def;
+        const QJsonValue v = take(key);
+        if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < low || v.toDouble() > high)
+            fail(key, QStringLiteral("a number from %1 to %2").arg(low).arg(high).toLatin1().constData());
+        return v.toDouble();
+    }
+
+    int integer(const char *key, int def, int low, int high)
+    {
+        const double d = number(key, def, low, high);
+        if (d != std::floor(d)) fail(key, "a whole number");
+        return int(d);
+    }
+
+    QColor color(const char *key, const QColor &def)
+    {
+        if (!has(key)) return def;
+        const QString text = str(key);
+        if (text.isEmpty()) return QColor();
+        const QColor c = QColor::fromString(text);
+        if (!c.isValid() || !text.startsWith(QLatin1Char('#'))) fail(key, "a colour #rrggbb");
+        return c;
+    }
+
+    template <class E, size_t N> E enumeration(const char *key, const EnumName<E> (&names)[N], E def)
+    {
+        if (!has(key)) return def;
+        const QString text = str(key);
+        for (const auto &n : names)
+            if (text == QLatin1String(n.name)) return n.value;
+        throw FormError(QStringLiteral("unknown %1 \"%2\" in %3").arg(QLatin1String(key), text, m_where));
+    }
+
+    QJsonArray array(const char *key)
+    {
+        if (!has(key)) return {};
+        const QJsonValue v = take(key);
+        if (!v.isArray()) fail(key, "a list");
+        return v.toArray();
+    }
+
+    // Refuses what was not taken.
+    void done() const
+    {
+        for (auto it = m_obj.begin(); it != m_obj.end(); ++it)
+            if (!m_taken.contains(it.key()))
+                throw FormError(QStringLiteral("unknown entry \"%1\" in %2").arg(it.key(), m_where));
+    }
+
+    const QString &where() const { return m_where; }
+
+private:
+    [[noreturn]] void fail(const char *key, const char *what) const
+    {
+        throw FormError(
+            QStringLiteral("\"%1\" in %2 must be %3").arg(QLatin1String(key), m_where, QLatin1String(what)));
+    }
+
+    QJsonObject m_obj;
+    QString m_where;
+    QSet<QString> m_taken;
+};
+
+// Writes only what differs from the defaults, so that a stream stays small
+// and a later version's new entries have a default to fall back to.
+class JsonOut
+{
+public:
+    template <class T> void put(const char *key, const T &value, const T &def)
+    {
+        if (!(value == def)) m_obj.insert(QLatin1String(key), QJsonValue(value));
+    }
+    void color(const char *key, const QColor &value, const QColor &def)
+    {
+        if (value == def) return;
+        m_obj.insert(QLatin1String(key),
+            value.isValid() ? value.name(value.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb)
+                            : QString());
+    }
+    template <class E, size_t N>
+    void enumeration(const char *key, const EnumName<E> (&names)[N], E value, E def)
+    {
+        if (value != def) m_obj.insert(QLatin1String(key), nameOf(names, value));
+    }
+    void value(const char *key, const QJsonValue &v) { m_obj.insert(QLatin1String(key), v); }
+    QJsonObject obj() const { return m_obj; }
+
+private:
+    QJsonObject m_obj;
+};
+
+// --- fonts, frames ------------------------------------------------------------------
+
+QJsonObject fontToJson(const FormFont &f)
+{
+    const FormFont def;
+    JsonOut o;
+    o.put("family", f.Family, def.Family);
+    o.put("size", f.PointSize, def.PointSize);
+    o.put("bold", f.Bold, def.Bold);
+    o.put("italic", f.Italic, def.Italic);
+    o.put("underline", f.Underline, def.Underline);
+    return o.obj();
+}
+
+FormFont fontFromJson(const QJsonValue &v, const QString &where)
+{
+    JsonIn in(v, QStringLiteral("the font of %1").arg(where));
+    FormFont f;
+    f.Family = in.str("family");
+    f.PointSize = in.number("size", f.PointSize, 1, 500);
+    f.Bold = in.flag("bold", false);
+    f.Italic = in.flag("italic", false);
+    f.Underline = in.flag("underline", false);
+    in.done();
+    return f;
+}
+
+bool operator==(const Frame &a, const Frame &b)
+{
+    return a.DrawTop == b.DrawTop && a.DrawBottom == b.DrawBottom && a.DrawLeft == b.DrawLeft
+        && a.DrawRight == b.DrawRight && a.Width == b.Width && a.Color == b.Color;
+}
+
+void frameToJson(JsonOut &out, const Frame &f)
+{
+    if (f == Frame()) return;
+    const Frame def;
+    JsonOut o;
+    o.put("top", f.DrawTop, def.DrawTop);
+    o.put("bottom", f.DrawBottom, def.DrawBottom);
+    o.put("left", f.DrawLeft, def.DrawLeft);
+    o.put("right", f.DrawRight, def.DrawRight);
+    o.put("width", f.Width, def.Width);
+    o.color("color", f.Color, def.Color);
+    out.value("frame", o.obj());
+}
+
+Frame frameFromJson(JsonIn &parent)
+{
+    Frame f;
+    if (!parent.has("frame")) return f;
+    JsonIn in(parent.take("frame"), QStringLiteral("the frame of %1").arg(parent.where()));
+    f.DrawTop = in.flag("top", false);
+    f.DrawBottom = in.flag("bottom", false);
+    f.DrawLeft = in.flag("left", false);
+    f.DrawRight = in.flag("right", false);
+    f.Width = in.integer("width", f.Width, 0, 100);
+    f.Color = in.color("color", f.Color);
+    in.done();
+    return f;
+}
+
+// --- pictures -----------------------------------------------------------------------
+
+// Only PNG and JPEG of a sane size are read; anything else is not a picture
+// of a print form.
+QImage decodePicture(const QByteArray &bytes, const QString &where)
+{
+    QByteArray format;
+    if (bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)))
+        format = "png";
+    else if (bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        format = "jpeg";
+    else
+        throw FormError(QStringLiteral("the picture of %1 is not PNG or JPEG").arg(where));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxImageSide || size.height() > MaxImageSide)
+        throw FormError(QStringLiteral("the picture of %1 cannot be read").arg(where));
+    QImage image = reader.read();
+    if (image.isNull()) throw FormError(QStringLiteral("the picture of %1 cannot be read").arg(where));
+    return image;
+}
+
+// --- items --------------------------------------------------------------------------
+
+bool isText(FormItemKind kind)
+{
+    return kind == FormItemKind::Label || kind == FormItemKind::DBText || kind == FormItemKind::Expression
+        || kind == FormItemKind::SysData;
+}
+
+QJsonObject itemToJson(const FormItem &item)
+{
+    const FormItem def;
+    JsonOut o;
+    o.value("kind", nameOf(ItemKindNames, item.Kind));
+    o.put("name", item.Name, def.Name);
+    o.put("left", item.Left, def.Left);
+    o.put("top", item.Top, def.Top);
+    o.put("width", item.Width, def.Width);
+    o.put("height", item.Height, def.Height);
+    o.put("enabled", item.Enabled, def.Enabled);
+    frameToJson(o, item.Frame);
+    if (isText(item.Kind)) {
+        const Qt::Alignment h = item.Alignment & Qt::AlignHorizontal_Mask;
+        o.enumeration("alignment", AlignmentNames, h, Qt::Alignment(Qt::AlignLeft));
+        o.put("autoSize", item.AutoSize, item.Kind == FormItemKind::DBText ? false : def.AutoSize);
+        o.put("autoStretch", item.AutoStretch, def.AutoStretch);
+        o.put("wordWrap", item.WordWrap, def.WordWrap);
+        o.put("transparent", item.Transparent, def.Transparent);
+        o.color("backColor", item.BackColor, def.BackColor);
+        if (item.Font) o.value("font", fontToJson(*item.Font));
+    }
+    switch (item.Kind) {
+    case FormItemKind::Label:
+        o.put("caption", item.Caption, def.Caption);
+        break;
+    case FormItemKind::DBText:
+        o.value("dataSet", item.DataSet);
+        o.value("dataField", item.DataField);
+        break;
+    case FormItemKind::Expression:
+        o.value("expression", item.Expression);
+        o.put("mask", item.Mask, def.Mask);
+        break;
+    case FormItemKind::SysData:
+        o.enumeration("data", SysDataNames, item.Data, def.Data);
+        o.put("text", item.Text, def.Text);
+        break;
+    case FormItemKind::Shape:
+        o.enumeration("shape", ShapeNames, item.Shape, def.Shape);
+        o.put("penWidth", item.PenWidth, def.PenWidth);
+        o.color("penColor", item.PenColor, def.PenColor);
+        o.color("brushColor", item.BrushColor, def.BrushColor);
+        break;
+    case FormItemKind::Picture:
+        o.value("picture", QString::fromLatin1(item.Picture.toBase64()));
+        o.put("stretch", item.Stretch, def.Stretch);
+        break;
+    }
+    return o.obj();
+}
+
+FormItem itemFromJson(const QJsonValue &v, const QString &where)
+{
+    FormItem item;
+    {
+        JsonIn probe(v, where);
+        item.Name = probe.str("name");
+    }
+    JsonIn in(v, item.Name.isEmpty() ? where : QStringLiteral("item %1").arg(item.Name));
+    in.take("name");
+    if (!in.has("kind")) throw FormError(QStringLiteral("%1 has no kind").arg(in.where()));
+    item.Kind = in.enumeration("kind", ItemKindNames, item.Kind);
+    item.Left = in.integer("left", item.Left, -MaxCoordinate, MaxCoordinate);
+    item.Top = in.integer("top", item.Top, -MaxCoordinate, MaxCoordinate);
+    item.Width = in.integer("width", item.Width, 0, MaxCoordinate);
+    item.Height = in.integer("height", item.Height, 0, MaxCoordinate);
+    item.Enabled = in.flag("enabled", item.Enabled);
+    item.Frame = frameFromJson(in);
+    if (isText(item.Kind)) {
+        item.Alignment = in.enumeration("alignment", AlignmentNames, Qt::Alignment(Qt::AlignLeft));
+        item.AutoSize = in.flag("autoSize", item.Kind == FormItemKind::DBText ? false : item.AutoSize);
+        item.AutoStretch = in.flag("autoStretch", item.AutoStretch);
+        item.WordWrap = in.flag("wordWrap", item.WordWrap);
+        item.Transparent = in.flag("transparent", item.Transparent);
+        item.BackColor = in.color("backColor", item.BackColor);
+        if (in.has("font")) item.Font = fontFromJson(in.take("font"), in.where());
+    }
+    switch (item.Kind) {
+    case FormItemKind::Label:
+        item.Caption = in.str("caption");
+        break;
+    case FormItemKind::DBText:
+        item.DataSet = in.str("dataSet");
+        item.DataField = in.str("dataField");
+        break;
+    case FormItemKind::Expression:
+        item.Expression = in.str("expression");
+        item.Mask = in.str("mask");
+        break;
+    case FormItemKind::SysData:
+        item.Data = in.enumeration("data", SysDataNames, item.Data);
+        item.Text = in.str("text");
+        break;
+    case FormItemKind::Shape:
+        item.Shape = in.enumeration("shape", ShapeNames, item.Shape);
+        item.PenWidth = in.integer("penWidth", item.PenWidth, 0, 100);
+        item.PenColor = in.color("penColor", item.PenColor);
+        item.BrushColor = in.color("brushColor", item.BrushColor);
+        break;
+    case FormItemKind::Picture: {
+        const QString text = in.str("picture");
+        auto decoded = QByteArray::fromBase64Encoding(
+            text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) throw FormError(QStringLiteral("the picture of %1 cannot be read").arg(in.where()));
+        item.Picture = *decoded;
+        item.Stretch = in.flag("stretch", item.Stretch);
+        break;
+    }
+    }
+    in.done();
+    return item;
+}
+
+// --- bands --------------------------------------------------------------------------
+
+QJsonObject bandToJson(const FormBand &band)
+{
+    const FormBand def;
+    JsonOut o;
+    o.value("type", nameOf(BandTypeNames, band.Type));
+    o.put("name", band.Name, def.Name);
+    o.put("height", band.Height, def.Height);
+    o.put("enabled", band.Enabled, def.Enabled);
+    o.put("forceNewPage", band.ForceNewPage, def.ForceNewPage);
+    if (band.Font) o.value("font", fontToJson(*band.Font));
+    frameToJson(o, band.Frame);
+    if (band.Type == BandType::Child) o.value("parentBand", band.ParentBand);
+    if (band.Type == BandType::SubDetail) {
+        o.value("dataSet", band.DataSet);
+        o.put("master", band.Master, def.Master);
+        o.put("headerBand", band.HeaderBand, def.HeaderBand);
+        o.put("footerBand", band.FooterBand, def.FooterBand);
+        o.put("printIfEmpty", band.PrintIfEmpty, def.PrintIfEmpty);
+    }
+    QJsonArray items;
+    for (const FormItem &item : band.Items)
+        items.append(itemToJson(item));
+    if (!items.isEmpty()) o.value("items", items);
+    return o.obj();
+}
+
+FormBand bandFromJson(const QJsonValue &v, size_t index)
+{
+    FormBand band;
+    {
+        JsonIn probe(v, QStringLiteral("band %1").arg(index + 1));
+        band.Name = probe.str("name");
+    }
+    JsonIn in(v, bandLabel(band, index));
+    in.take("name");
+    if (!in.has("type")) throw FormError(QStringLiteral("%1 has no type").arg(in.where()));
+    band.Type = in.enumeration("type", BandTypeNames, band.Type);
+    band.Height = in.integer("height", band.Height, 0, MaxCoordinate);
+    band.Enabled = in.flag("enabled", band.Enabled);
+    band.ForceNewPage = in.flag("forceNewPage", band.ForceNewPage);
+    if (in.has("font")) band.Font = fontFromJson(in.take("font"), in.where());
+    band.Frame = frameFromJson(in);
+    if (band.Type == BandType::Child) band.ParentBand = in.str("parentBand");
+    if (band.Type == BandType::SubDetail) {
+        band.DataSet = in.str("dataSet");
+        band.Master = in.str("master");
+        band.HeaderBand = in.str("headerBand");
+        band.FooterBand = in.str("footerBand");
+        band.PrintIfEmpty = in.flag("printIfEmpty", band.PrintIfEmpty);
+    }
+    const QJsonArray items = in.array("items");
+    for (qsizetype i = 0; i < items.size(); ++i)
+        band.Items.push_back(itemFromJson(
+            items.at(i), QStringLiteral("item %1 of %2").arg(i + 1).arg(bandLabel(band, index))));
+    in.done();
+    return band;
+}
+
+bool singleBandType(BandType type)
+{
+    switch (type) {
+    case BandType::PageHeader:
+    case BandType::Title:
+    case BandType::ColumnHeader:
+    case BandType::Detail:
+    case BandType::Summary:
+    case BandType::PageFooter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString upperName(const QString &name)
+{
+    return name.trimmed().toUpper();
+}
+
+} // namespace
+
+// --- the form -----------------------------------------------------------------------
+
+FormBand *FormDefinition::FindBand(const QString &name)
+{
+    for (FormBand &band : Bands)
+        if (!band.Name.isEmpty() && band.Name.compare(name, Qt::CaseInsensitive) == 0) return &band;
+    return nullptr;
+}
+
+const FormBand *FormDefinition::FindBand(const QString &name) const
+{
+    return const_cast<FormDefinition *>(this)->FindBand(name);
+}
+
+QByteArray FormDefinition::Save() const
+{
+    const FormDefinition def;
+    JsonOut o;
+    o.put("reportTitle", ReportTitle, def.ReportTitle);
+    o.put("paper", QPageSize::key(PaperSize), QPageSize::key(def.PaperSize));
+    o.enumeration("orientation", OrientationNames, Orientation, def.Orientation);
+    o.put("leftMargin", LeftMargin, def.LeftMargin);
+    o.put("rightMargin", RightMargin, def.RightMargin);
+    o.put("topMargin", TopMargin, def.TopMargin);
+    o.put("bottomMargin", BottomMargin, def.BottomMargin);
+    o.put("dataSet", DataSet, def.DataSet);
+    o.put("printIfEmpty", PrintIfEmpty, def.PrintIfEmpty);
+    o.put("firstPageHeader", Options.FirstPageHeader, def.Options.FirstPageHeader);
+    o.put("lastPageFooter", Options.LastPageFooter, def.Options.LastPageFooter);
+    if (!(Font == def.Font)) o.value("font", fontToJson(Font));
+    QJsonArray bands;
+    for (const FormBand &band : Bands)
+        bands.append(bandToJson(band));
+    o.value("bands", bands);
+    if (!UserData.isEmpty()) o.value("userData", QJsonArray::fromStringList(UserData));
+    return FormMagic + QByteArray::number(FormatVersion) + '\n'
+        + QJsonDocument(o.obj()).toJson(QJsonDocument::Indented);
+}
+
+void FormDefinition::Save(QIODevice &device) const
+{
+    const QByteArray bytes = Save();
+    if (device.write(bytes) != bytes.size())
+        throw std::runtime_error(QStringLiteral("The print form could not be written: %1")
+                                     .arg(device.errorString())
+                                     .toStdString());
+}
+
+FormDefinition FormDefinition::Load(QIODevice &device)
+{
+    const QByteArray bytes = device.read(MaxStreamSize + 1);
+    return Load(bytes);
+}
+
+FormDefinition FormDefinition::Load(const QByteArray &bytes)
+{
+    if (bytes.size() > MaxStreamSize) throw FormError(QStringLiteral("the form is too large"));
+    if (!bytes.startsWith(FormMagic)) throw FormError(QStringLiteral("not a print form of this program"));
+    const qsizetype eol = bytes.indexOf('\n');
+    if (eol < 0) throw FormError(QStringLiteral("the form is cut short"));
+    bool ok = false;
+    const QByteArray versionText = bytes.mid(FormMagic.size(), eol - FormMagic.size()).trimmed();
+    const int version = versionText.toInt(&ok);
+    if (!ok || version < 1) throw FormError(QStringLiteral("the form has no version"));
+    if (version > FormatVersion)
+        throw FormError(translate(QStringLiteral("Trükivormi formaat on uuem kui kasutatav programm")));
+
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes.mid(eol + 1), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw FormError(QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(eol + 1 + error.offset));
+    if (!doc.isObject()) throw FormError(QStringLiteral("the form is not an object"));
+    JsonIn in(doc.object(), QStringLiteral("the form"));
+
+    FormDefinition form;
+    form.ReportTitle = in.str("reportTitle");
+    if (in.has("paper")) {
+        const QString key = in.str("paper");
+        bool found = false;
+        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id)
+            if (QPageSize::key(QPageSize::PageSizeId(id)) == key) {
+                form.PaperSize = QPageSize::PageSizeId(id);
+                found = true;
+                break;
+            }
+        if (!found || form.PaperSize == QPageSize::Custom)
+            throw FormError(QStringLiteral("unknown paper \"%1\"").arg(key));
+    }
+    form.Orientation = in.enumeration("orientation", OrientationNames, form.Orientation);
+    form.LeftMargin = in.number("leftMargin", form.LeftMargin, 0, 500);
+    form.RightMargin = in.number("rightMargin", form.RightMargin, 0, 500);
+    form.TopMargin = in.number("topMargin", form.TopMargin, 0, 500);
+    form.BottomMargin = in.number("bottomMargin", form.BottomMargin, 0, 500);
+    form.DataSet = in.str("dataSet");
+    form.PrintIfEmpty = in.flag("printIfEmpty", form.PrintIfEmpty);
+    form.Options.FirstPageHeader = in.flag("firstPageHeader", false);
+    form.Options.LastPageFooter = in.flag("lastPageFooter", false);
+    if (in.has("font")) form.Font = fontFromJson(in.take("font"), QStringLiteral("the form"));
+    const QJsonArray bands = in.array("bands");
+    for (qsizetype i = 0; i < bands.size(); ++i)
+        form.Bands.push_back(bandFromJson(bands.at(i), size_t(i)));
+    const QJsonArray userData = in.array("userData");
+    for (const QJsonValue &v : userData) {
+        if (!v.isString()) throw FormError(QStringLiteral("\"userData\" must hold texts"));
+        form.UserData.append(v.toString());
+    }
+    in.done();
+    form.Validate();
+    return form;
+}
+
+void FormDefinition::Validate() const
+{
+    const QSizeF paper = QPageSize(PaperSize).size(QPageSize::Millimeter);
+    const double width = Orientation == QPageLayout::Landscape ? paper.height() : paper.width();
+    const double height = Orientation == QPageLayout::Landscape ? paper.width() : paper.height();
+    if (LeftMargin < 0 || RightMargin < 0 || TopMargin < 0 || BottomMargin < 0
+        || LeftMargin + RightMargin >= width || TopMargin + BottomMargin >= height)
+        throw FormError(QStringLiteral("the margins leave no room on the page"));
+    if (!DataSet.isEmpty() && !isIdentifier(DataSet))
+        throw FormError(QStringLiteral("\"%1\" is not a dataset name").arg(DataSet));
+
+    QSet<QString> bandNames;
+    QSet<QString> itemNames;
+    QSet<BandType> singles;
+    std::map<QString, int> childrenOf;
+    for (size_t i = 0; i < Bands.size(); ++i) {
+        const FormBand &band = Bands[i];
+        const QString label = bandLabel(band, i);
+        if (!band.Name.isEmpty()) {
+            if (bandNames.contains(upperName(band.Name)))
+                throw FormError(QStringLiteral("%1 is named twice").arg(label));
+            bandNames.insert(upperName(band.Name));
+        }
+        if (singleBandType(band.Type)) {
+            if (singles.contains(band.Type))
+                throw FormError(QStringLiteral("%1: a form has one band of type %2")
+                                    .arg(label, nameOf(BandTypeNames, band.Type)));
+            singles.insert(band.Type);
+        }
+        if (band.Height < 0 || band.Height > MaxCoordinate)
+            throw FormError(QStringLiteral("%1: bad height").arg(label));
+        if (band.Type != BandType::Child && !band.ParentBand.isEmpty())
+            throw FormError(QStringLiteral("%1 is not a child band").arg(label));
+        if (band.Type != BandType::SubDetail
+            && !(band.DataSet.isEmpty() && band.Master.isEmpty() && band.HeaderBand.isEmpty()
+                && band.FooterBand.isEmpty()))
+            throw FormError(QStringLiteral("%1 is not a sub-detail band").arg(label));
+        if (band.Type == BandType::Child) {
+            const FormBand *parent = FindBand(band.ParentBand);
+            if (band.ParentBand.isEmpty() || !parent || parent == &band)
+                throw FormError(QStringLiteral("%1 has no band to follow").arg(label));
+            if (++childrenOf[upperName(band.ParentBand)] > 1)
+                throw FormError(
+                    QStringLiteral("%1: band %2 has another child band").arg(label, band.ParentBand));
+            // A chain of child bands must end at a band that is no child.
+            const FormBand *b = &band;
+            for (size_t steps = 0; b && b->Type == BandType::Child; ++steps) {
+                if (steps > Bands.size()) throw FormError(QStringLiteral("%1 follows itself").arg(label));
+                b = FindBand(b->ParentBand);
+            }
+        }
+        if (band.Type == BandType::SubDetail) {
+            if (!isIdentifier(band.DataSet)) throw FormError(QStringLiteral("%1 has no dataset").arg(label));
+            if (!band.Master.isEmpty()) {
+                const FormBand *b = &band;
+                for (size_t steps = 0; b && !b->Master.isEmpty(); ++steps) {
+                    const FormBand *master = FindBand(b->Master);
+                    if (!master || master->Type != BandType::SubDetail)
+                        throw FormError(
+                            QStringLiteral("%1: its master %2 is no sub-detail band").arg(label, b->Master));
+                    if (steps > Bands.size())
+                        throw FormError(QStringLiteral("%1 is its own master").arg(label));
+                    b = master;
+                }
+            }
+            const FormBand *header = band.HeaderBand.isEmpty() ? nullptr : FindBand(band.HeaderBand);
+            if (!band.HeaderBand.isEmpty() && (!header || header->Type != BandType::GroupHeader))
+                throw FormError(QStringLiteral("%1: %2 is no group header band").arg(label, band.HeaderBand));
+            const FormBand *footer = band.FooterBand.isEmpty() ? nullptr : FindBand(band.FooterBand);
+            if (!band.FooterBand.isEmpty() && (!footer || footer->Type != BandType::GroupFooter))
+                throw FormError(QStringLiteral("%1: %2 is no group footer band").arg(label, band.FooterBand));
+        }
+        if (band.Type == BandType::GroupHeader || band.Type == BandType::GroupFooter) {
+            int owners = 0;
+            for (const FormBand &b : Bands)
+                if (b.Type == BandType::SubDetail && !band.Name.isEmpty()
+                    && upperName(band.Type == BandType::GroupHeader ? b.HeaderBand : b.FooterBand)
+                        == upperName(band.Name))
+                    ++owners;
+            if (owners != 1)
+                throw FormError(QStringLiteral("%1 belongs to no one sub-detail band").arg(label));
+        }
+        for (size_t j = 0; j < band.Items.size(); ++j) {
+            const FormItem &item = band.Items[j];
+            const QString itemLabel = item.Name.isEmpty()
+                ? QStringLiteral("item %1 of %2").arg(j + 1).arg(label)
+                : QStringLiteral("item %1").arg(item.Name);
+            if (!item.Name.isEmpty()) {
+                if (itemNames.contains(upperName(item.Name)))
+                    throw FormError(QStringLiteral("%1 is named twice").arg(itemLabel));
+                itemNames.insert(upperName(item.Name));
+            }
+            if (qAbs(item.Left) > MaxCoordinate || qAbs(item.Top) > MaxCoordinate || item.Width < 0
+                || item.Height < 0 || item.Width > MaxCoordinate || item.Height > MaxCoordinate)
+                throw FormError(QStringLiteral("%1: bad position or size").arg(itemLabel));
+            switch (item.Kind) {
+            case FormItemKind::DBText:
+                if (!isIdentifier(item.DataSet) || !isIdentifier(item.DataField))
+                    throw FormError(QStringLiteral("%1 names no dataset field").arg(itemLabel));
+                break;
+            case FormItemKind::Expression:
+                try {
+                    Expression::Parse(item.Expression);
+                } catch (const ExpressionError &e) {
+                    throw FormError(QStringLiteral("%1: %2").arg(itemLabel, e.message()));
+                }
+                break;
+            case FormItemKind::Picture:
+                decodePicture(item.Picture, itemLabel);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+QStringList FormDefinition::DataSetNames() const
+{
+    QStringList names;
+    auto add = [&](const QString &name) {
+        const QString upper = upperName(name);
+        if (!upper.isEmpty() && !names.contains(upper)) names.append(upper);
+    };
+    add(DataSet);
+    for (const FormBand &band : Bands) {
+        add(band.DataSet);
+        for (const FormItem &item : band.Items) {
+            if (item.Kind == FormItemKind::DBText) add(item.DataSet);
+            if (item.Kind == FormItemKind::Expression) {
+                try {
+                    for (const QString &n : Expression::Parse(item.Expression).DataSetNames())
+                        add(n);
+                } catch (const ExpressionError &) {
+                }
+            }
+        }
+    }
+    return names;
+}
+
+QStringList FormDefinition::FunctionNames() const
+{
+    QStringList names;
+    for (const FormBand &band : Bands)
+        for (const FormItem &item : band.Items)
+            if (item.Kind == FormItemKind::Expression) {
+                try {
+                    for (const QString &n : Expression::Parse(item.Expression).FunctionNames())
+                        if (!names.contains(n)) names.append(n);
+                } catch (const ExpressionError &) {
+                }
+            }
+    return names;
+}
+
+void FormDefinition::Build(
+    Report &report, const DataSetResolver &resolve, const FunctionRegistry &functions) const
+{
+    if (!report.Bands().isEmpty()) throw std::logic_error("a print form is built only on an empty report");
+    Validate();
+
+    // Everything the form names is resolved before the report is touched.
+    std::map<QString, db::DataSet *> dataSets;
+    for (const QString &name : DataSetNames()) {
+        db::DataSet *ds = resolve ? resolve(name) : nullptr;
+        if (!ds) throw FormError(QStringLiteral("unknown dataset %1").arg(name));
+        dataSets[name] = ds;
+    }
+    auto dataSet = [&](const QString &name) -> db::DataSet * {
+        auto it = dataSets.find(upperName(name));
+        return it == dataSets.end() ? nullptr : it->second;
+    };
+    const DataSetResolver bound = [&](const QString &name) { return dataSet(name); };
+
+    std::map<const FormItem *, Expression> expressions;
+    std::map<const FormItem *, QImage> pictures;
+    for (const FormBand &band : Bands)
+        for (const FormItem &item : band.Items) {
+            if (item.Kind == FormItemKind::Expression) {
+                try {
+                    Expression e = Expression::Parse(item.Expression);
+                    e.Bind(bound, functions);
+                    expressions.emplace(&item, std::move(e));
+                } catch (const ExpressionError &e) {
+                    throw FormError(QStringLiteral("%1: %2").arg(
+                        item.Name.isEmpty() ? item.Expression : item.Name, e.message()));
+                }
+            } else if (item.Kind == FormItemKind::Picture) {
+                pictures.emplace(&item, decodePicture(item.Picture, item.Name));
+            }
+        }
+
+    report.PaperSize = PaperSize;
+    report.Orientation = Orientation;
+    report.LeftMargin = LeftMargin;
+    report.RightMargin = RightMargin;
+    report.TopMargin = TopMargin;
+    report.BottomMargin = BottomMargin;
+    report.ReportTitle = ReportTitle;
+    report.DataSet = DataSet.isEmpty() ? nullptr : dataSet(DataSet);
+    report.PrintIfEmpty = PrintIfEmpty;
+    report.Options = Options;
+    report.Font = Font.ToFont();
+
+    auto addItems = [&](Band &band, const FormBand &def) {
+        band.Height = def.Height;
+        band.Enabled = def.Enabled;
+        band.ForceNewPage = def.ForceNewPage;
+        band.Font = def.Font ? def.Font->ToFont() : report.Font;
+        band.Frame = def.Frame;
+        for (const FormItem &item : def.Items) {
+            PrintItem *made = nullptr;
+            TextItem *text = nullptr;
+            switch (item.Kind) {
+            case FormItemKind::Label: {
+                auto *label = band.Add<Label>(item.Name);
+                label->Caption = item.Caption;
+                made = text = label;
+                break;
+            }
+            case FormItemKind::DBText: {
+                auto *db = band.Add<DBText>(item.Name);
+                db->DataSet = dataSet(item.DataSet);
+                db->DataField = item.DataField.toUpper();
+                made = text = db;
+                break;
+            }
+            case FormItemKind::Expression: {
+                auto *expr = band.Add<ExprText>(item.Name);
+                expr->Expression = std::move(expressions.at(&item));
+                expr->Mask = item.Mask;
+                made = text = expr;
+                break;
+            }
+            case FormItemKind::SysData: {
+                auto *sys = new SysData(&band, item.Data, item.Name);
+                sys->Text = item.Text;
+                made = text = sys;
+                break;
+            }
+            case FormItemKind::Shape: {
+                auto *shape = band.Add<Shape>(item.Name);
+                shape->Kind = item.Shape;
+                shape->PenWidth = item.PenWidth;
+                shape->PenColor = item.PenColor;
+                shape->BrushColor = item.BrushColor;
+                made = shape;
+                break;
+            }
+            case FormItemKind::Picture: {
+                auto *picture = band.Add<Picture>(item.Name);
+                picture->Image = pictures.at(&item);
+                picture->Stretch = item.Stretch;
+                made = picture;
+                break;
+            }
+            }
+            made->Left = item.Left;
+            made->Top = item.Top;
+            made->Width = item.Width;
+            made->Height = item.Height;
+            made->Enabled = item.Enabled;
+            made->Frame = item.Frame;
+            if (text) {
+                text->Alignment = item.Alignment & Qt::AlignHorizontal_Mask;
+                text->AutoSize = item.AutoSize;
+                text->AutoStretch = item.AutoStretch;
+                text->WordWrap = item.WordWrap;
+                text->Transparent = item.Transparent;
+                text->BackColor = item.BackColor;
+                if (item.Font) text->setFont(item.Font->ToFont());
+            }
+        }
+    };
+
+    std::map<const FormBand *, Band *> made;
+    for (const FormBand &def : Bands) {
+        if (def.Type == BandType::Child) continue;
+        Band *band = report.AddBand(def.Type, def.Name);
+        made[&def] = band;
+        addItems(*band, def);
+    }
+    // Child bands hang on their parents, which may be child bands too.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const FormBand &def : Bands) {
+            if (def.Type != BandType::Child || made.count(&def)) continue;
+            auto parent = made.find(FindBand(def.ParentBand));
+            if (parent == made.end()) continue;
+            Band *band = parent->second->AddChild(def.Name);
+            made[&def] = band;
+            addItems(*band, def);
+            progress = true;
+        }
+    }
+    for (const FormBand &def : Bands) {
+        if (def.Type != BandType::SubDetail) continue;
+        Band *band = made.at(&def);
+        band->DataSet = dataSet(def.DataSet);
+        band->Master = def.Master.isEmpty() ? nullptr : made.at(FindBand(def.Master));
+        band->HeaderBand = def.HeaderBand.isEmpty() ? nullptr : made.at(FindBand(def.HeaderBand));
+        band->FooterBand = def.FooterBand.isEmpty() ? nullptr : made.at(FindBand(def.FooterBand));
+        band->PrintIfEmpty = def.PrintIfEmpty;
+    }
+}
+
+} // namespace report
