@@ -4,6 +4,9 @@
 #include "common/dbcore/translinks.h"
 #include "common/designers/descchoosers.h"
 #include "common/printdata/descstorage.h"
+#include "common/printdata/docprinterdata.h"
+#include "common/printdata/ldokprinterdata.h"
+#include "common/printdata/payprinterdata.h"
 #include "common/printdata/printerdata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -946,4 +949,40 @@ bool TReportDesignerForm_e_cpp::FormCloseQuery()
         ui::showCurrentException();
     }
     return !QRepDesigner1->Modified();
+}
+
+std::unique_ptr<TfmBaasPrinterData> CreatePrinterData(int dokKlass)
+{
+    switch (dokKlass) {
+    case 1:
+        return std::make_unique<TfmRDokPrinterData>();
+    case 2:
+        return std::make_unique<TfmLDokPrinterData>();
+    case 3:
+        return std::make_unique<TfmHKiriPrinterData>();
+    case 6:
+        return std::make_unique<TfmPartEriHindPrinterData>();
+    case 9:
+        return std::make_unique<TfmMaksuTeatisPrinterData>();
+    case 10:
+        return std::make_unique<TfmPalgaAkPrinterData>();
+    case 11:
+        return std::make_unique<TfmPalgaOrdPrinterData>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TReportDesignerForm_e_cpp> CreatePrintFormDesigner(int dokKlass)
+{
+    auto printerData = CreatePrinterData(dokKlass);
+    if (!printerData) return nullptr;
+    return std::make_unique<TReportDesignerForm_e_cpp>(nullptr, dokKlass, std::move(printerData));
+}
+
+std::unique_ptr<TReportDesignerForm_e_cpp> OpenPrintFormDesigner(int dokKlass, TDescPlace place, int id)
+{
+    auto designer = CreatePrintFormDesigner(dokKlass);
+    if (!designer || !designer->LoadFromDatabase(place, id)) return nullptr;
+    return designer;
 }

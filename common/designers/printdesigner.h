@@ -224,3 +224,14 @@ private:
     // The name of the form in its row as last read or written there.
     QString m_storedName;
 };
+
+// The printer-data module of a document class (1 cash, 2 warehouse, 3 price
+// lists, 6 special prices, 9 tax notices, 10 pay cards, 11 pay orders); none
+// for any other class.
+std::unique_ptr<TfmBaasPrinterData> CreatePrinterData(int dokKlass);
+// A new designer window over a new printer-data module of the class; none
+// for a class without one.
+std::unique_ptr<TReportDesignerForm_e_cpp> CreatePrintFormDesigner(int dokKlass);
+// The designer on a stored form of the class: none when the class has no
+// printer data or the form could not be loaded (the user was told why).
+std::unique_ptr<TReportDesignerForm_e_cpp> OpenPrintFormDesigner(int dokKlass, TDescPlace place, int id);

@@ -139,6 +139,7 @@ TfmMain::TfmMain(QWidget *owner)
 
     InstallLinkHandlers();
     InstallRegisterLinks();
+    InstallDesignerLinks();
 
     CreateMenus();
     Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
@@ -151,6 +152,7 @@ TfmMain::TfmMain(QWidget *owner)
 
 TfmMain::~TfmMain()
 {
+    RemoveDesignerLinks();
     RemoveRegisterLinks();
     RemoveHooks();
     if (fmMain == this) fmMain = nullptr;

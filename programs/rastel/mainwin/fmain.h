@@ -66,6 +66,7 @@ public:
     bool FAdminRole = false;
     int FCopyBufferHeadId = -1;
     QPointer<QWidget> FEntrySearchForm;
+    QPointer<QWidget> FFirmaTehingud;
     QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
     QStringList FTyypLausendidCodes;
     int FBackgroundPosition = 2;
@@ -182,6 +183,19 @@ public:
     // lists' company mode, while this window lives.
     void InstallRegisterLinks();
     void RemoveRegisterLinks();
+
+    // --- description editors (designercommands.cpp) ---------------------------
+    // "Tehinguliigid ja konteeringud": the company's transaction kinds, one
+    // window for the whole run.
+    void Tehinguliigidjakonteeringud1Click();
+    // The editors of a transaction kind's descriptions: own 1 the common
+    // database's copy, any other the company's. True when an editor opened
+    // (the print-form designer: when the class has printer data at all).
+    bool EditFirmaTehingEkrVorm(int own, int id, int dokKlass);
+    bool EditFirmaTehingKonteering(int own, int id);
+    bool OpenFormDesigner(int own, int id, int dokKlass);
+    void InstallDesignerLinks();
+    void RemoveDesignerLinks();
     // --- end register commands
 
     // --- links and idle handling (mainlinks.cpp) ----------------------------

@@ -230,6 +230,30 @@ TEST_F(RegisterCommands, CompanyWindowsOpenFromTheSystemAndBaseDataMenus)
     }
 }
 
+TEST_F(RegisterCommands, TransactionKindsWindowIsOneForTheRunAndOpensTheEditors)
+{
+    QAction *item = main->Item(QStringLiteral("Tehinguliigidjakonteeringud1"));
+    ASSERT_TRUE(item->isEnabled());
+    ui::ScriptedScope boxes;
+    item->trigger();
+    const auto kinds = main->MdiArea->subWindowList();
+    ASSERT_EQ(kinds.size(), 1);
+    EXPECT_STREQ(kinds.front()->widget()->metaObject()->className(), "TfmFirmaTehingudMDI");
+    item->trigger();
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+
+    // Only cash and warehouse documents have screen forms, and only the
+    // classes with printer data have print forms; a description that is
+    // not there leaves no window.
+    EXPECT_FALSE(main->EditFirmaTehingEkrVorm(2, 1, 3));
+    EXPECT_FALSE(main->OpenFormDesigner(2, 1, 5));
+    boxes->answer(ui::mrOk);
+    EXPECT_TRUE(main->OpenFormDesigner(2, 999, 1));
+    boxes->answer(ui::mrOk);
+    EXPECT_FALSE(main->EditFirmaTehingKonteering(2, 999));
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+}
+
 TEST_F(RegisterCommands, ProjectsRegisterFromTheMenuListsTheCompanysProjects)
 {
     ui::ScriptedScope boxes;
