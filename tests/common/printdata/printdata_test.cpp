@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -187,6 +188,27 @@ TEST_F(PrintData, CashDocumentPrintsThroughItsStoredForm)
     for (const QString &line : expected)
         EXPECT_TRUE(text.contains(line.simplified()))
             << line.toStdString() << " not in " << text.toStdString();
+
+    // Other readers open it too: its page renders to a picture with ink.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_EQ(info.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Pages:")));
+    QProcess render;
+    const QString stem = tmp.filePath(QStringLiteral("page"));
+    render.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-singlefile"), pdf,
+            stem });
+    ASSERT_TRUE(render.waitForFinished(30000));
+    EXPECT_EQ(render.exitCode(), 0);
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    bool ink = false;
+    for (int y = 0; y < page.height() && !ink; ++y)
+        for (int x = 0; x < page.width() && !ink; ++x)
+            ink = qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(PrintData, FormsThatCannotBeUsedPrintNothing)
