@@ -198,8 +198,8 @@ TEST_F(PrintData, CashDocumentPrintsThroughItsStoredForm)
     QProcess render;
     const QString stem = tmp.filePath(QStringLiteral("page"));
     render.start(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-singlefile"), pdf,
-            stem });
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-singlefile"),
+            pdf, stem });
     ASSERT_TRUE(render.waitForFinished(30000));
     EXPECT_EQ(render.exitCode(), 0);
     const QImage page(stem + QStringLiteral(".png"));
