@@ -193,4 +193,26 @@ TEST_F(Kanne, NextAndPreviousFindOnlyValidVersions)
     }
 }
 
+TEST_F(Kanne, DocumentNumbersFollowTheHighestOfTheirType)
+{
+    // A number typed by hand on an entry is not handed out again; each type
+    // counts on its own.
+    k->trKanne.ensureStarted();
+    db::SqlStatement typed(&k->trKanne);
+    typed.setSQL(QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, DOK_TYYP, "
+                                "DOK_NR) VALUES (20, 9, 1, 0, 'MK', 7)"));
+    typed.ExecQuery();
+    auto next = [this](const char *type) {
+        k->quDokNr.ParamByName(QStringLiteral("DOK_TYYP")).setAsString(QLatin1String(type));
+        k->quDokNr.ExecQuery();
+        const int id = k->quDokNr.AsInteger(0);
+        k->quDokNr.Close();
+        return id;
+    };
+    EXPECT_EQ(next("MK"), 8);
+    EXPECT_EQ(next("MK"), 9);
+    EXPECT_EQ(next("KO"), 1);
+    k->trKanne.Rollback();
+}
+
 } // namespace
