@@ -140,12 +140,14 @@ CREATE TABLE PROBLEEMI_KONTOD (
 );
 
 /* Entry import libraries; the import definitions that use them are made by
-   039_imports.sql. */
+   039_imports.sql. DLL_SHA256 is the SHA-256 of DLL_BIN in lower-case hex:
+   a library whose bytes do not match it is never written out or loaded. */
 CREATE TABLE IMP_DLL (
   DLL_ID       CHAR(10) NOT NULL,
   DLL_NAME     VARCHAR(255) NOT NULL,
   DLL_BIN      BLOB SUB_TYPE 0,
   DLL_VERSION  INTEGER,
+  DLL_SHA256   CHAR(64),
   CONSTRAINT PK_IMP_DLL PRIMARY KEY (DLL_ID)
 );
 
