@@ -2,6 +2,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
+#include "common/subledger/referencechoosers.h"
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     RegisterSignedInModule(1, [] {
         auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
         registers::InstallRegisterWindows();
+        subledger::InstallReferenceWindows();
         return finder;
     });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });

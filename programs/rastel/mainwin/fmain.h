@@ -184,6 +184,13 @@ public:
     void InstallRegisterLinks();
     void RemoveRegisterLinks();
 
+    // --- journal commands (entrycommands.cpp) ----------------------------------
+    // "Viited": the references register.
+    void Arved1Click();
+    // "Ava (otsi)": the entry search, one for the whole run; an MDI child or
+    // a window of its own (on top) as the preferences say.
+    void Ava1Click();
+
     // --- description editors (designercommands.cpp) ---------------------------
     // "Tehinguliigid ja konteeringud": the company's transaction kinds, one
     // window for the whole run.

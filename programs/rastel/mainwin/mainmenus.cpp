@@ -62,6 +62,8 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("mnuPerioodideLukustamineClick"), { &TfmMain::mnuPerioodideLukustamineClick } },
         { QStringLiteral("mnuKMMaaradClick"), { &TfmMain::mnuKMMaaradClick } },
         { QStringLiteral("Riigid1Click"), { &TfmMain::Riigid1Click } },
+        { QStringLiteral("Arved1Click"), { &TfmMain::Arved1Click } },
+        { QStringLiteral("Ava1Click"), { &TfmMain::Ava1Click } },
         { QStringLiteral("Tehinguliigidjakonteeringud1Click"),
             { &TfmMain::Tehinguliigidjakonteeringud1Click } },
         { QStringLiteral("Rahavoogudeklassifikaatorid1Click"),

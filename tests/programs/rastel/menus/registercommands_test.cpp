@@ -28,6 +28,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -146,6 +147,7 @@ TEST_F(RegisterCommands, EachItemOpensItsRegisterInRegisterMode)
         { "Tegevusalaklassifikaatorid1", nullptr, "TfmFirTegevusalad", "Tegevusala klassifikaatorid" },
         { "EMTAKklassifikaatorid1", nullptr, "TfmFirEMTAKID", "EMTAKid" },
         { "mnuOmaFirmagaSeotudPartnerid", nullptr, "TfmSeotudPartnList", "Oma firmaga seotud partnerid" },
+        { "Arved1", "MenuItem10", "TfmArvedList", "Viited" },
     };
     // Not a register of the base-data transaction: the employee cards list
     // works in its module's own.
@@ -252,6 +254,25 @@ TEST_F(RegisterCommands, TransactionKindsWindowIsOneForTheRunAndOpensTheEditors)
     boxes->answer(ui::mrOk);
     EXPECT_FALSE(main->EditFirmaTehingKonteering(2, 999));
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(RegisterCommands, EntrySearchIsOneWindowForTheRun)
+{
+    QAction *item = main->Item(QStringLiteral("Ava1"));
+    ASSERT_TRUE(item->isEnabled());
+    auto searches = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("TfmOtsiKanneList")) ++n;
+        return n;
+    };
+    item->trigger();
+    EXPECT_EQ(searches(), 1);
+    item->trigger();
+    EXPECT_EQ(searches(), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("TfmOtsiKanneList")) w->close();
+    QApplication::processEvents();
 }
 
 TEST_F(RegisterCommands, ProjectsRegisterFromTheMenuListsTheCompanysProjects)
