@@ -1,0 +1,716 @@
+#include "common/desktop/entrywindow.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
+#include "common/desktop/kannedesktop.h"
+#include "common/registers/choosers.h"
+#include "common/shell/conversions.h"
+#include "common/shell/dbcontrols.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/uiservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+
+bool entryEditing(int state)
+{
+    return state == ksRedigeerimisel || state == ksUus;
+}
+
+// The texts of the save refusals the engine leaves to its window.
+QString postRefusalText(int result)
+{
+    switch (result) {
+    case -14:
+        return _(QStringLiteral("Kandel puuduvad read"));
+    case -13:
+        return _(QStringLiteral("Real peab olema väärtustatud konto!"));
+    case -12:
+        return _(QStringLiteral("Real peab olema väärtustatud deebet või kreedit!"));
+    default:
+        return {};
+    }
+}
+
+// The rows grid types through the window, so that a cell's text meets the
+// field's own rules and the row stays open until it is left or saved.
+class TKandeReadModel : public db::DataSetModel
+{
+public:
+    TKandeReadModel(TfmKanne *window)
+        : db::DataSetModel(nullptr, window)
+        , FWindow(window)
+    {
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid() || !dataSet()) return false;
+        db::Field *f = fieldOfColumn(index.column());
+        if (!f) return false;
+        try {
+            if (!dataSet()->Editing() && dataSet()->RecNo() != index.row()) dataSet()->setRecNo(index.row());
+            FWindow->TypeRowText(f->FieldName(), value.toString());
+            return true;
+        } catch (...) {
+            ui::showCurrentException();
+            return false;
+        }
+    }
+
+private:
+    TfmKanne *FWindow;
+};
+
+TDBEdit *headEdit(QGridLayout *grid, int row, int col, const QString &label)
+{
+    grid->addWidget(new QLabel(label), row, col);
+    auto *edit = new TDBEdit;
+    grid->addWidget(edit, row, col + 1);
+    return edit;
+}
+
+} // namespace
+
+TfmKanne::TfmKanne(QWidget *parent, bool ownsModule, TdmKanne *module)
+    : TfmMDIBaas(parent)
+    , OwnsModule(ownsModule)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("fmKanne"));
+    buildControls();
+    buildMenu();
+    if (SalvestaPDF1) SalvestaPDF1->setVisible(false);
+    if (Vrskenda1) Vrskenda1->setVisible(false);
+    AttachModule(module);
+}
+
+TfmKanne::~TfmKanne()
+{
+    TdmKanne *module = FModule;
+    if (FRowsModel) FRowsModel->setDataSet(nullptr);
+    if (!module) return;
+    module->OnSummadChanged = nullptr;
+    module->SetOwner(nullptr);
+    if (ClosedEvent) ClosedEvent(this);
+    if (OwnsModule && FModule == module) delete module;
+}
+
+void TfmKanne::buildControls()
+{
+    auto *head = new QGridLayout;
+    edKandeNr = headEdit(head, 0, 0, _(QStringLiteral("Nr")));
+    edKandeNr->setReadOnly(true);
+    edKandeKuup = headEdit(head, 0, 2, _(QStringLiteral("Kuupäev")));
+    edMakseKuup = headEdit(head, 0, 4, _(QStringLiteral("Maksekuupäev")));
+    edDokKuup = headEdit(head, 1, 0, _(QStringLiteral("Dok. kuupäev.")));
+    edDokNr = headEdit(head, 1, 2, _(QStringLiteral("Dok. süs .nr:")));
+    edDokNr->setReadOnly(true);
+    edValKood = headEdit(head, 1, 4, _(QStringLiteral("Valuuta:")));
+    edDokTyyp = headEdit(head, 2, 0, _(QStringLiteral("Dokumendi liik:")));
+    edDokTegNr = headEdit(head, 2, 2, _(QStringLiteral(" - nr.:")));
+    edDokTegNimi = headEdit(head, 2, 4, _(QStringLiteral("Dok. tegelik nimi:")));
+    edPartNimi = headEdit(head, 3, 0, _(QStringLiteral("Partner:")));
+    head->addWidget(new QLabel(_(QStringLiteral("Sisu:"))), 4, 0);
+    mmSelgitus = new TDBMemo;
+    mmSelgitus->setMaximumHeight(60);
+    head->addWidget(mmSelgitus, 4, 1, 1, 5);
+    ClientLayout()->addLayout(head);
+
+    grRead = new QTableView;
+    FRowsModel = new TKandeReadModel(this);
+    grRead->setModel(FRowsModel);
+    grRead->installEventFilter(this);
+    ClientLayout()->addWidget(grRead, 1);
+
+    auto *sums = new QGridLayout;
+    lbHint = new QLabel;
+    sums->addWidget(lbHint, 0, 0, 1, 2);
+    sums->addWidget(new QLabel(_(QStringLiteral("Kokku:"))), 0, 2);
+    lbDSum = new QLabel;
+    lbKSum = new QLabel;
+    sums->addWidget(lbDSum, 0, 3);
+    sums->addWidget(lbKSum, 0, 4);
+    sums->addWidget(new QLabel(_(QStringLiteral("Saldo:"))), 1, 2);
+    lbDSaldo = new QLabel;
+    lbKSaldo = new QLabel;
+    sums->addWidget(lbDSaldo, 1, 3);
+    sums->addWidget(lbKSaldo, 1, 4);
+    lbStatus = new QLabel;
+    sums->addWidget(lbStatus, 1, 0, 1, 2);
+    ClientLayout()->addLayout(sums);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *caption, void (TfmKanne::*handler)()) {
+        auto *b = new QPushButton(_(QString::fromUtf8(caption)));
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        return b;
+    };
+    btSobib = new QPushButton(_(QStringLiteral("&Sobib")));
+    buttons->addWidget(btSobib);
+    connect(btSobib, &QPushButton::clicked, this, [this] { guarded([&] { SobibClick(); }); });
+    btTyhista = button("&Tühista", &TfmKanne::TyhistaClick);
+    btMuuda = button("&Muuda", &TfmKanne::MuudaClick);
+    btKoopia = button("&Koopia", &TfmKanne::KoopiaClick);
+    btUus = button("&Uus", &TfmKanne::UusClick);
+    btKustuta = button("Kustuta", &TfmKanne::KustutaClick);
+    btKustutaRida = button("Kustuta rida", &TfmKanne::KustutaRidaClick);
+    btEelmine = button("&Eelmine", &TfmKanne::EelmineClick);
+    btJargmine = button("&Järgmine", &TfmKanne::JargmineClick);
+    ClientLayout()->addLayout(buttons);
+}
+
+void TfmKanne::buildMenu()
+{
+    QAction *before = Trki1;
+    auto item = [&](const char *caption, const QKeySequence &keys, void (TfmKanne::*handler)()) {
+        auto *action = new QAction(_(QString::fromUtf8(caption)), this);
+        action->setShortcut(keys);
+        Dokument1->insertAction(before, action);
+        if (handler)
+            connect(
+                action, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        return action;
+    };
+    mnSobib = item("&Sobib", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    connect(mnSobib, &QAction::triggered, this, [this] { guarded([&] { SobibClick(); }); });
+    mnTyhista = item("&Tühista", {}, &TfmKanne::TyhistaClick);
+    mnMuuda = item("&Muuda", QKeySequence(Qt::CTRL | Qt::Key_M), &TfmKanne::MuudaClick);
+    mnKoopia = item("&Koopia", QKeySequence(Qt::CTRL | Qt::Key_K), &TfmKanne::KoopiaUuesAknasClick);
+    mnUus = item("&Uus", {}, &TfmKanne::UusClick);
+    mnKustuta = item("Kustuta", {}, &TfmKanne::KustutaClick);
+    mnKustutaRida = item("Kustuta &rida", {}, &TfmKanne::KustutaRidaClick);
+    mnEelmine = item("&Eelmine", QKeySequence(Qt::CTRL | Qt::Key_E), &TfmKanne::EelmineClick);
+    mnJargmine = item("&Järgmine", QKeySequence(Qt::CTRL | Qt::Key_J), &TfmKanne::JargmineClick);
+    mnStorneeri = item("Stor&neeri", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfmKanne::StorneeriClick);
+    Dokument1->insertSeparator(before);
+}
+
+QMdiArea *TfmKanne::mdiArea() const
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(FrameWindow());
+    return frame ? frame->mdiArea() : nullptr;
+}
+
+int TfmKanne::headInt(const char *field) const
+{
+    if (!FModule || !FModule->quKandeHead.Active() || FModule->quKandeHead.IsEmpty()) return 0;
+    const db::Field *f = FModule->quKandeHead.FindField(QLatin1String(field));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+int TfmKanne::validHeadIdOf(int kandeNr) const
+{
+    db::Query q(&FModule->Main.dbFirma, &FModule->trKanne);
+    if (!FModule->trKanne.InTransaction()) FModule->trKanne.StartTransaction();
+    q.setSQL(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE KANDE_NR = :KANDE_NR AND STATE = 0"));
+    q.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
+    q.Open();
+    return q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
+}
+
+void TfmKanne::bindControls()
+{
+    db::DataSet *headDs = FModule ? &FModule->quKandeHead : nullptr;
+    const std::pair<TDBEdit *, const char *> edits[] = {
+        { edKandeNr, "KANDE_NR" },
+        { edKandeKuup, "KANDE_KUUP" },
+        { edMakseKuup, "MAKSE_KUUP" },
+        { edDokKuup, "DOK_KUUP" },
+        { edDokNr, "DOK_NR" },
+        { edValKood, "VAL_KOOD" },
+        { edDokTyyp, "DOK_TYYP" },
+        { edDokTegNr, "DOK_TEG_NR" },
+        { edDokTegNimi, "DOK_TEG_NIMI" },
+        { edPartNimi, "PART_NIMI" },
+    };
+    for (const auto &[edit, field] : edits) {
+        edit->setDataSource(headDs);
+        edit->setDataField(QLatin1String(field));
+    }
+    mmSelgitus->setDataSource(headDs, QStringLiteral("KANDE_SELGITUS"));
+    FRowsModel->setDataSet(FModule ? &FModule->quKandeRead : nullptr);
+}
+
+void TfmKanne::AttachModule(TdmKanne *module)
+{
+    if (FModule && FModule != module) {
+        FModule->OnSummadChanged = nullptr;
+        FModule->SetOwner(nullptr);
+    }
+    FModule = module;
+    bindControls();
+    if (FModule) {
+        FModule->OnSummadChanged = [this](TdmKanne *m) { ShowTotals(m); };
+        FModule->SetOwner(this);
+        ShowTotals(FModule);
+    }
+    UpdateButtons();
+}
+
+int TfmKanne::GetState()
+{
+    return FModule ? FModule->GetKandeState() : -1;
+}
+
+void TfmKanne::ShowTotals(TdmKanne *module)
+{
+    if (!module) return;
+    const QString format = QStringLiteral("#,##0.00");
+    const auto &s = module->Summad;
+    lbDSum->setText(db::formatFloat(format, s.Deebet));
+    lbKSum->setText(db::formatFloat(format, s.Kreedit));
+    const double d = s.Deebet - s.Kreedit;
+    // The preference puts the balancing amount on the side that is short.
+    const bool swapped = TasakaalValesti;
+    QLabel *positive = swapped ? lbKSaldo : lbDSaldo;
+    QLabel *other = swapped ? lbDSaldo : lbKSaldo;
+    if (d > 0) {
+        positive->setText(db::formatFloat(format, d));
+        other->clear();
+    } else {
+        other->setText(db::formatFloat(format, -d));
+        positive->clear();
+    }
+    UpdateButtons();
+}
+
+void TfmKanne::UpdateButtons()
+{
+    const int s = GetState();
+    const bool editing = entryEditing(s);
+    const bool reader = registers::CompanyReadOnly() != 0;
+    bool restorable = false;
+    if (s == ksKustutatud) {
+        const db::Field *tehLiik = FModule->quKandeHead.FindField(QStringLiteral("TEH_LIIK"));
+        restorable = (!tehLiik || tehLiik->IsNull() || tehLiik->AsString().trimmed().isEmpty())
+            && FModule->Main.CompanyRole.trimmed().compare(QLatin1String("ADMINN"), Qt::CaseInsensitive) == 0;
+    }
+    btSobib->setEnabled(editing && !reader);
+    mnSobib->setEnabled(editing && !reader);
+    btTyhista->setEnabled(editing);
+    mnTyhista->setEnabled(editing && !reader);
+    btMuuda->setEnabled(s == ksKehtiv && !reader);
+    mnMuuda->setEnabled(s == ksKehtiv && !reader);
+    btKoopia->setEnabled((s == ksKehtiv || s == ksParandatud) && !reader);
+    mnKoopia->setEnabled((s == ksKehtiv || s == ksParandatud) && !reader);
+    btUus->setEnabled(!reader);
+    mnUus->setEnabled(!reader);
+    const QString kustuta = restorable ? _(QStringLiteral("Taasta")) : _(QStringLiteral("Kustuta"));
+    btKustuta->setEnabled((s == ksKehtiv || restorable) && !reader);
+    btKustuta->setText(kustuta);
+    mnKustuta->setEnabled((s == ksKehtiv || restorable) && !reader);
+    mnKustuta->setText(kustuta);
+    btKustutaRida->setEnabled(editing && !reader);
+    mnKustutaRida->setEnabled(editing && !reader);
+    btEelmine->setEnabled(s == ksKehtiv);
+    mnEelmine->setEnabled(s == ksKehtiv);
+    btJargmine->setEnabled(s == ksKehtiv);
+    mnJargmine->setEnabled(s == ksKehtiv);
+    mnStorneeri->setEnabled(s == ksKehtiv && !reader);
+    lbStatus->setText(FModule && s >= 0 ? FModule->GetStateText() : QString());
+    UpdateCaption();
+}
+
+void TfmKanne::UpdateCaption()
+{
+    QString caption;
+    if (ProcessMode) caption = _(QStringLiteral("Masskonteerimine:")) + QLatin1Char(' ');
+    caption += _(QStringLiteral("Kanne"));
+    if (FModule && FModule->quKandeHead.Active() && !FModule->quKandeHead.IsEmpty()) {
+        const db::Field *nr = FModule->quKandeHead.FindField(QStringLiteral("KANDE_NR"));
+        caption += QLatin1Char(' ')
+            + _(QStringLiteral("nr. %s")).replace(QLatin1String("%s"), nr ? nr->AsString() : QString());
+    }
+    setWindowTitle(caption);
+}
+
+int TfmKanne::GetTsDocState()
+{
+    return GetState();
+}
+
+QString TfmKanne::GetInfoText()
+{
+    if (!FModule || !FModule->quKandeHead.Active()) return {};
+    const db::Field *f = FModule->quKandeHead.FindField(QStringLiteral("MADE_BY"));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+void TfmKanne::FillTsKeys(QStringList &keys)
+{
+    if (!FModule || !FModule->quKandeHead.Active()) return;
+    const db::Field *f = FModule->quKandeHead.FindField(QStringLiteral("KANDE_NR"));
+    if (f) keys << QStringLiteral("KANDE_NR=") + f->AsString();
+}
+
+void TfmKanne::collectEdits()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    for (TDBEdit *edit :
+        { edKandeKuup, edMakseKuup, edDokKuup, edValKood, edDokTyyp, edDokTegNr, edDokTegNimi, edPartNimi })
+        edit->UpdateRecord();
+}
+
+void TfmKanne::reportPostResult(int result)
+{
+    const QString refusal = postRefusalText(result);
+    if (!refusal.isEmpty()) ui::messageBox(ui::mtError, ui::titleError(), refusal);
+    if (result == 0 || result == -15)
+        lbHint->clear();
+    else
+        lbHint->setText(refusal.isEmpty() ? FModule->GetResultText(result) : refusal);
+}
+
+void TfmKanne::TypeRowText(const QString &fieldName, const QString &text)
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    db::DataSet &rows = FModule->quKandeRead;
+    if (!rows.Editing()) {
+        if (rows.IsEmpty())
+            rows.Append();
+        else
+            rows.Edit();
+    }
+    rows.FieldByName(fieldName)->setText(text.trimmed());
+}
+
+void TfmKanne::NewRow()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    db::DataSet &rows = FModule->quKandeRead;
+    if (rows.Editing()) rows.Post();
+    rows.Append();
+}
+
+bool TfmKanne::BalanceRow(const QString &fieldName)
+{
+    const bool debit = fieldName == QLatin1String("D_SUM_VAL");
+    if (!FModule || !entryEditing(GetState()) || (!debit && fieldName != QLatin1String("K_SUM_VAL")))
+        return false;
+    db::DataSet &rows = FModule->quKandeRead;
+    FModule->CalcReaVahe();
+    const double rest = FModule->Summad.VaheIlmaReata;
+    const double kurss = FModule->GetReaKurss();
+    if (!(kurss > 0)) return false;
+    if (!rows.Editing()) rows.Edit();
+    rows.FieldByName(fieldName)->setAsFloat(RoundMoney((debit ? -rest : rest) / kurss));
+    return true;
+}
+
+bool TfmKanne::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grRead && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // 98 is the lower-case b some keyboards send with Alt.
+        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_B || key->key() == 98)) {
+            if (const db::Field *f = FRowsModel->fieldOfColumn(grRead->currentIndex().column()))
+                guarded([&] { BalanceRow(f->FieldName()); });
+            return true;
+        }
+    }
+    return TfmMDIBaas::eventFilter(watched, event);
+}
+
+bool TfmKanne::SobibClick()
+{
+    if (!FModule) return false;
+    TMyHourGlass hourglass;
+    collectEdits();
+    FModule->AssertPeriodOpen();
+    const int result = FModule->PostKanne(true);
+    reportPostResult(result);
+    if (result == 0) NotifyLinkedWindows(2);
+    UpdateButtons();
+    return result == 0;
+}
+
+void TfmKanne::closeWithoutQuestion()
+{
+    FSkipCloseQuery = true;
+    if (!FrameWindow()->close()) FSkipCloseQuery = false;
+}
+
+void TfmKanne::TyhistaClick()
+{
+    if (!FModule) {
+        closeWithoutQuestion();
+        return;
+    }
+    if (ProcessMode) {
+        const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+            _(QStringLiteral("Kas katkestame masskonteerimise ?")), ui::mbYesNoCancel);
+        if (answer == ui::mrCancel) return;
+        if (answer == ui::mrYes) OwnsModule = true;
+    }
+    TMyHourGlass hourglass;
+    const int result = FModule->CancelKanne(true);
+    if (result == 0) {
+        lbHint->clear();
+        UpdateButtons();
+    } else if (result == -11) {
+        closeWithoutQuestion();
+    } else {
+        throw EAppError(_(QStringLiteral("Ootamatu tagastusväärtus funktsioonist %s"))
+                            .replace(QLatin1String("%s"), QStringLiteral("Cancel")));
+    }
+}
+
+void TfmKanne::MuudaClick()
+{
+    if (!FModule) return;
+    TMyHourGlass hourglass;
+    FModule->AssertPeriodOpen();
+    const int result = FModule->EditKanne();
+    QString text;
+    switch (result) {
+    case -8:
+        text = QStringLiteral("KANNE ON STORNEERITUD");
+        break;
+    case -7:
+        text = QStringLiteral("KANNE ON PARANDATUD");
+        break;
+    case -6:
+        text = QStringLiteral("KANNE ON KUSTUTATUD");
+        break;
+    case -5:
+        text = QStringLiteral("KANNE ON TUNDMATU");
+        break;
+    case -4:
+        text = QStringLiteral("KANNE ON REDIGEERIMISE SEISUS KELLEGI TEISE POOLT?");
+        break;
+    case -2:
+        text = QStringLiteral("OLEMASOLEVAT KANNET EI TOHI REDIGEERIDA");
+        break;
+    default:
+        break;
+    }
+    if (!text.isEmpty()) ui::messageBox(ui::mtError, ui::titleError(), _(text));
+    UpdateButtons();
+}
+
+void TfmKanne::KoopiaClick()
+{
+    if (!FModule) return;
+    FModule->CopyCurrentKanne();
+    UpdateButtons();
+    edKandeKuup->setFocus();
+    edKandeKuup->selectAll();
+}
+
+void TfmKanne::UusClick()
+{
+    if (!FModule) return;
+    if (entryEditing(GetState())) {
+        collectEdits();
+        const int result = FModule->PostKanne(true);
+        reportPostResult(result);
+        UpdateButtons();
+        if (result != 0) return;
+    }
+    if (ProcessMode) {
+        closeWithoutQuestion();
+        return;
+    }
+    desktop::OpenNewEntryWindow(FModule->Main, mdiArea());
+    if (FModule->CloseKanne(true) == 0) closeWithoutQuestion();
+}
+
+void TfmKanne::KustutaClick()
+{
+    if (!FModule) return;
+    const int s = GetState();
+    if (s == ksKehtiv || s == ksKustutatud) FModule->AssertPeriodOpen();
+    if (s == ksKustutatud) {
+        if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+                _(QStringLiteral("Kas taastame kustutatud kande kehtivuse?")), ui::mbYesNo)
+            != ui::mrYes)
+            return;
+        if (FModule->RestoreKanne() != 0)
+            ui::messageBox(
+                ui::mtError, ui::titleError(), _(QStringLiteral("Kande taastamine ei õnnestunud")));
+        else
+            UpdateButtons();
+        return;
+    }
+    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+            _(QStringLiteral("Kas soovid kannet kustutada?")), ui::mbYesNo)
+        != ui::mrYes)
+        return;
+    const int result = FModule->DeleteKanne();
+    if (result != 0) {
+        ui::messageBox(ui::mtError, ui::titleError(), FModule->GetResultText(result));
+        UpdateButtons();
+        return;
+    }
+    closeWithoutQuestion();
+}
+
+void TfmKanne::KoopiaUuesAknasClick()
+{
+    if (!FModule || headInt("HEAD_ID") <= 0) return;
+    desktop::OpenEntryCopy(FModule->Main, mdiArea(), headInt("HEAD_ID"), false);
+}
+
+void TfmKanne::StorneeriClick()
+{
+    if (!FModule) return;
+    // The reversal links carry entry numbers: the one reversed and the one
+    // reversing it.
+    const int reversal = headInt("PARANDATUD_KANDEGA");
+    if (reversal > 0) {
+        if (ui::messageBox(ui::mtInformation, ui::titleInformation(),
+                _(QStringLiteral("Kanne on juba storneeritud !")) + QLatin1Char('\n')
+                    + _(QStringLiteral("Kas näitame stornokannet ?")),
+                ui::mbYesNo)
+            == ui::mrYes)
+            desktop::OpenEntryWindow(FModule->Main, mdiArea(), validHeadIdOf(reversal));
+        return;
+    }
+    const int headId = headInt("HEAD_ID");
+    const int kandeNr = headInt("KANDE_NR");
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *other = qobject_cast<TfmKanne *>(w);
+        if (!other || other == this || !other->isVisible() || other->headInt("PARANDUS_KANDELE") != kandeNr)
+            continue;
+        if (ui::messageBox(ui::mtInformation, ui::titleInformation(),
+                _(QStringLiteral("Kande storneerimine on käimas !")) + QLatin1Char('\n')
+                    + _(QStringLiteral("Näitame stornokannet ?")),
+                ui::mbYesNo)
+            == ui::mrYes) {
+            other->FrameWindow()->raise();
+            other->FrameWindow()->activateWindow();
+        }
+        return;
+    }
+    FModule->AssertPeriodOpen();
+    desktop::OpenEntryCopy(FModule->Main, mdiArea(), headId, true);
+}
+
+void TfmKanne::KustutaRidaClick()
+{
+    if (!FModule) return;
+    FModule->DeleteRida();
+    UpdateButtons();
+}
+
+void TfmKanne::EelmineClick()
+{
+    if (!FModule) return;
+    TMyHourGlass hourglass;
+    FModule->GotoPrevKanne();
+    UpdateButtons();
+}
+
+void TfmKanne::JargmineClick()
+{
+    if (!FModule) return;
+    TMyHourGlass hourglass;
+    FModule->GotoNextKanne();
+    UpdateButtons();
+}
+
+bool TfmKanne::FormCloseQuery()
+{
+    if (FSkipCloseQuery || !FModule || !entryEditing(GetState())) return true;
+    const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+        _(QStringLiteral("Andmeid on muudetud, kas salvestame")), ui::mbYesNoCancel);
+    if (answer == ui::mrCancel) return false;
+    if (answer == ui::mrNo) {
+        FModule->CancelKanne(true);
+        return true;
+    }
+    // A save that failed keeps the window, so the typed entry is not lost
+    // and the user sees why.
+    collectEdits();
+    const int result = FModule->PostKanne(true);
+    reportPostResult(result);
+    UpdateButtons();
+    return result == 0;
+}
+
+void TfmKanne::FormClose()
+{
+    TfmMDIBaas::FormClose();
+    if (FModule && OwnsModule) {
+        TdmKanne *module = FModule;
+        AttachModule(nullptr);
+        delete module;
+    }
+}
+
+namespace desktop
+{
+
+namespace
+{
+
+TfmKanne *showEntryWindow(
+    TdmTolvarMainData &mainData, QMdiArea *area, const std::function<int(TdmKanne &)> &load)
+{
+    auto module = std::make_unique<TdmKanneDesktop>(mainData);
+    TdmKanneDesktop *m = module.get();
+    auto *window = new TfmKanne(nullptr, true, module.release());
+    try {
+        const int result = load(*m);
+        if (result < 0)
+            throw EAppError(m->LastLoadError.isEmpty() ? m->GetResultText(result) : m->LastLoadError);
+    } catch (...) {
+        window->OwnsModule = true;
+        window->AttachModule(nullptr);
+        delete m;
+        delete window;
+        throw;
+    }
+    if (area)
+        window->ShowInMdiArea(area);
+    else
+        window->show();
+    window->UpdateButtons();
+    return window;
+}
+
+} // namespace
+
+TfmKanne *OpenNewEntryWindow(TdmTolvarMainData &mainData, QMdiArea *area)
+{
+    return showEntryWindow(mainData, area, [](TdmKanne &m) { return m.NewKanne(); });
+}
+
+TfmKanne *OpenEntryWindow(TdmTolvarMainData &mainData, QMdiArea *area, int headId)
+{
+    return showEntryWindow(mainData, area, [headId](TdmKanne &m) { return m.LoadKanne(headId); });
+}
+
+TfmKanne *OpenEntryCopy(TdmTolvarMainData &mainData, QMdiArea *area, int headId, bool storno)
+{
+    return showEntryWindow(
+        mainData, area, [headId, storno](TdmKanne &m) { return m.CopyKanne(headId, storno); });
+}
+
+void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area)
+{
+    SetEntryOpener([&mainData, area](int headId) { OpenEntryWindow(mainData, area, headId); });
+}
+
+} // namespace desktop

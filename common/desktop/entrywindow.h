@@ -1,0 +1,166 @@
+#pragma once
+
+// The window of one journal entry: the head, the rows grid, the totals and
+// the commands of the entry's life. It keeps no entry data of its own: the
+// attached entry module (as a rule a TdmKanneDesktop) holds head, rows,
+// lists and totals, and every command calls the module and then follows
+// the entry's state in the enabled state of the buttons.
+
+#include "common/shell/mdibaas.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QTableView;
+class TDBEdit;
+class TDBMemo;
+class TdmKanne;
+class TdmTolvarMainData;
+
+namespace db
+{
+class DataSetModel;
+}
+
+class TfmKanne : public TfmMDIBaas
+{
+    Q_OBJECT
+public:
+    // With ownsModule the window frees the module when it closes.
+    TfmKanne(QWidget *parent, bool ownsModule, TdmKanne *module);
+    ~TfmKanne() override;
+
+    TdmKanne *Module() const { return FModule; }
+    bool OwnsModule = false;
+    // Set by a mass posting right after construction.
+    bool ProcessMode = false;
+    // Called when the window goes while a module is still attached.
+    std::function<void(TfmKanne *)> ClosedEvent;
+    // The user's choice to show the difference on the side that is short
+    // ("Kande tasakaalusumma valel pool.").
+    bool TasakaalValesti = false;
+
+    // Attaches a module, or detaches with null; always ends with UpdateButtons.
+    void AttachModule(TdmKanne *module);
+    // The entry's state; -1 without a module or entry.
+    int GetState();
+    void ShowTotals(TdmKanne *module);
+    virtual void UpdateButtons();
+    void UpdateCaption();
+
+    int GetTsDocState() override;
+    QString GetInfoText() override;
+    void FillTsKeys(QStringList &keys) override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+    // Types text into a field of the current row as the grid does: the rows
+    // go into edit (a new row when there is none) and the field's own rules
+    // resolve the text, so codes and names find their records. Nothing
+    // while the entry is not being edited.
+    void TypeRowText(const QString &fieldName, const QString &text);
+    // Posts the row being typed and starts a new one.
+    void NewRow();
+    // Alt+B in an amount column of the row currency: the amount that
+    // balances the entry against the other rows, at the row's rate. False
+    // when nothing was written (no such column, not editing, no rate).
+    bool BalanceRow(const QString &fieldName);
+
+    // --- commands
+    // "&Sobib": true when the entry was saved.
+    bool SobibClick();
+    void TyhistaClick();
+    void MuudaClick();
+    void KoopiaClick();
+    void UusClick();
+    void KustutaClick();
+    void KustutaRidaClick();
+    void EelmineClick();
+    void JargmineClick();
+    // "Stor&neeri": a reversing entry in a new window, unless the entry is
+    // reversed already or its reversal is open.
+    void StorneeriClick();
+    // The menu's "&Koopia": a copy in a new window.
+    void KoopiaUuesAknasClick();
+
+    // --- controls
+    TDBEdit *edKandeNr = nullptr;
+    TDBEdit *edKandeKuup = nullptr;
+    TDBEdit *edMakseKuup = nullptr;
+    TDBEdit *edDokKuup = nullptr;
+    TDBEdit *edDokNr = nullptr;
+    TDBEdit *edValKood = nullptr;
+    TDBMemo *mmSelgitus = nullptr;
+    TDBEdit *edDokTyyp = nullptr;
+    TDBEdit *edDokTegNr = nullptr;
+    TDBEdit *edDokTegNimi = nullptr;
+    TDBEdit *edPartNimi = nullptr;
+    QTableView *grRead = nullptr;
+    QLabel *lbHint = nullptr;
+    QLabel *lbDSum = nullptr;
+    QLabel *lbKSum = nullptr;
+    QLabel *lbDSaldo = nullptr;
+    QLabel *lbKSaldo = nullptr;
+    QLabel *lbStatus = nullptr;
+    QAction *mnSobib = nullptr;
+    QAction *mnTyhista = nullptr;
+    QAction *mnMuuda = nullptr;
+    QAction *mnKoopia = nullptr;
+    QAction *mnUus = nullptr;
+    QAction *mnKustuta = nullptr;
+    QAction *mnKustutaRida = nullptr;
+    QAction *mnEelmine = nullptr;
+    QAction *mnJargmine = nullptr;
+    QAction *mnStorneeri = nullptr;
+    QPushButton *btSobib = nullptr;
+    QPushButton *btTyhista = nullptr;
+    QPushButton *btMuuda = nullptr;
+    QPushButton *btKoopia = nullptr;
+    QPushButton *btUus = nullptr;
+    QPushButton *btKustuta = nullptr;
+    QPushButton *btKustutaRida = nullptr;
+    QPushButton *btEelmine = nullptr;
+    QPushButton *btJargmine = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    QMdiArea *mdiArea() const;
+    int headInt(const char *field) const;
+    // The valid version of the entry number; 0 when none.
+    int validHeadIdOf(int kandeNr) const;
+    void bindControls();
+    // Puts the typed text of the head edits into their fields.
+    void collectEdits();
+    // Shows the error text of a failed save in the window's hint line and
+    // in a box for the results the engine leaves to its window.
+    void reportPostResult(int result);
+    // Closes the window after a command, past the close question.
+    void closeWithoutQuestion();
+    TdmKanne *FModule = nullptr;
+    db::DataSetModel *FRowsModel = nullptr;
+    bool FSkipCloseQuery = false;
+};
+
+namespace desktop
+{
+
+// Opens entry windows in the area: each makes its own entry desktop module,
+// owned by the window. A new entry, or the version of the head id.
+TfmKanne *OpenNewEntryWindow(TdmTolvarMainData &mainData, QMdiArea *area);
+TfmKanne *OpenEntryWindow(TdmTolvarMainData &mainData, QMdiArea *area, int headId);
+// A new entry copying the version of the head id, or reversing it.
+TfmKanne *OpenEntryCopy(TdmTolvarMainData &mainData, QMdiArea *area, int headId, bool storno);
+// Makes the entry search and the version history open entries in windows
+// of the area.
+void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area);
+
+} // namespace desktop

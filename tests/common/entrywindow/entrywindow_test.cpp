@@ -1,0 +1,384 @@
+#include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
+#include "common/desktop/entrywindow.h"
+#include "common/desktop/kannedesktop.h"
+#include "common/finders/otsija.h"
+#include "common/registers/choosers.h"
+#include "common/shell/owncontrols.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/companysuite.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+namespace
+{
+
+// Company EWN: cash 1000, sales 3000; euros, and dollars without a rate.
+class EntryWindow : public companytest::CompanySuite<EntryWindow>
+{
+public:
+    static void makeCompanies()
+    {
+        commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('EUR', 'euro')"));
+        commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('USD', 'dollar')"));
+        addCompany({ .code = QStringLiteral("EWN"),
+            .file = QStringLiteral("ewn.fdb"),
+            .seed = {
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1000', 'Kassa', 0)",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Müük', 0)",
+            } });
+    }
+
+protected:
+    void SetUp() override
+    {
+        boxes = std::make_unique<ui::ScriptedScope>();
+        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        CompanySuite::TearDown();
+        desktop::SetEntryOpener(nullptr);
+        registers::SetCompanyReadOnlySource(nullptr);
+        finders::ClearChoosers();
+        boxes.reset();
+    }
+    void opened() override { finder = std::make_unique<TdmOtsija>(*dm); }
+    void closing() override
+    {
+        delete window.data();
+        finder.reset();
+    }
+
+    ui::ScriptedUiService &script() { return *boxes->get(); }
+
+    // A new entry dated today in a window of its own; the accounts list
+    // answers a typed code or name as the user would choose.
+    void openNew()
+    {
+        finders::InstallChooser(1, [](finders::TChooserCall &call) {
+            const QString t = call.text.trimmed().toLower();
+            if (t == QLatin1String("1000") || t == QLatin1String("kassa")) return QStringLiteral("1000");
+            if (t == QLatin1String("3000") || t == QString::fromUtf8("müük")) return QStringLiteral("3000");
+            return QString();
+        });
+        window = desktop::OpenNewEntryWindow(*dm, nullptr);
+        ASSERT_TRUE(window);
+        ASSERT_EQ(window->GetState(), ksUus);
+        window->edKandeKuup->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        window->edKandeKuup->UpdateRecord();
+        window->edValKood->setText(QStringLiteral("EUR"));
+        window->edValKood->UpdateRecord();
+    }
+    // A row typed as in the grid.
+    void typeRow(const char *konto, const char *d, const char *k)
+    {
+        window->NewRow();
+        window->TypeRowText(QStringLiteral("KONTO_NR"), QLatin1String(konto));
+        if (*d) window->TypeRowText(QStringLiteral("D_SUM_VAL"), QLatin1String(d));
+        if (*k) window->TypeRowText(QStringLiteral("K_SUM_VAL"), QLatin1String(k));
+    }
+    db::Field *head(const char *name) const
+    {
+        return window->Module()->quKandeHead.FieldByName(QLatin1String(name));
+    }
+    // The entry's saved versions as the database holds them: state by version.
+    QList<QVariantList> versions(int kandeNr) const
+    {
+        return rows(
+            QStringLiteral("SELECT VERSIOON, STATE FROM KANDE_HEAD WHERE KANDE_NR = %1 ORDER BY VERSIOON")
+                .arg(kandeNr));
+    }
+    // Enabled buttons, in a line, to compare the window's state at a glance.
+    QString enabledButtons() const
+    {
+        QStringList on;
+        for (QPushButton *b :
+            { window->btSobib, window->btTyhista, window->btMuuda, window->btKoopia, window->btUus,
+                window->btKustuta, window->btKustutaRida, window->btEelmine, window->btJargmine })
+            if (b->isEnabled()) on << b->text().remove(QLatin1Char('&'));
+        return on.join(QLatin1Char(' '));
+    }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+    std::unique_ptr<TdmOtsija> finder;
+    QPointer<TfmKanne> window;
+};
+
+TEST_F(EntryWindow, NewEntryTypedSavedAndShown)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    EXPECT_EQ(enabledButtons(), QStringLiteral("Sobib Tühista Uus Kustuta rida"));
+
+    // accounts typed by name resolve to their codes
+    typeRow("Kassa", "100", "");
+    EXPECT_EQ(TdmKanne::TrimmedText(window->Module()->quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))),
+        QStringLiteral("1000"));
+    typeRow("3000", "", "60");
+    window->Module()->quKandeRead.Post();
+    EXPECT_EQ(window->lbDSum->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(window->lbKSum->text(), QStringLiteral("60,00"));
+    EXPECT_EQ(window->lbDSaldo->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(window->lbKSaldo->text(), QString());
+    window->TasakaalValesti = true;
+    window->ShowTotals(window->Module());
+    EXPECT_EQ(window->lbDSaldo->text(), QString());
+    EXPECT_EQ(window->lbKSaldo->text(), QStringLiteral("40,00"));
+
+    // balanced: the difference shows 0.00 on the non-positive side
+    window->TasakaalValesti = false;
+    window->TypeRowText(QStringLiteral("K_SUM_VAL"), QStringLiteral("100"));
+    window->Module()->quKandeRead.Post();
+    EXPECT_EQ(window->lbDSaldo->text(), QString());
+    EXPECT_EQ(window->lbKSaldo->text(), QStringLiteral("0,00"));
+
+    ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->GetState(), ksKehtiv);
+    const int nr = head("KANDE_NR")->AsInteger();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kanne nr. %1").arg(nr));
+    EXPECT_EQ(enabledButtons(),
+        QStringLiteral("Koopia Uus Kustuta Eelmine Järgmine")
+            .replace(QStringLiteral("Koopia"), QStringLiteral("Muuda Koopia")));
+    const auto saved
+        = rows(QStringLiteral("SELECT R.KONTO_NR, R.D_SUM, R.K_SUM FROM KANDE_READ R JOIN KANDE_HEAD H "
+                              "ON H.HEAD_ID = R.HEAD_ID WHERE H.KANDE_NR = %1 ORDER BY R.KONTO_NR")
+                   .arg(nr));
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0][0].toString().trimmed(), QStringLiteral("1000"));
+    EXPECT_DOUBLE_EQ(saved[0][1].toDouble(), 100);
+    EXPECT_DOUBLE_EQ(saved[1][2].toDouble(), 100);
+}
+
+TEST_F(EntryWindow, SaveRefusalsAreShownAndTheEntryStays)
+{
+    struct Case {
+        const char *konto, *d, *k;
+        const char *message;
+    };
+    const Case cases[] = {
+        { nullptr, "", "", "Kandel puuduvad read" },
+        { "1000", "", "", "Real peab olema väärtustatud deebet või kreedit!" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_NO_FATAL_FAILURE(openNew());
+        if (c.konto) typeRow(c.konto, c.d, c.k);
+        script().clearShown();
+        EXPECT_FALSE(window->SobibClick());
+        EXPECT_EQ(script().texts(), QStringList { QString::fromUtf8(c.message) });
+        EXPECT_EQ(window->lbHint->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(window->GetState(), ksUus);
+        script().answer(ui::mrNo);
+        EXPECT_TRUE(window->close());
+    }
+}
+
+// Alt+B in an amount column gives the row what the other rows lack.
+TEST_F(EntryWindow, AltBBalancesTheRow)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("3000", "", "250");
+    typeRow("1000", "", "");
+    auto altB = [&](const char *field) {
+        const auto *model = static_cast<db::DataSetModel *>(window->grRead->model());
+        int col = 0;
+        while (model->fieldOfColumn(col) && model->fieldOfColumn(col)->FieldName() != QLatin1String(field))
+            ++col;
+        window->grRead->setCurrentIndex(model->index(0, col));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier);
+        QCoreApplication::sendEvent(window->grRead, &press);
+    };
+    db::DataSet &rows = window->Module()->quKandeRead;
+    altB("D_SUM_VAL");
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("D_SUM_VAL"))->AsFloat(), 250);
+    EXPECT_TRUE(rows.FieldByName(QStringLiteral("K_SUM_VAL"))->IsNull());
+    rows.Post();
+    EXPECT_EQ(window->lbKSaldo->text(), QStringLiteral("0,00"));
+
+    // no rate for the row currency and none given: nothing changes
+    typeRow("1000", "", "");
+    rows.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("USD"));
+    EXPECT_FALSE(window->BalanceRow(QStringLiteral("D_SUM_VAL")));
+    EXPECT_TRUE(rows.FieldByName(QStringLiteral("D_SUM_VAL"))->IsNull());
+    // not an amount column
+    EXPECT_FALSE(window->BalanceRow(QStringLiteral("KONTO_NR")));
+}
+
+// A read-only user changes nothing and may still move and look.
+TEST_F(EntryWindow, ReaderModeDisablesEveryChange)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("1000", "3", "");
+    typeRow("3000", "", "3");
+    registers::SetCompanyReadOnlySource([] { return 1; });
+    window->UpdateButtons();
+    EXPECT_EQ(enabledButtons(), QStringLiteral("Tühista"));
+    registers::SetCompanyReadOnlySource(nullptr);
+    ASSERT_TRUE(window->SobibClick());
+    registers::SetCompanyReadOnlySource([] { return 1; });
+    window->UpdateButtons();
+    EXPECT_EQ(enabledButtons(), QStringLiteral("Eelmine Järgmine"));
+    EXPECT_FALSE(window->mnStorneeri->isEnabled());
+    EXPECT_FALSE(window->mnUus->isEnabled());
+}
+
+// Answering "save" on close must not throw the entry away when saving fails.
+TEST_F(EntryWindow, CloseQuerySaveThatFailsKeepsTheWindow)
+{
+    const QString validCount = QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE = 0");
+    const int before = rows(validCount)[0][0].toInt();
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    script().answer(ui::mrYes);
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetState(), ksUus);
+    EXPECT_EQ(script().texts(),
+        (QStringList {
+            QStringLiteral("Andmeid on muudetud, kas salvestame"), QStringLiteral("Kandel puuduvad read") }));
+    EXPECT_EQ(window->lbHint->text(), QStringLiteral("Kandel puuduvad read"));
+
+    // corrected, the same answer saves and closes
+    typeRow("1000", "5", "");
+    typeRow("3000", "", "5");
+    script().answer(ui::mrYes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(rows(validCount)[0][0].toInt(), before + 1);
+
+    // Cancel keeps the window as it is
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    script().answer(ui::mrCancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(window->GetState(), ksUus);
+}
+
+TEST_F(EntryWindow, EditCancelAndEditIntoNewVersion)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("1000", "10", "");
+    typeRow("3000", "", "10");
+    ASSERT_TRUE(window->SobibClick());
+    const int nr = head("KANDE_NR")->AsInteger();
+
+    // cancelling an edit shows the valid version again
+    window->MuudaClick();
+    ASSERT_EQ(window->GetState(), ksRedigeerimisel);
+    EXPECT_EQ(enabledButtons(), QStringLiteral("Sobib Tühista Uus Kustuta rida"));
+    window->TyhistaClick();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetState(), ksKehtiv);
+
+    // an edit saved becomes version 2, the old one corrected
+    window->MuudaClick();
+    window->Module()->quKandeRead.First();
+    window->TypeRowText(QStringLiteral("D_SUM_VAL"), QStringLiteral("12"));
+    window->Module()->quKandeRead.Next();
+    window->TypeRowText(QStringLiteral("K_SUM_VAL"), QStringLiteral("12"));
+    ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+    const auto v = versions(nr);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0][1].toInt(), ksParandatud);
+    EXPECT_EQ(v[1][1].toInt(), ksKehtiv);
+    EXPECT_EQ(head("VERSIOON")->AsInteger(), v[1][0].toInt());
+
+    // "Tühista" on a new entry closes its window
+    delete window.data();
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    window->TyhistaClick();
+    EXPECT_TRUE(!window || !window->isVisible());
+}
+
+TEST_F(EntryWindow, DeleteClosesTheWindowAndTheEntryOpensByItsId)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("1000", "7", "");
+    typeRow("3000", "", "7");
+    ASSERT_TRUE(window->SobibClick());
+    const int headId = head("HEAD_ID")->AsInteger();
+    const int nr = head("KANDE_NR")->AsInteger();
+
+    // No keeps it
+    script().answer(ui::mrNo);
+    window->KustutaClick();
+    EXPECT_EQ(window->GetState(), ksKehtiv);
+    script().answer(ui::mrYes);
+    window->KustutaClick();
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(versions(nr).last()[1].toInt(), ksKustutatud);
+
+    // the search's opener shows the deleted version; restoring is not offered
+    // to a role other than ADMINN
+    delete window.data();
+    desktop::InstallEntryWindows(*dm, nullptr);
+    desktop::OpenEntryVersion(headId);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *k = qobject_cast<TfmKanne *>(w); k && k->isVisible()) window = k;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetState(), ksKustutatud);
+    const QString role = dm->CompanyRole;
+    dm->CompanyRole = QStringLiteral("ACCOUNTANT");
+    window->UpdateButtons();
+    EXPECT_EQ(enabledButtons(), QStringLiteral("Uus"));
+
+    // under ADMINN an entry without a transaction kind may be restored
+    dm->CompanyRole = QStringLiteral("ADMINN");
+    window->UpdateButtons();
+    EXPECT_EQ(enabledButtons(), QStringLiteral("Uus Taasta"));
+    script().answer(ui::mrYes);
+    window->KustutaClick();
+    dm->CompanyRole = role;
+    EXPECT_EQ(versions(nr).last()[1].toInt(), ksKehtiv);
+}
+
+// The reversing entry opens in a window of its own; a second request finds
+// it there instead of making another.
+TEST_F(EntryWindow, ReverseAndCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("1000", "20", "");
+    typeRow("3000", "", "20");
+    ASSERT_TRUE(window->SobibClick());
+    const int headId = head("HEAD_ID")->AsInteger();
+    const int nr = head("KANDE_NR")->AsInteger();
+
+    window->StorneeriClick();
+    QPointer<TfmKanne> reversal;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *k = qobject_cast<TfmKanne *>(w); k && k != window && k->isVisible()) reversal = k;
+    ASSERT_TRUE(reversal);
+    EXPECT_EQ(reversal->GetState(), ksUus);
+    EXPECT_EQ(
+        reversal->Module()->quKandeHead.FieldByName(QStringLiteral("PARANDUS_KANDELE"))->AsInteger(), nr);
+    EXPECT_EQ(reversal->Module()->quKandeRead.RecordCount(), 2);
+
+    script().clearShown();
+    script().answer(ui::mrNo);
+    window->StorneeriClick();
+    EXPECT_EQ(script().texts(),
+        QStringList { QString::fromUtf8("Kande storneerimine on käimas !\nNäitame stornokannet ?") });
+    int windows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfmKanne *>(w) && w->isVisible()) ++windows;
+    EXPECT_EQ(windows, 2);
+    script().answer(ui::mrNo);
+    reversal->close();
+    delete reversal.data();
+
+    // the button turns this window's entry into a new copy
+    window->KoopiaClick();
+    EXPECT_EQ(window->GetState(), ksUus);
+    EXPECT_NE(head("HEAD_ID")->AsInteger(), headId);
+    window->Module()->CalcKandeSummad();
+    EXPECT_EQ(window->lbDSum->text(), QStringLiteral("20,00"));
+}
+
+} // namespace
