@@ -1,3 +1,4 @@
+#include "common/desktop/entrywindow.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/personcards.h"
@@ -23,6 +24,10 @@ int main(int argc, char *argv[])
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
         if (dmLaduMainData) dmLaduMainData->CompanyOpened();
     });
+    // The entry search and the version history open entries in windows of
+    // the main window's area.
+    TfmMain::CompanyOpenedHandlers.push_back(
+        [](TfmMain &window) { desktop::InstallEntryWindows(*dmTolvarMainData, window.MdiArea); });
     TfmMain::CompanyClosingHandlers.push_back([](TfmMain &) {
         if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
     });

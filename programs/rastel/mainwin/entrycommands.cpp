@@ -2,6 +2,7 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
+#include "common/desktop/entrywindow.h"
 #include "common/registers/choosers.h"
 #include "common/shell/listtransbaas.h"
 #include "common/subledger/references.h"
@@ -9,8 +10,15 @@
 
 #include <QCheckBox>
 
-// The journal commands of the main window: the references register and the
-// entry search.
+// The journal commands of the main window: a new entry, the references
+// register and the entry search.
+
+void TfmMain::Uus1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected() || FReadOnly) return;
+    desktop::OpenNewEntryWindow(*dm, MdiArea);
+}
 
 void TfmMain::Arved1Click()
 {

@@ -185,6 +185,8 @@ public:
     void RemoveRegisterLinks();
 
     // --- journal commands (entrycommands.cpp) ----------------------------------
+    // "Uus": a new entry in the entry window; nothing for a reader.
+    void Uus1Click();
     // "Viited": the references register.
     void Arved1Click();
     // "Ava (otsi)": the entry search, one for the whole run; an MDI child or

@@ -64,6 +64,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Riigid1Click"), { &TfmMain::Riigid1Click } },
         { QStringLiteral("Arved1Click"), { &TfmMain::Arved1Click } },
         { QStringLiteral("Ava1Click"), { &TfmMain::Ava1Click } },
+        { QStringLiteral("Uus1Click"), { &TfmMain::Uus1Click } },
         { QStringLiteral("Tehinguliigidjakonteeringud1Click"),
             { &TfmMain::Tehinguliigidjakonteeringud1Click } },
         { QStringLiteral("Rahavoogudeklassifikaatorid1Click"),

@@ -75,20 +75,21 @@ QList<QAction *> ChildEntries(QMenu *menu)
 
 TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
 {
-    for (const char *name : { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37",
-             "Eelistused1", "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2",
-             "Hunnikusse1", "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir",
-             "mnuKasutajaJuhendidLugeja", "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1",
-             "Pangakontod1", "Firmaandmed1", "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1" }) {
+    for (const char *name :
+        { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37", "Eelistused1",
+            "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2", "Hunnikusse1",
+            "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir", "mnuKasutajaJuhendidLugeja",
+            "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1", "Pangakontod1", "Firmaandmed1",
+            "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1", "Uus1" }) {
         // Hidden actions are disabled while hidden; shown, these work.
         item(name)->setVisible(true);
         EXPECT_TRUE(item(name)->isEnabled()) << name;
         EXPECT_TRUE(item(name)->data().toBool()) << name;
     }
     const QStringList pending = main->PendingMenuItems();
-    for (const char *name : { "Uus1", "Otsisamadokkanded1", "TyyplausendidMenu1", "mnuEArveteImport",
-             "Kibeandmik1", "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1",
-             "mnuTeeEekEurKoik", "Statistika1" }) {
+    for (const char *name : { "Otsisamadokkanded1", "TyyplausendidMenu1", "mnuEArveteImport", "Kibeandmik1",
+             "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1", "mnuTeeEekEurKoik",
+             "Statistika1" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }

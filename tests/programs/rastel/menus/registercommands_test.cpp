@@ -256,6 +256,22 @@ TEST_F(RegisterCommands, TransactionKindsWindowIsOneForTheRunAndOpensTheEditors)
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
 }
 
+TEST_F(RegisterCommands, NewEntryOpensTheEntryWindowExceptForAReader)
+{
+    QAction *item = main->Item(QStringLiteral("Uus1"));
+    ASSERT_TRUE(item->isEnabled());
+    main->FReadOnly = 1;
+    item->trigger();
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+    main->FReadOnly = 0;
+    item->trigger();
+    const auto windows = main->MdiArea->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_STREQ(windows.front()->widget()->metaObject()->className(), "TfmKanne");
+    ui::ScriptedScope boxes;
+    windows.front()->widget()->close();
+}
+
 TEST_F(RegisterCommands, EntrySearchIsOneWindowForTheRun)
 {
     QAction *item = main->Item(QStringLiteral("Ava1"));
