@@ -1,4 +1,4 @@
-#include "common/desktop/entrywindow.h"
+#include "common/desktop/entrysearch.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/personcards.h"
@@ -24,10 +24,11 @@ int main(int argc, char *argv[])
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
         if (dmLaduMainData) dmLaduMainData->CompanyOpened();
     });
-    // The entry search and the version history open entries in windows of
-    // the main window's area.
-    TfmMain::CompanyOpenedHandlers.push_back(
-        [](TfmMain &window) { desktop::InstallEntryWindows(*dmTolvarMainData, window.MdiArea); });
+    // The entry search and the version history open entries through the
+    // main window, which reuses a window already showing the version.
+    TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &window) {
+        desktop::SetEntryOpener([&window](int headId) { window.OpenEntryWindow(headId); });
+    });
     TfmMain::CompanyClosingHandlers.push_back([](TfmMain &) {
         if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
     });

@@ -3,12 +3,16 @@
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrywindow.h"
+#include "common/finders/otsija.h"
+#include "common/journal/kanne.h"
 #include "common/registers/choosers.h"
 #include "common/shell/listtransbaas.h"
 #include "common/subledger/references.h"
 #include "programs/rastel/mainwin/fmain.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 // The journal commands of the main window: a new entry, the references
 // register and the entry search.
@@ -16,7 +20,7 @@
 void TfmMain::Uus1Click()
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
-    if (!dm || !dm->dbFirma.Connected() || FReadOnly) return;
+    if (!dm || !dm->dbFirma.Connected() || !MayOpenEntries()) return;
     desktop::OpenNewEntryWindow(*dm, MdiArea);
 }
 
@@ -53,4 +57,35 @@ void TfmMain::Ava1Click()
         search->setWindowFlag(Qt::WindowStaysOnTopHint);
     FEntrySearchForm = search;
     search->show();
+}
+
+bool TfmMain::MayOpenEntries() const
+{
+    // A plain reader finds entries but opens no entry window; a client
+    // manager does.
+    return !(FReadOnly == 1 && FClientManager == 0);
+}
+
+void TfmMain::OpenEntryWindow(int headId)
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (headId == 0 || !dm || !dm->dbFirma.Connected() || !MayOpenEntries()) return;
+    // The window that already shows the version is brought to the front.
+    for (QMdiSubWindow *frame : MdiArea->subWindowList())
+        if (auto *window = qobject_cast<TfmKanne *>(frame->widget()))
+            if (window->Module() && window->Module()->CurrentHeadId() == headId) {
+                ShowMDIChild(window);
+                return;
+            }
+    desktop::OpenEntryWindow(*dm, MdiArea, headId);
+}
+
+bool TfmMain::OpenEntryByNumber(int entryNumber)
+{
+    if (entryNumber <= 0 || !dmOtsija) return false;
+    // A reader finds an entry only when its newest version is valid.
+    const int headId = dmOtsija->FindLastKandeVersion(entryNumber, FReadOnly >= 1);
+    if (headId <= 0) return false;
+    OpenEntryWindow(headId);
+    return true;
 }

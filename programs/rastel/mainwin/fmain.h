@@ -187,6 +187,13 @@ public:
     // --- journal commands (entrycommands.cpp) ----------------------------------
     // "Uus": a new entry in the entry window; nothing for a reader.
     void Uus1Click();
+    // The entry window of a head id, the one already showing it when there
+    // is one; nothing for a plain reader.
+    void OpenEntryWindow(int headId);
+    // The newest version of the entry number (a reader: only a valid one):
+    // true when one was found and opened.
+    bool OpenEntryByNumber(int entryNumber);
+    bool MayOpenEntries() const;
     // "Viited": the references register.
     void Arved1Click();
     // "Ava (otsi)": the entry search, one for the whole run; an MDI child or

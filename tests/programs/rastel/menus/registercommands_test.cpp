@@ -5,6 +5,7 @@
 
 #include "common/dbcore/financecompanies.h"
 #include "common/dbcore/maindata.h"
+#include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/banks.h"
 #include "common/registers/chartlist.h"
@@ -270,6 +271,31 @@ TEST_F(RegisterCommands, NewEntryOpensTheEntryWindowExceptForAReader)
     EXPECT_STREQ(windows.front()->widget()->metaObject()->className(), "TfmKanne");
     ui::ScriptedScope boxes;
     windows.front()->widget()->close();
+}
+
+TEST_F(RegisterCommands, AnEntryOpensOnceAndNotForAPlainReader)
+{
+    inst->companySql(QStringLiteral("aaa.fdb"),
+        QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, VAL_KOOD) "
+                       "VALUES (501, 77, 1, 0, '2026-01-05', 'EUR')"));
+    TdmOtsija finder(*dm);
+    auto entryWindows = [this] {
+        int n = 0;
+        for (QMdiSubWindow *frame : main->MdiArea->subWindowList())
+            if (frame->widget()->inherits("TfmKanne")) ++n;
+        return n;
+    };
+    main->FReadOnly = 1;
+    main->FClientManager = 0;
+    EXPECT_TRUE(main->OpenEntryByNumber(77));
+    EXPECT_EQ(entryWindows(), 0);
+    main->FReadOnly = 0;
+    EXPECT_FALSE(main->OpenEntryByNumber(78));
+    EXPECT_TRUE(main->OpenEntryByNumber(77));
+    main->OpenEntryWindow(501);
+    EXPECT_EQ(entryWindows(), 1);
+    ui::ScriptedScope boxes;
+    main->MdiArea->closeAllSubWindows();
 }
 
 TEST_F(RegisterCommands, EntrySearchIsOneWindowForTheRun)
