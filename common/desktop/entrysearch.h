@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/finders/filtertext.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/listtransbaas.h"
 
@@ -24,21 +25,9 @@ class Transaction;
 namespace desktop
 {
 
-// One value of a filter text, bound by name when the query opens.
-struct TFilterParam {
-    QString name;
-    QVariant value;
-};
-
-// The filter-text translator's condition (ranges "..", "^", lists ";", the
-// operators "<", "<=", ">", ">=", "<>") with every typed value written as a
-// parameter :<prefix>_<n> instead of a literal; the values go to params.
-// Text values are cast to a text of their own length, numbers to BIGINT or
-// DOUBLE PRECISION and dates to DATE, so that the comparison is the one the
-// value's kind asks for, not the column's rounding. Bad values and broken
-// expressions raise the translator's own errors. Empty text: empty condition.
-QString FilterTextToParamSQL(const QString &filterText, const QString &fieldExpr, bool quote, int kind,
-    bool keepBlanks, const QString &paramPrefix, QList<TFilterParam> &params);
+// The filter texts become conditions with their values bound.
+using ::FilterTextToParamSQL;
+using ::TFilterParam;
 
 // What the entry search was asked: the texts of its filter fields as typed.
 struct TEntrySearchFilter {

@@ -3,6 +3,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/listbaas.h"
 #include "platform/db/params.h"
 
 #include <QList>
@@ -139,10 +140,10 @@ bool filterDatePresent(rtl::TDateTime date)
     return std::trunc(date) != 0;
 }
 
-} // namespace
-
-QString FilterTextToSQL(
-    const QString &filterText, const QString &fieldExpr, bool quote, int kind, bool keepBlanks)
+// The tokens of a filter text: runs of value, separator and operator
+// characters, ".." read as the range mark "^"; the blanks are dropped unless
+// kept.
+QList<FilterToken> filterTokens(const QString &filterText, bool keepBlanks)
 {
     QString text = filterText.trimmed();
     if (!keepBlanks) {
@@ -162,37 +163,22 @@ QString FilterTextToSQL(
         else if (!(tokens.isEmpty() && cls == ftcSeparator))
             tokens.append({ cls, QString(c) });
     }
+    return tokens;
+}
 
-    QStringList errors;
-    for (FilterToken &token : tokens) {
-        if (token.cls != ftcValue) continue;
-        if (keepBlanks) {
-            if (kind != fvkText)
-                token.text.remove(QLatin1Char(' '));
-            else
-                token.text = token.text.trimmed();
-        }
-        QString value = token.text;
-        if (filterCheckValue(value, kind))
-            token.text = value;
-        else
-            errors << filterTextBadValueLine(token.text, filterKindText(kind));
-    }
-    if (!errors.isEmpty()) throw EAppError(errors.join(QStringLiteral("\r\n")));
+// A value as typed, its blanks kept only where the kind allows them.
+QString filterTypedValue(const QString &token, int kind, bool keepBlanks)
+{
+    if (!keepBlanks) return token;
+    return kind != fvkText ? QString(token).remove(QLatin1Char(' ')) : token.trimmed();
+}
 
-    for (FilterToken &token : tokens) {
-        if (token.cls != ftcValue) continue;
-        // A zero character would end the statement text inside the literal.
-        if (token.text.contains(QChar(0))) throw filterTextBroken();
-        if (quote)
-            token.text = db::QuoteLiteral(keepBlanks ? token.text.trimmed() : token.text);
-        else if (!filterIsNumberLiteral(token.text))
-            throw filterTextBroken();
-    }
-
-    // Every comparison is one of the six, every range and operator has a
-    // value where its operand belongs: the condition is whole before the
-    // database sees it.
+// The condition of tokens whose values are SQL already. Every comparison is
+// one of the six, every range and operator has a value where its operand
+// belongs: the condition is whole before the database sees it.
+QString filterAssemble(
+    const QList<FilterToken> &tokens, const QString &fieldExpr, const QString &afterOperator)
+{
     const auto valueAt = [&tokens](qsizetype i) -> const QString & {
         if (i >= tokens.size() || tokens.at(i).cls != ftcValue) throw filterTextBroken();
         return tokens.at(i).text;
@@ -217,7 +203,7 @@ QString FilterTextToSQL(
             if (token.text == QLatin1String("<>"))
                 excluded << value;
             else
-                positive << fieldExpr + QLatin1Char(' ') + token.text + value;
+                positive << fieldExpr + QLatin1Char(' ') + token.text + afterOperator + value;
             i += 2;
         }
     }
@@ -229,6 +215,91 @@ QString FilterTextToSQL(
         : fieldExpr + QStringLiteral(" NOT IN (") + excluded.join(QStringLiteral(", ")) + QLatin1Char(')');
     return included.isEmpty() ? exclusion
                               : QLatin1Char('(') + included + QStringLiteral(") AND ") + exclusion;
+}
+
+// The value as its parameter: the SQL that stands for it and what is bound.
+// The translator has already accepted every value, so a value it cannot
+// read here is one it wrote differently (a number too long for BIGINT).
+QString filterParamFor(const QString &value, int kind, const QString &name, QList<TFilterParam> &params)
+{
+    const QString param = QLatin1Char(':') + name;
+    switch (kind) {
+    case fvkInteger: {
+        bool ok = false;
+        const qint64 number = value.toLongLong(&ok);
+        if (!ok) {
+            QString line = _(QStringLiteral("'%s' ei ole sobiv %s"));
+            const qsizetype first = line.indexOf(QStringLiteral("%s"));
+            line.replace(first, 2, value);
+            const qsizetype second = line.indexOf(QStringLiteral("%s"), first + value.size());
+            if (second >= 0) line.replace(second, 2, _(QStringLiteral("täisarvu formaat")));
+            throw EAppError(_(QStringLiteral("VIGA:")) + QLatin1Char(' ') + line);
+        }
+        params.append({ name, number });
+        return QStringLiteral("CAST(") + param + QStringLiteral(" AS BIGINT)");
+    }
+    case fvkReal:
+        params.append({ name, StrToFloatChecked(value) });
+        return QStringLiteral("CAST(") + param + QStringLiteral(" AS DOUBLE PRECISION)");
+    case fvkDate: {
+        rtl::TDateTime date = 0;
+        if (!ParseDateText(value, 0, &date)) throw filterTextBroken();
+        params.append({ name, rtl::toQDate(date) });
+        return QStringLiteral("CAST(") + param + QStringLiteral(" AS DATE)");
+    }
+    default:
+        params.append({ name, value });
+        return SqlTextParam(name, value);
+    }
+}
+
+} // namespace
+
+QString FilterTextToSQL(
+    const QString &filterText, const QString &fieldExpr, bool quote, int kind, bool keepBlanks)
+{
+    QList<FilterToken> tokens = filterTokens(filterText, keepBlanks);
+    QStringList errors;
+    for (FilterToken &token : tokens) {
+        if (token.cls != ftcValue) continue;
+        token.text = filterTypedValue(token.text, kind, keepBlanks);
+        QString value = token.text;
+        if (filterCheckValue(value, kind))
+            token.text = value;
+        else
+            errors << filterTextBadValueLine(token.text, filterKindText(kind));
+    }
+    if (!errors.isEmpty()) throw EAppError(errors.join(QStringLiteral("\r\n")));
+
+    for (FilterToken &token : tokens) {
+        if (token.cls != ftcValue) continue;
+        // A zero character would end the statement text inside the literal.
+        if (token.text.contains(QChar(0))) throw filterTextBroken();
+        if (quote)
+            token.text = db::QuoteLiteral(keepBlanks ? token.text.trimmed() : token.text);
+        else if (!filterIsNumberLiteral(token.text))
+            throw filterTextBroken();
+    }
+    return filterAssemble(tokens, fieldExpr, QString());
+}
+
+QString FilterTextToParamSQL(const QString &filterText, const QString &fieldExpr, bool quote, int kind,
+    bool keepBlanks, const QString &paramPrefix, QList<TFilterParam> &params)
+{
+    // The translator's own reading decides what is accepted and how it is
+    // refused; only what it accepts is written here again with parameters.
+    if (FilterTextToSQL(filterText, fieldExpr, quote, kind, keepBlanks).isEmpty()) return QString();
+    QList<FilterToken> tokens = filterTokens(filterText, keepBlanks);
+    QList<TFilterParam> bound;
+    int next = 0;
+    for (FilterToken &token : tokens) {
+        if (token.cls != ftcValue) continue;
+        token.text = filterParamFor(filterTypedValue(token.text, kind, keepBlanks), kind,
+            paramPrefix + QLatin1Char('_') + QString::number(++next), bound);
+    }
+    const QString condition = filterAssemble(tokens, fieldExpr, QStringLiteral(" "));
+    params.append(bound);
+    return condition;
 }
 
 QString DateToDMYStr(rtl::TDateTime date, bool zeroAsText)

@@ -2,7 +2,9 @@
 
 #include "platform/rtl/datetime.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 // What the values of a filter text must be, and so how they are checked and
 // written.
@@ -25,6 +27,21 @@ enum TFilterValueKind {
 // expression raises EAppError "vigane avaldis".
 QString FilterTextToSQL(
     const QString &filterText, const QString &fieldExpr, bool quote, int kind, bool keepBlanks = false);
+
+// One value of a filter text, bound by name when the query opens.
+struct TFilterParam {
+    QString name;
+    QVariant value;
+};
+
+// The same condition with every typed value written as a parameter
+// :<prefix>_<n> instead of a literal; the values go to params. Text values
+// are cast to a text of their own length, numbers to BIGINT or DOUBLE
+// PRECISION and dates to DATE, so that the comparison is the one the value's
+// kind asks for, not the column's rounding. It accepts and refuses exactly
+// what FilterTextToSQL does, with the same errors.
+QString FilterTextToParamSQL(const QString &filterText, const QString &fieldExpr, bool quote, int kind,
+    bool keepBlanks, const QString &paramPrefix, QList<TFilterParam> &params);
 
 // "dd.mm.yyyy"; the zero date gives an empty text, or 30.12.1899 when
 // zeroAsText is set.
