@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrywindow.h"
+#include "common/desktop/revaluation.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanne.h"
 #include "common/registers/choosers.h"
@@ -88,4 +89,30 @@ bool TfmMain::OpenEntryByNumber(int entryNumber)
     if (headId <= 0) return false;
     OpenEntryWindow(headId);
     return true;
+}
+
+void TfmMain::Uusvaluutakorrektsioonkanne1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected() || !MayOpenEntries()) return;
+    desktop::RunValKorrKanne(*dm, MdiArea, this);
+}
+
+// The EEK to EUR changeover of the company's balances and future entries.
+void TfmMain::mnuTeeEekEurYleminekuKandedClick()
+{
+    if (TdmTolvarMainData *dm = dmTolvarMainData; dm && dm->dbFirma.Connected())
+        desktop::RunSaldoKonversioon(*dm, this);
+}
+
+void TfmMain::mnuTulevikuKandedEekToEurClick()
+{
+    if (TdmTolvarMainData *dm = dmTolvarMainData; dm && dm->dbFirma.Connected())
+        desktop::RunTulevikuKonversioon(*dm, this);
+}
+
+void TfmMain::mnuTeeEekEurKoikClick()
+{
+    if (TdmTolvarMainData *dm = dmTolvarMainData; dm && dm->dbFirma.Connected())
+        desktop::RunTaielikKonversioon(*dm, this);
 }

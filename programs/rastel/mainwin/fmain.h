@@ -194,6 +194,13 @@ public:
     // true when one was found and opened.
     bool OpenEntryByNumber(int entryNumber);
     bool MayOpenEntries() const;
+    // "Uus valuuta korrektsioonkanne": the revaluation parameters, then the
+    // revaluation entry in an entry window for review.
+    void Uusvaluutakorrektsioonkanne1Click();
+    // The EEK to EUR changeover: balances, future entries, or both.
+    void mnuTeeEekEurYleminekuKandedClick();
+    void mnuTulevikuKandedEekToEurClick();
+    void mnuTeeEekEurKoikClick();
     // "Viited": the references register.
     void Arved1Click();
     // "Ava (otsi)": the entry search, one for the whole run; an MDI child or

@@ -75,12 +75,13 @@ QList<QAction *> ChildEntries(QMenu *menu)
 
 TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
 {
-    for (const char *name :
-        { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37", "Eelistused1",
-            "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2", "Hunnikusse1",
-            "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir", "mnuKasutajaJuhendidLugeja",
-            "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1", "Pangakontod1", "Firmaandmed1",
-            "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1", "Uus1" }) {
+    for (const char *name : { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37",
+             "Eelistused1", "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2",
+             "Hunnikusse1", "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir",
+             "mnuKasutajaJuhendidLugeja", "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1",
+             "Pangakontod1", "Firmaandmed1", "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1",
+             "Uus1", "Uusvaluutakorrektsioonkanne1", "mnuTeeEekEurYleminekuKanded",
+             "mnuTulevikuKandedEekToEur", "mnuTeeEekEurKoik" }) {
         // Hidden actions are disabled while hidden; shown, these work.
         item(name)->setVisible(true);
         EXPECT_TRUE(item(name)->isEnabled()) << name;
@@ -88,13 +89,12 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
     }
     const QStringList pending = main->PendingMenuItems();
     for (const char *name : { "Otsisamadokkanded1", "TyyplausendidMenu1", "mnuEArveteImport", "Kibeandmik1",
-             "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1", "mnuTeeEekEurKoik",
-             "Statistika1" }) {
+             "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1", "Statistika1" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
     // Shown when a company qualifies, a waiting item still waits.
-    for (const char *name : { "mnuFI_AruFirEdit", "mnuRiigiRmtpKontoKaibmik", "mnuTeeEekEurKoik" }) {
+    for (const char *name : { "mnuFI_AruFirEdit", "mnuRiigiRmtpKontoKaibmik" }) {
         item(name)->setVisible(true);
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
