@@ -21,6 +21,26 @@ namespace admin
 namespace
 {
 
+// One row of a demo entry: account, debit, credit (in euros), explanation.
+struct DemoRow {
+    const char *account;
+    double debit;
+    double credit;
+    const char *text;
+};
+
+// A posted journal entry of the demo. An entry with a correction is posted
+// first with its rows, then corrected to the rows of the correction, so its
+// history shows two versions.
+struct DemoEntry {
+    QDate date;
+    int document;
+    QString partner;
+    QString text;
+    QList<DemoRow> rows;
+    QList<DemoRow> corrected;
+};
+
 struct DemoCompany {
     Company company;
     QList<QPair<QString, QString>> chart;
@@ -29,6 +49,7 @@ struct DemoCompany {
     QList<QPair<QString, QVariant>> settings;
     // Lock dates of its modules (FIR_LUKK): module number and last locked day.
     QList<QPair<int, QDate>> locks;
+    QList<DemoEntry> entries;
 };
 
 struct DemoAccess {
@@ -94,6 +115,35 @@ QList<QPair<QString, QVariant>> commonSettings()
     };
 }
 
+// A month of a small trading company, after the locked years: a sale and
+// a purchase with VAT, their payments through the bank, a cash sale and an
+// expense whose amount was corrected.
+QList<DemoEntry> demoEntries()
+{
+    return {
+        { QDate(2025, 1, 6), 1001, QStringLiteral("Mets ja Põld OÜ"), QStringLiteral("Müügiarve nr 1001"),
+            { { "1200", 1220, 0, "Arve ostjale" }, { "4000", 0, 1000, "Kaupade müük" },
+                { "2210", 0, 220, "Käibemaks 22%" } },
+            {} },
+        { QDate(2025, 1, 8), 5521, QStringLiteral("Hulgiladu AS"), QStringLiteral("Ostuarve nr 5521"),
+            { { "1510", 500, 0, "Kaupade ost" }, { "2210", 110, 0, "Sisendkäibemaks 22%" },
+                { "2010", 0, 610, "Võlg tarnijale" } },
+            {} },
+        { QDate(2025, 1, 15), 12, QStringLiteral("Hulgiladu AS"), QStringLiteral("Tasutud ostuarve nr 5521"),
+            { { "2010", 610, 0, "Arve tasumine" }, { "1020", 0, 610, "Pangast välja" } }, {} },
+        { QDate(2025, 1, 17), 34, QStringLiteral("Eraisik"), QStringLiteral("Sularahamüük kassast"),
+            { { "1000", 122, 0, "Kassasse" }, { "4000", 0, 100, "Kaupade müük" },
+                { "2210", 0, 22, "Käibemaks 22%" } },
+            {} },
+        { QDate(2025, 1, 20), 13, QStringLiteral("Mets ja Põld OÜ"),
+            QStringLiteral("Laekumine müügiarvelt nr 1001"),
+            { { "1020", 1220, 0, "Pangale" }, { "1200", 0, 1220, "Arve tasutud" } }, {} },
+        { QDate(2025, 1, 24), 14, QStringLiteral("Kontoritarbed OÜ"), QStringLiteral("Kontoritarbed"),
+            { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
+            { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } },
+    };
+}
+
 QList<DemoCompany> demoCompanies()
 {
     return {
@@ -114,7 +164,8 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("KASUTA_LADU"), 1},
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
          },
-         {{0, QDate(2022, 12, 31)}}},
+         {{0, QDate(2022, 12, 31)}},
+         demoEntries()},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), startingChartId()},
          demoChart().mid(0, 8),
@@ -129,6 +180,7 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("KASUTA_POHIVARA"), 1},
              {QStringLiteral("PV_AMORDI_PER"), 1},
          },
+         {},
          {}},
     };
 }
@@ -237,6 +289,84 @@ void fillCommon(const QString &path)
         grantRoles(path, owner, user, { role });
 }
 
+void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral(
+        "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, "
+        "K_SUM_VAL, REA_SELGITUS, STATE)\n"
+        "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, 'EUR', 'EUR', :D_SUM, :K_SUM, "
+        ":D_SUM, :K_SUM, :REA_SELGITUS, H.STATE FROM KANDE_HEAD H WHERE H.HEAD_ID = :HEAD_ID"));
+    for (const DemoRow &r : rows) {
+        s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
+        s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QString::fromLatin1(r.account));
+        s.ParamByName(QStringLiteral("D_SUM")).setAsCurrency(r.debit);
+        s.ParamByName(QStringLiteral("K_SUM")).setAsCurrency(r.credit);
+        s.ParamByName(QStringLiteral("REA_SELGITUS")).setAsString(QString::fromUtf8(r.text));
+        s.ExecQuery();
+        s.Close();
+    }
+}
+
+// The first result of a procedure that answers a head id; a refusal (no
+// row, or a negative code) stops the demo rather than leaving it half made.
+int headIdFrom(db::Transaction &t, const QString &sql, int argument)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("ARG")).setAsInteger(argument);
+    s.ExecQuery();
+    const int id = s.Eof() || s.IsNull(0) ? -5 : s.AsInteger(0);
+    s.Close();
+    if (id <= 0) throw AdminError(QStringLiteral("The demo entry was refused (%1): %2").arg(id).arg(sql));
+    return id;
+}
+
+void postDemoHead(db::Transaction &t, int headId)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_KANNE :HEAD_ID"));
+    s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
+    s.ExecQuery();
+    s.Close();
+}
+
+// The entries go through the company's own life-cycle procedures, as the
+// entry module's would, under the accountant who keeps the books.
+void postDemoEntries(
+    const QString &path, const QString &user, const QString &role, const QList<DemoEntry> &entries)
+{
+    if (entries.isEmpty()) return;
+    db::Database database;
+    setupConnection(database, path, Login { user, QString(), role });
+    database.Connect();
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement head(&t);
+    head.setSQL(QStringLiteral(
+        "UPDATE KANDE_HEAD SET KANDE_KUUP = :KUUP, DOK_KUUP = :KUUP, DOK_NR = :DOK_NR, KANDE_SELGITUS = "
+        ":SELGITUS, PART_NIMI = :PART_NIMI, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' WHERE HEAD_ID = :HEAD_ID"));
+    for (const DemoEntry &e : entries) {
+        const int headId = headIdFrom(t, QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:ARG)"), 0);
+        head.ParamByName(QStringLiteral("KUUP")).setAsDate(e.date);
+        head.ParamByName(QStringLiteral("DOK_NR")).setAsInteger(e.document);
+        head.ParamByName(QStringLiteral("SELGITUS")).setAsString(e.text);
+        head.ParamByName(QStringLiteral("PART_NIMI")).setAsString(e.partner);
+        head.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
+        head.ExecQuery();
+        head.Close();
+        writeDemoRows(t, headId, e.rows);
+        postDemoHead(t, headId);
+        if (e.corrected.isEmpty()) continue;
+        const int editId
+            = headIdFrom(t, QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(:ARG)"), headId);
+        writeDemoRows(t, editId, e.corrected);
+        postDemoHead(t, editId);
+    }
+    scope.commit();
+    database.Disconnect();
+}
+
 void fillCompany(const QString &path, const DemoCompany &company)
 {
     const Login owner;
@@ -262,6 +392,12 @@ void fillCompany(const QString &path, const DemoCompany &company)
     // names for the user, so the same role is granted here.
     for (const DemoAccess &a : demoAccess()) {
         if (a.company == company.company.code) grantRoles(path, owner, a.user, { a.role });
+    }
+    for (const DemoAccess &a : demoAccess()) {
+        if (a.company == company.company.code && a.role == QLatin1String("ACCOUNTANT") && !a.reader) {
+            postDemoEntries(path, a.user, a.role, company.entries);
+            break;
+        }
     }
 }
 
@@ -409,7 +545,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 1;
+constexpr int kDemoDataVersion = 2;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
@@ -475,9 +611,10 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         const QString path = d.filePath(c.company.fileName);
         if (QFileInfo::exists(path)) continue;
         buildDatabase(DatabaseKind::Company, path, schemaDir, [&c](const QString &p) { fillCompany(p, c); });
-        result.lines << QStringLiteral("Made the company database %1 (%2 %3 %4, %5 accounts)")
+        result.lines << QStringLiteral("Made the company database %1 (%2 %3 %4, %5 accounts, %6 entries)")
                             .arg(path, c.company.code, c.company.name, c.company.legalForm)
-                            .arg(c.chart.size());
+                            .arg(c.chart.size())
+                            .arg(c.entries.size());
     }
     const QString updates = d.filePath(updatesFileName());
     if (!QFileInfo::exists(updates)) {

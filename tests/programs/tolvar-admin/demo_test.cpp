@@ -140,6 +140,76 @@ TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
     }
 }
 
+// The demo company opens with a month of posted books: every valid entry
+// balances, the corrected one keeps its first version in the history, and
+// only the valid versions count in the accounts.
+TEST_F(Demo, CompanyHasPostedBalancedEntries)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto entries = selectRows(*company,
+        QStringLiteral("SELECT H.KANDE_NR, SUM(R.D_SUM), SUM(R.K_SUM), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL), "
+                       "COUNT(R.REA_ID), MIN(R.STATE), MAX(R.STATE), MIN(R.KANDE_NR), MAX(R.KANDE_NR) "
+                       "FROM KANDE_HEAD H LEFT JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID "
+                       "WHERE H.STATE = 0 GROUP BY H.KANDE_NR ORDER BY H.KANDE_NR"));
+    ASSERT_GE(entries.size(), 5);
+    for (const auto &e : entries) {
+        SCOPED_TRACE(e[0].toInt());
+        EXPECT_GT(e[0].toInt(), 0);
+        EXPECT_GE(e[5].toInt(), 2);
+        EXPECT_GT(e[1].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(e[1].toDouble(), e[2].toDouble());
+        EXPECT_DOUBLE_EQ(e[3].toDouble(), e[1].toDouble());
+        EXPECT_DOUBLE_EQ(e[4].toDouble(), e[2].toDouble());
+        // the rows carry their head's state and number
+        EXPECT_EQ(e[6].toInt(), 0);
+        EXPECT_EQ(e[7].toInt(), 0);
+        EXPECT_EQ(e[8].toInt(), e[0].toInt());
+        EXPECT_EQ(e[9].toInt(), e[0].toInt());
+    }
+    // Nothing is left half made: no editing versions or new entries.
+    EXPECT_EQ(
+        selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE NOT IN (0, 1)")),
+        QStringList { QStringLiteral("0") });
+
+    const auto corrected = selectRows(*company,
+        QStringLiteral("SELECT H.KANDE_NR, H.VERSIOON, H.STATE FROM KANDE_HEAD H WHERE H.KANDE_NR IN "
+                       "(SELECT KANDE_NR FROM KANDE_HEAD WHERE STATE = 1) ORDER BY H.VERSIOON"));
+    ASSERT_EQ(corrected.size(), 2);
+    EXPECT_EQ(corrected[0][0], corrected[1][0]);
+    EXPECT_EQ(corrected[0][1].toInt(), 1);
+    EXPECT_EQ(corrected[0][2].toInt(), 1);
+    EXPECT_EQ(corrected[1][1].toInt(), 2);
+    EXPECT_EQ(corrected[1][2].toInt(), 0);
+
+    struct Balance {
+        const char *account;
+        double balance;
+    };
+    const Balance balances[] = {
+        { "1000", 122 },
+        { "1020", 524.5 },
+        { "1200", 0 },
+        { "1510", 500 },
+        { "2010", 0 },
+        { "2210", -132 },
+        { "4000", -1100 },
+        { "6000", 85.5 },
+    };
+    for (const Balance &b : balances) {
+        SCOPED_TRACE(b.account);
+        const auto sum = selectColumn(*company,
+            QStringLiteral("SELECT COALESCE(SUM(D_SUM - K_SUM), 0) FROM KANDE_READ WHERE STATE = 0 AND "
+                           "KONTO_NR = '%1'")
+                .arg(QLatin1String(b.account)));
+        ASSERT_EQ(sum.size(), 1);
+        EXPECT_DOUBLE_EQ(sum[0].toDouble(), b.balance);
+    }
+    // The second company keeps empty books.
+    auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")),
+        QStringList { QStringLiteral("0") });
+}
+
 TEST_F(Demo, SecondRunChangesNothing)
 {
     const QByteArray iniBefore = readAll(ini());
