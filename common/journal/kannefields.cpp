@@ -148,6 +148,11 @@ void TdmKanne::InitFieldRules()
     });
 
     ChainEvent(quKandeRead.AfterOpen, [this](db::DataSet &ds) {
+        // Amounts are kept with four decimals and shown in cents.
+        for (const char *name : { "D_SUM_VAL", "K_SUM_VAL", "D_SUM", "K_SUM" })
+            if (db::Field *amount = ds.FindField(QLatin1String(name));
+                amount && amount->DisplayFormat.isEmpty())
+                amount->DisplayFormat = QStringLiteral("#,##0.00");
         auto attach = [&](const char *name) { return NewRuleField(ds, name, FRuleFields); };
         db::Field *dVal = attach("D_SUM_VAL");
         db::Field *kVal = attach("K_SUM_VAL");

@@ -135,6 +135,8 @@ TEST_F(EntryWindowGrab, PostedEntryPaintsItsRowsAndTotals)
     };
     EXPECT_EQ(amounts("D_SUM_VAL"), (QList<double> { 244, 0, 0 }));
     EXPECT_EQ(amounts("K_SUM_VAL"), (QList<double> { 0, 200, 44 }));
+    // Shown in cents, as the totals are.
+    EXPECT_EQ(columnTexts("D_SUM_VAL").first(), QStringLiteral("244,00"));
     EXPECT_EQ(window->lbDSum->text(), QStringLiteral("244,00"));
     EXPECT_EQ(window->lbKSum->text(), QStringLiteral("244,00"));
     EXPECT_EQ(window->lbDSaldo->text(), QString());
