@@ -1,0 +1,1 @@
+../common/092_statements.sql

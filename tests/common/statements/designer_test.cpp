@@ -1,0 +1,217 @@
+#include "common/dbcore/maindata.h"
+#include "common/statements/arustore.h"
+#include "common/statements/designer.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/companysuite.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace designer_test
+{
+
+// Reaches what the window keeps to itself: where it stands and the menu target.
+class Designer : public TfmDesignTP
+{
+public:
+    void Place(qint32 id, const QString &company)
+    {
+        m_recordId = id;
+        m_companyCode = company;
+    }
+    void MenuTarget(QLineEdit *edit) { m_menuTarget = edit; }
+    QStringList Lines() const
+    {
+        QStringList l;
+        for (int i = 0; i < lbAruandeRead->count(); ++i)
+            l << lbAruandeRead->item(i)->text();
+        return l;
+    }
+};
+
+class StatementDesigner : public companytest::CompanySuite<StatementDesigner>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("DSG"), .file = QStringLiteral("dsg.fdb") });
+    }
+};
+
+TEST_F(StatementDesigner, OpenEditSaveAndReload)
+{
+    companySql(QStringLiteral("insert into ARU_TIITEL (ARU_ID) values (730)"));
+    {
+        TAruanne aru;
+        aru.AruNimi = QStringLiteral("Bilanss");
+        for (qint32 nr : { 10, 20 }) {
+            auto *row = static_cast<TAruMasterRida *>(aru.CreateRow());
+            row->ReaNr = nr;
+            row->ReaString = QStringLiteral("Rida %1").arg(nr);
+            aru.InsertRow(row);
+        }
+        aru.MasterRow(1)->Sum(1) = QStringLiteral("R10:Sum1*2");
+        db::Transaction tr(&dm->dbFirma);
+        ASSERT_TRUE(SaveAruanneToDb(aru, tr, 730, false));
+    }
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    const QString company = dm->CompanyCode;
+    {
+        Designer d;
+        ASSERT_TRUE(d.OpenFrom(QString(), 730, 0, company));
+        EXPECT_EQ(d.windowTitle(), company + ":730:Bilanss");
+        EXPECT_EQ(d.Lines(), QStringList({ "10\tRida 10", "20\tRida 20" }));
+        EXPECT_FALSE(d.Modified());
+        EXPECT_FALSE(d.edKPLAAN_ID->isEnabled());
+        EXPECT_TRUE(d.btOtsiAllkonto->isEnabled());
+
+        d.lbAruandeRead->setCurrentRow(0);
+        d.btEdit->click();
+        ASSERT_EQ(d.RowInEdit(), d.Aruanne().MasterRow(0));
+        d.edReaNr->setText(QStringLiteral("11"));
+        d.edSum[2]->setText(QStringLiteral("LoppsaldoBPK"));
+        d.cbGRAlus->setCurrentIndex(7);
+        d.edKoef->setText(QStringLiteral("0,5"));
+        d.Save();
+        EXPECT_FALSE(d.Modified());
+        EXPECT_EQ(d.Lines().at(0), "11\tRida 10");
+        EXPECT_TRUE(boxes->shown().empty()) << boxes->texts().join('|').toStdString();
+    }
+    Designer again;
+    ASSERT_TRUE(again.OpenFrom(QString(), 730, 0, company));
+    const TAruMasterRida &first = *again.Aruanne().MasterRow(0);
+    EXPECT_EQ(first.ReaNr, 11);
+    EXPECT_EQ(first.Sum(3), "LoppsaldoBPK");
+    EXPECT_EQ(first.GRAlus, 7);
+    EXPECT_EQ(first.Koef, 0.5);
+    // The other row follows the renumbered one.
+    EXPECT_EQ(again.Aruanne().MasterRow(1)->Sum(1), "R11:Sum1*2");
+}
+
+TEST_F(StatementDesigner, RowCommands)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    Designer d;
+    d.AddRow(false); // on an empty list: appended and selected
+    EXPECT_EQ(d.Lines(), QStringList({ "0\t" }));
+    EXPECT_EQ(d.lbAruandeRead->currentRow(), 0);
+    EXPECT_TRUE(d.Modified());
+    d.edReaNr->setText(QStringLiteral("7"));
+    d.AddRow(true); // stores row 7 first
+    d.edReaNr->setText(QStringLiteral("9"));
+    d.edSum[0]->setText(QStringLiteral("R7:Sum1+R17:Sum2"));
+    d.EditRow(0);
+    d.edReaNr->setText(QStringLiteral("8"));
+    d.KeepRow();
+    EXPECT_EQ(d.Aruanne().MasterRow(1)->Sum(1), "R8:Sum1+R17:Sum2");
+    EXPECT_EQ(d.Lines(), QStringList({ "8\t", "9\t" }));
+
+    // A referenced row stays.
+    d.lbAruandeRead->setCurrentRow(0);
+    d.DeleteRow();
+    EXPECT_EQ(d.Aruanne().RowCount(), 2);
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    EXPECT_EQ(boxes->last().title, "Viga, rida ei tohi kustutada");
+    EXPECT_EQ(boxes->last().text, "Reast sõltuvad summad:\nRida: 9  Summa: Sum1");
+
+    // A bad number keeps the row in edit, and Loobu brings the stored values back.
+    d.EditRow(1);
+    d.edReaNr->setText(QStringLiteral("abc"));
+    EXPECT_ANY_THROW(d.KeepRow());
+    EXPECT_NE(d.RowInEdit(), nullptr);
+    d.CancelRow();
+    EXPECT_EQ(d.edReaNr->text(), "9");
+
+    // Copy, paste over the row in edit (number 0), delete the row in edit.
+    d.lbAruandeRead->setCurrentRow(0);
+    d.CopyRow();
+    EXPECT_TRUE(d.btAseta->isEnabled());
+    d.PasteRow();
+    EXPECT_EQ(d.edReaNr->text(), "0");
+    EXPECT_EQ(d.edSum[0]->text(), "");
+    d.lbAruandeRead->setCurrentRow(1);
+    d.DeleteRow();
+    EXPECT_EQ(d.RowInEdit(), nullptr);
+    EXPECT_EQ(d.edReaNr->text(), "");
+    EXPECT_EQ(d.lbAruandeRead->currentRow(), 0);
+
+    // Value names: a list in the export sums; a row reference from another row.
+    d.MenuTarget(d.edDetRidadeExpSummad);
+    d.edDetRidadeExpSummad->setText(QStringLiteral("AlgsaldoBPK"));
+    d.edDetRidadeExpSummad->setCursorPosition(11);
+    d.InsertTag(18);
+    EXPECT_EQ(d.edDetRidadeExpSummad->text(), "AlgsaldoBPK;LoppsaldoBPK");
+    d.AddRow(true);
+    d.lbAruandeRead->setCurrentRow(0);
+    struct Case {
+        QString before, after;
+    };
+    for (const Case &c : { Case { "", "R8:AlgsaldoBPK" }, Case { "'x ", "'x AlgsaldoBPK" } }) {
+        d.edSum[4]->setText(c.before);
+        d.edSum[4]->setCursorPosition(c.before.size());
+        d.MenuTarget(d.edSum[4]);
+        d.InsertTag(16);
+        EXPECT_EQ(d.edSum[4]->text(), c.after);
+    }
+
+    // No place to save to: said so, and still modified.
+    boxes->clearShown();
+    d.Save();
+    EXPECT_TRUE(d.Modified());
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    EXPECT_EQ(boxes->last().text, "Ei ole teada, kuhu salvestada.\nKasuta salvesta nimega menüüvalikut");
+}
+
+TEST_F(StatementDesigner, FilesAndSumLinks)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.qra"));
+    {
+        Designer d;
+        d.edAruNimi->setText(QStringLiteral("Kasum"));
+        d.AddRow(true);
+        d.SaveTo(file, -1, QString());
+        EXPECT_EQ(d.windowTitle(), ":Kasum:" + file);
+        EXPECT_FALSE(d.Modified());
+    }
+    Designer fromFile;
+    ASSERT_TRUE(fromFile.OpenFrom(file, -1, 0, QString()));
+    EXPECT_EQ(fromFile.edAruNimi->text(), "Kasum");
+    EXPECT_EQ(fromFile.Aruanne().RowCount(), 1);
+
+    Designer source;
+    source.Place(12, QStringLiteral("ABC"));
+    source.AddRow(true);
+    source.edReaNr->setText(QStringLiteral("10"));
+    const QString companyLink = source.BuildSumLink(3);
+    source.Place(12, QString());
+    const QString generalLink = source.BuildSumLink(3);
+    source.Place(-1, QString());
+    EXPECT_ANY_THROW(source.BuildSumLink(1));
+
+    struct Case {
+        QString link;
+        qint32 id;
+        QString company, expected, error;
+    };
+    for (const Case &c : { Case { companyLink, 7, "ABC", "Oma12:R10:Sum3", "" },
+             Case { companyLink, 7, "", "", "Üldisest aruandest ei saa firma aruandele linkida" },
+             Case { companyLink, 7, "XYZ", "", "Teise firma aruandele ei linkida" },
+             Case { generalLink, 12, "", "", "Iseendale ei saa linkida" },
+             Case { generalLink, 12, "ABC", "Yld12:R10:Sum3", "" },
+             Case { "tekst", 12, "ABC", "", "Ei ole sobiv lingi tekst" },
+             Case { QString(companyLink).replace("KUJUARU", "MUU"), 12, "ABC", "", "Ei ole sobiv link" } }) {
+        boxes->clearShown();
+        Designer target;
+        target.Place(c.id, c.company);
+        EXPECT_EQ(target.ValidateSumLink(c.link, true), c.expected) << c.error.toStdString();
+        EXPECT_EQ(boxes->texts(), c.error.isEmpty() ? QStringList() : QStringList({ c.error }));
+    }
+}
+
+} // namespace designer_test
