@@ -1,3 +1,4 @@
+#include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/designers/docformdesigners.h"
 #include "common/designers/postingwindows.h"
@@ -5,6 +6,10 @@
 #include "common/designers/tehliigid.h"
 #include "common/printdata/descstorage.h"
 #include "common/printdata/printerdata.h"
+#include "common/shell/codelist.h"
+#include "common/statements/arustore.h"
+#include "common/statements/designer.h"
+#include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
 #include <QMdiArea>
@@ -13,6 +18,62 @@
 // company's transaction kinds window and, for a kind, its screen form, its
 // posting description and its print forms. A description that cannot be
 // loaded leaves no window; the editor has told the user why.
+
+namespace
+{
+
+// The statement chosen in a database's list of statement descriptions, in
+// a new designer; a reader of the list may look but not change it.
+void OpenChosenStatement(TfmMain &window, db::Query &list, db::Transaction &transaction, const QString *chart,
+    bool mayChange, const QString &companyCode)
+{
+    std::unique_ptr<TfmValiAru> chooser(chart
+            ? TfmListBaas::NewList<TfmValiAru>(nullptr, &list, &transaction, false, false, *chart)
+            : TfmListBaas::NewList<TfmValiAru>(nullptr, &list, &transaction, false, false));
+    if (!mayChange) chooser->SetReadOnly(1);
+    chooser->RunQuery(false);
+    if (ui::execModal(chooser.get()) != ui::mrOk) return;
+    auto designer = std::make_unique<TfmDesignTP>(nullptr);
+    if (designer->OpenFrom(QString(), chooser->FAruId, 0, companyCode))
+        window.ShowMDIChild(designer.release());
+}
+
+} // namespace
+
+void TfmMain::Avakeskbaasist1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    if (!dm->dbMainData.Connected()) dm->dbMainData.Connect();
+    const QString chart = dm->ChartId;
+    OpenChosenStatement(
+        *this, dm->Finance->quYldAru, dm->Finance->trYldAru, &chart, dm->UserIsAdmin, QString());
+}
+
+void TfmMain::Avafirmabaasist1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    OpenChosenStatement(*this, dm->Finance->quFirmaAru, dm->Finance->trFirmaAru, nullptr,
+        dm->UserIsAdmin || FAdminRole, dm->CompanyCode.trimmed());
+}
+
+void TfmMain::Avafailist1Click()
+{
+    const QString file = ui::GetOpenFileName(QString(), QString(), AruFileFilter());
+    if (file.isEmpty()) return;
+    auto designer = std::make_unique<TfmDesignTP>(nullptr);
+    if (!designer->OpenFrom(file, -1, 0, QString())) return;
+    designer->UpdateFilterButtons();
+    ShowMDIChild(designer.release());
+}
+
+void TfmMain::mnuUusAruandeKirjeldusClick()
+{
+    auto *designer = new TfmDesignTP(nullptr);
+    designer->UpdateFilterButtons();
+    ShowMDIChild(designer);
+}
 
 void TfmMain::InstallDesignerLinks()
 {

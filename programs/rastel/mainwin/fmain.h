@@ -219,6 +219,13 @@ public:
     bool OpenFormDesigner(int own, int id, int dokKlass);
     void InstallDesignerLinks();
     void RemoveDesignerLinks();
+    // "Aruandekirjeldused": a statement description of the common database
+    // (read-only unless the user is an administrator), of the company's (also
+    // for the company's administrator role), from a file, or a new one.
+    void Avakeskbaasist1Click();
+    void Avafirmabaasist1Click();
+    void Avafailist1Click();
+    void mnuUusAruandeKirjeldusClick();
     // --- end register commands
 
     // --- links and idle handling (mainlinks.cpp) ----------------------------

@@ -12,7 +12,6 @@
 namespace arustore_test
 {
 
-// The history of descriptions, which no database script makes yet.
 std::unique_ptr<TAruanne> Sample(const QString &name, const QString &title)
 {
     auto owned = std::make_unique<TAruanne>();
@@ -33,8 +32,7 @@ class StatementStore : public companytest::CompanySuite<StatementStore>
 public:
     static void makeCompanies()
     {
-        addCompany(
-            { .code = QStringLiteral("ARU"), .file = QStringLiteral("aru.fdb") });
+        addCompany({ .code = QStringLiteral("ARU"), .file = QStringLiteral("aru.fdb") });
     }
 
 protected:

@@ -89,7 +89,7 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
     }
     const QStringList pending = main->PendingMenuItems();
     for (const char *name : { "Otsisamadokkanded1", "TyyplausendidMenu1", "mnuEArveteImport", "Kibeandmik1",
-             "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Avakeskbaasist1", "Statistika1" }) {
+             "MenuItem27", "Pevaraamat1", "MenuItem24", "mnuKMD_INF", "Statistika1" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }

@@ -298,6 +298,25 @@ TEST_F(RegisterCommands, AnEntryOpensOnceAndNotForAPlainReader)
     main->MdiArea->closeAllSubWindows();
 }
 
+TEST_F(RegisterCommands, StatementDescriptionsOpenInTheDesigner)
+{
+    // A new description opens empty; the company's list is offered to
+    // choose from, and nothing opens when it is cancelled.
+    main->Item(QStringLiteral("mnuUusAruandeKirjeldus"))->trigger();
+    auto designers = [this] {
+        int n = 0;
+        for (QMdiSubWindow *frame : main->MdiArea->subWindowList())
+            if (frame->widget()->inherits("TfmDesignTP")) ++n;
+        return n;
+    };
+    EXPECT_EQ(designers(), 1);
+    const TOpened chooser = Open(main->Item(QStringLiteral("Avafirmabaasist1")));
+    EXPECT_EQ(chooser.className, QStringLiteral("TfmValiAru"));
+    EXPECT_EQ(designers(), 1);
+    ui::ScriptedScope boxes;
+    main->MdiArea->closeAllSubWindows();
+}
+
 TEST_F(RegisterCommands, EntrySearchIsOneWindowForTheRun)
 {
     QAction *item = main->Item(QStringLiteral("Ava1"));
