@@ -4,6 +4,7 @@
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/registers/choosers.h"
+#include "common/registers/currencies.h"
 #include "common/shell/conversions.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
@@ -706,6 +707,20 @@ TfmKanne *OpenEntryCopy(TdmTolvarMainData &mainData, QMdiArea *area, int headId,
 {
     return showEntryWindow(
         mainData, area, [headId, storno](TdmKanne &m) { return m.CopyKanne(headId, storno); });
+}
+
+void InstallRateDialog()
+{
+    TdmKanneDesktop::InstallKursiKysija([](TdmKanneDesktop::TKursiKysimus &question) {
+        TfmPaevaKurss dialog(nullptr);
+        dialog.SetDate(question.Kuup);
+        dialog._lbValKood->setText(question.ValKood);
+        dialog.SetCurrency(question.PValKood, question.JagajaFikseeritud);
+        if (ui::execModal(&dialog) != ui::mrOk) return false;
+        question.K = dialog.KurssK;
+        question.J = dialog.KurssJ;
+        return true;
+    });
 }
 
 void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area)

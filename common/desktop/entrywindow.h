@@ -159,6 +159,8 @@ TfmKanne *OpenNewEntryWindow(TdmTolvarMainData &mainData, QMdiArea *area);
 TfmKanne *OpenEntryWindow(TdmTolvarMainData &mainData, QMdiArea *area, int headId);
 // A new entry copying the version of the head id, or reversing it.
 TfmKanne *OpenEntryCopy(TdmTolvarMainData &mainData, QMdiArea *area, int headId, bool storno);
+// A daily rate that an entry lacks is asked in the rate dialog.
+void InstallRateDialog();
 // Makes the entry search and the version history open entries in windows
 // of the area.
 void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area);

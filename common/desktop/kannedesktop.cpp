@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -200,7 +201,12 @@ double TdmKanneDesktop::AskKurss(
                     != ui::mrYes)
                     continue;
             }
-            Main.Rates->SaveDailyRate(valuuta, q.Kuup, q.K, int(q.J));
+            // The table keeps whole units; units one base unit buys are
+            // seldom whole, so such a rate is kept as the same rate per unit.
+            if (q.J == std::floor(q.J))
+                Main.Rates->SaveDailyRate(valuuta, q.Kuup, q.K, int(q.J));
+            else
+                Main.Rates->SaveDailyRate(valuuta, q.Kuup, q.K / q.J, 1);
             return Main.Rates->GetCrossRate(firma, valuuta, paev, pvaluuta);
         } catch (...) {
             ui::messageBox(

@@ -1,4 +1,5 @@
 #include "common/desktop/entrysearch.h"
+#include "common/desktop/entrywindow.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/personcards.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
         auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
         registers::InstallRegisterWindows();
         subledger::InstallReferenceWindows();
+        desktop::InstallRateDialog();
         return finder;
     });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });

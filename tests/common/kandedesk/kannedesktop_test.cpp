@@ -1,13 +1,18 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
+#include "common/desktop/entrywindow.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/registers/currencies.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace
 {
@@ -335,6 +340,24 @@ TEST_F(KanneDesktop, MissingRateIsAskedUntilItIsAcceptable)
                   rtl::toDateTime(QDate(2024, 5, 2))),
         -1)
         << "cancel";
+}
+
+TEST_F(KanneDesktop, TheRateDialogAsksTheMissingRate)
+{
+    desktop::InstallRateDialog();
+    QString currency, fixedNumerator;
+    (*boxes)->answerModal([&](QDialog &d) {
+        auto &dialog = dynamic_cast<TfmPaevaKurss &>(d);
+        currency = dialog._lbValKood->text();
+        fixedNumerator = dialog.edKurssK->text();
+        dialog.edKurssJ->setText(QStringLiteral("0,5"));
+        dialog.btOk->click();
+    });
+    const double kurss = k->AskKurss(QStringLiteral("KDS"), QStringLiteral("GBP"), QStringLiteral("EUR"),
+        rtl::toDateTime(QDate(2023, 7, 14)));
+    EXPECT_EQ(currency, QStringLiteral("GBP"));
+    EXPECT_EQ(fixedNumerator, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(kurss, 2.0) << (*boxes)->texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
