@@ -228,11 +228,8 @@ QString filterParamFor(const QString &value, int kind, const QString &name, QLis
         bool ok = false;
         const qint64 number = value.toLongLong(&ok);
         if (!ok) {
-            QString line = _(QStringLiteral("'%s' ei ole sobiv %s"));
-            const qsizetype first = line.indexOf(QStringLiteral("%s"));
-            line.replace(first, 2, value);
-            const qsizetype second = line.indexOf(QStringLiteral("%s"), first + value.size());
-            if (second >= 0) line.replace(second, 2, _(QStringLiteral("täisarvu formaat")));
+            const QString line = FillPlaces(
+                _(QStringLiteral("'%s' ei ole sobiv %s")), { value, _(QStringLiteral("täisarvu formaat")) });
             throw EAppError(_(QStringLiteral("VIGA:")) + QLatin1Char(' ') + line);
         }
         params.append({ name, number });

@@ -57,20 +57,6 @@ int PvvConfirmationsNeeded()
     return preferences && preferences->PvvConfirmations >= 1 ? preferences->PvvConfirmations : 3;
 }
 
-// Fills the "%s" places of a translated text in order; a value that itself
-// holds "%s" stays as it is.
-QString FillPercentS(QString text, std::initializer_list<QString> values)
-{
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 void PvvDelete(TFuncCall &c, int key)
 {
     db::Query &q = c.Change(QStringLiteral("DELETE FROM PVV_PART_VAST WHERE PVV_PART_V_ID = :ID"));
@@ -111,7 +97,7 @@ int PvvAllkonto(TFuncCall &c, int &arveId)
     if (key > 0 && subAccount == 0) PvvDelete(c, key);
     if (key > 0 && subAccount > 0) {
         if (usage > PvvConfirmationsNeeded()) return subAccount;
-        const QString text = FillPercentS(_(QStringLiteral("Nimele '%s' vastab allkonto %s")),
+        const QString text = FillPlaces(_(QStringLiteral("Nimele '%s' vastab allkonto %s")),
                                  { name, QString::number(subAccount) })
             + QStringLiteral(": '") + subAccountName + QStringLiteral("'?");
         for (;;) {

@@ -60,10 +60,7 @@ std::function<int()> &companyReadOnlySource()
 
 bool ChooserDigits(const QString &text)
 {
-    if (text.isEmpty()) return false;
-    for (QChar c : text)
-        if (!c.isDigit()) return false;
-    return true;
+    return !text.isEmpty() && IsDigitsOnly(text);
 }
 
 // A list made for choosing: register flag off, constructed, and freed with
