@@ -42,11 +42,15 @@ struct TSaveCompInfo {
     QPointer<QObject> Control;
     QString Key; // the control's object name when registered empty
     QString Default;
-    // Read by the saved report-parameter sets: Kind 1 marks a date field;
-    // Role 1 and 2 the start and end of a period; Group pairs them.
+    // Read by the saved report-parameter sets: Kind 1 marks a date field,
+    // Kind 2 an edit that may name a company setup parameter; Role 1 and 2
+    // the start and end of a period; Group pairs them.
     int Kind = 0;
     int Role = 0;
     int Group = 0;
+    // The company setup parameter an edit of kind 2 names, while its text
+    // shows the parameter's value; empty when it names none.
+    QString SetupParamName;
 };
 
 struct TSalvestatudParameeter {
