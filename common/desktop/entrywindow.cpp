@@ -1,8 +1,14 @@
 #include "common/desktop/entrywindow.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
+#include "common/desktop/accrualsdialog.h"
+#include "common/desktop/copybuffer.h"
+#include "common/desktop/entryhistory.h"
 #include "common/desktop/entrysearch.h"
+#include "common/desktop/inputdialog.h"
 #include "common/desktop/kannedesktop.h"
+#include "common/finders/otsija.h"
 #include "common/registers/choosers.h"
 #include "common/registers/currencies.h"
 #include "common/shell/conversions.h"
@@ -18,16 +24,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -77,9 +88,52 @@ public:
             return false;
         }
     }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags fl = db::DataSetModel::flags(index);
+        const db::Field *f = index.isValid() ? fieldOfColumn(index.column()) : nullptr;
+        if (CashFlowClosed && f && f->FieldName() == QLatin1String("RVK_ID")) fl &= ~Qt::ItemIsEditable;
+        return fl;
+    }
+    // The cash-flow class column is closed for the current row.
+    bool CashFlowClosed = false;
 
 private:
     TfmKanne *FWindow;
+};
+
+struct TColumnHint {
+    const char *field;
+    const char *caption;
+    bool lookup; // a list opens with Alt+O
+};
+
+// The row columns' hints: what the column holds, and how to look it up.
+const TColumnHint columnHints[] = {
+    { "KONTO_NR", "Konto", true },
+    { "VAL_KOOD", "Valuuta", true },
+    { "ALLKONTO_NR", "Allkonto", true },
+    { "ARVE_ID", "Viide", true },
+    { "RVK_ID", "Rahavoo kl", true },
+    { "D_SUM_VAL", "Deebetsumma kandevaluutas", false },
+    { "D_SUM", "Deebetsumma põhivaluutas", false },
+    { "K_SUM_VAL", "Kreeditsumma kandevaluutas", false },
+    { "K_SUM", "Kreeditsumma põhivaluutas", false },
+    { "PROJEKT_ID", "Projekt", true },
+    { "LEPING_ID", "Leping", true },
+    { "KM_KOOD", "KM kood", true },
+    { "RIIGI_KOOD", "Riik", true },
+    { "PVK_KOOD", "Põhivara kl", true },
+    { "OMAKAPIT_KOOD", "Omakapitali kl", true },
+    { "OBJKL_KOOD", "Objekti kl", true },
+    { "TEGEVUSALA_KOOD", "Tegevusala kl", true },
+    { "EMTAK_KOOD", "EMTAK kl", true },
+    { "MM_KOOD", "Müügimaksu kl", true },
+    { "R_TEH_PART_KOOD", "Riigi rmtp tehingupartner", true },
+    { "R_TEGEVUSALA_KOOD", "Riigi rmtp tegevusala", true },
+    { "R_ALLIKAS_KOOD", "Riigi rmtp allikas", true },
+    { "R_RAHAVOO_KOOD", "Riigi rmtp rahavoo kood", true },
+    { "REA_SELGITUS", "Rea selgitus", false },
 };
 
 TDBEdit *headEdit(QGridLayout *grid, int row, int col, const QString &label)
@@ -141,11 +195,22 @@ void TfmKanne::buildControls()
     FRowsModel = new TKandeReadModel(this);
     grRead->setModel(FRowsModel);
     grRead->installEventFilter(this);
+    edDokKuup->installEventFilter(this);
+    connect(grRead->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { guarded([&] { ShowColumnInfo(); }); });
+    connect(FRowsModel, &QAbstractItemModel::dataChanged, this, [this] {
+        if (FInRowsDataChange) return;
+        FInRowsDataChange = true;
+        guarded([&] { ShowColumnInfo(); });
+        FInRowsDataChange = false;
+    });
     ClientLayout()->addWidget(grRead, 1);
 
     auto *sums = new QGridLayout;
     lbHint = new QLabel;
     sums->addWidget(lbHint, 0, 0, 1, 2);
+    lbNimi = new QLabel;
+    sums->addWidget(lbNimi, 2, 0, 1, 5);
     sums->addWidget(new QLabel(_(QStringLiteral("Kokku:"))), 0, 2);
     lbDSum = new QLabel;
     lbKSum = new QLabel;
@@ -176,6 +241,7 @@ void TfmKanne::buildControls()
     btUus = button("&Uus", &TfmKanne::UusClick);
     btKustuta = button("Kustuta", &TfmKanne::KustutaClick);
     btKustutaRida = button("Kustuta rida", &TfmKanne::KustutaRidaClick);
+    btAjalugu = button("Ajalugu", &TfmKanne::AjaluguClick);
     btEelmine = button("&Eelmine", &TfmKanne::EelmineClick);
     btJargmine = button("&Järgmine", &TfmKanne::JargmineClick);
     ClientLayout()->addLayout(buttons);
@@ -201,8 +267,13 @@ void TfmKanne::buildMenu()
     mnUus = item("&Uus", {}, &TfmKanne::UusClick);
     mnKustuta = item("Kustuta", {}, &TfmKanne::KustutaClick);
     mnKustutaRida = item("Kustuta &rida", {}, &TfmKanne::KustutaRidaClick);
+    mnAjalugu = item("&Ajalugu", {}, &TfmKanne::AjaluguClick);
     mnEelmine = item("&Eelmine", QKeySequence(Qt::CTRL | Qt::Key_E), &TfmKanne::EelmineClick);
     mnJargmine = item("&Järgmine", QKeySequence(Qt::CTRL | Qt::Key_J), &TfmKanne::JargmineClick);
+    mnKatkesta = item("Katkesta import / masskonteerimine", {}, &TfmKanne::KatkestaClick);
+    mnAjatamine = item("Tee  ajatamiskanded", {}, &TfmKanne::AjatamiskandedClick);
+    mnKopeeri = item("K&opeeri", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TfmKanne::KopeeriClick);
+    mnAseta = item("Aseta", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TfmKanne::AsetaClick);
     mnStorneeri = item("Stor&neeri", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfmKanne::StorneeriClick);
     Dokument1->insertSeparator(before);
 }
@@ -329,6 +400,14 @@ void TfmKanne::UpdateButtons()
     btJargmine->setEnabled(s == ksKehtiv);
     mnJargmine->setEnabled(s == ksKehtiv);
     mnStorneeri->setEnabled(s == ksKehtiv && !reader);
+    btAjalugu->setEnabled(true);
+    mnAjalugu->setEnabled(true);
+    mnKopeeri->setEnabled(s == ksKehtiv && !reader);
+    mnAseta->setEnabled(editing && !reader && FModule && desktop::EntryCopyBufferFull(*FModule));
+    mnKatkesta->setVisible(ProcessMode);
+    mnKatkesta->setEnabled(ProcessMode);
+    mnAjatamine->setEnabled(!reader && accrualsAllowed());
+    if (!editing) FRowsPasted = false;
     lbStatus->setText(FModule && s >= 0 ? FModule->GetStateText() : QString());
     UpdateCaption();
 }
@@ -421,6 +500,7 @@ bool TfmKanne::BalanceRow(const QString &fieldName)
 
 bool TfmKanne::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == edDokKuup && event->type() == QEvent::FocusIn) guarded([&] { enterDokKuup(); });
     if (watched == grRead && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // 98 is the lower-case b some keyboards send with Alt.
@@ -429,8 +509,144 @@ bool TfmKanne::eventFilter(QObject *watched, QEvent *event)
                 guarded([&] { BalanceRow(f->FieldName()); });
             return true;
         }
+        // 111 is the lower-case o.
+        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_O || key->key() == 111)) {
+            if (const db::Field *f = FRowsModel->fieldOfColumn(grRead->currentIndex().column())) {
+                const QString name = f->FieldName();
+                guarded([&] { LookupColumn(name); });
+            }
+            return true;
+        }
+    }
+    if (watched == grRead && event->type() == QEvent::FocusIn) guarded([&] { ShowColumnInfo(); });
+    if (watched == grRead && event->type() == QEvent::FocusOut) {
+        lbHint->clear();
+        lbNimi->clear();
     }
     return TfmMDIBaas::eventFilter(watched, event);
+}
+
+QString TfmKanne::ColumnHint(const QString &fieldName)
+{
+    for (const TColumnHint &h : columnHints)
+        if (fieldName == QLatin1String(h.field))
+            return h.lookup ? _(QString::fromUtf8(h.caption)) + QStringLiteral(". ")
+                    + _(QStringLiteral("Otsimiseks Alt+o"))
+                            : _(QString::fromUtf8(h.caption)) + QLatin1Char('.');
+    return {};
+}
+
+QString TfmKanne::columnName(const QString &field)
+{
+    TdmKanne &m = *FModule;
+    if (field == QLatin1String("D_SUM_VAL") || field == QLatin1String("K_SUM_VAL"))
+        return _(QStringLiteral("Tasakaalustamiseks Alt + b"));
+    if (!m.quKandeRead.Active() || (m.quKandeRead.IsEmpty() && !m.quKandeRead.Editing())) return {};
+    // The getters read the current row's field for an empty code.
+    const std::pair<const char *, std::function<QString()>> names[] = {
+        { "KONTO_NR", [&] { return m.GetKontoNimi(QString()); } },
+        { "VAL_KOOD", [&] { return m.GetValNimi(); } },
+        { "ALLKONTO_NR", [&] { return m.GetAllkontoNimi(QString(), -1); } },
+        { "ARVE_ID", [&] { return m.GetArveNimi(-1); } },
+        { "RVK_ID", [&] { return m.GetRVKlassNimi(QString()); } },
+        { "PROJEKT_ID", [&] { return m.GetProjektNimi(-1); } },
+        { "LEPING_ID", [&] { return m.GetLepingNimi(-1); } },
+        { "KM_KOOD", [&] { return m.GetKMKoodNimi(QString()); } },
+        { "RIIGI_KOOD", [&] { return m.GetRiikNimi(QString()); } },
+        { "PVK_KOOD", [&] { return m.GetPVKlassNimi(QString()); } },
+        { "OMAKAPIT_KOOD", [&] { return m.GetOmaKapitKlassNimi(QString()); } },
+        { "OBJKL_KOOD", [&] { return m.GetObjKlassNimi(QString()); } },
+        { "TEGEVUSALA_KOOD", [&] { return m.GetTegevusalaNimi(QString()); } },
+        { "EMTAK_KOOD", [&] { return m.GetEMTAKNimi(QString()); } },
+        { "MM_KOOD", [&] { return m.GetMyygiMaksNimi(QString()); } },
+        { "R_TEH_PART_KOOD", [&] { return m.GetRTehPartnerNimi(QString()); } },
+        { "R_TEGEVUSALA_KOOD", [&] { return m.GetRTegevusalaNimi(QString()); } },
+        { "R_ALLIKAS_KOOD", [&] { return m.GetRAllikasNimi(QString()); } },
+        { "R_RAHAVOO_KOOD", [&] { return m.GetRRahavooNimi(QString()); } },
+    };
+    for (const auto &[name, get] : names)
+        if (field == QLatin1String(name)) return get();
+    return {};
+}
+
+void TfmKanne::applyCashFlowRule()
+{
+    auto *model = static_cast<TKandeReadModel *>(FRowsModel);
+    bool closed = false;
+    if (FModule && FModule->quKandeRead.Active()) {
+        db::DataSet &rows = FModule->quKandeRead;
+        const QString konto = TdmKanne::TrimmedText(rows.FieldByName(QStringLiteral("KONTO_NR")));
+        const auto andmed = konto.isEmpty() ? nullptr : FModule->GetKontoAndmed(konto);
+        // No class belongs to a cash account's own row, nor to a row whose
+        // account is not known yet.
+        closed = !andmed || andmed->OnRahaKonto;
+        db::Field *rvk = rows.FieldByName(QStringLiteral("RVK_ID"));
+        if (closed && rows.Editing() && !rvk->IsNull()) rvk->Clear();
+    }
+    if (closed != model->CashFlowClosed) {
+        model->CashFlowClosed = closed;
+        grRead->viewport()->update();
+    }
+}
+
+void TfmKanne::ShowColumnInfo()
+{
+    if (!FModule) return;
+    const db::Field *f = FRowsModel->fieldOfColumn(grRead->currentIndex().column());
+    const QString field = f ? f->FieldName() : QString();
+    lbHint->setText(ColumnHint(field));
+    lbNimi->setText(f ? columnName(field) : QString());
+    lbNimi->setToolTip(lbNimi->text());
+    applyCashFlowRule();
+    if (FModule->quKandeRead.Active() && !FModule->quKandeRead.Editing()) FModule->CalcReaVahe();
+}
+
+bool TfmKanne::LookupColumn(const QString &fieldName)
+{
+    if (!FModule || !FModule->quKandeRead.Active()) return false;
+    TdmKanne &m = *FModule;
+    db::DataSet &rows = m.quKandeRead;
+    const bool editing = entryEditing(GetState());
+    db::Field *field = rows.FieldByName(fieldName);
+    QString text = TdmKanne::TrimmedText(field);
+    auto startRowEdit = [&rows] {
+        if (rows.Editing()) return;
+        if (rows.IsEmpty())
+            rows.Append();
+        else
+            rows.Edit();
+    };
+    bool chosen = false;
+    if (fieldName == QLatin1String("ALLKONTO_NR")) {
+        const QString konto = TdmKanne::TrimmedText(rows.FieldByName(QStringLiteral("KONTO_NR")));
+        if (konto.isEmpty()) throw EAppError(_(QStringLiteral("Määra konto!")));
+        // Partner sub-accounts are found by the entry's partner.
+        const QString partner = TdmKanne::TrimmedText(m.quKandeHead.FieldByName(QStringLiteral("PART_NIMI")));
+        const bool alwaysPartner = !fmEelistused || fmEelistused->cbAlatiKandePartner->isChecked();
+        if (m.GetKontoAKGID(konto) == 1 && (text.isEmpty() || alwaysPartner) && !partner.isEmpty())
+            text = partner;
+        const auto &choose = finders::NamedChoosers().ChoosePartnerAllkontole;
+        if (!choose) finders::RaiseChooserNotAvailable(_(QStringLiteral("Allkontode valik")));
+        int number = 0;
+        QString name;
+        if (choose(text, konto, &m.trKanne, number, name) && editing) {
+            startRowEdit();
+            m.SetReaFieldText(fieldName, QString::number(number));
+            chosen = true;
+        }
+    } else if (fieldName == QLatin1String("ARVE_ID")) {
+        if (!editing) return false;
+        m.ChooseRowViide(text, QString(), false, true);
+        chosen = true;
+    } else {
+        const bool hasList = std::any_of(std::begin(columnHints), std::end(columnHints),
+            [&](const TColumnHint &h) { return h.lookup && fieldName == QLatin1String(h.field); });
+        if (!dmOtsija || !hasList) return false;
+        if (editing) startRowEdit();
+        chosen = dmOtsija->LookupField(*field, text, true, &m.trKanne, !editing);
+    }
+    ShowColumnInfo();
+    return chosen;
 }
 
 bool TfmKanne::SobibClick()
@@ -631,6 +847,77 @@ void TfmKanne::JargmineClick()
     UpdateButtons();
 }
 
+void TfmKanne::AjaluguClick()
+{
+    if (!FModule || !FModule->quKandeHead.Active() || FModule->quKandeHead.IsEmpty()) return;
+    const int headId = desktop::ChooseEntryVersion(
+        this, registers::CompanyReadOnly() != 0, headInt("KANDE_NR"), &FModule->trKanne);
+    if (headId > 0) desktop::OpenEntryVersion(headId);
+}
+
+void TfmKanne::KopeeriClick()
+{
+    if (!dynamic_cast<TdmKanneDesktop *>(FModule)) return;
+    desktop::CopyEntryToBuffer(*FModule);
+    UpdateButtons();
+}
+
+void TfmKanne::AsetaClick()
+{
+    if (!dynamic_cast<TdmKanneDesktop *>(FModule) || !entryEditing(GetState())
+        || !desktop::EntryCopyBufferFull(*FModule))
+        return;
+    collectEdits();
+    desktop::PasteEntryFromBuffer(*FModule);
+    FRowsPasted = true;
+    UpdateButtons();
+    edKandeKuup->setFocus();
+    edKandeKuup->selectAll();
+}
+
+bool TfmKanne::accrualsAllowed()
+{
+    if (!FModule || !entryEditing(GetState())) return false;
+    const db::DataSet &rows = FModule->quKandeRead;
+    return std::fabs(FModule->Summad.Vahe) < 0.0099 && rows.Active() && !rows.Editing() && !rows.IsEmpty();
+}
+
+void TfmKanne::AjatamiskandedClick()
+{
+    collectEdits();
+    if (!accrualsAllowed()) return;
+    const auto tulemus = desktop::AskAjatamiskanded(*FModule, this);
+    // A refused period's entry stays open here, with the reason.
+    if (tulemus && tulemus->Tulemus != 0) reportPostResult(tulemus->Tulemus);
+    UpdateButtons();
+}
+
+void TfmKanne::KatkestaClick()
+{
+    if (!ProcessMode || !dynamic_cast<TdmKanneDesktop *>(FModule)) return;
+    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+            _(QStringLiteral("Kas katkestame masskonteerimise ?")), ui::mbYesNo)
+        != ui::mrYes)
+        return;
+    if (!FormCloseQuery()) return;
+    // Owning the module, the window ends the run when it goes.
+    OwnsModule = true;
+    closeWithoutQuestion();
+}
+
+void TfmKanne::enterDokKuup()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    db::DataSet &head = FModule->quKandeHead;
+    db::Field *dokKuup = head.FieldByName(QStringLiteral("DOK_KUUP"));
+    if (dokKuup->IsNull() || FRowsPasted) {
+        if (!head.Editing()) head.Edit();
+        dokKuup->setValue(head.FieldByName(QStringLiteral("KANDE_KUUP"))->Value());
+        FRowsPasted = false;
+    }
+    edDokKuup->selectAll();
+}
+
 bool TfmKanne::FormCloseQuery()
 {
     if (FSkipCloseQuery || !FModule || !entryEditing(GetState())) return true;
@@ -658,6 +945,117 @@ void TfmKanne::FormClose()
         AttachModule(nullptr);
         delete module;
     }
+}
+
+// --- the modal window ---------------------------------------------------------
+
+namespace
+{
+
+// The dialog the modal entry window runs in: every way of closing it (the
+// window's "&Sobib", Esc, the title bar) meets the window's close question.
+class TKanneModalDialog : public QDialog
+{
+public:
+    explicit TKanneModalDialog(TfmKanneModal *window)
+        : FWindow(window)
+    {
+    }
+    void done(int result) override
+    {
+        if (FWindow->CloseAllowed()) QDialog::done(result);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        reject();
+    }
+
+private:
+    TfmKanneModal *FWindow;
+};
+
+} // namespace
+
+TfmKanneModal::TfmKanneModal(TdmKanne *module)
+    : TfmKanne(nullptr, false, module)
+    , FDialog(std::make_unique<TKanneModalDialog>(this))
+{
+    setObjectName(QStringLiteral("fmKanneModal"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    pnInfo = new QFrame;
+    pnInfo->setObjectName(QStringLiteral("pnInfo"));
+    auto *info = new QHBoxLayout(pnInfo);
+    lbInfo = new QLabel;
+    lbInfo->setObjectName(QStringLiteral("lbInfo"));
+    info->addWidget(lbInfo);
+    ClientLayout()->addWidget(pnInfo);
+    for (QPushButton *b :
+        { btTyhista, btMuuda, btKoopia, btUus, btKustuta, btAjalugu, btEelmine, btJargmine }) {
+        b->setVisible(false);
+        b->setEnabled(false);
+    }
+    btKustutaRida->setVisible(true);
+    if (MainMenu1) MainMenu1->setVisible(false);
+    Dokument1->menuAction()->setVisible(false);
+    for (QAction *action : Dokument1->actions())
+        action->setEnabled(false);
+
+    auto *layout = new QVBoxLayout(FDialog.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    FDialog->setWindowTitle(windowTitle());
+    connect(this, &QWidget::windowTitleChanged, FDialog.get(), &QWidget::setWindowTitle);
+    UpdateButtons();
+}
+
+TfmKanneModal::~TfmKanneModal()
+{
+    // The dialog holds the window; it must not delete it a second time.
+    setParent(nullptr);
+    FDialog.reset();
+}
+
+void TfmKanneModal::UpdateButtons()
+{
+    const bool editing = entryEditing(GetState());
+    const bool reader = registers::CompanyReadOnly() != 0;
+    btSobib->setEnabled(editing && !reader);
+    btKustutaRida->setEnabled(editing && !reader);
+    UpdateCaption();
+}
+
+bool TfmKanneModal::SobibClick()
+{
+    if (!Module()) return false;
+    TMyHourGlass hourglass;
+    collectEdits();
+    const int result = Module()->PostKanne(true);
+    lbHint->setText(result == 0 || result == -15 ? QString() : Module()->GetResultText(result));
+    UpdateButtons();
+    FDialog->done(ui::mrOk);
+    return result == 0;
+}
+
+void TfmKanneModal::FormClose()
+{
+    // Only the settings: the module and the window are the creator's.
+    TfmMDIBaas::FormClose();
+}
+
+bool TfmKanneModal::CloseAllowed()
+{
+    bool canClose = false;
+    guarded([&] { canClose = FormCloseQuery(); });
+    if (canClose) guarded([&] { FormClose(); });
+    return canClose;
+}
+
+int TfmKanneModal::ShowModal()
+{
+    return ui::execModal(FDialog.get());
 }
 
 namespace desktop
@@ -726,6 +1124,25 @@ void InstallRateDialog()
 void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area)
 {
     SetEntryOpener([&mainData, area](int headId) { OpenEntryWindow(mainData, area, headId); });
+    finders::NamedChoosers().ChooseKandeVersioon = [](int kandeNr, bool readOnly, db::Transaction *tr) {
+        return ChooseEntryVersion(nullptr, readOnly, kandeNr, tr);
+    };
+    // The run that made the entry lets go of its module: the window owns it.
+    auto naita = [area](TdmKanne &module) {
+        auto *window = new TfmKanne(nullptr, true, &module);
+        if (area)
+            window->ShowInMdiArea(area);
+        else
+            window->show();
+        window->ShowTotals(&module);
+    };
+    auto paranda = [](TdmKanne &module, int, const QString &info) {
+        TfmKanneModal window(&module);
+        window.ShowTotals(&module);
+        if (!info.isEmpty()) window.lbInfo->setText(info);
+        window.ShowModal();
+    };
+    InstallEntryDialogs(naita, paranda);
 }
 
 } // namespace desktop

@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QPushButton;
@@ -70,10 +72,19 @@ public:
     // balances the entry against the other rows, at the row's rate. False
     // when nothing was written (no such column, not editing, no rate).
     bool BalanceRow(const QString &fieldName);
+    // Alt+O in the grid: the list of the column's field for the cell's
+    // text; a choice is written only while the entry is being edited. False
+    // when the column has no list or nothing was chosen.
+    bool LookupColumn(const QString &fieldName);
+    // The hint and name lines for the grid's current cell, and the rule that
+    // closes the cash-flow class column of a cash account's row.
+    void ShowColumnInfo();
+    // The hint of a row column; empty for a column without one.
+    static QString ColumnHint(const QString &fieldName);
 
     // --- commands
     // "&Sobib": true when the entry was saved.
-    bool SobibClick();
+    virtual bool SobibClick();
     void TyhistaClick();
     void MuudaClick();
     void KoopiaClick();
@@ -87,6 +98,17 @@ public:
     void StorneeriClick();
     // The menu's "&Koopia": a copy in a new window.
     void KoopiaUuesAknasClick();
+    // "Ajalugu": the versions of the entry; the chosen one opens in the
+    // window that shows it, or a new one.
+    void AjaluguClick();
+    // "K&opeeri" and "Aseta": the program's entry copy buffer.
+    void KopeeriClick();
+    void AsetaClick();
+    // "Tee  ajatamiskanded": one entry per period of the range.
+    void AjatamiskandedClick();
+    // "Katkesta import / masskonteerimine": ends the mass posting that
+    // opened the window, past the close question.
+    void KatkestaClick();
 
     // --- controls
     TDBEdit *edKandeNr = nullptr;
@@ -102,6 +124,7 @@ public:
     TDBEdit *edPartNimi = nullptr;
     QTableView *grRead = nullptr;
     QLabel *lbHint = nullptr;
+    QLabel *lbNimi = nullptr;
     QLabel *lbDSum = nullptr;
     QLabel *lbKSum = nullptr;
     QLabel *lbDSaldo = nullptr;
@@ -117,6 +140,11 @@ public:
     QAction *mnEelmine = nullptr;
     QAction *mnJargmine = nullptr;
     QAction *mnStorneeri = nullptr;
+    QAction *mnAjalugu = nullptr;
+    QAction *mnKatkesta = nullptr;
+    QAction *mnAjatamine = nullptr;
+    QAction *mnKopeeri = nullptr;
+    QAction *mnAseta = nullptr;
     QPushButton *btSobib = nullptr;
     QPushButton *btTyhista = nullptr;
     QPushButton *btMuuda = nullptr;
@@ -126,9 +154,12 @@ public:
     QPushButton *btKustutaRida = nullptr;
     QPushButton *btEelmine = nullptr;
     QPushButton *btJargmine = nullptr;
+    QPushButton *btAjalugu = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Puts the typed text of the head edits into their fields.
+    void collectEdits();
 
 private:
     void buildControls();
@@ -138,16 +169,56 @@ private:
     // The valid version of the entry number; 0 when none.
     int validHeadIdOf(int kandeNr) const;
     void bindControls();
-    // Puts the typed text of the head edits into their fields.
-    void collectEdits();
     // Shows the error text of a failed save in the window's hint line and
     // in a box for the results the engine leaves to its window.
     void reportPostResult(int result);
     // Closes the window after a command, past the close question.
     void closeWithoutQuestion();
+    // Whether the open entry may be spread over periods now: balanced, with
+    // rows, none of them being typed.
+    bool accrualsAllowed();
+    // The document date takes the entry date on entering it while it is
+    // empty or rows were pasted.
+    void enterDokKuup();
+    // The name belonging to the current row's value of the field.
+    QString columnName(const QString &fieldName);
+    void applyCashFlowRule();
     TdmKanne *FModule = nullptr;
+    bool FRowsPasted = false;
+    bool FInRowsDataChange = false;
     db::DataSetModel *FRowsModel = nullptr;
     bool FSkipCloseQuery = false;
+};
+
+// The entry window as a modal dialog, for an entry that a posting run made
+// and could not save: the reason is in the information panel, the user
+// corrects the rows and saves with "&Sobib". Only saving and deleting rows
+// are offered. It never frees the module (the run that made the entry goes
+// on with it), nor itself: its creator does.
+class TfmKanneModal : public TfmKanne
+{
+    Q_OBJECT
+public:
+    explicit TfmKanneModal(TdmKanne *module);
+    ~TfmKanneModal() override;
+
+    void UpdateButtons() override;
+    // Saves without the window's own messages and closes; a save that failed
+    // meets the close question.
+    bool SobibClick() override;
+    void FormClose() override;
+    // Runs the window until it is closed: ui::mrOk after "&Sobib".
+    int ShowModal();
+    QDialog *Dialog() const { return FDialog.get(); }
+    // The close question and the close handling, as the dialog closes;
+    // false keeps it open.
+    bool CloseAllowed();
+
+    QWidget *pnInfo = nullptr;
+    QLabel *lbInfo = nullptr;
+
+private:
+    std::unique_ptr<QDialog> FDialog;
 };
 
 namespace desktop
@@ -162,7 +233,10 @@ TfmKanne *OpenEntryCopy(TdmTolvarMainData &mainData, QMdiArea *area, int headId,
 // A daily rate that an entry lacks is asked in the rate dialog.
 void InstallRateDialog();
 // Makes the entry search and the version history open entries in windows
-// of the area.
+// of the area, gives the finder the version history and the journal
+// engine's posting runs their windows: the input dialog, the entry window
+// that shows an entry before it is saved and the modal one that corrects an
+// entry that could not be saved.
 void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area);
 
 } // namespace desktop

@@ -92,6 +92,7 @@ struct TNamedChoosers {
     std::function<bool(const QString &number, const QString &name, db::Transaction *transaction,
         QString &chosenNumber, QString &chosenName)>
         ChooseAllkontoKontota;
+    std::function<int(int kandeNr, bool readOnly, db::Transaction *tr)> ChooseKandeVersioon; // HEAD_ID, -1
 };
 TNamedChoosers &NamedChoosers();
 

@@ -1,11 +1,17 @@
 #include "common/desktop/accruals.h"
+#include "common/desktop/accrualsdialog.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QCheckBox>
 #include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace
 {
@@ -238,6 +244,88 @@ TEST_F(Accruals, RefusedPeriodEndsTheSpread)
     EXPECT_EQ(k->Asked, 2);
     EXPECT_EQ(posted().size(), 2);
     EXPECT_EQ(head("KANDE_KUUP")->AsDate(), QDate(2023, 2, 1));
+}
+
+QString dateText(const QDate &d)
+{
+    return DateToText(rtl::toDateTime(d));
+}
+
+// The frames show the rows; the dialog keeps the user until the dates, the
+// sources and the rule make sense.
+TEST_F(Accruals, DialogShowsRowsAndChecksTheParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(newEntry({ { "5000", 0.5, 0 }, { "1700", 0, 0.5 } }));
+    vKandeSummad s(k->quKandeRead, true, k->GetPValKood(0));
+    TfmAjatamiseParameetrid dialog(nullptr, s, k->quKandeRead);
+    ASSERT_TRUE(dialog.Frame(1));
+    EXPECT_EQ(dialog.Frame(0)->lbDeebet->text(), QStringLiteral("0,50"));
+    EXPECT_EQ(dialog.Frame(0)->lbKreedit->text(), QString());
+    EXPECT_EQ(dialog.Frame(1)->lbKonto->text(), QStringLiteral("1700"));
+    EXPECT_TRUE(dialog.Frame(0)->cbAllikas->isChecked());
+    EXPECT_FALSE(dialog.Frame(1)->cbAllikas->isChecked());
+    // every day's entry only by the user's preference
+    EXPECT_FALSE(dialog.rbAlgoritm[3]->isEnabled());
+
+    struct Case {
+        const char *start, *end;
+        bool first, second;
+        int algoritm;
+        const char *message; // nullptr: passes
+    } cases[] = {
+        { "2023-01-01", "2023-01-01", true, false, 1, nullptr },
+        { "2023-02-01", "2023-01-31", true, false, 1, "Lõpukuupäev peab olema alguskuupäevast hilisem" },
+        { "2023-01-01", "", true, false, 1, "lõpukuupäev väärtustamine on kohustuslik" },
+        { "2023-01-01", "2023-03-31", false, false, 2,
+            "Vähemalt üks summa peab olema märgitud allikasummaks" },
+        { "2023-01-01", "2023-03-31", true, true, 2, "Kõik summad ei tohi olla märgitud allikasummadeks" },
+        { "2023-01-01", "2023-03-31", false, true, 0, "Ajatamise algoritm määramata" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message ? c.message : "passes");
+        const QDate start = QDate::fromString(QLatin1String(c.start), Qt::ISODate);
+        const QDate end = QDate::fromString(QLatin1String(c.end), Qt::ISODate);
+        dialog.edAlgusKuupaev->setText(dateText(start));
+        dialog.edLopuKuupaev->setText(end.isValid() ? dateText(end) : QString());
+        dialog.Frame(0)->cbAllikas->setChecked(c.first);
+        dialog.Frame(1)->cbAllikas->setChecked(c.second);
+        for (QRadioButton *rb : dialog.rbAlgoritm) {
+            rb->setAutoExclusive(false);
+            rb->setChecked(false);
+            rb->setAutoExclusive(true);
+        }
+        if (c.algoritm) dialog.rbAlgoritm[c.algoritm - 1]->setChecked(true);
+        QStringList messages;
+        EXPECT_EQ(dialog.CheckParams(messages), c.message == nullptr);
+        EXPECT_EQ(messages, c.message ? QStringList { QString::fromUtf8(c.message) } : QStringList());
+    }
+}
+
+// The command: the dialog's range and rule, the marks the user left, and an
+// entry per period; a cancelled dialog makes none.
+TEST_F(Accruals, DialogDrivesTheSpread)
+{
+    ASSERT_NO_FATAL_FAILURE(newEntry({ { "5000", 900, 0 }, { "1700", 0, 900 } }));
+    boxes->get()->answerModal(ui::mrCancel);
+    EXPECT_FALSE(desktop::AskAjatamiskanded(*k, nullptr).has_value());
+    EXPECT_TRUE(posted().isEmpty());
+
+    boxes->get()->answerModal([](QDialog &d) {
+        auto &dialog = dynamic_cast<TfmAjatamiseParameetrid &>(d);
+        // the start is the entry's date
+        EXPECT_EQ(dialog.edAlgusKuupaev->text(), dateText(QDate(2023, 1, 1)));
+        dialog.edLopuKuupaev->setText(dateText(QDate(2023, 3, 31)));
+        dialog.rbAlgoritm[1]->setChecked(true);
+        dialog.BitBtn1->click();
+    });
+    const auto t = desktop::AskAjatamiskanded(*k, nullptr);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(boxes->get()->last().title, QStringLiteral("Ajatamiskannete moodustamine"));
+    EXPECT_EQ(t->Postitatud, 3);
+    const QStringList p = posted();
+    ASSERT_EQ(p.size(), 6);
+    EXPECT_EQ(p[0].toStdString(), std::string("01-01 5000 313.48/0.00 Kindlustus   KULU AJATATUD"));
+    EXPECT_EQ(p[5].toStdString(), std::string("03-01 1700 0.00/303.37 Kindlustus   KULU AJATATUD"));
 }
 
 } // namespace

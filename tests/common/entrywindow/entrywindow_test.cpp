@@ -1,4 +1,6 @@
 #include "common/dbcore/maindata.h"
+#include "common/desktop/copybuffer.h"
+#include "common/desktop/entryhistory.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrywindow.h"
 #include "common/desktop/kannedesktop.h"
@@ -10,8 +12,10 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -21,7 +25,7 @@
 namespace
 {
 
-// Company EWN: cash 1000, sales 3000; euros, and dollars without a rate.
+// Company EWN: cash 1000, sales 3000, a bank account 1010 kept as cash; euros, and dollars without a rate.
 class EntryWindow : public companytest::CompanySuite<EntryWindow>
 {
 public:
@@ -34,6 +38,8 @@ public:
             .seed = {
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1000', 'Kassa', 0)",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Müük', 0)",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, ON_RAHA_KONTO) VALUES ('1010', "
+                "'Pank', 0, 1)",
             } });
     }
 
@@ -379,6 +385,199 @@ TEST_F(EntryWindow, ReverseAndCopy)
     EXPECT_NE(head("HEAD_ID")->AsInteger(), headId);
     window->Module()->CalcKandeSummad();
     EXPECT_EQ(window->lbDSum->text(), QStringLiteral("20,00"));
+}
+
+// The buffer takes only a valid entry; its rows go into any entry being
+// edited, again and again unless the preference empties it.
+TEST_F(EntryWindow, CopyBufferCopiesAndPastesRows)
+{
+    QStringList status;
+    desktop::SetCopyBufferStatus([&status](const QString &text) { status << text; });
+    bool emptyAfterPaste = false;
+    desktop::SetEmptyBufferAfterPaste([&emptyAfterPaste] { return emptyAfterPaste; });
+    desktop::ClearEntryCopyBuffer();
+
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    db::DataSet &entryHead = window->Module()->quKandeHead;
+    if (!entryHead.Editing()) entryHead.Edit();
+    head("KANDE_SELGITUS")->setAsString(QStringLiteral("Üür"));
+    typeRow("1000", "30", "");
+    typeRow("3000", "", "30");
+    script().clearShown();
+    window->KopeeriClick();
+    EXPECT_EQ(script().titles(), QStringList { QStringLiteral("Viga") });
+    EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Kopeerida saab ainult kehtivat kannet") });
+    EXPECT_TRUE(status.isEmpty());
+    ASSERT_TRUE(window->SobibClick());
+    const int source = head("HEAD_ID")->AsInteger();
+    window->KopeeriClick();
+    EXPECT_EQ(status, QStringList { QString::fromUtf8("Koopiabuffer: Üür") });
+    EXPECT_EQ(desktop::EntryCopyBufferHeadId(*window->Module()), source);
+    delete window.data();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_NO_FATAL_FAILURE(openNew());
+        ASSERT_TRUE(window->mnAseta->isEnabled());
+        emptyAfterPaste = pass == 1;
+        window->AsetaClick();
+        EXPECT_EQ(window->Module()->quKandeRead.RecordCount(), 2);
+        EXPECT_EQ(window->lbDSum->text(), QStringLiteral("30,00"));
+        // the pasted rows give the document the entry's date
+        db::DataSet &h = window->Module()->quKandeHead;
+        if (!h.Editing()) h.Edit();
+        head("KANDE_KUUP")->setAsDate(QDate(2024, 3, 5));
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(window->edDokKuup, &focus);
+        EXPECT_EQ(head("DOK_KUUP")->AsDate(), QDate(2024, 3, 5));
+        EXPECT_EQ(window->mnAseta->isEnabled(), pass == 0);
+        script().answer(ui::mrNo);
+        window->close();
+        delete window.data();
+    }
+    EXPECT_EQ(status.last(), QString::fromUtf8("Koopiabuffer tühi"));
+    desktop::SetCopyBufferStatus(nullptr);
+    desktop::SetEmptyBufferAfterPaste(nullptr);
+}
+
+// "Ajalugu" lists the versions through the finder's hook and opens the one
+// chosen through the entry opener.
+TEST_F(EntryWindow, HistoryOpensTheChosenVersion)
+{
+    desktop::InstallEntryWindows(*dm, nullptr);
+    QList<int> opened;
+    desktop::SetEntryOpener([&opened](int headId) { opened << headId; });
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("1000", "4", "");
+    typeRow("3000", "", "4");
+    ASSERT_TRUE(window->SobibClick());
+    const int first = head("HEAD_ID")->AsInteger();
+    const int nr = head("KANDE_NR")->AsInteger();
+    window->MuudaClick();
+    ASSERT_TRUE(window->SobibClick());
+
+    script().answerModal([](QDialog &d) { dynamic_cast<TfmKandeAjalugu &>(d).btOk->click(); });
+    window->AjaluguClick();
+    EXPECT_EQ(opened, QList<int> { first });
+
+    script().answerModal([](QDialog &d) { dynamic_cast<TfmKandeAjalugu &>(d).btCancel->click(); });
+    window->AjaluguClick();
+    EXPECT_EQ(opened.size(), 1);
+
+    const auto &choose = finders::NamedChoosers().ChooseKandeVersioon;
+    ASSERT_TRUE(choose);
+    script().answerModal([](QDialog &d) { dynamic_cast<TfmKandeAjalugu &>(d).btCancel->click(); });
+    EXPECT_EQ(choose(nr, false, &window->Module()->trKanne), -1);
+}
+
+// An entry that a posting run could not save is corrected in the modal
+// window; a save that fails again meets the close question.
+TEST_F(EntryWindow, ModalWindowCorrectsARefusedEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    TdmKanne *module = window->Module();
+    window->AttachModule(nullptr);
+    delete window.data();
+    std::unique_ptr<TdmKanne> owned(module);
+    ASSERT_EQ(module->PostKanne(true), -14);
+
+    {
+        TfmKanneModal modal(module);
+        modal.ShowTotals(module);
+        modal.lbInfo->setText(QStringLiteral("Kandel puuduvad read"));
+        EXPECT_FALSE(modal.btTyhista->isVisible() || modal.btTyhista->isEnabled());
+        EXPECT_FALSE(
+            modal.btUus->isEnabled() || modal.btAjalugu->isEnabled() || modal.btEelmine->isEnabled());
+        EXPECT_TRUE(modal.btSobib->isEnabled());
+        EXPECT_TRUE(modal.btKustutaRida->isEnabled());
+        EXPECT_FALSE(modal.mnSobib->isEnabled());
+
+        // Sobib without rows fails: Cancel keeps it open, the second time the
+        // user corrects the entry and it is saved
+        script().answerModal([&modal, this](QDialog &d) {
+            script().answer(ui::mrCancel);
+            modal.btSobib->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(modal.GetState(), ksUus);
+            modal.NewRow();
+            modal.TypeRowText(QStringLiteral("KONTO_NR"), QStringLiteral("1000"));
+            modal.TypeRowText(QStringLiteral("D_SUM_VAL"), QStringLiteral("8"));
+            modal.NewRow();
+            modal.TypeRowText(QStringLiteral("KONTO_NR"), QStringLiteral("3000"));
+            modal.TypeRowText(QStringLiteral("K_SUM_VAL"), QStringLiteral("8"));
+            modal.btSobib->click();
+        });
+        script().clearShown();
+        EXPECT_EQ(modal.ShowModal(), ui::mrOk);
+        EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Andmeid on muudetud, kas salvestame") });
+        EXPECT_EQ(module->GetKandeState(), ksKehtiv);
+    }
+    // the module outlives the window, which let go of it
+    EXPECT_EQ(module->Owner(), nullptr);
+    EXPECT_EQ(module->GetKandeState(), ksKehtiv);
+}
+
+// The accruals command is offered only for a balanced entry being edited.
+TEST_F(EntryWindow, AccrualsOfferedForABalancedEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    EXPECT_FALSE(window->mnAjatamine->isEnabled());
+    typeRow("1000", "12", "");
+    typeRow("3000", "", "10");
+    window->Module()->quKandeRead.Post();
+    EXPECT_FALSE(window->mnAjatamine->isEnabled());
+    window->TypeRowText(QStringLiteral("K_SUM_VAL"), QStringLiteral("12"));
+    window->Module()->quKandeRead.Post();
+    EXPECT_TRUE(window->mnAjatamine->isEnabled());
+    ASSERT_TRUE(window->SobibClick());
+    EXPECT_FALSE(window->mnAjatamine->isEnabled());
+    EXPECT_FALSE(window->mnKatkesta->isVisible());
+}
+
+// The lines under the grid follow the current cell; Alt+O opens the
+// column's list and the choice lands in the row.
+TEST_F(EntryWindow, GridColumnsHintLookupAndCashFlowRule)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    typeRow("3000", "5", "");
+    const auto *model = static_cast<db::DataSetModel *>(window->grRead->model());
+    auto columnOf = [&](const char *field) {
+        int col = 0;
+        while (model->fieldOfColumn(col) && model->fieldOfColumn(col)->FieldName() != QLatin1String(field))
+            ++col;
+        return col;
+    };
+    auto altO = [&](const char *field) {
+        window->grRead->setCurrentIndex(model->index(0, columnOf(field)));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::AltModifier);
+        QCoreApplication::sendEvent(window->grRead, &press);
+    };
+    auto rvkEditable
+        = [&] { return bool(model->flags(model->index(0, columnOf("RVK_ID"))) & Qt::ItemIsEditable); };
+
+    window->grRead->setCurrentIndex(model->index(0, columnOf("KONTO_NR")));
+    EXPECT_EQ(window->lbHint->text(), QStringLiteral("Konto. Otsimiseks Alt+o"));
+    EXPECT_EQ(window->lbNimi->text(), QString::fromUtf8("Müük"));
+    EXPECT_TRUE(rvkEditable());
+    window->grRead->setCurrentIndex(model->index(0, columnOf("D_SUM_VAL")));
+    EXPECT_EQ(window->lbHint->text(), QStringLiteral("Deebetsumma kandevaluutas."));
+    EXPECT_EQ(window->lbNimi->text(), QStringLiteral("Tasakaalustamiseks Alt + b"));
+
+    // the account's list answers with the bank account: a cash account's row
+    // takes no cash-flow class
+    finders::InstallChooser(1, [](finders::TChooserCall &) { return QStringLiteral("1010"); });
+    altO("KONTO_NR");
+    EXPECT_EQ(TdmKanne::TrimmedText(window->Module()->quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))),
+        QStringLiteral("1010"));
+    EXPECT_EQ(window->lbNimi->text(), QStringLiteral("Pank"));
+    EXPECT_FALSE(rvkEditable());
+
+    // a sub-account needs the account first
+    window->NewRow();
+    script().clearShown();
+    altO("ALLKONTO_NR");
+    EXPECT_EQ(script().texts(), QStringList { QString::fromUtf8("Määra konto!") });
+    EXPECT_FALSE(rvkEditable());
 }
 
 } // namespace
