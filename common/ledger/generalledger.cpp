@@ -1,0 +1,553 @@
+#include "common/ledger/generalledger.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
+#include "common/reportfilters/printsetups.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/language.h"
+#include "common/shell/reportlabels.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ledger
+{
+
+namespace
+{
+
+bool glHasParam(db::Query *query, const char *name)
+{
+    return query && query->params().FindParam(QString::fromLatin1(name));
+}
+
+QString glTrimmedParam(db::Query *query, const char *name)
+{
+    if (!glHasParam(query, name)) return QString();
+    return query->ParamByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+bool glOptionSet(db::Query *query, const char *name)
+{
+    if (!glHasParam(query, name)) return false;
+    const db::Param &param = query->ParamByName(QString::fromLatin1(name));
+    return !param.IsNull() && param.AsInteger() != 0;
+}
+
+// The "blank" range of a code classifier, or its text for undetermined
+// codes; empty when the query has no such parameters.
+QString glClassifierRange(
+    db::Query *query, const char *from, const char *to, const QString &caption, const QString &undetermined)
+{
+    if (!glHasParam(query, from)) return QString();
+    if (glTrimmedParam(query, from) == QLatin1String("NULL")) return undetermined;
+    return RangeTextFromParams(query, caption, QString::fromLatin1(from), QString::fromLatin1(to), false);
+}
+
+} // namespace
+
+TFilterTexts FilterTexts(db::Query *query, bool stateAccounting)
+{
+    TFilterTexts t;
+    t.EsitusVal = SetValueLabelFromParam(query, _("Esitusvaluuta"), QStringLiteral("P_ESITUS_VAL"), true);
+    t.Kuupaev = RangeTextFromParams(
+        query, _("Kuupäev"), QStringLiteral("P_KUUP_ALG"), QStringLiteral("P_KUUP_LOPP"), true);
+    t.Konto = RangeTextFromParams(
+        query, _("Konto"), QStringLiteral("P_KONTO_ALG"), QStringLiteral("P_KONTO_LOPP"), true);
+    t.Allkonto = RangeTextFromParams(
+        query, _("Allkonto"), QStringLiteral("P_AK_ALG"), QStringLiteral("P_AK_LOPP"), true);
+    t.Projekt = glOptionSet(query, "P_PROJ_NULL")
+        ? _("Ainult määramata projektiga")
+        : RangeTextFromParams(
+            query, _("Projekt"), QStringLiteral("P_PROJ_ALG"), QStringLiteral("P_PROJ_LOPP"), true);
+    t.Leping = glOptionSet(query, "P_LEP_NULL")
+        ? _("Ainult määramata lepinguga")
+        : RangeTextFromParams(
+            query, _("Leping"), QStringLiteral("P_LEP_ALG"), QStringLiteral("P_LEP_LOPP"), true);
+    t.Valuuta = SetValueLabelFromParam(query, _("Valuuta"), QStringLiteral("P_VAL_KOOD"), true);
+    t.KMKood = glTrimmedParam(query, "P_KM_KOOD") == QLatin1String("NULL")
+        ? _("KM kood määramata")
+        : SetValueLabelFromParam(query, _("KM kood"), QStringLiteral("P_KM_KOOD"), false);
+    t.Riik = glTrimmedParam(query, "P_RIIGI_KOOD") == QLatin1String("NULL")
+        ? _("Riik määramata")
+        : SetValueLabelFromParam(query, _("Riik"), QStringLiteral("P_RIIGI_KOOD"), false);
+    t.PVKlass = glTrimmedParam(query, "P_PVK_ALG") == QLatin1String("NULL")
+        ? _("Põhivara kl määramata")
+        : RangeTextFromParams(
+            query, _("Põhivara kl"), QStringLiteral("P_PVK_ALG"), QStringLiteral("P_PVK_LOPP"), false);
+    t.OBJKL = glClassifierRange(query, "P_OBJKL_ALG", "P_OBJKL_LOPP", _("Obkl"), _("Obkl määramata"));
+    t.OMAKAPIT
+        = glClassifierRange(query, "P_OMAKAPIT_ALG", "P_OMAKAPIT_LOPP", _("Okkl"), _("Okkl määramata"));
+    t.TEGEVUSALA
+        = glClassifierRange(query, "P_TEGEVUSALA_ALG", "P_TEGEVUSALA_LOPP", _("Takl"), _("Takl määramata"));
+    t.EMTAK = glClassifierRange(query, "P_EMTAK_ALG", "P_EMTAK_LOPP", _("EMTAK kl"), _("EMTAK määramata"));
+    if (stateAccounting) {
+        const QString twoBlanks = QStringLiteral("  ");
+        t.RRmtpFilt = JoinNonEmpty(t.RRmtpFilt,
+            SetValueLabelFromParam(query, QStringLiteral("TP"), QStringLiteral("P_R_TEH_PART_KOOD"), false),
+            twoBlanks);
+        t.RRmtpFilt = JoinNonEmpty(t.RRmtpFilt,
+            SetValueLabelFromParam(query, QStringLiteral("TT"), QStringLiteral("P_R_TEGEVUSALA_KOOD"), false),
+            twoBlanks);
+        t.RRmtpFilt = JoinNonEmpty(t.RRmtpFilt,
+            SetValueLabelFromParam(query, QStringLiteral("A"), QStringLiteral("P_R_ALLIKAS_KOOD"), false),
+            twoBlanks);
+        t.RRmtpFilt = JoinNonEmpty(t.RRmtpFilt,
+            SetValueLabelFromParam(query, QStringLiteral("R"), QStringLiteral("P_R_RAHAVOO_KOOD"), false),
+            twoBlanks);
+    }
+    return t;
+}
+
+void ShrinkText(report::TextItem *text)
+{
+    if (!text) return;
+    QFont font = text->font();
+    font.setPointSize(5);
+    text->setFont(font);
+    text->Height = 9;
+}
+
+bool CompanyStateAccounting()
+{
+    return dmMainData && dmMainData->StateAccounting;
+}
+
+void SetQueryParam(db::Query &query, const QString &name, const QVariant &value)
+{
+    db::Param *param = query.params().FindParam(name);
+    if (!param) return;
+    const bool empty = !value.isValid() || value.isNull()
+        || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    if (empty)
+        param->Clear();
+    else
+        param->setValue(value);
+}
+
+std::unique_ptr<db::Transaction> NewReportTransaction()
+{
+    auto transaction = std::make_unique<db::Transaction>(dmMainData ? &dmMainData->dbFirma : nullptr);
+    transaction->Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait"), QStringLiteral("read") };
+    return transaction;
+}
+
+void RestartReportTransaction(db::Transaction &transaction)
+{
+    if (transaction.Active()) transaction.Commit();
+    transaction.StartTransaction();
+}
+
+QVariant TGridTitles::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        auto *model = qobject_cast<db::DataSetModel *>(sourceModel());
+        if (db::Field *field = model ? model->fieldOfColumn(section) : nullptr)
+            for (const TGridColumn &column : Columns)
+                if (column.Field.compare(field->FieldName(), Qt::CaseInsensitive) == 0)
+                    return _(column.Title);
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+TLedgerGrid::TLedgerGrid(QTableView *view, const QList<TGridColumn> &columns, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+{
+    m_model = new db::DataSetModel(nullptr, this);
+    m_titles = new TGridTitles(this);
+    m_titles->Columns = columns;
+    m_titles->setSourceModel(m_model);
+    m_view->setModel(m_titles);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TLedgerGrid::applyColumns);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &TLedgerGrid::applyColumns);
+    // The grid's cursor is the dataset's current row, so that a detail grid
+    // follows the row chosen here.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            db::DataSet *ds = DataSet();
+            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
+            try {
+                ds->setRecNo(current.row());
+            } catch (...) {
+                ui::showCurrentException();
+            }
+        });
+}
+
+db::DataSet *TLedgerGrid::DataSet() const
+{
+    return m_model->dataSet();
+}
+
+void TLedgerGrid::SetDataSet(db::DataSet *dataSet)
+{
+    m_model->setDataSet(dataSet);
+    applyColumns();
+}
+
+void TLedgerGrid::SetFieldShown(const QString &field, bool shown)
+{
+    m_hidden.removeAll(field.toUpper());
+    if (!shown) m_hidden << field.toUpper();
+    applyColumns();
+}
+
+bool TLedgerGrid::FieldShown(const QString &field) const
+{
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        db::Field *f = m_model->fieldOfColumn(column);
+        if (f && f->FieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return !m_view->isColumnHidden(column);
+    }
+    return false;
+}
+
+void TLedgerGrid::applyColumns()
+{
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        db::Field *field = m_model->fieldOfColumn(column);
+        bool listed = false;
+        if (field)
+            for (const TGridColumn &c : m_titles->Columns)
+                if (c.Field.compare(field->FieldName(), Qt::CaseInsensitive) == 0) listed = true;
+        m_view->setColumnHidden(column, !listed || m_hidden.contains(field->FieldName().toUpper()));
+    }
+}
+
+} // namespace ledger
+
+// --- the data module ------------------------------------------------------------
+
+TdmPearaamat::TdmPearaamat(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("dmPearaamat"));
+    trAruTrans = ledger::NewReportTransaction();
+    quPearaamat = std::make_unique<db::Query>(trAruTrans->DefaultDatabase(), trAruTrans.get());
+    quPearaamat->Name = QStringLiteral("quPearaamat");
+    quPearaamat->setSQL(QStringLiteral(
+        "SELECT KANDE_KUUP, KANDE_NR, DOK_TYYP, DOK_TEG_NR, REA_SELGITUS, KONTO_NR, ALLKONTO_NR, "
+        "D_SUM, K_SUM, SALDO, D_SUM_VAL, K_SUM_VAL, SALDO_VAL, VAL_KOOD, HEAD_ID, DOK_NR, "
+        "DOK_TEG_NIMI, REA_TYYP\n"
+        "FROM PEARAAMAT_L(:P_KUUP_ALG, :P_KUUP_LOPP, :P_KONTO_ALG, :P_KONTO_LOPP, :P_AK_ALG, "
+        ":P_AK_LOPP, :P_PROJ_ALG, :P_PROJ_LOPP, :P_VAL_KOOD, :P_LEP_ALG, :P_LEP_LOPP, :P_LEP_NULL, "
+        ":P_PROJ_NULL, :P_KM_KOOD, :P_RIIGI_KOOD, :P_PVK_ALG, :P_PVK_LOPP, :P_R_TEH_PART_KOOD, "
+        ":P_R_TEGEVUSALA_KOOD, :P_R_ALLIKAS_KOOD, :P_R_RAHAVOO_KOOD, :P_ESITUS_VAL)"));
+    quPearaamat->AfterOpen = [](db::DataSet &ds) {
+        db::SetDisplayLabels(ds,
+            { { "DOK_NR", _("Dok.süs.nr") }, { "DOK_TEG_NIMI", _("Dok.teg.nimi") },
+                { "DOK_TEG_NR", _("Dok.teg.nr") } });
+        for (const char *amount : { "D_SUM", "K_SUM", "SALDO", "D_SUM_VAL", "K_SUM_VAL", "SALDO_VAL" })
+            if (db::Field *f = ds.FindField(QString::fromLatin1(amount)))
+                f->DisplayFormat = QStringLiteral("### ### ### ### ##0.00");
+        db::HideFields(ds, { "HEAD_ID", "REA_TYYP" });
+    };
+}
+
+TdmPearaamat::~TdmPearaamat()
+{
+    quPearaamat.reset();
+    if (trAruTrans && trAruTrans->Active()) {
+        try {
+            trAruTrans->Commit();
+        } catch (...) {
+        }
+    }
+}
+
+void TdmPearaamat::SetParam(const QString &name, const QVariant &value)
+{
+    ledger::SetQueryParam(*quPearaamat, name, value);
+}
+
+// --- the window -----------------------------------------------------------------
+
+namespace
+{
+
+QLabel *glHeaderLabel(QWidget *parent, QLayout *layout, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(label);
+    return label;
+}
+
+} // namespace
+
+TfmPearaamat::TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule)
+    : TfmMDIBaas(owner)
+{
+    setObjectName(QStringLiteral("fmPearaamat"));
+    setWindowTitle(_("Pearaamat"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *panelLayout = new QVBoxLayout(panel);
+    lbKuupaev = glHeaderLabel(panel, panelLayout, "lbKuupaev");
+    lbKonto = glHeaderLabel(panel, panelLayout, "lbKonto");
+    lbAllkonto = glHeaderLabel(panel, panelLayout, "lbAllkonto");
+    lbProjekt = glHeaderLabel(panel, panelLayout, "lbProjekt");
+    lbValuuta = glHeaderLabel(panel, panelLayout, "lbValuuta");
+    lbLeping = glHeaderLabel(panel, panelLayout, "lbLeping");
+    lbKMKood = glHeaderLabel(panel, panelLayout, "lbKMKood");
+    lbRiik = glHeaderLabel(panel, panelLayout, "lbRiik");
+    lblRRmtpFilt = glHeaderLabel(panel, panelLayout, "lblRRmtpFilt");
+    lbPVKlass = glHeaderLabel(panel, panelLayout, "lbPVKlass");
+    lbEsitusVal = glHeaderLabel(panel, panelLayout, "lbEsitusVal");
+    ClientLayout()->addWidget(panel);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    ClientLayout()->addWidget(DBGrid1, 1);
+    dsPearaamat = new ledger::TLedgerGrid(DBGrid1,
+        { { QStringLiteral("KANDE_KUUP"), QStringLiteral("Kuup") },
+            { QStringLiteral("KANDE_NR"), QStringLiteral("Kanne nr") },
+            { QStringLiteral("DOK_TYYP"), QStringLiteral("Dok") },
+            { QStringLiteral("DOK_TEG_NR"), QStringLiteral("Nr") },
+            { QStringLiteral("REA_SELGITUS"), QStringLiteral("Selgitus") },
+            { QStringLiteral("KONTO_NR"), QStringLiteral("Konto") },
+            { QStringLiteral("ALLKONTO_NR"), QStringLiteral("Ak") },
+            { QStringLiteral("D_SUM"), QStringLiteral("Deb") },
+            { QStringLiteral("K_SUM"), QStringLiteral("Kre") },
+            { QStringLiteral("SALDO"), QStringLiteral("Saldo") },
+            { QStringLiteral("D_SUM_VAL"), QStringLiteral("D_val") },
+            { QStringLiteral("K_SUM_VAL"), QStringLiteral("K_val") },
+            { QStringLiteral("SALDO_VAL"), QStringLiteral("Saldo_val") },
+            { QStringLiteral("VAL_KOOD"), QStringLiteral("Val") } },
+        this);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+
+    mnuAvaAlusDok = new QAction(_("Ava kanne"), this);
+    mnuAvaAlusDok->setObjectName(QStringLiteral("mnuAvaAlusDok"));
+    mnuAvaAlusDok->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(mnuAvaAlusDok);
+    Dokument1->insertAction(Dokument1->actions().value(0), mnuAvaAlusDok);
+    connect(mnuAvaAlusDok, &QAction::triggered, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+
+    if (dataModule) SetData(dataModule);
+}
+
+TfmPearaamat::~TfmPearaamat()
+{
+    dsPearaamat->SetDataSet(nullptr);
+}
+
+void TfmPearaamat::SetData(TdmPearaamat *dataModule)
+{
+    if (!dataModule) {
+        // The caller keeps the module it takes back.
+        dsPearaamat->SetDataSet(nullptr);
+        (void)m_dm.release();
+        return;
+    }
+    if (m_dm.get() != dataModule) m_dm.reset(dataModule);
+    db::Query *query = m_dm->quPearaamat.get();
+    dsPearaamat->SetDataSet(query);
+    const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
+    lbEsitusVal->setText(t.EsitusVal);
+    lbKuupaev->setText(t.Kuupaev);
+    lbKonto->setText(t.Konto);
+    lbAllkonto->setText(t.Allkonto);
+    lbProjekt->setText(t.Projekt);
+    lbLeping->setText(t.Leping);
+    lbValuuta->setText(t.Valuuta);
+    lbKMKood->setText(t.KMKood);
+    lbRiik->setText(t.Riik);
+    lbPVKlass->setText(t.PVKlass);
+    m_dm->RRmtpFiltText = t.RRmtpFilt;
+    lblRRmtpFilt->setText(t.RRmtpFilt);
+    dsPearaamat->SetFieldShown(QStringLiteral("SALDO_VAL"),
+        !query->ParamByName(QStringLiteral("P_VAL_KOOD")).AsString().trimmed().isEmpty());
+}
+
+void TfmPearaamat::OpenCurrentEntry()
+{
+    db::DataSet *ds = dsPearaamat->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    db::Field *head = ds->FindField(QStringLiteral("HEAD_ID"));
+    db::Field *kind = ds->FindField(QStringLiteral("REA_TYYP"));
+    if (!head || !kind || kind->AsInteger() != 1) return;
+    desktop::OpenEntryVersion(head->AsInteger());
+}
+
+std::unique_ptr<TfmBaasQReport> TfmPearaamat::CreateReport()
+{
+    auto report = std::make_unique<TfmPearReport>();
+    TfmBaasPrintSetup setup(this);
+    setup.Report = report.get();
+    if (ui::execModal(&setup) != ui::mrOk) return nullptr;
+    report->SetData(m_dm.get());
+    report->SetArchivePrint(setup.cbArhiiviRtykk->isChecked());
+    report->SetStretchExplanations(setup.cbSelgitusMitmelReal->isChecked());
+    return report;
+}
+
+bool TfmPearaamat::PrepareExport(TTxtExporter &exporter)
+{
+    exporter.AddGrid(DBGrid1, Caption());
+    return true;
+}
+
+void TfmPearaamat::Refresh()
+{
+    if (!m_dm) return;
+    TMyHourGlass wait;
+    db::Query &query = *m_dm->quPearaamat;
+    if (query.Active()) query.Close();
+    ledger::RestartReportTransaction(*m_dm->trAruTrans);
+    query.Open();
+}
+
+void TfmPearaamat::FormClose()
+{
+    TfmMDIBaas::FormClose();
+    if (!m_dm) return;
+    dsPearaamat->SetDataSet(nullptr);
+    if (m_dm->quPearaamat->Active()) m_dm->quPearaamat->Close();
+    if (m_dm->trAruTrans->Active()) m_dm->trAruTrans->Commit();
+    m_dm.reset();
+}
+
+QString TfmPearaamat::GetDokTyyp()
+{
+    return QStringLiteral(" ARUANNE");
+}
+
+QString TfmPearaamat::GetTehLiik()
+{
+    return QString();
+}
+
+bool TfmPearaamat::AskCopies()
+{
+    return false;
+}
+
+// --- the printed report ---------------------------------------------------------
+
+namespace
+{
+
+report::Label *glPageLabel(
+    report::Band *band, const char *name, int left, int top, const QString &caption = {})
+{
+    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
+    label->Left = left;
+    label->Top = top;
+    label->Caption = caption;
+    return label;
+}
+
+report::DBText *glDetailText(report::Band *band, const char *field, int left, int width, bool right = false)
+{
+    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
+    text->DataField = QString::fromLatin1(field);
+    text->Left = left;
+    text->Width = width;
+    text->AutoSize = false;
+    text->WordWrap = false;
+    if (right) text->Alignment = Qt::AlignRight;
+    return text;
+}
+
+} // namespace
+
+TfmPearReport::TfmPearReport(QObject *owner)
+    : TfmBaasQReport(owner)
+{
+    setObjectName(QStringLiteral("fmPearReport"));
+    QuickRep1->ReportTitle = _("Pearaamat");
+    QuickRep1->Options.FirstPageHeader = true;
+    QuickRep1->Options.LastPageFooter = true;
+
+    // The filter lines, then the column titles, under the base's heading.
+    lbKuupaev = glPageLabel(QRBand1, "lbKuupaev", 0, 52);
+    lbKonto = glPageLabel(QRBand1, "lbKonto", 0, 66);
+    lbAllkonto = glPageLabel(QRBand1, "lbAllkonto", 0, 80);
+    lbProjekt = glPageLabel(QRBand1, "lbProjekt", 0, 94);
+    lbValuuta = glPageLabel(QRBand1, "lbValuuta", 360, 52);
+    lbLeping = glPageLabel(QRBand1, "lbLeping", 360, 66);
+    lbRiik = glPageLabel(QRBand1, "lbRiik", 360, 80);
+    lbKMKood = glPageLabel(QRBand1, "lbKMKood", 360, 94);
+    lbRRmtpFilt = glPageLabel(QRBand1, "lbRRmtpFilt", 0, 108);
+    lbPVKlass = glPageLabel(QRBand1, "lbPVKlass", 360, 108);
+    const int titles = 126;
+    glPageLabel(QRBand1, "qrlKuupaev", 0, titles, _("Kuupäev"));
+    glPageLabel(QRBand1, "qrlNr", 60, titles, _("Nr."));
+    glPageLabel(QRBand1, "qrlDokTyyp", 100, titles, _("Dok. tüüp."));
+    glPageLabel(QRBand1, "qrlDokNr", 160, titles, _("-nr."));
+    glPageLabel(QRBand1, "qrlSelgitus", 215, titles, _("Selgitus"));
+    glPageLabel(QRBand1, "qrlKonto", 400, titles, _("Konto"));
+    glPageLabel(QRBand1, "qrlAllkonto", 450, titles, _("Allkonto"));
+    glPageLabel(QRBand1, "qrlDeebet", 520, titles, _("Deebet"));
+    glPageLabel(QRBand1, "qrlKreedit", 590, titles, _("Kreedit"));
+    glPageLabel(QRBand1, "qrlSaldo", 660, titles, _("Saldo"));
+    QRBand1->Height = titles + 16;
+
+    QRBand2->Height = 13;
+    DetailTexts = { glDetailText(QRBand2, "KANDE_KUUP", 0, 58), glDetailText(QRBand2, "KANDE_NR", 60, 38),
+        glDetailText(QRBand2, "DOK_TYYP", 100, 58), glDetailText(QRBand2, "DOK_TEG_NR", 160, 53),
+        glDetailText(QRBand2, "REA_SELGITUS", 215, 183), glDetailText(QRBand2, "KONTO_NR", 400, 48),
+        glDetailText(QRBand2, "ALLKONTO_NR", 450, 50), glDetailText(QRBand2, "D_SUM", 500, 68, true),
+        glDetailText(QRBand2, "K_SUM", 570, 68, true), glDetailText(QRBand2, "SALDO", 640, 70, true) };
+    // A line closes an account's entry rows above its closing line.
+    QRBand2->BeforePrint = [this](report::Band &band, bool &) {
+        db::DataSet *ds = QuickRep1->DataSet;
+        db::Field *kind = ds ? ds->FindField(QStringLiteral("REA_TYYP")) : nullptr;
+        const int current = kind ? kind->AsInteger() : 0;
+        band.Frame.DrawTop = m_previousRowKind == 1 && current == 2;
+        m_previousRowKind = current;
+    };
+}
+
+void TfmPearReport::SetData(TdmPearaamat *dataModule)
+{
+    if (!dataModule) return;
+    db::Query *query = dataModule->quPearaamat.get();
+    QuickRep1->DataSet = query;
+    for (report::DBText *text : DetailTexts)
+        text->DataSet = query;
+    PresentationCurrency = query->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
+    const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
+    lbKuupaev->setCaption(t.Kuupaev);
+    lbKonto->setCaption(t.Konto);
+    lbAllkonto->setCaption(t.Allkonto);
+    lbProjekt->setCaption(t.Projekt);
+    lbLeping->setCaption(t.Leping);
+    lbValuuta->setCaption(t.Valuuta);
+    lbKMKood->setCaption(t.KMKood);
+    lbRiik->setCaption(t.Riik);
+    lbPVKlass->setCaption(t.PVKlass);
+    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
+}
+
+void TfmPearReport::SetArchivePrint(bool value)
+{
+    TfmBaasQReport::SetArchivePrint(value);
+    if (value) {
+        for (report::DBText *text : DetailTexts)
+            ledger::ShrinkText(text);
+        QRBand2->Height = 9;
+    } else {
+        QRBand2->Height = 13;
+    }
+}

@@ -1,0 +1,525 @@
+#include "common/ledger/turnover.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
+#include "common/ledger/turnoverprint.h"
+#include "common/reportfilters/printsetups.h"
+#include "common/shell/conversions.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// The parameters that both turnover procedures take, in their order; the
+// accounts procedure has the range where the rows have P_KONTO.
+QString turnoverParams(const QString &accountParams)
+{
+    return QStringLiteral(":P_KUUP_ALG, :P_KUUP_LOPP, ") + accountParams
+        + QStringLiteral(", :P_AK_ALG, :P_AK_LOPP, :P_PROJ_ALG, :P_PROJ_LOPP, :P_VAL_KOOD, :P_LEP_ALG, "
+                         ":P_LEP_LOPP, :P_LEP_NULL, :P_PROJ_NULL, :P_KM_KOOD, :P_RIIGI_KOOD, :P_PVK_ALG, "
+                         ":P_PVK_LOPP, :P_OBJKL_ALG, :P_OBJKL_LOPP, :P_OMAKAPIT_ALG, :P_OMAKAPIT_LOPP, "
+                         ":P_TEGEVUSALA_ALG, :P_TEGEVUSALA_LOPP, :P_EMTAK_ALG, :P_EMTAK_LOPP, "
+                         ":P_R_TEH_PART_KOOD, :P_R_TEGEVUSALA_KOOD, :P_R_ALLIKAS_KOOD, "
+                         ":P_R_RAHAVOO_KOOD, :P_ESITUS_VAL");
+}
+
+void kbAmountFormat(db::DataSet &ds, const QString &format)
+{
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i)->DataType() == db::FieldType::Float) ds.Fields(i)->DisplayFormat = format;
+}
+
+QLabel *turnoverLabel(QWidget *parent, QGridLayout *layout, const char *name, int row, int column)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(label, row, column);
+    return label;
+}
+
+} // namespace
+
+// --- the data module ------------------------------------------------------------
+
+TdmKaibmik::TdmKaibmik(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("dmKaibmik"));
+    trAruTrans = ledger::NewReportTransaction();
+    db::Database *database = trAruTrans->DefaultDatabase();
+
+    quKaibmikPais = std::make_unique<db::Query>(database, trAruTrans.get());
+    quKaibmikPais->Name = QStringLiteral("quKaibmikPais");
+    quKaibmikPais->setSQL(
+        QStringLiteral("SELECT KONTO_NR, KONTO_NIMI, ALGSALDO, D_SUM, K_SUM, PER_SALDO, LOPPSALDO\n"
+                       "FROM KONTOD_KAIBMIKULE_K_L(")
+        + turnoverParams(QStringLiteral(":P_KONTO_ALG, :P_KONTO_LOPP"))
+        + QStringLiteral(", :P_PEIDA_NULLID)"));
+    quKaibmikPais->AfterOpen = [](db::DataSet &ds) { kbAmountFormat(ds, QStringLiteral("#,##0.00")); };
+
+    quKaibmikRead = std::make_unique<db::Query>(database, trAruTrans.get());
+    quKaibmikRead->Name = QStringLiteral("quKaibmikRead");
+    quKaibmikRead->setSQL(
+        QStringLiteral("SELECT KANDE_KUUP, KANDE_NR, DOK_TYYP_NIMI, DOK_TEG_NR, REA_SELGITUS, "
+                       "ALLKONTO_NR, D_SUM, K_SUM, SALDO, VAL_KOOD, D_SUM_VAL, K_SUM_VAL, SALDO_VAL, "
+                       "HEAD_ID, DOK_KUUP, MAKSE_KUUP, DOK_NR, DOK_TEG_NIMI, ALLKONTO_NIMI, "
+                       "KANDEREA_SELGITUS, LEPING_ID, PROJEKT_ID, RVK_ID, KM_KOOD, RIIGI_KOOD, "
+                       "PVK_KOOD, OMAKAPIT_KOOD, OBJKL_KOOD, TEGEVUSALA_KOOD, EMTAK_KOOD, REA_TYYP\n"
+                       "FROM READ_KAIBMIKULE_K_L(")
+        + turnoverParams(QStringLiteral(":P_KONTO")) + QStringLiteral(")"));
+    quKaibmikRead->AfterOpen = [](db::DataSet &ds) {
+        kbAmountFormat(ds, QStringLiteral("#,##0.00"));
+        db::SetDisplayLabels(ds,
+            { { "KANDE_KUUP", _("Kuup.") }, { "DOK_KUUP", _("DokKuup") }, { "MAKSE_KUUP", _("MakseKuup") },
+                { "KANDE_NR", _("Kande nr.") }, { "DOK_TYYP_NIMI", _("Dok.tüüp.") },
+                { "DOK_NR", _("Dok.süs.nr.") }, { "DOK_TEG_NIMI", _("Dok.teg.nimi") },
+                { "DOK_TEG_NR", _("Dok.teg.nr") }, { "REA_SELGITUS", _("Selgitus") },
+                { "ALLKONTO_NR", _("Ak. nr.") }, { "ALLKONTO_NIMI", _("AllkontoNimi") },
+                { "D_SUM", _("Deebet") }, { "K_SUM", _("Kreedit") }, { "SALDO", _("Saldo") },
+                { "D_SUM_VAL", _("D. Val.") }, { "K_SUM_VAL", _("K. Val.") },
+                { "SALDO_VAL", _("Saldo. val.") }, { "VAL_KOOD", _("Val") },
+                { "KANDEREA_SELGITUS", _("KandereaSelgitus") }, { "LEPING_ID", _("Leping") },
+                { "PROJEKT_ID", _("Projekt") }, { "RVK_ID", _("RV.Kl.") }, { "KM_KOOD", _("Km.kood") },
+                { "RIIGI_KOOD", _("Riik") }, { "PVK_KOOD", _("PV.KL") }, { "OMAKAPIT_KOOD", _("Okkl") },
+                { "OBJKL_KOOD", _("Obkl") }, { "TEGEVUSALA_KOOD", _("Takl") },
+                { "EMTAK_KOOD", _("EMTAK") } });
+        db::HideFields(ds, { "HEAD_ID", "REA_TYYP" });
+    };
+    quKaibmikRead->BeforeOpen = [this](db::DataSet &) { BeforeRowsOpen(); };
+
+    // The rows statement is prepared once per run of the accounts, since it
+    // runs again for every account the cursor passes.
+    quKaibmikPais->BeforeOpen = [this](db::DataSet &) { quKaibmikRead->Prepare(); };
+    quKaibmikPais->AfterClose = [this](db::DataSet &) {
+        for (db::Query *query : Queries())
+            if (query != quKaibmikPais.get() && query->Active()) query->Close();
+    };
+    m_accountObserver = quKaibmikPais->addObserver([this](db::DataEvent event, int) {
+        if (event == db::DataEvent::Scrolled || event == db::DataEvent::Reset
+            || event == db::DataEvent::Opened)
+            AccountChanged();
+    });
+}
+
+TdmKaibmik::~TdmKaibmik()
+{
+    quKaibmikPais->removeObserver(m_accountObserver);
+    quKaibmikPais->AfterClose = nullptr;
+    quKaibmikRead.reset();
+    quKaibmikPais.reset();
+    if (trAruTrans && trAruTrans->Active()) {
+        try {
+            trAruTrans->Commit();
+        } catch (...) {
+        }
+    }
+}
+
+QList<db::Query *> TdmKaibmik::Queries() const
+{
+    return { quKaibmikPais.get(), quKaibmikRead.get() };
+}
+
+void TdmKaibmik::SetParam(const QString &name, const QVariant &value)
+{
+    if (name.compare(QLatin1String("P_KONTO"), Qt::CaseInsensitive) == 0) return;
+    for (db::Query *query : Queries())
+        ledger::SetQueryParam(*query, name, value);
+}
+
+void TdmKaibmik::AccountChanged()
+{
+    if (!quKaibmikPais->Active() || quKaibmikPais->ControlsDisabled()) return;
+    reopenRows();
+}
+
+void TdmKaibmik::reopenRows()
+{
+    quKaibmikRead->Close();
+    if (!quKaibmikPais->IsEmpty()) quKaibmikRead->Open();
+}
+
+void TdmKaibmik::BeforeRowsOpen()
+{
+    quKaibmikRead->ParamByName(QStringLiteral("P_KONTO"))
+        .setValue(quKaibmikPais->FieldByName(QStringLiteral("KONTO_NR"))->AsString());
+}
+
+// --- the window -----------------------------------------------------------------
+
+TfmKaibmik::TfmKaibmik(QWidget *owner)
+    : TfmMDIBaas(owner)
+{
+    setObjectName(QStringLiteral("fmKaibmik"));
+    setWindowTitle(_("Käibeandmik"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *panelLayout = new QGridLayout(panel);
+    const auto header = [&](const char *name, int row, int column) {
+        auto *label = new QLabel(panel);
+        label->setObjectName(QString::fromLatin1(name));
+        panelLayout->addWidget(label, row, column);
+        return label;
+    };
+    lbKuupaev = header("lbKuupaev", 0, 0);
+    lbKonto = header("lbKonto", 1, 0);
+    lbAllkonto = header("lbAllkonto", 2, 0);
+    lbProjekt = header("lbProjekt", 3, 0);
+    lbValuuta = header("lbValuuta", 0, 1);
+    lbLeping = header("lbLeping", 1, 1);
+    lbRiik = header("lbRiik", 2, 1);
+    lbKMKood = header("lbKMKood", 3, 1);
+    lblRRmtpFilt = header("lblRRmtpFilt", 4, 0);
+    lbPVKlass = header("lbPVKlass", 4, 1);
+    lbOBJKL = header("lbOBJKL", 0, 2);
+    lbOMAKAPIT = header("lbOMAKAPIT", 1, 2);
+    lbTEGEVUSALA = header("lbTEGEVUSALA", 2, 2);
+    lbEMTAK = header("lbEMTAK", 3, 2);
+    lbEsitusVal = header("lbEsitusVal", 4, 2);
+    ClientLayout()->addWidget(panel);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    grHead = new QTableView(m_splitter);
+    grHead->setObjectName(QStringLiteral("grHead"));
+    dsKaibmikPais = new ledger::TLedgerGrid(grHead,
+        { { QStringLiteral("KONTO_NR"), QStringLiteral("Konto nr.") },
+            { QStringLiteral("KONTO_NIMI"), QStringLiteral("Konto nimi") },
+            { QStringLiteral("ALGSALDO"), QStringLiteral("Algsaldo") },
+            { QStringLiteral("D_SUM"), QStringLiteral("D. käive") },
+            { QStringLiteral("K_SUM"), QStringLiteral("K. käive") },
+            { QStringLiteral("PER_SALDO"), QStringLiteral("Per. saldo") },
+            { QStringLiteral("LOPPSALDO"), QStringLiteral("Lõppsaldo") } },
+        this);
+    grRead = new QTableView(m_splitter);
+    grRead->setObjectName(QStringLiteral("grRead"));
+    dsKaibmikRead = new ledger::TLedgerGrid(grRead,
+        { { QStringLiteral("KANDE_KUUP"), QStringLiteral("Kuup.") },
+            { QStringLiteral("KANDE_NR"), QStringLiteral("Kande nr.") },
+            { QStringLiteral("DOK_TYYP_NIMI"), QStringLiteral("Dok .tüüp.") },
+            { QStringLiteral("DOK_TEG_NR"), QStringLiteral("Dok. nr.") },
+            { QStringLiteral("REA_SELGITUS"), QStringLiteral("Selgitus") },
+            { QStringLiteral("ALLKONTO_NR"), QStringLiteral("Ak. nr.") },
+            { QStringLiteral("D_SUM"), QStringLiteral("Deebet") },
+            { QStringLiteral("K_SUM"), QStringLiteral("Kreedit") },
+            { QStringLiteral("SALDO"), QStringLiteral("Saldo") },
+            { QStringLiteral("VAL_KOOD"), QStringLiteral("Val") },
+            { QStringLiteral("D_SUM_VAL"), QStringLiteral("D. Val.") },
+            { QStringLiteral("K_SUM_VAL"), QStringLiteral("K. Val.") },
+            { QStringLiteral("SALDO_VAL"), QStringLiteral("Saldo. val.") } },
+        this);
+    dsKaibmikRead->SetFieldShown(QStringLiteral("SALDO_VAL"), false);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
+    ClientLayout()->addWidget(m_splitter, 1);
+    connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+
+    auto *totals = new QWidget(this);
+    totals->setObjectName(QStringLiteral("pnKokku"));
+    auto *totalsLayout = new QGridLayout(totals);
+    const auto caption = [&](const QString &text, int row) {
+        auto *label = new QLabel(_(text), totals);
+        totalsLayout->addWidget(label, row, 0);
+    };
+    caption(QStringLiteral("Kõik kokku:"), 0);
+    caption(QStringLiteral("Kokku pluss - saldod:"), 1);
+    caption(QStringLiteral("Kokku miinus - saldod:"), 2);
+    lbASKokku = turnoverLabel(totals, totalsLayout, "lbASKokku", 0, 1);
+    lbDSum = turnoverLabel(totals, totalsLayout, "lbDSum", 0, 2);
+    lbKSum = turnoverLabel(totals, totalsLayout, "lbKSum", 0, 3);
+    lbPSKokku = turnoverLabel(totals, totalsLayout, "lbPSKokku", 0, 4);
+    lbLSKokku = turnoverLabel(totals, totalsLayout, "lbLSKokku", 0, 5);
+    lbASPluss = turnoverLabel(totals, totalsLayout, "lbASPluss", 1, 1);
+    lbPSPluss = turnoverLabel(totals, totalsLayout, "lbPSPluss", 1, 4);
+    lbLSPluss = turnoverLabel(totals, totalsLayout, "lbLSPluss", 1, 5);
+    lbASMiinus = turnoverLabel(totals, totalsLayout, "lbASMiinus", 2, 1);
+    lbPSMiinus = turnoverLabel(totals, totalsLayout, "lbPSMiinus", 2, 4);
+    lbLSMiinus = turnoverLabel(totals, totalsLayout, "lbLSMiinus", 2, 5);
+    ClientLayout()->addWidget(totals);
+
+    mnuAvaKanne = new QAction(_("Ava kanne"), this);
+    mnuAvaKanne->setObjectName(QStringLiteral("mnuAvaKanne"));
+    mnuAvaKanne->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(mnuAvaKanne);
+    Dokument1->insertAction(Dokument1->actions().value(0), mnuAvaKanne);
+    connect(mnuAvaKanne, &QAction::triggered, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+}
+
+TfmKaibmik::~TfmKaibmik()
+{
+    dsKaibmikPais->SetDataSet(nullptr);
+    dsKaibmikRead->SetDataSet(nullptr);
+}
+
+void TfmKaibmik::SetData(TdmKaibmik *dataModule)
+{
+    if (!dataModule) {
+        dsKaibmikPais->SetDataSet(nullptr);
+        dsKaibmikRead->SetDataSet(nullptr);
+        (void)m_dm.release();
+        return;
+    }
+    if (m_dm.get() != dataModule) m_dm.reset(dataModule);
+    db::Query *query = m_dm->quKaibmikPais.get();
+    dsKaibmikPais->SetDataSet(query);
+    dsKaibmikRead->SetDataSet(m_dm->quKaibmikRead.get());
+
+    const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
+    lbEsitusVal->setText(t.EsitusVal);
+    lbKuupaev->setText(t.Kuupaev);
+    lbKonto->setText(t.Konto);
+    lbAllkonto->setText(t.Allkonto);
+    lbProjekt->setText(t.Projekt);
+    lbLeping->setText(t.Leping);
+    lbValuuta->setText(t.Valuuta);
+    lbKMKood->setText(t.KMKood);
+    lbRiik->setText(t.Riik);
+    lbPVKlass->setText(t.PVKlass);
+    lbOBJKL->setText(t.OBJKL);
+    lbOMAKAPIT->setText(t.OMAKAPIT);
+    lbTEGEVUSALA->setText(t.TEGEVUSALA);
+    lbEMTAK->setText(t.EMTAK);
+    m_dm->RRmtpFiltText = t.RRmtpFilt;
+    lblRRmtpFilt->setText(t.RRmtpFilt);
+
+    // A presentation currency that is the books' own currency converts
+    // nothing, so it leaves the sheet one of the whole ledger; the filter
+    // proposes it by default.
+    const db::Param &periodEnd = query->ParamByName(QStringLiteral("P_KUUP_LOPP"));
+    const QString baseCurrency = dmMainData ? dmMainData->GetBaseCurrency(periodEnd.AsDate()) : QString();
+    static const QStringList options
+        = { QStringLiteral("P_LEP_NULL"), QStringLiteral("P_PROJ_NULL"), QStringLiteral("P_PEIDA_NULLID") };
+    CheckBalance = true;
+    db::Params &params = query->params();
+    for (int i = 0; i < params.Count() && CheckBalance; ++i) {
+        const db::Param &param = params[i];
+        const QString name = param.Name().toUpper();
+        if (param.IsNull() || name == QLatin1String("P_KUUP_ALG") || name == QLatin1String("P_KUUP_LOPP"))
+            continue;
+        if (options.contains(name) && param.AsInteger() == 0) continue;
+        if (name == QLatin1String("P_ESITUS_VAL") && !baseCurrency.isEmpty()
+            && param.AsString().trimmed().compare(baseCurrency, Qt::CaseInsensitive) == 0)
+            continue;
+        CheckBalance = false;
+    }
+}
+
+QTableView *TfmKaibmik::GetExtraGrid(QString &)
+{
+    return nullptr;
+}
+
+void TfmKaibmik::OpenCurrentEntry()
+{
+    db::DataSet *ds = dsKaibmikRead->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    db::Field *head = ds->FindField(QStringLiteral("HEAD_ID"));
+    db::Field *kind = ds->FindField(QStringLiteral("REA_TYYP"));
+    if (!head || !kind || kind->AsInteger() != 1) return;
+    desktop::OpenEntryVersion(head->AsInteger());
+}
+
+void TfmKaibmik::CloseDetails()
+{
+    if (m_dm->quKaibmikRead->Active()) m_dm->quKaibmikRead->Close();
+}
+
+void TfmKaibmik::OpenDetails()
+{
+    // Enabling the accounts' controls has usually opened them already.
+    if (!m_dm->quKaibmikRead->Active()) m_dm->AccountChanged();
+}
+
+void TfmKaibmik::Refresh()
+{
+    if (!m_dm) return;
+    TMyHourGlass wait;
+    db::Query &accounts = *m_dm->quKaibmikPais;
+    CloseDetails();
+    if (accounts.Active()) accounts.Close();
+    ledger::RestartReportTransaction(*m_dm->trAruTrans);
+
+    accounts.DisableControls();
+    try {
+        accounts.Open();
+        if (accounts.IsEmpty()) {
+            accounts.EnableControls();
+            ui::messageBox(ui::mtCustom, QString(), _("Antud tingimustele vastab tühi aruanne"), ui::mbOK);
+            FrameWindow()->close();
+            return;
+        }
+        ASPluss = ASMiinus = PSPluss = PSMiinus = LSPluss = LSMiinus = DSum = KSum = 0;
+        db::Field *opening = accounts.FieldByName(QStringLiteral("ALGSALDO"));
+        db::Field *period = accounts.FieldByName(QStringLiteral("PER_SALDO"));
+        db::Field *closing = accounts.FieldByName(QStringLiteral("LOPPSALDO"));
+        db::Field *debit = accounts.FieldByName(QStringLiteral("D_SUM"));
+        db::Field *credit = accounts.FieldByName(QStringLiteral("K_SUM"));
+        const auto split = [](double value, double &plus, double &minus) {
+            if (value > 0)
+                plus += value;
+            else
+                minus -= value;
+        };
+        for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+            split(opening->AsFloat(), ASPluss, ASMiinus);
+            split(period->AsFloat(), PSPluss, PSMiinus);
+            split(closing->AsFloat(), LSPluss, LSMiinus);
+            DSum += debit->AsFloat();
+            KSum += credit->AsFloat();
+        }
+        const QString format = QStringLiteral("#,##0.00");
+        lbASKokku->setText(db::formatFloat(format, ASPluss - ASMiinus));
+        lbASPluss->setText(db::formatFloat(format, ASPluss));
+        lbASMiinus->setText(db::formatFloat(format, ASMiinus));
+        lbDSum->setText(db::formatFloat(format, DSum));
+        lbKSum->setText(db::formatFloat(format, KSum));
+        lbPSKokku->setText(db::formatFloat(format, PSPluss - PSMiinus));
+        lbPSPluss->setText(db::formatFloat(format, PSPluss));
+        lbPSMiinus->setText(db::formatFloat(format, PSMiinus));
+        lbLSKokku->setText(db::formatFloat(format, LSPluss - LSMiinus));
+        lbLSPluss->setText(db::formatFloat(format, LSPluss));
+        lbLSMiinus->setText(db::formatFloat(format, LSMiinus));
+
+        const bool unbalanced = CheckBalance && RoundTo2Dec(PSPluss - PSMiinus) != 0;
+        QFont font = lbPSKokku->font();
+        font.setBold(unbalanced);
+        lbPSKokku->setFont(font);
+        QPalette palette = lbPSKokku->palette();
+        palette.setColor(
+            QPalette::WindowText, unbalanced ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+        lbPSKokku->setPalette(palette);
+
+        accounts.EnableControls();
+        accounts.First();
+        OpenDetails();
+    } catch (...) {
+        while (accounts.ControlsDisabled())
+            accounts.EnableControls();
+        if (accounts.Active()) accounts.First();
+        throw;
+    }
+}
+
+std::unique_ptr<TfmDetPrint> TfmKaibmik::NewPrintSetup()
+{
+    auto setup = std::make_unique<TfmDetPrint>(this);
+    setup->cbNaitaNullised->setVisible(true);
+    return setup;
+}
+
+std::unique_ptr<TfmBaasQReport> TfmKaibmik::NewReport(TfmDetPrint &setup)
+{
+    if (setup.cbDetailid->isChecked()) {
+        auto report = std::make_unique<TfmKaibmikDetRep>();
+        report->SetData(m_dm.get());
+        report->QRBand2->ForceNewPage = setup.cbLeheVahetus->isChecked();
+        return report;
+    }
+    auto report = std::make_unique<TfmKaibmikKoond>();
+    report->SetData(m_dm.get());
+    CopyTotals(*report);
+    return report;
+}
+
+void TfmKaibmik::CopyTotals(TfmKaibmikKoond &report) const
+{
+    report.ASKokku = ASPluss - ASMiinus;
+    report.DSum = DSum;
+    report.KSum = KSum;
+    report.PSKokku = PSPluss - PSMiinus;
+    report.LSKokku = LSPluss - LSMiinus;
+    report.ASPluss = ASPluss;
+    report.PSPluss = PSPluss;
+    report.LSPluss = LSPluss;
+    report.ASMiinus = ASMiinus;
+    report.PSMiinus = PSMiinus;
+    report.LSMiinus = LSMiinus;
+}
+
+std::unique_ptr<TfmBaasQReport> TfmKaibmik::CreateReport()
+{
+    if (!m_dm) return nullptr;
+    std::unique_ptr<TfmDetPrint> setup = NewPrintSetup();
+    if (ui::execModal(setup.get()) != ui::mrOk) return nullptr;
+    std::unique_ptr<TfmBaasQReport> report = NewReport(*setup);
+    setup->CopyPrinterSettings(report->QuickRep1);
+    report->SetArchivePrint(setup->cbArhiiviRtykk->isChecked());
+    // "Valitud": only the account under the window's cursor.
+    if (setup->TrykiIndex() == 1) report->QuickRep1->DataSet = nullptr;
+    report->ShowZeroRows = setup->cbNaitaNullised->isChecked();
+    report->SetStretchExplanations(setup->cbSelgitusMitmelReal->isChecked());
+    return report;
+}
+
+void TfmKaibmik::EnableAfterPrint()
+{
+    if (!m_dm) return;
+    while (m_dm->quKaibmikPais->ControlsDisabled())
+        m_dm->quKaibmikPais->EnableControls();
+}
+
+bool TfmKaibmik::ExportPdf(const QString &fileName, bool forMail)
+{
+    bool written = false;
+    try {
+        written = TfmMDIBaas::ExportPdf(fileName, forMail);
+    } catch (...) {
+        EnableAfterPrint();
+        throw;
+    }
+    EnableAfterPrint();
+    return written;
+}
+
+bool TfmKaibmik::PrepareExport(TTxtExporter &exporter)
+{
+    exporter.AddDataSet(dsKaibmikRead->DataSet(), _("Read"));
+    QString title;
+    if (QTableView *extra = GetExtraGrid(title)) exporter.AddGrid(extra, title);
+    exporter.AddGrid(grHead, _("Päised"));
+    return true;
+}
+
+void TfmKaibmik::FormClose()
+{
+    TfmMDIBaas::FormClose();
+    if (!m_dm) return;
+    dsKaibmikPais->SetDataSet(nullptr);
+    dsKaibmikRead->SetDataSet(nullptr);
+    CloseDetails();
+    if (m_dm->quKaibmikPais->Active()) m_dm->quKaibmikPais->Close();
+    if (m_dm->trAruTrans->Active()) m_dm->trAruTrans->Commit();
+    m_dm.reset();
+}
+
+QString TfmKaibmik::GetDokTyyp()
+{
+    return QStringLiteral(" ARUANNE");
+}
+
+QString TfmKaibmik::GetTehLiik()
+{
+    return QString();
+}
+
+bool TfmKaibmik::AskCopies()
+{
+    return false;
+}

@@ -1,0 +1,357 @@
+#include "common/ledger/turnovercurrency.h"
+
+#include "common/reportfilters/printsetups.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QSplitter>
+#include <QTableView>
+
+namespace
+{
+
+const char *const kbvFields[] = { "VAL_KOOD", "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO", "LOPPSALDO",
+    "ALGSALDO_VAL", "D_SUM_VAL", "K_SUM_VAL", "PER_SALDO_VAL", "LOPPSALDO_VAL" };
+
+QStringList kbvTitles()
+{
+    return { QStringLiteral("Val."), QStringLiteral("Algsaldo"), QStringLiteral("Deebetkäive"),
+        QStringLiteral("Kreeditkäive"), QStringLiteral("Perioodi saldo"), QStringLiteral("Lõppsaldo"),
+        QStringLiteral("Algsaldo val."), QStringLiteral("D. käive val."), QStringLiteral("K. käive val."),
+        QStringLiteral("Per. saldo val."), QStringLiteral("Lõppsaldo val.") };
+}
+
+// The currency line's eleven places: the code, then ten amounts.
+int kbvLeft(int index)
+{
+    return index == 0 ? 0 : 30 + (index - 1) * 67;
+}
+
+report::Label *kbvTitle(report::Band *band, int index, int top, const QString &caption)
+{
+    auto *label = band->Add<report::Label>(QStringLiteral("qrlVal%1").arg(index));
+    label->Left = kbvLeft(index);
+    label->Top = top;
+    label->Caption = caption;
+    if (index > 0) {
+        label->AutoSize = false;
+        label->Width = 66;
+        label->Alignment = Qt::AlignRight;
+    }
+    return label;
+}
+
+QList<report::DBText *> kbvTexts(report::Band *band, int top)
+{
+    QList<report::DBText *> texts;
+    for (int i = 0; i < 11; ++i) {
+        auto *text = band->Add<report::DBText>(QString::fromLatin1(kbvFields[i]));
+        text->DataField = QString::fromLatin1(kbvFields[i]);
+        text->Left = kbvLeft(i);
+        text->Top = top;
+        text->Width = i == 0 ? 28 : 66;
+        text->AutoSize = false;
+        text->WordWrap = false;
+        if (i > 0) text->Alignment = Qt::AlignRight;
+        texts << text;
+    }
+    return texts;
+}
+
+} // namespace
+
+// --- the data module ------------------------------------------------------------
+
+TdmKaibmikVal::TdmKaibmikVal(QObject *owner)
+    : TdmKaibmik(owner)
+{
+    setObjectName(QStringLiteral("dmKaibmikVal"));
+    quKaibmikVal = std::make_unique<db::Query>(trAruTrans->DefaultDatabase(), trAruTrans.get());
+    quKaibmikVal->Name = QStringLiteral("quKaibmikVal");
+    quKaibmikVal->setSQL(QStringLiteral(
+        "SELECT VAL_KOOD, ALGSALDO, D_SUM, K_SUM, PER_SALDO, LOPPSALDO, ALGSALDO_VAL, D_SUM_VAL, "
+        "K_SUM_VAL, PER_SALDO_VAL, LOPPSALDO_VAL, VAL_NIMI\n"
+        "FROM VALUUTAD_KAIBMIKULE_K_L(:P_KUUP_ALG, :P_KUUP_LOPP, :P_KONTO, :P_AK_ALG, :P_AK_LOPP, "
+        ":P_PROJ_ALG, :P_PROJ_LOPP, :P_VAL_KOOD, :P_LEP_ALG, :P_LEP_LOPP, :P_LEP_NULL, :P_PROJ_NULL, "
+        ":P_KM_KOOD, :P_RIIGI_KOOD, :P_PVK_ALG, :P_PVK_LOPP, :P_OBJKL_ALG, :P_OBJKL_LOPP, "
+        ":P_OMAKAPIT_ALG, :P_OMAKAPIT_LOPP, :P_TEGEVUSALA_ALG, :P_TEGEVUSALA_LOPP, :P_EMTAK_ALG, "
+        ":P_EMTAK_LOPP, :P_R_TEH_PART_KOOD, :P_R_TEGEVUSALA_KOOD, :P_R_ALLIKAS_KOOD, "
+        ":P_R_RAHAVOO_KOOD, :P_ESITUS_VAL)"));
+    quKaibmikVal->AfterOpen = [](db::DataSet &ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            if (ds.Fields(i)->DataType() == db::FieldType::Float)
+                ds.Fields(i)->DisplayFormat = QStringLiteral("### ### ### ### ##0.00");
+    };
+    quKaibmikVal->BeforeOpen = [this](db::DataSet &) {
+        quKaibmikVal->ParamByName(QStringLiteral("P_KONTO"))
+            .setValue(quKaibmikPais->FieldByName(QStringLiteral("KONTO_NR"))->AsString());
+    };
+    m_currencyObserver = quKaibmikVal->addObserver([this](db::DataEvent event, int) {
+        if (event == db::DataEvent::Scrolled || event == db::DataEvent::Reset
+            || event == db::DataEvent::Opened)
+            CurrencyChanged();
+    });
+}
+
+TdmKaibmikVal::~TdmKaibmikVal()
+{
+    quKaibmikVal->removeObserver(m_currencyObserver);
+    quKaibmikPais->AfterClose = nullptr;
+    quKaibmikVal.reset();
+}
+
+QList<db::Query *> TdmKaibmikVal::Queries() const
+{
+    return { quKaibmikPais.get(), quKaibmikVal.get(), quKaibmikRead.get() };
+}
+
+void TdmKaibmikVal::AccountChanged()
+{
+    if (!quKaibmikPais->Active() || quKaibmikPais->ControlsDisabled()) return;
+    quKaibmikVal->Close();
+    if (quKaibmikPais->IsEmpty()) {
+        quKaibmikRead->Close();
+        return;
+    }
+    quKaibmikVal->Open();
+    // An account without currency lines has no rows either.
+    if (quKaibmikVal->IsEmpty()) quKaibmikRead->Close();
+}
+
+void TdmKaibmikVal::CurrencyChanged()
+{
+    if (!quKaibmikPais->Active() || quKaibmikPais->ControlsDisabled()) return;
+    if (!quKaibmikVal->Active() || quKaibmikVal->ControlsDisabled()) return;
+    quKaibmikRead->Close();
+    if (!quKaibmikVal->IsEmpty()) quKaibmikRead->Open();
+}
+
+void TdmKaibmikVal::BeforeRowsOpen()
+{
+    quKaibmikRead->ParamByName(QStringLiteral("P_KONTO"))
+        .setValue(quKaibmikPais->FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed());
+    quKaibmikRead->ParamByName(QStringLiteral("P_VAL_KOOD"))
+        .setValue(quKaibmikVal->FieldByName(QStringLiteral("VAL_KOOD"))->AsString().trimmed());
+}
+
+// --- the window -----------------------------------------------------------------
+
+TfmKaibmikVal::TfmKaibmikVal(QWidget *owner)
+    : TfmKaibmik(owner)
+{
+    setObjectName(QStringLiteral("fmKaibmikVal"));
+    grValRead = new QTableView(this);
+    grValRead->setObjectName(QStringLiteral("grValRead"));
+    m_splitter->insertWidget(1, grValRead);
+    QList<ledger::TGridColumn> columns;
+    const QStringList titles = { QStringLiteral("Val."), QStringLiteral("Algsaldo"),
+        QStringLiteral("D. käive"), QStringLiteral("K. käive"), QStringLiteral("Per. saldo"),
+        QStringLiteral("Lõppsaldo"), QStringLiteral("Algsaldo val."), QStringLiteral("D. käive val."),
+        QStringLiteral("K. käive val."), QStringLiteral("Per. saldo val."),
+        QStringLiteral("Lõppsaldo val.") };
+    for (int i = 0; i < 11; ++i)
+        columns << ledger::TGridColumn { QString::fromLatin1(kbvFields[i]), titles.at(i) };
+    dsKaibmikVal = new ledger::TLedgerGrid(grValRead, columns, this);
+}
+
+TfmKaibmikVal::~TfmKaibmikVal()
+{
+    dsKaibmikVal->SetDataSet(nullptr);
+}
+
+void TfmKaibmikVal::SetData(TdmKaibmik *dataModule)
+{
+    TfmKaibmik::SetData(dataModule);
+    auto *module = dynamic_cast<TdmKaibmikVal *>(dataModule);
+    dsKaibmikVal->SetDataSet(module ? module->quKaibmikVal.get() : nullptr);
+    dsKaibmikRead->SetFieldShown(QStringLiteral("SALDO_VAL"), true);
+    dsKaibmikRead->SetFieldShown(QStringLiteral("VAL_KOOD"), false);
+}
+
+QTableView *TfmKaibmikVal::GetExtraGrid(QString &title)
+{
+    title = _("Valuutaread");
+    return grValRead;
+}
+
+void TfmKaibmikVal::CloseDetails()
+{
+    if (auto *module = dynamic_cast<TdmKaibmikVal *>(m_dm.get()))
+        if (module->quKaibmikVal->Active()) module->quKaibmikVal->Close();
+    TfmKaibmik::CloseDetails();
+}
+
+void TfmKaibmikVal::OpenDetails()
+{
+    auto *module = dynamic_cast<TdmKaibmikVal *>(m_dm.get());
+    if (module && !module->quKaibmikVal->Active()) module->AccountChanged();
+}
+
+std::unique_ptr<TfmDetPrint> TfmKaibmikVal::NewPrintSetup()
+{
+    std::unique_ptr<TfmDetPrint> setup = TfmKaibmik::NewPrintSetup();
+    setup->rgSummadeValik->setVisible(true);
+    return setup;
+}
+
+std::unique_ptr<TfmBaasQReport> TfmKaibmikVal::NewReport(TfmDetPrint &setup)
+{
+    if (setup.cbDetailid->isChecked()) {
+        auto report = std::make_unique<TfmKaibmikDetRepVal>();
+        report->SetData(m_dm.get());
+        report->QRBand2->ForceNewPage = setup.cbLeheVahetus->isChecked();
+        if (setup.SummadeValikIndex() == 1) report->UseCurrencyAmounts();
+        return report;
+    }
+    auto report = std::make_unique<TfmKaibmikKoondVal>();
+    report->SetData(m_dm.get());
+    CopyTotals(*report);
+    return report;
+}
+
+void TfmKaibmikVal::EnableAfterPrint()
+{
+    TfmKaibmik::EnableAfterPrint();
+    auto *module = dynamic_cast<TdmKaibmikVal *>(m_dm.get());
+    if (!module) return;
+    while (module->quKaibmikVal->ControlsDisabled())
+        module->quKaibmikVal->EnableControls();
+}
+
+// --- the printed summary ----------------------------------------------------------
+
+TfmKaibmikKoondVal::TfmKaibmikKoondVal(QObject *owner)
+    : TfmKaibmikKoond(owner)
+{
+    setObjectName(QStringLiteral("fmKaibmikKoondVal"));
+    QRBand2->Frame.DrawTop = true;
+    qrbValuutaRida = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("qrbValuutaRida"));
+    qrbValuutaRida->PrintIfEmpty = false;
+    qrbValuutaRida->Height = 13;
+    CurrencyTexts = kbvTexts(qrbValuutaRida, 0);
+    qrbValuutaHeader = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbValuutaHeader"));
+    qrbValuutaHeader->Height = 14;
+    const QStringList titles = kbvTitles();
+    for (int i = 0; i < titles.size(); ++i)
+        CurrencyTitles << kbvTitle(qrbValuutaHeader, i, 0, _(titles.at(i)));
+    qrbValuutaRida->HeaderBand = qrbValuutaHeader;
+    // The currencies of an account left out as zero are left out with it.
+    const auto followAccount = [this](report::Band &, bool &print) { print = m_accountPrinted; };
+    qrbValuutaHeader->BeforePrint = followAccount;
+    qrbValuutaRida->BeforePrint = followAccount;
+}
+
+TfmKaibmikKoondVal::~TfmKaibmikKoondVal()
+{
+    releaseAccounts();
+}
+
+void TfmKaibmikKoondVal::SetData(TdmKaibmik *dataModule)
+{
+    auto *module = dynamic_cast<TdmKaibmikVal *>(dataModule);
+    TfmKaibmikKoond::SetData(dataModule);
+    qrbValuutaRida->DataSet = module ? module->quKaibmikVal.get() : nullptr;
+    for (report::DBText *text : CurrencyTexts)
+        text->DataSet = qrbValuutaRida->DataSet;
+}
+
+void TfmKaibmikKoondVal::holdAccounts()
+{
+    auto *module = dynamic_cast<TdmKaibmikVal *>(m_dm);
+    if (!module || m_heldCurrencies || module->quKaibmikVal->ControlsDisabled()) return;
+    module->quKaibmikVal->DisableControls();
+    m_heldCurrencies = true;
+}
+
+void TfmKaibmikKoondVal::releaseAccounts()
+{
+    if (!m_heldCurrencies) return;
+    m_heldCurrencies = false;
+    auto *module = dynamic_cast<TdmKaibmikVal *>(m_dm);
+    if (module && module->quKaibmikVal->ControlsDisabled()) module->quKaibmikVal->EnableControls();
+}
+
+void TfmKaibmikKoondVal::SetArchivePrint(bool value)
+{
+    TfmKaibmikKoond::SetArchivePrint(value);
+    if (!value) return;
+    qrbValuutaHeader->Height = 9;
+    qrbValuutaRida->Height = 9;
+    for (report::DBText *text : CurrencyTexts)
+        ledger::ShrinkText(text);
+    for (report::Label *label : CurrencyTitles)
+        ledger::ShrinkText(label);
+}
+
+// --- the printed details ----------------------------------------------------------
+
+TfmKaibmikDetRepVal::TfmKaibmikDetRepVal(QObject *owner)
+    : TfmKaibmikDetRep(owner)
+{
+    setObjectName(QStringLiteral("fmKaibmikDetRepVal"));
+    // The account band carries the currency titles under a line.
+    const QStringList titles = kbvTitles();
+    for (int i = 0; i < titles.size(); ++i)
+        kbvTitle(QRBand2, i, 18, _(titles.at(i)));
+    QRBand2->Height = 33;
+
+    QRSubDetail2 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail2"));
+    QRSubDetail2->PrintIfEmpty = true;
+    QRSubDetail2->Height = 32;
+    CurrencyTexts = kbvTexts(QRSubDetail2, 0);
+    const auto rowTitle = [this](const char *name, const QString &caption, int left, bool right = false) {
+        auto *label = QRSubDetail2->Add<report::Label>(QString::fromLatin1(name));
+        label->Left = left;
+        label->Top = 15;
+        label->Caption = caption;
+        label->Frame.DrawBottom = true;
+        if (right) {
+            label->AutoSize = false;
+            label->Width = 80;
+            label->Alignment = Qt::AlignRight;
+        }
+        return label;
+    };
+    rowTitle("qrlRidaKuupaev", _("Kuupäev"), 0);
+    rowTitle("qrlRidaNr", _("Nr."), 60);
+    rowTitle("qrlRidaDokTyyp", _("Dok. tüüp."), 100);
+    rowTitle("qrlRidaDokNr", _("-nr."), 180);
+    rowTitle("qrlRidaSelgitus", _("Selgitus"), 235);
+    rowTitle("qrlRidaAllkonto", _("Allkonto"), 420);
+    qrlDeebet = rowTitle("qrlRidaDeebet", _("Deebet"), 440, true);
+    qrlKreedit = rowTitle("qrlRidaKreedit", _("Kreedit"), 530, true);
+    qrlSaldo = rowTitle("qrlRidaSaldo", _("Saldo"), 620, true);
+    QRSubDetail2->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
+    // The rows follow their currency line.
+    QRSubDetail1->Master = QRSubDetail2;
+}
+
+void TfmKaibmikDetRepVal::SetData(TdmKaibmik *dataModule)
+{
+    TfmKaibmikDetRep::SetData(dataModule);
+    auto *module = dynamic_cast<TdmKaibmikVal *>(dataModule);
+    QRSubDetail2->DataSet = module ? module->quKaibmikVal.get() : nullptr;
+    for (report::DBText *text : CurrencyTexts)
+        text->DataSet = QRSubDetail2->DataSet;
+}
+
+void TfmKaibmikDetRepVal::UseCurrencyAmounts()
+{
+    const QStringList fields
+        = { QStringLiteral("D_SUM_VAL"), QStringLiteral("K_SUM_VAL"), QStringLiteral("SALDO_VAL") };
+    for (report::DBText *text : RowTexts) {
+        if (text->DataField == QLatin1String("D_SUM"))
+            text->DataField = fields.at(0);
+        else if (text->DataField == QLatin1String("K_SUM"))
+            text->DataField = fields.at(1);
+        else if (text->DataField == QLatin1String("SALDO"))
+            text->DataField = fields.at(2);
+    }
+    qrlDeebet->Caption = _("Deebet val.");
+    qrlKreedit->Caption = _("Kreedit val.");
+    qrlSaldo->Caption = _("Saldo val.");
+}

@@ -1,0 +1,260 @@
+#include "common/ledger/turnoverprint.h"
+
+#include "common/ledger/turnover.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+namespace
+{
+
+report::Label *kbPrintLabel(
+    report::Band *band, const char *name, int left, int top, const QString &caption = {})
+{
+    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
+    label->Left = left;
+    label->Top = top;
+    label->Caption = caption;
+    return label;
+}
+
+report::DBText *kbPrintText(report::Band *band, const char *field, int left, int width, bool right = false)
+{
+    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
+    text->DataField = QString::fromLatin1(field);
+    text->Left = left;
+    text->Width = width;
+    text->AutoSize = false;
+    text->WordWrap = false;
+    if (right) text->Alignment = Qt::AlignRight;
+    return text;
+}
+
+// A total of the summary band, formatted as the amounts are.
+report::Label *kbTotalLabel(report::Band *band, const char *name, int left, int top, double *value)
+{
+    auto *label = kbPrintLabel(band, name, left, top);
+    label->AutoSize = false;
+    label->Width = 100;
+    label->Alignment = Qt::AlignRight;
+    label->OnPrint = [value](report::TextItem &, QString &text) {
+        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
+    };
+    return label;
+}
+
+} // namespace
+
+// --- the shared part --------------------------------------------------------------
+
+TfmKaibmikPrintBase::TfmKaibmikPrintBase(QObject *owner)
+    : TfmBaasQReport(owner)
+{
+    QuickRep1->ReportTitle = _("Käibmik");
+    QuickRep1->Options.FirstPageHeader = true;
+    QuickRep1->Options.LastPageFooter = true;
+    lbKuupaev = kbPrintLabel(QRBand1, "lbKuupaev", 0, 52);
+    lbKonto = kbPrintLabel(QRBand1, "lbKonto", 0, 66);
+    lbAllkonto = kbPrintLabel(QRBand1, "lbAllkonto", 0, 80);
+    lbProjekt = kbPrintLabel(QRBand1, "lbProjekt", 0, 94);
+    lbValuuta = kbPrintLabel(QRBand1, "lbValuuta", 250, 52);
+    lbLeping = kbPrintLabel(QRBand1, "lbLeping", 250, 66);
+    lbRiik = kbPrintLabel(QRBand1, "lbRiik", 250, 80);
+    lbKMKood = kbPrintLabel(QRBand1, "lbKMKood", 250, 94);
+    lbRRmtpFilt = kbPrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
+    lbPVKlass = kbPrintLabel(QRBand1, "lbPVKlass", 250, 108);
+    lbOBJKL = kbPrintLabel(QRBand1, "lbOBJKL", 500, 52);
+    lbOMAKAPIT = kbPrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
+    lbTEGEVUSALA = kbPrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
+    lbEMTAK = kbPrintLabel(QRBand1, "lbEMTAK", 500, 94);
+    m_titleTop = 126;
+    QRBand1->Height = m_titleTop + 16;
+}
+
+report::Label *TfmKaibmikPrintBase::columnTitle(
+    const char *name, const QString &caption, int left, bool right)
+{
+    auto *label = kbPrintLabel(QRBand1, name, left, m_titleTop, caption);
+    if (right) {
+        label->AutoSize = false;
+        label->Width = 100;
+        label->Alignment = Qt::AlignRight;
+    }
+    return label;
+}
+
+void TfmKaibmikPrintBase::bindModule(TdmKaibmik *dataModule)
+{
+    m_dm = dataModule;
+    if (!dataModule) return;
+    db::Query *query = dataModule->quKaibmikPais.get();
+    QuickRep1->DataSet = query;
+    PresentationCurrency = query->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
+    const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
+    lbKuupaev->setCaption(t.Kuupaev);
+    lbKonto->setCaption(t.Konto);
+    lbAllkonto->setCaption(t.Allkonto);
+    lbProjekt->setCaption(t.Projekt);
+    lbLeping->setCaption(t.Leping);
+    lbValuuta->setCaption(t.Valuuta);
+    lbKMKood->setCaption(t.KMKood);
+    lbRiik->setCaption(t.Riik);
+    lbPVKlass->setCaption(t.PVKlass);
+    lbOBJKL->setCaption(t.OBJKL);
+    lbOMAKAPIT->setCaption(t.OMAKAPIT);
+    lbTEGEVUSALA->setCaption(t.TEGEVUSALA);
+    lbEMTAK->setCaption(t.EMTAK);
+    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
+}
+
+bool TfmKaibmikPrintBase::accountAllZero() const
+{
+    return !m_dm || AllAmountsZero(m_dm->quKaibmikPais.get());
+}
+
+// --- the summary ------------------------------------------------------------------
+
+TfmKaibmikKoond::TfmKaibmikKoond(QObject *owner)
+    : TfmKaibmikPrintBase(owner)
+{
+    setObjectName(QStringLiteral("fmKaibmikKoond"));
+    columnTitle("qrlKontoNr", _("Konto nr."), 0);
+    columnTitle("qrlKontoNimi", _("Konto nimetus"), 60);
+    columnTitle("qrlAlgsaldo", _("Algsaldo"), 190, true);
+    columnTitle("qrlDeebet", _("Deebetkäive"), 290, true);
+    columnTitle("qrlKreedit", _("Kreeditkäive"), 390, true);
+    columnTitle("qrlPerSaldo", _("Perioodi saldo"), 490, true);
+    columnTitle("qrlLoppsaldo", _("Lõppsaldo"), 590, true);
+
+    QRBand2->Height = 13;
+    RowTexts = { kbPrintText(QRBand2, "KONTO_NR", 0, 58), kbPrintText(QRBand2, "KONTO_NIMI", 60, 128),
+        kbPrintText(QRBand2, "ALGSALDO", 190, 100, true), kbPrintText(QRBand2, "D_SUM", 290, 100, true),
+        kbPrintText(QRBand2, "K_SUM", 390, 100, true), kbPrintText(QRBand2, "PER_SALDO", 490, 100, true),
+        kbPrintText(QRBand2, "LOPPSALDO", 590, 100, true) };
+    QRBand2->BeforePrint = [this](report::Band &, bool &print) {
+        print = ShowZeroRows || !IsZeroRow();
+        m_accountPrinted = print;
+    };
+
+    QRBand3 = QuickRep1->AddBand(report::BandType::Summary, QStringLiteral("QRBand3"));
+    QRBand3->Frame.DrawTop = true;
+    QRBand3->Frame.DrawBottom = true;
+    QRBand3->Height = 46;
+    kbPrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
+    kbPrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
+    kbPrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
+    kbTotalLabel(QRBand3, "qrlASKokku", 190, 2, &ASKokku);
+    kbTotalLabel(QRBand3, "qrlDSum", 290, 2, &DSum);
+    kbTotalLabel(QRBand3, "qrlKSum", 390, 2, &KSum);
+    kbTotalLabel(QRBand3, "qrlPSKokku", 490, 2, &PSKokku);
+    kbTotalLabel(QRBand3, "qrlLSKokku", 590, 2, &LSKokku);
+    kbTotalLabel(QRBand3, "qrlASPluss", 190, 16, &ASPluss);
+    kbTotalLabel(QRBand3, "qrlPSPluss", 490, 16, &PSPluss);
+    kbTotalLabel(QRBand3, "qrlLSPluss", 590, 16, &LSPluss);
+    kbTotalLabel(QRBand3, "qrlASMiinus", 190, 30, &ASMiinus);
+    kbTotalLabel(QRBand3, "qrlPSMiinus", 490, 30, &PSMiinus);
+    kbTotalLabel(QRBand3, "qrlLSMiinus", 590, 30, &LSMiinus);
+}
+
+TfmKaibmikKoond::~TfmKaibmikKoond()
+{
+    releaseAccounts();
+}
+
+void TfmKaibmikKoond::SetData(TdmKaibmik *dataModule)
+{
+    if (!dataModule) {
+        releaseAccounts();
+        m_dm = nullptr;
+        return;
+    }
+    bindModule(dataModule);
+    for (report::DBText *text : RowTexts)
+        text->DataSet = dataModule->quKaibmikPais.get();
+    holdAccounts();
+}
+
+void TfmKaibmikKoond::holdAccounts()
+{
+    if (!m_dm || m_heldAccounts || m_dm->quKaibmikPais->ControlsDisabled()) return;
+    m_dm->quKaibmikPais->DisableControls();
+    m_heldAccounts = true;
+}
+
+void TfmKaibmikKoond::releaseAccounts()
+{
+    if (!m_heldAccounts) return;
+    m_heldAccounts = false;
+    if (m_dm && m_dm->quKaibmikPais->ControlsDisabled()) m_dm->quKaibmikPais->EnableControls();
+}
+
+bool TfmKaibmikKoond::IsZeroRow()
+{
+    return accountAllZero();
+}
+
+void TfmKaibmikKoond::SetArchivePrint(bool value)
+{
+    TfmBaasQReport::SetArchivePrint(value);
+    if (!value) return;
+    for (report::DBText *text : RowTexts)
+        ledger::ShrinkText(text);
+    QRBand2->Height = 9;
+}
+
+// --- the details ------------------------------------------------------------------
+
+TfmKaibmikDetRep::TfmKaibmikDetRep(QObject *owner)
+    : TfmKaibmikPrintBase(owner)
+{
+    setObjectName(QStringLiteral("fmKaibmikDetRep"));
+    columnTitle("qrlKuupaev", _("Kuupäev"), 0);
+    columnTitle("qrlNr", _("Nr."), 60);
+    columnTitle("qrlDokTyyp", _("Dok. tüüp."), 100);
+    columnTitle("qrlDokNr", _("-nr."), 180);
+    columnTitle("qrlSelgitus", _("Selgitus"), 235);
+    columnTitle("qrlAllkonto", _("Allkonto"), 420);
+    columnTitle("qrlDeebet", _("Deebet"), 420, true);
+    columnTitle("qrlKreedit", _("Kreedit"), 510, true);
+    columnTitle("qrlSaldo", _("Saldo"), 600, true);
+
+    QRBand2->Height = 16;
+    QRBand2->Frame.DrawTop = true;
+    QRBand2->Frame.DrawBottom = true;
+    kbPrintLabel(QRBand2, "qrlKonto", 0, 1, _("Konto:"));
+    AccountTexts = { kbPrintText(QRBand2, "KONTO_NR", 50, 70), kbPrintText(QRBand2, "KONTO_NIMI", 125, 400) };
+    for (report::DBText *text : AccountTexts)
+        text->Top = 1;
+    QRBand2->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
+
+    QRSubDetail1 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail1"));
+    QRSubDetail1->Height = 13;
+    QRSubDetail1->PrintIfEmpty = true;
+    RowTexts = { kbPrintText(QRSubDetail1, "KANDE_KUUP", 0, 58),
+        kbPrintText(QRSubDetail1, "KANDE_NR", 60, 38), kbPrintText(QRSubDetail1, "DOK_TYYP_NIMI", 100, 78),
+        kbPrintText(QRSubDetail1, "DOK_TEG_NR", 180, 53), kbPrintText(QRSubDetail1, "REA_SELGITUS", 235, 183),
+        kbPrintText(QRSubDetail1, "ALLKONTO_NR", 420, 40), kbPrintText(QRSubDetail1, "D_SUM", 440, 80, true),
+        kbPrintText(QRSubDetail1, "K_SUM", 530, 80, true),
+        kbPrintText(QRSubDetail1, "SALDO", 620, 80, true) };
+    QRSubDetail1->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
+}
+
+void TfmKaibmikDetRep::SetData(TdmKaibmik *dataModule)
+{
+    bindModule(dataModule);
+    if (!dataModule) return;
+    for (report::DBText *text : AccountTexts)
+        text->DataSet = dataModule->quKaibmikPais.get();
+    QRSubDetail1->DataSet = dataModule->quKaibmikRead.get();
+    for (report::DBText *text : RowTexts)
+        text->DataSet = dataModule->quKaibmikRead.get();
+}
+
+void TfmKaibmikDetRep::SetArchivePrint(bool value)
+{
+    TfmBaasQReport::SetArchivePrint(value);
+    if (!value) return;
+    for (report::DBText *text : RowTexts)
+        ledger::ShrinkText(text);
+    QRSubDetail1->Height = 9;
+}
