@@ -14,6 +14,7 @@
 #include "common/dbcore/generalchart.h"
 #include "common/dbcore/rates.h"
 #include "platform/rtl/scopeguard.h"
+#include <QCryptographicHash>
 #include <utility>
 #include <vector>
 
@@ -213,12 +214,23 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
 
     // --- import definitions
     dm->GeneralChart->quImpDll.Name = QStringLiteral("quImpDll");
-    dm->GeneralChart->quImpDll.setSQL(
-        QStringLiteral("select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION from IMP_DLL order by DLL_ID"));
+    dm->GeneralChart->quImpDll.setSQL(QStringLiteral(
+        "select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION, DLL_SHA256 from IMP_DLL order by DLL_ID"));
     dm->GeneralChart->quImpDll.Update = db::TableUpdateSql(QStringLiteral("IMP_DLL"),
         { QStringLiteral("DLL_ID"), QStringLiteral("DLL_NAME"), QStringLiteral("DLL_BIN"),
-            QStringLiteral("DLL_VERSION") },
+            QStringLiteral("DLL_VERSION"), QStringLiteral("DLL_SHA256") },
         { QStringLiteral("DLL_ID") });
+    // The hash goes with the bytes on every write: a library is loaded only
+    // when its bytes still match the hash stored beside them.
+    dm->GeneralChart->quImpDll.BeforePost = [](db::DataSet &ds) {
+        const db::Field *bin = ds.FieldByName(QStringLiteral("DLL_BIN"));
+        db::Field *hash = ds.FieldByName(QStringLiteral("DLL_SHA256"));
+        if (bin->IsNull())
+            hash->Clear();
+        else
+            hash->setAsString(QString::fromLatin1(
+                QCryptographicHash::hash(bin->AsBytes(), QCryptographicHash::Sha256).toHex()));
+    };
     dm->GeneralChart->quImpDll.AfterPost = [dm](db::DataSet &ds) { dm->GeneralChart->quImpDllAfterPost(ds); };
     dm->GeneralChart->quImpDll.AfterDelete
         = [dm](db::DataSet &ds) { dm->GeneralChart->quImpDllAfterPost(ds); };

@@ -4,6 +4,9 @@
 
 #include "common/desktop/kannedesktop.h"
 
+#include "common/desktop/importlibrary.h"
+#include "common/desktop/importsession.h"
+
 #include "common/dbcore/codetexts.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/preferences.h"
@@ -238,7 +241,10 @@ void TdmKanneDesktop::ShowError(const QString &text)
 void TdmKanneDesktop::AfterPost(int headId, int kandeNr)
 {
     if (OnKannePosted) OnKannePosted(headId, kandeNr);
-    if (ExpectedKandeNr > 0 && ExpectedHeadID > 0 && ExpectedKandeNr == kandeNr && ExpectedHeadID == headId) {
+    // An entry is numbered when it is first posted, so a new one is awaited
+    // by its head alone; a version of a numbered entry by both.
+    if (ExpectedHeadID > 0 && ExpectedHeadID == headId
+        && (ExpectedKandeNr <= 0 || ExpectedKandeNr == kandeNr)) {
         ExpectedKandeNr = 0;
         ExpectedHeadID = 0;
         LinkEntry(headId, kandeNr);
@@ -348,7 +354,17 @@ bool TdmKanneDesktop::PrepareSourceRow()
     if (k.isEmpty()) return false;
     if (k == LastTehLiik) return true;
     LastTehLiik = k;
-    return ReadTehLiik(k);
+    // A kind whose description cannot be read still positions the run on
+    // its row, which is then passed over; the description of the kind
+    // before it must not be used in its place.
+    FMassDescError.clear();
+    try {
+        FMassDescLoaded = ReadTehLiik(k);
+    } catch (const std::exception &e) {
+        FMassDescLoaded = false;
+        FMassDescError = ImportErrorText(e);
+    }
+    return true;
 }
 
 QString TdmKanneDesktop::GetSourceTehLiik()

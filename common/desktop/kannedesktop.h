@@ -8,12 +8,14 @@
 // walks a dataset of source rows, loads each row's transaction kind and
 // links a posted entry back to its source. Every use makes its own module.
 
+#include "common/desktop/importabi.h"
 #include "common/journal/kanne.h"
 
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace db
@@ -21,6 +23,9 @@ namespace db
 class DataSet;
 class Field;
 } // namespace db
+class QMdiArea;
+class TImportLibrary;
+class TImportSessionData;
 
 class TdmKanneDesktop : public TdmKanne
 {
@@ -93,6 +98,68 @@ public:
     virtual bool PrepareSourceRow();
     virtual QString GetSourceTehLiik();
 
+    // --- mass posting
+    // Makes an entry of each source row from its transaction kind's
+    // description and links it back to the row: all rows from the first
+    // (firstRow), the current one only (singleRow), or from the current one
+    // on; without a dataset the run goes on with the next row after the
+    // entry window closed. The module frees itself when the run ends.
+    bool PostDocuments(db::DataSet *source, bool firstRow, bool singleRow);
+    // Called by the entry window when the user is done with a mass-posted
+    // entry.
+    void ContinuePostDocuments();
+    // While off, rows without an entry are passed over.
+    bool PostNewRows = true;
+
+    // --- import through import libraries
+    // Runs an import definition: binds it and its library, opens a session,
+    // reads what the library delivers and finishes the session. A failure
+    // before the session opens frees the module; after it, the session is
+    // finished as interrupted.
+    virtual void RunImport(int impDefId);
+    bool SetImportDef(int impDefId);
+    bool OpenImportDll();
+    bool ImportThroughDll(int impDefId);
+    // Ends the session: a completed one stores the set-aside statement
+    // lines, is stamped FINISHED and commits its statement lines; an
+    // interrupted one rolls its statement lines back.
+    void FinishImportSession(bool completed, bool freeModule);
+    bool LogImportError(const QString &text, bool show, int kandeNr);
+    void MakeEntriesFromDll();
+    // Stores the library's current transaction as a statement line.
+    void ReadBankStatement(const QString &tehLiik, int resOpt, bool chooseBySide);
+    // Reads every transaction once before the session opens and checks its
+    // operation code against the mapping and its own account against the
+    // company's; false stops the import.
+    bool CheckStatementImport(QString *message);
+    // Partners of the session and the balances sent back, for definitions
+    // whose library offers them; the base has none.
+    virtual bool ImportExtPartners();
+    virtual void ExportBalances();
+    // The module's end when it runs on its own (an import, a mass posting):
+    // freed once control is back in the event loop.
+    virtual void FreeModule();
+
+    // The folder the library is offered to read from.
+    QString ImportFolder;
+    QString ImportDefName;
+    int ImportDefId = 0;
+    bool UsesStatementTable = false;
+    bool ReadsTransactions = false;
+    bool MakesEntries = false;
+    TolvarImportSession SessionHandle = 0;
+    int ImpSessId = 0; // the session row; 0 before it is written
+    bool StatementPending = false; // the session's statement head is written
+    std::vector<qint32> DeferredTransactions;
+    QString DefaultTehLiikD, DefaultTehLiikC;
+    int DefaultResOptD = 0, DefaultResOptC = 0;
+    QString CurrentTransactionName;
+    bool TransactionKindLoaded = false;
+    // The lines the checks of imported values write into.
+    QStringList ErrWarnLines;
+    TImportLibrary *Library() const { return FLibrary.get(); }
+    TImportSessionData &ImportData();
+
     // --- the explanation
     // Rewrites KANDE_SELGITUS from the old to the new document prefix
     // (document name or type name, number, partner name).
@@ -130,7 +197,26 @@ public:
     // Gives a new row the amount that balances an entry in one currency.
     void SetBalancingAmount();
 
+    // Where mass-posted entries are shown; a window of its own without it.
+    static void SetEntryWindowArea(QMdiArea *area);
+
+protected:
+    // Hands the entry of the current source row to the entry window, which
+    // posts or drops it and then lets the run go on.
+    virtual void ShowEntryInWindow();
+
 private:
+    // The steps of a mass posting (masspost.cpp).
+    enum class TMassOutcome { Next, Stop, Paused };
+    void MassPostRows();
+    TMassOutcome MassPostRow();
+    bool FMassRowOpen = false, FMassRowDone = false;
+    // Whether the current row's kind brought a description, and why not.
+    bool FMassDescLoaded = false;
+    QString FMassDescError;
+    std::unique_ptr<TImportLibrary> FLibrary;
+    std::unique_ptr<TImportSessionData> FImport;
+
     void AttachHeadHandlers(db::DataSet &ds);
     void AttachRowHandlers(db::DataSet &ds);
     // Writes a head field with the own-change guard set.
@@ -141,4 +227,15 @@ private:
     void SetResolvedRowText(db::Field &field, const QString &text, int kind);
     QString HeadText(const char *field) const;
     std::vector<const db::Field *> FDesktopFields;
+
+public:
+    // --- text-file import of entries (textimport.cpp)
+    // Asks the file and whether references are made, then imports it.
+    void ImportTextEntries();
+    // Imports the file; with references the rows' "Viide" find or make them.
+    void ImportTextEntries(const QString &fileName, bool references);
+    // Posts the entry being imported; false when the import is to stop.
+    bool PostImportedKanne(bool more);
+    // The text import's progress, for the main window's status bar.
+    std::function<void(const QString &text)> OnImportProgress;
 };
