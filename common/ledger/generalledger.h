@@ -1,10 +1,11 @@
 #pragma once
 
-// The general ledger "Pearaamat": the data module over PEARAAMAT_L, its
-// window and its printed report; and what the ledger report windows share:
-// the header lines that restate a report's filter and the grids that show a
-// chosen set of a query's columns under their own titles.
+// The general ledger "Pearaamat": its window and its printed report; and
+// what the ledger report windows share: the small print of archive prints
+// and the grids that show a chosen set of a query's columns under their own
+// titles. The data modules are in generalledgerdata.h.
 
+#include "common/ledger/generalledgerdata.h"
 #include "common/shell/mdibaas.h"
 #include "common/shell/reportbase.h"
 
@@ -22,56 +23,13 @@ namespace db
 {
 class DataSet;
 class DataSetModel;
-class Query;
-class Transaction;
 }
 
 namespace ledger
 {
 
-// The header lines of a ledger report, as the window shows them and the
-// printed reports print them. A line whose parameter the query lacks stays
-// empty (the general ledger has no classifier ranges).
-struct TFilterTexts {
-    QString EsitusVal;
-    QString Kuupaev;
-    QString Konto;
-    QString Allkonto;
-    QString Projekt;
-    QString Leping;
-    QString Valuuta;
-    QString KMKood;
-    QString Riik;
-    QString PVKlass;
-    QString OBJKL;
-    QString OMAKAPIT;
-    QString TEGEVUSALA;
-    QString EMTAK;
-    // The four state-accounting codes, only for a company that keeps state
-    // accounting.
-    QString RRmtpFilt;
-};
-
-// The one reading of a ledger query's parameters into header lines.
-TFilterTexts FilterTexts(db::Query *query, bool stateAccounting);
-
 // The small print of archive prints: font size 5, height 9.
 void ShrinkText(report::TextItem *text);
-
-// The open company keeps state accounting.
-bool CompanyStateAccounting();
-
-// Sets a parameter of the query when the query has it: an empty text or an
-// invalid value clears it to NULL, anything else is bound as it is.
-void SetQueryParam(db::Query &query, const QString &name, const QVariant &value);
-
-// A read-only transaction on the open company's database that sees
-// committed data and never waits.
-std::unique_ptr<db::Transaction> NewReportTransaction();
-
-// Commits the report transaction when it runs and starts it again, so that
-// a refresh sees what was committed meanwhile.
-void RestartReportTransaction(db::Transaction &transaction);
 
 // A column of a ledger grid: the field and the grid's title for it.
 struct TGridColumn {
@@ -115,26 +73,6 @@ private:
 };
 
 } // namespace ledger
-
-// The data module of the general ledger: its read transaction and the one
-// query on PEARAAMAT_L. The caller fills the query's parameters before it
-// hands the module to a window.
-class TdmPearaamat : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TdmPearaamat(QObject *owner = nullptr);
-    ~TdmPearaamat() override;
-
-    std::unique_ptr<db::Transaction> trAruTrans;
-    std::unique_ptr<db::Query> quPearaamat;
-    // The state-accounting filter line: the window builds it, the report
-    // prints it.
-    QString RRmtpFiltText;
-
-    // The plain way for a command to set a P_... parameter.
-    void SetParam(const QString &name, const QVariant &value);
-};
 
 // "Pearaamat": the ledger rows under the restated filter.
 class TfmPearaamat : public TfmMDIBaas

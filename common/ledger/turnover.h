@@ -6,46 +6,13 @@
 // accounts under them.
 
 #include "common/ledger/generalledger.h"
+#include "common/ledger/turnoverdata.h"
 
 #include <QStringList>
 
 class QTableView;
 class TfmDetPrint;
 class TfmKaibmikKoond;
-
-// The data module: the accounts query on KONTOD_KAIBMIKULE_K_L and the rows
-// of the current account on READ_KAIBMIKULE_K_L, the rows following the
-// accounts as their detail. The caller fills the parameters of every query
-// (SetParam) before the window's first refresh.
-class TdmKaibmik : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TdmKaibmik(QObject *owner = nullptr);
-    ~TdmKaibmik() override;
-
-    std::unique_ptr<db::Transaction> trAruTrans;
-    std::unique_ptr<db::Query> quKaibmikPais;
-    std::unique_ptr<db::Query> quKaibmikRead;
-    QString RRmtpFiltText;
-
-    // Every query of the module, the accounts query first.
-    virtual QList<db::Query *> Queries() const;
-    // Sets the parameter in every query that has it; an empty value is NULL.
-    // The accounts' range (P_KONTO_ALG, P_KONTO_LOPP) reaches only the
-    // accounts query, and P_KONTO is the module's own.
-    void SetParam(const QString &name, const QVariant &value);
-    // The current account moved (or its rows came anew).
-    virtual void AccountChanged();
-
-protected:
-    // Before the rows query opens: the account (and currency) it reads.
-    virtual void BeforeRowsOpen();
-    void reopenRows();
-
-private:
-    int m_accountObserver = 0;
-};
 
 // "Käibeandmik": the accounts above, the rows of the current account below,
 // the totals under them.

@@ -1,6 +1,7 @@
 #include "common/ledger/turnoverprint.h"
 
-#include "common/ledger/turnover.h"
+#include "common/ledger/generalledger.h"
+#include "common/ledger/turnoverdata.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,0 +1,83 @@
+#pragma once
+
+// The general ledger's data: the module over PEARAAMAT_L, and what every
+// ledger report module shares: its read transaction, the binding of its
+// parameters and their reading into the header lines that restate the
+// filter.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace db
+{
+class Query;
+class Transaction;
+}
+
+namespace ledger
+{
+
+// The header lines of a ledger report, as the window shows them and the
+// printed reports print them. A line whose parameter the query lacks stays
+// empty (the general ledger has no classifier ranges).
+struct TFilterTexts {
+    QString EsitusVal;
+    QString Kuupaev;
+    QString Konto;
+    QString Allkonto;
+    QString Projekt;
+    QString Leping;
+    QString Valuuta;
+    QString KMKood;
+    QString Riik;
+    QString PVKlass;
+    QString OBJKL;
+    QString OMAKAPIT;
+    QString TEGEVUSALA;
+    QString EMTAK;
+    // The four state-accounting codes, only for a company that keeps state
+    // accounting.
+    QString RRmtpFilt;
+};
+
+// The one reading of a ledger query's parameters into header lines.
+TFilterTexts FilterTexts(db::Query *query, bool stateAccounting);
+
+// The open company keeps state accounting.
+bool CompanyStateAccounting();
+
+// Sets a parameter of the query when the query has it: an empty text or an
+// invalid value clears it to NULL, anything else is bound as it is.
+void SetQueryParam(db::Query &query, const QString &name, const QVariant &value);
+
+// A read-only transaction on the open company's database that sees
+// committed data and never waits.
+std::unique_ptr<db::Transaction> NewReportTransaction();
+
+// Commits the report transaction when it runs and starts it again, so that
+// a refresh sees what was committed meanwhile.
+void RestartReportTransaction(db::Transaction &transaction);
+
+} // namespace ledger
+
+// The data module of the general ledger: its read transaction and the one
+// query on PEARAAMAT_L. The caller fills the query's parameters before it
+// hands the module to a window.
+class TdmPearaamat : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmPearaamat(QObject *owner = nullptr);
+    ~TdmPearaamat() override;
+
+    std::unique_ptr<db::Transaction> trAruTrans;
+    std::unique_ptr<db::Query> quPearaamat;
+    // The state-accounting filter line: the window builds it, the report
+    // prints it.
+    QString RRmtpFiltText;
+
+    // The plain way for a command to set a P_... parameter.
+    void SetParam(const QString &name, const QVariant &value);
+};
