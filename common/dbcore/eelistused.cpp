@@ -363,11 +363,12 @@ TfmEelistused::TfmEelistused(QWidget *owner)
     registerCompanyList();
     gbKaardimakseTerminal->hide();
     publishPreferences();
-    for (QCheckBox *box : { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE,
-             cbKPAP, cbLdPAP, cbRdPAP, cbInventuurisArtikkelAnnabVea })
+    for (QCheckBox *box :
+        { cbAadrJupitamineKohustuslik, cbAadrAnalyysiJupitaKohe, cbAadrAnalyysiJupitaKoheEE, cbKPAP, cbLdPAP,
+            cbRdPAP, cbInventuurisArtikkelAnnabVea, cbAutoSelgitus, cbTasakaalValesti, cbEmptyWhenPasted })
         connect(box, &QCheckBox::toggled, this, &TfmEelistused::publishPreferences);
     for (QLineEdit *edit : { edDateSep, static_cast<QLineEdit *>(edLadu),
-             static_cast<QLineEdit *>(edDefKassa), edPvvPartnNimiKordus })
+             static_cast<QLineEdit *>(edDefKassa), edPvvPartnNimiKordus, edPaevi })
         connect(edit, &QLineEdit::textChanged, this, &TfmEelistused::publishPreferences);
     LoadSettings();
     ApplyReportSwitches();
@@ -401,6 +402,10 @@ void TfmEelistused::publishPreferences()
     preferences.DefaultCashDesk = edDefKassa->text();
     preferences.PvvConfirmations = GetIntSetting();
     preferences.StockCountArticleIsError = cbInventuurisArtikkelAnnabVea->isChecked();
+    preferences.AutoExplanation = cbAutoSelgitus->isChecked();
+    preferences.DateCheckDays = DateCheckDays();
+    preferences.BalanceOnShortSide = cbTasakaalValesti->isChecked();
+    preferences.EmptyBufferWhenPasted = cbEmptyWhenPasted->isChecked();
     ProgramPreferences() = preferences;
 }
 
@@ -739,6 +744,17 @@ int TfmEelistused::GetReminderDays() const
         throw EConvertError(
             _(QStringLiteral("'%s' ei ole sobiv täisarv")).replace(QLatin1String("%s"), text));
     return days < 0 ? 0 : days;
+}
+
+int TfmEelistused::DateCheckDays() const
+{
+    // An empty text asks for every other day; a negative number, or a text
+    // that is no number, switches the question off.
+    const QString text = edPaevi->text().trimmed();
+    if (text.isEmpty()) return 0;
+    bool ok = false;
+    const int days = text.toInt(&ok);
+    return ok && days >= 0 ? days : -1;
 }
 
 int TfmEelistused::GetIntSetting() const

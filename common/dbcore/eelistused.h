@@ -136,6 +136,8 @@ public:
     // The number in edPaevi: 0 for an empty text or a negative number; a
     // text that is no number raises EConvertError.
     int GetReminderDays() const;
+    // The day count of the entry-date question: -1 when it is off.
+    int DateCheckDays() const;
     // The number in edPvvPartnNimiKordus; 3 for a text that is no number or
     // a value below 1.
     int GetIntSetting() const;

@@ -27,6 +27,14 @@ struct TPreferences {
     // An article in a stock count stops a warehouse row with a message box
     // rather than the document's notice.
     bool StockCountArticleIsError = false;
+    // The journal entry: its explanation follows the document data; a typed
+    // date further than DateCheckDays from today is confirmed (-1: never);
+    // the balance difference shows on the side that is short; a pasted
+    // entry empties the copy buffer.
+    bool AutoExplanation = true;
+    int DateCheckDays = 365;
+    bool BalanceOnShortSide = false;
+    bool EmptyBufferWhenPasted = true;
 };
 
 // The program's preferences; empty when no preferences window exists.

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/preferences.h"
 #include "common/desktop/accrualsdialog.h"
 #include "common/desktop/copybuffer.h"
 #include "common/desktop/entryhistory.h"
@@ -152,6 +153,7 @@ TfmKanne::TfmKanne(QWidget *parent, bool ownsModule, TdmKanne *module)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("fmKanne"));
+    if (const auto &prefs = ProgramPreferences()) TasakaalValesti = prefs->BalanceOnShortSide;
     buildControls();
     buildMenu();
     if (SalvestaPDF1) SalvestaPDF1->setVisible(false);
@@ -1143,6 +1145,21 @@ void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area)
         window.ShowModal();
     };
     InstallEntryDialogs(naita, paranda);
+    TdmKanneDesktop::InstallEntryWindowShower([area](TdmKanneDesktop &module) {
+        auto *window = new TfmKanne(nullptr, module.SingleDocument, &module);
+        window->ProcessMode = true;
+        // The run goes on once the window is gone, not from inside its going.
+        if (!module.SingleDocument)
+            window->ClosedEvent = [&module](TfmKanne *) {
+                QMetaObject::invokeMethod(
+                    &module, [&module] { module.ContinuePostDocuments(); }, Qt::QueuedConnection);
+            };
+        if (area)
+            window->ShowInMdiArea(area);
+        else
+            window->show();
+        window->UpdateButtons();
+    });
 }
 
 } // namespace desktop

@@ -3,6 +3,9 @@
 // entries or statement lines of the library's transactions.
 
 #include "common/desktop/importsession.h"
+#include "common/desktop/partnerimport.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/desktop/importlibrary.h"
@@ -12,7 +15,6 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
-#include "common/shell/smalldialogs.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
@@ -171,11 +173,16 @@ void TdmKanneDesktop::FreeModule()
 
 bool TdmKanneDesktop::ImportExtPartners()
 {
-    return true;
+    // The partner list's columns tell which of the library's values have a
+    // place; a program without the master data module takes no partners.
+    if (!FLibrary || !Ladu || !Ladu->Partners) return true;
+    return desktop::ImportExtPartners(
+        *this, *FLibrary, SessionHandle, desktop::PartnerColumns(Ladu->Partners->quPartner));
 }
 
 void TdmKanneDesktop::ExportBalances()
 {
+    if (FLibrary) desktop::ExportBalances(*this, *FLibrary, SessionHandle);
 }
 
 void TdmKanneDesktop::RunImport(int impDefId)
@@ -307,7 +314,7 @@ bool TdmKanneDesktop::ImportThroughDll(int impDefId)
     }
 
     QCoreApplication::processEvents();
-    if (!MyInputQuery(ImportDefName, _(QStringLiteral("Sisestage imporditoimingu selgitus")), comment))
+    if (!ui::InputQuery(ImportDefName, _(QStringLiteral("Sisestage imporditoimingu selgitus")), comment))
         return false;
 
     ImpSessId = d.NewSession(Main.UserName, fileKind != 0 ? file : QString(), impDefId, comment);

@@ -85,7 +85,11 @@ constexpr int KindRVKlass = 38;
 TdmKanneDesktop::TdmKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
     : TdmKanne(mainData, ladu, owner)
 {
-    if (const auto &prefs = ProgramPreferences()) KuupEraldaja = prefs->DateSeparators;
+    if (const auto &prefs = ProgramPreferences()) {
+        KuupEraldaja = prefs->DateSeparators;
+        AutoSelgitus = prefs->AutoExplanation;
+        LubatudPaevadeErinevus = prefs->DateCheckDays;
+    }
     // After the engine's own AfterOpen handlers, so that these take the
     // place of the engine's text handlers of the same fields.
     ChainDesktopEvent(quKandeHead.AfterOpen, [this](db::DataSet &ds) { AttachHeadHandlers(ds); });

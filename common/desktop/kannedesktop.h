@@ -23,7 +23,6 @@ namespace db
 class DataSet;
 class Field;
 } // namespace db
-class QMdiArea;
 class TImportLibrary;
 class TImportSessionData;
 
@@ -197,8 +196,10 @@ public:
     // Gives a new row the amount that balances an entry in one currency.
     void SetBalancingAmount();
 
-    // Where mass-posted entries are shown; a window of its own without it.
-    static void SetEntryWindowArea(QMdiArea *area);
+    // Shows a mass-posted entry for the user to save; the run goes on
+    // (ContinuePostDocuments) once that window is gone, unless the module
+    // posts a single document. The entry windows install it.
+    static void InstallEntryWindowShower(std::function<void(TdmKanneDesktop &)> show);
 
 protected:
     // Hands the entry of the current source row to the entry window, which

@@ -3,7 +3,6 @@
 // linked back to the row when it is posted.
 
 #include "common/dbcore/maindata.h"
-#include "common/desktop/entrywindow.h"
 #include "common/desktop/importsession.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/shell/evaluator.h"
@@ -12,7 +11,6 @@
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
-#include <QMdiArea>
 
 namespace
 {
@@ -22,17 +20,17 @@ QString massCannotPost(const QString &reason)
     return _(QStringLiteral("Ei saa dokumenti konteerida:")) + QLatin1Char(' ') + reason;
 }
 
-QMdiArea *&massEntryArea()
+std::function<void(TdmKanneDesktop &)> &massEntryShower()
 {
-    static QMdiArea *area = nullptr;
-    return area;
+    static std::function<void(TdmKanneDesktop &)> shower;
+    return shower;
 }
 
 } // namespace
 
-void TdmKanneDesktop::SetEntryWindowArea(QMdiArea *area)
+void TdmKanneDesktop::InstallEntryWindowShower(std::function<void(TdmKanneDesktop &)> show)
 {
-    massEntryArea() = area;
+    massEntryShower() = std::move(show);
 }
 
 bool TdmKanneDesktop::PostDocuments(db::DataSet *source, bool firstRow, bool singleRow)
@@ -197,17 +195,7 @@ TdmKanneDesktop::TMassOutcome TdmKanneDesktop::MassPostRow()
 
 void TdmKanneDesktop::ShowEntryInWindow()
 {
-    auto *window = new TfmKanne(nullptr, SingleDocument, this);
-    window->ProcessMode = true;
-    // The run goes on once the window is gone, not from inside its going.
-    if (!SingleDocument)
-        window->ClosedEvent = [this](TfmKanne *) {
-            QMetaObject::invokeMethod(
-                this, [this] { ContinuePostDocuments(); }, Qt::QueuedConnection);
-        };
-    if (QMdiArea *area = massEntryArea())
-        window->ShowInMdiArea(area);
-    else
-        window->show();
-    window->UpdateButtons();
+    // The window belongs to the windows' library, which installs it.
+    if (!massEntryShower()) throw EAppError(_(QStringLiteral("Kande aken ei ole saadaval")));
+    massEntryShower()(*this);
 }

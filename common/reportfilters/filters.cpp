@@ -595,6 +595,28 @@ bool TfmPVKlassAruFil::UsesPvkNull()
     return false;
 }
 
+// --- the state-accounting account turnover --------------------------------------------------------
+
+TfmRRmtpKontoKaibmikFil::TfmRRmtpKontoKaibmikFil(QWidget *owner)
+    : TfmRRmtpKontoKaibmikFil(owner, QStringLiteral("RRMTP_KONTOKAIBMIK"), QString(), DeferInit {})
+{
+    Initialize();
+}
+
+TfmRRmtpKontoKaibmikFil::TfmRRmtpKontoKaibmikFil(
+    QWidget *owner, const QString &entryName, const QString &caption, DeferInit)
+    : TfmPeaFil(owner, entryName, caption, DeferInit {})
+{
+    setObjectName(QStringLiteral("fmRRmtpKontoKaibmikFil"));
+    if (caption.isNull()) setWindowTitle(QStringLiteral("Riigi rmtp kontokäibmik"));
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+bool TfmRRmtpKontoKaibmikFil::KontoRequired()
+{
+    return false;
+}
+
 // --- the project, contract and country reports ------------------------------------------------------
 
 TfmProjektiAruFil::TfmProjektiAruFil(QWidget *owner, const QString &caption)

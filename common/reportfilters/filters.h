@@ -140,6 +140,20 @@ protected:
     int nextRow() const;
 };
 
+// The state-accounting account turnover: the general ledger's conditions
+// without a required account.
+class TfmRRmtpKontoKaibmikFil : public TfmPeaFil
+{
+    Q_OBJECT
+public:
+    explicit TfmRRmtpKontoKaibmikFil(QWidget *owner);
+
+    bool KontoRequired() override;
+
+protected:
+    TfmRRmtpKontoKaibmikFil(QWidget *owner, const QString &entryName, const QString &caption, DeferInit);
+};
+
 // --- the turnover sheet -------------------------------------------------------------------
 
 class TfmPeaFilVal : public TfmPeaFil

@@ -185,6 +185,11 @@ public:
     QString TsObjectKind;
     bool TsPrimary = false;
 
+    // The report key under which a launcher opened the window (for example
+    // "PAEVARAAMAT"); with GetTsKeys it lets the report be repeated or
+    // passed on as a link. Empty for other windows.
+    QString LinkCommand;
+
     // --- virtual operations
     virtual bool CanPrint();
     virtual std::unique_ptr<TfmBaasQReport> CreateReport();

@@ -233,6 +233,41 @@ void Statement::describe()
     }
 }
 
+ParamType Statement::paramType(const QString &name) const
+{
+    for (size_t i = 0; i < m_inDesc.size() && i < m_inParam.size(); ++i) {
+        if (m_inParam[i] < 0 || m_params[m_inParam[i]].Name().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const InSlot &slot = m_inDesc[i];
+        switch (slot.type) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+            return ParamType::Text;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            return slot.scale < 0 ? ParamType::Number : ParamType::Integer;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return ParamType::Number;
+        case SQL_TYPE_DATE:
+            return ParamType::Date;
+        case SQL_TYPE_TIME:
+            return ParamType::Time;
+        case SQL_TIMESTAMP:
+            return ParamType::Timestamp;
+        case SQL_BOOLEAN:
+            return ParamType::Boolean;
+        case SQL_BLOB:
+            return ParamType::Blob;
+        default:
+            return ParamType::Unknown;
+        }
+    }
+    return ParamType::Unknown;
+}
+
 void Statement::closeCursor()
 {
     m_hasRow = false;

@@ -60,6 +60,8 @@ public:
     void unprepare();
     unsigned statementType() const { return m_type; }
     bool hasCursor() const { return m_hasCursor; }
+    // The declared type of the first marker of the named parameter.
+    ParamType paramType(const QString &name) const;
 
     // Binds the parameters and runs. A statement with a cursor opens it;
     // any other leaves its output row (EXECUTE PROCEDURE, RETURNING) readable

@@ -12,6 +12,10 @@
 namespace db
 {
 
+// What the server declares a parameter to be, once the statement is
+// prepared; Unknown when it leaves the type to the value (a bare "?").
+enum class ParamType { Unknown, Text, Integer, Number, Date, Time, Timestamp, Boolean, Blob };
+
 // One named parameter of a statement (":NAME" in the SQL text). A name used
 // several times in the text is one parameter. Output parameters of an
 // EXECUTE PROCEDURE are read the same way after the call.

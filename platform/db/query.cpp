@@ -135,6 +135,12 @@ void Query::Prepare()
     if (!d->stmt.isPreparedFor(t)) d->stmt.prepare(t);
 }
 
+ParamType Query::ParamTypeOf(const QString &name)
+{
+    Prepare();
+    return d->stmt.paramType(name);
+}
+
 void Query::ExecSQL()
 {
     Close();

@@ -122,6 +122,8 @@ public:
     Params &params();
     Param &ParamByName(const QString &name);
     void Prepare();
+    // The type the server declares for a parameter; prepares the query.
+    ParamType ParamTypeOf(const QString &name);
 
     void ExecSQL();
     int RowsAffected() const;

@@ -1,3 +1,5 @@
+#include "common/dbcore/preferences.h"
+#include "common/desktop/copybuffer.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrywindow.h"
 #include "common/finders/otsija.h"
@@ -23,13 +25,18 @@ int main(int argc, char *argv[])
     });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
     RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
+    TfmMain::RegisterReportLaunchers();
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
         if (dmLaduMainData) dmLaduMainData->CompanyOpened();
     });
     // The entry search and the version history open entries through the
     // main window, which reuses a window already showing the version.
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &window) {
+        desktop::InstallEntryWindows(*dmTolvarMainData, window.MdiArea);
         desktop::SetEntryOpener([&window](int headId) { window.OpenEntryWindow(headId); });
+        desktop::SetCopyBufferStatus([&window](const QString &text) { window.SetStatusText(1, text); });
+        desktop::SetEmptyBufferAfterPaste(
+            [] { return ProgramPreferences() && ProgramPreferences()->EmptyBufferWhenPasted; });
     });
     TfmMain::CompanyClosingHandlers.push_back([](TfmMain &) {
         if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();

@@ -82,15 +82,22 @@ void TfmMain::InstallDesignerLinks()
         = [this](int own, int id, int dokKlass) { EditFirmaTehingEkrVorm(own, id, dokKlass); };
     links.EditFirmaTehingKonteering = [this](int own, int id) { EditFirmaTehingKonteering(own, id); };
     links.OpenFormDesigner = [this](int own, int id, int dokKlass) { OpenFormDesigner(own, id, dokKlass); };
+    links.OnTyypLausendidChanged = [this] { OnTyypLausendidChanged(); };
     links.Closed = [this](QWidget *window) {
         if (FFirmaTehingud == window) FFirmaTehingud = nullptr;
     };
     TfmFirmaTehingudMDI::InstallLinks(std::move(links));
+    TReportDesignerForm_e_cpp::OnTyypLausendidChanged() = [this] { OnTyypLausendidChanged(); };
+    PostingEditorLinks().TyypLausendidChanged = [this] { OnTyypLausendidChanged(); };
+    ScreenFormDesignerLinks().DescriptionsChanged = [this](QWidget *) { OnTyypLausendidChanged(); };
 }
 
 void TfmMain::RemoveDesignerLinks()
 {
     TfmFirmaTehingudMDI::InstallLinks(TFirmaTehingudLinks());
+    TReportDesignerForm_e_cpp::OnTyypLausendidChanged() = nullptr;
+    PostingEditorLinks().TyypLausendidChanged = nullptr;
+    ScreenFormDesignerLinks().DescriptionsChanged = nullptr;
 }
 
 void TfmMain::Tehinguliigidjakonteeringud1Click()

@@ -1,6 +1,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/desktop/copybuffer.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrywindow.h"
 #include "common/desktop/revaluation.h"
@@ -11,9 +12,15 @@
 #include "common/subledger/references.h"
 #include "programs/rastel/mainwin/fmain.h"
 
+#include "common/desktop/kannedesktop.h"
+#include "platform/rtl/scopeguard.h"
+
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+
+#include <memory>
 
 // The journal commands of the main window: a new entry, the references
 // register and the entry search.
@@ -115,4 +122,60 @@ void TfmMain::mnuTeeEekEurKoikClick()
 {
     if (TdmTolvarMainData *dm = dmTolvarMainData; dm && dm->dbFirma.Connected())
         desktop::RunTaielikKonversioon(*dm, this);
+}
+
+void TfmMain::FillTyypLausendidMenu()
+{
+    QAction *submenu = Item(QStringLiteral("TyyplausendidMenu1"));
+    QMenu *menu = submenu->menu();
+    if (!menu) return;
+    menu->clear();
+    FTyypLausendidCodes.clear();
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (dm && dm->dbFirma.Connected() && dm->Finance) {
+        db::Query &query = dm->Finance->quTyypLausendidMan;
+        query.Close();
+        query.Open();
+        auto closeQuery = rtl::onScopeExit([&query] { query.Close(); });
+        for (; !query.Eof(); query.Next()) {
+            const int index = int(FTyypLausendidCodes.size());
+            FTyypLausendidCodes << query.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString();
+            const QString caption = query.FieldByName(QStringLiteral("DOK_TYYP_NIMI"))->AsString()
+                + QStringLiteral(" - ") + query.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString();
+            QAction *item = menu->addAction(caption);
+            item->setData(index);
+            connect(item, &QAction::triggered, this, [this, index] { TyyplausendidMenuItemClick(index); });
+        }
+    }
+    submenu->setEnabled(!FTyypLausendidCodes.isEmpty());
+}
+
+void TfmMain::TyyplausendidMenuItemClick(int index)
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (FReadOnly != 0 || !dm || !dm->dbFirma.Connected() || index < 0 || index >= FTyypLausendidCodes.size())
+        return;
+    // The module goes with the entry window when the user chose to see the
+    // entry there; otherwise it ends with the command.
+    bool freeModule = true;
+    auto module = std::make_unique<TdmKanneDesktop>(*dm);
+    module->MakeKanneByTehLiik(FTyypLausendidCodes.at(index), &freeModule);
+    if (!freeModule) (void)module.release();
+}
+
+void TfmMain::OnTyypLausendidChanged()
+{
+    if (FReadOnly == 0 && dmTolvarMainData && dmTolvarMainData->dbFirma.Connected()) FillTyypLausendidMenu();
+}
+
+void TfmMain::CopyEntryToBuffer(TdmKanne &module)
+{
+    desktop::CopyEntryToBuffer(module);
+}
+
+void TfmMain::PasteEntryFromBuffer(TdmKanne &module)
+{
+    desktop::PasteEntryFromBuffer(module);
+    if (QMdiSubWindow *active = MdiArea->activeSubWindow())
+        if (auto *window = qobject_cast<TfmKanne *>(active->widget())) window->UpdateButtons();
 }

@@ -129,7 +129,6 @@ TfmMain::TfmMain(QWidget *owner)
     FBackgroundPosition = 2;
     LoadBackground();
 
-    FCopyBufferHeadId = -1;
     FEntrySearchForm = nullptr;
 
     InstallHooks();
@@ -292,6 +291,10 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
     if (fmEelistused) fmEelistused->LoadSettings();
 
     ApplyCompanyMenuSwitches();
+    if (FReadOnly == 0) {
+        FillTyypLausendidMenu();
+        FillImpordidMenu();
+    }
 
     for (const auto &handler : CompanyOpenedHandlers)
         handler(*this);

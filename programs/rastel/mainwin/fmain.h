@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TdmKanne;
 class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
@@ -64,7 +65,6 @@ public:
     int FReadOnly = 0;
     int FClientManager = 0;
     bool FAdminRole = false;
-    int FCopyBufferHeadId = -1;
     QPointer<QWidget> FEntrySearchForm;
     QPointer<QWidget> FFirmaTehingud;
     QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
@@ -206,6 +206,69 @@ public:
     // "Ava (otsi)": the entry search, one for the whole run; an MDI child or
     // a window of its own (on top) as the preferences say.
     void Ava1Click();
+    // "Tüüplausendid": one item per transaction kind marked for manual
+    // standard entries; rebuilt when a company opens and when transaction
+    // kinds or their descriptions change.
+    void FillTyypLausendidMenu();
+    // The entry copy buffer of the program (common/desktop/copybuffer.h),
+    // shown in the second status panel; the active entry window follows.
+    void CopyEntryToBuffer(TdmKanne &module);
+    void PasteEntryFromBuffer(TdmKanne &module);
+    void TyyplausendidMenuItemClick(int index);
+    void OnTyypLausendidChanged();
+
+    // --- import commands (importcommands.cpp) ---------------------------------
+    // "Impordid": one item per import definition of the company that does
+    // not feed the statement table; rebuilt when a company opens.
+    void FillImpordidMenu();
+    void ImpordidMenuItemClick(int impDefId);
+    void mnuTolvar1StiilisImportClick();
+    void Impordisessioonid1Click();
+    // The entries that fail a check, by kind (1 unfinished, 2 out of
+    // balance, 3 one document posted twice, 4 a warehouse document posted
+    // twice, 5 cash flows out of balance, 6 a cash-flow class misused): the
+    // list, the chosen entry's versions, the version in the entry window.
+    void OpenProblemEntry(int kind);
+    void Otsihaiged1Click();
+    void Otsitasakaalustvljas1Click();
+    void Otsisamadokkanded1Click();
+    void mnuOtsiSamaDokKandedLaostClick();
+    void Rahavoodjaallikadtasakaalustvljas1Click();
+    void Rahavooklassifikaatorvaleskohas1Click();
+    void Konteerimiseprobleemid1Click();
+
+    // --- ledger report launchers (reportcommands.cpp) --------------------------
+    // Each shows the report's filter (preset from a link's parameter lines
+    // when given), sets the report's query parameters from it, showing the
+    // filter again when a value is refused, and opens the report window
+    // with the filter's conditions as its link keys.
+    void RunPaevaraamat(const QStringList *params);
+    void RunPearaamat(const QStringList *params);
+    void RunKaibeandmik(const QStringList *params);
+    // The dimension and classifier reports by kind ("KM_ARUANNE", ...);
+    // an unknown kind raises "Tundmatu aruandetüüp %s".
+    void RunDimensionReport(const QString &kind, const QStringList *params);
+    void RunCashFlowReport();
+    // "Riigi raamatupidamise kontokäibmik", offered to state-accounting
+    // companies.
+    void RunRRmtpKontoKaibmik(const QStringList *params);
+    void mnuRiigiRmtpKontoKaibmikClick();
+    void Pevaraamat1Click();
+    void Pearaamat1Click();
+    void Kibeandmik1Click();
+    void mnuKMAruanneClick();
+    void Lepingutearuanne1Click();
+    void Projektidearuanne1Click();
+    void mnuPV_KLASS_ARUANNEClick();
+    void Riikidearuanne1Click();
+    void Omakapitaliaruanne1Click();
+    void Objektidearuanne1Click();
+    void Tegevusaladearuanne1Click();
+    void EMTAKaruanne1Click();
+    void Mmklaruanne1Click();
+    void Rahavoogudeglobaalnelevaade1Click();
+    // The link commands of these reports.
+    static void RegisterReportLaunchers();
 
     // --- description editors (designercommands.cpp) ---------------------------
     // "Tehinguliigid ja konteeringud": the company's transaction kinds, one

@@ -129,7 +129,7 @@ const TMainMenuItem kCompanyMenu[] = {
     { 2, "Konteerimiseprobleemid1", "Konteerimise probleemid", "Konteerimiseprobleemid1Click",
         "TfmKonteerProblems", 0, Never },
     // Its items come from the company's transaction kinds when a company opens.
-    { 1, "TyyplausendidMenu1", "Tüüplausendid", "", "standard entries", Sub },
+    { 1, "TyyplausendidMenu1", "Tüüplausendid", "", "", Sub | Disabled },
     // The company's import definitions are added below the fixed items.
     { 1, "ImpordidMenu1", "Impordid", "", "", Sub },
     { 2, "mnuTolvar1StiilisImport", "Tolvar1 stiilis import", "mnuTolvar1StiilisImportClick", "text import" },

@@ -209,7 +209,7 @@ TEST_F(StatementImport, StatementLinesAreTheSamplesEntries)
     REQUIRE_SAMPLE("camt053-sample-1.xml");
     REQUIRE_SAMPLE("camt053-sample-2.xml");
     clearStatements();
-    script().answerModal(ui::mrOk).answerModal(ui::mrOk);
+    script().answerInput(QString()).answerInput(QString());
     ASSERT_TRUE(run(1, Sample("camt053-sample-1.xml")));
     const int first = lastSession();
     ASSERT_TRUE(run(1, Sample("camt053-sample-2.xml")));
@@ -270,7 +270,7 @@ TEST_F(StatementImport, StatementLinesAreTheSamplesEntries)
 
     // Imported again: the line with a bank reference is the one stored
     // already; lines without one are always stored.
-    script().answerModal(ui::mrOk).answerModal(ui::mrOk);
+    script().answerInput(QString()).answerInput(QString());
     ASSERT_TRUE(run(1, Sample("camt053-sample-1.xml")));
     ASSERT_TRUE(run(1, Sample("camt053-sample-2.xml")));
     EXPECT_EQ(lines("PVV_REA_ID").size(), 5);
@@ -290,7 +290,7 @@ TEST_F(StatementImport, InterruptedSessionLeavesNoLines)
 {
     REQUIRE_SAMPLE("camt053-sample-2.xml");
     clearStatements();
-    script().answerModal(ui::mrOk);
+    script().answerInput(QString());
     EXPECT_FALSE(run(3, Sample("camt053-sample-2.xml")));
     const int session = lastSession();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PVV_READ")).toInt(), 0);
@@ -315,7 +315,7 @@ TEST_F(StatementImport, UnknownCodesAndOwnAccounts)
 {
     REQUIRE_SAMPLE("camt053-sample-2.xml");
     clearStatements();
-    script().answer(ui::mrNo).answerModal(ui::mrOk);
+    script().answer(ui::mrNo).answerInput(QString());
     ASSERT_TRUE(run(4, Sample("camt053-sample-2.xml")));
     const QString warning = QStringLiteral(
         "Tundmatu pangaoperatsiooni tähis (tehinguliik):\r\n//\r\nOsade sellise tähisega ridade (1 tk) kohta "
@@ -360,7 +360,7 @@ TEST_F(StatementImport, UnknownCodesAndOwnAccounts)
 TEST_F(StatementImport, EntriesFromTransactionsAreMadeOnce)
 {
     REQUIRE_SAMPLE("camt053-sample-2.xml");
-    script().answerModal(ui::mrOk).answerModal(ui::mrOk);
+    script().answerInput(QString()).answerInput(QString());
     ASSERT_TRUE(run(2, Sample("camt053-sample-2.xml")));
     const int session = lastSession();
     EXPECT_TRUE(script().messages().empty()) << qPrintable(script().texts().join('\n'));
@@ -415,7 +415,7 @@ TEST_F(StatementImport, MassPostingPostsAndLinksEachLine)
 {
     REQUIRE_SAMPLE("camt053-sample-2.xml");
     clearStatements();
-    script().answerModal(ui::mrOk);
+    script().answerInput(QString());
     ASSERT_TRUE(run(1, Sample("camt053-sample-2.xml")));
     companySql(QStringLiteral("UPDATE PVV_READ SET TEH_LIIK_KOOD = 'PANK'"));
 

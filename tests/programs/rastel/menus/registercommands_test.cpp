@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -395,4 +396,34 @@ TEST_F(RegisterCommands, NewEmployeeCardOpensItsEditorForWritersOnly)
     // The register windows' card links reach the same editor.
     ASSERT_TRUE(registers::Links().OpenPersonCard);
     ASSERT_TRUE(registers::Links().NewPersonCard);
+}
+
+TEST_F(RegisterCommands, StandardEntriesMenuListsTheMarkedTransactionKinds)
+{
+    QMenu *menu = main->Item(QStringLiteral("TyyplausendidMenu1"))->menu();
+    ASSERT_NE(menu, nullptr);
+    // The demo-free company has no kind marked: the submenu waits disabled.
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(main->Item(QStringLiteral("TyyplausendidMenu1"))->isEnabled());
+
+    inst->companySql(QStringLiteral("aaa.fdb"),
+        QStringLiteral(
+            "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('MEMO', 'Memoriaalorder')"));
+    inst->companySql(QStringLiteral("aaa.fdb"),
+        QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, MAN_TYYPLAUSEND) "
+                       "VALUES ('PALK', 'Palgakanne', 'MEMO', 1)"));
+    inst->companySql(QStringLiteral("aaa.fdb"),
+        QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, MAN_TYYPLAUSEND) "
+                       "VALUES ('MUU', 'Muu', 'MEMO', 0)"));
+    // A saved description announces the change; the menu follows.
+    main->OnTyypLausendidChanged();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Memoriaalorder - Palgakanne"));
+    EXPECT_EQ(main->FTyypLausendidCodes, QStringList { QStringLiteral("PALK") });
+    EXPECT_TRUE(main->Item(QStringLiteral("TyyplausendidMenu1"))->isEnabled());
+
+    // A reader's menu is not rebuilt, and its item does nothing.
+    main->FReadOnly = 1;
+    main->TyyplausendidMenuItemClick(0);
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
 }
