@@ -21,6 +21,27 @@
 namespace ledger
 {
 
+report::Label *PrintLabel(report::Band *band, const char *name, int left, int top, const QString &caption)
+{
+    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
+    label->Left = left;
+    label->Top = top;
+    label->Caption = caption;
+    return label;
+}
+
+report::DBText *PrintText(report::Band *band, const char *field, int left, int width, bool right)
+{
+    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
+    text->DataField = QString::fromLatin1(field);
+    text->Left = left;
+    text->Width = width;
+    text->AutoSize = false;
+    text->WordWrap = false;
+    if (right) text->Alignment = Qt::AlignRight;
+    return text;
+}
+
 void ShrinkText(report::TextItem *text)
 {
     if (!text) return;
@@ -280,33 +301,6 @@ bool TfmPearaamat::AskCopies()
 
 // --- the printed report ---------------------------------------------------------
 
-namespace
-{
-
-report::Label *glPageLabel(
-    report::Band *band, const char *name, int left, int top, const QString &caption = {})
-{
-    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
-    label->Left = left;
-    label->Top = top;
-    label->Caption = caption;
-    return label;
-}
-
-report::DBText *glDetailText(report::Band *band, const char *field, int left, int width, bool right = false)
-{
-    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
-    text->DataField = QString::fromLatin1(field);
-    text->Left = left;
-    text->Width = width;
-    text->AutoSize = false;
-    text->WordWrap = false;
-    if (right) text->Alignment = Qt::AlignRight;
-    return text;
-}
-
-} // namespace
-
 TfmPearReport::TfmPearReport(QObject *owner)
     : TfmBaasQReport(owner)
 {
@@ -316,35 +310,38 @@ TfmPearReport::TfmPearReport(QObject *owner)
     QuickRep1->Options.LastPageFooter = true;
 
     // The filter lines, then the column titles, under the base's heading.
-    lbKuupaev = glPageLabel(QRBand1, "lbKuupaev", 0, 52);
-    lbKonto = glPageLabel(QRBand1, "lbKonto", 0, 66);
-    lbAllkonto = glPageLabel(QRBand1, "lbAllkonto", 0, 80);
-    lbProjekt = glPageLabel(QRBand1, "lbProjekt", 0, 94);
-    lbValuuta = glPageLabel(QRBand1, "lbValuuta", 360, 52);
-    lbLeping = glPageLabel(QRBand1, "lbLeping", 360, 66);
-    lbRiik = glPageLabel(QRBand1, "lbRiik", 360, 80);
-    lbKMKood = glPageLabel(QRBand1, "lbKMKood", 360, 94);
-    lbRRmtpFilt = glPageLabel(QRBand1, "lbRRmtpFilt", 0, 108);
-    lbPVKlass = glPageLabel(QRBand1, "lbPVKlass", 360, 108);
+    lbKuupaev = ledger::PrintLabel(QRBand1, "lbKuupaev", 0, 52);
+    lbKonto = ledger::PrintLabel(QRBand1, "lbKonto", 0, 66);
+    lbAllkonto = ledger::PrintLabel(QRBand1, "lbAllkonto", 0, 80);
+    lbProjekt = ledger::PrintLabel(QRBand1, "lbProjekt", 0, 94);
+    lbValuuta = ledger::PrintLabel(QRBand1, "lbValuuta", 360, 52);
+    lbLeping = ledger::PrintLabel(QRBand1, "lbLeping", 360, 66);
+    lbRiik = ledger::PrintLabel(QRBand1, "lbRiik", 360, 80);
+    lbKMKood = ledger::PrintLabel(QRBand1, "lbKMKood", 360, 94);
+    lbRRmtpFilt = ledger::PrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
+    lbPVKlass = ledger::PrintLabel(QRBand1, "lbPVKlass", 360, 108);
     const int titles = 126;
-    glPageLabel(QRBand1, "qrlKuupaev", 0, titles, _("Kuupäev"));
-    glPageLabel(QRBand1, "qrlNr", 60, titles, _("Nr."));
-    glPageLabel(QRBand1, "qrlDokTyyp", 100, titles, _("Dok. tüüp."));
-    glPageLabel(QRBand1, "qrlDokNr", 160, titles, _("-nr."));
-    glPageLabel(QRBand1, "qrlSelgitus", 215, titles, _("Selgitus"));
-    glPageLabel(QRBand1, "qrlKonto", 400, titles, _("Konto"));
-    glPageLabel(QRBand1, "qrlAllkonto", 450, titles, _("Allkonto"));
-    glPageLabel(QRBand1, "qrlDeebet", 520, titles, _("Deebet"));
-    glPageLabel(QRBand1, "qrlKreedit", 590, titles, _("Kreedit"));
-    glPageLabel(QRBand1, "qrlSaldo", 660, titles, _("Saldo"));
+    ledger::PrintLabel(QRBand1, "qrlKuupaev", 0, titles, _("Kuupäev"));
+    ledger::PrintLabel(QRBand1, "qrlNr", 60, titles, _("Nr."));
+    ledger::PrintLabel(QRBand1, "qrlDokTyyp", 100, titles, _("Dok. tüüp."));
+    ledger::PrintLabel(QRBand1, "qrlDokNr", 160, titles, _("-nr."));
+    ledger::PrintLabel(QRBand1, "qrlSelgitus", 215, titles, _("Selgitus"));
+    ledger::PrintLabel(QRBand1, "qrlKonto", 400, titles, _("Konto"));
+    ledger::PrintLabel(QRBand1, "qrlAllkonto", 450, titles, _("Allkonto"));
+    ledger::PrintLabel(QRBand1, "qrlDeebet", 520, titles, _("Deebet"));
+    ledger::PrintLabel(QRBand1, "qrlKreedit", 590, titles, _("Kreedit"));
+    ledger::PrintLabel(QRBand1, "qrlSaldo", 660, titles, _("Saldo"));
     QRBand1->Height = titles + 16;
 
     QRBand2->Height = 13;
-    DetailTexts = { glDetailText(QRBand2, "KANDE_KUUP", 0, 58), glDetailText(QRBand2, "KANDE_NR", 60, 38),
-        glDetailText(QRBand2, "DOK_TYYP", 100, 58), glDetailText(QRBand2, "DOK_TEG_NR", 160, 53),
-        glDetailText(QRBand2, "REA_SELGITUS", 215, 183), glDetailText(QRBand2, "KONTO_NR", 400, 48),
-        glDetailText(QRBand2, "ALLKONTO_NR", 450, 50), glDetailText(QRBand2, "D_SUM", 500, 68, true),
-        glDetailText(QRBand2, "K_SUM", 570, 68, true), glDetailText(QRBand2, "SALDO", 640, 70, true) };
+    DetailTexts = { ledger::PrintText(QRBand2, "KANDE_KUUP", 0, 58),
+        ledger::PrintText(QRBand2, "KANDE_NR", 60, 38), ledger::PrintText(QRBand2, "DOK_TYYP", 100, 58),
+        ledger::PrintText(QRBand2, "DOK_TEG_NR", 160, 53),
+        ledger::PrintText(QRBand2, "REA_SELGITUS", 215, 183), ledger::PrintText(QRBand2, "KONTO_NR", 400, 48),
+        ledger::PrintText(QRBand2, "ALLKONTO_NR", 450, 50),
+        ledger::PrintText(QRBand2, "D_SUM", 500, 68, true),
+        ledger::PrintText(QRBand2, "K_SUM", 570, 68, true),
+        ledger::PrintText(QRBand2, "SALDO", 640, 70, true) };
     // A line closes an account's entry rows above its closing line.
     QRBand2->BeforePrint = [this](report::Band &band, bool &) {
         db::DataSet *ds = QuickRep1->DataSet;

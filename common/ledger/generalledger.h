@@ -30,6 +30,10 @@ namespace ledger
 
 // The small print of archive prints: font size 5, height 9.
 void ShrinkText(report::TextItem *text);
+// A label and a data text of a printed ledger report, placed on the band.
+report::Label *PrintLabel(
+    report::Band *band, const char *name, int left, int top, const QString &caption = {});
+report::DBText *PrintText(report::Band *band, const char *field, int left, int width, bool right = false);
 
 // A column of a ledger grid: the field and the grid's title for it.
 struct TGridColumn {

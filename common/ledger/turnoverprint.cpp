@@ -9,32 +9,10 @@
 namespace
 {
 
-report::Label *kbPrintLabel(
-    report::Band *band, const char *name, int left, int top, const QString &caption = {})
-{
-    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
-    label->Left = left;
-    label->Top = top;
-    label->Caption = caption;
-    return label;
-}
-
-report::DBText *kbPrintText(report::Band *band, const char *field, int left, int width, bool right = false)
-{
-    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
-    text->DataField = QString::fromLatin1(field);
-    text->Left = left;
-    text->Width = width;
-    text->AutoSize = false;
-    text->WordWrap = false;
-    if (right) text->Alignment = Qt::AlignRight;
-    return text;
-}
-
 // A total of the summary band, formatted as the amounts are.
 report::Label *kbTotalLabel(report::Band *band, const char *name, int left, int top, double *value)
 {
-    auto *label = kbPrintLabel(band, name, left, top);
+    auto *label = ledger::PrintLabel(band, name, left, top);
     label->AutoSize = false;
     label->Width = 100;
     label->Alignment = Qt::AlignRight;
@@ -54,20 +32,20 @@ TfmKaibmikPrintBase::TfmKaibmikPrintBase(QObject *owner)
     QuickRep1->ReportTitle = _("Käibmik");
     QuickRep1->Options.FirstPageHeader = true;
     QuickRep1->Options.LastPageFooter = true;
-    lbKuupaev = kbPrintLabel(QRBand1, "lbKuupaev", 0, 52);
-    lbKonto = kbPrintLabel(QRBand1, "lbKonto", 0, 66);
-    lbAllkonto = kbPrintLabel(QRBand1, "lbAllkonto", 0, 80);
-    lbProjekt = kbPrintLabel(QRBand1, "lbProjekt", 0, 94);
-    lbValuuta = kbPrintLabel(QRBand1, "lbValuuta", 250, 52);
-    lbLeping = kbPrintLabel(QRBand1, "lbLeping", 250, 66);
-    lbRiik = kbPrintLabel(QRBand1, "lbRiik", 250, 80);
-    lbKMKood = kbPrintLabel(QRBand1, "lbKMKood", 250, 94);
-    lbRRmtpFilt = kbPrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
-    lbPVKlass = kbPrintLabel(QRBand1, "lbPVKlass", 250, 108);
-    lbOBJKL = kbPrintLabel(QRBand1, "lbOBJKL", 500, 52);
-    lbOMAKAPIT = kbPrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
-    lbTEGEVUSALA = kbPrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
-    lbEMTAK = kbPrintLabel(QRBand1, "lbEMTAK", 500, 94);
+    lbKuupaev = ledger::PrintLabel(QRBand1, "lbKuupaev", 0, 52);
+    lbKonto = ledger::PrintLabel(QRBand1, "lbKonto", 0, 66);
+    lbAllkonto = ledger::PrintLabel(QRBand1, "lbAllkonto", 0, 80);
+    lbProjekt = ledger::PrintLabel(QRBand1, "lbProjekt", 0, 94);
+    lbValuuta = ledger::PrintLabel(QRBand1, "lbValuuta", 250, 52);
+    lbLeping = ledger::PrintLabel(QRBand1, "lbLeping", 250, 66);
+    lbRiik = ledger::PrintLabel(QRBand1, "lbRiik", 250, 80);
+    lbKMKood = ledger::PrintLabel(QRBand1, "lbKMKood", 250, 94);
+    lbRRmtpFilt = ledger::PrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
+    lbPVKlass = ledger::PrintLabel(QRBand1, "lbPVKlass", 250, 108);
+    lbOBJKL = ledger::PrintLabel(QRBand1, "lbOBJKL", 500, 52);
+    lbOMAKAPIT = ledger::PrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
+    lbTEGEVUSALA = ledger::PrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
+    lbEMTAK = ledger::PrintLabel(QRBand1, "lbEMTAK", 500, 94);
     m_titleTop = 126;
     QRBand1->Height = m_titleTop + 16;
 }
@@ -75,7 +53,7 @@ TfmKaibmikPrintBase::TfmKaibmikPrintBase(QObject *owner)
 report::Label *TfmKaibmikPrintBase::columnTitle(
     const char *name, const QString &caption, int left, bool right)
 {
-    auto *label = kbPrintLabel(QRBand1, name, left, m_titleTop, caption);
+    auto *label = ledger::PrintLabel(QRBand1, name, left, m_titleTop, caption);
     if (right) {
         label->AutoSize = false;
         label->Width = 100;
@@ -128,10 +106,13 @@ TfmKaibmikKoond::TfmKaibmikKoond(QObject *owner)
     columnTitle("qrlLoppsaldo", _("Lõppsaldo"), 590, true);
 
     QRBand2->Height = 13;
-    RowTexts = { kbPrintText(QRBand2, "KONTO_NR", 0, 58), kbPrintText(QRBand2, "KONTO_NIMI", 60, 128),
-        kbPrintText(QRBand2, "ALGSALDO", 190, 100, true), kbPrintText(QRBand2, "D_SUM", 290, 100, true),
-        kbPrintText(QRBand2, "K_SUM", 390, 100, true), kbPrintText(QRBand2, "PER_SALDO", 490, 100, true),
-        kbPrintText(QRBand2, "LOPPSALDO", 590, 100, true) };
+    RowTexts
+        = { ledger::PrintText(QRBand2, "KONTO_NR", 0, 58), ledger::PrintText(QRBand2, "KONTO_NIMI", 60, 128),
+              ledger::PrintText(QRBand2, "ALGSALDO", 190, 100, true),
+              ledger::PrintText(QRBand2, "D_SUM", 290, 100, true),
+              ledger::PrintText(QRBand2, "K_SUM", 390, 100, true),
+              ledger::PrintText(QRBand2, "PER_SALDO", 490, 100, true),
+              ledger::PrintText(QRBand2, "LOPPSALDO", 590, 100, true) };
     QRBand2->BeforePrint = [this](report::Band &, bool &print) {
         print = ShowZeroRows || !IsZeroRow();
         m_accountPrinted = print;
@@ -141,9 +122,9 @@ TfmKaibmikKoond::TfmKaibmikKoond(QObject *owner)
     QRBand3->Frame.DrawTop = true;
     QRBand3->Frame.DrawBottom = true;
     QRBand3->Height = 46;
-    kbPrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
-    kbPrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
-    kbPrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
+    ledger::PrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
+    ledger::PrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
+    ledger::PrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
     kbTotalLabel(QRBand3, "qrlASKokku", 190, 2, &ASKokku);
     kbTotalLabel(QRBand3, "qrlDSum", 290, 2, &DSum);
     kbTotalLabel(QRBand3, "qrlKSum", 390, 2, &KSum);
@@ -222,8 +203,9 @@ TfmKaibmikDetRep::TfmKaibmikDetRep(QObject *owner)
     QRBand2->Height = 16;
     QRBand2->Frame.DrawTop = true;
     QRBand2->Frame.DrawBottom = true;
-    kbPrintLabel(QRBand2, "qrlKonto", 0, 1, _("Konto:"));
-    AccountTexts = { kbPrintText(QRBand2, "KONTO_NR", 50, 70), kbPrintText(QRBand2, "KONTO_NIMI", 125, 400) };
+    ledger::PrintLabel(QRBand2, "qrlKonto", 0, 1, _("Konto:"));
+    AccountTexts = { ledger::PrintText(QRBand2, "KONTO_NR", 50, 70),
+        ledger::PrintText(QRBand2, "KONTO_NIMI", 125, 400) };
     for (report::DBText *text : AccountTexts)
         text->Top = 1;
     QRBand2->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
@@ -231,12 +213,15 @@ TfmKaibmikDetRep::TfmKaibmikDetRep(QObject *owner)
     QRSubDetail1 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail1"));
     QRSubDetail1->Height = 13;
     QRSubDetail1->PrintIfEmpty = true;
-    RowTexts = { kbPrintText(QRSubDetail1, "KANDE_KUUP", 0, 58),
-        kbPrintText(QRSubDetail1, "KANDE_NR", 60, 38), kbPrintText(QRSubDetail1, "DOK_TYYP_NIMI", 100, 78),
-        kbPrintText(QRSubDetail1, "DOK_TEG_NR", 180, 53), kbPrintText(QRSubDetail1, "REA_SELGITUS", 235, 183),
-        kbPrintText(QRSubDetail1, "ALLKONTO_NR", 420, 40), kbPrintText(QRSubDetail1, "D_SUM", 440, 80, true),
-        kbPrintText(QRSubDetail1, "K_SUM", 530, 80, true),
-        kbPrintText(QRSubDetail1, "SALDO", 620, 80, true) };
+    RowTexts = { ledger::PrintText(QRSubDetail1, "KANDE_KUUP", 0, 58),
+        ledger::PrintText(QRSubDetail1, "KANDE_NR", 60, 38),
+        ledger::PrintText(QRSubDetail1, "DOK_TYYP_NIMI", 100, 78),
+        ledger::PrintText(QRSubDetail1, "DOK_TEG_NR", 180, 53),
+        ledger::PrintText(QRSubDetail1, "REA_SELGITUS", 235, 183),
+        ledger::PrintText(QRSubDetail1, "ALLKONTO_NR", 420, 40),
+        ledger::PrintText(QRSubDetail1, "D_SUM", 440, 80, true),
+        ledger::PrintText(QRSubDetail1, "K_SUM", 530, 80, true),
+        ledger::PrintText(QRSubDetail1, "SALDO", 620, 80, true) };
     QRSubDetail1->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
 }
 
