@@ -1,0 +1,85 @@
+#include "common/payments/pvvposting.h"
+
+#include "common/docdesc/inputvars.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+namespace
+{
+
+const QString PvvLineKey = QStringLiteral("PVV_REA_ID");
+
+} // namespace
+
+TdmKannePvvKont::TdmKannePvvKont(TdmTolvarMainData &mainData, QObject *owner)
+    : TdmKanneDesktop(mainData, nullptr, owner)
+{
+    setObjectName(QStringLiteral("dmKannePvvKont"));
+}
+
+TdmKannePvvKont::~TdmKannePvvKont() = default;
+
+bool TdmKannePvvKont::FirstInGroup(TContVarGroup *)
+{
+    return true;
+}
+
+bool TdmKannePvvKont::NextInGroup(TContVarGroup *)
+{
+    return false;
+}
+
+void TdmKannePvvKont::GetContVar(TContInpVar *var)
+{
+    if (!var || !SourceDataSet || !SourceDataSet->Active()) return;
+    const db::Field *column = SourceDataSet->FindField(var->GetName());
+    // Without a value of its own the variable takes its default, as the
+    // input dialog would show it: nobody is asked here. An empty column is
+    // an empty text, and to a number or a date no value rather than a
+    // failed conversion.
+    const bool typed = var->Value->Type() != vtText && var->Value->Type() != vtUndefined;
+    if (!column || (column->IsNull() && typed)) {
+        if (!var->GetDefVal().isEmpty()) var->SetText(var->GetDefVal());
+        return;
+    }
+    if (column->IsNull()) {
+        var->SetText(QString());
+        return;
+    }
+    var->SetText(column->AsString());
+}
+
+void TdmKannePvvKont::LinkEntry(int, int kandeNr)
+{
+    if (!SourceDataSet || !SourceDataSet->Active()) return;
+    SourceDataSet->Edit();
+    SourceDataSet->FieldByName(QStringLiteral("KANDE_NR"))->setAsInteger(kandeNr);
+    SourceDataSet->Post();
+    if (auto *query = dynamic_cast<db::Query *>(SourceDataSet))
+        if (db::Transaction *tr = query->transaction(); tr && tr->InTransaction()) tr->CommitRetaining();
+}
+
+bool TdmKannePvvKont::FirstSourceRow()
+{
+    FLines.clear();
+    FLinePos = -1;
+    if (!SourceDataSet || !SourceDataSet->Active()) return false;
+    const db::Field *key = SourceDataSet->FindField(PvvLineKey);
+    if (!key) return TdmKanneDesktop::FirstSourceRow();
+    for (SourceDataSet->First(); !SourceDataSet->Eof(); SourceDataSet->Next())
+        FLines.append(key->AsInteger());
+    return NextSourceRow();
+}
+
+bool TdmKannePvvKont::NextSourceRow()
+{
+    if (!SourceDataSet || !SourceDataSet->Active()) return false;
+    if (!SourceDataSet->FindField(PvvLineKey)) return TdmKanneDesktop::NextSourceRow();
+    while (++FLinePos < FLines.size()) {
+        SourceDataSet->Refresh();
+        // A line that has gone from the list since is passed over.
+        if (SourceDataSet->Locate(PvvLineKey, FLines[FLinePos])) return PrepareSourceRow();
+    }
+    return false;
+}
