@@ -1,6 +1,7 @@
 #include "common/dbcore/preferences.h"
 #include "common/desktop/copybuffer.h"
 #include "common/desktop/entrysearch.h"
+#include "common/desktop/entrystats.h"
 #include "common/desktop/entrywindow.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
+#include "programs/rastel/mainwin/mainmenus.h"
+
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
@@ -26,6 +30,13 @@ int main(int argc, char *argv[])
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
     RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
     TfmMain::RegisterReportLaunchers();
+    ShowTehtudKandeidRidu = [](const QDate &first, const QDate &last) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<TfmMain *>(top)) {
+                desktop::ShowTehtudKandeidRidu(*dmTolvarMainData, window->MdiArea, first, last);
+                return;
+            }
+    };
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
         if (dmLaduMainData) dmLaduMainData->CompanyOpened();
     });

@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/desktop/copybuffer.h"
 #include "common/desktop/entrysearch.h"
+#include "common/desktop/entrystats.h"
 #include "common/desktop/entrywindow.h"
 #include "common/desktop/revaluation.h"
 #include "common/finders/otsija.h"
@@ -178,4 +179,12 @@ void TfmMain::PasteEntryFromBuffer(TdmKanne &module)
     desktop::PasteEntryFromBuffer(module);
     if (QMdiSubWindow *active = MdiArea->activeSubWindow())
         if (auto *window = qobject_cast<TfmKanne *>(active->widget())) window->UpdateButtons();
+}
+
+void TfmMain::Statistika1Click()
+{
+    // Only the administrator sees other authors and the corrected and
+    // deleted counts.
+    if (TdmTolvarMainData *dm = dmTolvarMainData; dm && dm->dbFirma.Connected())
+        desktop::RunKandeStatistika(*dm, MdiArea, FAdminRole, this);
 }

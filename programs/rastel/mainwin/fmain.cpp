@@ -132,6 +132,7 @@ TfmMain::TfmMain(QWidget *owner)
     FEntrySearchForm = nullptr;
 
     InstallHooks();
+    InstallStatementHooks();
 
     FBaseTitle = ui::applicationTitle();
     setWindowTitle(FBaseTitle);

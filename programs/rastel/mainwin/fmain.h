@@ -216,6 +216,8 @@ public:
     void PasteEntryFromBuffer(TdmKanne &module);
     void TyyplausendidMenuItemClick(int index);
     void OnTyypLausendidChanged();
+    // "Statistika": the entries per author in a period.
+    void Statistika1Click();
 
     // --- import commands (importcommands.cpp) ---------------------------------
     // "Impordid": one item per import definition of the company that does
@@ -236,6 +238,12 @@ public:
     void Rahavoodjaallikadtasakaalustvljas1Click();
     void Rahavooklassifikaatorvaleskohas1Click();
     void Konteerimiseprobleemid1Click();
+    // "Pangaväljavõtete import vahetabeli kaudu" and "Pangaväljavõtte
+    // partnerid": the bank-statement table and the learnt statement names.
+    void mnuPvvImpVaheTabelClick();
+    void Pangavljavttepartnerid1Click();
+    // The statement table's imports and postings count as unfinished work.
+    void InstallStatementHooks();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

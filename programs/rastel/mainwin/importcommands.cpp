@@ -3,6 +3,8 @@
 #include "common/desktop/importsessions.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/desktop/problementries.h"
+#include "common/payments/pvvpartners.h"
+#include "common/payments/pvvtable.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -34,6 +36,13 @@ void GuardImport(TdmKanneDesktop *module)
         name = module->ImportDefName;
         return module->SessionHandle != 0;
     });
+}
+
+// A statement posting is busy while it has lines to go through.
+void GuardStatementPosting(TdmKanneDesktop *module)
+{
+    TfmMain::RegisterWorkGuard(module, TfmMain::TWorkKind::StatementPosting,
+        [module](QString &) { return module->SourceDataSet != nullptr; });
 }
 
 } // namespace
@@ -139,4 +148,25 @@ void TfmMain::Rahavooklassifikaatorvaleskohas1Click()
 void TfmMain::Konteerimiseprobleemid1Click()
 {
     if (dmTolvarMainData && dmTolvarMainData->dbFirma.Connected()) desktop::ShowPostingProblems(this);
+}
+
+void TfmMain::mnuPvvImpVaheTabelClick()
+{
+    if (dmTolvarMainData && dmTolvarMainData->dbFirma.Connected()) payments::ShowPvvImpordiVahe(this);
+}
+
+void TfmMain::Pangavljavttepartnerid1Click()
+{
+    if (dmTolvarMainData && dmTolvarMainData->dbFirma.Connected()) payments::ShowPvvPartVasted(this);
+}
+
+void TfmMain::InstallStatementHooks()
+{
+    payments::SetStatementWorkCheck([this](bool showReason) { return HasUnfinishedWork(showReason); });
+    payments::SetStatementModuleHook([](TdmKanneDesktop *module, bool posting) {
+        if (posting)
+            GuardStatementPosting(module);
+        else
+            GuardImport(module);
+    });
 }

@@ -1,8 +1,8 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
-#include "common/ledger/dimreport.h"
 #include "common/ledger/daybook.h"
 #include "common/ledger/daybookdata.h"
+#include "common/ledger/dimreport.h"
 #include "common/ledger/dimreportwindow.h"
 #include "common/ledger/generalledger.h"
 #include "common/ledger/publicturnover.h"
@@ -118,7 +118,8 @@ bool SetLedgerDimensionParams(TReportParams &params, const TfmPeaFil &filter, bo
     params.Flag("P_LEP_NULL", filter.cb_P_LEP_NULL);
     params.Flag("P_PROJ_NULL", filter.cb_P_PROJ_NULL);
     return params.Code("P_KM_KOOD", filter.cbP_KM_KOOD_NULL, filter.edP_KM_KOOD, _(QStringLiteral("KM kood")))
-        && params.Code("P_RIIGI_KOOD", filter.cbP_RIIGI_KOOD_NULL, filter.edP_RIIGI_KOOD, _(QStringLiteral("Riik")))
+        && params.Code(
+            "P_RIIGI_KOOD", filter.cbP_RIIGI_KOOD_NULL, filter.edP_RIIGI_KOOD, _(QStringLiteral("Riik")))
         && params.Code("P_PVK_ALG", filter.cbP_PVK_NULL, filter.edP_PVK_ALG, pvk)
         && params.Code("P_PVK_LOPP", filter.cbP_PVK_NULL, filter.edP_PVK_LOPP, pvk);
 }
@@ -143,7 +144,8 @@ bool SetClassifierParams(TReportParams &params, const TfmBaasFil &filter)
     };
     for (const TRange &r : ranges) {
         const QString label = _(QString::fromUtf8(r.label));
-        if (!params.Code(r.alg, r.undefined, r.edAlg, label) || !params.Code(r.lopp, r.undefined, r.edLopp, label))
+        if (!params.Code(r.alg, r.undefined, r.edAlg, label)
+            || !params.Code(r.lopp, r.undefined, r.edLopp, label))
             return false;
     }
     return true;
@@ -210,12 +212,15 @@ void TfmMain::RunPaevaraamat(const QStringList *params)
         const QString projekt = _(QStringLiteral("projekti number"));
         const QString leping = _(QStringLiteral("lepingu number"));
         const QString pvk = _(QStringLiteral("põhivara kl"));
-        if (!p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, kuupaev) || !p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, kuupaev)
-            || !p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto) || !p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto)
+        if (!p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, kuupaev)
+            || !p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, kuupaev)
+            || !p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto)
+            || !p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto)
             || !p.Edit("P_KNR_ALG", f.edP_KANDE_NR_ALG, kandenr)
             || !p.Edit("P_KNR_LOPP", f.edP_KANDE_NR_LOPP, kandenr)
             || !p.Edit("P_DOK_TYYP", f.ed_P_DOK_TYYP, _(QStringLiteral("dokumenditüüp")))
-            || !p.Edit("P_DOK_NR_ALG", f.ed_P_DOK_NR_ALG, doknr) || !p.Edit("P_DOK_NR_LOPP", f.ed_P_DOK_NR_LOPP, doknr)
+            || !p.Edit("P_DOK_NR_ALG", f.ed_P_DOK_NR_ALG, doknr)
+            || !p.Edit("P_DOK_NR_LOPP", f.ed_P_DOK_NR_LOPP, doknr)
             || !p.Edit("P_PROJ_ALG", f.ed_P_PROJEKT_ALG, projekt)
             || !p.Edit("P_PROJ_LOPP", f.ed_P_PROJEKT_LOPP, projekt))
             continue;
@@ -260,9 +265,10 @@ void TfmMain::RunPearaamat(const QStringList *params)
         const QString allkonto = _(QStringLiteral("allkontonumber"));
         if (p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, _(QStringLiteral("kuupäev")))
             && p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, _(QStringLiteral("kuupäev")))
-            && p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto) && p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto)
-            && p.Edit("P_AK_ALG", f.ed_P_AK_ALG, allkonto) && p.Edit("P_AK_LOPP", f.ed_P_AK_LOPP, allkonto)
-            && SetLedgerDimensionParams(p, f, true) && SetStateAccountingParams(p, f)) {
+            && p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto)
+            && p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto) && p.Edit("P_AK_ALG", f.ed_P_AK_ALG, allkonto)
+            && p.Edit("P_AK_LOPP", f.ed_P_AK_LOPP, allkonto) && SetLedgerDimensionParams(p, f, true)
+            && SetStateAccountingParams(p, f)) {
             // The presentation currency's refusal does not stop the report.
             p.Text("P_ESITUS_VAL", f.GetEsitusValuuta(), _(QStringLiteral("esitusvaluuta")));
             break;
@@ -378,7 +384,8 @@ void TfmMain::RunDimensionReport(const QString &kind, const QStringList *params)
     m.PeidaNullid = f.cbPeidaNullid->isChecked();
 
     if (!m.Execute(false)) {
-        ui::messageBox(ui::mtInformation, ui::applicationTitle(), _(QStringLiteral("Tühi aruanne")), ui::mbOK);
+        ui::messageBox(
+            ui::mtInformation, ui::applicationTitle(), _(QStringLiteral("Tühi aruanne")), ui::mbOK);
         return;
     }
     auto *window = new TfmKMAruanne(nullptr);

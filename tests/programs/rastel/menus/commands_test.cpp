@@ -81,16 +81,16 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
              "mnuKasutajaJuhendidLugeja", "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1",
              "Pangakontod1", "Firmaandmed1", "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1",
              "Uus1", "Uusvaluutakorrektsioonkanne1", "mnuTeeEekEurYleminekuKanded",
-             "mnuTulevikuKandedEekToEur", "mnuTeeEekEurKoik", "Otsisamadokkanded1", "Kibeandmik1", "MenuItem27",
-             "Pevaraamat1", "MenuItem24", "Pearaamat1", "KMaruanne1", "Rahavoogudeglobaalnelevaade1",
-             "Impordisessioonid1", "mnuRiigiRmtpKontoKaibmik" }) {
+             "mnuTulevikuKandedEekToEur", "mnuTeeEekEurKoik", "Otsisamadokkanded1", "Kibeandmik1",
+             "MenuItem27", "Pevaraamat1", "MenuItem24", "Pearaamat1", "KMaruanne1",
+             "Rahavoogudeglobaalnelevaade1", "Impordisessioonid1", "mnuRiigiRmtpKontoKaibmik" }) {
         // Hidden actions are disabled while hidden; shown, these work.
         item(name)->setVisible(true);
         EXPECT_TRUE(item(name)->isEnabled()) << name;
         EXPECT_TRUE(item(name)->data().toBool()) << name;
     }
     const QStringList pending = main->PendingMenuItems();
-    for (const char *name : { "mnuEArveteImport", "mnuKMD_INF", "Statistika1", "Reskontro1" }) {
+    for (const char *name : { "mnuEArveteImport", "mnuKMD_INF", "Reskontro1" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
