@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <algorithm>

@@ -18,6 +18,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
