@@ -7,9 +7,8 @@
 // module. The warehouse program's reconciliation window stands on the same
 // base and uses its subledger filters.
 
+#include "common/payments/pvvtabledata.h"
 #include "common/shell/listtransbaas.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 
 #include <QDialog>
 #include <QList>
@@ -24,54 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TEditBtn;
-class TdmKanneDesktop;
 class TdmTolvarMainData;
-
-// The table's datasets, made once after sign-in and kept to the end: the
-// list of lines with their heads and sessions, on a transaction of its own
-// that does not wait for locks, and the import definition chosen last.
-class TdmPvvImport : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TdmPvvImport(TdmTolvarMainData &mainData, QObject *owner = nullptr);
-    ~TdmPvvImport() override;
-
-    TdmTolvarMainData &Main;
-    db::Transaction trPvvImport;
-    // One row per line; only the posting and subledger marks are written
-    // back, and nothing is added or deleted through it.
-    db::Query quPvvImport;
-    QString LastImpDef;
-
-    // Deletes the statement heads of the session (their lines go with them)
-    // in the transaction given, which its owner commits, or in the module's
-    // own, which is then committed retaining.
-    void DeleteSession(int impSessId, db::Transaction *transaction = nullptr);
-
-    // The select of the list before its conditions.
-    static QString ListSelect();
-};
-
-namespace payments
-{
-
-// The program's one table module, made on first use over the main data
-// module and freed with it.
-TdmPvvImport &PvvImportModule();
-
-// Whether an import session or a statement posting is running now; with
-// showReason the main window says which. The main window installs it; until
-// then nothing counts as running.
-void SetStatementWorkCheck(std::function<bool(bool showReason)> check);
-bool StatementWorkRunning(bool showReason);
-
-// Every desktop module this library makes for an import (posting false) or
-// a posting (posting true) is handed here as soon as it exists, so that the
-// main window can watch it as unfinished work.
-void SetStatementModuleHook(std::function<void(TdmKanneDesktop *module, bool posting)> hook);
-
-} // namespace payments
 
 // "Märgi konteerimise vajadus": which lines (the current one or all shown)
 // get which mark (needed or not). A choice above 0 preselects its item; OK

@@ -5,8 +5,10 @@
 #include "common/desktop/entrywindow.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/payments/paymentfilewindow.h"
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
+#include "common/subledger/debtstates.h"
 #include "common/subledger/referencechoosers.h"
 #include "platform/ui/quitsignals.h"
 #include "programs/rastel/mainwin/finstart.h"
@@ -24,6 +26,7 @@ int main(int argc, char *argv[])
         auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
         registers::InstallRegisterWindows();
         subledger::InstallReferenceWindows();
+        subledger::InstallDebtStateChooser();
         desktop::InstallRateDialog();
         return finder;
     });
@@ -44,6 +47,8 @@ int main(int argc, char *argv[])
     // main window, which reuses a window already showing the version.
     TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &window) {
         desktop::InstallEntryWindows(*dmTolvarMainData, window.MdiArea);
+        // Supplier debts of the debts report go into the payment-file window.
+        payments::InstallPaymentFileOpener(*dmTolvarMainData, [&window] { return window.MdiArea; });
         desktop::SetEntryOpener([&window](int headId) { window.OpenEntryWindow(headId); });
         desktop::SetCopyBufferStatus([&window](const QString &text) { window.SetStatusText(1, text); });
         desktop::SetEmptyBufferAfterPaste(

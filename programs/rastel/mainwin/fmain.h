@@ -245,6 +245,23 @@ public:
     // The statement table's imports and postings count as unfinished work.
     void InstallStatementHooks();
 
+    // --- subledger commands (subledgercommands.cpp) ---------------------------
+    // The debts and prepayments report of one side (1 customers, 2
+    // suppliers), captioned as the menu item.
+    void RunDebtsReport(int kind, const QString &itemName);
+    void Klientidevladjaettemaksud1Click();
+    void Vladjaettemaksudpartneritele1Click();
+    // "Kontode võlagrupid": the account debt groups.
+    void mnuKontodeVolaGrupidClick();
+    // "Intressi vahepunkti kannete koostamine": the date and contract, then
+    // the interim-point entries of the leasing contracts.
+    void mnuKoostaIntrVahePunktiKandedClick();
+    // "Ostureskontro" and "Müügireskontro": the filter, then the subledger
+    // window of the chosen accounts, partners and currencies.
+    void RunOmReskontra(bool sales, const QStringList *params);
+    void Ostureskontro1Click();
+    void Mgireskontro1Click();
+
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines
     // when given), sets the report's query parameters from it, showing the

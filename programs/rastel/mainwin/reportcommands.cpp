@@ -542,6 +542,12 @@ void TfmMain::RegisterReportLaunchers()
         RegisterLinkLauncher(kind, [](TfmMain &main, const QString &command, const QStringList *params) {
             main.RunDimensionReport(command, params);
         });
+    RegisterLinkLauncher(
+        QStringLiteral("OSTURESKONTRA"), [](TfmMain &main, const QString &, const QStringList *params) {
+            main.RunOmReskontra(false, params);
+        });
+    RegisterLinkLauncher(QStringLiteral("MYYGIRESKONTRA"),
+        [](TfmMain &main, const QString &, const QStringList *params) { main.RunOmReskontra(true, params); });
     // The cash-flow link carries no parameters.
     RegisterLinkLauncher(kmaru::Rahavoog,
         [](TfmMain &main, const QString &, const QStringList *) { main.RunCashFlowReport(); });

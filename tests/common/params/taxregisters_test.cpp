@@ -19,8 +19,10 @@ public:
                 "'EE')",
                 "INSERT INTO MAKSU_LIIGI_GR (ML_GR_KOOD, ML_GR_NIMI, RIIGI_KOOD) VALUES ('FIVERO', 'Vero', "
                 "'FI')",
-                "INSERT INTO MAKSUTEATE_GRUPID VALUES ('P', 'Palk', 'EE')",
-                "INSERT INTO MAKSUTEATE_GRUPID VALUES ('FP', 'Palkka', 'FI')",
+                "INSERT INTO MAKSUTEATE_GRUPID (MK_TEATE_GR_KOOD, MK_TEATE_GR_NIMI, RIIGI_KOOD) VALUES ('P', "
+                "'Palk', 'EE')",
+                "INSERT INTO MAKSUTEATE_GRUPID (MK_TEATE_GR_KOOD, MK_TEATE_GR_NIMI, RIIGI_KOOD) VALUES "
+                "('FP', 'Palkka', 'FI')",
                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_GR_KOOD) VALUES ('SM', 'EE', "
                 "'Sotsiaalmaks', 'TULU')",
                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_GR_KOOD) VALUES ('TM', 'EE', "

@@ -1,0 +1,96 @@
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/subledger/debtsreport.h"
+#include "common/subledger/debtstates.h"
+#include "common/subledger/interimpoints.h"
+#include "common/subledger/subledger.h"
+#include "common/subledger/subledgerdata.h"
+#include "platform/ui/uiservice.h"
+#include "programs/rastel/mainwin/fmain.h"
+
+#include <QAction>
+
+#include <memory>
+
+// The subledger commands of the main window: the debts and prepayments
+// report, the account debt groups and the interest interim-point entries.
+
+namespace
+{
+
+bool CompanyOpen()
+{
+    return dmTolvarMainData && dmTolvarMainData->dbFirma.Connected();
+}
+
+} // namespace
+
+void TfmMain::RunDebtsReport(int kind, const QString &itemName)
+{
+    if (!CompanyOpen()) return;
+    // The report takes the item's caption as its own.
+    subledger::RunDebtsReport(kind, Item(itemName)->text(), MdiArea);
+}
+
+void TfmMain::Klientidevladjaettemaksud1Click()
+{
+    RunDebtsReport(1, QStringLiteral("Klientidevladjaettemaksud1"));
+}
+
+void TfmMain::Vladjaettemaksudpartneritele1Click()
+{
+    RunDebtsReport(2, QStringLiteral("Vladjaettemaksudpartneritele1"));
+}
+
+void TfmMain::mnuKontodeVolaGrupidClick()
+{
+    if (CompanyOpen()) subledger::ShowVolaGrupid(ListReadOnly(QStringLiteral("mnuKontodeVolaGrupidClick")));
+}
+
+void TfmMain::mnuKoostaIntrVahePunktiKandedClick()
+{
+    if (CompanyOpen()) subledger::KoostaIntrVahepunktiKanded();
+}
+
+void TfmMain::RunOmReskontra(bool sales, const QStringList *params)
+{
+    if (!CompanyOpen() || !fmEelistused) return;
+    const QString entryName = sales ? QStringLiteral("MYYGIRESKONTRA") : QStringLiteral("OSTURESKONTRA");
+    TfmOMResFil filter(nullptr, entryName,
+        sales ? _(QStringLiteral("Müügireskontra tingimused"))
+              : _(QStringLiteral("Ostureskontra tingimused")));
+    filter.SalvestamiseJuhtbox = sales ? fmEelistused->cbMyygireskontra : fmEelistused->cbOstureskontra;
+    filter.EraldiSalvestamiseJuhtbox
+        = sales ? fmEelistused->cbMyygireskontraEraldi : fmEelistused->cbOstureskontraEraldi;
+    QStringList list = params ? *params : QStringList();
+    filter.LoadParams(params ? &list : nullptr);
+    if (ui::execModal(&filter) != ui::mrOk) return;
+
+    std::unique_ptr<TdmOMResBaas> module
+        = sales ? std::make_unique<TdmMyyRes>() : std::make_unique<TdmOMResBaas>();
+    filter.FillModule(*module);
+    module->BuildQuery();
+    auto *window = new TfmOMReskontra(nullptr, module.release());
+    try {
+        window->SetCaption(sales ? _(QStringLiteral("Müügireskontra")) : QStringLiteral("Ostureskontra"));
+        window->LinkCommand = entryName;
+        filter.SaveParams(&window->GetTsKeys());
+        ShowMDIChild(window);
+        window->Refresh();
+    } catch (...) {
+        window->close();
+        throw;
+    }
+}
+
+void TfmMain::Ostureskontro1Click()
+{
+    RunOmReskontra(false, nullptr);
+}
+
+void TfmMain::Mgireskontro1Click()
+{
+    RunOmReskontra(true, nullptr);
+}
