@@ -11,7 +11,6 @@
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
-
 namespace
 {
 
