@@ -261,6 +261,11 @@ public:
     void RunOmReskontra(bool sales, const QStringList *params);
     void Ostureskontro1Click();
     void Mgireskontro1Click();
+    // "Võlgade probleemseks kandmine" and "Viiviste arvutus": the overdue
+    // receivables moved to the problem accounts up to a date, or their late
+    // interest posted, with a progress window.
+    void mnuVolgadeProbleemseksKandmineClick();
+    void mnuViivisteArvutusClick();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

@@ -1,12 +1,17 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/smallwindows.h"
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/interimpoints.h"
 #include "common/subledger/subledger.h"
 #include "common/subledger/subledgerdata.h"
+#include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
@@ -23,6 +28,24 @@ namespace
 bool CompanyOpen()
 {
     return dmTolvarMainData && dmTolvarMainData->dbFirma.Connected();
+}
+
+// The progress window of a batch over the receivables: the account and the
+// partner being worked on.
+std::unique_ptr<TfmKaksLabelit> ProgressWindow(const QString &caption)
+{
+    auto window = std::make_unique<TfmKaksLabelit>();
+    window->setWindowTitle(caption);
+    window->lbTitle1->setText(_(QStringLiteral("Konto:")));
+    window->lbTitle2->setText(_(QStringLiteral("Partner:")));
+    window->show();
+    return window;
+}
+
+bool Confirmed(const QString &question)
+{
+    return ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), question, ui::mbOKCancel)
+        == ui::mrOk;
 }
 
 } // namespace
@@ -93,4 +116,48 @@ void TfmMain::Ostureskontro1Click()
 void TfmMain::Mgireskontro1Click()
 {
     RunOmReskontra(true, nullptr);
+}
+
+void TfmMain::mnuVolgadeProbleemseksKandmineClick()
+{
+    if (!CompanyOpen() || !Confirmed(_(QStringLiteral("Kanname võlad probleemseteks?")))) return;
+    TMyHourGlass wait;
+    std::unique_ptr<TfmKaksLabelit> progress
+        = ProgressWindow(_(QStringLiteral("Võlgade probleemseks kandmine")));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    QDate proposal = yesterday;
+    for (;;) {
+        QString text
+            = db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(proposal, QTime()));
+        if (!ui::InputQuery(
+                progress->windowTitle(), _(QStringLiteral("Sisestage kuupäev milleni arvutada")), text))
+            return;
+        if (text.trimmed().isEmpty()) continue;
+        const QDate date = rtl::dateFromText(dmTolvarMainData->ExpandDateText(text));
+        if (!date.isValid()) continue;
+        if (date > yesterday) {
+            ui::ShowMessage(_(QStringLiteral("Ei saa tulevikku arvutada!")));
+            proposal = yesterday;
+            continue;
+        }
+        // A locked period says so itself.
+        if (!dmTolvarMainData->CheckPeriodLock(0, true, date)) {
+            proposal = date;
+            continue;
+        }
+        TdmMyyRes module;
+        module.KannaProbleemseksKuni(progress->lbContent1, progress->lbContent2, QString(), date);
+        return;
+    }
+}
+
+void TfmMain::mnuViivisteArvutusClick()
+{
+    if (!CompanyOpen() || !Confirmed(_(QStringLiteral("Arvutame ületähtaegsetele võlgadele viivised?"))))
+        return;
+    TMyHourGlass wait;
+    std::unique_ptr<TfmKaksLabelit> progress = ProgressWindow(_(QStringLiteral("Viiviste arvutus")));
+    // The run asks its date and checks the company's interest settings.
+    TdmMyyRes module;
+    module.CalcViivisAll(progress->lbContent1, progress->lbContent2);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/installation/installation.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -203,4 +204,20 @@ TEST_F(ReportCommands, LinkPresetsTheFilter)
     EXPECT_EQ(shownStart, QStringLiteral("15.02.2024"));
     EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
     TfmMain::ClearLinkLaunchers();
+}
+
+TEST_F(ReportCommands, ProblemDebtTransferRefusesAFutureDateAndAsksAgain)
+{
+    ui::ScriptedScope boxes;
+    boxes->answer(ui::mrCancel);
+    main->mnuVolgadeProbleemseksKandmineClick();
+    EXPECT_EQ(boxes->texts(), QStringList { QStringLiteral("Kanname võlad probleemseteks?") });
+
+    boxes->clearShown();
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
+    boxes->answer(ui::mrOk).answerInput(tomorrow).answer(ui::mrOk).cancelInput();
+    main->mnuVolgadeProbleemseksKandmineClick();
+    const QStringList texts = boxes->texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ei saa tulevikku arvutada!"))) << qPrintable(texts.join('\n'));
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
 }
