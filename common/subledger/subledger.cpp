@@ -5,6 +5,7 @@
 #include "common/finders/otsija.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "common/subledger/subledgerdata.h"
 #include "common/subledger/subledgerprint.h"

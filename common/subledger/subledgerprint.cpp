@@ -10,6 +10,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QCheckBox>
+#include <QVBoxLayout>
 
 namespace
 {

@@ -1,0 +1,151 @@
+#include "common/subledger/subrefsprint.h"
+
+#include "common/dbcore/firlink.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/language.h"
+#include "common/shell/mdibaas.h"
+#include "common/subledger/subrefsdata.h"
+#include "platform/ui/uiservice.h"
+
+#include <QCheckBox>
+
+namespace
+{
+
+report::DBText *rpText(report::Band *band, const char *field, int left, int width, bool right = false)
+{
+    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
+    text->DataField = QString::fromLatin1(field);
+    text->Left = left;
+    text->Width = width;
+    text->AutoSize = false;
+    text->WordWrap = false;
+    if (right) text->Alignment = Qt::AlignRight;
+    return text;
+}
+
+report::Label *rpLabel(report::Band *band, const char *name, int left, int top, const QString &caption)
+{
+    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
+    label->Left = left;
+    label->Top = top;
+    label->Caption = caption;
+    return label;
+}
+
+} // namespace
+
+TfmOMResRepRef::TfmOMResRepRef(QObject *owner)
+    : TfmOMResRep(owner)
+{
+    setObjectName(QStringLiteral("fmOMResRepRef"));
+    for (report::PrintItem *item : QRBand1->Items())
+        if (item->objectName() == QLatin1String("qrlAllkonto"))
+            static_cast<report::Label *>(item)->setCaption(_("Allkonto / isik /selgitus"));
+    rpLabel(QRBand1, "qrlDokKuup", 260, 84, _("Dok.kuup."));
+    rpLabel(QRBand1, "qrlTahtaeg", 318, 84, _("Tähtaeg"));
+    rpLabel(QRBand1, "qrlPaevi", 376, 84, _("-päevi"));
+
+    QRSubDetail2 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail2"));
+    QRSubDetail2->Height = 14;
+    QRSubDetail2->PrintIfEmpty = true;
+    RefTexts = { rpText(QRSubDetail2, "P_REF_ID", 60, 45), rpText(QRSubDetail2, "SELGITUS", 108, 150),
+        rpText(QRSubDetail2, "DOK_KUUP", 260, 55), rpText(QRSubDetail2, "MAKSE_KUUP", 318, 55),
+        rpText(QRSubDetail2, "PAEVI", 376, 40, true), rpText(QRSubDetail2, "TASUDA", 420, 90, true),
+        rpText(QRSubDetail2, "TASUTUD", 515, 90, true), rpText(QRSubDetail2, "VOLG", 610, 90, true) };
+    QRSubDetail2->BeforePrint
+        = [this](report::Band &band, bool &print) { QRSubDetail2BeforePrint(band, print); };
+    // The rows now belong to the reference being printed.
+    QRSubDetail1->Master = QRSubDetail2;
+    bnGroupHeader->BeforePrint
+        = [this](report::Band &band, bool &print) { bnGroupHeaderBeforePrint(band, print); };
+
+    // The base's totals would come before the last head's references:
+    // these follow them.
+    const auto never = [](report::Band &, bool &print) { print = false; };
+    qrbAruKokkuHead->BeforePrint = never;
+    qrbAruanneKokku->BeforePrint = never;
+    qrbARuKokkuFoot->BeforePrint = never;
+    qrbRefKokkuHead = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbRefKokkuHead"));
+    qrbRefKokkuHead->Height = 16;
+    qrbRefKokkuHead->Frame.DrawTop = true;
+    rpLabel(qrbRefKokkuHead, "qrlRefKokku", 0, 2, _("Kokku"));
+    qrbRefKokku = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("qrbRefKokku"));
+    qrbRefKokku->Height = 14;
+    qrbRefKokku->PrintIfEmpty = false;
+    qrbRefKokku->HeaderBand = qrbRefKokkuHead;
+    qrbRefKokkuFoot = QuickRep1->AddBand(report::BandType::GroupFooter, QStringLiteral("qrbRefKokkuFoot"));
+    qrbRefKokkuFoot->Height = 4;
+    qrbRefKokku->FooterBand = qrbRefKokkuFoot;
+    RefTotalTexts = { rpText(qrbRefKokku, "VAL_KOOD", 380, 35), rpText(qrbRefKokku, "TASUDA", 420, 90, true),
+        rpText(qrbRefKokku, "TASUTUD", 515, 90, true), rpText(qrbRefKokku, "VOLG", 610, 90, true) };
+    const auto afterLastHead = [this](report::Band &, bool &print) {
+        // With "Valitud" the report has no records of its own and no totals.
+        print = QuickRep1->DataSet && QuickRep1->RecordNumber() >= QuickRep1->RecordCount();
+    };
+    qrbRefKokkuHead->BeforePrint = afterLastHead;
+    qrbRefKokku->BeforePrint = afterLastHead;
+    qrbRefKokkuFoot->BeforePrint = afterLastHead;
+}
+
+void TfmOMResRepRef::SetReportData(TdmOMResBaas *dataModule)
+{
+    TfmOMResRep::SetReportData(dataModule);
+    auto *level = dynamic_cast<subledger::TRefLevel *>(dataModule);
+    db::DataSet *refs = level ? &level->quRefRead : nullptr;
+    QRSubDetail2->DataSet = refs;
+    for (report::DBText *text : RefTexts)
+        text->DataSet = refs;
+    db::DataSet *totals = dataModule ? &dataModule->tamAruPaisKokku : nullptr;
+    qrbRefKokku->DataSet = totals;
+    for (report::DBText *text : RefTotalTexts)
+        text->DataSet = totals;
+}
+
+void TfmOMResRepRef::bnGroupHeaderBeforePrint(report::Band &band, bool &print)
+{
+    print = Details;
+    band.Frame.DrawTop = false;
+    band.Frame.DrawBottom = Details;
+}
+
+void TfmOMResRepRef::QRSubDetail2BeforePrint(report::Band &band, bool &print)
+{
+    print = true;
+    band.Frame.DrawTop = Details;
+    band.Frame.DrawBottom = false;
+}
+
+namespace subledger
+{
+
+std::unique_ptr<TfmBaasQReport> CreateSubledgerRefReport(TfmMDIBaas &window, TdmOMResBaas *dataModule)
+{
+    if (!dataModule) return nullptr;
+    try {
+        auto report = std::make_unique<TfmOMResRepRef>();
+        report->SetReportData(dataModule);
+        report->QuickRep1->ReportTitle = window.Caption();
+        TfmOMResPrint setup(&window);
+        setup.Report = report.get();
+        setup.setWindowTitle(window.Caption() + _(" : trükkimise seaded"));
+        if (dmTolvarMainData && dmTolvarMainData->FirLink && dmTolvarMainData->FirLink->IsActive()) {
+            setup.cbDetailneFirmaInfo->setVisible(true);
+            setup.cbInteractive->setVisible(dmTolvarMainData->FirLink->IsUsable());
+        }
+        if (ui::execModal(&setup) != ui::mrOk) return nullptr;
+        report->PrintAll(setup.TrykiIndex() == 0);
+        report->ShowDetails(setup.cbDetailid->isChecked());
+        report->SetArchivePrint(setup.cbArhiiviRtykk->isChecked());
+        report->SetStretchExplanations(setup.cbSelgitusMitmelReal->isChecked());
+        report->CompanyInfo = setup.cbDetailneFirmaInfo->isChecked();
+        report->AskMissing = !setup.cbInteractive->isHidden() && setup.cbInteractive->isChecked();
+        setup.CopyPrinterSettings(report->QuickRep1);
+        return report;
+    } catch (...) {
+        ui::showCurrentException();
+        return nullptr;
+    }
+}
+
+} // namespace subledger
