@@ -9,6 +9,8 @@
 #include "common/subledger/interimpoints.h"
 #include "common/subledger/subledger.h"
 #include "common/subledger/subledgerdata.h"
+#include "common/subledger/subrefs.h"
+#include "common/subledger/subrefsdata.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
@@ -145,7 +147,7 @@ void TfmMain::mnuVolgadeProbleemseksKandmineClick()
             proposal = date;
             continue;
         }
-        TdmMyyRes module;
+        TdmMyResRef module;
         module.KannaProbleemseksKuni(progress->lbContent1, progress->lbContent2, QString(), date);
         return;
     }
@@ -158,6 +160,6 @@ void TfmMain::mnuViivisteArvutusClick()
     TMyHourGlass wait;
     std::unique_ptr<TfmKaksLabelit> progress = ProgressWindow(_(QStringLiteral("Viiviste arvutus")));
     // The run asks its date and checks the company's interest settings.
-    TdmMyyRes module;
+    TdmMyResRef module;
     module.CalcViivisAll(progress->lbContent1, progress->lbContent2);
 }
