@@ -720,3 +720,27 @@ TMaksuTeatisPayment TdmMaksuTeatis::Payment()
     if (pay.Explanation.isEmpty()) pay.Explanation = P.PeriodText();
     return pay;
 }
+
+bool TdmMaksuTeatis::ReadNoticeGroup()
+{
+    trRegistrid.ensureStarted();
+    db::Query group(&dm.dbMainData, &trRegistrid);
+    group.setSQL(QStringLiteral("SELECT MK_TEATE_GR_NIMI_2, TEATE_ART_ID FROM MAKSUTEATE_GRUPID\n"
+                                "WHERE MK_TEATE_GR_KOOD = :MK_TEATE_GR_KOOD"));
+    group.ParamByName(QStringLiteral("MK_TEATE_GR_KOOD")).setAsString(P.GroupCode);
+    group.Open();
+    if (group.IsEmpty()) return false;
+    P.Name2 = text(group, "MK_TEATE_GR_NIMI_2");
+    P.ArticleId = text(group, "TEATE_ART_ID").trimmed();
+    group.Close();
+    P.ArticleName.clear();
+    if (P.ArticleId.isEmpty()) return true;
+    // The article is the company's: its name is read from the company database.
+    trAruanne.ensureStarted();
+    db::Query article(&dm.dbFirma, &trAruanne);
+    article.setSQL(QStringLiteral("SELECT NIMI FROM ARTIKKEL WHERE ART_ID = :ART_ID"));
+    article.ParamByName(QStringLiteral("ART_ID")).setAsString(P.ArticleId);
+    article.Open();
+    if (!article.IsEmpty()) P.ArticleName = text(article, "NIMI").trimmed();
+    return true;
+}

@@ -133,6 +133,9 @@ public:
     TMaksuTeatisPayment Payment();
     // Shows only the tax kinds of the current line (all while filling).
     void FollowCurrentLine();
+    // Takes the second-language name and the service article of the notice
+    // group P.GroupCode (exact code) into P; false when there is no such group.
+    bool ReadNoticeGroup();
 
     // The holiday test of the due dates; the company's holidays by default.
     std::function<bool(const QDate &)> IsHoliday;

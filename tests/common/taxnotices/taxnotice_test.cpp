@@ -1,8 +1,26 @@
+#include "common/shell/datasetfun.h"
+#include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/printconfirm.h"
 #include "common/subledger/taxnoticedata.h"
+#include "common/subledger/taxnoticeparams.h"
+#include "common/subledger/taxnoticewindow.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
+#include "platform/report/formdef.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace
@@ -297,6 +315,331 @@ TEST_F(TaxNotices, UndescribedOrFaultyCalculationsStopWithAMessage)
     EXPECT_THROW(faulty->Run(), EAppError);
     commonSql(QStringLiteral("UPDATE MAKSU_LIIGI_ARVUTUS SET D_K_KOKKU = 0 WHERE ML_KOOD = 'TM'"));
     EXPECT_FALSE(faulty->quAruanne.Active());
+}
+
+// --- the parameter dialog ------------------------------------------------------------
+
+// A dialog for March 2024, notice group KUU, nothing else filled in.
+std::unique_ptr<TfmMaksuTeatAruPar> marchDialog()
+{
+    auto d = std::make_unique<TfmMaksuTeatAruPar>();
+    d->dblMaksuTeatGr->setKeyValue(QStringLiteral("KUU"));
+    d->cbKuu->setCurrentIndex(3);
+    d->AastaUpDown->setValue(2024);
+    d->edMaksuSaldoKuup->clear();
+    d->edIntrSaldoKuup->clear();
+    d->edEttemKontoJaagiKuup->clear();
+    d->edRIIGI_KOOD->clear();
+    d->rbIntressEiNaita->setChecked(true);
+    d->cbKoikMaksuTeatGr->setChecked(false);
+    d->cbEttemaksuKontoJaak->setChecked(false);
+    return d;
+}
+
+TEST_F(TaxNotices, ParameterChecksStopAtTheFirstFault)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TfmMaksuTeatAruPar &)> set;
+        const char *message; // empty: accepted
+    };
+    const Case cases[] = {
+        { "no group", [](auto &d) { d.dblMaksuTeatGr->setKeyValue(QVariant()); },
+            "Maksuteatise liik väärtustamata" },
+        { "all groups need none",
+            [](auto &d) {
+                d.dblMaksuTeatGr->setKeyValue(QVariant());
+                d.cbKoikMaksuTeatGr->setChecked(true);
+            },
+            "" },
+        { "empty month", [](auto &d) { d.cbKuu->setCurrentIndex(0); }, "Periood väärtustamata" },
+        { "year 0", [](auto &d) { d.AastaUpDown->setValue(0); }, "Periood väärtustamata" },
+        { "balance on the period end", [](auto &d) { d.edMaksuSaldoKuup->setText("31.03.2024"); }, "" },
+        { "balance a day earlier", [](auto &d) { d.edMaksuSaldoKuup->setText("30.03.2024"); },
+            "Maksusaldo kuupäev ei saa olla väiksem perioodi lõpust" },
+        { "balance no date", [](auto &d) { d.edMaksuSaldoKuup->setText("31.13.2024"); },
+            "Maksusaldo seisuga: " },
+        { "interest date from nothing", [](auto &d) { d.rbIntressIntrKuup->setChecked(true); },
+            "Intressikuupäev väärtustamata" },
+        { "interest date before the end",
+            [](auto &d) {
+                d.rbIntressIntrKuup->setChecked(true);
+                d.edIntrSaldoKuup->setText("01.03.2024");
+            },
+            "Intressikuupäev ei saa olla väiksem perioodi lõpust" },
+        { "prepayment without a date", [](auto &d) { d.cbEttemaksuKontoJaak->setChecked(true); },
+            "Määrake ettemaksukonto seisu kuupäev" },
+        { "prepayment before the end",
+            [](auto &d) {
+                d.cbEttemaksuKontoJaak->setChecked(true);
+                d.edEttemKontoJaagiKuup->setText("15.03.2024");
+            },
+            "Ettemaksukonto seisu kuupäev ei saa olla väiksem perioodi lõpust" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = marchDialog();
+        c.set(*d);
+        QString message;
+        EXPECT_EQ(d->CheckParams(message), *c.message == 0);
+        // A text that is no date is told by the date check, after the label.
+        const QString expected = QString::fromUtf8(c.message);
+        if (expected.endsWith(QLatin1String(": ")))
+            EXPECT_TRUE(message.startsWith(expected) && message.size() > expected.size())
+                << message.toStdString();
+        else
+            EXPECT_EQ(message, expected);
+    }
+}
+
+TEST_F(TaxNotices, PassedParametersBecomeTheNoticesOwn)
+{
+    auto d = marchDialog();
+    d->edMaksuSaldoKuup->setText("10.04.2024");
+    d->rbIntressIntrKuup->setChecked(true); // no interest date: the balance date's
+    d->edRIIGI_KOOD->setText(" ee");
+    d->cbEttemaksuKontoJaak->setChecked(true);
+    d->edEttemKontoJaagiKuup->setText("05.04.2024");
+    QString message;
+    ASSERT_TRUE(d->CheckParams(message)) << message.toStdString();
+    EXPECT_EQ(d->edRIIGI_KOOD->text(), "EE");
+    EXPECT_EQ(d->IntrOpt, "2");
+    const TMaksuTeatisParams p = d->NoticeParams();
+    EXPECT_EQ(p.PeriodEnd(), QDate(2024, 3, 31));
+    EXPECT_EQ(p.GroupCode, "KUU");
+    EXPECT_EQ(p.InterestOption, 2);
+    EXPECT_EQ(p.InterestDate, QDate(2024, 4, 10));
+    EXPECT_EQ(p.PrepaymentDate, QDate(2024, 4, 5));
+    EXPECT_EQ(p.Country, "EE");
+
+    d->cbKoikMaksuTeatGr->setChecked(true);
+    ASSERT_TRUE(d->CheckParams(message));
+    EXPECT_EQ(d->NoticeParams().Name, "Koondmaksuteatis");
+    EXPECT_TRUE(d->NoticeParams().GroupCode.isEmpty());
+}
+
+TEST_F(TaxNotices, LoadedParametersFillTheDatesTheyLack)
+{
+    const TodayOverride today(QDate(2024, 4, 12));
+    QStringList lines;
+    {
+        auto d = marchDialog();
+        d->cbEttemaksuKontoJaak->setChecked(true);
+        d->IntrOpt = QStringLiteral("2");
+        d->SaveParams(&lines);
+    }
+    // Saved without dates: the balance date is yesterday, and option 2 takes it.
+    TfmMaksuTeatAruPar d;
+    d.LoadParams(&lines);
+    EXPECT_EQ(d.GetMonth(), 3);
+    EXPECT_EQ(d.GetYear(), 2024);
+    EXPECT_EQ(d.GetGroupId(), "KUU");
+    EXPECT_EQ(rtl::dateFromText(d.edMaksuSaldoKuup->text()), QDate(2024, 4, 11));
+    EXPECT_TRUE(d.rbIntressIntrKuup->isChecked());
+    EXPECT_EQ(d.edIntrSaldoKuup->text(), d.edMaksuSaldoKuup->text());
+    EXPECT_TRUE(d.edIntrSaldoKuup->isEnabled());
+    EXPECT_TRUE(d.edEttemKontoJaagiKuup->isEnabled());
+
+    // Any other option clears the interest date.
+    lines.replaceInStrings(QStringLiteral("INTR_OPT=2"), QStringLiteral("INTR_OPT=x"));
+    d.LoadParams(&lines);
+    EXPECT_TRUE(d.rbIntressEiNaita->isChecked());
+    EXPECT_TRUE(d.edIntrSaldoKuup->text().isEmpty());
+    EXPECT_FALSE(d.edIntrSaldoKuup->isEnabled());
+}
+
+// --- the window: payment file and print ---------------------------------------------------
+
+class TaxNoticeWindow : public TaxNotices
+{
+protected:
+    std::unique_ptr<TfmMaksuTeatisedAru> window()
+    {
+        auto w = std::make_unique<TfmMaksuTeatisedAru>(*dm);
+        w->P() = notice()->P;
+        w->P().ArticleId = QStringLiteral("TEENUS");
+        w->RunReport();
+        return w;
+    }
+};
+
+TEST_F(TaxNoticeWindow, ThePaymentFileOffersOnlyThePayeesAccounts)
+{
+    auto w = window();
+    {
+        ui::ScriptedScope boxes;
+        EXPECT_THROW(w->mnuLooMakseFailClick(), EAppError); // nothing installed
+    }
+    QStringList offered;
+    TMaksuTeatisMakseFail got;
+    const auto previous = taxnotice::SetPaymentFileDialog(
+        [&](QWidget *, const TMaksuTeatisMakseFail &payment, db::DataSet &accounts) {
+            got = payment;
+            for (accounts.First(); !accounts.Eof(); accounts.Next())
+                offered << accounts.FieldByName("KOGUJA_NIMI")->AsString();
+        });
+    // The totals are shown: the first collector total pays 230.
+    w->Data().tamKokku.First();
+    w->mnuLooMakseFailClick();
+    taxnotice::SetPaymentFileDialog(previous);
+    EXPECT_EQ(offered, QStringList { "Maksuamet" });
+    EXPECT_EQ(got.Payee, "Maksuamet");
+    EXPECT_EQ(got.Amount, db::formatFloat(QStringLiteral("#,##0.00"), 230)); // the user's separators
+    EXPECT_EQ(got.Currency, "EUR");
+    EXPECT_EQ(got.Reference, "10001");
+    EXPECT_EQ(got.ValueDate, "");
+    EXPECT_EQ(w->Data().MAKSUKOGUJA_PANGAKONTOD.RecordCount(), 2);
+    EXPECT_TRUE(w->Data().CollectorFilter.isEmpty());
+}
+
+QByteArray noticeForm()
+{
+    const auto text = [](const char *dataSet, const char *field, int left) {
+        report::FormItem item;
+        item.Kind = report::FormItemKind::DBText;
+        item.DataSet = QString::fromLatin1(dataSet);
+        item.DataField = QString::fromLatin1(field);
+        item.Left = left;
+        item.Width = 200;
+        return item;
+    };
+    report::FormDefinition form;
+    form.DataSet = QStringLiteral("DOKUMENDI_READ");
+    report::FormBand title;
+    title.Name = QStringLiteral("Pais");
+    title.Type = report::BandType::Title;
+    title.Height = 20;
+    title.Items = { text("DOKUMENDI_PAIS", "NIMI", 0) };
+    report::FormBand detail;
+    detail.Name = QStringLiteral("Read");
+    detail.Type = report::BandType::Detail;
+    detail.Height = 20;
+    detail.Items = { text("DOKUMENDI_READ", "ML_GR_NIMI", 0) };
+    report::FormBand kinds;
+    kinds.Name = QStringLiteral("Liigid");
+    kinds.Type = report::BandType::SubDetail;
+    kinds.DataSet = QStringLiteral("DOKUMENDI_REA_DETAILID");
+    kinds.Height = 20;
+    kinds.Items = { text("DOKUMENDI_REA_DETAILID", "ML_NIMI", 40) };
+    form.Bands = { title, detail, kinds };
+    return form.Save();
+}
+
+TEST_F(TaxNoticeWindow, PrintsThroughTheStoredFormAndKeepsTheWindowsRows)
+{
+    auto w = window();
+    ui::ScriptedScope boxes;
+    EXPECT_FALSE(w->PrintNotice(taxnotice::PrintOption::Preview));
+    EXPECT_EQ(boxes->texts(), QStringList { "Trükivorm kirjeldamata !" });
+
+    commonSql(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                             "(901, 9, 'Maksuteatis', %1)")
+                  .arg(db::QuoteLiteral(QString::fromUtf8(noticeForm()))));
+    const auto removeForm = rtl::onScopeExit(
+        [this] { commonSql(QStringLiteral("DELETE FROM TRYKIVORMID WHERE VORM_ID = 901")); });
+
+    // The window stands on its second line.
+    w->Data().tamAruPais.setRecNo(1);
+    boxes->answerModal(ui::mrCancel);
+    EXPECT_FALSE(w->ExportPdf(QStringLiteral("x.pdf"), false));
+
+    boxes->answerModal([](QDialog &dialog) {
+        auto &setup = static_cast<TfmBaasPrintSetup &>(dialog);
+        EXPECT_EQ(setup.cbArhiiviRtykk->text(), "Kasuta teist keelt");
+        EXPECT_TRUE(setup.cbSelgitusMitmelReal->isHidden());
+        dialog.accept();
+    });
+    EXPECT_THROW(w->ExportPdf(QStringLiteral(" "), false), EAppError);
+
+    testsupport::TempDir dir;
+    const QString target = dir.filePath(QStringLiteral("teatis.pdf"));
+    boxes->answerModal([](QDialog &dialog) {
+        static_cast<TfmBaasPrintSetup &>(dialog).cbArhiiviRtykk->setChecked(true);
+        dialog.accept();
+    });
+    ASSERT_TRUE(w->ExportPdf(target, false));
+    EXPECT_EQ(w->Data().tamAruPais.RecNo(), 1);
+    EXPECT_EQ(w->Data().tamAruPais.FieldByName("ML_GR_KOOD")->AsString(), "TM");
+    EXPECT_EQ(w->Data().tamAruRead.RecordCount(), 1);
+
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), target, QStringLiteral("-") });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) GTEST_SKIP() << "pdftotext is not available";
+    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
+    // Every line with its own tax kinds, whatever line the window showed.
+    for (const char *expected : { "Kuu maksud", "Käibemaks", "Tulumaks", "Muu", "KM", "TM", "XX" })
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("TM2")), 0);
+}
+
+TEST_F(TaxNoticeWindow, APrintRegistersTheNoticesService)
+{
+    auto w = window();
+    TServiceRegistration job;
+    w->P().ArticleName = QStringLiteral(" Maksuteatis ");
+    ASSERT_TRUE(w->FillServiceRegistration(job));
+    EXPECT_EQ(job.Code, "TEENUS");
+    EXPECT_EQ(job.Name, "Maksuteatis");
+    EXPECT_EQ(job.Quantity, 1.0);
+    EXPECT_EQ(job.Date, Today());
+    EXPECT_EQ(job.Description, w->Caption());
+    EXPECT_EQ(w->Caption(), "Kuu maksud 03/2024");
+    w->P().ArticleId.clear();
+    TServiceRegistration none;
+    EXPECT_FALSE(w->FillServiceRegistration(none));
+}
+
+TEST_F(TaxNotices, TheNoticeGroupGivesItsSecondNameAndService)
+{
+    commonSql(QStringLiteral("UPDATE MAKSUTEATE_GRUPID SET MK_TEATE_GR_NIMI_2 = 'Monthly', TEATE_ART_ID = "
+                             "'MT ' WHERE MK_TEATE_GR_KOOD = 'KUU'"));
+    companySql(
+        QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI) VALUES ('MT', 'Maksuteatise koostamine')"));
+    auto n = notice();
+    const bool found = n->ReadNoticeGroup();
+    commonSql(QStringLiteral("UPDATE MAKSUTEATE_GRUPID SET MK_TEATE_GR_NIMI_2 = NULL, TEATE_ART_ID = NULL "
+                             "WHERE MK_TEATE_GR_KOOD = 'KUU'"));
+    companySql(QStringLiteral("DELETE FROM ARTIKKEL WHERE ART_ID = 'MT'"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(n->P.Name2, "Monthly");
+    EXPECT_EQ(n->P.ArticleId, "MT");
+    EXPECT_EQ(n->P.ArticleName, "Maksuteatise koostamine");
+    n->P.GroupCode = QStringLiteral("kuu"); // codes are exact
+    EXPECT_FALSE(n->ReadNoticeGroup());
+}
+
+TEST_F(TaxNoticeWindow, TheCommandAsksTheParametersAndOpensTheNotice)
+{
+    QWidget mainWindow;
+    ui::ScriptedScope boxes;
+    boxes->answerModal(ui::mrCancel);
+    EXPECT_EQ(taxnotice::OpenTaxNotices(*dm, &mainWindow, nullptr), nullptr);
+
+    boxes->answerModal([](QDialog &dialog) {
+        auto &d = static_cast<TfmMaksuTeatAruPar &>(dialog);
+        d.cbKoikMaksuTeatGr->setChecked(false);
+        d.dblMaksuTeatGr->setKeyValue(QStringLiteral("KUU"));
+        d.cbKuu->setCurrentIndex(3);
+        d.AastaUpDown->setValue(2024);
+        d.edMaksuSaldoKuup->setText(QStringLiteral("10.04.2024"));
+        d.cbEttemaksuKontoJaak->setChecked(false);
+        d.btOkClick();
+    });
+    std::unique_ptr<TfmMaksuTeatisedAru> w(taxnotice::OpenTaxNotices(*dm, &mainWindow, nullptr));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Caption(), "Kuu maksud 03/2024");
+    EXPECT_EQ(w->Data().tamAruPais.RecordCount(), 3);
+    EXPECT_EQ(w->LinkCommand, "MAKSUTEATIS");
+
+    // The window's link keys repeat the run.
+    const QStringList keys = w->GetTsKeys();
+    boxes->answerModal(ui::mrOk);
+    std::unique_ptr<TfmMaksuTeatisedAru> again(taxnotice::OpenTaxNotices(*dm, &mainWindow, nullptr, &keys));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->P().GroupCode, "KUU");
+    EXPECT_EQ(again->P().PeriodEnd(), QDate(2024, 3, 31));
+    EXPECT_EQ(again->P().TaxBalanceDate, QDate(2024, 4, 10));
 }
 
 } // namespace
