@@ -6,16 +6,21 @@
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/payments/paymentfilewindow.h"
+#include "common/payments/paymentnoticefile.h"
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
+#include "common/shell/owncontrols.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/referencechoosers.h"
+#include "common/subledger/taxnoticewindow.h"
 #include "platform/ui/quitsignals.h"
+#include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/mainmenus.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +38,18 @@ int main(int argc, char *argv[])
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
     RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
     TfmMain::RegisterReportLaunchers();
+    // A tax notice's payment file is written in the payments' dialog.
+    taxnotice::SetPaymentFileDialog(
+        [](QWidget *owner, const TMaksuTeatisMakseFail &p, db::DataSet &accounts) {
+            TfmMaksuTeatMakseFail dialog(owner, *dmTolvarMainData, &accounts);
+            dialog.edMakseSaajaNimi->setText(p.Payee);
+            dialog.edMakseVaartusPaev->setText(p.ValueDate);
+            dialog.edSumma->setText(p.Amount);
+            dialog.edValuuta->setText(p.Currency);
+            dialog.edViiteNumber->setText(p.Reference);
+            dialog.edMakseSelgitus->setText(p.Explanation);
+            ui::execModal(&dialog);
+        });
     ShowTehtudKandeidRidu = [](const QDate &first, const QDate &last) {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *window = qobject_cast<TfmMain *>(top)) {

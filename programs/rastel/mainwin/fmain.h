@@ -266,6 +266,9 @@ public:
     // interest posted, with a progress window.
     void mnuVolgadeProbleemseksKandmineClick();
     void mnuViivisteArvutusClick();
+    // "Maksuteatised": the parameters, then the month's tax payment notices.
+    void RunMaksuteatised(const QStringList *params);
+    void Maksuteatised1Click();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

@@ -548,6 +548,8 @@ void TfmMain::RegisterReportLaunchers()
         });
     RegisterLinkLauncher(QStringLiteral("MYYGIRESKONTRA"),
         [](TfmMain &main, const QString &, const QStringList *params) { main.RunOmReskontra(true, params); });
+    RegisterLinkLauncher(QStringLiteral("MAKSUTEATIS"),
+        [](TfmMain &main, const QString &, const QStringList *params) { main.RunMaksuteatised(params); });
     // The cash-flow link carries no parameters.
     RegisterLinkLauncher(kmaru::Rahavoog,
         [](TfmMain &main, const QString &, const QStringList *) { main.RunCashFlowReport(); });

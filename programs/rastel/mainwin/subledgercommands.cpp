@@ -11,6 +11,7 @@
 #include "common/subledger/subledgerdata.h"
 #include "common/subledger/subrefs.h"
 #include "common/subledger/subrefsdata.h"
+#include "common/subledger/taxnoticeparams.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
@@ -162,4 +163,14 @@ void TfmMain::mnuViivisteArvutusClick()
     // The run asks its date and checks the company's interest settings.
     TdmMyResRef module;
     module.CalcViivisAll(progress->lbContent1, progress->lbContent2);
+}
+
+void TfmMain::RunMaksuteatised(const QStringList *params)
+{
+    if (CompanyOpen()) taxnotice::OpenTaxNotices(*dmTolvarMainData, this, MdiArea, params);
+}
+
+void TfmMain::Maksuteatised1Click()
+{
+    RunMaksuteatised(nullptr);
 }
