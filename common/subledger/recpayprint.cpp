@@ -1,0 +1,438 @@
+#include "common/subledger/recpayprint.h"
+
+#include "common/ledger/generalledger.h"
+#include "common/shell/language.h"
+#include "common/subledger/recpaydata.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QCoreApplication>
+
+namespace
+{
+
+const char *const kRecPayPrintCurrencyFields[] = { "VAL_KOOD", "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO",
+    "LOPPSALDO", "ALGSALDO_VAL", "D_SUM_VAL", "K_SUM_VAL", "PER_SALDO_VAL", "LOPPSALDO_VAL" };
+
+const int kRecPayLine = 13;
+const int kRecPaySmallLine = 9;
+
+// The filter lines of a page header, the same for all four prints up to the
+// fixed-asset class; the heads list adds the classifiers.
+struct TRecPayHeader {
+    report::Label *Kuupaev, *Konto, *Allkonto, *Projekt, *Valuuta, *Leping, *Riik, *KMKood, *RRmtpFilt,
+        *PVKlass;
+};
+
+TRecPayHeader recPayHeader(report::Band *band)
+{
+    return { ledger::PrintLabel(band, "lbKuupaev", 0, 52), ledger::PrintLabel(band, "lbKonto", 0, 66),
+        ledger::PrintLabel(band, "lbAllkonto", 0, 80), ledger::PrintLabel(band, "lbProjekt", 0, 94),
+        ledger::PrintLabel(band, "lbValuuta", 250, 52), ledger::PrintLabel(band, "lbLeping", 250, 66),
+        ledger::PrintLabel(band, "lbRiik", 250, 80), ledger::PrintLabel(band, "lbKMKood", 250, 94),
+        ledger::PrintLabel(band, "lbRRmtpFilt", 0, 108), ledger::PrintLabel(band, "lbPVKlass", 250, 108) };
+}
+
+report::Label *recPayTitle(report::Band *band, const char *name, const QString &caption, int left, bool right)
+{
+    auto *label = ledger::PrintLabel(band, name, left, 126, caption);
+    if (right) {
+        label->AutoSize = false;
+        label->Width = 90;
+        label->Alignment = Qt::AlignRight;
+    }
+    return label;
+}
+
+report::Label *recPayTotal(report::Band *band, const char *name, int left, int top, double *value)
+{
+    auto *label = ledger::PrintLabel(band, name, left, top);
+    label->AutoSize = false;
+    label->Width = 90;
+    label->Alignment = Qt::AlignRight;
+    label->OnPrint = [value](report::TextItem &, QString &text) {
+        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
+    };
+    return label;
+}
+
+void recPayBindTexts(const QList<report::DBText *> &texts, db::DataSet *dataSet)
+{
+    for (report::DBText *text : texts)
+        text->DataSet = dataSet;
+}
+
+} // namespace
+
+// --- the heads list -----------------------------------------------------------------
+
+TfmReskRep::TfmReskRep(QObject *owner)
+    : TfmBaasQReport(owner)
+{
+    setObjectName(QStringLiteral("fmReskRep"));
+    QuickRep1->ReportTitle = _("Reskontra");
+    QuickRep1->Options.FirstPageHeader = true;
+    QuickRep1->Options.LastPageFooter = true;
+    const TRecPayHeader h = recPayHeader(QRBand1);
+    lbKuupaev = h.Kuupaev;
+    lbKonto = h.Konto;
+    lbAllkonto = h.Allkonto;
+    lbProjekt = h.Projekt;
+    lbValuuta = h.Valuuta;
+    lbLeping = h.Leping;
+    lbRiik = h.Riik;
+    lbKMKood = h.KMKood;
+    lbRRmtpFilt = h.RRmtpFilt;
+    lbPVKlass = h.PVKlass;
+    lbOBJKL = ledger::PrintLabel(QRBand1, "lbOBJKL", 500, 52);
+    lbOMAKAPIT = ledger::PrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
+    lbTEGEVUSALA = ledger::PrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
+    lbEMTAK = ledger::PrintLabel(QRBand1, "lbEMTAK", 500, 94);
+    recPayTitle(QRBand1, "qrlKonto", _("Konto"), 0, false);
+    recPayTitle(QRBand1, "qrlAllkonto", _("Allkonto"), 60, false);
+    recPayTitle(QRBand1, "qrlAllkontoNimi", _("Allkonto nimetus"), 110, false);
+    recPayTitle(QRBand1, "qrlAlgsaldo", _("Algsaldo"), 250, true);
+    recPayTitle(QRBand1, "qrlDeebet", _("Deebetkäive"), 345, true);
+    recPayTitle(QRBand1, "qrlKreedit", _("Kreeditkäive"), 440, true);
+    recPayTitle(QRBand1, "qrlPerSaldo", _("Perioodi saldo"), 535, true);
+    recPayTitle(QRBand1, "qrlLoppsaldo", _("Lõppsaldo"), 630, true);
+    QRBand1->Height = 142;
+
+    // The account's name opens its heads: a line of the head band that
+    // shows only where the account changes.
+    QRGroup1Text = ledger::PrintText(QRBand2, "KONTO_NIMI", 0, 700);
+    HeadTexts = { ledger::PrintText(QRBand2, "P_KONTO", 0, 58), ledger::PrintText(QRBand2, "P_AK", 60, 48),
+        ledger::PrintText(QRBand2, "ALLKONTO_NIMI", 110, 138),
+        ledger::PrintText(QRBand2, "ALGSALDO", 250, 90, true),
+        ledger::PrintText(QRBand2, "D_SUM", 345, 90, true),
+        ledger::PrintText(QRBand2, "K_SUM", 440, 90, true),
+        ledger::PrintText(QRBand2, "PER_SALDO", 535, 90, true),
+        ledger::PrintText(QRBand2, "LOPPSALDO", 630, 90, true) };
+    QRBand2->BeforePrint = [this](report::Band &, bool &print) {
+        if (!QuickRep1->DataSet || QuickRep1->RecordNumber() <= 1) m_groupStarted = false;
+        const QString account = m_dm
+            ? m_dm->quResPais->FieldByName(QStringLiteral("P_KONTO"))->AsString().trimmed()
+            : QString();
+        const bool newGroup = !m_groupStarted || account != m_groupAccount;
+        m_groupStarted = true;
+        m_groupAccount = account;
+        m_headPrinted = ShowZeroRows || !IsZeroRow();
+        layoutHeadBand(newGroup);
+        print = newGroup || m_headPrinted;
+    };
+
+    QRBand3 = QuickRep1->AddBand(report::BandType::Summary, QStringLiteral("QRBand3"));
+    QRBand3->Frame.DrawTop = true;
+    QRBand3->Height = 46;
+    ledger::PrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
+    ledger::PrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
+    ledger::PrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
+    recPayTotal(QRBand3, "qrlASKokku", 250, 2, &ASKokku);
+    recPayTotal(QRBand3, "qrlDSum", 345, 2, &DSum);
+    recPayTotal(QRBand3, "qrlKSum", 440, 2, &KSum);
+    recPayTotal(QRBand3, "qrlPSKokku", 535, 2, &PSKokku);
+    recPayTotal(QRBand3, "qrlLSKokku", 630, 2, &LSKokku);
+    recPayTotal(QRBand3, "qrlASPluss", 250, 16, &ASPluss);
+    recPayTotal(QRBand3, "qrlPSPluss", 535, 16, &PSPluss);
+    recPayTotal(QRBand3, "qrlLSPluss", 630, 16, &LSPluss);
+    recPayTotal(QRBand3, "qrlASMiinus", 250, 30, &ASMiinus);
+    recPayTotal(QRBand3, "qrlPSMiinus", 535, 30, &PSMiinus);
+    recPayTotal(QRBand3, "qrlLSMiinus", 630, 30, &LSMiinus);
+}
+
+TfmReskRep::~TfmReskRep()
+{
+    if (!QCoreApplication::closingDown()) endPrinting();
+}
+
+void TfmReskRep::layoutHeadBand(bool groupLine)
+{
+    const int line = ArchivePrint ? kRecPaySmallLine : kRecPayLine;
+    QRGroup1Text->Enabled = groupLine;
+    const int headTop = groupLine ? line + 1 : 0;
+    for (report::DBText *text : HeadTexts) {
+        text->Top = headTop;
+        text->Enabled = m_headPrinted;
+    }
+    QRBand2->Height = (groupLine ? line + 1 : 0) + (m_headPrinted ? line : 0);
+}
+
+void TfmReskRep::SetDataModule(TdmReskontra *dataModule)
+{
+    if (!dataModule) return;
+    m_dm = dataModule;
+    db::Query *heads = dataModule->quResPais.get();
+    QuickRep1->DataSet = heads;
+    QRGroup1Text->DataSet = heads;
+    recPayBindTexts(HeadTexts, heads);
+    PresentationCurrency = heads->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
+    const ledger::TFilterTexts t = ledger::FilterTexts(heads, ledger::CompanyStateAccounting());
+    lbKuupaev->setCaption(t.Kuupaev);
+    lbKonto->setCaption(t.Konto);
+    lbAllkonto->setCaption(t.Allkonto);
+    lbProjekt->setCaption(t.Projekt);
+    lbValuuta->setCaption(t.Valuuta);
+    lbLeping->setCaption(t.Leping);
+    lbRiik->setCaption(t.Riik);
+    lbKMKood->setCaption(t.KMKood);
+    lbPVKlass->setCaption(t.PVKlass);
+    lbOBJKL->setCaption(t.OBJKL);
+    lbOMAKAPIT->setCaption(t.OMAKAPIT);
+    lbTEGEVUSALA->setCaption(t.TEGEVUSALA);
+    lbEMTAK->setCaption(t.EMTAK);
+    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
+    dataModule->Printing = true;
+}
+
+void TfmReskRep::endPrinting()
+{
+    if (!m_dm || !m_dm->Printing) return;
+    m_dm->Printing = false;
+    if (QuickRep1->DataSet && m_dm->quResPais->Active()) {
+        // Back on the first head, the rows follow it again.
+        m_dm->quResPais->First();
+        m_dm->dsResPaisDataChange();
+    }
+}
+
+bool TfmReskRep::IsZeroRow()
+{
+    return !m_dm || AllAmountsZero(m_dm->quResPais.get());
+}
+
+void TfmReskRep::SetStretchExplanations(bool value)
+{
+    TfmBaasQReport::SetStretchExplanations(value);
+    QRGroup1Text->AutoStretch = value;
+    for (report::DBText *text : HeadTexts)
+        if (text->DataField == QLatin1String("ALLKONTO_NIMI")) text->AutoStretch = value;
+}
+
+void TfmReskRep::SetArchivePrint(bool value)
+{
+    TfmBaasQReport::SetArchivePrint(value);
+    if (!value) return;
+    ledger::ShrinkText(QRGroup1Text);
+    for (report::DBText *text : HeadTexts)
+        ledger::ShrinkText(text);
+}
+
+// --- the heads list by currency -----------------------------------------------------
+
+TfmReskRepVal::TfmReskRepVal(QObject *owner)
+    : TfmReskRep(owner)
+{
+    setObjectName(QStringLiteral("fmReskRepVal"));
+    QRBand2->Frame.DrawTop = true;
+    qrbValuutaRida = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("qrbValuutaRida"));
+    qrbValuutaRida->PrintIfEmpty = false;
+    qrbValuutaRida->Height = kRecPayLine;
+    qrbValuutaHeader = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbValuutaHeader"));
+    qrbValuutaHeader->Height = kRecPayLine;
+    qrbValuutaRida->HeaderBand = qrbValuutaHeader;
+    const QStringList titles = { _("Val."), _("Algsaldo"), _("Deebetkäive"), _("Kreeditkäive"),
+        _("Perioodi saldo"), _("Lõppsaldo"), _("Algsaldo val."), _("D. käive val."), _("K. käive val."),
+        _("Per. saldo val."), _("Lõppsaldo val.") };
+    for (int i = 0; i < 11; ++i) {
+        const int left = i == 0 ? 0 : 30 + (i - 1) * 68;
+        auto *title
+            = ledger::PrintLabel(qrbValuutaHeader, kRecPayPrintCurrencyFields[i], left, 0, titles.at(i));
+        auto *text
+            = ledger::PrintText(qrbValuutaRida, kRecPayPrintCurrencyFields[i], left, i == 0 ? 28 : 66, i > 0);
+        if (i > 0) {
+            title->AutoSize = false;
+            title->Width = 66;
+            title->Alignment = Qt::AlignRight;
+        }
+        CurrencyTitles << title;
+        CurrencyTexts << text;
+    }
+    // The currencies of a head left out as zero go with it.
+    const auto followHead = [this](report::Band &, bool &print) { print = m_headPrinted; };
+    qrbValuutaHeader->BeforePrint = followHead;
+    qrbValuutaRida->BeforePrint = followHead;
+}
+
+void TfmReskRepVal::SetDataModule(TdmReskontra *dataModule)
+{
+    TfmReskRep::SetDataModule(dataModule);
+    auto *module = dynamic_cast<TdmReskontraVal *>(dataModule);
+    qrbValuutaRida->DataSet = module ? module->quResVal.get() : nullptr;
+    recPayBindTexts(CurrencyTexts, qrbValuutaRida->DataSet);
+}
+
+void TfmReskRepVal::SetArchivePrint(bool value)
+{
+    TfmReskRep::SetArchivePrint(value);
+    qrbValuutaHeader->Height = value ? kRecPaySmallLine : kRecPayLine;
+    qrbValuutaRida->Height = value ? kRecPaySmallLine : kRecPayLine;
+    if (!value) return;
+    for (report::DBText *text : CurrencyTexts)
+        ledger::ShrinkText(text);
+    for (report::Label *title : CurrencyTitles)
+        ledger::ShrinkText(title);
+}
+
+// --- the heads with their rows ------------------------------------------------------
+
+TfmResDetRep::TfmResDetRep(QObject *owner)
+    : TfmBaasQReport(owner)
+{
+    setObjectName(QStringLiteral("fmResDetRep"));
+    QuickRep1->ReportTitle = _("Reskontro");
+    QuickRep1->Options.FirstPageHeader = true;
+    QuickRep1->Options.LastPageFooter = true;
+    const TRecPayHeader h = recPayHeader(QRBand1);
+    lbKuupaev = h.Kuupaev;
+    lbKonto = h.Konto;
+    lbAllkonto = h.Allkonto;
+    lbProjekt = h.Projekt;
+    lbValuuta = h.Valuuta;
+    lbLeping = h.Leping;
+    lbRiik = h.Riik;
+    lbKMKood = h.KMKood;
+    lbRRmtpFilt = h.RRmtpFilt;
+    lbPVKlass = h.PVKlass;
+    recPayTitle(QRBand1, "qrlKuupaev", _("Kuupäev"), 0, false);
+    recPayTitle(QRBand1, "qrlNr", _("Nr."), 60, false);
+    recPayTitle(QRBand1, "qrlDokTyyp", _("Dok. tüüp."), 100, false);
+    recPayTitle(QRBand1, "qrlDokNr", _("-nr."), 180, false);
+    recPayTitle(QRBand1, "qrlSelgitus", _("Selgitus"), 235, false);
+    recPayTitle(QRBand1, "qrlMaksta", _("Maksta"), 400, false);
+    qrlDeebet = recPayTitle(QRBand1, "qrlDeebet", _("Deebet"), 455, true);
+    qrlKreedit = recPayTitle(QRBand1, "qrlKreedit", _("Kreedit"), 545, true);
+    qrlSaldo = recPayTitle(QRBand1, "qrlSaldo", _("Saldo"), 635, true);
+    QRBand1->Height = 142;
+
+    QRBand2->Height = 30;
+    QRBand2->Frame.DrawTop = true;
+    ledger::PrintLabel(QRBand2, "qrlKontoPais", 0, 1, _("Konto:"));
+    ledger::PrintLabel(QRBand2, "qrlAllkontoPais", 0, 15, _("Allkonto:"));
+    HeadTexts = { ledger::PrintText(QRBand2, "P_KONTO", 60, 60),
+        ledger::PrintText(QRBand2, "KONTO_NIMI", 125, 500), ledger::PrintText(QRBand2, "P_AK", 60, 60),
+        ledger::PrintText(QRBand2, "ALLKONTO_NIMI", 125, 500) };
+    HeadTexts[0]->Top = HeadTexts[1]->Top = 1;
+    HeadTexts[2]->Top = HeadTexts[3]->Top = 15;
+    QRBand2->BeforePrint = [this](report::Band &, bool &print) { print = headHasAmounts(); };
+
+    QRSubDetail1 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail1"));
+    QRSubDetail1->Height = kRecPayLine;
+    QRSubDetail1->PrintIfEmpty = true;
+    RowTexts = { ledger::PrintText(QRSubDetail1, "KANDE_KUUP", 0, 58),
+        ledger::PrintText(QRSubDetail1, "KANDE_NR", 60, 38),
+        ledger::PrintText(QRSubDetail1, "DOK_TYYP_NIMI", 100, 78),
+        ledger::PrintText(QRSubDetail1, "DOK_TEG_NR", 180, 53),
+        ledger::PrintText(QRSubDetail1, "REA_SELGITUS", 235, 163),
+        ledger::PrintText(QRSubDetail1, "MAKSE_KUUP", 400, 53),
+        ledger::PrintText(QRSubDetail1, "D_SUM", 455, 90, true),
+        ledger::PrintText(QRSubDetail1, "K_SUM", 545, 90, true),
+        ledger::PrintText(QRSubDetail1, "SALDO", 635, 90, true) };
+    QRSubDetail1->BeforePrint = [this](report::Band &, bool &print) { print = headHasAmounts(); };
+}
+
+bool TfmResDetRep::headHasAmounts() const
+{
+    if (!m_dm || !m_dm->quResPais->Active()) return false;
+    for (const char *name : { "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO", "LOPPSALDO" })
+        if (m_dm->quResPais->FieldByName(QString::fromLatin1(name))->AsFloat() != 0) return true;
+    return false;
+}
+
+void TfmResDetRep::SetDataModule(TdmReskontra *dataModule)
+{
+    if (!dataModule) return;
+    m_dm = dataModule;
+    db::Query *heads = dataModule->quResPais.get();
+    QuickRep1->DataSet = heads;
+    recPayBindTexts(HeadTexts, heads);
+    QRSubDetail1->DataSet = dataModule->quResRead.get();
+    recPayBindTexts(RowTexts, dataModule->quResRead.get());
+    PresentationCurrency = heads->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
+    const ledger::TFilterTexts t = ledger::FilterTexts(heads, ledger::CompanyStateAccounting());
+    lbKuupaev->setCaption(t.Kuupaev);
+    lbKonto->setCaption(t.Konto);
+    lbAllkonto->setCaption(t.Allkonto);
+    lbProjekt->setCaption(t.Projekt);
+    lbValuuta->setCaption(t.Valuuta);
+    lbLeping->setCaption(t.Leping);
+    lbRiik->setCaption(t.Riik);
+    lbKMKood->setCaption(t.KMKood);
+    lbPVKlass->setCaption(t.PVKlass);
+    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
+}
+
+void TfmResDetRep::SetArchivePrint(bool value)
+{
+    TfmBaasQReport::SetArchivePrint(value);
+    if (!value) return;
+    for (report::DBText *text : RowTexts)
+        ledger::ShrinkText(text);
+    QRSubDetail1->Height = kRecPaySmallLine;
+}
+
+// --- the heads with their currencies and rows ---------------------------------------
+
+TfmResDetRepVal::TfmResDetRepVal(QObject *owner)
+    : TfmResDetRep(owner)
+{
+    setObjectName(QStringLiteral("fmResDetRepVal"));
+    qrbValuutaHead = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("qrbValuutaHead"));
+    qrbValuutaHead->PrintIfEmpty = false;
+    qrbValuutaHead->Height = 3;
+    qrbValuutaHead->Frame.DrawTop = true;
+    qrbValuutaHead->BeforePrint = [this](report::Band &, bool &print) {
+        MarkerPrinted = false;
+        print = headHasAmounts();
+    };
+    // The rows follow their currency line.
+    QRSubDetail1->Master = qrbValuutaHead;
+
+    // The marker takes a line of its own above the first row of a currency.
+    qrlValuutaTahis = ledger::PrintLabel(QRSubDetail1, "qrlValuutaTahis", 0, 0);
+    qrlValuutaTahis->OnPrint = [this](report::TextItem &, QString &text) { text = MarkerText(); };
+    QRSubDetail1->BeforePrint = [this](report::Band &, bool &print) {
+        print = headHasAmounts();
+        const int shift = MarkerPrinted ? 0 : kRecPayLine;
+        qrlValuutaTahis->Enabled = !MarkerPrinted;
+        for (report::DBText *text : RowTexts)
+            text->Top = shift;
+        QRSubDetail1->Height = shift + (ArchivePrint ? kRecPaySmallLine : kRecPayLine);
+    };
+}
+
+void TfmResDetRepVal::SetDataModule(TdmReskontra *dataModule)
+{
+    TfmResDetRep::SetDataModule(dataModule);
+    auto *module = dynamic_cast<TdmReskontraVal *>(dataModule);
+    qrbValuutaHead->DataSet = module ? module->quResVal.get() : nullptr;
+}
+
+void TfmResDetRepVal::UseCurrencyAmounts()
+{
+    for (report::DBText *text : RowTexts) {
+        if (text->DataField == QLatin1String("D_SUM"))
+            text->DataField = QStringLiteral("D_SUM_VAL");
+        else if (text->DataField == QLatin1String("K_SUM"))
+            text->DataField = QStringLiteral("K_SUM_VAL");
+        else if (text->DataField == QLatin1String("SALDO"))
+            text->DataField = QStringLiteral("SALDO_VAL");
+    }
+    qrlDeebet->Caption = _("Deebet val.");
+    qrlKreedit->Caption = _("Kreedit val.");
+    qrlSaldo->Caption = _("Saldo val.");
+    CurrencyAmounts = true;
+}
+
+QString TfmResDetRepVal::MarkerText()
+{
+    if (MarkerPrinted) return QString();
+    MarkerPrinted = true;
+    if (CurrencyAmounts) {
+        auto *module = dynamic_cast<TdmReskontraVal *>(m_dm);
+        const QString code = module
+            ? module->quResVal->FieldByName(QStringLiteral("VAL_KOOD"))->AsString().trimmed()
+            : QString();
+        return code + _(" tehinguvaluutas");
+    }
+    return PresentationCurrency.trimmed() + _(" põhivaluutas");
+}
