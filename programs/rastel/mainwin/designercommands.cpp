@@ -1,5 +1,6 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/designers/descchoosers.h"
 #include "common/designers/docformdesigners.h"
 #include "common/designers/postingwindows.h"
 #include "common/designers/printdesigner.h"
@@ -9,6 +10,8 @@
 #include "common/shell/codelist.h"
 #include "common/statements/arustore.h"
 #include "common/statements/designer.h"
+#include "common/subledger/saldoteatis.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
@@ -90,6 +93,19 @@ void TfmMain::InstallDesignerLinks()
     TReportDesignerForm_e_cpp::OnTyypLausendidChanged() = [this] { OnTyypLausendidChanged(); };
     PostingEditorLinks().TyypLausendidChanged = [this] { OnTyypLausendidChanged(); };
     ScreenFormDesignerLinks().DescriptionsChanged = [this](QWidget *) { OnTyypLausendidChanged(); };
+    // The balance confirmations choose their print form in the designers'
+    // chooser, over both databases.
+    subledger::SetPrintFormChooser([](QWidget *owner, int dokKlass, int &formId, bool &own, QString &name) {
+        db::Transaction common(&dmMainData->dbMainData);
+        db::Transaction company(&dmMainData->dbFirma);
+        TfmTrykkOmaYld chooser(owner, dokKlass, &common, &company);
+        chooser.LocateCurrent(formId, own ? 2 : 1);
+        if (ui::service().execModal(chooser) != ui::mrOk || chooser.ChosenId <= 0) return false;
+        formId = chooser.ChosenId;
+        own = chooser.ChosenPlace == 2;
+        name = chooser.ChosenName;
+        return true;
+    });
 }
 
 void TfmMain::RemoveDesignerLinks()
@@ -98,6 +114,7 @@ void TfmMain::RemoveDesignerLinks()
     TReportDesignerForm_e_cpp::OnTyypLausendidChanged() = nullptr;
     PostingEditorLinks().TyypLausendidChanged = nullptr;
     ScreenFormDesignerLinks().DescriptionsChanged = nullptr;
+    subledger::SetPrintFormChooser(nullptr);
 }
 
 void TfmMain::Tehinguliigidjakonteeringud1Click()

@@ -269,6 +269,10 @@ public:
     // "Maksuteatised": the parameters, then the month's tax payment notices.
     void RunMaksuteatised(const QStringList *params);
     void Maksuteatised1Click();
+    // "Saldoteatised": the conditions, then the partners' balance
+    // confirmations.
+    void RunSaldoteatised(const QStringList *params);
+    void Saldoteatised1Click();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines
@@ -278,6 +282,9 @@ public:
     void RunPaevaraamat(const QStringList *params);
     void RunPearaamat(const QStringList *params);
     void RunKaibeandmik(const QStringList *params);
+    // "Reskontro": the receivables and payables per account and partner.
+    void RunReskontra(const QStringList *params);
+    void Reskontro1Click();
     // The dimension and classifier reports by kind ("KM_ARUANNE", ...);
     // an unknown kind raises "Tundmatu aruandetüüp %s".
     void RunDimensionReport(const QString &kind, const QStringList *params);

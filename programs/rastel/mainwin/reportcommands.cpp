@@ -12,6 +12,8 @@
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
 #include "common/shell/queryparams.h"
+#include "common/subledger/recpay.h"
+#include "common/subledger/recpaydata.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
@@ -327,6 +329,55 @@ void TfmMain::RunKaibeandmik(const QStringList *params)
         window->close();
         throw;
     }
+}
+
+void TfmMain::RunReskontra(const QStringList *params)
+{
+    if (!fmEelistused || !dmMainData) return;
+    auto filter = std::make_unique<TfmPeaFilVal>(nullptr, _(QStringLiteral("Reskontro tingimused")));
+    PrepareFilter(*filter, fmEelistused->cbReskontra, fmEelistused->cbReskontraEraldi,
+        QStringLiteral("RESKONTRA"), params);
+    std::unique_ptr<TdmReskontra> module;
+    bool byCurrency = false;
+    for (;;) {
+        if (ui::execModal(filter.get()) != ui::mrOk) return;
+        byCurrency = filter->cbValEraldi->isChecked();
+        module.reset();
+        module = byCurrency ? std::make_unique<TdmReskontraVal>() : std::make_unique<TdmReskontra>();
+        TReportParams p(module->Queries());
+        const TfmPeaFilVal &f = *filter;
+        const QString konto = _(QStringLiteral("kontonumber"));
+        const QString allkonto = _(QStringLiteral("allkontonumber"));
+        if (!p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, _(QStringLiteral("kuupäev")))
+            || !p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, _(QStringLiteral("kuupäev")))
+            || !p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto, true)
+            || !p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto, true)
+            || !p.Edit("P_AK_ALG", f.ed_P_AK_ALG, allkonto, true)
+            || !p.Edit("P_AK_LOPP", f.ed_P_AK_LOPP, allkonto, true))
+            continue;
+        p.Flag("P_PEIDA_NULLID", f.cbPeidaNullid, true);
+        if (SetLedgerDimensionParams(p, f, !byCurrency) && SetClassifierParams(p, f)
+            && SetStateAccountingParams(p, f)) {
+            p.Text("P_ESITUS_VAL", f.GetEsitusValuuta(), _(QStringLiteral("esitusvaluuta")));
+            break;
+        }
+    }
+    TfmReskontra *window = byCurrency
+        ? new TfmReskontraVal(nullptr, static_cast<TdmReskontraVal *>(module.release()))
+        : new TfmReskontra(nullptr, module.release());
+    try {
+        ShowMDIChild(window);
+        HandOver(*filter, *window);
+        window->Refresh();
+    } catch (...) {
+        window->close();
+        throw;
+    }
+}
+
+void TfmMain::Reskontro1Click()
+{
+    RunReskontra(nullptr);
 }
 
 void TfmMain::RunDimensionReport(const QString &kind, const QStringList *params)

@@ -7,6 +7,7 @@
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/interimpoints.h"
+#include "common/subledger/saldoteatis.h"
 #include "common/subledger/subledger.h"
 #include "common/subledger/subledgerdata.h"
 #include "common/subledger/subrefs.h"
@@ -173,4 +174,16 @@ void TfmMain::RunMaksuteatised(const QStringList *params)
 void TfmMain::Maksuteatised1Click()
 {
     RunMaksuteatised(nullptr);
+}
+
+void TfmMain::RunSaldoteatised(const QStringList *params)
+{
+    if (!CompanyOpen()) return;
+    QStringList list = params ? *params : QStringList();
+    subledger::RunSaldoTeatised(this, MdiArea, params ? &list : nullptr);
+}
+
+void TfmMain::Saldoteatised1Click()
+{
+    RunSaldoteatised(nullptr);
 }

@@ -90,7 +90,7 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
         EXPECT_TRUE(item(name)->data().toBool()) << name;
     }
     const QStringList pending = main->PendingMenuItems();
-    for (const char *name : { "mnuEArveteImport", "mnuKMD_INF", "Reskontro1" }) {
+    for (const char *name : { "mnuEArveteImport", "mnuKMD_INF" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
