@@ -273,6 +273,9 @@ public:
     // confirmations.
     void RunSaldoteatised(const QStringList *params);
     void Saldoteatised1Click();
+    // "Ettemaksud": the prepayments on one account up to a date.
+    void RunEttemaksud(const QStringList *params);
+    void Ettemaksud1Click();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

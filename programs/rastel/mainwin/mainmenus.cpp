@@ -69,6 +69,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Arved1Click"), { &TfmMain::Arved1Click } },
         { QStringLiteral("Ava1Click"), { &TfmMain::Ava1Click } },
         { QStringLiteral("Uus1Click"), { &TfmMain::Uus1Click } },
+        { QStringLiteral("Ettemaksud1Click"), { &TfmMain::Ettemaksud1Click } },
         { QStringLiteral("Saldoteatised1Click"), { &TfmMain::Saldoteatised1Click } },
         { QStringLiteral("Reskontro1Click"), { &TfmMain::Reskontro1Click } },
         { QStringLiteral("Maksuteatised1Click"), { &TfmMain::Maksuteatised1Click } },

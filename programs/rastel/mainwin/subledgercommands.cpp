@@ -7,6 +7,7 @@
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/interimpoints.h"
+#include "common/subledger/prepay.h"
 #include "common/subledger/saldoteatis.h"
 #include "common/subledger/subledger.h"
 #include "common/subledger/subledgerdata.h"
@@ -186,4 +187,16 @@ void TfmMain::RunSaldoteatised(const QStringList *params)
 void TfmMain::Saldoteatised1Click()
 {
     RunSaldoteatised(nullptr);
+}
+
+void TfmMain::RunEttemaksud(const QStringList *params)
+{
+    if (!CompanyOpen() || !fmEelistused) return;
+    subledger::RunPrepayments(
+        fmEelistused->cbSalvestaEttemaksuOtsing, fmEelistused->cbEttemaksudEraldi, MdiArea, params);
+}
+
+void TfmMain::Ettemaksud1Click()
+{
+    RunEttemaksud(nullptr);
 }
