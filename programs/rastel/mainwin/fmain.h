@@ -258,6 +258,8 @@ public:
     void mnuKoostaIntrVahePunktiKandedClick();
     // "Ostureskontro" and "Müügireskontro": the filter, then the subledger
     // window of the chosen accounts, partners and currencies.
+    void RunOstureskontra(const QStringList *params);
+    void RunMyygireskontra(const QStringList *params);
     void RunOmReskontra(bool sales, const QStringList *params);
     void Ostureskontro1Click();
     void Mgireskontro1Click();

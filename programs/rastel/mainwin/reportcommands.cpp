@@ -593,12 +593,10 @@ void TfmMain::RegisterReportLaunchers()
         RegisterLinkLauncher(kind, [](TfmMain &main, const QString &command, const QStringList *params) {
             main.RunDimensionReport(command, params);
         });
-    RegisterLinkLauncher(
-        QStringLiteral("OSTURESKONTRA"), [](TfmMain &main, const QString &, const QStringList *params) {
-            main.RunOmReskontra(false, params);
-        });
+    RegisterLinkLauncher(QStringLiteral("OSTURESKONTRA"),
+        [](TfmMain &main, const QString &, const QStringList *params) { main.RunOstureskontra(params); });
     RegisterLinkLauncher(QStringLiteral("MYYGIRESKONTRA"),
-        [](TfmMain &main, const QString &, const QStringList *params) { main.RunOmReskontra(true, params); });
+        [](TfmMain &main, const QString &, const QStringList *params) { main.RunMyygireskontra(params); });
     RegisterLinkLauncher(QStringLiteral("MAKSUTEATIS"),
         [](TfmMain &main, const QString &, const QStringList *params) { main.RunMaksuteatised(params); });
     // The cash-flow link carries no parameters.

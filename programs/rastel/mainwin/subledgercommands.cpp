@@ -113,14 +113,24 @@ void TfmMain::RunOmReskontra(bool sales, const QStringList *params)
     }
 }
 
+void TfmMain::RunOstureskontra(const QStringList *params)
+{
+    RunOmReskontra(false, params);
+}
+
+void TfmMain::RunMyygireskontra(const QStringList *params)
+{
+    RunOmReskontra(true, params);
+}
+
 void TfmMain::Ostureskontro1Click()
 {
-    RunOmReskontra(false, nullptr);
+    RunOstureskontra(nullptr);
 }
 
 void TfmMain::Mgireskontro1Click()
 {
-    RunOmReskontra(true, nullptr);
+    RunMyygireskontra(nullptr);
 }
 
 void TfmMain::mnuVolgadeProbleemseksKandmineClick()
