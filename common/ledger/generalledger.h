@@ -8,6 +8,9 @@
 #include "common/ledger/generalledgerdata.h"
 #include "common/shell/mdibaas.h"
 #include "common/shell/reportbase.h"
+#include "platform/db/field.h"
+
+#include <QLabel>
 
 #include <QIdentityProxyModel>
 #include <QList>
@@ -30,6 +33,35 @@ namespace ledger
 
 // The small print of archive prints: font size 5, height 9.
 void ShrinkText(report::TextItem *text);
+// The totals under a balances grid: the opening, period and closing
+// balances of its rows split into their plus and minus sums, and the debit
+// and credit turnover, kept in the window's members of those names and
+// shown in its labels.
+template <class Window> void ShowBalanceTotals(Window &w, db::DataSet &rows)
+{
+    const TBalanceTotals t = SumBalanceTotals(rows);
+    w.ASPluss = t.ASPluss;
+    w.ASMiinus = t.ASMiinus;
+    w.PSPluss = t.PSPluss;
+    w.PSMiinus = t.PSMiinus;
+    w.LSPluss = t.LSPluss;
+    w.LSMiinus = t.LSMiinus;
+    w.DSum = t.DSum;
+    w.KSum = t.KSum;
+    const QString format = QStringLiteral("#,##0.00");
+    w.lbASKokku->setText(db::formatFloat(format, t.ASPluss - t.ASMiinus));
+    w.lbASPluss->setText(db::formatFloat(format, t.ASPluss));
+    w.lbASMiinus->setText(db::formatFloat(format, t.ASMiinus));
+    w.lbDSum->setText(db::formatFloat(format, t.DSum));
+    w.lbKSum->setText(db::formatFloat(format, t.KSum));
+    w.lbPSKokku->setText(db::formatFloat(format, t.PSPluss - t.PSMiinus));
+    w.lbPSPluss->setText(db::formatFloat(format, t.PSPluss));
+    w.lbPSMiinus->setText(db::formatFloat(format, t.PSMiinus));
+    w.lbLSKokku->setText(db::formatFloat(format, t.LSPluss - t.LSMiinus));
+    w.lbLSPluss->setText(db::formatFloat(format, t.LSPluss));
+    w.lbLSMiinus->setText(db::formatFloat(format, t.LSMiinus));
+}
+
 // A label and a data text of a printed ledger report, placed on the band.
 report::Label *PrintLabel(
     report::Band *band, const char *name, int left, int top, const QString &caption = {});

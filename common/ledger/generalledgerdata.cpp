@@ -114,6 +114,30 @@ void SetQueryParam(db::Query &query, const QString &name, const QVariant &value)
         param->setValue(value);
 }
 
+TBalanceTotals SumBalanceTotals(db::DataSet &rows)
+{
+    TBalanceTotals t;
+    db::Field *opening = rows.FieldByName(QStringLiteral("ALGSALDO"));
+    db::Field *period = rows.FieldByName(QStringLiteral("PER_SALDO"));
+    db::Field *closing = rows.FieldByName(QStringLiteral("LOPPSALDO"));
+    db::Field *debit = rows.FieldByName(QStringLiteral("D_SUM"));
+    db::Field *credit = rows.FieldByName(QStringLiteral("K_SUM"));
+    const auto split = [](double value, double &plus, double &minus) {
+        if (value > 0)
+            plus += value;
+        else
+            minus -= value;
+    };
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        split(opening->AsFloat(), t.ASPluss, t.ASMiinus);
+        split(period->AsFloat(), t.PSPluss, t.PSMiinus);
+        split(closing->AsFloat(), t.LSPluss, t.LSMiinus);
+        t.DSum += debit->AsFloat();
+        t.KSum += credit->AsFloat();
+    }
+    return t;
+}
+
 std::unique_ptr<db::Transaction> NewReportTransaction()
 {
     auto transaction = std::make_unique<db::Transaction>(dmMainData ? &dmMainData->dbFirma : nullptr);

@@ -52,6 +52,17 @@ bool CompanyStateAccounting();
 // invalid value clears it to NULL, anything else is bound as it is.
 void SetQueryParam(db::Query &query, const QString &name, const QVariant &value);
 
+// The plus and minus sums of ALGSALDO, PER_SALDO and LOPPSALDO over a
+// dataset's rows, and the sums of D_SUM and K_SUM. The dataset is left on
+// its last row.
+struct TBalanceTotals {
+    double ASPluss = 0, ASMiinus = 0;
+    double PSPluss = 0, PSMiinus = 0;
+    double LSPluss = 0, LSMiinus = 0;
+    double DSum = 0, KSum = 0;
+};
+TBalanceTotals SumBalanceTotals(db::DataSet &rows);
+
 // A read-only transaction on the open company's database that sees
 // committed data and never waits.
 std::unique_ptr<db::Transaction> NewReportTransaction();

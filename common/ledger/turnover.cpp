@@ -240,37 +240,7 @@ void TfmKaibmik::Refresh()
             FrameWindow()->close();
             return;
         }
-        ASPluss = ASMiinus = PSPluss = PSMiinus = LSPluss = LSMiinus = DSum = KSum = 0;
-        db::Field *opening = accounts.FieldByName(QStringLiteral("ALGSALDO"));
-        db::Field *period = accounts.FieldByName(QStringLiteral("PER_SALDO"));
-        db::Field *closing = accounts.FieldByName(QStringLiteral("LOPPSALDO"));
-        db::Field *debit = accounts.FieldByName(QStringLiteral("D_SUM"));
-        db::Field *credit = accounts.FieldByName(QStringLiteral("K_SUM"));
-        const auto split = [](double value, double &plus, double &minus) {
-            if (value > 0)
-                plus += value;
-            else
-                minus -= value;
-        };
-        for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-            split(opening->AsFloat(), ASPluss, ASMiinus);
-            split(period->AsFloat(), PSPluss, PSMiinus);
-            split(closing->AsFloat(), LSPluss, LSMiinus);
-            DSum += debit->AsFloat();
-            KSum += credit->AsFloat();
-        }
-        const QString format = QStringLiteral("#,##0.00");
-        lbASKokku->setText(db::formatFloat(format, ASPluss - ASMiinus));
-        lbASPluss->setText(db::formatFloat(format, ASPluss));
-        lbASMiinus->setText(db::formatFloat(format, ASMiinus));
-        lbDSum->setText(db::formatFloat(format, DSum));
-        lbKSum->setText(db::formatFloat(format, KSum));
-        lbPSKokku->setText(db::formatFloat(format, PSPluss - PSMiinus));
-        lbPSPluss->setText(db::formatFloat(format, PSPluss));
-        lbPSMiinus->setText(db::formatFloat(format, PSMiinus));
-        lbLSKokku->setText(db::formatFloat(format, LSPluss - LSMiinus));
-        lbLSPluss->setText(db::formatFloat(format, LSPluss));
-        lbLSMiinus->setText(db::formatFloat(format, LSMiinus));
+        ledger::ShowBalanceTotals(*this, accounts);
 
         const bool unbalanced = CheckBalance && RoundTo2Dec(PSPluss - PSMiinus) != 0;
         QFont font = lbPSKokku->font();
