@@ -21,12 +21,28 @@
 namespace ledger
 {
 
-report::Label *PrintLabel(report::Band *band, const char *name, int left, int top, const QString &caption)
+report::Label *PrintLabel(
+    report::Band *band, const char *name, int left, int top, const QString &caption, int rightWidth)
 {
     auto *label = band->Add<report::Label>(QString::fromLatin1(name));
     label->Left = left;
     label->Top = top;
     label->Caption = caption;
+    if (rightWidth > 0) {
+        label->AutoSize = false;
+        label->Width = rightWidth;
+        label->Alignment = Qt::AlignRight;
+    }
+    return label;
+}
+
+report::Label *PrintTotalLabel(
+    report::Band *band, const char *name, int left, int top, double *value, int width)
+{
+    auto *label = PrintLabel(band, name, left, top, {}, width);
+    label->OnPrint = [value](report::TextItem &, QString &text) {
+        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
+    };
     return label;
 }
 

@@ -63,8 +63,12 @@ template <class Window> void ShowBalanceTotals(Window &w, db::DataSet &rows)
 }
 
 // A label and a data text of a printed ledger report, placed on the band.
+// A rightWidth above 0 aligns the label right in that width.
 report::Label *PrintLabel(
-    report::Band *band, const char *name, int left, int top, const QString &caption = {});
+    report::Band *band, const char *name, int left, int top, const QString &caption = {}, int rightWidth = 0);
+// A total printed as the amounts are, from the value at the moment it prints.
+report::Label *PrintTotalLabel(
+    report::Band *band, const char *name, int left, int top, double *value, int width);
 report::DBText *PrintText(report::Band *band, const char *field, int left, int width, bool right = false);
 
 // A column of a ledger grid: the field and the grid's title for it.

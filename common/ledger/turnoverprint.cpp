@@ -9,19 +9,6 @@
 namespace
 {
 
-// A total of the summary band, formatted as the amounts are.
-report::Label *kbTotalLabel(report::Band *band, const char *name, int left, int top, double *value)
-{
-    auto *label = ledger::PrintLabel(band, name, left, top);
-    label->AutoSize = false;
-    label->Width = 100;
-    label->Alignment = Qt::AlignRight;
-    label->OnPrint = [value](report::TextItem &, QString &text) {
-        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
-    };
-    return label;
-}
-
 } // namespace
 
 // --- the shared part --------------------------------------------------------------
@@ -125,17 +112,17 @@ TfmKaibmikKoond::TfmKaibmikKoond(QObject *owner)
     ledger::PrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
     ledger::PrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
     ledger::PrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
-    kbTotalLabel(QRBand3, "qrlASKokku", 190, 2, &ASKokku);
-    kbTotalLabel(QRBand3, "qrlDSum", 290, 2, &DSum);
-    kbTotalLabel(QRBand3, "qrlKSum", 390, 2, &KSum);
-    kbTotalLabel(QRBand3, "qrlPSKokku", 490, 2, &PSKokku);
-    kbTotalLabel(QRBand3, "qrlLSKokku", 590, 2, &LSKokku);
-    kbTotalLabel(QRBand3, "qrlASPluss", 190, 16, &ASPluss);
-    kbTotalLabel(QRBand3, "qrlPSPluss", 490, 16, &PSPluss);
-    kbTotalLabel(QRBand3, "qrlLSPluss", 590, 16, &LSPluss);
-    kbTotalLabel(QRBand3, "qrlASMiinus", 190, 30, &ASMiinus);
-    kbTotalLabel(QRBand3, "qrlPSMiinus", 490, 30, &PSMiinus);
-    kbTotalLabel(QRBand3, "qrlLSMiinus", 590, 30, &LSMiinus);
+    ledger::PrintTotalLabel(QRBand3, "qrlASKokku", 190, 2, &ASKokku, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlDSum", 290, 2, &DSum, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlKSum", 390, 2, &KSum, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlPSKokku", 490, 2, &PSKokku, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlLSKokku", 590, 2, &LSKokku, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlASPluss", 190, 16, &ASPluss, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlPSPluss", 490, 16, &PSPluss, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlLSPluss", 590, 16, &LSPluss, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlASMiinus", 190, 30, &ASMiinus, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlPSMiinus", 490, 30, &PSMiinus, 100);
+    ledger::PrintTotalLabel(QRBand3, "qrlLSMiinus", 590, 30, &LSMiinus, 100);
 }
 
 TfmKaibmikKoond::~TfmKaibmikKoond()

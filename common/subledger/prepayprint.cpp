@@ -1,37 +1,11 @@
 #include "common/subledger/prepayprint.h"
 
+#include "common/ledger/generalledger.h"
 #include "common/shell/language.h"
 #include "common/subledger/prepaydata.h"
 
 namespace
 {
-
-report::Label *ppLabel(
-    report::Band *band, const char *name, int left, int top, const QString &caption, bool right = false)
-{
-    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
-    label->Left = left;
-    label->Top = top;
-    label->Caption = caption;
-    if (right) {
-        label->AutoSize = false;
-        label->Width = 90;
-        label->Alignment = Qt::AlignRight;
-    }
-    return label;
-}
-
-report::DBText *ppText(report::Band *band, const char *field, int left, int width, bool right = false)
-{
-    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
-    text->DataField = QString::fromLatin1(field);
-    text->Left = left;
-    text->Width = width;
-    text->AutoSize = false;
-    text->WordWrap = false;
-    if (right) text->Alignment = Qt::AlignRight;
-    return text;
-}
 
 } // namespace
 
@@ -45,29 +19,36 @@ TfmEttemaksudRep::TfmEttemaksudRep(QObject *owner)
     QuickRep1->Orientation = QPageLayout::Portrait;
     QuickRep1->LeftMargin = QuickRep1->RightMargin = QuickRep1->TopMargin = QuickRep1->BottomMargin = 10;
 
-    ppLabel(QRBand1, "qrlKonto", 0, 56, _("Konto"));
-    ppLabel(QRBand1, "qrlAllkonto", 60, 56, _("Allkonto / isik"));
-    ppLabel(QRBand1, "qrlKysitud", 300, 56, _("Küsitud"), true);
-    ppLabel(QRBand1, "qrlMakstud", 395, 56, _("Makstud"), true);
-    ppLabel(QRBand1, "qrlSaldo", 490, 56, _("Saldo"), true);
-    ppLabel(QRBand1, "qrlValuuta", 585, 56, _("Valuuta"));
-    ppLabel(QRBand1, "qrlViide", 630, 56, _("Viide"));
+    ledger::PrintLabel(QRBand1, "qrlKonto", 0, 56, _("Konto"));
+    ledger::PrintLabel(QRBand1, "qrlAllkonto", 60, 56, _("Allkonto / isik"));
+    ledger::PrintLabel(QRBand1, "qrlKysitud", 300, 56, _("Küsitud"), true);
+    ledger::PrintLabel(QRBand1, "qrlMakstud", 395, 56, _("Makstud"), true);
+    ledger::PrintLabel(QRBand1, "qrlSaldo", 490, 56, _("Saldo"), true);
+    ledger::PrintLabel(QRBand1, "qrlValuuta", 585, 56, _("Valuuta"));
+    ledger::PrintLabel(QRBand1, "qrlViide", 630, 56, _("Viide"));
     QRBand1->Height = 72;
 
     QRBand2->Height = 16;
-    BalanceTexts = { ppText(QRBand2, "P_KONTO_NR", 0, 58), ppText(QRBand2, "P_ALLKONTO_NR", 60, 45),
-        ppText(QRBand2, "ALLKONTO_NIMI", 108, 190), ppText(QRBand2, "TASUDA", 300, 90, true),
-        ppText(QRBand2, "TASUTUD", 395, 90, true), ppText(QRBand2, "SALDO", 490, 90, true),
-        ppText(QRBand2, "P_VAL_KOOD", 585, 40), ppText(QRBand2, "NIMI", 630, 90) };
+    BalanceTexts = { ledger::PrintText(QRBand2, "P_KONTO_NR", 0, 58),
+        ledger::PrintText(QRBand2, "P_ALLKONTO_NR", 60, 45),
+        ledger::PrintText(QRBand2, "ALLKONTO_NIMI", 108, 190),
+        ledger::PrintText(QRBand2, "TASUDA", 300, 90, true),
+        ledger::PrintText(QRBand2, "TASUTUD", 395, 90, true),
+        ledger::PrintText(QRBand2, "SALDO", 490, 90, true), ledger::PrintText(QRBand2, "P_VAL_KOOD", 585, 40),
+        ledger::PrintText(QRBand2, "NIMI", 630, 90) };
     QRBand2->BeforePrint = [this](report::Band &band, bool &print) { QRBand2BeforePrint(band, print); };
 
     QRSubDetail1 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail1"));
     QRSubDetail1->Height = 13;
     QRSubDetail1->PrintIfEmpty = true;
-    RowTexts = { ppText(QRSubDetail1, "KANDE_KUUP", 20, 58), ppText(QRSubDetail1, "KANDE_NR", 80, 40),
-        ppText(QRSubDetail1, "DOK_TYYP", 122, 50), ppText(QRSubDetail1, "DOKUMENT", 174, 120),
-        ppText(QRSubDetail1, "KANDE_SELGITUS", 296, 200), ppText(QRSubDetail1, "VAL_KOOD", 498, 30),
-        ppText(QRSubDetail1, "D_SUM_VAL", 530, 90, true), ppText(QRSubDetail1, "K_SUM_VAL", 625, 90, true) };
+    RowTexts = { ledger::PrintText(QRSubDetail1, "KANDE_KUUP", 20, 58),
+        ledger::PrintText(QRSubDetail1, "KANDE_NR", 80, 40),
+        ledger::PrintText(QRSubDetail1, "DOK_TYYP", 122, 50),
+        ledger::PrintText(QRSubDetail1, "DOKUMENT", 174, 120),
+        ledger::PrintText(QRSubDetail1, "KANDE_SELGITUS", 296, 200),
+        ledger::PrintText(QRSubDetail1, "VAL_KOOD", 498, 30),
+        ledger::PrintText(QRSubDetail1, "D_SUM_VAL", 530, 90, true),
+        ledger::PrintText(QRSubDetail1, "K_SUM_VAL", 625, 90, true) };
     QRSubDetail1->BeforePrint
         = [this](report::Band &band, bool &print) { QRSubDetail1BeforePrint(band, print); };
 }

@@ -44,18 +44,6 @@ report::Label *recPayTitle(report::Band *band, const char *name, const QString &
     return label;
 }
 
-report::Label *recPayTotal(report::Band *band, const char *name, int left, int top, double *value)
-{
-    auto *label = ledger::PrintLabel(band, name, left, top);
-    label->AutoSize = false;
-    label->Width = 90;
-    label->Alignment = Qt::AlignRight;
-    label->OnPrint = [value](report::TextItem &, QString &text) {
-        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
-    };
-    return label;
-}
-
 void recPayBindTexts(const QList<report::DBText *> &texts, db::DataSet *dataSet)
 {
     for (report::DBText *text : texts)
@@ -127,17 +115,17 @@ TfmReskRep::TfmReskRep(QObject *owner)
     ledger::PrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
     ledger::PrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
     ledger::PrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
-    recPayTotal(QRBand3, "qrlASKokku", 250, 2, &ASKokku);
-    recPayTotal(QRBand3, "qrlDSum", 345, 2, &DSum);
-    recPayTotal(QRBand3, "qrlKSum", 440, 2, &KSum);
-    recPayTotal(QRBand3, "qrlPSKokku", 535, 2, &PSKokku);
-    recPayTotal(QRBand3, "qrlLSKokku", 630, 2, &LSKokku);
-    recPayTotal(QRBand3, "qrlASPluss", 250, 16, &ASPluss);
-    recPayTotal(QRBand3, "qrlPSPluss", 535, 16, &PSPluss);
-    recPayTotal(QRBand3, "qrlLSPluss", 630, 16, &LSPluss);
-    recPayTotal(QRBand3, "qrlASMiinus", 250, 30, &ASMiinus);
-    recPayTotal(QRBand3, "qrlPSMiinus", 535, 30, &PSMiinus);
-    recPayTotal(QRBand3, "qrlLSMiinus", 630, 30, &LSMiinus);
+    ledger::PrintTotalLabel(QRBand3, "qrlASKokku", 250, 2, &ASKokku, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlDSum", 345, 2, &DSum, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlKSum", 440, 2, &KSum, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlPSKokku", 535, 2, &PSKokku, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlLSKokku", 630, 2, &LSKokku, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlASPluss", 250, 16, &ASPluss, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlPSPluss", 535, 16, &PSPluss, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlLSPluss", 630, 16, &LSPluss, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlASMiinus", 250, 30, &ASMiinus, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlPSMiinus", 535, 30, &PSMiinus, 90);
+    ledger::PrintTotalLabel(QRBand3, "qrlLSMiinus", 630, 30, &LSMiinus, 90);
 }
 
 TfmReskRep::~TfmReskRep()

@@ -3,6 +3,7 @@
 #include "common/dbcore/financecompanies.h"
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
+#include "common/ledger/generalledger.h"
 #include "common/shell/language.h"
 #include "common/shell/mdibaas.h"
 #include "common/subledger/subledgerdata.h"
@@ -15,33 +16,6 @@
 namespace
 {
 
-report::Label *spLabel(
-    report::Band *band, const char *name, int left, int top, const QString &caption = {}, bool right = false)
-{
-    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
-    label->Left = left;
-    label->Top = top;
-    label->Caption = caption;
-    if (right) {
-        label->AutoSize = false;
-        label->Width = 90;
-        label->Alignment = Qt::AlignRight;
-    }
-    return label;
-}
-
-report::DBText *spText(report::Band *band, const char *field, int left, int width, bool right = false)
-{
-    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
-    text->DataField = QString::fromLatin1(field);
-    text->Left = left;
-    text->Width = width;
-    text->AutoSize = false;
-    text->WordWrap = false;
-    if (right) text->Alignment = Qt::AlignRight;
-    return text;
-}
-
 } // namespace
 
 // --- the report -------------------------------------------------------------------------
@@ -52,29 +26,32 @@ TfmOMResRep::TfmOMResRep(QObject *owner)
     setObjectName(QStringLiteral("fmOMResRep"));
     QuickRep1->Options.FirstPageHeader = true;
     QuickRep1->Options.LastPageFooter = true;
-    lbKuupaev = spLabel(QRBand1, "lbKuupaev", 0, 52);
-    lbKonto = spLabel(QRBand1, "lbKonto", 0, 66);
-    lbAllkonto = spLabel(QRBand1, "lbAllkonto", 0, 80);
-    lbArve = spLabel(QRBand1, "lbArve", 250, 52);
-    lbValuuta = spLabel(QRBand1, "lbValuuta", 250, 66);
-    lbRefEraldi = spLabel(QRBand1, "lbRefEraldi", 500, 52);
-    lbValEraldi = spLabel(QRBand1, "lbValEraldi", 500, 66);
-    spLabel(QRBand1, "qrlKonto", 0, 98, _("Konto"));
-    spLabel(QRBand1, "qrlAllkonto", 60, 98, _("Allkonto / isik"));
-    spLabel(QRBand1, "qrlValuuta", 380, 98, _("Valuuta"));
-    spLabel(QRBand1, "qrlKysitud", 420, 98, _("Küsitud"), true);
-    spLabel(QRBand1, "qrlMakstud", 515, 98, _("Makstud"), true);
-    spLabel(QRBand1, "qrlSaldo", 610, 98, _("Saldo"), true);
+    lbKuupaev = ledger::PrintLabel(QRBand1, "lbKuupaev", 0, 52);
+    lbKonto = ledger::PrintLabel(QRBand1, "lbKonto", 0, 66);
+    lbAllkonto = ledger::PrintLabel(QRBand1, "lbAllkonto", 0, 80);
+    lbArve = ledger::PrintLabel(QRBand1, "lbArve", 250, 52);
+    lbValuuta = ledger::PrintLabel(QRBand1, "lbValuuta", 250, 66);
+    lbRefEraldi = ledger::PrintLabel(QRBand1, "lbRefEraldi", 500, 52);
+    lbValEraldi = ledger::PrintLabel(QRBand1, "lbValEraldi", 500, 66);
+    ledger::PrintLabel(QRBand1, "qrlKonto", 0, 98, _("Konto"));
+    ledger::PrintLabel(QRBand1, "qrlAllkonto", 60, 98, _("Allkonto / isik"));
+    ledger::PrintLabel(QRBand1, "qrlValuuta", 380, 98, _("Valuuta"));
+    ledger::PrintLabel(QRBand1, "qrlKysitud", 420, 98, _("Küsitud"), true);
+    ledger::PrintLabel(QRBand1, "qrlMakstud", 515, 98, _("Makstud"), true);
+    ledger::PrintLabel(QRBand1, "qrlSaldo", 610, 98, _("Saldo"), true);
     QRBand1->Height = 114;
 
     qrbAruPais = QRBand2;
     qrbAruPais->setObjectName(QStringLiteral("qrbAruPais"));
     qrbAruPais->Height = 16;
     qrbAruPais->Frame.DrawTop = true;
-    HeadTexts = { spText(qrbAruPais, "P_KONTO_NR", 0, 58), spText(qrbAruPais, "P_ALLKONTO_NR", 60, 45),
-        spText(qrbAruPais, "ALLKONTO_NIMI", 108, 270), spText(qrbAruPais, "P_VAL_KOOD", 380, 35),
-        spText(qrbAruPais, "TASUDA", 420, 90, true), spText(qrbAruPais, "TASUTUD", 515, 90, true),
-        spText(qrbAruPais, "VOLG", 610, 90, true) };
+    HeadTexts = { ledger::PrintText(qrbAruPais, "P_KONTO_NR", 0, 58),
+        ledger::PrintText(qrbAruPais, "P_ALLKONTO_NR", 60, 45),
+        ledger::PrintText(qrbAruPais, "ALLKONTO_NIMI", 108, 270),
+        ledger::PrintText(qrbAruPais, "P_VAL_KOOD", 380, 35),
+        ledger::PrintText(qrbAruPais, "TASUDA", 420, 90, true),
+        ledger::PrintText(qrbAruPais, "TASUTUD", 515, 90, true),
+        ledger::PrintText(qrbAruPais, "VOLG", 610, 90, true) };
     QRDBText3 = HeadTexts[2];
     QRDBText3->OnPrint = [this](report::TextItem &, QString &value) {
         if (!CompanyInfo) return;
@@ -92,26 +69,30 @@ TfmOMResRep::TfmOMResRep(QObject *owner)
 
     bnGroupHeader = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("bnGroupHeader"));
     bnGroupHeader->Height = 14;
-    spLabel(bnGroupHeader, "qrlKuup", 20, 0, _("Kuup."));
-    spLabel(bnGroupHeader, "qrlMaksekuup", 80, 0, _("Maksekuup"));
-    spLabel(bnGroupHeader, "qrlDokSum", 140, 0, _("Dok. sum."), true);
-    spLabel(bnGroupHeader, "qrlKatteks", 235, 0, _("Katteks"), true);
-    spLabel(bnGroupHeader, "qrlArveSaldo", 330, 0, _("Arve saldo"), true);
-    spLabel(bnGroupHeader, "qrlMakseSaldo", 425, 0, _("Makse saldo"), true);
-    spLabel(bnGroupHeader, "qrlSelgitus", 520, 0, _("Selgitus"));
-    spLabel(bnGroupHeader, "qrlDok", 650, 0, _("Dok"));
-    spLabel(bnGroupHeader, "qrlDokNr", 690, 0, _("- nr."));
+    ledger::PrintLabel(bnGroupHeader, "qrlKuup", 20, 0, _("Kuup."));
+    ledger::PrintLabel(bnGroupHeader, "qrlMaksekuup", 80, 0, _("Maksekuup"));
+    ledger::PrintLabel(bnGroupHeader, "qrlDokSum", 140, 0, _("Dok. sum."), true);
+    ledger::PrintLabel(bnGroupHeader, "qrlKatteks", 235, 0, _("Katteks"), true);
+    ledger::PrintLabel(bnGroupHeader, "qrlArveSaldo", 330, 0, _("Arve saldo"), true);
+    ledger::PrintLabel(bnGroupHeader, "qrlMakseSaldo", 425, 0, _("Makse saldo"), true);
+    ledger::PrintLabel(bnGroupHeader, "qrlSelgitus", 520, 0, _("Selgitus"));
+    ledger::PrintLabel(bnGroupHeader, "qrlDok", 650, 0, _("Dok"));
+    ledger::PrintLabel(bnGroupHeader, "qrlDokNr", 690, 0, _("- nr."));
     bnGroupHeader->BeforePrint = [this](report::Band &, bool &print) { print = Details; };
 
     QRSubDetail1 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail1"));
     QRSubDetail1->Height = 13;
     QRSubDetail1->PrintIfEmpty = true;
     QRSubDetail1->HeaderBand = bnGroupHeader;
-    RowTexts = { spText(QRSubDetail1, "KUUP", 20, 58), spText(QRSubDetail1, "RES_KUUP", 80, 58),
-        spText(QRSubDetail1, "DOK_SUMMA", 140, 90, true), spText(QRSubDetail1, "KATTEKS", 235, 90, true),
-        spText(QRSubDetail1, "ARVE_SALDO", 330, 90, true), spText(QRSubDetail1, "MAKSE_SALDO", 425, 90, true),
-        spText(QRSubDetail1, "REA_SELGITUS", 520, 128), spText(QRSubDetail1, "DOK_TYYP", 650, 38),
-        spText(QRSubDetail1, "DOK_TEG_NR", 690, 60) };
+    RowTexts = { ledger::PrintText(QRSubDetail1, "KUUP", 20, 58),
+        ledger::PrintText(QRSubDetail1, "RES_KUUP", 80, 58),
+        ledger::PrintText(QRSubDetail1, "DOK_SUMMA", 140, 90, true),
+        ledger::PrintText(QRSubDetail1, "KATTEKS", 235, 90, true),
+        ledger::PrintText(QRSubDetail1, "ARVE_SALDO", 330, 90, true),
+        ledger::PrintText(QRSubDetail1, "MAKSE_SALDO", 425, 90, true),
+        ledger::PrintText(QRSubDetail1, "REA_SELGITUS", 520, 128),
+        ledger::PrintText(QRSubDetail1, "DOK_TYYP", 650, 38),
+        ledger::PrintText(QRSubDetail1, "DOK_TEG_NR", 690, 60) };
     QRSubDetail1->BeforePrint = [this](report::Band &band, bool &print) {
         print = Details;
         band.Frame.DrawBottom = false;
@@ -123,7 +104,7 @@ TfmOMResRep::TfmOMResRep(QObject *owner)
     qrbAruKokkuHead = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbAruKokkuHead"));
     qrbAruKokkuHead->Height = 16;
     qrbAruKokkuHead->Frame.DrawTop = true;
-    spLabel(qrbAruKokkuHead, "qrlKokku", 0, 2, _("Kokku"));
+    ledger::PrintLabel(qrbAruKokkuHead, "qrlKokku", 0, 2, _("Kokku"));
     qrbAruanneKokku = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("qrbAruanneKokku"));
     qrbAruanneKokku->Height = 14;
     qrbAruanneKokku->PrintIfEmpty = false;
@@ -131,9 +112,10 @@ TfmOMResRep::TfmOMResRep(QObject *owner)
     qrbARuKokkuFoot = QuickRep1->AddBand(report::BandType::GroupFooter, QStringLiteral("qrbARuKokkuFoot"));
     qrbARuKokkuFoot->Height = 4;
     qrbAruanneKokku->FooterBand = qrbARuKokkuFoot;
-    TotalTexts = { spText(qrbAruanneKokku, "VAL_KOOD", 380, 35),
-        spText(qrbAruanneKokku, "TASUDA", 420, 90, true), spText(qrbAruanneKokku, "TASUTUD", 515, 90, true),
-        spText(qrbAruanneKokku, "VOLG", 610, 90, true) };
+    TotalTexts = { ledger::PrintText(qrbAruanneKokku, "VAL_KOOD", 380, 35),
+        ledger::PrintText(qrbAruanneKokku, "TASUDA", 420, 90, true),
+        ledger::PrintText(qrbAruanneKokku, "TASUTUD", 515, 90, true),
+        ledger::PrintText(qrbAruanneKokku, "VOLG", 610, 90, true) };
     // The totals follow the heads as one block after the last of them.
     const auto afterLastHead = [this](report::Band &, bool &print) {
         print = QuickRep1->RecordNumber() >= QuickRep1->RecordCount();

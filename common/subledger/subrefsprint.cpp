@@ -2,6 +2,7 @@
 
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
+#include "common/ledger/generalledger.h"
 #include "common/shell/language.h"
 #include "common/shell/mdibaas.h"
 #include "common/subledger/subrefsdata.h"
@@ -12,27 +13,6 @@
 namespace
 {
 
-report::DBText *rpText(report::Band *band, const char *field, int left, int width, bool right = false)
-{
-    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
-    text->DataField = QString::fromLatin1(field);
-    text->Left = left;
-    text->Width = width;
-    text->AutoSize = false;
-    text->WordWrap = false;
-    if (right) text->Alignment = Qt::AlignRight;
-    return text;
-}
-
-report::Label *rpLabel(report::Band *band, const char *name, int left, int top, const QString &caption)
-{
-    auto *label = band->Add<report::Label>(QString::fromLatin1(name));
-    label->Left = left;
-    label->Top = top;
-    label->Caption = caption;
-    return label;
-}
-
 } // namespace
 
 TfmOMResRepRef::TfmOMResRepRef(QObject *owner)
@@ -42,17 +22,21 @@ TfmOMResRepRef::TfmOMResRepRef(QObject *owner)
     for (report::PrintItem *item : QRBand1->Items())
         if (item->objectName() == QLatin1String("qrlAllkonto"))
             static_cast<report::Label *>(item)->setCaption(_("Allkonto / isik /selgitus"));
-    rpLabel(QRBand1, "qrlDokKuup", 260, 84, _("Dok.kuup."));
-    rpLabel(QRBand1, "qrlTahtaeg", 318, 84, _("Tähtaeg"));
-    rpLabel(QRBand1, "qrlPaevi", 376, 84, _("-päevi"));
+    ledger::PrintLabel(QRBand1, "qrlDokKuup", 260, 84, _("Dok.kuup."));
+    ledger::PrintLabel(QRBand1, "qrlTahtaeg", 318, 84, _("Tähtaeg"));
+    ledger::PrintLabel(QRBand1, "qrlPaevi", 376, 84, _("-päevi"));
 
     QRSubDetail2 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail2"));
     QRSubDetail2->Height = 14;
     QRSubDetail2->PrintIfEmpty = true;
-    RefTexts = { rpText(QRSubDetail2, "P_REF_ID", 60, 45), rpText(QRSubDetail2, "SELGITUS", 108, 150),
-        rpText(QRSubDetail2, "DOK_KUUP", 260, 55), rpText(QRSubDetail2, "MAKSE_KUUP", 318, 55),
-        rpText(QRSubDetail2, "PAEVI", 376, 40, true), rpText(QRSubDetail2, "TASUDA", 420, 90, true),
-        rpText(QRSubDetail2, "TASUTUD", 515, 90, true), rpText(QRSubDetail2, "VOLG", 610, 90, true) };
+    RefTexts = { ledger::PrintText(QRSubDetail2, "P_REF_ID", 60, 45),
+        ledger::PrintText(QRSubDetail2, "SELGITUS", 108, 150),
+        ledger::PrintText(QRSubDetail2, "DOK_KUUP", 260, 55),
+        ledger::PrintText(QRSubDetail2, "MAKSE_KUUP", 318, 55),
+        ledger::PrintText(QRSubDetail2, "PAEVI", 376, 40, true),
+        ledger::PrintText(QRSubDetail2, "TASUDA", 420, 90, true),
+        ledger::PrintText(QRSubDetail2, "TASUTUD", 515, 90, true),
+        ledger::PrintText(QRSubDetail2, "VOLG", 610, 90, true) };
     QRSubDetail2->BeforePrint
         = [this](report::Band &band, bool &print) { QRSubDetail2BeforePrint(band, print); };
     // The rows now belong to the reference being printed.
@@ -69,7 +53,7 @@ TfmOMResRepRef::TfmOMResRepRef(QObject *owner)
     qrbRefKokkuHead = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbRefKokkuHead"));
     qrbRefKokkuHead->Height = 16;
     qrbRefKokkuHead->Frame.DrawTop = true;
-    rpLabel(qrbRefKokkuHead, "qrlRefKokku", 0, 2, _("Kokku"));
+    ledger::PrintLabel(qrbRefKokkuHead, "qrlRefKokku", 0, 2, _("Kokku"));
     qrbRefKokku = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("qrbRefKokku"));
     qrbRefKokku->Height = 14;
     qrbRefKokku->PrintIfEmpty = false;
@@ -77,8 +61,10 @@ TfmOMResRepRef::TfmOMResRepRef(QObject *owner)
     qrbRefKokkuFoot = QuickRep1->AddBand(report::BandType::GroupFooter, QStringLiteral("qrbRefKokkuFoot"));
     qrbRefKokkuFoot->Height = 4;
     qrbRefKokku->FooterBand = qrbRefKokkuFoot;
-    RefTotalTexts = { rpText(qrbRefKokku, "VAL_KOOD", 380, 35), rpText(qrbRefKokku, "TASUDA", 420, 90, true),
-        rpText(qrbRefKokku, "TASUTUD", 515, 90, true), rpText(qrbRefKokku, "VOLG", 610, 90, true) };
+    RefTotalTexts = { ledger::PrintText(qrbRefKokku, "VAL_KOOD", 380, 35),
+        ledger::PrintText(qrbRefKokku, "TASUDA", 420, 90, true),
+        ledger::PrintText(qrbRefKokku, "TASUTUD", 515, 90, true),
+        ledger::PrintText(qrbRefKokku, "VOLG", 610, 90, true) };
     const auto afterLastHead = [this](report::Band &, bool &print) {
         // With "Valitud" the report has no records of its own and no totals.
         print = QuickRep1->DataSet && QuickRep1->RecordNumber() >= QuickRep1->RecordCount();
