@@ -11,6 +11,7 @@
 #include "common/registers/programmodules.h"
 #include "common/shell/owncontrols.h"
 #include "common/subledger/debtstates.h"
+#include "common/subledger/multiwin.h"
 #include "common/subledger/referencechoosers.h"
 #include "common/subledger/taxnoticewindow.h"
 #include "platform/ui/quitsignals.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
         registers::InstallRegisterWindows();
         subledger::InstallReferenceWindows();
         subledger::InstallDebtStateChooser();
+        subledger::InstallMultiAccountWindow();
         desktop::InstallRateDialog();
         return finder;
     });

@@ -278,6 +278,10 @@ public:
     // "Ettemaksud": the prepayments on one account up to a date.
     void RunEttemaksud(const QStringList *params);
     void Ettemaksud1Click();
+    // The subledger over several debt accounts: 0 purchases, 1 sales.
+    void RunMultiAccountSubledger(int kind, const QStringList *params);
+    void Ostureskontromitmevlakontoga1Click();
+    void Mgireskontromitmevlakontoga1Click();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

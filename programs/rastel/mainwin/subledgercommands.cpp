@@ -7,6 +7,7 @@
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/interimpoints.h"
+#include "common/subledger/multiwin.h"
 #include "common/subledger/prepay.h"
 #include "common/subledger/saldoteatis.h"
 #include "common/subledger/subledger.h"
@@ -209,4 +210,21 @@ void TfmMain::RunEttemaksud(const QStringList *params)
 void TfmMain::Ettemaksud1Click()
 {
     RunEttemaksud(nullptr);
+}
+
+void TfmMain::RunMultiAccountSubledger(int kind, const QStringList *params)
+{
+    if (!CompanyOpen() || !fmEelistused) return;
+    subledger::RunMultiAccountSubledger(
+        kind, fmEelistused->cbSalvestaMKResk, fmEelistused->cbSalvestaMKReskEraldi, MdiArea, params);
+}
+
+void TfmMain::Ostureskontromitmevlakontoga1Click()
+{
+    RunMultiAccountSubledger(0, nullptr);
+}
+
+void TfmMain::Mgireskontromitmevlakontoga1Click()
+{
+    RunMultiAccountSubledger(1, nullptr);
 }
