@@ -232,6 +232,7 @@ TdmOMReskMitukontot::TdmOMReskMitukontot(QObject *owner)
     quProbleemiKontod.setSQL(QStringLiteral(
         "SELECT ALGNE_KONTO, PROBLEEMI_KONTO, SUUND, LISASTR, NIMI, VIIVISE_TULUKONTO, "
         "VIIVISE_NOUDEKONTO FROM PROBLEEMI_KONTOD WHERE KPLAAN_ID = :KPLAAN_ID AND SUUND = :SUUND"));
+    setupProblemData();
 }
 
 TdmOMReskMitukontot::~TdmOMReskMitukontot()
@@ -241,6 +242,7 @@ TdmOMReskMitukontot::~TdmOMReskMitukontot()
     quKontod.AfterScroll = nullptr;
     mdPais.AfterScroll = nullptr;
     try {
+        closeProblemData();
         for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
                  &quKysimised, &quMaksmised, &quKontod, &quLepingud, &mdPais, &quPais, &quProbleemiKontod })
             if (ds->Active()) ds->Close();
@@ -713,15 +715,6 @@ TMitukontotVorm *TdmOMReskMitukontot::InnerTeeProbleemiVorm()
     throw EAppError(QStringLiteral("TdmOMReskMitukontot::InnerTeeProbleemiVorm"));
 }
 
-QString TdmOMReskMitukontot::BuildProblemAccountFilter(
-    bool quoted, const QString &field, const QString &extra)
-{
-    (void)quoted;
-    (void)field;
-    (void)extra;
-    return QString();
-}
-
 QString TdmOMReskMitukontot::GetPartnerExistsCondition(const QString &prefix)
 {
     (void)prefix;
@@ -732,11 +725,6 @@ QString TdmOMReskMitukontot::GetProblemExtraCondition(const QString &prefix)
 {
     (void)prefix;
     return QString();
-}
-
-void TdmOMReskMitukontot::RefreshProblems(int mode)
-{
-    (void)mode;
 }
 
 void TdmOMReskMitukontot::ApplyPartnerFilter()

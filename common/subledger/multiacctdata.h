@@ -12,6 +12,7 @@
 // Every value the user typed reaches SQL as a bound parameter.
 
 #include "common/shell/dynmas.h"
+#include "common/subledger/probdebt.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -77,6 +78,16 @@ public:
     db::SqlStatement quAllkontoNimi;
     // The problem accounts of the company's chart, in the common database.
     db::Query quProbleemiKontod;
+    // Credit control: the problem debtors (the block and its sortable copy
+    // that the window shows), the cases of the current debtor, all actions
+    // and the chosen actions of the current case.
+    db::Query quProbleemsedPartnerid;
+    db::MemTable tamProbleemsedPartnerid;
+    db::Query quProbleemid;
+    db::Query quKoikTegevused;
+    db::Query quValitudTegevused;
+    // What the credit-control window chose; read only while it exists.
+    TProbleemiValikud ProbleemiValikud;
 
     // --- parameters; a text is stored trimmed
     void SetAccountFilter(const QString &value);
@@ -148,6 +159,19 @@ public:
     // Whether late interest is charged on the account.
     bool IsInterestAccount(const QString &account);
 
+    // --- credit control
+    QString GetProblemAccountCondition(const QString &field, const QString &extra);
+    QString GetProblemAccountList();
+    void BuildProblemQueries(int mode);
+    // Opens a case for every partner with a balance on the problem accounts
+    // and no open case in that sub-account group.
+    void CollectNewProblems();
+    // Finishes the current case and drops its actions not yet done.
+    void CloseProblem();
+    // The subledger of the current debtor on the problem accounts up to
+    // today; only while the credit-control window exists.
+    void ShowPartnerSubledger();
+
     bool IsBusy() const { return Busy; }
 
 protected:
@@ -174,6 +198,10 @@ private:
     void appendKoond(int kind, int from, int to);
     void addToKoond(int kind, int from, int to, double amount);
     void appendTotalRow(const QString &text, double amount, int kind);
+    void setupProblemData();
+    void closeProblemData();
+    void bindProblemChoices();
+    void loadProblemDebtors();
 
     QString AccountFilter;
     QString SubAccountFilter;
