@@ -54,8 +54,8 @@ void BindNumericText(db::DataSet &ds, std::initializer_list<const char *> names)
 // The company row (quFirmad and the open company's quAktiivneFirma): the
 // status and test/demo flags show "Jah"/"Ei" (display only), the dates take
 // date text, the share values number text, the reference-number length 4 to
-// 20. The dates are the Part's columns and, for the manager's and the
-// substitute's dates, the columns under which the schema keeps them.
+// 20. The dates are the company row's date columns, the manager's and the
+// substitute's dates under the names the schema keeps them by.
 void BindCompanyRowHandlers(TdmMainData *dm, db::DataSet &ds)
 {
     for (const char *name : { "STAATUS", "ON_TEST_DEMO_MUU" })
@@ -256,7 +256,7 @@ void TCompaniesModule::Build()
     aastad.AfterOpen = [this](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("MAJ_AASTAD"),
             { QStringLiteral("MAJ_AASTA_ID") }, {});
-        // The Part's MA_ALGUS and MA_LOPP are ALGUS and LOPP in the schema.
+        // MA_ALGUS and MA_LOPP are kept as ALGUS and LOPP in the schema.
         BindDateText(dm, ds, { "MA_ALGUS", "MA_LOPP", "ALGUS", "LOPP" });
     };
     aastad.BeforePost = [](db::DataSet &ds) {

@@ -238,7 +238,7 @@ enum class Handler {
     JahEiTyped, // OnBoolJahEiGetText and MyBoolFieldSetText
     DateText, // OnDateFieldSetText: "24. 12. 2020" is the 24th of December 2020
     NumberText, // OnNumericFieldSetText: "1 200,75" is 1200.75, "," being the thousands separator
-    ReferenceLength, // OnVIITE_NR_PIKKUSSetText: 4 to 20, else the Part's message
+    ReferenceLength, // OnVIITE_NR_PIKKUSSetText: 4 to 20, else its message
 };
 
 const struct FieldBinding {
@@ -253,7 +253,7 @@ const struct FieldBinding {
     { DATASET(Companies->quFirmad), "KONTOKL_KOHUST_RANGE_ALATES", Handler::DateText },
     { DATASET(Companies->quFirmad), "KMREG_KUUP", Handler::DateText },
     { DATASET(Companies->quFirmad), "KMREG_KUSTUT_KUUP", Handler::DateText },
-    // The Part's HALDAB_ALATES, ASENDAB_ALATES and ASENDAB_KUNI as the schema names them.
+    // HALDAB_ALATES, ASENDAB_ALATES and ASENDAB_KUNI as the schema names them.
     { DATASET(Companies->quFirmad), "HALDUR_ALATES", Handler::DateText },
     { DATASET(Companies->quFirmad), "ASENDUSHALDUR_ALATES", Handler::DateText },
     { DATASET(Companies->quFirmad), "ASENDUSHALDUR_KUNI", Handler::DateText },
@@ -267,7 +267,7 @@ const struct FieldBinding {
     { DATASET(TaxRegisters->quMaksuLiigid), "ENNE_MAKSUVABA_TULU", Handler::JahEiShown },
     { DATASET(Companies->quFirKontIsik), "ON_ESINDUSOIGUS", Handler::JahEiTyped },
     { DATASET(Companies->quFirKontIsik), "SAAB_MASSPOSTITUSI", Handler::JahEiTyped },
-    // The Part's MA_ALGUS and MA_LOPP as the schema names them.
+    // MA_ALGUS and MA_LOPP as the schema names them.
     { DATASET(Companies->quFirMajAastad), "ALGUS", Handler::DateText },
     { DATASET(Companies->quFirMajAastad), "LOPP", Handler::DateText },
     { DATASET(Companies->quFirPvArveleAlamp), "KEHTIV_ALATES", Handler::DateText },
