@@ -152,7 +152,7 @@ public:
     TMitukontotVorm *InnerTeeReskontraVorm() override { return &resk; }
     TMitukontotVorm *InnerTeeProbleemiVorm() override { return &prob; }
     // The windows' lifetime is what these cases watch, not the debtors.
-    void RefreshProblems(int) override {}
+    void RefreshProblems(int) override { }
     FakeVorm resk, prob;
 };
 
