@@ -11,6 +11,12 @@ TdmOMReskKredFin::TVormMaker &mwReskontraVormMaker()
     return maker;
 }
 
+TdmOMReskKredFin::TVormMaker &mwProbleemiVormMaker()
+{
+    static TdmOMReskKredFin::TVormMaker maker;
+    return maker;
+}
+
 subledger::TKredModuleMaker &mwCreditModuleMaker()
 {
     static subledger::TKredModuleMaker maker;
@@ -34,6 +40,17 @@ TMitukontotVorm *TdmOMReskKredFin::InnerTeeReskontraVorm()
 {
     if (!mwReskontraVormMaker()) throw EAppError(QStringLiteral("TdmOMReskKredFin::InnerTeeReskontraVorm"));
     return mwReskontraVormMaker()(*this);
+}
+
+void TdmOMReskKredFin::SetProbleemiVormMaker(TVormMaker maker)
+{
+    mwProbleemiVormMaker() = std::move(maker);
+}
+
+TMitukontotVorm *TdmOMReskKredFin::InnerTeeProbleemiVorm()
+{
+    if (!mwProbleemiVormMaker()) throw EAppError(QStringLiteral("TdmOMReskKredFin::InnerTeeProbleemiVorm"));
+    return mwProbleemiVormMaker()(*this);
 }
 
 namespace subledger

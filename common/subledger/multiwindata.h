@@ -21,6 +21,11 @@ public:
 
     // Raises when no window library installed its maker.
     TMitukontotVorm *InnerTeeReskontraVorm() override;
+
+    // Makes the credit-control window, bound to the module by its maker.
+    static void SetProbleemiVormMaker(TVormMaker maker);
+    // Raises when no window library installed its maker.
+    TMitukontotVorm *InnerTeeProbleemiVorm() override;
 };
 
 namespace subledger
