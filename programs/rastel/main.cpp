@@ -10,6 +10,7 @@
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/owncontrols.h"
+#include "common/subledger/creditctl.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/multiwin.h"
 #include "common/subledger/referencechoosers.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
         subledger::InstallReferenceWindows();
         subledger::InstallDebtStateChooser();
         subledger::InstallMultiAccountWindow();
+        subledger::InstallCreditControlWindow();
         desktop::InstallRateDialog();
         return finder;
     });

@@ -282,6 +282,9 @@ public:
     void RunMultiAccountSubledger(int kind, const QStringList *params);
     void Ostureskontromitmevlakontoga1Click();
     void Mgireskontromitmevlakontoga1Click();
+    // "Probleemsed võlglased": credit control over the receivables, with the
+    // interest rate and ageing of the preferences.
+    void Probleemsedvlglased1Click();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

@@ -4,6 +4,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/smallwindows.h"
+#include "common/subledger/creditctl.h"
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/interimpoints.h"
@@ -227,4 +228,11 @@ void TfmMain::Ostureskontromitmevlakontoga1Click()
 void TfmMain::Mgireskontromitmevlakontoga1Click()
 {
     RunMultiAccountSubledger(1, nullptr);
+}
+
+void TfmMain::Probleemsedvlglased1Click()
+{
+    if (!CompanyOpen() || !fmEelistused) return;
+    subledger::RunCreditControl(
+        fmEelistused->edProbViiviseMaar->text(), fmEelistused->edMurdepunktid->text(), MdiArea);
 }
