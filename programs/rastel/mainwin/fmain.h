@@ -247,8 +247,8 @@ public:
 
     // --- subledger commands (subledgercommands.cpp) ---------------------------
     // The debts and prepayments report of one side (1 customers, 2
-    // suppliers), captioned as the menu item.
-    void RunDebtsReport(int kind, const QString &itemName);
+    // suppliers) under the menu item's caption.
+    void RunVolgEtteAru(int side, const QString &caption);
     void Klientidevladjaettemaksud1Click();
     void Vladjaettemaksudpartneritele1Click();
     // "Kontode võlagrupid": the account debt groups.
@@ -269,7 +269,7 @@ public:
     void mnuVolgadeProbleemseksKandmineClick();
     void mnuViivisteArvutusClick();
     // "Maksuteatised": the parameters, then the month's tax payment notices.
-    void RunMaksuteatised(const QStringList *params);
+    void RunMaksuTeatised(const QStringList *params);
     void Maksuteatised1Click();
     // "Saldoteatised": the conditions, then the partners' balance
     // confirmations.
@@ -278,8 +278,8 @@ public:
     // "Ettemaksud": the prepayments on one account up to a date.
     void RunEttemaksud(const QStringList *params);
     void Ettemaksud1Click();
-    // The subledger over several debt accounts: 0 purchases, 1 sales.
-    void RunMultiAccountSubledger(int kind, const QStringList *params);
+    // The subledger over several debt accounts, of sales or of purchases.
+    void RunMituKontotReskontra(bool sales, const QStringList *params);
     void Ostureskontromitmevlakontoga1Click();
     void Mgireskontromitmevlakontoga1Click();
     // "Probleemsed võlglased": credit control over the receivables, with the

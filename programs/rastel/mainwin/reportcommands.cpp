@@ -598,7 +598,7 @@ void TfmMain::RegisterReportLaunchers()
     RegisterLinkLauncher(QStringLiteral("MYYGIRESKONTRA"),
         [](TfmMain &main, const QString &, const QStringList *params) { main.RunMyygireskontra(params); });
     RegisterLinkLauncher(QStringLiteral("MAKSUTEATIS"),
-        [](TfmMain &main, const QString &, const QStringList *params) { main.RunMaksuteatised(params); });
+        [](TfmMain &main, const QString &, const QStringList *params) { main.RunMaksuTeatised(params); });
     // The cash-flow link carries no parameters.
     RegisterLinkLauncher(kmaru::Rahavoog,
         [](TfmMain &main, const QString &, const QStringList *) { main.RunCashFlowReport(); });

@@ -57,21 +57,20 @@ bool Confirmed(const QString &question)
 
 } // namespace
 
-void TfmMain::RunDebtsReport(int kind, const QString &itemName)
+void TfmMain::RunVolgEtteAru(int side, const QString &caption)
 {
-    if (!CompanyOpen()) return;
-    // The report takes the item's caption as its own.
-    subledger::RunDebtsReport(kind, Item(itemName)->text(), MdiArea);
+    if (CompanyOpen()) subledger::RunDebtsReport(side, caption, MdiArea);
 }
 
 void TfmMain::Klientidevladjaettemaksud1Click()
 {
-    RunDebtsReport(1, QStringLiteral("Klientidevladjaettemaksud1"));
+    // The report takes the item's caption as its own.
+    RunVolgEtteAru(1, Item(QStringLiteral("Klientidevladjaettemaksud1"))->text());
 }
 
 void TfmMain::Vladjaettemaksudpartneritele1Click()
 {
-    RunDebtsReport(2, QStringLiteral("Vladjaettemaksudpartneritele1"));
+    RunVolgEtteAru(2, Item(QStringLiteral("Vladjaettemaksudpartneritele1"))->text());
 }
 
 void TfmMain::mnuKontodeVolaGrupidClick()
@@ -179,14 +178,14 @@ void TfmMain::mnuViivisteArvutusClick()
     module.CalcViivisAll(progress->lbContent1, progress->lbContent2);
 }
 
-void TfmMain::RunMaksuteatised(const QStringList *params)
+void TfmMain::RunMaksuTeatised(const QStringList *params)
 {
     if (CompanyOpen()) taxnotice::OpenTaxNotices(*dmTolvarMainData, this, MdiArea, params);
 }
 
 void TfmMain::Maksuteatised1Click()
 {
-    RunMaksuteatised(nullptr);
+    RunMaksuTeatised(nullptr);
 }
 
 void TfmMain::RunSaldoteatised(const QStringList *params)
@@ -213,21 +212,21 @@ void TfmMain::Ettemaksud1Click()
     RunEttemaksud(nullptr);
 }
 
-void TfmMain::RunMultiAccountSubledger(int kind, const QStringList *params)
+void TfmMain::RunMituKontotReskontra(bool sales, const QStringList *params)
 {
     if (!CompanyOpen() || !fmEelistused) return;
     subledger::RunMultiAccountSubledger(
-        kind, fmEelistused->cbSalvestaMKResk, fmEelistused->cbSalvestaMKReskEraldi, MdiArea, params);
+        sales ? 1 : 0, fmEelistused->cbSalvestaMKResk, fmEelistused->cbSalvestaMKReskEraldi, MdiArea, params);
 }
 
 void TfmMain::Ostureskontromitmevlakontoga1Click()
 {
-    RunMultiAccountSubledger(0, nullptr);
+    RunMituKontotReskontra(false, nullptr);
 }
 
 void TfmMain::Mgireskontromitmevlakontoga1Click()
 {
-    RunMultiAccountSubledger(1, nullptr);
+    RunMituKontotReskontra(true, nullptr);
 }
 
 void TfmMain::Probleemsedvlglased1Click()
