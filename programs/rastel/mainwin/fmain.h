@@ -285,6 +285,8 @@ public:
     // "Probleemsed võlglased": credit control over the receivables, with the
     // interest rate and ageing of the preferences.
     void Probleemsedvlglased1Click();
+    // "Probleemkrediidi memod": the one list of the problem memos.
+    void mnuProbleemiMemodClick();
 
     // --- ledger report launchers (reportcommands.cpp) --------------------------
     // Each shows the report's filter (preset from a link's parameter lines

@@ -69,6 +69,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Arved1Click"), { &TfmMain::Arved1Click } },
         { QStringLiteral("Ava1Click"), { &TfmMain::Ava1Click } },
         { QStringLiteral("Uus1Click"), { &TfmMain::Uus1Click } },
+        { QStringLiteral("mnuProbleemiMemodClick"), { &TfmMain::mnuProbleemiMemodClick } },
         { QStringLiteral("Probleemsedvlglased1Click"), { &TfmMain::Probleemsedvlglased1Click } },
         { QStringLiteral("Ostureskontromitmevlakontoga1Click"),
             { &TfmMain::Ostureskontromitmevlakontoga1Click } },

@@ -8,6 +8,7 @@
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/interimpoints.h"
+#include "common/subledger/memowin.h"
 #include "common/subledger/multiwin.h"
 #include "common/subledger/prepay.h"
 #include "common/subledger/saldoteatis.h"
@@ -234,4 +235,9 @@ void TfmMain::Probleemsedvlglased1Click()
     if (!CompanyOpen() || !fmEelistused) return;
     subledger::RunCreditControl(
         fmEelistused->edProbViiviseMaar->text(), fmEelistused->edMurdepunktid->text(), MdiArea);
+}
+
+void TfmMain::mnuProbleemiMemodClick()
+{
+    if (CompanyOpen()) subledger::ShowProblMemoList(MdiArea);
 }
