@@ -12,6 +12,7 @@
 #include "common/shell/owncontrols.h"
 #include "common/subledger/creditctl.h"
 #include "common/subledger/debtstates.h"
+#include "common/subledger/kredvar.h"
 #include "common/subledger/multiwin.h"
 #include "common/subledger/referencechoosers.h"
 #include "common/subledger/taxnoticewindow.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         subledger::InstallDebtStateChooser();
         subledger::InstallMultiAccountWindow();
         subledger::InstallCreditControlWindow();
+        subledger::InstallWarehouseCreditControl();
         desktop::InstallRateDialog();
         return finder;
     });
