@@ -10,6 +10,7 @@
 #include "common/shell/reportbase.h"
 #include "platform/db/field.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 #include <QIdentityProxyModel>
@@ -33,6 +34,57 @@ namespace ledger
 
 // The small print of archive prints: font size 5, height 9.
 void ShrinkText(report::TextItem *text);
+// The header panel of a ledger window that restates its report's filter:
+// fifteen labels of the window's members of those names, in three columns.
+template <class Window> QWidget *BuildFilterPanel(Window &w)
+{
+    auto *panel = new QWidget(&w);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *layout = new QGridLayout(panel);
+    const auto header = [&](const char *name, int row, int column) {
+        auto *label = new QLabel(panel);
+        label->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(label, row, column);
+        return label;
+    };
+    w.lbKuupaev = header("lbKuupaev", 0, 0);
+    w.lbKonto = header("lbKonto", 1, 0);
+    w.lbAllkonto = header("lbAllkonto", 2, 0);
+    w.lbProjekt = header("lbProjekt", 3, 0);
+    w.lbValuuta = header("lbValuuta", 0, 1);
+    w.lbLeping = header("lbLeping", 1, 1);
+    w.lbRiik = header("lbRiik", 2, 1);
+    w.lbKMKood = header("lbKMKood", 3, 1);
+    w.lblRRmtpFilt = header("lblRRmtpFilt", 4, 0);
+    w.lbPVKlass = header("lbPVKlass", 4, 1);
+    w.lbOBJKL = header("lbOBJKL", 0, 2);
+    w.lbOMAKAPIT = header("lbOMAKAPIT", 1, 2);
+    w.lbTEGEVUSALA = header("lbTEGEVUSALA", 2, 2);
+    w.lbEMTAK = header("lbEMTAK", 3, 2);
+    w.lbEsitusVal = header("lbEsitusVal", 4, 2);
+    return panel;
+}
+
+// The filter restated in the labels of BuildFilterPanel.
+template <class Window> void ShowFilterTexts(Window &w, const TFilterTexts &t)
+{
+    w.lbEsitusVal->setText(t.EsitusVal);
+    w.lbKuupaev->setText(t.Kuupaev);
+    w.lbKonto->setText(t.Konto);
+    w.lbAllkonto->setText(t.Allkonto);
+    w.lbProjekt->setText(t.Projekt);
+    w.lbLeping->setText(t.Leping);
+    w.lbValuuta->setText(t.Valuuta);
+    w.lbKMKood->setText(t.KMKood);
+    w.lbRiik->setText(t.Riik);
+    w.lbPVKlass->setText(t.PVKlass);
+    w.lbOBJKL->setText(t.OBJKL);
+    w.lbOMAKAPIT->setText(t.OMAKAPIT);
+    w.lbTEGEVUSALA->setText(t.TEGEVUSALA);
+    w.lbEMTAK->setText(t.EMTAK);
+    w.lblRRmtpFilt->setText(t.RRmtpFilt);
+}
+
 // The totals under a balances grid: the opening, period and closing
 // balances of its rows split into their plus and minus sums, and the debit
 // and credit turnover, kept in the window's members of those names and

@@ -44,30 +44,7 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
     setWindowTitle(_("Käibeandmik"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *panelLayout = new QGridLayout(panel);
-    const auto header = [&](const char *name, int row, int column) {
-        auto *label = new QLabel(panel);
-        label->setObjectName(QString::fromLatin1(name));
-        panelLayout->addWidget(label, row, column);
-        return label;
-    };
-    lbKuupaev = header("lbKuupaev", 0, 0);
-    lbKonto = header("lbKonto", 1, 0);
-    lbAllkonto = header("lbAllkonto", 2, 0);
-    lbProjekt = header("lbProjekt", 3, 0);
-    lbValuuta = header("lbValuuta", 0, 1);
-    lbLeping = header("lbLeping", 1, 1);
-    lbRiik = header("lbRiik", 2, 1);
-    lbKMKood = header("lbKMKood", 3, 1);
-    lblRRmtpFilt = header("lblRRmtpFilt", 4, 0);
-    lbPVKlass = header("lbPVKlass", 4, 1);
-    lbOBJKL = header("lbOBJKL", 0, 2);
-    lbOMAKAPIT = header("lbOMAKAPIT", 1, 2);
-    lbTEGEVUSALA = header("lbTEGEVUSALA", 2, 2);
-    lbEMTAK = header("lbEMTAK", 3, 2);
-    lbEsitusVal = header("lbEsitusVal", 4, 2);
+    QWidget *panel = ledger::BuildFilterPanel(*this);
     ClientLayout()->addWidget(panel);
 
     m_splitter = new QSplitter(Qt::Vertical, this);
@@ -157,22 +134,8 @@ void TfmKaibmik::SetData(TdmKaibmik *dataModule)
     dsKaibmikRead->SetDataSet(m_dm->quKaibmikRead.get());
 
     const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
-    lbEsitusVal->setText(t.EsitusVal);
-    lbKuupaev->setText(t.Kuupaev);
-    lbKonto->setText(t.Konto);
-    lbAllkonto->setText(t.Allkonto);
-    lbProjekt->setText(t.Projekt);
-    lbLeping->setText(t.Leping);
-    lbValuuta->setText(t.Valuuta);
-    lbKMKood->setText(t.KMKood);
-    lbRiik->setText(t.Riik);
-    lbPVKlass->setText(t.PVKlass);
-    lbOBJKL->setText(t.OBJKL);
-    lbOMAKAPIT->setText(t.OMAKAPIT);
-    lbTEGEVUSALA->setText(t.TEGEVUSALA);
-    lbEMTAK->setText(t.EMTAK);
+    ledger::ShowFilterTexts(*this, t);
     m_dm->RRmtpFiltText = t.RRmtpFilt;
-    lblRRmtpFilt->setText(t.RRmtpFilt);
 
     // A presentation currency that is the books' own currency converts
     // nothing, so it leaves the sheet one of the whole ledger; the filter
