@@ -12,6 +12,7 @@
 
 namespace db
 {
+class DataSet;
 class Query;
 class Transaction;
 }

@@ -111,7 +111,7 @@ struct TfmKredProbVorm::TGrid {
             }
         for (int column = 0; column < model->columnCount(); ++column) {
             const db::Field *f = model->fieldOfColumn(column);
-            view->setColumnHidden(column, !f || !fields.contains(f->FieldName().toUpper()));
+            view->setColumnHidden(column, !f || !f->Visible || !fields.contains(f->FieldName().toUpper()));
         }
     }
 };
@@ -454,6 +454,7 @@ void TfmKredProbVorm::pushChoices()
     v.DoneDate = DoneDate();
     v.ChosenPartner = m_partner;
     v.OnlyPositive = cbAinultProblSaldoga->isChecked();
+    v.LoanBalance = cbArvutaLaenuJaak->isChecked();
     v.ActionChoice = ActionChoice();
 }
 
@@ -489,7 +490,7 @@ void TfmKredProbVorm::RestoreFormPos()
     add(Splitter2);
     add(Splitter3);
     add(cbAinultProblSaldoga);
-    if (dmMainData && dmMainData->UsesLeasing) add(cbArvutaLaenuJaak);
+    if (dmMainData && dmMainData->HasContracts) add(cbArvutaLaenuJaak);
 }
 
 void TfmKredProbVorm::FormClose()
@@ -594,11 +595,13 @@ void TfmKredProbVorm::cbArvutaLaenuJaakClick()
         reopen(1);
         return;
     }
-    for (int column = 0; column < m_partnerGrid->model->columnCount(); ++column) {
-        const db::Field *f = m_partnerGrid->model->fieldOfColumn(column);
-        if (f && f->FieldName().compare(QLatin1String("LAENU_JAAK_RMTP"), Qt::CaseInsensitive) == 0)
-            PartneridDBGrid->setColumnHidden(column, true);
-    }
+    m_module->ShowLoanBalanceColumn(false);
+}
+
+void TfmKredProbVorm::ShowLoanBalanceColumn(bool)
+{
+    // The column follows its field's visibility.
+    if (m_partnerGrid) m_partnerGrid->arrange();
 }
 
 void TfmKredProbVorm::rgNaitaClick()

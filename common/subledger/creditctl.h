@@ -82,6 +82,7 @@ public:
 
     TdmOMReskMitukontot *Module() const { return m_module; }
     void BindMitukontot(TdmOMReskMitukontot *module) override { SetModule(module); }
+    void ShowLoanBalanceColumn(bool visible) override;
 
     // --- what the module's debtor query reads
     // 1 "Kõik", 2 "Uued", 3 "Teha", 4 "Tehtud", 5 "Partner", 0 none down.

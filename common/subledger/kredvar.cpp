@@ -1,5 +1,7 @@
 #include "common/subledger/kredvar.h"
 
+#include "common/subledger/kredliisdata.h"
+
 #include "common/dbcore/maindata.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/dbcontrols.h"
@@ -199,7 +201,8 @@ void InstallWarehouseCreditControl()
     TdmOMReskKredLadu::SetProbleemiVormMaker([](TdmOMReskMitukontot &module) -> TMitukontotVorm * {
         return new TfmKredProbLadu(nullptr, &module);
     });
-    SetCreditModuleMaker([] { return MakeCompanyCreditModule(dmMainData && dmMainData->UsesWarehouse); });
+    SetCreditModuleMaker(
+        [] { return MakeCompanyCreditModule(false, dmMainData && dmMainData->UsesWarehouse); });
 }
 
 } // namespace subledger

@@ -179,14 +179,3 @@ void TdmOMReskKredLadu::OpenLookups()
         quKoostooPartnerid.Open();
     }
 }
-
-namespace subledger
-{
-
-TdmOMReskKredFin *MakeCompanyCreditModule(bool usesWarehouse)
-{
-    if (usesWarehouse) return new TdmOMReskKredLadu();
-    return new TdmOMReskKredFin();
-}
-
-} // namespace subledger

@@ -49,7 +49,7 @@ public:
 
     int GetCustomerManagerFilter() const { return CustomerManagerFilter; }
     // Whether the debtor row passes the customer-manager filter.
-    bool AcceptsDebtor(db::DataSet &row) const;
+    virtual bool AcceptsDebtor(db::DataSet &row) const;
     // The agent whose SYSNIMI is the signed-in user; 0 when there is none.
     int OwnAgentId();
     // Opens the lists of the filter boxes and the partner details.
@@ -62,12 +62,3 @@ private:
     // The customer manager the debtor SQL was last built with; 0 none.
     int CustomerManagerInSql = 0;
 };
-
-namespace subledger
-{
-
-// The credit-control module of the open company: the warehouse variant when
-// the company uses the warehouse, otherwise the finance one.
-TdmOMReskKredFin *MakeCompanyCreditModule(bool usesWarehouse);
-
-} // namespace subledger

@@ -264,6 +264,7 @@ void TdmProblMemoL::build()
         ":LAEK_PROB_MEM_HEAD_ID) AS VIIMASE_LAEK_KUUP, (SELECT COUNT(*) FROM LAEK_PROB_ARVED A WHERE "
         "A.LAEK_PROB_MEM_HEAD_ID = :LAEK_PROB_MEM_HEAD_ID) AS MAKSMATA_ARVEID FROM LAEK_PROB_MEMO_KOHUST K "
         "WHERE K.LAEK_PROB_MEM_HEAD_ID = :LAEK_PROB_MEM_HEAD_ID"));
+    quKokku.setMaster(&quProblMemoHead);
 
     for (db::Query *q : { &quVolaPaevadCalc, &quVolasArvedCalc, &quViimaneLaek, &quPartnKaendab,
              &quPartnLepingud, &quLepObjektid, &quLepKaendused })

@@ -12,6 +12,7 @@
 #include "common/shell/linkmessenger.h"
 #include "common/shell/owncontrols.h"
 #include "common/subledger/memodata.h"
+#include "common/subledger/memoprint.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -340,6 +341,11 @@ bool TfmProblMemoL::FormCloseQuery()
     return false;
 }
 
+std::unique_ptr<TfmBaasQReport> TfmProblMemoL::CreateReport()
+{
+    return std::make_unique<TfmProblMemoQRep>(nullptr, m_module);
+}
+
 void TfmProblMemoL::OpenContract(QTableView *grid)
 {
     auto *model = qobject_cast<db::DataSetModel *>(grid->model());
@@ -477,21 +483,51 @@ bool TfmProblMemodL::OpenCurrent()
 {
     const int id = memoRowInt(MasterDataSet(), QStringLiteral("LAEK_PROB_MEM_HEAD_ID"));
     if (id == 0) return false;
-    QMdiArea *area = memoAreaOf(this);
-    if (TfmProblMemoL *open = FindProblMemoWindow(area, id)) {
-        memoBringToFront(open);
-        return true;
-    }
-    auto *window = new TfmProblMemoL(nullptr, nullptr, false, id);
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    subledger::OpenProblMemoWindow(this, id);
     return true;
 }
 
 namespace subledger
 {
+
+namespace
+{
+
+void memoShowBeside(TfmMDIBaas *from, TfmProblMemoL *window)
+{
+    if (QMdiArea *area = from ? memoAreaOf(from) : nullptr)
+        window->ShowInMdiArea(area);
+    else
+        window->show();
+}
+
+} // namespace
+
+TfmProblMemoL *FindProblMemoWindowNear(TfmMDIBaas *from, int id)
+{
+    return from ? FindProblMemoWindow(memoAreaOf(from), id) : nullptr;
+}
+
+void BringProblMemoWindowToFront(TfmProblMemoL *window)
+{
+    memoBringToFront(window);
+}
+
+void OpenProblMemoWindow(TfmMDIBaas *from, int id)
+{
+    if (TfmProblMemoL *open = FindProblMemoWindowNear(from, id)) {
+        memoBringToFront(open);
+        return;
+    }
+    memoShowBeside(from, new TfmProblMemoL(nullptr, nullptr, false, id));
+}
+
+TfmProblMemoL *ShowGeneratedProblMemo(TfmMDIBaas *from, TdmProblMemoL *module)
+{
+    auto *window = new TfmProblMemoL(nullptr, module);
+    memoShowBeside(from, window);
+    return window;
+}
 
 TfmProblMemodL *ShowProblMemoList(QMdiArea *area)
 {

@@ -72,6 +72,8 @@ public:
     void NotifyCreditControl(bool deleted);
 
     bool FormCloseQuery() override;
+    // The printed memo of the window's module, for "Trüki" and "Eelvaade".
+    std::unique_ptr<TfmBaasQReport> CreateReport() override;
 
     void btSalvestaClick();
     void btJataClick();
@@ -122,6 +124,16 @@ public:
 
 namespace subledger
 {
+
+// The memo's window in the MDI area of the window `from`: the open one
+// brought to front, else a new one shown.
+void OpenProblMemoWindow(TfmMDIBaas *from, int id);
+// The open memo window of the memo in the MDI area of `from`; none when
+// there is none.
+TfmProblMemoL *FindProblMemoWindowNear(TfmMDIBaas *from, int id);
+void BringProblMemoWindowToFront(TfmProblMemoL *window);
+// A generated memo in a window of its own, shown beside `from`.
+TfmProblMemoL *ShowGeneratedProblMemo(TfmMDIBaas *from, TdmProblMemoL *module);
 
 // The main window's "Probleemkrediidi memod": the one list window, made when
 // there is none, in front.

@@ -32,6 +32,8 @@ public:
     virtual ~TMitukontotVorm() = default;
     // Shows the module's data, or lets it go (none).
     virtual void BindMitukontot(TdmOMReskMitukontot *module) = 0;
+    // The debtor grid's loan-balance column follows the debtor list.
+    virtual void ShowLoanBalanceColumn(bool visible) { (void)visible; }
 };
 
 // One age interval of the open debt, bounds in days overdue, both inclusive;
@@ -88,6 +90,12 @@ public:
     db::Query quValitudTegevused;
     // What the credit-control window chose; read only while it exists.
     TProbleemiValikud ProbleemiValikud;
+    // The company keeps leasing contracts: the debtor list comes per
+    // contract, with the contract behind the oldest debt, its debt handler,
+    // the cooperation partner and, when asked, the loan balance.
+    bool LeasingMode = false;
+    // The last debtor list carries the loan balance.
+    bool LoanBalanceInSql = false;
 
     // --- parameters; a text is stored trimmed
     void SetAccountFilter(const QString &value);
@@ -163,6 +171,8 @@ public:
     QString GetProblemAccountCondition(const QString &field, const QString &extra);
     QString GetProblemAccountList();
     void BuildProblemQueries(int mode);
+    // Shows or hides the loan balance of the debtor list and its column.
+    void ShowLoanBalanceColumn(bool visible);
     // Opens a case for every partner with a balance on the problem accounts
     // and no open case in that sub-account group.
     void CollectNewProblems();

@@ -5,6 +5,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "common/subledger/multiwindata.h"
 #include "platform/db/datasetmodel.h"

@@ -1,6 +1,7 @@
 #include "common/subledger/probdebt.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
 #include "common/dbcore/rates.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/helperfun.h"
@@ -228,22 +229,99 @@ void TdmOMReskMitukontot::BuildProblemQueries(int mode)
         const QString P
             = GetProblemAccountCondition(QStringLiteral("LAEKUMISE_PROBLEEMID.KONTO_NR"), QString());
         const bool O = window && v.OnlyPositive;
+        const bool L = LeasingMode;
+        QString loanAccounts;
+        if (L && window && v.LoanBalance && dmMainData && dmMainData->Params)
+            dmMainData->Params->GetParamStr(QStringLiteral("LEPINGUJAAGID"), loanAccounts, QString());
+        loanAccounts = loanAccounts.trimmed();
+        LoanBalanceInSql = !loanAccounts.isEmpty();
+
+        // What is looked up for a debtor before it is output.
+        QStringList lookups;
+        lookups << QStringLiteral("      /* otsime valja partneri nime ja agendi */")
+                << QStringLiteral("      NIMI = NULL; PART_ID = NULL; AGENT_ID = NULL; AGENT_NIMI = NULL;")
+                << QStringLiteral(
+                       "      SELECT FIRST 1 COALESCE(PARTNER.FULL_NAME, ALLKONTOD.ALLKONTO_NIMI), "
+                       "PARTNER.PART_ID, PARTNER.AGENT_ID, PARTN_AGENDID.FULL_NAME")
+                << QStringLiteral("      FROM LAEKUMISE_PROBLEEMID")
+                << QStringLiteral(
+                       "      JOIN ALLKONTOD ON ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR AND "
+                       "ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
+                << QStringLiteral(
+                       "      JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR")
+                << QStringLiteral("      LEFT JOIN PART_AK_VAST ON PART_AK_VAST.ALLKONTO_NR = "
+                                  "ALLKONTOD.ALLKONTO_NR AND PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID")
+                << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = PART_AK_VAST.PART_ID")
+                << QStringLiteral("      LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = PARTNER.AGENT_ID")
+                << QStringLiteral("      WHERE LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR")
+                << QStringLiteral("      INTO :NIMI, :PART_ID, :AGENT_ID, :AGENT_NIMI;");
+        if (L) {
+            // The contract behind the oldest debt hands the debtor to the
+            // debt handler of its kind once the debt is old enough.
+            lookups << QStringLiteral("      VOLA_MENETLEJA = NULL; VOLA_MENETLEJA_NIMI = NULL;")
+                    << QStringLiteral("      IF (PROBL_LEPING_ID > 0 AND VOLA_PAEVI > 0) THEN")
+                    << QStringLiteral(
+                           "        SELECT FIRST 1 LEPINGU_LIIK.VOLA_MENETLEJA, PARTN_AGENDID.FULL_NAME")
+                    << QStringLiteral("        FROM LEPING_ISE")
+                    << QStringLiteral("        LEFT JOIN LEPINGU_LIIK ON LEPINGU_LIIK.LEPINGU_LIIK_ID = "
+                                      "LEPING_ISE.LEPINGU_LIIK_ID AND LEPINGU_LIIK.LEPINGU_KLASS = "
+                                      "LEPING_ISE.LEPINGU_KLASS")
+                    << QStringLiteral("        LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = "
+                                      "LEPINGU_LIIK.VOLA_MENETLEJA")
+                    << QStringLiteral(
+                           "        WHERE LEPING_ISE.LEPING_ID = :PROBL_LEPING_ID AND LEPING_ISE.STATE "
+                           "IN (0, 4) AND LEPINGU_LIIK.VOLA_MENETLEJA IS NOT NULL")
+                    << QStringLiteral("        AND COALESCE(LEPINGU_LIIK.PAEVI_MENETLEJA_VAHETUSENI, 0) <= "
+                                      ":VOLA_PAEVI")
+                    << QStringLiteral("        INTO :VOLA_MENETLEJA, :VOLA_MENETLEJA_NIMI;")
+                    << QStringLiteral("      KOOSTOO_PART_ID = NULL; KOOSTOO_PART_NIMI = NULL;")
+                    << QStringLiteral(
+                           "      SELECT FIRST 1 LAEKUMISE_PROBLEEMID.KOOSTOO_PART_ID, PARTNER.FULL_NAME")
+                    << QStringLiteral("      FROM LAEKUMISE_PROBLEEMID")
+                    << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = "
+                                      "LAEKUMISE_PROBLEEMID.KOOSTOO_PART_ID")
+                    << QStringLiteral("      WHERE ") + P
+                    + QStringLiteral(" AND LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR AND "
+                                     "LAEKUMISE_PROBLEEMID.LOPETATUD IS NULL")
+                    << QStringLiteral("      ORDER BY LAEKUMISE_PROBLEEMID.LAEK_PROB_ID")
+                    << QStringLiteral("      INTO :KOOSTOO_PART_ID, :KOOSTOO_PART_NIMI;")
+                    << QStringLiteral("      LAENU_JAAK_RMTP = NULL;");
+            if (LoanBalanceInSql)
+                lookups << QStringLiteral("      SELECT ") + B
+                        + QStringLiteral(" FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND "
+                                         "KANDE_READ.KANDE_KUUP <= CURRENT_DATE AND "
+                                         "KANDE_READ.ALLKONTO_NR = :ALLKONTO_NR AND "
+                                         "KANDE_READ.LEPING_ID > 0 AND ")
+                        + BuildAccountListCondition(loanAccounts, QStringLiteral("KANDE_READ.KONTO_NR"))
+                        << QStringLiteral("      INTO :LAENU_JAAK_RMTP;");
+        }
+        // With contracts a debtor comes in several rows; it is output when
+        // the next one starts, and only with a positive sum when asked so.
+        const QString output = L && O
+            ? QStringLiteral("    IF (ALLKONTO_NR > 0 AND PROBL_SALDO > 0) THEN BEGIN")
+            : QStringLiteral("    IF (ALLKONTO_NR > 0) THEN BEGIN");
 
         QStringList s;
         s << QStringLiteral("EXECUTE BLOCK RETURNS (ALLKONTO_NR INTEGER, NIMI VARCHAR(163), PART_ID INTEGER, "
                             "AGENT_ID INTEGER, AGENT_NIMI VARCHAR(163), PROBL_SALDO NUMERIC(18,4), "
-                            "VAL_KOOD CHAR(3), VOLA_PAEVI INTEGER)")
+                            "VAL_KOOD CHAR(3), VOLA_PAEVI INTEGER")
+                + (L ? QStringLiteral(", PROBL_LEPING_ID INTEGER, VOLA_MENETLEJA INTEGER, "
+                                      "VOLA_MENETLEJA_NIMI VARCHAR(163), KOOSTOO_PART_ID INTEGER, "
+                                      "KOOSTOO_PART_NIMI VARCHAR(163), LAENU_JAAK_RMTP NUMERIC(18,4))")
+                     : QStringLiteral(")"))
           << QStringLiteral("AS") << QStringLiteral("DECLARE VARIABLE CURR_ALLKONTO_NR INTEGER;")
+          << QStringLiteral("DECLARE VARIABLE LEPING_ID INTEGER;")
           << QStringLiteral("DECLARE VARIABLE LEP_SALDO NUMERIC(18,4);")
           << QStringLiteral("DECLARE VARIABLE RES_KUUP DATE;")
           << QStringLiteral("DECLARE VARIABLE RES_KUUP_SALDO NUMERIC(18,4);")
-          << QStringLiteral("DECLARE VARIABLE RES_KUUP_PAEVI INTEGER;")
-          << QStringLiteral("BEGIN")
+          << QStringLiteral("DECLARE VARIABLE RES_KUUP_PAEVI INTEGER;") << QStringLiteral("BEGIN")
+          << QStringLiteral("  ALLKONTO_NR = 0;")
           // A debtor is one whose rows stand on the problem accounts and who
           // has a case: the case is asked for, never joined, so that a
           // debtor with several cases has each row of the journal counted
           // once in the balance.
-          << QStringLiteral("  FOR SELECT KANDE_READ.ALLKONTO_NR, ") + B + QStringLiteral(" AS SALDO")
+          << QStringLiteral("  FOR SELECT KANDE_READ.ALLKONTO_NR, ")
+                + (L ? QStringLiteral("KANDE_READ.LEPING_ID, ") : QString()) + B + QStringLiteral(" AS SALDO")
           << QStringLiteral("  FROM KANDE_READ")
           << QStringLiteral("  WHERE KANDE_READ.STATE = 0 AND KANDE_READ.RES_KUUP <= CURRENT_DATE AND ") + A
           << QStringLiteral("  AND EXISTS (SELECT * FROM LAEKUMISE_PROBLEEMID")
@@ -257,10 +335,20 @@ void TdmOMReskMitukontot::BuildProblemQueries(int mode)
           << QStringLiteral("      WHERE ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR "
                             "AND ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
                 + X + QLatin1Char(')') + C + QLatin1Char(')')
-          << QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR");
-        if (O) s << QStringLiteral("  HAVING ") + B + QStringLiteral(" > 0");
-        s << QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEP_SALDO") << QStringLiteral("  DO BEGIN")
-          << QStringLiteral("    ALLKONTO_NR = CURR_ALLKONTO_NR; PROBL_SALDO = LEP_SALDO; VOLA_PAEVI = NULL;")
+          << (L ? QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR, KANDE_READ.LEPING_ID")
+                : QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR"));
+        if (O && !L) s << QStringLiteral("  HAVING ") + B + QStringLiteral(" > 0");
+        if (L) s << QStringLiteral("  ORDER BY KANDE_READ.ALLKONTO_NR");
+        s << (L ? QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEPING_ID, :LEP_SALDO")
+                : QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEP_SALDO"))
+          << QStringLiteral("  DO BEGIN")
+          << QStringLiteral("    IF (CURR_ALLKONTO_NR IS DISTINCT FROM ALLKONTO_NR) THEN BEGIN") << output
+          << lookups << QStringLiteral("      SUSPEND;") << QStringLiteral("    END")
+          << QStringLiteral("    ALLKONTO_NR = CURR_ALLKONTO_NR; PROBL_SALDO = 0; VOLA_PAEVI = NULL;")
+                + (L ? QStringLiteral(" PROBL_LEPING_ID = NULL;") : QString())
+          << QStringLiteral("    END")
+          << QStringLiteral("    IF (LEP_SALDO <> 0 AND ALLKONTO_NR > 0) THEN BEGIN")
+          << QStringLiteral("    PROBL_SALDO = PROBL_SALDO + LEP_SALDO;")
           // The days overdue are those of the oldest debt still open when
           // the balance covers the newest debts first.
           << QStringLiteral("    IF (LEP_SALDO > 0) THEN")
@@ -270,30 +358,21 @@ void TdmOMReskMitukontot::BuildProblemQueries(int mode)
           << QStringLiteral("      FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.ALLKONTO_NR = "
                             ":ALLKONTO_NR AND KANDE_READ.RES_KUUP <= CURRENT_DATE AND ")
                 + A
+                + (L ? QStringLiteral(" AND KANDE_READ.LEPING_ID IS NOT DISTINCT FROM :LEPING_ID")
+                     : QString())
           << QStringLiteral("      GROUP BY KANDE_READ.RES_KUUP ORDER BY KANDE_READ.RES_KUUP DESC")
           << QStringLiteral("      INTO :RES_KUUP, :RES_KUUP_SALDO DO BEGIN")
           << QStringLiteral("        LEP_SALDO = LEP_SALDO - COALESCE(RES_KUUP_SALDO, 0);")
           << QStringLiteral("        IF (LEP_SALDO < 0.005) THEN BEGIN")
           << QStringLiteral("          RES_KUUP_PAEVI = CURRENT_DATE - RES_KUUP;")
-          << QStringLiteral(
-                 "          IF (VOLA_PAEVI IS NULL OR VOLA_PAEVI < RES_KUUP_PAEVI) THEN VOLA_PAEVI "
-                 "= RES_KUUP_PAEVI;")
-          << QStringLiteral("          LEAVE;") << QStringLiteral("        END")
-          << QStringLiteral("      END") << QStringLiteral("    /* otsime valja partneri nime ja agendi */")
-          << QStringLiteral("    NIMI = NULL; PART_ID = NULL; AGENT_ID = NULL; AGENT_NIMI = NULL;")
-          << QStringLiteral("    SELECT FIRST 1 COALESCE(PARTNER.FULL_NAME, ALLKONTOD.ALLKONTO_NIMI), "
-                            "PARTNER.PART_ID, PARTNER.AGENT_ID, PARTN_AGENDID.FULL_NAME")
-          << QStringLiteral("    FROM LAEKUMISE_PROBLEEMID")
-          << QStringLiteral("    JOIN ALLKONTOD ON ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR AND "
-                            "ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
-          << QStringLiteral("    JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR")
-          << QStringLiteral("    LEFT JOIN PART_AK_VAST ON PART_AK_VAST.ALLKONTO_NR = ALLKONTOD.ALLKONTO_NR "
-                            "AND PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID")
-          << QStringLiteral("    LEFT JOIN PARTNER ON PARTNER.PART_ID = PART_AK_VAST.PART_ID")
-          << QStringLiteral("    LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = PARTNER.AGENT_ID")
-          << QStringLiteral("    WHERE LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR")
-          << QStringLiteral("    INTO :NIMI, :PART_ID, :AGENT_ID, :AGENT_NIMI;")
-          << QStringLiteral("    SUSPEND;") << QStringLiteral("  END") << QStringLiteral("END");
+          << QStringLiteral("          IF (VOLA_PAEVI IS NULL OR VOLA_PAEVI < RES_KUUP_PAEVI) THEN BEGIN")
+          << QStringLiteral("            VOLA_PAEVI = RES_KUUP_PAEVI;")
+                + (L ? QStringLiteral(" IF (LEPING_ID IS NOT NULL) THEN PROBL_LEPING_ID = LEPING_ID;")
+                     : QString())
+          << QStringLiteral("          END") << QStringLiteral("          LEAVE;")
+          << QStringLiteral("        END") << QStringLiteral("      END") << QStringLiteral("    END")
+          << QStringLiteral("  END") << output << lookups << QStringLiteral("      SUSPEND;")
+          << QStringLiteral("    END") << QStringLiteral("END");
         quProbleemsedPartnerid.Close();
         quProbleemsedPartnerid.setSQL(s.join(QStringLiteral("\r\n")));
         if (tamProbleemsedPartnerid.sortFields().isEmpty())
@@ -372,6 +451,14 @@ void TdmOMReskMitukontot::loadProblemDebtors()
     tamProbleemsedPartnerid.EnableControls();
 }
 
+void TdmOMReskMitukontot::ShowLoanBalanceColumn(bool visible)
+{
+    for (db::DataSet *ds : { static_cast<db::DataSet *>(&quProbleemsedPartnerid),
+             static_cast<db::DataSet *>(&tamProbleemsedPartnerid) })
+        if (db::Field *f = ds->FindField(QStringLiteral("LAENU_JAAK_RMTP"))) f->Visible = visible;
+    if (ProbleemiVorm) ProbleemiVorm->ShowLoanBalanceColumn(visible);
+}
+
 // --- cases and actions -----------------------------------------------------------------
 
 void TdmOMReskMitukontot::RefreshProblems(int mode)
@@ -384,7 +471,10 @@ void TdmOMReskMitukontot::RefreshProblems(int mode)
     quValitudTegevused.Close();
     BuildProblemQueries(mode);
     if (!trAruanne.Active()) trAruanne.StartTransaction();
-    if (!quProbleemsedPartnerid.Active()) loadProblemDebtors();
+    if (!quProbleemsedPartnerid.Active()) {
+        loadProblemDebtors();
+        if (LeasingMode) ShowLoanBalanceColumn(LoanBalanceInSql);
+    }
     if (!quProbleemid.Active()) quProbleemid.Open();
     quKoikTegevused.Open();
     quValitudTegevused.Open();

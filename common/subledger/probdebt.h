@@ -19,6 +19,8 @@ struct TProbleemiValikud {
     int ChosenPartner = 0;
     // Only debtors whose problem balance is positive.
     bool OnlyPositive = false;
+    // With contracts: the loan balance of each debtor ("Arvuta laenujääk").
+    bool LoanBalance = false;
     // Actions shown: 0 done, 1 not done, 2 all, 3 the latest.
     int ActionChoice = 2;
 };

@@ -12,6 +12,7 @@
 #include "common/shell/owncontrols.h"
 #include "common/subledger/creditctl.h"
 #include "common/subledger/debtstates.h"
+#include "common/subledger/kredliis.h"
 #include "common/subledger/kredvar.h"
 #include "common/subledger/multiwin.h"
 #include "common/subledger/referencechoosers.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
         subledger::InstallMultiAccountWindow();
         subledger::InstallCreditControlWindow();
         subledger::InstallWarehouseCreditControl();
+        subledger::InstallLeasingCreditControl();
         desktop::InstallRateDialog();
         return finder;
     });

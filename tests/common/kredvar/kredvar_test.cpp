@@ -2,6 +2,7 @@
 #include "common/shell/datasetfun.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/savecomplist.h"
+#include "common/subledger/kredliisdata.h"
 #include "common/subledger/kredvar.h"
 #include "common/subledger/kredvardata.h"
 #include "platform/db/field.h"
@@ -167,9 +168,9 @@ TEST_F(WarehouseCreditControl, WarehouseCompanyGetsItsVariantWithPartnerDetails)
 
 TEST(WarehouseCreditModule, FinanceCompanyKeepsTheFinanceModule)
 {
-    std::unique_ptr<TdmOMReskKredFin> fin(subledger::MakeCompanyCreditModule(false));
+    std::unique_ptr<TdmOMReskKredFin> fin(subledger::MakeCompanyCreditModule(false, false));
     EXPECT_EQ(dynamic_cast<TdmOMReskKredLadu *>(fin.get()), nullptr);
-    std::unique_ptr<TdmOMReskKredFin> ladu(subledger::MakeCompanyCreditModule(true));
+    std::unique_ptr<TdmOMReskKredFin> ladu(subledger::MakeCompanyCreditModule(false, true));
     EXPECT_NE(dynamic_cast<TdmOMReskKredLadu *>(ladu.get()), nullptr);
 }
 

@@ -159,8 +159,11 @@ TEST_F(ReportCommands, TurnoverSplitByCurrencyLeavesTheCurrencyConditionOut)
     EXPECT_TRUE(queries.front()->ParamByName(QStringLiteral("P_VAL_KOOD")).IsNull());
     // The account range reaches the accounts only.
     EXPECT_EQ(queries.front()->ParamByName(QStringLiteral("P_KONTO_ALG")).AsString(), QStringLiteral("1000"));
-    for (db::Query *query : queries.mid(1))
-        if (db::Param *p = query->params().FindParam(QStringLiteral("P_KONTO_ALG"))) EXPECT_TRUE(p->IsNull());
+    for (db::Query *query : queries.mid(1)) {
+        if (db::Param *p = query->params().FindParam(QStringLiteral("P_KONTO_ALG"))) {
+            EXPECT_TRUE(p->IsNull());
+        }
+    }
 }
 
 TEST_F(ReportCommands, DimensionReportWithNothingToShowSaysSoAndOpensNothing)
