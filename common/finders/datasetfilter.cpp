@@ -11,6 +11,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <QAbstractProxyModel>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTableView>
@@ -261,11 +262,26 @@ db::Query *databaseDataSet(db::DataSet *dataSet)
     return dynamic_cast<db::Query *>(dataSet);
 }
 
+// The dataset model under a grid's model, which may show it through
+// proxies (titles of its own, a column order); the column follows.
+db::DataSetModel *gridDataSetModel(QTableView *grid, int *column = nullptr)
+{
+    QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model)) {
+        if (column && *column >= 0) {
+            const QModelIndex source = proxy->mapToSource(proxy->index(0, *column));
+            if (source.isValid()) *column = source.column();
+        }
+        model = proxy->sourceModel();
+    }
+    return dynamic_cast<db::DataSetModel *>(model);
+}
+
 db::Field *gridField(QTableView *grid, int column)
 {
-    auto *model = grid ? dynamic_cast<db::DataSetModel *>(grid->model()) : nullptr;
+    if (grid && column < 0) column = grid->currentIndex().column();
+    db::DataSetModel *model = gridDataSetModel(grid, &column);
     if (!model) return nullptr;
-    if (column < 0) column = grid->currentIndex().column();
     return column < 0 ? nullptr : model->fieldOfColumn(column);
 }
 
@@ -502,7 +518,7 @@ bool SortDataSetByField(
 
 bool SortGridByColumn(QTableView *grid, int column, bool descending, bool byColumnNumber, bool toggle)
 {
-    auto *model = grid ? dynamic_cast<db::DataSetModel *>(grid->model()) : nullptr;
+    db::DataSetModel *model = datasetfilter_impl::gridDataSetModel(grid);
     if (!model) return false;
     return datasetfilter_impl::sortGridDataSet(
         grid, model->dataSet(), column, descending, byColumnNumber, toggle);

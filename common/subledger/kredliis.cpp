@@ -81,7 +81,8 @@ QString klUserName(const db::DataSet &ds, const char *codeField)
 {
     const QString code = klText(ds, codeField);
     if (code.isEmpty()) return QString();
-    const QString name = dmMainData && dmMainData->Companies ? dmMainData->Companies->GetUserName(code) : QString();
+    const QString name
+        = dmMainData && dmMainData->Companies ? dmMainData->Companies->GetUserName(code) : QString();
     return name.trimmed().isEmpty() ? code : name.trimmed();
 }
 
@@ -114,7 +115,8 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
     btGenProblMemo = new QPushButton(_("Koosta probl.memo"), filters);
     btGenProblMemo->setObjectName(QStringLiteral("btGenProblMemo"));
     btGenProblMemo->setToolTip(_("Koosta probleemimemo"));
-    connect(btGenProblMemo, &QPushButton::clicked, this, [this] { guarded([this] { btGenProblMemoClick(); }); });
+    connect(
+        btGenProblMemo, &QPushButton::clicked, this, [this] { guarded([this] { btGenProblMemoClick(); }); });
     filtersLayout->insertWidget(at + 2, btGenProblMemo);
 
     PageControl1->setTabText(PageControl1->indexOf(dbmKomment), _("Part. komment"));
@@ -123,8 +125,8 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
     LepingudGrid->setObjectName(QStringLiteral("LepingudGrid"));
     m_contracts = new ledger::TLedgerGrid(LepingudGrid,
         { { QStringLiteral("NIMI"), _("Nr:") }, { QStringLiteral("LEPINGU_KUUP"), _("Kuup:") },
-            { QStringLiteral("LEPINGU_LIIK_NIMI"), QString() }, { QStringLiteral("LEP_LOPETATUD"), QString() },
-            { QStringLiteral("LEPING_KOMMENT"), QString() } },
+            { QStringLiteral("LEPINGU_LIIK_NIMI"), QString() },
+            { QStringLiteral("LEP_LOPETATUD"), QString() }, { QStringLiteral("LEPING_KOMMENT"), QString() } },
         this);
     LepingudGrid->setItemDelegate(new TContractNrDelegate(LepingudGrid));
     LepingudGrid->setMouseTracking(true);
@@ -143,7 +145,8 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
     ProblMemodGrid->setObjectName(QStringLiteral("ProblMemodGrid"));
     m_memos = new ledger::TLedgerGrid(ProblMemodGrid,
         { { QStringLiteral("KUUPAEV"), _("Kuupäev") }, { QStringLiteral("MADE"), _("Koostatud") },
-            { QStringLiteral("MADE_BY"), _("Koostaja") }, { QStringLiteral("AGENT_NIMI"), _("Kliendihaldur") } },
+            { QStringLiteral("MADE_BY"), _("Koostaja") },
+            { QStringLiteral("AGENT_NIMI"), _("Kliendihaldur") } },
         this);
     connect(ProblMemodGrid, &QTableView::doubleClicked, this,
         [this] { guarded([this] { btAvaProblMemoClick(); }); });
@@ -154,7 +157,8 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
     btAvaProblMemo = new QPushButton(_("Ava"), m_memoPage);
     btAvaProblMemo->setObjectName(QStringLiteral("btAvaProblMemo"));
     btAvaProblMemo->setToolTip(_("Ava probleemimemo"));
-    connect(btAvaProblMemo, &QPushButton::clicked, this, [this] { guarded([this] { btAvaProblMemoClick(); }); });
+    connect(
+        btAvaProblMemo, &QPushButton::clicked, this, [this] { guarded([this] { btAvaProblMemoClick(); }); });
     planHead->addWidget(btAvaProblMemo);
     // The navigator of the action plan: post and cancel only.
     btMemoPost = new QToolButton(m_memoPage);
@@ -167,13 +171,15 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
     btMemoCancel->setToolTip(_("Loobu"));
     connect(btMemoPost, &QToolButton::clicked, this, [this] {
         guarded([this] {
-            if (TdmOMReskKredLiis *liis = liisModule(); liis && liis->quProblMemoHead.State() != db::DataSetState::Browse)
+            if (TdmOMReskKredLiis *liis = liisModule();
+                liis && liis->quProblMemoHead.State() != db::DataSetState::Browse)
                 liis->quProblMemoHead.Post();
         });
     });
     connect(btMemoCancel, &QToolButton::clicked, this, [this] {
         guarded([this] {
-            if (TdmOMReskKredLiis *liis = liisModule(); liis && liis->quProblMemoHead.State() != db::DataSetState::Browse)
+            if (TdmOMReskKredLiis *liis = liisModule();
+                liis && liis->quProblMemoHead.State() != db::DataSetState::Browse)
                 liis->quProblMemoHead.Cancel();
         });
     });
@@ -229,8 +235,8 @@ void TfmKredProbLiis::SetModule(TdmOMReskMitukontot *module)
 void TfmKredProbLiis::followMemoState()
 {
     TdmOMReskKredLiis *liis = liisModule();
-    const bool editing = liis && liis->quProblMemoHead.Active()
-        && liis->quProblMemoHead.State() != db::DataSetState::Browse;
+    const bool editing
+        = liis && liis->quProblMemoHead.Active() && liis->quProblMemoHead.State() != db::DataSetState::Browse;
     btMemoPost->setEnabled(editing);
     btMemoCancel->setEnabled(editing);
 }
@@ -245,8 +251,8 @@ bool TfmKredProbLiis::AskShowOpenMemo(int memoId)
 {
     TfmProblMemoL *open = subledger::FindProblMemoWindowNear(this, memoId);
     if (!open) return true;
-    if (ui::messageBox(ui::mtConfirmation, Caption(), _("Probleemimemo on juba avatud eraldi aknas. Näitame?"),
-            ui::mbYesNo)
+    if (ui::messageBox(ui::mtConfirmation, Caption(),
+            _("Probleemimemo on juba avatud eraldi aknas. Näitame?"), ui::mbYesNo)
         == ui::mrYes)
         subledger::BringProblMemoWindowToFront(open);
     return false;
@@ -326,11 +332,14 @@ void TfmKredProbLiis::btGenProblMemoClick()
     if (actions.Active())
         for (actions.First(); !actions.Eof(); actions.Next()) {
             QString text = klText(actions, "KOMMENT_1");
-            if (actions.FieldByName(QStringLiteral("KOMMENT_1"))->IsNull()) text = klText(actions, "KOMMENT_2");
+            if (actions.FieldByName(QStringLiteral("KOMMENT_1"))->IsNull())
+                text = klText(actions, "KOMMENT_2");
             if (text.isEmpty()) continue;
             const bool planned = actions.FieldByName(QStringLiteral("TEOSTATUD_AEG"))->IsNull();
             const QString line = klUserName(actions, planned ? "PLANEERIS" : "TEOSTAS") + QLatin1Char(' ')
-                + actions.FieldByName(planned ? QStringLiteral("PLANEERITUD_AEG") : QStringLiteral("TEOSTATUD_AEG"))
+                + actions
+                      .FieldByName(
+                          planned ? QStringLiteral("PLANEERITUD_AEG") : QStringLiteral("TEOSTATUD_AEG"))
                       ->Text()
                 + QStringLiteral(":\r\n") + text + QStringLiteral("\r\n");
             (planned ? data.ActionPlan : data.Comments) += line;
@@ -375,7 +384,8 @@ void InstallLeasingCreditControl()
         return new TfmKredProbLiis(nullptr, &module);
     });
     SetCreditModuleMaker([] {
-        return MakeCompanyCreditModule(dmMainData && dmMainData->HasContracts, dmMainData && dmMainData->UsesWarehouse);
+        return MakeCompanyCreditModule(
+            dmMainData && dmMainData->HasContracts, dmMainData && dmMainData->UsesWarehouse);
     });
 }
 

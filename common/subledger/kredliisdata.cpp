@@ -3,8 +3,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
-#include "platform/db/field.h"
 #include "platform/db/dberror.h"
+#include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
 namespace

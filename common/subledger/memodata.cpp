@@ -70,10 +70,10 @@ bool GetAccountParamCondition(const QString &name, QString &condition, const QSt
         if (!prefix.isEmpty()) condition += QStringLiteral(" AND ") + prefix;
         return true;
     }
-    // The setup text is the user's: each item becomes a number checked here,
-    // written back by the program, and compared as the account's text, so
-    // that neither a stray character nor a non-numeric account elsewhere in
-    // the chart can break the statement.
+    // The setup text is the user's: each item becomes a number checked here
+    // and written back by the program. Accounts compare as numbers do, "0120"
+    // as "120", but on their text, so that a non-numeric account elsewhere in
+    // the chart cannot break the statement.
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,10}$"));
     QStringList items;
     for (const QString &entry : value.split(QRegularExpression(QStringLiteral("[;,\\r\\n]")))) {
@@ -82,13 +82,13 @@ bool GetAccountParamCondition(const QString &name, QString &condition, const QSt
         if (!number.match(item).hasMatch())
             throw EAppError(_("Parameeter '") + name + _("': vigane konto '") + item + QLatin1Char('\''));
         QString digits = item;
-        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        while (digits.startsWith(QLatin1Char('0')))
             digits.remove(0, 1);
         items << QLatin1Char('\'') + digits + QLatin1Char('\'');
     }
     if (items.isEmpty()) return true;
-    condition = prefix + QStringLiteral(" AND KANDE_READ.KONTO_NR IN (") + items.join(QLatin1Char(','))
-        + QLatin1Char(')');
+    condition = prefix + QStringLiteral(" AND TRIM(LEADING '0' FROM TRIM(KANDE_READ.KONTO_NR)) IN (")
+        + items.join(QLatin1Char(',')) + QLatin1Char(')');
     return true;
 }
 

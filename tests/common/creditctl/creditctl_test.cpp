@@ -1,3 +1,4 @@
+#include "common/finders/datasetfilter.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/owncontrols.h"
 #include "common/subledger/creditctl.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
@@ -249,4 +251,36 @@ TEST_F(CreditControl, TitleClickSortsButAColumnMoveDoesNot)
     grid->horizontalHeader()->moveSection(0, 1);
     window->PartneridDBGridTitleClick(grid, column);
     EXPECT_EQ(debtors(), (QList<int> { 56, 51 }));
+}
+
+// The actions grid shows a database query through titles of its own; a
+// title click sorts it there, a second one turns the order.
+TEST_F(CreditControl, TitleClickSortsTheActions)
+{
+    companySql(QStringLiteral("INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, PLANEERITUD_AEG) "
+                              "VALUES (-7, -1, '2024-09-01')"));
+    companySql(QStringLiteral("INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, PLANEERITUD_AEG) "
+                              "VALUES (-8, -1, '2024-08-01')"));
+    InstallDataSetGridSorting();
+    const auto sorting = qScopeGuard([] { RemoveDataSetGridSorting(); });
+    ASSERT_NE(start(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(onDebtor(51));
+    db::DataSet &actions = window->Module()->quValitudTegevused;
+    const auto order = [&actions] {
+        QList<int> out;
+        for (actions.First(); !actions.Eof(); actions.Next())
+            out << actions.FieldByName(QStringLiteral("LAEK_TEG_ID"))->AsInteger();
+        return out;
+    };
+    QTableView *grid = window->DBGrid2;
+    int column = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)
+            && grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Planeeritud"))
+            column = c;
+    ASSERT_GE(column, 0);
+    window->PartneridDBGridTitleClick(grid, column);
+    EXPECT_EQ(order(), (QList<int> { -8, -7 }));
+    window->PartneridDBGridTitleClick(grid, column);
+    EXPECT_EQ(order(), (QList<int> { -7, -8 }));
 }

@@ -45,7 +45,8 @@ public:
                                  "SUUND) VALUES ('EE', '1210', '1290', 1)"));
         QStringList seed;
         for (const char *konto : { "1210", "1290", "1710" })
-            seed << QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('%1', 'K', 0)")
+            seed << QStringLiteral(
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('%1', 'K', 0)")
                         .arg(QLatin1String(konto));
         int param = -80;
         for (const auto &[name, value] : { std::pair { "LEPINGUJAAGID", "1710" },
@@ -66,15 +67,17 @@ public:
             seed << QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, RIIGI_KOOD, TYYP_KOOD, ISIKU_TYYP, "
                                    "AGENT_ID) VALUES (%1, 'Partner %1', 'EE', 1, 0, 900)")
                         .arg(p)
-                 << QStringLiteral("INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (%1, 0, %2)")
+                 << QStringLiteral(
+                        "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (%1, 0, %2)")
                         .arg(p)
                         .arg(p - 900);
         for (int ak : { 51, 56, 58 })
             seed << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1210', %1, 'Partner %1')").arg(ak);
         seed << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1710', 51, 'Laen 51')");
 
-        seed << QStringLiteral("INSERT INTO LEPINGU_LIIK (LEPINGU_LIIK_ID, LEPINGU_KLASS, NIMI, VOLA_MENETLEJA, "
-                               "PAEVI_MENETLEJA_VAHETUSENI) VALUES (1, 1, 'Liising', 901, 30)");
+        seed << QStringLiteral(
+            "INSERT INTO LEPINGU_LIIK (LEPINGU_LIIK_ID, LEPINGU_KLASS, NIMI, VOLA_MENETLEJA, "
+            "PAEVI_MENETLEJA_VAHETUSENI) VALUES (1, 1, 'Liising', 901, 30)");
         struct Contract {
             int id, part;
             const char *nr, *signedOn, *cancelled, *comment;
@@ -105,16 +108,19 @@ public:
             const char *due;
         };
         int id = 830000;
-        for (const Row &r : { Row { 51, "1210", "701", 100, 0, "2024-01-01" },
-                 Row { 51, "1210", "702", 50, 0, "2024-03-01" }, Row { 51, "1710", "701", 4000, 0, "2024-01-01" },
-                 Row { 56, "1210", "NULL", 90, 0, "2024-02-01" }, Row { 58, "1210", "703", 100, 0, "2024-01-01" },
-                 Row { 58, "1210", "NULL", 0, 130, "2024-01-15" } }) {
+        for (const Row &r :
+            { Row { 51, "1210", "701", 100, 0, "2024-01-01" }, Row { 51, "1210", "702", 50, 0, "2024-03-01" },
+                Row { 51, "1710", "701", 4000, 0, "2024-01-01" },
+                Row { 56, "1210", "NULL", 90, 0, "2024-02-01" },
+                Row { 58, "1210", "703", 100, 0, "2024-01-01" },
+                Row { 58, "1210", "NULL", 0, 130, "2024-01-15" } }) {
             ++id;
             seed << QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, VAL_KOOD, "
                                    "KANDE_SELGITUS) VALUES (%1, %1, 0, '2023-12-01', 'EUR', 'Arve %1')")
                         .arg(id);
             seed << QStringLiteral(
-                "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, LEPING_ID, VAL_KOOD, PVAL_KOOD, "
+                "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, LEPING_ID, VAL_KOOD, "
+                "PVAL_KOOD, "
                 "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, STATE, KANDE_KUUP, KANDE_NR, RES_KUUP) VALUES "
                 "(%1, %1, '%2', %3, %4, 'EUR', 'EUR', %5, %6, %5, %6, 0, '2023-12-01', %1, '%7')")
                         .arg(id)
@@ -128,14 +134,18 @@ public:
         seed << QStringLiteral(
             "INSERT INTO LAEKUMISE_PROBLEEMID (LAEK_PROB_ID, KONTO_NR, ALLKONTO_NR, SUUND, KOOSTOO_PART_ID, "
             "ALGATATUD, KOMMENT) VALUES (501, '1210', 51, 1, 970, '2024-05-01', 'Helistatud')")
-             << QStringLiteral("INSERT INTO LAEKUMISE_PROBLEEMID (LAEK_PROB_ID, KONTO_NR, ALLKONTO_NR, SUUND, "
-                               "ALGATATUD, LOPETATUD) VALUES (506, '1210', 56, 1, '2024-05-01', '2024-06-01')")
-             << QStringLiteral("INSERT INTO LAEKUMISE_PROBLEEMID (LAEK_PROB_ID, KONTO_NR, ALLKONTO_NR, SUUND, "
-                               "ALGATATUD) VALUES (508, '1210', 58, 1, NULL)")
-             << QStringLiteral("INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, TEOSTATUD_AEG, "
-                               "TEOSTAS, KOMMENT_1) VALUES (-11, 501, '2024-05-02', 'JUHAN', 'Meeldetuletus')")
-             << QStringLiteral("INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, PLANEERITUD_AEG, "
-                               "PLANEERIS, KOMMENT_2) VALUES (-12, 501, '2024-06-03', 'MARI', 'Helista uuesti')");
+             << QStringLiteral(
+                    "INSERT INTO LAEKUMISE_PROBLEEMID (LAEK_PROB_ID, KONTO_NR, ALLKONTO_NR, SUUND, "
+                    "ALGATATUD, LOPETATUD) VALUES (506, '1210', 56, 1, '2024-05-01', '2024-06-01')")
+             << QStringLiteral(
+                    "INSERT INTO LAEKUMISE_PROBLEEMID (LAEK_PROB_ID, KONTO_NR, ALLKONTO_NR, SUUND, "
+                    "ALGATATUD) VALUES (508, '1210', 58, 1, NULL)")
+             << QStringLiteral(
+                    "INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, TEOSTATUD_AEG, "
+                    "TEOSTAS, KOMMENT_1) VALUES (-11, 501, '2024-05-02', 'JUHAN', 'Meeldetuletus')")
+             << QStringLiteral(
+                    "INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, PLANEERITUD_AEG, "
+                    "PLANEERIS, KOMMENT_2) VALUES (-12, 501, '2024-06-03', 'MARI', 'Helista uuesti')");
         addCompany({ .code = QStringLiteral("LSC"),
             .file = QStringLiteral("lsc.fdb"),
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1"),
@@ -218,7 +228,8 @@ TEST(LeasingCreditModule, CompanyFlagsChooseTheVariant)
     };
     for (const Case &c : { Case { true, true, "dmOMReskKredLiis" }, Case { true, false, "dmOMReskKredLiis" },
              Case { false, true, "dmOMReskKredLadu" } }) {
-        std::unique_ptr<TdmOMReskKredFin> module(subledger::MakeCompanyCreditModule(c.contracts, c.warehouse));
+        std::unique_ptr<TdmOMReskKredFin> module(
+            subledger::MakeCompanyCreditModule(c.contracts, c.warehouse));
         EXPECT_EQ(module->objectName(), QLatin1String(c.variant)) << c.contracts << c.warehouse;
     }
 }
@@ -311,8 +322,10 @@ TEST_F(LeasingCreditControl, MakingASavingAMemo)
     QStringList obligations;
     db::Query &kohust = memo->Module()->quProblMemoKohust;
     for (kohust.First(); !kohust.Eof(); kohust.Next())
-        obligations << kohust.FieldByName(QStringLiteral("LEPINGU_NR"))->AsString().trimmed() + QLatin1Char('=')
-                + QString::number(kohust.FieldByName(QStringLiteral("VOLA_SUMMA"))->AsFloat()) + QLatin1Char('/')
+        obligations << kohust.FieldByName(QStringLiteral("LEPINGU_NR"))->AsString().trimmed()
+                + QLatin1Char('=')
+                + QString::number(kohust.FieldByName(QStringLiteral("VOLA_SUMMA"))->AsFloat())
+                + QLatin1Char('/')
                 + QString::number(kohust.FieldByName(QStringLiteral("LEPINGU_JAAK"))->AsFloat());
     EXPECT_EQ(obligations, (QStringList { QStringLiteral("L-701=100/4000"), QStringLiteral("L-702=50/0") }));
     // The window's totals are the memo's.
@@ -330,7 +343,8 @@ TEST_F(LeasingCreditControl, MakingASavingAMemo)
     script().answer(ui::mrCancel);
     script().clearShown();
     window->btGenProblMemo->click();
-    EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Probleemimemo on juba koostatud.\r\nKas teeme uue lisaks?") });
+    EXPECT_EQ(script().texts(),
+        QStringList { QStringLiteral("Probleemimemo on juba koostatud.\r\nKas teeme uue lisaks?") });
     EXPECT_EQ(memoWindows().size(), 1);
     EXPECT_EQ(window->PageControl1->currentWidget(), window->ProblMemodGrid->parentWidget());
 
@@ -366,7 +380,7 @@ TEST_F(LeasingCreditControl, NoMemoWithoutAnOpenCase)
 TEST_F(LeasingCreditControl, ActionPlanInTheMemoList)
 {
     companySql(QStringLiteral("INSERT INTO LAEK_PROB_MEMO_HEAD (LAEK_PROB_MEM_HEAD_ID, KUUPAEV, PART_ID, "
-                               "LAEK_PROB_ID, TEGEVUSKAVA) VALUES (-21, '2024-06-01', 951, 501, 'vana')"));
+                              "LAEK_PROB_ID, TEGEVUSKAVA) VALUES (-21, '2024-06-01', 951, 501, 'vana')"));
     ASSERT_NE(start(), nullptr) << qPrintable(script().texts().join('\n'));
     ASSERT_TRUE(debtorList().Locate(QStringLiteral("ALLKONTO_NR"), 51));
     db::Query &memos = module()->quProblMemoHead;
@@ -382,7 +396,8 @@ TEST_F(LeasingCreditControl, ActionPlanInTheMemoList)
     script().clearShown();
     script().answer(ui::mrNo);
     EXPECT_THROW(memos.Edit(), db::Abort);
-    EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Probleemimemo on juba avatud eraldi aknas. Näitame?") });
+    EXPECT_EQ(script().texts(),
+        QStringList { QStringLiteral("Probleemimemo on juba avatud eraldi aknas. Näitame?") });
     memoWindows().front()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(memoWindows().isEmpty());
@@ -391,7 +406,7 @@ TEST_F(LeasingCreditControl, ActionPlanInTheMemoList)
     memos.FieldByName(QStringLiteral("TEGEVUSKAVA"))->setAsString(QStringLiteral("uus kava"));
     window->btMemoPost->click();
     EXPECT_EQ(value(QStringLiteral("SELECT TEGEVUSKAVA FROM LAEK_PROB_MEMO_HEAD WHERE "
-                                          "LAEK_PROB_MEM_HEAD_ID = -21"))
+                                   "LAEK_PROB_MEM_HEAD_ID = -21"))
                   .toString(),
         QStringLiteral("uus kava"));
 }

@@ -29,10 +29,10 @@ public:
         seed << QStringLiteral("INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('R1', 'Laekumised')");
         seed << QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, FULL_NAME, REGNR) VALUES (61, 'Võlgnik', "
                                "'Võlgnik OÜ', '123')");
-        const char *params[][2]
-            = { { "VOLAKONTOD_YLE_AJA", "1210;1215" }, { "VOLAKONTOD_ARVE_ESITATUD", "1210" },
-                  { "LEPINGUJAAGID", "1250" }, { "KONTOD_VAHEMIK", "1210..1215" },
-                  { "KONTOD_VIGANE", "1210;12); DELETE FROM KANDE_READ" }, { "KONTOD_TYHI", "  " } };
+        const char *params[][2] = { { "VOLAKONTOD_YLE_AJA", "1210;1215" },
+            { "VOLAKONTOD_ARVE_ESITATUD", "1210" }, { "LEPINGUJAAGID", "1250" },
+            { "KONTOD_VAHEMIK", "1210..1215" }, { "KONTOD_VIGANE", "1210;12); DELETE FROM KANDE_READ" },
+            { "KONTOD_TYHI", "  " }, { "KONTOD_NULLIGA", "01210;001215" } };
         int paramId = 900;
         for (const auto &p : params)
             seed << QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES "
@@ -157,6 +157,15 @@ TEST_F(Memos, AccountParameterConditions)
     EXPECT_EQ(count(condition), 3);
     ASSERT_TRUE(GetAccountParamCondition(QStringLiteral("KONTOD_VAHEMIK"), condition, sub61, true));
     EXPECT_EQ(count(condition), 3);
+    // Accounts compare as numbers: leading zeros count on neither side.
+    ASSERT_TRUE(GetAccountParamCondition(QStringLiteral("KONTOD_NULLIGA"), condition, sub61, true));
+    EXPECT_EQ(count(condition), 3);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM (SELECT CAST('0001215' AS CHAR(10)) AS KONTO_NR, 61 AS "
+                             "ALLKONTO_NR FROM RDB$DATABASE) KANDE_READ WHERE ")
+            + condition)
+            .toInt(),
+        1);
     // An empty value leaves no condition.
     condition = QStringLiteral("x");
     EXPECT_TRUE(GetAccountParamCondition(QStringLiteral("KONTOD_TYHI"), condition, sub61, true));
