@@ -98,26 +98,14 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
     cbArvutaLaenuJaak->setVisible(true);
 
     // The debt-handler box and the memo button join the filter row.
-    QWidget *filters = dblcKoostooPartnerFilt->parentWidget();
-    auto *filtersLayout = static_cast<QHBoxLayout *>(filters->layout());
-    const int at = filtersLayout->count() - 1;
-    dblcVolaMenetlejaFilt = new TDBLookupComboBox(filters);
-    dblcVolaMenetlejaFilt->setObjectName(QStringLiteral("dblcVolaMenetlejaFilt"));
-    dblcVolaMenetlejaFilt->KeyField = QStringLiteral("AGENT_ID");
-    dblcVolaMenetlejaFilt->ListField = QStringLiteral("AGENT_NIMI");
-    dblcVolaMenetlejaFilt->setMinimumContentsLength(20);
-    dblcVolaMenetlejaFilt->OnDropDown = [this](QWidget *control) { dblcKliendiHaldurFiltDropDown(control); };
-    dblcVolaMenetlejaFilt->OnKeyDown = ClearLookupOnDeleteKey;
-    connect(dblcVolaMenetlejaFilt, qOverload<int>(&QComboBox::activated), this,
-        [this] { guarded([this] { dblcVolaMenetlejaFiltClick(); }); });
-    filtersLayout->insertWidget(at, new QLabel(_("Võla menetleja:"), filters));
-    filtersLayout->insertWidget(at + 1, dblcVolaMenetlejaFilt);
-    btGenProblMemo = new QPushButton(_("Koosta probl.memo"), filters);
+    dblcVolaMenetlejaFilt = AddFilterBox("dblcVolaMenetlejaFilt", _("Võla menetleja:"), "AGENT_ID",
+        "AGENT_NIMI", static_cast<void (TfmKredProbLadu::*)()>(&TfmKredProbLiis::dblcVolaMenetlejaFiltClick));
+    btGenProblMemo = new QPushButton(_("Koosta probl.memo"), this);
     btGenProblMemo->setObjectName(QStringLiteral("btGenProblMemo"));
     btGenProblMemo->setToolTip(_("Koosta probleemimemo"));
     connect(
         btGenProblMemo, &QPushButton::clicked, this, [this] { guarded([this] { btGenProblMemoClick(); }); });
-    filtersLayout->insertWidget(at + 2, btGenProblMemo);
+    AddFilterControl(btGenProblMemo);
 
     PageControl1->setTabText(PageControl1->indexOf(dbmKomment), _("Part. komment"));
 

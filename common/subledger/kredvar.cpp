@@ -28,27 +28,15 @@ TfmKredProbLadu::TfmKredProbLadu(QWidget *owner, TdmOMReskMitukontot *module)
     AddPartnerColumn(QStringLiteral("VOLA_PAEVI"), _("VõlaPäevi"));
     AddPartnerColumn(QStringLiteral("AGENT_NIMI"), _("Kliendihaldur"));
 
-    auto *filters = new QWidget(this);
-    auto *filtersLayout = new QHBoxLayout(filters);
+    m_filters = new QWidget(this);
+    auto *filtersLayout = new QHBoxLayout(m_filters);
     filtersLayout->setContentsMargins(0, 0, 0, 0);
-    const auto box = [&](TDBLookupComboBox *&b, const char *name, const QString &label, const char *key,
-                         const char *list) {
-        b = new TDBLookupComboBox(filters);
-        b->setObjectName(QString::fromLatin1(name));
-        b->KeyField = QString::fromLatin1(key);
-        b->ListField = QString::fromLatin1(list);
-        b->setMinimumContentsLength(20);
-        b->OnDropDown = [this](QWidget *control) { dblcKliendiHaldurFiltDropDown(control); };
-        b->OnKeyDown = ClearLookupOnDeleteKey;
-        connect(b, qOverload<int>(&QComboBox::activated), this,
-            [this] { guarded([this] { dblcKliendiHaldurFiltClick(); }); });
-        filtersLayout->addWidget(new QLabel(label, filters));
-        filtersLayout->addWidget(b);
-    };
-    box(dblcKliendiHaldurFilt, "dblcKliendiHaldurFilt", _("Kliendihaldur:"), "AGENT_ID", "AGENT_NIMI");
-    box(dblcKoostooPartnerFilt, "dblcKoostooPartnerFilt", _("Koostööpartner:"), "PART_ID", "PART_NIMI");
     filtersLayout->addStretch();
-    ClientLayout()->insertWidget(1, filters);
+    ClientLayout()->insertWidget(1, m_filters);
+    dblcKliendiHaldurFilt
+        = AddFilterBox("dblcKliendiHaldurFilt", _("Kliendihaldur:"), "AGENT_ID", "AGENT_NIMI");
+    dblcKoostooPartnerFilt
+        = AddFilterBox("dblcKoostooPartnerFilt", _("Koostööpartner:"), "PART_ID", "PART_NIMI");
 
     PageControl1 = new QTabWidget(Splitter2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -86,6 +74,30 @@ TfmKredProbLadu::TfmKredProbLadu(QWidget *owner, TdmOMReskMitukontot *module)
     });
 
     SetModule(module);
+}
+
+TDBLookupComboBox *TfmKredProbLadu::AddFilterBox(const char *name, const QString &label, const char *key,
+    const char *list, void (TfmKredProbLadu::*click)())
+{
+    auto *box = new TDBLookupComboBox(m_filters);
+    box->setObjectName(QString::fromLatin1(name));
+    box->KeyField = QString::fromLatin1(key);
+    box->ListField = QString::fromLatin1(list);
+    box->setMinimumContentsLength(20);
+    box->OnDropDown = [this](QWidget *control) { dblcKliendiHaldurFiltDropDown(control); };
+    box->OnKeyDown = ClearLookupOnDeleteKey;
+    connect(box, qOverload<int>(&QComboBox::activated), this,
+        [this, click] { guarded([this, click] { (this->*click)(); }); });
+    AddFilterControl(new QLabel(label, m_filters));
+    AddFilterControl(box);
+    return box;
+}
+
+void TfmKredProbLadu::AddFilterControl(QWidget *control)
+{
+    auto *layout = static_cast<QHBoxLayout *>(m_filters->layout());
+    // The stretch stays last.
+    layout->insertWidget(layout->count() - 1, control);
 }
 
 TfmKredProbLadu::~TfmKredProbLadu()

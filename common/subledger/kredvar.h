@@ -43,11 +43,19 @@ public:
     void dblcKliendiHaldurFiltClick();
     void dblcKliendiHaldurFiltDropDown(QWidget *control);
 
+protected:
+    // A lookup box of the filter row with its label; a choice in it runs
+    // the click handler.
+    TDBLookupComboBox *AddFilterBox(const char *name, const QString &label, const char *key, const char *list,
+        void (TfmKredProbLadu::*click)() = &TfmKredProbLadu::dblcKliendiHaldurFiltClick);
+    void AddFilterControl(QWidget *control);
+
 private:
     TdmOMReskKredLadu *laduModule() const;
     void unbindDetails();
 
     TdmOMReskKredLadu *m_boundLadu = nullptr;
+    QWidget *m_filters = nullptr;
 };
 
 namespace subledger
