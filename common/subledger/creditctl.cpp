@@ -219,8 +219,7 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     actionsLayout->addWidget(rgNaita);
     m_grids << addGrid(DBGrid2, "DBGrid2", actions,
         { { "PLANEERITUD_AEG", _("Planeeritud") }, { "PLANEERIS_NIMI", _("Planeeris") },
-            { "PLANEERIS", _("Planeeris") }, { "TEOSTATUD_AEG", _("Tehtud") }, { "TEOSTAS_NIMI", _("Tegi") },
-            { "TEOSTAS", _("Tegi") } });
+            { "TEOSTATUD_AEG", _("Tehtud") }, { "TEOSTAS_NIMI", _("Tegi") } });
     Panel20 = new QWidget(actions);
     named(Panel20, "Panel20");
     auto *panelLayout = new QVBoxLayout(Panel20);
@@ -272,8 +271,8 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     stateLayout->addLayout(stateHead);
     m_grids << addGrid(DBGrid1, "DBGrid1", state, { { "SELGITUS", _("Selgitus") }, { "SALDO", _("Saldo") } });
     m_grids << addGrid(DBCtrlGrid1, "DBCtrlGrid1", state,
-        { { "PLANEERITUD_AEG", _("Planeeritud") }, { "PLANEERIS", _("Planeeris") },
-            { "TEOSTATUD_AEG", _("Tehtud") }, { "TEOSTAS", _("Tegi") }, { "KOMMENT_1", _("Komment") } });
+        { { "PLANEERITUD_AEG", _("Planeeritud") }, { "PLANEERIS_NIMI", _("Planeeris") },
+            { "TEOSTATUD_AEG", _("Tehtud") }, { "TEOSTAS_NIMI", _("Tegi") }, { "KOMMENT_1", _("Komment") } });
     DBMemo1 = new TDBMemo(state);
     named(DBMemo1, "DBMemo1");
     DBMemo1->setDataField(QStringLiteral("KOMMENT_1"));

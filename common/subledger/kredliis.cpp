@@ -1,6 +1,5 @@
 #include "common/subledger/kredliis.h"
 
-#include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/ledger/generalledger.h"
 #include "common/shell/datasetfun.h"
@@ -73,17 +72,6 @@ int klInt(const db::DataSet &ds, const char *name)
 {
     const db::Field *f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(name)) : nullptr;
     return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-// The name of the user who planned or did an action; the code where the
-// user is gone.
-QString klUserName(const db::DataSet &ds, const char *codeField)
-{
-    const QString code = klText(ds, codeField);
-    if (code.isEmpty()) return QString();
-    const QString name
-        = dmMainData && dmMainData->Companies ? dmMainData->Companies->GetUserName(code) : QString();
-    return name.trimmed().isEmpty() ? code : name.trimmed();
 }
 
 } // namespace
@@ -324,7 +312,11 @@ void TfmKredProbLiis::btGenProblMemoClick()
                 text = klText(actions, "KOMMENT_2");
             if (text.isEmpty()) continue;
             const bool planned = actions.FieldByName(QStringLiteral("TEOSTATUD_AEG"))->IsNull();
-            const QString line = klUserName(actions, planned ? "PLANEERIS" : "TEOSTAS") + QLatin1Char(' ')
+            const QString line = actions
+                                     .FieldByName(planned ? QStringLiteral("PLANEERIS_NIMI")
+                                                          : QStringLiteral("TEOSTAS_NIMI"))
+                                     ->Text()
+                + QLatin1Char(' ')
                 + actions
                       .FieldByName(
                           planned ? QStringLiteral("PLANEERITUD_AEG") : QStringLiteral("TEOSTATUD_AEG"))

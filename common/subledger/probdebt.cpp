@@ -1,5 +1,6 @@
 #include "common/subledger/probdebt.h"
 
+#include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/rates.h"
@@ -128,8 +129,8 @@ void TdmOMReskMitukontot::setupProblemData()
     quKoikTegevused.Name = QStringLiteral("quKoikTegevused");
     quKoikTegevused.ReadOnly = true;
     quKoikTegevused.setSQL(QStringLiteral("SELECT ") + actionColumns
-        + QStringLiteral(
-            " FROM LAEKUMISTE_TEGEVUSED where LAEK_PROB_ID = :LAEK_PROB_ID ORDER BY LAEK_TEG_ID"));
+        + QStringLiteral(", PLANEERIS AS PLANEERIS_NIMI, TEOSTAS AS TEOSTAS_NIMI FROM LAEKUMISTE_TEGEVUSED "
+                         "where LAEK_PROB_ID = :LAEK_PROB_ID ORDER BY LAEK_TEG_ID"));
     quKoikTegevused.setMaster(&quProbleemid);
 
     quValitudTegevused.Name = QStringLiteral("quValitudTegevused");
@@ -168,8 +169,30 @@ void TdmOMReskMitukontot::setupProblemData()
                 w->Clear();
             else if (w->IsNull())
                 w->setAsString(user);
+            // The name column shows the same user.
+            if (db::Field *name = ds.FindField(QLatin1String(who) + QStringLiteral("_NIMI")))
+                name->setValue(w->Value());
         }
     };
+    // The name columns carry the user codes and show the users' names.
+    for (db::Query *q : { &quKoikTegevused, &quValitudTegevused })
+        q->AfterOpen = [](db::DataSet &ds) {
+            for (const char *name : { "PLANEERIS_NIMI", "TEOSTAS_NIMI" })
+                if (db::Field *f = ds.FindField(QLatin1String(name)))
+                    f->OnGetText
+                        = [](const db::Field &field, bool) { return ActionUserName(field.AsString()); };
+        };
+}
+
+QString ActionUserName(const QString &userCode)
+{
+    const QString code = userCode.trimmed();
+    if (code.isEmpty()) return QString();
+    const QString name = dmMainData && dmMainData->Companies
+        ? dmMainData->Companies->GetUserName(code).trimmed()
+        : QString();
+    // A user since removed is still named by the code.
+    return name.isEmpty() ? code : name;
 }
 
 void TdmOMReskMitukontot::closeProblemData()
@@ -406,9 +429,11 @@ void TdmOMReskMitukontot::BuildProblemQueries(int mode)
         }
         quValitudTegevused.setSQL(QStringLiteral("SELECT ")
             + (choice == 3 ? QStringLiteral("FIRST 1") : QString())
-            + QStringLiteral(" KOMMENT_1, KOMMENT_2, LAEK_PROB_ID, LAEK_TEG_ID, ON_ESMANE, PLANEERIS, "
-                             "PLANEERITUD_AEG, TEOSTAS, TEOSTATUD_AEG FROM LAEKUMISTE_TEGEVUSED where "
-                             "LAEK_PROB_ID = :LAEK_PROB_ID")
+            + QStringLiteral(
+                " KOMMENT_1, KOMMENT_2, LAEK_PROB_ID, LAEK_TEG_ID, ON_ESMANE, PLANEERIS, "
+                "PLANEERITUD_AEG, TEOSTAS, TEOSTATUD_AEG, PLANEERIS AS PLANEERIS_NIMI, TEOSTAS AS "
+                "TEOSTAS_NIMI FROM LAEKUMISTE_TEGEVUSED where "
+                "LAEK_PROB_ID = :LAEK_PROB_ID")
             + tail);
     }
 }

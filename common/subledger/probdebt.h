@@ -29,3 +29,7 @@ struct TProbleemiValikud {
 // line also) gives field IN('1211','1212'); a text with comparisons or a
 // range goes through the filter translation.
 QString BuildAccountListCondition(const QString &text, const QString &field);
+
+// The name of the user who planned or did a collection action; the code
+// when no such user is left; empty without a code.
+QString ActionUserName(const QString &userCode);

@@ -213,6 +213,8 @@ TEST_F(CreditControl, DoneButtonTogglesTheAction)
         "FROM LAEKUMISTE_TEGEVUSED WHERE LAEK_TEG_ID = -2");
     const QString user = dm->UserCode.trimmed().isEmpty() ? QStringLiteral("-") : dm->UserCode.trimmed();
     EXPECT_EQ(stored(sql), QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(':') + user);
+    // The grid names the user.
+    EXPECT_EQ(actions.FieldByName(QStringLiteral("TEOSTAS_NIMI"))->Text(), QStringLiteral("Eesnimi ADMIN"));
 
     ASSERT_TRUE(actions.Locate(QStringLiteral("LAEK_TEG_ID"), -2));
     window->Button1->click();

@@ -145,7 +145,7 @@ public:
                     "TEOSTAS, KOMMENT_1) VALUES (-11, 501, '2024-05-02', 'JUHAN', 'Meeldetuletus')")
              << QStringLiteral(
                     "INSERT INTO LAEKUMISTE_TEGEVUSED (LAEK_TEG_ID, LAEK_PROB_ID, PLANEERITUD_AEG, "
-                    "PLANEERIS, KOMMENT_2) VALUES (-12, 501, '2024-06-03', 'MARI', 'Helista uuesti')");
+                    "PLANEERIS, KOMMENT_2) VALUES (-12, 501, '2024-06-03', 'RAAMAT', 'Helista uuesti')");
         addCompany({ .code = QStringLiteral("LSC"),
             .file = QStringLiteral("lsc.fdb"),
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1"),
@@ -315,10 +315,11 @@ TEST_F(LeasingCreditControl, MakingASavingAMemo)
     db::Query &head = memo->Module()->quProblMemoHead;
     EXPECT_TRUE(memo->Module()->IsNewMemo);
     EXPECT_EQ(head.FieldByName(QStringLiteral("LAEK_PROB_ID"))->AsInteger(), 501);
+    // A user is named, a user since gone by the code.
     EXPECT_EQ(head.FieldByName(QStringLiteral("KOMMENTAARID"))->AsString(),
         QStringLiteral("Helistatud\r\nJUHAN 02.05.2024:\r\nMeeldetuletus\r\n"));
     EXPECT_EQ(head.FieldByName(QStringLiteral("TEGEVUSKAVA"))->AsString(),
-        QStringLiteral("MARI 03.06.2024:\r\nHelista uuesti\r\n"));
+        QStringLiteral("Eesnimi RAAMAT 03.06.2024:\r\nHelista uuesti\r\n"));
     QStringList obligations;
     db::Query &kohust = memo->Module()->quProblMemoKohust;
     for (kohust.First(); !kohust.Eof(); kohust.Next())
