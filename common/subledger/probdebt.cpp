@@ -337,8 +337,10 @@ void TdmOMReskMitukontot::BuildProblemQueries(int mode)
           << QStringLiteral("DECLARE VARIABLE LEP_SALDO NUMERIC(18,4);")
           << QStringLiteral("DECLARE VARIABLE RES_KUUP DATE;")
           << QStringLiteral("DECLARE VARIABLE RES_KUUP_SALDO NUMERIC(18,4);")
-          << QStringLiteral("DECLARE VARIABLE RES_KUUP_PAEVI INTEGER;") << QStringLiteral("BEGIN")
-          << QStringLiteral("  ALLKONTO_NR = 0;")
+          << QStringLiteral("DECLARE VARIABLE RES_KUUP_PAEVI INTEGER;")
+          << QStringLiteral("BEGIN")
+          // The amounts are in the base currency of today.
+          << QStringLiteral("  ALLKONTO_NR = 0; VAL_KOOD = ") + base + QLatin1Char(';')
           // A debtor is one whose rows stand on the problem accounts and who
           // has a case: the case is asked for, never joined, so that a
           // debtor with several cases has each row of the journal counted

@@ -245,6 +245,7 @@ TEST_F(LeasingCreditControl, DebtorsWithContractsDebtHandlersAndLoanBalance)
     EXPECT_EQ(debtors(), (QList<int> { 51, 56, 58 }));
 
     EXPECT_DOUBLE_EQ(debtorField(51, "PROBL_SALDO")->AsFloat(), 150);
+    EXPECT_EQ(debtorField(51, "VAL_KOOD")->AsString().trimmed(), QStringLiteral("EUR"));
     EXPECT_EQ(debtorField(51, "VOLA_PAEVI")->AsInteger(), daysSince(QDate(2024, 1, 1)));
     EXPECT_EQ(debtorField(51, "PROBL_LEPING_ID")->AsInteger(), 701);
     EXPECT_EQ(debtorField(51, "VOLA_MENETLEJA")->AsInteger(), 901);
