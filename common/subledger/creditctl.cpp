@@ -373,6 +373,14 @@ void TfmKredProbVorm::AddPartnerColumn(const QString &field, const QString &titl
     m_partnerGrid->arrange();
 }
 
+void TfmKredProbVorm::AddProblemColumn(const QString &field, const QString &title)
+{
+    TGrid *problems = m_grids[1];
+    problems->fields << field;
+    problems->titled->Titles.insert(field, title);
+    problems->arrange();
+}
+
 void TfmKredProbVorm::unbind()
 {
     if (m_observed) m_observed->removeObserver(m_actionObserver);

@@ -124,6 +124,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // A further column of the debtor grid, for the variants.
     void AddPartnerColumn(const QString &field, const QString &title);
+    void AddProblemColumn(const QString &field, const QString &title);
 
 private:
     struct TGrid;

@@ -27,6 +27,7 @@ TfmKredProbLadu::TfmKredProbLadu(QWidget *owner, TdmOMReskMitukontot *module)
     AddPartnerColumn(QStringLiteral("VAL_KOOD"), _("Val"));
     AddPartnerColumn(QStringLiteral("VOLA_PAEVI"), _("VõlaPäevi"));
     AddPartnerColumn(QStringLiteral("AGENT_NIMI"), _("Kliendihaldur"));
+    AddProblemColumn(QStringLiteral("KOOSTOO_PART_NIMI"), _("Koostööpartner"));
 
     m_filters = new QWidget(this);
     auto *filtersLayout = new QHBoxLayout(m_filters);

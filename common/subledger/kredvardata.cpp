@@ -62,6 +62,11 @@ TdmOMReskKredLadu::TdmOMReskKredLadu(QObject *owner)
                        "SELECT -1, CAST(:PUUDUB AS VARCHAR(163)) FROM RDB$DATABASE UNION ALL "
                        "SELECT 0, CAST(:KOIK AS VARCHAR(163)) FROM RDB$DATABASE) ORDER BY PART_NIMI"));
 
+    // The lookup list is open before the cases are read (OpenLookups).
+    quProbleemid.AddLookupField(QStringLiteral("KOOSTOO_PART_NIMI"), QStringLiteral("KOOSTOO_PART_ID"),
+        quKoostooPartnerid, QStringLiteral("PART_ID"), QStringLiteral("PART_NIMI"), db::FieldType::String,
+        163);
+
     tamProbleemsedPartnerid.setFilter([this](db::DataSet &row) { return AcceptsDebtor(row); });
 }
 

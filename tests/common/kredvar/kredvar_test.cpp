@@ -157,6 +157,9 @@ TEST_F(WarehouseCreditControl, WarehouseCompanyGetsItsVariantWithPartnerDetails)
         p.FieldByName(QStringLiteral("VOLA_SEIS_NIMI"))->AsString().trimmed(), QStringLiteral("Kohtus"));
     EXPECT_EQ(p.FieldByName(QStringLiteral("JUHT_FULLNAME"))->AsString(), QStringLiteral("Mari Maasikas"));
     EXPECT_EQ(window->dbtTel->text().trimmed(), QStringLiteral("5551"));
+    // The case names its cooperation partner.
+    EXPECT_EQ(module()->quProbleemid.FieldByName(QStringLiteral("KOOSTOO_PART_NIMI"))->AsString().trimmed(),
+        QStringLiteral("Kogur"));
     ASSERT_TRUE(t.Locate(QStringLiteral("ALLKONTO_NR"), 56));
     EXPECT_EQ(p.FieldByName(QStringLiteral("PART_ID"))->AsInteger(), 956);
 
