@@ -209,12 +209,8 @@ TfmPearaamat::TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule)
         this);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
 
-    mnuAvaAlusDok = new QAction(_("Ava kanne"), this);
-    mnuAvaAlusDok->setObjectName(QStringLiteral("mnuAvaAlusDok"));
-    mnuAvaAlusDok->setShortcut(QKeySequence(Qt::Key_F3));
-    addAction(mnuAvaAlusDok);
-    Dokument1->insertAction(Dokument1->actions().value(0), mnuAvaAlusDok);
-    connect(mnuAvaAlusDok, &QAction::triggered, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+    mnuAvaAlusDok = AddDocumentCommand(
+        "mnuAvaAlusDok", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
 
     if (dataModule) SetData(dataModule);
 }

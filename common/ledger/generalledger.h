@@ -6,6 +6,7 @@
 // titles. The data modules are in generalledgerdata.h.
 
 #include "common/ledger/generalledgerdata.h"
+#include "common/shell/language.h"
 #include "common/shell/mdibaas.h"
 #include "common/shell/reportbase.h"
 #include "platform/db/field.h"
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -83,6 +85,65 @@ template <class Window> void ShowFilterTexts(Window &w, const TFilterTexts &t)
     w.lbTEGEVUSALA->setText(t.TEGEVUSALA);
     w.lbEMTAK->setText(t.EMTAK);
     w.lblRRmtpFilt->setText(t.RRmtpFilt);
+}
+
+// The panel of those totals: eleven labels of the window's members of
+// those names, in rows "Kõik kokku:", "Kokku pluss - saldod:" and "Kokku
+// miinus - saldod:", with a row of column titles above them when asked.
+template <class Window> QWidget *BuildTotalsPanel(Window &w, QWidget *parent, bool columnTitles)
+{
+    auto *totals = new QWidget(parent);
+    totals->setObjectName(QStringLiteral("pnKokku"));
+    auto *layout = new QGridLayout(totals);
+    const int top = columnTitles ? 1 : 0;
+    if (columnTitles) {
+        const QStringList columns
+            = { _("Algsaldo"), _("D. käibed"), _("K. käibed"), _("Per. saldo"), _("Lõppsaldo") };
+        for (int i = 0; i < columns.size(); ++i) {
+            auto *title = new QLabel(columns.at(i), totals);
+            title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            layout->addWidget(title, 0, i + 1);
+        }
+    }
+    const QStringList rows = { _("Kõik kokku:"), _("Kokku pluss - saldod:"), _("Kokku miinus - saldod:") };
+    for (int i = 0; i < rows.size(); ++i)
+        layout->addWidget(new QLabel(rows.at(i), totals), top + i, 0);
+    const auto total = [&](const char *name, int row, int column) {
+        auto *label = new QLabel(totals);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(label, top + row, column);
+        return label;
+    };
+    w.lbASKokku = total("lbASKokku", 0, 1);
+    w.lbDSum = total("lbDSum", 0, 2);
+    w.lbKSum = total("lbKSum", 0, 3);
+    w.lbPSKokku = total("lbPSKokku", 0, 4);
+    w.lbLSKokku = total("lbLSKokku", 0, 5);
+    w.lbASPluss = total("lbASPluss", 1, 1);
+    w.lbPSPluss = total("lbPSPluss", 1, 4);
+    w.lbLSPluss = total("lbLSPluss", 1, 5);
+    w.lbASMiinus = total("lbASMiinus", 2, 1);
+    w.lbPSMiinus = total("lbPSMiinus", 2, 4);
+    w.lbLSMiinus = total("lbLSMiinus", 2, 5);
+    return totals;
+}
+
+// The window's totals into a print of its balances, whose members bear the
+// same names.
+template <class Window, class Report> void CopyTotals(const Window &w, Report &report)
+{
+    report.ASKokku = w.ASPluss - w.ASMiinus;
+    report.PSKokku = w.PSPluss - w.PSMiinus;
+    report.LSKokku = w.LSPluss - w.LSMiinus;
+    report.DSum = w.DSum;
+    report.KSum = w.KSum;
+    report.ASPluss = w.ASPluss;
+    report.PSPluss = w.PSPluss;
+    report.LSPluss = w.LSPluss;
+    report.ASMiinus = w.ASMiinus;
+    report.PSMiinus = w.PSMiinus;
+    report.LSMiinus = w.LSMiinus;
 }
 
 // The totals under a balances grid: the opening, period and closing

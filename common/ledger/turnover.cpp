@@ -21,20 +21,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QLabel *turnoverLabel(QWidget *parent, QGridLayout *layout, const char *name, int row, int column)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(label, row, column);
-    return label;
-}
-
-} // namespace
-
 // --- the window -----------------------------------------------------------------
 
 TfmKaibmik::TfmKaibmik(QWidget *owner)
@@ -83,35 +69,11 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
     ClientLayout()->addWidget(m_splitter, 1);
     connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
 
-    auto *totals = new QWidget(this);
-    totals->setObjectName(QStringLiteral("pnKokku"));
-    auto *totalsLayout = new QGridLayout(totals);
-    const auto caption = [&](const QString &text, int row) {
-        auto *label = new QLabel(_(text), totals);
-        totalsLayout->addWidget(label, row, 0);
-    };
-    caption(QStringLiteral("Kõik kokku:"), 0);
-    caption(QStringLiteral("Kokku pluss - saldod:"), 1);
-    caption(QStringLiteral("Kokku miinus - saldod:"), 2);
-    lbASKokku = turnoverLabel(totals, totalsLayout, "lbASKokku", 0, 1);
-    lbDSum = turnoverLabel(totals, totalsLayout, "lbDSum", 0, 2);
-    lbKSum = turnoverLabel(totals, totalsLayout, "lbKSum", 0, 3);
-    lbPSKokku = turnoverLabel(totals, totalsLayout, "lbPSKokku", 0, 4);
-    lbLSKokku = turnoverLabel(totals, totalsLayout, "lbLSKokku", 0, 5);
-    lbASPluss = turnoverLabel(totals, totalsLayout, "lbASPluss", 1, 1);
-    lbPSPluss = turnoverLabel(totals, totalsLayout, "lbPSPluss", 1, 4);
-    lbLSPluss = turnoverLabel(totals, totalsLayout, "lbLSPluss", 1, 5);
-    lbASMiinus = turnoverLabel(totals, totalsLayout, "lbASMiinus", 2, 1);
-    lbPSMiinus = turnoverLabel(totals, totalsLayout, "lbPSMiinus", 2, 4);
-    lbLSMiinus = turnoverLabel(totals, totalsLayout, "lbLSMiinus", 2, 5);
+    QWidget *totals = ledger::BuildTotalsPanel(*this, this, false);
     ClientLayout()->addWidget(totals);
 
-    mnuAvaKanne = new QAction(_("Ava kanne"), this);
-    mnuAvaKanne->setObjectName(QStringLiteral("mnuAvaKanne"));
-    mnuAvaKanne->setShortcut(QKeySequence(Qt::Key_F3));
-    addAction(mnuAvaKanne);
-    Dokument1->insertAction(Dokument1->actions().value(0), mnuAvaKanne);
-    connect(mnuAvaKanne, &QAction::triggered, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+    mnuAvaKanne = AddDocumentCommand(
+        "mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
 }
 
 TfmKaibmik::~TfmKaibmik()
@@ -242,23 +204,8 @@ std::unique_ptr<TfmBaasQReport> TfmKaibmik::NewReport(TfmDetPrint &setup)
     }
     auto report = std::make_unique<TfmKaibmikKoond>();
     report->SetData(m_dm.get());
-    CopyTotals(*report);
+    ledger::CopyTotals(*this, *report);
     return report;
-}
-
-void TfmKaibmik::CopyTotals(TfmKaibmikKoond &report) const
-{
-    report.ASKokku = ASPluss - ASMiinus;
-    report.DSum = DSum;
-    report.KSum = KSum;
-    report.PSKokku = PSPluss - PSMiinus;
-    report.LSKokku = LSPluss - LSMiinus;
-    report.ASPluss = ASPluss;
-    report.PSPluss = PSPluss;
-    report.LSPluss = LSPluss;
-    report.ASMiinus = ASMiinus;
-    report.PSMiinus = PSMiinus;
-    report.LSMiinus = LSMiinus;
 }
 
 std::unique_ptr<TfmBaasQReport> TfmKaibmik::CreateReport()
@@ -267,12 +214,7 @@ std::unique_ptr<TfmBaasQReport> TfmKaibmik::CreateReport()
     std::unique_ptr<TfmDetPrint> setup = NewPrintSetup();
     if (ui::execModal(setup.get()) != ui::mrOk) return nullptr;
     std::unique_ptr<TfmBaasQReport> report = NewReport(*setup);
-    setup->CopyPrinterSettings(report->QuickRep1);
-    report->SetArchivePrint(setup->cbArhiiviRtykk->isChecked());
-    // "Valitud": only the account under the window's cursor.
-    if (setup->TrykiIndex() == 1) report->QuickRep1->DataSet = nullptr;
-    report->ShowZeroRows = setup->cbNaitaNullised->isChecked();
-    report->SetStretchExplanations(setup->cbSelgitusMitmelReal->isChecked());
+    setup->ApplyTo(*report);
     return report;
 }
 

@@ -12,7 +12,6 @@
 
 class QTableView;
 class TfmDetPrint;
-class TfmKaibmikKoond;
 
 // "Käibeandmik": the accounts above, the rows of the current account below,
 // the totals under them.
@@ -91,7 +90,6 @@ protected:
     virtual std::unique_ptr<TfmDetPrint> NewPrintSetup();
     // The report the setup chose, bound to the module.
     virtual std::unique_ptr<TfmBaasQReport> NewReport(TfmDetPrint &setup);
-    void CopyTotals(TfmKaibmikKoond &report) const;
     // Enables what a summary print left disabled.
     virtual void EnableAfterPrint();
     // Closes the rows (and in a derived sheet the further detail) before

@@ -134,7 +134,7 @@ std::unique_ptr<TfmBaasQReport> TfmKaibmikVal::NewReport(TfmDetPrint &setup)
     }
     auto report = std::make_unique<TfmKaibmikKoondVal>();
     report->SetData(m_dm.get());
-    CopyTotals(*report);
+    ledger::CopyTotals(*this, *report);
     return report;
 }
 

@@ -1,5 +1,7 @@
 #include "common/reportfilters/printsetups.h"
 
+#include "common/shell/reportbase.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -101,4 +103,13 @@ void TfmDetPrint::showEvent(QShowEvent *event)
 {
     cbDetailidClick();
     TfmPaevarPrint::showEvent(event);
+}
+
+void TfmDetPrint::ApplyTo(TfmBaasQReport &report)
+{
+    CopyPrinterSettings(report.QuickRep1);
+    report.SetArchivePrint(cbArhiiviRtykk->isChecked());
+    if (TrykiIndex() == 1) report.QuickRep1->DataSet = nullptr;
+    report.ShowZeroRows = cbNaitaNullised->isChecked();
+    report.SetStretchExplanations(cbSelgitusMitmelReal->isChecked());
 }

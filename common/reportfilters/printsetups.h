@@ -2,6 +2,8 @@
 
 #include "common/shell/printconfirm.h"
 
+class TfmBaasQReport;
+
 class QButtonGroup;
 class QGroupBox;
 
@@ -40,6 +42,10 @@ public:
 
     int SummadeValikIndex() const;
     void SetSummadeValikIndex(int index);
+    // The choices every detailed print takes alike into the report: the
+    // printer, the archive print, "Valitud" (the row under the window's
+    // cursor alone), the zero rows and the explanations on several lines.
+    void ApplyTo(TfmBaasQReport &report);
 
     // Page breaks and detail amounts mean something only with the details
     // printed, zero rows only without them.

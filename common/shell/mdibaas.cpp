@@ -370,6 +370,18 @@ void TfmMDIBaas::guarded(const std::function<void()> &action)
     }
 }
 
+QAction *TfmMDIBaas::AddDocumentCommand(
+    const char *name, const QString &caption, const QKeySequence &shortcut, std::function<void()> handler)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    addAction(action);
+    Dokument1->insertAction(Dokument1->actions().value(0), action);
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { guarded(handler); });
+    return action;
+}
+
 bool TfmMDIBaas::FormCloseQuery()
 {
     return true;

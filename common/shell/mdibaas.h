@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -267,6 +268,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Runs a handler at the window boundary: errors become "Viga" boxes.
     void guarded(const std::function<void()> &action);
+    // A command of the window at the top of the "&Dokument" menu, reachable
+    // by its shortcut anywhere in the window; the handler runs guarded.
+    QAction *AddDocumentCommand(const char *name, const QString &caption, const QKeySequence &shortcut,
+        std::function<void()> handler);
     bool WindowStateNormal() const;
 
 private:

@@ -249,12 +249,8 @@ TfmOMReskMintuKontot::TfmOMReskMintuKontot(QWidget *owner)
     ClientLayout()->addWidget(main, 1);
 
     connect(DBGrid4, &QTableView::doubleClicked, this, [this] { guarded([this] { DBGrid4DblClick(); }); });
-    Avakanne1 = new QAction(_("Ava kanne"), this);
-    Avakanne1->setObjectName(QStringLiteral("Avakanne1"));
-    Avakanne1->setShortcut(QKeySequence(Qt::Key_F3));
-    addAction(Avakanne1);
-    Dokument1->insertAction(Dokument1->actions().value(0), Avakanne1);
-    connect(Avakanne1, &QAction::triggered, this, [this] { guarded([this] { DBGrid4DblClick(); }); });
+    Avakanne1 = AddDocumentCommand(
+        "Avakanne1", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { DBGrid4DblClick(); });
 }
 
 TfmOMReskMintuKontot::~TfmOMReskMintuKontot()

@@ -156,12 +156,8 @@ TfmEttemaksud::TfmEttemaksud(TdmEttemaksud *dataModule, QWidget *owner)
     ClientLayout()->addWidget(Splitter1, 1);
     connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { AvaKanne(); }); });
 
-    mnuAvaKanne = new QAction(_("Ava kanne"), this);
-    mnuAvaKanne->setObjectName(QStringLiteral("mnuAvaKanne"));
-    mnuAvaKanne->setShortcut(QKeySequence(Qt::Key_F3));
-    addAction(mnuAvaKanne);
-    Dokument1->insertAction(Dokument1->actions().value(0), mnuAvaKanne);
-    connect(mnuAvaKanne, &QAction::triggered, this, [this] { guarded([this] { AvaKanne(); }); });
+    mnuAvaKanne
+        = AddDocumentCommand("mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { AvaKanne(); });
 
     SetData(dataModule);
 }
@@ -247,14 +243,9 @@ std::unique_ptr<TfmBaasQReport> TfmEttemaksud::CreateReport()
     if (ui::execModal(setup.get()) != ui::mrOk) return nullptr;
     auto report = std::make_unique<TfmEttemaksudRep>();
     report->SetReportData(m_dm.get());
-    setup->CopyPrinterSettings(report->QuickRep1);
     report->QRBand2->ForceNewPage = setup->cbLeheVahetus->isChecked();
     report->ShowDetails(setup->cbDetailid->isChecked());
-    report->SetArchivePrint(setup->cbArhiiviRtykk->isChecked());
-    // "Valitud": the current balance alone.
-    if (setup->TrykiIndex() == 1) report->QuickRep1->DataSet = nullptr;
-    report->ShowZeroRows = setup->cbNaitaNullised->isChecked();
-    report->SetStretchExplanations(setup->cbSelgitusMitmelReal->isChecked());
+    setup->ApplyTo(*report);
     return report;
 }
 

@@ -24,21 +24,6 @@
 namespace
 {
 
-QLabel *recPayTotal(QWidget *parent, QGridLayout *layout, const char *name, int row, int column)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(label, row, column);
-    return label;
-}
-
-void recPayWholeRows(QTableView *grid)
-{
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
 // 1-based as the window keeps them; 0: not taken.
 int recPayRecNo(const db::DataSet *dataSet)
 {
@@ -66,7 +51,6 @@ TfmReskontra::TfmReskontra(QWidget *owner)
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     grHead = new QTableView(Splitter1);
     grHead->setObjectName(QStringLiteral("grHead"));
-    recPayWholeRows(grHead);
     dsResPais = new ledger::TLedgerGrid(grHead,
         { { QStringLiteral("P_KONTO"), QStringLiteral("Konto nr.") },
             { QStringLiteral("KONTO_NIMI"), QStringLiteral("Konto nimi") },
@@ -84,35 +68,11 @@ TfmReskontra::TfmReskontra(QWidget *owner)
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto *totals = new QWidget(lower);
-    totals->setObjectName(QStringLiteral("pnKokku"));
-    auto *totalsLayout = new QGridLayout(totals);
-    const QStringList columns
-        = { _("Algsaldo"), _("D. käibed"), _("K. käibed"), _("Per. saldo"), _("Lõppsaldo") };
-    for (int i = 0; i < columns.size(); ++i) {
-        auto *title = new QLabel(columns.at(i), totals);
-        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totalsLayout->addWidget(title, 0, i + 1);
-    }
-    const QStringList rows = { _("Kõik kokku:"), _("Kokku pluss - saldod:"), _("Kokku miinus - saldod:") };
-    for (int i = 0; i < rows.size(); ++i)
-        totalsLayout->addWidget(new QLabel(rows.at(i), totals), i + 1, 0);
-    lbASKokku = recPayTotal(totals, totalsLayout, "lbASKokku", 1, 1);
-    lbDSum = recPayTotal(totals, totalsLayout, "lbDSum", 1, 2);
-    lbKSum = recPayTotal(totals, totalsLayout, "lbKSum", 1, 3);
-    lbPSKokku = recPayTotal(totals, totalsLayout, "lbPSKokku", 1, 4);
-    lbLSKokku = recPayTotal(totals, totalsLayout, "lbLSKokku", 1, 5);
-    lbASPluss = recPayTotal(totals, totalsLayout, "lbASPluss", 2, 1);
-    lbPSPluss = recPayTotal(totals, totalsLayout, "lbPSPluss", 2, 4);
-    lbLSPluss = recPayTotal(totals, totalsLayout, "lbLSPluss", 2, 5);
-    lbASMiinus = recPayTotal(totals, totalsLayout, "lbASMiinus", 3, 1);
-    lbPSMiinus = recPayTotal(totals, totalsLayout, "lbPSMiinus", 3, 4);
-    lbLSMiinus = recPayTotal(totals, totalsLayout, "lbLSMiinus", 3, 5);
+    QWidget *totals = ledger::BuildTotalsPanel(*this, lower, true);
     lowerLayout->addWidget(totals);
 
     grRead = new QTableView(lower);
     grRead->setObjectName(QStringLiteral("grRead"));
-    recPayWholeRows(grRead);
     dsResRead = new ledger::TLedgerGrid(grRead,
         { { QStringLiteral("KANDE_KUUP"), QStringLiteral("Kuupäev") },
             { QStringLiteral("KANDE_NR"), QStringLiteral("Kande nr.") },
@@ -139,12 +99,8 @@ TfmReskontra::TfmReskontra(QWidget *owner)
     ClientLayout()->addWidget(Splitter1, 1);
     connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenEntry(); }); });
 
-    mnuAvaKanne = new QAction(_("Ava kanne"), this);
-    mnuAvaKanne->setObjectName(QStringLiteral("mnuAvaKanne"));
-    mnuAvaKanne->setShortcut(QKeySequence(Qt::Key_F3));
-    addAction(mnuAvaKanne);
-    Dokument1->insertAction(Dokument1->actions().value(0), mnuAvaKanne);
-    connect(mnuAvaKanne, &QAction::triggered, this, [this] { guarded([this] { OpenEntry(); }); });
+    mnuAvaKanne = AddDocumentCommand(
+        "mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenEntry(); });
 }
 
 TfmReskontra::TfmReskontra(QWidget *owner, TdmReskontra *dataModule)
@@ -268,23 +224,8 @@ std::unique_ptr<TfmBaasQReport> TfmReskontra::NewReport(TfmDetPrint &setup)
     }
     auto report = std::make_unique<TfmReskRep>();
     report->SetDataModule(m_dm.get());
-    CopyTotals(*report);
+    ledger::CopyTotals(*this, *report);
     return report;
-}
-
-void TfmReskontra::CopyTotals(TfmReskRep &report) const
-{
-    report.ASKokku = ASPluss - ASMiinus;
-    report.PSKokku = PSPluss - PSMiinus;
-    report.LSKokku = LSPluss - LSMiinus;
-    report.DSum = DSum;
-    report.KSum = KSum;
-    report.ASPluss = ASPluss;
-    report.PSPluss = PSPluss;
-    report.LSPluss = LSPluss;
-    report.ASMiinus = ASMiinus;
-    report.PSMiinus = PSMiinus;
-    report.LSMiinus = LSMiinus;
 }
 
 std::unique_ptr<TfmBaasQReport> TfmReskontra::CreateReport()
@@ -293,12 +234,7 @@ std::unique_ptr<TfmBaasQReport> TfmReskontra::CreateReport()
     std::unique_ptr<TfmDetPrint> setup = NewPrintSetup();
     if (ui::execModal(setup.get()) != ui::mrOk) return nullptr;
     std::unique_ptr<TfmBaasQReport> report = NewReport(*setup);
-    setup->CopyPrinterSettings(report->QuickRep1);
-    report->SetArchivePrint(setup->cbArhiiviRtykk->isChecked());
-    // "Valitud": the head under the window's cursor alone.
-    if (setup->TrykiIndex() == 1) report->QuickRep1->DataSet = nullptr;
-    report->ShowZeroRows = setup->cbNaitaNullised->isChecked();
-    report->SetStretchExplanations(setup->cbSelgitusMitmelReal->isChecked());
+    setup->ApplyTo(*report);
     return report;
 }
 
@@ -369,7 +305,6 @@ void TfmReskontraVal::build()
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     grValRead = new QTableView(Splitter2);
     grValRead->setObjectName(QStringLiteral("grValRead"));
-    recPayWholeRows(grValRead);
     Splitter2->addWidget(grRead);
     lowerLayout->addWidget(Splitter2, 1);
     const QStringList titles = { QStringLiteral("Val."), QStringLiteral("Algsaldo"),
@@ -429,6 +364,6 @@ std::unique_ptr<TfmBaasQReport> TfmReskontraVal::NewReport(TfmDetPrint &setup)
     }
     auto report = std::make_unique<TfmReskRepVal>();
     report->SetDataModule(m_dm.get());
-    CopyTotals(*report);
+    ledger::CopyTotals(*this, *report);
     return report;
 }

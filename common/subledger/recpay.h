@@ -11,7 +11,6 @@
 class QSplitter;
 class QTableView;
 class TfmDetPrint;
-class TfmReskRep;
 
 class TfmReskontra : public TfmMDIBaas
 {
@@ -86,8 +85,6 @@ public:
 protected:
     virtual std::unique_ptr<TfmDetPrint> NewPrintSetup();
     virtual std::unique_ptr<TfmBaasQReport> NewReport(TfmDetPrint &setup);
-    // The window's totals into a heads print.
-    void CopyTotals(TfmReskRep &report) const;
 
     std::unique_ptr<TdmReskontra> m_dm;
 };
