@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/turnover/balancefixture.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QAction>
@@ -21,45 +22,7 @@
 namespace
 {
 
-// An entry with its rows; a row is "account, sub-account, currency, debit,
-// credit, debit in currency, credit in currency, explanation".
-QStringList rpEntry(int headId, int number, int state, const char *date, const QStringList &rows)
-{
-    QStringList out;
-    out << QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, "
-                          "DOK_TEG_NR, KANDE_SELGITUS, PVAL_KOOD) VALUES (%1, %2, 1, %3, '%4', 'MEM', 'D%2', "
-                          "'Kanne %2', 'EUR')")
-               .arg(headId)
-               .arg(number)
-               .arg(state)
-               .arg(QLatin1String(date));
-    int rowId = headId * 10;
-    for (const QString &row : rows)
-        out << QStringLiteral(
-            "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, "
-            "DOK_TYYP, PVAL_KOOD, KONTO_NR, ALLKONTO_NR, VAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, "
-            "K_SUM_VAL, REA_SELGITUS) VALUES (%1, %2, %3, %4, 1, '%5', 'MEM', 'EUR', %6)")
-                   .arg(++rowId)
-                   .arg(headId)
-                   .arg(state)
-                   .arg(number)
-                   .arg(QLatin1String(date), row);
-    return out;
-}
-
-struct Amounts {
-    double opening, debit, credit, period, closing;
-    bool operator==(const Amounts &o) const
-    {
-        return opening == o.opening && debit == o.debit && credit == o.credit && period == o.period
-            && closing == o.closing;
-    }
-};
-
-std::ostream &operator<<(std::ostream &os, const Amounts &a)
-{
-    return os << a.opening << "/" << a.debit << "/" << a.credit << "/" << a.period << "/" << a.closing;
-}
+using namespace balancetest;
 
 // "account/sub-account", the sub-account empty for a head without one.
 QString headKey(db::DataSet &heads)
@@ -85,22 +48,6 @@ QStringList rowTexts(db::DataSet &rows)
                        - rows.FieldByName(QStringLiteral("K_SUM"))->AsFloat())
                    .arg(rows.FieldByName(QStringLiteral("SALDO"))->AsFloat());
     return out;
-}
-
-QStringList reportTexts(report::Report &r)
-{
-    r.PrintTime = QDateTime(QDate(2024, 3, 1), QTime(12, 0));
-    r.Prepare();
-    QStringList out;
-    for (int i = 0; i < r.PageCount(); ++i)
-        for (const report::TextRecord &t : r.Page(i).Texts)
-            out << t.Text;
-    return out;
-}
-
-QString money(double value)
-{
-    return db::formatFloat(QStringLiteral("#,##0.00"), value);
 }
 
 const QDate feb1(2024, 2, 1), feb29(2024, 2, 29);
@@ -134,23 +81,29 @@ public:
             QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('USD', 'Dollar')"),
             QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('MEM', 'Memoriaal')"),
         };
-        seed << rpEntry(10, 1, 0, "2024-01-10",
-            { "'1210', 1, 'EUR', 100, 0, 100, 0, 'Arve A'", "'3000', NULL, 'EUR', 0, 100, 0, 100, 'Müük'" });
-        seed << rpEntry(11, 2, 0, "2024-01-11",
-            { "'1210', 3, 'EUR', 20, 0, 20, 0, 'Arve C'", "'1210', 3, 'EUR', 0, 20, 0, 20, 'Tasutud C'" });
-        seed << rpEntry(12, 3, 0, "2024-01-20",
-            { "'2110', 1, 'EUR', 0, 50, 0, 50, 'Ost'", "'3000', NULL, 'EUR', 50, 0, 50, 0, 'Kulu'" });
-        seed << rpEntry(20, 4, 0, "2024-02-05",
-            { "'1210', 1, 'EUR', 0, 40, 0, 40, 'Laekumine A'", "'1000', NULL, 'EUR', 40, 0, 40, 0, 'Pank'" });
-        seed << rpEntry(30, 5, 0, "2024-02-10",
-            { "'1210', 2, 'USD', 25, 0, 50, 0, 'Arve B1'", "'3000', NULL, 'EUR', 0, 25, 0, 25, 'Müük'" });
-        seed << rpEntry(31, 6, 0, "2024-02-12",
+        seed << entrySeed(10, 1, 0, "2024-01-10",
+            { "'1210', 1, 'EUR', 100, 0, 100, 0, 'Arve A'", "'3000', NULL, 'EUR', 0, 100, 0, 100, 'Müük'" },
+            true);
+        seed << entrySeed(11, 2, 0, "2024-01-11",
+            { "'1210', 3, 'EUR', 20, 0, 20, 0, 'Arve C'", "'1210', 3, 'EUR', 0, 20, 0, 20, 'Tasutud C'" },
+            true);
+        seed << entrySeed(12, 3, 0, "2024-01-20",
+            { "'2110', 1, 'EUR', 0, 50, 0, 50, 'Ost'", "'3000', NULL, 'EUR', 50, 0, 50, 0, 'Kulu'" }, true);
+        seed << entrySeed(20, 4, 0, "2024-02-05",
+            { "'1210', 1, 'EUR', 0, 40, 0, 40, 'Laekumine A'", "'1000', NULL, 'EUR', 40, 0, 40, 0, 'Pank'" },
+            true);
+        seed << entrySeed(30, 5, 0, "2024-02-10",
+            { "'1210', 2, 'USD', 25, 0, 50, 0, 'Arve B1'", "'3000', NULL, 'EUR', 0, 25, 0, 25, 'Müük'" },
+            true);
+        seed << entrySeed(31, 6, 0, "2024-02-12",
             { "'1210', 2, 'USD', 5, 0, 10, 0, 'Arve B2'", "'1210', 2, 'USD', 5, 0, 10, 0, 'Arve B3'",
-                "'1210', 2, 'EUR', 10, 0, 10, 0, 'Arve B4'", "'3000', NULL, 'EUR', 0, 20, 0, 20, 'Müük'" });
-        seed << rpEntry(40, 7, 0, "2024-02-20",
+                "'1210', 2, 'EUR', 10, 0, 10, 0, 'Arve B4'", "'3000', NULL, 'EUR', 0, 20, 0, 20, 'Müük'" },
+            true);
+        seed << entrySeed(40, 7, 0, "2024-02-20",
             { "'1210', NULL, 'EUR', 5, 0, 5, 0, 'Ilma allkontota'",
-                "'3000', NULL, 'EUR', 0, 5, 0, 5, 'Müük'" });
-        seed << rpEntry(90, 9, 2, "2024-02-15", { "'1210', 1, 'EUR', 999, 0, 999, 0, 'Kustutatud'" });
+                "'3000', NULL, 'EUR', 0, 5, 0, 5, 'Müük'" },
+            true);
+        seed << entrySeed(90, 9, 2, "2024-02-15", { "'1210', 1, 'EUR', 999, 0, 999, 0, 'Kustutatud'" }, true);
         addCompany(
             { QStringLiteral("RP"), QStringLiteral("rp.fdb"), QStringLiteral("KPLAAN_ID = 'EE'"), {}, seed });
     }

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/turnover/balancefixture.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QAction>
@@ -27,57 +28,7 @@
 namespace
 {
 
-// A posted (or other) version of an entry with its rows; a row is
-// "account, currency, debit, credit, debit in currency, credit in currency,
-// explanation".
-QStringList entrySeed(int headId, int number, int state, const char *date, const QStringList &rows)
-{
-    QStringList out;
-    out << QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, "
-                          "DOK_TEG_NR, KANDE_SELGITUS, PVAL_KOOD) VALUES (%1, %2, 1, %3, '%4', 'MEM', 'D%2', "
-                          "'Kanne %2', 'EUR')")
-               .arg(headId)
-               .arg(number)
-               .arg(state)
-               .arg(QLatin1String(date));
-    int rowId = headId * 10;
-    for (const QString &row : rows)
-        out << QStringLiteral(
-            "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, "
-            "DOK_TYYP, PVAL_KOOD, KONTO_NR, VAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, "
-            "REA_SELGITUS) VALUES (%1, %2, %3, %4, 1, '%5', 'MEM', 'EUR', %6)")
-                   .arg(++rowId)
-                   .arg(headId)
-                   .arg(state)
-                   .arg(number)
-                   .arg(QLatin1String(date), row);
-    return out;
-}
-
-struct Amounts {
-    double opening, debit, credit, period, closing;
-    bool operator==(const Amounts &o) const
-    {
-        return opening == o.opening && debit == o.debit && credit == o.credit && period == o.period
-            && closing == o.closing;
-    }
-};
-
-std::ostream &operator<<(std::ostream &os, const Amounts &a)
-{
-    return os << a.opening << "/" << a.debit << "/" << a.credit << "/" << a.period << "/" << a.closing;
-}
-
-QStringList reportTexts(report::Report &r)
-{
-    r.PrintTime = QDateTime(QDate(2024, 3, 1), QTime(12, 0));
-    r.Prepare();
-    QStringList out;
-    for (int i = 0; i < r.PageCount(); ++i)
-        for (const report::TextRecord &t : r.Page(i).Texts)
-            out << t.Text;
-    return out;
-}
+using namespace balancetest;
 
 // The accounts are fixed-width texts.
 bool locateAccount(db::DataSet &accounts, const char *account)
@@ -86,11 +37,6 @@ bool locateAccount(db::DataSet &accounts, const char *account)
         if (accounts.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed() == QLatin1String(account))
             return true;
     return false;
-}
-
-QString money(double value)
-{
-    return db::formatFloat(QStringLiteral("#,##0.00"), value);
 }
 
 const QDate feb1(2024, 2, 1), feb29(2024, 2, 29), mar1(2024, 3, 1), mar31(2024, 3, 31);
