@@ -28,7 +28,7 @@ namespace
 //   51: debit 150; an open case;
 //   56: debit 90; an open case with one action done and one planned on
 //       07.06.2024.
-class CreditControl : public companytest::CompanySuite<CreditControl>
+class CreditControl : public companytest::ProgramSuite<CreditControl>
 {
 public:
     static void makeCompanies()
@@ -76,19 +76,15 @@ public:
 protected:
     void SetUp() override
     {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ProgramSuite::SetUp());
         open(QStringLiteral("CRC"));
     }
     void TearDown() override
     {
         if (window) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanySuite::TearDown();
-        boxes.reset();
+        ProgramSuite::TearDown();
     }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
 
     TfmKredProbVorm *start(const QString &rate = QString())
     {
@@ -124,7 +120,6 @@ protected:
         ASSERT_FALSE(window->Module()->quProbleemid.IsEmpty());
     }
 
-    std::unique_ptr<ui::ScriptedScope> boxes;
     QPointer<TfmKredProbVorm> window;
 };
 

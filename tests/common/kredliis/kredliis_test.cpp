@@ -35,7 +35,7 @@ namespace
 // - 58 (partner 958): contract 703 with 100 due, and 130 paid without a
 //   contract: a negative balance although one contract is in debt. Its case
 //   was never started.
-class LeasingCreditControl : public companytest::CompanySuite<LeasingCreditControl>
+class LeasingCreditControl : public companytest::ProgramSuite<LeasingCreditControl>
 {
 public:
     static void makeCompanies()
@@ -156,8 +156,7 @@ public:
 protected:
     void SetUp() override
     {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ProgramSuite::SetUp());
         open(QStringLiteral("LSC"));
         subledger::InstallCreditControlWindow();
         subledger::InstallWarehouseCreditControl();
@@ -168,11 +167,8 @@ protected:
         area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         subledger::SetCreditModuleMaker({});
-        CompanySuite::TearDown();
-        boxes.reset();
+        ProgramSuite::TearDown();
     }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
 
     TfmKredProbLiis *start()
     {
@@ -211,9 +207,6 @@ protected:
     }
     static int daysSince(const QDate &date) { return int(date.daysTo(QDate::currentDate())); }
 
-    ui::ScriptedUiService &script() const { return **boxes; }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     QPointer<TfmKredProbLiis> window;
 };

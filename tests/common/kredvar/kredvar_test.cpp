@@ -25,7 +25,7 @@ namespace
 // debtors due before today: 51 (partner 951, managed by agent 900, its case
 // with cooperation partner 970) and 56 (partner 956, no manager, no
 // cooperation partner).
-class WarehouseCreditControl : public companytest::CompanySuite<WarehouseCreditControl>
+class WarehouseCreditControl : public companytest::ProgramSuite<WarehouseCreditControl>
 {
 public:
     static void makeCompanies()
@@ -87,8 +87,7 @@ public:
 protected:
     void SetUp() override
     {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ProgramSuite::SetUp());
         open(QStringLiteral("WHC"));
         subledger::InstallWarehouseCreditControl();
     }
@@ -97,11 +96,8 @@ protected:
         if (window) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         subledger::SetCreditModuleMaker({});
-        CompanySuite::TearDown();
-        boxes.reset();
+        ProgramSuite::TearDown();
     }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
 
     TfmKredProbLadu *start()
     {
@@ -133,7 +129,6 @@ protected:
         emit box->activated(box->currentIndex());
     }
 
-    std::unique_ptr<ui::ScriptedScope> boxes;
     QPointer<TfmKredProbLadu> window;
 };
 

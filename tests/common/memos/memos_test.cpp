@@ -15,7 +15,7 @@ namespace
 // (cash-flow class set) against entry 902's debit on another row.
 // Sub-account 62 has a row on the non-numeric account 12A0, which a cast of
 // the account to a number would stumble on.
-class Memos : public companytest::CompanySuite<Memos>
+class Memos : public companytest::ProgramSuite<Memos>
 {
 public:
     static void makeCompanies()
@@ -80,20 +80,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-    }
-    void TearDown() override
-    {
-        CompanySuite::TearDown();
-        boxes.reset();
-    }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 QString errorOf(const std::function<void()> &f)

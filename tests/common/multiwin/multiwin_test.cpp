@@ -29,7 +29,7 @@ namespace
 
 // Company MW, sales side: partner 5 on 1210 with a claim of 100 and a
 // payment of 30, partner 6 on 1220 with a claim of 40.
-class MultiWin : public companytest::CompanySuite<MultiWin>
+class MultiWin : public companytest::ProgramSuite<MultiWin>
 {
 public:
     static void makeCompanies()
@@ -80,21 +80,13 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ProgramSuite::SetUp()); }
     void TearDown() override
     {
         subledger::SetCreditModuleMaker(nullptr);
         desktop::SetEntryOpener(nullptr);
-        CompanySuite::TearDown();
-        boxes.reset();
+        ProgramSuite::TearDown();
     }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
-    ui::ScriptedUiService &ui() { return *boxes->get(); }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -102,7 +94,7 @@ protected:
     // break days.
     void answerFilter(const QString &accounts, const QString &rate = QString())
     {
-        ui().answerModal([accounts, rate](QDialog &d) {
+        script().answerModal([accounts, rate](QDialog &d) {
             auto &f = static_cast<TfmOMResMituKontotFil &>(d);
             f.edP_KONTO_ALG->setText(accounts);
             f.ed_P_KUUP_LOPP->setText(QStringLiteral("31.05.2024"));
@@ -111,8 +103,6 @@ protected:
             f.accept();
         });
     }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 // A module of the finance variant whose build fails.
@@ -240,7 +230,7 @@ TEST_F(MultiWin, CommandOpensTheWindowAndClosingFreesTheModule)
     EXPECT_TRUE(m.isNull());
 
     // Cancelled: nothing is made.
-    ui().answerModal(ui::mrCancel);
+    script().answerModal(ui::mrCancel);
     EXPECT_EQ(subledger::RunMultiAccountSubledger(0, &save, &separate, nullptr), nullptr);
 }
 

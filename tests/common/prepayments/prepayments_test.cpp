@@ -32,7 +32,7 @@ namespace
 //   sub-account 12 "Dee": a debit of 0.00 whose credit side is empty;
 //   a debit of 80.00 without sub-account.
 // Receivables account 1210: sub-account 7 credit 200.00, debit 50.00.
-class Prepayments : public companytest::CompanySuite<Prepayments>
+class Prepayments : public companytest::ProgramSuite<Prepayments>
 {
 public:
     static void makeCompanies()
@@ -94,20 +94,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-    }
-    void TearDown() override
-    {
-        CompanySuite::TearDown();
-        boxes.reset();
-    }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
-    ui::ScriptedUiService &ui() { return *boxes->get(); }
-
     static std::unique_ptr<TdmEttemaksud> module(
         const char *account, int side, bool byReference, const char *from = "")
     {
@@ -147,8 +133,6 @@ protected:
             out << rows->FieldByName(QStringLiteral("KANDE_NR"))->AsString();
         return out;
     }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 } // namespace
@@ -237,7 +221,7 @@ TEST_F(Prepayments, SubAccountBoundsAndBadValues)
 TEST_F(Prepayments, CommandFilterWindowAndEmptyReport)
 {
     QCheckBox save, separate;
-    ui().answerModal([](QDialog &d) {
+    script().answerModal([](QDialog &d) {
         auto &f = static_cast<TfmEttemaksuFilter &>(d);
         EXPECT_FALSE(f.edP_KONTO_LOPP->isVisibleTo(&f));
         f.edP_KONTO_ALG->setText(QStringLiteral("1210"));
@@ -260,7 +244,7 @@ TEST_F(Prepayments, CommandFilterWindowAndEmptyReport)
     w->close();
 
     // A sub-account that is no number is refused by the filter's check.
-    ui().answerModal([](QDialog &d) {
+    script().answerModal([](QDialog &d) {
         auto &f = static_cast<TfmEttemaksuFilter &>(d);
         QStringList messages;
         f.ed_P_AK_ALG->setText(QStringLiteral("x"));
@@ -269,7 +253,7 @@ TEST_F(Prepayments, CommandFilterWindowAndEmptyReport)
     });
     EXPECT_EQ(subledger::RunPrepayments(&save, &separate, nullptr), nullptr);
 
-    ui().answerModal([](QDialog &d) {
+    script().answerModal([](QDialog &d) {
         auto &f = static_cast<TfmEttemaksuFilter &>(d);
         f.edP_KONTO_ALG->setText(QStringLiteral("1210"));
         f.edP_KUUP_ALG->setText(QStringLiteral("01.01.2024"));
@@ -277,7 +261,7 @@ TEST_F(Prepayments, CommandFilterWindowAndEmptyReport)
         f.accept();
     });
     QPointer<TfmEttemaksud> empty = subledger::RunPrepayments(&save, &separate, nullptr);
-    EXPECT_EQ(ui().last().text, QStringLiteral("Antud tingimustele vastab tühi aruanne"));
+    EXPECT_EQ(script().last().text, QStringLiteral("Antud tingimustele vastab tühi aruanne"));
     EXPECT_TRUE(!empty || !empty->isVisible());
 }
 
@@ -297,7 +281,7 @@ TEST_F(Prepayments, PrintZerosAndDetails)
                 texts << t.Text.trimmed();
         return texts;
     };
-    ui().answerModal([](QDialog &d) {
+    script().answerModal([](QDialog &d) {
         auto &setup = static_cast<TfmDetPrint &>(d);
         setup.cbDetailid->setChecked(true);
         setup.cbNaitaNullised->setChecked(false);
@@ -313,7 +297,7 @@ TEST_F(Prepayments, PrintZerosAndDetails)
         EXPECT_TRUE(texts.contains(QLatin1String(entry))) << entry;
     EXPECT_EQ(texts.count(QStringLiteral("Kanne 3")), 1);
 
-    ui().answerModal([](QDialog &d) {
+    script().answerModal([](QDialog &d) {
         auto &setup = static_cast<TfmDetPrint &>(d);
         setup.cbDetailid->setChecked(false);
         setup.cbNaitaNullised->setChecked(true);

@@ -20,7 +20,7 @@ namespace
 //   55: debit 60 due 01.01.2024; no case;
 //   56: debit 90 due 01.02.2024; an open case with two actions done and one
 //       planned.
-class ProbDebt : public companytest::CompanySuite<ProbDebt>
+class ProbDebt : public companytest::ProgramSuite<ProbDebt>
 {
 public:
     static void makeCompanies()
@@ -104,20 +104,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-    }
-    void TearDown() override
-    {
-        CompanySuite::TearDown();
-        boxes.reset();
-    }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 // The credit-control window as the module sees it.

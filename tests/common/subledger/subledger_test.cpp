@@ -29,7 +29,7 @@ namespace
 //   purchases 2110, partner 7 "Tarnija OÜ": reference 5 invoice 200 due 10.01.
 // Problem accounts: 1210 to 1290 (interest 1211/8220), 2110 to 2190
 // (interest 2111/8500).
-class Subledger : public companytest::CompanySuite<Subledger>
+class Subledger : public companytest::ProgramSuite<Subledger>
 {
 public:
     static void makeCompanies()
@@ -107,20 +107,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-    }
-    void TearDown() override
-    {
-        CompanySuite::TearDown();
-        boxes.reset();
-    }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
-    ui::ScriptedUiService &ui() { return *boxes->get(); }
-
     // A sales (suund 1) or purchase module over one account, up to 31.01.2024.
     template <class M = TdmMyyRes> std::unique_ptr<M> module(const char *konto, int valik, bool refEraldi)
     {
@@ -207,8 +193,6 @@ protected:
         companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID < 900000"));
         companySql(QStringLiteral("DELETE FROM VIIVIS_ARVUTATUD"));
     }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 // The head statement in both forms, for each debt choice: partners with
@@ -367,7 +351,7 @@ TEST_F(Subledger, RefusedTransferIsCancelledAndReported)
     ASSERT_TRUE(toRow(*m, 23, 1));
     int shown = 0;
     m->ShowEntry = [&shown](int) { ++shown; };
-    ui().answer(ui::mrYes); // "Kanne ei ole tasakaalus, kas loobume salvestamisest?"
+    script().answer(ui::mrYes); // "Kanne ei ole tasakaalus, kas loobume salvestamisest?"
     try {
         m->KannaReaProbleemseks(true);
         FAIL() << "the refused entry counted as made";
@@ -379,9 +363,9 @@ TEST_F(Subledger, RefusedTransferIsCancelledAndReported)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID < 900000")).toInt(), 0);
 
     // In a batch the refusal is asked about, and No stops the partner.
-    ui().answer(ui::mrYes).answer(ui::mrNo);
+    script().answer(ui::mrYes).answer(ui::mrNo);
     m->KannaPaisProbleemseks();
-    EXPECT_TRUE(ui().last().text.startsWith(QStringLiteral("Tekkis viga:\nKannet ei saanud salvestada")));
+    EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("Tekkis viga:\nKannet ei saanud salvestada")));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID < 900000")).toInt(), 0);
 }
 
@@ -422,7 +406,7 @@ TEST_F(Subledger, InterestIsBookedOnceAndItsProgressKept)
     auto m = module("1210", 2, true);
     m->BuildQuery();
     ASSERT_TRUE(m->OpenQuery());
-    ui().answerInput(QStringLiteral("20.01.2024"));
+    script().answerInput(QStringLiteral("20.01.2024"));
     m->CalcViivisPais(true, false);
     EXPECT_EQ(madeRows(5),
         (QStringList { QStringLiteral("8220 0/0.15 MEM 20.01 Kanne 9001 >>> Viivis. 5 päeva."),
@@ -433,10 +417,10 @@ TEST_F(Subledger, InterestIsBookedOnceAndItsProgressKept)
             .toString(),
         QStringLiteral("1211 5 0 2024-01-20"));
 
-    ui().clearShown();
+    script().clearShown();
     m->CalcViivisPais(true, false);
-    ASSERT_EQ(ui().shown().size(), 1u);
-    EXPECT_EQ(ui().last().text, QStringLiteral("Viivis on juba arvutatud kuni '20.01.2024'"));
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().last().text, QStringLiteral("Viivis on juba arvutatud kuni '20.01.2024'"));
     EXPECT_EQ(madeRows(5).size(), 2);
     dropMade();
 }
@@ -445,11 +429,11 @@ TEST_F(Subledger, InterestDateCannotBeInTheFuture)
 {
     auto m = module("1210", 2, true);
     m->LoppKuup = QStringLiteral("25.01.2024");
-    ui().answerInput(QStringLiteral("26.01.2024")).answer(ui::mrOk).cancelInput();
+    script().answerInput(QStringLiteral("26.01.2024")).answer(ui::mrOk).cancelInput();
     EXPECT_FALSE(m->PrepareViivis());
-    EXPECT_TRUE(ui().texts().contains(QStringLiteral("Viiviseid ei saa tulevikku arvutada!")));
+    EXPECT_TRUE(script().texts().contains(QStringLiteral("Viiviseid ei saa tulevikku arvutada!")));
     // The question comes back with the latest date allowed.
-    EXPECT_EQ(ui().last().answer, QStringList());
+    EXPECT_EQ(script().last().answer, QStringList());
     EXPECT_FALSE(m->ViivisValmis);
 }
 
@@ -491,9 +475,9 @@ TEST_F(Subledger, WindowFollowsTheModuleAndItsRows)
 
     // Nothing to show: told, and the window goes.
     QPointer<TfmOMReskontra> empty = new TfmOMReskontra(nullptr, built("1290", 0, false).release());
-    ui().clearShown();
+    script().clearShown();
     empty->Refresh();
-    EXPECT_EQ(ui().last().text, QStringLiteral("Antud päringule vastab tühi aruanne"));
+    EXPECT_EQ(script().last().text, QStringLiteral("Antud päringule vastab tühi aruanne"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(empty.isNull());
     delete empty.data();
@@ -538,7 +522,7 @@ TEST_F(Subledger, PrintAllOrTheCurrentHead)
         return texts;
     };
 
-    ui().answerModal([](QDialog &d) {
+    script().answerModal([](QDialog &d) {
         auto &setup = static_cast<TfmOMResPrint &>(d);
         setup.SetTrykiIndex(1);
         setup.cbDetailid->setChecked(false);
@@ -552,7 +536,7 @@ TEST_F(Subledger, PrintAllOrTheCurrentHead)
     EXPECT_FALSE(one.contains(QStringLiteral("Kokku")));
     EXPECT_FALSE(one.contains(QStringLiteral("Katteks")));
 
-    ui().answerModal(ui::mrOk);
+    script().answerModal(ui::mrOk);
     auto all = w.CreateReport();
     ASSERT_TRUE(all);
     const QStringList every = printed(*all);
@@ -561,7 +545,7 @@ TEST_F(Subledger, PrintAllOrTheCurrentHead)
     EXPECT_TRUE(every.contains(QStringLiteral("Rida 9002")));
     EXPECT_EQ(every.count(QStringLiteral("Katteks")), 2); // the rows' captions under each head
 
-    ui().answerModal(ui::mrCancel);
+    script().answerModal(ui::mrCancel);
     EXPECT_FALSE(w.CreateReport());
     w.FormClose();
 }

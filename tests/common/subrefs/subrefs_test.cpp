@@ -22,7 +22,7 @@ namespace
 //     60 under contract 2;
 //   sales 1210, partner 6: reference 6 a debt of 100 due 05.01, late
 //     interest of 10 due 20.01 and a payment of 50.
-class SubRefs : public companytest::CompanySuite<SubRefs>
+class SubRefs : public companytest::ProgramSuite<SubRefs>
 {
 public:
     static void makeCompanies()
@@ -93,19 +93,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-    }
-    void TearDown() override
-    {
-        CompanySuite::TearDown();
-        boxes.reset();
-    }
-    void opened() override { dmTolvarMainData = dm.get(); }
-    void closing() override { dmTolvarMainData = nullptr; }
-
     template <class M> std::unique_ptr<M> opened(const char *konto, int valik, bool lepEraldi = false)
     {
         auto m = std::make_unique<M>();
@@ -158,8 +145,6 @@ protected:
         r.First();
         return out.join(QLatin1Char(' '));
     }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 // The references of a purchase head under each debt choice, with their

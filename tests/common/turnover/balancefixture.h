@@ -29,12 +29,14 @@ inline QStringList entrySeed(
                .arg(number)
                .arg(state)
                .arg(QLatin1String(date));
-    const QString columns = subAccounts ? QStringLiteral("KONTO_NR, ALLKONTO_NR") : QStringLiteral("KONTO_NR");
+    const QString columns
+        = subAccounts ? QStringLiteral("KONTO_NR, ALLKONTO_NR") : QStringLiteral("KONTO_NR");
     int rowId = headId * 10;
     for (const QString &row : rows)
-        out << QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, "
-                              "DOK_TYYP, PVAL_KOOD, %1, VAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, "
-                              "REA_SELGITUS) VALUES (%2, %3, %4, %5, 1, '%6', 'MEM', 'EUR', %7)")
+        out << QStringLiteral(
+            "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, "
+            "DOK_TYYP, PVAL_KOOD, %1, VAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, "
+            "REA_SELGITUS) VALUES (%2, %3, %4, %5, 1, '%6', 'MEM', 'EUR', %7)")
                    .arg(columns)
                    .arg(++rowId)
                    .arg(headId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/dbcore/maindata.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/installation.h"
 
 #include <QList>
@@ -132,6 +133,30 @@ protected:
     void pendingSql(const QString &sql) const { companytest::pendingSql(*dm, sql); }
 
     std::unique_ptr<TdmTolvarMainData> dm;
+};
+
+// A company suite whose tests run as the program does: the open company's
+// main data module is the program's (dmTolvarMainData) while it is open,
+// and message boxes and dialogs are answered from a script (boxes), made
+// before the company opens and dropped after it closes.
+template <class Owner> class ProgramSuite : public CompanySuite<Owner>
+{
+protected:
+    void SetUp() override
+    {
+        boxes = std::make_unique<ui::ScriptedScope>();
+        ASSERT_NO_FATAL_FAILURE(CompanySuite<Owner>::SetUp());
+    }
+    void TearDown() override
+    {
+        CompanySuite<Owner>::TearDown();
+        boxes.reset();
+    }
+    void opened() override { dmTolvarMainData = this->dm.get(); }
+    void closing() override { dmTolvarMainData = nullptr; }
+    ui::ScriptedUiService &script() const { return **boxes; }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
 };
 
 } // namespace companytest
