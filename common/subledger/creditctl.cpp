@@ -21,44 +21,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-// The grid's own column titles over the module's fields.
-class TKredProbTitles : public QIdentityProxyModel
-{
-public:
-    TKredProbTitles(db::DataSetModel *source, QObject *parent)
-        : QIdentityProxyModel(parent)
-        , m_source(source)
-    {
-        setSourceModel(source);
-    }
-    QHash<QString, QString> Titles;
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            if (const db::Field *f = m_source->fieldOfColumn(section)) {
-                const QString title = Titles.value(f->FieldName().toUpper());
-                if (!title.isEmpty()) return title;
-            }
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-
-private:
-    db::DataSetModel *m_source;
-};
 
 namespace
 {
@@ -84,37 +56,6 @@ QDate ccTypedDate(const QString &text)
 }
 
 } // namespace
-
-// One grid: the fields it shows, in order; its current row moves the
-// dataset's cursor so that the detail lists follow it.
-struct TfmKredProbVorm::TGrid {
-    QTableView *view = nullptr;
-    db::DataSetModel *model = nullptr;
-    TKredProbTitles *titled = nullptr;
-    QStringList fields;
-    // Moves of the grid's own making are no user's column moves.
-    bool arranging = false;
-
-    void arrange()
-    {
-        arranging = true;
-        const auto done = qScopeGuard([this] { arranging = false; });
-        QHeaderView *header = view->horizontalHeader();
-        int visual = 0;
-        for (const QString &name : fields)
-            for (int column = 0; column < model->columnCount(); ++column) {
-                const db::Field *f = model->fieldOfColumn(column);
-                if (f && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-                    header->moveSection(header->visualIndex(column), visual++);
-                    break;
-                }
-            }
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const db::Field *f = model->fieldOfColumn(column);
-            view->setColumnHidden(column, !f || !f->Visible || !fields.contains(f->FieldName().toUpper()));
-        }
-    }
-};
 
 TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     : TfmMDIBaas(owner)
@@ -179,7 +120,7 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     auto *debtors = new QWidget(Splitter2);
     new QVBoxLayout(debtors);
     debtors->layout()->setContentsMargins(0, 0, 0, 0);
-    m_partnerGrid = addGrid(PartneridDBGrid, "PartneridDBGrid", debtors,
+    m_partnerGrid = TGrid::Make(PartneridDBGrid, "PartneridDBGrid", debtors,
         { { "ALLKONTO_NR", _("Nr") }, { "NIMI", _("Nimi") }, { "PROBL_SALDO", _("ProblSaldo") } });
     auto *cases = new QWidget(Splitter2);
     auto *casesLayout = new QVBoxLayout(cases);
@@ -194,7 +135,7 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     caseHead->addStretch();
     caseHead->addWidget(cbArvutaLaenuJaak);
     casesLayout->addLayout(caseHead);
-    m_grids << addGrid(ProbleemidDBGrid, "ProbleemidDBGrid", cases,
+    m_grids << TGrid::Make(ProbleemidDBGrid, "ProbleemidDBGrid", cases,
         { { "ALGATATUD", _("Algatatud") }, { "LOPETATUD", _("Lõpetatud") }, { "KOMMENT", _("Komment") } });
 
     // --- actions
@@ -217,7 +158,7 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     }
     rgNaitaItems->button(2)->setChecked(true);
     actionsLayout->addWidget(rgNaita);
-    m_grids << addGrid(DBGrid2, "DBGrid2", actions,
+    m_grids << TGrid::Make(DBGrid2, "DBGrid2", actions,
         { { "PLANEERITUD_AEG", _("Planeeritud") }, { "PLANEERIS_NIMI", _("Planeeris") },
             { "TEOSTATUD_AEG", _("Tehtud") }, { "TEOSTAS_NIMI", _("Tegi") } });
     Panel20 = new QWidget(actions);
@@ -269,8 +210,9 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     stateHead->addWidget(BitBtn3);
     stateHead->addStretch();
     stateLayout->addLayout(stateHead);
-    m_grids << addGrid(DBGrid1, "DBGrid1", state, { { "SELGITUS", _("Selgitus") }, { "SALDO", _("Saldo") } });
-    m_grids << addGrid(DBCtrlGrid1, "DBCtrlGrid1", state,
+    m_grids << TGrid::Make(
+        DBGrid1, "DBGrid1", state, { { "SELGITUS", _("Selgitus") }, { "SALDO", _("Saldo") } });
+    m_grids << TGrid::Make(DBCtrlGrid1, "DBCtrlGrid1", state,
         { { "PLANEERITUD_AEG", _("Planeeritud") }, { "PLANEERIS_NIMI", _("Planeeris") },
             { "TEOSTATUD_AEG", _("Tehtud") }, { "TEOSTAS_NIMI", _("Tegi") }, { "KOMMENT_1", _("Komment") } });
     DBMemo1 = new TDBMemo(state);
@@ -325,59 +267,20 @@ TfmKredProbVorm::~TfmKredProbVorm()
         SetModule(nullptr);
         if (module->GetKredProbForm() == this) module->SetProbleemiVorm(nullptr);
     }
-    for (TGrid *grid : m_grids) {
-        grid->model->setDataSet(nullptr);
-        grid->titled->disconnect(grid->view);
-        grid->view->selectionModel()->disconnect(grid->view);
-        delete grid;
-    }
-}
-
-TfmKredProbVorm::TGrid *TfmKredProbVorm::addGrid(
-    QTableView *&view, const char *name, QWidget *parent, const QList<QPair<QString, QString>> &columns)
-{
-    view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    parent->layout()->addWidget(view);
-    auto *grid = new TGrid;
-    grid->view = view;
-    grid->model = new db::DataSetModel(nullptr, view);
-    grid->titled = new TKredProbTitles(grid->model, view);
-    for (const auto &column : columns) {
-        grid->fields << column.first;
-        grid->titled->Titles.insert(column.first, column.second);
-    }
-    view->setModel(grid->titled);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid->titled, &QAbstractItemModel::modelReset, view, [grid] { grid->arrange(); });
-    connect(grid->titled, &QAbstractItemModel::columnsInserted, view, [grid] { grid->arrange(); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-        [grid](const QModelIndex &current) {
-            db::DataSet *ds = grid->model->dataSet();
-            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
-            try {
-                ds->setRecNo(current.row());
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        });
-    return grid;
+    for (TGrid *grid : m_grids)
+        TGrid::Release(grid);
 }
 
 void TfmKredProbVorm::AddPartnerColumn(const QString &field, const QString &title)
 {
-    m_partnerGrid->fields << field;
-    m_partnerGrid->titled->Titles.insert(field, title);
+    m_partnerGrid->addColumn(field, title);
     m_partnerGrid->arrange();
 }
 
 void TfmKredProbVorm::AddProblemColumn(const QString &field, const QString &title)
 {
     TGrid *problems = m_grids[1];
-    problems->fields << field;
-    problems->titled->Titles.insert(field, title);
+    problems->addColumn(field, title);
     problems->arrange();
 }
 

@@ -6,6 +6,7 @@
 // when its last window lets it go.
 
 #include "common/shell/mdibaas.h"
+#include "common/subledger/fieldgrid.h"
 #include "common/subledger/multiacctdata.h"
 
 #include <QDate>
@@ -127,9 +128,7 @@ protected:
     void AddProblemColumn(const QString &field, const QString &title);
 
 private:
-    struct TGrid;
-    TGrid *addGrid(
-        QTableView *&view, const char *name, QWidget *parent, const QList<QPair<QString, QString>> &columns);
+    using TGrid = subledger::TFieldGrid;
     void reopen(int level);
     void pushChoices();
     // The done button names what it would do to the current action.

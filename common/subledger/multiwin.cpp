@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,32 +131,6 @@ bool TfmOMResMituKontotFil::CheckParams(QStringList &messages)
 namespace
 {
 
-// The grid's own column titles over the module's fields.
-class mwTitledModel : public QIdentityProxyModel
-{
-public:
-    mwTitledModel(db::DataSetModel *source, QObject *parent)
-        : QIdentityProxyModel(parent)
-        , m_source(source)
-    {
-        setSourceModel(source);
-    }
-    QHash<QString, QString> Titles;
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            if (const db::Field *f = m_source->fieldOfColumn(section)) {
-                const QString title = Titles.value(f->FieldName().toUpper());
-                if (!title.isEmpty()) return title;
-            }
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-
-private:
-    db::DataSetModel *m_source;
-};
-
 QLabel *mwGroupTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -168,33 +141,6 @@ QLabel *mwGroupTitle(const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-// One grid: the fields it shows, in order, and the row it is on follows the
-// dataset's cursor so that the detail grids follow it.
-struct TfmOMReskMintuKontot::TGrid {
-    QTableView *view = nullptr;
-    db::DataSetModel *model = nullptr;
-    QIdentityProxyModel *titled = nullptr;
-    QStringList fields;
-
-    void arrange()
-    {
-        QHeaderView *header = view->horizontalHeader();
-        int visual = 0;
-        for (const QString &name : fields)
-            for (int column = 0; column < model->columnCount(); ++column) {
-                const db::Field *f = model->fieldOfColumn(column);
-                if (f && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-                    header->moveSection(header->visualIndex(column), visual++);
-                    break;
-                }
-            }
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const db::Field *f = model->fieldOfColumn(column);
-            view->setColumnHidden(column, !f || !fields.contains(f->FieldName().toUpper()));
-        }
-    }
-};
 
 TfmOMReskMintuKontot::TfmOMReskMintuKontot(QWidget *owner)
     : TfmMDIBaas(owner)
@@ -230,20 +176,20 @@ TfmOMReskMintuKontot::TfmOMReskMintuKontot(QWidget *owner)
     QWidget *kontod = titled(right, lbKontod, _("  Võlakontod"));
     QWidget *kaibed = titled(main, lbKaibed, _("  Käibed"));
 
-    m_grids << addGrid(DBGrid1, "DBGrid1", left,
+    m_grids << TGrid::Make(DBGrid1, "DBGrid1", left,
         { { "KOOD", _("Kood") }, { "NIMI", _("Nimi") }, { "VAL_KOOD", _("Val") },
             { "ALGSALDO", _("Algsaldo") }, { "KYSITUD_PERIOODIL", _("Küsitud") },
             { "MAKSTUD_PERIOODIL", _("Makstud") }, { "SALDO_LOPUKS", _("Lõppsaldo") } });
-    m_grids << addGrid(DBGrid2, "DBGrid2", lepingud,
+    m_grids << TGrid::Make(DBGrid2, "DBGrid2", lepingud,
         { { "LEPING_ID", _("ID") }, { "LEPING_NIMI", _("Lepingu nimi") },
             { "SALDO_LOPUKS", _("Lõppsaldo") } });
-    m_grids << addGrid(DBGrid3, "DBGrid3", kontod,
+    m_grids << TGrid::Make(DBGrid3, "DBGrid3", kontod,
         { { "KONTO_NR", _("Nr.") }, { "KONTO_NIMI", _("Nimi") }, { "SALDO_LOPUKS", _("Lõppsaldo") } });
-    m_grids << addGrid(DBGrid4, "DBGrid4", kaibed,
+    m_grids << TGrid::Make(DBGrid4, "DBGrid4", kaibed,
         { { "DOK_KUUP", {} }, { "RES_KUUP", {} }, { "DOK_SUMMA", {} }, { "KATTEKS", {} },
             { "ARVE_SALDO", {} }, { "MAKSE_SALDO", {} }, { "SELGITUS", {} }, { "KANDE_NR", {} },
             { "DOK_TYYP", {} }, { "DOK_TEG_NR", {} }, { "PAEVI", {} }, { "VIIVIS", {} } });
-    m_grids << addGrid(DBGrid5, "DBGrid5", koond, { { "SELGITUS", {} }, { "SALDO", {} } });
+    m_grids << TGrid::Make(DBGrid5, "DBGrid5", koond, { { "SELGITUS", {} }, { "SALDO", {} } });
     main->setStretchFactor(0, 2);
     main->setStretchFactor(1, 1);
     ClientLayout()->addWidget(main, 1);
@@ -262,46 +208,8 @@ TfmOMReskMintuKontot::~TfmOMReskMintuKontot()
         if (module->GetCurrentReskontraVorm() == this) module->SetReskontraVorm(nullptr);
     }
     // The views outlive this body: nothing of theirs may reach a grid freed here.
-    for (TGrid *grid : m_grids) {
-        grid->model->setDataSet(nullptr);
-        grid->titled->disconnect(grid->view);
-        grid->view->selectionModel()->disconnect(grid->view);
-        delete grid;
-    }
-}
-
-TfmOMReskMintuKontot::TGrid *TfmOMReskMintuKontot::addGrid(
-    QTableView *&view, const char *name, QWidget *parent, const QList<QPair<QString, QString>> &columns)
-{
-    view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    parent->layout()->addWidget(view);
-    auto *grid = new TGrid;
-    grid->view = view;
-    grid->model = new db::DataSetModel(nullptr, view);
-    auto *titled = new mwTitledModel(grid->model, view);
-    grid->titled = titled;
-    for (const auto &column : columns) {
-        grid->fields << column.first;
-        if (!column.second.isEmpty()) titled->Titles.insert(column.first, column.second);
-    }
-    view->setModel(grid->titled);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid->titled, &QAbstractItemModel::modelReset, view, [grid] { grid->arrange(); });
-    connect(grid->titled, &QAbstractItemModel::columnsInserted, view, [grid] { grid->arrange(); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-        [grid](const QModelIndex &current) {
-            db::DataSet *ds = grid->model->dataSet();
-            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
-            try {
-                ds->setRecNo(current.row());
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        });
-    return grid;
+    for (TGrid *grid : m_grids)
+        TGrid::Release(grid);
 }
 
 void TfmOMReskMintuKontot::unbindGrids()

@@ -6,6 +6,7 @@
 // multiacctdata.h; the window does not own it, the module goes when its last
 // window lets it go.
 
+#include "common/subledger/fieldgrid.h"
 #include "common/subledger/multiacctdata.h"
 #include "common/subledger/subledger.h"
 
@@ -76,9 +77,7 @@ public:
     void DBGrid4DblClick();
 
 private:
-    struct TGrid;
-    TGrid *addGrid(
-        QTableView *&view, const char *name, QWidget *parent, const QList<QPair<QString, QString>> &columns);
+    using TGrid = subledger::TFieldGrid;
     void unbindGrids();
 
     TdmOMReskMitukontot *m_module = nullptr;
