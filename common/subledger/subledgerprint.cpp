@@ -223,9 +223,15 @@ namespace subledger
 
 std::unique_ptr<TfmBaasQReport> CreateSubledgerReport(TfmMDIBaas &window, TdmOMResBaas *dataModule)
 {
+    return CreateSubledgerReport(window, dataModule, [] { return std::make_unique<TfmOMResRep>(); });
+}
+
+std::unique_ptr<TfmBaasQReport> CreateSubledgerReport(
+    TfmMDIBaas &window, TdmOMResBaas *dataModule, const std::function<std::unique_ptr<TfmOMResRep>()> &make)
+{
     if (!dataModule) return nullptr;
     try {
-        auto report = std::make_unique<TfmOMResRep>();
+        std::unique_ptr<TfmOMResRep> report = make();
         report->SetReportData(dataModule);
         report->QuickRep1->ReportTitle = window.Caption();
         TfmOMResPrint setup(&window);

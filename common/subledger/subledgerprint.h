@@ -8,6 +8,7 @@
 #include "common/shell/reportbase.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -80,5 +81,8 @@ namespace subledger
 // The window's report: the print setup asked, the report made and bound to
 // the module; none when the setup is cancelled or the making fails.
 std::unique_ptr<TfmBaasQReport> CreateSubledgerReport(TfmMDIBaas &window, TdmOMResBaas *dataModule);
+// The same for a report of the subledger's kind that make gives.
+std::unique_ptr<TfmBaasQReport> CreateSubledgerReport(
+    TfmMDIBaas &window, TdmOMResBaas *dataModule, const std::function<std::unique_ptr<TfmOMResRep>()> &make);
 
 } // namespace subledger

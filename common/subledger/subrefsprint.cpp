@@ -1,19 +1,9 @@
 #include "common/subledger/subrefsprint.h"
 
-#include "common/dbcore/firlink.h"
-#include "common/dbcore/maindata.h"
 #include "common/ledger/generalledger.h"
 #include "common/shell/language.h"
 #include "common/shell/mdibaas.h"
 #include "common/subledger/subrefsdata.h"
-#include "platform/ui/uiservice.h"
-
-#include <QCheckBox>
-
-namespace
-{
-
-} // namespace
 
 TfmOMResRepRef::TfmOMResRepRef(QObject *owner)
     : TfmOMResRep(owner)
@@ -107,31 +97,7 @@ namespace subledger
 
 std::unique_ptr<TfmBaasQReport> CreateSubledgerRefReport(TfmMDIBaas &window, TdmOMResBaas *dataModule)
 {
-    if (!dataModule) return nullptr;
-    try {
-        auto report = std::make_unique<TfmOMResRepRef>();
-        report->SetReportData(dataModule);
-        report->QuickRep1->ReportTitle = window.Caption();
-        TfmOMResPrint setup(&window);
-        setup.Report = report.get();
-        setup.setWindowTitle(window.Caption() + _(" : trükkimise seaded"));
-        if (dmTolvarMainData && dmTolvarMainData->FirLink && dmTolvarMainData->FirLink->IsActive()) {
-            setup.cbDetailneFirmaInfo->setVisible(true);
-            setup.cbInteractive->setVisible(dmTolvarMainData->FirLink->IsUsable());
-        }
-        if (ui::execModal(&setup) != ui::mrOk) return nullptr;
-        report->PrintAll(setup.TrykiIndex() == 0);
-        report->ShowDetails(setup.cbDetailid->isChecked());
-        report->SetArchivePrint(setup.cbArhiiviRtykk->isChecked());
-        report->SetStretchExplanations(setup.cbSelgitusMitmelReal->isChecked());
-        report->CompanyInfo = setup.cbDetailneFirmaInfo->isChecked();
-        report->AskMissing = !setup.cbInteractive->isHidden() && setup.cbInteractive->isChecked();
-        setup.CopyPrinterSettings(report->QuickRep1);
-        return report;
-    } catch (...) {
-        ui::showCurrentException();
-        return nullptr;
-    }
+    return CreateSubledgerReport(window, dataModule, [] { return std::make_unique<TfmOMResRepRef>(); });
 }
 
 } // namespace subledger
