@@ -183,6 +183,29 @@ report::Label *PrintLabel(
 report::Label *PrintTotalLabel(
     report::Band *band, const char *name, int left, int top, double *value, int width);
 report::DBText *PrintText(report::Band *band, const char *field, int left, int width, bool right = false);
+// The totals band of a balances print: "Kokku:", "Pluss saldod:" and
+// "Miinus saldod:" with the report's totals of those names in five columns
+// (opening, debit, credit, period, closing) from left, step apart.
+template <class Report> void PrintBalanceTotals(Report &r, report::Band *band, int left, int step, int width)
+{
+    PrintLabel(band, "qrlKokku", 0, 2, _("Kokku:"));
+    PrintLabel(band, "qrlPluss", 0, 16, _("Pluss saldod:"));
+    PrintLabel(band, "qrlMiinus", 0, 30, _("Miinus saldod:"));
+    const auto total = [&](const char *name, int column, int top, double *value) {
+        PrintTotalLabel(band, name, left + column * step, top, value, width);
+    };
+    total("qrlASKokku", 0, 2, &r.ASKokku);
+    total("qrlDSum", 1, 2, &r.DSum);
+    total("qrlKSum", 2, 2, &r.KSum);
+    total("qrlPSKokku", 3, 2, &r.PSKokku);
+    total("qrlLSKokku", 4, 2, &r.LSKokku);
+    total("qrlASPluss", 0, 16, &r.ASPluss);
+    total("qrlPSPluss", 3, 16, &r.PSPluss);
+    total("qrlLSPluss", 4, 16, &r.LSPluss);
+    total("qrlASMiinus", 0, 30, &r.ASMiinus);
+    total("qrlPSMiinus", 3, 30, &r.PSMiinus);
+    total("qrlLSMiinus", 4, 30, &r.LSMiinus);
+}
 
 // A column of a ledger grid: the field and the grid's title for it.
 struct TGridColumn {

@@ -109,20 +109,7 @@ TfmKaibmikKoond::TfmKaibmikKoond(QObject *owner)
     QRBand3->Frame.DrawTop = true;
     QRBand3->Frame.DrawBottom = true;
     QRBand3->Height = 46;
-    ledger::PrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
-    ledger::PrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
-    ledger::PrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
-    ledger::PrintTotalLabel(QRBand3, "qrlASKokku", 190, 2, &ASKokku, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlDSum", 290, 2, &DSum, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlKSum", 390, 2, &KSum, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlPSKokku", 490, 2, &PSKokku, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlLSKokku", 590, 2, &LSKokku, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlASPluss", 190, 16, &ASPluss, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlPSPluss", 490, 16, &PSPluss, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlLSPluss", 590, 16, &LSPluss, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlASMiinus", 190, 30, &ASMiinus, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlPSMiinus", 490, 30, &PSMiinus, 100);
-    ledger::PrintTotalLabel(QRBand3, "qrlLSMiinus", 590, 30, &LSMiinus, 100);
+    ledger::PrintBalanceTotals(*this, QRBand3, 190, 100, 100);
 }
 
 TfmKaibmikKoond::~TfmKaibmikKoond()

@@ -17,20 +17,21 @@ const char *const kRecPayPrintCurrencyFields[] = { "VAL_KOOD", "ALGSALDO", "D_SU
 const int kRecPayLine = 13;
 const int kRecPaySmallLine = 9;
 
-// The filter lines of a page header, the same for all four prints up to the
-// fixed-asset class; the heads list adds the classifiers.
-struct TRecPayHeader {
-    report::Label *Kuupaev, *Konto, *Allkonto, *Projekt, *Valuuta, *Leping, *Riik, *KMKood, *RRmtpFilt,
-        *PVKlass;
-};
-
-TRecPayHeader recPayHeader(report::Band *band)
+// The filter lines of a page header into the report's labels of those
+// names, the same for all four prints up to the fixed-asset class; the
+// heads list adds the classifiers.
+template <class Report> void recPayHeader(Report &r, report::Band *band)
 {
-    return { ledger::PrintLabel(band, "lbKuupaev", 0, 52), ledger::PrintLabel(band, "lbKonto", 0, 66),
-        ledger::PrintLabel(band, "lbAllkonto", 0, 80), ledger::PrintLabel(band, "lbProjekt", 0, 94),
-        ledger::PrintLabel(band, "lbValuuta", 250, 52), ledger::PrintLabel(band, "lbLeping", 250, 66),
-        ledger::PrintLabel(band, "lbRiik", 250, 80), ledger::PrintLabel(band, "lbKMKood", 250, 94),
-        ledger::PrintLabel(band, "lbRRmtpFilt", 0, 108), ledger::PrintLabel(band, "lbPVKlass", 250, 108) };
+    r.lbKuupaev = ledger::PrintLabel(band, "lbKuupaev", 0, 52);
+    r.lbKonto = ledger::PrintLabel(band, "lbKonto", 0, 66);
+    r.lbAllkonto = ledger::PrintLabel(band, "lbAllkonto", 0, 80);
+    r.lbProjekt = ledger::PrintLabel(band, "lbProjekt", 0, 94);
+    r.lbValuuta = ledger::PrintLabel(band, "lbValuuta", 250, 52);
+    r.lbLeping = ledger::PrintLabel(band, "lbLeping", 250, 66);
+    r.lbRiik = ledger::PrintLabel(band, "lbRiik", 250, 80);
+    r.lbKMKood = ledger::PrintLabel(band, "lbKMKood", 250, 94);
+    r.lbRRmtpFilt = ledger::PrintLabel(band, "lbRRmtpFilt", 0, 108);
+    r.lbPVKlass = ledger::PrintLabel(band, "lbPVKlass", 250, 108);
 }
 
 report::Label *recPayTitle(report::Band *band, const char *name, const QString &caption, int left, bool right)
@@ -61,17 +62,7 @@ TfmReskRep::TfmReskRep(QObject *owner)
     QuickRep1->ReportTitle = _("Reskontra");
     QuickRep1->Options.FirstPageHeader = true;
     QuickRep1->Options.LastPageFooter = true;
-    const TRecPayHeader h = recPayHeader(QRBand1);
-    lbKuupaev = h.Kuupaev;
-    lbKonto = h.Konto;
-    lbAllkonto = h.Allkonto;
-    lbProjekt = h.Projekt;
-    lbValuuta = h.Valuuta;
-    lbLeping = h.Leping;
-    lbRiik = h.Riik;
-    lbKMKood = h.KMKood;
-    lbRRmtpFilt = h.RRmtpFilt;
-    lbPVKlass = h.PVKlass;
+    recPayHeader(*this, QRBand1);
     lbOBJKL = ledger::PrintLabel(QRBand1, "lbOBJKL", 500, 52);
     lbOMAKAPIT = ledger::PrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
     lbTEGEVUSALA = ledger::PrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
@@ -112,20 +103,7 @@ TfmReskRep::TfmReskRep(QObject *owner)
     QRBand3 = QuickRep1->AddBand(report::BandType::Summary, QStringLiteral("QRBand3"));
     QRBand3->Frame.DrawTop = true;
     QRBand3->Height = 46;
-    ledger::PrintLabel(QRBand3, "qrlKokku", 0, 2, _("Kokku:"));
-    ledger::PrintLabel(QRBand3, "qrlPluss", 0, 16, _("Pluss saldod:"));
-    ledger::PrintLabel(QRBand3, "qrlMiinus", 0, 30, _("Miinus saldod:"));
-    ledger::PrintTotalLabel(QRBand3, "qrlASKokku", 250, 2, &ASKokku, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlDSum", 345, 2, &DSum, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlKSum", 440, 2, &KSum, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlPSKokku", 535, 2, &PSKokku, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlLSKokku", 630, 2, &LSKokku, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlASPluss", 250, 16, &ASPluss, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlPSPluss", 535, 16, &PSPluss, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlLSPluss", 630, 16, &LSPluss, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlASMiinus", 250, 30, &ASMiinus, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlPSMiinus", 535, 30, &PSMiinus, 90);
-    ledger::PrintTotalLabel(QRBand3, "qrlLSMiinus", 630, 30, &LSMiinus, 90);
+    ledger::PrintBalanceTotals(*this, QRBand3, 250, 95, 90);
 }
 
 TfmReskRep::~TfmReskRep()
@@ -270,17 +248,7 @@ TfmResDetRep::TfmResDetRep(QObject *owner)
     QuickRep1->ReportTitle = _("Reskontro");
     QuickRep1->Options.FirstPageHeader = true;
     QuickRep1->Options.LastPageFooter = true;
-    const TRecPayHeader h = recPayHeader(QRBand1);
-    lbKuupaev = h.Kuupaev;
-    lbKonto = h.Konto;
-    lbAllkonto = h.Allkonto;
-    lbProjekt = h.Projekt;
-    lbValuuta = h.Valuuta;
-    lbLeping = h.Leping;
-    lbRiik = h.Riik;
-    lbKMKood = h.KMKood;
-    lbRRmtpFilt = h.RRmtpFilt;
-    lbPVKlass = h.PVKlass;
+    recPayHeader(*this, QRBand1);
     recPayTitle(QRBand1, "qrlKuupaev", _("Kuupäev"), 0, false);
     recPayTitle(QRBand1, "qrlNr", _("Nr."), 60, false);
     recPayTitle(QRBand1, "qrlDokTyyp", _("Dok. tüüp."), 100, false);
