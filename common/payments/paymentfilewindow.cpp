@@ -4,6 +4,7 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/masterdata/partners.h"
+#include "common/payments/ownaccount.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/helperfun.h"
@@ -526,23 +527,7 @@ void TfmMakseFailiKoostamine::setDocumentColumnVisible(const QString &field, boo
 
 int TfmMakseFailiKoostamine::GetOwnAccount(int &bankCode)
 {
-    bankCode = 0;
-    const QVariant chosen = dblcbOmaPangaKonto->KeyValue();
-    const int key = chosen.isValid() && !chosen.isNull() ? chosen.toInt() : 0;
-    // Read afresh: the account may have been changed since the list opened.
-    quFirPangaKontodLU.Close();
-    quFirPangaKontodLU.Open();
-    dblcbOmaPangaKonto->reloadList();
-    if (key == 0) return 0;
-    if (!quFirPangaKontodLU.Locate(QStringLiteral("PKONTO_ID"), key)) {
-        dblcbOmaPangaKonto->setKeyValue(QVariant());
-        return 0;
-    }
-    dblcbOmaPangaKonto->setKeyValue(key);
-    bool ok = false;
-    bankCode = fileWinText(quFirPangaKontodLU, "PANGA_KOOD").trimmed().toInt(&ok);
-    if (!ok) bankCode = 0;
-    return key;
+    return payments::ReadChosenOwnAccount(*dblcbOmaPangaKonto, quFirPangaKontodLU, bankCode);
 }
 
 void TfmMakseFailiKoostamine::dblcbOmaPangaKontoClick()

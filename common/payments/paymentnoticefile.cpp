@@ -4,6 +4,7 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
+#include "common/payments/ownaccount.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/helperfun.h"
@@ -154,22 +155,7 @@ TfmMaksuTeatMakseFail::~TfmMaksuTeatMakseFail()
 
 int TfmMaksuTeatMakseFail::GetOwnAccount(int &bankCode)
 {
-    bankCode = 0;
-    const QVariant chosen = dblcbOmaPangaKonto->KeyValue();
-    const int key = chosen.isValid() && !chosen.isNull() ? chosen.toInt() : 0;
-    quFirPangaKontodLU.Close();
-    quFirPangaKontodLU.Open();
-    dblcbOmaPangaKonto->reloadList();
-    if (key == 0) return 0;
-    if (!quFirPangaKontodLU.Locate(QStringLiteral("PKONTO_ID"), key)) {
-        dblcbOmaPangaKonto->setKeyValue(QVariant());
-        return 0;
-    }
-    dblcbOmaPangaKonto->setKeyValue(key);
-    bool ok = false;
-    bankCode = noticeText(quFirPangaKontodLU, "PANGA_KOOD").toInt(&ok);
-    if (!ok) bankCode = 0;
-    return key;
+    return payments::ReadChosenOwnAccount(*dblcbOmaPangaKonto, quFirPangaKontodLU, bankCode);
 }
 
 void TfmMaksuTeatMakseFail::dblcbOmaPangaKontoClick()

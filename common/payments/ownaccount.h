@@ -1,0 +1,21 @@
+#pragma once
+
+// The company's own bank account chosen for a payment file.
+
+class TDBLookupComboBox;
+
+namespace db
+{
+class Query;
+}
+
+namespace payments
+{
+
+// The account chosen in the box, read afresh from its list (the account may
+// have changed since the list opened): its PKONTO_ID, 0 for none or for one
+// gone from the list (the box is then cleared), with the bank's code in
+// bankCode (0 when that is not a number).
+int ReadChosenOwnAccount(TDBLookupComboBox &box, db::Query &accounts, int &bankCode);
+
+} // namespace payments
