@@ -241,10 +241,7 @@ TfmKandeStat *RunKandeStatistika(TdmMainData &main, QMdiArea *area, bool roleFla
         }
     }
     auto *window = new TfmKandeStat(nullptr, std::move(module));
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(area);
     window->Refresh();
     return window;
 }
@@ -259,10 +256,7 @@ TfmTehtudKandeidRidu *ShowTehtudKandeidRidu(
         delete window;
         throw;
     }
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(area);
     return window;
 }
 

@@ -1083,10 +1083,7 @@ TfmKanne *showEntryWindow(
         delete window;
         throw;
     }
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(area);
     window->UpdateButtons();
     return window;
 }
@@ -1132,10 +1129,7 @@ void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area)
     // The run that made the entry lets go of its module: the window owns it.
     auto naita = [area](TdmKanne &module) {
         auto *window = new TfmKanne(nullptr, true, &module);
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        window->ShowInMdiArea(area);
         window->ShowTotals(&module);
     };
     auto paranda = [](TdmKanne &module, int, const QString &info) {
@@ -1154,10 +1148,7 @@ void InstallEntryWindows(TdmTolvarMainData &mainData, QMdiArea *area)
                 QMetaObject::invokeMethod(
                     &module, [&module] { module.ContinuePostDocuments(); }, Qt::QueuedConnection);
             };
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        window->ShowInMdiArea(area);
         window->UpdateButtons();
     });
 }

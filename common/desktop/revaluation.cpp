@@ -329,10 +329,7 @@ QWidget *RunValKorrKanne(TdmTolvarMainData &mainData, QMdiArea *area, QWidget *o
         return nullptr;
     }
     auto *window = new TfmKanne(nullptr, true, module.release());
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(area);
     window->UpdateButtons();
     return window;
 }

@@ -1013,10 +1013,7 @@ TfmMakseFailiKoostamine *OpenPaymentFileWindow(
     auto *window = new TfmMakseFailiKoostamine(nullptr, main);
     window->FContractsSeparately = contractsSeparately;
     window->SetRefNumbersSeparately(true);
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(area);
     return window;
 }
 

@@ -280,6 +280,10 @@ void TfmMDIBaas::buildMenu()
 
 QMdiSubWindow *TfmMDIBaas::ShowInMdiArea(QMdiArea *area)
 {
+    if (!area) {
+        show();
+        return nullptr;
+    }
     QMdiSubWindow *frame = area->addSubWindow(this);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     AfterConstruction();

@@ -142,7 +142,8 @@ public:
     ~TfmMDIBaas() override;
 
     // Puts the window into the area, restores its settings (once) and shows
-    // it; the frame is deleted with the window.
+    // it; the frame is deleted with the window. Without an area the window
+    // shows on its own, and there is no frame.
     QMdiSubWindow *ShowInMdiArea(QMdiArea *area);
     // The after-construction step: loads the saved settings, runs FormCreate
     // and scales the grid columns. Runs once; ShowInMdiArea and the first

@@ -689,10 +689,7 @@ TfmKredProbVorm *RunCreditControl(const QString &rateText, const QString &breakP
         module->ShowProbleemiVorm();
         window = dynamic_cast<TfmKredProbVorm *>(module->GetKredProbForm());
         if (!window) throw EAppError(QStringLiteral("RunCreditControl: no credit-control window"));
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        window->ShowInMdiArea(area);
     } catch (...) {
         // A window made already takes the module with it when it closes.
         if (auto *made = dynamic_cast<TfmKredProbVorm *>(module->GetKredProbForm()))

@@ -920,10 +920,7 @@ TfmDebKredVolgEtteAru *RunDebtsReport(int kind, const QString &caption, QMdiArea
         delete window;
         throw;
     }
-    if (area)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(area);
     return window;
 }
 

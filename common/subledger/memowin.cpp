@@ -495,10 +495,7 @@ namespace
 
 void memoShowBeside(TfmMDIBaas *from, TfmProblMemoL *window)
 {
-    if (QMdiArea *area = from ? memoAreaOf(from) : nullptr)
-        window->ShowInMdiArea(area);
-    else
-        window->show();
+    window->ShowInMdiArea(from ? memoAreaOf(from) : nullptr);
 }
 
 } // namespace
@@ -534,10 +531,7 @@ TfmProblMemodL *ShowProblMemoList(QMdiArea *area)
     TfmProblMemodL *list = TfmProblMemodL::Instance;
     if (!list) {
         list = new TfmProblMemodL(nullptr);
-        if (area)
-            list->ShowInMdiArea(area);
-        else
-            list->show();
+        list->ShowInMdiArea(area);
     }
     memoBringToFront(list);
     return list;

@@ -347,10 +347,7 @@ TfmOMReskMintuKontot *RunMultiAccountSubledger(int kind, QCheckBox *saveBox, QCh
         if (!window) throw EAppError(QStringLiteral("RunMultiAccountSubledger: no subledger window"));
         window->LinkCommand = key;
         filter.SaveParams(&window->GetTsKeys());
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        window->ShowInMdiArea(area);
     } catch (...) {
         // A window made already takes the module with it when it closes.
         if (window)

@@ -287,10 +287,7 @@ TfmEttemaksud *RunPrepayments(
     try {
         window->LinkCommand = kPrepaymentsKey;
         filter.SaveParams(&window->GetTsKeys());
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        window->ShowInMdiArea(area);
         window->Refresh();
     } catch (...) {
         if (window) window->close();

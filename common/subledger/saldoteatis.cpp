@@ -670,10 +670,7 @@ TfmSaldoTeatis *subledger::RunSaldoTeatised(QWidget *owner, QMdiArea *area, QStr
     try {
         window->LinkCommand = kSaldoTeatisedKey;
         filter.SaveParams(&window->GetTsKeys());
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        window->ShowInMdiArea(area);
     } catch (...) {
         delete window;
         throw;
