@@ -12,6 +12,10 @@ class Query;
 namespace payments
 {
 
+// The list of the company's bank accounts that payments may be made from,
+// each with its bank, named "<account or IBAN>, <bank>" in PKONTO_NIMI.
+void SetupOwnAccounts(db::Query &accounts);
+
 // The account chosen in the box, read afresh from its list (the account may
 // have changed since the list opened): its PKONTO_ID, 0 for none or for one
 // gone from the list (the box is then cleared), with the bank's code in

@@ -48,17 +48,7 @@ TfmMaksuTeatMakseFail::TfmMaksuTeatMakseFail(
     SetDesktopFont(this);
     FCaption = windowTitle();
 
-    quFirPangaKontodLU.Name = QStringLiteral("quFirPangaKontodLU");
-    quFirPangaKontodLU.setSQL(QStringLiteral(
-        "SELECT PK.PKONTO_ID, PK.PKONTO_NR, PK.PANK_ID, P.PANGA_NIMI, P.PANGA_JUR_NIMI, P.PANGA_AADRESS, "
-        "PK.PK_LIIK_KOOD, PK.IBAN, P.BIC, PK.KONTO_NR, PK.ALLKONTO_NR, PK.TRYKI_ARVEL, PK.PKONTO_NR_IMP, "
-        "PK.VAL_KOOD, PK.KOIK_VALUUTAD, P.PANGA_KOOD, P.RIIGI_KOOD, L.PK_LIIK_NIMI, L.LUBATUD_ARVEL, "
-        "CASE WHEN PK.PKONTO_ID IS NULL THEN '' ELSE COALESCE(NULLIF(TRIM(PK.PKONTO_NR), ''), PK.IBAN, '') "
-        "|| ', ' || COALESCE(P.PANGA_NIMI, '') END AS PKONTO_NIMI "
-        "FROM PANGAKONTOD PK "
-        "LEFT JOIN PANGAKONTO_LIIK L ON L.PK_LIIK_KOOD = PK.PK_LIIK_KOOD "
-        "LEFT JOIN PANGAD P ON P.PANK_ID = PK.PANK_ID "
-        "WHERE L.LUBATUD_ARVEL > 0 ORDER BY PK.PKONTO_ID"));
+    payments::SetupOwnAccounts(quFirPangaKontodLU);
 
     auto *form = new QFormLayout(this);
     dblcbOmaPangaKonto = new TDBLookupComboBox(this);
