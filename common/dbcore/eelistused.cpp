@@ -40,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <climits>
+#include "platform/rtl/hooks.h"
 
 TfmEelistused *fmEelistused = nullptr;
 
@@ -971,3 +972,11 @@ void TfmEelistused::showEvent(QShowEvent *event)
     enableCompanyControls();
     FormShow();
 }
+
+// The main window and the finder give the preferences these as a program
+// starts; without them the colour and finder buttons would do nothing.
+static const rtl::THookList preferencesHooks(QStringLiteral("dbcore"), {
+    { "TfmEelistused::MainWindowColor", [] { return bool(TfmEelistused::MainWindowColor); } },
+    { "TfmEelistused::MainWindowDesignedColor", [] { return bool(TfmEelistused::MainWindowDesignedColor); } },
+    { "TfmEelistused::FindByKind", [] { return bool(TfmEelistused::FindByKind); } },
+    { "TfmEelistused::OpenExternal", [] { return bool(TfmEelistused::OpenExternal); } } });

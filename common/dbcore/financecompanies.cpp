@@ -1,5 +1,8 @@
 #include "common/dbcore/financecompanies.h"
 
+#include "common/dbcore/maindata.h"
+#include "platform/rtl/hooks.h"
+
 void TFinanceCompaniesModule::SetUnlinkedSubAccountsSql(bool useImportMap)
 {
     quSeostamataNimed.Name = QStringLiteral("quSeostamataNimed");
@@ -28,3 +31,8 @@ void TFinanceCompaniesModule::SetUnlinkedSubAccountsSql(bool useImportMap)
             "  OR (SUM(KR.D_SUM) IS NULL AND SUM(KR.K_SUM) IS NOT NULL)\n"
             "ORDER BY ALLKONTOD.ALLKONTO_NIMI"));
 }
+
+// The finder gives the company module its field-text entry once it exists.
+static const rtl::THookList financeCompanyHooks(QStringLiteral("dbcore"), {
+    { "FinanceCompanies->FinderSetInputText",
+        [] { return dmTolvarMainData && bool(dmTolvarMainData->FinanceCompanies->FinderSetInputText); } } });

@@ -15,6 +15,39 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+TStartedProgram::TStartedProgram() = default;
+
+TStartedProgram::~TStartedProgram()
+{
+    Modules.reset();
+    MainData.reset();
+    Main.reset();
+}
+
+std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfterSignIn &afterSignIn)
+{
+    ui::setApplicationTitle(title);
+    InstallErrorTexts();
+    SetVersionHistoryShower(&ShowVersionHistory);
+    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
+
+    auto program = std::make_unique<TStartedProgram>();
+    program->Main = std::make_unique<QMainWindow>();
+    program->Main->setWindowTitle(title);
+    program->Main->setCentralWidget(new QMdiArea(program->Main.get()));
+    program->Main->resize(1024, 700);
+
+    program->MainData = std::make_unique<TdmTolvarMainData>();
+    dmTolvarMainData = program->MainData.get();
+    if (!ExecuteSignIn(*program->MainData, program->Main.get()) || ui::QuitRequested()) return nullptr;
+    ui::QuitOnSignals();
+    TdmTolvarMainData &dm = *program->MainData;
+    if (afterSignIn) program->Modules = afterSignIn(dm);
+    program->Main->statusBar()->addWidget(
+        new QLabel(dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName, program->Main.get()));
+    return program;
+}
+
 int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn)
 {
     QApplication app(argc, argv);
@@ -22,28 +55,12 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
     // put back after the database client library took the signals over).
     ui::QuitOnSignals();
     app.setApplicationName(title);
-    ui::setApplicationTitle(title);
-    InstallErrorTexts();
     // Attachment copies that a mail program of an earlier run has long taken.
     RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
-        SetVersionHistoryShower(&ShowVersionHistory);
-        if (CheckForUpdates(true, true) || ui::QuitRequested()) return 0;
-
-        QMainWindow main;
-        main.setWindowTitle(title);
-        main.setCentralWidget(new QMdiArea(&main));
-        main.resize(1024, 700);
-
-        auto *dm = new TdmTolvarMainData(&app);
-        dmTolvarMainData = dm;
-        if (!ExecuteSignIn(*dm, &main) || ui::QuitRequested()) return 0;
-        ui::QuitOnSignals();
-        const std::unique_ptr<QObject> modules = afterSignIn ? afterSignIn(*dm) : nullptr;
-
-        main.statusBar()->addWidget(
-            new QLabel(dm->UserFirstName + QLatin1Char(' ') + dm->UserLastName, &main));
-        main.show();
+        const auto program = StartProgram(title, afterSignIn);
+        if (!program) return 0;
+        program->Main->show();
         return app.exec();
     } catch (...) {
         ui::showCurrentException();

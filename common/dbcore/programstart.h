@@ -16,3 +16,23 @@ class TdmTolvarMainData;
 // main data module.
 using TAfterSignIn = std::function<std::unique_ptr<QObject>(TdmTolvarMainData &)>;
 int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn = {});
+
+class QMainWindow;
+
+// A program started up to its message loop: its window, its main data
+// module and the modules made after the sign-in, which go first.
+struct TStartedProgram {
+    std::unique_ptr<QMainWindow> Main;
+    std::unique_ptr<TdmTolvarMainData> MainData;
+    std::unique_ptr<QObject> Modules;
+
+    TStartedProgram();
+    ~TStartedProgram();
+    TStartedProgram(const TStartedProgram &) = delete;
+    TStartedProgram &operator=(const TStartedProgram &) = delete;
+};
+
+// RunProgram's start within a running application: none when the program
+// must end (the updater took over, the sign-in failed or was cancelled).
+// Errors reach the caller.
+std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfterSignIn &afterSignIn = {});

@@ -15,12 +15,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include "platform/rtl/hooks.h"
 
 TScreenFormDesignerLinks &ScreenFormDesignerLinks()
 {
     static TScreenFormDesignerLinks links;
     return links;
 }
+
+// The main window installs them as the program starts.
+static const rtl::THookList screenDesignerHooks(QStringLiteral("designers"), {
+    { "ScreenFormDesignerLinks().ChooseRow", [] { return bool(ScreenFormDesignerLinks().ChooseRow); } },
+    { "ScreenFormDesignerLinks().DescriptionsChanged",
+        [] { return bool(ScreenFormDesignerLinks().DescriptionsChanged); } } });
 
 namespace
 {

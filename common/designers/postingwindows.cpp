@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "platform/rtl/hooks.h"
 
 namespace
 {
@@ -49,6 +50,10 @@ TPostingEditorLinks &PostingEditorLinks()
     static TPostingEditorLinks links;
     return links;
 }
+
+// The main window installs it as the program starts.
+static const rtl::THookList postingEditorHooks(QStringLiteral("designers"), {
+    { "PostingEditorLinks().TyypLausendidChanged", [] { return bool(PostingEditorLinks().TyypLausendidChanged); } } });
 
 // --- writing and reading the stream ----------------------------------------------------
 

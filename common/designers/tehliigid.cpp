@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "platform/rtl/hooks.h"
 
 namespace
 {
@@ -936,6 +937,15 @@ TFirmaTehingudLinks &TfmFirmaTehingudMDI::Links()
 {
     return tehLinks();
 }
+
+// The main window installs them as the program starts; until then
+// "Redigeeri" answers that the editor is not available.
+static const rtl::THookList transKindHooks(QStringLiteral("designers"), {
+    { "TfmFirmaTehingudMDI::Links().EditFirmaTehingEkrVorm", [] { return bool(TfmFirmaTehingudMDI::Links().EditFirmaTehingEkrVorm); } },
+    { "TfmFirmaTehingudMDI::Links().EditFirmaTehingKonteering", [] { return bool(TfmFirmaTehingudMDI::Links().EditFirmaTehingKonteering); } },
+    { "TfmFirmaTehingudMDI::Links().OpenFormDesigner", [] { return bool(TfmFirmaTehingudMDI::Links().OpenFormDesigner); } },
+    { "TfmFirmaTehingudMDI::Links().OnTyypLausendidChanged", [] { return bool(TfmFirmaTehingudMDI::Links().OnTyypLausendidChanged); } },
+    { "TfmFirmaTehingudMDI::Links().Closed", [] { return bool(TfmFirmaTehingudMDI::Links().Closed); } } });
 
 void TfmFirmaTehingudMDI::btEditEkrVormClick()
 {

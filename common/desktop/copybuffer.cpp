@@ -5,6 +5,7 @@
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
+#include "platform/rtl/hooks.h"
 
 namespace
 {
@@ -90,5 +91,11 @@ void SetEmptyBufferAfterPaste(std::function<bool()> empty)
 {
     copyBuffer().EmptyAfterPaste = std::move(empty);
 }
+
+// The main window shows the buffer in its status bar and reads the
+// preference.
+static const rtl::THookList copyBufferHooks(QStringLiteral("desktop"), {
+    { "SetCopyBufferStatus", [] { return bool(copyBuffer().ShowStatus); } },
+    { "SetEmptyBufferAfterPaste", [] { return bool(copyBuffer().EmptyAfterPaste); } } });
 
 } // namespace desktop

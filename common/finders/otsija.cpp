@@ -11,6 +11,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/listhooks.h"
+#include "platform/rtl/hooks.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
@@ -265,6 +266,27 @@ QString runChooser(int kind, TChooserCall &call)
     if (it == table.constEnd() || !*it) finders::RaiseChooserNotAvailable(chooserName(kind));
     return (*it)(call);
 }
+
+// The choice list of every kind the field table knows, and the named lists:
+// windows above this module install them.
+const rtl::THookList chooserHooks([] {
+    std::vector<rtl::THook> hooks;
+    QList<int> kinds;
+    for (const KindRow &row : kindRows)
+        if (!kinds.contains(row.kind)) kinds << row.kind;
+    for (int kind : kinds)
+        hooks.push_back({ QStringLiteral("finders"), QStringLiteral("chooser %1 (%2)").arg(kind).arg(chooserName(kind)),
+            [kind] { return finders::HasChooser(kind); } });
+    const finders::TNamedChoosers &named = finders::NamedChoosers();
+    hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChoosePartner"), [&named] { return bool(named.ChoosePartner); } });
+    hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChoosePartnerAllkontole"),
+        [&named] { return bool(named.ChoosePartnerAllkontole); } });
+    hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChooseAllkontoKontota"),
+        [&named] { return bool(named.ChooseAllkontoKontota); } });
+    hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChooseKandeVersioon"),
+        [&named] { return bool(named.ChooseKandeVersioon); } });
+    return hooks;
+});
 
 // The table the dataset's select reads first: where its fields come from.
 // Only a query knows one.

@@ -83,6 +83,11 @@ TProgramModules::TProgramModules(TdmTolvarMainData &mainData)
     InstallRegisterWindows();
 }
 
+std::unique_ptr<QObject> MakeProgramModules(TdmTolvarMainData &mainData)
+{
+    return std::make_unique<TProgramModules>(mainData);
+}
+
 TProgramModules::~TProgramModules()
 {
     m_masterData.reset();

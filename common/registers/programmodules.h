@@ -35,4 +35,8 @@ private:
     std::unique_ptr<TdmLaduMainData> m_masterData;
 };
 
+// The modules of a program without finance menus (Norvic, Sindor, Amblet),
+// made after the sign-in: RunProgram's afterSignIn.
+std::unique_ptr<QObject> MakeProgramModules(TdmTolvarMainData &mainData);
+
 } // namespace registers

@@ -4,12 +4,18 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
+#include "platform/rtl/hooks.h"
 
 TReportEnvironment &ReportEnvironment()
 {
     static TReportEnvironment env;
     return env;
 }
+
+// Installed by the program that makes the windows these reach.
+static const rtl::THookList reportHooks(QStringLiteral("shell"), {
+      { "CompanyName", [] { return bool(ReportEnvironment().CompanyName); } },
+      { "CompanyRegCode", [] { return bool(ReportEnvironment().CompanyRegCode); } } });
 
 TfmBaasQReport::TfmBaasQReport(QObject *owner)
     : QObject(owner)

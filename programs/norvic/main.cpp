@@ -3,6 +3,5 @@
 
 int main(int argc, char *argv[])
 {
-    return RunProgram(argc, argv, QStringLiteral("Norvic"),
-        [](TdmTolvarMainData &dm) { return std::make_unique<registers::TProgramModules>(dm); });
+    return RunProgram(argc, argv, QStringLiteral("Norvic"), &registers::MakeProgramModules);
 }

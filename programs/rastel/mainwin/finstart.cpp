@@ -54,6 +54,9 @@ TFinanceProgram::~TFinanceProgram()
 
 std::unique_ptr<TFinanceProgram> StartFinanceProgram()
 {
+    // Errors of the database layer reach the user in the program's words
+    // from the first box on.
+    InstallErrorTexts();
     ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
     SetVersionHistoryShower(&ShowVersionHistory);
     // The about box's version line opens the whole history.
@@ -92,15 +95,14 @@ std::unique_ptr<TFinanceProgram> StartFinanceProgram()
     return program;
 }
 
-int RunFinanceProgram(int argc, char *argv[])
+int RunFinanceProgram(int argc, char *argv[], TFinanceStart start)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvar Finants"));
-    InstallErrorTexts();
     // Attachment copies that a mail program of an earlier run has long taken.
     RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
-        auto program = StartFinanceProgram();
+        auto program = start();
         if (!program) return 0;
         program->Main->show();
         app.exec();

@@ -46,6 +46,8 @@ void RegisterSignedInModule(int step, TSignedInModuleMaker maker);
 // or was cancelled). Errors reach the caller.
 std::unique_ptr<TFinanceProgram> StartFinanceProgram();
 
-// The whole program: StartFinanceProgram, then the message loop. Errors of
-// the start are shown and end the program. Always 0.
-int RunFinanceProgram(int argc, char *argv[]);
+// The whole program: the application, a start (StartFinanceProgram unless
+// the program gives its own), then the message loop. Errors of the start are
+// shown and end the program. Always 0.
+using TFinanceStart = std::unique_ptr<TFinanceProgram> (*)();
+int RunFinanceProgram(int argc, char *argv[], TFinanceStart start = &StartFinanceProgram);

@@ -1,0 +1,101 @@
+#include "programs/rastel/mainwin/rastelstart.h"
+
+#include "common/dbcore/preferences.h"
+#include "common/desktop/copybuffer.h"
+#include "common/desktop/entrysearch.h"
+#include "common/desktop/entrystats.h"
+#include "common/desktop/entrywindow.h"
+#include "common/finders/otsija.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/payments/paymentfilewindow.h"
+#include "common/payments/paymentnoticefile.h"
+#include "common/registers/personcards.h"
+#include "common/registers/programmodules.h"
+#include "common/shell/owncontrols.h"
+#include "common/subledger/creditctl.h"
+#include "common/subledger/debtstates.h"
+#include "common/subledger/kredliis.h"
+#include "common/subledger/kredvar.h"
+#include "common/subledger/multiwin.h"
+#include "common/subledger/referencechoosers.h"
+#include "common/subledger/taxnoticewindow.h"
+#include "platform/ui/quitsignals.h"
+#include "platform/ui/uiservice.h"
+#include "programs/rastel/mainwin/finstart.h"
+#include "programs/rastel/mainwin/fmain.h"
+#include "programs/rastel/mainwin/mainmenus.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+void InstallRastel()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    RegisterSignedInModule(1, [] {
+        auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
+        registers::InstallRegisterWindows();
+        subledger::InstallReferenceWindows();
+        subledger::InstallDebtStateChooser();
+        subledger::InstallMultiAccountWindow();
+        subledger::InstallCreditControlWindow();
+        subledger::InstallWarehouseCreditControl();
+        subledger::InstallLeasingCreditControl();
+        desktop::InstallRateDialog();
+        return finder;
+    });
+    RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
+    RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
+    TfmMain::RegisterReportLaunchers();
+    // A tax notice's payment file is written in the payments' dialog.
+    taxnotice::SetPaymentFileDialog(
+        [](QWidget *owner, const TMaksuTeatisMakseFail &p, db::DataSet &accounts) {
+            TfmMaksuTeatMakseFail dialog(owner, *dmTolvarMainData, &accounts);
+            dialog.edMakseSaajaNimi->setText(p.Payee);
+            dialog.edMakseVaartusPaev->setText(p.ValueDate);
+            dialog.edSumma->setText(p.Amount);
+            dialog.edValuuta->setText(p.Currency);
+            dialog.edViiteNumber->setText(p.Reference);
+            dialog.edMakseSelgitus->setText(p.Explanation);
+            ui::execModal(&dialog);
+        });
+    ShowTehtudKandeidRidu = [](const QDate &first, const QDate &last) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<TfmMain *>(top)) {
+                desktop::ShowTehtudKandeidRidu(*dmTolvarMainData, window->MdiArea, first, last);
+                return;
+            }
+    };
+    TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &) {
+        if (dmLaduMainData) dmLaduMainData->CompanyOpened();
+    });
+    // The entry search and the version history open entries through the
+    // main window, which reuses a window already showing the version.
+    TfmMain::CompanyOpenedHandlers.push_back([](TfmMain &window) {
+        desktop::InstallEntryWindows(*dmTolvarMainData, window.MdiArea);
+        // Supplier debts of the debts report go into the payment-file window.
+        payments::InstallPaymentFileOpener(*dmTolvarMainData, [&window] { return window.MdiArea; });
+        desktop::SetEntryOpener([&window](int headId) { window.OpenEntryWindow(headId); });
+        desktop::SetCopyBufferStatus([&window](const QString &text) { window.SetStatusText(1, text); });
+        desktop::SetEmptyBufferAfterPaste(
+            [] { return ProgramPreferences() && ProgramPreferences()->EmptyBufferWhenPasted; });
+    });
+    TfmMain::CompanyClosingHandlers.push_back([](TfmMain &) {
+        if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
+    });
+}
+
+std::unique_ptr<TFinanceProgram> StartRastel()
+{
+    InstallRastel();
+    return StartFinanceProgram();
+}
+
+int RastelMain(int argc, char *argv[])
+{
+    // SIGTERM and SIGINT end the program through its normal quit path; the
+    // handler joins the application when RunFinanceProgram makes it.
+    ui::QuitOnSignals();
+    return RunFinanceProgram(argc, argv, &StartRastel);
+}

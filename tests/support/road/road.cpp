@@ -1,0 +1,488 @@
+#include "tests/support/road/road.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/programstart.h"
+#include "common/registers/programmodules.h"
+#include "common/shell/inifiles.h"
+#include "platform/ui/uiservice.h"
+#include "programs/rastel/mainwin/finstart.h"
+#include "programs/rastel/mainwin/fmain.h"
+#include "programs/rastel/mainwin/rastelstart.h"
+#include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace road
+{
+
+namespace
+{
+
+QString withoutMark(QString caption)
+{
+    // "&&" is a shown ampersand, a single "&" marks the accelerator.
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return caption.trimmed();
+}
+
+SeenBox describe(QWidget &box)
+{
+    SeenBox seen { QString::fromLatin1(box.metaObject()->className()), box.windowTitle(), QString() };
+    if (auto *message = qobject_cast<QMessageBox *>(&box)) {
+        seen.text = message->text();
+        return seen;
+    }
+    QStringList texts;
+    for (QLabel *label : box.findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+    seen.text = texts.join(QLatin1Char(' '));
+    return seen;
+}
+
+// The demo's folders live as long as the test program.
+testsupport::TempDir &demoFolder()
+{
+    static testsupport::TempDir folder;
+    return folder;
+}
+
+} // namespace
+
+// --- the demo ---------------------------------------------------------------
+
+const Demo &Demo::get()
+{
+    static Demo demo = [] {
+        Demo d;
+        // A program's process of its own (a death test) uses its parent's.
+        const QString inherited = qEnvironmentVariable("TOLVAR_ROAD_DEMO");
+        const QString root = inherited.isEmpty() ? demoFolder().path() : inherited;
+        d.m_dir = root + QStringLiteral("/demo");
+        d.m_binDir = root + QStringLiteral("/bin");
+        if (!inherited.isEmpty()) return d;
+        const testsupport::CliRun run = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"),
+            d.m_dir, QStringLiteral("--ini"), d.iniFile(), QStringLiteral("--schema"), testsupport::schemaDir() });
+        if (run.code != 0)
+            ADD_FAILURE() << "tolvar-admin demo failed: " << run.err.toStdString() << run.out.toStdString();
+        qputenv("TOLVAR_ROAD_DEMO", root.toUtf8());
+        return d;
+    }();
+    return demo;
+}
+
+QString Demo::iniFile() const
+{
+    return m_binDir + QStringLiteral("/tolvarini.ini");
+}
+
+// --- modal windows ----------------------------------------------------------
+
+Boxes::Boxes()
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+Boxes::~Boxes()
+{
+    m_timer.stop();
+    if (!m_answers.empty()) {
+        QStringList waiting;
+        for (const Answer &a : m_answers) waiting << (a.button.isEmpty() ? QStringLiteral("(handled)") : a.button);
+        ADD_FAILURE() << "answers that no window took: " << waiting.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+void Boxes::answer(const QString &button, Fill fill)
+{
+    m_answers.push_back({ button, std::move(fill) });
+}
+
+void Boxes::handle(Fill fill)
+{
+    m_answers.push_back({ QString(), std::move(fill) });
+}
+
+QStringList Boxes::seenTexts() const
+{
+    QStringList texts;
+    for (const SeenBox &b : m_seen) texts << b.title + QStringLiteral(": ") + b.text;
+    return texts;
+}
+
+void Boxes::poll()
+{
+    QWidget *box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible() || box == m_handling) return;
+    // A window being answered may open the next one from inside its button.
+    QPointer<QWidget> previous = m_handling;
+    m_handling = box;
+    const SeenBox seen = describe(*box);
+    m_seen << seen;
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unexpected " << seen.windowClass.toStdString() << " \"" << seen.title.toStdString()
+                      << "\": " << seen.text.toStdString();
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->reject();
+        else
+            box->close();
+        m_handling = previous;
+        return;
+    }
+    Answer next = std::move(m_answers.front());
+    m_answers.erase(m_answers.begin());
+    QPointer<QWidget> alive = box;
+    if (next.fill) next.fill(*box);
+    if (alive && !next.button.isEmpty()) {
+        // As a user waits for a list to show what was typed before OK.
+        waitFor([&] { return !alive || button(*box, next.button); }, 3000);
+        QWidget *b = alive ? button(*box, next.button) : nullptr;
+        if (alive && !b) {
+            QStringList shown;
+            for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+                if (b->isVisible()) shown << withoutMark(b->text()) + (b->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+            ADD_FAILURE() << "no button \"" << next.button.toStdString() << "\" in "
+                          << seen.windowClass.toStdString() << " \"" << seen.title.toStdString()
+                          << "\"; it has: " << shown.join(QStringLiteral(", ")).toStdString();
+            if (auto *dialog = qobject_cast<QDialog *>(box)) dialog->reject();
+        } else if (b) {
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    }
+    m_handling = previous;
+}
+
+// --- keys and views ---------------------------------------------------------
+
+QWidget *focused()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        QWidget *f = modal->focusWidget();
+        return f ? f : modal;
+    }
+    QWidget *f = QApplication::focusWidget();
+    return f ? f : QApplication::activeWindow();
+}
+
+void type(const QString &text)
+{
+    QWidget *target = focused();
+    if (!target) {
+        ADD_FAILURE() << "nothing has the focus to type \"" << text.toStdString() << "\" into";
+        return;
+    }
+    QTest::keyClicks(target, text);
+    settle(0);
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = focused();
+    if (!target) {
+        ADD_FAILURE() << "nothing has the focus for a key";
+        return;
+    }
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    settle(0);
+}
+
+void settle(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (ms > 0) QTest::qWait(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+QWidget *button(QWidget &parent, const QString &caption)
+{
+    for (QAbstractButton *b : parent.findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && withoutMark(b->text()) == caption) return b;
+    return nullptr;
+}
+
+void click(QWidget &parent, const QString &caption)
+{
+    QWidget *b = button(parent, caption);
+    if (!b) {
+        ADD_FAILURE() << "no button \"" << caption.toStdString() << "\" in " << parent.metaObject()->className();
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+    settle(0);
+}
+
+QWidget *field(QWidget &window, const QString &label)
+{
+    auto bare = [](QString text) {
+        text = withoutMark(text);
+        while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.'))) text.chop(1);
+        return text.trimmed();
+    };
+    for (QLabel *l : window.findChildren<QLabel *>()) {
+        if (!l->isVisible() || bare(l->text()) != label) continue;
+        if (l->buddy()) return l->buddy();
+        // The input right of the label on its line, as a form lays them out.
+        const QRect at(l->mapTo(&window, QPoint(0, 0)), l->size());
+        QWidget *best = nullptr;
+        int bestX = 0;
+        for (QWidget *w : window.findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel *>(w)
+                || qobject_cast<QAbstractButton *>(w))
+                continue;
+            const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+            const int middle = r.center().y();
+            if (r.left() < at.right() || middle < at.top() - 4 || middle > at.bottom() + 4) continue;
+            if (!best || r.left() < bestX) {
+                best = w;
+                bestX = r.left();
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+void clickInto(QWidget &window, const QString &label)
+{
+    QWidget *w = field(window, label);
+    if (!w) {
+        ADD_FAILURE() << "no field \"" << label.toStdString() << "\" in " << window.metaObject()->className();
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+    w->setFocus(Qt::MouseFocusReason);
+    settle(0);
+}
+
+QStringList headers(QAbstractItemView &view)
+{
+    QStringList captions;
+    QAbstractItemModel *model = view.model();
+    if (!model) return captions;
+    auto *table = qobject_cast<QTableView *>(&view);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (table && table->isColumnHidden(c)) continue;
+        captions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    return captions;
+}
+
+QStringList column(QAbstractItemView &view, const QString &caption)
+{
+    QStringList texts;
+    QAbstractItemModel *model = view.model();
+    if (!model) return texts;
+    int col = -1;
+    for (int c = 0; c < model->columnCount() && col < 0; ++c)
+        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == caption) col = c;
+    if (col < 0) {
+        ADD_FAILURE() << "no column \"" << caption.toStdString() << "\" in the view; it shows "
+                      << headers(view).join(QStringLiteral(", ")).toStdString();
+        return texts;
+    }
+    // What a user can scroll to: the model's rows as the view shows them,
+    // after the view fetched what it shows.
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->data(model->index(r, col), Qt::DisplayRole).toString();
+    return texts;
+}
+
+QList<QAbstractItemView *> views(QWidget &window)
+{
+    QList<QAbstractItemView *> found;
+    for (QAbstractItemView *v : window.findChildren<QAbstractItemView *>())
+        if (v->isVisible()) found << v;
+    return found;
+}
+
+// --- Rastel -----------------------------------------------------------------
+
+namespace
+{
+
+// The program's own boxes, as main has them: the test program's scripted
+// service steps aside for the road and comes back after it.
+std::unique_ptr<ui::UiService> &setAside()
+{
+    static std::unique_ptr<ui::UiService> service;
+    return service;
+}
+
+// The program runs from the demo's program folder.
+void enterRoad()
+{
+    SetExeDir(Demo::get().binDir());
+    setAside() = ui::setService(nullptr);
+}
+
+void leaveRoad()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible()) dialog->reject();
+    settle(0);
+    ui::setService(std::move(setAside()));
+    SetExeDir(QString());
+}
+
+// The sign-in dialog: the user name and the password typed into the fields
+// as the focus moves.
+void answerSignIn(Boxes &boxes, const QString &user)
+{
+    boxes.answer(QStringLiteral("OK"), [user](QWidget &) {
+        type(user);
+        press(Qt::Key_Tab);
+        type(QStringLiteral("parool"));
+    });
+}
+
+} // namespace
+
+Rastel::Rastel()
+{
+    enterRoad();
+}
+
+Rastel::~Rastel()
+{
+    m_program.reset();
+    leaveRoad();
+}
+
+void Rastel::start(const QString &user, const QString &company)
+{
+    answerSignIn(m_boxes, user);
+    m_program = StartRastel();
+    ASSERT_TRUE(m_program) << "Rastel ended at its start: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    m_program->Main->show();
+    QApplication::setActiveWindow(m_program->Main.get());
+    // A user of one company gets it on the first idle moment; one of several
+    // chooses it under "Süsteem" → "Vali firma".
+    if (!company.isEmpty()) {
+        settle();
+        m_boxes.answer(QStringLiteral("OK"), [company](QWidget &box) {
+            clickInto(box, QStringLiteral("Kood"));
+            type(company);
+            press(Qt::Key_Return);
+        });
+        menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+    }
+    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->mnAlgMenu; }))
+        << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    settle();
+}
+
+TfmMain &Rastel::main() const
+{
+    return *m_program->Main;
+}
+
+QAction *Rastel::menuAction(const QStringList &path) const
+{
+    QList<QAction *> level = main().menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &caption : path) {
+        found = nullptr;
+        for (QAction *a : level)
+            if (!a->isSeparator() && withoutMark(a->text()) == caption) {
+                found = a;
+                break;
+            }
+        if (!found) return nullptr;
+        if (found->menu()) {
+            // A menu fills some entries as it opens.
+            emit found->menu()->aboutToShow();
+            level = found->menu()->actions();
+        }
+    }
+    return found;
+}
+
+void Rastel::menu(const QStringList &path)
+{
+    QAction *a = menuAction(path);
+    ASSERT_TRUE(a) << "no menu command " << path.join(QStringLiteral(" → ")).toStdString();
+    ASSERT_TRUE(a->isVisible() && a->isEnabled())
+        << "menu command not available: " << path.join(QStringLiteral(" → ")).toStdString();
+    a->trigger();
+    settle();
+}
+
+QWidget *Rastel::activeWindow() const
+{
+    QMdiSubWindow *sub = main().MdiArea->activeSubWindow();
+    if (!sub) {
+        const auto all = main().MdiArea->subWindowList(QMdiArea::StackingOrder);
+        if (!all.isEmpty()) sub = all.last();
+    }
+    return sub ? sub->widget() : nullptr;
+}
+
+QList<QWidget *> Rastel::windows() const
+{
+    QList<QWidget *> all;
+    for (QMdiSubWindow *sub : main().MdiArea->subWindowList())
+        if (sub->widget()) all << sub->widget();
+    return all;
+}
+
+bool Rastel::close()
+{
+    const bool closed = main().close();
+    settle();
+    return closed;
+}
+
+QList<QVariantList> Rastel::companyRows(const QString &sql) const
+{
+    return companytest::committedRows(*dmTolvarMainData, sql);
+}
+
+Program::Program()
+{
+    enterRoad();
+}
+
+Program::~Program()
+{
+    m_program.reset();
+    leaveRoad();
+}
+
+void Program::start(const QString &title, const QString &user)
+{
+    answerSignIn(m_boxes, user);
+    m_program = StartProgram(title, &registers::MakeProgramModules);
+    ASSERT_TRUE(m_program) << title.toStdString() << " ended at its start: "
+                           << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    m_program->Main->show();
+    settle();
+}
+
+QMainWindow &Program::main() const
+{
+    return *m_program->Main;
+}
+
+} // namespace road

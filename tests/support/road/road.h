@@ -1,0 +1,176 @@
+#pragma once
+
+// Roads: a program started as its main starts it, on the demo installation
+// that `tolvar-admin demo` makes, driven as a user drives it. The test makes
+// no module and installs no hook: what works here works for the user.
+//
+// Modal windows (boxes, dialogs, file choosers) are answered through their
+// own buttons, in the order the test queued its answers; a modal window that
+// no answer waits for fails the test and is closed, so a road never hangs.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <ostream>
+
+// Texts read as texts in a failed expectation.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+class QAbstractItemView;
+class QAction;
+class QMainWindow;
+class QMdiSubWindow;
+class QWidget;
+struct TFinanceProgram;
+struct TStartedProgram;
+class TfmMain;
+
+namespace road
+{
+
+// The demo installation of the test program: made once, by the same command
+// line as `make run` uses, in a folder of its own; the programs run from
+// binDir(), where the command wrote tolvarini.ini.
+class Demo
+{
+public:
+    static const Demo &get();
+    QString dir() const { return m_dir; }
+    QString binDir() const { return m_binDir; }
+    QString iniFile() const;
+
+private:
+    QString m_dir;
+    QString m_binDir;
+};
+
+// A modal window as the user saw it.
+struct SeenBox {
+    QString windowClass; // the widget's class: QMessageBox, TfTolvarPasword, ...
+    QString title;
+    QString text; // a message box's text, else the texts of the labels
+};
+
+// The user's hand on modal windows.
+class Boxes
+{
+public:
+    using Fill = std::function<void(QWidget &box)>;
+
+    Boxes();
+    ~Boxes();
+
+    // The next modal window is closed with the button of this caption (as
+    // shown, without the accelerator mark), after fill ran on it.
+    void answer(const QString &button, Fill fill = {});
+    // The next modal window is closed by fill itself (a file chooser given
+    // its file name and accepted, a dialog whose OK is not a push button).
+    void handle(Fill fill);
+    // The answers still waiting for their window.
+    int pending() const { return int(m_answers.size()); }
+    const QList<SeenBox> &seen() const { return m_seen; }
+    // The texts of the boxes seen, "title: text" each.
+    QStringList seenTexts() const;
+    void clearSeen() { m_seen.clear(); }
+
+private:
+    struct Answer {
+        QString button;
+        Fill fill;
+    };
+    void poll();
+
+    QTimer m_timer;
+    std::vector<Answer> m_answers;
+    QList<SeenBox> m_seen;
+    QPointer<QWidget> m_handling;
+};
+
+// Keys and text into the widget that has the focus, as the keyboard sends
+// them; the events run before these return.
+void type(const QString &text);
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The focused widget (of the active modal window when one is open).
+QWidget *focused();
+// Runs the event loop for a while, so that timers and queued work run.
+void settle(int ms = 50);
+// Runs the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()> &condition, int ms = 10000);
+
+// A push button of the widget by its caption (without the accelerator mark).
+QWidget *button(QWidget &parent, const QString &caption);
+void click(QWidget &parent, const QString &caption);
+// The input a label names in a form ("Kood" for the label "Kood:"), and a
+// click into it that gives it the focus.
+QWidget *field(QWidget &window, const QString &label);
+void clickInto(QWidget &window, const QString &label);
+// The texts a view shows in one column, row after row (a header's caption
+// names the column).
+QStringList column(QAbstractItemView &view, const QString &caption);
+QStringList headers(QAbstractItemView &view);
+// The item views of a window that the user can see, in creation order.
+QList<QAbstractItemView *> views(QWidget &window);
+
+// Rastel, started as its main starts it.
+class Rastel
+{
+public:
+    Rastel();
+    ~Rastel();
+
+    // Starts the program and signs in as the user (the demo's engine checks
+    // no password); a user who may open several companies chooses the
+    // company in the chooser by its code, one who may open only one names
+    // none. Returns when the company's menu shows.
+    void start(const QString &user, const QString &company = QStringLiteral("DEMO1"));
+
+    TfmMain &main() const;
+    Boxes &boxes() { return m_boxes; }
+
+    // A menu command by the captions of its path, as shown in the menu bar.
+    // Fails the test when it is missing, hidden or disabled.
+    void menu(const QStringList &path);
+    QAction *menuAction(const QStringList &path) const;
+    // The active MDI child's widget, or none.
+    QWidget *activeWindow() const;
+    template <class T> T *active() const { return qobject_cast<T *>(activeWindow()); }
+    QList<QWidget *> windows() const;
+    // Closes the main window as the user does (its close button).
+    bool close();
+
+    // Rows of a select on the open company's database, committed work only.
+    QList<QVariantList> companyRows(const QString &sql) const;
+
+private:
+    Boxes m_boxes;
+    std::unique_ptr<TFinanceProgram> m_program;
+};
+
+// Norvic, Sindor or Amblet, started as their main starts them.
+class Program
+{
+public:
+    Program();
+    ~Program();
+    // Starts the program named by its title ("Norvic") and signs in as the
+    // user, as Rastel::start does; these programs choose no company yet.
+    void start(const QString &title, const QString &user);
+    QMainWindow &main() const;
+    Boxes &boxes() { return m_boxes; }
+
+private:
+    Boxes m_boxes;
+    std::unique_ptr<TStartedProgram> m_program;
+};
+
+} // namespace road
