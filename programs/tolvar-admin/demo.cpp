@@ -663,6 +663,13 @@ double euros(qint64 cents)
     return cents / 100.0;
 }
 
+// A reference is named by the partner's sub-account and the document
+// number, as the programs name the ones they add.
+QString referenceName(const DemoInvoice &inv)
+{
+    return QStringLiteral("%1-%2").arg(partnerSubAccount(inv.partner)).arg(inv.number);
+}
+
 QString invoiceTitle(const DemoInvoice &inv)
 {
     return (inv.sale ? QStringLiteral("Müügiarve nr ") : QStringLiteral("Ostuarve nr ")) + inv.number;
@@ -688,7 +695,8 @@ QList<DemoEntry> demoEntries()
         const QString vatText = QStringLiteral("Käibemaks %1%").arg(inv.vatPercent);
         DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {} };
         if (inv.sale) {
-            e.rows << DemoRow { "1200", euros(grossCents(inv)), 0, "Arve ostjale", sub, inv.number, inv.due };
+            e.rows << DemoRow { "1200", euros(grossCents(inv)), 0, "Arve ostjale", sub, referenceName(inv),
+                inv.due };
             e.rows << DemoRow { inv.account, 0, euros(inv.netCents),
                 inv.account == QLatin1String("4000") ? QStringLiteral("Kaupade müük")
                                                      : QStringLiteral("Teenuste müük") };
@@ -697,7 +705,7 @@ QList<DemoEntry> demoEntries()
             e.rows << DemoRow { inv.account, euros(inv.netCents), 0, invoiceTitle(inv) };
             if (vatCents(inv))
                 e.rows << DemoRow { "1560", euros(vatCents(inv)), 0, "Sisend" + vatText.toLower() };
-            e.rows << DemoRow { "2010", 0, euros(grossCents(inv)), "Võlg tarnijale", sub, inv.number,
+            e.rows << DemoRow { "2010", 0, euros(grossCents(inv)), "Võlg tarnijale", sub, referenceName(inv),
                 inv.due };
         }
         entries << e;
@@ -712,9 +720,9 @@ QList<DemoEntry> demoEntries()
             {}, {} };
         if (inv.sale)
             e.rows = { { "1020", euros(grossCents(inv)), 0, "Pangale" },
-                { "1200", 0, euros(grossCents(inv)), "Arve tasutud", sub, inv.number } };
+                { "1200", 0, euros(grossCents(inv)), "Arve tasutud", sub, referenceName(inv) } };
         else
-            e.rows = { { "2010", euros(grossCents(inv)), 0, "Arve tasumine", sub, inv.number },
+            e.rows = { { "2010", euros(grossCents(inv)), 0, "Arve tasumine", sub, referenceName(inv) },
                 { "1020", 0, euros(grossCents(inv)), "Pangast välja" } };
         entries << e;
     }
@@ -779,6 +787,23 @@ void insertDemoRows(
 QVariant textOrNull(const char *text)
 {
     return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+}
+
+// The general chart that companies take new accounts from: the demo's
+// accounts, each with what the company chart says of it.
+void fillGeneralChart(db::Transaction &t)
+{
+    QList<QVariantList> rows;
+    for (const DemoAccount &a : demoAccounts()) {
+        const QVariant required = a.openItems ? QVariant(3) : QVariant();
+        rows.append({ startingChartId(), QString::fromLatin1(a.number), QString::fromUtf8(a.name), a.group, 1,
+            a.money ? 1 : 0, required, required });
+    }
+    insertDemoRows(t, QStringLiteral("KONTOPLAAN"),
+        { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"),
+            QStringLiteral("AKG_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("ON_RAHA_KONTO"),
+            QStringLiteral("ARVE_K"), QStringLiteral("AK_K") },
+        rows);
 }
 
 // The currencies, banks, account kinds and VAT rates: the common database
@@ -967,8 +992,17 @@ void fillTrade(db::Transaction &t)
     int id = 0;
     for (const DemoInvoice &inv : demoInvoices()) {
         const int sub = partnerSubAccount(inv.partner);
-        rows.append({ ++id, inv.number, sub, 1, sub, inv.sale ? QVariant(inv.paymentReference) : QVariant(),
-            inv.sale ? QVariant() : QVariant(inv.paymentReference) });
+        rows.append(
+            { ++id, referenceName(inv), sub, 1, sub, inv.sale ? QVariant(inv.paymentReference) : QVariant(),
+                inv.sale ? QVariant() : QVariant(inv.paymentReference) });
+    }
+    // A home customer's own reference number has its reference too.
+    for (int i = 0; i < partners.size(); ++i) {
+        const DemoPartner &p = partners[i];
+        if (!p.customer || QLatin1String(p.country) != QLatin1String("EE")) continue;
+        const int sub = partnerSubAccount(i);
+        const QString number = partnerReferenceNumber(i);
+        rows.append({ ++id, QStringLiteral("%1-%2").arg(sub).arg(number), sub, 1, sub, number, QVariant() });
     }
     insertDemoRows(t, QStringLiteral("ARVE"),
         { QStringLiteral("ARVE_ID"), QStringLiteral("NIMI"), QStringLiteral("ALLKONTO_NR"),
@@ -1305,6 +1339,7 @@ void fillCommon(const QString &path)
         s.ParamByName(QStringLiteral("NIMI")).setAsString(startingChartName());
         s.ExecQuery();
         s.Close();
+        fillGeneralChart(t);
         fillCountries(t);
         fillSharedRegisters(t, true);
         fillReportSets(t);

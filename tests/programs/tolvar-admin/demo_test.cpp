@@ -317,6 +317,12 @@ TEST_F(Demo, CommonRegistersAreFilled)
         EXPECT_EQ(rows[0][1].toInt(), c.eu);
         EXPECT_EQ(rows[0][2].toInt(), c.sepa);
     }
+    // New accounts come from the general chart with the company chart's
+    // rules: the partner group on receivables and payables.
+    EXPECT_EQ(selectColumn(*common,
+                  QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND AKG_ID = 1 AND "
+                                 "ARVE_K = 3 ORDER BY 1")),
+        (QStringList { QStringLiteral("1200"), QStringLiteral("2010") }));
     EXPECT_EQ(selectColumn(*common, QStringLiteral("SELECT COUNT(*) FROM RIIGID WHERE ON_EU = 1")),
         QStringList { QStringLiteral("27") });
 
@@ -413,6 +419,22 @@ TEST_F(Demo, PartnersHaveValidNumbersAndSubAccounts)
     EXPECT_TRUE(countries.contains(QStringLiteral("LV")));
     EXPECT_GE(customers, 8);
     EXPECT_GE(suppliers, 5);
+    // A customer's own reference number has its reference, as the partner
+    // list's add makes it.
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT COUNT(*) FROM PARTNER P WHERE P.VIITENUMBER IS NOT NULL AND NOT EXISTS "
+                           "(SELECT 1 FROM ARVE A WHERE A.KLIENDI_VIIDE = P.VIITENUMBER AND A.AKG_ID = 1 "
+                           "AND A.PART_ID = P.PART_ID)")),
+        QStringList { QStringLiteral("0") });
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE AKG_ID = 1 AND "
+                                 "AK_K = 3 AND ARVE_K = 3 ORDER BY 1")),
+        (QStringList { QStringLiteral("1200"), QStringLiteral("2010") }));
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE ON_RAHA_KONTO = 1 "
+                                 "ORDER BY 1")),
+        (QStringList { QStringLiteral("1000"), QStringLiteral("1020") }));
     // The company's own account is the one its bank account sits on.
     const auto own
         = selectRows(*company, QStringLiteral("SELECT IBAN, KONTO_NR FROM PANGAKONTOD WHERE POHIKONTO = 1"));
