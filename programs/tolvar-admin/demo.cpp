@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QVariant>
+#include <QXmlStreamWriter>
+
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -23,10 +26,15 @@ namespace
 
 // One row of a demo entry: account, debit, credit (in euros), explanation.
 struct DemoRow {
-    const char *account;
+    QString account;
     double debit;
     double credit;
-    const char *text;
+    QString text;
+    // A partner's sub-account and the reference (ARVE.NIMI) with its due
+    // day, on the accounts that keep open items.
+    int subAccount = 0;
+    QString reference = {};
+    QDate due = {};
 };
 
 // A posted journal entry of the demo. An entry with a correction is posted
@@ -50,6 +58,9 @@ struct DemoCompany {
     // Lock dates of its modules (FIR_LUKK): module number and last locked day.
     QList<QPair<int, QDate>> locks;
     QList<DemoEntry> entries;
+    // The company trades: partners, references, its own bank account and
+    // the bank statement that the demo folder gets.
+    bool trades = false;
 };
 
 struct DemoAccess {
@@ -92,9 +103,66 @@ QString startingChartName()
 namespace
 {
 
+// An account of the trading company's chart and how entries use it.
+struct DemoAccount {
+    const char *number;
+    const char *name;
+    int group; // sub-account group: 0 none, 1 partners
+    bool money;
+    bool openItems; // the rows carry a partner's sub-account and a reference
+};
+
+const QList<DemoAccount> &demoAccounts()
+{
+    static const QList<DemoAccount> accounts = {
+        { "1000", "Kassa", 0, true, false },
+        { "1020", "Arvelduskonto", 0, true, false },
+        { "1200", "Nõuded ostjate vastu", 1, false, true },
+        { "1510", "Kaubad", 0, false, false },
+        { "1560", "Sisendkäibemaks", 0, false, false },
+        { "2010", "Võlad tarnijatele", 1, false, true },
+        { "2210", "Käibemaksuvõlg", 0, false, false },
+        { "3000", "Osakapital", 0, false, false },
+        { "3300", "Eelmiste perioodide jaotamata kasum", 0, false, false },
+        { "4000", "Müügitulu", 0, false, false },
+        { "4100", "Teenuste müügitulu", 0, false, false },
+        { "5000", "Kaubad, toore ja materjal", 0, false, false },
+        { "6000", "Mitmesugused tegevuskulud", 0, false, false },
+        { "6100", "Rendikulu", 0, false, false },
+        { "6200", "Pangateenuste kulu", 0, false, false },
+        { "6300", "Transpordikulu", 0, false, false },
+        { "6400", "Side- ja internetikulu", 0, false, false },
+        { "6500", "Elektrikulu", 0, false, false },
+        { "7000", "Tööjõukulud", 0, false, false },
+    };
+    return accounts;
+}
+
 QList<QPair<QString, QString>> demoChart()
 {
-    return startingChart();
+    QList<QPair<QString, QString>> chart;
+    for (const DemoAccount &a : demoAccounts())
+        chart.append({ QString::fromLatin1(a.number), QString::fromUtf8(a.name) });
+    return chart;
+}
+
+// Money accounts, and the partner group with required sub-account and
+// reference on the receivables and payables (3: required).
+void setUpDemoAccounts(db::Transaction &t)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("UPDATE KONTOPLAAN SET AKG_ID = :AKG_ID, ON_RAHA_KONTO = :RAHA, AK_K = :AK_K, "
+                            "ARVE_K = :ARVE_K WHERE KONTO_NR = :KONTO_NR"));
+    for (const DemoAccount &a : demoAccounts()) {
+        if (!a.group && !a.money) continue;
+        s.ParamByName(QStringLiteral("AKG_ID")).setAsInteger(a.group);
+        s.ParamByName(QStringLiteral("RAHA")).setAsInteger(a.money ? 1 : 0);
+        s.ParamByName(QStringLiteral("AK_K")).setValue(a.openItems ? QVariant(3) : QVariant());
+        s.ParamByName(QStringLiteral("ARVE_K")).setValue(a.openItems ? QVariant(3) : QVariant());
+        s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QString::fromLatin1(a.number));
+        s.ExecQuery();
+        s.Close();
+    }
 }
 
 // What every demo company's row says about the company itself.
@@ -115,33 +183,1032 @@ QList<QPair<QString, QVariant>> commonSettings()
     };
 }
 
-// A month of a small trading company, after the locked years: a sale and
-// a purchase with VAT, their payments through the bank, a cash sale and an
-// expense whose amount was corrected.
-QList<DemoEntry> demoEntries()
+// --- check digits and account numbers ----------------------------------------------
+
+// The 7-3-1 check digit of Estonian payment reference numbers and account
+// numbers: weights 7, 3, 1 from the rightmost digit.
+int checkDigit731(const QString &digits)
+{
+    static const int weights[] = { 7, 3, 1 };
+    int sum = 0;
+    for (int i = 0; i < digits.size(); ++i)
+        sum += digits.at(digits.size() - 1 - i).digitValue() * weights[i % 3];
+    return (10 - sum % 10) % 10;
+}
+
+QString with731(const QString &digits)
+{
+    return digits + QString::number(checkDigit731(digits));
+}
+
+// The check digit of an Estonian registry code: weights 1..7, and when that
+// leaves 10, weights 3..9; 10 again gives 0.
+QString estonianRegistryCode(const QString &sevenDigits)
+{
+    for (int first : { 1, 3 }) {
+        int sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += sevenDigits.at(i).digitValue() * (first + i);
+        if (sum % 11 != 10) return sevenDigits + QString::number(sum % 11);
+    }
+    return sevenDigits + QLatin1Char('0');
+}
+
+// An Estonian VAT number: EE and nine digits, the last a check digit with
+// weights 3, 7, 1.
+QString estonianVatNumber(const QString &eightDigits)
+{
+    static const int weights[] = { 3, 7, 1 };
+    int sum = 0;
+    for (int i = 0; i < 8; ++i)
+        sum += eightDigits.at(i).digitValue() * weights[i % 3];
+    return QStringLiteral("EE") + eightDigits + QString::number((10 - sum % 10) % 10);
+}
+
+// A Finnish business id: seven digits, a dash and a check digit.
+QString finnishBusinessId(const QString &sevenDigits)
+{
+    static const int weights[] = { 7, 9, 10, 5, 8, 4, 2 };
+    int sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum += sevenDigits.at(i).digitValue() * weights[i];
+    const int r = sum % 11;
+    return sevenDigits + QLatin1Char('-') + QString::number(r == 0 ? 0 : 11 - r);
+}
+
+// The IBAN of a national account (BBAN): the check digits make the whole
+// number 1 modulo 97.
+QString ibanOf(const QString &country, const QString &bban)
+{
+    const QString moved = bban + country + QStringLiteral("00");
+    int rest = 0;
+    for (const QChar c : moved) {
+        const int v = c.isDigit() ? c.digitValue() : c.toUpper().unicode() - 'A' + 10;
+        rest = v >= 10 ? (rest * 100 + v) % 97 : (rest * 10 + v) % 97;
+    }
+    return country + QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0')) + bban;
+}
+
+// An Estonian account: the bank's code, the number and its 7-3-1 check
+// digit; in the IBAN the bank code comes first once more and the number is
+// padded to 14 digits.
+QString estonianAccount(const QString &bankCode, const QString &number)
+{
+    return with731(bankCode + number);
+}
+
+QString estonianIban(const QString &bankCode, const QString &account)
+{
+    return ibanOf(QStringLiteral("EE"), bankCode + account.rightJustified(14, QLatin1Char('0')));
+}
+
+QString amountText(qint64 cents)
+{
+    return QString::number(cents / 100.0, 'f', 2);
+}
+
+// --- the common registers ----------------------------------------------------------
+
+struct DemoCountry {
+    QString code, code3, number, name, nameEng;
+};
+
+QList<DemoCountry> demoCountries()
+{
+    static const char text[] =
+#include "programs/tolvar-admin/demo/countries.inc"
+        ;
+    QList<DemoCountry> countries;
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char(';'));
+        if (f.size() == 5) countries.append({ f[0], f[1], f[2], f[3], f[4] });
+    }
+    return countries;
+}
+
+const QStringList &euCountries()
+{
+    static const QStringList codes
+        = QStringLiteral("AT BE BG CY CZ DE DK EE ES FI FR GR HR HU IE IT LT LU LV MT NL PL PT RO SE SI SK")
+              .split(QLatin1Char(' '));
+    return codes;
+}
+
+// The single euro payments area beyond the Union: the rest of the economic
+// area, the neighbours that joined, and the territories that pay as part
+// of a member.
+const QStringList &sepaOnlyCountries()
+{
+    static const QStringList codes
+        = QStringLiteral("IS LI NO CH GB MC SM VA AD AL MD ME MK AX GF GP MQ RE YT BL MF PM GI GG JE IM")
+              .split(QLatin1Char(' '));
+    return codes;
+}
+
+const QStringList &ibanCountries()
+{
+    static const QStringList codes
+        = QStringLiteral("AD AE AL AT AZ BA BE BG BH BR BY CH CR CY CZ DE DK DO EE EG ES FI FO FR GB GE "
+                         "GI GL GR GT HR HU IE IL IQ IS IT JO KW KZ LB LC LI LT LU LV LY MC MD ME MK MR "
+                         "MT MU NL NO PK PL PS PT QA RO RS SA SC SE SI SK SM ST SV TL TN TR UA VA VG")
+              .split(QLatin1Char(' '));
+    return codes;
+}
+
+struct DemoCurrency {
+    const char *code;
+    const char *name;
+    double euros; // the price of `units` units early in the year
+    int units;
+};
+
+// The euro is the currency of the books: its rate is built in and it has
+// no rows of its own.
+const QList<DemoCurrency> &demoCurrencies()
+{
+    static const QList<DemoCurrency> currencies = {
+        { "EUR", "Euro", 1, 1 },
+        { "USD", "USA dollar", 0.862, 1 },
+        { "GBP", "Inglise naelsterling", 1.152, 1 },
+        { "SEK", "Rootsi kroon", 0.0905, 1 },
+        { "NOK", "Norra kroon", 0.0856, 1 },
+        { "DKK", "Taani kroon", 0.1340, 1 },
+        { "CHF", "Šveitsi frank", 1.071, 1 },
+        { "PLN", "Poola zlott", 0.2352, 1 },
+        { "CZK", "Tšehhi kroon", 0.0404, 1 },
+        { "HUF", "Ungari forint", 0.2551, 100 },
+        { "JPY", "Jaapani jeen", 0.5812, 100 },
+        { "CAD", "Kanada dollar", 0.6205, 1 },
+    };
+    return currencies;
+}
+
+// Days on which the rates are fixed in 2026: weekdays other than the
+// holidays of the euro payment system.
+QList<QDate> rateDays()
+{
+    const QList<QDate> closed = { QDate(2026, 1, 1), QDate(2026, 4, 3), QDate(2026, 4, 6), QDate(2026, 5, 1),
+        QDate(2026, 12, 25), QDate(2026, 12, 26) };
+    QList<QDate> days;
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+        if (d.dayOfWeek() <= 5 && !closed.contains(d)) days << d;
+    }
+    return days;
+}
+
+// A rate that drifts slowly through the year and moves a little from day
+// to day, the same on every run.
+double demoRate(const DemoCurrency &c, int currencyIndex, const QDate &day)
+{
+    const int n = day.dayOfYear();
+    quint32 seed = quint32(currencyIndex * 7919 + n * 104729);
+    seed = seed * 1103515245u + 12345u;
+    const double noise = double((seed >> 8) % 2001) / 1000.0 - 1.0;
+    const double drift = 0.03 * std::sin(2 * M_PI * n / 365.0 * (1 + currencyIndex % 3) + currencyIndex);
+    const double rate = c.euros * (1 + drift + 0.003 * noise);
+    return std::round(rate * 1e6) / 1e6;
+}
+
+struct DemoVatRate {
+    int id;
+    QVariant rate;
+    const char *name;
+    const char *code;
+    bool byDefault;
+    int kind; // 0 ordinary, 1 tax-free, 2 not a turnover
+};
+
+// The register keeps no dates of its own: the name says from when a rate
+// holds.
+QList<DemoVatRate> demoVatRates()
 {
     return {
-        { QDate(2025, 1, 6), 1001, QStringLiteral("Mets ja Põld OÜ"), QStringLiteral("Müügiarve nr 1001"),
-            { { "1200", 1220, 0, "Arve ostjale" }, { "4000", 0, 1000, "Kaupade müük" },
-                { "2210", 0, 220, "Käibemaks 22%" } },
-            {} },
-        { QDate(2025, 1, 8), 5521, QStringLiteral("Hulgiladu AS"), QStringLiteral("Ostuarve nr 5521"),
-            { { "1510", 500, 0, "Kaupade ost" }, { "2210", 110, 0, "Sisendkäibemaks 22%" },
-                { "2010", 0, 610, "Võlg tarnijale" } },
-            {} },
-        { QDate(2025, 1, 15), 12, QStringLiteral("Hulgiladu AS"), QStringLiteral("Tasutud ostuarve nr 5521"),
-            { { "2010", 610, 0, "Arve tasumine" }, { "1020", 0, 610, "Pangast välja" } }, {} },
-        { QDate(2025, 1, 17), 34, QStringLiteral("Eraisik"), QStringLiteral("Sularahamüük kassast"),
-            { { "1000", 122, 0, "Kassasse" }, { "4000", 0, 100, "Kaupade müük" },
-                { "2210", 0, 22, "Käibemaks 22%" } },
-            {} },
-        { QDate(2025, 1, 20), 13, QStringLiteral("Mets ja Põld OÜ"),
-            QStringLiteral("Laekumine müügiarvelt nr 1001"),
-            { { "1020", 1220, 0, "Pangale" }, { "1200", 0, 1220, "Arve tasutud" } }, {} },
-        { QDate(2025, 1, 24), 14, QStringLiteral("Kontoritarbed OÜ"), QStringLiteral("Kontoritarbed"),
-            { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
-            { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } },
+        { 1, 24, "Käibemaks 24% (alates 01.07.2025)", "24", true, 0 },
+        { 2, 22, "Käibemaks 22% (01.01.2024–30.06.2025)", "22", false, 0 },
+        { 3, 20, "Käibemaks 20% (01.07.2009–31.12.2023)", "20", false, 0 },
+        { 4, 13, "Majutusteenus 13% (alates 01.01.2025)", "13", false, 0 },
+        { 5, 9, "Vähendatud määr 9% (raamatud, ravimid; ajakirjandus alates 01.01.2025)", "9", false, 0 },
+        { 6, 0, "Käibemaks 0% (eksport, ühendusesisene käive)", "0", false, 0 },
+        { 7, QVariant(), "Maksuvaba käive", "MV", false, 1 },
+        { 8, QVariant(), "Ei ole käive", "EK", false, 2 },
     };
+}
+
+struct DemoBank {
+    int id;
+    const char *code; // in Estonian account numbers
+    const char *name;
+    const char *legalName;
+    const char *address;
+    const char *bic;
+    const char *country;
+};
+
+QList<DemoBank> demoBanks()
+{
+    return {
+        { 1, "22", "Swedbank", "Swedbank AS", "Liivalaia 8, 15040 Tallinn", "HABAEE2X", "EE" },
+        { 2, "10", "SEB Pank", "AS SEB Pank", "Tornimäe 2, 15010 Tallinn", "EEUHEE2X", "EE" },
+        { 3, "77", "LHV Pank", "AS LHV Pank", "Tartu mnt 2, 10145 Tallinn", "LHVBEE22", "EE" },
+        { 4, "96", "Luminor", "Luminor Bank AS", "Liivalaia 45, 10145 Tallinn", "RIKOEE22", "EE" },
+        { 5, "17", "Luminor (endine Nordea)", "Luminor Bank AS", "Liivalaia 45, 10145 Tallinn", "RIKOEE22",
+            "EE" },
+        { 6, "42", "Coop Pank", "AS Coop Pank", "Maakri 30, 15014 Tallinn", "EKRDEE22", "EE" },
+        { 7, "12", "Citadele", "AS Citadele banka Eesti filiaal", "Narva mnt 63/1, 10120 Tallinn", "PARXEE22",
+            "EE" },
+        { 8, "75", "Bigbank", "Bigbank AS", "Riia 2, 51004 Tartu", "BIGKEE2B", "EE" },
+        { 9, nullptr, "Inbank", "Inbank AS", "Niine 11, 10414 Tallinn", "INBBEE22", "EE" },
+        { 10, nullptr, "Nordea", "Nordea Bank Abp", "Satamaradankatu 5, 00020 Helsinki", "NDEAFIHH", "FI" },
+        { 11, nullptr, "OP", "OP Osuuspankki", "Gebhardinaukio 1, 00510 Helsinki", "OKOYFIHH", "FI" },
+        { 12, nullptr, "Swedbank Latvija", "Swedbank AS", "Balasta dambis 15, Rīga", "HABALV22", "LV" },
+    };
+}
+
+int bankIdByCode(const QString &code)
+{
+    for (const DemoBank &b : demoBanks()) {
+        if (b.code && code == QLatin1String(b.code)) return b.id;
+    }
+    return 0;
+}
+
+// --- the trading company ------------------------------------------------------------
+
+struct DemoPartner {
+    const char *name; // without its legal form
+    const char *form;
+    bool formFirst; // the legal form stands before the name
+    bool customer;
+    bool supplier;
+    const char *country;
+    const char *registry; // EE, FI: seven digits before the check digit; LV: the whole code
+    const char *street;
+    const char *postalCode;
+    const char *city;
+    int bankId;
+    const char *account; // EE: the number before its check digit; else the national part of the IBAN
+    const char *expenseAccount; // where a supplier's invoices go
+    qint64 baseCents; // a typical invoice without VAT
+    const char *email;
+    const char *phone;
+};
+
+const QList<DemoPartner> &demoPartners()
+{
+    static const QList<DemoPartner> partners = {
+        { "Mets ja Põld", "OÜ", false, true, false, "EE", "1034521", "Riia 18", "51010", "Tartu", 1,
+            "2010345612", nullptr, 98000, "arved@metsjapold.example", "+372 7301 234" },
+        { "Põhjala Ehitus", "AS", false, true, false, "EE", "1077230", "Peterburi tee 46", "11415", "Tallinn",
+            2, "1022004512", nullptr, 245000, "raamatupidamine@pohjalaehitus.example", "+372 6050 112" },
+        { "Saare Kalatööstus", "OÜ", false, true, false, "EE", "1129876", "Tallinna 61", "93815",
+            "Kuressaare", 3, "7700456123", nullptr, 76000, "info@saarekala.example", "+372 4533 021" },
+        { "Vooremaa Mööbel", "OÜ", false, true, false, "EE", "1145602", "Suur 12", "48306", "Jõgeva", 1,
+            "2200871245", nullptr, 132000, "vooremaa@moobel.example", "+372 7762 400" },
+        { "Pärnu Rannahotell", "AS", false, true, false, "EE", "1023387", "Ranna pst 5", "80010", "Pärnu", 4,
+            "9600234511", nullptr, 58000, "arved@rannahotell.example", "+372 4478 900" },
+        { "Kivi ja Puu", "OÜ", false, true, false, "EE", "1218840", "Tallinna 22", "71003", "Viljandi", 6,
+            "4200011875", nullptr, 41000, "kivijapuu@post.example", "+372 4335 661" },
+        { "Narva Metallitööd", "AS", false, true, false, "EE", "1060219", "Kreenholmi 40", "20104", "Narva",
+            7, "1200345678", nullptr, 187000, "office@narvametall.example", "+372 3599 120" },
+        { "Lõuna Aiandus", "OÜ", false, true, false, "EE", "1290315", "Jüri 9", "65608", "Võru", 8,
+            "7500123098", nullptr, 29000, "aiandus@louna.example", "+372 7821 450" },
+        { "Rakvere Pagar", "OÜ", false, true, false, "EE", "1187764", "Laada 16", "44310", "Rakvere", 1,
+            "2201198834", nullptr, 35500, "pagar@rakvere.example", "+372 3227 300" },
+        { "Kuusiku Talu", "OÜ", false, true, false, "EE", "1403328", "Kuusiku küla", "79631", "Rapla vald", 3,
+            "7701002356", nullptr, 22000, "kuusiku@talu.example", "+372 5123 4567" },
+        { "Helsingin Kauppatalo", "Oy", false, true, false, "FI", "2345671", "Mannerheimintie 12 B", "00100",
+            "Helsinki", 10, "12345600987654", nullptr, 310000, "laskut@kauppatalo.example",
+            "+358 9 1234 567" },
+        { "Rīgas Būvmateriāli", "SIA", true, true, false, "LV", "40003456789", "Brīvības iela 88", "LV-1001",
+            "Rīga", 12, "0551234567890", nullptr, 156000, "rekini@buvmat.example", "+371 6712 3456" },
+        { "Hulgiladu", "AS", false, false, true, "EE", "1002345", "Peterburi tee 2", "11415", "Tallinn", 2,
+            "1022012345", "1510", 212000, "arved@hulgiladu.example", "+372 6001 000" },
+        { "Kontoritarbed", "OÜ", false, false, true, "EE", "1155508", "Pärnu mnt 139", "11317", "Tallinn", 1,
+            "2200554433", "6000", 14500, "myyk@kontoritarbed.example", "+372 6555 010" },
+        { "Teekaaslane Logistika", "OÜ", false, false, true, "EE", "1267731", "Vana-Narva mnt 7", "74114",
+            "Maardu", 3, "7700889912", "6300", 36000, "arved@teekaaslane.example", "+372 6033 300" },
+        { "Baltic Pakend", "OÜ", false, true, true, "EE", "1099642", "Kadaka tee 70", "12618", "Tallinn", 4,
+            "9600778812", "1510", 47000, "info@balticpakend.example", "+372 6504 040" },
+        { "Valgusti Energia", "AS", false, false, true, "EE", "1011256", "Lelle 22", "11318", "Tallinn", 2,
+            "1022113344", "6500", 31000, "klient@valgusti.example", "+372 6155 155" },
+        { "Tornimäe Kinnisvarahaldus", "OÜ", false, false, true, "EE", "1233670", "Tornimäe 5", "10145",
+            "Tallinn", 1, "2200998877", "6100", 120000, "rent@tornimae.example", "+372 6606 060" },
+        { "Tampereen Työkalu", "Oy", false, false, true, "FI", "1987654", "Hämeenkatu 25", "33200", "Tampere",
+            11, "57123400123456", "1510", 89000, "myynti@tyokalu.example", "+358 3 2123 456" },
+        { "Side ja Andmeside", "AS", false, false, true, "EE", "1094451", "Sõpruse pst 145", "13417",
+            "Tallinn", 3, "7700334455", "6400", 8900, "arved@sidejaandmeside.example", "+372 6800 800" },
+    };
+    return partners;
+}
+
+QString partnerFullName(const DemoPartner &p)
+{
+    const QString name = QString::fromUtf8(p.name);
+    const QString form = QString::fromUtf8(p.form);
+    return p.formFirst ? form + QLatin1Char(' ') + name : name + QLatin1Char(' ') + form;
+}
+
+QString partnerRegistryCode(const DemoPartner &p)
+{
+    const QString code = QString::fromLatin1(p.registry);
+    if (QLatin1String(p.country) == QLatin1String("EE")) return estonianRegistryCode(code);
+    if (QLatin1String(p.country) == QLatin1String("FI")) return finnishBusinessId(code);
+    return code;
+}
+
+QString partnerVatNumber(const DemoPartner &p)
+{
+    const QString code = partnerRegistryCode(p);
+    if (QLatin1String(p.country) == QLatin1String("EE"))
+        return estonianVatNumber(QStringLiteral("10") + code.mid(1, 6));
+    return QString::fromLatin1(p.country) + QString(code).remove(QLatin1Char('-'));
+}
+
+// The national account number as the partner writes it and its IBAN.
+QPair<QString, QString> partnerAccount(const DemoPartner &p)
+{
+    const QString number = QString::fromLatin1(p.account);
+    if (QLatin1String(p.country) == QLatin1String("EE")) {
+        QString bankCode;
+        for (const DemoBank &b : demoBanks()) {
+            if (b.id == p.bankId) bankCode = QString::fromLatin1(b.code);
+        }
+        const QString account = estonianAccount(number.left(2), number.mid(2));
+        return { account, estonianIban(bankCode, account) };
+    }
+    const QString bban
+        = QLatin1String(p.country) == QLatin1String("LV") ? QStringLiteral("HABA") + number : number;
+    const QString iban = ibanOf(QString::fromLatin1(p.country), bban);
+    return { iban, iban };
+}
+
+// A partner's sub-account in the partner group is its place in the list.
+int partnerSubAccount(int index)
+{
+    return index + 1;
+}
+
+// The partner's own payment reference number.
+QString partnerReferenceNumber(int index)
+{
+    return with731(QStringLiteral("2%1").arg(partnerSubAccount(index), 8, 10, QLatin1Char('0')));
+}
+
+// The company's own account at Swedbank.
+QString ownAccount()
+{
+    return estonianAccount(QStringLiteral("22"), QStringLiteral("1023456789"));
+}
+
+QString ownIban()
+{
+    return estonianIban(QStringLiteral("22"), ownAccount());
+}
+
+struct DemoInvoice {
+    bool sale;
+    QString number; // our number of a sale, the supplier's of a purchase
+    int document;
+    int partner; // index in demoPartners()
+    QDate date;
+    QDate due;
+    qint64 netCents;
+    int vatPercent;
+    QString account; // revenue or expense
+    QString paymentReference; // what the payer writes on the payment
+    QDate paid; // null: still open
+};
+
+const QDate kBooksUntil(2026, 12, 15);
+
+QDate demoDay(int month, int day)
+{
+    const QDate d(2026, month, std::min(day, QDate(2026, month, 1).daysInMonth()));
+    // Invoices fall on working days, and none after the last booked day.
+    QDate w = d > kBooksUntil ? kBooksUntil : d;
+    while (w.dayOfWeek() > 5)
+        w = w.addDays(-1);
+    return w;
+}
+
+// Four months of sales and purchases. The older ones are paid on their due
+// day or a little before; what falls due from late November on is open, and
+// one October sale is overdue.
+const QList<DemoInvoice> &demoInvoices()
+{
+    static const QList<DemoInvoice> invoices = [] {
+        QList<DemoInvoice> list;
+        const QList<DemoPartner> &partners = demoPartners();
+        int saleNumber = 1101;
+        int purchaseDocument = 5001;
+        for (int month = 9; month <= 12; ++month) {
+            for (int i = 0; i < partners.size(); ++i) {
+                const DemoPartner &p = partners[i];
+                const bool home = QLatin1String(p.country) == QLatin1String("EE");
+                if (p.customer && (i + month) % 4 != 0) {
+                    DemoInvoice inv;
+                    inv.sale = true;
+                    inv.number = QString::number(saleNumber++);
+                    inv.document = inv.number.toInt();
+                    inv.partner = i;
+                    inv.date = demoDay(month, 2 + (i * 5 + month) % 24);
+                    inv.due = inv.date.addDays(14);
+                    inv.netCents
+                        = p.baseCents + ((i * 37 + month * 53) % 40) * 1250 + (i * 13 + month * 7) % 100;
+                    inv.vatPercent = home ? 24 : 0;
+                    inv.account = i % 2 ? QStringLiteral("4100") : QStringLiteral("4000");
+                    inv.paymentReference
+                        = with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')));
+                    const bool overdue = month == 10 && i == 3;
+                    if (inv.due < QDate(2026, 11, 20) && !overdue) inv.paid = inv.due.addDays(-(i % 5));
+                    list << inv;
+                }
+                if (p.supplier && (i + month) % 5 != 0) {
+                    DemoInvoice inv;
+                    inv.sale = false;
+                    inv.document = purchaseDocument++;
+                    inv.number = QStringLiteral("%1-%2")
+                                     .arg(QString::fromUtf8(p.name).left(2).toUpper())
+                                     .arg(2600 + month * 31 + i * 7);
+                    inv.partner = i;
+                    inv.date = demoDay(month, 1 + (i * 7 + month * 3) % 25);
+                    inv.due = inv.date.addDays(i % 2 ? 14 : 21);
+                    inv.netCents = p.baseCents + ((i * 29 + month * 17) % 20) * 850 + (i * 31 + month) % 100;
+                    inv.vatPercent = home ? 24 : 0;
+                    inv.account = QString::fromLatin1(p.expenseAccount);
+                    inv.paymentReference
+                        = with731(QStringLiteral("3%1%2").arg(i, 2, 10, QLatin1Char('0')).arg(inv.document));
+                    if (inv.due < QDate(2026, 12, 1)) inv.paid = inv.due;
+                    list << inv;
+                }
+            }
+        }
+        return list;
+    }();
+    return invoices;
+}
+
+qint64 vatCents(const DemoInvoice &inv)
+{
+    return (inv.netCents * inv.vatPercent + 50) / 100;
+}
+
+qint64 grossCents(const DemoInvoice &inv)
+{
+    return inv.netCents + vatCents(inv);
+}
+
+double euros(qint64 cents)
+{
+    return cents / 100.0;
+}
+
+// A reference is named by the partner's sub-account and the document
+// number, as the programs name the ones they add.
+QString referenceName(const DemoInvoice &inv)
+{
+    return QStringLiteral("%1-%2").arg(partnerSubAccount(inv.partner)).arg(inv.number);
+}
+
+QString invoiceTitle(const DemoInvoice &inv)
+{
+    return (inv.sale ? QStringLiteral("Müügiarve nr ") : QStringLiteral("Ostuarve nr ")) + inv.number;
+}
+
+// The books of the trading company from September to the middle of
+// December: the opening balances, the invoices and their payments, a cash
+// sale and the bank's fee each month, and an expense whose amount was
+// corrected.
+QList<DemoEntry> demoEntries()
+{
+    QList<DemoEntry> entries;
+    entries.append({ QDate(2026, 9, 1), 1, QString(), QStringLiteral("Algsaldod"),
+        { { "1000", 500, 0, "Kassa algsaldo" }, { "1020", 25000, 0, "Pangakonto algsaldo" },
+            { "1510", 8000, 0, "Kaubavaru algsaldo" }, { "3000", 0, 2500, "Osakapital" },
+            { "3300", 0, 31000, "Eelmiste perioodide jaotamata kasum" } },
+        {} });
+    const QList<DemoPartner> &partners = demoPartners();
+    for (const DemoInvoice &inv : demoInvoices()) {
+        const DemoPartner &p = partners[inv.partner];
+        const QString partner = partnerFullName(p);
+        const int sub = partnerSubAccount(inv.partner);
+        const QString vatText = QStringLiteral("Käibemaks %1%").arg(inv.vatPercent);
+        DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {} };
+        if (inv.sale) {
+            e.rows << DemoRow { "1200", euros(grossCents(inv)), 0, "Arve ostjale", sub, referenceName(inv),
+                inv.due };
+            e.rows << DemoRow { inv.account, 0, euros(inv.netCents),
+                inv.account == QLatin1String("4000") ? QStringLiteral("Kaupade müük")
+                                                     : QStringLiteral("Teenuste müük") };
+            if (vatCents(inv)) e.rows << DemoRow { "2210", 0, euros(vatCents(inv)), vatText };
+        } else {
+            e.rows << DemoRow { inv.account, euros(inv.netCents), 0, invoiceTitle(inv) };
+            if (vatCents(inv))
+                e.rows << DemoRow { "1560", euros(vatCents(inv)), 0, "Sisend" + vatText.toLower() };
+            e.rows << DemoRow { "2010", 0, euros(grossCents(inv)), "Võlg tarnijale", sub, referenceName(inv),
+                inv.due };
+        }
+        entries << e;
+    }
+    int bankDocument = 201;
+    for (const DemoInvoice &inv : demoInvoices()) {
+        if (inv.paid.isNull()) continue;
+        const int sub = partnerSubAccount(inv.partner);
+        DemoEntry e { inv.paid, bankDocument++, partnerFullName(partners[inv.partner]),
+            (inv.sale ? QStringLiteral("Laekumine: ") : QStringLiteral("Tasutud: "))
+                + invoiceTitle(inv).toLower(),
+            {}, {} };
+        if (inv.sale)
+            e.rows = { { "1020", euros(grossCents(inv)), 0, "Pangale" },
+                { "1200", 0, euros(grossCents(inv)), "Arve tasutud", sub, referenceName(inv) } };
+        else
+            e.rows = { { "2010", euros(grossCents(inv)), 0, "Arve tasumine", sub, referenceName(inv) },
+                { "1020", 0, euros(grossCents(inv)), "Pangast välja" } };
+        entries << e;
+    }
+    int cashDocument = 31;
+    for (int month = 9; month <= 12; ++month) {
+        const qint64 net = 9500 + month * 1150;
+        const qint64 vat = (net * 24 + 50) / 100;
+        entries.append({ demoDay(month, 15), cashDocument++, QStringLiteral("Eraisik"),
+            QStringLiteral("Sularahamüük kassast"),
+            { { "1000", euros(net + vat), 0, "Kassasse" }, { "4000", 0, euros(net), "Kaupade müük" },
+                { "2210", 0, euros(vat), "Käibemaks 24%" } },
+            {} });
+        if (month < 12)
+            entries.append({ QDate(2026, month, 1).addMonths(1).addDays(-1), bankDocument++,
+                QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
+                { { "6200", 12.5 + month, 0, "Kuutasu ja maksed" },
+                    { "1020", 0, 12.5 + month, "Pangast välja" } },
+                {} });
+    }
+    entries.append(
+        { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
+            { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
+            { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } });
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const DemoEntry &a, const DemoEntry &b) { return a.date < b.date; });
+    return entries;
+}
+
+// The balance of an account after all entries (a corrected entry counts
+// with its correction).
+qint64 bookBalanceCents(const QString &account)
+{
+    qint64 cents = 0;
+    for (const DemoEntry &e : demoEntries()) {
+        for (const DemoRow &r : e.corrected.isEmpty() ? e.rows : e.corrected) {
+            if (r.account == account) cents += std::llround((r.debit - r.credit) * 100);
+        }
+    }
+    return cents;
+}
+
+// --- filling ----------------------------------------------------------------------
+
+// Inserts rows into a table; a null value is NULL.
+void insertDemoRows(
+    db::Transaction &t, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    QStringList params;
+    for (const QString &c : columns)
+        params << QLatin1Char(':') + c;
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < columns.size(); ++i)
+            s.ParamByName(columns[i]).setValue(row.value(i));
+        s.ExecQuery();
+        s.Close();
+    }
+}
+
+QVariant textOrNull(const char *text)
+{
+    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+}
+
+// The general chart that companies take new accounts from: the demo's
+// accounts, each with what the company chart says of it.
+void fillGeneralChart(db::Transaction &t)
+{
+    QList<QVariantList> rows;
+    for (const DemoAccount &a : demoAccounts()) {
+        const QVariant required = a.openItems ? QVariant(3) : QVariant();
+        rows.append({ startingChartId(), QString::fromLatin1(a.number), QString::fromUtf8(a.name), a.group, 1,
+            a.money ? 1 : 0, required, required });
+    }
+    insertDemoRows(t, QStringLiteral("KONTOPLAAN"),
+        { QStringLiteral("KPLAAN_ID"), QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"),
+            QStringLiteral("AKG_ID"), QStringLiteral("DEFAULT_IN"), QStringLiteral("ON_RAHA_KONTO"),
+            QStringLiteral("ARVE_K"), QStringLiteral("AK_K") },
+        rows);
+}
+
+// The currencies, banks, account kinds and VAT rates: the common database
+// holds the general lists and a company its copy of them.
+void fillSharedRegisters(db::Transaction &t, bool common)
+{
+    QList<QVariantList> rows;
+    for (const DemoCurrency &c : demoCurrencies())
+        rows.append({ QString::fromLatin1(c.code), QString::fromUtf8(c.name) });
+    insertDemoRows(
+        t, QStringLiteral("VALUUTAD"), { QStringLiteral("VAL_KOOD"), QStringLiteral("NIMI") }, rows);
+    if (common) {
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("UPDATE VALUUTAD SET ON_NOTEERITUD = 1, KASUTUSES_ALATES = :ALATES"));
+        s.ParamByName(QStringLiteral("ALATES")).setAsDate(QDate(1999, 1, 1));
+        s.ExecQuery();
+        s.Close();
+    }
+    rows.clear();
+    const QList<QDate> days = rateDays();
+    for (int i = 0; i < demoCurrencies().size(); ++i) {
+        const DemoCurrency &c = demoCurrencies()[i];
+        if (QLatin1String(c.code) == QLatin1String("EUR")) continue;
+        for (const QDate &d : days)
+            rows.append({ QString::fromLatin1(c.code), d, demoRate(c, i, d), c.units });
+    }
+    insertDemoRows(t, QStringLiteral("VAL_KURSS"),
+        { QStringLiteral("VAL_KOOD"), QStringLiteral("KUUPAEV"), QStringLiteral("KURSS_K"),
+            QStringLiteral("KURSS_J") },
+        rows);
+
+    rows.clear();
+    for (const DemoVatRate &v : demoVatRates())
+        rows.append({ v.id, v.rate, QString::fromUtf8(v.name), QString::fromLatin1(v.code),
+            v.byDefault ? 1 : 0, QStringLiteral("EE"), v.kind });
+    insertDemoRows(t, QStringLiteral("KM_MAARAD"),
+        { QStringLiteral("KM_ID"), QStringLiteral("MAAR"), QStringLiteral("NIMI"), QStringLiteral("KOOD"),
+            QStringLiteral("KASUTA_VAIKIMISI"), QStringLiteral("RIIGI_KOOD"), QStringLiteral("KM_LIIK") },
+        rows);
+
+    rows.clear();
+    for (const DemoBank &b : demoBanks())
+        rows.append({ b.id, textOrNull(b.code), QString::fromUtf8(b.name), QString::fromUtf8(b.legalName),
+            QString::fromUtf8(b.address), QString::fromLatin1(b.bic), QString::fromLatin1(b.country) });
+    insertDemoRows(t, QStringLiteral("PANGAD"),
+        { QStringLiteral("PANK_ID"), QStringLiteral("PANGA_KOOD"), QStringLiteral("PANGA_NIMI"),
+            QStringLiteral("PANGA_JUR_NIMI"), QStringLiteral("PANGA_AADRESS"), QStringLiteral("BIC"),
+            QStringLiteral("RIIGI_KOOD") },
+        rows);
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("SELECT GEN_ID(GEN_PANGAD_ID, %1) FROM RDB$DATABASE").arg(demoBanks().size()));
+    s.ExecQuery();
+    s.Close();
+    // The common database has the account kinds from its scripts; a company
+    // copies the one its accounts use.
+    if (!common)
+        insertDemoRows(t, QStringLiteral("PANGAKONTO_LIIK"),
+            { QStringLiteral("PK_LIIK_KOOD"), QStringLiteral("PK_LIIK_NIMI"), QStringLiteral("LUBATUD_ARVEL"),
+                QStringLiteral("PK_LIIK_NIMI_ENG") },
+            { { QStringLiteral("ARV"), QStringLiteral("Arvelduskonto"), 1,
+                QStringLiteral("Current account") } });
+}
+
+void fillCountries(db::Transaction &t)
+{
+    QList<QVariantList> rows;
+    for (const DemoCountry &c : demoCountries()) {
+        const bool eu = euCountries().contains(c.code);
+        rows.append(
+            { c.code, c.name, c.nameEng, eu ? 1 : 0, eu || sepaOnlyCountries().contains(c.code) ? 1 : 0,
+                ibanCountries().contains(c.code) ? 1 : 0, c.code3, c.number });
+    }
+    insertDemoRows(t, QStringLiteral("RIIGID"),
+        { QStringLiteral("RIIGI_KOOD"), QStringLiteral("RIIGI_NIMI"), QStringLiteral("RIIGI_NIMI_ENG"),
+            QStringLiteral("ON_EU"), QStringLiteral("ON_SEPA"), QStringLiteral("ON_IBAN"),
+            QStringLiteral("RIIGI_ISO_KOOD_3"), QStringLiteral("RIIGI_ISO_NUMBER_3") },
+        rows);
+}
+
+// Named parameter sets of the day book, the general ledger and the
+// turnover sheet, as their dialogs save them.
+void fillReportSets(db::Transaction &t)
+{
+    struct Set {
+        const char *report;
+        const char *name;
+        const char *company; // none: a general set
+        QStringList lines;
+    };
+    const QString dec1 = QStringLiteral("ALGUSKUUPAEV=01.12.2026");
+    const QString dec31 = QStringLiteral("LOPUKUUPAEV=31.12.2026");
+    const QString oct1 = QStringLiteral("ALGUSKUUPAEV=01.10.2026");
+    const QList<Set> sets = {
+        { "PAEVARAAMAT", "Detsember 2026", "DEMO1", { dec1, dec31 } },
+        { "PAEVARAAMAT", "IV kvartal 2026", "DEMO1", { oct1, dec31 } },
+        { "PEARAAMAT", "Ostjate nõuded, IV kvartal", "DEMO1",
+            { oct1, dec31, QStringLiteral("KONTO_ALG=1200"), QStringLiteral("KONTO_LOPP=1200") } },
+        { "PEARAAMAT", "Raha kontod 2026", "DEMO1",
+            { QStringLiteral("ALGUSKUUPAEV=01.01.2026"), dec31, QStringLiteral("KONTO_ALG=1000"),
+                QStringLiteral("KONTO_LOPP=1020") } },
+        { "KAIBEANDMIK", "IV kvartal 2026", "DEMO1", { oct1, dec31 } },
+        { "KAIBEANDMIK", "Aasta 2026", nullptr, { QStringLiteral("ALGUSKUUPAEV=01.01.2026"), dec31 } },
+    };
+    QList<QVariantList> rows;
+    int id = 0;
+    for (const Set &set : sets)
+        rows.append({ ++id, QString::fromLatin1(set.report), QString::fromUtf8(set.name),
+            set.lines.join(QStringLiteral("\r\n")), textOrNull(set.company), startingChartId() });
+    insertDemoRows(t, QStringLiteral("ARU_MEM"),
+        { QStringLiteral("ARU_MEM_ID"), QStringLiteral("ARU_TYYP"), QStringLiteral("ARU_MEM_NIMI"),
+            QStringLiteral("ARU_MEM_BIN"), QStringLiteral("FIR_KOOD"), QStringLiteral("KPLAAN_ID") },
+        rows);
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("SELECT GEN_ID(GEN_ARU_MEM_ID, %1) FROM RDB$DATABASE").arg(id));
+    s.ExecQuery();
+    s.Close();
+}
+
+// The partners with their bank accounts and sub-accounts, the company's own
+// bank account, and the references of the invoices.
+void fillTrade(db::Transaction &t)
+{
+    const QList<DemoPartner> &partners = demoPartners();
+    QList<QVariantList> rows, banks, subs, links;
+    for (int i = 0; i < partners.size(); ++i) {
+        const DemoPartner &p = partners[i];
+        const int id = partnerSubAccount(i);
+        const QString city = QString::fromUtf8(p.city);
+        const QString address
+            = QStringLiteral("%1, %2 %3")
+                  .arg(QString::fromUtf8(p.street), QString::fromLatin1(p.postalCode), city);
+        const bool home = QLatin1String(p.country) == QLatin1String("EE");
+        rows.append({ id, QString::number(1000 + id), QString::fromUtf8(p.name),
+            p.formFirst ? QVariant() : QString::fromUtf8(p.form),
+            p.formFirst ? QString::fromUtf8(p.form) : QVariant(), partnerRegistryCode(p), partnerVatNumber(p),
+            0, p.customer ? 1 : 0, p.supplier ? 1 : 0, QString::fromLatin1(p.country), address,
+            QString::fromUtf8(p.street), QString::fromLatin1(p.country), city,
+            QString::fromLatin1(p.postalCode), 1, QString::fromLatin1(p.phone), QString::fromLatin1(p.email),
+            p.customer && home ? QVariant(partnerReferenceNumber(i)) : QVariant(), home ? 1 : 0 });
+        const auto [number, iban] = partnerAccount(p);
+        banks.append({ 100 + id, id, p.bankId, number, iban, QString(number).remove(QLatin1Char(' ')), iban,
+            1, QStringLiteral("ARV") });
+        for (const char *account : { "1200", "2010" })
+            subs.append({ QString::fromLatin1(account), id, partnerFullName(p) });
+        links.append({ id, 1, id });
+    }
+    insertDemoRows(t, QStringLiteral("PARTNER"),
+        { QStringLiteral("PART_ID"), QStringLiteral("KOOD"), QStringLiteral("NIMI"), QStringLiteral("OMVORM"),
+            QStringLiteral("PREFIKS"), QStringLiteral("REGNR"), QStringLiteral("KMREGNR"),
+            QStringLiteral("ISIKU_TYYP"), QStringLiteral("KLIENT"), QStringLiteral("HANKIJA"),
+            QStringLiteral("RIIGI_KOOD"), QStringLiteral("AADR"), QStringLiteral("AADR_1"),
+            QStringLiteral("AADR_COUNTRY_CODE"), QStringLiteral("AADR_CITY"),
+            QStringLiteral("AADR_POSTALCODE"), QStringLiteral("AADR_PARSED_OK"), QStringLiteral("TEL"),
+            QStringLiteral("E_POST"), QStringLiteral("VIITENUMBER"), QStringLiteral("ARVESTA_KM") },
+        rows);
+    insertDemoRows(t, QStringLiteral("PART_PANGAKONTOD"),
+        { QStringLiteral("PKONTO_ID"), QStringLiteral("PART_ID"), QStringLiteral("PANK_ID"),
+            QStringLiteral("PKONTO_NR"), QStringLiteral("IBAN"), QStringLiteral("PKONTO_NR_IMP"),
+            QStringLiteral("IBAN_IMP"), QStringLiteral("POHIKONTO"), QStringLiteral("PK_LIIK_KOOD") },
+        banks);
+    insertDemoRows(t, QStringLiteral("ALLKONTOD"),
+        { QStringLiteral("KONTO_NR"), QStringLiteral("ALLKONTO_NR"), QStringLiteral("ALLKONTO_NIMI") }, subs);
+    insertDemoRows(t, QStringLiteral("PART_AK_VAST"),
+        { QStringLiteral("PART_ID"), QStringLiteral("AKG_ID"), QStringLiteral("ALLKONTO_NR") }, links);
+    insertDemoRows(t, QStringLiteral("AK_NUMERDAJA"),
+        { QStringLiteral("VOTI"), QStringLiteral("VIIMANE_NR") },
+        { { QStringLiteral("G1"), int(partners.size()) } });
+    insertDemoRows(t, QStringLiteral("PANGAKONTOD"),
+        { QStringLiteral("PKONTO_ID"), QStringLiteral("PKONTO_NR"), QStringLiteral("IBAN"),
+            QStringLiteral("PKONTO_NR_IMP"), QStringLiteral("IBAN_IMP"), QStringLiteral("PANK_ID"),
+            QStringLiteral("PK_LIIK_KOOD"), QStringLiteral("TRYKI_ARVEL"), QStringLiteral("KONTO_NR"),
+            QStringLiteral("VAL_KOOD"), QStringLiteral("POHIKONTO") },
+        { { 1, ownAccount(), ownIban(), ownAccount(), ownIban(), bankIdByCode(QStringLiteral("22")),
+            QStringLiteral("ARV"), 1, QStringLiteral("1020"), QStringLiteral("EUR"), 1 } });
+    db::SqlStatement s(&t);
+    const QPair<const char *, qsizetype> used[]
+        = { { "PART_ID_GEN", partners.size() }, { "GEN_PANGAKONTOD_ID", 100 + partners.size() } };
+    for (const auto &[sequence, last] : used) {
+        s.setSQL(
+            QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(sequence)).arg(last));
+        s.ExecQuery();
+        s.Close();
+    }
+
+    rows.clear();
+    int id = 0;
+    for (const DemoInvoice &inv : demoInvoices()) {
+        const int sub = partnerSubAccount(inv.partner);
+        rows.append(
+            { ++id, referenceName(inv), sub, 1, sub, inv.sale ? QVariant(inv.paymentReference) : QVariant(),
+                inv.sale ? QVariant() : QVariant(inv.paymentReference) });
+    }
+    // A home customer's own reference number has its reference too.
+    for (int i = 0; i < partners.size(); ++i) {
+        const DemoPartner &p = partners[i];
+        if (!p.customer || QLatin1String(p.country) != QLatin1String("EE")) continue;
+        const int sub = partnerSubAccount(i);
+        const QString number = partnerReferenceNumber(i);
+        rows.append({ ++id, QStringLiteral("%1-%2").arg(sub).arg(number), sub, 1, sub, number, QVariant() });
+    }
+    insertDemoRows(t, QStringLiteral("ARVE"),
+        { QStringLiteral("ARVE_ID"), QStringLiteral("NIMI"), QStringLiteral("ALLKONTO_NR"),
+            QStringLiteral("AKG_ID"), QStringLiteral("PART_ID"), QStringLiteral("KLIENDI_VIIDE"),
+            QStringLiteral("OSTU_VIIDE") },
+        rows);
+    s.setSQL(QStringLiteral("SELECT GEN_ID(ARVE_ID_GEN, %1) FROM RDB$DATABASE").arg(id));
+    s.ExecQuery();
+    s.Close();
+}
+
+// --- the bank statement -------------------------------------------------------------
+
+const char kStatementFile[] = "pangavaljavote.xml";
+
+// What the bank statement of the demo shows: the first open sales of home
+// customers paid by reference number, and one open supplier invoice paid.
+QList<DemoInvoice> statementInvoices()
+{
+    QList<DemoInvoice> paid;
+    int sales = 0;
+    bool purchase = false;
+    for (const DemoInvoice &inv : demoInvoices()) {
+        if (!inv.paid.isNull()) continue;
+        if (QLatin1String(demoPartners()[inv.partner].country) != QLatin1String("EE")) continue;
+        if (inv.sale && sales < 3) {
+            paid << inv;
+            ++sales;
+        } else if (!inv.sale && !purchase) {
+            paid << inv;
+            purchase = true;
+        }
+    }
+    return paid;
+}
+
+// A camt.053.001.02 statement of the company's own account for the days
+// after the last booked one.
+QByteArray demoStatement()
+{
+    const QDate from = kBooksUntil.addDays(1);
+    const QDate to = from.addDays(1);
+    const qint64 opening = bookBalanceCents(QStringLiteral("1020"));
+    const QList<DemoInvoice> lines = statementInvoices();
+    qint64 closing = opening;
+    for (const DemoInvoice &inv : lines)
+        closing += inv.sale ? grossCents(inv) : -grossCents(inv);
+
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeDefaultNamespace(QStringLiteral("urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"));
+    w.writeStartElement(QStringLiteral("Document"));
+    w.writeStartElement(QStringLiteral("BkToCstmrStmt"));
+    w.writeStartElement(QStringLiteral("GrpHdr"));
+    w.writeTextElement(
+        QStringLiteral("MsgId"), QStringLiteral("DEMO-") + to.toString(QStringLiteral("yyyyMMdd")));
+    const QString created = to.toString(Qt::ISODate) + QStringLiteral("T18:00:00+02:00");
+    w.writeTextElement(QStringLiteral("CreDtTm"), created);
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("Stmt"));
+    w.writeTextElement(
+        QStringLiteral("Id"), QStringLiteral("DEMO1-") + to.toString(QStringLiteral("yyyyMMdd")));
+    w.writeTextElement(QStringLiteral("ElctrncSeqNb"), QString::number(to.dayOfYear()));
+    w.writeTextElement(QStringLiteral("CreDtTm"), created);
+    w.writeStartElement(QStringLiteral("FrToDt"));
+    w.writeTextElement(
+        QStringLiteral("FrDtTm"), from.toString(Qt::ISODate) + QStringLiteral("T00:00:00+02:00"));
+    w.writeTextElement(
+        QStringLiteral("ToDtTm"), to.toString(Qt::ISODate) + QStringLiteral("T23:59:59+02:00"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("Acct"));
+    w.writeStartElement(QStringLiteral("Id"));
+    w.writeTextElement(QStringLiteral("IBAN"), ownIban());
+    w.writeEndElement();
+    w.writeTextElement(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+    w.writeStartElement(QStringLiteral("Ownr"));
+    w.writeTextElement(QStringLiteral("Nm"), QStringLiteral("Demo Kaubandus OÜ"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("Svcr"));
+    w.writeStartElement(QStringLiteral("FinInstnId"));
+    w.writeTextElement(QStringLiteral("BIC"), QStringLiteral("HABAEE2X"));
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
+
+    auto amount = [&w](const QString &element, qint64 cents) {
+        w.writeStartElement(element);
+        w.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+        w.writeCharacters(amountText(std::llabs(cents)));
+        w.writeEndElement();
+    };
+    auto balance = [&](const char *code, qint64 cents, const QDate &day) {
+        w.writeStartElement(QStringLiteral("Bal"));
+        w.writeStartElement(QStringLiteral("Tp"));
+        w.writeStartElement(QStringLiteral("CdOrPrtry"));
+        w.writeTextElement(QStringLiteral("Cd"), QString::fromLatin1(code));
+        w.writeEndElement();
+        w.writeEndElement();
+        amount(QStringLiteral("Amt"), cents);
+        w.writeTextElement(
+            QStringLiteral("CdtDbtInd"), cents < 0 ? QStringLiteral("DBIT") : QStringLiteral("CRDT"));
+        w.writeStartElement(QStringLiteral("Dt"));
+        w.writeTextElement(QStringLiteral("Dt"), day.toString(Qt::ISODate));
+        w.writeEndElement();
+        w.writeEndElement();
+    };
+    auto party = [&w](const char *role, const QString &name, const QString &iban) {
+        w.writeStartElement(QString::fromLatin1(role));
+        w.writeTextElement(QStringLiteral("Nm"), name);
+        w.writeEndElement();
+        w.writeStartElement(QString::fromLatin1(role) + QStringLiteral("Acct"));
+        w.writeStartElement(QStringLiteral("Id"));
+        w.writeTextElement(QStringLiteral("IBAN"), iban);
+        w.writeEndElement();
+        w.writeEndElement();
+    };
+    balance("OPBD", opening, from);
+    balance("CLBD", closing, to);
+
+    int line = 0;
+    for (const DemoInvoice &inv : lines) {
+        const DemoPartner &p = demoPartners()[inv.partner];
+        const QDate day = line < 2 ? from : to;
+        const QString bankRef = QStringLiteral("2026%1%2")
+                                    .arg(day.dayOfYear(), 3, 10, QLatin1Char('0'))
+                                    .arg(++line, 5, 10, QLatin1Char('0'));
+        const QString direction = inv.sale ? QStringLiteral("CRDT") : QStringLiteral("DBIT");
+        w.writeStartElement(QStringLiteral("Ntry"));
+        w.writeTextElement(QStringLiteral("NtryRef"), QString::number(line));
+        amount(QStringLiteral("Amt"), grossCents(inv));
+        w.writeTextElement(QStringLiteral("CdtDbtInd"), direction);
+        w.writeTextElement(QStringLiteral("Sts"), QStringLiteral("BOOK"));
+        w.writeStartElement(QStringLiteral("BookgDt"));
+        w.writeTextElement(QStringLiteral("Dt"), day.toString(Qt::ISODate));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("ValDt"));
+        w.writeTextElement(QStringLiteral("Dt"), day.toString(Qt::ISODate));
+        w.writeEndElement();
+        w.writeTextElement(QStringLiteral("AcctSvcrRef"), bankRef);
+        w.writeStartElement(QStringLiteral("BkTxCd"));
+        w.writeStartElement(QStringLiteral("Domn"));
+        w.writeTextElement(QStringLiteral("Cd"), QStringLiteral("PMNT"));
+        w.writeStartElement(QStringLiteral("Fmly"));
+        w.writeTextElement(QStringLiteral("Cd"), inv.sale ? QStringLiteral("RCDT") : QStringLiteral("ICDT"));
+        w.writeTextElement(QStringLiteral("SubFmlyCd"), QStringLiteral("ESCT"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("NtryDtls"));
+        w.writeStartElement(QStringLiteral("TxDtls"));
+        w.writeStartElement(QStringLiteral("Refs"));
+        w.writeTextElement(QStringLiteral("AcctSvcrRef"), bankRef);
+        w.writeTextElement(
+            QStringLiteral("EndToEndId"), inv.sale ? QStringLiteral("NOTPROVIDED") : inv.number);
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("AmtDtls"));
+        w.writeStartElement(QStringLiteral("TxAmt"));
+        amount(QStringLiteral("Amt"), grossCents(inv));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("RltdPties"));
+        const QString partner = partnerFullName(p);
+        const QString partnerIban = partnerAccount(p).second;
+        if (inv.sale) {
+            party("Dbtr", partner, partnerIban);
+            party("Cdtr", QStringLiteral("Demo Kaubandus OÜ"), ownIban());
+        } else {
+            party("Dbtr", QStringLiteral("Demo Kaubandus OÜ"), ownIban());
+            party("Cdtr", partner, partnerIban);
+        }
+        w.writeEndElement();
+        QString partnerBic;
+        for (const DemoBank &b : demoBanks()) {
+            if (b.id == p.bankId) partnerBic = QString::fromLatin1(b.bic);
+        }
+        w.writeStartElement(QStringLiteral("RltdAgts"));
+        w.writeStartElement(inv.sale ? QStringLiteral("DbtrAgt") : QStringLiteral("CdtrAgt"));
+        w.writeStartElement(QStringLiteral("FinInstnId"));
+        w.writeTextElement(QStringLiteral("BIC"), partnerBic);
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("RmtInf"));
+        w.writeTextElement(QStringLiteral("Ustrd"), QStringLiteral("Arve ") + inv.number);
+        w.writeStartElement(QStringLiteral("Strd"));
+        w.writeStartElement(QStringLiteral("CdtrRefInf"));
+        w.writeStartElement(QStringLiteral("Tp"));
+        w.writeStartElement(QStringLiteral("CdOrPrtry"));
+        w.writeTextElement(QStringLiteral("Cd"), QStringLiteral("SCOR"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeTextElement(QStringLiteral("Ref"), inv.paymentReference);
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement(); // TxDtls
+        w.writeEndElement(); // NtryDtls
+        w.writeEndElement(); // Ntry
+    }
+    w.writeEndElement(); // Stmt
+    w.writeEndElement(); // BkToCstmrStmt
+    w.writeEndElement(); // Document
+    w.writeEndDocument();
+    return out;
 }
 
 QList<DemoCompany> demoCompanies()
@@ -165,10 +1232,11 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
          },
          {{0, QDate(2022, 12, 31)}},
-         demoEntries()},
+         demoEntries(),
+         true},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), startingChartId()},
-         demoChart().mid(0, 8),
+         startingChart().mid(0, 8),
          commonSettings() + QList<QPair<QString, QVariant>>{
              {QStringLiteral("REGNR"), QStringLiteral("10000002")},
              {QStringLiteral("AADR"), QStringLiteral("Teenuse 2, 51004 Tartu")},
@@ -271,6 +1339,10 @@ void fillCommon(const QString &path)
         s.ParamByName(QStringLiteral("NIMI")).setAsString(startingChartName());
         s.ExecQuery();
         s.Close();
+        fillGeneralChart(t);
+        fillCountries(t);
+        fillSharedRegisters(t, true);
+        fillReportSets(t);
         scope.commit();
         database.Disconnect();
     }
@@ -293,16 +1365,24 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
 {
     db::SqlStatement s(&t);
     s.setSQL(QStringLiteral(
-        "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, "
-        "K_SUM_VAL, REA_SELGITUS, STATE)\n"
-        "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, 'EUR', 'EUR', :D_SUM, :K_SUM, "
-        ":D_SUM, :K_SUM, :REA_SELGITUS, H.STATE FROM KANDE_HEAD H WHERE H.HEAD_ID = :HEAD_ID"));
+        "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, ARVE_ID, RES_KUUP, VAL_KOOD, "
+        "PVAL_KOOD, "
+        "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, STATE)\n"
+        "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, :ALLKONTO_NR, "
+        "(SELECT FIRST 1 A.ARVE_ID FROM ARVE A WHERE A.NIMI = :ARVE_NIMI ORDER BY A.ARVE_ID), :RES_KUUP, "
+        "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, H.STATE FROM KANDE_HEAD H "
+        "WHERE H.HEAD_ID = :HEAD_ID"));
     for (const DemoRow &r : rows) {
         s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
-        s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(QString::fromLatin1(r.account));
+        s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(r.account);
+        s.ParamByName(QStringLiteral("ALLKONTO_NR"))
+            .setValue(r.subAccount ? QVariant(r.subAccount) : QVariant());
+        s.ParamByName(QStringLiteral("ARVE_NIMI"))
+            .setValue(r.reference.isEmpty() ? QVariant() : QVariant(r.reference));
+        s.ParamByName(QStringLiteral("RES_KUUP")).setAsDate(r.due);
         s.ParamByName(QStringLiteral("D_SUM")).setAsCurrency(r.debit);
         s.ParamByName(QStringLiteral("K_SUM")).setAsCurrency(r.credit);
-        s.ParamByName(QStringLiteral("REA_SELGITUS")).setAsString(QString::fromUtf8(r.text));
+        s.ParamByName(QStringLiteral("REA_SELGITUS")).setAsString(r.text);
         s.ExecQuery();
         s.Close();
     }
@@ -385,6 +1465,9 @@ void fillCompany(const QString &path, const DemoCompany &company)
             s.ExecQuery();
             s.Close();
         }
+        setUpDemoAccounts(t);
+        fillSharedRegisters(t, false);
+        if (company.trades) fillTrade(t);
         scope.commit();
         database.Disconnect();
     }
@@ -545,7 +1628,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 2;
+constexpr int kDemoDataVersion = 3;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
@@ -580,7 +1663,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     DemoResult result;
     const QDir d(folder);
     const QString common = d.filePath(commonFileName());
-    QStringList demoFiles { common, d.filePath(updatesFileName()) };
+    const QString statement = d.filePath(QString::fromLatin1(kStatementFile));
+    QStringList demoFiles { common, d.filePath(updatesFileName()), statement };
     for (const DemoCompany &c : demoCompanies())
         demoFiles << d.filePath(c.company.fileName);
 
@@ -615,6 +1699,12 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
                             .arg(path, c.company.code, c.company.name, c.company.legalForm)
                             .arg(c.chart.size())
                             .arg(c.entries.size());
+    }
+    if (!QFileInfo::exists(statement)) {
+        QSaveFile out(statement);
+        if (!out.open(QIODevice::WriteOnly) || out.write(demoStatement()) < 0 || !out.commit())
+            throw AdminError(QStringLiteral("Cannot write %1").arg(statement));
+        result.lines << QStringLiteral("Wrote the bank statement %1").arg(statement);
     }
     const QString updates = d.filePath(updatesFileName());
     if (!QFileInfo::exists(updates)) {

@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using testsupport::CliRun;
@@ -181,29 +186,19 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
     EXPECT_EQ(corrected[1][1].toInt(), 2);
     EXPECT_EQ(corrected[1][2].toInt(), 0);
 
-    struct Balance {
-        const char *account;
-        double balance;
-    };
-    const Balance balances[] = {
-        { "1000", 122 },
-        { "1020", 524.5 },
-        { "1200", 0 },
-        { "1510", 500 },
-        { "2010", 0 },
-        { "2210", -132 },
-        { "4000", -1100 },
-        { "6000", 85.5 },
-    };
-    for (const Balance &b : balances) {
-        SCOPED_TRACE(b.account);
-        const auto sum = selectColumn(*company,
-            QStringLiteral("SELECT COALESCE(SUM(D_SUM - K_SUM), 0) FROM KANDE_READ WHERE STATE = 0 AND "
-                           "KONTO_NR = '%1'")
-                .arg(QLatin1String(b.account)));
-        ASSERT_EQ(sum.size(), 1);
-        EXPECT_DOUBLE_EQ(sum[0].toDouble(), b.balance);
-    }
+    // The books hold in total, and the corrected expense counts with its
+    // second amount only.
+    const auto totals = selectRows(*company,
+        QStringLiteral("SELECT SUM(D_SUM) - SUM(K_SUM), (SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE "
+                       "STATE = 0 AND REA_SELGITUS = 'Paber ja kaustad') FROM KANDE_READ WHERE STATE = 0"));
+    EXPECT_DOUBLE_EQ(totals[0][0].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(totals[0][1].toDouble(), 85.5);
+    // The entries fall in the months after the locked years, September to
+    // the middle of December.
+    const auto dates = selectRows(
+        *company, QStringLiteral("SELECT MIN(KANDE_KUUP), MAX(KANDE_KUUP) FROM KANDE_HEAD WHERE STATE = 0"));
+    EXPECT_EQ(dates[0][0].toDate(), QDate(2026, 9, 1));
+    EXPECT_EQ(dates[0][1].toDate().month(), 12);
     // The second company keeps empty books.
     auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")),
@@ -228,6 +223,7 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
         *admin, QStringLiteral("UPDATE KASUTAJAD SET TEL = '555' WHERE KAS_KOOD = 'ADMIN'"));
     admin->Disconnect();
     ASSERT_TRUE(QFile::remove(file("DEMO2.fdb")));
+    ASSERT_TRUE(QFile::remove(file("pangavaljavote.xml")));
     // A piece left over by a broken run is not taken for a database.
     writeAll(file("DEMO2.fdb.part"), "broken");
 
@@ -235,6 +231,7 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     EXPECT_TRUE(r.changed);
     EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("DEMO2")));
     EXPECT_FALSE(QFileInfo::exists(file("DEMO2.fdb.part")));
+    EXPECT_TRUE(QFileInfo::exists(file("pangavaljavote.xml")));
     auto company = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN")),
         QStringList { QStringLiteral("8") });
@@ -242,6 +239,352 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     admin = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
     EXPECT_EQ(selectColumn(*admin, QStringLiteral("SELECT TEL FROM KASUTAJA_LOGIN_VIEW")),
         QStringList { QStringLiteral("555") });
+}
+
+// Check digits as the banks and registers compute them, written here
+// independently of the demo's own.
+bool validIban(const QString &iban)
+{
+    if (iban.size() < 15 || !iban.at(0).isLetter() || !iban.at(1).isLetter()) return false;
+    int rest = 0;
+    for (const QChar c : iban.mid(4) + iban.left(4)) {
+        if (c.isDigit())
+            rest = (rest * 10 + c.digitValue()) % 97;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            rest = (rest * 100 + c.unicode() - 'A' + 10) % 97;
+        else
+            return false;
+    }
+    return rest == 1;
+}
+
+bool valid731(const QString &number)
+{
+    const int weights[] = { 7, 3, 1 };
+    int sum = 0;
+    for (int i = 1; i < number.size(); ++i)
+        sum += number.at(number.size() - 1 - i).digitValue() * weights[(i - 1) % 3];
+    return number.size() >= 2 && number.back().digitValue() == (10 - sum % 10) % 10;
+}
+
+bool validRegistryCode(const QString &code)
+{
+    static const QRegularExpression eightDigits(QStringLiteral("^[1-9][0-9]{7}$"));
+    if (!eightDigits.match(code).hasMatch()) return false;
+    for (int first : { 1, 3 }) {
+        int sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += code.at(i).digitValue() * (first + i);
+        if (sum % 11 != 10) return code.at(7).digitValue() == sum % 11;
+    }
+    return code.at(7) == QLatin1Char('0');
+}
+
+TEST(DemoCheckDigits, KnownNumbers)
+{
+    EXPECT_TRUE(validIban(QStringLiteral("EE382200221020145685")));
+    EXPECT_FALSE(validIban(QStringLiteral("EE382200221020145686")));
+    EXPECT_TRUE(valid731(QStringLiteral("1234561")));
+    EXPECT_FALSE(valid731(QStringLiteral("1234562")));
+    EXPECT_TRUE(validRegistryCode(QStringLiteral("10137025")));
+    EXPECT_FALSE(validRegistryCode(QStringLiteral("10137026")));
+}
+
+TEST_F(Demo, CommonRegistersAreFilled)
+{
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(
+        selectColumn(*common,
+            QStringLiteral("SELECT COUNT(*), SUM(ON_EU) FROM RIIGID WHERE CHAR_LENGTH(RIIGI_KOOD) = 2 "
+                           "AND CHAR_LENGTH(RIIGI_ISO_KOOD_3) = 3 AND CHAR_LENGTH(RIIGI_ISO_NUMBER_3) = 3")),
+        QStringList { QStringLiteral("249") });
+    struct Country {
+        const char *code;
+        const char *name;
+        int eu;
+        int sepa;
+    };
+    const Country countries[] = { { "EE", "Eesti", 1, 1 }, { "LV", "Läti", 1, 1 }, { "LT", "Leedu", 1, 1 },
+        { "FI", "Soome", 1, 1 }, { "SE", "Rootsi", 1, 1 }, { "DE", "Saksamaa", 1, 1 },
+        { "NO", "Norra", 0, 1 }, { "GB", "Ühendkuningriik", 0, 1 }, { "US", "Ameerika Ühendriigid", 0, 0 } };
+    for (const Country &c : countries) {
+        SCOPED_TRACE(c.code);
+        const auto rows = selectRows(*common,
+            QStringLiteral("SELECT RIIGI_NIMI, ON_EU, ON_SEPA FROM RIIGID WHERE RIIGI_KOOD = '%1'")
+                .arg(QLatin1String(c.code)));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0].toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(rows[0][1].toInt(), c.eu);
+        EXPECT_EQ(rows[0][2].toInt(), c.sepa);
+    }
+    // New accounts come from the general chart with the company chart's
+    // rules: the partner group on receivables and payables.
+    EXPECT_EQ(selectColumn(*common,
+                  QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND AKG_ID = 1 AND "
+                                 "ARVE_K = 3 ORDER BY 1")),
+        (QStringList { QStringLiteral("1200"), QStringLiteral("2010") }));
+    EXPECT_EQ(selectColumn(*common, QStringLiteral("SELECT COUNT(*) FROM RIIGID WHERE ON_EU = 1")),
+        QStringList { QStringLiteral("27") });
+
+    // A rate for every working day of 2026 in both databases, none for the
+    // euro, none on a weekend or a holiday of the payment system.
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    for (db::Database *d : { common.get(), company.get() }) {
+        const auto rates = selectRows(*d,
+            QStringLiteral(
+                "SELECT VAL_KOOD, COUNT(*), MIN(KUUPAEV), MAX(KUUPAEV), MIN(KURSS_K), MAX(KURSS_K), "
+                "SUM(IIF(EXTRACT(WEEKDAY FROM KUUPAEV) IN (0, 6), 1, 0)) FROM VAL_KURSS "
+                "GROUP BY VAL_KOOD ORDER BY VAL_KOOD"));
+        ASSERT_GE(rates.size(), 8);
+        for (const auto &r : rates) {
+            SCOPED_TRACE(r[0].toString().toStdString());
+            EXPECT_NE(r[0].toString(), QStringLiteral("EUR"));
+            EXPECT_EQ(r[1].toInt(), 256);
+            EXPECT_EQ(r[2].toDate(), QDate(2026, 1, 2));
+            EXPECT_EQ(r[3].toDate(), QDate(2026, 12, 31));
+            EXPECT_GT(r[4].toDouble(), 0);
+            // plausible: a rate drifts by some percent in a year, no more
+            EXPECT_LT(r[5].toDouble() / r[4].toDouble(), 1.1);
+            EXPECT_EQ(r[6].toInt(), 0);
+        }
+    }
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT COUNT(*) FROM VAL_KURSS WHERE KUUPAEV IN ('2026-04-03', '2026-12-25')")),
+        QStringList { QStringLiteral("0") });
+    const auto usd = selectRows(*company,
+        QStringLiteral("SELECT VAL_YHIKU_VAARTUS('USD', DATE '2026-12-17'), "
+                       "VAL_YHIKU_VAARTUS('EUR', DATE '2026-12-17') FROM RDB$DATABASE"));
+    EXPECT_GT(usd[0][0].toDouble(), 0.75);
+    EXPECT_LT(usd[0][0].toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(usd[0][1].toDouble(), 1);
+
+    EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT KOOD FROM KM_MAARAD WHERE KASUTA_VAIKIMISI = 1")),
+        QStringList { QStringLiteral("24") });
+    EXPECT_EQ(selectColumn(*common, QStringLiteral("SELECT KOOD FROM KM_MAARAD ORDER BY KM_LIIK, MAAR DESC")),
+        (QStringList { QStringLiteral("24"), QStringLiteral("22"), QStringLiteral("20"), QStringLiteral("13"),
+            QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MV"), QStringLiteral("EK") }));
+    struct Bank {
+        const char *code;
+        const char *bic;
+    };
+    const Bank banks[]
+        = { { "22", "HABAEE2X" }, { "10", "EEUHEE2X" }, { "77", "LHVBEE22" }, { "96", "RIKOEE22" },
+              { "17", "RIKOEE22" }, { "42", "EKRDEE22" }, { "12", "PARXEE22" }, { "75", "BIGKEE2B" } };
+    for (const Bank &b : banks) {
+        SCOPED_TRACE(b.code);
+        for (db::Database *d : { common.get(), company.get() })
+            EXPECT_EQ(
+                selectColumn(*d,
+                    QStringLiteral("SELECT BIC FROM PANGAD WHERE RIIGI_KOOD = 'EE' AND PANGA_KOOD = '%1'")
+                        .arg(QLatin1String(b.code))),
+                QStringList { QString::fromLatin1(b.bic) });
+    }
+}
+
+TEST_F(Demo, PartnersHaveValidNumbersAndSubAccounts)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto partners = selectRows(*company,
+        QStringLiteral(
+            "SELECT P.PART_ID, P.RIIGI_KOOD, P.REGNR, P.KMREGNR, P.VIITENUMBER, P.KLIENT, P.HANKIJA, "
+            "B.IBAN, B.PANK_ID, V.ALLKONTO_NR, "
+            "(SELECT COUNT(*) FROM ALLKONTOD A WHERE A.ALLKONTO_NR = V.ALLKONTO_NR AND "
+            "A.KONTO_NR IN ('1200', '2010') AND A.ALLKONTO_NIMI = P.FULL_NAME) "
+            "FROM PARTNER P JOIN PART_PANGAKONTOD B ON B.PART_ID = P.PART_ID "
+            "LEFT JOIN PART_AK_VAST V ON V.PART_ID = P.PART_ID AND V.AKG_ID = 1 ORDER BY P.PART_ID"));
+    ASSERT_GE(partners.size(), 18);
+    QSet<QString> countries;
+    int customers = 0, suppliers = 0;
+    for (const auto &p : partners) {
+        SCOPED_TRACE(p[0].toInt());
+        const QString country = p[1].toString();
+        const QString iban = p[7].toString();
+        countries << country;
+        customers += p[5].toInt();
+        suppliers += p[6].toInt();
+        EXPECT_TRUE(validIban(iban)) << iban.toStdString();
+        EXPECT_TRUE(iban.startsWith(country));
+        EXPECT_GT(p[8].toInt(), 0);
+        EXPECT_EQ(p[10].toInt(), 2);
+        if (country == QLatin1String("EE")) {
+            EXPECT_TRUE(validRegistryCode(p[2].toString())) << p[2].toString().toStdString();
+            EXPECT_TRUE(p[3].toString().startsWith(QStringLiteral("EE")));
+            EXPECT_EQ(p[3].toString().size(), 11);
+            EXPECT_EQ(iban.size(), 20);
+            if (p[5].toInt()) EXPECT_TRUE(valid731(p[4].toString())) << p[4].toString().toStdString();
+        }
+    }
+    EXPECT_TRUE(countries.contains(QStringLiteral("FI")));
+    EXPECT_TRUE(countries.contains(QStringLiteral("LV")));
+    EXPECT_GE(customers, 8);
+    EXPECT_GE(suppliers, 5);
+    // A customer's own reference number has its reference, as the partner
+    // list's add makes it.
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT COUNT(*) FROM PARTNER P WHERE P.VIITENUMBER IS NOT NULL AND NOT EXISTS "
+                           "(SELECT 1 FROM ARVE A WHERE A.KLIENDI_VIIDE = P.VIITENUMBER AND A.AKG_ID = 1 "
+                           "AND A.PART_ID = P.PART_ID)")),
+        QStringList { QStringLiteral("0") });
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE AKG_ID = 1 AND "
+                                 "AK_K = 3 AND ARVE_K = 3 ORDER BY 1")),
+        (QStringList { QStringLiteral("1200"), QStringLiteral("2010") }));
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE ON_RAHA_KONTO = 1 "
+                                 "ORDER BY 1")),
+        (QStringList { QStringLiteral("1000"), QStringLiteral("1020") }));
+    // The company's own account is the one its bank account sits on.
+    const auto own
+        = selectRows(*company, QStringLiteral("SELECT IBAN, KONTO_NR FROM PANGAKONTOD WHERE POHIKONTO = 1"));
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_TRUE(validIban(own[0][0].toString()));
+    EXPECT_EQ(own[0][1].toString(), QStringLiteral("1020"));
+}
+
+// The open sales and purchases of each partner, as the subledger's picker
+// lists them.
+QMap<QString, double> openItems(db::Database &company, const char *procedure, const char *account)
+{
+    QMap<QString, double> open;
+    const QStringList subs = selectColumn(company,
+        QStringLiteral("SELECT ALLKONTO_NR FROM ALLKONTOD WHERE KONTO_NR = '%1'")
+            .arg(QLatin1String(account)));
+    for (const QString &sub : subs) {
+        for (const auto &r : selectRows(company,
+                 QStringLiteral("SELECT A.KLIENDI_VIIDE, A.OSTU_VIIDE, O.DOK_VOLG FROM %1('%2', %3, 'EUR', "
+                                "NULL, NULL, 0) O "
+                                "JOIN ARVE A ON A.ARVE_ID = O.ARVE_ID")
+                     .arg(QLatin1String(procedure), QLatin1String(account), sub)))
+            open.insert(r[0].toString() + r[1].toString(), r[2].toDouble());
+    }
+    return open;
+}
+
+// Sales and purchases are left open with their reference numbers, and the
+// bank statement in the demo folder pays some of them: it validates against
+// the schema, and each line names an open item, its amount and its payer.
+TEST_F(Demo, StatementPaysOpenItems)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const QMap<QString, double> receivable = openItems(*company, "K_VOLG_REF", "1200");
+    const QMap<QString, double> payable = openItems(*company, "D_VOLG_REF", "2010");
+    ASSERT_GE(receivable.size(), 3);
+    ASSERT_GE(payable.size(), 1);
+    const auto balances = selectRows(*company,
+        QStringLiteral("SELECT KONTO_NR, SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE STATE = 0 AND KONTO_NR IN "
+                       "('1020', '1200', '2010') GROUP BY KONTO_NR ORDER BY KONTO_NR"));
+    ASSERT_EQ(balances.size(), 3);
+    double open = 0;
+    for (double v : receivable)
+        open += v;
+    EXPECT_NEAR(balances[1][1].toDouble(), open, 0.001);
+    open = 0;
+    for (double v : payable)
+        open += v;
+    EXPECT_NEAR(-balances[2][1].toDouble(), open, 0.001);
+    for (const QString &ref : receivable.keys())
+        EXPECT_TRUE(valid731(ref)) << ref.toStdString();
+
+    const QString statement = file("pangavaljavote.xml");
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is needed to check the statement";
+    QProcess check;
+    check.start(xmllint,
+        { QStringLiteral("--noout"), QStringLiteral("--schema"),
+            testsupport::sourceDir() + QStringLiteral("/tests/programs/tolvar-admin/camt.053.001.02.xsd"),
+            statement });
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+
+    // The statement's entries: direction, amount, reference and the other
+    // party's name and IBAN; and its balances.
+    struct Line {
+        QString direction, reference, name, iban;
+        double amount = 0;
+    };
+    QList<Line> lines;
+    QMap<QString, double> bal;
+    QXmlStreamReader x(readAll(statement));
+    QStringList path;
+    QString balanceCode, balanceSign;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            path << x.name().toString();
+            if (path.endsWith(QStringLiteral("Ntry"))) lines.append(Line {});
+            continue;
+        }
+        if (x.isEndElement()) {
+            path.removeLast();
+            continue;
+        }
+        if (!x.isCharacters() || x.isWhitespace()) continue;
+        const QString v = x.text().toString();
+        const QString tail = path.mid(path.size() - 2).join(QLatin1Char('/'));
+        if (path.contains(QStringLiteral("Bal"))) {
+            if (tail == QLatin1String("CdOrPrtry/Cd")) balanceCode = v;
+            if (tail == QLatin1String("Bal/Amt")) bal[balanceCode] = v.toDouble();
+            if (tail == QLatin1String("Bal/CdtDbtInd") && v == QLatin1String("DBIT")) bal[balanceCode] *= -1;
+            continue;
+        }
+        if (lines.isEmpty()) continue;
+        Line &l = lines.last();
+        if (tail == QLatin1String("Ntry/Amt")) l.amount = v.toDouble();
+        if (tail == QLatin1String("Ntry/CdtDbtInd")) l.direction = v;
+        if (tail == QLatin1String("CdtrRefInf/Ref")) l.reference = v;
+        const QString other
+            = l.direction == QLatin1String("CRDT") ? QStringLiteral("Dbtr") : QStringLiteral("Cdtr");
+        if (tail == other + QStringLiteral("/Nm")) l.name = v;
+        if (path.contains(other + QStringLiteral("Acct")) && tail == QLatin1String("Id/IBAN")) l.iban = v;
+    }
+    ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
+    int credits = 0, debits = 0;
+    double moved = 0;
+    for (const Line &l : lines) {
+        SCOPED_TRACE(l.reference.toStdString());
+        const bool credit = l.direction == QLatin1String("CRDT");
+        (credit ? credits : debits) += 1;
+        moved += credit ? l.amount : -l.amount;
+        const QMap<QString, double> &items = credit ? receivable : payable;
+        ASSERT_TRUE(items.contains(l.reference));
+        EXPECT_NEAR(items.value(l.reference), l.amount, 0.001);
+        const auto who = selectRows(*company,
+            QStringLiteral("SELECT P.FULL_NAME, B.IBAN FROM ARVE A JOIN PARTNER P ON P.PART_ID = A.PART_ID "
+                           "JOIN PART_PANGAKONTOD B ON B.PART_ID = P.PART_ID WHERE A.%1 = '%2'")
+                .arg(credit ? QStringLiteral("KLIENDI_VIIDE") : QStringLiteral("OSTU_VIIDE"), l.reference));
+        ASSERT_EQ(who.size(), 1);
+        EXPECT_EQ(who[0][0].toString(), l.name);
+        EXPECT_EQ(who[0][1].toString(), l.iban);
+    }
+    EXPECT_GE(credits, 2);
+    EXPECT_EQ(debits, 1);
+    EXPECT_NEAR(bal.value(QStringLiteral("OPBD")), balances[0][1].toDouble(), 0.001);
+    EXPECT_NEAR(bal.value(QStringLiteral("CLBD")), balances[0][1].toDouble() + moved, 0.001);
+}
+
+// The report dialogs of the day book, the general ledger and the turnover
+// sheet find saved parameter sets for the demo company.
+TEST_F(Demo, ReportParameterSetsAreSaved)
+{
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    for (const char *report : { "PAEVARAAMAT", "PEARAAMAT", "KAIBEANDMIK" }) {
+        SCOPED_TRACE(report);
+        const auto sets = selectRows(*common,
+            QStringLiteral(
+                "SELECT ARU_MEM_NIMI, ARU_MEM_BIN FROM ARU_MEM WHERE ARU_TYYP = '%1' AND "
+                "(FIR_KOOD = 'DEMO1' OR FIR_KOOD IS NULL) AND (KPLAAN_ID = 'EE' OR KPLAAN_ID IS NULL)")
+                .arg(QLatin1String(report)));
+        ASSERT_GE(sets.size(), 1);
+        for (const auto &set : sets) {
+            const QStringList lines = set[1].toString().split(QStringLiteral("\r\n"));
+            EXPECT_TRUE(lines.contains(QStringLiteral("LOPUKUUPAEV=31.12.2026")))
+                << set[1].toString().toStdString();
+            for (const QString &line : lines)
+                EXPECT_TRUE(line.contains(QLatin1Char('='))) << line.toStdString();
+        }
+    }
 }
 
 TEST(Ini, SetsKeysAndKeepsTheRest)
