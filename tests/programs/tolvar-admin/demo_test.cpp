@@ -490,11 +490,12 @@ TEST_F(Demo, StatementPaysOpenItems)
     const QString statement = file("pangavaljavote.xml");
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is needed to check the statement";
+    // The public schema beside the project, as the other outside-truth tests
+    // read it.
+    const QString schema = testsupport::sourceDir() + QStringLiteral("/../shared/formats/camt.053.001.02.xsd");
+    ASSERT_TRUE(QFile::exists(schema)) << schema.toStdString();
     QProcess check;
-    check.start(xmllint,
-        { QStringLiteral("--noout"), QStringLiteral("--schema"),
-            testsupport::sourceDir() + QStringLiteral("/tests/programs/tolvar-admin/camt.053.001.02.xsd"),
-            statement });
+    check.start(xmllint, { QStringLiteral("--noout"), QStringLiteral("--schema"), schema, statement });
     ASSERT_TRUE(check.waitForFinished(60000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 
