@@ -215,7 +215,8 @@ struct DemoResult {
     QStringList lines; // what was made (or that nothing was), for the user
 };
 // The demo installation in `dir`: the embedded common database tolvar.fdb,
-// two company databases with a small chart of accounts, the update database
+// two company databases (DEMO1 with partners, four months of books, open
+// items, saved report sets and a bank statement beside it), the update database
 // FinUpdates.fdb, three users (administrator, accountant, reader) with
 // their companies, and the [Main] section of `iniFile`. What is already
 // present is left alone.
