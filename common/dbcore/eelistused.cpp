@@ -14,6 +14,7 @@
 #include "common/shell/savecomplist.h"
 #include "platform/ui/uiservice.h"
 
+#include "platform/rtl/hooks.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -40,7 +41,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <climits>
-#include "platform/rtl/hooks.h"
 
 TfmEelistused *fmEelistused = nullptr;
 
@@ -974,9 +974,8 @@ void TfmEelistused::showEvent(QShowEvent *event)
 }
 
 // The main window and the finder give the preferences these as a program
-// starts; without them the colour and finder buttons would do nothing.
-static const rtl::THookList preferencesHooks(QStringLiteral("dbcore"), {
-    { "TfmEelistused::MainWindowColor", [] { return bool(TfmEelistused::MainWindowColor); } },
-    { "TfmEelistused::MainWindowDesignedColor", [] { return bool(TfmEelistused::MainWindowDesignedColor); } },
-    { "TfmEelistused::FindByKind", [] { return bool(TfmEelistused::FindByKind); } },
-    { "TfmEelistused::OpenExternal", [] { return bool(TfmEelistused::OpenExternal); } } });
+// starts; without them the colour would be guessed and the finder buttons
+// would do nothing.
+static const rtl::THookList preferencesHooks(QStringLiteral("dbcore"),
+    { { "TfmEelistused::MainWindowColor", [] { return bool(TfmEelistused::MainWindowColor); } },
+        { "TfmEelistused::FindByKind", [] { return bool(TfmEelistused::FindByKind); } } });

@@ -24,7 +24,7 @@ bool preferenceTicked(QCheckBox *TfmEelistused::*box)
 
 } // namespace
 
-void InstallPrintEnvironment(const TdmMainData *dm)
+void InstallPrintEnvironment(TdmMainData *dm)
 {
     installedBy() = dm;
     TReportEnvironment &report = ReportEnvironment();
@@ -42,6 +42,16 @@ void InstallPrintEnvironment(const TdmMainData *dm)
     TMDIBaasEnvironment &windows = MDIBaasEnvironment();
     windows.SettingsFile = [dm] { return dm->GetIniFileName(); };
     windows.PdfEmailAllowed = [dm] { return dm->CompanyOpen && dm->PdfEmailAllowed; };
+    windows.UserIsOwnEmployee = [dm] { return dm->UserIsOwnEmployee; };
+    windows.UserName = [dm] { return dm->UserName; };
+    // Where a window saves its PDF and exports: the company's documents
+    // folder, never made or asked about from here.
+    windows.CompanyDocSubDir = [dm](const QString &subDir) {
+        return dm->CompanyOpen ? dm->GetCompanyDocSubDir(subDir, false, false, false) : QString();
+    };
+    // Simple reports read the open company; before one is open they have no
+    // database and say so when they run.
+    windows.CompanyDatabase = [dm]() -> db::Database * { return dm->CompanyOpen ? &dm->dbFirma : nullptr; };
 }
 
 void RemovePrintEnvironment(const TdmMainData *dm)
@@ -50,6 +60,11 @@ void RemovePrintEnvironment(const TdmMainData *dm)
     installedBy() = nullptr;
     ReportEnvironment() = TReportEnvironment();
     PrintConfirmEnvironment() = TPrintConfirmEnvironment();
-    MDIBaasEnvironment().SettingsFile = {};
-    MDIBaasEnvironment().PdfEmailAllowed = {};
+    TMDIBaasEnvironment &windows = MDIBaasEnvironment();
+    windows.SettingsFile = {};
+    windows.PdfEmailAllowed = {};
+    windows.UserIsOwnEmployee = {};
+    windows.UserName = {};
+    windows.CompanyDocSubDir = {};
+    windows.CompanyDatabase = {};
 }

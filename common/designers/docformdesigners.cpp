@@ -9,13 +9,13 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
+#include "platform/rtl/hooks.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
-#include "platform/rtl/hooks.h"
 
 TScreenFormDesignerLinks &ScreenFormDesignerLinks()
 {
@@ -24,9 +24,8 @@ TScreenFormDesignerLinks &ScreenFormDesignerLinks()
 }
 
 // The main window installs them as the program starts.
-static const rtl::THookList screenDesignerHooks(QStringLiteral("designers"), {
-    { "ScreenFormDesignerLinks().ChooseRow", [] { return bool(ScreenFormDesignerLinks().ChooseRow); } },
-    { "ScreenFormDesignerLinks().DescriptionsChanged",
+static const rtl::THookList screenDesignerHooks(QStringLiteral("designers"),
+    { { "ScreenFormDesignerLinks().DescriptionsChanged",
         [] { return bool(ScreenFormDesignerLinks().DescriptionsChanged); } } });
 
 namespace

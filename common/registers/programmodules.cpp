@@ -1,5 +1,6 @@
 #include "common/registers/programmodules.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
@@ -50,6 +51,15 @@ void InstallFinderLinks()
         TdmOtsija::TPartnerData data;
         db::Transaction &t = transaction ? *transaction : otsija.Main->trBaasAndmed;
         return otsija.GetPartnerData(partnerId, t, data) ? data.fullName : QString();
+    };
+    // The preferences' finder buttons (default warehouse, cash desk).
+    TfmEelistused::FindByKind = [](int kind, const QString &text, QString &code, QString &name) {
+        TdmOtsija &otsija = finder();
+        int intKey = 0;
+        QString extra1, extra2, extra3;
+        code = otsija.FindByKind(kind, text, &otsija.Main->trBaasAndmed, intKey, name, true, false, extra1,
+            extra2, extra3, nullptr, QString());
+        return !code.isEmpty();
     };
 }
 

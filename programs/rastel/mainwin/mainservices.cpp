@@ -1,5 +1,7 @@
 #include "programs/rastel/mainwin/fmain.h"
 
+#include "common/dbcore/eelistused.h"
+
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/mdibaas.h"
@@ -219,6 +221,8 @@ void TfmMain::InstallHooks()
     });
     m_hookConnections << connect(
         MdiArea, &QMdiArea::subWindowActivated, this, [this] { OnActiveFormChange(); });
+    // The preferences compare a typed colour with the one the window shows.
+    TfmEelistused::MainWindowColor = [this] { return MdiArea->background().color(); };
 }
 
 void TfmMain::RemoveHooks()
@@ -226,6 +230,7 @@ void TfmMain::RemoveHooks()
     for (const QMetaObject::Connection &c : m_hookConnections)
         disconnect(c);
     m_hookConnections.clear();
+    TfmEelistused::MainWindowColor = nullptr;
     if (m_hookFilter) {
         qApp->removeEventFilter(m_hookFilter);
         delete m_hookFilter;

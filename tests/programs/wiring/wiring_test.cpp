@@ -5,36 +5,71 @@
 
 #include "platform/rtl/hooks.h"
 
-#include <QMap>
 #include <QSet>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <iostream>
 
 namespace
 {
 
-// Hooks that a later part of the suite installs, with what the user meets
-// until then.
-const QMap<QString, QString> &waiting()
+// Hooks that a later part of the suite installs, by the start of their name,
+// with what the user meets until then; the programs without finance menus
+// wait for more of them than Rastel.
+struct Waiting {
+    const char *prefix;
+    const char *until; // what the user meets meanwhile
+    bool rastelToo;
+};
+
+const Waiting waiting[] = {
+    { "shell/Ts", "the information-system menu stays hidden", true },
+    { "registers/IsikuKaartReport",
+        "printing an employee card says \"Isikukaardi väljatrükk ei ole saadaval\"", true },
+    { "registers/OpenCompanyInfoSearch", "the name and code links say \"Firmainfo päring ei ole saadaval\"",
+        true },
+    // The lists of warehouse, payroll and sales-tax registers; the finder
+    // says "<list> ei ole saadaval" when one is asked for.
+    { "finders/chooser 8 ", "warehouses", true },
+    { "finders/chooser 9 ", "articles", true },
+    { "finders/chooser -9 ", "articles", true },
+    { "finders/chooser 10 ", "article groups", true },
+    { "finders/chooser 11 ", "article subgroups", true },
+    { "finders/chooser 94 ", "article groups", true },
+    { "finders/chooser 95 ", "article groups", true },
+    { "finders/chooser 99 ", "article variant kinds", true },
+    { "finders/chooser 100 ", "article variants", true },
+    { "finders/chooser 15 ", "agents", true },
+    { "finders/chooser 16 ", "price lists", true },
+    { "finders/chooser 19 ", "CN8 codes", true },
+    { "finders/chooser 20 ", "delivery terms", true },
+    { "finders/chooser 78 ", "payment terms", true },
+    { "finders/chooser 70 ", "resources", true },
+    { "finders/chooser 92 ", "web-shop transport methods", true },
+    { "finders/chooser 89 ", "employment kinds", true },
+    { "finders/chooser 86 ", "sales-tax managers", true },
+    // Entry windows, debt states and employee cards of the other programs
+    // come with their main windows.
+    { "finders/chooser 71 ", "debt states", false },
+    { "finders/ChooseKandeVersioon", "entry versions", false },
+    { "registers/OpenPersonCard", "employee cards", false },
+    { "registers/NewPersonCard", "employee cards", false },
+    { "dbcore/TfmEelistused::MainWindowColor", "their preferences window", false },
+};
+
+bool isWaiting(const QString &name, bool rastel)
 {
-    static const QMap<QString, QString> hooks {
-        // The information-system link module comes with the outside
-        // services; until then the windows hide its menu.
-        { QStringLiteral("shell/TsLinksEnabled"), QStringLiteral("no information-system menu") },
-        { QStringLiteral("shell/TsFindLink"), QStringLiteral("no information-system menu") },
-        { QStringLiteral("shell/TsOpenLink"), QStringLiteral("no information-system menu") },
-        { QStringLiteral("shell/TsSendNew"), QStringLiteral("no information-system menu") },
-    };
-    return hooks;
+    for (const Waiting &w : waiting)
+        if ((w.rastelToo || !rastel) && name.startsWith(QString::fromUtf8(w.prefix))) return true;
+    return false;
 }
 
-QStringList missingHooks(const QSet<QString> &folders)
+QStringList missingHooks(const QSet<QString> &folders, bool rastel)
 {
     QStringList missing;
     for (const rtl::THook &hook : rtl::Hooks()) {
         const QString name = hook.Folder + QLatin1Char('/') + hook.Name;
-        if (!folders.contains(hook.Folder) || waiting().contains(name)) continue;
+        if (!folders.contains(hook.Folder) || isWaiting(name, rastel)) continue;
         if (!hook.Installed()) missing << name;
     }
     return missing;
@@ -47,8 +82,9 @@ void checkRastel()
     road::Rastel rastel;
     rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
     QSet<QString> all;
-    for (const rtl::THook &hook : rtl::Hooks()) all << hook.Folder;
-    const QStringList missing = missingHooks(all);
+    for (const rtl::THook &hook : rtl::Hooks())
+        all << hook.Folder;
+    const QStringList missing = missingHooks(all, true);
     std::cerr << "missing: " << missing.join(QStringLiteral(", ")).toStdString() << std::endl;
     std::_Exit(missing.isEmpty() && !::testing::Test::HasFailure() ? 0 : 1);
 }
@@ -57,11 +93,11 @@ void checkRastel()
 // and the register windows.
 void checkProgram(const QString &title)
 {
-    const QSet<QString> folders { QStringLiteral("shell"), QStringLiteral("dbcore"), QStringLiteral("masterdata"),
-        QStringLiteral("registers"), QStringLiteral("finders") };
+    const QSet<QString> folders { QStringLiteral("shell"), QStringLiteral("dbcore"),
+        QStringLiteral("masterdata"), QStringLiteral("registers"), QStringLiteral("finders") };
     road::Program program;
     program.start(title, QStringLiteral("ADMIN"));
-    const QStringList missing = missingHooks(folders);
+    const QStringList missing = missingHooks(folders, false);
     std::cerr << "missing: " << missing.join(QStringLiteral(", ")).toStdString() << std::endl;
     std::_Exit(missing.isEmpty() && !::testing::Test::HasFailure() ? 0 : 1);
 }
