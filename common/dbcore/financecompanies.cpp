@@ -33,6 +33,6 @@ void TFinanceCompaniesModule::SetUnlinkedSubAccountsSql(bool useImportMap)
 }
 
 // The finder gives the company module its field-text entry once it exists.
-static const rtl::THookList financeCompanyHooks(QStringLiteral("dbcore"), {
-    { "FinanceCompanies->FinderSetInputText",
+static const rtl::THookList financeCompanyHooks(QStringLiteral("dbcore"),
+    { { "FinanceCompanies->FinderSetInputText",
         [] { return dmTolvarMainData && bool(dmTolvarMainData->FinanceCompanies->FinderSetInputText); } } });

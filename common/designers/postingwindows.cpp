@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
+#include "platform/rtl/hooks.h"
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,7 +29,6 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include "platform/rtl/hooks.h"
 
 namespace
 {
@@ -52,8 +52,9 @@ TPostingEditorLinks &PostingEditorLinks()
 }
 
 // The main window installs it as the program starts.
-static const rtl::THookList postingEditorHooks(QStringLiteral("designers"), {
-    { "PostingEditorLinks().TyypLausendidChanged", [] { return bool(PostingEditorLinks().TyypLausendidChanged); } } });
+static const rtl::THookList postingEditorHooks(QStringLiteral("designers"),
+    { { "PostingEditorLinks().TyypLausendidChanged",
+        [] { return bool(PostingEditorLinks().TyypLausendidChanged); } } });
 
 // --- writing and reading the stream ----------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
+#include "platform/rtl/hooks.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +30,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include "platform/rtl/hooks.h"
 
 namespace
 {
@@ -940,12 +940,17 @@ TFirmaTehingudLinks &TfmFirmaTehingudMDI::Links()
 
 // The main window installs them as the program starts; until then
 // "Redigeeri" answers that the editor is not available.
-static const rtl::THookList transKindHooks(QStringLiteral("designers"), {
-    { "TfmFirmaTehingudMDI::Links().EditFirmaTehingEkrVorm", [] { return bool(TfmFirmaTehingudMDI::Links().EditFirmaTehingEkrVorm); } },
-    { "TfmFirmaTehingudMDI::Links().EditFirmaTehingKonteering", [] { return bool(TfmFirmaTehingudMDI::Links().EditFirmaTehingKonteering); } },
-    { "TfmFirmaTehingudMDI::Links().OpenFormDesigner", [] { return bool(TfmFirmaTehingudMDI::Links().OpenFormDesigner); } },
-    { "TfmFirmaTehingudMDI::Links().OnTyypLausendidChanged", [] { return bool(TfmFirmaTehingudMDI::Links().OnTyypLausendidChanged); } },
-    { "TfmFirmaTehingudMDI::Links().Closed", [] { return bool(TfmFirmaTehingudMDI::Links().Closed); } } });
+static const rtl::THookList transKindHooks(QStringLiteral("designers"),
+    { { "TfmFirmaTehingudMDI::Links().EditFirmaTehingEkrVorm",
+          [] { return bool(TfmFirmaTehingudMDI::Links().EditFirmaTehingEkrVorm); } },
+        { "TfmFirmaTehingudMDI::Links().EditFirmaTehingKonteering",
+            [] { return bool(TfmFirmaTehingudMDI::Links().EditFirmaTehingKonteering); } },
+        { "TfmFirmaTehingudMDI::Links().OpenFormDesigner",
+            [] { return bool(TfmFirmaTehingudMDI::Links().OpenFormDesigner); } },
+        { "TfmFirmaTehingudMDI::Links().OnTyypLausendidChanged",
+            [] { return bool(TfmFirmaTehingudMDI::Links().OnTyypLausendidChanged); } },
+        { "TfmFirmaTehingudMDI::Links().Closed",
+            [] { return bool(TfmFirmaTehingudMDI::Links().Closed); } } });
 
 void TfmFirmaTehingudMDI::btEditEkrVormClick()
 {

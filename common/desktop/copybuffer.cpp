@@ -4,8 +4,8 @@
 #include "common/journal/kanne.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
-#include "platform/ui/uiservice.h"
 #include "platform/rtl/hooks.h"
+#include "platform/ui/uiservice.h"
 
 namespace
 {
@@ -94,8 +94,8 @@ void SetEmptyBufferAfterPaste(std::function<bool()> empty)
 
 // The main window shows the buffer in its status bar and reads the
 // preference.
-static const rtl::THookList copyBufferHooks(QStringLiteral("desktop"), {
-    { "SetCopyBufferStatus", [] { return bool(copyBuffer().ShowStatus); } },
-    { "SetEmptyBufferAfterPaste", [] { return bool(copyBuffer().EmptyAfterPaste); } } });
+static const rtl::THookList copyBufferHooks(QStringLiteral("desktop"),
+    { { "SetCopyBufferStatus", [] { return bool(copyBuffer().ShowStatus); } },
+        { "SetEmptyBufferAfterPaste", [] { return bool(copyBuffer().EmptyAfterPaste); } } });
 
 } // namespace desktop

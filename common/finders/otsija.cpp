@@ -11,10 +11,10 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/listhooks.h"
-#include "platform/rtl/hooks.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/hooks.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -275,10 +275,12 @@ const rtl::THookList chooserHooks([] {
     for (const KindRow &row : kindRows)
         if (!kinds.contains(row.kind)) kinds << row.kind;
     for (int kind : kinds)
-        hooks.push_back({ QStringLiteral("finders"), QStringLiteral("chooser %1 (%2)").arg(kind).arg(chooserName(kind)),
-            [kind] { return finders::HasChooser(kind); } });
+        hooks.push_back(
+            { QStringLiteral("finders"), QStringLiteral("chooser %1 (%2)").arg(kind).arg(chooserName(kind)),
+                [kind] { return finders::HasChooser(kind); } });
     const finders::TNamedChoosers &named = finders::NamedChoosers();
-    hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChoosePartner"), [&named] { return bool(named.ChoosePartner); } });
+    hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChoosePartner"),
+        [&named] { return bool(named.ChoosePartner); } });
     hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChoosePartnerAllkontole"),
         [&named] { return bool(named.ChoosePartnerAllkontole); } });
     hooks.push_back({ QStringLiteral("finders"), QStringLiteral("ChooseAllkontoKontota"),

@@ -180,20 +180,20 @@ TMDIBaasEnvironment &MDIBaasEnvironment()
 }
 
 // Installed by the program that makes the windows these reach.
-static const rtl::THookList mdiBaasHooks(QStringLiteral("shell"), {
-      { "SettingsFile", [] { return bool(MDIBaasEnvironment().SettingsFile); } },
-      { "PdfEmailAllowed", [] { return bool(MDIBaasEnvironment().PdfEmailAllowed); } },
-      { "CompanyDocSubDir", [] { return bool(MDIBaasEnvironment().CompanyDocSubDir); } },
-      { "UserIsOwnEmployee", [] { return bool(MDIBaasEnvironment().UserIsOwnEmployee); } },
-      { "UserName", [] { return bool(MDIBaasEnvironment().UserName); } },
-      { "EmailTemplateTag", [] { return bool(MDIBaasEnvironment().EmailTemplateTag); } },
-      { "RegisterService", [] { return bool(MDIBaasEnvironment().RegisterService); } },
-      { "TsLinksEnabled", [] { return bool(MDIBaasEnvironment().TsLinksEnabled); } },
-      { "TsFindLink", [] { return bool(MDIBaasEnvironment().TsFindLink); } },
-      { "TsOpenLink", [] { return bool(MDIBaasEnvironment().TsOpenLink); } },
-      { "TsSendNew", [] { return bool(MDIBaasEnvironment().TsSendNew); } },
-      { "SortGridByColumn", [] { return bool(MDIBaasEnvironment().SortGridByColumn); } },
-      { "CompanyDatabase", [] { return bool(MDIBaasEnvironment().CompanyDatabase); } } });
+static const rtl::THookList mdiBaasHooks(QStringLiteral("shell"),
+    { { "SettingsFile", [] { return bool(MDIBaasEnvironment().SettingsFile); } },
+        { "PdfEmailAllowed", [] { return bool(MDIBaasEnvironment().PdfEmailAllowed); } },
+        { "CompanyDocSubDir", [] { return bool(MDIBaasEnvironment().CompanyDocSubDir); } },
+        { "UserIsOwnEmployee", [] { return bool(MDIBaasEnvironment().UserIsOwnEmployee); } },
+        { "UserName", [] { return bool(MDIBaasEnvironment().UserName); } },
+        { "EmailTemplateTag", [] { return bool(MDIBaasEnvironment().EmailTemplateTag); } },
+        { "RegisterService", [] { return bool(MDIBaasEnvironment().RegisterService); } },
+        { "TsLinksEnabled", [] { return bool(MDIBaasEnvironment().TsLinksEnabled); } },
+        { "TsFindLink", [] { return bool(MDIBaasEnvironment().TsFindLink); } },
+        { "TsOpenLink", [] { return bool(MDIBaasEnvironment().TsOpenLink); } },
+        { "TsSendNew", [] { return bool(MDIBaasEnvironment().TsSendNew); } },
+        { "SortGridByColumn", [] { return bool(MDIBaasEnvironment().SortGridByColumn); } },
+        { "CompanyDatabase", [] { return bool(MDIBaasEnvironment().CompanyDatabase); } } });
 
 int ScaleColumnWidth(int width, int pixelsPerInch)
 {

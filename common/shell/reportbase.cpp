@@ -13,9 +13,9 @@ TReportEnvironment &ReportEnvironment()
 }
 
 // Installed by the program that makes the windows these reach.
-static const rtl::THookList reportHooks(QStringLiteral("shell"), {
-      { "CompanyName", [] { return bool(ReportEnvironment().CompanyName); } },
-      { "CompanyRegCode", [] { return bool(ReportEnvironment().CompanyRegCode); } } });
+static const rtl::THookList reportHooks(QStringLiteral("shell"),
+    { { "CompanyName", [] { return bool(ReportEnvironment().CompanyName); } },
+        { "CompanyRegCode", [] { return bool(ReportEnvironment().CompanyRegCode); } } });
 
 TfmBaasQReport::TfmBaasQReport(QObject *owner)
     : QObject(owner)

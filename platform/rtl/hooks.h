@@ -24,7 +24,8 @@ struct THook {
 class THookList
 {
 public:
-    THookList(const QString &folder, std::initializer_list<std::pair<const char *, std::function<bool()>>> hooks);
+    THookList(
+        const QString &folder, std::initializer_list<std::pair<const char *, std::function<bool()>>> hooks);
     // Hooks named at run time (one per entry of a module's table).
     explicit THookList(std::function<std::vector<THook>()> hooks);
 };

@@ -492,7 +492,8 @@ TEST_F(Demo, StatementPaysOpenItems)
     ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is needed to check the statement";
     // The public schema beside the project, as the other outside-truth tests
     // read it.
-    const QString schema = testsupport::sourceDir() + QStringLiteral("/../shared/formats/camt.053.001.02.xsd");
+    const QString schema
+        = testsupport::sourceDir() + QStringLiteral("/../shared/formats/camt.053.001.02.xsd");
     ASSERT_TRUE(QFile::exists(schema)) << schema.toStdString();
     QProcess check;
     check.start(xmllint, { QStringLiteral("--noout"), QStringLiteral("--schema"), schema, statement });

@@ -76,8 +76,9 @@ const Demo &Demo::get()
         d.m_dir = root + QStringLiteral("/demo");
         d.m_binDir = root + QStringLiteral("/bin");
         if (!inherited.isEmpty()) return d;
-        const testsupport::CliRun run = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"),
-            d.m_dir, QStringLiteral("--ini"), d.iniFile(), QStringLiteral("--schema"), testsupport::schemaDir() });
+        const testsupport::CliRun run
+            = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"), d.m_dir,
+                QStringLiteral("--ini"), d.iniFile(), QStringLiteral("--schema"), testsupport::schemaDir() });
         if (run.code != 0)
             ADD_FAILURE() << "tolvar-admin demo failed: " << run.err.toStdString() << run.out.toStdString();
         qputenv("TOLVAR_ROAD_DEMO", root.toUtf8());
@@ -105,7 +106,8 @@ Boxes::~Boxes()
     m_timer.stop();
     if (!m_answers.empty()) {
         QStringList waiting;
-        for (const Answer &a : m_answers) waiting << (a.button.isEmpty() ? QStringLiteral("(handled)") : a.button);
+        for (const Answer &a : m_answers)
+            waiting << (a.button.isEmpty() ? QStringLiteral("(handled)") : a.button);
         ADD_FAILURE() << "answers that no window took: " << waiting.join(QStringLiteral(", ")).toStdString();
     }
 }
@@ -123,7 +125,8 @@ void Boxes::handle(Fill fill)
 QStringList Boxes::seenTexts() const
 {
     QStringList texts;
-    for (const SeenBox &b : m_seen) texts << b.title + QStringLiteral(": ") + b.text;
+    for (const SeenBox &b : m_seen)
+        texts << b.title + QStringLiteral(": ") + b.text;
     return texts;
 }
 
@@ -157,7 +160,9 @@ void Boxes::poll()
         if (alive && !b) {
             QStringList shown;
             for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
-                if (b->isVisible()) shown << withoutMark(b->text()) + (b->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+                if (b->isVisible())
+                    shown << withoutMark(b->text())
+                            + (b->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
             ADD_FAILURE() << "no button \"" << next.button.toStdString() << "\" in "
                           << seen.windowClass.toStdString() << " \"" << seen.title.toStdString()
                           << "\"; it has: " << shown.join(QStringLiteral(", ")).toStdString();
@@ -226,7 +231,8 @@ void click(QWidget &parent, const QString &caption)
 {
     QWidget *b = button(parent, caption);
     if (!b) {
-        ADD_FAILURE() << "no button \"" << caption.toStdString() << "\" in " << parent.metaObject()->className();
+        ADD_FAILURE() << "no button \"" << caption.toStdString() << "\" in "
+                      << parent.metaObject()->className();
         return;
     }
     QTest::mouseClick(b, Qt::LeftButton);
@@ -237,7 +243,8 @@ QWidget *field(QWidget &window, const QString &label)
 {
     auto bare = [](QString text) {
         text = withoutMark(text);
-        while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.'))) text.chop(1);
+        while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.')))
+            text.chop(1);
         return text.trimmed();
     };
     for (QLabel *l : window.findChildren<QLabel *>()) {
@@ -374,7 +381,8 @@ void Rastel::start(const QString &user, const QString &company)
 {
     answerSignIn(m_boxes, user);
     m_program = StartRastel();
-    ASSERT_TRUE(m_program) << "Rastel ended at its start: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(m_program) << "Rastel ended at its start: "
+                           << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     m_program->Main->show();
     QApplication::setActiveWindow(m_program->Main.get());
     // A user of one company gets it on the first idle moment; one of several

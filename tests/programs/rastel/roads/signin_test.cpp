@@ -20,7 +20,8 @@ TEST(RastelRoad, SignInAndChooseTheCompany)
     Rastel rastel;
     rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
     EXPECT_EQ(dmTolvarMainData->CompanyCode.trimmed(), QStringLiteral("DEMO1"));
-    EXPECT_TRUE(rastel.main().windowTitle().startsWith(QStringLiteral("DEMO1-"))) << rastel.main().windowTitle().toStdString();
+    EXPECT_TRUE(rastel.main().windowTitle().startsWith(QStringLiteral("DEMO1-")))
+        << rastel.main().windowTitle().toStdString();
     // The sign-in dialog and the chooser, nothing else.
     ASSERT_EQ(rastel.boxes().seen().size(), 2);
     EXPECT_EQ(rastel.boxes().seen()[0].windowClass, QStringLiteral("TfTolvarPasword"));
@@ -31,7 +32,8 @@ TEST(RastelRoad, TheChartListShowsEveryAccountAndItsFilterFindsByTheStartOfTheNu
     Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     QStringList accounts;
-    for (const QVariantList &row : rastel.companyRows(QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN ORDER BY KONTO_NR")))
+    for (const QVariantList &row :
+        rastel.companyRows(QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN ORDER BY KONTO_NR")))
         accounts << row[0].toString().trimmed();
     ASSERT_GT(accounts.size(), 2);
     QStringList shown, filtered;
@@ -52,13 +54,15 @@ TEST(RastelRoad, TheChartListShowsEveryAccountAndItsFilterFindsByTheStartOfTheNu
         list.close();
     });
     rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Kontoplaan") });
-    for (QString &nr : shown) nr = nr.trimmed();
+    for (QString &nr : shown)
+        nr = nr.trimmed();
     EXPECT_EQ(shown, accounts);
     QStringList fours;
     for (const QString &a : accounts)
         if (a.startsWith(QLatin1Char('4'))) fours << a;
     ASSERT_FALSE(fours.isEmpty());
-    for (QString &nr : filtered) nr = nr.trimmed();
+    for (QString &nr : filtered)
+        nr = nr.trimmed();
     EXPECT_EQ(filtered, fours);
 }
 
