@@ -17,12 +17,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,11 @@ void Boxes::handle(Fill fill)
     m_answers.push_back({ QString(), std::move(fill) });
 }
 
+void Boxes::whenever(const QString &title, const QString &button)
+{
+    m_standing << qMakePair(title, button);
+}
+
 QStringList Boxes::seenTexts() const
 {
     QStringList texts;
@@ -134,12 +141,21 @@ void Boxes::poll()
 {
     QWidget *box = QApplication::activeModalWidget();
     if (!box || !box->isVisible() || box == m_handling) return;
+    if (m_answered.contains(box)) {
+        // An answered window that stays open waits for the program (a
+        // progress window) or failed to close: it is not a new one.
+        return;
+    }
     // A window being answered may open the next one from inside its button.
     QPointer<QWidget> previous = m_handling;
     m_handling = box;
     const SeenBox seen = describe(*box);
     m_seen << seen;
-    if (m_answers.empty()) {
+    Answer next;
+    for (const auto &[title, button] : std::as_const(m_standing))
+        if (box->windowTitle() == title) next.button = button;
+    const bool standing = !next.button.isEmpty();
+    if (m_answers.empty() && !standing) {
         ADD_FAILURE() << "unexpected " << seen.windowClass.toStdString() << " \"" << seen.title.toStdString()
                       << "\": " << seen.text.toStdString();
         if (auto *dialog = qobject_cast<QDialog *>(box))
@@ -149,8 +165,11 @@ void Boxes::poll()
         m_handling = previous;
         return;
     }
-    Answer next = std::move(m_answers.front());
-    m_answers.erase(m_answers.begin());
+    m_answered << QPointer<QWidget>(box);
+    if (!standing) {
+        next = std::move(m_answers.front());
+        m_answers.erase(m_answers.begin());
+    }
     QPointer<QWidget> alive = box;
     if (next.fill) next.fill(*box);
     if (alive && !next.button.isEmpty()) {
@@ -316,6 +335,74 @@ QStringList column(QAbstractItemView &view, const QString &caption)
     return texts;
 }
 
+namespace
+{
+
+QAction *actionByPath(QList<QAction *> level, const QStringList &path)
+{
+    QAction *found = nullptr;
+    for (const QString &caption : path) {
+        found = nullptr;
+        for (QAction *a : level)
+            if (!a->isSeparator() && withoutMark(a->text()) == caption) {
+                found = a;
+                break;
+            }
+        if (!found) return nullptr;
+        if (found->menu()) {
+            // A menu fills some entries as it opens.
+            emit found->menu()->aboutToShow();
+            level = found->menu()->actions();
+        }
+    }
+    return found;
+}
+
+void triggerPath(QList<QAction *> level, const QStringList &path)
+{
+    QAction *a = actionByPath(level, path);
+    ASSERT_TRUE(a) << "no menu command " << path.join(QStringLiteral(" → ")).toStdString();
+    ASSERT_TRUE(a->isVisible() && a->isEnabled())
+        << "menu command not available: " << path.join(QStringLiteral(" → ")).toStdString();
+    a->trigger();
+    settle();
+}
+
+} // namespace
+
+void windowMenu(QWidget &window, const QStringList &path)
+{
+    QList<QAction *> top;
+    for (QMenuBar *bar : window.findChildren<QMenuBar *>()) top << bar->actions();
+    triggerPath(top, path);
+}
+
+void chooseFile(QWidget &chooser, const QString &path)
+{
+    auto *edit = qobject_cast<QLineEdit *>(focused());
+    ASSERT_TRUE(edit) << "the file chooser's focus is not on a name field";
+    edit->selectAll();
+    type(path);
+    // The first Enter may only close the completion list under the name.
+    QPointer<QWidget> open = &chooser;
+    for (int i = 0; i < 3 && open && open->isVisible(); ++i) {
+        press(Qt::Key_Return);
+        settle(20);
+    }
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString() << ": "
+                      << run.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
 QList<QAbstractItemView *> views(QWidget &window)
 {
     QList<QAbstractItemView *> found;
@@ -408,33 +495,12 @@ TfmMain &Rastel::main() const
 
 QAction *Rastel::menuAction(const QStringList &path) const
 {
-    QList<QAction *> level = main().menuBar()->actions();
-    QAction *found = nullptr;
-    for (const QString &caption : path) {
-        found = nullptr;
-        for (QAction *a : level)
-            if (!a->isSeparator() && withoutMark(a->text()) == caption) {
-                found = a;
-                break;
-            }
-        if (!found) return nullptr;
-        if (found->menu()) {
-            // A menu fills some entries as it opens.
-            emit found->menu()->aboutToShow();
-            level = found->menu()->actions();
-        }
-    }
-    return found;
+    return actionByPath(main().menuBar()->actions(), path);
 }
 
 void Rastel::menu(const QStringList &path)
 {
-    QAction *a = menuAction(path);
-    ASSERT_TRUE(a) << "no menu command " << path.join(QStringLiteral(" → ")).toStdString();
-    ASSERT_TRUE(a->isVisible() && a->isEnabled())
-        << "menu command not available: " << path.join(QStringLiteral(" → ")).toStdString();
-    a->trigger();
-    settle();
+    triggerPath(main().menuBar()->actions(), path);
 }
 
 QWidget *Rastel::activeWindow() const

@@ -76,6 +76,9 @@ public:
     // The next modal window is closed by fill itself (a file chooser given
     // its file name and accepted, a dialog whose OK is not a push button).
     void handle(Fill fill);
+    // Every window of this title, whenever it comes, is closed with the
+    // button (a settings dialog that some commands show first).
+    void whenever(const QString &title, const QString &button);
     // The answers still waiting for their window.
     int pending() const { return int(m_answers.size()); }
     const QList<SeenBox> &seen() const { return m_seen; }
@@ -92,8 +95,10 @@ private:
 
     QTimer m_timer;
     std::vector<Answer> m_answers;
+    QList<QPair<QString, QString>> m_standing;
     QList<SeenBox> m_seen;
     QPointer<QWidget> m_handling;
+    QList<QPointer<QWidget>> m_answered;
 };
 
 // Keys and text into the widget that has the focus, as the keyboard sends
@@ -118,6 +123,13 @@ void clickInto(QWidget &window, const QString &label);
 // names the column).
 QStringList column(QAbstractItemView &view, const QString &caption);
 QStringList headers(QAbstractItemView &view);
+// A command of a window's own menu bar by the captions of its path.
+void windowMenu(QWidget &window, const QStringList &path);
+// In a file chooser: the file name typed into its focused name field and
+// taken with Enter.
+void chooseFile(QWidget &chooser, const QString &path);
+// The text of a PDF file as pdftotext reads it, with its layout.
+QString pdfText(const QString &path);
 // The item views of a window that the user can see, in creation order.
 QList<QAbstractItemView *> views(QWidget &window);
 

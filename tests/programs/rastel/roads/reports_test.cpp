@@ -1,0 +1,76 @@
+// Roads of a bookkeeper who looks at the demo company's books in the ledger
+// reports and keeps them as PDF files.
+
+#include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
+
+#include <QAbstractItemView>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct LedgerReport {
+    QStringList menu;
+    const char *pdfName;
+};
+
+// A posted entry of the demo: its number and explanation as the reports
+// show them.
+struct DemoEntry {
+    QString number;
+    QString text;
+};
+
+DemoEntry lastDemoEntry(road::Rastel &rastel)
+{
+    const auto rows = rastel.companyRows(QStringLiteral(
+        "SELECT FIRST 1 KANDE_NR, KANDE_SELGITUS FROM KANDE_HEAD WHERE KANDE_NR > 0 AND STATE >= 0 ORDER BY KANDE_NR DESC"));
+    if (rows.isEmpty()) return {};
+    return { rows[0][0].toString(), rows[0][1].toString().trimmed() };
+}
+
+TEST(RastelRoad, TheLedgerReportsShowTheBooksAndPrintThemToPdf)
+{
+    testsupport::TempDir folder;
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const DemoEntry entry = lastDemoEntry(rastel);
+    // What a print asks first is taken as it is offered.
+    rastel.boxes().whenever(QStringLiteral("Printimise seaded"), QStringLiteral("OK"));
+    ASSERT_FALSE(entry.number.isEmpty());
+
+    const LedgerReport reports[] = {
+        { { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Päevaraamat") }, "paevaraamat.pdf" },
+        { { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Pearaamat") }, "pearaamat.pdf" },
+        { { QStringLiteral("Aruanded"), QStringLiteral("Käibeandmik") }, "kaibeandmik.pdf" },
+    };
+    for (const LedgerReport &report : reports) {
+        SCOPED_TRACE(report.menu.last().toStdString());
+        // The conditions as they come: the whole period.
+        rastel.boxes().answer(QStringLiteral("OK"));
+        rastel.menu(report.menu);
+        QWidget *window = rastel.activeWindow();
+        ASSERT_TRUE(window);
+        EXPECT_LE(window->window()->width(), 1366);
+        const auto grids = road::views(*window);
+        ASSERT_FALSE(grids.isEmpty());
+        EXPECT_GT(grids.first()->model()->rowCount(), 0);
+
+        const QString pdf = folder.filePath(QString::fromLatin1(report.pdfName));
+        rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+        road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+        ASSERT_TRUE(road::waitFor([&] { return QFile::exists(pdf); }, 10000))
+            << pdf.toStdString() << "\n" << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+        const QString text = road::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Demo Kaubandus"))) << text.left(400).toStdString();
+        window->window()->close();
+        road::settle();
+    }
+    // The day book lists the last entry with its number apart from its date.
+    const QString dayBook = road::pdfText(folder.filePath(QStringLiteral("paevaraamat.pdf")));
+    EXPECT_TRUE(dayBook.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(entry.number))))
+        << dayBook.right(800).toStdString();
+}
+
+} // namespace
