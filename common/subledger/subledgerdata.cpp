@@ -181,12 +181,13 @@ TdmOMResBaas::~TdmOMResBaas()
 
 void TdmOMResBaas::SetRowsProcedure(const QString &procedure)
 {
+    // The rows grid shows the columns in the order they are selected; the
+    // keys and codes behind them come last and are hidden.
     quAruRead.setSQL(
-        QStringLiteral(
-            "SELECT KUUP, KANDE_NR, DOK_TYYP, DOK_NR, DOK_TEG_NR, DOK_SUMMA, KATTEKS, ARVE_SALDO,\n"
-            "MAKSE_SALDO, ARVE_ID, PROJEKT_ID, REA_SELGITUS, HEAD_ID, REA_TYYP,\n"
-            "MAKSE_KUUP, RES_KUUP, REA_ID\n"
-            "FROM ")
+        QStringLiteral("SELECT KUUP, RES_KUUP, DOK_SUMMA, KATTEKS, ARVE_SALDO, MAKSE_SALDO, ARVE_ID,\n"
+                       "REA_SELGITUS, KANDE_NR, DOK_TYYP, DOK_TEG_NR, PROJEKT_ID,\n"
+                       "DOK_NR, HEAD_ID, REA_TYYP, MAKSE_KUUP, REA_ID\n"
+                       "FROM ")
         + procedure
         + QStringLiteral(
             "(:P_KUUP_ALG, :P_KUUP_LOPP, :P_KONTO_NR,\n"

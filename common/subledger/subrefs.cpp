@@ -4,6 +4,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/subledger/subrefsdata.h"
 #include "common/subledger/subrefsprint.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 
 #include <QAction>
@@ -68,17 +69,27 @@ void TfmOMResRef::SetDataModule(TdmOMResBaas *dataModule)
         db::DataSet &q = level->quRefRead;
         if (!q.Active()) return;
         QHeaderView *header = DBGrid1->horizontalHeader();
+        // A field the grid does not show has no column, so the fields after
+        // it stand one column further left than their index.
+        const auto columnOf = [this](const char *name) {
+            const auto *model = qobject_cast<const db::DataSetModel *>(DBGrid1->model());
+            for (int column = 0; model && column < model->columnCount(); ++column)
+                if (const db::Field *f = model->fieldOfColumn(column);
+                    f && f->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return column;
+            return -1;
+        };
         int to = 0;
         for (const char *name : { "P_LEPING_ID", "P_REF_ID", "SELGITUS", "DOK_KUUP", "MAKSE_KUUP", "TASUDA",
                  "TASUTUD", "VOLG", "PAEVI" }) {
-            const db::Field *f = q.FindField(QLatin1String(name));
-            if (!f) continue;
-            const int from = header->visualIndex(f->Index());
+            const int column = columnOf(name);
+            if (column < 0) continue;
+            const int from = header->visualIndex(column);
             if (from >= 0 && from != to) header->moveSection(from, to);
             ++to;
         }
-        if (const db::Field *f = q.FindField(QStringLiteral("P_LEPING_ID")))
-            DBGrid1->setColumnHidden(f->Index(), !dataModule->LepEraldi);
+        if (const int column = columnOf("P_LEPING_ID"); column >= 0)
+            DBGrid1->setColumnHidden(column, !dataModule->LepEraldi);
     };
     m_refs = &level->quRefRead;
     m_refObserver = level->quRefRead.addObserver([arrange](db::DataEvent event, int) {

@@ -2,8 +2,54 @@
 
 #include "platform/db/dberror.h"
 
+#include <algorithm>
+
 namespace db
 {
+
+namespace
+{
+
+// The model whose own first chunk is being read: the rows it asked for come
+// back as RowsAppended while it is being reset, which counts them at its end.
+thread_local const DataSetModel *g_readingModel = nullptr;
+
+// Fields of an open dataset that the grid shows, by index.
+std::vector<int> shownFields(const DataSet *ds)
+{
+    std::vector<int> fields;
+    if (!ds || !ds->Active()) return fields;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->Visible) fields.push_back(i);
+    return fields;
+}
+
+// A view asks for more rows only when it sees the last one in its first
+// column, and the grids hide that column where it holds a key: such a grid
+// stayed at the one or two rows the dataset fetched on opening, with no
+// scroll bar to ask for more. So the model reads the first chunk itself,
+// enough to fill any grid and give a longer result its scroll bar; scrolling
+// to the end asks for the next chunk, and a huge table is never read whole.
+// Returns why reading failed, empty after a success.
+QString readFirstChunk(const DataSetModel *model, DataSet *ds, int chunk)
+{
+    if (!ds || !ds->Active() || ds->FetchedAll()) return QString();
+    const int missing = std::max(1, chunk) - ds->RecordCount();
+    if (missing <= 0) return QString();
+    QString error;
+    g_readingModel = model;
+    try {
+        ds->fetchRows(missing);
+    } catch (const DbError &e) {
+        error = e.message();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    g_readingModel = nullptr;
+    return error;
+}
+
+} // namespace
 
 DataSetModel::DataSetModel(DataSet *ds, QObject *parent)
     : QAbstractTableModel(parent)
@@ -35,6 +81,7 @@ void DataSetModel::setDataSet(DataSet *ds)
         m_observer = ds->addObserver([this](DataEvent e, int row) { onEvent(e, row); });
     }
     rebuildColumns();
+    if (const QString error = readFirstChunk(this, m_ds, FetchChunk); !error.isEmpty()) m_lastError = error;
     m_rowCount = m_ds && m_ds->Active() ? m_ds->shownRowCount() : 0;
     m_pending = Pending();
     endResetModel();
@@ -43,10 +90,7 @@ void DataSetModel::setDataSet(DataSet *ds)
 
 void DataSetModel::rebuildColumns()
 {
-    m_columns.clear();
-    if (!m_ds || !m_ds->Active()) return;
-    for (int i = 0; i < m_ds->FieldCount(); ++i)
-        if (m_ds->Fields(i)->Visible) m_columns.push_back(i);
+    m_columns = shownFields(m_ds);
 }
 
 // Whoever hears a change may ask for more rows at once; rows inserted inside
@@ -61,6 +105,7 @@ void DataSetModel::resetAll()
         m_observer = 0;
     }
     rebuildColumns();
+    if (const QString error = readFirstChunk(this, m_ds, FetchChunk); !error.isEmpty()) m_lastError = error;
     m_rowCount = m_ds && m_ds->Active() ? m_ds->shownRowCount() : 0;
     m_pending = Pending();
     endResetModel();
@@ -69,10 +114,41 @@ void DataSetModel::resetAll()
 
 void DataSetModel::onEvent(DataEvent e, int row)
 {
-    if (!m_ds) return;
+    if (!m_ds || g_readingModel == this) return;
     const int count = m_ds->Active() ? m_ds->shownRowCount() : 0;
     switch (e) {
-    case DataEvent::Opened:
+    case DataEvent::Opened: {
+        resetAll();
+        // The module titles and hides its fields in its AfterOpen handler,
+        // which runs after the dataset told us it opened: once that is over,
+        // the columns follow the fields one by one rather than by a reset,
+        // so that what a view set up on the others (hidden columns, order,
+        // widths) stays.
+        const std::weak_ptr<const void> life = m_life;
+        QMetaObject::invokeMethod(
+            this,
+            [this, life] {
+                if (life.expired() || !m_ds || !m_ds->Active() || m_busy) return;
+                const std::vector<int> wanted = shownFields(m_ds);
+                for (int column = int(m_columns.size()) - 1; column >= 0; --column) {
+                    if (std::find(wanted.begin(), wanted.end(), m_columns[size_t(column)]) != wanted.end())
+                        continue;
+                    beginRemoveColumns(QModelIndex(), column, column);
+                    m_columns.erase(m_columns.begin() + column);
+                    endRemoveColumns();
+                }
+                for (int column = 0; column < int(wanted.size()); ++column) {
+                    if (column < int(m_columns.size()) && m_columns[size_t(column)] == wanted[size_t(column)])
+                        continue;
+                    beginInsertColumns(QModelIndex(), column, column);
+                    m_columns.insert(m_columns.begin() + column, wanted[size_t(column)]);
+                    endInsertColumns();
+                }
+                if (!m_columns.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+            },
+            Qt::QueuedConnection);
+        break;
+    }
     case DataEvent::Closed:
     case DataEvent::Reset:
         resetAll();

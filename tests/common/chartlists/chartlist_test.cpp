@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -77,6 +78,20 @@ TEST_F(ChartList, SearchComparesTheNumberExactlyTheNameAnywhereAndTheTypeWhole)
     EXPECT_TRUE(list->ResultReady());
     list->edNimi->setText(QStringLiteral("zul"));
     EXPECT_FALSE(list->ResultReady());
+}
+
+TEST_F(ChartList, TheShownGridHoldsEveryAccountTheSearchFound)
+{
+    auto list = registerList();
+    list->resize(900, 600);
+    list->show();
+    search(*list, QString());
+    QTest::qWait(20);
+    // What the grid holds, before anything reads the rest of the result.
+    const int rows = list->DBGrid1Model->rowCount();
+    const QStringList all = shownNumbers(*list);
+    EXPECT_GE(all.size(), 3);
+    EXPECT_EQ(rows, all.size());
 }
 
 TEST_F(ChartList, ChangesGoThroughTheAccountFormAndAreCommittedOnOk)

@@ -4,6 +4,7 @@
 #include "common/desktop/entrysearch.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/helperfun.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -11,9 +12,11 @@
 #include "tests/support/installation/masterdatasuite.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -289,6 +292,33 @@ TEST_F(EntrySearch, TheWindowSearchesAndOpensTheChosenEntry)
     EXPECT_TRUE(list->edKandeNr->text().isEmpty());
     EXPECT_FALSE(list->cbAinultKehtivad->isChecked());
     EXPECT_EQ(list->SortItem(), 2);
+}
+
+TEST_F(EntrySearch, TheShownGridHoldsEveryFoundEntryUnderTheWindowsTitles)
+{
+    std::unique_ptr<TfmOtsiKanneList> list(
+        TfmListBaas::NewList<TfmOtsiKanneList>(nullptr, &dm->Finance->trAvaKanne, 0));
+    list->resize(1000, 700);
+    list->show();
+    // Every version of every entry.
+    list->ClearSearch();
+    list->cbAinultKehtivad->setChecked(false);
+    list->btOtsi->click();
+    QTest::qWait(20);
+    QStringList titles;
+    QHeaderView *header = list->DBGrid1->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!list->DBGrid1->isColumnHidden(column))
+            titles << list->DBGrid1Model->headerData(column, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(titles, (QStringList { "Kande kuup.", "-nr", "Dok. tüüp", "-nr", "Selgitus", "Seisund" }));
+    // What the grid holds, before anything reads the rest of the result.
+    const int rows = list->DBGrid1Model->rowCount();
+    ASSERT_TRUE(list->GetDataSet()->Active());
+    list->GetDataSet()->FetchAll();
+    EXPECT_GE(rows, 3);
+    EXPECT_EQ(rows, list->GetDataSet()->RecordCount());
 }
 
 TEST_F(EntrySearch, TheHistoryListsTheVersionsOfAnEntry)

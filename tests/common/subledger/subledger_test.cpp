@@ -13,10 +13,12 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace
 {
@@ -504,6 +506,34 @@ TEST_F(Subledger, FilterFillsTheModule)
     f.cbArvedEraldi->setChecked(false);
     EXPECT_FALSE(f.cbLepingudEraldi->isChecked());
     EXPECT_FALSE(f.cbLepingudEraldi->isEnabled());
+}
+
+// The grids show the window's titles, the rows in the window's order, and
+// no keys, from the first opening on.
+TEST_F(Subledger, GridsShowTheirTitlesAndNoKeys)
+{
+    TfmOMReskontra w(nullptr, built("1210", 0, false).release());
+    w.Refresh();
+    QCoreApplication::processEvents();
+    const auto titles = [](QTableView *grid) {
+        QStringList out;
+        QHeaderView *header = grid->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (!grid->isColumnHidden(column))
+                out << grid->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        return out;
+    };
+    EXPECT_EQ(titles(w.grRead),
+        (QStringList { "Kuupäev", "Mak.kuup.", "Dok. summa", "Katteks", "Arve saldo", "Makse saldo",
+            "Selgitus", "Kanne", "Dokument", "-nr.", "Projekt" }));
+    const QStringList heads = titles(w.grPais);
+    for (const char *title :
+        { "Konto nr.", "Ak. nr.", "Allkonto nimi (partner)", "Küsitud", "Makstud", "Saldo" })
+        EXPECT_TRUE(heads.contains(QString::fromUtf8(title))) << title;
+    EXPECT_EQ(heads.size(), 7);
+    w.FormClose();
 }
 
 // "Valitud" prints the current head alone, without totals; "Kõik" every

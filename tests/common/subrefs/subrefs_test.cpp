@@ -7,6 +7,8 @@
 #include "tests/support/installation/companysuite.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableView>
@@ -267,6 +269,24 @@ TEST_F(SubRefs, WindowAndPrint)
     EXPECT_EQ(window->Splitter2->indexOf(window->grRead), 1);
     EXPECT_TRUE(window->Probleemsed1->menuAction()->isVisible());
     EXPECT_TRUE(window->mnuArvutaViivised->menuAction()->isVisible());
+
+    // The references grid shows the window's order after every opening,
+    // the hidden fields taking no column.
+    for (int pass = 0; pass < 2; ++pass) {
+        window->Refresh();
+        QCoreApplication::processEvents();
+        QStringList titles;
+        QHeaderView *header = window->DBGrid1->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (!window->DBGrid1->isColumnHidden(column))
+                titles << window->DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(titles.mid(0, 8),
+            (QStringList {
+                "Viide", "Selgitus", "Dok. kuup.", "Tähtaeg", "Küsitud", "Makstud", "Saldo", "Tähtajani" }))
+            << pass;
+    }
     TTxtExporter exporter;
     ASSERT_TRUE(window->PrepareExport(exporter));
     ASSERT_EQ(exporter.DataSetCount(), 3);

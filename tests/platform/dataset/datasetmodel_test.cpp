@@ -3,7 +3,10 @@
 #include "vectorset.h"
 
 #include <QAbstractItemModelTester>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using db::DataSetModel;
@@ -54,24 +57,34 @@ struct ModelFixture : ::testing::Test {
 
 } // namespace
 
-TEST(DataSetModelFetch, RowsComeInChunksAsTheViewAsks)
+TEST(DataSetModelFetch, AFirstChunkComesAtOnceAndTheRestInChunksAsTheViewAsks)
 {
     VectorSet s;
     VectorSet::fill(s, 600);
-    s.Open();
     DataSetModel model(&s);
     model.FetchChunk = 100;
-    EXPECT_EQ(model.rowCount(), 1);
+    s.Open();
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(s.fetches, 100);
     EXPECT_TRUE(model.canFetchMore(QModelIndex()));
     model.fetchMore(QModelIndex());
-    EXPECT_EQ(model.rowCount(), 101);
-    EXPECT_EQ(s.fetches, 101);
+    EXPECT_EQ(model.rowCount(), 200);
     s.Next(); // within the fetched rows: nothing more comes
-    EXPECT_EQ(s.fetches, 101);
+    EXPECT_EQ(s.fetches, 200);
     while (model.canFetchMore(QModelIndex()))
         model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), 600);
     EXPECT_EQ(s.fetches, 600);
+
+    // A dataset open before it is shown gets its first chunk too.
+    VectorSet open;
+    VectorSet::fill(open, 600);
+    open.Open();
+    DataSetModel late;
+    late.FetchChunk = 50;
+    late.setDataSet(&open);
+    EXPECT_EQ(late.rowCount(), 50);
+    EXPECT_EQ(open.fetches, 50);
 }
 
 TEST_F(ModelFixture, ColumnsHeadersAndRoles)
@@ -97,6 +110,34 @@ TEST_F(ModelFixture, ColumnsHeadersAndRoles)
     s.Refresh();
     EXPECT_EQ(model.columnCount(), 1);
     EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("NAME"));
+}
+
+TEST_F(ModelFixture, ColumnsFollowWhatTheOpenHandlerHidesAndTitles)
+{
+    s.AfterOpen = [](db::DataSet &ds) {
+        db::SetDisplayLabels(ds, { { "NAME", QStringLiteral("Nimi") } });
+        db::HideFields(ds, { "ID" });
+    };
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
+    QSignalSpy titles(&model, &QAbstractItemModel::headerDataChanged);
+    s.Open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nimi"));
+    EXPECT_EQ(titles.count(), 1);
+    // The column goes alone: what a view set up on the others stays.
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(removed.count(), 1);
+
+    // A field the handler shows again comes back in its place.
+    s.Close();
+    s.AfterOpen = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("ID"))->Visible = true; };
+    s.Open();
+    EXPECT_EQ(model.columnCount(), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("ID"));
 }
 
 TEST_F(ModelFixture, FollowsInsertCancelPostDeleteAndClose)
@@ -188,4 +229,69 @@ TEST_F(ModelFixture, SurvivesResetsAndTheDataSetGoingAway)
     gone.reset();
     EXPECT_EQ(orphan.dataSet(), nullptr);
     EXPECT_EQ(orphan.rowCount(), 0);
+}
+
+// --- a view over the model ------------------------------------------------------------
+
+namespace
+{
+
+// A grid as the lists make it, its model set before the dataset opens.
+struct ViewFixture : ::testing::Test {
+    VectorSet s;
+    DataSetModel model;
+    QTableView view;
+    void SetUp() override
+    {
+        view.setModel(&model);
+        model.setDataSet(&s);
+        view.resize(400, 300);
+        // The grids hide a key that stands first in the select.
+        QObject::connect(
+            &model, &QAbstractItemModel::modelReset, &view, [this] { view.setColumnHidden(0, true); });
+    }
+    // What a list does after its search: the second row is fetched with the
+    // controls disabled, so that the count tells whether there are several.
+    void openAsAfterASearch()
+    {
+        s.Open();
+        s.DisableControls();
+        s.Next();
+        s.First();
+        s.EnableControls();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(5);
+    }
+};
+
+} // namespace
+
+TEST_F(ViewFixture, ShowsEveryRowOfASmallResult)
+{
+    VectorSet::fill(s, 12);
+    view.resize(400, 700);
+    openAsAfterASearch();
+    view.show();
+    settle();
+    EXPECT_EQ(model.rowCount(), 12);
+    EXPECT_EQ(view.rowAt(view.viewport()->height() - 1), -1) << "all twelve rows fit";
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
+TEST_F(ViewFixture, ALongResultGetsAScrollBarAndIsNotReadWhole)
+{
+    VectorSet::fill(s, 2000);
+    model.FetchChunk = 100;
+    view.show();
+    openAsAfterASearch();
+    settle();
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(s.fetches, 100);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    settle();
+    EXPECT_EQ(model.rowCount(), 200);
 }
