@@ -6,6 +6,7 @@
 #include "common/dbcore/versionhistory.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/mailer.h"
+#include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
 
@@ -24,6 +25,7 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
     app.setApplicationName(title);
     ui::setApplicationTitle(title);
     InstallErrorTexts();
+    ui::InstallEstonianTexts(app);
     // Attachment copies that a mail program of an earlier run has long taken.
     RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
     try {
