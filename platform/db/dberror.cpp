@@ -205,22 +205,25 @@ QString EstonianLayerText(const QString &message)
 
 QString EstonianServerText(long gdsCode, const QString &message)
 {
+    // Where a constraint was broken, for whoever helps the user further.
     const QString table = firstMatch(message, "on table (\"[^\"]*\")");
+    const QString constraint = firstMatch(message, "constraint (\"[^\"]*\")");
     const QString key = firstMatch(message, "Problematic key value is (.*)").trimmed();
     const QString keyLine = key.isEmpty() ? QString() : QStringLiteral("\nVõti: %1").arg(key);
+    QStringList where;
+    if (!table.isEmpty()) where << QStringLiteral("tabel %1").arg(table);
+    if (!constraint.isEmpty()) where << QStringLiteral("piirang %1").arg(constraint);
+    const QString inBrackets
+        = where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(where.join(QStringLiteral(", ")));
     switch (gdsCode) {
     case gds::unique_key:
-        return QStringLiteral("Selline kirje on juba olemas")
-            + (table.isEmpty() ? QString() : QStringLiteral(" (tabel %1)").arg(table)) + QLatin1Char('.')
-            + keyLine;
+        return QStringLiteral("Selline kirje on juba olemas%1.").arg(inBrackets) + keyLine;
     case gds::foreign_key:
         if (message.contains(QLatin1String("references are present")))
-            return QStringLiteral("Kirjet ei saa kustutada ega muuta, sest sellele viitavad kirjed")
-                + (table.isEmpty() ? QString() : QStringLiteral(" tabelis %1").arg(table)) + QLatin1Char('.')
+            return QStringLiteral("Kirjet ei saa kustutada ega muuta, sest sellele viitavad teised kirjed%1.")
+                       .arg(inBrackets)
                 + keyLine;
-        return QStringLiteral("Viidatud kirjet ei ole olemas")
-            + (table.isEmpty() ? QString() : QStringLiteral(" (tabel %1)").arg(table)) + QLatin1Char('.')
-            + keyLine;
+        return QStringLiteral("Viidatud kirjet ei ole olemas%1.").arg(inBrackets) + keyLine;
     case gds::not_valid: {
         const QString column = firstMatch(message, "validation error for column (\\S+),");
         if (message.contains(QLatin1String("*** null ***")))

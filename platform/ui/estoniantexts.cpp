@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
@@ -285,6 +286,13 @@ void InstallEstonianTexts(QCoreApplication &app)
     // make several) gets one of its own.
     static QPointer<QTranslator> installed;
     if (installed && installed->parent() == &app) return;
+    // Should the system ever ship Qt's own Estonian, it answers what ours
+    // lacks; ours, installed last, is asked first.
+    auto *qtOwn = new QTranslator(&app);
+    if (qtOwn->load(QStringLiteral("qtbase_et"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qtOwn);
+    else
+        delete qtOwn;
     installed = new EstonianTranslator(&app);
     app.installTranslator(installed);
 }

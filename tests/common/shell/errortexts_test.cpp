@@ -19,7 +19,7 @@ TEST(ErrorTexts, DatabaseErrorShowsItsEstonianTextAndAbortShowsNothing)
     ASSERT_EQ(boxes->shown().size(), 2u);
     EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("Viga"));
     EXPECT_EQ(boxes->shown()[0].text,
-        QStringLiteral("Kustutamine: Kirjet ei saa kustutada ega muuta, sest sellele viitavad kirjed tabelis "
-                       "\"ARVE\"."));
+        QStringLiteral("Kustutamine: Kirjet ei saa kustutada ega muuta, sest sellele viitavad teised kirjed "
+                       "(tabel \"ARVE\", piirang \"FK_X\")."));
     EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("Tehingul ei ole andmebaasiühendust"));
 }

@@ -37,15 +37,16 @@ TEST(DbErrorText, MessagesReadEstonian)
         { "violation of PRIMARY or UNIQUE KEY constraint \"PK_RIIK\" on table \"RIIK\"\n"
           "-Problematic key value is (\"KOOD\" = 'EE')",
             -803, gds::unique_key,
-            "Selline kirje on juba olemas (tabel \"RIIK\").\nVõti: (\"KOOD\" = 'EE')" },
+            "Selline kirje on juba olemas (tabel \"RIIK\", piirang \"PK_RIIK\").\nVõti: (\"KOOD\" = 'EE')" },
         { "violation of FOREIGN KEY constraint \"FK_P\" on table \"PARTNER\"\n"
           "-Foreign key reference target does not exist\n-Problematic key value is (\"RIIK\" = 'XX')",
             -530, gds::foreign_key,
-            "Viidatud kirjet ei ole olemas (tabel \"PARTNER\").\nVõti: (\"RIIK\" = 'XX')" },
+            "Viidatud kirjet ei ole olemas (tabel \"PARTNER\", piirang \"FK_P\").\nVõti: (\"RIIK\" = 'XX')" },
         { "violation of FOREIGN KEY constraint \"FK_P\" on table \"PARTNER\"\n"
           "-Foreign key references are present for the record\n-Problematic key value is (\"KOOD\" = 'EE')",
             -530, gds::foreign_key,
-            "Kirjet ei saa kustutada ega muuta, sest sellele viitavad kirjed tabelis \"PARTNER\".\n"
+            "Kirjet ei saa kustutada ega muuta, sest sellele viitavad teised kirjed (tabel \"PARTNER\", "
+            "piirang \"FK_P\").\n"
             "Võti: (\"KOOD\" = 'EE')" },
         { "validation error for column \"RIIK\".\"NIMI\", value \"*** null ***\"", -625, gds::not_valid,
             "Väli \"RIIK\".\"NIMI\" peab olema täidetud." },

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -243,14 +244,17 @@ TEST_F(StatementTest, ConstraintErrorsCarryTheirCodes)
         const char *estonian;
     } cases[] = {
         { "insert into DETAIL (ID, MASTER_ID) values (2, 99999)", gds::foreign_key,
-            "Viidatud kirjet ei ole olemas (tabel \"DETAIL\").\nVõti: (\"MASTER_ID\" = 99999)" },
+            "Viidatud kirjet ei ole olemas (tabel \"DETAIL\", piirang \"INTEG_n\").\nVõti: (\"MASTER_ID\" = "
+            "99999)" },
         { "delete from MASTER where ID = 50", gds::foreign_key, // it still has a detail
-            "Kirjet ei saa kustutada ega muuta, sest sellele viitavad kirjed tabelis \"DETAIL\".\n"
+            "Kirjet ei saa kustutada ega muuta, sest sellele viitavad teised kirjed (tabel \"DETAIL\", "
+            "piirang \"INTEG_n\").\n"
             "Võti: (\"ID\" = 50)" },
         { "insert into MASTER (ID, NAME) values (50, 'other')", gds::unique_key,
-            "Selline kirje on juba olemas (tabel \"MASTER\").\nVõti: (\"ID\" = 50)" },
+            "Selline kirje on juba olemas (tabel \"MASTER\", piirang \"INTEG_n\").\nVõti: (\"ID\" = 50)" },
         { "insert into MASTER (ID, NAME) values (51, 'fifty')", gds::unique_key,
-            "Selline kirje on juba olemas (tabel \"MASTER\").\nVõti: (\"NAME\" = 'fifty')" },
+            "Selline kirje on juba olemas (tabel \"MASTER\", piirang \"INTEG_n\").\nVõti: (\"NAME\" = "
+            "'fifty')" },
         { "insert into MASTER (ID, NAME) values (52, null)", gds::not_valid,
             "Väli \"MASTER\".\"NAME\" peab olema täidetud." },
         { "update DETAIL set NOTE = 'kakskümmend üks märki' where ID = 1", gds::arith_except,
@@ -262,7 +266,10 @@ TEST_F(StatementTest, ConstraintErrorsCarryTheirCodes)
             ADD_FAILURE() << "no error: " << c.sql;
         } catch (const DbError &e) {
             EXPECT_EQ(e.gdsCode(), c.gds) << c.sql << ": " << e.message().toStdString();
-            EXPECT_EQ(e.userText(), QString::fromUtf8(c.estonian)) << e.message().toStdString();
+            // The server numbers the constraints it names itself.
+            QString text = e.userText();
+            text.replace(QRegularExpression(QStringLiteral("INTEG_\\d+")), QStringLiteral("INTEG_n"));
+            EXPECT_EQ(text, QString::fromUtf8(c.estonian)) << e.message().toStdString();
             EXPECT_NE(e.sqlCode(), 0);
             EXPECT_FALSE(e.message().isEmpty());
         }
