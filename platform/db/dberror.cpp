@@ -248,7 +248,7 @@ QString EstonianServerText(long gdsCode, const QString &message)
                 ? QStringLiteral("Tekst on väljale liiga pikk.")
                 : QStringLiteral("Tekst on väljale liiga pikk (lubatud %1 märki).").arg(allowed);
         }
-        return QStringLiteral("Arv on väljale liiga suur.");
+        return QStringLiteral("Arvutusviga: arv on väljale liiga suur või jagatakse nulliga.");
     case gds::login:
         return QStringLiteral("Vale kasutajanimi või parool.");
     case gds::network_error:
