@@ -41,7 +41,7 @@ namespace
 constexpr int userExceptionSqlCode = -836;
 
 // "exception N", "-NAME", "-text" (one or more lines), "-At trigger ...".
-QString raisedPart(const QString &message)
+QString raisedLines(const QString &message)
 {
     const QStringList lines = message.split(QLatin1Char('\n'));
     QStringList text;
@@ -266,14 +266,14 @@ QString EstonianServerText(long gdsCode, const QString &message)
 QString DbError::raisedText() const
 {
     if (m_sqlCode != userExceptionSqlCode) return m_message;
-    return raisedPart(m_message);
+    return raisedLines(m_message);
 }
 
 QString DbError::userText() const
 {
     QString text;
     if (m_sqlCode == userExceptionSqlCode)
-        text = raisedPart(m_core);
+        text = raisedLines(m_core);
     else if (m_gdsCode != 0)
         text = EstonianServerText(m_gdsCode, m_core);
     else
