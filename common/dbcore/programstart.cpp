@@ -6,6 +6,7 @@
 #include "common/dbcore/versionhistory.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/mailer.h"
+#include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
 
@@ -28,6 +29,7 @@ std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfter
 {
     ui::setApplicationTitle(title);
     InstallErrorTexts();
+    ui::InstallEstonianTexts(*QCoreApplication::instance());
     SetVersionHistoryShower(&ShowVersionHistory);
     if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
 

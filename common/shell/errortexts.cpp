@@ -10,7 +10,7 @@ void InstallErrorTexts()
     installed = true;
     ui::addExceptionTranslator([](const std::exception &e) -> std::optional<ui::ErrorText> {
         if (dynamic_cast<const db::Abort *>(&e)) return ui::ErrorText { QString(), true };
-        if (auto *dbe = dynamic_cast<const db::DbError *>(&e)) return ui::ErrorText { dbe->message() };
+        if (auto *dbe = dynamic_cast<const db::DbError *>(&e)) return ui::ErrorText { dbe->userText() };
         return std::nullopt;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 // Teaches the window boundary how the lower layers word their errors: a
-// database error shows the server's message, an abandoned dataset operation
-// shows nothing. Every program calls it once at start.
+// database error shows its Estonian text (the server's code and message stay
+// in the error for logs), an abandoned dataset operation shows nothing.
+// Every program calls it once at start.
 void InstallErrorTexts();

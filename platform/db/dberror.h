@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace db
@@ -9,10 +10,16 @@ namespace db
 // Every failure of the database layer, the server's own errors and the
 // layer's checks alike. Callers branch on gdsCode exactly as the server
 // reports it (335544472 unknown user or password, 335544466 foreign key ...).
+// The message stays as the layer or the server wrote it (English), for logs
+// and for code that matches on it; userText() is what a user reads.
 class DbError : public std::runtime_error
 {
 public:
     DbError(const QString &message, int sqlCode = 0, long gdsCode = 0);
+
+    // Marks the error as one about a field that the message names by its
+    // name; the user's text names it by its caption instead, where it has one.
+    DbError &aboutField(const QString &name, const QString &caption);
 
     const QString &message() const { return m_message; }
     int sqlCode() const { return m_sqlCode; }
@@ -29,8 +36,18 @@ public:
     // the whole message.
     QString raisedText() const;
 
+    // The error in Estonian, as a box shows it: the contexts as they were
+    // given, then the layer's or the server's text translated (an exception
+    // of the database's own code as it was raised). A text the translation
+    // does not know stays as it is.
+    QString userText() const;
+
 private:
     QString m_message;
+    QStringList m_contexts; // outermost first
+    QString m_core; // the message without the contexts
+    QString m_fieldName;
+    QString m_fieldCaption;
     int m_sqlCode;
     long m_gdsCode;
 };
@@ -51,7 +68,20 @@ constexpr long network_error = 335544721; // unable to complete network request 
 constexpr long exception = 335544517; // a PSQL exception was raised
 constexpr long conn_lost = 335544741; // connection lost to database
 constexpr long shutdown = 335544528; // database shutdown
+constexpr long not_valid = 335544347; // validation error for column (a null in a NOT NULL one)
+constexpr long check_constraint = 335544558; // operation violates CHECK constraint
+constexpr long arith_except = 335544321; // numeric overflow or string truncation
 } // namespace gds
+
+// The Estonian text of a message of this layer, the way userText() words a
+// layer error: "Field 'X' must have a value" reads Väli "X" peab olema
+// täidetud. A leading dataset name ("quArve: ") is left out; an unknown
+// message comes back unchanged.
+QString EstonianLayerText(const QString &message);
+// The Estonian text of an error the server raised, by its code and its
+// message; an error it does not know reads "Andmebaasi viga" with the
+// server's text below.
+QString EstonianServerText(long gdsCode, const QString &message);
 
 // Raised by a Before... event of a dataset to abandon the operation without
 // an error message (the rows stay as they were).

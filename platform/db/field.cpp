@@ -500,6 +500,12 @@ Field::Field(DataSet *owner, const FieldDef &def, int index)
     Required = def.required;
 }
 
+// The user reads the field by its caption (the message keeps its name).
+static DbError captionedError(const Field &field, const QString &text)
+{
+    return DbError(text).aboutField(field.FieldName(), field.DisplayLabel);
+}
+
 QString Field::plainError(const QString &message) const
 {
     return m_owner ? m_owner->errorText(message) : message;
@@ -512,8 +518,9 @@ QString Field::errorText(const QString &message) const
 
 void Field::accessError(const char *type) const
 {
-    throw DbError(plainError(
-        QStringLiteral("Cannot access field '%1' as type %2").arg(m_def.name, QString::fromLatin1(type))));
+    throw captionedError(*this,
+        plainError(QStringLiteral("Cannot access field '%1' as type %2")
+                       .arg(m_def.name, QString::fromLatin1(type))));
 }
 
 QVariant Field::Value() const
@@ -531,10 +538,11 @@ void Field::setValue(const QVariant &v)
     DataSet &ds = *m_owner;
     ds.checkActive();
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
-        throw DbError(
+        throw captionedError(*this,
             plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
     if (ReadOnly || m_lookup)
-        throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
+        throw captionedError(
+            *this, plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     const QVariant value = convert(v);
     const QVariant old = ds.fieldValue(m_index);
     ds.storeEditValue(m_index, value);
@@ -561,12 +569,13 @@ QVariant Field::convert(const QVariant &v) const
     if (v.isNull()) return QVariant();
     const int t = v.typeId();
     auto invalid = [&](const char *what) -> DbError {
-        return DbError(
+        return captionedError(*this,
             errorText(QStringLiteral("'%1' is not a valid %2").arg(textOf(v), QString::fromLatin1(what))));
     };
     auto cannot = [&]() -> DbError {
-        return DbError(errorText(
-            QStringLiteral("cannot convert a value of type %1").arg(QString::fromLatin1(v.typeName()))));
+        return captionedError(*this,
+            errorText(
+                QStringLiteral("cannot convert a value of type %1").arg(QString::fromLatin1(v.typeName()))));
     };
 
     switch (m_def.type) {
@@ -597,12 +606,13 @@ QVariant Field::convert(const QVariant &v) const
         const qint64 lo = m_def.type == FieldType::SmallInt ? -32768 : std::numeric_limits<qint32>::min();
         const qint64 hi = m_def.type == FieldType::SmallInt ? 32767 : std::numeric_limits<qint32>::max();
         if (n < lo || n > hi)
-            throw DbError(plainError(
-                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                    .arg(n)
-                    .arg(m_def.name)
-                    .arg(lo)
-                    .arg(hi)));
+            throw captionedError(*this,
+                plainError(
+                    QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                        .arg(n)
+                        .arg(m_def.name)
+                        .arg(lo)
+                        .arg(hi)));
         return QVariant(int(n));
     }
     case FieldType::Float: {
@@ -694,12 +704,13 @@ qint64 Field::AsLargeInt() const
     if (isFloating(v)) {
         const double d = v.toDouble();
         if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-            throw DbError(errorText(QStringLiteral("%1 is out of the integer range").arg(generalFloat(d))));
+            throw captionedError(
+                *this, errorText(QStringLiteral("%1 is out of the integer range").arg(generalFloat(d))));
         return qRound64(d);
     }
     if (isText(v)) {
         if (const auto p = parseInteger(textOf(v))) return *p;
-        throw DbError(errorText(QStringLiteral("'%1' is not a valid integer").arg(textOf(v))));
+        throw captionedError(*this, errorText(QStringLiteral("'%1' is not a valid integer").arg(textOf(v))));
     }
     accessError("Integer");
 }
@@ -708,7 +719,7 @@ int Field::AsInteger() const
 {
     const qint64 n = AsLargeInt();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        throw DbError(errorText(QStringLiteral("%1 is out of the integer range").arg(n)));
+        throw captionedError(*this, errorText(QStringLiteral("%1 is out of the integer range").arg(n)));
     return int(n);
 }
 
@@ -720,7 +731,8 @@ double Field::AsFloat() const
     if (isNumber(v)) return v.toDouble();
     if (isText(v)) {
         if (const auto p = parseFloat(textOf(v))) return *p;
-        throw DbError(errorText(QStringLiteral("'%1' is not a valid floating point value").arg(textOf(v))));
+        throw captionedError(
+            *this, errorText(QStringLiteral("'%1' is not a valid floating point value").arg(textOf(v))));
     }
     if (v.typeId() == QMetaType::QDate) return rtl::toDateTime(v.toDate());
     if (v.typeId() == QMetaType::QDateTime) return rtl::toDateTime(v.toDateTime());
@@ -771,7 +783,7 @@ QDate Field::AsDate() const
     }
     if (isText(v)) {
         if (const QDate d = rtl::dateFromText(textOf(v)); d.isValid()) return d;
-        throw DbError(errorText(QStringLiteral("'%1' is not a valid date").arg(textOf(v))));
+        throw captionedError(*this, errorText(QStringLiteral("'%1' is not a valid date").arg(textOf(v))));
     }
     if (isNumber(v)) return rtl::toQDate(v.toDouble());
     accessError("Date");
@@ -791,7 +803,7 @@ QTime Field::AsTime() const
     }
     if (isText(v)) {
         if (const auto p = parseTimeText(textOf(v))) return *p;
-        throw DbError(errorText(QStringLiteral("'%1' is not a valid time").arg(textOf(v))));
+        throw captionedError(*this, errorText(QStringLiteral("'%1' is not a valid time").arg(textOf(v))));
     }
     if (isNumber(v)) return rtl::toQDateTime(v.toDouble()).time();
     accessError("Time");
@@ -813,7 +825,8 @@ QDateTime Field::AsDateTime() const
     }
     if (isText(v)) {
         if (const QDateTime dt = rtl::dateTimeFromText(textOf(v)); dt.isValid()) return dt;
-        throw DbError(errorText(QStringLiteral("'%1' is not a valid date and time").arg(textOf(v))));
+        throw captionedError(
+            *this, errorText(QStringLiteral("'%1' is not a valid date and time").arg(textOf(v))));
     }
     if (isNumber(v)) return rtl::toQDateTime(v.toDouble());
     accessError("DateTime");
@@ -827,7 +840,8 @@ bool Field::AsBoolean() const
     if (isNumber(v)) return v.toDouble() != 0;
     if (isText(v)) {
         if (const auto p = parseBool(textOf(v))) return *p;
-        throw DbError(errorText(QStringLiteral("'%1' is not a valid boolean value").arg(textOf(v))));
+        throw captionedError(
+            *this, errorText(QStringLiteral("'%1' is not a valid boolean value").arg(textOf(v))));
     }
     accessError("Boolean");
 }
@@ -860,9 +874,11 @@ std::unique_ptr<QIODevice> Field::CreateBlobStream(bool forWriting)
     DataSet &ds = *m_owner;
     ds.checkActive();
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
-        throw DbError(
+        throw captionedError(*this,
             plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
-    if (ReadOnly) throw DbError(plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
+    if (ReadOnly)
+        throw captionedError(
+            *this, plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     return std::make_unique<BlobWriter>(this, ds.lifeToken());
 }
 

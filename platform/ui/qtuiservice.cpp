@@ -1,5 +1,7 @@
 #include "platform/ui/qtuiservice.h"
 
+#include "platform/ui/estoniantexts.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -83,6 +85,13 @@ bool widgetsAvailable()
     return true;
 }
 
+// Qt's own parts of a dialog (labels, tool tips, context menus) read
+// Estonian even where the program has not installed the texts yet.
+void estonianQt()
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) InstallEstonianTexts(*app);
+}
+
 void toStandardError(const QString &title, const QString &text)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
@@ -99,6 +108,7 @@ QWidget *QtUiService::dialogParent()
 std::unique_ptr<QMessageBox> QtUiService::createMessageBox(
     const MessageRequest &request, QWidget *parent) const
 {
+    estonianQt();
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(request.title);
     // Messages carry user data (names, SQL, XML); never read them as markup.
@@ -143,6 +153,7 @@ int QtUiService::messageBox(const MessageRequest &request)
 std::unique_ptr<QInputDialog> QtUiService::createInputDialog(
     const InputRequest &request, QWidget *parent) const
 {
+    estonianQt();
     auto dialog = std::make_unique<QInputDialog>(parent);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setWindowTitle(request.caption);
@@ -167,7 +178,10 @@ std::optional<QString> QtUiService::input(const InputRequest &request)
 
 std::unique_ptr<QFileDialog> QtUiService::createFileDialog(const FileRequest &request, QWidget *parent) const
 {
+    estonianQt();
     auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder);
+    // The desktop's own chooser speaks the desktop's language, ours Estonian.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     const bool save = request.mode == FileRequest::Save;
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
@@ -205,12 +219,27 @@ FileChoice QtUiService::chooseFile(const FileRequest &request)
     return choice;
 }
 
+std::unique_ptr<QFileDialog> QtUiService::createFolderDialog(
+    const QString &caption, const QString &folder, QWidget *parent) const
+{
+    estonianQt();
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Vali"));
+    dialog->setLabelText(QFileDialog::Reject, buttonText(mbCancel));
+    return dialog;
+}
+
 std::optional<QString> QtUiService::chooseFolder(const QString &caption, const QString &folder)
 {
     if (!widgetsAvailable()) return std::nullopt;
-    const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+    std::unique_ptr<QFileDialog> dialog = createFolderDialog(caption, folder, dialogParent());
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return chosen.front();
 }
 
 int QtUiService::execModal(QDialog &dialog)

@@ -13,7 +13,8 @@ namespace ui
 {
 
 // The service of the running programs: Qt's own boxes and choosers, with
-// Estonian button captions, over the active window.
+// Estonian button captions and Estonian texts of Qt's own (Qt's file chooser,
+// not the desktop's), over the active window.
 class QtUiService : public UiService
 {
 public:
@@ -35,6 +36,8 @@ protected:
     virtual std::unique_ptr<QInputDialog> createInputDialog(
         const InputRequest &request, QWidget *parent) const;
     virtual std::unique_ptr<QFileDialog> createFileDialog(const FileRequest &request, QWidget *parent) const;
+    virtual std::unique_ptr<QFileDialog> createFolderDialog(
+        const QString &caption, const QString &folder, QWidget *parent) const;
 
     static QWidget *dialogParent();
 };

@@ -11,6 +11,7 @@
 #include "common/shell/linkmessenger.h"
 #include "common/shell/mailer.h"
 #include "common/shell/smallwindows.h"
+#include "platform/ui/estoniantexts.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
@@ -57,6 +58,8 @@ std::unique_ptr<TFinanceProgram> StartFinanceProgram()
     // Errors of the database layer reach the user in the program's words
     // from the first box on.
     InstallErrorTexts();
+    // Qt's own buttons, choosers and menus in the program's language.
+    ui::InstallEstonianTexts(*QCoreApplication::instance());
     ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
     SetVersionHistoryShower(&ShowVersionHistory);
     // The about box's version line opens the whole history.

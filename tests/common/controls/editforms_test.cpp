@@ -1,6 +1,7 @@
 #include "common/shell/editforms.h"
 
 #include "common/shell/datasetfun.h"
+#include "common/shell/errortexts.h"
 #include "common/shell/owncontrols.h"
 #include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
@@ -110,10 +111,10 @@ TEST(DataEditForm, DatabaseErrorOfASaveNamesTheWindow)
     }
     EXPECT_EQ(p.table.State(), db::DataSetState::Edit);
 
+    InstallErrorTexts(); // as every program does at start
     ui::ScriptedScope boxes;
     form.btOk->click();
-    EXPECT_EQ(
-        boxes->last().text, QStringLiteral("Salvestamine (Partner): violation of FOREIGN KEY constraint"));
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Salvestamine (Partner): Viidatud kirjet ei ole olemas."));
     EXPECT_EQ(form.result(), ui::mrNone);
 }
 

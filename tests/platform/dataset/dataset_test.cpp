@@ -307,6 +307,7 @@ TEST(DataSetEdit, RulesRefuseWritesWithNamedErrors)
     id->setAsInteger(3);
     name->DisplayLabel = QStringLiteral("Nimetus");
     EXPECT_EQ(dbErrorOf([&] { s.Post(); }), QStringLiteral("quTest: Field 'Nimetus' must have a value"));
+    EXPECT_EQ(userErrorOf([&] { s.Post(); }), QStringLiteral("Väli \"Nimetus\" peab olema täidetud"));
     EXPECT_EQ(s.State(), DataSetState::Insert);
     s.Cancel();
 
@@ -314,6 +315,9 @@ TEST(DataSetEdit, RulesRefuseWritesWithNamedErrors)
     s.Edit();
     EXPECT_EQ(
         dbErrorOf([&] { id->setAsInteger(7); }), QStringLiteral("quTest: Field 'ID' cannot be modified"));
+    id->DisplayLabel = QStringLiteral("Kood");
+    EXPECT_EQ(userErrorOf([&] { id->setAsInteger(7); }), QStringLiteral("Välja \"Kood\" ei saa muuta"));
+    id->DisplayLabel.clear();
     s.Cancel();
     id->ReadOnly = false;
 

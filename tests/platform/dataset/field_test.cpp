@@ -72,23 +72,35 @@ TEST_F(AllTypes, TextIsConvertedToEachType)
 
 TEST_F(AllTypes, ImpossibleConversionsNameTheFieldAndTheValue)
 {
+    // The user reads a field by its caption where it has one.
+    f("D")->DisplayLabel = QStringLiteral("Kuupäev");
+    f("SI")->DisplayLabel = QStringLiteral("Kogus");
     struct Case {
         const char *field;
         QVariant value;
         const char *expected;
+        const char *estonian;
     };
     const Case cases[] = {
-        { "I", QStringLiteral("abc"), "mtAll: Field 'I': 'abc' is not a valid integer" },
-        { "F", QStringLiteral("1,2,3"), "mtAll: Field 'F': '1,2,3' is not a valid floating point value" },
-        { "D", QStringLiteral("32.13.2024"), "mtAll: Field 'D': '32.13.2024' is not a valid date" },
-        { "B", QStringLiteral("võib-olla"), "mtAll: Field 'B': 'võib-olla' is not a valid boolean value" },
+        { "I", QStringLiteral("abc"), "mtAll: Field 'I': 'abc' is not a valid integer",
+            "Väli \"I\": \"abc\" ei ole sobiv täisarv" },
+        { "F", QStringLiteral("1,2,3"), "mtAll: Field 'F': '1,2,3' is not a valid floating point value",
+            "Väli \"F\": \"1,2,3\" ei ole sobiv arv" },
+        { "D", QStringLiteral("32.13.2024"), "mtAll: Field 'D': '32.13.2024' is not a valid date",
+            "Väli \"Kuupäev\": \"32.13.2024\" ei ole sobiv kuupäev" },
+        { "B", QStringLiteral("võib-olla"), "mtAll: Field 'B': 'võib-olla' is not a valid boolean value",
+            "Väli \"B\": \"võib-olla\" ei ole sobiv jah/ei väärtus" },
         { "SI", 40000,
-            "mtAll: 40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767" },
-        { "I", QDate(2024, 1, 1), "mtAll: Field 'I': cannot convert a value of type QDate" },
+            "mtAll: 40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767",
+            "40000 ei sobi välja \"Kogus\" väärtuseks. Lubatud on -32768 kuni 32767" },
+        { "I", QDate(2024, 1, 1), "mtAll: Field 'I': cannot convert a value of type QDate",
+            "Väli \"I\": tüübi QDate väärtust ei saa teisendada" },
     };
     for (const auto &c : cases) {
         const QVariant before = f(c.field)->Value();
         EXPECT_EQ(dbErrorOf([&] { f(c.field)->setValue(c.value); }), QString::fromUtf8(c.expected))
+            << c.field;
+        EXPECT_EQ(userErrorOf([&] { f(c.field)->setValue(c.value); }), QString::fromUtf8(c.estonian))
             << c.field;
         EXPECT_EQ(f(c.field)->Value(), before) << "nothing stored on a refused value";
     }

@@ -106,3 +106,14 @@ template <class F> QString dbErrorOf(F &&f)
     }
     return QString();
 }
+
+// The same error as a user reads it.
+template <class F> QString userErrorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const db::DbError &e) {
+        return e.userText();
+    }
+    return QString();
+}

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -236,14 +237,28 @@ TEST_F(StatementTest, ConstraintErrorsCarryTheirCodes)
 {
     exec(QStringLiteral("insert into MASTER (ID, NAME) values (50, 'fifty')"));
     exec(QStringLiteral("insert into DETAIL (ID, MASTER_ID) values (1, 50)"));
+    // What a user reads of them is Estonian.
     const struct Case {
         const char *sql;
         long gds;
+        const char *estonian;
     } cases[] = {
-        { "insert into DETAIL (ID, MASTER_ID) values (2, 99999)", gds::foreign_key },
-        { "delete from MASTER where ID = 50", gds::foreign_key }, // it still has a detail
-        { "insert into MASTER (ID, NAME) values (50, 'other')", gds::unique_key },
-        { "insert into MASTER (ID, NAME) values (51, 'fifty')", gds::unique_key },
+        { "insert into DETAIL (ID, MASTER_ID) values (2, 99999)", gds::foreign_key,
+            "Viidatud kirjet ei ole olemas (tabel \"DETAIL\", piirang \"INTEG_n\").\nVõti: (\"MASTER_ID\" = "
+            "99999)" },
+        { "delete from MASTER where ID = 50", gds::foreign_key, // it still has a detail
+            "Kirjet ei saa kustutada ega muuta, sest sellele viitavad teised kirjed (tabel \"DETAIL\", "
+            "piirang \"INTEG_n\").\n"
+            "Võti: (\"ID\" = 50)" },
+        { "insert into MASTER (ID, NAME) values (50, 'other')", gds::unique_key,
+            "Selline kirje on juba olemas (tabel \"MASTER\", piirang \"INTEG_n\").\nVõti: (\"ID\" = 50)" },
+        { "insert into MASTER (ID, NAME) values (51, 'fifty')", gds::unique_key,
+            "Selline kirje on juba olemas (tabel \"MASTER\", piirang \"INTEG_n\").\nVõti: (\"NAME\" = "
+            "'fifty')" },
+        { "insert into MASTER (ID, NAME) values (52, null)", gds::not_valid,
+            "Väli \"MASTER\".\"NAME\" peab olema täidetud." },
+        { "update DETAIL set NOTE = 'kakskümmend üks märki' where ID = 1", gds::arith_except,
+            "Tekst on väljale liiga pikk (lubatud 20 märki)." },
     };
     for (const Case &c : cases) {
         try {
@@ -251,6 +266,10 @@ TEST_F(StatementTest, ConstraintErrorsCarryTheirCodes)
             ADD_FAILURE() << "no error: " << c.sql;
         } catch (const DbError &e) {
             EXPECT_EQ(e.gdsCode(), c.gds) << c.sql << ": " << e.message().toStdString();
+            // The server numbers the constraints it names itself.
+            QString text = e.userText();
+            text.replace(QRegularExpression(QStringLiteral("INTEG_\\d+")), QStringLiteral("INTEG_n"));
+            EXPECT_EQ(text, QString::fromUtf8(c.estonian)) << e.message().toStdString();
             EXPECT_NE(e.sqlCode(), 0);
             EXPECT_FALSE(e.message().isEmpty());
         }
@@ -320,6 +339,7 @@ TEST_F(StatementTest, ARaisedExceptionGivesItsOwnText)
     } catch (const DbError &e) {
         EXPECT_EQ(e.sqlCode(), -836);
         EXPECT_EQ(e.raisedText(), QStringLiteral("Ladu \"Pood\" on kasutusel")) << e.message().toStdString();
+        EXPECT_EQ(e.userText(), e.raisedText());
     }
     const DbError other(QStringLiteral("violation of FOREIGN KEY constraint\n-At trigger 'X'"), -530);
     EXPECT_EQ(other.raisedText(), other.message());

@@ -1,9 +1,16 @@
 #include "platform/ui/qtuiservice.h"
 
+#include "platform/ui/estoniantexts.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +27,7 @@ class OpenQtUiService : public ui::QtUiService
 {
 public:
     using QtUiService::createFileDialog;
+    using QtUiService::createFolderDialog;
     using QtUiService::createInputDialog;
     using QtUiService::createMessageBox;
 };
@@ -36,6 +44,32 @@ QStringList captions(const QMessageBox &b)
     QStringList list;
     for (QAbstractButton *button : b.buttons())
         list << button->text();
+    list.sort();
+    return list;
+}
+
+// Every text a dialog shows of its own: labels, button captions, tool tips
+// and the column titles of its views, without mnemonics.
+QStringList shownTexts(const QWidget &dialog)
+{
+    QStringList texts;
+    for (const QLabel *l : dialog.findChildren<QLabel *>())
+        texts << l->text();
+    for (const QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+        texts << b->text() << b->toolTip();
+    for (const QAbstractItemModel *m : dialog.findChildren<QAbstractItemModel *>())
+        for (int c = 0; c < m->columnCount(); ++c)
+            texts << m->headerData(c, Qt::Horizontal).toString();
+    texts.replaceInStrings(QStringLiteral("&"), QString());
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList captionsOf(const QList<QAbstractButton *> &buttons)
+{
+    QStringList list;
+    for (const QAbstractButton *b : buttons)
+        list << b->text().remove(QLatin1Char('&'));
     list.sort();
     return list;
 }
@@ -133,6 +167,69 @@ TEST(QtUiService, InputAndFileDialogsAreBuiltFromTheRequest)
     EXPECT_EQ(file->nameFilters(), QStringList({ "XML (*.xml)", "Kõik (*.*)" }));
     EXPECT_EQ(file->selectedNameFilter(), QStringLiteral("Kõik (*.*)"));
     EXPECT_EQ(file->defaultSuffix(), QStringLiteral("xml"));
+}
+
+TEST(QtUiService, FileAndFolderChoosersShowEstonianLabels)
+{
+    OpenQtUiService qt;
+    const QStringList english = { "Look in:", "File name:", "Files of type:", "Open", "Cancel", "Back",
+        "Forward", "Parent Directory", "Create New Folder", "List View", "Detail View", "Name", "Size",
+        "Type", "Date Modified", "Choose", "Directory:" };
+    struct Case {
+        std::unique_ptr<QFileDialog> dialog;
+        QStringList expected;
+    };
+    ui::FileRequest open;
+    open.caption = QStringLiteral("Impordi");
+    open.filter = QStringLiteral("Tekst|*.txt");
+    ui::FileRequest save = open;
+    save.mode = ui::FileRequest::Save;
+    Case cases[] = {
+        { qt.createFileDialog(open, nullptr),
+            { "Otsi kaustast:", "Faili nimi:", "Failitüüp:", "Ava", "Loobu", "Tagasi", "Loo uus kaust",
+                "Nimi", "Suurus" } },
+        { qt.createFileDialog(save, nullptr), { "Otsi kaustast:", "Faili nimi:", "Salvesta", "Loobu" } },
+        { qt.createFolderDialog(QStringLiteral("Vali kaust"), QString(), nullptr),
+            { "Otsi kaustast:", "Vali", "Loobu", "Nimi" } },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        QFileDialog &dialog = *cases[i].dialog;
+        // Qt's own chooser, not the desktop's, whose language is not ours to set.
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        const QStringList shown = shownTexts(dialog);
+        for (const QString &text : cases[i].expected)
+            EXPECT_TRUE(shown.contains(text))
+                << text.toStdString() << " in " << shown.join('|').toStdString();
+        for (const QString &text : english)
+            EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+    }
+}
+
+TEST(QtUiService, QtsStandardButtonsAndMenusReadEstonian)
+{
+    ui::InstallEstonianTexts(*qApp);
+    ui::InstallEstonianTexts(*qApp); // once is enough; twice changes nothing
+
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes
+        | QDialogButtonBox::No | QDialogButtonBox::Close | QDialogButtonBox::Save | QDialogButtonBox::Help);
+    EXPECT_EQ(captionsOf(buttons.buttons()),
+        QStringList({ "Abi", "Ei", "Jah", "Loobu", "OK", "Salvesta", "Sulge" }));
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kinnita"), QStringLiteral("Kas salvestada?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Abort | QMessageBox::Retry);
+    EXPECT_EQ(captionsOf(box.buttons()), QStringList({ "Ei", "Jah", "Katkesta", "Loobu", "Proovi uuesti" }));
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList actions;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator()) actions << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(actions,
+        QStringList({ "Võta tagasi", "Tee uuesti", "Lõika", "Kopeeri", "Kleebi", "Kustuta", "Vali kõik" }));
+
+    // A text Qt asks for that we have none for stays Qt's.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "no such text"), QStringLiteral("no such text"));
 }
 
 TEST(QtUiService, ExecModalMapsTheDialogResult)
