@@ -185,6 +185,9 @@ public:
     void cbWebUidClick();
     void lblPartnerileTeatedClick();
 
+    // Esc and "Jä&ta" ask before dropping what was typed.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -287,6 +290,9 @@ public:
     void MainDataSourceDataChange();
     void panWebUidClick();
     void cbWebUidClick();
+
+    // Esc and "Jä&ta" ask before dropping what was typed.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
