@@ -4,6 +4,7 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/signin.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
@@ -156,9 +157,12 @@ void TfmRiigid::UpdateButtons()
 {
     TfmListTransBaas::UpdateButtons();
     // Adding is offered to a chooser too: a partner whose country is missing
-    // could not be saved otherwise.
-    btLias->setVisible(true);
-    btLias->setEnabled(true);
+    // could not be saved otherwise. The register is shared by every company,
+    // and only the administrator role may write it.
+    const bool canAdd
+        = registers::MainDataModule().dbMainData.param(QStringLiteral("sql_role_name")) == RoleAdminn;
+    btLias->setVisible(canAdd);
+    btLias->setEnabled(canAdd);
     for (QPushButton *button : { btKustuta, btMuuda }) {
         button->setVisible(false);
         button->setEnabled(false);

@@ -23,7 +23,8 @@ class Transaction;
 // "Riigid": the countries of the common database, shared by all companies,
 // found by the exact code or a part of the Estonian or English name. It
 // finds and chooses, and adds a country that is missing ("&Lisa", also when
-// it chooses, so that a partner's country can be given at once); changing
+// it chooses, so that a partner's country can be given at once; for the
+// administrator role, which alone may write the register); changing
 // and deleting are left to the keepers of the register outside the
 // program. After OK, ResultCode is RIIGI_KOOD and ResultName RIIGI_NIMI, as
 // stored.

@@ -112,6 +112,10 @@ TEST_F(CountryAndCarWindows, CountriesAreFoundByTheExactCodeOrEitherName)
     list->btPuhasta->click();
     EXPECT_TRUE(list->edKood->text().isEmpty());
     EXPECT_TRUE(list->edNimi->text().isEmpty());
+
+    // The register is shared: only the administrator role may add to it.
+    dm->dbMainData.setParam(QStringLiteral("sql_role_name"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_TRUE(countryList()->btLias->isHidden());
 }
 
 TEST_F(CountryAndCarWindows, TheCountryChooserSearchesTheCodeFirstThenTheName)
