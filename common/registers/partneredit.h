@@ -312,6 +312,8 @@ private:
 namespace registers
 {
 // Installs the partner card of the partner register list, the partner's
-// notes and the address parser into the register links.
+// notes and the address parser into the register links, and the lists in
+// which the partners module lets the user choose a related or a replacing
+// partner (TPartnersModule::InstalledChoosers).
 void InstallPartnerWindows();
 } // namespace registers
