@@ -19,6 +19,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <vector>
 
 namespace
 {
@@ -628,9 +629,19 @@ void TPartnersModule::NotifyPartnerChanged(int lookupKind, const QString &key)
     const auto own = m_partnerListeners;
     for (const auto &[handle, listener] : own)
         if (listener) listener(lookupKind, trimmed);
-    const auto program = programPartnerListeners().listeners;
-    for (const auto &[handle, listener] : program)
-        if (listener) listener(lookupKind, trimmed);
+    // An entry module may go while another is told: only those still
+    // listening are told.
+    auto &program = programPartnerListeners().listeners;
+    std::vector<int> handles;
+    handles.reserve(program.size());
+    for (const auto &entry : program)
+        handles.push_back(entry.first);
+    for (const int handle : handles) {
+        const auto found = program.find(handle);
+        if (found == program.end() || !found->second) continue;
+        const PartnerChangeListener listener = found->second;
+        listener(lookupKind, trimmed);
+    }
 }
 
 TPartnersModule::TChoosers &TPartnersModule::InstalledChoosers()
