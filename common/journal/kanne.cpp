@@ -1,6 +1,7 @@
 #include "common/journal/kanne.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/masterdata/partners.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 
@@ -126,10 +127,13 @@ TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *
     InitFieldRules();
     InitRowEditing();
     InitKanneLife();
+    m_partnerListener = TPartnersModule::AddProgramPartnerListener(
+        [this](int lookupKind, const QString &key) { InvalidateCache(lookupKind, key); });
 }
 
 TdmKanne::~TdmKanne()
 {
+    TPartnersModule::RemoveProgramPartnerListener(m_partnerListener);
     FreeDocDep();
     // The datasets close before their transactions go; an open editing
     // version is rolled back with trKanne.

@@ -864,6 +864,10 @@ public:
     std::vector<std::shared_ptr<kanne::LepValBuf>> LepValList;
 
 private:
+    // The module's place among the program's partner listeners: a partner
+    // or place changed anywhere drops its cached record here.
+    int m_partnerListener = 0;
+
     // The lookup statements, prepared on first use and kept prepared.
     struct Lookups;
     std::shared_ptr<Lookups> FLookups;

@@ -21,11 +21,6 @@ void warnAboutPartner(const QString &text)
 }
 
 // The business register cannot be asked: no client is installed.
-void tellRegisterUnavailable()
-{
-    ui::ShowInfo(_(QStringLiteral("Äriregistri päring ei ole saadaval")));
-}
-
 void setOrClear(db::Field *field, const QString &value)
 {
     if (!field) return;
@@ -175,11 +170,10 @@ bool TPartnersModule::CheckRegNrInBusinessRegister(db::Field &regNrField)
     const QString home = dm->Main->GetHomeCountryCode();
     if (!registerCountry(dataSet, home)) return false;
 
+    // Without a register client the number is only kept, as when the
+    // service fails: the user, who leaves this field often, is not told.
     TCompaniesModule &companies = *dm->Main->Companies;
-    if (!companies.BusinessRegisterQuery) {
-        tellRegisterUnavailable();
-        return false;
-    }
+    if (!companies.BusinessRegisterQuery) return false;
     QString name, vatNumber, fullAddress, statusText, postalCode, county, city, secondLine, street;
     const int found = companies.SearchBusinessRegister(number, &name, &vatNumber, &fullAddress, &statusText,
         false, &postalCode, &county, &city, &secondLine, &street);
@@ -230,10 +224,7 @@ bool TPartnersModule::chooseBusinessRegisterCompany(const QString &name, QString
     // The user picks the company; without a list to pick from, the register
     // is not asked rather than its first answer taken.
     TCompaniesModule &companies = *dm->Main->Companies;
-    if (!companies.BusinessRegisterQuery || !companies.BusinessRegisterChoice) {
-        tellRegisterUnavailable();
-        return false;
-    }
+    if (!companies.BusinessRegisterQuery || !companies.BusinessRegisterChoice) return false;
     try {
         TMyHourGlass wait;
         std::shared_ptr<db::DataSet> result = companies.BusinessRegisterQuery(name);

@@ -10,6 +10,7 @@
 #include "common/dbcore/referencecaches.h"
 #include "common/masterdata/partnerbanking.h"
 #include "common/registerrules/companyname.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
@@ -18,6 +19,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <vector>
 
 namespace
 {
@@ -284,6 +286,12 @@ void TPartnersModule::quPartnerNewRecord(db::DataSet &dataSet)
     if (CurrentAgentId > 0)
         if (db::Field *agent = dataSet.FindField(QStringLiteral("AGENT_ID")))
             agent->setAsInteger(CurrentAgentId);
+    // The partner table's default country, the home country, where the
+    // country register knows it: a partner needs a country to be saved.
+    if (db::Field *country = dataSet.FindField(QStringLiteral("RIIGI_KOOD")); country && country->IsNull()) {
+        const QString home = dm->Main->GetHomeCountryCode();
+        if (!dm->Main->Caches->GetCountryName(home, 0).isEmpty()) country->setAsString(home);
+    }
 }
 
 void TPartnersModule::quPartnerBeforePost(db::DataSet &dataSet)
@@ -332,6 +340,17 @@ void TPartnersModule::quPartnerBeforePost(db::DataSet &dataSet)
     if (PartnerEmtakRequired && dm->Main->HasContracts && (type == 0 || type == 2)
         && fieldText(dataSet, "EMTAK_KOOD").isEmpty())
         throw EAppError(QStringLiteral("Partneri EMTAK määramata"));
+
+    // 6. What the completion above left empty of the required fields, named
+    //    as the cards name them; the key comes from its generator after this.
+    checkRequiredFields(dataSet);
+}
+
+void TPartnersModule::checkRequiredFields(db::DataSet &dataSet)
+{
+    for (const char *name : { "NIMI", "RIIGI_KOOD" })
+        if (const db::Field *f = dataSet.FindField(QLatin1String(name)); f && f->Required)
+            CheckRequiredFields(f->FieldName(), &dataSet, f->DisplayName());
 }
 
 QString TPartnersModule::quPartnerCalcFields(const db::DataSet &dataSet)
@@ -371,8 +390,10 @@ void TPartnersModule::quPartnerAfterOpen(db::DataSet &dataSet)
         f->OnSetText = [this](db::Field &field, const QString &t) { dm->OnDateFieldSetText(field, t); };
     for (const char *name : { "FULL_NAME", "DEF_SOODUSTUS" })
         if (db::Field *f = dataSet.FindField(QLatin1String(name))) f->ReadOnly = true;
+    db::RequireFields(dataSet, { "PART_ID", "NIMI", "RIIGI_KOOD" });
     db::SetDisplayLabels(dataSet,
-        { { "PART_G_KOOD", QStringLiteral("GruppKood") }, { "PART_G_NIMI", QStringLiteral("GrupiNimi") },
+        { { "NIMI", QStringLiteral("Nimi") }, { "PART_G_KOOD", QStringLiteral("GruppKood") },
+            { "PART_G_NIMI", QStringLiteral("GrupiNimi") },
             { "PART_SUB_KOOD", QStringLiteral("AlamGruppKood") },
             { "PART_SUB_NIMI", QStringLiteral("AlamGruppNimi") },
             { "VOLA_SEIS_KOOD", QStringLiteral("VõlaSeisundKood") },
@@ -439,7 +460,10 @@ void TPartnersModule::bindRecordHandlers(db::DataSet &dataSet)
         if (db::Field *f = field(name))
             f->OnSetText
                 = [this](db::Field &target, const QString &t) { dm->OnSetInputTextCheck(target, t); };
-    if (db::Field *f = field("RIIGI_KOOD")) f->Required = true;
+    if (db::Field *f = field("RIIGI_KOOD")) {
+        f->Required = true;
+        f->DisplayLabel = QStringLiteral("Riik");
+    }
     if (db::Field *f = field("RIIGI_NIMI"))
         f->OnGetText
             = [this](const db::Field &target, bool) { return quPartnerCalcFields(*target.dataSet()); };
@@ -568,14 +592,62 @@ void TPartnersModule::RemovePartnerChangeListener(int handle)
     m_partnerListeners.erase(handle);
 }
 
+namespace
+{
+
+struct ProgramPartnerListeners {
+    std::map<int, TPartnersModule::PartnerChangeListener> listeners;
+    int next = 1;
+};
+
+ProgramPartnerListeners &programPartnerListeners()
+{
+    static ProgramPartnerListeners all;
+    return all;
+}
+
+} // namespace
+
+int TPartnersModule::AddProgramPartnerListener(PartnerChangeListener listener)
+{
+    ProgramPartnerListeners &all = programPartnerListeners();
+    const int handle = all.next++;
+    all.listeners.emplace(handle, std::move(listener));
+    return handle;
+}
+
+void TPartnersModule::RemoveProgramPartnerListener(int handle)
+{
+    programPartnerListeners().listeners.erase(handle);
+}
+
 void TPartnersModule::NotifyPartnerChanged(int lookupKind, const QString &key)
 {
     const QString trimmed = key.trimmed();
     if (trimmed.isEmpty()) return;
     // A listener may leave while it is told.
-    const auto listeners = m_partnerListeners;
-    for (const auto &[handle, listener] : listeners)
+    const auto own = m_partnerListeners;
+    for (const auto &[handle, listener] : own)
         if (listener) listener(lookupKind, trimmed);
+    // An entry module may go while another is told: only those still
+    // listening are told.
+    auto &program = programPartnerListeners().listeners;
+    std::vector<int> handles;
+    handles.reserve(program.size());
+    for (const auto &entry : program)
+        handles.push_back(entry.first);
+    for (const int handle : handles) {
+        const auto found = program.find(handle);
+        if (found == program.end() || !found->second) continue;
+        const PartnerChangeListener listener = found->second;
+        listener(lookupKind, trimmed);
+    }
+}
+
+TPartnersModule::TChoosers &TPartnersModule::InstalledChoosers()
+{
+    static TChoosers choosers;
+    return choosers;
 }
 
 // --- the partner's web account -------------------------------------------------------------------

@@ -95,13 +95,31 @@ public:
     // Reads PART_EMTAK_KOHUSTUSLIK into PartnerEmtakRequired.
     void IsPartnerEmtakRequired();
 
-    // Journal-entry modules listen here to drop a cached record when a
-    // partner (kind 14) or a partner place (kind 18) changed.
+    // Listeners of this module, told when a partner (kind 14) or a partner
+    // place (kind 18) changed.
     using PartnerChangeListener = std::function<void(int lookupKind, const QString &key)>;
     int AddPartnerChangeListener(PartnerChangeListener listener);
     void RemovePartnerChangeListener(int handle);
-    // Tells every listener, unless the key is blank.
+    // Listeners of the whole program, told whichever partners module saw the
+    // change: every journal-entry module listens here from its making to its
+    // end, so that none keeps a stale partner, whether or not it knows the
+    // master data module.
+    static int AddProgramPartnerListener(PartnerChangeListener listener);
+    static void RemoveProgramPartnerListener(int handle);
+    // Tells this module's listeners and the program's, unless the key is
+    // blank.
     void NotifyPartnerChanged(int lookupKind, const QString &key);
+
+    // The choice lists of the two members below, installed once at start-up
+    // by the window library for every partners module of the program; a
+    // module's own member, when set, is used instead.
+    struct TChoosers {
+        std::function<int(db::DataSet &list, const QString &title, bool allButton, bool okOpens)>
+            ChooseRelatedPartner;
+        std::function<QString(const QString &title, db::Transaction &transaction, bool contactMode)>
+            ChooseReplacingPartner;
+    };
+    static TChoosers &InstalledChoosers();
 
     // The partners related to a person (the contact-person set's ISIK_ID, or
     // a partner set's PART_ID) in a choice list titled "Isikuga seotud
@@ -112,7 +130,8 @@ public:
     // The finder's choice list over the related partners: the list, its
     // title, whether it has the all-button ("Ava kõik") and whether OK reads
     // "Ava". Answers ui::mrOk, ui::mrAll or anything else for a close. None:
-    // nothing can be chosen.
+    // the installed list (InstalledChoosers), and without that nothing can
+    // be chosen.
     std::function<int(db::DataSet &list, const QString &title, bool allButton, bool okOpens)>
         ChooseRelatedPartner;
 
@@ -127,8 +146,9 @@ public:
         db::DataSet &dataSet, db::Transaction &transaction, bool contactMode, int &replacingId);
     // The finder's finance partner list in replacement mode, titled "Vali
     // asendav partner" ("Vali asendav kontaktisik" for contacts): the chosen
-    // partner's id as text, empty when nothing was chosen. None: no partner
-    // can be chosen.
+    // partner's id as text, empty when nothing was chosen. None: the
+    // installed list (InstalledChoosers), and without that no partner can be
+    // chosen.
     std::function<QString(const QString &title, db::Transaction &transaction, bool contactMode)>
         ChooseReplacingPartner;
     // Moves every reference of the old partner to the new one and deletes the
@@ -232,6 +252,9 @@ private:
     void buildPartnFin();
     void buildOthers();
     void bindRecordHandlers(db::DataSet &dataSet);
+    // Refuses a required name or country left empty, naming the field by its
+    // caption (the data layer would name the column, in English).
+    static void checkRequiredFields(db::DataSet &dataSet);
     // The company picked from the business register's answer for a name;
     // false when there was none, it was not picked, or the service failed.
     bool chooseBusinessRegisterCompany(const QString &name, QString &regName, QString &regCode);

@@ -87,8 +87,9 @@ int TPartnersModule::replacePartner(db::DataSet &dataSet, db::Transaction &trans
 {
     const QString title = contactMode ? _(QStringLiteral("Vali asendav kontaktisik"))
                                       : _(QStringLiteral("Vali asendav partner"));
-    const QString chosen
-        = ChooseReplacingPartner ? ChooseReplacingPartner(title, transaction, contactMode) : QString();
+    const auto &choose
+        = ChooseReplacingPartner ? ChooseReplacingPartner : InstalledChoosers().ChooseReplacingPartner;
+    const QString chosen = choose ? choose(title, transaction, contactMode) : QString();
     bool isNumber = false;
     replacingId = chosen.trimmed().toInt(&isNumber);
     if (!isNumber) replacingId = 0;
@@ -186,7 +187,9 @@ bool TPartnersModule::ShowPersonRelatedPartners(db::DataSet &persons, int *partn
     TPartnerContactsModule &contacts = *dm->PartnerContacts;
     const int personId
         = fieldText(persons, &persons == &contacts.quKontIsikud ? "ISIK_ID" : "PART_ID").toInt();
-    if (!ChooseRelatedPartner) return false;
+    const auto &choose
+        = ChooseRelatedPartner ? ChooseRelatedPartner : InstalledChoosers().ChooseRelatedPartner;
+    if (!choose) return false;
 
     db::Query &related = contacts.quKontPart;
     related.Close();
@@ -195,7 +198,7 @@ bool TPartnersModule::ShowPersonRelatedPartners(db::DataSet &persons, int *partn
     related.Open();
     const auto close = rtl::onScopeExit([&related] { related.Close(); });
 
-    const int result = ChooseRelatedPartner(
+    const int result = choose(
         related, _(QStringLiteral("Isikuga seotud partnerid")), openAll != nullptr, partnerId != nullptr);
     if (result == ui::mrOk) {
         if (partnerId) *partnerId = fieldText(related, "PART_ID").toInt();

@@ -4,11 +4,14 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/signin.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
 #include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
+#include "common/shell/dateinput.h"
+#include "common/shell/dbcontrols.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
@@ -16,11 +19,13 @@
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 #include "platform/ui/uiservice.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace
 {
@@ -70,10 +75,34 @@ void TfmRiigid::build()
     TdmTolvarMainData &dm = registers::MainDataModule();
     quYldRiigid = std::make_unique<db::Query>(&dm.dbMainData, &dm.TradeLookups->trMaksustamine);
     quYldRiigid->Name = QStringLiteral("quYldRiigid");
-    quYldRiigid->ReadOnly = true;
+    quYldRiigid->Update = db::TableUpdateSql(QStringLiteral("RIIGID"),
+        db::ColumnList("RIIGI_KOOD,RIIGI_NIMI,RIIGI_NIMI_ENG,ON_EU,ON_SEPA,ON_IBAN,RIIGI_ISO_KOOD_3,"
+                       "RIIGI_ISO_NUMBER_3"),
+        { QStringLiteral("RIIGI_KOOD") });
     quYldRiigid->AfterOpen = [](db::DataSet &countries) {
         for (const char *flag : { "ON_EU", "ON_SEPA", "ON_IBAN" })
             TFieldHandlers::BindJahEiField(countries, QLatin1String(flag), false);
+        db::RequireFields(countries, { "RIIGI_KOOD", "RIIGI_NIMI" });
+        db::SetDisplayLabels(countries,
+            { { "RIIGI_KOOD", _(QStringLiteral("Kood")) }, { "RIIGI_NIMI", _(QStringLiteral("Nimi")) } });
+        if (db::Field *code = countries.FindField(QStringLiteral("RIIGI_KOOD")))
+            code->OnSetText = [](db::Field &field, const QString &text) {
+                const QString cleaned = text.trimmed().toUpper();
+                if (cleaned.isEmpty())
+                    field.Clear();
+                else
+                    field.setAsString(cleaned);
+            };
+    };
+    quYldRiigid->OnNewRecord = [](db::DataSet &country) {
+        for (const char *flag : { "ON_EU", "ON_SEPA", "ON_IBAN" })
+            country.FieldByName(QLatin1String(flag))->setAsInteger(0);
+    };
+    quYldRiigid->BeforePost = [](db::DataSet &country) {
+        for (const char *name : { "RIIGI_KOOD", "RIIGI_NIMI" }) {
+            const db::Field *f = country.FieldByName(QLatin1String(name));
+            CheckRequiredFields(f->FieldName(), &country, f->DisplayName());
+        }
     };
     SetDataSet(quYldRiigid.get());
     registers::SetGridColumns(*this,
@@ -82,6 +111,8 @@ void TfmRiigid::build()
             { QStringLiteral("ON_IBAN") },
             { QStringLiteral("RIIGI_ISO_KOOD_3"), QStringLiteral("ISO_KOOD_3") },
             { QStringLiteral("RIIGI_ISO_NUMBER_3"), QStringLiteral("ISO_NUMBER_3") } });
+    // The base set its buttons before this list existed.
+    UpdateButtons();
 }
 
 void TfmRiigid::StoreSelection()
@@ -117,12 +148,78 @@ void TfmRiigid::BuildQuery(QStringList &sqlLines)
     sqlLines << QStringLiteral("order by RIIGI_KOOD");
 }
 
+TfmListTransBaas::EditFormClass TfmRiigid::GetEditFormClass()
+{
+    return [this]() -> QDialog * { return new TfmRiikEdit(this, quYldRiigid.get()); };
+}
+
+void TfmRiigid::UpdateButtons()
+{
+    TfmListTransBaas::UpdateButtons();
+    // Adding is offered to a chooser too: a partner whose country is missing
+    // could not be saved otherwise. The register is shared by every company,
+    // and only the administrator role may write it.
+    const bool canAdd
+        = registers::MainDataModule().dbMainData.param(QStringLiteral("sql_role_name")) == RoleAdminn;
+    btLias->setVisible(canAdd);
+    btLias->setEnabled(canAdd);
+    for (QPushButton *button : { btKustuta, btMuuda }) {
+        button->setVisible(false);
+        button->setEnabled(false);
+    }
+}
+
 void TfmRiigid::SetQueryParams(db::Query &query)
 {
     const QString code = edKood->text().trimmed().toUpper();
     if (!code.isEmpty()) query.ParamByName(QStringLiteral("KOOD")).setAsString(code);
     if (!edNimi->text().isEmpty())
         query.ParamByName(QStringLiteral("NIMI")).setAsString(edNimi->text().trimmed());
+}
+
+// --- TfmRiikEdit -------------------------------------------------------------------------------
+
+TfmRiikEdit::TfmRiikEdit(QWidget *owner, db::DataSet *countries)
+    : TfmDataEditForm(owner, countries)
+{
+    setObjectName(QStringLiteral("fmRiikEdit"));
+    setWindowTitle(_(QStringLiteral("Riik")));
+    auto *grid = new QGridLayout(Panel1);
+    int row = 0;
+    const auto edit = [this, grid, &row](const char *caption, const char *field, int maxLength) {
+        auto *e = new TDBEdit(Panel1);
+        e->setObjectName(QStringLiteral("dbed") + QLatin1String(field));
+        e->setDataSource(MainDataSource);
+        e->setDataField(QLatin1String(field));
+        e->setMaxLength(maxLength);
+        auto *label = new QLabel(_(QString::fromUtf8(caption)), Panel1);
+        label->setBuddy(e);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(e, row++, 1);
+        return e;
+    };
+    const auto check = [this, grid, &row](const char *caption, const char *field) {
+        auto *c = new TDBCheckBox(_(QString::fromUtf8(caption)), Panel1);
+        c->setObjectName(QStringLiteral("dbcb") + QLatin1String(field));
+        c->setDataSource(MainDataSource, QLatin1String(field));
+        grid->addWidget(c, row++, 1);
+        return c;
+    };
+    dbedRIIGI_KOOD = edit("Kood:", "RIIGI_KOOD", 10);
+    dbedRIIGI_NIMI = edit("Nimi:", "RIIGI_NIMI", 100);
+    dbedRIIGI_NIMI_ENG = edit("Nimi inglise keeles:", "RIIGI_NIMI_ENG", 100);
+    dbedRIIGI_ISO_KOOD_3 = edit("ISO kood (3 tähte):", "RIIGI_ISO_KOOD_3", 3);
+    dbedRIIGI_ISO_NUMBER_3 = edit("ISO number:", "RIIGI_ISO_NUMBER_3", 3);
+    dbcbON_EU = check("Euroopa Liidu liige", "ON_EU");
+    dbcbON_SEPA = check("SEPA riik", "ON_SEPA");
+    dbcbON_IBAN = check("Kontod IBAN-kujul", "ON_IBAN");
+    for (QLabel *caption : { qobject_cast<QLabel *>(grid->itemAtPosition(0, 0)->widget()),
+             qobject_cast<QLabel *>(grid->itemAtPosition(1, 0)->widget()) }) {
+        QFont font = caption->font();
+        font.setBold(true);
+        caption->setFont(font);
+    }
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
 // --- TfmSoiduAutodEdit -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class TDBCheckBox;
 class TDBEdit;
 class TDBEditBtn;
 class TDBValComboBox;
@@ -20,9 +21,13 @@ class Transaction;
 } // namespace db
 
 // "Riigid": the countries of the common database, shared by all companies,
-// found by the exact code or a part of the Estonian or English name. It only
-// finds and chooses: the register is kept outside the program. After OK,
-// ResultCode is RIIGI_KOOD and ResultName RIIGI_NIMI, as stored.
+// found by the exact code or a part of the Estonian or English name. It
+// finds and chooses, and adds a country that is missing ("&Lisa", also when
+// it chooses, so that a partner's country can be given at once; for the
+// administrator role, which alone may write the register); changing
+// and deleting are left to the keepers of the register outside the
+// program. After OK, ResultCode is RIIGI_KOOD and ResultName RIIGI_NIMI, as
+// stored.
 class TfmRiigid : public TfmListTransBaas
 {
     Q_OBJECT
@@ -44,12 +49,33 @@ public:
     void StoreSelection() override;
     void RegisterSortSettings() override;
     void BuildQuery(QStringList &sqlLines) override;
+    EditFormClass GetEditFormClass() override;
+    void UpdateButtons() override;
 
 protected:
     void SetQueryParams(db::Query &query) override;
 
 private:
     void build();
+};
+
+// "Riik": a new country of the country list, on the list's dataset. The
+// code is kept trimmed and upper-cased; the code and the name are required.
+class TfmRiikEdit : public TfmDataEditForm
+{
+    Q_OBJECT
+
+public:
+    TfmRiikEdit(QWidget *owner, db::DataSet *countries);
+
+    TDBEdit *dbedRIIGI_KOOD = nullptr;
+    TDBEdit *dbedRIIGI_NIMI = nullptr;
+    TDBEdit *dbedRIIGI_NIMI_ENG = nullptr;
+    TDBEdit *dbedRIIGI_ISO_KOOD_3 = nullptr;
+    TDBEdit *dbedRIIGI_ISO_NUMBER_3 = nullptr;
+    TDBCheckBox *dbcbON_EU = nullptr;
+    TDBCheckBox *dbcbON_SEPA = nullptr;
+    TDBCheckBox *dbcbON_IBAN = nullptr;
 };
 
 // "Sõiduauto": one passenger car of the company on the car list's dataset

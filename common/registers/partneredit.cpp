@@ -8,6 +8,7 @@
 #include "common/masterdata/partnercontacts.h"
 #include "common/masterdata/partners.h"
 #include "common/registers/addressparser.h"
+#include "common/registers/financepartners.h"
 #include "common/registers/partnerbankaccounts.h"
 #include "common/registers/partnercontactlist.h"
 #include "common/registers/partnernotes.h"
@@ -16,6 +17,7 @@
 #include "common/registers/partnerweb.h"
 #include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
+#include "common/registers/selectionlists.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -24,8 +26,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -36,6 +40,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -282,6 +289,92 @@ void ShowBankAccounts(db::DataSet *partners, db::Transaction *transaction, int r
     accounts.setMaster(found);
 }
 
+// The tallest a card may be: with the window's frame it stays on a screen
+// 768 pixels high.
+constexpr int MostHeight = 740;
+
+// The card's fields scroll inside the form and the buttons stay below
+// them, always in view: the form is as wide as its fields and no taller
+// than the screen allows.
+void FitIntoScreen(TfmDataEditForm &form)
+{
+    auto *outer = qobject_cast<QBoxLayout *>(form.layout());
+    if (!outer) return;
+    const QSize content = form.Panel1->sizeHint();
+    auto *scroll = new QScrollArea(&form);
+    scroll->setObjectName(QStringLiteral("sbPanel1"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->removeWidget(form.Panel1);
+    scroll->setWidget(form.Panel1);
+    outer->insertWidget(0, scroll, 1);
+
+    const QMargins margins = outer->contentsMargins();
+    const int scrollBar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scroll->setMinimumWidth(content.width() + scrollBar);
+    // A title bar stays above the form on a lower screen.
+    int most = MostHeight;
+    if (const QScreen *screen = form.screen())
+        most = std::min(most, screen->availableGeometry().height() - 28);
+    const int wanted = content.height() + form.panButtons->sizeHint().height() + outer->spacing()
+        + margins.top() + margins.bottom();
+    form.resize(content.width() + scrollBar + margins.left() + margins.right(), std::min(wanted, most));
+}
+
+// The caption of every required field of the card in bold, as the dataset
+// marks its fields; a field shown read-only is not the user's to fill.
+void MarkRequiredCaptions(QWidget *form)
+{
+    for (QLabel *caption : form->findChildren<QLabel *>()) {
+        auto *edit = qobject_cast<TDBEdit *>(caption->buddy());
+        const db::Field *field = edit ? edit->Field() : nullptr;
+        const bool required = field && field->Required && !edit->isReadOnly();
+        QFont font = caption->font();
+        if (font.bold() == required) continue;
+        font.setBold(required);
+        caption->setFont(font);
+    }
+}
+
+// Typed into the card but not yet kept: a changed field, or text in an
+// edit that has not reached its field.
+bool HasChanges(const TfmDataEditForm &form)
+{
+    if (form.MainDataSource && db::IsEditing(form.MainDataSource) && form.MainDataSource->Modified())
+        return true;
+    for (db::DataSet *ds : form.DataSources())
+        if (db::IsEditing(ds) && ds->Modified()) return true;
+    for (const TDBEdit *edit : form.findChildren<TDBEdit *>())
+        if (edit->isModified()) return true;
+    return false;
+}
+
+// "Jä&ta" (and Esc) on a card: with changes the base's question comes
+// first, so that nothing typed is dropped unasked. Yes saves and closes,
+// unless the save is refused; No drops the changes and closes; Cancel
+// keeps the card as it is.
+void CancelAsking(TfmDataEditForm &form)
+{
+    if (!HasChanges(form)) {
+        form.btCancelClick();
+        return;
+    }
+    const bool wasNew = (form.MainDataSource && form.MainDataSource->State() == db::DataSetState::Insert)
+        || form.NewRecordPending;
+    int answer = ui::mrCancel;
+    try {
+        answer = form.AskSaveChanges();
+    } catch (...) {
+        // The refused save keeps the card open as typed.
+        ui::showCurrentException();
+        return;
+    }
+    if (answer == ui::mrYes)
+        form.done(ui::mrOk);
+    else if (answer == ui::mrNo && (form.CloseOnCancel || wasNew))
+        form.done(ui::mrCancel);
+}
+
 } // namespace partnerform
 
 // --- TfmPartner ------------------------------------------------------------------------------
@@ -300,6 +393,7 @@ TfmPartner::TfmPartner(QWidget *owner, db::DataSet *partners)
     build();
     construct();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+    partnerform::FitIntoScreen(*this);
 }
 
 TfmPartner::~TfmPartner()
@@ -587,6 +681,14 @@ void TfmPartner::construct()
     dbcbJAEKLIENT->setVisible(s.RetailCustomers);
     dsPartnOtseKorrDataChange();
     refreshWebUid();
+    partnerform::MarkRequiredCaptions(this);
+    disconnect(btCancel, &QPushButton::clicked, this, &TfmDataEditForm::btCancelClick);
+    connect(btCancel, &QPushButton::clicked, this, [this] { partnerform::CancelAsking(*this); });
+}
+
+void TfmPartner::reject()
+{
+    partnerform::CancelAsking(*this);
 }
 
 void TfmPartner::EnablePersonData(bool enable)
@@ -607,6 +709,7 @@ void TfmPartner::FormShow()
     dbrgrPartnTyypClick(this);
     dsPartnOtseKorrDataChange();
     refreshWebUid();
+    partnerform::MarkRequiredCaptions(this);
 }
 
 bool TfmPartner::eventFilter(QObject *watched, QEvent *event)
@@ -790,6 +893,7 @@ TfmPartnerFin::TfmPartnerFin(QWidget *owner)
     build();
     construct();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+    partnerform::FitIntoScreen(*this);
 }
 
 TfmPartnerFin::~TfmPartnerFin()
@@ -974,6 +1078,14 @@ void TfmPartnerFin::construct()
     btPartneriKontaktid->setVisible(false);
     btPartneriKontaktid->setEnabled(false);
     refreshWebUid();
+    partnerform::MarkRequiredCaptions(this);
+    disconnect(btCancel, &QPushButton::clicked, this, &TfmDataEditForm::btCancelClick);
+    connect(btCancel, &QPushButton::clicked, this, [this] { partnerform::CancelAsking(*this); });
+}
+
+void TfmPartnerFin::reject()
+{
+    partnerform::CancelAsking(*this);
 }
 
 void TfmPartnerFin::EnablePersonData(bool enable)
@@ -992,6 +1104,7 @@ void TfmPartnerFin::FormShow()
     dblcbAGENT_ID->reloadList();
     dbrgrPartnTyypClick(this);
     refreshWebUid();
+    partnerform::MarkRequiredCaptions(this);
 }
 
 bool TfmPartnerFin::eventFilter(QObject *watched, QEvent *event)
@@ -1114,6 +1227,45 @@ void InstallPartnerWindows()
         parser.BindFields(addressField);
         parser.Parse(addressField.AsString(), splitAtOnceEE, 0, splitAtOnce);
     };
+
+    // The partners module asks for its choices through these, whichever
+    // master data module the program makes.
+    TPartnersModule::TChoosers &choosers = TPartnersModule::InstalledChoosers();
+    choosers.ChooseRelatedPartner
+        = [](db::DataSet &related, const QString &title, bool allButton, bool okOpens) {
+              std::unique_ptr<TfmLihtValikuList> list;
+              if (allButton) {
+                  auto *oneOrAll = new TfmValikuListYksKoik(QApplication::activeWindow(), &related, title,
+                      QStringLiteral("PART_ID"), QStringLiteral("PART_NIMI"), QString(), false, QString());
+                  oneOrAll->btAll->setText(_(QStringLiteral("Ava kõik")));
+                  list.reset(oneOrAll);
+              } else {
+                  list.reset(new TfmLihtValikuList(QApplication::activeWindow(), &related, title,
+                      QStringLiteral("PART_ID"), QStringLiteral("PART_NIMI"), QString(), false, QString()));
+              }
+              if (okOpens) list->btOk->setText(_(QStringLiteral("Ava")));
+              return ui::execModal(list.get());
+          };
+    // The finance partner list, read-only over the partner lookup set: the
+    // calling list still stands on the partner being deleted.
+    choosers.ChooseReplacingPartner
+        = [](const QString &title, db::Transaction &transaction, bool contactMode) {
+              db::Query &lookup = PartnerMasterData().Partners->quPartnerLU;
+              const auto closeLookup = rtl::onScopeExit([&lookup] {
+                  try {
+                      lookup.Close();
+                  } catch (...) {
+                  }
+              });
+              std::unique_ptr<TfmPartnListFin> list(
+                  TfmListBaas::NewList<TfmPartnListFin>(nullptr, &transaction, 1, &lookup));
+              list->SetSearchMode(true);
+              if (contactMode) list->SetContactPersonMode(true);
+              list->setWindowTitle(title);
+              list->RunQuery(false);
+              if (ui::execModal(list.get()) != ui::mrOk) return QString();
+              return list->ResultCode.trimmed();
+          };
 }
 
 } // namespace registers

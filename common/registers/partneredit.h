@@ -185,6 +185,9 @@ public:
     void cbWebUidClick();
     void lblPartnerileTeatedClick();
 
+    // Esc and "Jä&ta" ask before dropping what was typed.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -288,6 +291,9 @@ public:
     void panWebUidClick();
     void cbWebUidClick();
 
+    // Esc and "Jä&ta" ask before dropping what was typed.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -306,6 +312,8 @@ private:
 namespace registers
 {
 // Installs the partner card of the partner register list, the partner's
-// notes and the address parser into the register links.
+// notes and the address parser into the register links, and the lists in
+// which the partners module lets the user choose a related or a replacing
+// partner (TPartnersModule::InstalledChoosers).
 void InstallPartnerWindows();
 } // namespace registers

@@ -1,6 +1,7 @@
 #include "common/finders/otsija.h"
 #include "common/journal/kanne.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
@@ -355,6 +356,32 @@ TEST_F(KanneFinderData, PartnerSubAccountIsFoundOnceAndKept)
     auto partner = k->GetPartnerData(3);
     ASSERT_TRUE(partner);
     EXPECT_EQ(partner->PartKontoAllk->Count(), 0) << "a partner read anew starts without sub-accounts";
+}
+
+TEST_F(KanneFinderData, APartnerChangedAnywhereReachesEveryEntryModule)
+{
+    // One module knows the master data module, the other does not.
+    auto other = std::make_unique<TdmKanne>(*dm, nullptr);
+    for (TdmKanne *module : { k.get(), other.get() })
+        ASSERT_TRUE(module->GetPartnerData(1) && module->GetPartKohtData(30));
+    change(QStringLiteral("UPDATE PARTNER SET NIMI = 'Uus' WHERE PART_ID = 1"));
+    change(QStringLiteral("UPDATE PARTNER_KOHT SET NIMI = 'Uus' WHERE PART_KOHT_ID = 30"));
+
+    ladu->Partners->NotifyPartnerChanged(kanne::ikPartner, QStringLiteral(" 1 "));
+    ladu->Partners->NotifyPartnerChanged(kanne::ikPartneriKoht, QStringLiteral("30"));
+    for (TdmKanne *module : { k.get(), other.get() }) {
+        EXPECT_EQ(module->GetPartnerData(1, false), nullptr);
+        EXPECT_EQ(module->GetPartKohtData(30, 0, false), nullptr);
+    }
+    EXPECT_EQ(k->GetPartnerData(1)->Name, QStringLiteral("Uus"));
+    EXPECT_EQ(k->GetPartKohtData(30)->Name, QStringLiteral("Uus"));
+
+    // A module that is gone is told nothing more; a blank key tells nobody.
+    other.reset();
+    ladu->Partners->NotifyPartnerChanged(kanne::ikPartner, QStringLiteral(" "));
+    EXPECT_NE(k->GetPartnerData(1, false), nullptr);
+    ladu->Partners->NotifyPartnerChanged(kanne::ikPartner, QStringLiteral("1"));
+    EXPECT_EQ(k->GetPartnerData(1, false), nullptr);
 }
 
 TEST_F(KanneFinderData, InvalidateDropsOnlyTheNamedRecord)

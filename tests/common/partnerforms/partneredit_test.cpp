@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <memory>
 
@@ -308,9 +309,6 @@ TEST_F(PartnerCard, ThePartnerListEditsThroughTheInstalledCard)
     boxes->answerModal([this](QDialog &d) {
         auto &form = dynamic_cast<TfmPartner &>(d);
         EXPECT_EQ(form.dbedNIMI->text(), QStringLiteral("Puu"));
-        // A home company's new name is offered for completion from the
-        // business register, which is not here.
-        boxes->answer(ui::mrOk);
         form.dbedNIMI->selectAll();
         QTest::keyClicks(form.dbedNIMI, QStringLiteral("Mets"));
         form.btOk->click();
@@ -318,6 +316,115 @@ TEST_F(PartnerCard, ThePartnerListEditsThroughTheInstalledCard)
     list->btMuuda->click();
     EXPECT_EQ(value(QStringLiteral("select NIMI from PARTNER where PART_ID = %1").arg(id)).toString(),
         QStringLiteral("Mets"));
+}
+
+TEST_F(PartnerCard, ANewPartnerTakesTheHomeCountryAndIsNotSavedWithoutACountry)
+{
+    registers::InstallPartnerWindows();
+    std::unique_ptr<TfmPartneridList> list(
+        TfmListBaas::NewList<TfmPartneridList>(nullptr, 0, true, &dm->trBaasAndmed));
+    list->RunQuery(false);
+    boxes->answerModal([this](QDialog &d) {
+        auto &form = dynamic_cast<TfmPartner &>(d);
+        EXPECT_EQ(form.dbedRIIGI_KOOD->text(), QStringLiteral("EE"));
+        EXPECT_EQ(form.dbedRIIGI_NIMI->text(), QStringLiteral("Eesti"));
+        // The captions of the required fields stand out.
+        for (QLabel *caption : form.findChildren<QLabel *>()) {
+            if (!caption->buddy()) continue;
+            EXPECT_EQ(caption->font().bold(),
+                caption->buddy() == form.dbedNIMI || caption->buddy() == form.dbedRIIGI_KOOD)
+                << caption->text().toStdString();
+        }
+
+        // Leaving the name asks the business register nothing and says
+        // nothing, though no register client is installed.
+        QTest::keyClicks(form.dbedNIMI, QStringLiteral("Kask OÜ"));
+        form.dbedRIIGI_KOOD->setFocus();
+        form.dbedRIIGI_KOOD->selectAll();
+        QTest::keyClick(form.dbedRIIGI_KOOD, Qt::Key_Delete);
+        boxes->answer(ui::mrOk);
+        form.btOk->click();
+        EXPECT_EQ(
+            shownBoxes(), QStringList { QStringLiteral("Viga|Välja >Riik< väärtustamine on kohustuslik") });
+        EXPECT_EQ(form.result(), 0) << "the card stays open";
+        EXPECT_EQ(partner().State(), db::DataSetState::Insert);
+        EXPECT_EQ(text("NIMI"), QStringLiteral("Kask"));
+
+        QTest::keyClicks(form.dbedRIIGI_KOOD, QStringLiteral("FI"));
+        form.btOk->click();
+    });
+    list->btLias->click();
+    QStringList saved;
+    for (const QVariantList &row :
+        rows(QStringLiteral("select NIMI, OMVORM, RIIGI_KOOD, ISIKU_TYYP from PARTNER where NIMI = 'Kask'")))
+        saved << QStringLiteral("%1 %2 %3 %4")
+                     .arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString());
+    EXPECT_EQ(saved, QStringList { QStringLiteral("Kask OÜ FI 0") });
+}
+
+TEST_F(PartnerCard, LeavingWithWhatWasTypedAsksFirst)
+{
+    const int id = addPartner(QStringLiteral("Puu"));
+    const auto storedName = [this, id] {
+        return value(QStringLiteral("select NIMI from PARTNER where PART_ID = %1").arg(id)).toString();
+    };
+    const QString question = QStringLiteral("Partner|Andmeid on muudetud!\nKas salvestada ?");
+
+    // Nothing typed: the card closes at once.
+    auto form = card(id);
+    form->btCancel->click();
+    EXPECT_EQ(form->result(), ui::mrCancel);
+    EXPECT_TRUE(shownBoxes().isEmpty());
+
+    // Cancel keeps the card with the text; No drops it; Yes keeps it.
+    form = card(id);
+    QTest::keyClicks(form->dbedNIMI, QStringLiteral("Mets"));
+    boxes->answer(ui::mrCancel);
+    form->btCancel->click();
+    EXPECT_EQ(shownBoxes(), QStringList { question });
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(form->dbedNIMI->text(), QStringLiteral("PuuMets"));
+
+    boxes->answer(ui::mrNo);
+    form->btCancel->click();
+    EXPECT_EQ(form->result(), ui::mrCancel);
+    EXPECT_FALSE(partner().Editing());
+    EXPECT_EQ(text("NIMI"), QStringLiteral("Puu"));
+
+    boxes->clearShown();
+    form = card(id);
+    QTest::keyClicks(form->dbedNIMI, QStringLiteral("Mets"));
+    boxes->answer(ui::mrYes);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(shownBoxes(), QStringList { question });
+    EXPECT_EQ(form->result(), ui::mrOk);
+    EXPECT_FALSE(partner().Editing());
+    dm->trBaasAndmed.Commit();
+    EXPECT_EQ(storedName(), QStringLiteral("PuuMets"));
+}
+
+TEST_F(PartnerCard, BothCardsFitTheScreenWithTheirButtonsBelowTheFields)
+{
+    addPartner(QStringLiteral("Puu"));
+    showPartner(addPartner(QStringLiteral("Mets")));
+    md->Partners->quPartnFin.Open();
+    const std::unique_ptr<TfmDataEditForm> cards[]
+        = { std::make_unique<TfmPartner>(), std::make_unique<TfmPartnerFin>() };
+    for (const auto &form : cards) {
+        SCOPED_TRACE(form->metaObject()->className());
+        form->show();
+        EXPECT_LE(form->height(), 740);
+        EXPECT_LE(form->width(), 1366);
+        // The fields scroll; the buttons do not.
+        const auto *scroll = form->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->widget(), form->Panel1);
+        EXPECT_FALSE(scroll->isAncestorOf(form->btOk));
+        EXPECT_TRUE(form->btOk->isVisible());
+        EXPECT_GE(scroll->viewport()->width(), form->Panel1->minimumSizeHint().width());
+        form->hide();
+    }
+    partner().Cancel();
 }
 
 // --- the finance program's card ---------------------------------------------------------------

@@ -51,7 +51,10 @@ protected:
     {
         set().Append();
         if (type >= 0) field(set(), "ISIKU_TYYP").setAsInteger(type);
-        if (*country) field(set(), "RIIGI_KOOD").setAsString(QLatin1String(country));
+        if (*country)
+            field(set(), "RIIGI_KOOD").setAsString(QLatin1String(country));
+        else
+            field(set(), "RIIGI_KOOD").Clear();
     }
 
     QStringList boxTexts() const { return (*boxes)->texts(); }
@@ -286,9 +289,8 @@ TEST_F(PartnerNames, TheRegistersVatStandingIsCheckedAgainstTheOwnNumber)
     set().Cancel();
 }
 
-TEST_F(PartnerNames, WithoutTheRegisterTheUserIsToldAndTheTypedValueKept)
+TEST_F(PartnerNames, WithoutTheRegisterNothingIsSaidAndTheTypedValueKept)
 {
-    const QString notAvailable = QStringLiteral("Äriregistri päring ei ole saadaval");
     newCompany();
     field(set(), "NIMI").setText(QStringLiteral("Mets OÜ"));
     EXPECT_EQ(text(set(), "NIMI"), QStringLiteral("Mets"));
@@ -296,9 +298,7 @@ TEST_F(PartnerNames, WithoutTheRegisterTheUserIsToldAndTheTypedValueKept)
     field(set(), "REGNR").setText(QStringLiteral("10000001"));
     EXPECT_EQ(text(set(), "REGNR"), QStringLiteral("10000001"));
     EXPECT_TRUE(field(set(), "KMREGNR").IsNull());
-    ASSERT_EQ(boxTexts(), (QStringList { notAvailable, notAvailable }));
-    EXPECT_EQ((*boxes)->last().kind, ui::mtInformation);
-    EXPECT_EQ((*boxes)->last().title, QStringLiteral("Teade"));
+    EXPECT_EQ(boxTexts(), QStringList());
     set().Cancel();
 
     // A register without a list to pick from answers numbers only: a name is
@@ -309,7 +309,7 @@ TEST_F(PartnerNames, WithoutTheRegisterTheUserIsToldAndTheTypedValueKept)
     field(set(), "NIMI").setText(QStringLiteral("vaher"));
     EXPECT_EQ(text(set(), "NIMI"), QStringLiteral("vaher"));
     EXPECT_TRUE(field(set(), "REGNR").IsNull());
-    EXPECT_EQ(boxTexts(), QStringList { notAvailable });
+    EXPECT_EQ(boxTexts(), QStringList());
     field(set(), "REGNR").setText(QStringLiteral("10000001"));
     EXPECT_EQ(text(set(), "KMREGNR"), QStringLiteral("EE100000001"));
     set().Cancel();

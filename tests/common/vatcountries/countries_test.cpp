@@ -1,10 +1,12 @@
 #include "common/dbcore/finance.h"
+#include "common/dbcore/referencecaches.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/finders/otsija.h"
 #include "common/registers/countries.h"
 #include "common/registers/programmodules.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/simplelists.h"
+#include "common/shell/dbcontrols.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/smalldialogs.h"
 #include "platform/db/field.h"
@@ -60,7 +62,9 @@ TEST_F(CountryAndCarWindows, CountriesAreFoundByTheExactCodeOrEitherName)
 {
     auto list = countryList();
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Riigid"));
-    EXPECT_TRUE(list->btLias->isHidden());
+    EXPECT_FALSE(list->btLias->isHidden());
+    EXPECT_TRUE(list->btMuuda->isHidden());
+    EXPECT_TRUE(list->btKustuta->isHidden());
     EXPECT_FALSE(list->btPrint->isHidden());
     EXPECT_FALSE(list->btEkspordi->isHidden());
 
@@ -108,6 +112,10 @@ TEST_F(CountryAndCarWindows, CountriesAreFoundByTheExactCodeOrEitherName)
     list->btPuhasta->click();
     EXPECT_TRUE(list->edKood->text().isEmpty());
     EXPECT_TRUE(list->edNimi->text().isEmpty());
+
+    // The register is shared: only the administrator role may add to it.
+    dm->dbMainData.setParam(QStringLiteral("sql_role_name"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_TRUE(countryList()->btLias->isHidden());
 }
 
 TEST_F(CountryAndCarWindows, TheCountryChooserSearchesTheCodeFirstThenTheName)
@@ -145,14 +153,43 @@ TEST_F(CountryAndCarWindows, TheCountryChooserSearchesTheCodeFirstThenTheName)
     // Read-only, on the main data module's tax transaction, ended after OK.
     EXPECT_FALSE(dm->TradeLookups->trMaksustamine.Active());
 
-    boxes->answerModal([](QDialog &d) {
-        auto &list = dynamic_cast<TfmRiigid &>(d);
-        EXPECT_TRUE(list.btLias->isHidden());
-        list.reject();
-    });
+    boxes->answerModal([](QDialog &d) { dynamic_cast<TfmRiigid &>(d).reject(); });
     QString untouched = QStringLiteral("?");
     EXPECT_TRUE(registers::ChooseRiik(QStringLiteral("ee"), true, &untouched).isEmpty());
     EXPECT_EQ(untouched, QStringLiteral("?"));
+}
+
+TEST_F(CountryAndCarWindows, AMissingCountryIsAddedInTheChooserAndChosen)
+{
+    const auto forget
+        = rtl::onScopeExit([] { commonSql(QStringLiteral("DELETE FROM RIIGID WHERE RIIGI_KOOD = 'XK'")); });
+    boxes->answerModal([this](QDialog &d) {
+        auto &list = dynamic_cast<TfmRiigid &>(d);
+        EXPECT_FALSE(list.HasRecords());
+        boxes->answerModal([this](QDialog &e) {
+            auto &form = dynamic_cast<TfmRiikEdit &>(e);
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("Riik"));
+            form.dbedRIIGI_KOOD->setText(QStringLiteral(" xk "));
+            boxes->answer(ui::mrOk);
+            form.btOk->click();
+            EXPECT_EQ(boxes->texts().last(), QStringLiteral("Välja >Nimi< väärtustamine on kohustuslik"));
+            EXPECT_EQ(form.result(), 0);
+            form.dbedRIIGI_NIMI->setText(QStringLiteral("Kosovo"));
+            form.dbcbON_SEPA->click();
+            form.btOk->click();
+        });
+        list.btLias->click();
+        EXPECT_EQ(shown(list.GetDataSet(), { "RIIGI_KOOD", "RIIGI_NIMI" }),
+            QStringList { QStringLiteral("XK:Kosovo") });
+        list.btOk->click();
+    });
+    QString name;
+    EXPECT_EQ(registers::ChooseRiik(QStringLiteral("xk"), true, &name), QStringLiteral("XK"));
+    EXPECT_EQ(name, QStringLiteral("Kosovo"));
+    // Committed: the partner card names the country and knows its flags.
+    EXPECT_EQ(dm->Caches->GetCountryName(QStringLiteral("XK"), 0), QStringLiteral("Kosovo"));
+    EXPECT_TRUE(dm->Caches->IsSepaCountry(QStringLiteral("XK")));
+    EXPECT_FALSE(dm->Caches->IsEuCountry(QStringLiteral("XK")));
 }
 
 // --- cars ---------------------------------------------------------------------------------------
