@@ -40,9 +40,8 @@ report::Label *PrintTotalLabel(
     report::Band *band, const char *name, int left, int top, double *value, int width)
 {
     auto *label = PrintLabel(band, name, left, top, {}, width);
-    label->OnPrint = [value](report::TextItem &, QString &text) {
-        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
-    };
+    label->OnPrint
+        = [value](report::TextItem &, QString &text) { text = db::formatFloat(AmountFormat(), *value); };
     return label;
 }
 

@@ -161,7 +161,7 @@ template <class Window> void ShowBalanceTotals(Window &w, db::DataSet &rows)
     w.LSMiinus = t.LSMiinus;
     w.DSum = t.DSum;
     w.KSum = t.KSum;
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = AmountFormat();
     w.lbASKokku->setText(db::formatFloat(format, t.ASPluss - t.ASMiinus));
     w.lbASPluss->setText(db::formatFloat(format, t.ASPluss));
     w.lbASMiinus->setText(db::formatFloat(format, t.ASMiinus));
@@ -179,7 +179,8 @@ template <class Window> void ShowBalanceTotals(Window &w, db::DataSet &rows)
 // A rightWidth above 0 aligns the label right in that width.
 report::Label *PrintLabel(
     report::Band *band, const char *name, int left, int top, const QString &caption = {}, int rightWidth = 0);
-// A total printed as the amounts are, from the value at the moment it prints.
+// A total printed as the rows' amounts are (AmountFormat), from the value at
+// the moment it prints.
 report::Label *PrintTotalLabel(
     report::Band *band, const char *name, int left, int top, double *value, int width);
 report::DBText *PrintText(report::Band *band, const char *field, int left, int width, bool right = false);
