@@ -5,6 +5,7 @@
 #include "common/ledger/dimreportprint.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "common/shell/reportlabels.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -123,6 +124,11 @@ TfmKMAruanne::TfmKMAruanne(QWidget *owner)
     Dokument1->addAction(Avakanne1);
     addAction(Avakanne1);
     connect(Avakanne1, &QAction::triggered, this, [this] { guarded([this] { grReadDblClick(); }); });
+}
+
+QSize TfmKMAruanne::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmKMAruanne::~TfmKMAruanne()

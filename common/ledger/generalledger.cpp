@@ -4,6 +4,7 @@
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -212,6 +213,11 @@ TfmPearaamat::TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule)
         "mnuAvaAlusDok", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
 
     if (dataModule) SetData(dataModule);
+}
+
+QSize TfmPearaamat::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmPearaamat::~TfmPearaamat()

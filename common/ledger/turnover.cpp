@@ -7,6 +7,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -74,6 +75,11 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
 
     mnuAvaKanne = AddDocumentCommand(
         "mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
+}
+
+QSize TfmKaibmik::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmKaibmik::~TfmKaibmik()
