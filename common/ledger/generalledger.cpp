@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -136,6 +138,15 @@ bool TLedgerGrid::FieldShown(const QString &field) const
     return false;
 }
 
+int TLedgerGrid::ColumnOf(const QString &field) const
+{
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        db::Field *f = m_model->fieldOfColumn(column);
+        if (f && f->FieldName().compare(field, Qt::CaseInsensitive) == 0) return column;
+    }
+    return -1;
+}
+
 void TLedgerGrid::applyColumns()
 {
     for (int column = 0; column < m_model->columnCount(); ++column) {
@@ -146,6 +157,86 @@ void TLedgerGrid::applyColumns()
                 if (c.Field.compare(field->FieldName(), Qt::CaseInsensitive) == 0) listed = true;
         m_view->setColumnHidden(column, !listed || m_hidden.contains(field->FieldName().toUpper()));
     }
+}
+
+TColumnTotals::TColumnTotals(QWidget *panel, TLedgerGrid *grid)
+    : QObject(panel)
+    , m_panel(panel)
+    , m_grid(grid)
+{
+    m_viewport = new QWidget(panel);
+    m_viewport->setObjectName(QStringLiteral("pnKokkuVeerud"));
+    QTableView *view = grid->View();
+    QHeaderView *header = view->horizontalHeader();
+    const auto relayout = [this] { Relayout(); };
+    connect(header, &QHeaderView::sectionResized, this, relayout);
+    connect(header, &QHeaderView::sectionMoved, this, relayout);
+    connect(header, &QHeaderView::sectionCountChanged, this, relayout);
+    connect(header, &QHeaderView::geometriesChanged, this, relayout);
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, relayout);
+    for (QWidget *watched : { static_cast<QWidget *>(panel), static_cast<QWidget *>(view), view->viewport() })
+        watched->installEventFilter(this);
+}
+
+void TColumnTotals::AddCaption(QLabel *caption, int row)
+{
+    m_captions.append({ caption, row });
+    setRows(row);
+}
+
+void TColumnTotals::AddTotal(QLabel *label, const QString &field, int row)
+{
+    label->setParent(m_viewport);
+    // The figures end where the grid's cells end theirs.
+    QTableView *view = m_grid->View();
+    label->setContentsMargins(
+        0, 0, view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1, 0);
+    m_totals.append({ label, field, row });
+    setRows(row);
+}
+
+int TColumnTotals::rowHeight() const
+{
+    return m_panel->fontMetrics().height() + 4;
+}
+
+void TColumnTotals::setRows(int row)
+{
+    m_rows = qMax(m_rows, row + 1);
+    m_panel->setFixedHeight(m_rows * rowHeight() + 4);
+}
+
+void TColumnTotals::Relayout()
+{
+    QTableView *view = m_grid->View();
+    QHeaderView *header = view->horizontalHeader();
+    QWidget *gridViewport = view->viewport();
+    QWidget *top = m_panel->window();
+    const int rowH = rowHeight();
+    const int left = top == gridViewport || top->isAncestorOf(gridViewport)
+        ? m_panel->mapFrom(top, gridViewport->mapTo(top, QPoint(0, 0))).x()
+        : 0;
+    m_viewport->setGeometry(left, 0, gridViewport->width(), m_panel->height());
+
+    int firstTotal = m_panel->width();
+    for (const Total &t : m_totals) {
+        const int column = m_grid->ColumnOf(t.Field);
+        const bool shown = column >= 0 && !header->isSectionHidden(column);
+        t.Label->setVisible(shown);
+        if (!shown) continue;
+        const int x = header->sectionViewportPosition(column);
+        t.Label->setGeometry(x, 2 + t.Row * rowH, header->sectionSize(column), rowH);
+        firstTotal = qMin(firstTotal, left + qMax(0, x));
+    }
+    for (const auto &[caption, row] : m_captions)
+        caption->setGeometry(4, 2 + row * rowH, qMax(0, firstTotal - 8), rowH);
+}
+
+bool TColumnTotals::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)
+        Relayout();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ledger

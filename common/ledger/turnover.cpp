@@ -70,7 +70,7 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
     ClientLayout()->addWidget(m_splitter, 1);
     connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
 
-    QWidget *totals = ledger::BuildTotalsPanel(*this, this, false);
+    QWidget *totals = ledger::BuildTotalsPanel(*this, this, false, dsKaibmikPais);
     ClientLayout()->addWidget(totals);
 
     mnuAvaKanne = AddDocumentCommand(

@@ -491,3 +491,47 @@ TEST_F(Turnover, CurrencySheetSplitsAnAccountByCurrency)
     summary.reset();
     EXPECT_FALSE(m.quKaibmikVal->ControlsDisabled());
 }
+
+// The sheet opens showing its columns, within a 1366x768 screen's work
+// area, and each total stays under its column as a column is widened and
+// the accounts scroll sideways.
+TEST_F(Turnover, WindowShowsItsColumnsWithTheTotalsUnderThem)
+{
+    QMdiArea area;
+    area.resize(1366, 640);
+    area.show();
+    TfmKaibmik *window = openFebruary();
+    QMdiSubWindow *frame = window->ShowInMdiArea(&area);
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    EXPECT_LE(frame->width(), area.width());
+    EXPECT_LE(frame->height(), area.height());
+    for (QTableView *grid : { window->grHead, window->grRead })
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
+            << grid->objectName().toStdString();
+
+    const std::pair<QLabel *, const char *> totals[]
+        = { { window->lbASKokku, "ALGSALDO" }, { window->lbDSum, "D_SUM" }, { window->lbKSum, "K_SUM" },
+              { window->lbPSKokku, "PER_SALDO" }, { window->lbLSKokku, "LOPPSALDO" },
+              { window->lbASMiinus, "ALGSALDO" }, { window->lbLSPluss, "LOPPSALDO" } };
+    QHeaderView *header = window->grHead->horizontalHeader();
+    const auto expectUnderColumns = [&](const char *when) {
+        QApplication::processEvents();
+        for (const auto &[label, field] : totals) {
+            const int column = window->dsKaibmikPais->ColumnOf(QLatin1String(field));
+            ASSERT_GE(column, 0) << field;
+            const int columnLeft = window->grHead->viewport()
+                                       ->mapToGlobal(QPoint(header->sectionViewportPosition(column), 0))
+                                       .x();
+            EXPECT_EQ(label->mapToGlobal(QPoint(0, 0)).x(), columnLeft) << when << " " << field;
+            EXPECT_EQ(label->width(), header->sectionSize(column)) << when << " " << field;
+        }
+    };
+    expectUnderColumns("opened");
+    header->resizeSection(window->dsKaibmikPais->ColumnOf(QStringLiteral("KONTO_NIMI")), 900);
+    expectUnderColumns("name widened");
+    QScrollBar *bar = window->grHead->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    expectUnderColumns("scrolled");
+}
