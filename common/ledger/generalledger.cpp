@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace ledger
 {
@@ -58,6 +59,27 @@ report::DBText *PrintText(report::Band *band, const char *field, int left, int w
     text->WordWrap = false;
     if (right) text->Alignment = Qt::AlignRight;
     return text;
+}
+
+void LayOutPrintColumns(QList<TPrintColumn> &columns, int width)
+{
+    constexpr int gap = 4;
+    int fixed = 0;
+    for (const TPrintColumn &c : columns)
+        fixed += c.Width + gap;
+    int left = 0;
+    for (TPrintColumn &c : columns) {
+        if (c.Width == 0) c.Width = qMax(0, width - fixed + gap);
+        c.Left = left;
+        left += c.Width + gap;
+    }
+}
+
+const TPrintColumn &PrintColumn(const QList<TPrintColumn> &columns, const char *field)
+{
+    for (const TPrintColumn &c : columns)
+        if (qstrcmp(c.Field, field) == 0) return c;
+    throw std::logic_error(std::string("no print column ") + field);
 }
 
 void ShrinkText(report::TextItem *text)
@@ -429,27 +451,23 @@ TfmPearReport::TfmPearReport(QObject *owner)
     lbRRmtpFilt = ledger::PrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
     lbPVKlass = ledger::PrintLabel(QRBand1, "lbPVKlass", 360, 108);
     const int titles = 126;
-    ledger::PrintLabel(QRBand1, "qrlKuupaev", 0, titles, _("Kuupäev"));
-    ledger::PrintLabel(QRBand1, "qrlNr", 60, titles, _("Nr."));
-    ledger::PrintLabel(QRBand1, "qrlDokTyyp", 100, titles, _("Dok. tüüp."));
-    ledger::PrintLabel(QRBand1, "qrlDokNr", 160, titles, _("-nr."));
-    ledger::PrintLabel(QRBand1, "qrlSelgitus", 215, titles, _("Selgitus"));
-    ledger::PrintLabel(QRBand1, "qrlKonto", 400, titles, _("Konto"));
-    ledger::PrintLabel(QRBand1, "qrlAllkonto", 450, titles, _("Allkonto"));
-    ledger::PrintLabel(QRBand1, "qrlDeebet", 520, titles, _("Deebet"));
-    ledger::PrintLabel(QRBand1, "qrlKreedit", 590, titles, _("Kreedit"));
-    ledger::PrintLabel(QRBand1, "qrlSaldo", 660, titles, _("Saldo"));
+    QList<ledger::TPrintColumn> columns = { { "KANDE_KUUP", 66 }, { "KANDE_NR", 46 }, { "DOK_TYYP", 60 },
+        { "DOK_TEG_NR", 70 }, { "REA_SELGITUS", 0 }, { "KONTO_NR", 44 }, { "ALLKONTO_NR", 54 },
+        { "D_SUM", 80, true }, { "K_SUM", 80, true }, { "SALDO", 80, true } };
+    ledger::LayOutPrintColumns(columns, QRBand1->Width());
+    const std::pair<const char *, QString> titleTexts[] = { { "qrlKuupaev", _("Kuupäev") },
+        { "qrlNr", _("Nr.") }, { "qrlDokTyyp", _("Dok. tüüp.") }, { "qrlDokNr", _("-nr.") },
+        { "qrlSelgitus", _("Selgitus") }, { "qrlKonto", _("Konto") }, { "qrlAllkonto", _("Allkonto") },
+        { "qrlDeebet", _("Deebet") }, { "qrlKreedit", _("Kreedit") }, { "qrlSaldo", _("Saldo") } };
     QRBand1->Height = titles + 16;
 
     QRBand2->Height = 13;
-    DetailTexts = { ledger::PrintText(QRBand2, "KANDE_KUUP", 0, 58),
-        ledger::PrintText(QRBand2, "KANDE_NR", 60, 38), ledger::PrintText(QRBand2, "DOK_TYYP", 100, 58),
-        ledger::PrintText(QRBand2, "DOK_TEG_NR", 160, 53),
-        ledger::PrintText(QRBand2, "REA_SELGITUS", 215, 183), ledger::PrintText(QRBand2, "KONTO_NR", 400, 48),
-        ledger::PrintText(QRBand2, "ALLKONTO_NR", 450, 50),
-        ledger::PrintText(QRBand2, "D_SUM", 500, 68, true),
-        ledger::PrintText(QRBand2, "K_SUM", 570, 68, true),
-        ledger::PrintText(QRBand2, "SALDO", 640, 70, true) };
+    for (int i = 0; i < columns.size(); ++i) {
+        const ledger::TPrintColumn &c = columns.at(i);
+        ledger::PrintLabel(
+            QRBand1, titleTexts[i].first, c.Left, titles, titleTexts[i].second, c.Right ? c.Width : 0);
+        DetailTexts << ledger::PrintText(QRBand2, c.Field, c.Left, c.Width, c.Right);
+    }
     // A line closes an account's entry rows above its closing line.
     QRBand2->BeforePrint = [this](report::Band &band, bool &) {
         db::DataSet *ds = QuickRep1->DataSet;

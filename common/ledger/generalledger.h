@@ -261,6 +261,21 @@ template <class Report> void PrintBalanceTotals(Report &r, report::Band *band, i
     total("qrlLSMiinus", 4, 30, &r.LSMiinus);
 }
 
+// A column of a printed ledger line: the field, its width (0: the room the
+// others leave) and whether it is an amount, aligned right. Left is set by
+// LayOutPrintColumns.
+struct TPrintColumn {
+    const char *Field;
+    int Width;
+    bool Right = false;
+    int Left = 0;
+};
+// Places the columns left to right over the width, 4 pixels apart, so that
+// none prints into the next.
+void LayOutPrintColumns(QList<TPrintColumn> &columns, int width);
+// The column of the field.
+const TPrintColumn &PrintColumn(const QList<TPrintColumn> &columns, const char *field);
+
 // A column of a ledger grid: the field and the grid's title for it.
 struct TGridColumn {
     QString Field;

@@ -24,7 +24,8 @@ inline QStringList faults(const report::Report &r)
         const std::vector<report::TextRecord> &texts = r.Page(p).Texts;
         std::vector<QRectF> ink;
         for (const report::TextRecord &t : texts) {
-            const double width = report::TextWidth(t.Font, t.Text);
+            // The blanks a fixed-width field pads its value with leave no ink.
+            const double width = report::TextWidth(t.Font, t.Text.trimmed());
             if (width > t.Rect.width() + 0.5)
                 out << QStringLiteral("'%1' needs %2 of %3").arg(t.Text).arg(width).arg(t.Rect.width());
             double left = t.Rect.left();

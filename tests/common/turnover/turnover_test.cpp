@@ -375,6 +375,7 @@ TEST_F(Turnover, GeneralLedgerRowsAndEntryOpening)
     EXPECT_TRUE(texts.contains("Pearaamat"));
     EXPECT_TRUE(texts.contains("Konto: 1000 kuni 1000"));
     EXPECT_TRUE(texts.contains("Kanne 3 / Makse") || texts.contains("Makse / Kanne 3"));
+    EXPECT_EQ(printlayout::faults(*report->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
 
     boxes->answerModal(ui::mrCancel);
     EXPECT_FALSE(window->CreateReport());
@@ -433,6 +434,7 @@ TEST_F(Turnover, DetailsPrintEachNonZeroAccountWithItsRows)
     EXPECT_TRUE(texts.contains("Laekumine"));
     EXPECT_FALSE(texts.contains("Kustutatud"));
     EXPECT_FALSE(texts.contains("Pooleli"));
+    EXPECT_EQ(printlayout::faults(*report->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
 
     // "Valitud": the account under the cursor alone.
     locateAccount(*window->DataModule()->quKaibmikPais, "4000");
