@@ -182,13 +182,19 @@ void TLedgerGrid::applyColumns()
 }
 
 TColumnTotals::TColumnTotals(QWidget *panel, TLedgerGrid *grid)
+    : TColumnTotals(panel, grid->View(), [grid](const QString &field) { return grid->ColumnOf(field); })
+{
+}
+
+TColumnTotals::TColumnTotals(
+    QWidget *panel, QTableView *view, std::function<int(const QString &field)> columnOf)
     : QObject(panel)
     , m_panel(panel)
-    , m_grid(grid)
+    , m_view(view)
+    , m_columnOf(std::move(columnOf))
 {
     m_viewport = new QWidget(panel);
     m_viewport->setObjectName(QStringLiteral("pnKokkuVeerud"));
-    QTableView *view = grid->View();
     QHeaderView *header = view->horizontalHeader();
     const auto relayout = [this] { Relayout(); };
     connect(header, &QHeaderView::sectionResized, this, relayout);
@@ -209,8 +215,9 @@ void TColumnTotals::AddCaption(QLabel *caption, int row)
 void TColumnTotals::AddTotal(QLabel *label, const QString &field, int row)
 {
     label->setParent(m_viewport);
+    label->setMinimumSize(0, 0);
     // The figures end where the grid's cells end theirs.
-    QTableView *view = m_grid->View();
+    QTableView *view = m_view;
     label->setContentsMargins(
         0, 0, view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1, 0);
     m_totals.append({ label, field, row });
@@ -230,9 +237,8 @@ void TColumnTotals::setRows(int row)
 
 void TColumnTotals::Relayout()
 {
-    QTableView *view = m_grid->View();
-    QHeaderView *header = view->horizontalHeader();
-    QWidget *gridViewport = view->viewport();
+    QHeaderView *header = m_view->horizontalHeader();
+    QWidget *gridViewport = m_view->viewport();
     QWidget *top = m_panel->window();
     const int rowH = rowHeight();
     const int left = top == gridViewport || top->isAncestorOf(gridViewport)
@@ -242,7 +248,7 @@ void TColumnTotals::Relayout()
 
     int firstTotal = m_panel->width();
     for (const Total &t : m_totals) {
-        const int column = m_grid->ColumnOf(t.Field);
+        const int column = m_columnOf(t.Field);
         const bool shown = column >= 0 && !header->isSectionHidden(column);
         t.Label->setVisible(shown);
         if (!shown) continue;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -45,6 +46,8 @@ class TColumnTotals : public QObject
     Q_OBJECT
 public:
     TColumnTotals(QWidget *panel, TLedgerGrid *grid);
+    // A grid of another kind names the column of a field itself (-1: none).
+    TColumnTotals(QWidget *panel, QTableView *view, std::function<int(const QString &field)> columnOf);
 
     void AddCaption(QLabel *caption, int row);
     void AddTotal(QLabel *label, const QString &field, int row);
@@ -64,7 +67,8 @@ private:
     void setRows(int row);
 
     QWidget *m_panel;
-    TLedgerGrid *m_grid;
+    QTableView *m_view;
+    std::function<int(const QString &field)> m_columnOf;
     // Spans the grid's viewport, so that a total of a column scrolled out
     // of sight is cut where the grid cuts the column.
     QWidget *m_viewport;
