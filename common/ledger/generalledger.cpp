@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace ledger
 {
@@ -73,13 +72,6 @@ void LayOutPrintColumns(QList<TPrintColumn> &columns, int width)
         c.Left = left;
         left += c.Width + gap;
     }
-}
-
-const TPrintColumn &PrintColumn(const QList<TPrintColumn> &columns, const char *field)
-{
-    for (const TPrintColumn &c : columns)
-        if (qstrcmp(c.Field, field) == 0) return c;
-    throw std::logic_error(std::string("no print column ") + field);
 }
 
 void ShrinkText(report::TextItem *text)
@@ -217,9 +209,8 @@ void TColumnTotals::AddTotal(QLabel *label, const QString &field, int row)
     label->setParent(m_viewport);
     label->setMinimumSize(0, 0);
     // The figures end where the grid's cells end theirs.
-    QTableView *view = m_view;
     label->setContentsMargins(
-        0, 0, view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1, 0);
+        0, 0, m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1, 0);
     m_totals.append({ label, field, row });
     setRows(row);
 }

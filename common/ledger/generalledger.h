@@ -277,8 +277,6 @@ struct TPrintColumn {
 // Places the columns left to right over the width, 4 pixels apart, so that
 // none prints into the next.
 void LayOutPrintColumns(QList<TPrintColumn> &columns, int width);
-// The column of the field.
-const TPrintColumn &PrintColumn(const QList<TPrintColumn> &columns, const char *field);
 
 // A column of a ledger grid: the field and the grid's title for it.
 struct TGridColumn {
