@@ -5,6 +5,7 @@
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -78,6 +79,11 @@ TfmPaevaraamat::TfmPaevaraamat(QWidget *owner, std::unique_ptr<TdmPaevaraamat> m
     connect(mnuAvaAlusDok, &QAction::triggered, this, [this] { guarded([this] { mnuAvaAlusDokClick(); }); });
 
     SetData(std::move(module));
+}
+
+QSize TfmPaevaraamat::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmPaevaraamat::~TfmPaevaraamat()

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
+#include "common/ledger/generalledgerdata.h"
 #include "common/ledger/presentationcurrency.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
@@ -112,8 +113,7 @@ QString dayBookTotalsSql()
 void formatDayBookAmounts(db::DataSet &ds)
 {
     for (const char *name : { "D_SUM", "K_SUM", "D_SUM_VAL", "K_SUM_VAL", "SALDO", "SALDO_VAL" })
-        if (db::Field *f = ds.FindField(QLatin1String(name)))
-            f->DisplayFormat = QStringLiteral("### ### ### ##0.00");
+        if (db::Field *f = ds.FindField(QLatin1String(name))) f->DisplayFormat = ledger::AmountFormat();
 }
 
 } // namespace

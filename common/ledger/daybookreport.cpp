@@ -6,12 +6,25 @@
 namespace
 {
 
-// Columns of the entry line and of the row lines, in report pixels.
-constexpr int entryDateLeft = 0, entryNumberLeft = 62, docTypeLeft = 104, docNumberLeft = 156,
-              entryTextLeft = 218;
-constexpr int accountLeft = 20, subAccountLeft = 72, debitLeft = 120, creditLeft = 202, balanceLeft = 284,
-              rowTextLeft = 366, subNameLeft = 518, refNameLeft = 620;
-constexpr int amountWidth = 78;
+// Columns of the entry line and of the row lines, in report pixels, each
+// with a gap of 4 before the next: wide enough in the common sans fonts
+// for a full date, a six-digit entry number, a bold "Allkonto" and an
+// amount in the hundreds of millions with its separators.
+constexpr int gap = 4;
+constexpr int entryDateLeft = 0, entryDateWidth = 66;
+constexpr int entryNumberLeft = entryDateLeft + entryDateWidth + gap, entryNumberWidth = 46;
+constexpr int docTypeLeft = entryNumberLeft + entryNumberWidth + gap, docTypeWidth = 66;
+constexpr int docNumberLeft = docTypeLeft + docTypeWidth + gap, docNumberWidth = 90;
+constexpr int entryTextLeft = docNumberLeft + docNumberWidth + gap;
+constexpr int accountLeft = 20, accountWidth = 56;
+constexpr int subAccountLeft = accountLeft + accountWidth + gap, subAccountWidth = 54;
+constexpr int amountWidth = 88;
+constexpr int debitLeft = subAccountLeft + subAccountWidth + gap;
+constexpr int creditLeft = debitLeft + amountWidth + gap;
+constexpr int balanceLeft = creditLeft + amountWidth + gap;
+constexpr int rowTextLeft = balanceLeft + amountWidth + gap, rowTextWidth = 120;
+constexpr int subNameLeft = rowTextLeft + rowTextWidth + gap, subNameWidth = 92;
+constexpr int refNameLeft = subNameLeft + subNameWidth + gap;
 // Where the filter lines and the column titles start under the base heading.
 constexpr int filterTop = 52, lineHeight = 14;
 
@@ -64,29 +77,27 @@ TfmPaevaReport::TfmPaevaReport(QObject *owner)
         label->Alignment = alignment;
         label->setFont(titleFont);
     };
-    title(_(QStringLiteral("Kuupäev")), entryDateLeft, titlesTop, 60, Qt::AlignLeft);
-    title(_(QStringLiteral("Nr.")), entryNumberLeft, titlesTop, 40, Qt::AlignLeft);
-    title(_(QStringLiteral("Dok. tüüp.")), docTypeLeft, titlesTop, 50, Qt::AlignLeft);
-    title(_(QStringLiteral("-nr.")), docNumberLeft, titlesTop, 60, Qt::AlignLeft);
+    title(_(QStringLiteral("Kuupäev")), entryDateLeft, titlesTop, entryDateWidth, Qt::AlignLeft);
+    title(_(QStringLiteral("Nr.")), entryNumberLeft, titlesTop, entryNumberWidth, Qt::AlignLeft);
+    title(_(QStringLiteral("Dok. tüüp.")), docTypeLeft, titlesTop, docTypeWidth, Qt::AlignLeft);
+    title(_(QStringLiteral("-nr.")), docNumberLeft, titlesTop, docNumberWidth, Qt::AlignLeft);
     title(_(QStringLiteral("Selgitus")), entryTextLeft, titlesTop, width - entryTextLeft, Qt::AlignLeft);
     const int rowTitlesTop = titlesTop + lineHeight;
-    title(_(QStringLiteral("Konto")), accountLeft, rowTitlesTop, 50, Qt::AlignLeft);
-    title(_(QStringLiteral("Allkonto")), subAccountLeft, rowTitlesTop, 46, Qt::AlignLeft);
+    title(_(QStringLiteral("Konto")), accountLeft, rowTitlesTop, accountWidth, Qt::AlignLeft);
+    title(_(QStringLiteral("Allkonto")), subAccountLeft, rowTitlesTop, subAccountWidth, Qt::AlignLeft);
     title(_(QStringLiteral("Deebet")), debitLeft, rowTitlesTop, amountWidth, Qt::AlignRight);
     title(_(QStringLiteral("Kreedit")), creditLeft, rowTitlesTop, amountWidth, Qt::AlignRight);
     title(_(QStringLiteral("Saldo")), balanceLeft, rowTitlesTop, amountWidth, Qt::AlignRight);
-    title(_(QStringLiteral("Selgitus")), rowTextLeft, rowTitlesTop, subNameLeft - rowTextLeft - 2,
-        Qt::AlignLeft);
-    title(_(QStringLiteral("Allkonto nimi")), subNameLeft, rowTitlesTop, refNameLeft - subNameLeft - 2,
-        Qt::AlignLeft);
+    title(_(QStringLiteral("Selgitus")), rowTextLeft, rowTitlesTop, rowTextWidth, Qt::AlignLeft);
+    title(_(QStringLiteral("Allkonto nimi")), subNameLeft, rowTitlesTop, subNameWidth, Qt::AlignLeft);
     title(_(QStringLiteral("Viite nimi")), refNameLeft, rowTitlesTop, width - refNameLeft, Qt::AlignLeft);
     QRBand1->Height = rowTitlesTop + lineHeight + 2;
 
     QRBand2->Frame.DrawTop = true;
-    addText(QRBand2, "KANDE_KUUP", entryDateLeft, 60);
-    addText(QRBand2, "KANDE_NR", entryNumberLeft, 40);
-    addText(QRBand2, "DOK_TYYP", docTypeLeft, 50);
-    addText(QRBand2, "DOK_TEG_NR", docNumberLeft, 60);
+    addText(QRBand2, "KANDE_KUUP", entryDateLeft, entryDateWidth);
+    addText(QRBand2, "KANDE_NR", entryNumberLeft, entryNumberWidth);
+    addText(QRBand2, "DOK_TYYP", docTypeLeft, docTypeWidth);
+    addText(QRBand2, "DOK_TEG_NR", docNumberLeft, docNumberWidth);
     addText(QRBand2, "KANDE_SELGITUS", entryTextLeft, width - entryTextLeft);
 
     qbGroupFooter = QuickRep1->AddBand(report::BandType::GroupFooter, QStringLiteral("qbGroupFooter"));
@@ -94,17 +105,20 @@ TfmPaevaReport::TfmPaevaReport(QObject *owner)
     SubDet->Master = nullptr;
     SubDet->FooterBand = qbGroupFooter;
     SubDet->PrintIfEmpty = true;
-    addText(SubDet, "KONTO_NR", accountLeft, 50);
-    addText(SubDet, "ALLKONTO_NR", subAccountLeft, 46);
+    addText(SubDet, "KONTO_NR", accountLeft, accountWidth);
+    addText(SubDet, "ALLKONTO_NR", subAccountLeft, subAccountWidth);
     addText(SubDet, "D_SUM", debitLeft, amountWidth, Qt::AlignRight);
     addText(SubDet, "K_SUM", creditLeft, amountWidth, Qt::AlignRight);
-    addText(SubDet, "REA_SELGITUS", rowTextLeft, subNameLeft - rowTextLeft - 2);
-    addText(SubDet, "ALLKONTO_NIMI", subNameLeft, refNameLeft - subNameLeft - 2);
+    addText(SubDet, "REA_SELGITUS", rowTextLeft, rowTextWidth);
+    addText(SubDet, "ALLKONTO_NIMI", subNameLeft, subNameWidth);
     addText(SubDet, "NIMI", refNameLeft, width - refNameLeft);
 
     lbKaibedJaSaldo = qbGroupFooter->Add<report::Label>(QStringLiteral("lbKaibedJaSaldo"));
     lbKaibedJaSaldo->Caption = _(QStringLiteral("Käibed ja saldo:"));
     lbKaibedJaSaldo->Left = accountLeft;
+    // It ends before the debit total rather than running under it.
+    lbKaibedJaSaldo->AutoSize = false;
+    lbKaibedJaSaldo->Width = debitLeft - gap - accountLeft;
     addText(qbGroupFooter, "D_SUM", debitLeft, amountWidth, Qt::AlignRight)->setObjectName("qrKokkuD");
     addText(qbGroupFooter, "K_SUM", creditLeft, amountWidth, Qt::AlignRight)->setObjectName("qrKokkuK");
     addText(qbGroupFooter, "SALDO", balanceLeft, amountWidth, Qt::AlignRight)->setObjectName("qrKokkuSaldo");

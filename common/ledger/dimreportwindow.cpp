@@ -3,8 +3,10 @@
 #include "common/desktop/entrysearch.h"
 #include "common/ledger/dimreport.h"
 #include "common/ledger/dimreportprint.h"
+#include "common/ledger/generalledger.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "common/shell/reportlabels.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -74,32 +76,6 @@ TfmKMAruanne::TfmKMAruanne(QWidget *owner)
             header->addWidget(*slot, r, c);
         }
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(45);
-    auto *totals = new QGridLayout(Panel2);
-    totals->setContentsMargins(4, 0, 4, 0);
-    totals->setVerticalSpacing(0);
-    const char *captions[] = { "Kõik kokku:", "Kokku pluss - saldod:", "Kokku miinus - saldod:" };
-    for (int r = 0; r < 3; ++r)
-        totals->addWidget(new QLabel(_(QString::fromUtf8(captions[r])), Panel2), r, 0);
-    // Columns: opening balance, debit, credit, period balance, closing balance.
-    const struct {
-        QLabel **slot;
-        const char *name;
-        int row;
-        int column;
-    } cells[] = { { &lbASKokku, "lbASKokku", 0, 1 }, { &lbDSum, "lbDSum", 0, 2 }, { &lbKSum, "lbKSum", 0, 3 },
-        { &lbPSKokku, "lbPSKokku", 0, 4 }, { &lbLSKokku, "lbLSKokku", 0, 5 },
-        { &lbASPluss, "lbASPluss", 1, 1 }, { &lbPSPluss, "lbPSPluss", 1, 4 },
-        { &lbLSPluss, "lbLSPluss", 1, 5 }, { &lbASMiinus, "lbASMiinus", 2, 1 },
-        { &lbPSMiinus, "lbPSMiinus", 2, 4 }, { &lbLSMiinus, "lbLSMiinus", 2, 5 } };
-    for (const auto &cell : cells) {
-        *cell.slot = amountLabel(Panel2, cell.name);
-        totals->addWidget(*cell.slot, cell.row, cell.column);
-    }
-    totals->setColumnStretch(6, 1);
-
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     grAruPais = makeGrid("grAruPais", dsAruPais);
@@ -110,6 +86,34 @@ TfmKMAruanne::TfmKMAruanne(QWidget *owner)
         Splitter1->setStretchFactor(Splitter1->indexOf(grid), 0);
     Splitter1->setStretchFactor(Splitter1->indexOf(grRead), 1);
     Splitter1->setSizes({ 120, 120, 120, 300 });
+
+    // The totals stand under the head rows' columns of the balances they sum.
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *totals = new ledger::TColumnTotals(Panel2, grAruPais, [this](const QString &field) {
+        for (int column = 0; column < dsAruPais->columnCount(); ++column)
+            if (db::Field *f = dsAruPais->fieldOfColumn(column))
+                if (f->FieldName().compare(field, Qt::CaseInsensitive) == 0) return column;
+        return -1;
+    });
+    const char *captions[] = { "Kõik kokku:", "Kokku pluss - saldod:", "Kokku miinus - saldod:" };
+    for (int r = 0; r < 3; ++r)
+        totals->AddCaption(new QLabel(_(QString::fromUtf8(captions[r])), Panel2), r);
+    const struct {
+        QLabel **slot;
+        const char *name;
+        int row;
+        const char *field;
+    } cells[] = { { &lbASKokku, "lbASKokku", 0, "A_SALDO" }, { &lbDSum, "lbDSum", 0, "D_SUM" },
+        { &lbKSum, "lbKSum", 0, "K_SUM" }, { &lbPSKokku, "lbPSKokku", 0, "P_SALDO" },
+        { &lbLSKokku, "lbLSKokku", 0, "L_SALDO" }, { &lbASPluss, "lbASPluss", 1, "A_SALDO" },
+        { &lbPSPluss, "lbPSPluss", 1, "P_SALDO" }, { &lbLSPluss, "lbLSPluss", 1, "L_SALDO" },
+        { &lbASMiinus, "lbASMiinus", 2, "A_SALDO" }, { &lbPSMiinus, "lbPSMiinus", 2, "P_SALDO" },
+        { &lbLSMiinus, "lbLSMiinus", 2, "L_SALDO" } };
+    for (const auto &cell : cells) {
+        *cell.slot = amountLabel(Panel2, cell.name);
+        totals->AddTotal(*cell.slot, QLatin1String(cell.field), cell.row);
+    }
     connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { grReadDblClick(); }); });
 
     ClientLayout()->addWidget(Panel1);
@@ -123,6 +127,11 @@ TfmKMAruanne::TfmKMAruanne(QWidget *owner)
     Dokument1->addAction(Avakanne1);
     addAction(Avakanne1);
     connect(Avakanne1, &QAction::triggered, this, [this] { guarded([this] { grReadDblClick(); }); });
+}
+
+QSize TfmKMAruanne::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmKMAruanne::~TfmKMAruanne()

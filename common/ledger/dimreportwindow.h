@@ -26,6 +26,8 @@ public:
     explicit TfmKMAruanne(QWidget *owner = nullptr);
     ~TfmKMAruanne() override;
 
+    QSize sizeHint() const override;
+
     QWidget *Panel1 = nullptr;
     QLabel *lbKuupaev = nullptr;
     QLabel *lbAllkontod = nullptr;

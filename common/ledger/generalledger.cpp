@@ -4,6 +4,7 @@
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -15,6 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,9 +43,8 @@ report::Label *PrintTotalLabel(
     report::Band *band, const char *name, int left, int top, double *value, int width)
 {
     auto *label = PrintLabel(band, name, left, top, {}, width);
-    label->OnPrint = [value](report::TextItem &, QString &text) {
-        text = db::formatFloat(QStringLiteral("### ### ### ##0.00"), *value);
-    };
+    label->OnPrint
+        = [value](report::TextItem &, QString &text) { text = db::formatFloat(AmountFormat(), *value); };
     return label;
 }
 
@@ -56,6 +58,20 @@ report::DBText *PrintText(report::Band *band, const char *field, int left, int w
     text->WordWrap = false;
     if (right) text->Alignment = Qt::AlignRight;
     return text;
+}
+
+void LayOutPrintColumns(QList<TPrintColumn> &columns, int width)
+{
+    constexpr int gap = 4;
+    int fixed = 0;
+    for (const TPrintColumn &c : columns)
+        fixed += c.Width + gap;
+    int left = 0;
+    for (TPrintColumn &c : columns) {
+        if (c.Width == 0) c.Width = qMax(0, width - fixed + gap);
+        c.Left = left;
+        left += c.Width + gap;
+    }
 }
 
 void ShrinkText(report::TextItem *text)
@@ -136,6 +152,15 @@ bool TLedgerGrid::FieldShown(const QString &field) const
     return false;
 }
 
+int TLedgerGrid::ColumnOf(const QString &field) const
+{
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        db::Field *f = m_model->fieldOfColumn(column);
+        if (f && f->FieldName().compare(field, Qt::CaseInsensitive) == 0) return column;
+    }
+    return -1;
+}
+
 void TLedgerGrid::applyColumns()
 {
     for (int column = 0; column < m_model->columnCount(); ++column) {
@@ -146,6 +171,91 @@ void TLedgerGrid::applyColumns()
                 if (c.Field.compare(field->FieldName(), Qt::CaseInsensitive) == 0) listed = true;
         m_view->setColumnHidden(column, !listed || m_hidden.contains(field->FieldName().toUpper()));
     }
+}
+
+TColumnTotals::TColumnTotals(QWidget *panel, TLedgerGrid *grid)
+    : TColumnTotals(panel, grid->View(), [grid](const QString &field) { return grid->ColumnOf(field); })
+{
+}
+
+TColumnTotals::TColumnTotals(
+    QWidget *panel, QTableView *view, std::function<int(const QString &field)> columnOf)
+    : QObject(panel)
+    , m_panel(panel)
+    , m_view(view)
+    , m_columnOf(std::move(columnOf))
+{
+    m_viewport = new QWidget(panel);
+    m_viewport->setObjectName(QStringLiteral("pnKokkuVeerud"));
+    QHeaderView *header = view->horizontalHeader();
+    const auto relayout = [this] { Relayout(); };
+    connect(header, &QHeaderView::sectionResized, this, relayout);
+    connect(header, &QHeaderView::sectionMoved, this, relayout);
+    connect(header, &QHeaderView::sectionCountChanged, this, relayout);
+    connect(header, &QHeaderView::geometriesChanged, this, relayout);
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, relayout);
+    for (QWidget *watched : { static_cast<QWidget *>(panel), static_cast<QWidget *>(view), view->viewport() })
+        watched->installEventFilter(this);
+}
+
+void TColumnTotals::AddCaption(QLabel *caption, int row)
+{
+    m_captions.append({ caption, row });
+    setRows(row);
+}
+
+void TColumnTotals::AddTotal(QLabel *label, const QString &field, int row)
+{
+    label->setParent(m_viewport);
+    label->setMinimumSize(0, 0);
+    // The figures end where the grid's cells end theirs.
+    label->setContentsMargins(
+        0, 0, m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1, 0);
+    m_totals.append({ label, field, row });
+    setRows(row);
+}
+
+int TColumnTotals::rowHeight() const
+{
+    return m_panel->fontMetrics().height() + 4;
+}
+
+void TColumnTotals::setRows(int row)
+{
+    m_rows = qMax(m_rows, row + 1);
+    m_panel->setFixedHeight(m_rows * rowHeight() + 4);
+}
+
+void TColumnTotals::Relayout()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    QWidget *gridViewport = m_view->viewport();
+    QWidget *top = m_panel->window();
+    const int rowH = rowHeight();
+    const int left = top == gridViewport || top->isAncestorOf(gridViewport)
+        ? m_panel->mapFrom(top, gridViewport->mapTo(top, QPoint(0, 0))).x()
+        : 0;
+    m_viewport->setGeometry(left, 0, gridViewport->width(), m_panel->height());
+
+    int firstTotal = m_panel->width();
+    for (const Total &t : m_totals) {
+        const int column = m_columnOf(t.Field);
+        const bool shown = column >= 0 && !header->isSectionHidden(column);
+        t.Label->setVisible(shown);
+        if (!shown) continue;
+        const int x = header->sectionViewportPosition(column);
+        t.Label->setGeometry(x, 2 + t.Row * rowH, header->sectionSize(column), rowH);
+        firstTotal = qMin(firstTotal, left + qMax(0, x));
+    }
+    for (const auto &[caption, row] : m_captions)
+        caption->setGeometry(4, 2 + row * rowH, qMax(0, firstTotal - 8), rowH);
+}
+
+bool TColumnTotals::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)
+        Relayout();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ledger
@@ -213,6 +323,11 @@ TfmPearaamat::TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule)
         "mnuAvaAlusDok", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
 
     if (dataModule) SetData(dataModule);
+}
+
+QSize TfmPearaamat::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmPearaamat::~TfmPearaamat()
@@ -333,27 +448,23 @@ TfmPearReport::TfmPearReport(QObject *owner)
     lbRRmtpFilt = ledger::PrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
     lbPVKlass = ledger::PrintLabel(QRBand1, "lbPVKlass", 360, 108);
     const int titles = 126;
-    ledger::PrintLabel(QRBand1, "qrlKuupaev", 0, titles, _("Kuupäev"));
-    ledger::PrintLabel(QRBand1, "qrlNr", 60, titles, _("Nr."));
-    ledger::PrintLabel(QRBand1, "qrlDokTyyp", 100, titles, _("Dok. tüüp."));
-    ledger::PrintLabel(QRBand1, "qrlDokNr", 160, titles, _("-nr."));
-    ledger::PrintLabel(QRBand1, "qrlSelgitus", 215, titles, _("Selgitus"));
-    ledger::PrintLabel(QRBand1, "qrlKonto", 400, titles, _("Konto"));
-    ledger::PrintLabel(QRBand1, "qrlAllkonto", 450, titles, _("Allkonto"));
-    ledger::PrintLabel(QRBand1, "qrlDeebet", 520, titles, _("Deebet"));
-    ledger::PrintLabel(QRBand1, "qrlKreedit", 590, titles, _("Kreedit"));
-    ledger::PrintLabel(QRBand1, "qrlSaldo", 660, titles, _("Saldo"));
+    QList<ledger::TPrintColumn> columns = { { "KANDE_KUUP", 66 }, { "KANDE_NR", 46 }, { "DOK_TYYP", 60 },
+        { "DOK_TEG_NR", 70 }, { "REA_SELGITUS", 0 }, { "KONTO_NR", 44 }, { "ALLKONTO_NR", 54 },
+        { "D_SUM", 80, true }, { "K_SUM", 80, true }, { "SALDO", 80, true } };
+    ledger::LayOutPrintColumns(columns, QRBand1->Width());
+    const std::pair<const char *, QString> titleTexts[] = { { "qrlKuupaev", _("Kuupäev") },
+        { "qrlNr", _("Nr.") }, { "qrlDokTyyp", _("Dok. tüüp.") }, { "qrlDokNr", _("-nr.") },
+        { "qrlSelgitus", _("Selgitus") }, { "qrlKonto", _("Konto") }, { "qrlAllkonto", _("Allkonto") },
+        { "qrlDeebet", _("Deebet") }, { "qrlKreedit", _("Kreedit") }, { "qrlSaldo", _("Saldo") } };
     QRBand1->Height = titles + 16;
 
     QRBand2->Height = 13;
-    DetailTexts = { ledger::PrintText(QRBand2, "KANDE_KUUP", 0, 58),
-        ledger::PrintText(QRBand2, "KANDE_NR", 60, 38), ledger::PrintText(QRBand2, "DOK_TYYP", 100, 58),
-        ledger::PrintText(QRBand2, "DOK_TEG_NR", 160, 53),
-        ledger::PrintText(QRBand2, "REA_SELGITUS", 215, 183), ledger::PrintText(QRBand2, "KONTO_NR", 400, 48),
-        ledger::PrintText(QRBand2, "ALLKONTO_NR", 450, 50),
-        ledger::PrintText(QRBand2, "D_SUM", 500, 68, true),
-        ledger::PrintText(QRBand2, "K_SUM", 570, 68, true),
-        ledger::PrintText(QRBand2, "SALDO", 640, 70, true) };
+    for (int i = 0; i < columns.size(); ++i) {
+        const ledger::TPrintColumn &c = columns.at(i);
+        ledger::PrintLabel(
+            QRBand1, titleTexts[i].first, c.Left, titles, titleTexts[i].second, c.Right ? c.Width : 0);
+        DetailTexts << ledger::PrintText(QRBand2, c.Field, c.Left, c.Width, c.Right);
+    }
     // A line closes an account's entry rows above its closing line.
     QRBand2->BeforePrint = [this](report::Band &band, bool &) {
         db::DataSet *ds = QuickRep1->DataSet;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -33,6 +34,48 @@ class DataSetModel;
 
 namespace ledger
 {
+
+class TLedgerGrid;
+
+// Keeps total labels on a panel under the columns of a ledger grid: each
+// label takes the place and width of its field's column on its row and
+// follows the column as it is resized, moved, hidden or scrolled; a
+// caption of a row keeps to the left of the totals.
+class TColumnTotals : public QObject
+{
+    Q_OBJECT
+public:
+    TColumnTotals(QWidget *panel, TLedgerGrid *grid);
+    // A grid of another kind names the column of a field itself (-1: none).
+    TColumnTotals(QWidget *panel, QTableView *view, std::function<int(const QString &field)> columnOf);
+
+    void AddCaption(QLabel *caption, int row);
+    void AddTotal(QLabel *label, const QString &field, int row);
+    // Places the labels anew; the grid's changes call it themselves.
+    void Relayout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Total {
+        QLabel *Label;
+        QString Field;
+        int Row;
+    };
+    int rowHeight() const;
+    void setRows(int row);
+
+    QWidget *m_panel;
+    QTableView *m_view;
+    std::function<int(const QString &field)> m_columnOf;
+    // Spans the grid's viewport, so that a total of a column scrolled out
+    // of sight is cut where the grid cuts the column.
+    QWidget *m_viewport;
+    QList<Total> m_totals;
+    QList<std::pair<QLabel *, int>> m_captions;
+    int m_rows = 0;
+};
 
 // The small print of archive prints: font size 5, height 9.
 void ShrinkText(report::TextItem *text);
@@ -89,30 +132,43 @@ template <class Window> void ShowFilterTexts(Window &w, const TFilterTexts &t)
 
 // The panel of those totals: eleven labels of the window's members of
 // those names, in rows "Kõik kokku:", "Kokku pluss - saldod:" and "Kokku
-// miinus - saldod:", with a row of column titles above them when asked.
-template <class Window> QWidget *BuildTotalsPanel(Window &w, QWidget *parent, bool columnTitles)
+// miinus - saldod:". In a grid layout, with a row of column titles above
+// them when asked; or, given the grid whose balances they sum, each under
+// the column of its amount.
+template <class Window>
+QWidget *BuildTotalsPanel(Window &w, QWidget *parent, bool columnTitles, TLedgerGrid *under = nullptr)
 {
     auto *totals = new QWidget(parent);
     totals->setObjectName(QStringLiteral("pnKokku"));
-    auto *layout = new QGridLayout(totals);
-    const int top = columnTitles ? 1 : 0;
-    if (columnTitles) {
-        const QStringList columns
+    auto *layout = under ? nullptr : new QGridLayout(totals);
+    auto *columns = under ? new TColumnTotals(totals, under) : nullptr;
+    const int top = columnTitles && layout ? 1 : 0;
+    if (columnTitles && layout) {
+        const QStringList titles
             = { _("Algsaldo"), _("D. käibed"), _("K. käibed"), _("Per. saldo"), _("Lõppsaldo") };
-        for (int i = 0; i < columns.size(); ++i) {
-            auto *title = new QLabel(columns.at(i), totals);
+        for (int i = 0; i < titles.size(); ++i) {
+            auto *title = new QLabel(titles.at(i), totals);
             title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(title, 0, i + 1);
         }
     }
     const QStringList rows = { _("Kõik kokku:"), _("Kokku pluss - saldod:"), _("Kokku miinus - saldod:") };
-    for (int i = 0; i < rows.size(); ++i)
-        layout->addWidget(new QLabel(rows.at(i), totals), top + i, 0);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *caption = new QLabel(rows.at(i), totals);
+        if (layout)
+            layout->addWidget(caption, top + i, 0);
+        else
+            columns->AddCaption(caption, i);
+    }
+    static const char *const fields[] = { "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO", "LOPPSALDO" };
     const auto total = [&](const char *name, int row, int column) {
         auto *label = new QLabel(totals);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(label, top + row, column);
+        if (layout)
+            layout->addWidget(label, top + row, column);
+        else
+            columns->AddTotal(label, QString::fromLatin1(fields[column - 1]), row);
         return label;
     };
     w.lbASKokku = total("lbASKokku", 0, 1);
@@ -126,6 +182,7 @@ template <class Window> QWidget *BuildTotalsPanel(Window &w, QWidget *parent, bo
     w.lbASMiinus = total("lbASMiinus", 2, 1);
     w.lbPSMiinus = total("lbPSMiinus", 2, 4);
     w.lbLSMiinus = total("lbLSMiinus", 2, 5);
+    if (columns) columns->Relayout();
     return totals;
 }
 
@@ -161,7 +218,7 @@ template <class Window> void ShowBalanceTotals(Window &w, db::DataSet &rows)
     w.LSMiinus = t.LSMiinus;
     w.DSum = t.DSum;
     w.KSum = t.KSum;
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = AmountFormat();
     w.lbASKokku->setText(db::formatFloat(format, t.ASPluss - t.ASMiinus));
     w.lbASPluss->setText(db::formatFloat(format, t.ASPluss));
     w.lbASMiinus->setText(db::formatFloat(format, t.ASMiinus));
@@ -179,7 +236,8 @@ template <class Window> void ShowBalanceTotals(Window &w, db::DataSet &rows)
 // A rightWidth above 0 aligns the label right in that width.
 report::Label *PrintLabel(
     report::Band *band, const char *name, int left, int top, const QString &caption = {}, int rightWidth = 0);
-// A total printed as the amounts are, from the value at the moment it prints.
+// A total printed as the rows' amounts are (AmountFormat), from the value at
+// the moment it prints.
 report::Label *PrintTotalLabel(
     report::Band *band, const char *name, int left, int top, double *value, int width);
 report::DBText *PrintText(report::Band *band, const char *field, int left, int width, bool right = false);
@@ -206,6 +264,19 @@ template <class Report> void PrintBalanceTotals(Report &r, report::Band *band, i
     total("qrlPSMiinus", 3, 30, &r.PSMiinus);
     total("qrlLSMiinus", 4, 30, &r.LSMiinus);
 }
+
+// A column of a printed ledger line: the field, its width (0: the room the
+// others leave) and whether it is an amount, aligned right. Left is set by
+// LayOutPrintColumns.
+struct TPrintColumn {
+    const char *Field;
+    int Width;
+    bool Right = false;
+    int Left = 0;
+};
+// Places the columns left to right over the width, 4 pixels apart, so that
+// none prints into the next.
+void LayOutPrintColumns(QList<TPrintColumn> &columns, int width);
 
 // A column of a ledger grid: the field and the grid's title for it.
 struct TGridColumn {
@@ -238,6 +309,8 @@ public:
     // Shows or hides every column bound to the field.
     void SetFieldShown(const QString &field, bool shown);
     bool FieldShown(const QString &field) const;
+    // The grid's column of the field, or -1.
+    int ColumnOf(const QString &field) const;
 
 private:
     void applyColumns();
@@ -257,6 +330,8 @@ class TfmPearaamat : public TfmMDIBaas
 public:
     TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule);
     ~TfmPearaamat() override;
+
+    QSize sizeHint() const override;
 
     QLabel *lbKuupaev = nullptr;
     QLabel *lbKonto = nullptr;

@@ -177,7 +177,7 @@ TdmPearaamat::TdmPearaamat(QObject *owner)
                 { "DOK_TEG_NR", _("Dok.teg.nr") } });
         for (const char *amount : { "D_SUM", "K_SUM", "SALDO", "D_SUM_VAL", "K_SUM_VAL", "SALDO_VAL" })
             if (db::Field *f = ds.FindField(QString::fromLatin1(amount)))
-                f->DisplayFormat = QStringLiteral("### ### ### ### ##0.00");
+                f->DisplayFormat = ledger::AmountFormat();
         db::HideFields(ds, { "HEAD_ID", "REA_TYYP" });
     };
 }

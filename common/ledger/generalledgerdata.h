@@ -20,6 +20,14 @@ class Transaction;
 namespace ledger
 {
 
+// The amounts of the ledger reports, on screen and in print, rows and
+// totals alike: two decimals, the thousands grouped by the user's
+// separator.
+inline QString AmountFormat()
+{
+    return QStringLiteral("#,##0.00");
+}
+
 // The header lines of a ledger report, as the window shows them and the
 // printed reports print them. A line whose parameter the query lacks stays
 // empty (the general ledger has no classifier ranges).

@@ -7,6 +7,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -69,11 +70,16 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
     ClientLayout()->addWidget(m_splitter, 1);
     connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
 
-    QWidget *totals = ledger::BuildTotalsPanel(*this, this, false);
+    QWidget *totals = ledger::BuildTotalsPanel(*this, this, false, dsKaibmikPais);
     ClientLayout()->addWidget(totals);
 
     mnuAvaKanne = AddDocumentCommand(
         "mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
+}
+
+QSize TfmKaibmik::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 TfmKaibmik::~TfmKaibmik()

@@ -22,6 +22,8 @@ public:
     explicit TfmKaibmik(QWidget *owner = nullptr);
     ~TfmKaibmik() override;
 
+    QSize sizeHint() const override;
+
     QLabel *lbKuupaev = nullptr;
     QLabel *lbKonto = nullptr;
     QLabel *lbAllkonto = nullptr;

@@ -228,28 +228,32 @@ TfmKaibmikDetRepVal::TfmKaibmikDetRepVal(QObject *owner)
     QRSubDetail2->PrintIfEmpty = true;
     QRSubDetail2->Height = 32;
     CurrencyTexts = kbvTexts(QRSubDetail2, 0);
-    const auto rowTitle = [this](const char *name, const QString &caption, int left, bool right = false) {
+    // The row titles stand over the rows' columns.
+    const auto rowTitle = [this](const char *name, const QString &caption, const char *field) {
+        report::DBText *column = nullptr;
+        for (report::DBText *text : RowTexts)
+            if (text->DataField == QLatin1String(field)) column = text;
         auto *label = QRSubDetail2->Add<report::Label>(QString::fromLatin1(name));
-        label->Left = left;
+        label->Left = column->Left;
         label->Top = 15;
         label->Caption = caption;
         label->Frame.DrawBottom = true;
-        if (right) {
+        if (column->Alignment & Qt::AlignRight) {
             label->AutoSize = false;
-            label->Width = 80;
+            label->Width = column->Width;
             label->Alignment = Qt::AlignRight;
         }
         return label;
     };
-    rowTitle("qrlRidaKuupaev", _("Kuupäev"), 0);
-    rowTitle("qrlRidaNr", _("Nr."), 60);
-    rowTitle("qrlRidaDokTyyp", _("Dok. tüüp."), 100);
-    rowTitle("qrlRidaDokNr", _("-nr."), 180);
-    rowTitle("qrlRidaSelgitus", _("Selgitus"), 235);
-    rowTitle("qrlRidaAllkonto", _("Allkonto"), 420);
-    qrlDeebet = rowTitle("qrlRidaDeebet", _("Deebet"), 440, true);
-    qrlKreedit = rowTitle("qrlRidaKreedit", _("Kreedit"), 530, true);
-    qrlSaldo = rowTitle("qrlRidaSaldo", _("Saldo"), 620, true);
+    rowTitle("qrlRidaKuupaev", _("Kuupäev"), "KANDE_KUUP");
+    rowTitle("qrlRidaNr", _("Nr."), "KANDE_NR");
+    rowTitle("qrlRidaDokTyyp", _("Dok. tüüp."), "DOK_TYYP_NIMI");
+    rowTitle("qrlRidaDokNr", _("-nr."), "DOK_TEG_NR");
+    rowTitle("qrlRidaSelgitus", _("Selgitus"), "REA_SELGITUS");
+    rowTitle("qrlRidaAllkonto", _("Allkonto"), "ALLKONTO_NR");
+    qrlDeebet = rowTitle("qrlRidaDeebet", _("Deebet"), "D_SUM");
+    qrlKreedit = rowTitle("qrlRidaKreedit", _("Kreedit"), "K_SUM");
+    qrlSaldo = rowTitle("qrlRidaSaldo", _("Saldo"), "SALDO");
     QRSubDetail2->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
     // The rows follow their currency line.
     QRSubDetail1->Master = QRSubDetail2;

@@ -24,7 +24,7 @@ TdmKaibmikVal::TdmKaibmikVal(QObject *owner)
     quKaibmikVal->AfterOpen = [](db::DataSet &ds) {
         for (int i = 0; i < ds.FieldCount(); ++i)
             if (ds.Fields(i)->DataType() == db::FieldType::Float)
-                ds.Fields(i)->DisplayFormat = QStringLiteral("### ### ### ### ##0.00");
+                ds.Fields(i)->DisplayFormat = ledger::AmountFormat();
     };
     quKaibmikVal->BeforeOpen = [this](db::DataSet &) {
         quKaibmikVal->ParamByName(QStringLiteral("P_KONTO"))

@@ -45,7 +45,7 @@ TdmKaibmik::TdmKaibmik(QObject *owner)
                        "FROM KONTOD_KAIBMIKULE_K_L(")
         + turnoverParams(QStringLiteral(":P_KONTO_ALG, :P_KONTO_LOPP"))
         + QStringLiteral(", :P_PEIDA_NULLID)"));
-    quKaibmikPais->AfterOpen = [](db::DataSet &ds) { kbAmountFormat(ds, QStringLiteral("#,##0.00")); };
+    quKaibmikPais->AfterOpen = [](db::DataSet &ds) { kbAmountFormat(ds, ledger::AmountFormat()); };
 
     quKaibmikRead = std::make_unique<db::Query>(database, trAruTrans.get());
     quKaibmikRead->Name = QStringLiteral("quKaibmikRead");
@@ -58,7 +58,7 @@ TdmKaibmik::TdmKaibmik(QObject *owner)
                        "FROM READ_KAIBMIKULE_K_L(")
         + turnoverParams(QStringLiteral(":P_KONTO")) + QStringLiteral(")"));
     quKaibmikRead->AfterOpen = [](db::DataSet &ds) {
-        kbAmountFormat(ds, QStringLiteral("#,##0.00"));
+        kbAmountFormat(ds, ledger::AmountFormat());
         db::SetDisplayLabels(ds,
             { { "KANDE_KUUP", _("Kuup.") }, { "DOK_KUUP", _("DokKuup") }, { "MAKSE_KUUP", _("MakseKuup") },
                 { "KANDE_NR", _("Kande nr.") }, { "DOK_TYYP_NIMI", _("Dok.tüüp.") },

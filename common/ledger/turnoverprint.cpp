@@ -38,12 +38,12 @@ TfmKaibmikPrintBase::TfmKaibmikPrintBase(QObject *owner)
 }
 
 report::Label *TfmKaibmikPrintBase::columnTitle(
-    const char *name, const QString &caption, int left, bool right)
+    const char *name, const QString &caption, int left, bool right, int width)
 {
     auto *label = ledger::PrintLabel(QRBand1, name, left, m_titleTop, caption);
     if (right) {
         label->AutoSize = false;
-        label->Width = 100;
+        label->Width = width;
         label->Alignment = Qt::AlignRight;
     }
     return label;
@@ -164,16 +164,6 @@ TfmKaibmikDetRep::TfmKaibmikDetRep(QObject *owner)
     : TfmKaibmikPrintBase(owner)
 {
     setObjectName(QStringLiteral("fmKaibmikDetRep"));
-    columnTitle("qrlKuupaev", _("Kuupäev"), 0);
-    columnTitle("qrlNr", _("Nr."), 60);
-    columnTitle("qrlDokTyyp", _("Dok. tüüp."), 100);
-    columnTitle("qrlDokNr", _("-nr."), 180);
-    columnTitle("qrlSelgitus", _("Selgitus"), 235);
-    columnTitle("qrlAllkonto", _("Allkonto"), 420);
-    columnTitle("qrlDeebet", _("Deebet"), 420, true);
-    columnTitle("qrlKreedit", _("Kreedit"), 510, true);
-    columnTitle("qrlSaldo", _("Saldo"), 600, true);
-
     QRBand2->Height = 16;
     QRBand2->Frame.DrawTop = true;
     QRBand2->Frame.DrawBottom = true;
@@ -187,15 +177,19 @@ TfmKaibmikDetRep::TfmKaibmikDetRep(QObject *owner)
     QRSubDetail1 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail1"));
     QRSubDetail1->Height = 13;
     QRSubDetail1->PrintIfEmpty = true;
-    RowTexts = { ledger::PrintText(QRSubDetail1, "KANDE_KUUP", 0, 58),
-        ledger::PrintText(QRSubDetail1, "KANDE_NR", 60, 38),
-        ledger::PrintText(QRSubDetail1, "DOK_TYYP_NIMI", 100, 78),
-        ledger::PrintText(QRSubDetail1, "DOK_TEG_NR", 180, 53),
-        ledger::PrintText(QRSubDetail1, "REA_SELGITUS", 235, 183),
-        ledger::PrintText(QRSubDetail1, "ALLKONTO_NR", 420, 40),
-        ledger::PrintText(QRSubDetail1, "D_SUM", 440, 80, true),
-        ledger::PrintText(QRSubDetail1, "K_SUM", 530, 80, true),
-        ledger::PrintText(QRSubDetail1, "SALDO", 620, 80, true) };
+    QList<ledger::TPrintColumn> columns = { { "KANDE_KUUP", 66 }, { "KANDE_NR", 46 }, { "DOK_TYYP_NIMI", 78 },
+        { "DOK_TEG_NR", 70 }, { "REA_SELGITUS", 0 }, { "ALLKONTO_NR", 54 }, { "D_SUM", 80, true },
+        { "K_SUM", 80, true }, { "SALDO", 80, true } };
+    ledger::LayOutPrintColumns(columns, QRBand1->Width());
+    const std::pair<const char *, QString> titles[]
+        = { { "qrlKuupaev", _("Kuupäev") }, { "qrlNr", _("Nr.") }, { "qrlDokTyyp", _("Dok. tüüp.") },
+              { "qrlDokNr", _("-nr.") }, { "qrlSelgitus", _("Selgitus") }, { "qrlAllkonto", _("Allkonto") },
+              { "qrlDeebet", _("Deebet") }, { "qrlKreedit", _("Kreedit") }, { "qrlSaldo", _("Saldo") } };
+    for (int i = 0; i < columns.size(); ++i) {
+        const ledger::TPrintColumn &c = columns.at(i);
+        columnTitle(titles[i].first, titles[i].second, c.Left, c.Right, c.Width);
+        RowTexts << ledger::PrintText(QRSubDetail1, c.Field, c.Left, c.Width, c.Right);
+    }
     QRSubDetail1->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };
 }
 

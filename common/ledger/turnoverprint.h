@@ -44,7 +44,9 @@ protected:
     // Binds the report's records to the accounts and fills the header.
     void bindModule(TdmKaibmik *dataModule);
     // A column title of the page header, under the filter lines.
-    report::Label *columnTitle(const char *name, const QString &caption, int left, bool right = false);
+    // A right-aligned title ends where its column of the width does.
+    report::Label *columnTitle(
+        const char *name, const QString &caption, int left, bool right = false, int width = 100);
     // The current account's five amounts are all zero.
     bool accountAllZero() const;
 

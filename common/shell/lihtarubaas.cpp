@@ -17,6 +17,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+QSize ReportWindowSize()
+{
+    return QSize(1280, 560);
+}
+
 TfmLihtAruBaas::TfmLihtAruBaas(QWidget *parent)
     : TfmMDIBaas(parent)
 {
@@ -80,6 +85,11 @@ TfmLihtAruBaas::~TfmLihtAruBaas()
         } catch (...) {
         }
     }
+}
+
+QSize TfmLihtAruBaas::sizeHint() const
+{
+    return ReportWindowSize();
 }
 
 void TfmLihtAruBaas::SetReportDataSet(db::DataSet *dataSet)

@@ -115,6 +115,12 @@ int FieldDisplayWidth(const db::Field &field)
     }
 }
 
+double TextWidth(const QFont &font, const QString &text)
+{
+    const QFontMetricsF fm(pictureFont(font), &measuringDevice());
+    return fm.horizontalAdvance(text);
+}
+
 Qt::Alignment FieldAlignment(const db::Field &field)
 {
     switch (field.DataType()) {
@@ -190,8 +196,7 @@ QRectF TextItem::textRect(double x, double y, const QString &text, double height
     double left = x + Left;
     double width = Width;
     if (AutoSize && !AutoStretch) {
-        const QFontMetricsF fm(pictureFont(font()), &measuringDevice());
-        const double advance = std::ceil(fm.horizontalAdvance(text)) + 1;
+        const double advance = std::ceil(TextWidth(font(), text)) + 1;
         if (Alignment & Qt::AlignRight)
             left = left + Width - advance;
         else if (Alignment & Qt::AlignHCenter)
@@ -199,6 +204,11 @@ QRectF TextItem::textRect(double x, double y, const QString &text, double height
         width = advance;
     }
     return QRectF(left, y + Top, width, height);
+}
+
+QRectF TextItem::PrintRect(Report &report, double x, double y)
+{
+    return textRect(x, y, PrintValue(report), NeededHeight(report));
 }
 
 void TextItem::Paint(Report &report, QPainter &painter, double x, double y)
@@ -411,9 +421,8 @@ struct Report::Layout {
                 if (auto *text = qobject_cast<TextItem *>(item)) {
                     const QString value = text->PrintValue(r);
                     if (!value.isEmpty())
-                        page->Texts.push_back(TextRecord { QRectF(area.left() + text->Left, y + text->Top,
-                                                               text->Width, text->NeededHeight(r)),
-                            value, text->font(), text->Alignment });
+                        page->Texts.push_back(TextRecord {
+                            text->PrintRect(r, area.left(), y), value, text->font(), text->Alignment });
                 }
             }
             painter->restore();

@@ -70,7 +70,8 @@ struct Frame {
     bool Any() const { return DrawTop || DrawBottom || DrawLeft || DrawRight; }
 };
 
-// One text as it was placed on a page: what the text export filters read.
+// One text as it was placed on a page (Rect: where it printed, as wide as
+// the text of an auto-sized item): what the text export filters read.
 struct TextRecord {
     QRectF Rect;
     QString Text;
@@ -143,6 +144,9 @@ public:
 
     double NeededHeight(Report &report) override;
     void Paint(Report &report, QPainter &painter, double x, double y) override;
+    // Where it prints its value on a band whose top left is at x, y: an
+    // auto-sized text takes the width of its value.
+    QRectF PrintRect(Report &report, double x, double y);
 
 private:
     QRectF textRect(double x, double y, const QString &text, double height) const;
@@ -366,6 +370,10 @@ PrintSink setPrintSink(PrintSink sink);
 // grids and generated reports lay fields out.
 int FieldDisplayWidth(const db::Field &field);
 Qt::Alignment FieldAlignment(const db::Field &field);
+
+// The width in report pixels that the text takes when printed in the font,
+// so that a layout can give a column room for what it will hold.
+double TextWidth(const QFont &font, const QString &text);
 
 // The engine's own window texts pass through the program's translation.
 void setTranslator(std::function<QString(const QString &)> translate);

@@ -11,7 +11,9 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -412,6 +414,21 @@ TEST_F(DimReport, WindowTotalsEntryOpeningPrintAndExport)
     EXPECT_EQ(window.lbDSum->text(), "30,00");
     EXPECT_EQ(window.lbKSum->text(), "70,00");
     EXPECT_EQ(window.dsKandeRead->dataSet(), data->quKandeRead.get());
+
+    // Each total stands under its balance column of the head rows.
+    window.show();
+    QApplication::processEvents();
+    QHeaderView *header = window.grAruPais->horizontalHeader();
+    for (const auto &[label, field] : { std::pair { window.lbASKokku, "A_SALDO" }, { window.lbKSum, "K_SUM" },
+             { window.lbLSMiinus, "L_SALDO" } }) {
+        int column = 0;
+        while (window.dsAruPais->fieldOfColumn(column)->FieldName() != QLatin1String(field))
+            ++column;
+        EXPECT_EQ(label->mapToGlobal(QPoint(0, 0)).x(),
+            window.grAruPais->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(column), 0)).x())
+            << field;
+        EXPECT_EQ(label->width(), header->sectionSize(column)) << field;
+    }
 
     // The opening row opens nothing; an entry row opens its version.
     QList<int> opened;

@@ -1,16 +1,22 @@
 #include "common/desktop/entrysearch.h"
 #include "common/ledger/daybook.h"
 #include "common/ledger/daybookreport.h"
+#include "common/ledger/generalledgerdata.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/conversions.h"
+#include "common/shell/pdfexport.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/ledgerbooks/ledgerfixture.h"
+#include "tests/common/ledgerbooks/printlayout.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -25,6 +31,26 @@ public:
     {
         addCompany({ QStringLiteral("LB"), QStringLiteral("lb.fdb"), QStringLiteral("KPLAAN_ID = 'EE'"), {},
             ledgertest::ledgerSeed() });
+        // One entry of a real company's size: a six-digit entry number and
+        // sub-account, amounts in the millions.
+        const QString row = QStringLiteral(
+            "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, KONTO_NR, "
+            "ALLKONTO_NR, ARVE_ID, VAL_KOOD, PVAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS) "
+            "VALUES (%1, 60, 0, 123456, 1, '2025-01-06', '%2', %3, %4, 'EUR', 'EUR', %5, %6, %5, %6, '%7')");
+        addCompany({ QStringLiteral("LS"), QStringLiteral("ls.fdb"), QStringLiteral("KPLAAN_ID = 'EE'"), {},
+            { QStringLiteral(
+                  "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Ostjad', 1)"),
+                QStringLiteral(
+                    "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Müük', 0)"),
+                QStringLiteral("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', "
+                               "123456, 'Ostja konto')"),
+                QStringLiteral("INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID) VALUES (4, 'Ostja OÜ', "
+                               "123456, 1)"),
+                ledgertest::entryHead(60, 123456, 0, "2025-01-06", "ARVE", 7001, "Müügiarve", "ANNA"),
+                row.arg(601).arg(QStringLiteral("2110"), QStringLiteral("123456"), QStringLiteral("4"),
+                    QStringLiteral("1234567.89"), QStringLiteral("0"), QStringLiteral("Arve 7001")),
+                row.arg(602).arg(QStringLiteral("3000"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                    QStringLiteral("0"), QStringLiteral("1234567.89"), QStringLiteral("Müük")) } });
     }
 
 protected:
@@ -290,4 +316,43 @@ TEST_F(DayBook, ArchivePrintIsCompact)
             EXPECT_EQ(band->Height, archive ? 9 : 13) << band->objectName().toStdString();
         EXPECT_EQ(report.lbKaibedJaSaldo->font().pointSize() == 5, archive);
     }
+}
+
+// A day book of a real company's size printed to PDF: no text is cut or
+// runs into its neighbour (the date into the entry number, "Allkonto" past
+// its column), and the totals are grouped by thousands as the rows are.
+TEST_F(DayBook, PrintKeepsItsColumnsApartAndGroupsTheTotals)
+{
+    rtl::FormatSettingsGuard settings;
+    rtl::formatSettings().ThousandSeparator = QLatin1Char(' ');
+    open(QStringLiteral("LS"));
+    TfmPaevaraamat window(nullptr, module({}));
+    window.Refresh();
+    const QString date
+        = window.DataModule()->quPaevaraamat.FieldByName(QStringLiteral("KANDE_KUUP"))->Text(true);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("paevaraamat.pdf"));
+    QStringList faults;
+    const report::PrintSink previous = report::setPrintSink([&](report::Report &r) {
+        r.Prepare();
+        faults = printlayout::faults(r);
+        TMyQrPdfExportFilter filter(pdf);
+        r.ExportToFilter(filter);
+    });
+    boxes->answerModal(ui::mrOk);
+    window.Print(1);
+    report::setPrintSink(previous);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    const QString text = printlayout::pdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString grouped = db::formatFloat(ledger::AmountFormat(), 1234567.89);
+    ASSERT_TRUE(grouped.contains(QStringLiteral("234 567"))) << grouped.toStdString();
+    const QString amount = QRegularExpression::escape(grouped);
+    for (const QString &pattern : { QRegularExpression::escape(date) + QStringLiteral(" +123456 +ARVE"),
+             QStringLiteral("Konto +Allkonto +Deebet"), QStringLiteral("2110 +123456 +") + amount,
+             QStringLiteral("Käibed ja saldo: +") + amount + QStringLiteral(" +") + amount })
+        EXPECT_TRUE(QRegularExpression(pattern).match(text).hasMatch()) << pattern.toStdString() << "\n"
+                                                                        << text.toStdString();
 }

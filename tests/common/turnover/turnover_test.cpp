@@ -10,7 +10,9 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/ledgerbooks/printlayout.h"
 #include "tests/common/turnover/balancefixture.h"
 #include "tests/support/installation/companysuite.h"
 
@@ -18,9 +20,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <map>
@@ -40,6 +47,7 @@ bool locateAccount(db::DataSet &accounts, const char *account)
 }
 
 const QDate feb1(2024, 2, 1), feb29(2024, 2, 29), mar1(2024, 3, 1), mar31(2024, 3, 31);
+const QDate jan1st2025(2025, 1, 1), jan31st2025(2025, 1, 31);
 
 } // namespace
 
@@ -47,6 +55,7 @@ const QDate feb1(2024, 2, 1), feb29(2024, 2, 29), mar1(2024, 3, 1), mar31(2024, 
 // February and March. Account 2000 holds dollars beside euros, account 5000
 // nets to zero before February, entry 5 is deleted, entry 6 is being
 // edited, and March has a one-sided entry that leaves the books unbalanced.
+// January 2025 has one entry in the millions.
 class Turnover : public companytest::CompanySuite<Turnover>
 {
 public:
@@ -79,6 +88,9 @@ public:
             { "'1000', 'EUR', 999, 0, 999, 0, 'Kustutatud'", "'3000', 'EUR', 0, 999, 0, 999, NULL" });
         seed << entrySeed(61, 4, 3, "2024-02-15", { "'1000', 'EUR', 500, 0, 500, 0, 'Pooleli'" });
         seed << entrySeed(70, 7, 0, "2024-03-03", { "'1000', 'EUR', 7, 0, 7, 0, 'Üksik'" });
+        seed << entrySeed(80, 8, 0, "2025-01-06",
+            { "'1000', 'EUR', 1234567.89, 0, 1234567.89, 0, 'Suur'",
+                "'3000', 'EUR', 0, 1234567.89, 0, 1234567.89, 'Suur müük'" });
         addCompany(
             { QStringLiteral("KB"), QStringLiteral("kb.fdb"), QStringLiteral("KPLAAN_ID = 'EE'"), {}, seed });
     }
@@ -363,6 +375,7 @@ TEST_F(Turnover, GeneralLedgerRowsAndEntryOpening)
     EXPECT_TRUE(texts.contains("Pearaamat"));
     EXPECT_TRUE(texts.contains("Konto: 1000 kuni 1000"));
     EXPECT_TRUE(texts.contains("Kanne 3 / Makse") || texts.contains("Makse / Kanne 3"));
+    EXPECT_EQ(printlayout::faults(*report->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
 
     boxes->answerModal(ui::mrCancel);
     EXPECT_FALSE(window->CreateReport());
@@ -388,6 +401,26 @@ TEST_F(Turnover, SummaryPrintLeavesZeroAccountsOutButKeepsTheTotals)
     }
 }
 
+// The summary's totals are grouped by thousands as its rows are, and no
+// text of it is cut or runs into another.
+TEST_F(Turnover, SummaryPrintGroupsItsTotalsAsItsRows)
+{
+    rtl::FormatSettingsGuard settings;
+    rtl::formatSettings().ThousandSeparator = QLatin1Char(' ');
+    rtl::formatSettings().DecimalSeparator = QLatin1Char(',');
+    TfmKaibmik *window
+        = openSheet<TfmKaibmik, TdmKaibmik>([](TdmKaibmik &m) { setPeriod(m, jan1st2025, jan31st2025); });
+    std::unique_ptr<TfmBaasQReport> report = print(*window, [](TfmDetPrint &) {});
+    const QStringList texts = reportTexts(*report->QuickRep1);
+    // The rows' debit and period balance of 1000 and credit of 3000; the
+    // debit and credit totals and the period's plus and minus balances.
+    EXPECT_EQ(texts.count("1 234 567,89"), 3 + 4) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("\\d{4},\\d\\d$"))).isEmpty())
+        << texts.join('|').toStdString();
+    const QStringList faults = printlayout::faults(*report->QuickRep1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 TEST_F(Turnover, DetailsPrintEachNonZeroAccountWithItsRows)
 {
     TfmKaibmik *window = openFebruary();
@@ -401,6 +434,7 @@ TEST_F(Turnover, DetailsPrintEachNonZeroAccountWithItsRows)
     EXPECT_TRUE(texts.contains("Laekumine"));
     EXPECT_FALSE(texts.contains("Kustutatud"));
     EXPECT_FALSE(texts.contains("Pooleli"));
+    EXPECT_EQ(printlayout::faults(*report->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
 
     // "Valitud": the account under the cursor alone.
     locateAccount(*window->DataModule()->quKaibmikPais, "4000");
@@ -458,4 +492,48 @@ TEST_F(Turnover, CurrencySheetSplitsAnAccountByCurrency)
     EXPECT_EQ(texts.count("Lõppsaldo val."), 4);
     summary.reset();
     EXPECT_FALSE(m.quKaibmikVal->ControlsDisabled());
+}
+
+// The sheet opens showing its columns, within a 1366x768 screen's work
+// area, and each total stays under its column as a column is widened and
+// the accounts scroll sideways.
+TEST_F(Turnover, WindowShowsItsColumnsWithTheTotalsUnderThem)
+{
+    QMdiArea area;
+    area.resize(1366, 640);
+    area.show();
+    TfmKaibmik *window = openFebruary();
+    QMdiSubWindow *frame = window->ShowInMdiArea(&area);
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    EXPECT_LE(frame->width(), area.width());
+    EXPECT_LE(frame->height(), area.height());
+    for (QTableView *grid : { window->grHead, window->grRead })
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
+            << grid->objectName().toStdString();
+
+    const std::pair<QLabel *, const char *> totals[]
+        = { { window->lbASKokku, "ALGSALDO" }, { window->lbDSum, "D_SUM" }, { window->lbKSum, "K_SUM" },
+              { window->lbPSKokku, "PER_SALDO" }, { window->lbLSKokku, "LOPPSALDO" },
+              { window->lbASMiinus, "ALGSALDO" }, { window->lbLSPluss, "LOPPSALDO" } };
+    QHeaderView *header = window->grHead->horizontalHeader();
+    const auto expectUnderColumns = [&](const char *when) {
+        QApplication::processEvents();
+        for (const auto &[label, field] : totals) {
+            const int column = window->dsKaibmikPais->ColumnOf(QLatin1String(field));
+            ASSERT_GE(column, 0) << field;
+            const int columnLeft = window->grHead->viewport()
+                                       ->mapToGlobal(QPoint(header->sectionViewportPosition(column), 0))
+                                       .x();
+            EXPECT_EQ(label->mapToGlobal(QPoint(0, 0)).x(), columnLeft) << when << " " << field;
+            EXPECT_EQ(label->width(), header->sectionSize(column)) << when << " " << field;
+        }
+    };
+    expectUnderColumns("opened");
+    header->resizeSection(window->dsKaibmikPais->ColumnOf(QStringLiteral("KONTO_NIMI")), 900);
+    expectUnderColumns("name widened");
+    QScrollBar *bar = window->grHead->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    expectUnderColumns("scrolled");
 }
