@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/importlibs.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -616,6 +617,7 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
                             .arg(c.chart.size())
                             .arg(c.entries.size());
     }
+    if (!result.lines.isEmpty()) result.lines << registerImportLibraries(common, demoFiles.mid(2), Login());
     const QString updates = d.filePath(updatesFileName());
     if (!QFileInfo::exists(updates)) {
         buildDatabase(DatabaseKind::Updates, updates, schemaDir, nullptr);

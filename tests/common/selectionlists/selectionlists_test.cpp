@@ -165,6 +165,9 @@ TEST_F(SelectionLists, AnEmptyListChoosesNothing)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(boxes->last().result, ui::mrCancel);
     EXPECT_EQ(code, QStringLiteral("enne"));
+    // OK said why it did not close the list.
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Nimekiri on tühi, valida pole midagi."));
 }
 
 TEST_F(SelectionLists, TheDetailPanelShowsItsDataSetUnderItsCaption)
