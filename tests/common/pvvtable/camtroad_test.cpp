@@ -5,10 +5,13 @@
 
 #include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
+#include "common/docdesc/vardata.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/payments/pvvtable.h"
 #include "common/registers/selectionlists.h"
+#include "common/subledger/referencechoosers.h"
+#include "common/subledger/references.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
@@ -76,8 +79,9 @@ QByteArray RoadStatement()
 }
 
 // Company CRD: bank 1000, buyers 1200 (group 1) with "Ostja OÜ" (5, its
-// invoice 40 with the reference V100) and "Kaks AS" (6, learnt from the
-// statement name "KAKS AS" often enough to be taken silently); the own
+// invoice 40 with the reference V100) and "Kaks AS" (6, its invoice 41
+// without one; learnt from the statement name "KAKS AS" often enough to be
+// taken silently); the own
 // account of the statement; the payment kind LAEK; the camt.053
 // definition taking incoming lines as LAEK.
 class CamtRoad : public companytest::CompanySuite<CamtRoad>
@@ -96,6 +100,7 @@ public:
                 "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID, KLIENDI_VIIDE) VALUES (40, 'V100', 5, "
                 "1, "
                 "'V100')",
+                "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID) VALUES (41, 'Arve 41', 6, 1)",
                 "INSERT INTO PVV_PART_VAST (PVV_PART_V_ID, PVV_PARTNER, ALLKONTO_NR, AKG_ID, KASUTATUD) "
                 "VALUES (101, 'KAKS AS', 6, 1, 9)",
                 "INSERT INTO PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD) VALUES (1, 'Pank', 'EE')",
@@ -118,7 +123,9 @@ protected:
     {
         boxes = std::make_unique<ui::ScriptedScope>();
         ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
+        // What the finance program installs at start-up for these windows.
         registers::InstallSelectionLists();
+        subledger::InstallReferenceWindows();
         // The library row as tolvar-admin stores it.
         const QByteArray library = testsupport::readAll(testsupport::builtFile("TEST_CAMT_LIBRARY"));
         ASSERT_FALSE(library.isEmpty());
@@ -195,12 +202,22 @@ TEST_F(CamtRoad, ImportedStatementIsPostedOntoThePayersInvoices)
         EXPECT_EQ(lines->FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed(),
             QStringLiteral("LAEK"));
 
-    // "Tee kanded", not shown, nothing posted before.
-    script().answer(ui::mrNo).answer(ui::mrNo);
+    // "Tee kanded", not shown, nothing posted before; the payment without a
+    // reference has its invoice chosen among its payer's references.
+    script().answer(ui::mrNo).answer(ui::mrNo).answerModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmArvedList &>(d);
+        list.edNimi->setText(QStringLiteral("Arve 41"));
+        list.DoSearch(list.edNimi);
+        db::DataSet *refs = list.GetDataSet();
+        ASSERT_TRUE(refs && refs->Active());
+        ASSERT_TRUE(refs->Locate(QStringLiteral("ARVE_ID"), 41));
+        list.btOk->click();
+    });
     ASSERT_TRUE(button("btTeeKanded")->isEnabled());
     button("btTeeKanded")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(script().messages().size(), 2u) << qPrintable(script().texts().join('\n'));
+    EXPECT_EQ(script().pendingAnswers(), 0u);
 
     const auto posted = rows(QStringLiteral(
         "SELECT R.PARTNER, K.ALLKONTO_NR, K.ARVE_ID, K.K_SUM, H.PARITOLU, H.KANDE_KUUP FROM PVV_READ R "
@@ -213,6 +230,7 @@ TEST_F(CamtRoad, ImportedStatementIsPostedOntoThePayersInvoices)
     EXPECT_DOUBLE_EQ(posted[0][3].toDouble(), 100.0);
     EXPECT_EQ(posted[1][0].toString(), QStringLiteral("KAKS AS"));
     EXPECT_EQ(posted[1][1].toInt(), 6); // by the learnt name
+    EXPECT_EQ(posted[1][2].toInt(), 41);
     EXPECT_DOUBLE_EQ(posted[1][3].toDouble(), 50.0);
     for (const auto &p : posted) {
         EXPECT_EQ(p[4].toInt(), 21);

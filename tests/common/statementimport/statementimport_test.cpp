@@ -245,7 +245,7 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
         { "tekst.txt", "Kande nr\tRea nr\n1\t1\n",
             "Fail 'tekst.txt' ei ole XML-fail ega camt.053 pangaväljavõte." },
         { "katki.xml", Camt("<Ntry><Amt>5.00</Amt>\n</Stmt>"),
-            "Fail 'katki.xml' ei ole korrektne XML: lõpusilt ei vasta algussildile (rida 6)." },
+            "Fail 'katki.xml' ei ole korrektne XML: lõpusilt ei vasta algussildile (rida 7)." },
         { "teade.xml",
             "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">"
             "<BkToCstmrDbtCdtNtfctn/></Document>",
@@ -272,7 +272,8 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
         EXPECT_TRUE(run(1, file.fileName()));
         ASSERT_EQ(script().messages().size(), 1u) << qPrintable(script().texts().join('\n'));
         EXPECT_EQ(script().messages()[0].title, QStringLiteral("Viga"));
-        EXPECT_EQ(script().messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(script().messages()[0].text, QString::fromUtf8(c.message))
+            << qPrintable(script().messages()[0].text);
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt(), sessions);
 }
