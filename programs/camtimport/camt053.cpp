@@ -6,7 +6,7 @@
 // the entry's.
 //
 // Alusta reads the file named in the folder buffer. Given a folder (or
-// nothing) it asks the program to let the user choose a file there; a file
+// nothing) it asks the program to let the user choose a file; a file
 // it cannot take is refused whole, with the reason in the user's words, so
 // that no half statement reaches the table.
 //
@@ -419,11 +419,13 @@ void readFile(const std::string &path, Session &s)
         throw Refusal { "Failis '" + name + "' pole ühtegi kirjendatud kannet, midagi pole importida." };
 }
 
-bool isFolderOrNothing(const std::string &path)
+// The program hands over a folder to start from (which may be gone, or not
+// set up at all) or the file the user chose.
+bool namesAFile(const std::string &path)
 {
     struct stat st {
     };
-    return path.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool partMatches(const std::string &part, const std::string &value)
@@ -485,7 +487,7 @@ TolvarImportSession Alusta(const char16_t *, int32_t *fileKind, char16_t *folder
     char16_t *comment, int32_t commentCapacity)
 {
     const std::string path = utf8(folderAndFile);
-    if (isFolderOrNothing(path)) {
+    if (!namesAFile(path)) {
         *fileKind = TOLVAR_IMPORT_ASK_FILE;
         copyOut(u"camt.053 pangaväljavõte (*.xml)|*.xml|Kõik failid (*.*)|*.*", comment, commentCapacity);
         return 0;
