@@ -398,7 +398,7 @@ void readFile(const std::string &path, Session &s)
     if (std::string(document.name()) != "Document" || !root
         || (!space.empty() && space.find("camt.053") == std::string::npos))
         throw Refusal { "Fail '" + name
-            + "' ei ole camt.053 pangaväljavõte (ISO 20022 BkToCstmrStmt); vali panga väljavõttefail "
+            + "' ei ole camt.053 pangaväljavõte (ISO 20022 BkToCstmrStmt); valige panga väljavõttefail "
               "camt.053 vormingus." };
 
     int statement = 0;

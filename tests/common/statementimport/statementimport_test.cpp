@@ -249,7 +249,7 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
         { "teade.xml",
             "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">"
             "<BkToCstmrDbtCdtNtfctn/></Document>",
-            "Fail 'teade.xml' ei ole camt.053 pangaväljavõte (ISO 20022 BkToCstmrStmt); vali panga "
+            "Fail 'teade.xml' ei ole camt.053 pangaväljavõte (ISO 20022 BkToCstmrStmt); valige panga "
             "väljavõttefail camt.053 vormingus." },
         { "summata.xml", Camt("<Ntry><CdtDbtInd>CRDT</CdtDbtInd></Ntry>"),
             "Väljavõtte 1 (S1) kande 1 summa (Amt) puudub." },
