@@ -376,6 +376,19 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
     s.entries.insert(s.entries.end(), made.begin(), made.end());
 }
 
+// Some banks write the elements with a namespace prefix ("ns2:Ntry"); the
+// reading goes by the plain names.
+void dropPrefixes(pugi::xml_node node)
+{
+    for (; node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        const std::string name = node.name();
+        const size_t colon = name.find(':');
+        if (colon != std::string::npos) node.set_name(name.substr(colon + 1).c_str());
+        dropPrefixes(node.first_child());
+    }
+}
+
 // Reads the whole file or refuses it.
 void readFile(const std::string &path, Session &s)
 {
@@ -393,7 +406,14 @@ void readFile(const std::string &path, Session &s)
             + std::to_string(lineAt(path, parsed.offset)) + ")." };
     }
     const pugi::xml_node document = doc.document_element();
-    const std::string space = document.attribute("xmlns").as_string();
+    const std::string rootName = document.name();
+    const size_t colon = rootName.find(':');
+    const std::string space
+        = document
+              .attribute(
+                  colon == std::string::npos ? "xmlns" : ("xmlns:" + rootName.substr(0, colon)).c_str())
+              .as_string();
+    dropPrefixes(document);
     const pugi::xml_node root = document.child("BkToCstmrStmt");
     if (std::string(document.name()) != "Document" || !root
         || (!space.empty() && space.find("camt.053") == std::string::npos))

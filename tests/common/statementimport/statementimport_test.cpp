@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -326,6 +327,25 @@ TEST_F(StatementImport, ChosenFileWithABatchedEntry)
     EXPECT_EQ(text(got[0][6]), QStringLiteral("EE382200221020145685"));
     EXPECT_EQ(text(got[0][7]), QStringLiteral("1234561"));
     EXPECT_EQ(text(got[1][8]), QStringLiteral("arve 5 ja 6"));
+}
+
+// Elements written with a namespace prefix are read by their plain names.
+TEST_F(StatementImport, PrefixedElementsAreRead)
+{
+    QTemporaryDir dir;
+    QByteArray bytes
+        = QString::fromUtf8(Camt(BatchEntry))
+              .replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")), QStringLiteral("<\\1c:\\2"))
+              .replace(QStringLiteral("<c:Document xmlns="), QStringLiteral("<c:Document xmlns:c="))
+              .toUtf8();
+    const QString path = dir.filePath(QStringLiteral("ns.xml"));
+    testsupport::writeAll(path, bytes);
+    ASSERT_TRUE(bytes.contains("<c:Ntry>")) << bytes.constData();
+    clearStatements();
+    script().answerInput(QString());
+    ASSERT_TRUE(run(3, path));
+    EXPECT_TRUE(script().messages().empty()) << qPrintable(script().texts().join('\n'));
+    EXPECT_EQ(lines("SUMMA").size(), 2);
 }
 
 // Every entry of the samples becomes a line with the sample's amount, side,
