@@ -38,6 +38,18 @@ typedef intptr_t TolvarImportSession;
 #define TOLVAR_IMPORT_FILE_BUFFER 500
 #define TOLVAR_IMPORT_COMMENT_BUFFER 300
 
+/* What Alusta leaves in *fileKind when it opens no session, for the
+   program to act on instead of ending silently:
+   TOLVAR_IMPORT_ASK_FILE: the library reads a file and was given a folder
+   (or nothing); the program lets the user choose a file, starting in that
+   folder, with the filter the library left in the comment buffer
+   ("Description|*.a;*.b|..."), and calls Alusta again with the chosen
+   file's path; a cancelled choice ends the import silently.
+   TOLVAR_IMPORT_REFUSED: the library cannot take the file; the comment
+   buffer holds why, in the user's words, and the program shows it. */
+#define TOLVAR_IMPORT_ASK_FILE 3
+#define TOLVAR_IMPORT_REFUSED (-1)
+
 /* Bits of TehinguTyypToetatud's answer. */
 #define TOLVAR_IMPORT_CAN_READ 1
 #define TOLVAR_IMPORT_CAN_WRITE 2

@@ -288,10 +288,41 @@ bool TdmKanneDesktop::ImportThroughDll(int impDefId)
 {
     TImportSessionData &d = ImportData();
     QString file = ImportFolder;
+    if (file.isEmpty()) {
+        try {
+            file = Main.GetCompanyDocDir(false);
+        } catch (const std::exception &) {
+            // Without a documents folder the library starts from nothing.
+        }
+    }
     int fileKind = 2;
     QString comment;
     SessionHandle = FLibrary->Start(file, fileKind, comment);
-    if (SessionHandle == 0) return false;
+    if (SessionHandle == 0 && fileKind == TOLVAR_IMPORT_ASK_FILE) {
+        ui::FileRequest request;
+        request.caption = ImportDefName;
+        request.folder = file;
+        request.filter = comment.isEmpty() ? _(QStringLiteral("Kõik failid (*.*)|*.*")) : comment;
+        const ui::FileChoice choice = ui::chooseFile(request);
+        if (!choice.accepted || choice.files.isEmpty()) return false;
+        file = choice.files.first();
+        if (file.size() >= TOLVAR_IMPORT_FILE_BUFFER) {
+            ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
+                _(QStringLiteral("Faili nimi '%s' on liiga pikk, valige lühema teega fail!"))
+                    .replace(QLatin1String("%s"), file));
+            return false;
+        }
+        fileKind = 2;
+        comment.clear();
+        SessionHandle = FLibrary->Start(file, fileKind, comment);
+    }
+    if (SessionHandle == 0) {
+        // A library that says why it took nothing is heard; one that gives
+        // no reason ended by the user's wish.
+        if (fileKind == TOLVAR_IMPORT_REFUSED && !comment.trimmed().isEmpty())
+            ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), comment.trimmed());
+        return false;
+    }
 
     CurrentTransactionName.clear();
     TransactionKindLoaded = false;

@@ -305,6 +305,22 @@ private:
 
 void TextEntryImporter::readColumns()
 {
+    // A file of another layout (a bank statement, a spreadsheet of its own)
+    // lacks the header the text import reads by: the user is told which
+    // layout was expected, not which column the reading met first.
+    QStringList missing;
+    for (const char *name : { "Kande nr", "Rea nr", "Kande kp", "Konto nr", "Allkonto nr", "Kontosumma",
+             "DebKre", "Selgitus", "Doktuup", "Doknr", "Dokkp" })
+        if (ti.FindColIndex(QString::fromUtf8(name)) < 0) missing << QString::fromUtf8(name);
+    if (!missing.isEmpty())
+        throw EAppError(
+            _(QStringLiteral("Fail '%1' ei sobi tekstiimpordi vorminguga: puuduvad veerud %2.\r\n"
+                             "Tekstiimpordi fail on tabeldusmärkidega eraldatud tekstifail, mille esimesel "
+                             "real on veergude nimed (Kande nr, Rea nr, Kande kp, Konto nr, Allkonto nr, "
+                             "Kontosumma, DebKre, Selgitus, Doktuup, Doknr, Dokkp). Pangaväljavõtte "
+                             "(camt.053) import käib pangaväljavõtete impordi kaudu."))
+                .arg(QFileInfo(fileName).fileName(),
+                    QLatin1Char('\'') + missing.join(QStringLiteral("', '")) + QLatin1Char('\'')));
     const auto req = [this](const char *name) { return ti.GetColIndex(QString::fromUtf8(name)); };
     const auto opt = [this](const char *name) { return ti.FindColIndex(QString::fromUtf8(name)); };
     c.kandeNr = req("Kande nr");

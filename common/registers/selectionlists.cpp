@@ -136,8 +136,16 @@ void TfmLihtValikuList::StoreSelection()
 void TfmLihtValikuList::AcceptSelection()
 {
     StoreSelection();
-    // A row without a code cannot be chosen: the list stays open.
-    if (ResultCode.isEmpty()) return;
+    // A row without a code cannot be chosen: the list stays open, and the
+    // user learns why OK did not close it.
+    if (ResultCode.isEmpty()) {
+        const db::DataSet *ds = GetDataSet();
+        ui::messageBox(ui::mtInformation, _(QStringLiteral("Teade")),
+            !ds || !ds->Active() || ds->IsEmpty()
+                ? _(QStringLiteral("Nimekiri on tühi, valida pole midagi."))
+                : _(QStringLiteral("Valitud real pole koodi, seda rida ei saa valida.")));
+        return;
+    }
     SetModalResult(ui::mrOk);
 }
 

@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/importlibs.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -1699,6 +1700,11 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
                             .arg(path, c.company.code, c.company.name, c.company.legalForm)
                             .arg(c.chart.size())
                             .arg(c.entries.size());
+    }
+    if (!result.lines.isEmpty()) {
+        QStringList companies;
+        for (const DemoCompany &c : demoCompanies()) companies << d.filePath(c.company.fileName);
+        result.lines << registerImportLibraries(common, companies, Login());
     }
     if (!QFileInfo::exists(statement)) {
         QSaveFile out(statement);

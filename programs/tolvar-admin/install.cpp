@@ -1,5 +1,6 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/adminsql.h"
+#include "programs/tolvar-admin/importlibs.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -73,6 +74,8 @@ public:
         server();
         base();
         administrator();
+        for (const QString &line : registerImportLibraries(m_common, { m_base }, m_sysdba))
+            made(line);
         ini();
         if (!m_result.changed)
             say(QStringLiteral("The installation in %1 on %2 is complete; nothing was changed.")

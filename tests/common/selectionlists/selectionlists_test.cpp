@@ -163,8 +163,13 @@ TEST_F(SelectionLists, AnEmptyListChoosesNothing)
         },
         code, name));
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(boxes->last().result, ui::mrCancel);
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].call, ui::ScriptedUiService::Call::Modal);
+    EXPECT_EQ(boxes->shown()[0].result, ui::mrCancel);
     EXPECT_EQ(code, QStringLiteral("enne"));
+    // OK said why it did not close the list.
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Nimekiri on tühi, valida pole midagi."));
 }
 
 TEST_F(SelectionLists, TheDetailPanelShowsItsDataSetUnderItsCaption)

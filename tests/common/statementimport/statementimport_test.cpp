@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTime>
 
 namespace
@@ -49,6 +51,32 @@ QString Sample(const char *name)
 {
     return qEnvironmentVariable("TOLVAR_FORMATS_DIR") + QLatin1Char('/') + QLatin1String(name);
 }
+
+// A statement S1 of the company's own account with the given entries.
+QByteArray Camt(const char *entries)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">\n"
+                      "<BkToCstmrStmt><GrpHdr><MsgId>M1</MsgId></GrpHdr>\n"
+                      "<Stmt><Id>S1</Id><CreDtTm>2024-03-05T10:00:00</CreDtTm>\n"
+                      "<Acct><Id><IBAN>NL26VAYB8060476890</IBAN></Id><Ccy>EUR</Ccy></Acct>\n")
+        + entries + "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+// An entry of 30.00 paid in as two transactions of two payers.
+const char *const BatchEntry
+    = "<Ntry><Amt Ccy=\"EUR\">30.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>"
+      "<BookgDt><Dt>2024-03-04</Dt></BookgDt><AcctSvcrRef>B77</AcctSvcrRef>"
+      "<NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>"
+      "<TxDtls><Refs><EndToEndId>E1</EndToEndId></Refs>"
+      "<AmtDtls><TxAmt><Amt Ccy=\"EUR\">20.00</Amt></TxAmt></AmtDtls>"
+      "<RltdPties><Dbtr><Nm>Mõisa Õun OÜ</Nm></Dbtr><DbtrAcct><Id><IBAN>EE382200221020145685</IBAN></Id>"
+      "</DbtrAcct></RltdPties><RmtInf><Strd><CdtrRefInf><Ref>1234561</Ref></CdtrRefInf></Strd></RmtInf>"
+      "</TxDtls>"
+      "<TxDtls><Refs><EndToEndId>NOTPROVIDED</EndToEndId></Refs>"
+      "<AmtDtls><TxAmt><Amt Ccy=\"EUR\">10.00</Amt></TxAmt></AmtDtls>"
+      "<RltdPties><Dbtr><Nm>Žürii AS</Nm></Dbtr></RltdPties><RmtInf><Ustrd>arve 5</Ustrd>"
+      "<Ustrd>ja 6</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>\n";
 
 #define REQUIRE_SAMPLE(name)                                                                                 \
     if (!QFile::exists(Sample(name))) GTEST_SKIP() << "no " << name << " in TOLVAR_FORMATS_DIR"
@@ -200,6 +228,124 @@ TEST_F(StatementImport, LibraryIsLoadedOnlyWithTheHashStoredBesideIt)
     script().clearShown();
     EXPECT_TRUE(run(99, Sample("camt053-sample-1.xml")));
     EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Ei leia impordikirjeldust !") });
+}
+
+// A file the library cannot take is refused before a session is opened,
+// with the reason in the user's words.
+TEST_F(StatementImport, RefusedFilesSayWhy)
+{
+    QTemporaryDir dir;
+    const char *entry = "<Ntry><Amt Ccy=\"EUR\">5.00</Amt><CdtDbtInd>%SIDE%</CdtDbtInd>"
+                        "<BookgDt><Dt>2024-03-04</Dt></BookgDt></Ntry>";
+    const QByteArray credit = QByteArray(entry).replace("%SIDE%", "CRDT");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        { "tekst.txt", "Kande nr\tRea nr\n1\t1\n",
+            "Fail 'tekst.txt' ei ole XML-fail ega camt.053 pangaväljavõte." },
+        { "katki.xml", Camt("<Ntry><Amt>5.00</Amt>\n</Stmt>"),
+            "Fail 'katki.xml' ei ole korrektne XML: lõpusilt ei vasta algussildile (rida 7)." },
+        { "teade.xml",
+            "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">"
+            "<BkToCstmrDbtCdtNtfctn/></Document>",
+            "Fail 'teade.xml' ei ole camt.053 pangaväljavõte (ISO 20022 BkToCstmrStmt); valige panga "
+            "väljavõttefail camt.053 vormingus." },
+        { "summata.xml", Camt("<Ntry><CdtDbtInd>CRDT</CdtDbtInd></Ntry>"),
+            "Väljavõtte 1 (S1) kande 1 summa (Amt) puudub." },
+        { "vigane.xml", Camt("<Ntry><Amt Ccy=\"EUR\">5,00</Amt><CdtDbtInd>CRDT</CdtDbtInd></Ntry>"),
+            "Väljavõtte 1 (S1) kande 1 summa '5,00' ei ole arv." },
+        { "pool.xml", Camt(QByteArray(credit + QByteArray(entry).replace("%SIDE%", "X")).constData()),
+            "Väljavõtte 1 (S1) kande 2 deebeti või kreediti tunnus 'X' ei ole CRDT ega DBIT." },
+        { "partii.xml", Camt(QByteArray(BatchEntry).replace("30.00", "31.00").constData()),
+            "Väljavõtte 1 (S1) kande 1 tehingute summa ei võrdu kande summaga 31.00." },
+        { "tyhi.xml", Camt(""), "Failis 'tyhi.xml' pole ühtegi kirjendatud kannet, midagi pole importida." },
+    };
+    const int sessions = value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(QLatin1String(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        script().clearShown();
+        EXPECT_TRUE(run(1, file.fileName()));
+        ASSERT_EQ(script().messages().size(), 1u) << qPrintable(script().texts().join('\n'));
+        EXPECT_EQ(script().messages()[0].title, QStringLiteral("Viga"));
+        EXPECT_EQ(script().messages()[0].text, QString::fromUtf8(c.message))
+            << qPrintable(script().messages()[0].text);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt(), sessions);
+}
+
+// Given the import folder, the library has the user choose the file there;
+// a batched entry becomes a line per transaction with its own amount,
+// payer and reference, and the payers' letters arrive whole.
+TEST_F(StatementImport, ChosenFileWithABatchedEntry)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("märts.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Camt(BatchEntry));
+    file.close();
+    clearStatements();
+
+    // Cancelled: nothing happens and nothing is said.
+    script().cancelFile();
+    EXPECT_TRUE(run(3, dir.path()));
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().shown()[0].call, ui::ScriptedUiService::Call::File);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt(), 0);
+
+    script().clearShown();
+    script().answerFile(path).answerInput(QString());
+    ASSERT_TRUE(run(3, dir.path()));
+    EXPECT_TRUE(script().messages().empty()) << qPrintable(script().texts().join('\n'));
+    const auto &chooser = script().shown()[0];
+    EXPECT_EQ(chooser.title, QStringLiteral("Camt poolik"));
+    EXPECT_EQ(chooser.text, QStringLiteral("camt.053 pangaväljavõte (*.xml)|*.xml|Kõik failid (*.*)|*.*"));
+    EXPECT_EQ(script().shown()[1].value, QStringLiteral("camt.053 märts.xml")); // the proposed comment
+    EXPECT_EQ(value(QStringLiteral("SELECT IMP_FILE_NAME FROM IMP_SESS")).toString(), path);
+
+    const auto got = lines("SUMMA, DEB_KRE, TEHINGU_KUUP, PANGA_VIIDE, END_TO_END_ID, PARTNER, PARTNER_PANK, "
+                           "KLIENDI_VIIDE, SELGITUS");
+    ASSERT_EQ(got.size(), 2);
+    auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); };
+    EXPECT_DOUBLE_EQ(got[0][0].toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(got[1][0].toDouble(), 10.0);
+    for (const auto &line : got) {
+        EXPECT_EQ(text(line[1]), QStringLiteral("C"));
+        EXPECT_EQ(line[2].toDate(), QDate(2024, 3, 4));
+        EXPECT_EQ(text(line[3]), QStringLiteral("B77"));
+    }
+    EXPECT_EQ(text(got[0][4]), QStringLiteral("E1"));
+    EXPECT_EQ(text(got[1][4]), QString());
+    EXPECT_EQ(text(got[0][5]), QStringLiteral("Mõisa Õun OÜ"));
+    EXPECT_EQ(text(got[1][5]), QStringLiteral("Žürii AS"));
+    EXPECT_EQ(text(got[0][6]), QStringLiteral("EE382200221020145685"));
+    EXPECT_EQ(text(got[0][7]), QStringLiteral("1234561"));
+    EXPECT_EQ(text(got[1][8]), QStringLiteral("arve 5 ja 6"));
+}
+
+// Elements written with a namespace prefix are read by their plain names.
+TEST_F(StatementImport, PrefixedElementsAreRead)
+{
+    QTemporaryDir dir;
+    QByteArray bytes
+        = QString::fromUtf8(Camt(BatchEntry))
+              .replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")), QStringLiteral("<\\1c:\\2"))
+              .replace(QStringLiteral("<c:Document xmlns="), QStringLiteral("<c:Document xmlns:c="))
+              .toUtf8();
+    const QString path = dir.filePath(QStringLiteral("ns.xml"));
+    testsupport::writeAll(path, bytes);
+    ASSERT_TRUE(bytes.contains("<c:Ntry>")) << bytes.constData();
+    clearStatements();
+    script().answerInput(QString());
+    ASSERT_TRUE(run(3, path));
+    EXPECT_TRUE(script().messages().empty()) << qPrintable(script().texts().join('\n'));
+    EXPECT_EQ(lines("SUMMA").size(), 2);
 }
 
 // Every entry of the samples becomes a line with the sample's amount, side,

@@ -305,9 +305,38 @@ TEST_F(TextImport, ABadValueAnywhereInTheFileWritesNothing)
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
         }
     }
-    // A required column missing is the component's error.
-    const QString noSide = writeBytes(dir, QStringLiteral("k.txt"), QByteArray("Kande nr\tRea nr\n1\t1\n"));
-    EXPECT_THROW(k->ImportTextEntries(noSide, false), EAppError);
+    // A file of another layout is told apart from a bad value: the message
+    // names the layout the text import reads, and what the file lacks.
+    const QString layout = QStringLiteral(
+        ".\r\nTekstiimpordi fail on tabeldusmärkidega eraldatud tekstifail, mille esimesel real on veergude "
+        "nimed (Kande nr, Rea nr, Kande kp, Konto nr, Allkonto nr, Kontosumma, DebKre, Selgitus, Doktuup, "
+        "Doknr, Dokkp). Pangaväljavõtte (camt.053) import käib pangaväljavõtete impordi kaudu.");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString missing;
+    } layouts[] = {
+        { "camt.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document "
+            "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">\n<BkToCstmrStmt/>\n</Document>\n",
+            QStringLiteral("'Kande nr', 'Rea nr', 'Kande kp', 'Konto nr', 'Allkonto nr', 'Kontosumma', "
+                           "'DebKre', 'Selgitus', 'Doktuup', 'Doknr', 'Dokkp'") },
+        { "k.txt",
+            "Kande nr\tRea nr\tKande kp\tKonto nr\tAllkonto nr\tKontosumma\tSelgitus\tDoktuup\tDoknr\t"
+            "Dokkp\n1\t1\n",
+            QStringLiteral("'DebKre'") },
+    };
+    for (const auto &l : layouts) {
+        try {
+            k->ImportTextEntries(writeBytes(dir, QLatin1String(l.name), l.bytes), false);
+            ADD_FAILURE() << l.name;
+        } catch (const EAppError &e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral("Fail '%1' ei sobi tekstiimpordi vorminguga: puuduvad veerud %2")
+                        .arg(QLatin1String(l.name), l.missing)
+                    + layout);
+        }
+    }
 
     EXPECT_EQ(count(QStringLiteral("select count(*) from IMP_SESS")), sessions);
     EXPECT_EQ(count(QStringLiteral("select count(*) from KANDE_HEAD")), entries);

@@ -185,6 +185,13 @@ TEST_F(Install, MakesTheInstallationAndSaysEachStep)
         (QStringList { QStringLiteral("ACCOUNTANT"), QStringLiteral("ADMINN") }));
     EXPECT_EQ(selectColumn(d, QStringLiteral("SELECT KPLAAN_NIMI FROM KPLAAN_TYYP WHERE KPLAAN_ID = 'EE'")),
         QStringList { QStringLiteral("Eesti üldine kontoplaan") });
+    // The bank-statement import the programs ship, ready for the firm's
+    // companies to take.
+    EXPECT_EQ(
+        selectColumn(d,
+            QStringLiteral("SELECT D.IMP_DEF_NIMI || '|' || TRIM(L.DLL_NAME) FROM IMP_DEFS D JOIN IMP_DLL L "
+                           "ON L.DLL_ID = D.DLL_ID WHERE D.PVV_VAHETABEL = 1")),
+        QStringList { QStringLiteral("camt.053 pangaväljavõte|camt053.so") });
     EXPECT_EQ(
         selectColumn(
             d, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND DEFAULT_IN = 1")),

@@ -3,8 +3,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/importlibs.h"
 #include "tests/support/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +205,74 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
     auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")),
         QStringList { QStringLiteral("0") });
+}
+
+// The bank-statement import is ready in every demo company: the shipped
+// camt.053 library is stored with its hash, and each company has a
+// statement definition over it. Registering again changes nothing; a
+// library whose bytes changed replaces the stored one with the next version.
+TEST_F(Demo, RegistersTheBankStatementImport)
+{
+    const QString shippedPath = admin::findImportLibraryFolder() + QStringLiteral("/camt053.so");
+    const QByteArray shipped = readAll(shippedPath);
+    ASSERT_FALSE(shipped.isEmpty()) << qPrintable(shippedPath);
+    const auto stored = [&] {
+        auto common = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
+        return selectRows(*common,
+            QStringLiteral(
+                "SELECT DLL_NAME, DLL_VERSION, DLL_SHA256, DLL_BIN FROM IMP_DLL WHERE DLL_ID = 'CAMT053'"));
+    };
+    const auto sha = [](const QByteArray &bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
+    auto dll = stored();
+    ASSERT_EQ(dll.size(), 1);
+    EXPECT_EQ(dll[0][0].toString(), QStringLiteral("camt053.so"));
+    const int version = dll[0][1].toInt();
+    EXPECT_EQ(dll[0][2].toString(), sha(shipped));
+    EXPECT_EQ(dll[0][3].toByteArray(), shipped);
+
+    const QStringList companies { file("DEMO1.fdb"), file("DEMO2.fdb") };
+    const auto definitions = [&] {
+        QList<QVariantList> all;
+        for (const QString &company : companies) {
+            auto d = connect(company, QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+            all << selectRows(*d,
+                QStringLiteral(
+                    "SELECT D.IMP_DEF_NIMI, D.DLL_ID, D.PVV_VAHETABEL, LIST(T.SYS_NIMI, ' ') FROM IMP_DEFS D "
+                    "JOIN IMP_TEHINGUD T ON T.IMP_DEF_ID = D.IMP_DEF_ID "
+                    "GROUP BY D.IMP_DEF_NIMI, D.DLL_ID, D.PVV_VAHETABEL"));
+        }
+        return all;
+    };
+    auto defs = definitions();
+    ASSERT_EQ(defs.size(), 2);
+    for (const QVariantList &d : defs) {
+        EXPECT_EQ(d[0].toString(), admin::camtDefinitionName());
+        EXPECT_EQ(d[1].toString().trimmed(), QStringLiteral("CAMT053"));
+        EXPECT_EQ(d[2].toInt(), 1);
+        EXPECT_EQ(d[3].toString(), QStringLiteral("*/*/*/C */*/*/D"));
+    }
+
+    EXPECT_EQ(admin::registerImportLibraries(file("tolvar.fdb"), companies, admin::Login()), QStringList());
+
+    testsupport::TempDir newer;
+    writeAll(newer.filePath(QStringLiteral("camt053.so")), shipped + QByteArray("\n"));
+    const QStringList said
+        = admin::registerImportLibraries(file("tolvar.fdb"), companies, admin::Login(), newer.path());
+    EXPECT_EQ(said.size(), 1) << qPrintable(said.join(QLatin1Char('\n')));
+    dll = stored();
+    ASSERT_EQ(dll.size(), 1);
+    EXPECT_EQ(dll[0][1].toInt(), version + 1);
+    EXPECT_EQ(dll[0][2].toString(), sha(shipped + QByteArray("\n")));
+    EXPECT_EQ(definitions(), defs);
+
+    // A folder without the library is refused, not taken for an empty one.
+    testsupport::TempDir empty;
+    EXPECT_THROW(admin::registerImportLibraries(file("tolvar.fdb"), companies, admin::Login(), empty.path()),
+        admin::AdminError);
+    // The shipped library back, for the tests after this one.
+    admin::registerImportLibraries(file("tolvar.fdb"), companies, admin::Login());
 }
 
 TEST_F(Demo, SecondRunChangesNothing)
