@@ -57,7 +57,7 @@ TdlgChangePassw::TdlgChangePassw(QWidget *owner, const QString &userName, QStrin
     edKasTunnus->setReadOnly(true);
     edKasTunnus->setFocusPolicy(Qt::NoFocus);
     lbKasTunnus = makeLabel("lbKasTunnus", QStringLiteral("Kasutajatunnus:"), edKasTunnus);
-    bCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
+    bCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
 
     panMuudaParooli = new QWidget(this);

@@ -1032,7 +1032,7 @@ TfmDokumendiMenyygrupp::TfmDokumendiMenyygrupp(QWidget *owner, db::DataSet *data
     layout->addWidget(edTiitel);
     auto *buttons = new QHBoxLayout;
     btOK = tehButton(this, QStringLiteral("btOK"), QStringLiteral("OK"));
-    btCancel = tehButton(this, QStringLiteral("btCancel"), _(QStringLiteral("Cancel")));
+    btCancel = tehButton(this, QStringLiteral("btCancel"), _(QStringLiteral("Loobu")));
     buttons->addStretch();
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
@@ -1066,7 +1066,7 @@ TfmFirTehTrykiVormid::TfmFirTehTrykiVormid(QWidget *owner, TfmFirmaTehingud *kin
     btLisa = tehButton(this, QStringLiteral("btLisa"), _(QStringLiteral("Lisa")));
     btKustuta = tehButton(this, QStringLiteral("btKustuta"), _(QStringLiteral("Kustuta")));
     btOK = tehButton(this, QStringLiteral("btOK"), QStringLiteral("OK"));
-    btCancel = tehButton(this, QStringLiteral("btCancel"), _(QStringLiteral("Cancel")));
+    btCancel = tehButton(this, QStringLiteral("btCancel"), _(QStringLiteral("Loobu")));
     for (QPushButton *b : { btLisa, btKustuta })
         buttons->addWidget(b);
     buttons->addStretch();

@@ -191,7 +191,7 @@ TdbAddressParserForm::TdbAddressParserForm(QWidget *owner)
     buttons->addStretch(1);
     btOk = new QPushButton(_(QStringLiteral("&OK")), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
+    btCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
     buttons->addWidget(btOk);

@@ -279,7 +279,7 @@ void TfmFirma::build()
 
     btOk = new QPushButton(QStringLiteral("OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Loobu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btPangaKontod = new QPushButton(_(QStringLiteral("Pangakontod")), this);
     btPangaKontod->setObjectName(QStringLiteral("btPangaKontod"));

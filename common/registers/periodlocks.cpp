@@ -220,7 +220,7 @@ void TfmFirPerLukust::build()
     btOk = new QPushButton(QStringLiteral("&OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setAutoDefault(false);
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("&Loobu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
     connect(btOk, &QPushButton::clicked, this, [this] { guardedLockHandler([this] { btOkClick(); }); });

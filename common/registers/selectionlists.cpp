@@ -277,7 +277,7 @@ TdlgValiMitu::TdlgValiMitu(QWidget *owner)
     btOk = new QPushButton(QStringLiteral("&OK"), Panel2);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), Panel2);
+    btCancel = new QPushButton(QStringLiteral("&Loobu"), Panel2);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
     buttons->addWidget(btOk);

@@ -259,7 +259,7 @@ void TfmBaasFil::build()
     auto *buttons = new QHBoxLayout(panButtons);
     btOk = named(new QPushButton(QStringLiteral("&OK"), panButtons), "btOk");
     btOk->setDefault(true);
-    btCancel = named(new QPushButton(QStringLiteral("&Cancel"), panButtons), "btCancel");
+    btCancel = named(new QPushButton(QStringLiteral("&Loobu"), panButtons), "btCancel");
     btCancel->setAutoDefault(false);
     btPuhasta = named(new QPushButton(QStringLiteral("&Puhasta"), panButtons), "btPuhasta");
     btPuhasta->setAutoDefault(false);

@@ -36,7 +36,7 @@ TfmBaasKoodNimi::TfmBaasKoodNimi(QWidget *owner)
     BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Loobu"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);

@@ -265,7 +265,7 @@ TfmSimpleEditBaas::TfmSimpleEditBaas(QWidget *owner, db::DataSet *dataSet)
     auto *buttons = new QHBoxLayout(panButtons);
     buttons->addStretch();
     btOk = makeButton(panButtons, buttons, "btOk", QStringLiteral("&OK"));
-    btCancel = makeButton(panButtons, buttons, "btCancel", QStringLiteral("&Cancel"));
+    btCancel = makeButton(panButtons, buttons, "btCancel", QStringLiteral("&Loobu"));
     connect(btOk, &QPushButton::clicked, this, &TfmSimpleEditBaas::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -267,7 +267,7 @@ TfmListBaas::TfmListBaas(QWidget *owner)
     btOk = new QPushButton(QStringLiteral("&OK"), Panel2);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), Panel2);
+    btCancel = new QPushButton(QStringLiteral("&Loobu"), Panel2);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
     bottom->addWidget(btPrint);

@@ -98,7 +98,7 @@ void TdlgCalendar::build()
     btOk = new QPushButton(QStringLiteral("&OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("&Loobu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     connect(btOk, &QPushButton::clicked, this, &TdlgCalendar::accept);
     connect(btCancel, &QPushButton::clicked, this, &TdlgCalendar::reject);
@@ -223,7 +223,7 @@ TdlgTextEdit::TdlgTextEdit(QWidget *owner)
     memText->installEventFilter(this);
     btOk = new QPushButton(QStringLiteral("&OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("&Loobu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, [this] { done(ui::mrAbort); });
@@ -445,7 +445,7 @@ void TfmSetupParams::build()
 
     btOk = new QPushButton(QStringLiteral("OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Loobu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btLisa = new QPushButton(QStringLiteral("Lisa"), this);
     btLisa->setObjectName(QStringLiteral("btLisa"));

@@ -6,8 +6,6 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
-#include <QLineEdit>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -27,7 +25,7 @@ TEST(RastelRoad, SignInAndChooseTheCompany)
     EXPECT_EQ(rastel.boxes().seen()[0].windowClass, QStringLiteral("TfTolvarPasword"));
 }
 
-TEST(RastelRoad, TheChartListShowsEveryAccountAndItsFilterFindsByTheStartOfTheNumber)
+TEST(RastelRoad, TheChartListShowsEveryAccountAndFindsOneByItsNumber)
 {
     Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
@@ -42,15 +40,13 @@ TEST(RastelRoad, TheChartListShowsEveryAccountAndItsFilterFindsByTheStartOfTheNu
         ASSERT_FALSE(grids.isEmpty());
         QAbstractItemView &grid = *grids.first();
         road::waitFor([&] { return grid.model() && grid.model()->rowCount() >= accounts.size(); }, 3000);
-        shown = road::column(grid, QStringLiteral("Nr"));
-        // The number filter: the start of a number, with or without a star.
-        auto *number = list.findChild<QLineEdit *>(QStringLiteral("edID"));
-        ASSERT_TRUE(number);
-        QTest::mouseClick(number, Qt::LeftButton);
-        road::type(QStringLiteral("4"));
+        shown = road::column(grid, QStringLiteral("KontoNr"));
+        // The number field finds the account of that number.
+        road::clickInto(list, QStringLiteral("Nr"));
+        road::type(QStringLiteral("4000"));
         road::press(Qt::Key_Return);
-        road::settle();
-        filtered = road::column(grid, QStringLiteral("Nr"));
+        road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000);
+        filtered = road::column(grid, QStringLiteral("KontoNr"));
         list.close();
     });
     rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Kontoplaan") });

@@ -1,0 +1,39 @@
+// Roads of a bookkeeper who keeps the company's registers.
+
+#include "tests/support/road/road.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(RastelRoad, ANewPartnerIsSavedWithTheHomeCountry)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QString country;
+    int cardHeight = 0;
+    rastel.boxes().handle([&](QWidget &list) {
+        road::click(list, QStringLiteral("Lisa"));
+        list.close();
+    });
+    rastel.boxes().answer(QStringLiteral("Salvesta"), [&](QWidget &card) {
+        cardHeight = card.height();
+        if (QWidget *riik = road::field(card, QStringLiteral("Riik"))) country = riik->property("text").toString();
+        road::clickInto(card, QStringLiteral("Nimi"));
+        road::type(QStringLiteral("Põldmarja OÜ"));
+        road::clickInto(card, QStringLiteral("Reg.nr"));
+        road::type(QStringLiteral("12345678"));
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(country, QStringLiteral("EE"));
+    EXPECT_LE(cardHeight, 768 - 28);
+    const auto rows = rastel.companyRows(
+        QStringLiteral("SELECT NIMI, OMVORM, REGNR, RIIGI_KOOD FROM PARTNER WHERE NIMI = 'Põldmarja'"));
+    ASSERT_EQ(rows.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows[0][1].toString().trimmed(), QStringLiteral("OÜ"));
+    EXPECT_EQ(rows[0][2].toString().trimmed(), QStringLiteral("12345678"));
+    EXPECT_EQ(rows[0][3].toString().trimmed(), QStringLiteral("EE"));
+}
+
+} // namespace
