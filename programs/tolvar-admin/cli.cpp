@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/importlibs.h"
 
 #include "platform/db/dberror.h"
 
@@ -379,6 +380,11 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
                 grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], { role });
                 out(QStringLiteral("Granted %1 to %2 in %3")
                         .arg(role.toUpper(), pos[2].toUpper(), p.value(QStringLiteral("company-database"))));
+                // The company's own bank-statement import, as the installation's base database has it;
+                // a second registration finds it there and changes nothing.
+                for (const QString &line :
+                    registerImportLibraries(pos[0], { p.value(QStringLiteral("company-database")) }, login))
+                    out(line);
             }
         } else if (command == QLatin1String("demo")) {
             needArgs(0, "--dir DIR --ini INIFILE");

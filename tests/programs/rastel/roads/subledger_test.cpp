@@ -1,0 +1,39 @@
+// Roads of a bookkeeper who follows the demo company's receivables and
+// payables.
+
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(RastelRoad, TheSubledgerAndTheDebtReportsOpenWithTheOpenInvoices)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QStringList reports[] = {
+        { QStringLiteral("Aruanded"), QStringLiteral("Reskontro") },
+        { QStringLiteral("Aruanded"), QStringLiteral("Klientide võlad ja ettemaksud") },
+        { QStringLiteral("Aruanded"), QStringLiteral("Hankijatele võlad ja ettemaksud") },
+    };
+    for (const QStringList &menu : reports) {
+        SCOPED_TRACE(menu.last().toStdString());
+        // The conditions as they come.
+        rastel.boxes().answer(QStringLiteral("OK"));
+        rastel.menu(menu);
+        QWidget *window = rastel.activeWindow();
+        ASSERT_TRUE(window) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(window->window()->width(), 1366);
+        EXPECT_LE(window->window()->height(), 768);
+        int rows = 0;
+        for (QAbstractItemView *grid : road::views(*window))
+            if (grid->model()) rows += grid->model()->rowCount();
+        EXPECT_GT(rows, 0) << "the open invoices of the demo";
+        window->window()->close();
+        road::settle();
+    }
+}
+
+} // namespace
