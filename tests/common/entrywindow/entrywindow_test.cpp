@@ -363,18 +363,35 @@ TEST_F(EntryWindow, TotalsFollowTheTypedRowAndThePartnerClears)
     press(Qt::Key_Escape);
     EXPECT_EQ(window->lbKSum->text(), QStringLiteral("40,00"));
 
-    // the partner copied into the head, then the field emptied by the user
+    // the partner goes into the head and is saved; in a copy of the entry
+    // and in a new version of it the user empties the field
     window->Module()->SetPartNimi(QStringLiteral("Ants OÜ"));
     EXPECT_EQ(window->edPartNimi->text(), QStringLiteral("Ants OÜ"));
-    window->edPartNimi->setFocus();
-    window->edPartNimi->selectAll();
-    QTest::keyClick(window->edPartNimi, Qt::Key_Delete);
-    window->grRead->setFocus();
-    EXPECT_TRUE(head("PART_NIMI")->IsNull());
     ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(rows(QStringLiteral("SELECT PART_NIMI FROM KANDE_HEAD WHERE HEAD_ID = %1")
-                         .arg(head("HEAD_ID")->AsInteger()))[0][0]
-                    .isNull());
+    auto savedPartner = [&] {
+        return rows(QStringLiteral("SELECT PART_NIMI FROM KANDE_HEAD WHERE HEAD_ID = %1")
+                        .arg(head("HEAD_ID")->AsInteger()))[0][0];
+    };
+    EXPECT_EQ(savedPartner().toString(), QStringLiteral("Ants OÜ"));
+    for (bool copy : { true, false }) {
+        SCOPED_TRACE(copy ? "copy" : "edit");
+        if (copy) {
+            window->KoopiaClick();
+        } else {
+            window->MuudaClick();
+            window->Module()->SetPartNimi(QStringLiteral("Ants OÜ"));
+        }
+        ASSERT_TRUE(window->btSobib->isEnabled());
+        EXPECT_EQ(window->edPartNimi->text(), QStringLiteral("Ants OÜ"));
+        window->edPartNimi->setFocus();
+        window->edPartNimi->selectAll();
+        QTest::keyClick(window->edPartNimi, Qt::Key_Delete);
+        window->grRead->setFocus();
+        EXPECT_TRUE(head("PART_NIMI")->IsNull());
+        ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(savedPartner().isNull());
+        EXPECT_EQ(window->edPartNimi->text(), QString());
+    }
 }
 
 TEST_F(EntryWindow, NewEntryTypedSavedAndShown)
