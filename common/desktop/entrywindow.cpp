@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -65,6 +66,51 @@ QString postRefusalText(int result)
     }
 }
 
+// Makes the row the grid shows at that place the rows' current record. A
+// row being typed is posted first, and an untouched new one is dropped, so
+// the rows after it move up by one.
+void moveToShownRow(db::DataSet &rows, int row)
+{
+    if (!rows.Active() || row < 0 || row == rows.RecNo()) return;
+    int target = row;
+    if (rows.State() == db::DataSetState::Insert && row > rows.RecNo() && !rows.Modified()) --target;
+    rows.setRecNo(target);
+}
+
+struct TRowColumn {
+    const char *field;
+    const char *title;
+};
+
+// The row columns the grid shows, in this order; every other field of the
+// rows (the keys, the head's copies) stays hidden.
+const TRowColumn rowColumns[] = {
+    { "KONTO_NR", "Konto" },
+    { "VAL_KOOD", "Val" },
+    { "ALLKONTO_NR", "AK" },
+    { "ARVE_ID", "Viide" },
+    { "KM_KOOD", "Km.kood" },
+    { "RIIGI_KOOD", "Riik" },
+    { "RVK_ID", "RV.Kl." },
+    { "D_SUM_VAL", "Deebet val." },
+    { "D_SUM", "Deb.summa" },
+    { "K_SUM_VAL", "Kreedit val." },
+    { "K_SUM", "Kre.summa" },
+    { "REA_SELGITUS", "Rea selgitus" },
+    { "PROJEKT_ID", "Projekt" },
+    { "LEPING_ID", "Leping" },
+    { "PVK_KOOD", "PV.KL" },
+    { "R_TEH_PART_KOOD", "TP" },
+    { "R_TEGEVUSALA_KOOD", "TT" },
+    { "R_ALLIKAS_KOOD", "A" },
+    { "R_RAHAVOO_KOOD", "R" },
+    { "OMAKAPIT_KOOD", "Okkl" },
+    { "OBJKL_KOOD", "Obkl" },
+    { "TEGEVUSALA_KOOD", "Takl" },
+    { "EMTAK_KOOD", "EMTAK" },
+    { "MM_KOOD", "Mmkl" },
+};
+
 // The rows grid types through the window, so that a cell's text meets the
 // field's own rules and the row stays open until it is left or saved.
 class TKandeReadModel : public db::DataSetModel
@@ -81,7 +127,9 @@ public:
         db::Field *f = fieldOfColumn(index.column());
         if (!f) return false;
         try {
-            if (!dataSet()->Editing() && dataSet()->RecNo() != index.row()) dataSet()->setRecNo(index.row());
+            // What is typed belongs to the row it is typed in, never to the
+            // one still open from before.
+            moveToShownRow(*dataSet(), index.row());
             FWindow->TypeRowText(f->FieldName(), value.toString());
             return true;
         } catch (...) {
@@ -96,8 +144,88 @@ public:
         if (CashFlowClosed && f && f->FieldName() == QLatin1String("RVK_ID")) fl &= ~Qt::ItemIsEditable;
         return fl;
     }
+    // Every cell is edited as text, as it is typed: an amount may be an
+    // expression, and the arrow keys move between rows, never spin a number.
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::EditRole && index.isValid() && dataSet())
+            if (const db::Field *f = fieldOfColumn(index.column())) try {
+                    return dataSet()->textAt(index.row(), f->Index(), false);
+                } catch (...) {
+                    return QString();
+                }
+        return db::DataSetModel::data(index, role);
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            if (const db::Field *f = fieldOfColumn(section)) {
+                const QString title = TfmKanne::ColumnTitle(f->FieldName());
+                if (!title.isEmpty()) return title;
+            }
+        return db::DataSetModel::headerData(section, o, role);
+    }
     // The cash-flow class column is closed for the current row.
     bool CashFlowClosed = false;
+
+private:
+    TfmKanne *FWindow;
+};
+
+// The rows grid with a bookkeeper's keys: Down on the last row and Insert
+// add a row, Escape drops the row being typed.
+class TKandeGrid : public QTableView
+{
+public:
+    explicit TKandeGrid(TfmKanne *window)
+        : FWindow(window)
+    {
+    }
+    // Writes what the open cell editor holds into its row and closes it.
+    void commitEditor()
+    {
+        if (state() != QAbstractItemView::EditingState) return;
+        QWidget *editor = QApplication::focusWidget();
+        while (editor && editor->parentWidget() != viewport())
+            editor = editor->parentWidget();
+        if (!editor) return;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier) {
+            const bool lastRow = !currentIndex().isValid() || currentIndex().row() >= model()->rowCount() - 1;
+            if ((event->key() == Qt::Key_Down && lastRow) || event->key() == Qt::Key_Insert) {
+                commitEditor();
+                bool added = false;
+                try {
+                    added = FWindow->AddGridRow(event->key() == Qt::Key_Insert);
+                } catch (...) {
+                    ui::showCurrentException();
+                    added = true;
+                }
+                if (added) {
+                    event->accept();
+                    return;
+                }
+            }
+            if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState) {
+                try {
+                    db::DataSet *rows = static_cast<db::DataSetModel *>(model())->dataSet();
+                    if (rows && rows->Editing()) rows->Cancel();
+                } catch (...) {
+                    ui::showCurrentException();
+                }
+                event->accept();
+                return;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    }
 
 private:
     TfmKanne *FWindow;
@@ -164,6 +292,7 @@ TfmKanne::TfmKanne(QWidget *parent, bool ownsModule, TdmKanne *module)
 TfmKanne::~TfmKanne()
 {
     TdmKanne *module = FModule;
+    watchRows(nullptr);
     if (FRowsModel) FRowsModel->setDataSet(nullptr);
     if (!module) return;
     module->OnSummadChanged = nullptr;
@@ -193,13 +322,26 @@ void TfmKanne::buildControls()
     head->addWidget(mmSelgitus, 4, 1, 1, 5);
     ClientLayout()->addLayout(head);
 
-    grRead = new QTableView;
+    grRead = new TKandeGrid(this);
+    grRead->setObjectName(QStringLiteral("grRead"));
     FRowsModel = new TKandeReadModel(this);
     grRead->setModel(FRowsModel);
+    grRead->horizontalHeader()->setDefaultSectionSize(72);
+    grRead->verticalHeader()->setDefaultSectionSize(grRead->fontMetrics().height() + 6);
     grRead->installEventFilter(this);
     edDokKuup->installEventFilter(this);
     connect(grRead->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this] { guarded([&] { ShowColumnInfo(); }); });
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            guarded([&] {
+                if (current.row() != previous.row() && current.isValid() && !FInRowsEvent && !FFollowingRow)
+                    moveDataSetToRow(current.row());
+                ShowColumnInfo();
+            });
+        });
+    connect(FRowsModel, &QAbstractItemModel::modelReset, this, [this] {
+        layoutRowColumns();
+        followDataSetRow();
+    });
     connect(FRowsModel, &QAbstractItemModel::dataChanged, this, [this] {
         if (FInRowsDataChange) return;
         FInRowsDataChange = true;
@@ -323,7 +465,104 @@ void TfmKanne::bindControls()
         edit->setDataField(QLatin1String(field));
     }
     mmSelgitus->setDataSource(headDs, QStringLiteral("KANDE_SELGITUS"));
-    FRowsModel->setDataSet(FModule ? &FModule->quKandeRead : nullptr);
+    watchRows(FModule ? &FModule->quKandeRead : nullptr);
+}
+
+void TfmKanne::watchRows(db::DataSet *rows)
+{
+    if (FWatchedRows && !FWatchedLife.expired()) {
+        FWatchedRows->removeObserver(FRowsBeforeObserver);
+        FWatchedRows->removeObserver(FRowsAfterObserver);
+    }
+    FWatchedRows = rows;
+    FWatchedLife.reset();
+    FRowsBeforeObserver = FRowsAfterObserver = 0;
+    FInRowsEvent = 0;
+    // The grid's model hears a change between these two: the first marks
+    // the moves the view makes while it adjusts as not the user's, the last
+    // puts the grid on the rows' current record and shows the totals as the
+    // rows now stand.
+    if (rows) {
+        FWatchedLife = rows->lifeToken();
+        FRowsBeforeObserver = rows->addObserver([this](db::DataEvent, int) { ++FInRowsEvent; });
+    }
+    FRowsModel->setDataSet(rows);
+    if (!rows) return;
+    FRowsAfterObserver = rows->addObserver([this](db::DataEvent event, int) {
+        if (FInRowsEvent > 0) --FInRowsEvent;
+        if (FInRowsEvent > 0) return;
+        followDataSetRow();
+        if (event == db::DataEvent::RowChanged || event == db::DataEvent::RowDeleted
+            || event == db::DataEvent::RowInserted)
+            guarded([&] { ShowTotals(FModule); });
+    });
+    layoutRowColumns();
+}
+
+void TfmKanne::followDataSetRow()
+{
+    if (!FModule || !FRowsModel->dataSet()) return;
+    const db::DataSet &rows = *FRowsModel->dataSet();
+    if (!rows.Active()) return;
+    const int row = rows.RecNo();
+    if (row < 0 || row >= FRowsModel->rowCount()) return;
+    const QModelIndex current = grRead->currentIndex();
+    if (current.isValid() && current.row() == row) return;
+    int column = current.isValid() ? current.column() : -1;
+    if (column < 0 || grRead->isColumnHidden(column)) {
+        // A row the grid had no place in starts at the first column shown.
+        QHeaderView *header = grRead->horizontalHeader();
+        for (int v = 0; v < header->count() && column < 0; ++v)
+            if (!header->isSectionHidden(header->logicalIndex(v))) column = header->logicalIndex(v);
+    }
+    if (column < 0) return;
+    FFollowingRow = true;
+    grRead->setCurrentIndex(FRowsModel->index(row, column));
+    FFollowingRow = false;
+}
+
+void TfmKanne::moveDataSetToRow(int row)
+{
+    if (!FModule) return;
+    moveToShownRow(FModule->quKandeRead, row);
+    // A refused post keeps the record where it was; so does the grid.
+    followDataSetRow();
+}
+
+QString TfmKanne::ColumnTitle(const QString &fieldName)
+{
+    for (const TRowColumn &c : rowColumns)
+        if (fieldName == QLatin1String(c.field)) return _(QString::fromUtf8(c.title));
+    return {};
+}
+
+void TfmKanne::layoutRowColumns()
+{
+    QHeaderView *header = grRead->horizontalHeader();
+    const TdmTolvarMainData *main = FModule ? &FModule->Main : nullptr;
+    auto shown = [main](const QString &field) {
+        if (field == QLatin1String("PVK_KOOD")) return main && main->UsesAssetClasses;
+        if (field.startsWith(QLatin1String("R_"))) return main && main->StateAccounting;
+        return !TfmKanne::ColumnTitle(field).isEmpty();
+    };
+    const int count = FRowsModel->columnCount();
+    for (int logical = 0; logical < count; ++logical) {
+        const db::Field *f = FRowsModel->fieldOfColumn(logical);
+        grRead->setColumnHidden(logical, !f || !shown(f->FieldName()));
+    }
+    int visual = 0;
+    for (const TRowColumn &c : rowColumns)
+        for (int logical = 0; logical < count; ++logical)
+            if (const db::Field *f = FRowsModel->fieldOfColumn(logical);
+                f && f->FieldName() == QLatin1String(c.field)) {
+                header->moveSection(header->visualIndex(logical), visual++);
+                break;
+            }
+    // The explanation takes what the other columns leave.
+    for (int logical = 0; logical < count; ++logical)
+        if (const db::Field *f = FRowsModel->fieldOfColumn(logical);
+            f && f->FieldName() == QLatin1String("REA_SELGITUS"))
+            grRead->setColumnWidth(logical, 200);
 }
 
 void TfmKanne::AttachModule(TdmKanne *module)
@@ -351,10 +590,22 @@ void TfmKanne::ShowTotals(TdmKanne *module)
 {
     if (!module) return;
     const QString format = QStringLiteral("#,##0.00");
-    const auto &s = module->Summad;
-    lbDSum->setText(db::formatFloat(format, s.Deebet));
-    lbKSum->setText(db::formatFloat(format, s.Kreedit));
-    const double d = s.Deebet - s.Kreedit;
+    double deebet = module->Summad.Deebet;
+    double kreedit = module->Summad.Kreedit;
+    // A row being typed counts as it stands, before it is posted.
+    const db::DataSet &rows = module->quKandeRead;
+    if (rows.Active() && rows.Editing()) {
+        const int dField = rows.FieldByName(QStringLiteral("D_SUM"))->Index();
+        const int kField = rows.FieldByName(QStringLiteral("K_SUM"))->Index();
+        deebet = kreedit = 0;
+        for (int row = 0; row < rows.shownRowCount(); ++row) {
+            deebet += rows.valueAt(row, dField).toDouble();
+            kreedit += rows.valueAt(row, kField).toDouble();
+        }
+    }
+    lbDSum->setText(db::formatFloat(format, deebet));
+    lbKSum->setText(db::formatFloat(format, kreedit));
+    const double d = RoundMoney(deebet - kreedit);
     // The preference puts the balancing amount on the side that is short.
     const bool swapped = TasakaalValesti;
     QLabel *positive = swapped ? lbKSaldo : lbDSaldo;
@@ -483,6 +734,22 @@ void TfmKanne::NewRow()
     db::DataSet &rows = FModule->quKandeRead;
     if (rows.Editing()) rows.Post();
     rows.Append();
+}
+
+bool TfmKanne::AddGridRow(bool before)
+{
+    if (!FModule || !entryEditing(GetState())) return false;
+    db::DataSet &rows = FModule->quKandeRead;
+    if (!rows.Active()) return false;
+    // One empty new row at a time, as a bookkeeper's grid keeps it.
+    if (rows.State() == db::DataSetState::Insert && !rows.Modified()) return true;
+    if (rows.Editing()) rows.Post();
+    if (before)
+        rows.Insert();
+    else
+        rows.Append();
+    grRead->setFocus();
+    return true;
 }
 
 bool TfmKanne::BalanceRow(const QString &fieldName)

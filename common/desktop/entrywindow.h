@@ -68,6 +68,10 @@ public:
     void TypeRowText(const QString &fieldName, const QString &text);
     // Posts the row being typed and starts a new one.
     void NewRow();
+    // The grid's keys for a new row: Down on the last row appends one
+    // (nothing while an untouched new row waits there), Insert puts one
+    // before the current row. False while the entry is not being edited.
+    bool AddGridRow(bool before);
     // Alt+B in an amount column of the row currency: the amount that
     // balances the entry against the other rows, at the row's rate. False
     // when nothing was written (no such column, not editing, no rate).
@@ -81,6 +85,9 @@ public:
     void ShowColumnInfo();
     // The hint of a row column; empty for a column without one.
     static QString ColumnHint(const QString &fieldName);
+    // The title of a row column in the grid; empty for a field the grid
+    // does not show.
+    static QString ColumnTitle(const QString &fieldName);
 
     // --- commands
     // "&Sobib": true when the entry was saved.
@@ -183,7 +190,22 @@ private:
     // The name belonging to the current row's value of the field.
     QString columnName(const QString &fieldName);
     void applyCashFlowRule();
+    // The grid shows the row columns in their order and hides the rest.
+    void layoutRowColumns();
+    // The grid's current row and the rows' current record are one: each
+    // follows the other.
+    void watchRows(db::DataSet *rows);
+    void followDataSetRow();
+    void moveDataSetToRow(int row);
     TdmKanne *FModule = nullptr;
+    db::DataSet *FWatchedRows = nullptr;
+    std::weak_ptr<const void> FWatchedLife;
+    int FRowsBeforeObserver = 0;
+    int FRowsAfterObserver = 0;
+    // While the rows tell their observers of a change, the grid's own
+    // moves are the grid catching up, not the user's.
+    int FInRowsEvent = 0;
+    bool FFollowingRow = false;
     bool FRowsPasted = false;
     bool FInRowsDataChange = false;
     db::DataSetModel *FRowsModel = nullptr;

@@ -76,6 +76,28 @@ db::Field *NewRuleField(db::DataSet &ds, const char *name, std::vector<const db:
     return f;
 }
 
+// A typed amount as the amount fields read it: with an owner window an
+// arithmetic expression, else a plain number; rounded to cents.
+double ReadAmountText(const QString &text, bool withOwner)
+{
+    const QString t = text.trimmed();
+    if (withOwner) {
+        try {
+            const double v = EvalFormulaValue(TFieldHandlers::NormalizeDecimalText(t), 0, -1, nullptr,
+                nullptr, rtl::formatSettings().DecimalSeparator, nullptr, nullptr, QLatin1Char(';'), nullptr,
+                nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr, QLatin1Char('$'));
+            return RoundMoney(v);
+        } catch (const TEvalExpError &) {
+            // Not a formula: read below as a plain number.
+        }
+    }
+    try {
+        return RoundMoney(StrToFloatChecked(t));
+    } catch (const EConvertError &) {
+        throw EAppError(WithText(_(QStringLiteral("'%s' ei ole sobiv arv")), t));
+    }
+}
+
 } // namespace
 
 // --- wiring
@@ -177,6 +199,27 @@ void TdmKanne::InitFieldRules()
                 CalcReaSumma(&field, quKandeRead.FieldByName(QStringLiteral("K_SUM")));
             });
         }
+        // What is typed as a base amount becomes the row-currency amount at
+        // the row's rate, and the base then follows that amount as always,
+        // so the two never disagree.
+        auto baseRule = [this](const char *valName) {
+            return [this, valName](db::Field &base, const QString &text) {
+                db::Field *val = quKandeRead.FieldByName(QLatin1String(valName));
+                if (text.trimmed().isEmpty()) {
+                    val->Clear();
+                    base.Clear();
+                    return;
+                }
+                const double summa = ReadAmountText(text, FOwner != nullptr);
+                const double kurss = GetReaKurss();
+                if (!(kurss > 0)) throw EAppError(_(QStringLiteral("Puudub valuutakurss")));
+                val->setAsFloat(RoundMoney(summa / kurss));
+                // Also when the amount was that already.
+                CalcReaSumma(val, &base);
+            };
+        };
+        if (db::Field *f = attach("D_SUM")) f->OnSetText = baseRule("D_SUM_VAL");
+        if (db::Field *f = attach("K_SUM")) f->OnSetText = baseRule("K_SUM_VAL");
         if (db::Field *f = attach("VAL_KOOD")) {
             f->OnSetText
                 = [](db::Field &field, const QString &text) { field.setAsString(text.trimmed().toUpper()); };
@@ -379,29 +422,11 @@ void TdmKanne::CalcReaSumma(db::Field *valField, db::Field *baseField)
 
 void TdmKanne::SetSummaText(db::Field *field, db::Field *, const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         field->Clear();
         return;
     }
-    if (FOwner) {
-        try {
-            const double v = EvalFormulaValue(TFieldHandlers::NormalizeDecimalText(t), 0, -1, nullptr,
-                nullptr, rtl::formatSettings().DecimalSeparator, nullptr, nullptr, QLatin1Char(';'), nullptr,
-                nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr, QLatin1Char('$'));
-            field->setAsFloat(RoundMoney(v));
-            return;
-        } catch (const TEvalExpError &) {
-            // Not a formula: read below as a plain number.
-        }
-    }
-    double v = 0;
-    try {
-        v = StrToFloatChecked(t);
-    } catch (const EConvertError &) {
-        throw EAppError(WithText(_(QStringLiteral("'%s' ei ole sobiv arv")), t));
-    }
-    field->setAsFloat(RoundMoney(v));
+    field->setAsFloat(ReadAmountText(text, FOwner != nullptr));
 }
 
 QString TdmKanne::GetPValKood(rtl::TDateTime kuup)

@@ -10,6 +10,7 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
+#include "common/shell/mdibaas.h"
 #include "common/shell/savecomplist.h"
 #include "platform/ui/uiservice.h"
 
@@ -372,9 +373,30 @@ void TfmMain::Vlju1Click()
     close();
 }
 
+bool TfmMain::ChildrenMayClose()
+{
+    for (QMdiSubWindow *frame : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        auto *child = qobject_cast<TfmMDIBaas *>(frame->widget());
+        if (!child) continue;
+        bool mayClose = false;
+        try {
+            mayClose = child->FormCloseQuery();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+        if (!mayClose) {
+            MdiArea->setActiveSubWindow(frame);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfmMain::closeEvent(QCloseEvent *event)
 {
-    if (!ui::AskYesNo(_("Kas soovid töö lõpetada?")) || HasUnfinishedWork(true) || !AutomationCanClose()) {
+    // Unsaved work in the windows is settled before the program asks to end.
+    if (!ChildrenMayClose() || !ui::AskYesNo(_("Kas soovid töö lõpetada?")) || HasUnfinishedWork(true)
+        || !AutomationCanClose()) {
         event->ignore();
         return;
     }

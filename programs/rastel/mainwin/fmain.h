@@ -43,6 +43,10 @@ public:
     // --- life cycle, company choice and closing (fmain.cpp) ----------------
     void LoadBackground();
     bool CloseAllChildren();
+    // Asks every child window its own close question, as closing it alone
+    // would (an entry being edited asks whether to save it); false at the
+    // first one that is kept open, which then comes to the front.
+    bool ChildrenMayClose();
     bool SelectCompany(const QString &code, bool autoChoose);
     void Valifirma1Click();
     void Vlju1Click();

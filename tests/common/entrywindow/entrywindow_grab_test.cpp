@@ -122,6 +122,9 @@ TEST_F(EntryWindowGrab, PostedEntryPaintsItsRowsAndTotals)
     EXPECT_GT(colours(image.copy(QRect(grid.topLeft() * ratio, grid.size() * ratio))), 2);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kanne nr. 77"));
+    // The window fits the smallest screen it is used on.
+    EXPECT_LE(window->minimumSizeHint().width(), 1366);
+    EXPECT_LE(window->minimumSizeHint().height(), 768);
     EXPECT_EQ(columnTexts("KONTO_NR"),
         (QStringList { QStringLiteral("1000"), QStringLiteral("3000"), QStringLiteral("2210") }));
     // The amounts as the grid shows them, whatever their number format.

@@ -16,16 +16,20 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace
 {
 
-// Company EWN: cash 1000, sales 3000, a bank account 1010 kept as cash; euros, and dollars without a rate.
+// Company EWN: cash 1000, sales 3000, a bank account 1010 kept as cash; euros,
+// dollars without a rate, and pounds whose rate changes on 1 June 2024.
 class EntryWindow : public companytest::CompanySuite<EntryWindow>
 {
 public:
@@ -33,6 +37,11 @@ public:
     {
         commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('EUR', 'euro')"));
         commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('USD', 'dollar')"));
+        commonSql(QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('GBP', 'nael')"));
+        commonSql(QStringLiteral("INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('GBP', "
+                                 "'2024-05-01', 2, 1)"));
+        commonSql(QStringLiteral("INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('GBP', "
+                                 "'2024-06-01', 4, 1)"));
         addCompany({ .code = QStringLiteral("EWN"),
             .file = QStringLiteral("ewn.fdb"),
             .seed = {
@@ -115,10 +124,275 @@ protected:
         return on.join(QLatin1Char(' '));
     }
 
+    // The grid as the user meets it: the window shown, the grid focused.
+    void focusGrid()
+    {
+        window->FrameWindow()->show();
+        window->FrameWindow()->activateWindow();
+        window->grRead->setFocus();
+    }
+    const db::DataSetModel &gridModel() const
+    {
+        return *static_cast<const db::DataSetModel *>(window->grRead->model());
+    }
+    int columnOf(const char *field) const
+    {
+        for (int col = 0; col < gridModel().columnCount(); ++col)
+            if (gridModel().fieldOfColumn(col)->FieldName() == QLatin1String(field)) return col;
+        return -1;
+    }
+    // A key pressed where the user's keys go: the open cell editor, else the grid.
+    void press(Qt::Key key)
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (!target || !window->grRead->isAncestorOf(target)) target = window->grRead;
+        QTest::keyClick(target, key);
+        QCoreApplication::processEvents();
+    }
+    // Clicks a cell of the grid, types into it and leaves it with the key.
+    void typeCell(int row, const char *field, const QString &text, Qt::Key leave = Qt::Key_Return)
+    {
+        const QModelIndex cell = gridModel().index(row, columnOf(field));
+        window->grRead->setCurrentIndex(cell);
+        window->grRead->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && window->grRead->isAncestorOf(editor)) << field;
+        editor->selectAll();
+        // The test's key table knows ASCII only; other letters are typed as text.
+        bool ascii = true;
+        for (QChar ch : text)
+            ascii = ascii && ch.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(editor, text);
+        else
+            editor->insert(text);
+        press(leave);
+    }
+    int gridRow() const { return window->grRead->currentIndex().row(); }
+    db::DataSet &rowsOf() const { return window->Module()->quKandeRead; }
+    QString rowText(const char *field) const
+    {
+        return TdmKanne::TrimmedText(rowsOf().FieldByName(QLatin1String(field)));
+    }
+    // The saved rows of the entry shown: account, amounts and explanation.
+    QList<QVariantList> savedRows() const
+    {
+        return rows(QStringLiteral("SELECT KONTO_NR, D_SUM_VAL, D_SUM, K_SUM_VAL, K_SUM, REA_SELGITUS "
+                                   "FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
+                        .arg(head("HEAD_ID")->AsInteger()));
+    }
+
     std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsija> finder;
     QPointer<TfmKanne> window;
 };
+
+// A bookkeeper adds rows with the keyboard and types each cell into the row
+// it stands in; the grid and the rows' current record never part.
+TEST_F(EntryWindow, RowsAreAddedAndTypedFromTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    focusGrid();
+    // the Part's captions in the Part's order; keys and head copies hidden
+    QStringList titles;
+    const QHeaderView *header = window->grRead->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical))
+            titles << gridModel().headerData(logical, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(titles.mid(0, 12),
+        (QStringList { "Konto", "Val", "AK", "Viide", "Km.kood", "Riik", "RV.Kl.", "Deebet val.", "Deb.summa",
+            "Kreedit val.", "Kre.summa", "Rea selgitus" }));
+    for (const char *key : { "REA_ID", "HEAD_ID", "KANDE_NR", "PVAL_KOOD", "STATE" })
+        EXPECT_TRUE(window->grRead->isColumnHidden(columnOf(key))) << key;
+
+    // Down in the empty grid starts the first row at the account
+    EXPECT_EQ(gridModel().rowCount(), 0);
+    press(Qt::Key_Down);
+    ASSERT_EQ(gridModel().rowCount(), 1);
+    EXPECT_EQ(window->grRead->currentIndex(), gridModel().index(0, columnOf("KONTO_NR")));
+    typeCell(0, "KONTO_NR", QStringLiteral("1000"));
+    typeCell(0, "D_SUM_VAL", QStringLiteral("100"), Qt::Key_Down);
+    // Down on the last row posted it and opened the next; another Down
+    // keeps the one empty row
+    ASSERT_EQ(gridModel().rowCount(), 2);
+    EXPECT_EQ(gridRow(), 1);
+    EXPECT_EQ(rowsOf().RecNo(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(gridModel().rowCount(), 2);
+    typeCell(1, "KONTO_NR", QStringLiteral("3000"));
+    typeCell(1, "K_SUM_VAL", QStringLiteral("100"));
+
+    // back up to the first row: what is typed there stays there
+    press(Qt::Key_Up);
+    EXPECT_EQ(gridRow(), 0);
+    EXPECT_EQ(rowsOf().RecNo(), 0);
+    typeCell(0, "REA_SELGITUS", QString::fromUtf8("Üür"));
+    EXPECT_EQ(rowText("KONTO_NR"), QStringLiteral("1000"));
+    typeCell(1, "REA_SELGITUS", QStringLiteral("Tulu"));
+    EXPECT_EQ(rowsOf().RecNo(), 1);
+    EXPECT_EQ(rowText("REA_SELGITUS"), QStringLiteral("Tulu"));
+
+    // the rows moved by the program take the grid along
+    rowsOf().First();
+    EXPECT_EQ(gridRow(), 0);
+
+    // Insert puts a row before the current one; Escape drops it untouched
+    press(Qt::Key_Down);
+    press(Qt::Key_Insert);
+    EXPECT_EQ(gridModel().rowCount(), 3);
+    EXPECT_EQ(gridRow(), 1);
+    EXPECT_EQ(rowsOf().State(), db::DataSetState::Insert);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(gridModel().rowCount(), 2);
+    EXPECT_EQ(gridRow(), rowsOf().RecNo());
+
+    ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+    const auto saved = savedRows();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0][0].toString().trimmed(), QStringLiteral("1000"));
+    EXPECT_DOUBLE_EQ(saved[0][2].toDouble(), 100);
+    EXPECT_EQ(saved[0][5].toString(), QString::fromUtf8("Üür"));
+    EXPECT_EQ(saved[1][0].toString().trimmed(), QStringLiteral("3000"));
+    EXPECT_DOUBLE_EQ(saved[1][4].toDouble(), 100);
+    EXPECT_EQ(saved[1][5].toString(), QStringLiteral("Tulu"));
+
+    // a saved entry takes no new rows
+    press(Qt::Key_Down);
+    EXPECT_EQ(gridModel().rowCount(), 2);
+}
+
+// The base and the currency amount of a row agree whichever the user types,
+// and a new entry date recomputes the base amounts from the currency ones.
+TEST_F(EntryWindow, BaseAndCurrencyAmountsAgree)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    window->Module()->LubatudPaevadeErinevus = -1;
+    window->edKandeKuup->setText(QStringLiteral("10.05.2024"));
+    window->edKandeKuup->UpdateRecord();
+    focusGrid();
+    struct Case {
+        const char *valuuta, *field, *typed;
+        double dVal, dSum, kVal, kSum;
+    };
+    const Case cases[] = {
+        // euros: both amounts are one, typed into either column
+        { "EUR", "D_SUM_VAL", "85,50", 85.5, 85.5, 0, 0 },
+        { "EUR", "D_SUM", "50", 50, 50, 0, 0 },
+        { "EUR", "K_SUM", "12", 0, 0, 12, 12 },
+        // pounds at 2 euros: the base typed becomes pounds at the day's rate
+        { "GBP", "D_SUM_VAL", "10", 10, 20, 0, 0 },
+        { "GBP", "K_SUM", "30", 0, 0, 15, 30 },
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.valuuta) + " " + c.field);
+        press(Qt::Key_Down);
+        row = gridRow();
+        typeCell(row, "KONTO_NR", QStringLiteral("1000"));
+        rowsOf().FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QLatin1String(c.valuuta));
+        // what was there before the amount the user types
+        typeCell(row, "D_SUM_VAL", QStringLiteral("1"));
+        typeCell(row, c.field, QLatin1String(c.typed));
+        db::DataSet &r = rowsOf();
+        auto amount = [&r](const char *f) { return r.FieldByName(QLatin1String(f))->AsFloat(); };
+        EXPECT_DOUBLE_EQ(amount("D_SUM_VAL"), c.dVal);
+        EXPECT_DOUBLE_EQ(amount("D_SUM"), c.dSum);
+        EXPECT_DOUBLE_EQ(amount("K_SUM_VAL"), c.kVal);
+        EXPECT_DOUBLE_EQ(amount("K_SUM"), c.kSum);
+    }
+    // a base amount in a currency without a rate is refused: the row keeps its amounts
+    press(Qt::Key_Down);
+    row = gridRow();
+    typeCell(row, "KONTO_NR", QStringLiteral("3000"));
+    typeCell(row, "K_SUM_VAL", QStringLiteral("5"));
+    rowsOf().FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("USD"));
+    script().clearShown();
+    typeCell(row, "D_SUM", QStringLiteral("7"));
+    EXPECT_EQ(script().texts().value(0), QStringLiteral("Puudub valuutakurss"));
+    EXPECT_DOUBLE_EQ(rowsOf().FieldByName(QStringLiteral("K_SUM_VAL"))->AsFloat(), 5);
+    EXPECT_TRUE(rowsOf().FieldByName(QStringLiteral("D_SUM_VAL"))->IsNull());
+    rowsOf().Cancel();
+
+    // a new date: pounds at 4 euros, the euro rows as they were typed; the
+    // unbalanced entry is saved as it is
+    window->edKandeKuup->setText(QStringLiteral("10.06.2024"));
+    window->edKandeKuup->UpdateRecord();
+    script().answer(ui::mrNo);
+    ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+    const QList<QList<double>> expected = {
+        { 85.5, 85.5, 0, 0 },
+        { 50, 50, 0, 0 },
+        { 0, 0, 12, 12 },
+        { 10, 40, 0, 0 },
+        { 0, 0, 15, 60 },
+    };
+    const auto saved = savedRows();
+    ASSERT_EQ(saved.size(), expected.size());
+    for (int i = 0; i < saved.size(); ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_DOUBLE_EQ(saved[i][j + 1].toDouble(), expected[i][j]) << "row " << i << " amount " << j;
+}
+
+// The totals follow the row as it is typed, and a partner in the head goes
+// when its field is emptied.
+TEST_F(EntryWindow, TotalsFollowTheTypedRowAndThePartnerClears)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    focusGrid();
+    press(Qt::Key_Down);
+    typeCell(0, "KONTO_NR", QStringLiteral("1000"));
+    typeCell(0, "D_SUM_VAL", QStringLiteral("40"));
+    ASSERT_EQ(rowsOf().State(), db::DataSetState::Insert);
+    EXPECT_EQ(window->lbDSum->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(window->lbDSaldo->text(), QStringLiteral("40,00"));
+    press(Qt::Key_Down);
+    typeCell(1, "KONTO_NR", QStringLiteral("3000"));
+    typeCell(1, "K_SUM_VAL", QStringLiteral("15"));
+    EXPECT_EQ(window->lbKSum->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(window->lbDSaldo->text(), QStringLiteral("25,00"));
+    // a changed amount replaces the old one in the totals; a dropped row leaves them
+    typeCell(1, "K_SUM_VAL", QStringLiteral("40"));
+    EXPECT_EQ(window->lbKSum->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(window->lbKSaldo->text(), QStringLiteral("0,00"));
+    press(Qt::Key_Down);
+    typeCell(2, "KONTO_NR", QStringLiteral("3000"));
+    typeCell(2, "K_SUM_VAL", QStringLiteral("7"));
+    EXPECT_EQ(window->lbKSum->text(), QStringLiteral("47,00"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(window->lbKSum->text(), QStringLiteral("40,00"));
+
+    // the partner goes into the head and is saved; in a copy of the entry
+    // and in a new version of it the user empties the field
+    window->Module()->SetPartNimi(QStringLiteral("Ants OÜ"));
+    EXPECT_EQ(window->edPartNimi->text(), QStringLiteral("Ants OÜ"));
+    ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+    auto savedPartner = [&] {
+        return rows(QStringLiteral("SELECT PART_NIMI FROM KANDE_HEAD WHERE HEAD_ID = %1")
+                        .arg(head("HEAD_ID")->AsInteger()))[0][0];
+    };
+    EXPECT_EQ(savedPartner().toString(), QStringLiteral("Ants OÜ"));
+    for (bool copy : { true, false }) {
+        SCOPED_TRACE(copy ? "copy" : "edit");
+        if (copy) {
+            window->KoopiaClick();
+        } else {
+            window->MuudaClick();
+            window->Module()->SetPartNimi(QStringLiteral("Ants OÜ"));
+        }
+        ASSERT_TRUE(window->btSobib->isEnabled());
+        EXPECT_EQ(window->edPartNimi->text(), QStringLiteral("Ants OÜ"));
+        window->edPartNimi->setFocus();
+        window->edPartNimi->selectAll();
+        QTest::keyClick(window->edPartNimi, Qt::Key_Delete);
+        window->grRead->setFocus();
+        EXPECT_TRUE(head("PART_NIMI")->IsNull());
+        ASSERT_TRUE(window->SobibClick()) << script().texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(savedPartner().isNull());
+        EXPECT_EQ(window->edPartNimi->text(), QString());
+    }
+}
 
 TEST_F(EntryWindow, NewEntryTypedSavedAndShown)
 {
@@ -199,7 +473,8 @@ TEST_F(EntryWindow, AltBBalancesTheRow)
         int col = 0;
         while (model->fieldOfColumn(col) && model->fieldOfColumn(col)->FieldName() != QLatin1String(field))
             ++col;
-        window->grRead->setCurrentIndex(model->index(0, col));
+        // in the row being typed
+        window->grRead->setCurrentIndex(model->index(window->Module()->quKandeRead.RecNo(), col));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier);
         QCoreApplication::sendEvent(window->grRead, &press);
     };
@@ -548,7 +823,7 @@ TEST_F(EntryWindow, GridColumnsHintLookupAndCashFlowRule)
         return col;
     };
     auto altO = [&](const char *field) {
-        window->grRead->setCurrentIndex(model->index(0, columnOf(field)));
+        window->grRead->setCurrentIndex(model->index(window->Module()->quKandeRead.RecNo(), columnOf(field)));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::AltModifier);
         QCoreApplication::sendEvent(window->grRead, &press);
     };

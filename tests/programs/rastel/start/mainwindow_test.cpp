@@ -1,4 +1,7 @@
 #include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
+#include "common/desktop/entrywindow.h"
+#include "common/journal/kanne.h"
 #include "common/shell/inifiles.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -10,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace
@@ -182,6 +186,58 @@ TEST_F(MainWindowCompany, ClosingAsksAndNoKeepsTheWindow)
     EXPECT_EQ(boxes->messages()[0].title, QStringLiteral("Kinnita"));
     boxes->answer(ui::mrYes);
     EXPECT_TRUE(main->close());
+}
+
+// An entry being typed is never lost by closing the program: its window asks
+// first, and an answer that keeps it keeps the program open.
+TEST_F(MainWindowCompany, ClosingAsksEveryUnsavedEntryFirst)
+{
+    {
+        ui::ScriptedScope boxes;
+        ASSERT_TRUE(main->SelectCompany(QString(), true));
+    }
+    main->show();
+    QPointer<TfmKanne> entry = desktop::OpenNewEntryWindow(*dm, main->MdiArea);
+    ASSERT_TRUE(entry);
+    const QString question = QStringLiteral("Andmeid on muudetud, kas salvestame");
+    ui::ScriptedScope boxes;
+
+    // Cancel, and Yes with a save that fails, keep the entry and the program
+    boxes->answer(ui::mrCancel);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(boxes->texts(), QStringList { question });
+    boxes->clearShown();
+    boxes->answer(ui::mrYes);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(boxes->texts(), (QStringList { question, QStringLiteral("Kandel puuduvad read") }));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetState(), ksUus);
+
+    // No lets the entry go; then the program asks whether to end
+    boxes->clearShown();
+    boxes->answer(ui::mrNo).answer(ui::mrYes);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(boxes->texts(), (QStringList { question, QString::fromUtf8("Kas soovid töö lõpetada?") }));
+}
+
+// The one entry search of the run comes back on "Ava (otsi)" after it was
+// put away.
+TEST_F(MainWindowCompany, EntrySearchComesBackOnTheNextCommand)
+{
+    ui::ScriptedScope boxes;
+    ASSERT_TRUE(main->SelectCompany(QString(), true));
+    main->Item(QStringLiteral("Ava1"))->trigger();
+    QPointer<QWidget> search = main->FEntrySearchForm;
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isVisible());
+    static_cast<TfmOtsiKanneList *>(search.data())->CancelSelection();
+    EXPECT_FALSE(search->isVisible());
+    main->Item(QStringLiteral("Ava1"))->trigger();
+    EXPECT_EQ(main->FEntrySearchForm, search);
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_FALSE(search->isMinimized());
+    search->close();
 }
 
 } // namespace
