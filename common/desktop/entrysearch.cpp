@@ -437,7 +437,7 @@ void TfmOtsiKanneList::AcceptSelection()
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     StoreSelection();
     desktop::OpenEntryVersion(HeadId);
-    if (!StaysOpenAfterChoice()) hideUntilAskedAgain();
+    if (!StaysOpenAfterChoice()) hide();
 }
 
 void TfmOtsiKanneList::CancelSelection()
@@ -445,16 +445,7 @@ void TfmOtsiKanneList::CancelSelection()
     if (isModal())
         TfmListTransBaas::CancelSelection();
     else
-        hideUntilAskedAgain();
-}
-
-void TfmOtsiKanneList::hideUntilAskedAgain()
-{
-    hide();
-    // The main window keeps the one search of the run and brings it back on
-    // its next "Ava (otsi)": a minimised search is restored there, so the
-    // hidden one counts as minimised, and showing it makes it normal again.
-    setWindowState(windowState() | Qt::WindowMinimized);
+        hide();
 }
 
 void TfmOtsiKanneList::RegisterSortSettings()

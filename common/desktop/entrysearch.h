@@ -137,9 +137,6 @@ protected:
 
 private:
     void build();
-    // Out of the way after a choice or a cancel, until the main window asks
-    // for the search again.
-    void hideUntilAskedAgain();
     void setColumns(bool withState);
     void fitExplanationColumn();
 

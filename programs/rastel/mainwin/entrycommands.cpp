@@ -47,7 +47,9 @@ void TfmMain::Ava1Click()
     if (!dm || !dm->dbFirma.Connected()) return;
     // One search for the whole run: a second use shows it again.
     if (FEntrySearchForm) {
+        // A search put away after a choice or a cancel is hidden.
         if (FEntrySearchForm->isMinimized()) FEntrySearchForm->showNormal();
+        FEntrySearchForm->show();
         FEntrySearchForm->raise();
         FEntrySearchForm->activateWindow();
         return;

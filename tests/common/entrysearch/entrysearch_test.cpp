@@ -270,13 +270,8 @@ TEST_F(EntrySearch, TheWindowSearchesAndOpensTheChosenEntry)
     list->AcceptSelection();
     EXPECT_EQ(opened, Heads { 20 });
     EXPECT_EQ(list->HeadId, 20);
-    // the plain window gets out of the way, and is restored by the way the
-    // main window brings a minimised search back
+    // the plain window gets out of the way; the main window shows it again
     EXPECT_FALSE(list->isVisible());
-    EXPECT_TRUE(list->isMinimized());
-    list->showNormal();
-    EXPECT_TRUE(list->isVisible());
-    EXPECT_FALSE(list->isMinimized());
 
     // A bad number stops the search with the translator's error and an empty grid.
     list->edKandeNr->setText(QStringLiteral("x"));
