@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,7 +213,14 @@ void type(const QString &text)
         ADD_FAILURE() << "nothing has the focus to type \"" << text.toStdString() << "\" into";
         return;
     }
-    QTest::keyClicks(target, text);
+    // The key table of the test library knows ASCII only; other letters
+    // come as the keyboard sends them, as text without a key code.
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(target, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
     settle(0);
 }
 
@@ -401,6 +409,41 @@ QString pdfText(const QString &path)
         return QString();
     }
     return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+namespace
+{
+
+int columnByCaption(QAbstractItemView &view, const QString &caption)
+{
+    QAbstractItemModel *model = view.model();
+    auto *table = qobject_cast<QTableView *>(&view);
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        if ((!table || !table->isColumnHidden(c))
+            && model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
+            return c;
+    return -1;
+}
+
+} // namespace
+
+void typeCell(QAbstractItemView &view, int row, const QString &column, const QString &text, int leave)
+{
+    const int col = columnByCaption(view, column);
+    ASSERT_GE(col, 0) << "no column \"" << column.toStdString() << "\"; the view shows "
+                      << headers(view).join(QStringLiteral(", ")).toStdString();
+    const QModelIndex cell = view.model()->index(row, col);
+    ASSERT_TRUE(cell.isValid()) << "no row " << row << " in the view";
+    view.scrollTo(cell);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(cell).center());
+    settle(0);
+    // F2 opens the cell as in any grid; a cell already open takes the keys.
+    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget())) press(Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && view.isAncestorOf(editor)) << "the cell " << column.toStdString() << " does not open";
+    editor->selectAll();
+    type(text);
+    press(leave);
 }
 
 QList<QAbstractItemView *> views(QWidget &window)

@@ -130,6 +130,10 @@ void windowMenu(QWidget &window, const QStringList &path);
 void chooseFile(QWidget &chooser, const QString &path);
 // The text of a PDF file as pdftotext reads it, with its layout.
 QString pdfText(const QString &path);
+// A click on a cell of a view (its column named by the header's caption),
+// the text typed into it and the cell left with the key.
+void typeCell(QAbstractItemView &view, int row, const QString &column, const QString &text,
+    int leave = Qt::Key_Return);
 // The item views of a window that the user can see, in creation order.
 QList<QAbstractItemView *> views(QWidget &window);
 

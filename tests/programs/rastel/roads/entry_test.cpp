@@ -1,0 +1,105 @@
+// Roads of a bookkeeper who types journal entries and finds them again.
+
+#include "common/desktop/entrywindow.h"
+#include "common/shell/owncontrols.h"
+#include "programs/rastel/mainwin/fmain.h"
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QAbstractItemView &rowsGrid(QWidget &entry)
+{
+    return *road::views(entry).first();
+}
+
+// A new entry of two rows typed by keyboard, the second row corrected
+// before saving.
+void typeOfficeSupplies(road::Rastel &rastel)
+{
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
+    auto *entry = rastel.active<TfmKanne>();
+    ASSERT_TRUE(entry);
+    road::clickInto(*entry, QStringLiteral("Sisu"));
+    road::type(QStringLiteral("Kontoritarbed teeäärest"));
+    QAbstractItemView &grid = rowsGrid(*entry);
+    grid.setFocus();
+    road::press(Qt::Key_Down);
+    road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
+    road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("85,50"), Qt::Key_Down);
+    road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
+    road::typeCell(grid, 1, QStringLiteral("Kreedit val."), QStringLiteral("80"));
+    // The second row corrected: the amount of the receipt.
+    road::typeCell(grid, 1, QStringLiteral("Kreedit val."), QStringLiteral("85,50"));
+    road::typeCell(grid, 1, QStringLiteral("Rea selgitus"), QStringLiteral("Kassast"));
+    road::click(*entry, QStringLiteral("Sobib"));
+}
+
+TEST(RastelRoad, AnEntryTypedByKeyboardIsSavedWithAgreeingSumsAndFoundAgain)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    ASSERT_NO_FATAL_FAILURE(typeOfficeSupplies(rastel));
+
+    const auto heads = rastel.companyRows(QStringLiteral(
+        "SELECT HEAD_ID, KANDE_NR FROM KANDE_HEAD WHERE KANDE_SELGITUS = 'Kontoritarbed teeäärest'"));
+    ASSERT_EQ(heads.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    const QString number = heads[0][1].toString();
+    const auto rows = rastel.companyRows(QStringLiteral("SELECT KONTO_NR, D_SUM, D_SUM_VAL, K_SUM, K_SUM_VAL, "
+                                                        "REA_SELGITUS FROM KANDE_READ WHERE HEAD_ID = %1 "
+                                                        "ORDER BY REA_ID")
+                                             .arg(heads[0][0].toInt()));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("6000"));
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 85.5);
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 85.5);
+    EXPECT_EQ(rows[1][0].toString().trimmed(), QStringLiteral("1000"));
+    EXPECT_DOUBLE_EQ(rows[1][3].toDouble(), 85.5);
+    EXPECT_DOUBLE_EQ(rows[1][4].toDouble(), 85.5);
+    EXPECT_EQ(rows[1][5].toString(), QStringLiteral("Kassast"));
+    rastel.active<TfmKanne>()->window()->close();
+    road::settle();
+
+    // The entry search finds it by its number and opens it; the search comes
+    // back on the next Ctrl+O.
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Ava (otsi)") });
+    QWidget *search = QApplication::activeWindow();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == QStringLiteral("Otsi kanne")) search = top;
+    ASSERT_TRUE(search && search->windowTitle() == QStringLiteral("Otsi kanne"));
+    road::clickInto(*search, QStringLiteral("Kande nr"));
+    road::type(number);
+    road::press(Qt::Key_Return);
+    road::settle(200);
+    road::click(*search, QStringLiteral("Ava"));
+    ASSERT_TRUE(road::waitFor([&] { return rastel.active<TfmKanne>() != nullptr; }, 5000));
+    EXPECT_EQ(rastel.active<TfmKanne>()->edKandeNr->text().trimmed(), number);
+    EXPECT_FALSE(search->isVisible());
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Ava (otsi)") });
+    EXPECT_TRUE(search->isVisible());
+}
+
+TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
+    auto *entry = rastel.active<TfmKanne>();
+    ASSERT_TRUE(entry);
+    road::clickInto(*entry, QStringLiteral("Sisu"));
+    road::type(QStringLiteral("Pooleli"));
+
+    // Cancel keeps the program and the entry.
+    rastel.boxes().answer(QStringLiteral("Loobu"));
+    EXPECT_FALSE(rastel.close());
+    EXPECT_TRUE(rastel.main().isVisible());
+    ASSERT_EQ(rastel.boxes().seen().size(), 3);
+    EXPECT_EQ(rastel.active<TfmKanne>(), entry);
+}
+
+} // namespace
