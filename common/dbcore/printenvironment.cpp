@@ -24,7 +24,7 @@ bool preferenceTicked(QCheckBox *TfmEelistused::*box)
 
 } // namespace
 
-void InstallPrintEnvironment(const TdmMainData *dm)
+void InstallPrintEnvironment(TdmMainData *dm)
 {
     installedBy() = dm;
     TReportEnvironment &report = ReportEnvironment();
@@ -42,6 +42,9 @@ void InstallPrintEnvironment(const TdmMainData *dm)
     TMDIBaasEnvironment &windows = MDIBaasEnvironment();
     windows.SettingsFile = [dm] { return dm->GetIniFileName(); };
     windows.PdfEmailAllowed = [dm] { return dm->CompanyOpen && dm->PdfEmailAllowed; };
+    // A report window made from a menu reads the company the program has
+    // open, like every other window.
+    windows.CompanyDatabase = [dm] { return &dm->dbFirma; };
 }
 
 void RemovePrintEnvironment(const TdmMainData *dm)
@@ -52,4 +55,5 @@ void RemovePrintEnvironment(const TdmMainData *dm)
     PrintConfirmEnvironment() = TPrintConfirmEnvironment();
     MDIBaasEnvironment().SettingsFile = {};
     MDIBaasEnvironment().PdfEmailAllowed = {};
+    MDIBaasEnvironment().CompanyDatabase = {};
 }

@@ -6,10 +6,10 @@ class TdmMainData;
 // open company's line in the page header of reports, where the print
 // confirmation keeps its copy counts (the preferences window's choices and
 // settings files), the windows' settings file and whether the company allows
-// PDF and mail. The main data module installs it when it is made and
-// takes it back when it goes; it answers from the module's open company at
-// the time of printing, so opening, closing and editing the company need
-// nothing more.
-void InstallPrintEnvironment(const TdmMainData *dm);
+// PDF and mail, and the company database that the simple reports read. The
+// main data module installs it when it is made and takes it back when it
+// goes; it answers from the module's open company at the time of printing,
+// so opening, closing and editing the company need nothing more.
+void InstallPrintEnvironment(TdmMainData *dm);
 // Clears what the module installed; another module's installation stays.
 void RemovePrintEnvironment(const TdmMainData *dm);
