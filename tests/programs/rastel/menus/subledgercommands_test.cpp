@@ -1,0 +1,416 @@
+// The subledger commands of the main window as a user runs them: the menu
+// item, its filter answered, the window in the area with its rows and no
+// error box; a supplier's open invoice from the payables report through the
+// payment-file window into a payment file the ISO schema takes.
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/finders/otsija.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/payments/paymentfilewindow.h"
+#include "common/reportfilters/filters.h"
+#include "common/shell/datasetfun.h"
+#include "common/shell/owncontrols.h"
+#include "common/subledger/debtsreport.h"
+#include "common/subledger/recpay.h"
+#include "common/subledger/recpaydata.h"
+#include "common/subledger/subledger.h"
+#include "common/subledger/subledgerdata.h"
+#include "common/subledger/subrefs.h"
+#include "common/subledger/subrefsdata.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/ui/scripteduiservice.h"
+#include "programs/rastel/mainwin/fmain.h"
+
+#include "tests/common/payments/paymentxml.h"
+#include "tests/support/installation/installation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <libxml/xmlschemas.h>
+
+using companytest::Installation;
+
+namespace
+{
+
+// Company SL. Supplier Tarnija OÜ (sub-account 9 of the payables account
+// 2110, an IBAN at Swedbank) sent invoices A-1 (120.00, reference 1234561,
+// 30.00 of it paid), A-2 (40.00) and A-3 (25.50) in March 2024; each is a
+// balanced purchase entry against the expense account 4000. Customer Ostja
+// AS (sub-account 7 of 1210) owes 200.00 for M-1.
+class SubledgerCommands : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        inst = new Installation;
+        inst->commonSql(
+            QStringLiteral("UPDATE OR INSERT INTO RIIGID (RIIGI_KOOD, RIIGI_NIMI, ON_SEPA, ON_IBAN) "
+                           "VALUES ('EE', 'Eesti', 1, 1)"));
+        QStringList seed {
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1210', 'Ostjad', 2)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Hankijad', 3)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('4000', 'Kulud', 0)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Tulud', 0)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1000', 'Pank', 0)",
+            "INSERT INTO PARTNER (PART_ID, NIMI, OMVORM, ISIKU_TYYP, REGNR, RIIGI_KOOD) "
+            "VALUES (50, 'Tarnija', 'OÜ', 0, '10000018', 'EE')",
+            "INSERT INTO PARTNER (PART_ID, NIMI, OMVORM) VALUES (40, 'Ostja', 'AS')",
+            "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (50, 3, 9)",
+            "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (40, 2, 7)",
+            "INSERT INTO ALLKONTOD VALUES ('2110', 9, 'Tarnija OÜ')",
+            "INSERT INTO ALLKONTOD VALUES ('1210', 7, 'Ostja AS')",
+            "INSERT INTO PANGAD (PANK_ID, PANGA_KOOD, PANGA_NIMI, PANGA_JUR_NIMI, BIC, RIIGI_KOOD) "
+            "VALUES (1, '767', 'Swedbank', 'Swedbank AS', 'HABAEE2X', 'EE')",
+            "INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
+            "VALUES ('ARV', 'Arvelduskonto', 1)",
+            "INSERT INTO PANGAKONTOD (PKONTO_ID, PKONTO_NR, IBAN, PANK_ID, PK_LIIK_KOOD) "
+            "VALUES (1, '221234567897', 'EE152200221234567897', 1, 'ARV')",
+            "INSERT INTO PART_PANGAKONTOD (PKONTO_ID, PART_ID, PANK_ID, PKONTO_NR, IBAN, PK_LIIK_KOOD, "
+            "POHIKONTO) VALUES (11, 50, 1, '1112345678', 'EE852200001112345678', 'ARV', 1)",
+            "INSERT INTO ARVE (ARVE_ID, NIMI, OSTU_VIIDE) VALUES (201, 'A-1', '1234561')",
+            "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (202, 'A-2')",
+            "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (203, 'A-3')",
+            "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (301, 'M-1')",
+        };
+        struct Line {
+            const char *account;
+            int sub; // 0: none
+            int arve; // 0: none
+            double debit, credit;
+        };
+        const struct {
+            int head;
+            const char *doc, *booked, *due;
+            Line lines[2];
+        } entries[] = {
+            { 1, "A-1", "2024-03-01", "2024-03-21",
+                { { "4000", 0, 0, 120, 0 }, { "2110", 9, 201, 0, 120 } } },
+            { 2, "MK-1", "2024-03-10", "2024-03-10", { { "2110", 9, 201, 30, 0 }, { "1000", 0, 0, 0, 30 } } },
+            { 3, "A-2", "2024-03-05", "2024-03-25", { { "4000", 0, 0, 40, 0 }, { "2110", 9, 202, 0, 40 } } },
+            { 4, "A-3", "2024-03-15", "2024-04-14",
+                { { "4000", 0, 0, 25.5, 0 }, { "2110", 9, 203, 0, 25.5 } } },
+            { 5, "M-1", "2024-02-01", "2024-02-29",
+                { { "1210", 7, 301, 200, 0 }, { "3000", 0, 0, 0, 200 } } },
+        };
+        int rowId = 0;
+        for (const auto &e : entries) {
+            seed << QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, DOK_KUUP, "
+                                   "DOK_TEG_NR, KANDE_SELGITUS, DOK_TYYP, VAL_KOOD) "
+                                   "VALUES (%1, %1, 0, '%2', '%2', '%3', 'Arve %3', 'ARVE', 'EUR')")
+                        .arg(e.head)
+                        .arg(QLatin1String(e.booked), QLatin1String(e.doc));
+            for (const Line &l : e.lines) {
+                seed << QStringLiteral(
+                    "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, ARVE_ID, VAL_KOOD, "
+                    "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, STATE, KANDE_KUUP, DOK_KUUP, RES_KUUP, KANDE_NR, "
+                    "REA_SELGITUS) VALUES (%1, %2, '%3', %4, %5, 'EUR', %6, %7, %6, %7, 0, '%8', '%8', '%9', "
+                    "%2, 'Arve %10')")
+                            .arg(++rowId)
+                            .arg(e.head)
+                            .arg(QLatin1String(l.account))
+                            .arg(l.sub ? QString::number(l.sub) : QStringLiteral("NULL"))
+                            .arg(l.arve ? QString::number(l.arve) : QStringLiteral("NULL"))
+                            .arg(l.debit)
+                            .arg(l.credit)
+                            .arg(QLatin1String(e.booked), QLatin1String(e.due), QLatin1String(e.doc));
+            }
+        }
+        inst->addCompany(
+            QStringLiteral("SL"), QStringLiteral("sl.fdb"), seed, QStringLiteral("KPLAAN_ID = 'EE'"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete inst;
+        inst = nullptr;
+    }
+    void SetUp() override
+    {
+        // The main window and the modules the program makes after sign-in.
+        dm = inst->signIn();
+        dmTolvarMainData = dm.get();
+        md = std::make_unique<TdmLaduMainData>(*dm);
+        finder = std::make_unique<TdmOtsija>(*dm);
+        preferences = std::make_unique<TfmEelistused>();
+        preferences->cbOstureskontra->setChecked(false);
+        preferences->cbMyygireskontra->setChecked(false);
+        preferences->cbReskontra->setChecked(false);
+        main = std::make_unique<TfmMain>();
+        ui::ScriptedScope boxes;
+        ASSERT_TRUE(main->SelectCompany(QString(), true));
+    }
+    void TearDown() override
+    {
+        {
+            ui::ScriptedScope boxes;
+            main->MdiArea->closeAllSubWindows();
+        }
+        subledger::SetPaymentFileOpener({});
+        main.reset();
+        preferences.reset();
+        finder.reset();
+        md.reset();
+        dm.reset();
+        dmTolvarMainData = nullptr;
+    }
+
+    template <class W> W *window(int index = 0)
+    {
+        const auto windows = main->MdiArea->subWindowList(QMdiArea::CreationOrder);
+        if (index >= windows.size()) return nullptr;
+        return qobject_cast<W *>(windows.at(index)->widget());
+    }
+
+    // The texts a grid shows in one column, every row the view can reach.
+    static QStringList column(QTableView *grid, const QString &title)
+    {
+        QAbstractItemModel *model = grid->model();
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        int at = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == title) at = c;
+        QStringList out;
+        if (at < 0) return out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->index(r, at).data().toString().trimmed();
+        return out;
+    }
+
+    // The debts report's dialog: at 31.03.2024, grouped by sub-account,
+    // references apart.
+    static ui::ScriptedUiService::DialogScript debtsDialog()
+    {
+        return [](QDialog &dialog) {
+            auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(dialog);
+            d.ed_P_KUUP_LOPP->setText(QStringLiteral("31.03.2024"));
+            TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, 1);
+            d.cbSEO_ARVE_ID->setChecked(true);
+            d.edMurdePaevad->clear();
+            d.btOk->click();
+        };
+    }
+
+    static Installation *inst;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmLaduMainData> md;
+    std::unique_ptr<TdmOtsija> finder;
+    std::unique_ptr<TfmEelistused> preferences;
+    std::unique_ptr<TfmMain> main;
+};
+
+Installation *SubledgerCommands::inst = nullptr;
+
+// The reasons the schema gives against a document; empty when it is valid.
+QString SchemaErrors(const QString &schemaFile, const QByteArray &xml)
+{
+    QString errors;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.toUtf8().constData());
+    xmlSchemaPtr schema = parser ? xmlSchemaParse(parser) : nullptr;
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (!schema || !doc) {
+        errors = QStringLiteral("schema or document unreadable");
+    } else {
+        xmlSchemaValidCtxtPtr check = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidStructuredErrors(
+            check,
+            [](void *out, xmlErrorPtr error) {
+                *static_cast<QString *>(out) += QString::fromUtf8(error->message);
+            },
+            &errors);
+        if (xmlSchemaValidateDoc(check, doc) != 0 && errors.isEmpty()) errors = QStringLiteral("invalid");
+        xmlSchemaFreeValidCtxt(check);
+    }
+    if (doc) xmlFreeDoc(doc);
+    if (schema) xmlSchemaFree(schema);
+    if (parser) xmlSchemaFreeParserCtxt(parser);
+    return errors;
+}
+
+} // namespace
+
+// The debts reports of both sides open from the menu on the company the
+// program has open, with no box, and show the open items.
+TEST_F(SubledgerCommands, DebtsReportsOpenFromTheMenu)
+{
+    const struct {
+        const char *item;
+        const char *caption;
+        QStringList documents;
+    } cases[] = {
+        { "Vladjaettemaksudpartneritele1", "Hankijatele võlad ja ettemaksud", { "A-1", "A-2", "A-3" } },
+        { "Klientidevladjaettemaksud1", "Klientide võlad ja ettemaksud", { "M-1" } },
+    };
+    for (const auto &c : cases) {
+        ui::ScriptedScope boxes;
+        boxes->answerModal(debtsDialog());
+        main->Item(QLatin1String(c.item))->trigger();
+        EXPECT_TRUE(boxes->messages().empty()) << c.item << ": " << qPrintable(boxes->texts().join('\n'));
+        auto *report = window<TfmDebKredVolgEtteAru>();
+        ASSERT_NE(report, nullptr) << c.item;
+        EXPECT_EQ(report->windowTitle().trimmed(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(column(report->DBGrid1, QStringLiteral("AllkontoNr")).size(), 1) << c.item;
+        EXPECT_EQ(column(report->dgrAruRead, QStringLiteral("DokTegNr")), c.documents) << c.item;
+        main->MdiArea->closeAllSubWindows();
+    }
+}
+
+// The purchase subledger from its menu item, plain and by references: the
+// heads, under "Arved eraldi" the references, and every row of the current
+// head or reference in the detail grid.
+TEST_F(SubledgerCommands, PurchaseSubledgerByReferencesWhenInvoicesApart)
+{
+    for (bool apart : { false, true }) {
+        ui::ScriptedScope boxes;
+        boxes->answerModal([apart](QDialog &dialog) {
+            auto &f = dynamic_cast<TfmOMResFil &>(dialog);
+            f.edP_KUUP_ALG->setText(QStringLiteral("01.03.2024"));
+            f.ed_P_KUUP_LOPP->setText(QStringLiteral("31.03.2024"));
+            f.edP_KONTO_ALG->setText(QStringLiteral("2110"));
+            f.cbArvedEraldi->setChecked(apart);
+            dialog.accept();
+        });
+        main->Item(QStringLiteral("Ostureskontro1"))->trigger();
+        EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
+        auto *w = window<TfmOMReskontra>();
+        ASSERT_NE(w, nullptr);
+        auto *byRef = qobject_cast<TfmOMResRef *>(w);
+        EXPECT_EQ(byRef != nullptr, apart);
+        EXPECT_EQ(dynamic_cast<TdmOResRef *>(w->DataModule()) != nullptr, apart);
+        EXPECT_TRUE(w->DataModule()->RefEraldi == apart);
+        EXPECT_EQ(w->grPais->model()->rowCount(), 1);
+        if (apart) {
+            auto *refs = dynamic_cast<subledger::TRefLevel *>(w->DataModule());
+            EXPECT_EQ(
+                column(byRef->DBGrid1, refs->quRefRead.FieldByName(QStringLiteral("P_REF_ID"))->DisplayLabel),
+                QStringList({ "201", "202", "203" }));
+        }
+        // Every row the module reads for the current head or reference is
+        // in the grid.
+        db::Query &rows = w->DataModule()->quAruRead;
+        rows.FetchAll();
+        EXPECT_GT(rows.RecordCount(), 1);
+        EXPECT_EQ(w->grRead->model()->rowCount(), rows.RecordCount());
+        main->MdiArea->closeAllSubWindows();
+    }
+}
+
+// A link that asks for the references apart opens the window by references.
+TEST_F(SubledgerCommands, PurchaseSubledgerLinkWithInvoicesApart)
+{
+    TfmMain::RegisterReportLaunchers();
+    ui::ScriptedScope boxes;
+    bool ticked = false;
+    boxes->answerModal([&ticked](QDialog &dialog) {
+        auto &f = dynamic_cast<TfmOMResFil &>(dialog);
+        ticked = f.cbArvedEraldi->isChecked();
+        f.edP_KUUP_ALG->setText(QStringLiteral("01.03.2024"));
+        f.ed_P_KUUP_LOPP->setText(QStringLiteral("31.03.2024"));
+        f.edP_KONTO_ALG->setText(QStringLiteral("2110"));
+        dialog.accept();
+    });
+    main->ExecuteLink(QStringLiteral("OSTURESKONTRA"), { QStringLiteral("ARVED_ERALDI=true") });
+    TfmMain::ClearLinkLaunchers();
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
+    EXPECT_NE(window<TfmOMResRef>(), nullptr);
+}
+
+// "Reskontro" of the reports menu opens on the open company.
+TEST_F(SubledgerCommands, ReceivablesAndPayablesReportOpensFromTheMenu)
+{
+    ui::ScriptedScope boxes;
+    boxes->answerModal([](QDialog &dialog) {
+        auto &f = dynamic_cast<TfmBaasFil &>(dialog);
+        f.edP_KUUP_ALG->setText(QStringLiteral("01.01.2024"));
+        f.ed_P_KUUP_LOPP->setText(QStringLiteral("31.03.2024"));
+        f.edP_KONTO_ALG->setText(QStringLiteral("1210"));
+        f.edP_KONTO_LOPP->setText(QStringLiteral("2110"));
+        dialog.accept();
+    });
+    main->Item(QStringLiteral("Reskontro1"))->trigger();
+    EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
+    auto *w = window<TfmReskontra>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->grHead->model()->rowCount(), 2);
+}
+
+// The road of a supplier's invoice: the payables report from the menu, its
+// "Maksefaili koostamine", the invoice dragged into the payment window, the
+// payment saved as an ISO 20022 credit transfer that the schema takes.
+TEST_F(SubledgerCommands, SupplierInvoiceBecomesAValidPaymentFile)
+{
+    // As the program installs it when the company opens.
+    payments::InstallPaymentFileOpener(*dm, [this] { return main->MdiArea; });
+    UseSourceTreeSepaSchema();
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+
+    ui::ScriptedScope boxes;
+    boxes->answerModal(debtsDialog());
+    main->Item(QStringLiteral("Vladjaettemaksudpartneritele1"))->trigger();
+    auto *report = window<TfmDebKredVolgEtteAru>();
+    ASSERT_NE(report, nullptr) << qPrintable(boxes->texts().join('\n'));
+    ASSERT_TRUE(report->mnuLooMakseFail->isVisible());
+    report->mnuLooMakseFail->trigger();
+    auto *payment = window<TfmMakseFailiKoostamine>(1);
+    ASSERT_NE(payment, nullptr) << qPrintable(boxes->texts().join('\n'));
+    payment->FilePlace = TMakseKorrPlace { files.path(), QStringLiteral("SL") };
+
+    // Invoice A-1 from the rows grid.
+    db::MemTable &rows = *report->tamAruRead;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (rows.FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString() == QLatin1String("A-1")) break;
+    ASSERT_FALSE(rows.Eof());
+    const std::unique_ptr<QMimeData> mime
+        = subledger::DraggedDebtsMimeData(report->DragPayload(report->dgrAruRead));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(payment, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(payment, &drop);
+    ASSERT_EQ(payment->tamPartnerid.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(payment->TotalToPay(), 90);
+
+    payment->dblcbOmaPangaKonto->setKeyValue(1);
+    payment->dblcbOmaPangaKontoClick();
+    payment->cbFormaadiValik->setCurrentIndex(payment->cbFormaadiValik->findText(QStringLiteral("ISO_XML")));
+    const QDate valueDate = QDate::currentDate().addDays(1);
+    payment->edMakseVaartusPaev->setText(valueDate.toString(QStringLiteral("dd.MM.yyyy")));
+    boxes->answerModal([](QDialog &dialog) { dialog.accept(); }); // the offered first number
+    static_cast<QPushButton *>(payment->btMakseKorrGen)->click();
+
+    const QStringList written = QDir(files.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << qPrintable(boxes->texts().join('\n'));
+    EXPECT_TRUE(written.first().endsWith(QLatin1String(".xml")));
+    const QByteArray xml = testsupport::readAll(files.filePath(written.first()));
+    EXPECT_EQ(SchemaErrors(payments::SepaSchemaFile(), xml), QString());
+    const PaymentXml doc(xml);
+    EXPECT_EQ(doc.text(QStringLiteral("//p:GrpHdr/p:NbOfTxs")), QStringLiteral("1"));
+    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:Amt/p:InstdAmt")), QStringLiteral("90"));
+    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:Cdtr/p:Nm")), QStringLiteral("Tarnija OÜ"));
+    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:CdtrAcct/p:Id/p:IBAN")),
+        QStringLiteral("EE852200001112345678"));
+    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:RmtInf/p:Strd/p:CdtrRefInf/p:Ref")),
+        QStringLiteral("1234561"));
+    EXPECT_EQ(doc.text(QStringLiteral("//p:DbtrAcct/p:Id/p:IBAN")), QStringLiteral("EE152200221234567897"));
+    EXPECT_EQ(doc.text(QStringLiteral("//p:ReqdExctnDt")), valueDate.toString(Qt::ISODate));
+    payments::SetSepaSchemaFile(QString());
+}
