@@ -50,6 +50,17 @@ using companytest::Installation;
 namespace
 {
 
+// A window as shown, and as small as it can be made, fits a 1366x768 screen.
+::testing::AssertionResult FitsTheScreen(const QWidget *w)
+{
+    const QWidget *frame = w->parentWidget() ? w->parentWidget() : w;
+    for (const QSize size : { frame->size(), w->minimumSizeHint() })
+        if (size.width() > 1366 || size.height() > 768)
+            return ::testing::AssertionFailure()
+                << w->metaObject()->className() << " " << size.width() << "x" << size.height();
+    return ::testing::AssertionSuccess();
+}
+
 // Company SL. Supplier Tarnija OÜ (sub-account 9 of the payables account
 // 2110, an IBAN at Swedbank) sent invoices A-1 (120.00, reference 1234561,
 // 30.00 of it paid), A-2 (40.00) and A-3 (25.50) in March 2024; each is a
@@ -163,6 +174,7 @@ protected:
             main->MdiArea->closeAllSubWindows();
         }
         subledger::SetPaymentFileOpener({});
+        payments::SetSepaSchemaFile(QString());
         main.reset();
         preferences.reset();
         finder.reset();
@@ -200,6 +212,7 @@ protected:
     {
         return [](QDialog &dialog) {
             auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(dialog);
+            EXPECT_TRUE(FitsTheScreen(&d));
             d.ed_P_KUUP_LOPP->setText(QStringLiteral("31.03.2024"));
             TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, 1);
             d.cbSEO_ARVE_ID->setChecked(true);
@@ -266,6 +279,7 @@ TEST_F(SubledgerCommands, DebtsReportsOpenFromTheMenu)
         auto *report = window<TfmDebKredVolgEtteAru>();
         ASSERT_NE(report, nullptr) << c.item;
         EXPECT_EQ(report->windowTitle().trimmed(), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(FitsTheScreen(report));
         EXPECT_EQ(column(report->DBGrid1, QStringLiteral("AllkontoNr")).size(), 1) << c.item;
         EXPECT_EQ(column(report->dgrAruRead, QStringLiteral("DokTegNr")), c.documents) << c.item;
         main->MdiArea->closeAllSubWindows();
@@ -293,6 +307,7 @@ TEST_F(SubledgerCommands, PurchaseSubledgerByReferencesWhenInvoicesApart)
         ASSERT_NE(w, nullptr);
         auto *byRef = qobject_cast<TfmOMResRef *>(w);
         EXPECT_EQ(byRef != nullptr, apart);
+        EXPECT_TRUE(FitsTheScreen(w));
         EXPECT_EQ(dynamic_cast<TdmOResRef *>(w->DataModule()) != nullptr, apart);
         EXPECT_TRUE(w->DataModule()->RefEraldi == apart);
         EXPECT_EQ(w->grPais->model()->rowCount(), 1);
@@ -372,6 +387,7 @@ TEST_F(SubledgerCommands, SupplierInvoiceBecomesAValidPaymentFile)
     report->mnuLooMakseFail->trigger();
     auto *payment = window<TfmMakseFailiKoostamine>(1);
     ASSERT_NE(payment, nullptr) << qPrintable(boxes->texts().join('\n'));
+    EXPECT_TRUE(FitsTheScreen(payment));
     payment->FilePlace = TMakseKorrPlace { files.path(), QStringLiteral("SL") };
 
     // Invoice A-1 from the rows grid.
@@ -412,5 +428,4 @@ TEST_F(SubledgerCommands, SupplierInvoiceBecomesAValidPaymentFile)
         QStringLiteral("1234561"));
     EXPECT_EQ(doc.text(QStringLiteral("//p:DbtrAcct/p:Id/p:IBAN")), QStringLiteral("EE152200221234567897"));
     EXPECT_EQ(doc.text(QStringLiteral("//p:ReqdExctnDt")), valueDate.toString(Qt::ISODate));
-    payments::SetSepaSchemaFile(QString());
 }
