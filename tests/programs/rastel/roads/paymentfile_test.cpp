@@ -1,0 +1,131 @@
+// The road of a user who pays a supplier: the payables report from the
+// reports menu, a supplier's open invoice taken into the payment-file window
+// and saved as an ISO 20022 credit transfer that the bank's schema takes.
+
+#include "common/dbcore/maindata.h"
+#include "common/payments/paymentfilewindow.h"
+#include "common/payments/sepaschema.h"
+#include "common/shell/datasetfun.h"
+#include "common/shell/owncontrols.h"
+#include "common/subledger/debtsreport.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
+#include "programs/rastel/mainwin/fmain.h"
+#include "tests/common/payments/paymentxml.h"
+#include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using road::Rastel;
+
+TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
+{
+    Rastel rastel;
+    rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    // The schema the programs ship beside themselves, from the source tree.
+    UseSourceTreeSepaSchema();
+    const auto schemaBack = qScopeGuard([] { payments::SetSepaSchemaFile(QString()); });
+    rastel.boxes().clearSeen();
+
+    // Today's open items, one row each, references apart.
+    rastel.boxes().answer(QStringLiteral("Ok"), [](QWidget &box) {
+        auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(box);
+        d.ed_P_KUUP_LOPP->clear();
+        TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, 0);
+        d.cbSEO_ARVE_ID->setChecked(true);
+        d.cbKANDEREAD_ERALDI->setChecked(false);
+        d.edKontod->clear();
+        d.edALLKONTO_NR->clear();
+        d.edLEPING_ID->clear();
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Hankijatele võlad ja ettemaksud") });
+    auto *report = rastel.active<TfmDebKredVolgEtteAru>();
+    ASSERT_NE(report, nullptr) << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(rastel.boxes().seen().size(), 1) << rastel.boxes().seenTexts().join('\n').toStdString();
+
+    // A home supplier's open invoice with a payment reference.
+    db::MemTable &items = *report->tamAruRead;
+    ASSERT_GT(items.RecordCount(), 0);
+    QString reference, supplier;
+    double debt = 0;
+    for (items.First(); !items.Eof(); items.Next()) {
+        debt = items.FieldByName(QStringLiteral("DOK_VOLG"))->AsFloat();
+        reference = items.FieldByName(QStringLiteral("VIITENUMBER"))->AsString().trimmed();
+        const QString bank = items.FieldByName(QStringLiteral("PART_PANGAKONTO"))->AsString();
+        if (debt > 0 && !reference.isEmpty() && !bank.isEmpty()) {
+            supplier = items.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed();
+            break;
+        }
+    }
+    ASSERT_FALSE(supplier.isEmpty()) << "no open supplier invoice in the demo";
+    const QList<QVariantList> iban = rastel.companyRows(
+        QStringLiteral("SELECT B.IBAN FROM PART_PANGAKONTOD B WHERE B.PART_ID = %1 ORDER BY B.POHIKONTO DESC")
+            .arg(items.FieldByName(QStringLiteral("PART_ID"))->AsInteger()));
+    ASSERT_FALSE(iban.isEmpty());
+
+    // "Maksefaili koostamine" of the report's document menu.
+    ASSERT_TRUE(report->mnuLooMakseFail->isVisible());
+    report->mnuLooMakseFail->trigger();
+    road::settle();
+    auto *payment = rastel.active<TfmMakseFailiKoostamine>();
+    ASSERT_NE(payment, nullptr) << rastel.boxes().seenTexts().join('\n').toStdString();
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    payment->FilePlace = TMakseKorrPlace { files.path(), QStringLiteral("DEMO1") };
+
+    // The row dropped on the payment window as the drag carries it.
+    const std::unique_ptr<QMimeData> mime
+        = subledger::DraggedDebtsMimeData(report->DragPayload(report->DBGrid1));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(payment, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(payment, &drop);
+    ASSERT_EQ(payment->tamPartnerid.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(payment->TotalToPay(), debt);
+
+    // The company's own account, ISO XML, tomorrow's value date, then "Salvesta": the first file
+    // number as offered, and the message where the file went.
+    payment->dblcbOmaPangaKonto->setKeyValue(1);
+    payment->dblcbOmaPangaKontoClick();
+    payment->cbFormaadiValik->setCurrentIndex(payment->cbFormaadiValik->findText(QStringLiteral("ISO_XML")));
+    const QDate valueDate = QDate::currentDate().addDays(1);
+    payment->edMakseVaartusPaev->setText(valueDate.toString(QStringLiteral("dd.MM.yyyy")));
+    rastel.boxes().clearSeen();
+    rastel.boxes().handle([](QWidget &box) { static_cast<QDialog &>(box).accept(); });
+    rastel.boxes().handle([](QWidget &box) { static_cast<QDialog &>(box).accept(); });
+    QTest::mouseClick(static_cast<QPushButton *>(payment->btMakseKorrGen), Qt::LeftButton);
+    road::waitFor([&] { return rastel.boxes().pending() == 0; }, 5000);
+    const QStringList seen = rastel.boxes().seenTexts();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.last().contains(QStringLiteral("salvestatud faili"))) << seen.join('\n').toStdString();
+
+    const QStringList written = QDir(files.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << seen.join('\n').toStdString();
+    const QByteArray xml = testsupport::readAll(files.filePath(written.first()));
+    EXPECT_EQ(payments::ValidateSepaXml(xml), QString());
+    EXPECT_TRUE(xml.contains(("<Ref>" + reference + "</Ref>").toUtf8())) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(("<IBAN>" + iban.first().first().toString().trimmed() + "</IBAN>").toUtf8()));
+    EXPECT_TRUE(
+        xml.contains(("<ReqdExctnDt>" + valueDate.toString(Qt::ISODate) + "</ReqdExctnDt>").toUtf8()));
+    EXPECT_TRUE(xml.contains(("<Nm>" + supplier + "</Nm>").toUtf8())) << xml.toStdString();
+}
+
+} // namespace
