@@ -1,15 +1,12 @@
 // The subledger commands of the main window as a user runs them: the menu
 // item, its filter answered, the window in the area with its rows and no
-// error box; a supplier's open invoice from the payables report through the
-// payment-file window into a payment file the ISO schema takes.
+// error box.
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
-#include "common/payments/paymentfilewindow.h"
 #include "common/reportfilters/filters.h"
-#include "common/shell/datasetfun.h"
 #include "common/shell/owncontrols.h"
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/recpay.h"
@@ -19,31 +16,22 @@
 #include "common/subledger/subrefs.h"
 #include "common/subledger/subrefsdata.h"
 #include "platform/db/field.h"
-#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
-#include "tests/common/payments/paymentxml.h"
 #include "tests/support/installation/installation.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <libxml/xmlschemas.h>
 
 using companytest::Installation;
 
@@ -62,40 +50,28 @@ namespace
 }
 
 // Company SL. Supplier Tarnija OÜ (sub-account 9 of the payables account
-// 2110, an IBAN at Swedbank) sent invoices A-1 (120.00, reference 1234561,
-// 30.00 of it paid), A-2 (40.00) and A-3 (25.50) in March 2024; each is a
-// balanced purchase entry against the expense account 4000. Customer Ostja
-// AS (sub-account 7 of 1210) owes 200.00 for M-1.
+// 2110) sent invoices A-1 (120.00, reference 1234561, 30.00 of it paid),
+// A-2 (40.00) and A-3 (25.50) in March 2024; each is a balanced purchase
+// entry against the expense account 4000. Customer Ostja AS (sub-account 7
+// of 1210) owes 200.00 for M-1.
 class SubledgerCommands : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         inst = new Installation;
-        inst->commonSql(
-            QStringLiteral("UPDATE OR INSERT INTO RIIGID (RIIGI_KOOD, RIIGI_NIMI, ON_SEPA, ON_IBAN) "
-                           "VALUES ('EE', 'Eesti', 1, 1)"));
         QStringList seed {
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1210', 'Ostjad', 2)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Hankijad', 3)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('4000', 'Kulud', 0)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Tulud', 0)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1000', 'Pank', 0)",
-            "INSERT INTO PARTNER (PART_ID, NIMI, OMVORM, ISIKU_TYYP, REGNR, RIIGI_KOOD) "
-            "VALUES (50, 'Tarnija', 'OÜ', 0, '10000018', 'EE')",
+            "INSERT INTO PARTNER (PART_ID, NIMI, OMVORM) VALUES (50, 'Tarnija', 'OÜ')",
             "INSERT INTO PARTNER (PART_ID, NIMI, OMVORM) VALUES (40, 'Ostja', 'AS')",
             "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (50, 3, 9)",
             "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (40, 2, 7)",
             "INSERT INTO ALLKONTOD VALUES ('2110', 9, 'Tarnija OÜ')",
             "INSERT INTO ALLKONTOD VALUES ('1210', 7, 'Ostja AS')",
-            "INSERT INTO PANGAD (PANK_ID, PANGA_KOOD, PANGA_NIMI, PANGA_JUR_NIMI, BIC, RIIGI_KOOD) "
-            "VALUES (1, '767', 'Swedbank', 'Swedbank AS', 'HABAEE2X', 'EE')",
-            "INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
-            "VALUES ('ARV', 'Arvelduskonto', 1)",
-            "INSERT INTO PANGAKONTOD (PKONTO_ID, PKONTO_NR, IBAN, PANK_ID, PK_LIIK_KOOD) "
-            "VALUES (1, '221234567897', 'EE152200221234567897', 1, 'ARV')",
-            "INSERT INTO PART_PANGAKONTOD (PKONTO_ID, PART_ID, PANK_ID, PKONTO_NR, IBAN, PK_LIIK_KOOD, "
-            "POHIKONTO) VALUES (11, 50, 1, '1112345678', 'EE852200001112345678', 'ARV', 1)",
             "INSERT INTO ARVE (ARVE_ID, NIMI, OSTU_VIIDE) VALUES (201, 'A-1', '1234561')",
             "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (202, 'A-2')",
             "INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (203, 'A-3')",
@@ -173,8 +149,6 @@ protected:
             ui::ScriptedScope boxes;
             main->MdiArea->closeAllSubWindows();
         }
-        subledger::SetPaymentFileOpener({});
-        payments::SetSepaSchemaFile(QString());
         main.reset();
         preferences.reset();
         finder.reset();
@@ -183,11 +157,10 @@ protected:
         dmTolvarMainData = nullptr;
     }
 
-    template <class W> W *window(int index = 0)
+    template <class W> W *window()
     {
-        const auto windows = main->MdiArea->subWindowList(QMdiArea::CreationOrder);
-        if (index >= windows.size()) return nullptr;
-        return qobject_cast<W *>(windows.at(index)->widget());
+        const auto windows = main->MdiArea->subWindowList();
+        return windows.size() == 1 ? qobject_cast<W *>(windows.front()->widget()) : nullptr;
     }
 
     // The texts a grid shows in one column, every row the view can reach.
@@ -230,32 +203,6 @@ protected:
 };
 
 Installation *SubledgerCommands::inst = nullptr;
-
-// The reasons the schema gives against a document; empty when it is valid.
-QString SchemaErrors(const QString &schemaFile, const QByteArray &xml)
-{
-    QString errors;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.toUtf8().constData());
-    xmlSchemaPtr schema = parser ? xmlSchemaParse(parser) : nullptr;
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
-    if (!schema || !doc) {
-        errors = QStringLiteral("schema or document unreadable");
-    } else {
-        xmlSchemaValidCtxtPtr check = xmlSchemaNewValidCtxt(schema);
-        xmlSchemaSetValidStructuredErrors(
-            check,
-            [](void *out, xmlErrorPtr error) {
-                *static_cast<QString *>(out) += QString::fromUtf8(error->message);
-            },
-            &errors);
-        if (xmlSchemaValidateDoc(check, doc) != 0 && errors.isEmpty()) errors = QStringLiteral("invalid");
-        xmlSchemaFreeValidCtxt(check);
-    }
-    if (doc) xmlFreeDoc(doc);
-    if (schema) xmlSchemaFree(schema);
-    if (parser) xmlSchemaFreeParserCtxt(parser);
-    return errors;
-}
 
 } // namespace
 
@@ -365,67 +312,4 @@ TEST_F(SubledgerCommands, ReceivablesAndPayablesReportOpensFromTheMenu)
     auto *w = window<TfmReskontra>();
     ASSERT_NE(w, nullptr);
     EXPECT_GE(w->grHead->model()->rowCount(), 2);
-}
-
-// The road of a supplier's invoice: the payables report from the menu, its
-// "Maksefaili koostamine", the invoice dragged into the payment window, the
-// payment saved as an ISO 20022 credit transfer that the schema takes.
-TEST_F(SubledgerCommands, SupplierInvoiceBecomesAValidPaymentFile)
-{
-    // As the program installs it when the company opens.
-    payments::InstallPaymentFileOpener(*dm, [this] { return main->MdiArea; });
-    UseSourceTreeSepaSchema();
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-
-    ui::ScriptedScope boxes;
-    boxes->answerModal(debtsDialog());
-    main->Item(QStringLiteral("Vladjaettemaksudpartneritele1"))->trigger();
-    auto *report = window<TfmDebKredVolgEtteAru>();
-    ASSERT_NE(report, nullptr) << qPrintable(boxes->texts().join('\n'));
-    ASSERT_TRUE(report->mnuLooMakseFail->isVisible());
-    report->mnuLooMakseFail->trigger();
-    auto *payment = window<TfmMakseFailiKoostamine>(1);
-    ASSERT_NE(payment, nullptr) << qPrintable(boxes->texts().join('\n'));
-    EXPECT_TRUE(FitsTheScreen(payment));
-    payment->FilePlace = TMakseKorrPlace { files.path(), QStringLiteral("SL") };
-
-    // Invoice A-1 from the rows grid.
-    db::MemTable &rows = *report->tamAruRead;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        if (rows.FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString() == QLatin1String("A-1")) break;
-    ASSERT_FALSE(rows.Eof());
-    const std::unique_ptr<QMimeData> mime
-        = subledger::DraggedDebtsMimeData(report->DragPayload(report->dgrAruRead));
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(payment, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(payment, &drop);
-    ASSERT_EQ(payment->tamPartnerid.RecordCount(), 1);
-    EXPECT_DOUBLE_EQ(payment->TotalToPay(), 90);
-
-    payment->dblcbOmaPangaKonto->setKeyValue(1);
-    payment->dblcbOmaPangaKontoClick();
-    payment->cbFormaadiValik->setCurrentIndex(payment->cbFormaadiValik->findText(QStringLiteral("ISO_XML")));
-    const QDate valueDate = QDate::currentDate().addDays(1);
-    payment->edMakseVaartusPaev->setText(valueDate.toString(QStringLiteral("dd.MM.yyyy")));
-    boxes->answerModal([](QDialog &dialog) { dialog.accept(); }); // the offered first number
-    static_cast<QPushButton *>(payment->btMakseKorrGen)->click();
-
-    const QStringList written = QDir(files.path()).entryList(QDir::Files);
-    ASSERT_EQ(written.size(), 1) << qPrintable(boxes->texts().join('\n'));
-    EXPECT_TRUE(written.first().endsWith(QLatin1String(".xml")));
-    const QByteArray xml = testsupport::readAll(files.filePath(written.first()));
-    EXPECT_EQ(SchemaErrors(payments::SepaSchemaFile(), xml), QString());
-    const PaymentXml doc(xml);
-    EXPECT_EQ(doc.text(QStringLiteral("//p:GrpHdr/p:NbOfTxs")), QStringLiteral("1"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:Amt/p:InstdAmt")), QStringLiteral("90"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:Cdtr/p:Nm")), QStringLiteral("Tarnija OÜ"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:CdtrAcct/p:Id/p:IBAN")),
-        QStringLiteral("EE852200001112345678"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:CdtTrfTxInf/p:RmtInf/p:Strd/p:CdtrRefInf/p:Ref")),
-        QStringLiteral("1234561"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:DbtrAcct/p:Id/p:IBAN")), QStringLiteral("EE152200221234567897"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:ReqdExctnDt")), valueDate.toString(Qt::ISODate));
 }

@@ -29,11 +29,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <libxml/xmlschemas.h>
 
 namespace
 {
 
 using road::Rastel;
+
+// The reasons the schema gives against a document; empty when it is valid.
+QString SchemaErrors(const QString &schemaFile, const QByteArray &xml)
+{
+    QString errors;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.toUtf8().constData());
+    xmlSchemaPtr schema = parser ? xmlSchemaParse(parser) : nullptr;
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (!schema || !doc) {
+        errors = QStringLiteral("schema or document unreadable");
+    } else {
+        xmlSchemaValidCtxtPtr check = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidStructuredErrors(
+            check,
+            [](void *out, xmlErrorPtr error) {
+                *static_cast<QString *>(out) += QString::fromUtf8(error->message);
+            },
+            &errors);
+        if (xmlSchemaValidateDoc(check, doc) != 0 && errors.isEmpty()) errors = QStringLiteral("invalid");
+        xmlSchemaFreeValidCtxt(check);
+    }
+    if (doc) xmlFreeDoc(doc);
+    if (schema) xmlSchemaFree(schema);
+    if (parser) xmlSchemaFreeParserCtxt(parser);
+    return errors;
+}
 
 TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
 {
@@ -120,7 +147,7 @@ TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
     const QStringList written = QDir(files.path()).entryList(QDir::Files);
     ASSERT_EQ(written.size(), 1) << seen.join('\n').toStdString();
     const QByteArray xml = testsupport::readAll(files.filePath(written.first()));
-    EXPECT_EQ(payments::ValidateSepaXml(xml), QString());
+    EXPECT_EQ(SchemaErrors(payments::SepaSchemaFile(), xml), QString());
     EXPECT_TRUE(xml.contains(("<Ref>" + reference + "</Ref>").toUtf8())) << xml.toStdString();
     EXPECT_TRUE(xml.contains(("<IBAN>" + iban.first().first().toString().trimmed() + "</IBAN>").toUtf8()));
     EXPECT_TRUE(
