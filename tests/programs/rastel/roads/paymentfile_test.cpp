@@ -8,6 +8,8 @@
 #include "common/shell/datasetfun.h"
 #include "common/shell/owncontrols.h"
 #include "common/subledger/debtsreport.h"
+#include "common/subledger/subledgerdata.h"
+#include "common/subledger/subrefs.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -153,6 +156,34 @@ TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
     EXPECT_TRUE(
         xml.contains(("<ReqdExctnDt>" + valueDate.toString(Qt::ISODate) + "</ReqdExctnDt>").toUtf8()));
     EXPECT_TRUE(xml.contains(("<Nm>" + supplier + "</Nm>").toUtf8())) << xml.toStdString();
+}
+
+TEST(RastelRoad, TheSubledgerByReferencesAndTheReceivablesOpenFromTheMenus)
+{
+    Rastel rastel;
+    rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    rastel.boxes().clearSeen();
+
+    rastel.boxes().answer(QStringLiteral("OK"), [](QWidget &box) {
+        auto &f = dynamic_cast<TfmOMResFil &>(box);
+        f.edP_KUUP_ALG->setText(QStringLiteral("01.09.2026"));
+        f.ed_P_KUUP_LOPP->setText(QStringLiteral("31.12.2026"));
+        f.edP_KONTO_ALG->setText(QStringLiteral("2010"));
+        f.cbArvedEraldi->setChecked(true);
+    });
+    rastel.menu(
+        { QStringLiteral("Aruanded"), QStringLiteral("Teised reskontrod"), QStringLiteral("Ostureskontro") });
+    auto *subledger = rastel.active<TfmOMResRef>();
+    ASSERT_NE(subledger, nullptr) << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_GT(subledger->DataModule()->quAruPais.RecordCount(), 0);
+
+    rastel.boxes().answer(QStringLiteral("Ok"));
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Klientide võlad ja ettemaksud") });
+    auto *receivables = rastel.active<TfmDebKredVolgEtteAru>();
+    ASSERT_NE(receivables, nullptr) << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_GT(receivables->tamAruRead->RecordCount(), 0);
+    // The two filters and nothing else.
+    EXPECT_EQ(rastel.boxes().seen().size(), 2) << rastel.boxes().seenTexts().join('\n').toStdString();
 }
 
 } // namespace
