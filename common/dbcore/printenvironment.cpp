@@ -49,9 +49,9 @@ void InstallPrintEnvironment(TdmMainData *dm)
     windows.CompanyDocSubDir = [dm](const QString &subDir) {
         return dm->CompanyOpen ? dm->GetCompanyDocSubDir(subDir, false, false, false) : QString();
     };
-    // Simple reports read the open company; before one is open they have no
-    // database and say so when they run.
-    windows.CompanyDatabase = [dm]() -> db::Database * { return dm->CompanyOpen ? &dm->dbFirma : nullptr; };
+    // A report window made from a menu reads the company the program has
+    // open, like every other window.
+    windows.CompanyDatabase = [dm] { return &dm->dbFirma; };
 }
 
 void RemovePrintEnvironment(const TdmMainData *dm)

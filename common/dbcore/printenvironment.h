@@ -7,8 +7,8 @@ class TdmMainData;
 // confirmation keeps its copy counts (the preferences window's choices and
 // settings files), the windows' settings file and whether the company allows
 // PDF and mail, the signed-in user, the company's documents folder and the
-// company database that simple reports read. The main data module installs it when it is made and
-// takes it back when it goes; it answers from the module's open company at
+// company database that simple reports read. The main data module installs
+// it when it is made and takes it back when it goes; it answers from the module's open company at
 // the time of printing, so opening, closing and editing the company need
 // nothing more.
 void InstallPrintEnvironment(TdmMainData *dm);

@@ -559,7 +559,8 @@ void TfmOMResFil::FillModule(TdmOMResBaas &m) const
     m.ArveAlg = ed_P_ARVE_ALG->text().trimmed();
     m.ArveLopp = ed_P_ARVE_LOPP->text().trimmed();
     m.RefEraldi = cbArvedEraldi->isChecked();
-    m.LepEraldi = cbLepingudEraldi->isChecked();
+    // Contracts are kept apart only within the references.
+    m.LepEraldi = cbArvedEraldi->isChecked() && cbLepingudEraldi->isChecked();
     m.ValEraldi = cbValEraldi->isChecked();
     m.VolaValik = qMax(0, ValikIndex());
     m.Sorteeri = qMax(0, SorteeriIndex());

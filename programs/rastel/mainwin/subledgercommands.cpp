@@ -98,11 +98,18 @@ void TfmMain::RunOmReskontra(bool sales, const QStringList *params)
     filter.LoadParams(params ? &list : nullptr);
     if (ui::execModal(&filter) != ui::mrOk) return;
 
-    std::unique_ptr<TdmOMResBaas> module
-        = sales ? std::make_unique<TdmMyyRes>() : std::make_unique<TdmOMResBaas>();
+    // "Arved eraldi" puts the references between the heads and their rows.
+    const bool byReference = filter.cbArvedEraldi->isChecked();
+    std::unique_ptr<TdmOMResBaas> module;
+    if (byReference)
+        module = sales ? std::unique_ptr<TdmOMResBaas>(std::make_unique<TdmMyResRef>())
+                       : std::make_unique<TdmOResRef>();
+    else
+        module = sales ? std::make_unique<TdmMyyRes>() : std::make_unique<TdmOMResBaas>();
     filter.FillModule(*module);
     module->BuildQuery();
-    auto *window = new TfmOMReskontra(nullptr, module.release());
+    TfmOMReskontra *window = byReference ? new TfmOMResRef(nullptr, module.release())
+                                         : new TfmOMReskontra(nullptr, module.release());
     try {
         window->SetCaption(sales ? _(QStringLiteral("Müügireskontra")) : QStringLiteral("Ostureskontra"));
         window->LinkCommand = entryName;

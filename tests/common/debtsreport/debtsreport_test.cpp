@@ -212,11 +212,9 @@ protected:
         boxes = std::make_unique<ui::ScriptedScope>();
         (*boxes)->setFailureHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
         ASSERT_NO_FATAL_FAILURE(CompanySuite::SetUp());
-        MDIBaasEnvironment().CompanyDatabase = [this] { return &dm->dbFirma; };
     }
     void TearDown() override
     {
-        MDIBaasEnvironment().CompanyDatabase = nullptr;
         CompanySuite::TearDown();
         boxes.reset();
     }

@@ -506,6 +506,11 @@ TEST_F(Subledger, FilterFillsTheModule)
     f.cbArvedEraldi->setChecked(false);
     EXPECT_FALSE(f.cbLepingudEraldi->isChecked());
     EXPECT_FALSE(f.cbLepingudEraldi->isEnabled());
+    // Contracts apart without references apart, as loaded conditions may
+    // leave the boxes, keeps nothing apart.
+    f.cbLepingudEraldi->setChecked(true);
+    f.FillModule(m);
+    EXPECT_FALSE(m.RefEraldi || m.LepEraldi);
 }
 
 // The grids show the window's titles, the rows in the window's order, and
