@@ -1703,7 +1703,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     }
     if (!result.lines.isEmpty()) {
         QStringList companies;
-        for (const DemoCompany &c : demoCompanies()) companies << d.filePath(c.company.fileName);
+        for (const DemoCompany &c : demoCompanies())
+            companies << d.filePath(c.company.fileName);
         result.lines << registerImportLibraries(common, companies, Login());
     }
     if (!QFileInfo::exists(statement)) {

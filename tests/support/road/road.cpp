@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,7 +101,20 @@ QString Demo::iniFile() const
 Boxes::Boxes()
 {
     m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    // The answer runs as a posted call, not inside the timer's own event: a
+    // window that an answer opens runs its loop inside the answer, and a
+    // timer does not fire again while its event is being handled.
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (m_pollPosted) return;
+        m_pollPosted = true;
+        QMetaObject::invokeMethod(
+            &m_timer,
+            [this] {
+                m_pollPosted = false;
+                poll();
+            },
+            Qt::QueuedConnection);
+    });
     m_timer.start();
 }
 
@@ -144,9 +158,20 @@ void Boxes::poll()
     if (!box || !box->isVisible() || box == m_handling) return;
     if (m_answered.contains(box)) {
         // An answered window that stays open waits for the program (a
-        // progress window) or failed to close: it is not a new one.
+        // progress window) or refused its answer (a box said why): after a
+        // while that fails the road rather than hanging it.
+        if (!m_stuck.isValid()) m_stuck.start();
+        if (m_stuck.elapsed() < 15000) return;
+        m_stuck.invalidate();
+        ADD_FAILURE() << "the answered " << box->metaObject()->className() << " \""
+                      << box->windowTitle().toStdString() << "\" stays open";
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->reject();
+        else
+            box->close();
         return;
     }
+    m_stuck.invalidate();
     // A window being answered may open the next one from inside its button.
     QPointer<QWidget> previous = m_handling;
     m_handling = box;
@@ -195,6 +220,22 @@ void Boxes::poll()
 }
 
 // --- keys and views ---------------------------------------------------------
+
+namespace
+{
+
+// A click brings its window to the front and gives it the keyboard, as the
+// window system does for the user.
+void activate(QWidget &widget)
+{
+    QWidget *top = widget.window();
+    if (QApplication::activeWindow() == top) return;
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    settle(0);
+}
+
+} // namespace
 
 QWidget *focused()
 {
@@ -250,7 +291,9 @@ bool waitFor(const std::function<bool()> &condition, int ms)
 QWidget *button(QWidget &parent, const QString &caption)
 {
     for (QAbstractButton *b : parent.findChildren<QAbstractButton *>())
-        if (b->isVisible() && b->isEnabled() && withoutMark(b->text()) == caption) return b;
+        if (b->isVisible() && b->isEnabled()
+            && withoutMark(b->text()).compare(caption, Qt::CaseInsensitive) == 0)
+            return b;
     return nullptr;
 }
 
@@ -305,8 +348,12 @@ void clickInto(QWidget &window, const QString &label)
         ADD_FAILURE() << "no field \"" << label.toStdString() << "\" in " << window.metaObject()->className();
         return;
     }
+    activate(*w);
     QTest::mouseClick(w, Qt::LeftButton);
     w->setFocus(Qt::MouseFocusReason);
+    // What the field holds is replaced by what is typed next, as after a
+    // double click on it.
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) edit->selectAll();
     settle(0);
 }
 
@@ -381,14 +428,19 @@ void triggerPath(QList<QAction *> level, const QStringList &path)
 void windowMenu(QWidget &window, const QStringList &path)
 {
     QList<QAction *> top;
-    for (QMenuBar *bar : window.findChildren<QMenuBar *>()) top << bar->actions();
+    for (QMenuBar *bar : window.findChildren<QMenuBar *>())
+        top << bar->actions();
     triggerPath(top, path);
 }
 
 void chooseFile(QWidget &chooser, const QString &path)
 {
-    auto *edit = qobject_cast<QLineEdit *>(focused());
-    ASSERT_TRUE(edit) << "the file chooser's focus is not on a name field";
+    // The name field, where the chooser puts the focus as it opens.
+    auto *edit = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!edit) edit = qobject_cast<QLineEdit *>(focused());
+    ASSERT_TRUE(edit) << "the file chooser has no name field";
+    activate(*edit);
+    edit->setFocus(Qt::MouseFocusReason);
     edit->selectAll();
     type(path);
     // The first Enter may only close the completion list under the name.
@@ -435,12 +487,15 @@ void typeCell(QAbstractItemView &view, int row, const QString &column, const QSt
     const QModelIndex cell = view.model()->index(row, col);
     ASSERT_TRUE(cell.isValid()) << "no row " << row << " in the view";
     view.scrollTo(cell);
+    activate(view);
+    view.setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(cell).center());
     settle(0);
     // F2 opens the cell as in any grid; a cell already open takes the keys.
     if (!qobject_cast<QLineEdit *>(QApplication::focusWidget())) press(Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_TRUE(editor && view.isAncestorOf(editor)) << "the cell " << column.toStdString() << " does not open";
+    ASSERT_TRUE(editor && view.isAncestorOf(editor))
+        << "the cell " << column.toStdString() << " does not open";
     editor->selectAll();
     type(text);
     press(leave);
@@ -562,6 +617,15 @@ QList<QWidget *> Rastel::windows() const
     for (QMdiSubWindow *sub : main().MdiArea->subWindowList())
         if (sub->widget()) all << sub->widget();
     return all;
+}
+
+void Rastel::closeWindow(QWidget &window)
+{
+    QWidget *frame = &window;
+    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
+        frame = frame->parentWidget();
+    (frame ? frame : &window)->close();
+    settle();
 }
 
 bool Rastel::close()

@@ -8,6 +8,7 @@
 // own buttons, in the order the test queued its answers; a modal window that
 // no answer waits for fails the test and is closed, so a road never hangs.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -94,6 +95,8 @@ private:
     void poll();
 
     QTimer m_timer;
+    bool m_pollPosted = false;
+    QElapsedTimer m_stuck;
     std::vector<Answer> m_answers;
     QList<QPair<QString, QString>> m_standing;
     QList<SeenBox> m_seen;
@@ -132,8 +135,8 @@ void chooseFile(QWidget &chooser, const QString &path);
 QString pdfText(const QString &path);
 // A click on a cell of a view (its column named by the header's caption),
 // the text typed into it and the cell left with the key.
-void typeCell(QAbstractItemView &view, int row, const QString &column, const QString &text,
-    int leave = Qt::Key_Return);
+void typeCell(
+    QAbstractItemView &view, int row, const QString &column, const QString &text, int leave = Qt::Key_Return);
 // The item views of a window that the user can see, in creation order.
 QList<QAbstractItemView *> views(QWidget &window);
 
@@ -161,6 +164,8 @@ public:
     QWidget *activeWindow() const;
     template <class T> T *active() const { return qobject_cast<T *>(activeWindow()); }
     QList<QWidget *> windows() const;
+    // Closes an MDI child as the user does (its own close button).
+    void closeWindow(QWidget &window);
     // Closes the main window as the user does (its close button).
     bool close();
 

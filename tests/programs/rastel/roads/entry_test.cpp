@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -25,10 +26,15 @@ void typeOfficeSupplies(road::Rastel &rastel)
     rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
     auto *entry = rastel.active<TfmKanne>();
     ASSERT_TRUE(entry);
+    // An account typed into a row is taken in the chart's list, which opens
+    // on the number typed.
+    rastel.boxes().whenever(QStringLiteral("Kontoplaan"), QStringLiteral("OK"));
     road::clickInto(*entry, QStringLiteral("Sisu"));
     road::type(QStringLiteral("Kontoritarbed teeäärest"));
     QAbstractItemView &grid = rowsGrid(*entry);
-    grid.setFocus();
+    // A click into the empty grid, and Down starts the first row.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton);
+    grid.setFocus(Qt::MouseFocusReason);
     road::press(Qt::Key_Down);
     road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
     road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("85,50"), Qt::Key_Down);
@@ -37,6 +43,9 @@ void typeOfficeSupplies(road::Rastel &rastel)
     // The second row corrected: the amount of the receipt.
     road::typeCell(grid, 1, QStringLiteral("Kreedit val."), QStringLiteral("85,50"));
     road::typeCell(grid, 1, QStringLiteral("Rea selgitus"), QStringLiteral("Kassast"));
+    // The cash-flow classes are left to the bookkeeper's later work: the
+    // entry is saved all the same.
+    rastel.boxes().answer(QStringLiteral("Ei"));
     road::click(*entry, QStringLiteral("Sobib"));
 }
 
@@ -50,10 +59,11 @@ TEST(RastelRoad, AnEntryTypedByKeyboardIsSavedWithAgreeingSumsAndFoundAgain)
         "SELECT HEAD_ID, KANDE_NR FROM KANDE_HEAD WHERE KANDE_SELGITUS = 'Kontoritarbed teeäärest'"));
     ASSERT_EQ(heads.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     const QString number = heads[0][1].toString();
-    const auto rows = rastel.companyRows(QStringLiteral("SELECT KONTO_NR, D_SUM, D_SUM_VAL, K_SUM, K_SUM_VAL, "
-                                                        "REA_SELGITUS FROM KANDE_READ WHERE HEAD_ID = %1 "
-                                                        "ORDER BY REA_ID")
-                                             .arg(heads[0][0].toInt()));
+    const auto rows
+        = rastel.companyRows(QStringLiteral("SELECT KONTO_NR, D_SUM, D_SUM_VAL, K_SUM, K_SUM_VAL, "
+                                            "REA_SELGITUS FROM KANDE_READ WHERE HEAD_ID = %1 "
+                                            "ORDER BY REA_ID")
+                                 .arg(heads[0][0].toInt()));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("6000"));
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 85.5);
@@ -62,8 +72,7 @@ TEST(RastelRoad, AnEntryTypedByKeyboardIsSavedWithAgreeingSumsAndFoundAgain)
     EXPECT_DOUBLE_EQ(rows[1][3].toDouble(), 85.5);
     EXPECT_DOUBLE_EQ(rows[1][4].toDouble(), 85.5);
     EXPECT_EQ(rows[1][5].toString(), QStringLiteral("Kassast"));
-    rastel.active<TfmKanne>()->window()->close();
-    road::settle();
+    rastel.closeWindow(*rastel.active<TfmKanne>());
 
     // The entry search finds it by its number and opens it; the search comes
     // back on the next Ctrl+O.

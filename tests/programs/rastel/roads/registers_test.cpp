@@ -19,7 +19,8 @@ TEST(RastelRoad, ANewPartnerIsSavedWithTheHomeCountry)
     });
     rastel.boxes().answer(QStringLiteral("Salvesta"), [&](QWidget &card) {
         cardHeight = card.height();
-        if (QWidget *riik = road::field(card, QStringLiteral("Riik"))) country = riik->property("text").toString();
+        if (QWidget *riik = road::field(card, QStringLiteral("Riik")))
+            country = riik->property("text").toString();
         road::clickInto(card, QStringLiteral("Nimi"));
         road::type(QStringLiteral("Põldmarja OÜ"));
         road::clickInto(card, QStringLiteral("Reg.nr"));

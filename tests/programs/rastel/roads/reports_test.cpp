@@ -13,6 +13,8 @@ namespace
 struct LedgerReport {
     QStringList menu;
     const char *pdfName;
+    bool needsPeriod; // the general ledger and the turnover sheet ask for it
+    bool needsAccounts; // the general ledger asks for them
 };
 
 // A posted entry of the demo: its number and explanation as the reports
@@ -24,8 +26,9 @@ struct DemoEntry {
 
 DemoEntry lastDemoEntry(road::Rastel &rastel)
 {
-    const auto rows = rastel.companyRows(QStringLiteral(
-        "SELECT FIRST 1 KANDE_NR, KANDE_SELGITUS FROM KANDE_HEAD WHERE KANDE_NR > 0 AND STATE >= 0 ORDER BY KANDE_NR DESC"));
+    const auto rows
+        = rastel.companyRows(QStringLiteral("SELECT FIRST 1 KANDE_NR, KANDE_SELGITUS FROM KANDE_HEAD WHERE "
+                                            "KANDE_NR > 0 AND STATE >= 0 ORDER BY KANDE_NR DESC"));
     if (rows.isEmpty()) return {};
     return { rows[0][0].toString(), rows[0][1].toString().trimmed() };
 }
@@ -41,31 +44,43 @@ TEST(RastelRoad, TheLedgerReportsShowTheBooksAndPrintThemToPdf)
     ASSERT_FALSE(entry.number.isEmpty());
 
     const LedgerReport reports[] = {
-        { { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Päevaraamat") }, "paevaraamat.pdf" },
-        { { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Pearaamat") }, "pearaamat.pdf" },
-        { { QStringLiteral("Aruanded"), QStringLiteral("Käibeandmik") }, "kaibeandmik.pdf" },
+        { { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Päevaraamat") },
+            "paevaraamat.pdf", false, false },
+        { { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Pearaamat") },
+            "pearaamat.pdf", true, true },
+        { { QStringLiteral("Aruanded"), QStringLiteral("Käibeandmik") }, "kaibeandmik.pdf", true, false },
     };
     for (const LedgerReport &report : reports) {
         SCOPED_TRACE(report.menu.last().toStdString());
-        // The conditions as they come: the whole period.
-        rastel.boxes().answer(QStringLiteral("OK"));
+        // The conditions as they come, with the year and the whole chart where
+        // the report asks for them.
+        rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &conditions) {
+            if (report.needsPeriod) {
+                road::clickInto(conditions, QStringLiteral("Kuupäev"));
+                road::type(QStringLiteral("01.01.2026"));
+            }
+            if (!report.needsAccounts) return;
+            road::clickInto(conditions, QStringLiteral("Konto"));
+            road::type(QStringLiteral("1000"));
+        });
         rastel.menu(report.menu);
         QWidget *window = rastel.activeWindow();
         ASSERT_TRUE(window);
-        EXPECT_LE(window->window()->width(), 1366);
+        EXPECT_LE(window->width(), 1366);
         const auto grids = road::views(*window);
         ASSERT_FALSE(grids.isEmpty());
         EXPECT_GT(grids.first()->model()->rowCount(), 0);
 
         const QString pdf = folder.filePath(QString::fromLatin1(report.pdfName));
         rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
-        road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+        road::windowMenu(*window,
+            { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
         ASSERT_TRUE(road::waitFor([&] { return QFile::exists(pdf); }, 10000))
-            << pdf.toStdString() << "\n" << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+            << pdf.toStdString() << "\n"
+            << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
         const QString text = road::pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Demo Kaubandus"))) << text.left(400).toStdString();
-        window->window()->close();
-        road::settle();
+        rastel.closeWindow(*window);
     }
     // The day book lists the last entry with its number apart from its date.
     const QString dayBook = road::pdfText(folder.filePath(QStringLiteral("paevaraamat.pdf")));

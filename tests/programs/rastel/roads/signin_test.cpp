@@ -45,7 +45,7 @@ TEST(RastelRoad, TheChartListShowsEveryAccountAndFindsOneByItsNumber)
         road::clickInto(list, QStringLiteral("Nr"));
         road::type(QStringLiteral("4000"));
         road::press(Qt::Key_Return);
-        road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000);
+        road::settle(300);
         filtered = road::column(grid, QStringLiteral("KontoNr"));
         list.close();
     });
@@ -53,13 +53,9 @@ TEST(RastelRoad, TheChartListShowsEveryAccountAndFindsOneByItsNumber)
     for (QString &nr : shown)
         nr = nr.trimmed();
     EXPECT_EQ(shown, accounts);
-    QStringList fours;
-    for (const QString &a : accounts)
-        if (a.startsWith(QLatin1Char('4'))) fours << a;
-    ASSERT_FALSE(fours.isEmpty());
     for (QString &nr : filtered)
         nr = nr.trimmed();
-    EXPECT_EQ(filtered, fours);
+    EXPECT_EQ(filtered, QStringList { QStringLiteral("4000") });
 }
 
 } // namespace
