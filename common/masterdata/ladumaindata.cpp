@@ -23,7 +23,6 @@
 #include "common/masterdata/webshop.h"
 #include "common/shell/conversions.h"
 #include "common/shell/evaluator.h"
-#include "common/shell/mdibaas.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
@@ -79,20 +78,11 @@ TdmLaduMainData::TdmLaduMainData(TdmTolvarMainData &mainData, QObject *owner)
     WebShop->Build();
 
     dmLaduMainData = this;
-    // The mail of every window fills the company's and the user's tags.
-    MDIBaasEnvironment().EmailTemplateTag = [this](const QString &tag, bool &found) {
-        QStringList tags;
-        EmailTemplates->GetAllEmailTags(tags);
-        found = tags.contains(tag) && tag != QLatin1String("-");
-        return found ? EmailTemplates->GetEmailTagValue(tag) : QString();
-    };
 }
 
 TdmLaduMainData::~TdmLaduMainData()
 {
-    if (dmLaduMainData != this) return;
-    dmLaduMainData = nullptr;
-    MDIBaasEnvironment().EmailTemplateTag = {};
+    if (dmLaduMainData == this) dmLaduMainData = nullptr;
 }
 
 // --- shared field handlers ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
+#include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
 #include "common/registers/classifiers.h"
@@ -74,6 +75,15 @@ void InstallRegisterWindows()
     InstallContractWindows();
     InstallSubAccountOperations();
     InstallSubAccountDeletion();
+    // The mail of every window fills the company's and the user's tags.
+    MDIBaasEnvironment().EmailTemplateTag = [](const QString &tag, bool &found) {
+        found = false;
+        if (!dmLaduMainData) return QString();
+        QStringList tags;
+        dmLaduMainData->EmailTemplates->GetAllEmailTags(tags);
+        found = tags.contains(tag) && tag != QLatin1String("-");
+        return found ? dmLaduMainData->EmailTemplates->GetEmailTagValue(tag) : QString();
+    };
     MDIBaasEnvironment().RegisterService = [](const TServiceRegistration &service) {
         TRegTeenusData job;
         job.ArticleCode = service.Code;
