@@ -1,6 +1,9 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/importlibs.h"
 
+#include "common/docdesc/descbuilders.h"
+#include "common/docdesc/vardata.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -11,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
 #include <QVariant>
 #include <QXmlStreamWriter>
@@ -1212,6 +1216,130 @@ QByteArray demoStatement()
     return out;
 }
 
+// --- posting the statement -----------------------------------------------------------
+
+// The kinds that the statement's lines are posted by: money in on the
+// customer's invoice, money out on the supplier's.
+const char kReceiptKind[] = "PANK_LAEK";
+const char kPaymentKind[] = "PANK_MAKSE";
+// The cash flows that the partner's side of such an entry is classed in.
+const char kSalesCashFlow[] = "RV_MYYK";
+const char kPurchaseCashFlow[] = "RV_OST";
+
+// The bank account is one side; the other is the partner's sub-account of
+// the receivables or payables, with the invoice that the statement's
+// reference number names or, without one, that the user picks among the
+// partner's open items once the statement name has led to the partner.
+QByteArray statementDesc(bool receipt)
+{
+    const QString account = receipt ? QStringLiteral("1200") : QStringLiteral("2010");
+    const QString arguments = QStringLiteral("(PARTNER;KLIENDI_VIIDE;'%1')").arg(account);
+    ContDesc desc;
+    desc.Name
+        = receipt ? QStringLiteral("Laekumine pangakontole") : QStringLiteral("Väljamakse pangakontolt");
+    desc.Header.KandeKuupVar = QStringLiteral("TEHINGU_KUUP");
+    desc.Header.KandeSelgitus = QStringLiteral("<#PARTNER#>");
+    desc.Header.DefVal = QStringLiteral("EUR");
+    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
+    AddVar(*head, QStringLiteral("TEHINGU_KUUP"), vtDate);
+    AddVar(*head, QStringLiteral("SUMMA"), vtFloat);
+    AddVar(*head, QStringLiteral("PARTNER"), vtText);
+    AddVar(*head, QStringLiteral("KLIENDI_VIIDE"), vtText);
+    TRowDesc *bank = AddRow(*head, QStringLiteral("Pank"), QStringLiteral("1020"));
+    TRowDesc *partner = AddRow(*head, receipt ? QStringLiteral("Ostja") : QStringLiteral("Hankija"), account);
+    (receipt ? bank->Dsumma : bank->Ksumma) = QStringLiteral("SUMMA");
+    (receipt ? partner->Ksumma : partner->Dsumma) = QStringLiteral("SUMMA");
+    partner->Allkonto = QStringLiteral("$ALLK_PVV") + arguments;
+    partner->ViideVar = QStringLiteral("$ARVE_PVV") + arguments;
+    partner->RVKlass = QString::fromLatin1(receipt ? kSalesCashFlow : kPurchaseCashFlow);
+    return desc.SaveToBytes();
+}
+
+// The cash flows, the two kinds with their descriptions, and the statement names of the
+// partners that the bank has paid or been paid by before, learnt as a user's
+// earlier statements would have taught them.
+void fillStatementPosting(db::Transaction &t)
+{
+    insertDemoRows(t, QStringLiteral("RV_KLASS"), { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") },
+        { { QString::fromLatin1(kSalesCashFlow),
+              QStringLiteral("Laekumised kaupade müügist ja teenuste osutamisest") },
+            { QString::fromLatin1(kPurchaseCashFlow),
+                QStringLiteral("Maksed kaupade, materjalide ja teenuste eest") } });
+    db::SqlStatement s(&t);
+    // What a bookkeeper's own entry on these accounts is classed in.
+    s.setSQL(QStringLiteral(
+        "UPDATE KONTOPLAAN SET DEF_RVK_ID_K = :K, DEF_RVK_ID_D = :D WHERE KONTO_NR = :KONTO_NR"));
+    for (const bool sales : { true, false }) {
+        const QString flow = QString::fromLatin1(sales ? kSalesCashFlow : kPurchaseCashFlow);
+        s.ParamByName(QStringLiteral("K")).setAsString(flow);
+        s.ParamByName(QStringLiteral("D")).setAsString(flow);
+        s.ParamByName(QStringLiteral("KONTO_NR"))
+            .setAsString(sales ? QStringLiteral("1200") : QStringLiteral("2010"));
+        s.ExecQuery();
+        s.Close();
+    }
+    s.setSQL(QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (:KONT_ID, "
+                            ":KONT_SISU, :KONTO_NIMI)"));
+    QList<QVariantList> kinds;
+    for (const bool receipt : { true, false }) {
+        const int id = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+        const QString name
+            = receipt ? QStringLiteral("Laekumine pangakontole") : QStringLiteral("Väljamakse pangakontolt");
+        s.ParamByName(QStringLiteral("KONT_ID")).setAsInteger(id);
+        s.ParamByName(QStringLiteral("KONT_SISU")).setAsBytes(statementDesc(receipt));
+        s.ParamByName(QStringLiteral("KONTO_NIMI")).setAsString(name);
+        s.ExecQuery();
+        s.Close();
+        kinds.append({ QString::fromLatin1(receipt ? kReceiptKind : kPaymentKind), name, id, 2 });
+    }
+    insertDemoRows(t, QStringLiteral("TEH_LIIK"),
+        { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"), QStringLiteral("KONT_ID"),
+            QStringLiteral("KONT_OMA") },
+        kinds);
+
+    QMap<int, int> paidByBank;
+    for (const DemoInvoice &inv : demoInvoices()) {
+        if (!inv.paid.isNull()) ++paidByBank[inv.partner];
+    }
+    QList<QVariantList> learnt;
+    for (auto it = paidByBank.cbegin(); it != paidByBank.cend(); ++it) {
+        const int sub = partnerSubAccount(it.key());
+        learnt.append({ partnerFullName(demoPartners()[it.key()]), sub, 1, sub, it.value() });
+    }
+    insertDemoRows(t, QStringLiteral("PVV_PART_VAST"),
+        { QStringLiteral("PVV_PARTNER"), QStringLiteral("ALLKONTO_NR"), QStringLiteral("AKG_ID"),
+            QStringLiteral("PART_ID"), QStringLiteral("KASUTATUD") },
+        learnt);
+}
+
+// The statement definition that registering the import library made takes
+// incoming lines as receipts and outgoing ones as payments, unless a kind
+// was given already.
+void linkStatementKinds(const QString &path)
+{
+    db::Database database;
+    setupConnection(database, path, Login());
+    database.Connect();
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.setSQL(
+        QStringLiteral("UPDATE IMP_TEHINGUD SET TEH_LIIK_KOOD = :TEH_LIIK_KOOD WHERE SYS_NIMI = :SYS_NIMI "
+                       "AND TEH_LIIK_KOOD IS NULL AND IMP_DEF_ID IN (SELECT IMP_DEF_ID FROM IMP_DEFS "
+                       "WHERE DLL_ID = :DLL_ID)"));
+    const QPair<const char *, const char *> links[]
+        = { { "*/*/*/C", kReceiptKind }, { "*/*/*/D", kPaymentKind } };
+    for (const auto &[side, kind] : links) {
+        s.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(QString::fromLatin1(kind));
+        s.ParamByName(QStringLiteral("SYS_NIMI")).setAsString(QString::fromLatin1(side));
+        s.ParamByName(QStringLiteral("DLL_ID")).setAsString(camtLibraryId());
+        s.ExecQuery();
+        s.Close();
+    }
+    scope.commit();
+    database.Disconnect();
+}
+
 QList<DemoCompany> demoCompanies()
 {
     return {
@@ -1468,7 +1596,10 @@ void fillCompany(const QString &path, const DemoCompany &company)
         }
         setUpDemoAccounts(t);
         fillSharedRegisters(t, false);
-        if (company.trades) fillTrade(t);
+        if (company.trades) {
+            fillTrade(t);
+            fillStatementPosting(t);
+        }
         scope.commit();
         database.Disconnect();
     }
@@ -1629,7 +1760,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 3;
+constexpr int kDemoDataVersion = 4;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
@@ -1706,6 +1837,9 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         for (const DemoCompany &c : demoCompanies())
             companies << d.filePath(c.company.fileName);
         result.lines << registerImportLibraries(common, companies, Login());
+        for (const DemoCompany &c : demoCompanies()) {
+            if (c.trades) linkStatementKinds(d.filePath(c.company.fileName));
+        }
     }
     if (!QFileInfo::exists(statement)) {
         QSaveFile out(statement);

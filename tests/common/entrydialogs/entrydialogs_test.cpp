@@ -1,11 +1,11 @@
 #include "common/desktop/errorswindow.h"
 #include "common/desktop/inputdialog.h"
+#include "common/docdesc/descbuilders.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/finders/otsija.h"
 #include "common/shell/helperfun.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QApplication>

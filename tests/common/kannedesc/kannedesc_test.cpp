@@ -1,8 +1,8 @@
+#include "common/docdesc/descbuilders.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/journal/kanne.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
-#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>

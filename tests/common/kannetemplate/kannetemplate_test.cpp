@@ -1,3 +1,4 @@
+#include "common/docdesc/descbuilders.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
@@ -10,7 +11,6 @@
 #include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
-#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/common/kannetemplate/raisedby.h"
 #include "tests/support/installation/companysuite.h"
 

@@ -5,6 +5,7 @@
 
 #include "common/dbcore/generalchart.h"
 #include "common/dbcore/maindata.h"
+#include "common/docdesc/descbuilders.h"
 #include "common/docdesc/vardata.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
@@ -15,7 +16,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 

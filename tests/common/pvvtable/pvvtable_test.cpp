@@ -1,5 +1,6 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/docdesc/descbuilders.h"
 #include "common/finders/otsija.h"
 #include "common/payments/pvvpartners.h"
 #include "common/payments/pvvposting.h"
@@ -8,7 +9,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include "common/desktop/importlibrary.h"
 #include "common/desktop/importsession.h"
 #include "common/desktop/kannedesktop.h"
+#include "common/docdesc/descbuilders.h"
 #include "common/finders/otsija.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/tablesql.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/kannedesc/descbuilder.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 

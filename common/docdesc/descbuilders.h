@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Builders of posting descriptions for tests: each adds one part to its
+// Builders of posting descriptions made in code: each adds one part to its
 // holder, which owns it, and returns it for further settings.
 
 inline ContVariableDesc *AddVar(ContVarGroup &group, const QString &name, qint32 type, bool hidden = false,
