@@ -17,6 +17,7 @@
 #include "programs/rastel/mainwin/fmain.h"
 
 #include "tests/common/ledgerbooks/ledgerfixture.h"
+#include "tests/programs/rastel/menus/mainwindowsuite.h"
 #include "tests/support/installation/installation.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ using companytest::Installation;
 namespace
 {
 
-class ReportCommands : public ::testing::Test
+class ReportCommands : public MainWindowSuite
 {
 protected:
     static void SetUpTestSuite()
@@ -51,46 +52,15 @@ protected:
     }
     void SetUp() override
     {
-        dm = inst->signIn();
-        dmTolvarMainData = dm.get();
-        md = std::make_unique<TdmLaduMainData>(*dm);
-        finder = std::make_unique<TdmOtsija>(*dm);
-        preferences = std::make_unique<TfmEelistused>();
-        // Nothing remembered between the cases.
-        preferences->cbPaevaraamat->setChecked(false);
-        preferences->cbKaibeandmik->setChecked(false);
-        preferences->cbSalvestaKMAruParam->setChecked(false);
-        main = std::make_unique<TfmMain>();
-        ui::ScriptedScope boxes;
-        ASSERT_TRUE(main->SelectCompany(QString(), true));
-    }
-    void TearDown() override
-    {
-        {
-            ui::ScriptedScope boxes;
-            main->MdiArea->closeAllSubWindows();
-        }
-        main.reset();
-        preferences.reset();
-        finder.reset();
-        md.reset();
-        dm.reset();
-        dmTolvarMainData = nullptr;
-    }
-
-    template <class W> W *onlyWindow()
-    {
-        const auto windows = main->MdiArea->subWindowList();
-        if (windows.size() != 1) return nullptr;
-        return qobject_cast<W *>(windows.front()->widget());
+        openMainWindow(*inst, [](TfmEelistused &p) {
+            // Nothing remembered between the cases.
+            p.cbPaevaraamat->setChecked(false);
+            p.cbKaibeandmik->setChecked(false);
+            p.cbSalvestaKMAruParam->setChecked(false);
+        });
     }
 
     static Installation *inst;
-    std::unique_ptr<TdmTolvarMainData> dm;
-    std::unique_ptr<TdmLaduMainData> md;
-    std::unique_ptr<TdmOtsija> finder;
-    std::unique_ptr<TfmEelistused> preferences;
-    std::unique_ptr<TfmMain> main;
 };
 
 Installation *ReportCommands::inst = nullptr;

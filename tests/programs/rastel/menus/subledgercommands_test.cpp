@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
+#include "tests/programs/rastel/menus/mainwindowsuite.h"
 
 #include "tests/support/installation/installation.h"
 
@@ -54,7 +55,7 @@ namespace
 // A-2 (40.00) and A-3 (25.50) in March 2024; each is a balanced purchase
 // entry against the expense account 4000. Customer Ostja AS (sub-account 7
 // of 1210) owes 200.00 for M-1.
-class SubledgerCommands : public ::testing::Test
+class SubledgerCommands : public MainWindowSuite
 {
 protected:
     static void SetUpTestSuite()
@@ -130,37 +131,11 @@ protected:
     }
     void SetUp() override
     {
-        // The main window and the modules the program makes after sign-in.
-        dm = inst->signIn();
-        dmTolvarMainData = dm.get();
-        md = std::make_unique<TdmLaduMainData>(*dm);
-        finder = std::make_unique<TdmOtsija>(*dm);
-        preferences = std::make_unique<TfmEelistused>();
-        preferences->cbOstureskontra->setChecked(false);
-        preferences->cbMyygireskontra->setChecked(false);
-        preferences->cbReskontra->setChecked(false);
-        main = std::make_unique<TfmMain>();
-        ui::ScriptedScope boxes;
-        ASSERT_TRUE(main->SelectCompany(QString(), true));
-    }
-    void TearDown() override
-    {
-        {
-            ui::ScriptedScope boxes;
-            main->MdiArea->closeAllSubWindows();
-        }
-        main.reset();
-        preferences.reset();
-        finder.reset();
-        md.reset();
-        dm.reset();
-        dmTolvarMainData = nullptr;
-    }
-
-    template <class W> W *window()
-    {
-        const auto windows = main->MdiArea->subWindowList();
-        return windows.size() == 1 ? qobject_cast<W *>(windows.front()->widget()) : nullptr;
+        openMainWindow(*inst, [](TfmEelistused &p) {
+            p.cbOstureskontra->setChecked(false);
+            p.cbMyygireskontra->setChecked(false);
+            p.cbReskontra->setChecked(false);
+        });
     }
 
     // The texts a grid shows in one column, every row the view can reach.
@@ -195,11 +170,6 @@ protected:
     }
 
     static Installation *inst;
-    std::unique_ptr<TdmTolvarMainData> dm;
-    std::unique_ptr<TdmLaduMainData> md;
-    std::unique_ptr<TdmOtsija> finder;
-    std::unique_ptr<TfmEelistused> preferences;
-    std::unique_ptr<TfmMain> main;
 };
 
 Installation *SubledgerCommands::inst = nullptr;
@@ -223,7 +193,7 @@ TEST_F(SubledgerCommands, DebtsReportsOpenFromTheMenu)
         boxes->answerModal(debtsDialog());
         main->Item(QLatin1String(c.item))->trigger();
         EXPECT_TRUE(boxes->messages().empty()) << c.item << ": " << qPrintable(boxes->texts().join('\n'));
-        auto *report = window<TfmDebKredVolgEtteAru>();
+        auto *report = onlyWindow<TfmDebKredVolgEtteAru>();
         ASSERT_NE(report, nullptr) << c.item;
         EXPECT_EQ(report->windowTitle().trimmed(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(FitsTheScreen(report));
@@ -250,7 +220,7 @@ TEST_F(SubledgerCommands, PurchaseSubledgerByReferencesWhenInvoicesApart)
         });
         main->Item(QStringLiteral("Ostureskontro1"))->trigger();
         EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
-        auto *w = window<TfmOMReskontra>();
+        auto *w = onlyWindow<TfmOMReskontra>();
         ASSERT_NE(w, nullptr);
         auto *byRef = qobject_cast<TfmOMResRef *>(w);
         EXPECT_EQ(byRef != nullptr, apart);
@@ -292,7 +262,7 @@ TEST_F(SubledgerCommands, PurchaseSubledgerLinkWithInvoicesApart)
     TfmMain::ClearLinkLaunchers();
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
-    EXPECT_NE(window<TfmOMResRef>(), nullptr);
+    EXPECT_NE(onlyWindow<TfmOMResRef>(), nullptr);
 }
 
 // "Reskontro" of the reports menu opens on the open company.
@@ -309,7 +279,7 @@ TEST_F(SubledgerCommands, ReceivablesAndPayablesReportOpensFromTheMenu)
     });
     main->Item(QStringLiteral("Reskontro1"))->trigger();
     EXPECT_TRUE(boxes->messages().empty()) << qPrintable(boxes->texts().join('\n'));
-    auto *w = window<TfmReskontra>();
+    auto *w = onlyWindow<TfmReskontra>();
     ASSERT_NE(w, nullptr);
     EXPECT_GE(w->grHead->model()->rowCount(), 2);
 }
