@@ -270,6 +270,11 @@ FreshDatabases &DatabaseSuite::databases()
     return *s_databases;
 }
 
+QString hexLiteral(const QByteArray &bytes)
+{
+    return QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);

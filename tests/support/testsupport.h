@@ -28,6 +28,8 @@ QString builtFile(const char *variable);
 // A whole file's bytes (empty when it cannot be read); writing one fails the
 // running test when the file cannot be made.
 QByteArray readAll(const QString &path);
+// Bytes as an SQL blob literal (x'...'), for seed statements.
+QString hexLiteral(const QByteArray &bytes);
 void writeAll(const QString &path, const QByteArray &bytes);
 
 // A run of tolvar-admin's command line in this process: its exit code and

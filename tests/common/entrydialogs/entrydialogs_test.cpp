@@ -7,6 +7,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <QDate>
@@ -21,11 +22,6 @@
 
 namespace
 {
-
-QString Hex(const QByteArray &bytes)
-{
-    return QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-}
 
 // Cash debited with the typed amount, revenue credited with the same; the
 // amount must be positive.
@@ -85,8 +81,8 @@ public:
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, ON_RAHA_KONTO) VALUES ('1000', "
                 "'Kassa', 0, 1)",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('4000', 'Müük', 0)",
-                "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, " + Hex(SaleDesc())
-                    + ", 'Müük')",
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
+                    + testsupport::hexLiteral(SaleDesc()) + ", 'Müük')",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('MYYK', 1, 2)",
             } });
     }

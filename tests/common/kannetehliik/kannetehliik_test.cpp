@@ -4,6 +4,7 @@
 #include "common/shell/helperfun.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -58,21 +59,16 @@ QByteArray DescWithoutHead()
     return desc.SaveToBytes();
 }
 
-QString Hex(const QByteArray &bytes)
-{
-    return QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-}
-
 QStringList TehLiikSeed()
 {
     return {
         "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, ON_RAHA_KONTO) VALUES ('1000', 'Kassa', 0, 1)",
         "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('4000', 'Müük', 0)",
         "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('4100', 'Teenused', 0)",
-        "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, " + Hex(MyykDesc())
-            + ", 'Müük')",
-        "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (2, " + Hex(DescWithoutHead())
-            + ", 'Poolik')",
+        "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
+            + testsupport::hexLiteral(MyykDesc()) + ", 'Müük')",
+        "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (2, "
+            + testsupport::hexLiteral(DescWithoutHead()) + ", 'Poolik')",
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('MYYK', 1, 2)",
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) VALUES ('ARVE', 1, 2, 'AR')",
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) VALUES ('KREEDIT', 1, 2, "
@@ -147,8 +143,8 @@ public:
         addCompany(
             { .code = QStringLiteral("KTL"), .file = QStringLiteral("ktl.fdb"), .seed = TehLiikSeed() });
         // A description kept in the common database, with an id the company has none of.
-        commonSql("INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (3, " + Hex(MyykDesc())
-            + ", 'Üldine müük')");
+        commonSql("INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (3, "
+            + testsupport::hexLiteral(MyykDesc()) + ", 'Üldine müük')");
         companySql(QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('YLDINE', 3, 1)"));
     }

@@ -28,11 +28,6 @@
 namespace
 {
 
-QString RoadHex(const QByteArray &bytes)
-{
-    return QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-}
-
 // A payment in: the bank debited, the payer's sub-account of 1200 credited
 // with the invoice that the statement's reference or the payer's learnt
 // name leads to.
@@ -108,7 +103,7 @@ public:
                 "INSERT INTO PANGAKONTOD (PKONTO_ID, IBAN, IBAN_IMP, PANK_ID, PK_LIIK_KOOD) VALUES (1, "
                 "'EE471000001020145685', 'EE471000001020145685', 1, 'ARV')",
                 "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
-                    + RoadHex(PaymentDesc()) + ", 'Laekumine')",
+                    + testsupport::hexLiteral(PaymentDesc()) + ", 'Laekumine')",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('LAEK', 1, 2)",
                 "INSERT INTO IMP_DEFS (IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL) VALUES (1, "
                 "'camt.053 pangaväljavõte', 'CAMT053', 1)",

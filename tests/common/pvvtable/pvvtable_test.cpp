@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,11 +22,6 @@
 
 namespace
 {
-
-QString Hex(const QByteArray &bytes)
-{
-    return QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-}
 
 // The bank debited in the head and sales credited in a group of rows, with
 // the line's partner and reference in the explanation beside a variable no
@@ -95,8 +91,8 @@ public:
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Müük', 0)",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Ostjad', 1)",
                 "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1200', 1234, 'Alfa')",
-                "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, " + Hex(LineDesc())
-                    + ", 'Pank')",
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
+                    + testsupport::hexLiteral(LineDesc()) + ", 'Pank')",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('PANK', 1, 2)",
                 "INSERT INTO IMP_SESS (IMP_SESS_ID, MADE_BY, STARTED) VALUES (1, 'OMA', '2024-01-10 12:00')",
                 "INSERT INTO PVV_PART_VAST (PVV_PART_V_ID, PVV_PARTNER, ALLKONTO_NR, AKG_ID, KASUTATUD) "

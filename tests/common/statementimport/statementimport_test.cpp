@@ -24,11 +24,6 @@
 namespace
 {
 
-QString Hex(const QByteArray &bytes)
-{
-    return QStringLiteral("x'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
-}
-
 // The bank posting: the bank account debited and sales credited with the
 // line's amount, on the line's date, explained by the line's explanation.
 QByteArray PankDesc()
@@ -103,8 +98,8 @@ public:
                 "INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI) VALUES ('ARV', 'Arvelduskonto')",
                 "INSERT INTO PANGAKONTOD (PKONTO_ID, IBAN, IBAN_IMP, PANK_ID, PK_LIIK_KOOD) VALUES (1, "
                 "'NL26VAYB8060476890', 'NL26VAYB8060476890', 1, 'ARV')",
-                "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, " + Hex(PankDesc())
-                    + ", 'Pank')",
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
+                    + testsupport::hexLiteral(PankDesc()) + ", 'Pank')",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, RES_OPT) VALUES ('PANK', 1, 2, 4)",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('TYHI', 0, 0)",
                 "INSERT INTO IMP_DEFS (IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL) VALUES (1, 'Camt "

@@ -4,10 +4,12 @@
 #include "common/dbcore/programstart.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/inifiles.h"
+#include "platform/db/connection.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
+#include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
@@ -638,6 +640,15 @@ bool Rastel::close()
 QList<QVariantList> Rastel::companyRows(const QString &sql) const
 {
     return companytest::committedRows(*dmTolvarMainData, sql);
+}
+
+QList<QVariantList> Rastel::commonRows(const QString &sql)
+{
+    db::Database common;
+    admin::setupConnection(common, Demo::get().dir() + QStringLiteral("/tolvar.fdb"),
+        admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+    common.Connect();
+    return testsupport::selectRows(common, sql);
 }
 
 Program::Program()

@@ -171,6 +171,8 @@ public:
 
     // Rows of a select on the open company's database, committed work only.
     QList<QVariantList> companyRows(const QString &sql) const;
+    // The same on the demo's common database, in a connection of its own.
+    static QList<QVariantList> commonRows(const QString &sql);
 
 private:
     Boxes m_boxes;

@@ -38,3 +38,32 @@ TEST(RastelRoad, ANewPartnerIsSavedWithTheHomeCountry)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(RastelRoad, TheAdministratorAddsACountryToTheCountryList)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    rastel.boxes().handle([](QWidget &list) {
+        road::click(list, QStringLiteral("Lisa"));
+        list.close();
+    });
+    int formHeight = 0;
+    rastel.boxes().answer(QStringLiteral("Salvesta"), [&](QWidget &form) {
+        formHeight = form.height();
+        road::clickInto(form, QStringLiteral("Kood"));
+        road::type(QStringLiteral("xk"));
+        road::clickInto(form, QStringLiteral("Nimi"));
+        road::type(QStringLiteral("Kosovo"));
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Riigid") });
+    EXPECT_LE(formHeight, 740);
+    const auto rows
+        = road::Rastel::commonRows(QStringLiteral("SELECT RIIGI_NIMI FROM RIIGID WHERE RIIGI_KOOD = 'XK'"));
+    ASSERT_EQ(rows.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("Kosovo"));
+}
+
+} // namespace
