@@ -1,5 +1,6 @@
 #include "common/dbcore/companybank.h"
 
+#include "common/dbcore/accountnumbers.h"
 #include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
@@ -8,111 +9,26 @@
 #include "platform/db/query.h"
 #include "platform/db/tablesql.h"
 
-#include <QHash>
-
 // --- account numbers -------------------------------------------------------------------
 
 namespace companybank
 {
 
-namespace
-{
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool isUpperLetter(QChar c)
-{
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-}
-
-// IBAN lengths of the countries the books meet most; others are checked by
-// the mod-97 rule and the general limits only.
-int IbanLength(const QString &country)
-{
-    static const QHash<QString, int> Lengths = {
-        { QStringLiteral("EE"), 20 },
-        { QStringLiteral("LV"), 21 },
-        { QStringLiteral("LT"), 20 },
-        { QStringLiteral("FI"), 18 },
-        { QStringLiteral("SE"), 24 },
-        { QStringLiteral("DE"), 22 },
-        { QStringLiteral("GB"), 22 },
-        { QStringLiteral("NO"), 15 },
-        { QStringLiteral("DK"), 18 },
-        { QStringLiteral("PL"), 28 },
-        { QStringLiteral("FR"), 27 },
-        { QStringLiteral("NL"), 18 },
-    };
-    return Lengths.value(country, 0);
-}
-
-// Remainder of the IBAN's number (country and check moved to the end,
-// letters as 10..35) divided by 97.
-int Mod97(const QString &iban)
-{
-    const QString moved = iban.mid(4) + iban.left(4);
-    int rest = 0;
-    for (QChar c : moved) {
-        const int value = isDigit(c) ? c.unicode() - '0' : c.unicode() - 'A' + 10;
-        rest = value >= 10 ? (rest * 100 + value) % 97 : (rest * 10 + value) % 97;
-    }
-    return rest;
-}
-
-// The bank code of an Estonian account number, from its first two digits;
-// empty for a number of no known bank.
-QString EstonianBankCode(const QString &digits)
-{
-    static const QHash<QString, QString> Codes = {
-        { QStringLiteral("10"), QStringLiteral("10") },
-        { QStringLiteral("11"), QStringLiteral("22") },
-        { QStringLiteral("22"), QStringLiteral("22") },
-        { QStringLiteral("33"), QStringLiteral("33") },
-        { QStringLiteral("17"), QStringLiteral("17") },
-        { QStringLiteral("96"), QStringLiteral("96") },
-        { QStringLiteral("42"), QStringLiteral("42") },
-        { QStringLiteral("12"), QStringLiteral("12") },
-        { QStringLiteral("75"), QStringLiteral("75") },
-        { QStringLiteral("77"), QStringLiteral("77") },
-        { QStringLiteral("83"), QStringLiteral("83") },
-    };
-    return digits.size() < 2 ? QString() : Codes.value(digits.left(2));
-}
-
-} // namespace
-
 bool IsValidIban(const QString &iban)
 {
-    const QString text = RemoveSpaces(iban).toUpper();
-    if (text.size() < 15 || text.size() > 34) return false;
-    if (!isUpperLetter(text[0]) || !isUpperLetter(text[1]) || !isDigit(text[2]) || !isDigit(text[3]))
-        return false;
-    for (QChar c : text)
-        if (!isDigit(c) && !isUpperLetter(c)) return false;
-    const int length = IbanLength(text.left(2));
-    if (length > 0 && text.size() != length) return false;
-    return Mod97(text) == 1;
+    return ::IsValidIban(iban);
 }
 
 bool IsValidBban(const QString &bban, const QString &countryCode, bool bankCodeTest)
 {
     if (countryCode != QLatin1String("EE")) return true;
-    const QString digits = RemoveSpaces(bban);
-    if (digits.size() < 2 || digits.size() > 14 || !IsDigitsOnly(digits)) return false;
-    if (ReferenceCheckDigit(digits.left(digits.size() - 1), false) != digits) return false;
-    return !bankCodeTest || !EstonianBankCode(digits).isEmpty();
+    return ::IsValidBban(bban, bankCodeTest);
 }
 
 QString BbanToIban(const QString &bban, const QString &countryCode)
 {
-    if (countryCode != QLatin1String("EE") || !IsValidBban(bban, countryCode, true)) return QString();
-    const QString digits = RemoveSpaces(bban);
-    const QString body = EstonianBankCode(digits) + digits.rightJustified(14, QLatin1Char('0'));
-    const int check = 98 - Mod97(countryCode + QStringLiteral("00") + body);
-    return countryCode + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0')) + body;
+    if (countryCode != QLatin1String("EE")) return QString();
+    return ::BbanToIban(bban);
 }
 
 } // namespace companybank

@@ -1,11 +1,12 @@
 #pragma once
 
 // Account numbers and the values of XML bank files: Estonian domestic
-// account numbers (7-3-1 check digit, bank-code table), IBANs (ISO 7064
-// mod 97-10), ISO 8601 dates and decimal numbers with a point. Pure
-// functions, free of windows and of the database, so that the payroll
-// program and the XML writers of other subsystems can link them alone.
+// account numbers and IBANs (common/dbcore/accountnumbers.h), ISO 8601
+// dates and decimal numbers with a point. Pure functions, free of windows
+// and of the database, so that the payroll program and the XML writers of
+// other subsystems can link them alone.
 
+#include "common/dbcore/accountnumbers.h"
 #include "platform/rtl/datetime.h"
 
 #include <QString>
@@ -30,19 +31,12 @@ double XmlStrToFloat(const QString &text);
 // halves rounded away from zero; always a point, whatever the locale.
 QString FloatToXmlStr(double value, int decimals, bool fixedDecimals);
 
-// A domestic account number: at most 28 characters, digits and blanks only,
-// 4 to 14 digits and a right 7-3-1 check digit; with checkBankCode its first
-// two digits must be a known bank whose numbers have that many digits.
-bool IsValidBban(const QString &text, bool checkBankCode);
-// The 20-character "EE" IBAN of a domestic number (bank code 11 written as
-// 22, 93 as 00); empty when the number is not valid with its bank code.
-QString BbanToIban(const QString &text);
-// The domestic number inside a valid "EE" IBAN (blanks allowed), leading
-// zeros dropped; empty for any other text.
-QString IbanToBban(const QString &text);
-// At most 60 characters; blanks ignored, otherwise A to Z and digits only,
-// two leading letters, mod-97 remainder 1; an "EE" IBAN has 20 characters.
-bool IsValidIban(const QString &text);
+// The account-number rules are the registers' own, under the names the
+// payment code has always used.
+using ::BbanToIban;
+using ::IbanToBban;
+using ::IsValidBban;
+using ::IsValidIban;
 
 // The display name of a direct-debit contract's bank (1 to 6), else empty.
 QString OtseKorrPankName(int code);

@@ -17,7 +17,7 @@ TEST(BankAccountNumbers, IbanBbanAndTheirConversion)
         const char *iban;
         bool valid;
     } ibans[] = { { "EE382200221020145685", true }, { "EE38 2200 2210 2014 5685", true },
-        { "ee382200221020145685", true }, { "EE392200221020145685", false }, { "EE3822002210201456", false },
+        { "ee382200221020145685", false }, { "EE392200221020145685", false }, { "EE3822002210201456", false },
         { "FI2112345600000785", true }, { "GB82WEST12345698765432", true },
         { "EE38-2200221020145685", false }, { "", false } };
     for (const auto &c : ibans)

@@ -14,7 +14,7 @@ TEST(BankNumbers, DomesticNumberAndIban)
         { "221020145685", "EE382200221020145685" },
         { "22 1020 145685", "EE382200221020145685" }, // blanks do not count
         { "10220034796011", "EE891010220034796011" }, { "221020145684", "" }, // wrong check digit
-        { "991020145685", "" }, // right check digit, unknown bank
+        { "44102014565", "" }, // right check digit, unknown bank
         { "22102014568x", "" }, { "123", "" }, // too short
         { "221020145685123", "" }, // too long
     };
@@ -27,8 +27,8 @@ TEST(BankNumbers, DomesticNumberAndIban)
             EXPECT_EQ(IbanToBban(QString::fromLatin1(c.iban)), RemoveSpaces(number));
         }
     }
-    EXPECT_TRUE(IsValidBban(QStringLiteral("991020145685"), false));
-    EXPECT_FALSE(IsValidBban(QStringLiteral("991020145685"), true));
+    EXPECT_TRUE(IsValidBban(QStringLiteral("44102014565"), false));
+    EXPECT_FALSE(IsValidBban(QStringLiteral("44102014565"), true));
 }
 
 TEST(BankNumbers, IbanCheck)
@@ -37,7 +37,7 @@ TEST(BankNumbers, IbanCheck)
     EXPECT_FALSE(IsValidIban(QStringLiteral("GB83WEST12345698765432"))); // check digits off
     EXPECT_FALSE(IsValidIban(QStringLiteral("EE38220022102014568"))); // an EE IBAN has 20 characters
     EXPECT_FALSE(IsValidIban(QStringLiteral("ee382200221020145685")));
-    EXPECT_FALSE(IsValidIban(QStringLiteral("EE38 2200 2210 2014 5685")));
+    EXPECT_TRUE(IsValidIban(QStringLiteral("EE38 2200 2210 2014 5685"))); // as people write it
     EXPECT_EQ(IbanToBban(QStringLiteral("GB82WEST12345698765432")), QString());
 }
 
