@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 #include <libxml/tree.h>
 
 const QString MakseKorrDokNrGenerator = QStringLiteral("MK_EXP_VM_DOK_NR_GEN");
@@ -93,9 +94,70 @@ void paymentSetNodeText(xmlNodePtr node, const QString &text)
     xmlFree(escaped);
 }
 
-QString paymentCents(double amount)
+// The code of the first character the file cannot carry, or 0. In XML that
+// is what XML 1.0 allows in no document, however escaped; in the bank text
+// formats every control character too, as a line break there would end the
+// record in the middle. Half a surrogate pair and U+FFFE/U+FFFF are refused
+// in both: written, they would arrive as some other character.
+char32_t paymentBadChar(const QString &text, bool xml)
 {
-    return QString::number(qint64(RoundHalfAway(amount * 100)));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) return c;
+        if (c < 0x20 && !(xml && (c == 0x09 || c == 0x0A || c == 0x0D))) return c;
+        if (c == 0x7F && !xml) return c;
+    }
+    return 0;
+}
+
+QString paymentCodePoint(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// At most the first length characters, never half a surrogate pair.
+QString paymentCut(const QString &text, int length)
+{
+    if (text.size() <= length) return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate()) --length;
+    return text.left(length);
+}
+
+QString paymentNamed(int documentNumber)
+{
+    return _(QStringLiteral("Makse nr %1")).arg(documentNumber);
+}
+
+// The amount in cents as the text formats write it. An amount whose cents
+// do not fit the field is refused: cut, it would be another amount.
+QString paymentCents(const TMakseKorrMakse &p, int width, const QString &formatName)
+{
+    const double cents = RoundHalfAway(p.Amount * 100);
+    // Checked before the conversion to an integer, which is undefined past
+    // its range; no field is near that wide.
+    QString text;
+    if (std::isfinite(cents) && std::fabs(cents) < 1e15) text = QString::number(qint64(cents));
+    if (text.isEmpty() || text.size() > width)
+        throw EAppError(
+            _(QStringLiteral("VIGA: %1: summa %2 ei mahu %3 faili summavälja (%4 kohta sentides)"))
+                .arg(paymentNamed(p.DocumentNumber), QString::number(p.Amount, 'g', 17), formatName)
+                .arg(width));
+    return text;
+}
+
+// A text as the 8-bit file will hold it, a character the code page lacks
+// being one mark: the widths of the records count what is written, and a
+// letter beyond the BMP is two units here but one mark there.
+QString paymentAnsiText(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return rtl::ansiDecode(rtl::ansiEncode(text));
+    return text;
 }
 
 QString paymentYyMmDd(rtl::TDateTime date)
@@ -225,6 +287,14 @@ TMakseKorrExp::TMakseKorrExp(int format, int ownBankCode, bool foreign, const QS
     OwnBic = ownBic;
     OwnAccount = RemoveSpaces(ownAccount);
     if (place) m_place = *place;
+    const bool xml = format == FormatIsoXml;
+    const std::pair<const char *, const QString *> fields[] = { { "Firma nimi", &CompanyName },
+        { "Firma registrikood", &CompanyRegNr }, { "Meie panga BIC", &OwnBic },
+        { "Meie pangakonto", &OwnAccount }, { "Meie panga riik", &OwnBankCountry } };
+    for (const auto &[caption, text] : fields)
+        if (const char32_t bad = paymentBadChar(*text, xml))
+            throw EAppError(_(QStringLiteral("VIGA: Väljal \"%1\" on märk, mida maksefail ei luba (%2)"))
+                                .arg(_(QString::fromUtf8(caption)), paymentCodePoint(bad)));
     begin();
 }
 
@@ -304,17 +374,38 @@ void TMakseKorrExp::writeXmlHeader()
     Root = paymentAddElement(document, "CstmrCdtTrfInitn");
     xmlNodePtr header = paymentAddElement(Root, "GrpHdr");
     // The counter and date that tell one file from another are at the end.
-    paymentAddText(header, "MsgId", MessageId.right(MaxMsgId));
+    QString messageId = MessageId.right(MaxMsgId);
+    if (!messageId.isEmpty() && messageId.front().isLowSurrogate()) messageId.remove(0, 1);
+    paymentAddText(header, "MsgId", messageId);
     paymentAddText(header, "CreDtTm", DateTimeToIsoStr(rtl::toDateTime(QDateTime::currentDateTime())));
     HeaderCount = paymentAddText(header, "NbOfTxs", QString());
     HeaderSum = paymentAddText(header, "CtrlSum", QString());
     xmlNodePtr party = paymentAddElement(header, "InitgPty");
-    if (!CompanyName.isEmpty()) paymentAddText(party, "Nm", CompanyName.left(MaxName));
+    if (!CompanyName.isEmpty()) paymentAddText(party, "Nm", paymentCut(CompanyName, MaxName));
+}
+
+void TMakseKorrExp::checkCharacters(const TMakseKorrMakse &p) const
+{
+    const std::pair<const char *, const QString *> fields[] = { { "Saaja panga kood", &p.RecipientBankCode },
+        { "Saaja pangakonto", &p.RecipientAccount }, { "Katte valuuta", &p.CoverCurrency },
+        { "Maksebilansi kood", &p.RegulatoryCode }, { "Saaja riik", &p.CreditorCountry },
+        { "Saaja aadress", &p.CreditorAddress }, { "Saaja panga riik", &p.CreditorBankCountry },
+        { "Saaja panga aadress", &p.CreditorBankAddress }, { "Saaja pank", &p.CreditorBankName },
+        { "Saaja panga BIC", &p.CreditorBic }, { "Saaja registrikood/isikukood", &p.CreditorId },
+        { "Viitenumber", &p.Reference }, { "Selgitus", &p.Explanation }, { "Valuuta", &p.Currency },
+        { "Kontoomanik", &p.AccountHolderName }, { "Saaja", &p.CreditorName } };
+    const bool xml = Format == FormatIsoXml;
+    for (const auto &[caption, text] : fields)
+        if (const char32_t bad = paymentBadChar(*text, xml))
+            throw EAppError(_(QStringLiteral("VIGA: %1: väljal \"%2\" on märk, mida maksefail ei luba (%3)"))
+                                .arg(paymentNamed(p.DocumentNumber), _(QString::fromUtf8(caption)),
+                                    paymentCodePoint(bad)));
 }
 
 void TMakseKorrExp::AddPayment(const TMakseKorrMakse &p)
 {
     if (!Document && !Stream) return;
+    checkCharacters(p);
     ++PaymentCount;
     ControlSum += p.Amount;
     QString payeeName = p.CreditorName;
@@ -377,11 +468,11 @@ void TMakseKorrExp::addIsoPayment(const TMakseKorrMakse &p, const QString &payee
         // The schema requires the debtor and its agent in every group.
         xmlNodePtr debtor = paymentAddElement(group, "Dbtr");
         paymentAddText(debtor, "Nm",
-            CompanyName.isEmpty() ? QString::fromLatin1(NotProvided) : CompanyName.left(MaxName));
+            CompanyName.isEmpty() ? QString::fromLatin1(NotProvided) : paymentCut(CompanyName, MaxName));
         if (!CompanyRegNr.isEmpty()) {
             xmlNodePtr other
                 = paymentAddElement(paymentAddElement(paymentAddElement(debtor, "Id"), "OrgId"), "Othr");
-            paymentAddText(other, "Id", CompanyRegNr.left(MaxId35));
+            paymentAddText(other, "Id", paymentCut(CompanyRegNr, MaxId35));
         }
         paymentAddText(paymentAddElement(paymentAddElement(group, "DbtrAcct"), "Id"), "IBAN", OwnAccount);
         xmlNodePtr agent = paymentAddElement(paymentAddElement(group, "DbtrAgt"), "FinInstnId");
@@ -414,28 +505,29 @@ void TMakseKorrExp::addIsoPayment(const TMakseKorrMakse &p, const QString &payee
         || !p.CreditorBankCountry.isEmpty()) {
         xmlNodePtr bank = paymentAddElement(paymentAddElement(tx, "CdtrAgt"), "FinInstnId");
         if (!p.CreditorBic.isEmpty()) paymentAddText(bank, "BIC", p.CreditorBic);
-        if (!p.CreditorBankName.isEmpty()) paymentAddText(bank, "Nm", p.CreditorBankName.left(MaxName));
+        if (!p.CreditorBankName.isEmpty())
+            paymentAddText(bank, "Nm", paymentCut(p.CreditorBankName, MaxName));
         if (!p.CreditorBankAddress.isEmpty() || !p.CreditorBankCountry.isEmpty()) {
             xmlNodePtr address = paymentAddElement(bank, "PstlAdr");
             if (!p.CreditorBankCountry.isEmpty()) paymentAddText(address, "Ctry", p.CreditorBankCountry);
             if (!p.CreditorBankAddress.isEmpty())
-                paymentAddText(address, "AdrLine", p.CreditorBankAddress.left(MaxAdrLine));
+                paymentAddText(address, "AdrLine", paymentCut(p.CreditorBankAddress, MaxAdrLine));
         }
     }
     if (!payeeName.isEmpty() || !p.CreditorAddress.isEmpty() || !p.CreditorCountry.isEmpty()
         || !p.CreditorId.isEmpty()) {
         xmlNodePtr creditor = paymentAddElement(tx, "Cdtr");
-        if (!payeeName.isEmpty()) paymentAddText(creditor, "Nm", payeeName.left(MaxName));
+        if (!payeeName.isEmpty()) paymentAddText(creditor, "Nm", paymentCut(payeeName, MaxName));
         if (!p.CreditorAddress.isEmpty() || !p.CreditorCountry.isEmpty()) {
             xmlNodePtr address = paymentAddElement(creditor, "PstlAdr");
             if (!p.CreditorCountry.isEmpty()) paymentAddText(address, "Ctry", p.CreditorCountry);
             if (!p.CreditorAddress.isEmpty())
-                paymentAddText(address, "AdrLine", p.CreditorAddress.left(MaxAdrLine));
+                paymentAddText(address, "AdrLine", paymentCut(p.CreditorAddress, MaxAdrLine));
         }
         if (!p.CreditorId.isEmpty()) {
             xmlNodePtr id = paymentAddElement(
                 paymentAddElement(creditor, "Id"), p.CreditorIsPerson ? "PrvtId" : "OrgId");
-            paymentAddText(paymentAddElement(id, "Othr"), "Id", p.CreditorId.left(MaxId35));
+            paymentAddText(paymentAddElement(id, "Othr"), "Id", paymentCut(p.CreditorId, MaxId35));
         }
     }
     xmlNodePtr accountId = paymentAddElement(paymentAddElement(tx, "CdtrAcct"), "Id");
@@ -453,15 +545,15 @@ void TMakseKorrExp::addIsoPayment(const TMakseKorrMakse &p, const QString &payee
             paymentAddText(paymentAddElement(reporting, "Authrty"), "Ctry", OwnBankCountry);
         xmlNodePtr detail = paymentAddElement(reporting, "Dtls");
         if (!p.CreditorBankCountry.isEmpty()) paymentAddText(detail, "Ctry", p.CreditorBankCountry);
-        paymentAddText(detail, "Cd", p.RegulatoryCode.left(MaxRegulatoryCd));
+        paymentAddText(detail, "Cd", paymentCut(p.RegulatoryCode, MaxRegulatoryCd));
     }
     xmlNodePtr remittance = paymentAddElement(tx, "RmtInf");
-    if (!details.isEmpty()) paymentAddText(remittance, "Ustrd", details.left(140));
+    if (!details.isEmpty()) paymentAddText(remittance, "Ustrd", paymentCut(details, 140));
     if (!p.Reference.isEmpty()) {
         xmlNodePtr reference = paymentAddElement(paymentAddElement(remittance, "Strd"), "CdtrRefInf");
         paymentAddText(
             paymentAddElement(paymentAddElement(reference, "Tp"), "CdOrPrtry"), "Cd", QStringLiteral("SCOR"));
-        paymentAddText(reference, "Ref", p.Reference.left(MaxId35));
+        paymentAddText(reference, "Ref", paymentCut(p.Reference, MaxId35));
     }
 }
 
@@ -469,13 +561,17 @@ void TMakseKorrExp::addTextRecord(const TMakseKorrMakse &p, const QString &payee
 {
     const bool th6 = Format == FormatTH6Iban;
     const QString priority = QString::number(p.Priority == 2 || p.Priority == 3 ? p.Priority : 1);
-    auto pad = [](const QString &text, int width) { return PadText(text, width, false, QString()); };
+    auto pad = [](const QString &text, int width) {
+        return PadText(paymentAnsiText(text), width, false, QString());
+    };
     QString line = pad(QStringLiteral("MKU"), 4) + pad(priority, 3) + pad(QString::number(OwnBankCode), 3)
         + pad(OwnAccount, th6 ? 20 : 16);
     if (!Foreign) {
         line += pad(p.RecipientBankCode, 3);
-        line += PadText(RemoveSpaces(p.RecipientAccount), th6 ? 20 : 16, false, paymentAccountTooLong());
-        line += pad(QString(), 11) + pad(payeeName, 30) + PadText(paymentCents(p.Amount), 12, true, QString())
+        line += PadText(
+            paymentAnsiText(RemoveSpaces(p.RecipientAccount)), th6 ? 20 : 16, false, paymentAccountTooLong());
+        line += pad(QString(), 11) + pad(payeeName, 30)
+            + PadText(paymentCents(p, 12, FormatName(Format)), 12, true, QString())
             + pad(paymentYyMmDd(p.ExecutionDate), 6) + pad(QString::number(p.DocumentNumber), 5)
             + pad(paymentYyMmDd(FileDate), 6) + pad(details, th6 ? 140 : 70) + pad(p.Currency, 3)
             + pad(p.Reference, th6 ? 35 : 20);
@@ -484,9 +580,9 @@ void TMakseKorrExp::addTextRecord(const TMakseKorrMakse &p, const QString &payee
             : p.Charges == 3                   ? QStringLiteral("BEN")
                                                : QStringLiteral("SHR");
         line += pad(JoinNonEmpty(p.CreditorBankName, p.CreditorBankAddress, QStringLiteral(", ")), 140);
-        line += PadText(p.RecipientAccount, 35, false, paymentAccountTooLong());
+        line += PadText(paymentAnsiText(p.RecipientAccount), 35, false, paymentAccountTooLong());
         line += pad(p.CreditorAddress, 105) + pad(payeeName, 35) + pad(p.CreditorBic, 11)
-            + PadText(paymentCents(p.Amount), 12, true, QString()) + pad(p.Currency, 3)
+            + PadText(paymentCents(p, 12, FormatName(Format)), 12, true, QString()) + pad(p.Currency, 3)
             + pad(p.CoverCurrency.isEmpty() ? p.Currency : p.CoverCurrency, 3)
             + pad(paymentYyMmDd(p.ExecutionDate), 6) + pad(QString::number(p.DocumentNumber), 8)
             + pad(paymentYyMmDd(FileDate), 6) + pad(details, 140) + pad(charges, 3) + pad(p.RegulatoryCode, 6)
@@ -500,7 +596,7 @@ void TMakseKorrExp::addSebRecord(const TMakseKorrMakse &p, const QString &payeeN
 {
     QString lines;
     auto tag = [&lines](int number, const QString &value, int limit, const QString &overflow = QString()) {
-        QString text = value;
+        QString text = paymentAnsiText(value);
         text.replace(QLatin1Char(':'), QLatin1Char(' '));
         if (limit > 0 && text.size() > limit) {
             if (!overflow.isEmpty()) throw EAppError(overflow);
@@ -511,7 +607,7 @@ void TMakseKorrExp::addSebRecord(const TMakseKorrMakse &p, const QString &payeeN
     };
     tag(0, Foreign ? QStringLiteral("**M4") : QStringLiteral("**M3"), 0);
     tag(1, QString::number(p.DocumentNumber), 8);
-    tag(2, paymentCents(p.Amount), 12);
+    tag(2, paymentCents(p, 12, FormatName(Format)), 12);
     tag(3, p.Currency, 3);
     tag(4, details, Foreign ? 140 : 210);
     if (!p.Reference.isEmpty()) tag(5, p.Reference, 20);
@@ -565,17 +661,19 @@ void TMakseKorrExp::SaveToFile(const QString &fileName)
     finish();
     QByteArray bytes;
     if (Document) {
-        const QString reasons = ValidateSepaDocument(Document);
-        if (!reasons.isEmpty())
-            throw EAppError(
-                _(QStringLiteral(
-                    "Maksefail ei vasta ISO 20022 pain.001.001.03 skeemile, faili ei salvestatud:"))
-                + QLatin1Char('\n') + reasons);
         xmlChar *text = nullptr;
         int size = 0;
         xmlDocDumpFormatMemoryEnc(Document, &text, &size, "UTF-8", 1);
         bytes = QByteArray(reinterpret_cast<const char *>(text), size);
         xmlFree(text);
+        // The bytes are checked, not the tree they came from: a tree may
+        // hold what no file can say, and the bank reads the file.
+        const QString reasons = ValidateSepaXml(bytes);
+        if (!reasons.isEmpty())
+            throw EAppError(
+                _(QStringLiteral(
+                    "Maksefail ei vasta ISO 20022 pain.001.001.03 skeemile, faili ei salvestatud:"))
+                + QLatin1Char('\n') + reasons);
     } else {
         bytes = *Stream;
     }

@@ -128,10 +128,14 @@ public:
     static bool SeparateForeignFile(int format);
 
     // --- writing ------------------------------------------------------------------
+    // Refuses (EAppError, the payment and field named) a text with a character
+    // the format cannot carry, and in the text formats an amount whose cents
+    // do not fit the amount field.
     void AddPayment(const TMakseKorrMakse &payment);
     void Save();
-    // An ISO_XML file is checked against the schema first; a file the schema
-    // refuses raises EAppError with the reasons and nothing is written.
+    // An ISO_XML file's bytes are read back and checked against the schema
+    // first; a file that does not parse or that the schema refuses raises
+    // EAppError with the reasons and nothing is written.
     void SaveToFile(const QString &fileName);
 
     QString FileName;
@@ -145,6 +149,9 @@ protected:
         const QString &account, QString &fileName, QString &messageId);
 
 private:
+    // Refuses, naming the field, a text with a character the file cannot
+    // carry.
+    void checkCharacters(const TMakseKorrMakse &p) const;
     void begin();
     void writeXmlHeader();
     void addIsoPayment(const TMakseKorrMakse &p, const QString &payeeName, const QString &details);

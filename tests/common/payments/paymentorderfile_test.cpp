@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace payments;
 
@@ -346,6 +347,141 @@ TEST_F(PaymentOrderFile, AnOverlongRecipientAccountStopsTheTextFile)
     auto seb = writer(FormatSeb, 401);
     p.RecipientAccount = QString(21, QLatin1Char('1'));
     EXPECT_THROW(seb->AddPayment(p), EAppError);
+}
+
+// A character no file of the format may hold is refused with the payment
+// and the field named, before anything is written; what XML may hold goes
+// through and comes back as it was.
+TEST_F(PaymentOrderFile, TextsTheFileCannotCarryAreRefusedWithTheirField)
+{
+    struct Case {
+        int format;
+        QString TMakseKorrMakse::*field;
+        QString text;
+        const char *refusal; // the field's caption and the character; null: written
+    };
+    const Case cases[] = {
+        { FormatIsoXml, &TMakseKorrMakse::Explanation, QStringLiteral("Arve\u0004101"),
+            "\"Selgitus\" on märk, mida maksefail ei luba (U+0004)" },
+        { FormatIsoXml, &TMakseKorrMakse::CreditorName, QStringLiteral("Tarnija\uFFFE"),
+            "\"Saaja\" on märk, mida maksefail ei luba (U+FFFE)" },
+        { FormatIsoXml, &TMakseKorrMakse::Reference, QStringLiteral("123\uFFFF"),
+            "\"Viitenumber\" on märk, mida maksefail ei luba (U+FFFF)" },
+        { FormatIsoXml, &TMakseKorrMakse::CreditorAddress, QString(1, QChar(0xD800)) + QStringLiteral("x"),
+            "\"Saaja aadress\" on märk, mida maksefail ei luba (U+D800)" },
+        { FormatIsoXml, &TMakseKorrMakse::Explanation,
+            QStringLiteral("Arve\t101\nja <102> & \"103\" \U0001F600"), nullptr },
+        // A line break inside a record would end it.
+        { FormatTH5, &TMakseKorrMakse::Explanation, QStringLiteral("Arve\r\n101"),
+            "\"Selgitus\" on märk, mida maksefail ei luba (U+000D)" },
+        { FormatSeb, &TMakseKorrMakse::CreditorName, QStringLiteral("Tarnija\tOÜ"),
+            "\"Saaja\" on märk, mida maksefail ei luba (U+0009)" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        auto w = writer(c.format, c.format == FormatSeb ? 401 : 767, false,
+            c.format == FormatTH5 ? QStringLiteral("221234567897") : OwnIban);
+        TMakseKorrMakse p = payment(10, day(1), 7);
+        p.RecipientBankCode = QStringLiteral("22");
+        p.*c.field = c.text;
+        if (c.refusal) {
+            try {
+                w->AddPayment(p);
+                ADD_FAILURE() << "taken";
+            } catch (const EAppError &e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("VIGA: Makse nr 7: väljal ")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+            }
+            continue;
+        }
+        w->AddPayment(p);
+        const QByteArray bytes = saved(*w);
+        EXPECT_EQ(ValidateSepaXml(bytes), QString());
+        EXPECT_EQ(PaymentXml(bytes).text(QStringLiteral("//p:RmtInf/p:Ustrd")), c.text);
+    }
+
+    // The company's own texts are refused when the writer is made.
+    try {
+        writer(FormatIsoXml, 767, false, OwnIban, QStringLiteral("Meie\u0001Firma"));
+        ADD_FAILURE() << "made";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("VIGA: Väljal \"Firma nimi\" on märk, mida maksefail ei luba (U+0001)"));
+    }
+
+    // A text cut to the schema's length keeps a letter beyond the BMP whole
+    // or not at all.
+    auto cut = writer(FormatIsoXml);
+    TMakseKorrMakse p = payment(10, day(1), 8);
+    p.CreditorName = QString(139, QLatin1Char('N')) + QStringLiteral("\U0001F600");
+    cut->AddPayment(p);
+    const QByteArray bytes = saved(*cut);
+    EXPECT_EQ(ValidateSepaXml(bytes), QString());
+    EXPECT_EQ(PaymentXml(bytes).text(QStringLiteral("//p:Cdtr/p:Nm")), QString(139, QLatin1Char('N')));
+}
+
+// The cents go into a field of twelve characters: an amount that does not
+// fit is refused, never cut into another amount.
+TEST_F(PaymentOrderFile, TextFormatAmountsMustFitTheirField)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        int format;
+        double amount;
+        const char *cents; // null: refused
+    } cases[] = {
+        { FormatTH5, 9999999999.99, "999999999999" },
+        { FormatTH5, 10000000000.0, nullptr },
+        { FormatTH5, -999999999.99, "-99999999999" },
+        { FormatTH5, -9999999999.99, nullptr },
+        { FormatTH6Iban, 9.3e16, nullptr },
+        { FormatTH6Iban, 1e300, nullptr },
+        { FormatSeb, 9999999999.99, "999999999999" },
+        { FormatSeb, 1e17, nullptr },
+        { FormatSeb, std::numeric_limits<double>::quiet_NaN(), nullptr },
+        { FormatSeb, -inf, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        const bool seb = c.format == FormatSeb;
+        auto w = writer(c.format, seb ? 401 : 767, false,
+            c.format == FormatTH5 ? QStringLiteral("221234567897") : OwnIban);
+        TMakseKorrMakse p = payment(c.amount, day(1), 9);
+        p.RecipientBankCode = QStringLiteral("22");
+        p.RecipientAccount = QStringLiteral("1112345678");
+        if (!c.cents) {
+            try {
+                w->AddPayment(p);
+                ADD_FAILURE() << "taken";
+            } catch (const EAppError &e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("VIGA: Makse nr 9: summa ")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(
+                    TMakseKorrExp::FormatName(c.format) + QStringLiteral(" faili summavälja")))
+                    << e.message().toStdString();
+            }
+            continue;
+        }
+        w->AddPayment(p);
+        const QString text = rtl::ansiDecode(saved(*w));
+        if (seb)
+            EXPECT_TRUE(text.contains(QStringLiteral(":2::%1\r\n").arg(QLatin1String(c.cents))))
+                << text.toStdString();
+        else
+            EXPECT_EQ(text.mid(4 + 3 + 3 + 16 + 3 + 16 + 11 + 30, 12), QString::fromLatin1(c.cents));
+    }
+
+    // A letter the code page lacks is one mark in the file, so the record
+    // keeps its width.
+    auto wide = writer(FormatTH5, 767, false, QStringLiteral("221234567897"));
+    TMakseKorrMakse p = payment(10, day(1), 10);
+    p.RecipientAccount = QStringLiteral("1112345678");
+    p.CreditorName = QStringLiteral("\U0001F600 Tarnija");
+    wide->AddPayment(p);
+    const QString line = rtl::ansiDecode(saved(*wide));
+    EXPECT_EQ(line.size(), 4 + 3 + 3 + 16 + 3 + 16 + 11 + 30 + 12 + 6 + 5 + 6 + 70 + 3 + 20 + 2);
+    EXPECT_EQ(line.mid(4 + 3 + 3 + 16 + 3 + 16 + 11, 30), QStringLiteral("? Tarnija").leftJustified(30));
 }
 
 TEST_F(PaymentOrderFile, SebTaggedLines)
