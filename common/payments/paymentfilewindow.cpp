@@ -571,6 +571,9 @@ void TfmMakseFailiKoostamine::acceptDrop(const QMimeData *mime)
     rows.addField(QStringLiteral("DOK_TEG_NR"), FieldType::String, 25);
     rows.addField(QStringLiteral("SELGITUS"), FieldType::String, 100);
     rows.addField(QStringLiteral("KONTO_NR"), FieldType::String, 10);
+    rows.addField(QStringLiteral("DOK_TYYP"), FieldType::String, 10);
+    rows.addField(QStringLiteral("DOK_KUUP"), FieldType::Date);
+    rows.addField(QStringLiteral("DOK_SUMMA"), FieldType::Float);
     rows.addField(QStringLiteral("DOK_VOLG"), FieldType::Float);
     rows.addField(QStringLiteral("RES_KUUP"), FieldType::Date);
     rows.CreateDataSet();
@@ -590,6 +593,9 @@ void TfmMakseFailiKoostamine::acceptDrop(const QMimeData *mime)
         set("DOK_TEG_NR", d.DokTegNr);
         set("SELGITUS", d.Selgitus);
         set("KONTO_NR", d.KontoNr);
+        set("DOK_TYYP", d.DokTyyp.isEmpty() ? QVariant() : QVariant(d.DokTyyp));
+        set("DOK_KUUP", d.DokKuup.isValid() ? QVariant(d.DokKuup) : QVariant());
+        set("DOK_SUMMA", d.DokSumma);
         set("DOK_VOLG", d.DokVolg);
         set("RES_KUUP", d.ResKuup.isValid() ? QVariant(d.ResKuup) : QVariant());
         rows.Post();

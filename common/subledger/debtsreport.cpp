@@ -836,6 +836,9 @@ subledger::TDraggedDebts TfmDebKredVolgEtteAru::DragPayload(QTableView *grid) co
         d.KandeReaId = whole("KANDE_REA_ID");
         d.ArveId = whole("ARVE_ID");
         d.KontoNr = text("KONTO_NR");
+        d.DokTyyp = text("DOK_TYYP");
+        d.DokKuup = tamAruRead->FieldByName(QStringLiteral("DOK_KUUP"))->AsDate();
+        d.DokSumma = tamAruRead->FieldByName(QStringLiteral("DOK_SUMMA"))->AsFloat();
         return d;
     };
     if (!FMaksefail || !tamAruRead->Active()) return out;

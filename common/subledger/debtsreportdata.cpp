@@ -212,6 +212,9 @@ QJsonObject debtToJson(const TDraggedDebt &d)
     o.insert(QStringLiteral("KANDE_REA_ID"), d.KandeReaId);
     o.insert(QStringLiteral("ARVE_ID"), d.ArveId);
     o.insert(QStringLiteral("KONTO_NR"), d.KontoNr);
+    o.insert(QStringLiteral("DOK_TYYP"), d.DokTyyp);
+    o.insert(QStringLiteral("DOK_KUUP"), d.DokKuup.isValid() ? d.DokKuup.toString(dateFormat) : QString());
+    o.insert(QStringLiteral("DOK_SUMMA"), d.DokSumma);
     return o;
 }
 
@@ -231,6 +234,9 @@ TDraggedDebt debtFromJson(const QJsonObject &o)
     d.KandeReaId = o.value(QStringLiteral("KANDE_REA_ID")).toInt();
     d.ArveId = o.value(QStringLiteral("ARVE_ID")).toInt();
     d.KontoNr = o.value(QStringLiteral("KONTO_NR")).toString();
+    d.DokTyyp = o.value(QStringLiteral("DOK_TYYP")).toString();
+    d.DokKuup = QDate::fromString(o.value(QStringLiteral("DOK_KUUP")).toString(), dateFormat);
+    d.DokSumma = o.value(QStringLiteral("DOK_SUMMA")).toDouble();
     return d;
 }
 

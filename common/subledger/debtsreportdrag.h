@@ -10,7 +10,9 @@
 //                 "PART_ID": int, "VAL_KOOD": text, "LEPING_ID": int,
 //                 "VIITENUMBER": text, "DOK_TEG_NR": text,
 //                 "RES_KUUP": "yyyy-MM-dd" or "", "KANDE_HEAD_ID": int,
-//                 "KANDE_REA_ID": int, "ARVE_ID": int, "KONTO_NR": text },
+//                 "KANDE_REA_ID": int, "ARVE_ID": int, "KONTO_NR": text,
+//                 "DOK_TYYP": text, "DOK_KUUP": "yyyy-MM-dd" or "",
+//                 "DOK_SUMMA": number },
 //               ... ],
 //     "header": { "ETTEMAKS": number, "PART_PANGAKONTO": text } }
 // An absent value is 0 or empty. "header" is there only when a partner's
@@ -45,6 +47,9 @@ struct TDraggedDebt {
     int KandeReaId = 0;
     int ArveId = 0;
     QString KontoNr;
+    QString DokTyyp; // document type of the entry
+    QDate DokKuup; // document date
+    double DokSumma = 0; // the document's whole amount
 };
 
 // The partner's header row of a grouped report.

@@ -364,6 +364,9 @@ TEST_F(PaymentFiles, ADragOfThePayablesReportBecomesPayments)
         d.DokTegNr = QString::fromLatin1(number);
         d.KandeHeadId = d.KandeReaId = d.DokTegNr.toInt();
         d.ResKuup = QDate::currentDate();
+        d.DokTyyp = QStringLiteral("OA");
+        d.DokKuup = QDate(2026, 3, d.DokTegNr.toInt() - 100);
+        d.DokSumma = d.DokTegNr.toInt() * 0.5;
         debts.Rows.push_back(d);
     }
     debts.Header = subledger::TDraggedDebtHeader { -5, QStringLiteral("Swedbank, ARV 1112345678") };
@@ -376,6 +379,16 @@ TEST_F(PaymentFiles, ADragOfThePayablesReportBecomesPayments)
     EXPECT_EQ(payments("MAKSE_SELGITUS"), QStringList { QStringLiteral("Arved 101, 102") });
     EXPECT_EQ(numbers("ETTEMAKS"), QList<double> { -5 });
     EXPECT_EQ(documentCount(), 2);
+    // The document grid shows what the report showed of each document.
+    db::MemTable &docs = window->tamArved;
+    int row = 0;
+    for (docs.First(); !docs.Eof(); docs.Next(), ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(docs.FieldByName(QStringLiteral("DOK_TYYP"))->AsString(), QStringLiteral("OA"));
+        EXPECT_EQ(docs.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate(), QDate(2026, 3, 1 + row));
+        EXPECT_DOUBLE_EQ(docs.FieldByName(QStringLiteral("DOK_SUMMA"))->AsFloat(), 50.5 + 0.5 * row);
+    }
+    EXPECT_EQ(row, 2);
 
     // Anything else is not taken.
     QMimeData text;
