@@ -37,9 +37,12 @@ void TdmKannePvvKont::GetContVar(TContInpVar *var)
     // Without a value of its own the variable takes its default, as the
     // input dialog would show it: nobody is asked here. An empty column is
     // an empty text, and to a number or a date no value rather than a
-    // failed conversion.
+    // failed conversion. The variable is cleared first: what an earlier
+    // line or step left in it is no value of this line, and an empty
+    // default means no value.
     const bool typed = var->Value->Type() != vtText && var->Value->Type() != vtUndefined;
     if (!column || (column->IsNull() && typed)) {
+        var->Clear();
         if (!var->GetDefVal().isEmpty()) var->SetText(var->GetDefVal());
         return;
     }

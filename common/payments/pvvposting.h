@@ -21,7 +21,8 @@ public:
     bool NextInGroup(TContVarGroup *group) override;
     // The line's column of the variable's name, as text converted to the
     // variable's type; a variable without such a column, or a number or
-    // date variable whose column is empty, takes its default.
+    // date variable whose column is empty, is reset to its default (no
+    // value when the default is empty).
     void GetContVar(TContInpVar *var) override;
     // Writes the entry's number onto the line and commits the line's
     // transaction retaining it.

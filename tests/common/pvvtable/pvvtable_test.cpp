@@ -1,6 +1,7 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/docdesc/descbuilders.h"
+#include "common/docdesc/inputvars.h"
 #include "common/finders/otsija.h"
 #include "common/payments/pvvpartners.h"
 #include "common/payments/pvvposting.h"
@@ -277,6 +278,44 @@ TEST_F(PvvTable, PostingAllLinesPostsEachLineOnce)
     check(window->rgKonteeritus, 1);
     window->RunQuery(true);
     EXPECT_EQ(shown(), (QList<int> { 4 }));
+}
+
+// A variable takes the current line's column of its name; without one,
+// or a number or date whose column is empty, it is reset to its default,
+// whatever an earlier line or step left in it.
+TEST_F(PvvTable, PostingVariablesComeFromTheLineOrTheirDefault)
+{
+    TfmPvvImpordiVahe &w = open();
+    db::DataSet *lines = w.GetDataSet();
+    ASSERT_TRUE(lines->Locate(QStringLiteral("PVV_REA_ID"), 1));
+    TdmKannePvvKont posting(*dm);
+    posting.SourceDataSet = lines;
+
+    const struct {
+        const char *name;
+        qint32 type;
+        const char *defVal;
+        const char *expected; // null: no value
+    } cases[] = {
+        { "PARTNER", vtText, "", "Alfa OÜ" },
+        { "SUMMA", vtFloat, "1", "100" },
+        { "PUUDUB", vtText, "", nullptr },
+        { "PUUDUB", vtText, "vaikimisi", "vaikimisi" },
+        { "PUUDUB", vtFloat, "", nullptr },
+        { "INSTR_SUMMA", vtFloat, "", nullptr }, // the line leaves it empty
+        { "INSTR_SUMMA", vtFloat, "0", "0" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.defVal);
+        ContInpVar var(QString::fromLatin1(c.name), c.type);
+        var.DefaultValue = QString::fromUtf8(c.defVal);
+        var.SetText(QStringLiteral("5")); // what the previous line gave
+        posting.GetContVar(&var);
+        EXPECT_EQ(var.HasValue(), c.expected != nullptr);
+        if (c.expected && c.type == vtFloat)
+            EXPECT_DOUBLE_EQ(var.AsFloat(), QByteArray(c.expected).toDouble());
+        if (c.expected && c.type == vtText) EXPECT_EQ(var.AsString(), QString::fromUtf8(c.expected));
+    }
 }
 
 // The current line only, asked whether to post it again only when it has
