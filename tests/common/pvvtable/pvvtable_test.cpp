@@ -312,9 +312,12 @@ TEST_F(PvvTable, PostingVariablesComeFromTheLineOrTheirDefault)
         var.SetText(QStringLiteral("5")); // what the previous line gave
         posting.GetContVar(&var);
         EXPECT_EQ(var.HasValue(), c.expected != nullptr);
-        if (c.expected && c.type == vtFloat)
+        if (!c.expected) continue;
+        if (c.type == vtFloat) {
             EXPECT_DOUBLE_EQ(var.AsFloat(), QByteArray(c.expected).toDouble());
-        if (c.expected && c.type == vtText) EXPECT_EQ(var.AsString(), QString::fromUtf8(c.expected));
+        } else {
+            EXPECT_EQ(var.AsString(), QString::fromUtf8(c.expected));
+        }
     }
 }
 

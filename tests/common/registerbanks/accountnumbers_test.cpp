@@ -23,22 +23,30 @@ TEST(AccountNumbers, DomesticNumbersAndTheirIbans)
         { "1112345678", true, true, "EE852200001112345678" },
         { "9312345674", true, true, "EE720000009312345674" },
         { "10123456789017", true, true, "EE171010123456789017" },
-        // Codes and lengths of the table that the registers once refused.
+        // Every row of the table counts, with each of its lengths.
         { "991020145685", true, true, "EE229900991020145685" },
         { "161234566", true, true, "EE661600000161234566" },
         { "17123459", true, true, "EE821700000017123459" },
         // A right check digit, but no number of that bank has that length,
         // or no bank has that code.
-        { "9912345676", false, true, "" }, { "16123456787", false, true, "" }, { "2215", false, true, "" },
+        { "9912345676", false, true, "" },
+        { "16123456787", false, true, "" },
+        { "2215", false, true, "" },
         { "44102014565", false, true, "" },
-        { "221234567898", false, false, "" }, // wrong check digit
-        { "22-1234567897", false, false, "" }, { "22123456789A", false, false, "" },
-        { "22\u00a01234567897", false, false, "" }, // a no-break space is no blank
+        // A wrong check digit.
+        { "221234567898", false, false, "" },
+        // Characters of no account number: a no-break space is no blank,
+        // and digits of another script are no digits.
+        { "22-1234567897", false, false, "" },
+        { "22123456789A", false, false, "" },
+        { "22\u00a01234567897", false, false, "" },
         { "\u0662\u0662\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0667", false, false, "" },
-        { "221234567897\u00e4", false, false, "" }, { "123", false, false, "" }, // too few digits
-        { "2212345678901231", false, false, "" }, // too many
+        { "221234567897\u00e4", false, false, "" },
+        // Too few digits, too many, nothing, and over 28 characters.
+        { "123", false, false, "" },
+        { "2212345678901231", false, false, "" },
         { "", false, false, "" },
-        { "22 1 2 3 4 5 6 7 8 9 7                  ", false, false, "" }, // over 28 characters
+        { "22 1 2 3 4 5 6 7 8 9 7                  ", false, false, "" },
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
