@@ -403,6 +403,10 @@ TEST_F(DebtsReport, DraggingSupplierDebts)
     EXPECT_EQ(header.Rows[0].ResKuup, QDate(2024, 3, 21));
     EXPECT_EQ(header.Rows[0].KandeReaId, 1);
     EXPECT_EQ(header.Rows[0].KontoNr, QStringLiteral("2110"));
+    // The document as the payment window's grid shows it.
+    EXPECT_EQ(header.Rows[0].DokTyyp, QStringLiteral("ARVE"));
+    EXPECT_EQ(header.Rows[0].DokKuup, QDate(2024, 3, 1));
+    EXPECT_DOUBLE_EQ(header.Rows[0].DokSumma, 100);
     ASSERT_TRUE(header.Header);
     EXPECT_DOUBLE_EQ(header.Header->Ettemaks, -20);
     EXPECT_EQ(header.Header->PartPangakonto, QStringLiteral("Pank, EE 999"));
