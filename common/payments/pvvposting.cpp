@@ -32,8 +32,9 @@ bool TdmKannePvvKont::NextInGroup(TContVarGroup *)
 
 void TdmKannePvvKont::GetContVar(TContInpVar *var)
 {
-    if (!var || !SourceDataSet || !SourceDataSet->Active()) return;
-    const db::Field *column = SourceDataSet->FindField(var->GetName());
+    if (!var) return;
+    const db::Field *column
+        = SourceDataSet && SourceDataSet->Active() ? SourceDataSet->FindField(var->GetName()) : nullptr;
     // Without a value of its own the variable takes its default, as the
     // input dialog would show it: nobody is asked here. An empty column is
     // an empty text, and to a number or a date no value rather than a
