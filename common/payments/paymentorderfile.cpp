@@ -144,8 +144,8 @@ QString paymentCents(const TMakseKorrMakse &p, int width, const QString &formatN
     if (std::isfinite(cents) && std::fabs(cents) < 1e15) text = QString::number(qint64(cents));
     if (text.isEmpty() || text.size() > width)
         throw EAppError(
-            _(QStringLiteral("VIGA: %1: summa %2 ei mahu %3 faili summavälja (%4 kohta sentides)"))
-                .arg(paymentNamed(p.DocumentNumber), QString::number(p.Amount, 'g', 17), formatName)
+            _(QStringLiteral("VIGA: %1: summa %2 ei mahu %3 faili summavälja (kuni %4 märki sentides)"))
+                .arg(paymentNamed(p.DocumentNumber), QString::number(p.Amount, 'g', 15), formatName)
                 .arg(width));
     return text;
 }
