@@ -591,5 +591,6 @@ void TfmOMResFil::FillModule(TdmOMResBaas &m) const
     } period[] = { { "P_KUUP_ALG", m.AlgKuup, edP_KUUP_ALG }, { "P_KUUP_LOPP", m.LoppKuup, ed_P_KUUP_LOPP } };
     for (const auto &p : period)
         if (!SetQueryParam(m.quAruRead, QLatin1String(p.param), p.text, _(QStringLiteral("kuupäev"))))
-            throw EConvertError(p.edit->text().trimmed() + _(QStringLiteral(" ei ole sobiv kuupäev")));
+            throw EConvertError(
+                p.edit->text().trimmed() + QLatin1Char(' ') + _(QStringLiteral("ei ole sobiv kuupäev")));
 }
