@@ -84,7 +84,14 @@ constexpr int KindRVKlass = 38;
 
 TdmKanneDesktop::TdmKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
     : TdmKanne(mainData, ladu, owner)
+    , trKonteerProbl(&mainData.dbFirma)
+    , sqlLisaKonteerProbl(&trKonteerProbl)
 {
+    trKonteerProbl.Params = db::ReadCommittedWait();
+    sqlLisaKonteerProbl.setSQL(
+        QStringLiteral("insert into KONTER_PROB (DOK_ID, DOK_KLASS, DOK_NR, DOK_TYYP_KOOD, ERR_DESC, IS_OK, "
+                       "KANNE_ID, TEH_LIIK_KOOD) values (:DOK_ID, :DOK_KLASS, :DOK_NR, :DOK_TYYP_KOOD, "
+                       ":ERR_DESC, :IS_OK, :KANNE_ID, :TEH_LIIK_KOOD)"));
     if (const auto &prefs = ProgramPreferences()) {
         KuupEraldaja = prefs->DateSeparators;
         AutoSelgitus = prefs->AutoExplanation;
@@ -281,6 +288,40 @@ void TdmKanneDesktop::SetPartNimi(const QString &nimi)
 
 void TdmKanneDesktop::LogPostingProblem(const QString &, bool)
 {
+}
+
+void TdmKanneDesktop::WritePostingProblem(const TPostingProblem &problem)
+{
+    db::SqlStatement &q = sqlLisaKonteerProbl;
+    // Codes and numbers longer than their columns are cut rather than lose
+    // the row.
+    const auto text = [&q](const char *name, const QString &value, int width) {
+        const QString t = value.trimmed().left(width);
+        if (t.isEmpty())
+            q.ParamByName(QLatin1String(name)).Clear();
+        else
+            q.ParamByName(QLatin1String(name)).setAsString(t);
+    };
+    const auto key = [&q](const char *name, int value) {
+        if (value > 0)
+            q.ParamByName(QLatin1String(name)).setAsInteger(value);
+        else
+            q.ParamByName(QLatin1String(name)).Clear();
+    };
+    db::TransactionScope scope(trKonteerProbl);
+    key("DOK_ID", problem.DokId);
+    q.ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(problem.DokKlass);
+    text("DOK_NR", problem.DokNr, 30);
+    text("DOK_TYYP_KOOD", problem.DokTyyp, 10);
+    if (problem.Text.isEmpty())
+        q.ParamByName(QStringLiteral("ERR_DESC")).Clear();
+    else
+        q.ParamByName(QStringLiteral("ERR_DESC")).setAsString(problem.Text.left(200));
+    q.ParamByName(QStringLiteral("IS_OK")).setAsInteger(problem.IsOk ? 1 : 0);
+    key("KANNE_ID", problem.KanneId);
+    text("TEH_LIIK_KOOD", problem.TehLiik, 10);
+    q.ExecQuery();
+    scope.commit();
 }
 
 bool TdmKanneDesktop::KeepsEntryTransaction()

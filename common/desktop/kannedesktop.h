@@ -82,6 +82,10 @@ public:
     void SetPartNimi(const QString &nimi) override;
 
     // --- hooks of document modules and mass posting
+    // A document whose batch posting failed: the document modules write it
+    // to the posting-problem log through WritePostingProblem, with the
+    // flag as the settled mark. The finance program's own mass posting
+    // keeps no such log, so here it does nothing.
     virtual void LogPostingProblem(const QString &text, bool flag);
     // True when the module commits its entry transaction itself; otherwise
     // the mass posting commits it after each entry.
@@ -96,6 +100,25 @@ public:
     virtual bool NextSourceRow();
     virtual bool PrepareSourceRow();
     virtual QString GetSourceTehLiik();
+
+    // --- the posting-problem log
+    // One row of KONTER_PROB: the document, the entry concerned and why its
+    // posting failed. The time and the user are the database's.
+    struct TPostingProblem {
+        int DokKlass = 0;
+        QString DokNr;
+        int DokId = 0;
+        int KanneId = 0; // HEAD_ID of the entry; 0 when there is none
+        QString DokTyyp;
+        QString TehLiik;
+        QString Text; // the first 200 characters are kept
+        bool IsOk = false;
+    };
+    // The row is written and committed on a transaction of its own, so that
+    // it stays when the failed posting's transaction is rolled back.
+    db::Transaction trKonteerProbl;
+    db::SqlStatement sqlLisaKonteerProbl;
+    void WritePostingProblem(const TPostingProblem &problem);
 
     // --- mass posting
     // Makes an entry of each source row from its transaction kind's

@@ -1,6 +1,7 @@
 #include "common/subledger/creditctl.h"
 
 #include "common/dbcore/datepickers.h"
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/shell/conversions.h"
@@ -401,6 +402,11 @@ void TfmKredProbVorm::RestoreFormPos()
     add(Splitter3);
     add(cbAinultProblSaldoga);
     if (dmMainData && dmMainData->HasContracts) add(cbArvutaLaenuJaak);
+}
+
+QString TfmKredProbVorm::GetSettingsFile()
+{
+    return GetReportSettingsFile();
 }
 
 void TfmKredProbVorm::FormClose()

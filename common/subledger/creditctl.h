@@ -96,6 +96,9 @@ public:
 
     void Refresh() override;
     void RestoreFormPos() override;
+    // The report settings file: the company's or the shared one, as the
+    // preferences say.
+    QString GetSettingsFile() override;
     void FormClose() override;
 
     // --- handlers

@@ -65,6 +65,14 @@ TfmKredProbLadu::TfmKredProbLadu(QWidget *owner, TdmOMReskMitukontot *module)
     dbmKomment->setDataField(QStringLiteral("KOMMENT"));
     dbmKomment->setReadOnlyLink(true);
     PageControl1->addTab(dbmKomment, _("Komment"));
+    auto *contacts = new QWidget(PageControl1);
+    auto *contactsLayout = new QVBoxLayout(contacts);
+    contactsLayout->setContentsMargins(0, 0, 0, 0);
+    m_contacts = subledger::TFieldGrid::Make(grKontaktisikud, "grKontaktisikud", contacts,
+        { { QStringLiteral("ISIK_NIMI"), _("Nimi") }, { QStringLiteral("AMET"), _("Amet") },
+            { QStringLiteral("TEL"), _("Tel") }, { QStringLiteral("TEL2"), _("Tel2") },
+            { QStringLiteral("E_POST"), _("E-mail") }, { QStringLiteral("KOMMENT"), _("Komment") } });
+    PageControl1->addTab(contacts, _("Kontaktisikud"));
 
     // The export registers what the focus is on: a focus moved inside the
     // window lets the next export register afresh.
@@ -103,6 +111,7 @@ void TfmKredProbLadu::AddFilterControl(QWidget *control)
 
 TfmKredProbLadu::~TfmKredProbLadu()
 {
+    subledger::TFieldGrid::Release(m_contacts);
     TxtExport().Detach(this);
     TxtPrintExport().Detach(this);
 }
@@ -117,6 +126,7 @@ void TfmKredProbLadu::unbindDetails()
     for (TDBText *t : { dbtNimi, dbtAadr, dbtTel, dbtTel2, dbtFax, dbtEPost, dbtJuht, dbtVolaSeis })
         t->setDataSource(nullptr);
     dbmKomment->setDataSource(nullptr);
+    m_contacts->model->setDataSet(nullptr);
     for (TDBLookupComboBox *b : { dblcKliendiHaldurFilt, dblcKoostooPartnerFilt }) {
         b->ListSource = nullptr;
         b->reloadList();
@@ -137,6 +147,7 @@ void TfmKredProbLadu::SetModule(TdmOMReskMitukontot *module)
     for (TDBText *t : { dbtNimi, dbtAadr, dbtTel, dbtTel2, dbtFax, dbtEPost, dbtJuht, dbtVolaSeis })
         t->setDataSource(&ladu->quPartneriAndmed);
     dbmKomment->setDataSource(&ladu->quPartneriAndmed);
+    m_contacts->model->setDataSet(&ladu->quPartneriKontaktisikud);
     ladu->OpenLookups();
     dblcKliendiHaldurFilt->ListSource = &ladu->quAgendidFiltLU;
     dblcKliendiHaldurFilt->reloadList();

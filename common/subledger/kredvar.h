@@ -5,9 +5,11 @@
 // manager and cooperation partner.
 
 #include "common/subledger/creditctl.h"
+#include "common/subledger/fieldgrid.h"
 #include "common/subledger/kredvardata.h"
 
 class QTabWidget;
+class QTableView;
 class TDBLookupComboBox;
 class TDBText;
 
@@ -30,6 +32,7 @@ public:
     TDBText *dbtJuht = nullptr;
     TDBText *dbtVolaSeis = nullptr;
     TDBMemo *dbmKomment = nullptr;
+    QTableView *grKontaktisikud = nullptr;
 
     void SetModule(TdmOMReskMitukontot *module) override;
     void RestoreFormPos() override;
@@ -55,6 +58,7 @@ private:
     void unbindDetails();
 
     TdmOMReskKredLadu *m_boundLadu = nullptr;
+    subledger::TFieldGrid *m_contacts = nullptr;
     QWidget *m_filters = nullptr;
 };
 

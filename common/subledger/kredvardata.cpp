@@ -28,6 +28,7 @@ QString kvKeyCondition(const QString &prefix, const QString &field, int key)
 TdmOMReskKredLadu::TdmOMReskKredLadu(QObject *owner)
     : TdmOMReskKredFin(owner)
     , quPartneriAndmed(trAruanne.DefaultDatabase(), &trAruanne)
+    , quPartneriKontaktisikud(trAruanne.DefaultDatabase(), &trAruanne)
     , quAgendidFiltLU(trAruanne.DefaultDatabase(), &trAruanne)
     , quKoostooPartnerid(trAruanne.DefaultDatabase(), &trAruanne)
 {
@@ -36,15 +37,29 @@ TdmOMReskKredLadu::TdmOMReskKredLadu(QObject *owner)
     quPartneriAndmed.ReadOnly = true;
     // A sub-account may stand in several account groups of one partner.
     quPartneriAndmed.setSQL(QStringLiteral(
-        "SELECT FIRST 1 PARTNER.PART_ID, PARTNER.KOOD, PARTNER.FULL_NAME, PARTNER.AADR, PARTNER.TEL, "
-        "PARTNER.TEL2, PARTNER.FAX, PARTNER.E_POST, PARTNER.KOMMENT, PARTNER.AGENT_ID, "
-        "PARTNER.VOLA_SEIS_KOOD, VOLA_SEISUNDID.VOLA_SEIS_NIMI, "
-        "TRIM(COALESCE(TRIM(PARTNER.JUHT_NIMI), '') || ' ' || COALESCE(TRIM(PARTNER.JUHT_PERE), '')) "
-        "AS JUHT_FULLNAME FROM PARTNER "
+        "SELECT FIRST 1 PARTNER.AADR, PARTNER.AGENT_ID, PARTNER.ARVE_EPOST, PARTNER.ARVE_EPOSTIGA, "
+        "PARTNER.ARVE_FAKSIGA, PARTNER.ARVE_FAX, PARTNER.ARVE_POSTAADR, PARTNER.ARVE_POSTIGA, "
+        "PARTNER.E_POST, "
+        "PARTNER.EESNIMI, PARTNER.EVREGNR, PARTNER.FAX, PARTNER.FULL_NAME, PARTNER.ISIKUKOOD, "
+        "PARTNER.JUHT_NIMI, PARTNER.JUHT_PERE, PARTNER.KASUTA_TEIST_KEELT, PARTNER.KOMMENT, PARTNER.KOOD, "
+        "PARTNER.KRED_LIM, PARTNER.NIMI, PARTNER.PERENIMI, PARTNER.OMVORM, PARTNER.PART_ID, "
+        "PARTNER.POSTAADR, PARTNER.PREFIKS, PARTNER.RAAMV_NIMI, PARTNER.RAAMV_PERE, PARTNER.REGNR, "
+        "PARTNER.TEL, PARTNER.TEL2, PARTNER.VOLA_SEIS_KOOD, VOLA_SEISUNDID.VOLA_SEIS_NIMI, "
+        "CAST(COALESCE(TRIM(PARTNER.JUHT_NIMI), '') || ' ' || COALESCE(TRIM(PARTNER.JUHT_PERE), '') "
+        "AS VARCHAR(201)) AS JUHT_FULLNAME FROM PARTNER "
         "JOIN PART_AK_VAST ON PART_AK_VAST.PART_ID = PARTNER.PART_ID "
         "LEFT JOIN VOLA_SEISUNDID ON VOLA_SEISUNDID.VOLA_SEIS_KOOD = PARTNER.VOLA_SEIS_KOOD "
         "WHERE PART_AK_VAST.ALLKONTO_NR = :ALLKONTO_NR ORDER BY PART_AK_VAST.AKG_ID"));
     quPartneriAndmed.setMaster(&tamProbleemsedPartnerid);
+
+    quPartneriKontaktisikud.Name = QStringLiteral("quPartneriKontaktisikud");
+    quPartneriKontaktisikud.ReadOnly = true;
+    // The contact's own row names no one: the person's name comes with it.
+    quPartneriKontaktisikud.setSQL(
+        QStringLiteral("SELECT PART_KONT.*, ISIKUD_VIEW.KOGUNIMI AS ISIK_NIMI FROM PART_KONT "
+                       "LEFT JOIN ISIKUD_VIEW ON ISIKUD_VIEW.ISIK_ID = PART_KONT.ISIK_ID "
+                       "WHERE PART_KONT.PART_ID = :PART_ID ORDER BY ISIKUD_VIEW.KOGUNIMI"));
+    quPartneriKontaktisikud.setMaster(&quPartneriAndmed);
 
     quAgendidFiltLU.Name = QStringLiteral("quAgendidFiltLU");
     quAgendidFiltLU.ReadOnly = true;
@@ -68,6 +83,13 @@ TdmOMReskKredLadu::TdmOMReskKredLadu(QObject *owner)
         163);
 
     tamProbleemsedPartnerid.setFilter([this](db::DataSet &row) { return AcceptsDebtor(row); });
+
+    // "(puudub)" and "(kõik)" are choices of the list, not partners: a case
+    // keeps no cooperation partner for them.
+    quProbleemid.BeforePost = [](db::DataSet &ds) {
+        db::Field *partner = ds.FindField(QStringLiteral("KOOSTOO_PART_ID"));
+        if (partner && !partner->IsNull() && partner->AsInteger() <= 0) partner->Clear();
+    };
 }
 
 void TdmOMReskKredLadu::SetProbleemiVormMaker(TVormMaker maker)
@@ -141,6 +163,7 @@ void TdmOMReskKredLadu::RefreshProblems(int mode)
 {
     TdmOMReskKredFin::RefreshProblems(mode);
     if (!quPartneriAndmed.Active()) quPartneriAndmed.Open();
+    if (!quPartneriKontaktisikud.Active()) quPartneriKontaktisikud.Open();
 }
 
 bool TdmOMReskKredLadu::AcceptsDebtor(db::DataSet &row) const

@@ -26,6 +26,8 @@ public:
 
     // The partner of the current debtor row with its debt state.
     db::Query quPartneriAndmed;
+    // The contact persons of that partner.
+    db::Query quPartneriKontaktisikud;
     // 0 "(kõik)", the agents, -1 "(puudub)".
     db::Query quAgendidFiltLU;
     // The cooperation partners with -1 "(puudub)" and 0 "(kõik)", by name.

@@ -8,6 +8,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/subledger/multiacctdata.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
@@ -16,6 +17,25 @@
 
 namespace
 {
+
+// A unique index (not a constraint) refuses a key that another
+// transaction holds, committed or not, with this code.
+constexpr long kDuplicateInUniqueIndex = 335544349;
+
+bool pdHeldByAnother(const db::DbError &e)
+{
+    switch (e.gdsCode()) {
+    case kDuplicateInUniqueIndex:
+    case db::gds::unique_key:
+    case db::gds::lock_conflict:
+    case db::gds::lock_timeout:
+    case db::gds::update_conflict:
+    case db::gds::deadlock:
+        return true;
+    default:
+        return false;
+    }
+}
 
 db::Field *pdField(const db::DataSet &ds, const char *name)
 {
@@ -544,7 +564,8 @@ void TdmOMReskMitukontot::CollectNewProblems()
             + GetProblemAccountCondition(QStringLiteral("ALLKONTOD.KONTO_NR"), QString())
             + QStringLiteral(" order by ALLKONTOD.KONTO_NR"));
         // The unique index over the open cases makes a case opened by
-        // another user meanwhile fail here rather than stand twice.
+        // another user meanwhile fail here rather than stand twice; the
+        // failed insert takes back only itself.
         lisa.setSQL(
             QStringLiteral("insert into LAEKUMISE_PROBLEEMID (ALLKONTO_NR, KAS_KOOD, KONTO_NR, LAEK_PROB_ID, "
                            "VAL_KOOD, SUUND) values (:ALLKONTO_NR, :KAS_KOOD, :KONTO_NR, NEXT VALUE FOR "
@@ -574,7 +595,18 @@ void TdmOMReskMitukontot::CollectNewProblems()
             lisa.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
             lisa.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
             lisa.ParamByName(QStringLiteral("SUUND")).setAsInteger(GetDirection());
-            lisa.ExecQuery();
+            try {
+                lisa.ExecQuery();
+            } catch (const db::DbError &e) {
+                // Another user's case of the same key, committed or not,
+                // or a row another user holds: the others need not wait
+                // for that user.
+                if (!pdHeldByAnother(e)) throw;
+                ui::ShowMessage(_(QStringLiteral("Allkonto nr %1 (konto %2) probleemi ei lisatud: teine "
+                                                 "kasutaja lisab või muudab seda praegu"))
+                                    .arg(c.allkonto)
+                                    .arg(account));
+            }
         }
         trAruanne.CommitRetaining();
         done = true;

@@ -2,10 +2,13 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
+#include "common/finders/filtertext.h"
 #include "common/finders/otsija.h"
+#include "common/shell/conversions.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
+#include "common/shell/queryparams.h"
 #include "common/shell/savecomplist.h"
 #include "common/subledger/subledgerdata.h"
 #include "common/subledger/subledgerprint.h"
@@ -546,10 +549,25 @@ void TfmOMResFil::cbArvedEraldiClick()
     cbLepingudEraldi->setEnabled(cbArvedEraldi->isChecked());
 }
 
+// A period date as the module keeps it: relative keywords expanded and a
+// date written day.month.year; a text that is no date stays as typed, for
+// the parameter check to refuse.
+static QString srPeriodDate(const QLineEdit *edit)
+{
+    QString text = edit->text().trimmed();
+    if (text.isEmpty()) return text;
+    if (dmMainData) text = dmMainData->ExpandDateText(text);
+    try {
+        return NormalizeDateText(text);
+    } catch (const std::exception &) {
+        return text;
+    }
+}
+
 void TfmOMResFil::FillModule(TdmOMResBaas &m) const
 {
-    m.AlgKuup = edP_KUUP_ALG->text().trimmed();
-    m.LoppKuup = ed_P_KUUP_LOPP->text().trimmed();
+    m.AlgKuup = srPeriodDate(edP_KUUP_ALG);
+    m.LoppKuup = srPeriodDate(ed_P_KUUP_LOPP);
     m.KontoAlg = edP_KONTO_ALG->text().trimmed();
     m.KontoLopp = edP_KONTO_LOPP->text().trimmed();
     m.AkAlg = ed_P_AK_ALG->text().trimmed();
@@ -564,14 +582,15 @@ void TfmOMResFil::FillModule(TdmOMResBaas &m) const
     m.ValEraldi = cbValEraldi->isChecked();
     m.VolaValik = qMax(0, ValikIndex());
     m.Sorteeri = qMax(0, SorteeriIndex());
-    const QDate alg = rtl::dateFromText(m.AlgKuup);
-    const QDate lopp = rtl::dateFromText(m.LoppKuup);
-    if (alg.isValid())
-        m.quAruRead.ParamByName(QStringLiteral("P_KUUP_ALG")).setAsDate(alg);
-    else
-        m.quAruRead.ParamByName(QStringLiteral("P_KUUP_ALG")).Clear();
-    if (lopp.isValid())
-        m.quAruRead.ParamByName(QStringLiteral("P_KUUP_LOPP")).setAsDate(lopp);
-    else
-        m.quAruRead.ParamByName(QStringLiteral("P_KUUP_LOPP")).Clear();
+    // Either end unreadable stops the report: an end left out would show
+    // the rows of every date.
+    const struct {
+        const char *param;
+        const QString &text;
+        const QLineEdit *edit;
+    } period[] = { { "P_KUUP_ALG", m.AlgKuup, edP_KUUP_ALG }, { "P_KUUP_LOPP", m.LoppKuup, ed_P_KUUP_LOPP } };
+    for (const auto &p : period)
+        if (!SetQueryParam(m.quAruRead, QLatin1String(p.param), p.text, _(QStringLiteral("kuupäev"))))
+            throw EConvertError(
+                p.edit->text().trimmed() + QLatin1Char(' ') + _(QStringLiteral("ei ole sobiv kuupäev")));
 }

@@ -488,8 +488,10 @@ void TdmOMResBaas::quAruReadBeforeOpen()
         r.ParamByName(QStringLiteral("P_REF_KUNI")).Clear();
     else
         r.ParamByName(QStringLiteral("P_REF_KUNI")).setAsInteger(slSelectionInt(ArveLopp));
-    r.ParamByName(QStringLiteral("P_REF_ERALDI")).setAsInteger(RefEraldi ? 1 : 0);
-    if (!RefEraldi) r.ParamByName(QStringLiteral("P_REF_ID")).Clear();
+    // A head of this module holds all its references, so no reference
+    // narrows its rows: kept apart, a missing reference would ask for the
+    // rows without one only.
+    r.ParamByName(QStringLiteral("P_REF_ERALDI")).setAsInteger(0);
     r.ParamByName(QStringLiteral("P_VAL_ERALDI")).setAsInteger(ValEraldi ? 1 : 0);
     if (!ValEraldi) r.ParamByName(QStringLiteral("P_VAL_KOOD")).Clear();
     r.ParamByName(QStringLiteral("P_LEPING_ERALDI")).setAsInteger(LepEraldi ? 1 : 0);

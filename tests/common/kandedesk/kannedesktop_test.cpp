@@ -1,3 +1,4 @@
+#include "common/dbcore/codetexts.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
 #include "common/desktop/entrywindow.h"
@@ -361,3 +362,65 @@ TEST_F(KanneDesktop, TheRateDialogAsksTheMissingRate)
 }
 
 } // namespace
+
+// --- the posting-problem log
+
+namespace
+{
+
+// A document module: its failed postings go to the log.
+class DocumentDesktop : public TdmKanneDesktop
+{
+public:
+    using TdmKanneDesktop::TdmKanneDesktop;
+    void LogPostingProblem(const QString &text, bool flag) override
+    {
+        WritePostingProblem({ .DokKlass = 2,
+            .DokNr = QStringLiteral("L-17"),
+            .DokId = 17,
+            .KanneId = HeadId,
+            .DokTyyp = QStringLiteral("ARV"),
+            .TehLiik = QStringLiteral("MYYK"),
+            .Text = text,
+            .IsOk = flag });
+    }
+    int HeadId = 0;
+};
+
+} // namespace
+
+// The problem is logged while the entry is still open; the entry is then
+// rolled back, the logged row stays and the problem list shows it.
+TEST_F(KanneDesktop, PostingProblemOutlivesTheRolledBackPosting)
+{
+    DocumentDesktop d(*dm);
+    const int headId = d.NewKanne();
+    ASSERT_GT(headId, 0) << d.LastLoadError.toStdString();
+    // The posting's own work, not yet committed.
+    db::SqlStatement work(&d.trKanne);
+    work.setSQL(
+        QStringLiteral("UPDATE KANDE_HEAD SET KANDE_SELGITUS = 'pooleli' WHERE HEAD_ID = %1").arg(headId));
+    work.ExecQuery();
+    d.HeadId = headId;
+    const QString why = QStringLiteral("Konto 9999 puudub. ") + QString(250, QLatin1Char('x'));
+    d.LogPostingProblem(why, false);
+    d.trKanne.Rollback();
+
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE KANDE_SELGITUS = 'pooleli'")).toInt(), 0);
+    db::Query &log = dm->CodeTexts->quKonteerProblems;
+    if (log.Active()) log.Close();
+    log.Open();
+    ASSERT_TRUE(log.Locate(QStringLiteral("DOK_NR"), QStringLiteral("L-17")));
+    const auto field = [&log](const char *name) { return log.FieldByName(QLatin1String(name)); };
+    EXPECT_EQ(field("ERR_DESC")->AsString(), why.left(200));
+    EXPECT_EQ(field("DOK_ID")->AsInteger(), 17);
+    EXPECT_EQ(field("KANNE_ID")->AsInteger(), headId);
+    EXPECT_EQ(field("DOK_KLASS")->AsInteger(), 2);
+    EXPECT_EQ(field("DOK_TYYP_KOOD")->AsString().trimmed(), QStringLiteral("ARV"));
+    EXPECT_EQ(field("TEH_LIIK_KOOD")->AsString().trimmed(), QStringLiteral("MYYK"));
+    EXPECT_EQ(field("IS_OK")->AsInteger(), 0);
+    EXPECT_FALSE(field("MADE")->IsNull());
+    log.Close();
+    companySql(QStringLiteral("DELETE FROM KONTER_PROB"));
+}

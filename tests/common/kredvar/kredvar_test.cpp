@@ -1,6 +1,8 @@
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/dbcontrols.h"
+#include "common/shell/inifiles.h"
 #include "common/shell/savecomplist.h"
 #include "common/subledger/kredliisdata.h"
 #include "common/subledger/kredvar.h"
@@ -162,6 +164,80 @@ TEST_F(WarehouseCreditControl, WarehouseCompanyGetsItsVariantWithPartnerDetails)
         QStringLiteral("0=(kõik)|900=Haldur|-1=(puudub)"));
     EXPECT_EQ(rows(module()->quKoostooPartnerid, "PART_ID", "PART_NIMI"),
         QStringLiteral("0=(kõik)|-1=(puudub)|970=Kogur"));
+}
+
+// The partner details carry the partner's whole card and its contact
+// persons, which follow the debtor row.
+TEST_F(WarehouseCreditControl, PartnerDetailsCarryTheCardAndTheContactPersons)
+{
+    companySql(
+        QStringLiteral("INSERT INTO PART_KONT (PK_ID, PART_ID, ISIK_ID, AMET, TEL) VALUES (-1, 951, 956, "
+                       "'Raamatupidaja', '5552')"));
+    const auto restore
+        = qScopeGuard([] { companySql(QStringLiteral("DELETE FROM PART_KONT WHERE PK_ID = -1")); });
+    ASSERT_NE(start(), nullptr);
+    db::DataSet &t = module()->tamProbleemsedPartnerid;
+    ASSERT_TRUE(t.Locate(QStringLiteral("ALLKONTO_NR"), 51));
+    db::Query &p = module()->quPartneriAndmed;
+    for (const char *name : { "AADR", "AGENT_ID", "ARVE_EPOST", "ARVE_EPOSTIGA", "ARVE_FAKSIGA", "ARVE_FAX",
+             "ARVE_POSTAADR", "ARVE_POSTIGA", "E_POST", "EESNIMI", "EVREGNR", "FAX", "FULL_NAME", "ISIKUKOOD",
+             "JUHT_NIMI", "JUHT_PERE", "KASUTA_TEIST_KEELT", "KOMMENT", "KOOD", "KRED_LIM", "NIMI",
+             "PERENIMI", "OMVORM", "PART_ID", "POSTAADR", "PREFIKS", "RAAMV_NIMI", "RAAMV_PERE", "REGNR",
+             "TEL", "TEL2", "VOLA_SEIS_KOOD", "VOLA_SEIS_NIMI", "JUHT_FULLNAME" })
+        EXPECT_NE(p.FindField(QLatin1String(name)), nullptr) << name;
+
+    db::Query &c = module()->quPartneriKontaktisikud;
+    ASSERT_TRUE(c.Active());
+    EXPECT_EQ(rows(c, "ISIK_NIMI", "AMET"), QStringLiteral("Teine=Raamatupidaja"));
+    EXPECT_EQ(c.FieldByName(QStringLiteral("TEL"))->AsString().trimmed(), QStringLiteral("5552"));
+    EXPECT_EQ(window->grKontaktisikud->model()->rowCount(), 1);
+    ASSERT_TRUE(t.Locate(QStringLiteral("ALLKONTO_NR"), 56));
+    EXPECT_TRUE(c.IsEmpty());
+}
+
+// "(puudub)" and "(kõik)" chosen for a case store no cooperation partner.
+TEST_F(WarehouseCreditControl, CooperationPartnerChoiceIsStoredEmpty)
+{
+    const auto restore = qScopeGuard([] {
+        companySql(
+            QStringLiteral("UPDATE LAEKUMISE_PROBLEEMID SET KOOSTOO_PART_ID = 970 WHERE LAEK_PROB_ID = -1"));
+    });
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(module()->tamProbleemsedPartnerid.Locate(QStringLiteral("ALLKONTO_NR"), 51));
+    db::Query &cases = module()->quProbleemid;
+    for (int choice : { -1, 0 }) {
+        companySql(
+            QStringLiteral("UPDATE LAEKUMISE_PROBLEEMID SET KOOSTOO_PART_ID = 970 WHERE LAEK_PROB_ID = -1"));
+        ASSERT_TRUE(cases.Locate(QStringLiteral("LAEK_PROB_ID"), -1));
+        cases.Edit();
+        cases.FieldByName(QStringLiteral("KOOSTOO_PART_ID"))->setAsInteger(choice);
+        cases.Post();
+        module()->trAruanne.CommitRetaining();
+        EXPECT_TRUE(
+            value(QStringLiteral("SELECT KOOSTOO_PART_ID FROM LAEKUMISE_PROBLEEMID WHERE LAEK_PROB_ID = -1"))
+                .isNull())
+            << choice;
+    }
+}
+
+// The window keeps its splitters and "Ainult probl.võlaga" where the report
+// settings go: in the company's file when the preferences say so.
+TEST_F(WarehouseCreditControl, WindowSettingsGoToTheReportSettingsFile)
+{
+    auto prefs = std::make_unique<TfmEelistused>();
+    prefs->cbAruFirmaEraldi->setChecked(true);
+    ASSERT_NE(start(), nullptr);
+    const QString section = window->GetFormKey();
+    window->cbAinultProblSaldoga->setChecked(true);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto stored = [&section](const QString &file, const char *key) {
+        return TUTF8IniFile(file).ReadString(section, QLatin1String(key), QStringLiteral("<none>"));
+    };
+    const QString company = GetCompanyIniFileName(dm->CompanyCode);
+    EXPECT_EQ(stored(company, "cbAinultProblSaldoga"), QStringLiteral("true"));
+    EXPECT_NE(stored(GetIniFileName(), "cbAinultProblSaldoga"), QStringLiteral("true"));
+    EXPECT_NE(stored(company, "Splitter1TOP"), QStringLiteral("<none>"));
 }
 
 TEST(WarehouseCreditModule, FinanceCompanyKeepsTheFinanceModule)

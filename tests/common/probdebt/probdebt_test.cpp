@@ -1,5 +1,6 @@
 #include "common/subledger/multiacctdata.h"
 #include "common/subledger/probdebt.h"
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
@@ -368,4 +369,65 @@ TEST_F(ProbDebt, OneOpenCasePerPartnerAndGroup)
     EXPECT_THROW(insert(second, -23), std::exception);
     first.trAruanne.Rollback();
     second.trAruanne.Rollback();
+}
+
+// Another user holds a case of one candidate, not yet committed: that one
+// is passed over and named, the others get their cases.
+TEST_F(ProbDebt, CollectPassesOverACaseAnotherUserHolds)
+{
+    for (int ak : { 57, 58 }) {
+        const int id = 800100 + ak;
+        companySql(QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1210', %1, 'Partner %1')").arg(ak));
+        companySql(QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, VAL_KOOD) "
+                                  "VALUES (%1, %1, 0, '2024-01-01', 'EUR')")
+                       .arg(id));
+        companySql(
+            QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, VAL_KOOD, "
+                           "PVAL_KOOD, D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, STATE, KANDE_KUUP, "
+                           "KANDE_NR, RES_KUUP) VALUES (%1, %1, '1210', %2, 'EUR', 'EUR', 70, 0, 70, 0, "
+                           "0, '2024-01-01', %1, '2024-01-01')")
+                .arg(id)
+                .arg(ak));
+    }
+    const auto open = [this](int ak) {
+        return value(QStringLiteral("SELECT COUNT(*) FROM LAEKUMISE_PROBLEEMID WHERE LOPETATUD IS NULL AND "
+                                    "ALLKONTO_NR = %1")
+                         .arg(ak))
+            .toInt();
+    };
+
+    db::Database other;
+    other.DatabaseName = dm->dbFirma.DatabaseName;
+    other.Params = dm->dbFirma.Params;
+    other.Connect();
+    db::Transaction holder(&other);
+    holder.Params = db::ReadCommittedWait();
+    holder.StartTransaction();
+    db::SqlStatement held(&holder);
+    held.setSQL(QStringLiteral("INSERT INTO LAEKUMISE_PROBLEEMID (KONTO_NR, ALLKONTO_NR, SUUND) "
+                               "VALUES ('1210', 57, 1)"));
+    held.ExecQuery();
+
+    ProbModule m(false);
+    m.RefreshProblems(0);
+    script().clearShown();
+    ASSERT_NO_THROW(m.CollectNewProblems());
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().last().text,
+        QStringLiteral(
+            "Allkonto nr 57 (konto 1210) probleemi ei lisatud: teine kasutaja lisab või muudab seda praegu"));
+    EXPECT_EQ(open(58), 1);
+    EXPECT_EQ(open(57), 0);
+
+    // Let go, the case is collected the next time.
+    holder.Rollback();
+    script().clearShown();
+    m.CollectNewProblems();
+    EXPECT_TRUE(script().shown().empty());
+    EXPECT_EQ(open(57), 1);
+
+    companySql(QStringLiteral("DELETE FROM LAEKUMISE_PROBLEEMID WHERE ALLKONTO_NR IN (57, 58)"));
+    companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE ALLKONTO_NR IN (57, 58)"));
+    companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (800157, 800158)"));
+    companySql(QStringLiteral("DELETE FROM ALLKONTOD WHERE ALLKONTO_NR IN (57, 58)"));
 }

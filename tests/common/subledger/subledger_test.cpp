@@ -513,6 +513,49 @@ TEST_F(Subledger, FilterFillsTheModule)
     EXPECT_FALSE(m.RefEraldi || m.LepEraldi);
 }
 
+// A period date that is no date stops the report, start and end alike,
+// after the box that names it; an empty one is no bound.
+TEST_F(Subledger, FilterRefusesAPeriodDateThatIsNoDate)
+{
+    struct Case {
+        const char *alg, *lopp;
+        const char *refused; // nullptr: accepted
+    } cases[] = {
+        { "1.1.2024", "31.01.2024", nullptr },
+        { "", "", nullptr },
+        { "32.01.2024", "31.01.2024", "32.01.2024" },
+        { "31.02.2024", "", "31.02.2024" },
+        { "01.01.2024", "31.13.2024", "31.13.2024" },
+    };
+    for (const Case &c : cases) {
+        TfmOMResFil f(nullptr, QStringLiteral("OSTURESKONTRA"), QStringLiteral("Ostureskontra tingimused"));
+        f.edP_KUUP_ALG->setText(QString::fromUtf8(c.alg));
+        f.ed_P_KUUP_LOPP->setText(QString::fromUtf8(c.lopp));
+        TdmOMResBaas m;
+        script().clearShown();
+        if (!c.refused) {
+            f.FillModule(m);
+            for (const char *param : { "P_KUUP_ALG", "P_KUUP_LOPP" }) {
+                const db::Param &p = m.quAruRead.ParamByName(QLatin1String(param));
+                EXPECT_EQ(p.IsNull(), *c.alg == 0) << c.alg << ' ' << param;
+            }
+            if (*c.alg)
+                EXPECT_EQ(m.quAruRead.ParamByName(QStringLiteral("P_KUUP_ALG")).AsDate(), QDate(2024, 1, 1));
+            EXPECT_TRUE(script().shown().empty()) << c.alg;
+            continue;
+        }
+        const QString text = QString::fromUtf8(c.refused);
+        try {
+            f.FillModule(m);
+            ADD_FAILURE() << c.refused << " accepted";
+        } catch (const EAppError &e) {
+            EXPECT_EQ(e.message(), text + QStringLiteral(" ei ole sobiv kuupäev"));
+        }
+        ASSERT_EQ(script().shown().size(), 1u) << c.refused;
+        EXPECT_EQ(script().last().text, QStringLiteral("'%1' ei ole sobiv kuupäev").arg(text));
+    }
+}
+
 // The grids show the window's titles, the rows in the window's order, and
 // no keys, from the first opening on.
 TEST_F(Subledger, GridsShowTheirTitlesAndNoKeys)

@@ -23,7 +23,9 @@ namespace
 //   sales 1210, partner 5: reference 5 invoices of 100 under contract 1 and
 //     60 under contract 2;
 //   sales 1210, partner 6: reference 6 a debt of 100 due 05.01, late
-//     interest of 10 due 20.01 and a payment of 50.
+//     interest of 10 due 20.01 and a payment of 50;
+//   purchases 2110, partner 8: an invoice of 25 without a reference and
+//     reference 7 an invoice of 40.
 class SubRefs : public companytest::ProgramSuite<SubRefs>
 {
 public:
@@ -37,8 +39,9 @@ public:
                         .arg(QLatin1String(konto));
         seed << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('2110', 7, 'Tarnija OÜ')")
              << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1210', 5, 'Ostja OÜ')")
-             << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1210', 6, 'Liisija AS')");
-        for (int arve = 1; arve <= 6; ++arve)
+             << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('1210', 6, 'Liisija AS')")
+             << QStringLiteral("INSERT INTO ALLKONTOD VALUES ('2110', 8, 'Viiteta OÜ')");
+        for (int arve = 1; arve <= 7; ++arve)
             seed << QStringLiteral("INSERT INTO ARVE (ARVE_ID, NIMI) VALUES (%1, 'Arve %1')").arg(arve);
         struct Row {
             int head;
@@ -60,6 +63,8 @@ public:
             { 8, "1210", 6, 6, 100, 0, "2024-01-02", "2024-01-05", nullptr, 1 },
             { 9, "1210", 6, 6, 10, 0, "2024-01-15", "2024-01-20", nullptr, 5 },
             { 10, "1210", 6, 6, 0, 50, "2024-01-18", nullptr, nullptr, 1 },
+            { 11, "2110", 8, 0, 0, 25, "2024-01-10", "2024-01-15", nullptr, 1 },
+            { 12, "2110", 8, 7, 0, 40, "2024-01-11", "2024-01-20", nullptr, 1 },
         };
         for (const Row &r : entries) {
             const int headId = 800000 + r.head;
@@ -79,7 +84,7 @@ public:
                         .arg(headId)
                         .arg(QLatin1String(r.konto))
                         .arg(r.ak)
-                        .arg(r.arve)
+                        .arg(r.arve ? QString::number(r.arve) : QStringLiteral("NULL"))
                         .arg(r.d)
                         .arg(r.k)
                         .arg(QLatin1String(r.kuup))
@@ -194,6 +199,23 @@ TEST_F(SubRefs, RowsFollowTheReference)
     for (bool on = m->FirstGroup(); on; on = m->NextGroup())
         visited << QString::number(m->CurrentRefId()) + QLatin1Char(':') + rowSums(*m);
     EXPECT_EQ(visited.join(QLatin1Char(' ')).toStdString(), "1:200 2:50 3:30 20 4:80");
+}
+
+// The rows without a reference are a reference row of their own: they show
+// under it alone, and the referenced rows only under their reference.
+TEST_F(SubRefs, RowsWithoutAReferenceStayApart)
+{
+    for (int valik : { 0, 1 }) {
+        auto m = opened<TdmOResRef>("2110", valik);
+        ASSERT_TRUE(m->OpenQuery());
+        ASSERT_TRUE(m->quAruPais.Locate(QStringLiteral("P_ALLKONTO_NR"), 8));
+        const std::string listed = refs(*m).toStdString();
+        EXPECT_EQ(listed.substr(0, listed.find(' ')), "-") << listed;
+        EXPECT_EQ(rowSums(*m).toStdString(), "25") << valik;
+        m->quRefRead.Next();
+        EXPECT_EQ(m->CurrentRefId(), 7);
+        EXPECT_EQ(rowSums(*m).toStdString(), "40") << valik;
+    }
 }
 
 // Sales: late interest is kept per reference; with contracts apart a
