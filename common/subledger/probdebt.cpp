@@ -18,14 +18,11 @@
 namespace
 {
 
-// A unique index (not a constraint) refuses a key that another
-// transaction holds, committed or not, with this code.
-constexpr long kDuplicateInUniqueIndex = 335544349;
-
 bool pdHeldByAnother(const db::DbError &e)
 {
     switch (e.gdsCode()) {
-    case kDuplicateInUniqueIndex:
+    // A unique index refuses a key another transaction holds, committed or not.
+    case db::gds::unique_index:
     case db::gds::unique_key:
     case db::gds::lock_conflict:
     case db::gds::lock_timeout:

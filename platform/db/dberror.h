@@ -58,6 +58,7 @@ namespace gds
 constexpr long login = 335544472; // unknown user name or password
 constexpr long foreign_key = 335544466; // violation of FOREIGN KEY constraint
 constexpr long unique_key = 335544665; // violation of PRIMARY or UNIQUE KEY constraint
+constexpr long unique_index = 335544349; // duplicate value in a unique index (not a constraint)
 constexpr long lock_conflict = 335544345; // lock conflict on no wait transaction
 constexpr long lock_timeout = 335544510; // lock time-out on wait transaction
 constexpr long update_conflict = 335544451; // update conflicts with concurrent update
