@@ -63,13 +63,30 @@ QString filterKindText(int kind)
     }
 }
 
+// A whole number as typed, its blanks, apostrophes and thousand separators
+// dropped: the plain ASCII digits of a value that BIGINT holds. A digit of
+// another script or a number past BIGINT is no whole number of a filter, so
+// that the literal and the bound value read the same number or none.
+bool filterIntegerDigits(const QString &typed, QString &digits)
+{
+    const QString cleaned = CleanNumberText(typed);
+    if (cleaned.isEmpty()) return false;
+    for (const QChar c : cleaned)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    bool ok = false;
+    cleaned.toLongLong(&ok);
+    if (!ok) return false;
+    digits = cleaned;
+    return true;
+}
+
 // Checks one value against its kind; on success value becomes what the
 // condition shows of it.
 bool filterCheckValue(QString &value, int kind)
 {
     switch (kind) {
     case fvkInteger:
-        return IsIntText(value);
+        return filterIntegerDigits(value, value);
     case fvkDate: {
         rtl::TDateTime date = 0;
         if (!ParseDateText(value, 0, &date)) return false;
@@ -218,21 +235,16 @@ QString filterAssemble(
 }
 
 // The value as its parameter: the SQL that stands for it and what is bound.
-// The translator has already accepted every value, so a value it cannot
-// read here is one it wrote differently (a number too long for BIGINT).
+// The translator has already accepted every value through the same checks,
+// so each reads here as it did there.
 QString filterParamFor(const QString &value, int kind, const QString &name, QList<TFilterParam> &params)
 {
     const QString param = QLatin1Char(':') + name;
     switch (kind) {
     case fvkInteger: {
-        bool ok = false;
-        const qint64 number = value.toLongLong(&ok);
-        if (!ok) {
-            const QString line = FillPlaces(
-                _(QStringLiteral("'%s' ei ole sobiv %s")), { value, _(QStringLiteral("täisarvu formaat")) });
-            throw EAppError(_(QStringLiteral("VIGA:")) + QLatin1Char(' ') + line);
-        }
-        params.append({ name, number });
+        QString digits;
+        if (!filterIntegerDigits(value, digits)) throw filterTextBroken();
+        params.append({ name, digits.toLongLong() });
         return QStringLiteral("CAST(") + param + QStringLiteral(" AS BIGINT)");
     }
     case fvkReal:

@@ -23,6 +23,9 @@ enum TFilterValueKind {
 // A typed value only ever reaches the condition as a quoted string literal
 // (quote) or, without quote, as a plain number literal; anything else is
 // refused, so the text cannot change the statement around it.
+// A whole number is written as its ASCII digits, its blanks, apostrophes and
+// thousand separators dropped (1'000 is 1000); digits of other scripts and
+// numbers past BIGINT are not whole numbers here.
 // Values of the wrong kind raise one EAppError listing them all, a broken
 // expression raises EAppError "vigane avaldis".
 QString FilterTextToSQL(

@@ -156,7 +156,7 @@ public:
 
     // --- partner and sub-account matching (partnermatching.cpp) -------------------------
 
-    // The partner's sub-account: by its link, else (unless linkOnly) by a
+    // The partner's sub-account: by its group-1 link, else (unless linkOnly) by a
     // sub-account of group 1 whose name is the partner's; -1 when none.
     int FindPartneriAllkonto(int partnerId, db::Transaction &transaction, bool linkOnly);
     // The same, making a sub-account under the account (blank: the default

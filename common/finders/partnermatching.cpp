@@ -61,8 +61,11 @@ int TdmOtsija::FindPartneriAllkonto(int partnerId, db::Transaction &transaction,
         link.Close();
         link.setTransaction(&transaction);
         CloseMatching closing { link };
+        // A partner may be linked in several sub-account groups; its own
+        // sub-account is the one of the partners' group 1.
         if (link.SQL().isEmpty())
-            link.setSQL(QStringLiteral("select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID"));
+            link.setSQL(QStringLiteral(
+                "select ALLKONTO_NR from PART_AK_VAST where PART_ID = :PART_ID and AKG_ID = 1"));
         link.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
         link.ExecQuery();
         if (!link.Eof() && !link.IsNull(0)) return link.AsInteger(0);

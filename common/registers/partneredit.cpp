@@ -53,6 +53,13 @@ namespace partnerform
 constexpr int LegalPerson = 0;
 constexpr int NaturalPerson = 2;
 
+// Only a private person may have a web account: a sole proprietor is in
+// business, and a partner whose type is not chosen is not known to be one.
+bool IsPrivatePerson(const TDBRadioGroup *type)
+{
+    return type->ItemIndex() == NaturalPerson;
+}
+
 TPartnerFormSwitches ReadSwitches()
 {
     TdmLaduMainData &md = registers::PartnerMasterData();
@@ -868,9 +875,10 @@ void TfmPartner::lblWebUidClick()
 {
     if (!Switches.WebAccounts) return;
     const bool noAccount = partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty();
-    if (noAccount && dbrgrPartnTyyp->ItemIndex() == partnerform::LegalPerson)
+    const bool privatePerson = partnerform::IsPrivatePerson(dbrgrPartnTyyp);
+    if (noAccount && !privatePerson)
         throw EAppError(QStringLiteral("Veebilehe kasutajakonto saab olla ainult eraisikul"));
-    TdlgPartWebUidPw::Execute(this, *MainDataSource, true);
+    TdlgPartWebUidPw::Execute(this, *MainDataSource, privatePerson);
     refreshWebUid();
 }
 
@@ -1195,9 +1203,10 @@ void TfmPartnerFin::panWebUidClick()
 {
     if (!Switches.WebAccounts) return;
     const bool noAccount = partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty();
-    if (noAccount && dbrgrPartnTyyp->ItemIndex() == partnerform::LegalPerson)
+    const bool privatePerson = partnerform::IsPrivatePerson(dbrgrPartnTyyp);
+    if (noAccount && !privatePerson)
         throw EAppError(QStringLiteral("Veebilehe kasutajakonto saab olla ainult eraisikul"));
-    TdlgPartWebUidPw::Execute(this, *MainDataSource, true);
+    TdlgPartWebUidPw::Execute(this, *MainDataSource, privatePerson);
     refreshWebUid();
 }
 

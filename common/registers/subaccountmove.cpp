@@ -1,6 +1,8 @@
 #include "common/registers/subaccountmove.h"
 
 #include "common/dbcore/accounts.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/periodlocks.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
@@ -25,9 +27,10 @@ namespace
 constexpr int MoveTemporaryOffset = 500000;
 
 // The rows besides the journal that name a sub-account of one account by
-// its number; they go with the sub-account. The revaluation log keeps the
-// number as text, as it was written.
-const char *const MoveLinkedTables[] = { "PANGAKONTOD", "LAEK_PROB_MEMO_HEAD" };
+// its number; they go with the sub-account, as its journal rows do. The
+// revaluation log keeps the number as text, as it was written.
+const char *const MoveLinkedTables[]
+    = { "PANGAKONTOD", "LAEK_PROB_MEMO_HEAD", "LAEKUMISE_PROBLEEMID", "VIIVIS_ARVUTATUD" };
 
 // The statements of one of the free operations: in the caller's running
 // transaction they only run; otherwise the transaction is started for them
@@ -72,25 +75,38 @@ int moveBlocker(const std::vector<TMovePlanRow> &plan, size_t self, int number)
 }
 
 // Refuses, before anything changes, a sub-account of the account whose
-// number would change while posted entries name it.
-void refusePostedRows(const QString &account, int number, db::Transaction &transaction)
+// number would change while rows of a locked period name it: a locked
+// period's entries keep what they say. Rows of open periods go with the
+// number, whatever the state of their entry.
+void refuseLockedRows(const QString &account, int number, db::Transaction &transaction)
 {
+    if (!dmMainData) return;
+    const bool unknown = dmMainData->ModuleLockUnknown[LockModuleFinance];
+    const QDate lockDate = dmMainData->ModuleLockDates[LockModuleFinance];
+    if (!unknown && LockDayNumber(lockDate) <= 0) return;
+
     db::SqlStatement query(&transaction);
-    query.setSQL(QStringLiteral("select first 1 H.KANDE_NR from KANDE_READ R\n"
-                                "join KANDE_HEAD H on H.HEAD_ID = R.HEAD_ID\n"
-                                "where R.KONTO_NR = :KONTO_NR and R.ALLKONTO_NR = :ALLKONTO_NR\n"
-                                "and H.STATE not in (3, 5)"));
+    // A lock that could not be read locks every day.
+    query.setSQL(unknown ? QStringLiteral("select first 1 H.KANDE_NR from KANDE_READ R\n"
+                                          "join KANDE_HEAD H on H.HEAD_ID = R.HEAD_ID\n"
+                                          "where R.KONTO_NR = :KONTO_NR and R.ALLKONTO_NR = :ALLKONTO_NR")
+                         : QStringLiteral("select first 1 H.KANDE_NR from KANDE_READ R\n"
+                                          "join KANDE_HEAD H on H.HEAD_ID = R.HEAD_ID\n"
+                                          "where R.KONTO_NR = :KONTO_NR and R.ALLKONTO_NR = :ALLKONTO_NR\n"
+                                          "and (H.KANDE_KUUP <= :LUKUS_KUNI or H.DOK_KUUP <= :LUKUS_KUNI)\n"
+                                          "order by H.KANDE_KUUP, H.KANDE_NR"));
     query.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
     query.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(number);
+    if (!unknown) query.ParamByName(QStringLiteral("LUKUS_KUNI")).setAsDate(lockDate);
     query.ExecQuery();
-    const bool posted = !query.Eof();
-    const QString entry = posted ? query.AsString(0).trimmed() : QString();
+    const bool locked = !query.Eof();
+    const QString entry = locked ? query.AsString(0).trimmed() : QString();
     query.Close();
-    if (posted)
+    if (locked)
         throw EAppError(FillPlaces(_(QStringLiteral("Konto %s allkonto %s numbrit ei saa muuta: kanne %s on "
-                                                    "kinnitatud. Kinnitatud kandeid muudetakse ainult "
-                                                    "kande parandamisega.")),
-            { account, QString::number(number), entry }));
+                                                    "lukustatud perioodis.")),
+                            { account, QString::number(number), entry })
+            + QLatin1Char(' ') + (unknown ? LockDateUnknownText() : PeriodLockedText(lockDate)));
 }
 
 QString moveErrorText(const std::exception &e)
@@ -264,25 +280,40 @@ void TdmAllkMassOper::AddPlanRow(
 void TdmAllkMassOper::SetNumberCounter(
     int lastNumber, const QString &account, db::Transaction *transaction, int group)
 {
-    // The numbering of GET_NEXT_AK: "G" and the group, or "K" and the
-    // account without a group.
-    const QString key
-        = group > 0 ? QStringLiteral("G") + QString::number(group) : QStringLiteral("K") + account.trimmed();
+    // The counters GET_NEXT_AK draws from: the group's, or the account's own
+    // when it has no group.
+    const auto bind = [&](db::SqlStatement &s) {
+        if (group > 0) {
+            s.ParamByName(QStringLiteral("AKG_ID")).setAsInteger(group);
+        } else {
+            s.ParamByName(QStringLiteral("KONTO_NUMBER")).setAsString(account.trimmed());
+        }
+    };
+    const QString where = group > 0 ? QStringLiteral(" where AKG_ID = :AKG_ID")
+                                    : QStringLiteral(" where AKG_ID = 0 and KONTO_NUMBER = :KONTO_NUMBER");
+    const QString table
+        = group > 0 ? QStringLiteral("ALLKONTO_GR_NUMBRID") : QStringLiteral("ALLKONTO_NUMBRID");
     moveInTransaction(transaction, [&](db::Transaction &t) {
         db::SqlStatement query(&t);
-        query.setSQL(QStringLiteral("select VIIMANE_NR from AK_NUMERDAJA where VOTI = :VOTI"));
-        query.ParamByName(QStringLiteral("VOTI")).setAsString(key);
+        query.setSQL(QStringLiteral("select LAST_ID from ") + table + where);
+        bind(query);
         query.ExecQuery();
         const bool found = !query.Eof();
         const int current = found ? query.AsInteger(0) : 0;
         query.Close();
         if (found && current == lastNumber) return;
         db::SqlStatement write(&t);
-        write.setSQL(found
-                ? QStringLiteral("update AK_NUMERDAJA set VIIMANE_NR = :NR where VOTI = :VOTI")
-                : QStringLiteral("insert into AK_NUMERDAJA (VOTI, VIIMANE_NR) values (:VOTI, :NR)"));
-        write.ParamByName(QStringLiteral("VOTI")).setAsString(key);
-        write.ParamByName(QStringLiteral("NR")).setAsInteger(lastNumber);
+        if (found)
+            write.setSQL(
+                QStringLiteral("update ") + table + QStringLiteral(" set LAST_ID = :LAST_ID") + where);
+        else if (group > 0)
+            write.setSQL(QStringLiteral(
+                "insert into ALLKONTO_GR_NUMBRID (AKG_ID, LAST_ID) values (:AKG_ID, :LAST_ID)"));
+        else
+            write.setSQL(QStringLiteral("insert into ALLKONTO_NUMBRID (AKG_ID, KONTO_NUMBER, LAST_ID)\n"
+                                        "values (0, :KONTO_NUMBER, :LAST_ID)"));
+        bind(write);
+        write.ParamByName(QStringLiteral("LAST_ID")).setAsInteger(lastNumber);
         write.ExecQuery();
     });
 }
@@ -407,12 +438,11 @@ void TdmAllkMassOper::ApplyPlan(
         }
     };
 
-    // A posted entry is changed only by correcting it: refuse before any
-    // number changes.
+    // Refused before any number changes, so that nothing is half done.
     moveInTransaction(transaction, [&](db::Transaction &t) {
         for (const TMovePlanRow &row : plan)
             if (row.action == UUS_NR || row.action == YLEMINEK || row.action == KONFLIKT)
-                refusePostedRows(account, row.current, t);
+                refuseLockedRows(account, row.current, t);
     });
 
     // 1. Moves onto a number that another moving sub-account still holds.

@@ -17,12 +17,12 @@ class Transaction;
 // sub-accounts and renamed, renumbered or merged into the one that already
 // carries the group's number.
 //
-// Journal rows follow a renumbered sub-account only while their entry
-// version is still being edited or is new: a posted version is changed only
-// by correcting the entry, so an account whose sub-accounts with posted rows
-// would have to change their numbers is refused before anything changes.
-// The whole move is one unit of work: a failure takes back everything it
-// did, also inside the caller's transaction.
+// The journal rows and the other rows that name a sub-account follow it to
+// its new number, whatever the state of their entry, except in a locked
+// period: an account whose sub-accounts with rows of a locked period would
+// have to change their numbers is refused, with the period named, before
+// anything changes. The whole move is one unit of work: a failure takes back
+// everything it did, also inside the caller's transaction.
 class TdmAllkMassOper : public QObject
 {
     Q_OBJECT
@@ -57,8 +57,9 @@ public:
     // taken in the group.
     void AddPlanRow(int oldNumber, const QString &oldName, bool numberInGroup, const QString &targetName,
         int targetNumber);
-    // The last number handed out of the group (group above 0) or of the
-    // account without a group becomes lastNumber.
+    // The last number handed out of the group (group above 0,
+    // ALLKONTO_GR_NUMBRID) or of the account without a group
+    // (ALLKONTO_NUMBRID) becomes lastNumber.
     void SetNumberCounter(int lastNumber, const QString &account, db::Transaction *transaction, int group);
 
 private:

@@ -973,9 +973,8 @@ void fillTrade(db::Transaction &t)
         { QStringLiteral("KONTO_NR"), QStringLiteral("ALLKONTO_NR"), QStringLiteral("ALLKONTO_NIMI") }, subs);
     insertDemoRows(t, QStringLiteral("PART_AK_VAST"),
         { QStringLiteral("PART_ID"), QStringLiteral("AKG_ID"), QStringLiteral("ALLKONTO_NR") }, links);
-    insertDemoRows(t, QStringLiteral("AK_NUMERDAJA"),
-        { QStringLiteral("VOTI"), QStringLiteral("VIIMANE_NR") },
-        { { QStringLiteral("G1"), int(partners.size()) } });
+    insertDemoRows(t, QStringLiteral("ALLKONTO_GR_NUMBRID"),
+        { QStringLiteral("AKG_ID"), QStringLiteral("LAST_ID") }, { { 1, int(partners.size()) } });
     insertDemoRows(t, QStringLiteral("PANGAKONTOD"),
         { QStringLiteral("PKONTO_ID"), QStringLiteral("PKONTO_NR"), QStringLiteral("IBAN"),
             QStringLiteral("PKONTO_NR_IMP"), QStringLiteral("IBAN_IMP"), QStringLiteral("PANK_ID"),

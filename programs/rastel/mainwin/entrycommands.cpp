@@ -41,10 +41,37 @@ void TfmMain::Arved1Click()
         ListReadOnly(QStringLiteral("Arved1Click")), true, true);
 }
 
+namespace
+{
+
+// The search window is of the style the preferences ask for: an MDI child,
+// or a separate window that stays on top exactly when it is asked to.
+bool entrySearchMatches(const QWidget *search, bool asChild, bool onTop)
+{
+    const bool isChild = qobject_cast<const TfmOtsiKanneListMDI *>(search) != nullptr;
+    if (asChild) return isChild && qobject_cast<const QMdiSubWindow *>(search->parentWidget());
+    return !isChild && search->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop;
+}
+
+} // namespace
+
 void TfmMain::Ava1Click()
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->dbFirma.Connected()) return;
+    const bool asChild = fmEelistused && fmEelistused->cbAvaKanneAsMDI->isChecked();
+    const bool onTop = !asChild && fmEelistused && fmEelistused->cbAvaKanneOnTop->isChecked();
+    // A search of the style the preferences no longer ask for gives way to
+    // one of the style they do.
+    if (FEntrySearchForm && !entrySearchMatches(FEntrySearchForm, asChild, onTop)) {
+        QWidget *search = FEntrySearchForm;
+        auto *frame = qobject_cast<QMdiSubWindow *>(search->parentWidget());
+        // Put away first: closing a shown search only cancels its choice.
+        search->hide();
+        if ((frame ? static_cast<QWidget *>(frame) : search)->close())
+            // Freed later, when the events are handled.
+            FEntrySearchForm = nullptr;
+    }
     // One search for the whole run: a second use shows it again.
     if (FEntrySearchForm) {
         // A search put away after a choice or a cancel is hidden.
@@ -54,7 +81,6 @@ void TfmMain::Ava1Click()
         FEntrySearchForm->activateWindow();
         return;
     }
-    const bool asChild = fmEelistused && fmEelistused->cbAvaKanneAsMDI->isChecked();
     if (asChild) {
         auto *search
             = TfmListBaas::NewList<TfmOtsiKanneListMDI>(nullptr, &dm->Finance->trAvaKanne, FReadOnly);
@@ -64,8 +90,7 @@ void TfmMain::Ava1Click()
     }
     auto *search = TfmListBaas::NewList<TfmOtsiKanneList>(nullptr, &dm->Finance->trAvaKanne, FReadOnly);
     search->setAttribute(Qt::WA_DeleteOnClose);
-    if (fmEelistused && fmEelistused->cbAvaKanneOnTop->isChecked())
-        search->setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (onTop) search->setWindowFlag(Qt::WindowStaysOnTopHint);
     FEntrySearchForm = search;
     search->show();
 }

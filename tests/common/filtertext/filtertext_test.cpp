@@ -123,8 +123,8 @@ TEST_F(FilterText, HostileTextStaysInsideLiteralsOrIsRefused)
         { "0x10", "ID", false, 0, false, "vigane avaldis" },
         { "1e5", "ID", false, 0, false, "vigane avaldis" },
         { "1.", "ID", false, 0, false, "vigane avaldis" },
-        { "1'000", "ID", false, 1, false, "vigane avaldis" }, // an integer, but not in a number literal
-        { "١٢", "ID", false, 1, false, "vigane avaldis" }, // other scripts' digits
+        { "1'000", "ID", false, 1, false, "ID = 1000" }, // written without its separator
+        { "١٢", "ID", false, 1, false, "VIGA: '١٢' ei ole sobiv täisarvu formaat" }, // other scripts' digits
         { "..5", "ID", false, 0, false, "vigane avaldis" },
         { ">=5..9", "ID", false, 0, false, "vigane avaldis" },
         { "1..2..3", "ID", false, 0, false, "vigane avaldis" },
@@ -142,6 +142,68 @@ TEST_F(FilterText, HostileTextStaysInsideLiteralsOrIsRefused)
             true, fvkText, true);
     }),
         kBroken);
+}
+
+// The bound form reads every value as the literal form does: the two accept
+// and refuse the same texts, with the same errors.
+TEST_F(FilterText, BoundAndLiteralConditionsAcceptTheSameValues)
+{
+    struct Case {
+        const char *text;
+        bool quote;
+        int kind;
+        bool keepBlanks;
+        const char *condition; // of the literal form, or the error of both
+        const char *bound; // the bound values, joined by ","
+    };
+    const Case cases[] = {
+        { "1'2", true, 1, false, "ID = '12'", "12" },
+        { "1'2", false, 1, false, "ID = 12", "12" },
+        { "1 2", false, 1, true, "ID = 12", "12" },
+        { "1\u00a0000;2\t5", false, 1, true, "ID = 1000 OR ID = 25", "1000,25" },
+        { "5..7;<>6", false, 1, false, "(ID BETWEEN 5 AND 7) AND ID <> 6", "5,7,6" },
+        { "9223372036854775807", false, 1, false, "ID = 9223372036854775807", "9223372036854775807" },
+        { "9223372036854775808", true, 1, false, "VIGA: '9223372036854775808' ei ole sobiv täisarvu formaat",
+            "" },
+        { "12345678901234567890", true, 1, false,
+            "VIGA: '12345678901234567890' ei ole sobiv täisarvu formaat", "" },
+        { "٣", true, 1, false, "VIGA: '٣' ei ole sobiv täisarvu formaat", "" },
+        { "1;٣", false, 1, false, "VIGA: '٣' ei ole sobiv täisarvu formaat", "" },
+        { "'", true, 1, false, "VIGA: ''' ei ole sobiv täisarvu formaat", "" },
+        { "12,5;<>3", true, 5, false, "(ID = '12.5') AND ID <> '3'", "12.5,3" },
+        { "٣", true, 5, false, "VIGA: '٣' ei ole sobiv reaalarvu formaat", "" },
+        { "1e400", false, 5, false, "VIGA: '1e400' ei ole sobiv reaalarvu formaat", "" },
+        { "1.2.2020..31.12.2020", true, 2, false, "ID BETWEEN '01.02.2020' AND '31.12.2020'",
+            "2020-02-01,2020-12-31" },
+        { "1'2", false, 0, false, "vigane avaldis", "" },
+        { "1..", false, 1, false, "vigane avaldis", "" },
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString literal = testsupport::appErrorOf(
+            [&] {
+                throw EAppError(QStringLiteral("=")
+                    + FilterTextToSQL(text, QStringLiteral("ID"), c.quote, c.kind, c.keepBlanks));
+            },
+            QString());
+        QList<TFilterParam> params;
+        const QString bound = testsupport::appErrorOf(
+            [&] {
+                FilterTextToParamSQL(
+                    text, QStringLiteral("ID"), c.quote, c.kind, c.keepBlanks, QStringLiteral("P"), params);
+                throw EAppError(QStringLiteral("="));
+            },
+            QString());
+        EXPECT_EQ(literal, expected(c.condition)) << c.text << " kind " << c.kind;
+        EXPECT_EQ(bound.startsWith(QLatin1Char('=')), literal.startsWith(QLatin1Char('=')))
+            << c.text << " kind " << c.kind;
+        if (!literal.startsWith(QLatin1Char('='))) EXPECT_EQ(bound, literal) << c.text;
+        QStringList values;
+        for (const TFilterParam &p : params)
+            values << (p.value.typeId() == QMetaType::QDate ? p.value.toDate().toString(Qt::ISODate)
+                                                            : p.value.toString());
+        EXPECT_EQ(values.join(QLatin1Char(',')), QString::fromUtf8(c.bound)) << c.text << " kind " << c.kind;
+    }
 }
 
 TEST_F(FilterText, DatesAndNumbersAreWrittenForStatements)

@@ -47,7 +47,8 @@ protected:
     {
         for (const char *sql : { "DELETE FROM ARVE", "DELETE FROM KANDE_READ", "DELETE FROM IMP_AK_VAST",
                  "DELETE FROM PART_PANGAKONTOD", "DELETE FROM PART_AK_VAST", "DELETE FROM ALLKONTOD",
-                 "DELETE FROM AK_NUMERDAJA", "UPDATE PARTNER SET AGENT_ID = NULL", "DELETE FROM PARTNER" })
+                 "DELETE FROM ALLKONTO_GR_NUMBRID", "DELETE FROM ALLKONTO_NUMBRID",
+                 "UPDATE PARTNER SET AGENT_ID = NULL", "DELETE FROM PARTNER" })
             companySql(QLatin1String(sql));
         MasterDataSuite::SetUp();
         dmTolvarMainData = dm.get();

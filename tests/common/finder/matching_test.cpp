@@ -1,5 +1,6 @@
 #include "tests/common/finder/findersite.h"
 
+#include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "platform/db/transaction.h"
 
@@ -166,6 +167,17 @@ TEST_F(PartnerMatching, LinkWinsAndUnclearNamesAreNotRecognised)
     EXPECT_EQ(finder->FindPartneriAllkonto(511, *tr, true), 63);
     EXPECT_EQ(finder->FindAllkontoPartner(63, *tr), 511);
     EXPECT_EQ(finder->FindAllkontoPartner(64, *tr), 0);
+
+    // Linked in the suppliers' group 3 (the row stored first) and in the
+    // partners' group 1: its own sub-account is the group-1 one, also for
+    // the references that ask through the finder. A link in another group
+    // alone is none.
+    companySqlPublic("INSERT INTO PART_AK_VAST (AKG_ID, ALLKONTO_NR, PART_ID) VALUES (3, 703, 513)");
+    companySqlPublic("INSERT INTO PART_AK_VAST (AKG_ID, ALLKONTO_NR, PART_ID) VALUES (1, 66, 513)");
+    companySqlPublic("INSERT INTO PART_AK_VAST (AKG_ID, ALLKONTO_NR, PART_ID) VALUES (3, 704, 514)");
+    EXPECT_EQ(finder->FindPartneriAllkonto(513, *tr, true), 66);
+    EXPECT_EQ(dm->Finance->PartnerSubAccountLink(513, *tr), 66);
+    EXPECT_EQ(finder->FindPartneriAllkonto(514, *tr, true), -1);
 
     partner(512, "Rand", "AS", 2); // not a partner of type 1
     subAccount("2110", 65, "Rand AS");

@@ -152,6 +152,44 @@ TEST_F(PartnerCard, APartnerWithAWebAccountCannotBecomeALegalPerson)
     partner().Cancel();
 }
 
+TEST_F(PartnerCard, OnlyAPrivatePersonGetsANewWebAccount)
+{
+    dm->WebShopEnabled = true;
+    dm->HasWebSessions = true;
+    struct Case {
+        const char *type; // ISIKU_TYYP as stored
+        bool opens;
+    };
+    const Case cases[] = {
+        { "1", true }, // a private person
+        { "0", false }, // a legal person
+        { "2", false }, // a sole proprietor
+        { "NULL", false }, // type not chosen
+        { "-1", false },
+    };
+    for (const Case &c : cases) {
+        const int id = addPartner(QStringLiteral("Veeb ") + QLatin1String(c.type));
+        run(QStringLiteral("UPDATE PARTNER SET ISIKU_TYYP = %1 WHERE PART_ID = %2")
+                .arg(QLatin1String(c.type))
+                .arg(id));
+        auto form = card(id);
+        boxes->clearShown();
+        if (c.opens)
+            boxes->answerModal(ui::mrCancel);
+        else
+            boxes->answer(ui::mrOk);
+        QTest::mouseClick(form->lblWebUid, Qt::LeftButton);
+        ASSERT_EQ(boxes->shown().size(), 1u) << c.type;
+        if (c.opens)
+            EXPECT_EQ(boxes->last().dialogClass, QStringLiteral("TdlgPartWebUidPw")) << c.type;
+        else
+            EXPECT_EQ(shownBoxes(),
+                QStringList { QStringLiteral("Viga|Veebilehe kasutajakonto saab olla ainult eraisikul") })
+                << c.type;
+        partner().Cancel();
+    }
+}
+
 TEST_F(PartnerCard, AReferenceNumberIsMadeOnlyForClientsAndChangedOnlyWhenConfirmed)
 {
     dm->ReferenceNumberLength = 6;

@@ -35,9 +35,9 @@ void PartnerRegisterSuite::makeCompanies()
 void PartnerRegisterSuite::SetUp()
 {
     for (const char *sql : { "DELETE FROM ARVE", "DELETE FROM KANDE_READ", "DELETE FROM IMP_AK_VAST",
-             "DELETE FROM PART_AK_VAST", "DELETE FROM ALLKONTOD", "DELETE FROM AK_NUMERDAJA",
-             "DELETE FROM PART_KONT", "DELETE FROM PARTNER_KOHT", "DELETE FROM PART_NOTES",
-             "UPDATE PARTNER SET AGENT_ID = NULL", "DELETE FROM PARTNER" })
+             "DELETE FROM PART_AK_VAST", "DELETE FROM ALLKONTOD", "DELETE FROM ALLKONTO_GR_NUMBRID",
+             "DELETE FROM ALLKONTO_NUMBRID", "DELETE FROM PART_KONT", "DELETE FROM PARTNER_KOHT",
+             "DELETE FROM PART_NOTES", "UPDATE PARTNER SET AGENT_ID = NULL", "DELETE FROM PARTNER" })
         companySql(QLatin1String(sql));
     boxes = std::make_unique<ui::ScriptedScope>();
     (*boxes)->setStrict(true);

@@ -1,4 +1,6 @@
 #include "common/dbcore/accounts.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/periodlocks.h"
 #include "common/registers/contracts.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/subaccountdelete.h"
@@ -55,8 +57,8 @@ protected:
     void SetUp() override
     {
         for (const char *sql : { "DELETE FROM KANDE_READ", "DELETE FROM KANDE_HEAD",
-                 "DELETE FROM IMP_AK_VAST", "DELETE FROM ALLKONTOD", "DELETE FROM AK_NUMERDAJA",
-                 "UPDATE KONTOPLAAN SET AKG_ID = 0 WHERE KONTO_NR = '1510'" })
+                 "DELETE FROM IMP_AK_VAST", "DELETE FROM ALLKONTOD", "DELETE FROM ALLKONTO_GR_NUMBRID",
+                 "DELETE FROM ALLKONTO_NUMBRID", "UPDATE KONTOPLAAN SET AKG_ID = 0 WHERE KONTO_NR = '1510'" })
             companySql(QString::fromUtf8(sql));
         MasterDataSuite::SetUp();
         boxes->setStrict(true);
@@ -79,14 +81,21 @@ protected:
                        .arg(number)
                        .arg(QString::fromUtf8(name)));
     }
-    // A journal row on the sub-account in an entry version of the state.
-    static void entryRow(int state, const char *account, int number, const char *text)
+    // A journal row on the sub-account in an entry version of the state,
+    // with the entry's dates when given.
+    static void entryRow(int state, const char *account, int number, const char *text,
+        const char *entryDate = nullptr, const char *documentDate = nullptr)
     {
         static int next = 100;
         const int id = ++next;
-        companySql(QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE) VALUES (%1, %1, %2)")
+        const auto date = [](const char *d) {
+            return d ? QStringLiteral("'%1'").arg(QLatin1String(d)) : QStringLiteral("NULL");
+        };
+        companySql(QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, DOK_KUUP) "
+                                  "VALUES (%1, %1, %2, %3, %4)")
                        .arg(id)
-                       .arg(state));
+                       .arg(state)
+                       .arg(date(entryDate), date(documentDate)));
         companySql(
             QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, REA_SELGITUS) "
                            "VALUES (%1, %1, '%2', %3, '%4')")
@@ -130,7 +139,10 @@ protected:
     }
     QStringList counters() const
     {
-        return texts(rows(QStringLiteral("SELECT VOTI, VIIMANE_NR FROM AK_NUMERDAJA ORDER BY VOTI")));
+        return texts(
+            rows(QStringLiteral("SELECT 'G' || AKG_ID, LAST_ID FROM ALLKONTO_GR_NUMBRID\n"
+                                "UNION ALL SELECT 'K' || TRIM(KONTO_NUMBER), LAST_ID FROM ALLKONTO_NUMBRID\n"
+                                "ORDER BY 1")));
     }
     // Puts 1510 into the group and moves it as the account form does: in
     // its transaction, committed on success and rolled back on failure.
@@ -296,26 +308,79 @@ TEST_F(SubAccountMove, SeveralMatchesAreTheUsersChoiceOrTheEndOfTheMove)
     EXPECT_EQ(subs("1510"), QStringList { QStringLiteral("8:Alfa") });
 }
 
-TEST_F(SubAccountMove, PostedRowsAndFailuresLeaveEverythingAsItWas)
+// The finance lock date is the end of March 2026 here.
+TEST_F(SubAccountMove, RowsOfConfirmedEntriesMoveExceptInALockedPeriod)
+{
+    dm->ModuleLockDates[LockModuleFinance] = QDate(2026, 3, 31);
+    sub("1500", 7, "Alfa");
+    sub("1500", 30, "Beeta");
+    sub("1510", 5, "Alfa");
+    sub("1510", 30, "Omega");
+    sub("1510", 40, "Delta");
+    // Confirmed, corrected and deleted versions alike; 40 keeps its number,
+    // so its row of the locked period stays where it is.
+    entryRow(0, "1510", 5, "alfa", "2026-04-10");
+    entryRow(1, "1510", 30, "omega", "2026-05-01", "2026-04-20");
+    entryRow(2, "1510", 30, "omega2", "2026-06-01");
+    entryRow(0, "1510", 40, "delta", "2026-01-05");
+    companySql("INSERT INTO VIIVIS_ARVUTATUD (KONTO_NR, ALLKONTO_NR, VIIVIS_ARVUTATUD_KUNI) "
+               "VALUES ('1510', 5, '2026-04-30')");
+    EXPECT_TRUE(move(0, 5));
+    EXPECT_EQ(subs("1510"),
+        (QStringList { QStringLiteral("7:Alfa"), QStringLiteral("40:Delta"), QStringLiteral("41:Omega") }));
+    EXPECT_EQ(entryRows("1510"),
+        (QStringList { QStringLiteral("alfa:7"), QStringLiteral("delta:40"), QStringLiteral("omega:41"),
+            QStringLiteral("omega2:41") }));
+    EXPECT_EQ(texts(rows(QStringLiteral("SELECT ALLKONTO_NR FROM VIIVIS_ARVUTATUD"))),
+        QStringList { QStringLiteral("7") });
+
+    // A row dated in the locked period, by its entry or by its document date,
+    // or any row while the lock date is unknown, refuses the whole move.
+    struct Case {
+        const char *entryDate, *documentDate;
+        bool lockUnknown;
+        const char *lockText;
+    };
+    const Case cases[] = {
+        { "2026-03-31", nullptr, false, "Periood kuni 31.03.2026 on lukustatud!" },
+        { "2026-04-01", "2026-03-15", false, "Periood kuni 31.03.2026 on lukustatud!" },
+        { "2026-04-01", nullptr, true,
+            "Perioodi lukustuskuupäeva ei õnnestunud lugeda, periood on lukustatud!" },
+    };
+    for (const Case &c : cases) {
+        for (const char *sql : { "DELETE FROM KANDE_READ", "DELETE FROM KANDE_HEAD", "DELETE FROM ALLKONTOD",
+                 "UPDATE KONTOPLAAN SET AKG_ID = 0 WHERE KONTO_NR = '1510'" })
+            companySql(QString::fromUtf8(sql));
+        sub("1500", 7, "Alfa");
+        sub("1510", 5, "Alfa");
+        sub("1510", 8, "Beeta");
+        entryRow(0, "1510", 8, "beeta", "2026-04-02");
+        entryRow(0, "1510", 5, "lukus", c.entryDate, c.documentDate);
+        dm->ModuleLockUnknown[LockModuleFinance] = c.lockUnknown;
+        boxes->answer(ui::mrOk);
+        QString error;
+        EXPECT_FALSE(move(0, 5, &error));
+        EXPECT_TRUE(
+            error.startsWith(QStringLiteral("VIGA: Konto 1510 allkonto 5 numbrit ei saa muuta: kanne ")))
+            << error.toStdString();
+        EXPECT_TRUE(
+            error.endsWith(QStringLiteral(" on lukustatud perioodis. ") + QString::fromUtf8(c.lockText)))
+            << error.toStdString();
+        EXPECT_EQ(subs("1510"), (QStringList { QStringLiteral("5:Alfa"), QStringLiteral("8:Beeta") }));
+        EXPECT_EQ(entryRows("1510"), (QStringList { QStringLiteral("beeta:8"), QStringLiteral("lukus:5") }));
+    }
+}
+
+TEST_F(SubAccountMove, AFailureHalfWayLeavesEverythingAsItWas)
 {
     sub("1500", 7, "Alfa");
     sub("1500", 30, "Beeta");
     sub("1510", 5, "Alfa");
     sub("1510", 30, "Omega");
-
-    // A posted entry is changed only by correcting it.
-    entryRow(0, "1510", 5, "kinnitatud");
-    boxes->answer(ui::mrOk);
     QString error;
-    EXPECT_FALSE(move(0, 5, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("VIGA: Konto 1510 allkonto 5 numbrit ei saa muuta")))
-        << error.toStdString();
-    EXPECT_EQ(subs("1510"), (QStringList { QStringLiteral("5:Alfa"), QStringLiteral("30:Omega") }));
-    EXPECT_EQ(entryRows("1510"), QStringList { QStringLiteral("kinnitatud:5") });
 
-    // A failure after 5 went to 7 takes that back too, inside the caller's
-    // still running transaction.
-    companySql("DELETE FROM KANDE_READ");
+    // A failure after 5 went to 7 takes that back, inside the caller's still
+    // running transaction.
     entryRow(5, "1510", 5, "alfa");
     entryRow(5, "1510", 30, "KEELATUD");
     companySql("UPDATE KONTOPLAAN SET AKG_ID = 5 WHERE KONTO_NR = '1510'");

@@ -1,3 +1,4 @@
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrywindow.h"
@@ -8,6 +9,7 @@
 #include "tests/support/installation/installation.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -238,6 +240,48 @@ TEST_F(MainWindowCompany, EntrySearchComesBackOnTheNextCommand)
     EXPECT_TRUE(search->isVisible());
     EXPECT_FALSE(search->isMinimized());
     search->close();
+}
+
+// A search window of another style than the preferences now ask for is
+// closed on "Ava (otsi)" and one of the asked style opens in its place; one
+// that matches comes back.
+TEST_F(MainWindowCompany, EntrySearchFollowsThePreferredStyle)
+{
+    ui::ScriptedScope boxes;
+    ASSERT_TRUE(main->SelectCompany(QString(), true));
+    main->show();
+    TfmEelistused preferences;
+    struct Step {
+        bool asChild, onTop;
+        bool same; // the window of the step before comes back
+    };
+    const Step steps[] = {
+        { false, false, false },
+        { false, false, true },
+        { false, true, false },
+        { false, true, true },
+        { true, false, false }, // the preferences keep the two apart
+        { true, false, true },
+        { false, true, false },
+    };
+    QPointer<QWidget> before;
+    for (const Step &step : steps) {
+        const int n = int(&step - steps);
+        preferences.cbAvaKanneAsMDI->setChecked(step.asChild);
+        preferences.cbAvaKanneOnTop->setChecked(step.onTop);
+        main->Item(QStringLiteral("Ava1"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<QWidget> search = main->FEntrySearchForm;
+        ASSERT_TRUE(search) << n;
+        EXPECT_EQ(search == before, step.same) << n;
+        if (!step.same) EXPECT_FALSE(before) << n << ": the old window is gone";
+        EXPECT_EQ(search->inherits("TfmOtsiKanneListMDI"), step.asChild) << n;
+        EXPECT_EQ(qobject_cast<QMdiSubWindow *>(search->parentWidget()) != nullptr, step.asChild) << n;
+        EXPECT_EQ(search->windowFlags().testFlag(Qt::WindowStaysOnTopHint), step.onTop && !step.asChild) << n;
+        EXPECT_TRUE(search->isVisible()) << n;
+        before = search;
+    }
+    before->close();
 }
 
 } // namespace
