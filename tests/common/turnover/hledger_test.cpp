@@ -406,8 +406,8 @@ protected:
 
     // The turnover sheet's accounts, each line checked to keep its period
     // balance the difference of its turnovers.
-    std::map<QString, Figures> sheet(
-        const Period &p, const Filter &f, const QList<QPair<QString, QVariant>> &more)
+    std::map<QString, Figures> sheet(const Period &p, const Filter &f,
+        const QList<QPair<QString, QVariant>> &more, std::map<QString, QStringList> *rows = nullptr)
     {
         TdmKaibmik module;
         setParams(module, p, f);
@@ -420,8 +420,42 @@ protected:
         for (q.First(); !q.Eof(); q.Next()) {
             const Figures fig = lineFigures(q);
             EXPECT_EQ(cents(q.FieldByName(QStringLiteral("PER_SALDO"))->AsFloat()), fig.debit - fig.credit);
-            out[q.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed()] = fig;
+            const QString account = q.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed();
+            out[account] = fig;
+            // The account's rows follow it as the cursor moves.
+            if (rows)
+                for (db::Query &r = *module.quKaibmikRead; r.Active() && !r.Eof(); r.Next())
+                    (*rows)[account] << rowLine(r);
         }
+        return out;
+    }
+
+    // An entry row with its running balance, as our rows and hledger's
+    // register both give it.
+    static QString rowLine(const QDate &date, qint64 amount, qint64 balance)
+    {
+        return QStringLiteral("%1 %2 %3").arg(date.toString(Qt::ISODate)).arg(amount).arg(balance);
+    }
+    static QString rowLine(db::DataSet &ds)
+    {
+        const auto c
+            = [&](const char *name) { return cents(ds.FieldByName(QLatin1String(name))->AsFloat()); };
+        return rowLine(
+            ds.FieldByName(QStringLiteral("KANDE_KUUP"))->AsDate(), c("D_SUM") - c("K_SUM"), c("SALDO"));
+    }
+
+    // hledger's register of the account's postings in the period, the
+    // running balance starting from the opening balance.
+    QStringList registerLines(const Period &p, const Filter &f, const QString &account) const
+    {
+        QStringList out;
+        for (const QStringList &row :
+            m_hledger->csv(QStringList { QStringLiteral("register"), QStringLiteral("-B"),
+                               QStringLiteral("-H"), QStringLiteral("-b"), p.from.toString(Qt::ISODate),
+                               QStringLiteral("-e"), p.to.addDays(1).toString(Qt::ISODate) }
+                + f.hledgerQuery(account)))
+            out << rowLine(
+                QDate::fromString(row[1], Qt::ISODate), hledgerCents(row[5]), hledgerCents(row[6]));
         return out;
     }
 
@@ -447,7 +481,13 @@ TEST_F(OutsideTruth, TurnoverSheetAgreesPerAccountAndPeriod)
             SCOPED_TRACE(trace(p, f));
             const std::map<QString, Figures> theirs = m_hledger->figures(p, f.hledgerQuery(), true);
             EXPECT_FALSE(theirs.empty());
-            EXPECT_EQ(sheet(p, f, {}), theirs);
+            std::map<QString, QStringList> rows, theirRows;
+            EXPECT_EQ(sheet(p, f, {}, &rows), theirs);
+            for (const auto &[account, fig] : theirs)
+                theirRows[account] = registerLines(p, f, account);
+            std::erase_if(theirRows, [](const auto &item) { return item.second.isEmpty(); });
+            std::erase_if(rows, [](const auto &item) { return item.second.isEmpty(); });
+            EXPECT_EQ(ledgerText(rows), ledgerText(theirRows));
 
             // An account range takes the indexed way through the rows.
             std::map<QString, Figures> inRange;
@@ -518,12 +558,7 @@ TEST_F(OutsideTruth, GeneralLedgerAgreesRowByRow)
                     ours[account] << QStringLiteral("algsaldo %1").arg(c("SALDO"));
                     break;
                 case 1:
-                    ours[account] << QStringLiteral("%1 %2 %3")
-                                         .arg(q.FieldByName(QStringLiteral("KANDE_KUUP"))
-                                                  ->AsDate()
-                                                  .toString(Qt::ISODate))
-                                         .arg(c("D_SUM") - c("K_SUM"))
-                                         .arg(c("SALDO"));
+                    ours[account] << rowLine(q);
                     break;
                 default:
                     ours[account]
@@ -535,15 +570,7 @@ TEST_F(OutsideTruth, GeneralLedgerAgreesRowByRow)
             for (const auto &[account, fig] : m_hledger->figures(p, f.hledgerQuery(), true)) {
                 QStringList &lines = theirs[account];
                 lines << QStringLiteral("algsaldo %1").arg(fig.opening);
-                for (const QStringList &row : m_hledger->csv(
-                         QStringList { QStringLiteral("register"), QStringLiteral("-B"), QStringLiteral("-H"),
-                             QStringLiteral("-b"), p.from.toString(Qt::ISODate), QStringLiteral("-e"),
-                             p.to.addDays(1).toString(Qt::ISODate) }
-                         + f.hledgerQuery(account)))
-                    lines << QStringLiteral("%1 %2 %3")
-                                 .arg(row[1])
-                                 .arg(hledgerCents(row[5]))
-                                 .arg(hledgerCents(row[6]));
+                lines << registerLines(p, f, account);
                 lines << QStringLiteral("kokku %1 %2 %3").arg(fig.debit).arg(fig.credit).arg(fig.closing);
             }
             EXPECT_EQ(ledgerText(ours), ledgerText(theirs));
