@@ -123,6 +123,16 @@ QList<Entry> generateBooks()
     return books;
 }
 
+// The dollar's value in euros from a day on, in the company's rate table
+// and as hledger's price of a euro. Each rate turns cents into whole cents,
+// so that rounding cannot part the two.
+struct Rate {
+    const char *from;
+    double eurosPerDollar;
+    int dollarsPerEuro;
+};
+const Rate kRates[] = { { "2024-01-01", 0.5, 2 }, { "2025-01-01", 0.25, 4 } };
+
 QString amountText(qint64 cents)
 {
     return QString::number(double(cents) / 100, 'f', 2);
@@ -135,6 +145,11 @@ QStringList seedBooks(const QList<Entry> &books)
         QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('USD', 'Dollar')"),
         QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('MEM', 'Memoriaal')"),
     };
+    for (const Rate &rate : kRates)
+        seed << QStringLiteral("INSERT INTO VAL_KURSS (VAL_KOOD, KUUPAEV, KURSS_K, KURSS_J) VALUES ('USD', "
+                               "'%1', %2, 1)")
+                    .arg(QLatin1String(rate.from))
+                    .arg(rate.eurosPerDollar);
     for (const QString &account : kAccounts)
         seed << QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'Konto %1')")
                     .arg(account);
@@ -158,6 +173,9 @@ QString hledgerJournal(const QList<Entry> &books)
 {
     QString out;
     QTextStream s(&out);
+    for (const Rate &rate : kRates)
+        s << "P " << rate.from << " EUR " << rate.dollarsPerEuro << " USD\n";
+    s << "\n";
     for (const Entry &entry : books) {
         if (entry.state != 0) continue;
         s << entry.date.toString(Qt::ISODate) << " (" << entry.number << ") Kanne " << entry.number << "\n";
@@ -380,8 +398,11 @@ protected:
             { QStringLiteral("cur:USD") } },
         { "sub-account 2", { { QStringLiteral("P_AK_ALG"), 2 }, { QStringLiteral("P_AK_LOPP"), 2 } }, {},
             QStringLiteral(":2$") },
-        // The books' currency as the presentation currency converts nothing.
+        // The books' currency as the presentation currency converts nothing;
+        // another converts every amount at the rate of its day.
         { "presented in euros", { { QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR") } }, {} },
+        { "presented in dollars", { { QStringLiteral("P_ESITUS_VAL"), QStringLiteral("USD") } },
+            { QStringLiteral("--value=then,USD") } },
     };
 
     static qint64 cents(double amount) { return outsidetruth::cents(amount); }
