@@ -510,15 +510,22 @@ TEST_F(OutsideTruth, TurnoverSheetAgreesPerAccountAndPeriod)
             std::erase_if(rows, [](const auto &item) { return item.second.isEmpty(); });
             EXPECT_EQ(ledgerText(rows), ledgerText(theirRows));
 
-            // An account range takes the indexed way through the rows.
-            std::map<QString, Figures> inRange;
-            for (const auto &[account, fig] : theirs)
-                if (account >= QLatin1String("1200") && account <= QLatin1String("3000"))
-                    inRange[account] = fig;
-            EXPECT_EQ(sheet(p, f,
-                          { { QStringLiteral("P_KONTO_ALG"), QStringLiteral("1200") },
-                              { QStringLiteral("P_KONTO_LOPP"), QStringLiteral("3000") } }),
-                inRange);
+            // An account range takes the indexed way through the rows; one
+            // open at an end is closed at the chart's first or last account.
+            const QList<QPair<QString, QString>> ranges
+                = { { QStringLiteral("1200"), QStringLiteral("3000") }, { QStringLiteral("2000"), QString() },
+                      { QString(), QStringLiteral("2000") } };
+            for (const auto &[from, to] : ranges) {
+                SCOPED_TRACE((from + QLatin1String("..") + to).toStdString());
+                std::map<QString, Figures> inRange;
+                for (const auto &[account, fig] : theirs)
+                    if ((from.isEmpty() || account >= from) && (to.isEmpty() || account <= to))
+                        inRange[account] = fig;
+                EXPECT_EQ(
+                    sheet(p, f,
+                        { { QStringLiteral("P_KONTO_ALG"), from }, { QStringLiteral("P_KONTO_LOPP"), to } }),
+                    inRange);
+            }
         }
 }
 
