@@ -164,7 +164,12 @@ QStringList seedBooks(const QList<Entry> &books)
         seed << balancetest::entrySeed(++headId, entry.number, entry.state,
             entry.date.toString(Qt::ISODate).toLatin1().constData(), rows, true);
     }
-    return seed;
+    // A few hundred statements go faster as a few blocks than one by one.
+    QStringList blocks;
+    for (qsizetype i = 0; i < seed.size(); i += 50)
+        blocks << QStringLiteral("EXECUTE BLOCK AS BEGIN\n") + seed.mid(i, 50).join(QStringLiteral(";\n"))
+                + QStringLiteral(";\nEND");
+    return blocks;
 }
 
 // The valid entries in hledger's words: a sub-account is a child account,
@@ -243,9 +248,18 @@ std::ostream &operator<<(std::ostream &os, const Figures &f)
     return os << f.opening << "/" << f.debit << "/" << f.credit << "/" << f.closing;
 }
 
-// A period of the comparison; the end is the last day in it.
+// A period of the comparison; the end is the last day in it. Without a
+// start it takes every entry up to its end, with no opening balance.
 struct Period {
     QDate from, to;
+
+    // The period in hledger's words, whose end date is not in it.
+    QStringList hledgerDates() const
+    {
+        QStringList out;
+        if (from.isValid()) out << QStringLiteral("-b") << from.toString(Qt::ISODate);
+        return out << QStringLiteral("-e") << to.addDays(1).toString(Qt::ISODate);
+    }
 };
 
 // One way of filtering the books, in our parameters and in hledger's query.
@@ -272,8 +286,12 @@ public:
     {
     }
 
+    // The rows of hledger's CSV answer, its title line left out. The
+    // reports of several tests ask the same, so each answer is kept.
     QList<QStringList> csv(QStringList args) const
     {
+        const QString key = args.join(QLatin1Char('\n'));
+        if (const auto known = m_answers.find(key); known != m_answers.end()) return known->second;
         QProcess process;
         args.prepend(m_journal);
         args.prepend(QStringLiteral("-f"));
@@ -284,6 +302,7 @@ public:
             << args.join(' ').toStdString() << ": " << process.readAllStandardError().toStdString();
         QList<QStringList> rows = parseCsv(QString::fromUtf8(process.readAllStandardOutput()));
         if (!rows.isEmpty()) rows.removeFirst();
+        if (process.exitCode() == 0) m_answers[key] = rows;
         return rows;
     }
 
@@ -308,17 +327,16 @@ public:
     // currency, all-zero lines left out.
     std::map<QString, Figures> figures(const Period &p, const QStringList &query, bool atCost) const
     {
-        const QString start = p.from.toString(Qt::ISODate), end = p.to.addDays(1).toString(Qt::ISODate);
-        const auto period = [&](const char *amounts) {
-            return QStringList { QStringLiteral("-b"), start, QStringLiteral("-e"), end,
-                QString::fromLatin1(amounts) }
-            + query;
-        };
+        const auto period
+            = [&](const char *amounts) { return p.hledgerDates() << QString::fromLatin1(amounts) << query; };
         std::map<QString, Figures> out;
+        const QString end = p.to.addDays(1).toString(Qt::ISODate);
         for (const auto &[key, value] : balances(QStringList { QStringLiteral("-e"), end } + query, atCost))
             out[key].closing = value;
-        for (const auto &[key, value] : balances(QStringList { QStringLiteral("-e"), start } + query, atCost))
-            out[key].opening = value;
+        if (p.from.isValid())
+            for (const auto &[key, value] :
+                balances(QStringList { QStringLiteral("-e"), p.from.toString(Qt::ISODate) } + query, atCost))
+                out[key].opening = value;
         for (const auto &[key, value] : balances(period("amt:>0"), atCost))
             out[key].debit = value;
         for (const auto &[key, value] : balances(period("amt:<0"), atCost))
@@ -329,6 +347,7 @@ public:
 
 private:
     QString m_journal;
+    mutable std::map<QString, QList<QStringList>> m_answers;
 };
 
 } // namespace outsidetruth
@@ -366,12 +385,17 @@ protected:
         if (hledgerMissing())
             GTEST_SKIP() << "hledger is not installed: the ledger reports are not compared with it";
         CompanySuite::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        QFile file(m_dir.filePath(QStringLiteral("books.journal")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        file.write(outsidetruth::hledgerJournal(outsidetruth::generateBooks()).toUtf8());
-        file.close();
-        m_hledger = std::make_unique<Hledger>(file.fileName());
+        // The journal, like the company, is written once for the suite.
+        if (!s_hledger) {
+            s_dir = std::make_unique<QTemporaryDir>();
+            ASSERT_TRUE(s_dir->isValid());
+            QFile file(s_dir->filePath(QStringLiteral("books.journal")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+            file.write(outsidetruth::hledgerJournal(outsidetruth::generateBooks()).toUtf8());
+            file.close();
+            s_hledger = std::make_unique<Hledger>(file.fileName());
+        }
+        m_hledger = s_hledger.get();
         // The journal must hold what the company does: hledger refuses an
         // unbalanced entry, and every account is there.
         ASSERT_EQ(m_hledger->balances({}, true).size(), size_t(outsidetruth::kAccounts.size()));
@@ -379,7 +403,7 @@ protected:
 
     template <class Module> static void setParams(Module &m, const Period &p, const Filter &f)
     {
-        m.SetParam(QStringLiteral("P_KUUP_ALG"), p.from);
+        m.SetParam(QStringLiteral("P_KUUP_ALG"), p.from.isValid() ? QVariant(p.from) : QVariant());
         m.SetParam(QStringLiteral("P_KUUP_LOPP"), p.to);
         m.SetParam(QStringLiteral("P_LEP_NULL"), 0);
         m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
@@ -388,9 +412,10 @@ protected:
     }
 
     // The periods: a month on each side of the year end and one across it,
-    // each with rows before and after it.
-    const QList<Period> periods = { { QDate(2024, 12, 1), QDate(2024, 12, 31) },
-        { QDate(2025, 1, 1), QDate(2025, 1, 31) }, { QDate(2024, 11, 15), QDate(2025, 1, 15) } };
+    // each with rows before and after it, and one with no start.
+    const QList<Period> periods
+        = { { QDate(2024, 12, 1), QDate(2024, 12, 31) }, { QDate(2025, 1, 1), QDate(2025, 1, 31) },
+              { QDate(2024, 11, 15), QDate(2025, 1, 15) }, { QDate(), QDate(2025, 1, 15) } };
 
     const QList<Filter> filters = {
         { "all", {}, {} },
@@ -470,11 +495,9 @@ protected:
     QStringList registerLines(const Period &p, const Filter &f, const QString &account) const
     {
         QStringList out;
-        for (const QStringList &row :
-            m_hledger->csv(QStringList { QStringLiteral("register"), QStringLiteral("-B"),
-                               QStringLiteral("-H"), QStringLiteral("-b"), p.from.toString(Qt::ISODate),
-                               QStringLiteral("-e"), p.to.addDays(1).toString(Qt::ISODate) }
-                + f.hledgerQuery(account)))
+        for (const QStringList &row : m_hledger->csv(
+                 QStringList { QStringLiteral("register"), QStringLiteral("-B"), QStringLiteral("-H") }
+                 + p.hledgerDates() + f.hledgerQuery(account)))
             out << rowLine(
                 QDate::fromString(row[1], Qt::ISODate), hledgerCents(row[5]), hledgerCents(row[6]));
         return out;
@@ -491,8 +514,9 @@ protected:
         return out.join(QLatin1Char('\n')).toStdString();
     }
 
-    std::unique_ptr<Hledger> m_hledger;
-    QTemporaryDir m_dir;
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::unique_ptr<Hledger> s_hledger;
+    Hledger *m_hledger = nullptr;
 };
 
 TEST_F(OutsideTruth, TurnoverSheetAgreesPerAccountAndPeriod)
@@ -597,7 +621,8 @@ TEST_F(OutsideTruth, GeneralLedgerAgreesRowByRow)
             std::map<QString, QStringList> theirs;
             for (const auto &[account, fig] : m_hledger->figures(p, f.hledgerQuery(), true)) {
                 QStringList &lines = theirs[account];
-                lines << QStringLiteral("algsaldo %1").arg(fig.opening);
+                // The opening line stands only where the period has a start.
+                if (p.from.isValid()) lines << QStringLiteral("algsaldo %1").arg(fig.opening);
                 lines << registerLines(p, f, account);
                 lines << QStringLiteral("kokku %1 %2 %3").arg(fig.debit).arg(fig.credit).arg(fig.closing);
             }
