@@ -1,7 +1,6 @@
 #include "common/ledger/turnover.h"
 
 #include "common/dbcore/maindata.h"
-#include "common/desktop/entrysearch.h"
 #include "common/ledger/turnoverprint.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/conversions.h"
@@ -11,13 +10,9 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/uiservice.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,15 +20,8 @@
 // --- the window -----------------------------------------------------------------
 
 TfmKaibmik::TfmKaibmik(QWidget *owner)
-    : TfmMDIBaas(owner)
+    : TBalanceWindow(owner, "fmKaibmik", _("Käibeandmik"))
 {
-    setObjectName(QStringLiteral("fmKaibmik"));
-    setWindowTitle(_("Käibeandmik"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    QWidget *panel = ledger::BuildFilterPanel(*this);
-    ClientLayout()->addWidget(panel);
-
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
     grHead = new QTableView(m_splitter);
@@ -68,13 +56,10 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
     ClientLayout()->addWidget(m_splitter, 1);
-    connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenCurrentEntry(); }); });
+    SetGrids(dsKaibmikPais, dsKaibmikRead);
 
     QWidget *totals = ledger::BuildTotalsPanel(*this, this, false, dsKaibmikPais);
     ClientLayout()->addWidget(totals);
-
-    mnuAvaKanne = AddDocumentCommand(
-        "mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
 }
 
 QSize TfmKaibmik::sizeHint() const
@@ -84,26 +69,21 @@ QSize TfmKaibmik::sizeHint() const
 
 TfmKaibmik::~TfmKaibmik()
 {
-    dsKaibmikPais->SetDataSet(nullptr);
-    dsKaibmikRead->SetDataSet(nullptr);
+    // Before the module goes with the members.
+    BindGrids(nullptr, nullptr);
 }
 
 void TfmKaibmik::SetData(TdmKaibmik *dataModule)
 {
     if (!dataModule) {
-        dsKaibmikPais->SetDataSet(nullptr);
-        dsKaibmikRead->SetDataSet(nullptr);
+        BindGrids(nullptr, nullptr);
         (void)m_dm.release();
         return;
     }
     if (m_dm.get() != dataModule) m_dm.reset(dataModule);
     db::Query *query = m_dm->quKaibmikPais.get();
-    dsKaibmikPais->SetDataSet(query);
-    dsKaibmikRead->SetDataSet(m_dm->quKaibmikRead.get());
-
-    const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
-    ledger::ShowFilterTexts(*this, t);
-    m_dm->RRmtpFiltText = t.RRmtpFilt;
+    BindGrids(query, m_dm->quKaibmikRead.get());
+    m_dm->RRmtpFiltText = ShowFilter(query);
 
     // A presentation currency that is the books' own currency converts
     // nothing, so it leaves the sheet one of the whole ledger; the filter
@@ -125,21 +105,6 @@ void TfmKaibmik::SetData(TdmKaibmik *dataModule)
             continue;
         CheckBalance = false;
     }
-}
-
-QTableView *TfmKaibmik::GetExtraGrid(QString &)
-{
-    return nullptr;
-}
-
-void TfmKaibmik::OpenCurrentEntry()
-{
-    db::DataSet *ds = dsKaibmikRead->DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    db::Field *head = ds->FindField(QStringLiteral("HEAD_ID"));
-    db::Field *kind = ds->FindField(QStringLiteral("REA_TYYP"));
-    if (!head || !kind || kind->AsInteger() != 1) return;
-    desktop::OpenEntryVersion(head->AsInteger());
 }
 
 void TfmKaibmik::CloseDetails()
@@ -165,13 +130,7 @@ void TfmKaibmik::Refresh()
     accounts.DisableControls();
     try {
         accounts.Open();
-        if (accounts.IsEmpty()) {
-            accounts.EnableControls();
-            ui::messageBox(ui::mtCustom, QString(), _("Antud tingimustele vastab tühi aruanne"), ui::mbOK);
-            FrameWindow()->close();
-            return;
-        }
-        ledger::ShowBalanceTotals(*this, accounts);
+        if (!ShowTotalsOrClose(accounts)) return;
 
         const bool unbalanced = CheckBalance && RoundTo2Dec(PSPluss - PSMiinus) != 0;
         QFont font = lbPSKokku->font();
@@ -193,13 +152,6 @@ void TfmKaibmik::Refresh()
     }
 }
 
-std::unique_ptr<TfmDetPrint> TfmKaibmik::NewPrintSetup()
-{
-    auto setup = std::make_unique<TfmDetPrint>(this);
-    setup->cbNaitaNullised->setVisible(true);
-    return setup;
-}
-
 std::unique_ptr<TfmBaasQReport> TfmKaibmik::NewReport(TfmDetPrint &setup)
 {
     if (setup.cbDetailid->isChecked()) {
@@ -211,16 +163,6 @@ std::unique_ptr<TfmBaasQReport> TfmKaibmik::NewReport(TfmDetPrint &setup)
     auto report = std::make_unique<TfmKaibmikKoond>();
     report->SetData(m_dm.get());
     ledger::CopyTotals(*this, *report);
-    return report;
-}
-
-std::unique_ptr<TfmBaasQReport> TfmKaibmik::CreateReport()
-{
-    if (!m_dm) return nullptr;
-    std::unique_ptr<TfmDetPrint> setup = NewPrintSetup();
-    if (ui::execModal(setup.get()) != ui::mrOk) return nullptr;
-    std::unique_ptr<TfmBaasQReport> report = NewReport(*setup);
-    setup->ApplyTo(*report);
     return report;
 }
 
@@ -244,38 +186,13 @@ bool TfmKaibmik::ExportPdf(const QString &fileName, bool forMail)
     return written;
 }
 
-bool TfmKaibmik::PrepareExport(TTxtExporter &exporter)
-{
-    exporter.AddDataSet(dsKaibmikRead->DataSet(), _("Read"));
-    QString title;
-    if (QTableView *extra = GetExtraGrid(title)) exporter.AddGrid(extra, title);
-    exporter.AddGrid(grHead, _("Päised"));
-    return true;
-}
-
 void TfmKaibmik::FormClose()
 {
     TfmMDIBaas::FormClose();
     if (!m_dm) return;
-    dsKaibmikPais->SetDataSet(nullptr);
-    dsKaibmikRead->SetDataSet(nullptr);
+    BindGrids(nullptr, nullptr);
     CloseDetails();
     if (m_dm->quKaibmikPais->Active()) m_dm->quKaibmikPais->Close();
     if (m_dm->trAruTrans->Active()) m_dm->trAruTrans->Commit();
     m_dm.reset();
-}
-
-QString TfmKaibmik::GetDokTyyp()
-{
-    return QStringLiteral(" ARUANNE");
-}
-
-QString TfmKaibmik::GetTehLiik()
-{
-    return QString();
-}
-
-bool TfmKaibmik::AskCopies()
-{
-    return false;
 }

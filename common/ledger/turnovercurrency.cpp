@@ -13,17 +13,6 @@
 namespace
 {
 
-const char *const kbvFields[] = { "VAL_KOOD", "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO", "LOPPSALDO",
-    "ALGSALDO_VAL", "D_SUM_VAL", "K_SUM_VAL", "PER_SALDO_VAL", "LOPPSALDO_VAL" };
-
-QStringList kbvTitles()
-{
-    return { QStringLiteral("Val."), QStringLiteral("Algsaldo"), QStringLiteral("Deebetkäive"),
-        QStringLiteral("Kreeditkäive"), QStringLiteral("Perioodi saldo"), QStringLiteral("Lõppsaldo"),
-        QStringLiteral("Algsaldo val."), QStringLiteral("D. käive val."), QStringLiteral("K. käive val."),
-        QStringLiteral("Per. saldo val."), QStringLiteral("Lõppsaldo val.") };
-}
-
 // The currency line's eleven places: the code, then ten amounts.
 int kbvLeft(int index)
 {
@@ -48,8 +37,8 @@ QList<report::DBText *> kbvTexts(report::Band *band, int top)
 {
     QList<report::DBText *> texts;
     for (int i = 0; i < 11; ++i) {
-        auto *text = band->Add<report::DBText>(QString::fromLatin1(kbvFields[i]));
-        text->DataField = QString::fromLatin1(kbvFields[i]);
+        auto *text = band->Add<report::DBText>(QString::fromLatin1(ledger::kCurrencyLineFields[i]));
+        text->DataField = QString::fromLatin1(ledger::kCurrencyLineFields[i]);
         text->Left = kbvLeft(i);
         text->Top = top;
         text->Width = i == 0 ? 28 : 66;
@@ -72,15 +61,7 @@ TfmKaibmikVal::TfmKaibmikVal(QWidget *owner)
     grValRead = new QTableView(this);
     grValRead->setObjectName(QStringLiteral("grValRead"));
     m_splitter->insertWidget(1, grValRead);
-    QList<ledger::TGridColumn> columns;
-    const QStringList titles = { QStringLiteral("Val."), QStringLiteral("Algsaldo"),
-        QStringLiteral("D. käive"), QStringLiteral("K. käive"), QStringLiteral("Per. saldo"),
-        QStringLiteral("Lõppsaldo"), QStringLiteral("Algsaldo val."), QStringLiteral("D. käive val."),
-        QStringLiteral("K. käive val."), QStringLiteral("Per. saldo val."),
-        QStringLiteral("Lõppsaldo val.") };
-    for (int i = 0; i < 11; ++i)
-        columns << ledger::TGridColumn { QString::fromLatin1(kbvFields[i]), titles.at(i) };
-    dsKaibmikVal = new ledger::TLedgerGrid(grValRead, columns, this);
+    dsKaibmikVal = new ledger::TLedgerGrid(grValRead, ledger::CurrencyLineColumns(), this);
 }
 
 TfmKaibmikVal::~TfmKaibmikVal()
@@ -97,9 +78,9 @@ void TfmKaibmikVal::SetData(TdmKaibmik *dataModule)
     dsKaibmikRead->SetFieldShown(QStringLiteral("VAL_KOOD"), false);
 }
 
-QTableView *TfmKaibmikVal::GetExtraGrid(QString &title)
+QTableView *TfmKaibmikVal::GetExtraGrid(QString *title)
 {
-    title = _("Valuutaread");
+    if (title) *title = _("Valuutaread");
     return grValRead;
 }
 
@@ -160,9 +141,9 @@ TfmKaibmikKoondVal::TfmKaibmikKoondVal(QObject *owner)
     CurrencyTexts = kbvTexts(qrbValuutaRida, 0);
     qrbValuutaHeader = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbValuutaHeader"));
     qrbValuutaHeader->Height = 14;
-    const QStringList titles = kbvTitles();
+    const QStringList titles = ledger::CurrencyLinePrintTitles();
     for (int i = 0; i < titles.size(); ++i)
-        CurrencyTitles << kbvTitle(qrbValuutaHeader, i, 0, _(titles.at(i)));
+        CurrencyTitles << kbvTitle(qrbValuutaHeader, i, 0, titles.at(i));
     qrbValuutaRida->HeaderBand = qrbValuutaHeader;
     // The currencies of an account left out as zero are left out with it.
     const auto followAccount = [this](report::Band &, bool &print) { print = m_accountPrinted; };
@@ -219,9 +200,9 @@ TfmKaibmikDetRepVal::TfmKaibmikDetRepVal(QObject *owner)
 {
     setObjectName(QStringLiteral("fmKaibmikDetRepVal"));
     // The account band carries the currency titles under a line.
-    const QStringList titles = kbvTitles();
+    const QStringList titles = ledger::CurrencyLinePrintTitles();
     for (int i = 0; i < titles.size(); ++i)
-        kbvTitle(QRBand2, i, 18, _(titles.at(i)));
+        kbvTitle(QRBand2, i, 18, titles.at(i));
     QRBand2->Height = 33;
 
     QRSubDetail2 = QuickRep1->AddBand(report::BandType::SubDetail, QStringLiteral("QRSubDetail2"));
@@ -270,17 +251,5 @@ void TfmKaibmikDetRepVal::SetData(TdmKaibmik *dataModule)
 
 void TfmKaibmikDetRepVal::UseCurrencyAmounts()
 {
-    const QStringList fields
-        = { QStringLiteral("D_SUM_VAL"), QStringLiteral("K_SUM_VAL"), QStringLiteral("SALDO_VAL") };
-    for (report::DBText *text : RowTexts) {
-        if (text->DataField == QLatin1String("D_SUM"))
-            text->DataField = fields.at(0);
-        else if (text->DataField == QLatin1String("K_SUM"))
-            text->DataField = fields.at(1);
-        else if (text->DataField == QLatin1String("SALDO"))
-            text->DataField = fields.at(2);
-    }
-    qrlDeebet->Caption = _("Deebet val.");
-    qrlKreedit->Caption = _("Kreedit val.");
-    qrlSaldo->Caption = _("Saldo val.");
+    ledger::UseCurrencyAmounts(RowTexts, qrlDeebet, qrlKreedit, qrlSaldo);
 }

@@ -21,7 +21,7 @@ public:
     ledger::TLedgerGrid *dsKaibmikVal = nullptr;
 
     void SetData(TdmKaibmik *dataModule) override;
-    QTableView *GetExtraGrid(QString &title) override;
+    QTableView *GetExtraGrid(QString *title = nullptr) override;
 
 protected:
     std::unique_ptr<TfmDetPrint> NewPrintSetup() override;

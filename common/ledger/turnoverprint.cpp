@@ -6,71 +6,18 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
-namespace
-{
-
-} // namespace
-
 // --- the shared part --------------------------------------------------------------
 
 TfmKaibmikPrintBase::TfmKaibmikPrintBase(QObject *owner)
-    : TfmBaasQReport(owner)
+    : TBalancePrint(owner, _("Käibmik"), true)
 {
-    QuickRep1->ReportTitle = _("Käibmik");
-    QuickRep1->Options.FirstPageHeader = true;
-    QuickRep1->Options.LastPageFooter = true;
-    lbKuupaev = ledger::PrintLabel(QRBand1, "lbKuupaev", 0, 52);
-    lbKonto = ledger::PrintLabel(QRBand1, "lbKonto", 0, 66);
-    lbAllkonto = ledger::PrintLabel(QRBand1, "lbAllkonto", 0, 80);
-    lbProjekt = ledger::PrintLabel(QRBand1, "lbProjekt", 0, 94);
-    lbValuuta = ledger::PrintLabel(QRBand1, "lbValuuta", 250, 52);
-    lbLeping = ledger::PrintLabel(QRBand1, "lbLeping", 250, 66);
-    lbRiik = ledger::PrintLabel(QRBand1, "lbRiik", 250, 80);
-    lbKMKood = ledger::PrintLabel(QRBand1, "lbKMKood", 250, 94);
-    lbRRmtpFilt = ledger::PrintLabel(QRBand1, "lbRRmtpFilt", 0, 108);
-    lbPVKlass = ledger::PrintLabel(QRBand1, "lbPVKlass", 250, 108);
-    lbOBJKL = ledger::PrintLabel(QRBand1, "lbOBJKL", 500, 52);
-    lbOMAKAPIT = ledger::PrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
-    lbTEGEVUSALA = ledger::PrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
-    lbEMTAK = ledger::PrintLabel(QRBand1, "lbEMTAK", 500, 94);
-    m_titleTop = 126;
-    QRBand1->Height = m_titleTop + 16;
-}
-
-report::Label *TfmKaibmikPrintBase::columnTitle(
-    const char *name, const QString &caption, int left, bool right, int width)
-{
-    auto *label = ledger::PrintLabel(QRBand1, name, left, m_titleTop, caption);
-    if (right) {
-        label->AutoSize = false;
-        label->Width = width;
-        label->Alignment = Qt::AlignRight;
-    }
-    return label;
 }
 
 void TfmKaibmikPrintBase::bindModule(TdmKaibmik *dataModule)
 {
     m_dm = dataModule;
     if (!dataModule) return;
-    db::Query *query = dataModule->quKaibmikPais.get();
-    QuickRep1->DataSet = query;
-    PresentationCurrency = query->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
-    const ledger::TFilterTexts t = ledger::FilterTexts(query, ledger::CompanyStateAccounting());
-    lbKuupaev->setCaption(t.Kuupaev);
-    lbKonto->setCaption(t.Konto);
-    lbAllkonto->setCaption(t.Allkonto);
-    lbProjekt->setCaption(t.Projekt);
-    lbLeping->setCaption(t.Leping);
-    lbValuuta->setCaption(t.Valuuta);
-    lbKMKood->setCaption(t.KMKood);
-    lbRiik->setCaption(t.Riik);
-    lbPVKlass->setCaption(t.PVKlass);
-    lbOBJKL->setCaption(t.OBJKL);
-    lbOMAKAPIT->setCaption(t.OMAKAPIT);
-    lbTEGEVUSALA->setCaption(t.TEGEVUSALA);
-    lbEMTAK->setCaption(t.EMTAK);
-    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
+    BindLines(dataModule->quKaibmikPais.get(), dataModule->RRmtpFiltText);
 }
 
 bool TfmKaibmikPrintBase::accountAllZero() const
@@ -84,13 +31,13 @@ TfmKaibmikKoond::TfmKaibmikKoond(QObject *owner)
     : TfmKaibmikPrintBase(owner)
 {
     setObjectName(QStringLiteral("fmKaibmikKoond"));
-    columnTitle("qrlKontoNr", _("Konto nr."), 0);
-    columnTitle("qrlKontoNimi", _("Konto nimetus"), 60);
-    columnTitle("qrlAlgsaldo", _("Algsaldo"), 190, true);
-    columnTitle("qrlDeebet", _("Deebetkäive"), 290, true);
-    columnTitle("qrlKreedit", _("Kreeditkäive"), 390, true);
-    columnTitle("qrlPerSaldo", _("Perioodi saldo"), 490, true);
-    columnTitle("qrlLoppsaldo", _("Lõppsaldo"), 590, true);
+    ColumnTitle("qrlKontoNr", _("Konto nr."), 0);
+    ColumnTitle("qrlKontoNimi", _("Konto nimetus"), 60);
+    ColumnTitle("qrlAlgsaldo", _("Algsaldo"), 190, true);
+    ColumnTitle("qrlDeebet", _("Deebetkäive"), 290, true);
+    ColumnTitle("qrlKreedit", _("Kreeditkäive"), 390, true);
+    ColumnTitle("qrlPerSaldo", _("Perioodi saldo"), 490, true);
+    ColumnTitle("qrlLoppsaldo", _("Lõppsaldo"), 590, true);
 
     QRBand2->Height = 13;
     RowTexts
@@ -187,7 +134,7 @@ TfmKaibmikDetRep::TfmKaibmikDetRep(QObject *owner)
               { "qrlDeebet", _("Deebet") }, { "qrlKreedit", _("Kreedit") }, { "qrlSaldo", _("Saldo") } };
     for (int i = 0; i < columns.size(); ++i) {
         const ledger::TPrintColumn &c = columns.at(i);
-        columnTitle(titles[i].first, titles[i].second, c.Left, c.Right, c.Width);
+        ColumnTitle(titles[i].first, titles[i].second, c.Left, c.Right, c.Width);
         RowTexts << ledger::PrintText(QRSubDetail1, c.Field, c.Left, c.Width, c.Right);
     }
     QRSubDetail1->BeforePrint = [this](report::Band &, bool &print) { print = !accountAllZero(); };

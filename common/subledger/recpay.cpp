@@ -1,6 +1,5 @@
 #include "common/subledger/recpay.h"
 
-#include "common/desktop/entrysearch.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -9,14 +8,9 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/uiservice.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,23 +24,13 @@ int recPayRecNo(const db::DataSet *dataSet)
     return dataSet && dataSet->Active() ? dataSet->RecNo() + 1 : 0;
 }
 
-const char *const kRecPayCurrencyFields[] = { "VAL_KOOD", "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO",
-    "LOPPSALDO", "ALGSALDO_VAL", "D_SUM_VAL", "K_SUM_VAL", "PER_SALDO_VAL", "LOPPSALDO_VAL" };
-
 } // namespace
 
 // --- the window ---------------------------------------------------------------------
 
 TfmReskontra::TfmReskontra(QWidget *owner)
-    : TfmMDIBaas(owner)
+    : TBalanceWindow(owner, "fmReskontra", _("Reskontra"))
 {
-    setObjectName(QStringLiteral("fmReskontra"));
-    setWindowTitle(_("Reskontra"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    QWidget *panel = ledger::BuildFilterPanel(*this);
-    ClientLayout()->addWidget(panel);
-
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     grHead = new QTableView(Splitter1);
@@ -97,10 +81,7 @@ TfmReskontra::TfmReskontra(QWidget *owner)
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 1);
     ClientLayout()->addWidget(Splitter1, 1);
-    connect(grRead, &QTableView::doubleClicked, this, [this] { guarded([this] { OpenEntry(); }); });
-
-    mnuAvaKanne = AddDocumentCommand(
-        "mnuAvaKanne", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenEntry(); });
+    SetGrids(dsResPais, dsResRead);
 }
 
 TfmReskontra::TfmReskontra(QWidget *owner, TdmReskontra *dataModule)
@@ -111,41 +92,21 @@ TfmReskontra::TfmReskontra(QWidget *owner, TdmReskontra *dataModule)
 
 TfmReskontra::~TfmReskontra()
 {
-    dsResPais->SetDataSet(nullptr);
-    dsResRead->SetDataSet(nullptr);
+    // Before the module goes with the members.
+    BindGrids(nullptr, nullptr);
 }
 
 void TfmReskontra::SetDataModule(TdmReskontra *dataModule)
 {
     if (!dataModule) {
-        dsResPais->SetDataSet(nullptr);
-        dsResRead->SetDataSet(nullptr);
+        BindGrids(nullptr, nullptr);
         (void)m_dm.release();
         return;
     }
     if (m_dm.get() != dataModule) m_dm.reset(dataModule);
     db::Query *heads = m_dm->quResPais.get();
-    dsResPais->SetDataSet(heads);
-    dsResRead->SetDataSet(m_dm->quResRead.get());
-
-    const ledger::TFilterTexts t = ledger::FilterTexts(heads, ledger::CompanyStateAccounting());
-    ledger::ShowFilterTexts(*this, t);
-    m_dm->RRmtpFiltText = t.RRmtpFilt;
-}
-
-QTableView *TfmReskontra::GetExtraGrid(QString *)
-{
-    return nullptr;
-}
-
-void TfmReskontra::OpenEntry()
-{
-    db::DataSet *rows = dsResRead->DataSet();
-    if (!rows || !rows->Active() || rows->IsEmpty()) return;
-    db::Field *head = rows->FindField(QStringLiteral("HEAD_ID"));
-    db::Field *kind = rows->FindField(QStringLiteral("REA_TYYP"));
-    if (!head || !kind || kind->AsInteger() != 1) return;
-    desktop::OpenEntryVersion(head->AsInteger());
+    BindGrids(heads, m_dm->quResRead.get());
+    m_dm->RRmtpFiltText = ShowFilter(heads);
 }
 
 void TfmReskontra::Refresh()
@@ -174,13 +135,7 @@ void TfmReskontra::Refresh()
     heads.DisableControls();
     try {
         heads.Open();
-        if (heads.IsEmpty()) {
-            heads.EnableControls();
-            ui::messageBox(ui::mtCustom, QString(), _("Antud tingimustele vastab tühi aruanne"), ui::mbOK);
-            FrameWindow()->close();
-            return;
-        }
-        ledger::ShowBalanceTotals(*this, heads);
+        if (!ShowTotalsOrClose(heads)) return;
     } catch (...) {
         if (heads.Active()) {
             if (headNo < 1)
@@ -207,13 +162,6 @@ void TfmReskontra::Refresh()
     if (rowNo >= 1 && rows.Active()) rows.setRecNo(rowNo - 1);
 }
 
-std::unique_ptr<TfmDetPrint> TfmReskontra::NewPrintSetup()
-{
-    auto setup = std::make_unique<TfmDetPrint>(this);
-    setup->cbNaitaNullised->setVisible(true);
-    return setup;
-}
-
 std::unique_ptr<TfmBaasQReport> TfmReskontra::NewReport(TfmDetPrint &setup)
 {
     if (setup.cbDetailid->isChecked()) {
@@ -228,57 +176,21 @@ std::unique_ptr<TfmBaasQReport> TfmReskontra::NewReport(TfmDetPrint &setup)
     return report;
 }
 
-std::unique_ptr<TfmBaasQReport> TfmReskontra::CreateReport()
-{
-    if (!m_dm) return nullptr;
-    std::unique_ptr<TfmDetPrint> setup = NewPrintSetup();
-    if (ui::execModal(setup.get()) != ui::mrOk) return nullptr;
-    std::unique_ptr<TfmBaasQReport> report = NewReport(*setup);
-    setup->ApplyTo(*report);
-    return report;
-}
-
 void TfmReskontra::RestoreFormPos()
 {
     TfmMDIBaas::RestoreFormPos();
     if (TSaveCompList *list = SaveCompList()) list->AddControl(Splitter1, QString(), QString());
 }
 
-bool TfmReskontra::PrepareExport(TTxtExporter &exporter)
-{
-    // The rows go whole, hidden columns too; the other grids as shown.
-    exporter.AddDataSet(dsResRead->DataSet(), _("Read"));
-    QString title;
-    if (QTableView *extra = GetExtraGrid(&title)) exporter.AddGrid(extra, title);
-    exporter.AddGrid(grHead, _("Päised"));
-    return true;
-}
-
 void TfmReskontra::FormClose()
 {
     TfmMDIBaas::FormClose();
     if (!m_dm) return;
-    dsResPais->SetDataSet(nullptr);
-    dsResRead->SetDataSet(nullptr);
+    BindGrids(nullptr, nullptr);
     if (m_dm->quResRead->Active()) m_dm->quResRead->Close();
     if (m_dm->quResPais->Active()) m_dm->quResPais->Close();
     if (m_dm->trAruTrans->Active()) m_dm->trAruTrans->Commit();
     m_dm.reset();
-}
-
-QString TfmReskontra::GetDokTyyp()
-{
-    return QStringLiteral(" ARUANNE");
-}
-
-QString TfmReskontra::GetTehLiik()
-{
-    return QString();
-}
-
-bool TfmReskontra::AskCopies()
-{
-    return false;
 }
 
 // --- the currency window ------------------------------------------------------------
@@ -307,15 +219,7 @@ void TfmReskontraVal::build()
     grValRead->setObjectName(QStringLiteral("grValRead"));
     Splitter2->addWidget(grRead);
     lowerLayout->addWidget(Splitter2, 1);
-    const QStringList titles = { QStringLiteral("Val."), QStringLiteral("Algsaldo"),
-        QStringLiteral("D. käive"), QStringLiteral("K. käive"), QStringLiteral("Per. saldo"),
-        QStringLiteral("Lõppsaldo"), QStringLiteral("Algsaldo val."), QStringLiteral("D. käive val."),
-        QStringLiteral("K. käive val."), QStringLiteral("Per. saldo val."),
-        QStringLiteral("Lõppsaldo val.") };
-    QList<ledger::TGridColumn> columns;
-    for (int i = 0; i < titles.size(); ++i)
-        columns << ledger::TGridColumn { QString::fromLatin1(kRecPayCurrencyFields[i]), titles.at(i) };
-    dsResVal = new ledger::TLedgerGrid(grValRead, columns, this);
+    dsResVal = new ledger::TLedgerGrid(grValRead, ledger::CurrencyLineColumns(), this);
 }
 
 TfmReskontraVal::~TfmReskontraVal()

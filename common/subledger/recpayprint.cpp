@@ -11,39 +11,8 @@
 namespace
 {
 
-const char *const kRecPayPrintCurrencyFields[] = { "VAL_KOOD", "ALGSALDO", "D_SUM", "K_SUM", "PER_SALDO",
-    "LOPPSALDO", "ALGSALDO_VAL", "D_SUM_VAL", "K_SUM_VAL", "PER_SALDO_VAL", "LOPPSALDO_VAL" };
-
 const int kRecPayLine = 13;
 const int kRecPaySmallLine = 9;
-
-// The filter lines of a page header into the report's labels of those
-// names, the same for all four prints up to the fixed-asset class; the
-// heads list adds the classifiers.
-template <class Report> void recPayHeader(Report &r, report::Band *band)
-{
-    r.lbKuupaev = ledger::PrintLabel(band, "lbKuupaev", 0, 52);
-    r.lbKonto = ledger::PrintLabel(band, "lbKonto", 0, 66);
-    r.lbAllkonto = ledger::PrintLabel(band, "lbAllkonto", 0, 80);
-    r.lbProjekt = ledger::PrintLabel(band, "lbProjekt", 0, 94);
-    r.lbValuuta = ledger::PrintLabel(band, "lbValuuta", 250, 52);
-    r.lbLeping = ledger::PrintLabel(band, "lbLeping", 250, 66);
-    r.lbRiik = ledger::PrintLabel(band, "lbRiik", 250, 80);
-    r.lbKMKood = ledger::PrintLabel(band, "lbKMKood", 250, 94);
-    r.lbRRmtpFilt = ledger::PrintLabel(band, "lbRRmtpFilt", 0, 108);
-    r.lbPVKlass = ledger::PrintLabel(band, "lbPVKlass", 250, 108);
-}
-
-report::Label *recPayTitle(report::Band *band, const char *name, const QString &caption, int left, bool right)
-{
-    auto *label = ledger::PrintLabel(band, name, left, 126, caption);
-    if (right) {
-        label->AutoSize = false;
-        label->Width = 90;
-        label->Alignment = Qt::AlignRight;
-    }
-    return label;
-}
 
 void recPayBindTexts(const QList<report::DBText *> &texts, db::DataSet *dataSet)
 {
@@ -56,26 +25,17 @@ void recPayBindTexts(const QList<report::DBText *> &texts, db::DataSet *dataSet)
 // --- the heads list -----------------------------------------------------------------
 
 TfmReskRep::TfmReskRep(QObject *owner)
-    : TfmBaasQReport(owner)
+    : TBalancePrint(owner, _("Reskontra"), true)
 {
     setObjectName(QStringLiteral("fmReskRep"));
-    QuickRep1->ReportTitle = _("Reskontra");
-    QuickRep1->Options.FirstPageHeader = true;
-    QuickRep1->Options.LastPageFooter = true;
-    recPayHeader(*this, QRBand1);
-    lbOBJKL = ledger::PrintLabel(QRBand1, "lbOBJKL", 500, 52);
-    lbOMAKAPIT = ledger::PrintLabel(QRBand1, "lbOMAKAPIT", 500, 66);
-    lbTEGEVUSALA = ledger::PrintLabel(QRBand1, "lbTEGEVUSALA", 500, 80);
-    lbEMTAK = ledger::PrintLabel(QRBand1, "lbEMTAK", 500, 94);
-    recPayTitle(QRBand1, "qrlKonto", _("Konto"), 0, false);
-    recPayTitle(QRBand1, "qrlAllkonto", _("Allkonto"), 60, false);
-    recPayTitle(QRBand1, "qrlAllkontoNimi", _("Allkonto nimetus"), 110, false);
-    recPayTitle(QRBand1, "qrlAlgsaldo", _("Algsaldo"), 250, true);
-    recPayTitle(QRBand1, "qrlDeebet", _("Deebetkäive"), 345, true);
-    recPayTitle(QRBand1, "qrlKreedit", _("Kreeditkäive"), 440, true);
-    recPayTitle(QRBand1, "qrlPerSaldo", _("Perioodi saldo"), 535, true);
-    recPayTitle(QRBand1, "qrlLoppsaldo", _("Lõppsaldo"), 630, true);
-    QRBand1->Height = 142;
+    ColumnTitle("qrlKonto", _("Konto"), 0);
+    ColumnTitle("qrlAllkonto", _("Allkonto"), 60);
+    ColumnTitle("qrlAllkontoNimi", _("Allkonto nimetus"), 110);
+    ColumnTitle("qrlAlgsaldo", _("Algsaldo"), 250, true, 90);
+    ColumnTitle("qrlDeebet", _("Deebetkäive"), 345, true, 90);
+    ColumnTitle("qrlKreedit", _("Kreeditkäive"), 440, true, 90);
+    ColumnTitle("qrlPerSaldo", _("Perioodi saldo"), 535, true, 90);
+    ColumnTitle("qrlLoppsaldo", _("Lõppsaldo"), 630, true, 90);
 
     // The account's name opens its heads: a line of the head band that
     // shows only where the account changes.
@@ -128,25 +88,9 @@ void TfmReskRep::SetDataModule(TdmReskontra *dataModule)
     if (!dataModule) return;
     m_dm = dataModule;
     db::Query *heads = dataModule->quResPais.get();
-    QuickRep1->DataSet = heads;
+    BindLines(heads, dataModule->RRmtpFiltText);
     QRGroup1Text->DataSet = heads;
     recPayBindTexts(HeadTexts, heads);
-    PresentationCurrency = heads->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
-    const ledger::TFilterTexts t = ledger::FilterTexts(heads, ledger::CompanyStateAccounting());
-    lbKuupaev->setCaption(t.Kuupaev);
-    lbKonto->setCaption(t.Konto);
-    lbAllkonto->setCaption(t.Allkonto);
-    lbProjekt->setCaption(t.Projekt);
-    lbValuuta->setCaption(t.Valuuta);
-    lbLeping->setCaption(t.Leping);
-    lbRiik->setCaption(t.Riik);
-    lbKMKood->setCaption(t.KMKood);
-    lbPVKlass->setCaption(t.PVKlass);
-    lbOBJKL->setCaption(t.OBJKL);
-    lbOMAKAPIT->setCaption(t.OMAKAPIT);
-    lbTEGEVUSALA->setCaption(t.TEGEVUSALA);
-    lbEMTAK->setCaption(t.EMTAK);
-    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
     dataModule->Printing = true;
 }
 
@@ -196,15 +140,13 @@ TfmReskRepVal::TfmReskRepVal(QObject *owner)
     qrbValuutaHeader = QuickRep1->AddBand(report::BandType::GroupHeader, QStringLiteral("qrbValuutaHeader"));
     qrbValuutaHeader->Height = kRecPayLine;
     qrbValuutaRida->HeaderBand = qrbValuutaHeader;
-    const QStringList titles = { _("Val."), _("Algsaldo"), _("Deebetkäive"), _("Kreeditkäive"),
-        _("Perioodi saldo"), _("Lõppsaldo"), _("Algsaldo val."), _("D. käive val."), _("K. käive val."),
-        _("Per. saldo val."), _("Lõppsaldo val.") };
+    const QStringList titles = ledger::CurrencyLinePrintTitles();
     for (int i = 0; i < 11; ++i) {
         const int left = i == 0 ? 0 : 30 + (i - 1) * 68;
         auto *title
-            = ledger::PrintLabel(qrbValuutaHeader, kRecPayPrintCurrencyFields[i], left, 0, titles.at(i));
-        auto *text
-            = ledger::PrintText(qrbValuutaRida, kRecPayPrintCurrencyFields[i], left, i == 0 ? 28 : 66, i > 0);
+            = ledger::PrintLabel(qrbValuutaHeader, ledger::kCurrencyLineFields[i], left, 0, titles.at(i));
+        auto *text = ledger::PrintText(
+            qrbValuutaRida, ledger::kCurrencyLineFields[i], left, i == 0 ? 28 : 66, i > 0);
         if (i > 0) {
             title->AutoSize = false;
             title->Width = 66;
@@ -242,23 +184,18 @@ void TfmReskRepVal::SetArchivePrint(bool value)
 // --- the heads with their rows ------------------------------------------------------
 
 TfmResDetRep::TfmResDetRep(QObject *owner)
-    : TfmBaasQReport(owner)
+    : TBalancePrint(owner, _("Reskontro"), false)
 {
     setObjectName(QStringLiteral("fmResDetRep"));
-    QuickRep1->ReportTitle = _("Reskontro");
-    QuickRep1->Options.FirstPageHeader = true;
-    QuickRep1->Options.LastPageFooter = true;
-    recPayHeader(*this, QRBand1);
-    recPayTitle(QRBand1, "qrlKuupaev", _("Kuupäev"), 0, false);
-    recPayTitle(QRBand1, "qrlNr", _("Nr."), 60, false);
-    recPayTitle(QRBand1, "qrlDokTyyp", _("Dok. tüüp."), 100, false);
-    recPayTitle(QRBand1, "qrlDokNr", _("-nr."), 180, false);
-    recPayTitle(QRBand1, "qrlSelgitus", _("Selgitus"), 235, false);
-    recPayTitle(QRBand1, "qrlMaksta", _("Maksta"), 400, false);
-    qrlDeebet = recPayTitle(QRBand1, "qrlDeebet", _("Deebet"), 455, true);
-    qrlKreedit = recPayTitle(QRBand1, "qrlKreedit", _("Kreedit"), 545, true);
-    qrlSaldo = recPayTitle(QRBand1, "qrlSaldo", _("Saldo"), 635, true);
-    QRBand1->Height = 142;
+    ColumnTitle("qrlKuupaev", _("Kuupäev"), 0);
+    ColumnTitle("qrlNr", _("Nr."), 60);
+    ColumnTitle("qrlDokTyyp", _("Dok. tüüp."), 100);
+    ColumnTitle("qrlDokNr", _("-nr."), 180);
+    ColumnTitle("qrlSelgitus", _("Selgitus"), 235);
+    ColumnTitle("qrlMaksta", _("Maksta"), 400);
+    qrlDeebet = ColumnTitle("qrlDeebet", _("Deebet"), 455, true, 90);
+    qrlKreedit = ColumnTitle("qrlKreedit", _("Kreedit"), 545, true, 90);
+    qrlSaldo = ColumnTitle("qrlSaldo", _("Saldo"), 635, true, 90);
 
     QRBand2->Height = 30;
     QRBand2->Frame.DrawTop = true;
@@ -299,22 +236,10 @@ void TfmResDetRep::SetDataModule(TdmReskontra *dataModule)
     if (!dataModule) return;
     m_dm = dataModule;
     db::Query *heads = dataModule->quResPais.get();
-    QuickRep1->DataSet = heads;
+    BindLines(heads, dataModule->RRmtpFiltText);
     recPayBindTexts(HeadTexts, heads);
     QRSubDetail1->DataSet = dataModule->quResRead.get();
     recPayBindTexts(RowTexts, dataModule->quResRead.get());
-    PresentationCurrency = heads->ParamByName(QStringLiteral("P_ESITUS_VAL")).AsString();
-    const ledger::TFilterTexts t = ledger::FilterTexts(heads, ledger::CompanyStateAccounting());
-    lbKuupaev->setCaption(t.Kuupaev);
-    lbKonto->setCaption(t.Konto);
-    lbAllkonto->setCaption(t.Allkonto);
-    lbProjekt->setCaption(t.Projekt);
-    lbValuuta->setCaption(t.Valuuta);
-    lbLeping->setCaption(t.Leping);
-    lbRiik->setCaption(t.Riik);
-    lbKMKood->setCaption(t.KMKood);
-    lbPVKlass->setCaption(t.PVKlass);
-    lbRRmtpFilt->setCaption(dataModule->RRmtpFiltText);
 }
 
 void TfmResDetRep::SetArchivePrint(bool value)
@@ -365,17 +290,7 @@ void TfmResDetRepVal::SetDataModule(TdmReskontra *dataModule)
 
 void TfmResDetRepVal::UseCurrencyAmounts()
 {
-    for (report::DBText *text : RowTexts) {
-        if (text->DataField == QLatin1String("D_SUM"))
-            text->DataField = QStringLiteral("D_SUM_VAL");
-        else if (text->DataField == QLatin1String("K_SUM"))
-            text->DataField = QStringLiteral("K_SUM_VAL");
-        else if (text->DataField == QLatin1String("SALDO"))
-            text->DataField = QStringLiteral("SALDO_VAL");
-    }
-    qrlDeebet->Caption = _("Deebet val.");
-    qrlKreedit->Caption = _("Kreedit val.");
-    qrlSaldo->Caption = _("Saldo val.");
+    ledger::UseCurrencyAmounts(RowTexts, qrlDeebet, qrlKreedit, qrlSaldo);
     CurrencyAmounts = true;
 }
 

@@ -4,7 +4,7 @@
 // window's totals, the heads with their rows, and both split by currency.
 // Each reads the window's data module (not owned) and moves its heads.
 
-#include "common/shell/reportbase.h"
+#include "common/ledger/balancereport.h"
 
 #include <QList>
 #include <QString>
@@ -13,43 +13,17 @@ class TdmReskontra;
 
 // The heads list: per account its name, under it one line per head, the
 // totals at the end.
-class TfmReskRep : public TfmBaasQReport
+class TfmReskRep : public ledger::TBalancePrint, public ledger::TPrintTotals
 {
     Q_OBJECT
 public:
     explicit TfmReskRep(QObject *owner = nullptr);
     ~TfmReskRep() override;
 
-    report::Label *lbKuupaev = nullptr;
-    report::Label *lbKonto = nullptr;
-    report::Label *lbAllkonto = nullptr;
-    report::Label *lbProjekt = nullptr;
-    report::Label *lbValuuta = nullptr;
-    report::Label *lbLeping = nullptr;
-    report::Label *lbRiik = nullptr;
-    report::Label *lbKMKood = nullptr;
-    report::Label *lbRRmtpFilt = nullptr;
-    report::Label *lbPVKlass = nullptr;
-    report::Label *lbOBJKL = nullptr;
-    report::Label *lbOMAKAPIT = nullptr;
-    report::Label *lbTEGEVUSALA = nullptr;
-    report::Label *lbEMTAK = nullptr;
     // The account's name opens each account's heads.
     report::DBText *QRGroup1Text = nullptr;
     QList<report::DBText *> HeadTexts;
     report::Band *QRBand3 = nullptr;
-
-    double ASKokku = 0;
-    double PSKokku = 0;
-    double LSKokku = 0;
-    double DSum = 0;
-    double KSum = 0;
-    double ASPluss = 0;
-    double PSPluss = 0;
-    double LSPluss = 0;
-    double ASMiinus = 0;
-    double PSMiinus = 0;
-    double LSMiinus = 0;
 
     TdmReskontra *DataModule() const { return m_dm; }
     // Binds the report to the heads and restates the filter; from here on
@@ -91,22 +65,12 @@ public:
 };
 
 // Each head with a non-zero amount, followed by its rows.
-class TfmResDetRep : public TfmBaasQReport
+class TfmResDetRep : public ledger::TBalancePrint
 {
     Q_OBJECT
 public:
     explicit TfmResDetRep(QObject *owner = nullptr);
 
-    report::Label *lbKuupaev = nullptr;
-    report::Label *lbKonto = nullptr;
-    report::Label *lbAllkonto = nullptr;
-    report::Label *lbProjekt = nullptr;
-    report::Label *lbValuuta = nullptr;
-    report::Label *lbLeping = nullptr;
-    report::Label *lbRiik = nullptr;
-    report::Label *lbKMKood = nullptr;
-    report::Label *lbRRmtpFilt = nullptr;
-    report::Label *lbPVKlass = nullptr;
     report::Label *qrlDeebet = nullptr;
     report::Label *qrlKreedit = nullptr;
     report::Label *qrlSaldo = nullptr;
