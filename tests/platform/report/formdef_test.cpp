@@ -486,6 +486,37 @@ TEST(PrintFormExpressions, Values)
     EXPECT_TRUE(e.Evaluate(&r).isError());
 }
 
+// Integer arithmetic never leaves the integers unnoticed: a sum, difference
+// or product that does not fit becomes a floating value, and the opposite of
+// the smallest integer, which no value holds as the user wrote it, an error.
+TEST(PrintFormExpressions, IntegersThatDoNotFit)
+{
+    const struct {
+        const char *text;
+        report::ExprValue::Type type;
+        const char *shown;
+    } cases[] = {
+        { "-(-9223372036854775807 - 1)", report::ExprValue::Type::Error, "" },
+        { "-(-(-9223372036854775807 - 1))", report::ExprValue::Type::Error, "" },
+        { "-(-9223372036854775807)", report::ExprValue::Type::Integer, "9223372036854775807" },
+        { "-(-9223372036854775807 - 1.0)", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "9223372036854775807 + 1", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "(-9223372036854775807 - 1) - 1", report::ExprValue::Type::Float, "-9223372036854775808" },
+        { "(-9223372036854775807 - 1) * -1", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "(-9223372036854775807 - 1) / -1", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "-9223372036854775808", report::ExprValue::Type::Float, "-9223372036854775808" },
+        { "9223372036854775807 > 9223372036854775806", report::ExprValue::Type::Boolean, "True" },
+        { "9223372036854775807 = 9223372036854775806", report::ExprValue::Type::Boolean, "False" },
+    };
+    for (const auto &c : cases) {
+        report::Expression e = report::Expression::Parse(QString::fromUtf8(c.text));
+        e.Bind(nullptr);
+        const report::ExprValue v = e.Evaluate();
+        EXPECT_EQ(v.type(), c.type) << c.text << ": " << v.asText().toStdString();
+        EXPECT_EQ(v.display(), QString::fromUtf8(c.shown)) << c.text;
+    }
+}
+
 TEST(PrintFormExpressions, SyntaxErrorsNameWhereTheyAre)
 {
     const struct {
