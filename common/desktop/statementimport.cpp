@@ -134,8 +134,8 @@ QDate stmtDay(const ContInpVar *v)
     return stmtNoDay(value) ? QDate() : rtl::toQDate(value);
 }
 
-// The largest amount the line's columns hold (two decimals in eighteen
-// digits), and just past it.
+// Amounts from here up do not fit the line's columns, which keep two
+// decimals in eighteen digits.
 constexpr double StmtAmountLimit = 1e16;
 
 // What of the line cannot be stored as the library gave it: a date outside

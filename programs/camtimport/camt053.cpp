@@ -26,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -179,8 +178,9 @@ double dateValue(const std::string &date, const std::string &time = std::string(
     const double days = double(era * 146097 + dayOfEra - 693899);
     if (time.empty()) return days;
     const int hh = digits(time, 0, 2), mm = digits(time, 3, 2), ss = digits(time, 6, 2);
-    if (time.size() != 8 || time[2] != ':' || time[5] != ':' || hh < 0 || hh > 23 || mm < 0 || mm > 59
-        || ss < 0 || ss > 59)
+    // 24:00:00 is the end of the day, as the schema allows.
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':' || hh < 0 || mm < 0 || mm > 59 || ss < 0
+        || ss > 59 || hh > 24 || (hh == 24 && mm + ss > 0))
         return std::nan("");
     return days + (hh * 3600 + mm * 60 + ss) / 86400.0;
 }

@@ -270,8 +270,8 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
                      .replace("</BookgDt>", "</BookgDt><ValDt><DtTm>2024-13-01T00:00:00</DtTm></ValDt>")
                      .constData()),
             "Väljavõtte 1 (S1) kande 1 väärtuspäev (ValDt) '2024-13-01T00:00:00' ei ole õige kuupäev." },
-        { "koostatud.xml", Camt(credit.constData()).replace("2024-03-05T10:00:00", "2024-03-05T24:00:00"),
-            "Väljavõtte 1 (S1) koostamise aeg (CreDtTm) '2024-03-05T24:00:00' ei ole õige kuupäev." },
+        { "koostatud.xml", Camt(credit.constData()).replace("2024-03-05T10:00:00", "2024-03-05T24:00:01"),
+            "Väljavõtte 1 (S1) koostamise aeg (CreDtTm) '2024-03-05T24:00:01' ei ole õige kuupäev." },
         { "suur.xml", Camt(QByteArray(credit).replace("5.00", "00012345678901234.00").constData()),
             "Väljavõtte 1 (S1) kande 1 summa '00012345678901234.00' on liiga suur." },
         { "osa.xml", Camt(QByteArray(BatchEntry).replace("20.00", "99999999999999999999.00").constData()),
