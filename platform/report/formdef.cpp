@@ -554,7 +554,9 @@ QString upperName(const QString &name)
 
 // The bands by name, found as FindBand finds them, without scanning the
 // form for each link: a form of many bands linked in long chains would
-// otherwise take a scan per link of each chain walked.
+// otherwise take a scan per link of each chain walked. Qt folds the case of
+// a text letter by letter, the way it compares texts ignoring case, so the
+// folded name finds exactly the bands FindBand would.
 class BandIndex
 {
 public:
@@ -570,18 +572,7 @@ public:
     }
 
     // The index of the first band of the name, or npos.
-    size_t find(const QString &name) const
-    {
-        const auto it = m_first.constFind(name.toCaseFolded());
-        if (it != m_first.cend() && m_bands[*it].Name.compare(name, Qt::CaseInsensitive) == 0) return *it;
-        // Folding a whole text and comparing letter by letter may disagree
-        // on a rare letter; the scan decides then, and a missing name ends
-        // in a refusal anyway.
-        for (size_t i = 0; i < m_bands.size(); ++i)
-            if (!m_bands[i].Name.isEmpty() && m_bands[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return npos;
-    }
+    size_t find(const QString &name) const { return m_first.value(name.toCaseFolded(), npos); }
     const FormBand *band(const QString &name) const
     {
         const size_t i = find(name);

@@ -398,10 +398,11 @@ TEST(PrintFormFormat, LinksThatLeadNowhereAreRefused)
 TEST(PrintFormFormat, LongChainsOfBandsLoadAndBuild)
 {
     constexpr int length = 3000;
-    auto name = [](const char *prefix, int k) { return QLatin1String(prefix) + QString::number(k); };
+    auto name = [](const char *prefix, int k) { return QString::fromUtf8(prefix) + QString::number(k); };
     report::FormDefinition form = headAndRows();
     for (int k = length; k >= 1; --k) {
-        form.Bands.push_back(child(name("c", k), k == 1 ? QStringLiteral("bAfterHead") : name("c", k - 1)));
+        // Links name their bands in other letter case, accented letters too.
+        form.Bands.push_back(child(name("õ", k), k == 1 ? QStringLiteral("BAFTERHEAD") : name("Õ", k - 1)));
         form.Bands.push_back(subDetail(name("s", k), k == 1 ? QStringLiteral("bRows") : name("s", k - 1)));
     }
     const report::FormDefinition loaded = report::FormDefinition::Load(form.Save());
@@ -415,7 +416,7 @@ TEST(PrintFormFormat, LongChainsOfBandsLoadAndBuild)
         chain << b->objectName();
     QStringList expected { QStringLiteral("bAfterHead") };
     for (int k = 1; k <= length; ++k)
-        expected << name("c", k);
+        expected << name("õ", k);
     EXPECT_EQ(chain, expected);
 
     int masters = 0;
