@@ -4,6 +4,7 @@
 #include "common/shell/pdfexport.h"
 #include "common/shell/simpledynreport.h"
 #include "platform/db/memtable.h"
+#include "platform/report/formdef.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -72,8 +73,31 @@ void BM_PrepareAndExportGridPdf(benchmark::State &state)
 
 } // namespace
 
+// A stored print form whose child bands form one chain, written last band
+// first, read back with all its checks.
+void BM_LoadChainedForm(benchmark::State &state)
+{
+    report::FormDefinition form;
+    report::FormBand detail;
+    detail.Type = report::BandType::Detail;
+    detail.Name = QStringLiteral("d");
+    form.Bands.push_back(detail);
+    for (int k = int(state.range(0)); k >= 1; --k) {
+        report::FormBand child;
+        child.Type = report::BandType::Child;
+        child.Name = QStringLiteral("c%1").arg(k);
+        child.ParentBand = k == 1 ? QStringLiteral("d") : QStringLiteral("c%1").arg(k - 1);
+        form.Bands.push_back(child);
+    }
+    const QByteArray stored = form.Save();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report::FormDefinition::Load(stored).Bands.size());
+    state.counters["bytes"] = double(stored.size());
+}
+
 BENCHMARK(BM_PrepareGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareAndExportGridPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadChainedForm)->Arg(1000)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -7,6 +7,7 @@
 #include "common/desktop/importsession.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
@@ -119,11 +120,68 @@ void stmtBindFloat(db::Params &params, const char *name, const ContInpVar *v)
         params.ParamByName(QLatin1String(name)).Clear();
 }
 
+// A library's date is a number of days, which may be anything at all; the
+// whole days 0 stand for no date.
+bool stmtNoDay(rtl::TDateTime value)
+{
+    return std::isfinite(value) && std::trunc(value) == 0;
+}
+
 QDate stmtDay(const ContInpVar *v)
 {
     if (!stmtGiven(v)) return QDate();
     const rtl::TDateTime value = v->AsDateTime();
-    return int(value) == 0 ? QDate() : rtl::toQDate(value);
+    return stmtNoDay(value) ? QDate() : rtl::toQDate(value);
+}
+
+// Amounts from here up do not fit the line's columns, which keep two
+// decimals in eighteen digits.
+constexpr double StmtAmountLimit = 1e16;
+
+// What of the line cannot be stored as the library gave it: a date outside
+// the calendar or an amount the table cannot hold; empty when all can.
+QString stmtBadValue(TContInpVars &list)
+{
+    static const struct {
+        const char *name;
+        const char *caption;
+        bool date;
+    } checked[] = {
+        { "PVV_KUUP", "väljavõtte kuupäev", true },
+        { "PVV_KELL", "väljavõtte kellaaeg", true },
+        { "TEHINGU_KUUP", "tehingu kuupäev", true },
+        { "MAKSE_KUUP", "makse kuupäev", true },
+        { "SUMMA", "summa", false },
+        { "TT_SUMMA", "tehingu summa", false },
+        { "INSTR_SUMMA", "algne summa", false },
+    };
+    for (const auto &c : checked) {
+        const ContInpVar *v = list.FindObject(QLatin1String(c.name));
+        if (!stmtGiven(v)) continue;
+        const QString caption = _(QString::fromUtf8(c.caption));
+        if (c.date) {
+            const rtl::TDateTime value = v->AsDateTime();
+            if (!stmtNoDay(value) && !rtl::toQDateTime(value).isValid())
+                return _(QStringLiteral("%1 on väljaspool kalendrit")).arg(caption);
+        } else {
+            const double value = v->AsFloat();
+            if (!std::isfinite(value)) return _(QStringLiteral("%1 ei ole arv")).arg(caption);
+            if (std::fabs(std::round(value * 100) / 100) >= StmtAmountLimit)
+                return _(QStringLiteral("%1 on liiga suur")).arg(caption);
+        }
+    }
+    return QString();
+}
+
+// The line named for the user: its place among the library's transactions
+// when known, and the bank's reference when there is one.
+QString stmtLineError(int number, const QString &reference, const QString &what)
+{
+    QString line = number > 0 ? _(QStringLiteral("Väljavõtte rida %1")).arg(number)
+                              : _(QStringLiteral("Väljavõtte rida"));
+    if (!reference.isEmpty())
+        line += QStringLiteral(" (") + _(QStringLiteral("viide %1")).arg(reference) + QLatin1Char(')');
+    return line + QStringLiteral(": ") + what + QLatin1Char('.');
 }
 
 // The parts of a mapping row's name and how it is read.
@@ -178,6 +236,14 @@ void TdmKanneDesktop::ReadBankStatement(const QString &tehLiik, int resOpt, bool
     }
 
     if (accepted) {
+        // The lines were checked before the session opened; a library that
+        // answers otherwise the second time still stores nothing it should not.
+        const QString bad = stmtBadValue(list);
+        if (!bad.isEmpty()) {
+            const QString reference = stmtText(list, "PANGA_VIIDE");
+            FLibrary->ClearVariables(list);
+            throw EAppError(stmtLineError(0, reference, bad));
+        }
         d.trPvvImport.ensureStarted();
         if (!StatementPending) {
             db::SqlStatement &h = d.sqlNewHead;
@@ -355,9 +421,13 @@ bool TdmKanneDesktop::CheckStatementImport(QString *message)
     if (usesPatterns)
         names << QStringLiteral("BTC_DOMAIN") << QStringLiteral("BTC_FAMILY")
               << QStringLiteral("BTC_SUBFAMILY") << QStringLiteral("DEB_KRE");
-    names << QStringLiteral("OMA_PANGAKONTO");
+    names << QStringLiteral("OMA_PANGAKONTO") << QStringLiteral("PANGA_VIIDE");
     for (const QString &n : names)
         list.Insert(new ContInpVar(n, vtText), -1);
+    // The dates and amounts, so that a line that cannot be stored refuses
+    // the file before anything is written.
+    for (const StatementVar &v : StatementVars)
+        if (v.type != vtText) list.Insert(new ContInpVar(QLatin1String(v.name), v.type), -1);
 
     QStringList unknownCodes; // texts, or type=operation pairs
     std::vector<std::pair<QString, QString>> ownAccounts; // number, id
@@ -370,6 +440,13 @@ bool TdmKanneDesktop::CheckStatementImport(QString *message)
          found = FLibrary->FindTransaction(SessionHandle, QString(), QString(), 0)) {
         ++t;
         if (!FLibrary->GetVariables(SessionHandle, QString(), HeaderGroupName, list)) continue;
+        if (const QString bad = stmtBadValue(list); !bad.isEmpty()) {
+            const QString text = stmtLineError(t, stmtText(list, "PANGA_VIIDE"), bad);
+            FLibrary->ClearVariables(list);
+            if (trKanne.InTransaction()) trKanne.Commit();
+            ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), text);
+            return false;
+        }
         const QString type = stmtText(list, "TEHINGU_TYYP");
         const QString side = stmtText(list, "DEB_KRE");
         const QString values[4] = { stmtText(list, "BTC_DOMAIN"), stmtText(list, "BTC_FAMILY"),

@@ -26,25 +26,33 @@ QStringList SplitDelimitedLine(const QString &line, QChar separator, QChar quote
 {
     QStringList values;
     QString value;
+    // Whether the value holds only blanks so far, kept as it grows: asking
+    // the value itself at every quote made lines of many quotes quadratic.
+    bool blank = true;
+    auto append = [&](QChar c) {
+        value += c;
+        blank = blank && c.isSpace();
+    };
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (quoted) {
             if (c != quote)
-                value += c;
+                append(c);
             else if (i + 1 < line.size() && line.at(i + 1) == quote)
-                value += line.at(++i);
+                append(line.at(++i));
             else
                 quoted = false;
         } else if (c == separator) {
             values << value;
             value.clear();
-        } else if (c == quote && value.trimmed().isEmpty()) {
+            blank = true;
+        } else if (c == quote && blank) {
             // A quote opens a value only where the value begins.
             value.clear();
             quoted = true;
         } else {
-            value += c;
+            append(c);
         }
     }
     values << value;

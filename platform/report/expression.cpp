@@ -569,6 +569,9 @@ ExprValue fieldValue(const Node &node)
 
 int compareValues(const ExprValue &a, const ExprValue &b)
 {
+    // Integers beyond 2^53 are told apart only as integers.
+    if (a.type() == ExprValue::Type::Integer && b.type() == ExprValue::Type::Integer)
+        return a.asInteger() < b.asInteger() ? -1 : (a.asInteger() > b.asInteger() ? 1 : 0);
     if (a.isNumber() && b.isNumber()) {
         const double x = a.asFloat();
         const double y = b.asFloat();
@@ -603,8 +606,12 @@ ExprValue evaluateNode(const Node &node, Report *report)
         if (!v.isNumber())
             return ExprValue::error(QStringLiteral("%1 of a value that is not a number").arg(node.name));
         if (node.name == QLatin1String("+")) return v;
-        return v.type() == ExprValue::Type::Integer ? ExprValue::integer(-v.asInteger())
-                                                    : ExprValue::number(-v.asFloat());
+        if (v.type() != ExprValue::Type::Integer) return ExprValue::number(-v.asFloat());
+        // The smallest integer has no opposite among the integers.
+        qint64 negated = 0;
+        if (__builtin_sub_overflow(qint64(0), v.asInteger(), &negated))
+            return ExprValue::error(QStringLiteral("- of %1 is out of range").arg(v.asInteger()));
+        return ExprValue::integer(negated);
     }
     case Node::Kind::Binary:
         break;

@@ -3,6 +3,7 @@
 #include "platform/report/formitems.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QIODevice>
 #include <QImageReader>
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -550,6 +552,40 @@ QString upperName(const QString &name)
     return name.trimmed().toUpper();
 }
 
+// The bands by name, found as FindBand finds them, without scanning the
+// form for each link: a form of many bands linked in long chains would
+// otherwise take a scan per link of each chain walked. Qt folds the case of
+// a text letter by letter, the way it compares texts ignoring case, so the
+// folded name finds exactly the bands FindBand would.
+class BandIndex
+{
+public:
+    explicit BandIndex(const std::vector<FormBand> &bands)
+        : m_bands(bands)
+    {
+        m_first.reserve(qsizetype(bands.size()));
+        for (size_t i = 0; i < bands.size(); ++i)
+            if (!bands[i].Name.isEmpty()) {
+                const QString key = bands[i].Name.toCaseFolded();
+                if (!m_first.contains(key)) m_first.insert(key, i);
+            }
+    }
+
+    // The index of the first band of the name, or npos.
+    size_t find(const QString &name) const { return m_first.value(name.toCaseFolded(), npos); }
+    const FormBand *band(const QString &name) const
+    {
+        const size_t i = find(name);
+        return i == npos ? nullptr : &m_bands[i];
+    }
+
+    static constexpr size_t npos = size_t(-1);
+
+private:
+    const std::vector<FormBand> &m_bands;
+    QHash<QString, size_t> m_first;
+};
+
 } // namespace
 
 // --- the form -----------------------------------------------------------------------
@@ -674,6 +710,73 @@ void FormDefinition::Validate() const
     if (!DataSet.isEmpty() && !isIdentifier(DataSet))
         throw FormError(QStringLiteral("\"%1\" is not a dataset name").arg(DataSet));
 
+    const BandIndex index(Bands);
+    // What each band's chain of parents or masters comes to, found once per
+    // band and shared by every band whose chain runs through it.
+    enum class Chain : char { Unknown, Walking, Ends, Loops, BadMaster };
+    std::vector<Chain> parentChain(Bands.size(), Chain::Unknown);
+    std::vector<Chain> masterChain(Bands.size(), Chain::Unknown);
+    std::vector<QString> badMaster(Bands.size());
+    // A chain of child bands must end at a band that is no child.
+    auto childChain = [&](size_t start) {
+        std::vector<size_t> path;
+        Chain result = Chain::Ends;
+        for (size_t i = start; i != BandIndex::npos && Bands[i].Type == BandType::Child;
+             i = index.find(Bands[i].ParentBand)) {
+            if (parentChain[i] == Chain::Walking) result = Chain::Loops;
+            if (parentChain[i] != Chain::Unknown) {
+                if (parentChain[i] != Chain::Walking) result = parentChain[i];
+                break;
+            }
+            parentChain[i] = Chain::Walking;
+            path.push_back(i);
+        }
+        for (const size_t i : path)
+            parentChain[i] = result;
+        return result;
+    };
+    // Each master a sub-detail band, and no band its own master however far
+    // removed; a bad master further up the chain is named for every band
+    // below it.
+    auto masterOf = [&](size_t start) {
+        std::vector<size_t> path;
+        Chain result = Chain::Ends;
+        QString bad;
+        for (size_t i = start; !Bands[i].Master.isEmpty();) {
+            if (masterChain[i] == Chain::Walking) {
+                result = Chain::Loops;
+                break;
+            }
+            if (masterChain[i] != Chain::Unknown) {
+                result = masterChain[i];
+                bad = badMaster[i];
+                break;
+            }
+            masterChain[i] = Chain::Walking;
+            path.push_back(i);
+            const size_t master = index.find(Bands[i].Master);
+            if (master == BandIndex::npos || Bands[master].Type != BandType::SubDetail) {
+                result = Chain::BadMaster;
+                bad = Bands[i].Master;
+                break;
+            }
+            i = master;
+        }
+        for (const size_t i : path) {
+            masterChain[i] = result;
+            badMaster[i] = bad;
+        }
+        return result;
+    };
+    // The sub-detail bands naming each group header and footer.
+    std::map<QString, int> headerOwners;
+    std::map<QString, int> footerOwners;
+    for (const FormBand &b : Bands)
+        if (b.Type == BandType::SubDetail) {
+            ++headerOwners[upperName(b.HeaderBand)];
+            ++footerOwners[upperName(b.FooterBand)];
+        }
+
     QSet<QString> bandNames;
     QSet<QString> itemNames;
     QSet<BandType> singles;
@@ -701,48 +804,33 @@ void FormDefinition::Validate() const
                 && band.FooterBand.isEmpty()))
             throw FormError(QStringLiteral("%1 is not a sub-detail band").arg(label));
         if (band.Type == BandType::Child) {
-            const FormBand *parent = FindBand(band.ParentBand);
+            const FormBand *parent = index.band(band.ParentBand);
             if (band.ParentBand.isEmpty() || !parent || parent == &band)
                 throw FormError(QStringLiteral("%1 has no band to follow").arg(label));
             if (++childrenOf[upperName(band.ParentBand)] > 1)
                 throw FormError(
                     QStringLiteral("%1: band %2 has another child band").arg(label, band.ParentBand));
-            // A chain of child bands must end at a band that is no child.
-            const FormBand *b = &band;
-            for (size_t steps = 0; b && b->Type == BandType::Child; ++steps) {
-                if (steps > Bands.size()) throw FormError(QStringLiteral("%1 follows itself").arg(label));
-                b = FindBand(b->ParentBand);
-            }
+            if (childChain(i) == Chain::Loops)
+                throw FormError(QStringLiteral("%1 follows itself").arg(label));
         }
         if (band.Type == BandType::SubDetail) {
             if (!isIdentifier(band.DataSet)) throw FormError(QStringLiteral("%1 has no dataset").arg(label));
-            if (!band.Master.isEmpty()) {
-                const FormBand *b = &band;
-                for (size_t steps = 0; b && !b->Master.isEmpty(); ++steps) {
-                    const FormBand *master = FindBand(b->Master);
-                    if (!master || master->Type != BandType::SubDetail)
-                        throw FormError(
-                            QStringLiteral("%1: its master %2 is no sub-detail band").arg(label, b->Master));
-                    if (steps > Bands.size())
-                        throw FormError(QStringLiteral("%1 is its own master").arg(label));
-                    b = master;
-                }
-            }
-            const FormBand *header = band.HeaderBand.isEmpty() ? nullptr : FindBand(band.HeaderBand);
+            const Chain masters = masterOf(i);
+            if (masters == Chain::BadMaster)
+                throw FormError(
+                    QStringLiteral("%1: its master %2 is no sub-detail band").arg(label, badMaster[i]));
+            if (masters == Chain::Loops) throw FormError(QStringLiteral("%1 is its own master").arg(label));
+            const FormBand *header = band.HeaderBand.isEmpty() ? nullptr : index.band(band.HeaderBand);
             if (!band.HeaderBand.isEmpty() && (!header || header->Type != BandType::GroupHeader))
                 throw FormError(QStringLiteral("%1: %2 is no group header band").arg(label, band.HeaderBand));
-            const FormBand *footer = band.FooterBand.isEmpty() ? nullptr : FindBand(band.FooterBand);
+            const FormBand *footer = band.FooterBand.isEmpty() ? nullptr : index.band(band.FooterBand);
             if (!band.FooterBand.isEmpty() && (!footer || footer->Type != BandType::GroupFooter))
                 throw FormError(QStringLiteral("%1: %2 is no group footer band").arg(label, band.FooterBand));
         }
         if (band.Type == BandType::GroupHeader || band.Type == BandType::GroupFooter) {
-            int owners = 0;
-            for (const FormBand &b : Bands)
-                if (b.Type == BandType::SubDetail && !band.Name.isEmpty()
-                    && upperName(band.Type == BandType::GroupHeader ? b.HeaderBand : b.FooterBand)
-                        == upperName(band.Name))
-                    ++owners;
-            if (owners != 1)
+            const auto &owners = band.Type == BandType::GroupHeader ? headerOwners : footerOwners;
+            const auto named = band.Name.isEmpty() ? owners.end() : owners.find(upperName(band.Name));
+            if (named == owners.end() || named->second != 1)
                 throw FormError(QStringLiteral("%1 belongs to no one sub-detail band").arg(label));
         }
         for (size_t j = 0; j < band.Items.size(); ++j) {
@@ -783,9 +871,13 @@ void FormDefinition::Validate() const
 QStringList FormDefinition::DataSetNames() const
 {
     QStringList names;
+    QSet<QString> seen;
     auto add = [&](const QString &name) {
         const QString upper = upperName(name);
-        if (!upper.isEmpty() && !names.contains(upper)) names.append(upper);
+        if (!upper.isEmpty() && !seen.contains(upper)) {
+            seen.insert(upper);
+            names.append(upper);
+        }
     };
     add(DataSet);
     for (const FormBand &band : Bands) {
@@ -807,12 +899,16 @@ QStringList FormDefinition::DataSetNames() const
 QStringList FormDefinition::FunctionNames() const
 {
     QStringList names;
+    QSet<QString> seen;
     for (const FormBand &band : Bands)
         for (const FormItem &item : band.Items)
             if (item.Kind == FormItemKind::Expression) {
                 try {
                     for (const QString &n : Expression::Parse(item.Expression).FunctionNames())
-                        if (!names.contains(n)) names.append(n);
+                        if (!seen.contains(n)) {
+                            seen.insert(n);
+                            names.append(n);
+                        }
                 } catch (const ExpressionError &) {
                 }
             }
@@ -946,26 +1042,44 @@ void FormDefinition::Build(
         made[&def] = band;
         addItems(*band, def);
     }
-    // Child bands hang on their parents, which may be child bands too.
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (const FormBand &def : Bands) {
-            if (def.Type != BandType::Child || made.count(&def)) continue;
-            auto parent = made.find(FindBand(def.ParentBand));
-            if (parent == made.end()) continue;
-            Band *band = parent->second->AddChild(def.Name);
-            made[&def] = band;
-            addItems(*band, def);
-            progress = true;
+    // Child bands hang on their parents, which may be child bands too. They
+    // are made in rounds over the form's order, a band in the first round
+    // after its parent is made (the same round when the parent stands
+    // before it), so the report lists them in the order the form's rounds
+    // give, whatever order the chains are written in.
+    const BandIndex index(Bands);
+    std::vector<size_t> parentOf(Bands.size(), BandIndex::npos);
+    std::vector<size_t> round(Bands.size(), 0);
+    std::vector<size_t> children;
+    for (size_t i = 0; i < Bands.size(); ++i)
+        if (Bands[i].Type == BandType::Child) {
+            parentOf[i] = index.find(Bands[i].ParentBand);
+            children.push_back(i);
         }
+    for (const size_t start : children) {
+        std::vector<size_t> path;
+        for (size_t i = start; Bands[i].Type == BandType::Child && round[i] == 0; i = parentOf[i])
+            path.push_back(i);
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const size_t parent = parentOf[*it];
+            round[*it] = Bands[parent].Type != BandType::Child ? 1 : round[parent] + (parent > *it ? 1 : 0);
+        }
+    }
+    std::stable_sort(
+        children.begin(), children.end(), [&](size_t a, size_t b) { return round[a] < round[b]; });
+    for (const size_t i : children) {
+        const FormBand &def = Bands[i];
+        Band *band = made.at(&Bands[parentOf[i]])->AddChild(def.Name);
+        made[&def] = band;
+        addItems(*band, def);
     }
     for (const FormBand &def : Bands) {
         if (def.Type != BandType::SubDetail) continue;
         Band *band = made.at(&def);
         band->DataSet = dataSet(def.DataSet);
-        band->Master = def.Master.isEmpty() ? nullptr : made.at(FindBand(def.Master));
-        band->HeaderBand = def.HeaderBand.isEmpty() ? nullptr : made.at(FindBand(def.HeaderBand));
-        band->FooterBand = def.FooterBand.isEmpty() ? nullptr : made.at(FindBand(def.FooterBand));
+        band->Master = def.Master.isEmpty() ? nullptr : made.at(index.band(def.Master));
+        band->HeaderBand = def.HeaderBand.isEmpty() ? nullptr : made.at(index.band(def.HeaderBand));
+        band->FooterBand = def.FooterBand.isEmpty() ? nullptr : made.at(index.band(def.FooterBand));
         band->PrintIfEmpty = def.PrintIfEmpty;
     }
 }

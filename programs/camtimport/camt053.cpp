@@ -26,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -145,37 +144,69 @@ std::string fileNameOf(const std::string &path)
     return path.substr(path.find_last_of('/') + 1);
 }
 
-// Days since 1899-12-30 of "YYYY-MM-DD" with the time of "hh:mm:ss" as the
-// fraction; 0 for no date.
-double dateValue(const std::string &date, const std::string &time = std::string())
+// The value of a run of exactly `count` digits at `at`, or -1.
+int digits(const std::string &text, size_t at, size_t count)
 {
-    int y = 0, m = 0, d = 0;
-    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return 0;
-    std::tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = m - 1;
-    t.tm_mday = d;
-    t.tm_hour = 12;
-    const double days = std::floor(double(timegm(&t)) / 86400.0) + 25569.0;
-    int hh = 0, mm = 0, ss = 0;
-    if (!time.empty() && std::sscanf(time.c_str(), "%d:%d:%d", &hh, &mm, &ss) == 3)
-        return days + (hh * 3600 + mm * 60 + ss) / 86400.0;
-    return days;
+    if (at + count > text.size()) return -1;
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
 }
 
-// A date element holds Dt or DtTm; the day of either.
-std::string dayOf(const pugi::xml_node &node, const char *path)
+// Days since 1899-12-30 of "YYYY-MM-DD" with the time of "hh:mm:ss" as the
+// fraction; 0 for no date, not a number for a text that is no day of the
+// calendar the programs keep (years 1 to 9999) or a time that is no time of
+// day.
+double dateValue(const std::string &date, const std::string &time = std::string())
+{
+    if (date.empty()) return 0;
+    const int y = digits(date, 0, 4), m = digits(date, 5, 2), d = digits(date, 8, 2);
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || y < 1 || m < 1 || m > 12 || d < 1)
+        return std::nan("");
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    static const int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nan("");
+    // Whole days from 0000-03-01, so that a leap day ends its year.
+    const int shifted = m > 2 ? y : y - 1;
+    const long era = shifted / 400;
+    const long yearOfEra = shifted - era * 400;
+    const long dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const double days = double(era * 146097 + dayOfEra - 693899);
+    if (time.empty()) return days;
+    const int hh = digits(time, 0, 2), mm = digits(time, 3, 2), ss = digits(time, 6, 2);
+    // 24:00:00 is the end of the day, as the schema allows.
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':' || hh < 0 || mm < 0 || mm > 59 || ss < 0
+        || ss > 59 || hh > 24 || (hh == 24 && mm + ss > 0))
+        return std::nan("");
+    return days + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+
+// A date element holds Dt or DtTm; the text of either.
+std::string dateText(const pugi::xml_node &node, const char *path)
 {
     const pugi::xml_node date = node.first_element_by_path(path);
     std::string day = text(date, "Dt");
     if (day.empty()) day = text(date, "DtTm");
-    return day.substr(0, 10);
+    return day;
+}
+
+// The day of a date text, refused with the element named when it is no day
+// of the calendar; empty for no date.
+std::string dayOf(const std::string &date, const std::string &what)
+{
+    const std::string day = date.substr(0, 10);
+    if (std::isnan(dateValue(day))) throw Refusal { what + " '" + date + "' ei ole õige kuupäev." };
+    return day;
 }
 
 // An amount as the schema writes it: digits with at most one point.
 bool isAmount(const std::string &s)
 {
-    if (s.empty() || s.size() > 20) return false;
+    if (s.empty()) return false;
     bool digit = false, point = false;
     for (const char c : s) {
         if (c >= '0' && c <= '9')
@@ -188,10 +219,34 @@ bool isAmount(const std::string &s)
     return digit;
 }
 
-// Hundredths, so that the parts of a batch are compared without rounding.
+// The most whole digits an amount may have: amounts reach the program as
+// doubles, which hold every cent exactly only below 2^53 hundredths.
+constexpr size_t MaxWholeDigits = 13;
+
+// An amount that is a number and fits the table, else refused with what
+// it is named.
+void checkAmount(const std::string &amount, const std::string &what)
+{
+    if (!isAmount(amount)) throw Refusal { what + " '" + amount + "' ei ole arv." };
+    const size_t first = amount.find_first_not_of('0');
+    const size_t point = amount.find('.');
+    const size_t whole = first == std::string::npos || (point != std::string::npos && first >= point)
+        ? 0
+        : (point == std::string::npos ? amount.size() : point) - first;
+    if (whole > MaxWholeDigits) throw Refusal { what + " '" + amount + "' on liiga suur." };
+}
+
+// Hundredths of a checked amount, read from its digits, so that the parts
+// of a batch are compared without rounding on the way.
 long long cents(const std::string &amount)
 {
-    return std::llround(std::strtod(amount.c_str(), nullptr) * 100.0);
+    const size_t point = amount.find('.');
+    long long value = 0;
+    for (size_t i = 0; i < amount.size() && i != point; ++i)
+        value = value * 10 + (amount[i] - '0');
+    std::string fraction = point == std::string::npos ? std::string() : amount.substr(point + 1);
+    fraction.resize(3, '0');
+    return value * 100 + (fraction[0] - '0') * 10 + (fraction[1] - '0') + (fraction[2] >= '5' ? 1 : 0);
 }
 
 std::string partName(int statement, const std::string &statementId, int entry)
@@ -222,8 +277,9 @@ void party(Entry &e, const pugi::xml_node &tx, const char *who, const char *acco
     if (e.partnerBic.empty()) e.partnerBic = text(tx, (agentPath + "BICFI").c_str());
 }
 
-// The transaction's own details on top of the entry's.
-void details(Entry &e, const pugi::xml_node &tx)
+// The transaction's own details on top of the entry's; where names it in
+// a refusal.
+void details(Entry &e, const pugi::xml_node &tx, const std::string &where)
 {
     if (!tx) return;
     std::string ref = text(tx, "Refs/AcctSvcrRef");
@@ -252,6 +308,10 @@ void details(Entry &e, const pugi::xml_node &tx)
     e.instructedCurrency = tx.first_element_by_path("AmtDtls/InstdAmt/Amt").attribute("Ccy").as_string();
     e.txAmount = text(tx, "AmtDtls/TxAmt/Amt");
     e.txCurrency = tx.first_element_by_path("AmtDtls/TxAmt/Amt").attribute("Ccy").as_string();
+    // Only amounts that read as numbers are handed on; a number among them
+    // is handed on only when it fits.
+    if (isAmount(e.instructedAmount)) checkAmount(e.instructedAmount, where + " algne summa (InstdAmt)");
+    if (isAmount(e.txAmount)) checkAmount(e.txAmount, where + " summa (TxAmt)");
 }
 
 std::string side(const std::string &indicator)
@@ -312,7 +372,7 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
 
     e.amount = trimmed(text(ntry, "Amt"));
     if (e.amount.empty()) throw Refusal { where + " summa (Amt) puudub." };
-    if (!isAmount(e.amount)) throw Refusal { where + " summa '" + e.amount + "' ei ole arv." };
+    checkAmount(e.amount, where + " summa");
     e.currency = ntry.child("Amt").attribute("Ccy").as_string();
     if (e.currency.empty()) e.currency = text(stmt, "Acct/Ccy");
     const std::string indicator = trimmed(text(ntry, "CdtDbtInd"));
@@ -322,10 +382,10 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
             + (indicator.empty()
                     ? std::string(" deebeti või kreediti tunnus (CdtDbtInd) puudub.")
                     : " deebeti või kreediti tunnus '" + indicator + "' ei ole CRDT ega DBIT.") };
-    e.bookingDate = dayOf(ntry, "BookgDt");
-    e.valueDate = dayOf(ntry, "ValDt");
+    e.bookingDate = dayOf(dateText(ntry, "BookgDt"), where + " kuupäev (BookgDt)");
+    e.valueDate = dayOf(dateText(ntry, "ValDt"), where + " väärtuspäev (ValDt)");
     if (e.bookingDate.empty()) e.bookingDate = e.valueDate;
-    if (dateValue(e.bookingDate) == 0) throw Refusal { where + " kuupäev (BookgDt) puudub." };
+    if (e.bookingDate.empty()) throw Refusal { where + " kuupäev (BookgDt) puudub." };
     e.domain = text(ntry, "BkTxCd/Domn/Cd");
     e.family = text(ntry, "BkTxCd/Domn/Fmly/Cd");
     e.subFamily = text(ntry, "BkTxCd/Domn/Fmly/SubFmlyCd");
@@ -337,7 +397,7 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
         for (const pugi::xml_node tx : dtls.children("TxDtls"))
             parts.push_back(tx);
     if (parts.size() <= 1) {
-        details(e, parts.empty() ? pugi::xml_node() : parts.front());
+        details(e, parts.empty() ? pugi::xml_node() : parts.front(), where);
         e.ownDocId = !e.bankRef.empty() ? e.bankRef : e.endToEnd;
         s.entries.push_back(e);
         return;
@@ -356,7 +416,7 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
         if (!amount) amount = tx.first_element_by_path("AmtDtls/TxAmt/Amt");
         t.amount = trimmed(amount.text().as_string());
         if (t.amount.empty()) throw Refusal { part + " summa (Amt) puudub." };
-        if (!isAmount(t.amount)) throw Refusal { part + " summa '" + t.amount + "' ei ole arv." };
+        checkAmount(t.amount, part + " summa");
         if (amount.attribute("Ccy")) t.currency = amount.attribute("Ccy").as_string();
         const std::string own = trimmed(text(tx, "CdtDbtInd"));
         if (!own.empty()) {
@@ -364,12 +424,15 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
             if (t.side.empty())
                 throw Refusal { part + " deebeti või kreediti tunnus '" + own + "' ei ole CRDT ega DBIT." };
         }
-        details(t, tx);
+        details(t, tx, part);
         t.ownDocId = t.bankRef != entryRef && !t.bankRef.empty() ? t.bankRef
             : !t.endToEnd.empty()                                ? t.endToEnd
                                                                  : entryRef + "/" + std::to_string(i + 1);
-        total += (t.side == e.side ? 1 : -1) * cents(t.amount);
+        // Parts that overflow the sum cannot add up to an amount that fits.
+        const long long signedCents = (t.side == e.side ? 1 : -1) * cents(t.amount);
+        const bool overflow = __builtin_add_overflow(total, signedCents, &total);
         made.push_back(t);
+        if (overflow) throw Refusal { where + " tehingute summa ei võrdu kande summaga " + e.amount + "." };
     }
     if (total != cents(e.amount))
         throw Refusal { where + " tehingute summa ei võrdu kande summaga " + e.amount + "." };
@@ -428,6 +491,12 @@ void readFile(const std::string &path, Session &s)
         if (text(stmt, "Acct/Id/IBAN").empty() && text(stmt, "Acct/Id/Othr/Id").empty())
             throw Refusal { "Väljavõttel " + std::to_string(statement) + (id.empty() ? "" : " (" + id + ")")
                 + " puudub oma konto number (Acct/Id)." };
+        const std::string created = text(stmt, "CreDtTm");
+        if (!created.empty()
+            && std::isnan(dateValue(
+                created.substr(0, 10), created.size() >= 19 ? created.substr(11, 8) : std::string())))
+            throw Refusal { "Väljavõtte " + std::to_string(statement) + (id.empty() ? "" : " (" + id + ")")
+                + " koostamise aeg (CreDtTm) '" + created + "' ei ole õige kuupäev." };
         int entry = 0;
         for (const pugi::xml_node ntry : stmt.children("Ntry")) {
             ++entry;

@@ -82,7 +82,8 @@ const char *const BatchEntry
 //   2 entries, type P_544 of kind PANK;
 //   3 statement table, incoming lines by pattern, outgoing ones of a kind
 //     without a description;
-//   4 statement table, a default kind for outgoing lines only.
+//   4 statement table, a default kind for outgoing lines only;
+//   5 statement table over the tests' own library, every line.
 class StatementImport : public companytest::CompanySuite<StatementImport>
 {
 public:
@@ -119,6 +120,9 @@ public:
                 "INSERT INTO IMP_TEHINGUD (IMP_TEH_ID, IMP_DEF_ID, SYS_NIMI) VALUES (5, 4, 'X/Y/Z')",
                 "INSERT INTO IMP_TEHINGUD (IMP_TEH_ID, IMP_DEF_ID, SYS_NIMI, TEH_LIIK_KOOD) VALUES (6, 4, "
                 "'!/!/!/D', 'PANK')",
+                "INSERT INTO IMP_DEFS (IMP_DEF_ID, IMP_DEF_NIMI, DLL_ID, PVV_VAHETABEL) VALUES (5, 'Read', "
+                "'RIDA', 1)",
+                "INSERT INTO IMP_TEHINGUD (IMP_TEH_ID, IMP_DEF_ID, SYS_NIMI) VALUES (7, 5, '*/*/*')",
             } });
     }
 
@@ -144,14 +148,15 @@ protected:
     }
 
     // The library row written the way the definitions window writes it.
-    void storeLibrary(const QByteArray &bin)
+    void storeLibrary(const QByteArray &bin, const QString &id = QStringLiteral("CAMT"),
+        const QString &name = QStringLiteral("camt053.so"))
     {
-        commonSql(QStringLiteral("DELETE FROM IMP_DLL WHERE DLL_ID = 'CAMT'"));
+        commonSql(QStringLiteral("DELETE FROM IMP_DLL WHERE DLL_ID = '%1'").arg(id));
         db::Query &q = dm->GeneralChart->quImpDll;
         if (!q.Active()) q.Open();
         q.Append();
-        q.FieldByName(QStringLiteral("DLL_ID"))->setAsString(QStringLiteral("CAMT"));
-        q.FieldByName(QStringLiteral("DLL_NAME"))->setAsString(QStringLiteral("camt053.so"));
+        q.FieldByName(QStringLiteral("DLL_ID"))->setAsString(id);
+        q.FieldByName(QStringLiteral("DLL_NAME"))->setAsString(name);
         q.FieldByName(QStringLiteral("DLL_VERSION"))->setAsInteger(1);
         q.FieldByName(QStringLiteral("DLL_BIN"))->setAsBytes(bin);
         q.Post();
@@ -256,6 +261,30 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
         { "partii.xml", Camt(QByteArray(BatchEntry).replace("30.00", "31.00").constData()),
             "Väljavõtte 1 (S1) kande 1 tehingute summa ei võrdu kande summaga 31.00." },
         { "tyhi.xml", Camt(""), "Failis 'tyhi.xml' pole ühtegi kirjendatud kannet, midagi pole importida." },
+        { "aasta.xml", Camt(QByteArray(credit).replace("2024-03-04", "9999999-03-04").constData()),
+            "Väljavõtte 1 (S1) kande 1 kuupäev (BookgDt) '9999999-03-04' ei ole õige kuupäev." },
+        { "liigpaev.xml", Camt(QByteArray(credit).replace("2024-03-04", "2023-02-29").constData()),
+            "Väljavõtte 1 (S1) kande 1 kuupäev (BookgDt) '2023-02-29' ei ole õige kuupäev." },
+        { "vaartus.xml",
+            Camt(QByteArray(credit)
+                     .replace("</BookgDt>", "</BookgDt><ValDt><DtTm>2024-13-01T00:00:00</DtTm></ValDt>")
+                     .constData()),
+            "Väljavõtte 1 (S1) kande 1 väärtuspäev (ValDt) '2024-13-01T00:00:00' ei ole õige kuupäev." },
+        { "koostatud.xml", Camt(credit.constData()).replace("2024-03-05T10:00:00", "2024-03-05T24:00:01"),
+            "Väljavõtte 1 (S1) koostamise aeg (CreDtTm) '2024-03-05T24:00:01' ei ole õige kuupäev." },
+        { "suur.xml", Camt(QByteArray(credit).replace("5.00", "00012345678901234.00").constData()),
+            "Väljavõtte 1 (S1) kande 1 summa '00012345678901234.00' on liiga suur." },
+        { "osa.xml", Camt(QByteArray(BatchEntry).replace("20.00", "99999999999999999999.00").constData()),
+            "Väljavõtte 1 (S1) kande 1 1. tehingu summa '99999999999999999999.00' on liiga suur." },
+        { "algne.xml",
+            Camt(
+                QByteArray(credit)
+                    .replace("</BookgDt>",
+                        "</BookgDt><NtryDtls><TxDtls><AmtDtls><InstdAmt><Amt Ccy=\"USD\">1e5</Amt></InstdAmt>"
+                        "<TxAmt><Amt "
+                        "Ccy=\"EUR\">12345678901234.5</Amt></TxAmt></AmtDtls></TxDtls></NtryDtls>")
+                    .constData()),
+            "Väljavõtte 1 (S1) kande 1 summa (TxAmt) '12345678901234.5' on liiga suur." },
     };
     const int sessions = value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt();
     for (const auto &c : cases) {
@@ -272,6 +301,87 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
             << qPrintable(script().messages()[0].text);
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt(), sessions);
+}
+
+// The largest amount a statement carries to the cent, and the first and
+// last days of the calendar, are stored as they stand in the file.
+TEST_F(StatementImport, EdgesOfTheCalendarAndOfAmountsAreStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("servad.xml"));
+    testsupport::writeAll(path,
+        Camt("<Ntry><Amt Ccy=\"EUR\">9999999999999.99</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+             "<BookgDt><Dt>2024-02-29</Dt></BookgDt><ValDt><Dt>9999-12-31</Dt></ValDt></Ntry>"
+             "<Ntry><Amt Ccy=\"EUR\">0.01</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+             "<BookgDt><DtTm>0001-01-01T00:00:00</DtTm></BookgDt></Ntry>"));
+    clearStatements();
+    script().answerInput(QString());
+    ASSERT_TRUE(run(3, path));
+    EXPECT_TRUE(script().messages().empty()) << qPrintable(script().texts().join('\n'));
+    const auto got = lines("CAST(SUMMA AS VARCHAR(30)), TEHINGU_KUUP, MAKSE_KUUP");
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0][0].toString(), QStringLiteral("9999999999999.99"));
+    EXPECT_EQ(got[0][1].toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(got[0][2].toDate(), QDate(9999, 12, 31));
+    EXPECT_EQ(got[1][0].toString(), QStringLiteral("0.01"));
+    EXPECT_EQ(got[1][1].toDate(), QDate(1, 1, 1));
+}
+
+// Whatever library reads the statement, a date outside the calendar or an
+// amount the table cannot hold refuses the file before a session opens,
+// naming the line; the calendar's last day and amounts near the table's
+// limit are taken.
+TEST_F(StatementImport, LinesThatCannotBeStoredRefuseTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(storeLibrary(testsupport::readAll(testsupport::builtFile("TEST_LINES_LIBRARY")),
+        QStringLiteral("RIDA"), QStringLiteral("read.so")));
+    QTemporaryDir dir;
+    const QByteArray own = "OMA_PANGAKONTO=NL26VAYB8060476890\n";
+    const QByteArray good = own + "TEHINGU_KUUP=45355\nSUMMA=12.34\n\n";
+    const struct {
+        const char *what;
+        QByteArray file;
+        const char *message;
+    } cases[] = {
+        { "year 9999999", own + "TEHINGU_KUUP=3651058500\nSUMMA=1\n",
+            "Väljavõtte rida 1: tehingu kuupäev on väljaspool kalendrit." },
+        { "second line, with its reference", good + own + "PANGA_VIIDE=R2\nMAKSE_KUUP=-1e9\n",
+            "Väljavõtte rida 2 (viide R2): makse kuupäev on väljaspool kalendrit." },
+        { "statement time", own + "PVV_KELL=1e300\n",
+            "Väljavõtte rida 1: väljavõtte kellaaeg on väljaspool kalendrit." },
+        { "not a number", own + "PVV_KUUP=nan\n",
+            "Väljavõtte rida 1: väljavõtte kuupäev on väljaspool kalendrit." },
+        { "amount too large", own + "SUMMA=1e16\n", "Väljavõtte rida 1: summa on liiga suur." },
+        { "amount negative", own + "SUMMA=-1e16\n", "Väljavõtte rida 1: summa on liiga suur." },
+        { "no amount at all", own + "INSTR_SUMMA=nan\n", "Väljavõtte rida 1: algne summa ei ole arv." },
+        { "endless amount", own + "TT_SUMMA=inf\n", "Väljavõtte rida 1: tehingu summa ei ole arv." },
+    };
+    const int sessions = value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("read.txt"));
+        testsupport::writeAll(path, c.file);
+        script().clearShown();
+        EXPECT_TRUE(run(5, path));
+        ASSERT_EQ(script().messages().size(), 1u) << qPrintable(script().texts().join('\n'));
+        EXPECT_EQ(script().messages()[0].title, QStringLiteral("Viga"));
+        EXPECT_EQ(script().messages()[0].text, QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt(), sessions);
+
+    clearStatements();
+    const QString path = dir.filePath(QStringLiteral("read.txt"));
+    testsupport::writeAll(
+        path, good + own + "TEHINGU_KUUP=2958465.99\nSUMMA=-9000000000000000\nPVV_KELL=0.5\n");
+    script().clearShown();
+    script().answerInput(QString());
+    ASSERT_TRUE(run(5, path));
+    EXPECT_TRUE(script().messages().empty()) << qPrintable(script().texts().join('\n'));
+    const auto got = lines("TEHINGU_KUUP, CAST(SUMMA AS VARCHAR(30))");
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0][0].toDate(), QDate(2024, 3, 4));
+    EXPECT_EQ(got[1][0].toDate(), QDate(9999, 12, 31));
+    EXPECT_EQ(got[1][1].toString(), QStringLiteral("-9000000000000000.00"));
 }
 
 // Given the import folder, the library has the user choose the file there;

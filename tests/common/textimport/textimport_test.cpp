@@ -125,6 +125,36 @@ TEST(TextFileComponent, ReadsValuesAndNamesTheLineOfABadOne)
     EXPECT_FALSE(ti.NextRow());
 }
 
+// A quote opens a value only where nothing but blanks stand before it in
+// the value, quoted blanks included; anywhere else it is a letter.
+TEST(TextFileComponent, SplitsLinesAtSeparatorsOutsideQuotes)
+{
+    const QString manyQuotes = QStringLiteral("x") + QStringLiteral("\" ").repeated(100000);
+    const struct {
+        QString line;
+        QStringList values;
+    } cases[] = {
+        { QStringLiteral("a,b"), { QStringLiteral("a"), QStringLiteral("b") } },
+        { QStringLiteral(",,"), { QString(), QString(), QString() } },
+        { QString(), { QString() } },
+        { QStringLiteral("\"a,b\",c"), { QStringLiteral("a,b"), QStringLiteral("c") } },
+        { QStringLiteral("\"a\"\"b\""), { QStringLiteral("a\"b") } },
+        { QStringLiteral("\"\",x"), { QString(), QStringLiteral("x") } },
+        { QStringLiteral("  \"x\" ,y"), { QStringLiteral("x "), QStringLiteral("y") } },
+        { QStringLiteral("\u00A0\t\"q\""), { QStringLiteral("q") } },
+        { QStringLiteral("a\"b\""), { QStringLiteral("a\"b\"") } },
+        { QStringLiteral("\"a\" \"b\""), { QStringLiteral("a \"b\"") } },
+        // Quoted blanks leave the value blank, so the next quote opens it again.
+        { QStringLiteral("\" \" \"y\""), { QStringLiteral("y") } },
+        { QStringLiteral("\" \"\" \""), { QStringLiteral(" \" ") } },
+        { QStringLiteral("\"a,b"), { QStringLiteral("a,b") } },
+        { manyQuotes + QLatin1Char(','), { manyQuotes, QString() } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitDelimitedLine(c.line, QLatin1Char(','), QLatin1Char('"')), c.values)
+            << c.line.left(40).toStdString();
+}
+
 // --- the import of entries ------------------------------------------------------------------------
 
 const QStringList EntryColumns = { QStringLiteral("Kande nr"), QStringLiteral("Rea nr"),

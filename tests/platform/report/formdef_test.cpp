@@ -339,6 +339,97 @@ TEST(PrintFormFormat, DamagedOrUnknownFormsAreRefused)
     }
 }
 
+report::FormBand child(const QString &name, const QString &parent)
+{
+    report::FormBand b = band(report::BandType::Child, name);
+    b.ParentBand = parent;
+    return b;
+}
+
+report::FormBand subDetail(const QString &name, const QString &master)
+{
+    report::FormBand b = band(report::BandType::SubDetail, name);
+    b.DataSet = QStringLiteral("READ");
+    b.Master = master;
+    return b;
+}
+
+// Links between bands are followed to their end: a chain that loops or
+// ends at the wrong kind of band is refused, however far from the band.
+TEST(PrintFormFormat, LinksThatLeadNowhereAreRefused)
+{
+    using Bands = std::vector<report::FormBand>;
+    const struct {
+        const char *what;
+        Bands added;
+        const char *detail;
+    } cases[] = {
+        { "children in a loop", { child("c1", "c2"), child("c2", "c1") }, "band c1 follows itself" },
+        { "chain running into a loop", { child("c0", "c1"), child("c1", "c2"), child("c2", "c1") },
+            "band c0 follows itself" },
+        { "child of itself", { child("c1", "C1") }, "band c1 has no band to follow" },
+        { "second child", { child("c1", "BHEAD") }, "band c1: band BHEAD has another child band" },
+        { "masters in a loop", { subDetail("s1", "s3"), subDetail("s2", "s1"), subDetail("s3", "s2") },
+            "band s1 is its own master" },
+        { "master far up no sub-detail", { subDetail("s1", "s2"), subDetail("s2", "bTitle") },
+            "band s1: its master bTitle is no sub-detail band" },
+        { "footer of two sub-details", { [] {
+             report::FormBand b = subDetail("s1", QString());
+             b.FooterBand = QStringLiteral("browsfooter");
+             return b;
+         }() },
+            "band bRowsFooter belongs to no one sub-detail band" },
+    };
+    for (const auto &c : cases) {
+        report::FormDefinition form = headAndRows();
+        form.Bands.insert(form.Bands.end(), c.added.begin(), c.added.end());
+        try {
+            form.Validate();
+            ADD_FAILURE() << c.what << ": valid";
+        } catch (const report::FormError &e) {
+            EXPECT_EQ(e.Detail(), QLatin1String(c.detail)) << c.what;
+        }
+    }
+}
+
+// Chains as long as the forms grow are loaded and built whatever order
+// they are written in: children hang in their chain's order, and each
+// sub-detail repeats under its own master.
+TEST(PrintFormFormat, LongChainsOfBandsLoadAndBuild)
+{
+    constexpr int length = 3000;
+    auto name = [](const char *prefix, int k) { return QString::fromUtf8(prefix) + QString::number(k); };
+    report::FormDefinition form = headAndRows();
+    for (int k = length; k >= 1; --k) {
+        // Links name their bands in other letter case, accented letters too.
+        form.Bands.push_back(child(name("õ", k), k == 1 ? QStringLiteral("BAFTERHEAD") : name("Õ", k - 1)));
+        form.Bands.push_back(subDetail(name("s", k), k == 1 ? QStringLiteral("bRows") : name("s", k - 1)));
+    }
+    const report::FormDefinition loaded = report::FormDefinition::Load(form.Save());
+    ASSERT_EQ(loaded.Bands.size(), form.Bands.size());
+
+    HeadRowsData data;
+    report::Report r;
+    loaded.Build(r, data.resolver());
+    QStringList chain;
+    for (const report::Band *b = r.Bands()[1]->ChildBand(); b; b = b->ChildBand())
+        chain << b->objectName();
+    QStringList expected { QStringLiteral("bAfterHead") };
+    for (int k = 1; k <= length; ++k)
+        expected << name("õ", k);
+    EXPECT_EQ(chain, expected);
+
+    int masters = 0;
+    const report::Band *last = nullptr;
+    for (const report::Band *b : r.Bands())
+        if (b->objectName() == name("s", length)) last = b;
+    ASSERT_NE(last, nullptr);
+    for (const report::Band *b = last; b->Master; b = b->Master, ++masters)
+        EXPECT_EQ(b->Master->objectName(),
+            masters + 1 == length ? QStringLiteral("bRows") : name("s", length - masters - 1));
+    EXPECT_EQ(masters, length);
+}
+
 TEST(PrintFormExpressions, Values)
 {
     rtl::FormatSettingsGuard guard;
@@ -394,6 +485,37 @@ TEST(PrintFormExpressions, Values)
     report::Expression e = report::Expression::Parse(QStringLiteral("1 / 0"));
     e.Bind(resolve);
     EXPECT_TRUE(e.Evaluate(&r).isError());
+}
+
+// Integer arithmetic never leaves the integers unnoticed: a sum, difference
+// or product that does not fit becomes a floating value, and the opposite of
+// the smallest integer, which no value holds as the user wrote it, an error.
+TEST(PrintFormExpressions, IntegersThatDoNotFit)
+{
+    const struct {
+        const char *text;
+        report::ExprValue::Type type;
+        const char *shown;
+    } cases[] = {
+        { "-(-9223372036854775807 - 1)", report::ExprValue::Type::Error, "" },
+        { "-(-(-9223372036854775807 - 1))", report::ExprValue::Type::Error, "" },
+        { "-(-9223372036854775807)", report::ExprValue::Type::Integer, "9223372036854775807" },
+        { "-(-9223372036854775807 - 1.0)", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "9223372036854775807 + 1", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "(-9223372036854775807 - 1) - 1", report::ExprValue::Type::Float, "-9223372036854775808" },
+        { "(-9223372036854775807 - 1) * -1", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "(-9223372036854775807 - 1) / -1", report::ExprValue::Type::Float, "9223372036854775808" },
+        { "-9223372036854775808", report::ExprValue::Type::Float, "-9223372036854775808" },
+        { "9223372036854775807 > 9223372036854775806", report::ExprValue::Type::Boolean, "True" },
+        { "9223372036854775807 = 9223372036854775806", report::ExprValue::Type::Boolean, "False" },
+    };
+    for (const auto &c : cases) {
+        report::Expression e = report::Expression::Parse(QString::fromUtf8(c.text));
+        e.Bind(nullptr);
+        const report::ExprValue v = e.Evaluate();
+        EXPECT_EQ(v.type(), c.type) << c.text << ": " << v.asText().toStdString();
+        EXPECT_EQ(v.display(), QString::fromUtf8(c.shown)) << c.text;
+    }
 }
 
 TEST(PrintFormExpressions, SyntaxErrorsNameWhereTheyAre)
