@@ -397,7 +397,18 @@ struct Report::Layout {
         return h;
     }
 
+    // A band's children follow it in a loop, not by recursion: a form may
+    // chain thousands of child bands, more than the stack holds frames.
     bool printBand(Band *band)
+    {
+        if (!printOneBand(band)) return false;
+        for (Band *child = band->ChildBand(); printOneBand(child);)
+            child = child->ChildBand();
+        return true;
+    }
+
+    // A band that does not print takes the rest of its chain with it.
+    bool printOneBand(Band *band)
     {
         if (!band || !band->Enabled) return false;
         bool print = true;
@@ -429,7 +440,6 @@ struct Report::Layout {
             drawFrame(*painter, band->Frame, bandRect);
         }
         y += h;
-        printBand(band->ChildBand());
         return true;
     }
 

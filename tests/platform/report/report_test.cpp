@@ -384,3 +384,29 @@ TEST(ReportOutput, PreviewPagesZoomsPrintsAndSaves)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("rida 60"));
 }
+
+TEST(ReportLayout, LongChainsOfChildBandsPrintWhole)
+{
+    // Far deeper than the stack would hold frames for, had each child band
+    // its own; the middle one not printing takes the rest of the chain along.
+    constexpr int length = 200000;
+    db::MemTable rows;
+    fillRows(rows, 1);
+    report::Report r;
+    r.DataSet = &rows;
+    report::Band *band = r.AddBand(report::BandType::Detail);
+    report::Band *middle = nullptr;
+    for (int k = 1; k <= length; ++k) {
+        band = band->AddChild();
+        band->Height = 0;
+        if (k == length / 2) middle = band;
+    }
+    band->Height = 16;
+    band->Add<report::Label>()->Caption = QStringLiteral("viimane");
+    r.Prepare();
+    EXPECT_EQ(allTexts(r), QStringList { QStringLiteral("viimane") });
+
+    middle->BeforePrint = [](report::Band &, bool &print) { print = false; };
+    r.Prepare();
+    EXPECT_TRUE(allTexts(r).isEmpty());
+}
