@@ -535,5 +535,8 @@ bool TfmOtsiKanneListMDI::StaysOpenAfterChoice() const
 
 void TfmOtsiKanneListMDI::CancelSelection()
 {
+    // Closing the frame asks the dialog to cancel, and a close inside that
+    // close is refused: hidden first, the outer close goes through.
+    hide();
     close();
 }

@@ -66,8 +66,6 @@ void TfmMain::Ava1Click()
     if (FEntrySearchForm && !entrySearchMatches(FEntrySearchForm, asChild, onTop)) {
         QWidget *search = FEntrySearchForm;
         auto *frame = qobject_cast<QMdiSubWindow *>(search->parentWidget());
-        // Put away first: closing a shown search only cancels its choice.
-        search->hide();
         if ((frame ? static_cast<QWidget *>(frame) : search)->close())
             // Freed later, when the events are handled.
             FEntrySearchForm = nullptr;

@@ -282,6 +282,19 @@ TEST_F(MainWindowCompany, EntrySearchFollowsThePreferredStyle)
         before = search;
     }
     before->close();
+
+    // The user closes the child search by its frame; the next "Ava" makes a new one.
+    preferences.cbAvaKanneAsMDI->setChecked(true);
+    main->Item(QStringLiteral("Ava1"))->trigger();
+    QPointer<QWidget> child = main->FEntrySearchForm;
+    ASSERT_TRUE(child);
+    QPointer<QWidget> frame = child->parentWidget();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(frame));
+    EXPECT_TRUE(frame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(main->FEntrySearchForm);
 }
 
 } // namespace
