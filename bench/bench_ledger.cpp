@@ -102,6 +102,37 @@ void BM_GeneralLedger(benchmark::State &state)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
+// The same ledger fetched straight from the statement the module runs, with
+// no dataset behind it: what the database does apart from the grid's data.
+void BM_GeneralLedgerStatement(benchmark::State &state)
+{
+    TdmPearaamat m(nullptr);
+    db::Transaction t(&g_company->dm().dbFirma);
+    t.Params = db::ReadCommittedNoWait();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(m.quPearaamat->sqlText());
+    qint64 rows = 0;
+    for (auto _ : state) {
+        for (const QString &name : s.params().names())
+            s.ParamByName(name).setValue(QVariant());
+        s.ParamByName(QStringLiteral("P_KUUP_ALG")).setValue(benchcompany::YearStart());
+        s.ParamByName(QStringLiteral("P_KUUP_LOPP")).setValue(benchcompany::YearEnd());
+        s.ParamByName(QStringLiteral("P_KONTO_ALG"))
+            .setValue(QString::fromLatin1(benchcompany::kBusyAccount));
+        s.ParamByName(QStringLiteral("P_KONTO_LOPP"))
+            .setValue(QString::fromLatin1(benchcompany::kBusyAccount));
+        s.ParamByName(QStringLiteral("P_ESITUS_VAL")).setValue(QStringLiteral("EUR"));
+        s.ParamByName(QStringLiteral("P_LEP_NULL")).setValue(0);
+        s.ParamByName(QStringLiteral("P_PROJ_NULL")).setValue(0);
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            ++rows;
+        s.Close();
+    }
+    t.Commit();
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
 // One account's rows are best found through the account index and sorted;
 // the natural scan is timed too, for the record.
 void BM_GeneralLedgerBareSql(benchmark::State &state)
@@ -150,6 +181,7 @@ void BM_DayBookBareSql(benchmark::State &state)
 BENCHMARK(BM_TurnoverSheet)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedgerStatement)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSqlNatural)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_DayBook)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

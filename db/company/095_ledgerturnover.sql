@@ -35,10 +35,13 @@ SET TERM ^ ;
 
 /* The valid rows of the filter, one by one in the ledgers' order (account,
    date, entry number, row), with the texts of their head for the rows from
-   P_KUUP_ALG on. With P_SUMMAD 1 and no account condition the rows come
-   summed instead, per account, sub-account, currency and side of the period
-   start, each sum dated by its earliest row: the caller sums them as it
-   would sum the rows, and a whole ledger never passes row by row. */
+   P_KUUP_ALG on (P_SUMMAD 0). A caller that only sums the amounts gives
+   P_SUMMAD 2 and gets no texts; one that sums per account only gives 1, and
+   over the whole chart without dimension conditions the rows then come
+   summed per account and side of the period start, each sum dated on its
+   side: the caller sums them as it would sum the rows, and a whole ledger
+   never passes row by row. Those sums carry no sub-account, currency or
+   amounts in the rows' currencies. */
 CREATE PROCEDURE ARUANDE_KANDEREAD (
   P_KUUP_ALG DATE,
   P_KUUP_LOPP DATE,
@@ -140,7 +143,7 @@ BEGIN
   V_LOPP = COALESCE(P_KUUP_LOPP, DATE '9999-12-31');
   V_ALG = COALESCE(P_KUUP_ALG, DATE '0001-01-01');
   /* Sums need no texts: no head is read for them. */
-  V_TEKSTID = IIF(P_SUMMAD = 1, NULL, V_ALG);
+  V_TEKSTID = IIF(P_SUMMAD = 0, V_ALG, NULL);
   V_AK_TAPNE = IIF(P_AK_TAPNE = 1, 1, 0);
   V_ESITUS = NULLIF(TRIM(P_ESITUS_VAL), '');
   V_ESITUS_ON = IIF(V_ESITUS IS NULL, 0, 1);
@@ -180,15 +183,13 @@ BEGIN
        summed as they stand; only those whose base currency is not the
        presentation currency are kept apart per day and converted as day
        sums, so that a company in one currency converts nothing. */
-    FOR SELECT R.KONTO_NR, R.ALLKONTO_NR, R.VAL_KOOD, R.PVAL_KOOD, IIF(R.KANDE_KUUP < :V_ALG, 1, 0),
-        IIF(:V_ESITUS_ON = 0 OR R.PVAL_KOOD = :V_ESITUS, NULL, R.KANDE_KUUP),
-        SUM(R.D_SUM), SUM(R.K_SUM), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)
+    FOR SELECT R.KONTO_NR, R.PVAL_KOOD, IIF(R.KANDE_KUUP < :V_ALG, 1, 0),
+        IIF(:V_ESITUS_ON = 0 OR R.PVAL_KOOD = :V_ESITUS, NULL, R.KANDE_KUUP), SUM(R.D_SUM), SUM(R.K_SUM)
       FROM KANDE_READ R
       WHERE R.STATE = 0 AND R.KANDE_KUUP <= :V_LOPP
-      GROUP BY 1, 2, 3, 4, 5, 6
+      GROUP BY 1, 2, 3, 4
       PLAN SORT (R NATURAL)
-      INTO :KONTO_NR, :ALLKONTO_NR, :VAL_KOOD, :V_PVAL, :V_ENNE, :V_KURSI_PAEV, :D_SUM, :K_SUM, :D_SUM_VAL,
-        :K_SUM_VAL
+      INTO :KONTO_NR, :V_PVAL, :V_ENNE, :V_KURSI_PAEV, :D_SUM, :K_SUM
     DO
     BEGIN
       /* Dated on the side of the period start the sum belongs to. */
@@ -334,7 +335,7 @@ BEGIN
       :P_AK_TAPNE, :P_PROJ_ALG, :P_PROJ_LOPP, :P_VAL_KOOD, :P_LEP_ALG, :P_LEP_LOPP, :P_LEP_NULL, :P_PROJ_NULL, :P_KM_KOOD,
       :P_RIIGI_KOOD, :P_PVK_ALG, :P_PVK_LOPP, :P_OBJKL_ALG, :P_OBJKL_LOPP, :P_OMAKAPIT_ALG, :P_OMAKAPIT_LOPP,
       :P_TEGEVUSALA_ALG, :P_TEGEVUSALA_LOPP, :P_EMTAK_ALG, :P_EMTAK_LOPP, :P_R_TEH_PART_KOOD,
-      :P_R_TEGEVUSALA_KOOD, :P_R_ALLIKAS_KOOD, :P_R_RAHAVOO_KOOD, :P_ESITUS_VAL, 1) S
+      :P_R_TEGEVUSALA_KOOD, :P_R_ALLIKAS_KOOD, :P_R_RAHAVOO_KOOD, :P_ESITUS_VAL, IIF(:P_JAOTUS = 0, 1, 2)) S
     GROUP BY 1, 2, 3
     ORDER BY 1, 2, 3
     INTO :KONTO_NR, :ALLKONTO_NR, :VAL_KOOD, :V_ALG, :V_D, :V_K, :ALGSALDO_VAL, :D_SUM_VAL, :K_SUM_VAL
