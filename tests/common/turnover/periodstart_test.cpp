@@ -46,7 +46,8 @@ QStringList entry(int headId, const char *date, const char *baseCurrency, const 
 
 // Company PS: the last day of the kroon, 156.466 kroons being 10 euros, then
 // the first two days of the euro, one of them with its base currency left
-// empty; 5.555 euros make a row that is no whole cent.
+// empty; 5.555 euros make a row that is no whole cent. The 20 euros of cash
+// carry a VAT code, a project and a partner code, the 5.555 a sub-account.
 class PeriodStart : public companytest::CompanySuite<PeriodStart>
 {
 public:
@@ -65,6 +66,10 @@ public:
             2, "2011-01-01", "'EUR'", { "'1000', 'EUR', 20, 0, 20, 0", "'3000', 'EUR', 0, 20, 0, 20" });
         seed << entry(3, "2011-01-02", "NULL",
             { "'1000', 'EUR', 5.555, 0, 5.555, 0", "'3000', 'EUR', 0, 5.555, 0, 5.555" });
+        // The dimensions of two euro rows, for the filters.
+        seed << QStringLiteral("UPDATE KANDE_READ SET KM_KOOD = '20', PROJEKT_ID = 7, R_TEH_PART_KOOD = "
+                               "'TP1' WHERE REA_ID = 21");
+        seed << QStringLiteral("UPDATE KANDE_READ SET ALLKONTO_NR = 3 WHERE REA_ID = 31");
         addCompany(
             { QStringLiteral("PS"), QStringLiteral("ps.fdb"), QStringLiteral("KPLAAN_ID = 'EE'"), {}, seed });
     }
@@ -78,6 +83,20 @@ protected:
         m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
         m.SetParam(
             QStringLiteral("P_ESITUS_VAL"), presentation.isEmpty() ? QVariant() : QVariant(presentation));
+    }
+    // The accounts of the sheet with their five amounts.
+    static std::map<QString, Amounts> sheet(TdmKaibmik &module)
+    {
+        db::Query &q = *module.quKaibmikPais;
+        q.Open();
+        std::map<QString, Amounts> out;
+        for (q.First(); !q.Eof(); q.Next()) {
+            const auto f
+                = [&](const char *name) { return q.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+            out[q.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed()]
+                = { f("ALGSALDO"), f("D_SUM"), f("K_SUM"), f("PER_SALDO"), f("LOPPSALDO") };
+        }
+        return out;
     }
 };
 
@@ -106,15 +125,7 @@ TEST_F(PeriodStart, OpeningEndsTheDayBeforeAndOnlyOtherBaseCurrenciesConvert)
             module.SetParam(QStringLiteral("P_KONTO_ALG"), QStringLiteral("1000"));
             module.SetParam(QStringLiteral("P_KONTO_LOPP"), QStringLiteral("3000"));
         }
-        db::Query &q = *module.quKaibmikPais;
-        q.Open();
-        std::map<QString, Amounts> got;
-        for (q.First(); !q.Eof(); q.Next()) {
-            const auto f
-                = [&](const char *name) { return q.FieldByName(QString::fromLatin1(name))->AsFloat(); };
-            got[q.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed()]
-                = { f("ALGSALDO"), f("D_SUM"), f("K_SUM"), f("PER_SALDO"), f("LOPPSALDO") };
-        }
+        const std::map<QString, Amounts> got = sheet(module);
         const Amounts &cash = c.cash;
         const Amounts sales { -cash.opening, 0, cash.debit, -cash.debit, -cash.closing };
         EXPECT_EQ(got,
@@ -159,4 +170,33 @@ TEST_F(PeriodStart, LedgerAndCurrencySheetOpenWithTheConvertedKroons)
                      .arg(v.FieldByName(QStringLiteral("ALGSALDO_VAL"))->AsFloat())
                      .arg(v.FieldByName(QStringLiteral("LOPPSALDO"))->AsFloat());
     EXPECT_EQ(lines, QStringList({ "EEK 10 156.466 10", "EUR 0 0 25.56" }));
+}
+
+// A dimension condition keeps the whole ledger from being summed in one
+// statement: every condition must still reach the rows.
+TEST_F(PeriodStart, DimensionConditionsFilterTheWholeLedger)
+{
+    const Amounts taxed { 0, 20, 0, 20, 20 };
+    struct Case {
+        const char *name;
+        QVariant value;
+        std::map<QString, Amounts> expected;
+    };
+    const QList<Case> cases = {
+        { "P_KM_KOOD", QStringLiteral("20"), { { QStringLiteral("1000"), taxed } } },
+        { "P_KM_KOOD", QStringLiteral("NULL"),
+            { { QStringLiteral("1000"), { 156.466, 5.555, 0, 5.555, 162.021 } },
+                { QStringLiteral("3000"), { -156.466, 0, 25.555, -25.555, -182.021 } } } },
+        { "P_PROJ_ALG", 7, { { QStringLiteral("1000"), taxed } } },
+        { "P_R_TEH_PART_KOOD", QStringLiteral("TP1"), { { QStringLiteral("1000"), taxed } } },
+        { "P_AK_ALG", 3, { { QStringLiteral("1000"), { 0, 5.555, 0, 5.555, 5.555 } } } },
+    };
+    for (const Case &c : cases) {
+        TdmKaibmik module;
+        january(module, QString());
+        module.SetParam(QStringLiteral("P_PEIDA_NULLID"), 0);
+        module.SetParam(QString::fromLatin1(c.name), c.value);
+        const std::map<QString, Amounts> got = sheet(module);
+        EXPECT_EQ(got, c.expected) << c.name << " " << c.value.toString().toStdString();
+    }
 }
