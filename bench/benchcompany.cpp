@@ -55,6 +55,19 @@ QString readStamp()
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
+void setIndexes(companytest::Installation &site, bool active)
+{
+    site.companySql(kFile,
+        QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN\n"
+                       "  FOR SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I\n"
+                       "    WHERE I.RDB$RELATION_NAME IN ('KANDE_READ', 'KANDE_HEAD')\n"
+                       "      AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C\n"
+                       "        WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME) INTO :N DO\n"
+                       "    EXECUTE STATEMENT 'ALTER INDEX ' || :N || ' %1';\n"
+                       "END")
+            .arg(active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
+}
+
 // Everything goes in as one block per table on the server side: a row
 // costs an insert and its index entries, nothing crosses the client.
 void generate(companytest::Installation &site)
@@ -88,6 +101,10 @@ void generate(companytest::Installation &site)
             "  END\n"
             "END")
             .arg(kYear));
+    // A million rows load far faster into tables whose indexes are built
+    // afterwards than into twenty indexes kept up row by row; the indexes
+    // behind constraints must stay.
+    setIndexes(site, false);
     // Four rows a head: two debits balanced by two credits of the same
     // amounts. Every other head's first row goes to the busy account.
     site.companySql(kFile,
@@ -137,6 +154,7 @@ void generate(companytest::Installation &site)
             .arg(kRows / 4)
             .arg(kYear)
             .arg(kAccounts));
+    setIndexes(site, true);
     site.companySql(kFile, QStringLiteral("ALTER SEQUENCE REA_ID_GEN RESTART WITH %1").arg(kRows));
     site.companySql(kFile, QStringLiteral("ALTER SEQUENCE KAN_HEAD_ID_GEN RESTART WITH %1").arg(kRows / 4));
     site.companySql(kFile, QStringLiteral("ALTER SEQUENCE KANDE_NR_GEN RESTART WITH %1").arg(kRows / 4));
