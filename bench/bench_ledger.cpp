@@ -1,0 +1,205 @@
+// The ledger reports on a company of a million entry rows, each against the
+// bare aggregate over the same rows in the same run: one GROUP BY statement
+// in its best plan. The report is opened through its data module with the
+// parameters Rastel's filter gives it, and every row is fetched.
+
+#include "bench/benchcompany.h"
+#include "common/ledger/daybookdata.h"
+#include "common/ledger/generalledgerdata.h"
+#include "common/ledger/turnoverdata.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include "platform/ui/scripteduiservice.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+benchcompany::Company *g_company = nullptr;
+
+const QDate kMonthStart(benchcompany::kYear, 3, 1);
+const QDate kMonthEnd(benchcompany::kYear, 3, 31);
+
+// Runs one aggregate statement to its end; the rows it gives are counted so
+// that the fetch cannot be left out.
+void RunBare(benchmark::State &state, const QString &sql, const QVariantList &params)
+{
+    db::Transaction t(&g_company->dm().dbFirma);
+    t.Params = db::ReadCommittedNoWait();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < params.size(); ++i)
+            s.params()[i].setValue(params[i]);
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            ++rows;
+        s.Close();
+    }
+    t.Commit();
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void FetchAll(benchmark::State &state, db::DataSet &ds, qint64 &rows)
+{
+    ds.Open();
+    ds.Last();
+    rows += ds.RecordCount();
+    ds.Close();
+    benchmark::DoNotOptimize(rows);
+    (void)state;
+}
+
+// The turnover sheet of the year as Rastel opens it: the filter's default
+// presentation currency is the euro, the currency of the books.
+void BM_TurnoverSheet(benchmark::State &state)
+{
+    TdmKaibmik m(nullptr);
+    m.SetParam(QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart());
+    m.SetParam(QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd());
+    m.SetParam(QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR"));
+    m.SetParam(QStringLiteral("P_LEP_NULL"), 0);
+    m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
+    m.SetParam(QStringLiteral("P_PEIDA_NULLID"), 1);
+    m.trAruTrans->StartTransaction();
+    qint64 rows = 0;
+    for (auto _ : state)
+        FetchAll(state, *m.quKaibmikPais, rows);
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void BM_TurnoverBareSql(benchmark::State &state)
+{
+    RunBare(state,
+        QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
+                       "WHERE R.STATE = 0 AND R.KANDE_KUUP <= :P0\n"
+                       "GROUP BY R.KONTO_NR\n"
+                       "PLAN SORT (R NATURAL)"),
+        { benchcompany::YearEnd() });
+}
+
+// The general ledger of the busy account over the year, in the euro.
+void BM_GeneralLedger(benchmark::State &state)
+{
+    TdmPearaamat m(nullptr);
+    m.SetParam(QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart());
+    m.SetParam(QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd());
+    m.SetParam(QStringLiteral("P_KONTO_ALG"), QString::fromLatin1(benchcompany::kBusyAccount));
+    m.SetParam(QStringLiteral("P_KONTO_LOPP"), QString::fromLatin1(benchcompany::kBusyAccount));
+    m.SetParam(QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR"));
+    m.SetParam(QStringLiteral("P_LEP_NULL"), 0);
+    m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
+    m.trAruTrans->StartTransaction();
+    qint64 rows = 0;
+    for (auto _ : state)
+        FetchAll(state, *m.quPearaamat, rows);
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+// The same ledger fetched straight from the statement the module runs, with
+// no dataset behind it: what the database does apart from the grid's data.
+void BM_GeneralLedgerStatement(benchmark::State &state)
+{
+    TdmPearaamat m(nullptr);
+    db::Transaction t(&g_company->dm().dbFirma);
+    t.Params = db::ReadCommittedNoWait();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(m.quPearaamat->sqlText());
+    qint64 rows = 0;
+    for (auto _ : state) {
+        for (const QString &name : s.params().names())
+            s.ParamByName(name).setValue(QVariant());
+        s.ParamByName(QStringLiteral("P_KUUP_ALG")).setValue(benchcompany::YearStart());
+        s.ParamByName(QStringLiteral("P_KUUP_LOPP")).setValue(benchcompany::YearEnd());
+        s.ParamByName(QStringLiteral("P_KONTO_ALG"))
+            .setValue(QString::fromLatin1(benchcompany::kBusyAccount));
+        s.ParamByName(QStringLiteral("P_KONTO_LOPP"))
+            .setValue(QString::fromLatin1(benchcompany::kBusyAccount));
+        s.ParamByName(QStringLiteral("P_ESITUS_VAL")).setValue(QStringLiteral("EUR"));
+        s.ParamByName(QStringLiteral("P_LEP_NULL")).setValue(0);
+        s.ParamByName(QStringLiteral("P_PROJ_NULL")).setValue(0);
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            ++rows;
+        s.Close();
+    }
+    t.Commit();
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+// One account's rows are best found through the account index and sorted;
+// the natural scan is timed too, for the record.
+void BM_GeneralLedgerBareSql(benchmark::State &state)
+{
+    RunBare(state,
+        QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
+                       "WHERE R.KONTO_NR = :P0 AND R.STATE = 0 AND R.KANDE_KUUP <= :P1\n"
+                       "GROUP BY R.KONTO_NR\n"
+                       "PLAN SORT (R INDEX (KANDE_READ_KONTO_SALDO_IDX))"),
+        { QString::fromLatin1(benchcompany::kBusyAccount), benchcompany::YearEnd() });
+}
+
+void BM_GeneralLedgerBareSqlNatural(benchmark::State &state)
+{
+    RunBare(state,
+        QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
+                       "WHERE R.KONTO_NR = :P0 AND R.STATE = 0 AND R.KANDE_KUUP <= :P1\n"
+                       "GROUP BY R.KONTO_NR\n"
+                       "PLAN SORT (R NATURAL)"),
+        { QString::fromLatin1(benchcompany::kBusyAccount), benchcompany::YearEnd() });
+}
+
+// The day book of March: the month's entries with their rows' totals.
+void BM_DayBook(benchmark::State &state)
+{
+    TdmPaevaraamat m(g_company->dm());
+    m.SetParam(QStringLiteral("P_KUUP_ALG"), kMonthStart.toString(QStringLiteral("dd.MM.yyyy")));
+    m.SetParam(QStringLiteral("P_KUUP_LOPP"), kMonthEnd.toString(QStringLiteral("dd.MM.yyyy")));
+    m.trAruTrans.StartTransaction();
+    qint64 rows = 0;
+    for (auto _ : state)
+        FetchAll(state, m.quPaevaraamat, rows);
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void BM_DayBookBareSql(benchmark::State &state)
+{
+    RunBare(state,
+        QStringLiteral("SELECT R.HEAD_ID, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
+                       "WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :P0 AND :P1\n"
+                       "GROUP BY R.HEAD_ID\n"
+                       "PLAN SORT (R NATURAL)"),
+        { kMonthStart, kMonthEnd });
+}
+
+BENCHMARK(BM_TurnoverSheet)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedgerStatement)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedgerBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedgerBareSqlNatural)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_DayBook)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_DayBookBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // A report run shows nothing; a box would be a fault of the run.
+    ui::setService(std::make_unique<ui::ScriptedUiService>());
+    benchcompany::Company company;
+    g_company = &company;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
