@@ -145,6 +145,24 @@ void BM_GeneralLedgerBareSql(benchmark::State &state)
         { QString::fromLatin1(benchcompany::kBusyAccount), benchcompany::YearEnd() });
 }
 
+// The ledger's lines as one GROUP BY statement: the same rows with the same
+// columns and texts, one group a row, in the ledger's order, without the
+// opening and closing lines and the running balance.
+void BM_GeneralLedgerBareSqlLines(benchmark::State &state)
+{
+    RunBare(state,
+        QStringLiteral(
+            "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
+            "  R.KONTO_NR, R.ALLKONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL),\n"
+            "  R.VAL_KOOD, R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI\n"
+            "FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
+            "WHERE R.KONTO_NR = :P0 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :P1 AND :P2\n"
+            "GROUP BY R.KANDE_KUUP, R.KANDE_NR, R.REA_ID, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS,\n"
+            "  H.KANDE_SELGITUS, R.KONTO_NR, R.ALLKONTO_NR, R.VAL_KOOD, R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI"),
+        { QString::fromLatin1(benchcompany::kBusyAccount), benchcompany::YearStart(),
+            benchcompany::YearEnd() });
+}
+
 void BM_GeneralLedgerBareSqlNatural(benchmark::State &state)
 {
     RunBare(state,
@@ -183,6 +201,7 @@ BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRea
 BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerStatement)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedgerBareSqlLines)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSqlNatural)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_DayBook)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_DayBookBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
