@@ -106,8 +106,10 @@ void SetQueryParam(db::Query &query, const QString &name, const QVariant &value)
 {
     db::Param *param = query.params().FindParam(name);
     if (!param) return;
+    // Qt 6 calls a default QDate not null, yet it is no date: an empty one.
     const bool empty = !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+        || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        || (value.typeId() == QMetaType::QDate && !value.toDate().isValid());
     if (empty)
         param->Clear();
     else

@@ -142,17 +142,26 @@ TEST_F(PeriodStart, LedgerAndCurrencySheetOpenWithTheConvertedKroons)
     ledger.SetParam(QStringLiteral("P_KONTO_ALG"), QStringLiteral("1000"));
     ledger.SetParam(QStringLiteral("P_KONTO_LOPP"), QStringLiteral("1000"));
     db::Query &q = *ledger.quPearaamat;
-    q.Open();
-    QStringList rows;
-    for (q.First(); !q.Eof(); q.Next())
-        rows << QStringLiteral("%1 %2 %3 %4")
-                    .arg(q.FieldByName(QStringLiteral("REA_TYYP"))->AsInteger())
-                    .arg(q.FieldByName(QStringLiteral("KANDE_KUUP"))->AsDate().toString(Qt::ISODate))
-                    .arg(q.FieldByName(QStringLiteral("D_SUM"))->AsFloat())
-                    .arg(q.FieldByName(QStringLiteral("SALDO"))->AsFloat());
-    EXPECT_EQ(rows,
+    const auto ledgerLines = [&q] {
+        q.Close();
+        q.Open();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next())
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(q.FieldByName(QStringLiteral("REA_TYYP"))->AsInteger())
+                        .arg(q.FieldByName(QStringLiteral("KANDE_KUUP"))->AsDate().toString(Qt::ISODate))
+                        .arg(q.FieldByName(QStringLiteral("D_SUM"))->AsFloat())
+                        .arg(q.FieldByName(QStringLiteral("SALDO"))->AsFloat());
+        return rows;
+    };
+    EXPECT_EQ(ledgerLines(),
         QStringList({ "0 2011-01-01 0 10", "1 2011-01-01 20 30", "1 2011-01-02 5.56 35.56",
             "2 2011-01-31 25.56 35.56" }));
+    // A date left empty is no start, not a date out of range.
+    ledger.SetParam(QStringLiteral("P_KUUP_ALG"), QDate());
+    EXPECT_EQ(ledgerLines(),
+        QStringList({ "1 2010-12-31 10 10", "1 2011-01-01 20 30", "1 2011-01-02 5.56 35.56",
+            "2 2011-01-31 35.56 35.56" }));
 
     TdmKaibmikVal currencies;
     january(currencies, QStringLiteral("EUR"));
