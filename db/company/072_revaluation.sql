@@ -23,8 +23,10 @@ CREATE TABLE KORR_LOG (
 
 /* The balances of one account: valid rows (STATE 0) up to the end date.
    Equality on the first two segments and a range on the third, so a run
-   reads only the rows of the account it revalues, not the whole journal. */
-CREATE INDEX KANDE_READ_KONTO_SALDO_IDX ON KANDE_READ (KONTO_NR, STATE, KANDE_KUUP);
+   reads only the rows of the account it revalues, not the whole journal.
+   The last two segments are the ledgers' order within a day: the general
+   ledger walks the index and needs no sort of its own. */
+CREATE INDEX KANDE_READ_KONTO_SALDO_IDX ON KANDE_READ (KONTO_NR, STATE, KANDE_KUUP, KANDE_NR, REA_ID);
 
 GRANT USAGE ON SEQUENCE KORR_LOG_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON KORR_LOG TO ROLE ADMINN, ROLE ACCOUNTANT;

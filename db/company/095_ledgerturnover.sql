@@ -9,7 +9,7 @@
    into the opening balance (the rows before the period start) and the
    period's turnover, so no account costs a query of its own.
 
-   Where the rows go: an account range walks KANDE_READ_PEARAAMAT_IDX
+   Where the rows go: an account range walks KANDE_READ_KONTO_SALDO_IDX
    (KONTO_NR, STATE, KANDE_KUUP, KANDE_NR, REA_ID), whose order is the
    ledgers' own, so the rows come out sorted without a sort of their own, and
    each row of the period brings its head's texts in the same statement. A
@@ -28,8 +28,6 @@
    rate of its date, unless that currency is the presentation currency
    itself, and the sums are rounded to cents; without one the amounts are the
    books' own. */
-
-CREATE INDEX KANDE_READ_PEARAAMAT_IDX ON KANDE_READ (KONTO_NR, STATE, KANDE_KUUP, KANDE_NR, REA_ID);
 
 SET TERM ^ ;
 
