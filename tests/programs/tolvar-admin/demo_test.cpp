@@ -564,7 +564,9 @@ TEST_F(Demo, StatementPaysOpenItems)
     // read it.
     const QString schema
         = testsupport::sourceDir() + QStringLiteral("/../shared/formats/camt.053.001.02.xsd");
-    ASSERT_TRUE(QFile::exists(schema)) << schema.toStdString();
+    // A clone away from the project's folders has no samples: as the other
+    // outside-truth tests, this part then says so and stops.
+    if (!QFile::exists(schema)) GTEST_SKIP() << "no public schema at " << schema.toStdString();
     QProcess check;
     check.start(xmllint, { QStringLiteral("--noout"), QStringLiteral("--schema"), schema, statement });
     ASSERT_TRUE(check.waitForFinished(60000));
