@@ -6,15 +6,20 @@
 # the objects. 0 or 1 builds every file on its own.
 set(TOLVAR_UNITY_BATCH 12 CACHE STRING "Source files of one folder compiled as one unit")
 
-# tolvar_unity(target [WITH_MOCS] folder-sources...): replaces the given .cpp
-# files in the target's compilation by unity units written next to the
-# folder's build files. The files stay sources of the target (for moc and for
-# editors). WITH_MOCS, for a target of the folder itself, compiles the
-# target's moc output in its last unit too: apart it was one more unit that
-# reads the precompiled header (about a second each), and for most folders
-# an empty one.
+# tolvar_unity(target [WITH_MOCS] [STEM name] [BATCH n] sources...): replaces
+# the given .cpp files in the target's compilation by unity units written
+# next to the current folder's build files, named after the folder or STEM,
+# BATCH files (TOLVAR_UNITY_BATCH) to a unit. The files stay sources of the
+# target (for moc and for editors). WITH_MOCS, for a target of the folder
+# itself, compiles the target's moc output in its last unit too: apart it was
+# one more unit that reads the precompiled header (about a second each), and
+# for most folders an empty one.
 function(tolvar_unity target)
-  cmake_parse_arguments(TU "WITH_MOCS" "" "" ${ARGN})
+  cmake_parse_arguments(TU "WITH_MOCS" "STEM;BATCH" "" ${ARGN})
+  set(_batch ${TOLVAR_UNITY_BATCH})
+  if(TU_BATCH)
+    set(_batch ${TU_BATCH})
+  endif()
   set(_files)
   foreach(f ${TU_UNPARSED_ARGUMENTS})
     get_filename_component(f ${f} ABSOLUTE)
@@ -22,14 +27,17 @@ function(tolvar_unity target)
   endforeach()
   list(FILTER _files INCLUDE REGEX "\\.cpp$")
   list(LENGTH _files _count)
-  if(TOLVAR_UNITY_BATCH LESS 2 OR _count EQUAL 0 OR (_count LESS 2 AND NOT TU_WITH_MOCS))
+  if(_batch LESS 2 OR _count EQUAL 0 OR (_count LESS 2 AND NOT TU_WITH_MOCS))
     return()
   endif()
   list(SORT _files)
-  math(EXPR _units "(${_count} + ${TOLVAR_UNITY_BATCH} - 1) / ${TOLVAR_UNITY_BATCH}")
+  math(EXPR _units "(${_count} + ${_batch} - 1) / ${_batch}")
   # Spread the files evenly over the units.
   math(EXPR _per "(${_count} + ${_units} - 1) / ${_units}")
   file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(TU_STEM)
+    set(_folder ${TU_STEM})
+  endif()
   string(MAKE_C_IDENTIFIER "${_folder}" _stem)
   set(_unit 0)
   set(_n 0)
@@ -148,7 +156,8 @@ function(tolvar_test name)
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   target_sources(${_program} PRIVATE ${_src} ${_hdr})
   target_link_libraries(${_program} PRIVATE ${TT_DEPS})
-  tolvar_unity(${_program} ${_src})
+  # Compiled with the other folders of the area (tolvar_test_units).
+  set_property(GLOBAL APPEND PROPERTY TOLVAR_TEST_SOURCES_${_area} ${_src})
   add_test(NAME ${name} COMMAND ${_program})
   set(_env QT_QPA_PLATFORM=offscreen TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
       TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
@@ -167,6 +176,7 @@ endfunction()
 
 # The program of one area of tests/; tolvar_test adds the folders' tests.
 function(tolvar_test_program area)
+  set_property(GLOBAL APPEND PROPERTY TOLVAR_TEST_AREAS ${area})
   add_executable(test_${area})
   target_link_libraries(test_${area} PRIVATE tolvar_testsupport tolvar_testmain GTest::gtest)
   # A fixture in a file's anonymous namespace is the house style; in a unity
@@ -178,4 +188,20 @@ function(tolvar_test_program area)
   # (made with the same options).
   target_compile_options(test_${area} PRIVATE -O0)
   target_precompile_headers(test_${area} REUSE_FROM tolvar_test_pch)
+endfunction()
+
+# The test files of an area are compiled many to a unit, across folders: a
+# test folder holds two or three files, and a unit of its own read the
+# precompiled header and the headers its tests share again for each (about
+# two seconds before the first test line), and instantiated again the
+# templates that every test uses. Called once, after every test folder is
+# added. Helpers of a test file live in its anonymous namespace, and two
+# files of one area must not give such helpers the same name.
+set(TOLVAR_TEST_UNITY_BATCH 16 CACHE STRING "Test files of one area compiled as one unit")
+function(tolvar_test_units)
+  get_property(_areas GLOBAL PROPERTY TOLVAR_TEST_AREAS)
+  foreach(area ${_areas})
+    get_property(_src GLOBAL PROPERTY TOLVAR_TEST_SOURCES_${area})
+    tolvar_unity(test_${area} STEM tests_${area} BATCH ${TOLVAR_TEST_UNITY_BATCH} ${_src})
+  endforeach()
 endfunction()

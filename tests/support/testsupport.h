@@ -4,11 +4,28 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text, not as bytes.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << '}';
+}
 
 namespace db
 {
@@ -17,6 +34,17 @@ class Database;
 
 namespace testsupport
 {
+
+// The text of what the call throws, empty when it throws nothing.
+inline QString ErrorText(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
 
 // The source tree (for db/ scripts and fixtures).
 QString sourceDir();

@@ -51,15 +51,7 @@ ContInpVar *AddInput(TContInpVars &vars, const char *name, qint32 type, const ch
     return v;
 }
 
-QString ErrorText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EAppError &e) {
-        return e.message();
-    }
-    return QString();
-}
+using testsupport::ErrorText;
 
 QString DateText(const QDate &d)
 {

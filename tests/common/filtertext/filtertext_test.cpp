@@ -197,7 +197,9 @@ TEST_F(FilterText, BoundAndLiteralConditionsAcceptTheSameValues)
         EXPECT_EQ(literal, expected(c.condition)) << c.text << " kind " << c.kind;
         EXPECT_EQ(bound.startsWith(QLatin1Char('=')), literal.startsWith(QLatin1Char('=')))
             << c.text << " kind " << c.kind;
-        if (!literal.startsWith(QLatin1Char('='))) EXPECT_EQ(bound, literal) << c.text;
+        if (!literal.startsWith(QLatin1Char('='))) {
+            EXPECT_EQ(bound, literal) << c.text;
+        }
         QStringList values;
         for (const TFilterParam &p : params)
             values << (p.value.typeId() == QMetaType::QDate ? p.value.toDate().toString(Qt::ISODate)

@@ -10,7 +10,7 @@ namespace
 {
 
 const QDate ChangeoverDay(2011, 1, 1);
-using Filter = TFinanceModule::TChangeoverFilter;
+using ChangeoverFilter = TFinanceModule::TChangeoverFilter;
 
 // A small kroon ledger: sales on three customers' sub-accounts and a cash
 // sale before the changeover, a corrected version that no longer counts, a
@@ -194,7 +194,7 @@ TEST_F(Changeover, FilterAndDeletingEarlierCorrections)
     dm->Finance->MakeCurrencyChangeoverEntries(
         QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, {}, false, true);
 
-    Filter one;
+    ChangeoverFilter one;
     one.Account = QStringLiteral(" 1200 ");
     one.SubAccount = QStringLiteral("7");
     dm->Finance->MakeCurrencyChangeoverEntries(
@@ -212,7 +212,7 @@ TEST_F(Changeover, FilterAndDeletingEarlierCorrections)
 TEST_F(Changeover, TypedFilterValuesNeverBecomeStatementText)
 {
     auto dm = openCompany();
-    Filter quoted;
+    ChangeoverFilter quoted;
     quoted.Account = QStringLiteral("1200' OR '1'='1");
     dm->Finance->MakeCurrencyChangeoverEntries(
         QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, quoted, false, true);
@@ -222,12 +222,12 @@ TEST_F(Changeover, TypedFilterValuesNeverBecomeStatementText)
     // database is asked anything.
     for (const QString &typed :
         { QStringLiteral("7; DELETE FROM KANDE_READ"), QStringLiteral("1.5"), QStringLiteral("x") }) {
-        Filter f;
+        ChangeoverFilter f;
         f.SubAccount = typed;
         EXPECT_THROW(dm->Finance->MakeCurrencyChangeoverEntries(
                          QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, f, true, true),
             EAppError);
-        Filter g;
+        ChangeoverFilter g;
         g.ContractId = typed;
         EXPECT_THROW(
             dm->Finance->ConvertFutureEntries(QStringLiteral("EEK"), QStringLiteral("EUR"), ChangeoverDay, g),

@@ -66,17 +66,7 @@ struct ScriptedDoc {
     }
 };
 
-QString ErrorText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EAppError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
+using testsupport::ErrorText;
 
 class KanneDesc : public companytest::CompanySuite<KanneDesc>
 {

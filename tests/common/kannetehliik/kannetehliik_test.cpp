@@ -80,17 +80,7 @@ QStringList TehLiikSeed()
     };
 }
 
-QString ErrorText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EAppError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
+using testsupport::ErrorText;
 
 // The input dialog as a script: each question takes the next step, which
 // may type values, and answers with the step's answer.

@@ -1,6 +1,6 @@
 #include "common/dbcore/changepassword.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/passwords/printers.h"
+#include "tests/support/testsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/passwords/printers.h"
+#include "tests/support/testsupport.h"
 
 #include "tests/support/testsupport.h"
 

@@ -14,12 +14,6 @@
 
 using testsupport::TestServer;
 
-// Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
 

@@ -25,12 +25,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Failures show texts, not their bytes.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
 

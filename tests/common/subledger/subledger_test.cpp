@@ -539,8 +539,9 @@ TEST_F(Subledger, FilterRefusesAPeriodDateThatIsNoDate)
                 const db::Param &p = m.quAruRead.ParamByName(QLatin1String(param));
                 EXPECT_EQ(p.IsNull(), *c.alg == 0) << c.alg << ' ' << param;
             }
-            if (*c.alg)
+            if (*c.alg) {
                 EXPECT_EQ(m.quAruRead.ParamByName(QStringLiteral("P_KUUP_ALG")).AsDate(), QDate(2024, 1, 1));
+            }
             EXPECT_TRUE(script().shown().empty()) << c.alg;
             continue;
         }

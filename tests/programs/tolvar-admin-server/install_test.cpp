@@ -33,12 +33,6 @@ using testsupport::selectColumn;
 using testsupport::TestServer;
 using testsupport::writeAll;
 
-// Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
 

@@ -482,7 +482,9 @@ TEST_F(Demo, PartnersHaveValidNumbersAndSubAccounts)
             EXPECT_TRUE(p[3].toString().startsWith(QStringLiteral("EE")));
             EXPECT_EQ(p[3].toString().size(), 11);
             EXPECT_EQ(iban.size(), 20);
-            if (p[5].toInt()) EXPECT_TRUE(valid731(p[4].toString())) << p[4].toString().toStdString();
+            if (p[5].toInt()) {
+                EXPECT_TRUE(valid731(p[4].toString())) << p[4].toString().toStdString();
+            }
         }
     }
     EXPECT_TRUE(countries.contains(QStringLiteral("FI")));

@@ -21,12 +21,6 @@
 
 #include <ostream>
 
-// Texts read as texts in a failed expectation.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 class QAbstractItemView;
 class QAction;
 class QMainWindow;

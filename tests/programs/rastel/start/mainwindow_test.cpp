@@ -274,7 +274,9 @@ TEST_F(MainWindowCompany, EntrySearchFollowsThePreferredStyle)
         QPointer<QWidget> search = main->FEntrySearchForm;
         ASSERT_TRUE(search) << n;
         EXPECT_EQ(search == before, step.same) << n;
-        if (!step.same) EXPECT_FALSE(before) << n << ": the old window is gone";
+        if (!step.same) {
+            EXPECT_FALSE(before) << n << ": the old window is gone";
+        }
         EXPECT_EQ(search->inherits("TfmOtsiKanneListMDI"), step.asChild) << n;
         EXPECT_EQ(qobject_cast<QMdiSubWindow *>(search->parentWidget()) != nullptr, step.asChild) << n;
         EXPECT_EQ(search->windowFlags().testFlag(Qt::WindowStaysOnTopHint), step.onTop && !step.asChild) << n;
