@@ -44,8 +44,16 @@ demo: build
 run: demo
 	$(BIN)/rastel
 
+# Every bench, from the source root, with the database templates the tests
+# use: started by hand without them, the posting bench ran eight times
+# slower and was easily taken for hung.
 bench: build
-	$(BUILD)/bench/bench_db
+	@set -e; for b in $(BUILD)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$(basename $$b)"; \
+	  TOLVAR_SOURCE_DIR=$(CURDIR) TOLVAR_TEST_DB_TEMPLATES=$(abspath $(BUILD))/testdb-templates \
+	  QT_QPA_PLATFORM=offscreen "$$b"; \
+	done
 
 clean:
 	rm -rf $(BUILD)
