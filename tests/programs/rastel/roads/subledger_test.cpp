@@ -2,12 +2,41 @@
 // payables.
 
 #include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace
 {
+
+// The receivables report kept as PDF twice: its balances, then with the
+// rows of every sub-account ("Trüki detailid" in the print settings, which
+// come after the file is chosen).
+void keepAsPdf(road::Rastel &rastel, QWidget &window)
+{
+    testsupport::TempDir folder;
+    for (const bool details : { false, true }) {
+        SCOPED_TRACE(details ? "details" : "balances");
+        const QString pdf
+            = folder.filePath(details ? QStringLiteral("detailid.pdf") : QStringLiteral("saldod.pdf"));
+        rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+        rastel.boxes().answer(QStringLiteral("OK"), [details](QWidget &settings) {
+            auto *box = settings.findChild<QCheckBox *>(QStringLiteral("cbDetailid"));
+            ASSERT_TRUE(box);
+            if (box->isChecked() != details) road::click(settings, QStringLiteral("Trüki detailid"));
+        });
+        road::windowMenu(
+            window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+        ASSERT_TRUE(road::waitFor([&] { return QFile::exists(pdf); }, 10000))
+            << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+        const QString text = road::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Demo Kaubandus"))) << text.left(400).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1200"))) << text.left(800).toStdString();
+    }
+}
 
 TEST(RastelRoad, TheSubledgerAndTheDebtReportsOpenWithTheOpenInvoices)
 {
@@ -41,6 +70,7 @@ TEST(RastelRoad, TheSubledgerAndTheDebtReportsOpenWithTheOpenInvoices)
         for (QAbstractItemView *grid : road::views(*window))
             if (grid->model()) rows += grid->model()->rowCount();
         EXPECT_GT(rows, 0) << "the open invoices of the demo";
+        if (menu.last() == QStringLiteral("Reskontro")) keepAsPdf(rastel, *window);
         rastel.closeWindow(*window);
     }
 }
