@@ -84,17 +84,22 @@ void BM_TurnoverBareSql(benchmark::State &state)
         { benchcompany::YearEnd() });
 }
 
-// The general ledger of the busy account over the year, in the euro.
+// The general ledger's conditions: the busy account over the year, in the euro.
+QList<QPair<QString, QVariant>> LedgerParams()
+{
+    const QString account = QString::fromLatin1(benchcompany::kBusyAccount);
+    return { { QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart() },
+        { QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd() },
+        { QStringLiteral("P_KONTO_ALG"), account }, { QStringLiteral("P_KONTO_LOPP"), account },
+        { QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR") }, { QStringLiteral("P_LEP_NULL"), 0 },
+        { QStringLiteral("P_PROJ_NULL"), 0 } };
+}
+
 void BM_GeneralLedger(benchmark::State &state)
 {
     TdmPearaamat m(nullptr);
-    m.SetParam(QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart());
-    m.SetParam(QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd());
-    m.SetParam(QStringLiteral("P_KONTO_ALG"), QString::fromLatin1(benchcompany::kBusyAccount));
-    m.SetParam(QStringLiteral("P_KONTO_LOPP"), QString::fromLatin1(benchcompany::kBusyAccount));
-    m.SetParam(QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR"));
-    m.SetParam(QStringLiteral("P_LEP_NULL"), 0);
-    m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
+    for (const auto &[name, value] : LedgerParams())
+        m.SetParam(name, value);
     m.trAruTrans->StartTransaction();
     qint64 rows = 0;
     for (auto _ : state)
@@ -116,15 +121,8 @@ void BM_GeneralLedgerStatement(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &name : s.params().names())
             s.ParamByName(name).setValue(QVariant());
-        s.ParamByName(QStringLiteral("P_KUUP_ALG")).setValue(benchcompany::YearStart());
-        s.ParamByName(QStringLiteral("P_KUUP_LOPP")).setValue(benchcompany::YearEnd());
-        s.ParamByName(QStringLiteral("P_KONTO_ALG"))
-            .setValue(QString::fromLatin1(benchcompany::kBusyAccount));
-        s.ParamByName(QStringLiteral("P_KONTO_LOPP"))
-            .setValue(QString::fromLatin1(benchcompany::kBusyAccount));
-        s.ParamByName(QStringLiteral("P_ESITUS_VAL")).setValue(QStringLiteral("EUR"));
-        s.ParamByName(QStringLiteral("P_LEP_NULL")).setValue(0);
-        s.ParamByName(QStringLiteral("P_PROJ_NULL")).setValue(0);
+        for (const auto &[name, value] : LedgerParams())
+            s.ParamByName(name).setValue(value);
         for (s.ExecQuery(); !s.Eof(); s.Next())
             ++rows;
         s.Close();
