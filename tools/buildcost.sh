@@ -15,17 +15,28 @@ top=${2:-15}
 log=$build/.ninja_log
 [[ -f $log ]] || { echo "no ninja log in $build (build it first)" >&2; exit 1; }
 
-# A log keeps the newest run of each output; the outputs of one job share
-# its start, end and command hash, and are counted once.
-awk -v top="$top" '
+# The log is appended to by every build: only an output's last line counts,
+# and only while the output exists (a unit that a new configuration no longer
+# makes stays in the log). The outputs of one job share its start, end and
+# command hash, and are counted once.
+awk -v top="$top" -v build="$build" '
 BEGIN { FS = "\t" }
 /^#/ { next }
-{
-  key = $1 "\t" $2 "\t" $5
-  if (key in seen) next
-  seen[key] = 1
-  secs = ($2 - $1) / 1000.0
-  out = $4
+{ last[$4] = $0 }
+END {
+  for (o in last) {
+    path = o ~ /^\// ? o : build "/" o
+    if (o ~ /\.o$/ && system("test -e \"" path "\"") != 0) continue
+    split(last[o], f, "\t")
+    key = f[1] "\t" f[2] "\t" f[5]
+    if (key in seen) continue
+    seen[key] = 1
+    count(f[1], f[2], f[4])
+  }
+  report()
+}
+function count(start, end, out,    secs, area) {
+  secs = (end - start) / 1000.0
   if (out ~ /\.gch$/ || out ~ /cmake_pch/) area = "precompiled headers"
   else if (out ~ /_autogen/ || out ~ /mocs_compilation/ && out !~ /\.o$/) area = "generated code (moc)"
   else if (out ~ /\.o$/ && out ~ /^(tests|build\/tests)\//) area = "test objects"
@@ -40,7 +51,7 @@ BEGIN { FS = "\t" }
   total += secs
   if (out ~ /\.o$/) { units[out] = secs }
 }
-END {
+function report(    a, u) {
   printf "%-28s %10s %7s %7s\n", "area", "job-s", "jobs", "share"
   for (a in sum) printf "%-28s %10.1f %7d %6.1f%%\n", a, sum[a], n[a], 100 * sum[a] / total | "sort -k1,1"
   close("sort -k1,1")

@@ -93,16 +93,6 @@ private:
     Items FItems;
 };
 
-// The key of a document kind passed between the entry module and the
-// document modules.
-struct strDokID {
-    QString DokTyyp;
-    QString TehLiik;
-    int DokKlass = 0; // 1 cash document, 2 warehouse document
-
-    bool operator==(const strDokID &other) const = default;
-};
-
 namespace kanne
 {
 

@@ -3,6 +3,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
@@ -27,11 +28,6 @@ QPushButton *webButton(QWidget *parent, const char *name, const QString &caption
     button->setToolTip(hint);
     button->setAutoDefault(false);
     return button;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -234,7 +230,7 @@ void TdlgPartWebUidPw::btSalvestaUusParoolClick()
     if (LettersAndDigits) {
         bool digit = false, other = false;
         for (const QChar c : password)
-            (isAsciiDigit(c) ? digit : other) = true;
+            (IsAsciiDigit(c) ? digit : other) = true;
         if (!digit || !other) {
             ui::ShowError(_(QStringLiteral("Parool peab sisaldama nii tähti kui ka numbreid")));
             return;

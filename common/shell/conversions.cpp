@@ -1,6 +1,7 @@
 #include "common/shell/conversions.h"
 
 #include "common/shell/dateinput.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/rtl/formatsettings.h"
 
@@ -12,19 +13,6 @@
 
 namespace
 {
-
-// The first "%s" or "%d" of a (translated) message filled with the value.
-QString fill(QString pattern, const QString &placeholder, const QString &value)
-{
-    const qsizetype at = pattern.indexOf(placeholder);
-    if (at >= 0) pattern.replace(at, placeholder.size(), value);
-    return pattern;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // Strict number syntax after cleaning: sign, digits with one decimal
 // separator, optional exponent. Returns false for anything else or overflow.
@@ -38,14 +26,14 @@ bool textToFloat(const QString &cleaned, double &value)
     if (i < n && (cleaned.at(i) == QLatin1Char('+') || cleaned.at(i) == QLatin1Char('-')))
         s += char(cleaned.at(i++).unicode());
     int mantissaDigits = 0;
-    while (i < n && isAsciiDigit(cleaned.at(i))) {
+    while (i < n && IsAsciiDigit(cleaned.at(i))) {
         s += char(cleaned.at(i++).unicode());
         ++mantissaDigits;
     }
     if (i < n && cleaned.at(i) == dec) {
         s += '.';
         ++i;
-        while (i < n && isAsciiDigit(cleaned.at(i))) {
+        while (i < n && IsAsciiDigit(cleaned.at(i))) {
             s += char(cleaned.at(i++).unicode());
             ++mantissaDigits;
         }
@@ -57,7 +45,7 @@ bool textToFloat(const QString &cleaned, double &value)
         if (i < n && (cleaned.at(i) == QLatin1Char('+') || cleaned.at(i) == QLatin1Char('-')))
             s += char(cleaned.at(i++).unicode());
         int expDigits = 0;
-        while (i < n && isAsciiDigit(cleaned.at(i))) {
+        while (i < n && IsAsciiDigit(cleaned.at(i))) {
             s += char(cleaned.at(i++).unicode());
             ++expDigits;
         }
@@ -111,7 +99,7 @@ struct Scanner {
     {
         qsizetype i = skipBlanks(pos);
         int v = 0, len = 0;
-        while (i < s.size() && isAsciiDigit(s.at(i)) && v < 1000) {
+        while (i < s.size() && IsAsciiDigit(s.at(i)) && v < 1000) {
             v = v * 10 + (s.at(i).unicode() - '0');
             ++i;
             ++len;
@@ -213,7 +201,7 @@ bool scanTime(Scanner &sc, rtl::TDateTime &value)
 
 [[noreturn]] void conversionFailed(const char *pattern, const QString &text)
 {
-    throw EConvertError(fill(_(QString::fromUtf8(pattern)), QStringLiteral("%s"), text));
+    throw EConvertError(FillMessage(_(QString::fromUtf8(pattern)), text));
 }
 
 bool tryStrToDate(const QString &text, rtl::TDateTime &value)
@@ -340,7 +328,7 @@ qint32 StrToIntChecked(const QString &text)
     qint64 v = 0;
     bool ok = i < s.size();
     for (; ok && i < s.size(); ++i) {
-        if (!isAsciiDigit(s.at(i)) || v > 2147483648LL) {
+        if (!IsAsciiDigit(s.at(i)) || v > 2147483648LL) {
             ok = false;
             break;
         }
@@ -439,8 +427,8 @@ int DaysInMonth(int month, int year)
 {
     static const int days[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (month < 1 || month > 12)
-        throw EAppError(fill(_(QStringLiteral("Kuu piiridest väljas. Kuu: %d")), QStringLiteral("%d"),
-            QString::number(month)));
+        throw EAppError(FillMessage(_(QStringLiteral("Kuu piiridest väljas. Kuu: %d")),
+            QString::number(month), QStringLiteral("%d")));
     if (year == 0) year = QDate::currentDate().year();
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }

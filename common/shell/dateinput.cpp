@@ -1,6 +1,7 @@
 #include "common/shell/dateinput.h"
 
 #include "common/shell/conversions.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -14,17 +15,9 @@
 namespace
 {
 
-// The first "%s" of a (translated) message filled with the value.
-QString fill(QString pattern, const QString &value)
-{
-    const qsizetype at = pattern.indexOf(QStringLiteral("%s"));
-    if (at >= 0) pattern.replace(at, 2, value);
-    return pattern;
-}
-
 QString notADateText(const QString &text)
 {
-    return fill(_(QStringLiteral("%s ei ole sobiv kuupäev")), text);
+    return FillMessage(_(QStringLiteral("%s ei ole sobiv kuupäev")), text);
 }
 
 BoundFieldResolver &boundFieldResolver()
@@ -60,7 +53,7 @@ QString sqlNumber(const QString &value)
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     QString text = value.trimmed();
     if (!number.match(text).hasMatch())
-        throw EAppError(fill(_(QStringLiteral("%s ei ole sobiv arv")), value.trimmed()));
+        throw EAppError(FillMessage(_(QStringLiteral("%s ei ole sobiv arv")), value.trimmed()));
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     return text;
 }
@@ -121,7 +114,7 @@ bool CheckDateText(const QString &text, const QString &fieldLabel, QString &mess
         return false;
     }
     if (!required) return true;
-    message = fill(_(QStringLiteral("%s väärtustamine on kohustuslik")), fieldLabel);
+    message = FillMessage(_(QStringLiteral("%s väärtustamine on kohustuslik")), fieldLabel);
     return false;
 }
 
@@ -225,11 +218,11 @@ void CheckRequiredFields(const QString &fieldName, db::DataSet *dataset, const Q
 {
     const QString shownName = displayName.isEmpty() ? fieldName : displayName;
     db::Field *field = dataset ? dataset->FindField(fieldName) : nullptr;
-    if (!field) throw EAppError(fill(_(QStringLiteral("Tundmatu väljanimi: >%s<")), fieldName));
+    if (!field) throw EAppError(FillMessage(_(QStringLiteral("Tundmatu väljanimi: >%s<")), fieldName));
     // The database layer keeps an empty text apart from NULL; a required text
     // left empty is as missing as one never set.
     const bool textField
         = field->DataType() == db::FieldType::String || field->DataType() == db::FieldType::Memo;
     if (field->IsNull() || (textField && field->AsString().isEmpty()))
-        throw EAppError(fill(_(QStringLiteral("Välja >%s< väärtustamine on kohustuslik")), shownName));
+        throw EAppError(FillMessage(_(QStringLiteral("Välja >%s< väärtustamine on kohustuslik")), shownName));
 }

@@ -1,6 +1,7 @@
 #include "common/shell/evaluator.h"
 
 #include "common/shell/conversions.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/vektor.h"
 
@@ -105,11 +106,6 @@ struct Context {
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 int arithOperatorOf(QChar c)
@@ -462,7 +458,7 @@ double arithmetic(const Context &ctx, int from, int to)
 
         switch (state) {
         case Operand:
-            if (c == u'+' || c == u'-' || isDigit(c)) {
+            if (c == u'+' || c == u'-' || IsAsciiDigit(c)) {
                 token = c;
                 tokenStart = i;
                 state = Number;
@@ -484,7 +480,7 @@ double arithmetic(const Context &ctx, int from, int to)
             break;
 
         case Number:
-            if (isDigit(c) || c == u'.' || c == ctx.decimalChar) {
+            if (IsAsciiDigit(c) || c == u'.' || c == ctx.decimalChar) {
                 token += c;
             } else if (c == u'e' || c == u'E') {
                 token += c;
@@ -500,8 +496,8 @@ double arithmetic(const Context &ctx, int from, int to)
             break;
 
         case ExponentSign:
-            if (isDigit(c) || c == u'+' || c == u'-') {
-                exponentDigit = isDigit(c);
+            if (IsAsciiDigit(c) || c == u'+' || c == u'-') {
+                exponentDigit = IsAsciiDigit(c);
                 token += c;
                 state = ExponentDigits;
             } else {
@@ -510,7 +506,7 @@ double arithmetic(const Context &ctx, int from, int to)
             break;
 
         case ExponentDigits:
-            if (isDigit(c)) {
+            if (IsAsciiDigit(c)) {
                 token += c;
                 exponentDigit = true;
             } else if (op) {

@@ -17,11 +17,6 @@ namespace
 constexpr QChar kBlank = QLatin1Char(' ');
 constexpr QChar kNoBreakSpace = QChar(0x00A0);
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 bool isWhite(QChar c)
 {
     return c == kBlank || c == kNoBreakSpace || c == QLatin1Char('\t') || c == QLatin1Char('\r')
@@ -59,10 +54,17 @@ const Language kLanguages[] = {
 
 } // namespace
 
+QString FillMessage(QString pattern, const QString &value, const QString &placeholder)
+{
+    const qsizetype at = pattern.indexOf(placeholder);
+    if (at >= 0) pattern.replace(at, placeholder.size(), value);
+    return pattern;
+}
+
 bool IsDigitsOnly(const QString &text)
 {
     for (QChar c : text)
-        if (!isAsciiDigit(c)) return false;
+        if (!IsAsciiDigit(c)) return false;
     return true;
 }
 
@@ -70,7 +72,7 @@ QString ReferenceCheckDigit(const QString &text, bool skipLeadingZeros)
 {
     QString digits;
     for (QChar c : text) {
-        if (!isAsciiDigit(c)) continue;
+        if (!IsAsciiDigit(c)) continue;
         if (skipLeadingZeros && digits.isEmpty() && c == QLatin1Char('0')) continue;
         digits += c;
     }

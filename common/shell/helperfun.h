@@ -23,6 +23,16 @@ private:
     QString m_message;
 };
 
+// One of 0 to 9: QChar::isDigit takes the digits of other scripts too.
+inline bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A (translated) message with its first placeholder filled with the value;
+// placeholders in the value stay as they were typed.
+QString FillMessage(QString pattern, const QString &value, const QString &placeholder = QStringLiteral("%s"));
+
 // True when every character is one of 0 to 9 (also for the empty text).
 bool IsDigitsOnly(const QString &text);
 

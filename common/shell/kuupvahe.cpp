@@ -55,11 +55,6 @@ rtl::TDateTime looseDate(const QString &typed)
     return StrToDateLoose(ExpandDateTextForInput(text));
 }
 
-QString fill(QString pattern, const QString &value)
-{
-    return pattern.replace(QStringLiteral("%s"), value);
-}
-
 } // namespace
 
 DateTextExpander SetDateTextExpander(DateTextExpander f)
@@ -220,7 +215,7 @@ bool TfmBaasKuupVahe::CheckParams(QStringList &messages)
             QString message = _(QStringLiteral("Muutuja '%s' ei ole sobiv %s!"));
             const qsizetype first = message.indexOf(QStringLiteral("%s"));
             if (first >= 0) message.replace(first, 2, name);
-            messages << fill(message, _(QStringLiteral("kuupäev")));
+            messages << FillMessage(message, _(QStringLiteral("kuupäev")));
         }
     }
     return int(messages.size()) == before;
@@ -348,7 +343,7 @@ void TfmAskPeriood::BitBtn1Click()
     };
     if (!convert(edKuup, FStartDate)) {
         ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
-            fill(_(QStringLiteral("'%s' ei ole sobiv alguskuupäev")), edKuup->text()), ui::mbOK);
+            FillMessage(_(QStringLiteral("'%s' ei ole sobiv alguskuupäev")), edKuup->text()), ui::mbOK);
         return;
     }
     if (FStartRequired && rtl::dateOf(FStartDate) <= 0) {
@@ -358,7 +353,7 @@ void TfmAskPeriood::BitBtn1Click()
     }
     if (!convert(edKuup2, FEndDate)) {
         ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
-            fill(_(QStringLiteral("'%s' ei ole sobiv lõpukuupäev")), edKuup2->text()), ui::mbOK);
+            FillMessage(_(QStringLiteral("'%s' ei ole sobiv lõpukuupäev")), edKuup2->text()), ui::mbOK);
         return;
     }
     if (FEndRequired && rtl::dateOf(FEndDate) <= 0) {

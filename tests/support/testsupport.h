@@ -2,11 +2,13 @@
 
 #include "programs/tolvar-admin/admin.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -45,6 +47,33 @@ inline QString ErrorText(const std::function<void()> &f)
     }
     return QString();
 }
+
+// A device that cannot tell its size or where it stands, like a socket or a
+// pipe: what is read of it is gone.
+class SequentialDevice : public QIODevice
+{
+public:
+    explicit SequentialDevice(const QByteArray &data)
+        : m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin<qint64>(maxSize, m_data.size());
+        std::copy_n(m_data.constData(), n, data);
+        m_data.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+};
 
 // The source tree (for db/ scripts and fixtures).
 QString sourceDir();

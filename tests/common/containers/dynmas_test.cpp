@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace dynmastest
+{
+
 namespace
 {
 
@@ -549,3 +552,5 @@ TEST_F(SpeedDynMas, PromoteOutOfBounds)
 }
 
 } // namespace
+
+} // namespace dynmastest

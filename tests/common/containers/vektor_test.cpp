@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace vektortest
+{
+
 namespace
 {
 
@@ -176,3 +179,5 @@ TEST(Pinu, LastInFirstOut)
 }
 
 } // namespace
+
+} // namespace vektortest

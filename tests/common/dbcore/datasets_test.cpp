@@ -48,33 +48,35 @@ namespace
 struct Member {
     const char *name;
     enum Kind { Query, Statement, Proc } kind;
-    std::function<db::Query *(TdmTolvarMainData &)> query;
-    std::function<db::SqlStatement *(TdmTolvarMainData &)> statement;
-    std::function<db::StoredProc *(TdmTolvarMainData &)> proc;
+    // Plain pointers: a table of some hundred accessors wrapped each in a
+    // std::function cost more to compile than the rest of the file.
+    db::Query *(*query)(TdmTolvarMainData &);
+    db::SqlStatement *(*statement)(TdmTolvarMainData &);
+    db::StoredProc *(*proc)(TdmTolvarMainData &);
 };
 
 const std::vector<Member> &members()
 {
     static const std::vector<Member> list = {
 #define TOLVAR_MAINDATA_QUERY(n)                                                                             \
-    { #n, Member::Query, [](TdmTolvarMainData &dm) -> db::Query * { return &dm.n; }, {}, {} },
+    { #n, Member::Query, [](TdmTolvarMainData &dm) -> db::Query * { return &dm.n; }, nullptr, nullptr },
 #define TOLVAR_MAINDATA_STATEMENT(n)                                                                         \
-    { #n, Member::Statement, {}, [](TdmTolvarMainData &dm) -> db::SqlStatement * { return &dm.n; }, {} },
+    { #n, Member::Statement, nullptr, [](TdmTolvarMainData &dm) -> db::SqlStatement * { return &dm.n; }, {} },
 #define TOLVAR_MAINDATA_PROC(n)                                                                              \
-    { #n, Member::Proc, {}, {}, [](TdmTolvarMainData &dm) -> db::StoredProc * { return &dm.n; } },
+    { #n, Member::Proc, nullptr, nullptr, [](TdmTolvarMainData &dm) -> db::StoredProc * { return &dm.n; } },
 #include "maindatasets.inc"
 #undef TOLVAR_MAINDATA_QUERY
 #undef TOLVAR_MAINDATA_STATEMENT
 #undef TOLVAR_MAINDATA_PROC
 // The master data module's, made over the main data module in SetUp.
 #define TOLVAR_LADU_QUERY(n)                                                                                 \
-    { "ladu." #n, Member::Query, [](TdmTolvarMainData &) -> db::Query * { return &dmLaduMainData->n; }, {},  \
-        {} },
+    { "ladu." #n, Member::Query, [](TdmTolvarMainData &) -> db::Query * { return &dmLaduMainData->n; },      \
+        nullptr, nullptr },
 #define TOLVAR_LADU_STATEMENT(n)                                                                             \
-    { "ladu." #n, Member::Statement, {},                                                                     \
+    { "ladu." #n, Member::Statement, nullptr,                                                                \
         [](TdmTolvarMainData &) -> db::SqlStatement * { return &dmLaduMainData->n; }, {} },
 #define TOLVAR_LADU_PROC(n)                                                                                  \
-    { "ladu." #n, Member::Proc, {}, {},                                                                      \
+    { "ladu." #n, Member::Proc, nullptr, nullptr,                                                            \
         [](TdmTolvarMainData &) -> db::StoredProc * { return &dmLaduMainData->n; } },
 #include "ladudatasets.inc"
 #undef TOLVAR_LADU_QUERY
@@ -92,16 +94,6 @@ QString PrepareText(db::Transaction *transaction, const QString &sql, bool param
         s.ParamCheck = paramCheck;
         s.setSQL(sql);
         s.Prepare();
-        return QString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-}
-
-QString ErrorOf(const std::function<void()> &run)
-{
-    try {
-        run();
         return QString();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -148,13 +140,13 @@ TEST_F(MainDataDatasets, EveryDatasetOfTheModulesPreparesOnItsOwnConnection)
             db::Query &q = *m.query(*dm);
             // A select that is built when the dataset opens is built first.
             if (q.sqlText().trimmed().isEmpty() && q.BeforeOpen) {
-                const QString error = ErrorOf([&] { q.BeforeOpen(q); });
+                const QString error = testsupport::ErrorText([&] { q.BeforeOpen(q); });
                 if (!error.isEmpty()) failures << name + QStringLiteral(" (BeforeOpen): ") + error;
             }
             if (q.sqlText().trimmed().isEmpty()) {
                 withoutText << name;
             } else {
-                const QString error = ErrorOf([&] { q.Prepare(); });
+                const QString error = testsupport::ErrorText([&] { q.Prepare(); });
                 if (error.isEmpty())
                     ++prepared;
                 else
@@ -186,7 +178,7 @@ TEST_F(MainDataDatasets, EveryDatasetOfTheModulesPreparesOnItsOwnConnection)
                 withoutText << name;
                 break;
             }
-            const QString error = ErrorOf([&] { s.Prepare(); });
+            const QString error = testsupport::ErrorText([&] { s.Prepare(); });
             if (error.isEmpty())
                 ++prepared;
             else
@@ -199,7 +191,7 @@ TEST_F(MainDataDatasets, EveryDatasetOfTheModulesPreparesOnItsOwnConnection)
                 withoutText << name;
                 break;
             }
-            const QString error = ErrorOf([&] { p.Prepare(); });
+            const QString error = testsupport::ErrorText([&] { p.Prepare(); });
             if (error.isEmpty())
                 ++prepared;
             else

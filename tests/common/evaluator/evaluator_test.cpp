@@ -8,6 +8,9 @@
 #include <cmath>
 #include <map>
 
+namespace evaluatortest
+{
+
 namespace
 {
 
@@ -638,3 +641,5 @@ TEST(Evaluator, SplitFunctionCall)
     EXPECT_FALSE(SplitFunctionCall(QStringLiteral("F(a'b)'"), name, list, QStringLiteral(";")));
     EXPECT_FALSE(SplitFunctionCall(QStringLiteral("F((a')'))"), name, list, QStringLiteral(";")));
 }
+
+} // namespace evaluatortest

@@ -2,6 +2,9 @@
 #include "tests/common/kanne/kanneseed.h"
 #include "tests/support/installation/companysuite.h"
 
+namespace kannecachetest
+{
+
 namespace
 {
 
@@ -320,3 +323,5 @@ TEST_F(KanneRowRecords, LeasingValuesAndSubAccounts)
 }
 
 } // namespace
+
+} // namespace kannecachetest

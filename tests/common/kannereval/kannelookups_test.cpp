@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+namespace kannelookupstest
+{
+
 namespace
 {
 
@@ -424,3 +427,5 @@ TEST_F(KanneLookups, PartnerWithoutReferenceNumberGetsOneStoredOnce)
 }
 
 } // namespace
+
+} // namespace kannelookupstest

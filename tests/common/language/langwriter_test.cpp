@@ -13,12 +13,6 @@
 namespace
 {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class BaseFile : public ::testing::Test
 {
 protected:
@@ -49,20 +43,22 @@ protected:
 TEST_F(BaseFile, WritesTheExpectedFile)
 {
     run();
-    const QByteArray expected = readFile(testsupport::fixturePath(QStringLiteral("language/base.lng")));
+    const QByteArray expected
+        = testsupport::readAll(testsupport::fixturePath(QStringLiteral("language/base.lng")));
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(readFile(baseFile), expected);
+    EXPECT_EQ(testsupport::readAll(baseFile), expected);
     // A second run leaves one entry per key.
     run();
-    EXPECT_EQ(readFile(baseFile), expected);
+    EXPECT_EQ(testsupport::readAll(baseFile), expected);
 }
 
 TEST_F(BaseFile, GridsWithoutDataWaitForTheWindowToBeShown)
 {
     TfmLangChild form;
-    EXPECT_FALSE(readFile(baseFile).contains("grDocs"));
+    EXPECT_FALSE(testsupport::readAll(baseFile).contains("grDocs"));
     form.show();
-    EXPECT_TRUE(readFile(baseFile).contains("TfmLangChild.grDocs.Columns[0].Title.Caption=Dokument\r\n"));
+    EXPECT_TRUE(
+        testsupport::readAll(baseFile).contains("TfmLangChild.grDocs.Columns[0].Title.Caption=Dokument\r\n"));
 }
 
 TEST_F(BaseFile, LaterValuesOverwriteAndOtherEntriesStay)
@@ -77,7 +73,7 @@ TEST_F(BaseFile, LaterValuesOverwriteAndOtherEntriesStay)
             "Kas salvestada?=Vana\r\n");
     f.close();
     run();
-    const QByteArray bytes = readFile(baseFile);
+    const QByteArray bytes = testsupport::readAll(baseFile);
     EXPECT_TRUE(bytes.contains("TfmMuu.btOK.text=J\xC3\xA4\xC3\xA4"
                                "b\r\n"));
     EXPECT_TRUE(bytes.contains("tfmlangbase.BTCLOSE.text=Sulge\r\n"));

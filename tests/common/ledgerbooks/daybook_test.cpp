@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace daybooktest
+{
+
 namespace
 {
 
@@ -356,3 +359,5 @@ TEST_F(DayBook, PrintKeepsItsColumnsApartAndGroupsTheTotals)
         EXPECT_TRUE(QRegularExpression(pattern).match(text).hasMatch()) << pattern.toStdString() << "\n"
                                                                         << text.toStdString();
 }
+
+} // namespace daybooktest

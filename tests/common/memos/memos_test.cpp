@@ -5,6 +5,9 @@
 
 #include <QDate>
 
+namespace memostest
+{
+
 namespace
 {
 
@@ -282,3 +285,5 @@ TEST_F(Memos, MissingParameterStopsGeneration)
                               "'X_LEPINGUJAAGID'"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LAEK_PROB_MEMO_HEAD")).toInt(), before);
 }
+
+} // namespace memostest

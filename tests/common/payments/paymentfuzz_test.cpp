@@ -17,6 +17,9 @@
 #include <limits>
 #include <random>
 
+namespace paymentfuzztest
+{
+
 using namespace payments;
 
 namespace
@@ -276,3 +279,5 @@ TEST(PaymentFileFuzz, EveryFileWrittenIsOneTheBankCanRead)
 }
 
 } // namespace
+
+} // namespace paymentfuzztest

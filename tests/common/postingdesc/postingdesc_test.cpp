@@ -11,6 +11,9 @@
 
 #include <random>
 
+namespace postingdesctest
+{
+
 namespace
 {
 
@@ -462,3 +465,5 @@ TEST(InputVariableTest, ListsFindExactNames)
 }
 
 } // namespace
+
+} // namespace postingdesctest

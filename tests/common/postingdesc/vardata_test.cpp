@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+namespace vardatatest
+{
+
 namespace
 {
 
@@ -189,3 +192,5 @@ TEST(VarDataTest, LabelsOfTheTypeCodes)
 }
 
 } // namespace
+
+} // namespace vardatatest

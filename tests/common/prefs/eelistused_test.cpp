@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace eelistusedtest
+{
+
 namespace
 {
 
@@ -767,3 +770,5 @@ TEST_F(Preferences, DataModulesFollowTheWindowWhileItExists)
     EXPECT_FALSE(ProgramPreferences().has_value());
     EXPECT_FALSE(dm.FinanceCompanies->SplitAddressAtOnceEE());
 }
+
+} // namespace eelistusedtest

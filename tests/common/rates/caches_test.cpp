@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 using ratestest::D;
-using ratestest::ErrorOf;
 using ratestest::SignIn;
 using ratestest::Site;
+using testsupport::ErrorText;
 
 TEST(CurrencyCache, BlanksFindTheSameRecordWhichKeepsTheFirstCode)
 {
@@ -53,14 +53,14 @@ TEST(CurrencyCache, UnknownCurrencyIsReportedAndAskedAgain)
 {
     auto dm = SignIn(QStringLiteral("RAT"));
     EXPECT_EQ(dm->Caches->FindValInfo(QStringLiteral("NOK")), nullptr);
-    EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
+    EXPECT_EQ(ErrorText([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
         QStringLiteral("Tundmatu valuuta 'NOK'"));
 
     // Known to the company but not to the common database: still no precision.
     Site().companySql(QStringLiteral("rat.fdb"),
         QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('NOK', 'kroon')"));
     dm->trBaasAndmed.Rollback(); // the next read sees the new row
-    EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
+    EXPECT_EQ(ErrorText([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
         QStringLiteral("Tundmatu valuuta 'NOK'"));
 
     Site().commonSql(
@@ -77,7 +77,7 @@ TEST(CurrencyCache, ACurrencyOnlyTheCompanyKnowsHasANameButNoPrecision)
     if (dm->trBaasAndmed.InTransaction()) dm->trBaasAndmed.Rollback(); // the next read sees the new row
 
     // The name does not depend on the common table's precision.
-    EXPECT_EQ(ErrorOf([&] { dm->Caches->GetCurrencyName(QStringLiteral(" ISK")); }), QString());
+    EXPECT_EQ(ErrorText([&] { dm->Caches->GetCurrencyName(QStringLiteral(" ISK")); }), QString());
     EXPECT_EQ(dm->Caches->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
     const TValInfo *info = dm->Caches->FindValInfo(QStringLiteral("ISK"));
     ASSERT_NE(info, nullptr);
@@ -86,7 +86,7 @@ TEST(CurrencyCache, ACurrencyOnlyTheCompanyKnowsHasANameButNoPrecision)
 
     // The precision of that currency is still refused, every time it is asked.
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(ErrorOf([&] { dm->GetRoundingPrecision(QStringLiteral("ISK")); }),
+        EXPECT_EQ(ErrorText([&] { dm->GetRoundingPrecision(QStringLiteral("ISK")); }),
             QStringLiteral("Tundmatu valuuta 'ISK'"));
     EXPECT_EQ(dm->Caches->GetCurrencyName(QStringLiteral("ISK")), QStringLiteral("Islandi kroon"));
 
@@ -232,7 +232,7 @@ TEST(CorrectionAccounts, NewRowTakesTheChartAndNeedsAnAccount)
     EXPECT_EQ(dm->Rates->quKorrKontodMain.FieldByName(QStringLiteral("KPLAAN_ID"))->AsString().trimmed(),
         QStringLiteral("MUU"));
     dm->Rates->quKorrKontodMain.FieldByName(QStringLiteral("VAL_TULU"))->setAsString(QStringLiteral("8500"));
-    EXPECT_EQ(ErrorOf([&] { dm->Rates->quKorrKontodMain.Post(); }),
+    EXPECT_EQ(ErrorText([&] { dm->Rates->quKorrKontodMain.Post(); }),
         QStringLiteral("Välja >Konto number< väärtustamine on kohustuslik"));
     dm->Rates->quKorrKontodMain.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QStringLiteral("2000"));
     dm->Rates->quKorrKontodMain.Post();
@@ -289,7 +289,7 @@ TEST(CapitalisationLimit, ValidRowInTheAskedCurrency)
         dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("USD"), D(2013, 1, 1)), 2000 / 0.75, 1e-9);
     EXPECT_DOUBLE_EQ(dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("EUR"), D(2009, 12, 31)), 0);
     // A quote in the currency stays inside its literal.
-    EXPECT_NE(ErrorOf([&] {
+    EXPECT_NE(ErrorText([&] {
         dm->Caches->GetAssetCapitalisationLimit(QStringLiteral("E'R"), D(2013, 1, 1));
     }).indexOf(QStringLiteral("Tundmatu valuuta 'E'R'")),
         -1);

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using ratestest::D;
-using ratestest::ErrorOf;
 using ratestest::SignIn;
+using testsupport::ErrorText;
 
 TEST(CrossRate, FixedKroonRatesNeedNoDatabase)
 {
@@ -97,7 +97,7 @@ TEST(CrossRate, UnknownCurrencyIsReportedAndRollsBack)
         { "USD", "JPY", "Tundmatu valuuta 'JPY'" },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ErrorOf([&] {
+        EXPECT_EQ(ErrorText([&] {
             dm->Rates->GetCrossRate(
                 QString(), QString::fromLatin1(c.first), D(2011, 2, 1), QString::fromLatin1(c.second));
         }),
@@ -112,7 +112,7 @@ TEST(RateDate, NewestDayWithARate)
     EXPECT_EQ(dm->Rates->GetRateDate(QStringLiteral("USD"), D(2011, 1, 9)), D(2010, 12, 31));
     EXPECT_EQ(dm->Rates->GetRateDate(QStringLiteral("USD"), D(2011, 1, 10)), D(2011, 1, 10));
     EXPECT_EQ(dm->Rates->GetRateDate(QStringLiteral("EUR"), D(2012, 3, 4)), D(2012, 3, 4));
-    EXPECT_EQ(ErrorOf([&] { dm->Rates->GetRateDate(QStringLiteral("XYZ"), D(2012, 3, 4)); }),
+    EXPECT_EQ(ErrorText([&] { dm->Rates->GetRateDate(QStringLiteral("XYZ"), D(2012, 3, 4)); }),
         QStringLiteral("Tundmatu valuuta 'XYZ'"));
     EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }
@@ -160,7 +160,7 @@ TEST(RoundingPrecision, FromTheCommonCurrencies)
 TEST(RoundingPrecision, UnknownCurrencyIsReportedNotRoundedToWholeUnits)
 {
     auto dm = SignIn();
-    EXPECT_EQ(ErrorOf([&] { dm->Rates->ReadRoundingPrecision(QStringLiteral("XYZ")); }),
+    EXPECT_EQ(ErrorText([&] { dm->Rates->ReadRoundingPrecision(QStringLiteral("XYZ")); }),
         QStringLiteral("Tundmatu valuuta 'XYZ'"));
     EXPECT_FALSE(dm->Rates->trKurss.InTransaction());
 }

@@ -108,14 +108,4 @@ std::unique_ptr<TdmTolvarMainData> SignIn(const QString &companyCode)
     return Site().signIn();
 }
 
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
 } // namespace ratestest

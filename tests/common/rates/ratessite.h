@@ -32,9 +32,6 @@ companytest::Installation &Site();
 // Signed in as ADMIN; the company opened when a code is given.
 std::unique_ptr<TdmTolvarMainData> SignIn(const QString &companyCode = QString());
 
-// The message of what the action raises; empty when it raises nothing.
-QString ErrorOf(const std::function<void()> &action);
-
 inline QDate D(int y, int m, int d)
 {
     return QDate(y, m, d);

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace recpaytest
+{
+
 namespace
 {
 
@@ -387,3 +390,5 @@ TEST_F(RecPay, CurrencyDetailsMarkTheFirstRowOfEachCurrency)
     EXPECT_EQ(texts.count("USD"), 1);
     EXPECT_EQ(texts.count("Lõppsaldo val."), 4);
 }
+
+} // namespace recpaytest

@@ -7,7 +7,6 @@
 #include "tests/support/testsupport.h"
 
 #include <QRandomGenerator>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -421,41 +420,15 @@ TEST(ScreenFormStream, DamagedStreamsStopWithWrongFileFormat)
     EXPECT_EQ(formatErrorOf([&] { formdump::load(asWarehouse, formdump::save(cash)); }), kWrongFormat);
 }
 
-// A stream that cannot tell where it stands, as a pipe.
-class Pipe : public QIODevice
-{
-public:
-    explicit Pipe(const QByteArray &bytes)
-        : m_bytes(bytes)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = qMin<qint64>(maxSize, m_bytes.size() - m_at);
-        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
-        m_at += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_at = 0;
-};
-
 TEST(ScreenFormStream, SequentialStreamsAreReadWhole)
 {
     const QByteArray stored = fixture("warehouse.eff");
-    Pipe pipe(stored);
+    testsupport::SequentialDevice pipe(stored);
     LDokForm form;
     form.LoadFromStream(pipe);
     EXPECT_EQ(form.Grids.Count(), 2);
 
-    Pipe shortPipe(stored.left(stored.size() - 3));
+    testsupport::SequentialDevice shortPipe(stored.left(stored.size() - 3));
     EXPECT_EQ(formatErrorOf([&] { form.LoadFromStream(shortPipe); }), kWrongFormat);
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace hourglasstest
+{
+
 TEST(HourGlass, RestoresTheCursorAlsoWhenAnErrorLeavesTheScope)
 {
     ui::ScriptedScope ui;
@@ -73,3 +76,5 @@ TEST(MdiHooks, KeysAreFilledOnceAndKept)
     EXPECT_EQ(w.GetTsKeys(), (QStringList { QStringLiteral("KANDE_NR=1"), QStringLiteral("PERIOOD=2024") }));
     EXPECT_EQ(w.filled, 1);
 }
+
+} // namespace hourglasstest

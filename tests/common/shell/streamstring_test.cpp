@@ -2,6 +2,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "tests/support/apperror.h"
+#include "tests/support/testsupport.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -203,40 +204,9 @@ TEST(StreamString, DamagedCountsAndShortStreamsAreErrors)
     }
 }
 
-namespace
-{
-
-// A device that cannot tell its size in advance, like a socket or a pipe.
-class Pipe : public QIODevice
-{
-public:
-    explicit Pipe(const QByteArray &data)
-        : m_data(data)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_data.size() + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = qMin<qint64>(maxSize, m_data.size());
-        memcpy(data, m_data.constData(), size_t(n));
-        m_data.remove(0, n);
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-};
-
-} // namespace
-
 TEST(StreamString, ShortReadOnASequentialStreamIsAnError)
 {
-    Pipe pipe(written(QStringLiteral("Õun")) + stored(10, "abc"));
+    testsupport::SequentialDevice pipe(written(QStringLiteral("Õun")) + stored(10, "abc"));
     QString text;
     ASSERT_TRUE(ReadStreamString(pipe, text));
     EXPECT_EQ(text, QStringLiteral("Õun"));

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+namespace countrytest
+{
+
 using Kind = admin::DatabaseKind;
 
 TEST(BaseCurrency, ChangesFromKroonToEuroOnFirstJanuary2011)
@@ -200,3 +203,5 @@ TEST(CapitalisationLimit, NewDateGivesBaseCurrencyOnlyToARowWithout)
     EXPECT_EQ(limits.FieldByName(QStringLiteral("VAL_KOOD"))->AsString(), QStringLiteral("EUR"));
     limits.Post();
 }
+
+} // namespace countrytest

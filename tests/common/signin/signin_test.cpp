@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+namespace signintest
+{
+
 using Kind = admin::DatabaseKind;
 
 TEST(LoginErrorText, OneTextPerResult)
@@ -287,3 +290,5 @@ TEST_F(EmbeddedSignIn, SignInRoundThroughTheDialog)
     EXPECT_EQ(shown[1].text, QStringLiteral("tundmatu kasutaja"));
     EXPECT_EQ(shown[2].result, ui::mrOk);
 }
+
+} // namespace signintest

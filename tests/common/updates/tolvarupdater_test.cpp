@@ -41,7 +41,7 @@ protected:
         const QString file = dir.filePath(QStringLiteral("started.txt"));
         QDeadlineTimer deadline(waitMs);
         while (!deadline.hasExpired()) {
-            const QByteArray text = readFile(file);
+            const QByteArray text = testsupport::readAll(file);
             if (text.endsWith('\n')) return QString::fromUtf8(text).trimmed();
             QThread::msleep(20);
         }
@@ -62,7 +62,7 @@ TEST_F(TolvarUpdaterProgram, ReplacesTheProgramByRenameAndStartsItWithUpdateDone
 
     EXPECT_EQ(runUpdater({ QStringLiteral("prog") }), 0) << errors.toStdString();
     EXPECT_EQ(startedWith(), QStringLiteral("update_done"));
-    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("prog"))), newer);
+    EXPECT_EQ(testsupport::readAll(dir.filePath(QStringLiteral("prog"))), newer);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("prog.upd"))));
 }
 
@@ -86,7 +86,7 @@ TEST_F(TolvarUpdaterProgram, WithoutACheckedNewFileTheProgramStartsWithUpdateErr
 
         EXPECT_EQ(runUpdater({ QStringLiteral("prog") }), 1);
         EXPECT_EQ(startedWith(), QStringLiteral("update_err"));
-        EXPECT_EQ(readFile(dir.filePath(QStringLiteral("prog"))), old);
+        EXPECT_EQ(testsupport::readAll(dir.filePath(QStringLiteral("prog"))), old);
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(TolvarUpdaterProgram, ATargetOutsideItsFolderIsRefused)
     EXPECT_EQ(runUpdater({ QStringLiteral("a"), QStringLiteral("b") }), 2);
 
     EXPECT_EQ(startedWith(300), QString());
-    EXPECT_EQ(readFile(other.filePath(QStringLiteral("prog"))), programScript({ 1, 0, 0, 0 }));
+    EXPECT_EQ(testsupport::readAll(other.filePath(QStringLiteral("prog"))), programScript({ 1, 0, 0, 0 }));
     EXPECT_TRUE(QFileInfo::exists(other.filePath(QStringLiteral("prog.upd"))));
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("started.txt"))));
 }

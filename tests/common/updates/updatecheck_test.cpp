@@ -99,14 +99,14 @@ TEST_F(UpdateCheck, InstallsTheNewerProgramBesideItAndStartsTheUpdatedUpdater)
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].program, programPath(UpdaterProgramName));
     EXPECT_EQ(starts[0].arguments, QStringList { QStringLiteral("tvprog") });
-    EXPECT_EQ(readFile(programPath(UpdaterProgramName)), db.newUpdater);
+    EXPECT_EQ(testsupport::readAll(programPath(UpdaterProgramName)), db.newUpdater);
     EXPECT_TRUE(QFileInfo(programPath(UpdaterProgramName)).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(programPath(UpdaterProgramName + DownloadSuffix)));
     // The running program stays; its new file waits beside it, checked and
     // executable, for the updater to rename.
     EXPECT_EQ(GetFileVersionText(programPath(QStringLiteral("tvprog"))), QStringLiteral("1.0.0.0"));
     const QString staged = programPath(QStringLiteral("tvprog") + DownloadSuffix);
-    EXPECT_EQ(readFile(staged), db.newProgram);
+    EXPECT_EQ(testsupport::readAll(staged), db.newProgram);
     EXPECT_TRUE(QFileInfo(staged).isExecutable());
     // The ini values that come with it, and the character set after an update.
     EXPECT_EQ(readIni(QStringLiteral("Uus"), QStringLiteral("Voti")), QStringLiteral("väärtus"));
@@ -156,8 +156,8 @@ TEST_F(UpdateCheck, AFileWhoseDigestDoesNotMatchIsRefused)
         EXPECT_EQ((*boxes)->messages()[0].title, UpdateCaption);
         EXPECT_EQ((*boxes)->messages()[0].text, QString::fromUtf8(c.message));
         EXPECT_TRUE(starts.empty());
-        EXPECT_EQ(readFile(programPath(QStringLiteral("tvprog"))), oldProgram);
-        EXPECT_EQ(readFile(programPath(UpdaterProgramName)), oldUpdater);
+        EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("tvprog"))), oldProgram);
+        EXPECT_EQ(testsupport::readAll(programPath(UpdaterProgramName)), oldUpdater);
         // Nothing unchecked is left for anyone to run.
         EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("tvprog") + DownloadSuffix)));
         EXPECT_FALSE(QFileInfo::exists(programPath(UpdaterProgramName + DownloadSuffix)));
@@ -186,7 +186,7 @@ TEST_F(UpdateCheck, AnIniFileOutsideTheProgramFolderIsRefused)
     EXPECT_TRUE(updater.UpdateFile(QStringLiteral("data.txt"), false, nullptr, true));
 
     // A plain data file is installed, not executable.
-    EXPECT_EQ(readFile(programPath(QStringLiteral("data.txt"))), data);
+    EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("data.txt"))), data);
     EXPECT_FALSE(QFileInfo(programPath(QStringLiteral("data.txt"))).isExecutable());
     // Each refused row says so and the next one goes on.
     QStringList expected;
@@ -272,7 +272,7 @@ TEST_F(UpdateCheck, ReplacesAReadOnlyFileAndAsksBeforeStartingWithoutUpdate)
 
     EXPECT_TRUE(
         UpdateAndRun(QStringLiteral("tool"), { QStringLiteral(" a "), QStringLiteral("b c") }, false));
-    EXPECT_EQ(readFile(programPath(QStringLiteral("tool"))), newer);
+    EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("tool"))), newer);
     EXPECT_TRUE(QFileInfo(programPath(QStringLiteral("tool"))).isExecutable());
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].arguments, (QStringList { QStringLiteral("a"), QStringLiteral("b c") }));
@@ -288,7 +288,7 @@ TEST_F(UpdateCheck, ReplacesAReadOnlyFileAndAsksBeforeStartingWithoutUpdate)
         QStringLiteral("Versiooniuuendus ei õnnestunud.\nKäivitame programmi ilma uuendamata?"));
     EXPECT_EQ((*boxes)->messages()[1].defaultButton, ui::mbNo);
     EXPECT_EQ(starts.size(), 1u);
-    EXPECT_EQ(readFile(programPath(QStringLiteral("tool"))), newer);
+    EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("tool"))), newer);
 }
 
 TEST_F(UpdateCheck, NoConnectionSettingsShowTheErrorAndTheProgramStarts)
@@ -396,8 +396,8 @@ TEST_F(UpdateCheck, AnUpdateDatabaseWithoutDigestsReportsEachFileAndInstallsNoth
         QStringList { QStringLiteral("Viga: faili 'tvprog' SHA-256 kontrollsumma puudub uuenduste "
                                      "andmebaasist, uuendust ei paigaldatud!") });
     EXPECT_TRUE(starts.empty());
-    EXPECT_EQ(readFile(programPath(QStringLiteral("tvprog"))), oldProgram);
-    EXPECT_EQ(readFile(programPath(UpdaterProgramName)), oldUpdater);
+    EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("tvprog"))), oldProgram);
+    EXPECT_EQ(testsupport::readAll(programPath(UpdaterProgramName)), oldUpdater);
     EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("tvprog") + DownloadSuffix)));
 
     // Any other file alike: not installed, and its ini values not applied.
@@ -440,8 +440,9 @@ TEST_F(UpdateCheck, IniValuesGoOnlyIntoIniFiles)
     EXPECT_EQ(TIniFile(programPath(QStringLiteral("Muu.INI")))
                   .ReadString(QStringLiteral("S"), QStringLiteral("K"), {}),
         QStringLiteral("suur"));
-    EXPECT_EQ(readFile(programPath(QStringLiteral("tool"))), program);
-    EXPECT_EQ(readFile(programPath(QStringLiteral("seaded.conf"))), QByteArrayLiteral("[S]\nK=vana\n"));
-    EXPECT_EQ(readFile(programPath(QStringLiteral("data.txt"))), QByteArrayLiteral("andmed\n"));
+    EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("tool"))), program);
+    EXPECT_EQ(
+        testsupport::readAll(programPath(QStringLiteral("seaded.conf"))), QByteArrayLiteral("[S]\nK=vana\n"));
+    EXPECT_EQ(testsupport::readAll(programPath(QStringLiteral("data.txt"))), QByteArrayLiteral("andmed\n"));
     EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("tolvarini.ini.sh"))));
 }

@@ -35,13 +35,6 @@ void writeFile(const QString &path, const QByteArray &bytes, bool executable)
     QFile::setPermissions(path, permissions);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return file.readAll();
-}
-
 namespace
 {
 std::unique_ptr<testsupport::FreshDatabases> s_databases;

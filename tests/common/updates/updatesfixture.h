@@ -24,7 +24,6 @@ struct Version {
 QByteArray programScript(const Version &version, const QByteArray &tag = QByteArray());
 QString sha256(const QByteArray &bytes);
 void writeFile(const QString &path, const QByteArray &bytes, bool executable);
-QByteArray readFile(const QString &path);
 
 // The fresh update database of the running suite, and a connection to it as
 // its owner to put rows in.

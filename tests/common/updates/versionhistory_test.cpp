@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace versionhistorytest
+{
+
 using namespace updatestest;
 
 namespace
@@ -106,7 +109,7 @@ TEST_F(VersionHistory, ThePrintPreviewsOneLinePerChange)
     EXPECT_EQ(previewTitle, QStringLiteral("tvprog viimased muudatused"));
     EXPECT_TRUE(maximized);
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(readFile(saved)).split(QLatin1Char('\n')))
+    for (const QString &line : QString::fromUtf8(testsupport::readAll(saved)).split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty()) lines << line.simplified();
     EXPECT_EQ(lines,
         (QStringList { QStringLiteral("Leht 1 tvprog viimased muudatused"),
@@ -155,3 +158,5 @@ TEST_F(VersionHistory, UpdateDoneShowsTheLatestChangesOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fmVersAjalugu, nullptr);
 }
+
+} // namespace versionhistorytest

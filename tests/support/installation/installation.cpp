@@ -15,14 +15,20 @@ namespace
 
 const admin::Login Owner;
 
+} // namespace
+
 // One statement in a transaction of its own; ":" is no parameter, so PSQL
 // bodies pass as they are.
-void execute(const QString &databaseName, const QString &sql)
+void Installation::execute(const QString &path, const QString &sql) const
 {
-    db::Database database;
-    admin::setupConnection(database, databaseName, Owner);
-    database.Connect();
-    db::Transaction t(&database);
+    std::unique_ptr<db::Database> &database = m_attachments[path];
+    if (!database) {
+        auto attachment = std::make_unique<db::Database>();
+        admin::setupConnection(*attachment, path, Owner);
+        attachment->Connect();
+        database = std::move(attachment);
+    }
+    db::Transaction t(database.get());
     db::TransactionScope scope(t);
     db::SqlStatement s(&t);
     s.ParamCheck = false;
@@ -32,7 +38,10 @@ void execute(const QString &databaseName, const QString &sql)
     scope.commit();
 }
 
-} // namespace
+void Installation::closeAttachments() const
+{
+    m_attachments.clear();
+}
 
 Installation::Installation()
     : m_common(m_dir.filePath(QStringLiteral("tolvar.fdb")))
@@ -59,6 +68,7 @@ Installation::Installation()
 
 Installation::~Installation()
 {
+    closeAttachments();
     SetExeDir(QString());
 }
 
@@ -67,6 +77,7 @@ void Installation::addCompany(
 {
     const QString fileName = file.isEmpty() ? code + QStringLiteral("_missing.fdb") : file;
     if (!file.isEmpty()) {
+        m_attachments.erase(companyPath(file));
         testsupport::createSchemaDatabase(admin::DatabaseKind::Company, companyPath(file), Owner);
         for (const QString &sql : schemaSql)
             companySql(file, sql);

@@ -6,7 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
+
+namespace db
+{
+class Database;
+}
 
 namespace companytest
 {
@@ -39,6 +45,12 @@ public:
     void commonSql(const QString &sql) const;
     // Runs one statement on a company database as its owner.
     void companySql(const QString &file, const QString &sql) const;
+    // The owner's attachments that the two keep open between statements:
+    // each new attachment of the multi-process engine loads the database's
+    // metadata afresh, which made seeding rows the slow part of many suites.
+    // A test that needs a database to itself (or its file replaced) closes
+    // them first.
+    void closeAttachments() const;
 
     // A main data module signed in to the common database as the user under
     // the role, as sign-in leaves it.
@@ -50,8 +62,11 @@ public:
     std::unique_ptr<TdmTolvarMainData> openCompany(const QString &code) const;
 
 private:
+    void execute(const QString &path, const QString &sql) const;
+
     testsupport::TempDir m_dir;
     QString m_common;
+    mutable std::map<QString, std::unique_ptr<db::Database>> m_attachments;
 };
 
 } // namespace companytest
