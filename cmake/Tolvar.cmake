@@ -131,7 +131,7 @@ endfunction()
 # with the count (tests/support/testmain.cpp).
 set(TOLVAR_TEST_SKIP_MARK "TOLVAR-TESTS-SKIPPED:")
 
-# tolvar_test(name [SERVER] DEPS ...): the tests of one test folder, every
+# tolvar_test(name [SERVER] [COST seconds] DEPS ...): the tests of one test folder, every
 # .cpp of it. The folders of one area of tests/ (platform, common, programs,
 # ...) are built into one program, test_<area>, that links what all of them
 # need; each folder is its own CTest test, which runs that program on the
@@ -140,11 +140,15 @@ set(TOLVAR_TEST_SKIP_MARK "TOLVAR-TESTS-SKIPPED:")
 # SERVER marks tests that need the test Firebird server: CTest starts the
 # server first, and a server that cannot be reached fails the tests
 # (TOLVAR_TEST_SERVER_REQUIRED) instead of skipping them.
+# COST, for the folders whose tests run longest, is about how many seconds
+# they take on one core: CTest starts the costly ones first, and without it a
+# fresh clone (which has no record of earlier runs) started them in folder
+# order, the longest last, with the other cores idle at the end.
 # Tests that passed with some skipped (GTEST_SKIP) are reported by CTest as
 # skipped: the test main prints the line that SKIP_REGULAR_EXPRESSION looks
 # for only when no test failed.
 function(tolvar_test name)
-  cmake_parse_arguments(TT "SERVER" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(TT "SERVER" "COST" "DEPS" ${ARGN})
   file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "^tests/([^/]+)/.*$" "\\1" _area "${_folder}")
   set(_program test_${_area})
@@ -169,6 +173,9 @@ function(tolvar_test name)
     TIMEOUT 600)
   if(TT_SERVER)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED fbserver)
+  endif()
+  if(TT_COST)
+    set_tests_properties(${name} PROPERTIES COST ${TT_COST})
   endif()
   set(TOLVAR_TEST_PROGRAM ${_program} PARENT_SCOPE)
 endfunction()
