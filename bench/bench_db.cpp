@@ -2,6 +2,7 @@
 // same work written directly on the Firebird OO API, on one embedded
 // database made for the run.
 
+#include "bench/benchenv.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/script.h"
@@ -204,8 +205,9 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Env env;
-    g_env = &env;
+    std::optional<Env> env;
+    if (!benchenv::make("bench_db", env)) return 1;
+    g_env = &*env;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_env = nullptr;

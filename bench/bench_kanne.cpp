@@ -3,6 +3,7 @@
 // same heads and rows written with raw prepared inserts, in one company
 // database made for the run.
 
+#include "bench/benchenv.h"
 #include "common/dbcore/maindata.h"
 #include "common/journal/kanne.h"
 #include "platform/db/field.h"
@@ -173,8 +174,10 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // A posting run shows nothing; a box would be a fault of the run.
     ui::setService(std::make_unique<ui::ScriptedUiService>());
-    Env env;
-    g_env = &env;
+    benchenv::noteTemplates("bench_kanne");
+    std::optional<Env> env;
+    if (!benchenv::make("bench_kanne", env)) return 1;
+    g_env = &*env;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_env = nullptr;

@@ -4,6 +4,7 @@
 // parameters Rastel's filter gives it, and every row is fetched.
 
 #include "bench/benchcompany.h"
+#include "bench/benchenv.h"
 #include "common/ledger/daybookdata.h"
 #include "common/ledger/generalledgerdata.h"
 #include "common/ledger/turnoverdata.h"
@@ -214,8 +215,10 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // A report run shows nothing; a box would be a fault of the run.
     ui::setService(std::make_unique<ui::ScriptedUiService>());
-    benchcompany::Company company;
-    g_company = &company;
+    benchenv::noteTemplates("bench_ledger");
+    std::optional<benchcompany::Company> company;
+    if (!benchenv::make("bench_ledger", company)) return 1;
+    g_company = &*company;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
