@@ -1,16 +1,6 @@
 # The folders each source folder may include from, written at configure time
 # from the link graph for tools/checkincludes.sh: one line per folder that
 # defines a target, "<folder> <folder it links>...", direct links only.
-function(_tolvar_targets_below dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${_subdirs})
-    _tolvar_targets_below(${sub} _sub_targets)
-    list(APPEND _targets ${_sub_targets})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
-
 function(tolvar_write_include_rules file)
   _tolvar_targets_below(${CMAKE_SOURCE_DIR} _targets)
   set(_folders)

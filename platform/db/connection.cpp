@@ -123,6 +123,8 @@ struct Database::Impl {
                     b->insertString(st, isc_dpb_sql_role_name, value.constData());
                 else if (name == QLatin1String("num_buffers"))
                     b->insertInt(st, isc_dpb_num_buffers, value.toInt());
+                else if (name == QLatin1String("set_page_buffers"))
+                    b->insertInt(st, isc_dpb_set_page_buffers, value.toInt());
                 else if (name == QLatin1String("force_write"))
                     b->insertInt(st, isc_dpb_force_write, value.toInt() != 0 ? 1 : 0);
                 else if (name == QLatin1String("sql_dialect"))

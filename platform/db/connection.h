@@ -39,8 +39,9 @@ Firebird::IMaster *master();
 // embedded engine or host[/port]:path for a server. Parameters are written
 // as the connection strings of the programs: "user_name=X", "password=Y",
 // "lc_ctype=UTF8", "sql_role_name=ADMINN". "force_write=0|1" sets whether the
-// database file is written through to the disk at every commit (its owner
-// only; the setting stays with the file).
+// database file is written through to the disk at every commit and
+// "set_page_buffers=N" the page cache each attachment gets (both its owner
+// only; the settings stay with the file).
 class Database
 {
 public:

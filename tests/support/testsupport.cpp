@@ -145,11 +145,15 @@ void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const a
             admin::createDatabase(kind, making, login, schemaDir());
             // The suites' copies need not survive a power cut: not written
             // through at each commit, the database tests wait far less on
-            // the disk.
+            // the disk. Every attachment of the embedded engine has a page
+            // cache of its own, filled afresh: the least the engine allows
+            // (a test's data is a few pages) made the suites an eighth
+            // quicker.
             {
                 db::Database database;
                 admin::setupConnection(database, making, login);
                 database.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
+                database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("50"));
                 database.Connect();
                 database.Disconnect();
             }
