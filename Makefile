@@ -48,6 +48,7 @@ run: demo
 # use: started by hand without them, the posting bench ran eight times
 # slower and was easily taken for hung.
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benches
 	@set -e; for b in $(BUILD)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$(basename $$b)"; \

@@ -474,61 +474,120 @@ void checkSignInRoles(const QString &databaseName, const Login &login, const QSt
     });
 }
 
+namespace
+{
+
+// Runs work on a new attachment of the login, in the administrator's words.
+template <typename Work> void onAttachment(const QString &databaseName, const Login &login, Work &&work)
+{
+    inOwnWords(databaseName, login.user, [&] {
+        db::Database database;
+        setupConnection(database, databaseName, login);
+        database.Connect();
+        work(database);
+        database.Disconnect();
+    });
+}
+
+// Runs work on the caller's attachment, in the administrator's words.
+template <typename Work> void onAttachment(db::Database &database, Work &&work)
+{
+    inOwnWords(database.DatabaseName, database.param(QStringLiteral("user_name")), [&] { work(database); });
+}
+
+} // namespace
+
 void grantRoles(
     const QString &databaseName, const Login &login, const QString &userName, const QStringList &roles)
+{
+    // A bad name is refused before anything is connected.
+    checkedName(userName, QStringLiteral("User name"));
+    if (checkedRoleNames(roles).isEmpty()) return;
+    onAttachment(databaseName, Login { login.user, login.password, QString() },
+        [&](db::Database &database) { grantRoles(database, userName, roles); });
+}
+
+void grantRoles(db::Database &database, const QString &userName, const QStringList &roles)
 {
     const QString user = checkedName(userName, QStringLiteral("User name"));
     const QStringList checked = checkedRoleNames(roles);
     if (checked.isEmpty()) return;
-    inOwnWords(databaseName, login.user, [&] {
-        db::Database database;
-        setupConnection(database, databaseName, Login { login.user, login.password, QString() });
-        database.Connect();
-        requireRolesExist(database, databaseName, checked);
+    onAttachment(database, [&](db::Database &d) {
+        requireRolesExist(d, d.DatabaseName, checked);
         for (const QString &r : checked)
-            execute(database, QStringLiteral("GRANT %1 TO USER %2").arg(identifier(r), identifier(user)));
-        database.Disconnect();
+            execute(d, QStringLiteral("GRANT %1 TO USER %2").arg(identifier(r), identifier(user)));
     });
 }
 
 namespace
 {
-void addUserRow(const QString &commonDatabase, const Login &login, const User &user, const QString &code,
-    const QString &sysName);
-void registerCompanyRows(const QString &commonDatabase, const Login &login, const Company &company,
-    const QString &code, const QString &sysName, const QString &role, bool reader);
+void addUserRow(db::Database &database, const User &user, const QString &code, const QString &sysName);
+void registerCompanyRows(db::Database &database, const Company &company, const QString &code,
+    const QString &sysName, const QString &role, bool reader);
 } // namespace
 
-void addUser(const QString &commonDatabase, const Login &login, const User &user)
+namespace
+{
+
+// The user's code, after the checks of its code and name.
+QString checkedUserCode(const User &user)
 {
     const QString code = user.code.trimmed();
     if (code.isEmpty() || code.size() > 10)
         throw AdminError(QStringLiteral("User code \"%1\" must have 1 to 10 characters").arg(user.code));
+    checkedName(user.sysName, QStringLiteral("User name"));
+    return code;
+}
+
+// The company's code, after the checks of its code and of the names.
+QString checkedCompanyCode(const Company &company, const QString &userName, const QString &roleName)
+{
+    const QString code = company.code.trimmed();
+    if (code.isEmpty() || code.size() > 5)
+        throw AdminError(QStringLiteral("Company code \"%1\" must have 1 to 5 characters").arg(company.code));
+    checkedName(userName, QStringLiteral("User name"));
+    checkedName(roleName, QStringLiteral("Role"));
+    return code;
+}
+
+} // namespace
+
+void addUser(const QString &commonDatabase, const Login &login, const User &user)
+{
+    checkedUserCode(user);
+    onAttachment(commonDatabase, login, [&](db::Database &database) { addUser(database, user); });
+}
+
+void addUser(db::Database &commonDatabase, const User &user)
+{
+    const QString code = checkedUserCode(user);
     const QString sysName = checkedName(user.sysName, QStringLiteral("User name"));
-    inOwnWords(commonDatabase, login.user, [&] { addUserRow(commonDatabase, login, user, code, sysName); });
+    onAttachment(commonDatabase, [&](db::Database &database) { addUserRow(database, user, code, sysName); });
 }
 
 void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
     const QString &userName, const QString &roleName, bool reader)
 {
-    const QString code = company.code.trimmed();
-    if (code.isEmpty() || code.size() > 5)
-        throw AdminError(QStringLiteral("Company code \"%1\" must have 1 to 5 characters").arg(company.code));
+    checkedCompanyCode(company, userName, roleName);
+    onAttachment(commonDatabase, login,
+        [&](db::Database &database) { registerCompany(database, company, userName, roleName, reader); });
+}
+
+void registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
+    const QString &roleName, bool reader)
+{
+    const QString code = checkedCompanyCode(company, userName, roleName);
     const QString sysName = checkedName(userName, QStringLiteral("User name"));
     const QString role = checkedName(roleName, QStringLiteral("Role"));
-    inOwnWords(commonDatabase, login.user,
-        [&] { registerCompanyRows(commonDatabase, login, company, code, sysName, role, reader); });
+    onAttachment(commonDatabase,
+        [&](db::Database &database) { registerCompanyRows(database, company, code, sysName, role, reader); });
 }
 
 namespace
 {
 
-void addUserRow(const QString &commonDatabase, const Login &login, const User &user, const QString &code,
-    const QString &sysName)
+void addUserRow(db::Database &database, const User &user, const QString &code, const QString &sysName)
 {
-    db::Database database;
-    setupConnection(database, commonDatabase, login);
-    database.Connect();
     db::Transaction t(&database);
     db::TransactionScope scope(t);
     db::SqlStatement s(&t);
@@ -548,7 +607,6 @@ void addUserRow(const QString &commonDatabase, const Login &login, const User &u
     s.ExecQuery();
     s.Close();
     scope.commit();
-    database.Disconnect();
 }
 
 // The server row of SERVERS that a common database on a server belongs to:
@@ -567,12 +625,10 @@ QString serverIdOf(db::Database &database, const QString &commonDatabase)
     return id;
 }
 
-void registerCompanyRows(const QString &commonDatabase, const Login &login, const Company &company,
-    const QString &code, const QString &sysName, const QString &role, bool reader)
+void registerCompanyRows(db::Database &database, const Company &company, const QString &code,
+    const QString &sysName, const QString &role, bool reader)
 {
-    db::Database database;
-    setupConnection(database, commonDatabase, login);
-    database.Connect();
+    const QString &commonDatabase = database.DatabaseName;
     db::Transaction t(&database);
     db::TransactionScope scope(t);
 
@@ -656,7 +712,6 @@ void registerCompanyRows(const QString &commonDatabase, const Login &login, cons
     s.ExecQuery();
     s.Close();
     scope.commit();
-    database.Disconnect();
 }
 
 } // namespace

@@ -124,6 +124,11 @@ void checkSignInRoles(const QString &databaseName, const Login &login, const QSt
 // role the database does not define is refused with an AdminError.
 void grantRoles(
     const QString &databaseName, const Login &login, const QString &userName, const QStringList &roles);
+// The same on an attachment that the caller keeps open as a user who may
+// grant them (as addUser and registerCompany below): each new attachment
+// loads the database's metadata afresh, so a caller that adds many users or
+// companies connects once.
+void grantRoles(db::Database &database, const QString &userName, const QStringList &roles);
 
 // A row of KASUTAJAD.
 struct User {
@@ -139,6 +144,7 @@ struct User {
 // Adds the user's row to the common database, or updates the row of that
 // code.
 void addUser(const QString &commonDatabase, const Login &login, const User &user);
+void addUser(db::Database &commonDatabase, const User &user);
 
 // A row of FIRMAD.
 struct Company {
@@ -158,6 +164,8 @@ struct Company {
 // becomes it (ON_ALUSBAAS).
 void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
     const QString &userName, const QString &roleName, bool reader);
+void registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
+    const QString &roleName, bool reader);
 
 // --- chart of accounts
 

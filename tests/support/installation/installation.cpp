@@ -17,9 +17,7 @@ const admin::Login Owner;
 
 } // namespace
 
-// One statement in a transaction of its own; ":" is no parameter, so PSQL
-// bodies pass as they are.
-void Installation::execute(const QString &path, const QString &sql) const
+db::Database &Installation::attachment(const QString &path) const
 {
     std::unique_ptr<db::Database> &database = m_attachments[path];
     if (!database) {
@@ -28,7 +26,14 @@ void Installation::execute(const QString &path, const QString &sql) const
         attachment->Connect();
         database = std::move(attachment);
     }
-    db::Transaction t(database.get());
+    return *database;
+}
+
+// One statement in a transaction of its own; ":" is no parameter, so PSQL
+// bodies pass as they are.
+void Installation::execute(const QString &path, const QString &sql) const
+{
+    db::Transaction t(&attachment(path));
     db::TransactionScope scope(t);
     db::SqlStatement s(&t);
     s.ParamCheck = false;
@@ -52,10 +57,10 @@ Installation::Installation()
         user.code = user.sysName = QString::fromLatin1(name);
         user.firstName = QStringLiteral("Eesnimi");
         user.lastName = QString::fromLatin1(name);
-        admin::addUser(m_common, Owner, user);
+        admin::addUser(attachment(m_common), user);
     }
-    admin::grantRoles(m_common, Owner, QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
-    admin::grantRoles(m_common, Owner, QStringLiteral("RAAMAT"), { QStringLiteral("ACCOUNTANT") });
+    admin::grantRoles(attachment(m_common), QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
+    admin::grantRoles(attachment(m_common), QStringLiteral("RAAMAT"), { QStringLiteral("ACCOUNTANT") });
     commonSql(QStringLiteral(
         "INSERT INTO KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R) VALUES ('EE', 'Eesti', 0)"));
     commonSql(QStringLiteral(
@@ -81,16 +86,16 @@ void Installation::addCompany(
         testsupport::createSchemaDatabase(admin::DatabaseKind::Company, companyPath(file), Owner);
         for (const QString &sql : schemaSql)
             companySql(file, sql);
-        admin::grantRoles(companyPath(file), Owner, QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
-        admin::grantRoles(
-            companyPath(file), Owner, QStringLiteral("RAAMAT"), { QStringLiteral("ACCOUNTANT") });
+        db::Database &database = attachment(companyPath(file));
+        admin::grantRoles(database, QStringLiteral("ADMIN"), { QStringLiteral("ADMINN") });
+        admin::grantRoles(database, QStringLiteral("RAAMAT"), { QStringLiteral("ACCOUNTANT") });
     }
     const admin::Company company { code, QStringLiteral("Firma ") + code, QStringLiteral("OÜ"), fileName,
         QStringLiteral("EE") };
     admin::registerCompany(
-        m_common, Owner, company, QStringLiteral("ADMIN"), QStringLiteral("ADMINN"), false);
+        attachment(m_common), company, QStringLiteral("ADMIN"), QStringLiteral("ADMINN"), false);
     admin::registerCompany(
-        m_common, Owner, company, QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"), false);
+        attachment(m_common), company, QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"), false);
     if (!rowAssignments.isEmpty())
         commonSql(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = '%2'").arg(rowAssignments, code));
 }

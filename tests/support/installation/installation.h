@@ -62,6 +62,7 @@ public:
     std::unique_ptr<TdmTolvarMainData> openCompany(const QString &code) const;
 
 private:
+    db::Database &attachment(const QString &path) const;
     void execute(const QString &path, const QString &sql) const;
 
     testsupport::TempDir m_dir;
