@@ -403,7 +403,7 @@ TfmTxtExportSetup::TfmTxtExportSetup(QWidget *owner, TTxtExportSetupModule *modu
 
     SaveDialog1.mode = ui::FileRequest::Save;
     SaveDialog1.defaultExt = QStringLiteral("csv");
-    SaveDialog1.filter = _(QStringLiteral("Tekstifailid CSV (*.txt, *.csv)|*.csv;*.txt|Kõik failid|*.*"));
+    SaveDialog1.filter = _(QStringLiteral("CSV-tekstifailid (*.txt, *.csv)|*.csv;*.txt|Kõik failid|*.*"));
     SaveDialog1.overwritePrompt = true;
 
     connect(btnSelectFileName, &QPushButton::clicked, this, &TfmTxtExportSetup::btnSelectFileNameClick);
@@ -545,6 +545,7 @@ TdlgTxtExpSeparators::TdlgTxtExpSeparators(QWidget *owner, TTxtExpSepSettings &s
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
+    setMinimumWidth(320);
 
     readSettings();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
