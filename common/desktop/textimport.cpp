@@ -10,12 +10,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>

@@ -716,7 +716,7 @@ int TEHTextFileImp::GetColInt(int index) const
     if (digits.isEmpty()) return 0;
     bool ok = false;
     const int value = digits.toInt(&ok);
-    if (!ok || digits.startsWith(QLatin1Char('+'))) badValue(index, text, _(QStringLiteral("täisarv")));
+    if (!ok) badValue(index, text, _(QStringLiteral("täisarv")));
     return text.contains(QLatin1Char('-')) ? -value : value;
 }
 
@@ -789,8 +789,7 @@ rtl::TDateTime TEHTextFileImp::GetColTime(int index) const
         if (part.isEmpty() && i > 0) continue;
         bool ok = false;
         values[i] = part.toInt(&ok);
-        if (!ok || values[i] < 0 || part.startsWith(QLatin1Char('+')))
-            badValue(index, text, _(QStringLiteral("kellaaeg")));
+        if (!ok || values[i] < 0) badValue(index, text, _(QStringLiteral("kellaaeg")));
     }
     if (values[1] > 59 || values[2] > 59) badValue(index, text, _(QStringLiteral("kellaaeg")));
     return values[0] / 24 + (values[0] % 24 * 3600 + values[1] * 60 + values[2]) / 86400.0;

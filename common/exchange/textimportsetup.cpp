@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -265,6 +266,8 @@ void TEHTextImpSetupDlg::buildControls(bool showConvert)
     CentLimitEdit = new QLineEdit;
     CentLimitEdit->setObjectName(QStringLiteral("CentLimitEdit"));
     CentLimitEdit->setMaxLength(2);
+    // Only a limit can be typed; an emptied edit is a limit being retyped.
+    CentLimitEdit->setValidator(new QIntValidator(0, 99, CentLimitEdit));
     CentLimitEdit->setMaximumWidth(40);
     DateSepEdit = oneChar("DateSepEdit");
     TimeSepEdit = oneChar("TimeSepEdit");

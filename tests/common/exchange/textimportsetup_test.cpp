@@ -78,6 +78,7 @@ TEST(TextImportSetup, PlacesColumnBoundariesWithTheMouse)
     EXPECT_EQ(fieldNames(dlg), QStringList({ "Column0", "Column1" }));
     ASSERT_TRUE(work.FirstRow());
     EXPECT_EQ(work.GetColText(0), QStringLiteral("0123456789"));
+    EXPECT_FALSE(dlg.Preview()->grab().isNull());
 
     // Dragged along whole characters; beyond the line it stops at its last
     // character.
