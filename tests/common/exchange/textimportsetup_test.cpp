@@ -1,5 +1,6 @@
 #include "common/exchange/textimport.h"
 #include "common/exchange/textimportsetup.h"
+#include "common/shell/helperfun.h"
 #include "platform/ui/scripteduiservice.h"
 
 #include <QApplication>
@@ -202,8 +203,22 @@ TEST(TextImportSetup, GuessingFillsTheControlsAgain)
     EXPECT_EQ(fieldNames(dlg), QStringList({ "A", "B", "C" }));
 
     TEHTextFileImp none;
-    TEHTextImpSetupDlg empty(nullptr, &none);
+    TEHTextImpSetupDlg empty(nullptr, &none, true);
     EXPECT_EQ(empty.windowTitle(), QStringLiteral("Import From TXT"));
+    // With every control shown it still fits the smallest screen we serve.
+    EXPECT_LE(empty.minimumSizeHint().width(), 1366);
+    EXPECT_LE(empty.minimumSizeHint().height(), 700);
+    EXPECT_LE(empty.width(), 1366);
+    EXPECT_LE(empty.height(), 700);
+
+    // A file that cannot be read is the caller's error, the dialog never
+    // shows.
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    TEHTextFileImp missing;
+    missing.SetFileName(f.dir.filePath(QStringLiteral("puudub.txt")));
+    EXPECT_THROW(missing.ExecuteSetupDialog(), EAppError);
+    EXPECT_FALSE(missing.InDialog());
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 } // namespace textimportsetuptest
