@@ -71,7 +71,6 @@ void TEHTextFileImp::Reset()
     ConvertToAnsi = false;
     DialogTitle.clear();
     m_widths.clear();
-    m_fixedLength = 0;
     m_colSepars.clear();
     HeaderNames.clear();
 }
@@ -111,9 +110,7 @@ void TEHTextFileImp::Assign(const TEHTextFileImp &other)
     if (bothOpen) {
         m_text = other.m_text;
         m_active = true;
-        m_pos = 0;
-        m_nextLine = 1;
-        m_hasRow = false;
+        rewind();
         try {
             AnalyseColumns();
             ReadHeader();
@@ -256,9 +253,7 @@ void TEHTextFileImp::SetIsActive(bool active)
         m_text = text;
     }
     m_active = true;
-    m_pos = 0;
-    m_nextLine = 1;
-    m_hasRow = false;
+    rewind();
     try {
         if (m_autoAnalyse) {
             Analyse();
@@ -298,9 +293,7 @@ void TEHTextFileImp::LoadFromStream(QIODevice &stream)
         }
     }
     m_text = text;
-    m_pos = 0;
-    m_nextLine = 1;
-    m_hasRow = false;
+    rewind();
 }
 
 // --- rows -----------------------------------------------------------------------------------------
@@ -396,6 +389,13 @@ bool TEHTextFileImp::scanRow(RowSpan &row)
     return true;
 }
 
+void TEHTextFileImp::rewind()
+{
+    m_pos = 0;
+    m_nextLine = 1;
+    m_hasRow = false;
+}
+
 bool TEHTextFileImp::takeRow()
 {
     for (;;) {
@@ -411,7 +411,6 @@ bool TEHTextFileImp::takeRow()
         if (SkipEmptyRows && textImpIsBlank(text)) continue;
         m_row = row;
         m_hasRow = true;
-        ++m_rowIndex;
         return true;
     }
 }
@@ -473,16 +472,7 @@ void TEHTextFileImp::AnalyseColumns()
 {
     checkActive();
     m_widths.clear();
-    m_fixedLength = 0;
-    m_pos = 0;
-    m_nextLine = 1;
-    m_rowIndex = 0;
-    const auto rewind = [this] {
-        m_pos = 0;
-        m_nextLine = 1;
-        m_rowIndex = 0;
-        m_hasRow = false;
-    };
+    rewind();
     if (!takeRow()) {
         rewind();
         return;
@@ -497,7 +487,6 @@ void TEHTextFileImp::AnalyseColumns()
         } else {
             length = m_customLineLength;
         }
-        m_fixedLength = length;
         int previous = 0;
         for (int p : m_colSepars) {
             if (p >= length) break;
@@ -527,9 +516,7 @@ void TEHTextFileImp::ReadHeader()
     checkActive();
     HeaderNames.clear();
     if (m_hasHeaderRow) {
-        m_pos = 0;
-        m_nextLine = 1;
-        m_rowIndex = 0;
+        rewind();
         for (int r = 0; r < m_startFromRow; ++r)
             if (!takeRow()) MyTextException(QStringLiteral("At the end of file!"));
         QStringList names;
@@ -540,10 +527,7 @@ void TEHTextFileImp::ReadHeader()
         for (int i = 0; i < ColCount(); ++i)
             HeaderNames << QStringLiteral("Column") + QString::number(i);
     }
-    m_pos = 0;
-    m_nextLine = 1;
-    m_rowIndex = 0;
-    m_hasRow = false;
+    rewind();
 }
 
 void TEHTextFileImp::Analyse()
@@ -553,21 +537,16 @@ void TEHTextFileImp::Analyse()
     int option = LineEndRN;
     for (; option > LineEndNone; --option) {
         m_lfo = TLineEndTypes(option);
-        m_pos = 0;
-        m_nextLine = 1;
+        rewind();
         RowSpan probe;
-        const qsizetype keep = m_pos;
-        const bool found = scanRow(probe);
-        m_pos = keep;
-        if (found) break;
+        if (scanRow(probe)) break;
     }
     m_lfo = TLineEndTypes(option);
     if (m_lfo != LineEndNone) {
         const QChar candidates[]
             = { QLatin1Char('\t'), QLatin1Char(','), QLatin1Char(';'), QLatin1Char(':') };
         int previous[4] = {}, counter[4] = {}, last[4] = {};
-        m_pos = 0;
-        m_nextLine = 1;
+        rewind();
         int rows = 0;
         while (rows < TextImpAnalysedRows && takeRow()) {
             const QStringView row = QStringView(m_text).mid(m_row.start, m_row.end - m_row.start);
@@ -595,9 +574,6 @@ void TEHTextFileImp::Analyse()
             }
         SetFieldSeparator(chosen);
     }
-    m_pos = 0;
-    m_nextLine = 1;
-    m_hasRow = false;
     AnalyseColumns();
     ReadHeader();
 }
@@ -630,10 +606,7 @@ void TEHTextFileImp::reportProgress()
 bool TEHTextFileImp::FirstRow(bool skip)
 {
     checkActive();
-    m_pos = 0;
-    m_nextLine = 1;
-    m_rowIndex = 0;
-    m_hasRow = false;
+    rewind();
     m_lastProgress = 0;
     if (OnProgress && !m_inDialog) {
         bool goOn = true;

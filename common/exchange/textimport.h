@@ -151,6 +151,8 @@ private:
     QString lineEnd() const;
     bool separated() const { return !m_fieldSeparator.isNull(); }
     bool quoting() const { return separated() && !StringSeparator.isNull() && m_lfo != LineEndNone; }
+    // Back to the start of the text, no row current.
+    void rewind();
     // Takes the row at the reading position; false at the end of the text.
     bool takeRow();
     bool scanRow(RowSpan &row);
@@ -181,9 +183,7 @@ private:
     bool m_hasRow = false;
     int m_nextLine = 1;
     int m_rowLine = 0;
-    int m_rowIndex = 0;
     std::vector<int> m_widths;
-    int m_fixedLength = 0; // the row length of fixed-width reading, 0 for separated columns
     int m_lastProgress = -1;
     bool m_inDialog = false;
     QString m_useTitle;
