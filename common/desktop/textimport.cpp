@@ -10,12 +10,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -57,161 +55,6 @@ QStringList SplitDelimitedLine(const QString &line, QChar separator, QChar quote
     }
     values << value;
     return values;
-}
-
-TEHTextFileImp::TEHTextFileImp()
-    : CodePage(QString::number(rtl::ansiCodePage()))
-{
-}
-
-void TEHTextFileImp::Activate()
-{
-    Deactivate();
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EAppError(_(QStringLiteral("Ei saa faili '%1' lugeda")).arg(FileName));
-    QByteArray bytes = file.readAll();
-
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (rtl::isWellFormedUtf8(bytes)) {
-        text = QString::fromUtf8(bytes);
-    } else {
-        try {
-            text = rtl::decode(bytes, CodePage);
-        } catch (const std::exception &) {
-            throw EAppError(_(QStringLiteral("Tundmatu koodileht '%1', faili '%2' ei saa lugeda"))
-                                .arg(CodePage, FileName));
-        }
-    }
-
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    bool headerRead = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.trimmed().isEmpty()) continue;
-        QStringList values = SplitDelimitedLine(line, Separator, Quote);
-        if (!headerRead) {
-            for (QString &name : values)
-                name = name.trimmed();
-            m_header = values;
-            headerRead = true;
-            continue;
-        }
-        m_rows.push_back(values);
-        m_lines.push_back(i + 1);
-    }
-    m_active = true;
-}
-
-void TEHTextFileImp::Deactivate()
-{
-    m_active = false;
-    m_header.clear();
-    m_rows.clear();
-    m_lines.clear();
-    m_current = -1;
-}
-
-bool TEHTextFileImp::enterRow(int row)
-{
-    m_current = row;
-    if (row < 0 || row >= int(m_rows.size())) return false;
-    if (OnProgress) {
-        bool goOn = true;
-        OnProgress(goOn, 100.0 * (row + 1) / double(m_rows.size()));
-        if (!goOn) {
-            m_current = int(m_rows.size());
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TEHTextFileImp::FirstRow()
-{
-    return enterRow(0);
-}
-
-bool TEHTextFileImp::NextRow()
-{
-    return enterRow(m_current + 1);
-}
-
-int TEHTextFileImp::LineNumber() const
-{
-    return m_current >= 0 && m_current < int(m_lines.size()) ? m_lines[size_t(m_current)] : 0;
-}
-
-int TEHTextFileImp::FindColIndex(const QString &name) const
-{
-    for (int i = 0; i < m_header.size(); ++i)
-        if (m_header.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-int TEHTextFileImp::GetColIndex(const QString &name) const
-{
-    const int index = FindColIndex(name);
-    if (index < 0) throw EAppError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
-    return index;
-}
-
-QString TEHTextFileImp::GetColText(int index) const
-{
-    if (index < 0 || m_current < 0 || m_current >= int(m_rows.size())) return QString();
-    const QStringList &row = m_rows[size_t(m_current)];
-    return index < row.size() ? row.at(index) : QString();
-}
-
-void TEHTextFileImp::badValue(int index, const QString &what) const
-{
-    const QString column = index >= 0 && index < m_header.size() ? m_header.at(index) : QString();
-    throw EAppError(_(QStringLiteral("Rida %1, veerg '%2': '%3' ei ole %4"))
-                        .arg(LineNumber())
-                        .arg(column, GetColText(index).trimmed(), what));
-}
-
-int TEHTextFileImp::GetColInt(int index) const
-{
-    const QString text = GetColText(index).trimmed();
-    if (text.isEmpty()) return 0;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok) badValue(index, _(QStringLiteral("täisarv")));
-    return value;
-}
-
-double TEHTextFileImp::GetColFloat(int index) const
-{
-    QString text = GetColText(index).trimmed();
-    if (text.isEmpty()) return 0;
-    // Blanks group the thousands; the decimal separator is the component's,
-    // and a point reads as one too, for nothing else can mean a point.
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0x00A0));
-    text.replace(DecimalSeparator, QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) badValue(index, _(QStringLiteral("arv")));
-    return value;
-}
-
-QDate TEHTextFileImp::GetColDate(int index) const
-{
-    QString text = GetColText(index).trimmed();
-    if (text.isEmpty()) return QDate();
-    if (DateSeparator != QLatin1Char('.')) text.replace(DateSeparator, QLatin1Char('.'));
-    const QDate date = rtl::dateFromText(text);
-    if (!date.isValid()) badValue(index, _(QStringLiteral("kuupäev")));
-    return date;
-}
-
-bool TEHTextFileImp::GetColBool(int index) const
-{
-    return GetColText(index).trimmed() == TrueText;
 }
 
 // --- the import of entries ----------------------------------------------------------------------
@@ -621,7 +464,7 @@ void TextEntryImporter::addRow(double amount)
 
 void TextEntryImporter::cleanUp()
 {
-    ti.Deactivate();
+    ti.SetIsActive(false);
     // An entry the error broke off is not posted half: it goes as a whole.
     if (entryOpen) {
         entryOpen = false;
@@ -636,8 +479,12 @@ void TextEntryImporter::cleanUp()
 
 void TextEntryImporter::run()
 {
-    ti.FileName = fileName;
-    ti.OnProgress = [this](bool &goOn, double percent) {
+    ti.SetFileName(fileName);
+    // Entry files are written by hand and by other programs: LF or CR LF,
+    // with stray empty lines.
+    ti.SetLFO(LineEndN);
+    ti.SkipEmptyRows = true;
+    ti.OnProgress = [this](TEHTextFileImp *, double percent, bool &goOn) {
         goOn = true;
         QString shown = QString::number(percent, 'f', 2);
         while (shown.contains(QLatin1Char('.'))
@@ -648,13 +495,13 @@ void TextEntryImporter::run()
             k.OnImportProgress(_(QStringLiteral("Töödeldud %s %")).replace(QStringLiteral("%s"), shown));
         QApplication::processEvents();
     };
-    ti.Activate();
+    ti.SetIsActive(true);
     ui::CursorGuard wait(Qt::WaitCursor);
     try {
         readColumns();
         checkRows();
     } catch (...) {
-        ti.Deactivate();
+        ti.SetIsActive(false);
         throw;
     }
 

@@ -50,9 +50,10 @@ TEST(TextFileComponent, ReadsLettersInTheCodePageItIsSetTo)
     };
     for (const auto &c : cases) {
         TEHTextFileImp ti;
-        ti.FileName = writeBytes(dir, QStringLiteral("f.txt"), c.bytes);
+        ti.SetFileName(writeBytes(dir, QStringLiteral("f.txt"), c.bytes));
+        ti.SetLFO(LineEndN);
         ti.CodePage = QLatin1String(c.codePage);
-        ti.Activate();
+        ti.SetIsActive(true);
         ASSERT_TRUE(ti.FirstRow()) << c.what;
         const QString read = ti.GetColText(ti.GetColIndex(QStringLiteral("Nimi")));
         EXPECT_EQ(read == letters, c.sameLetters) << c.what << ": " << read.toStdString();
@@ -62,16 +63,17 @@ TEST(TextFileComponent, ReadsLettersInTheCodePageItIsSetTo)
 
     // An unknown code page is refused in words when the file is opened.
     TEHTextFileImp ti;
-    ti.FileName = writeBytes(dir, QStringLiteral("f.txt"), cp1257);
+    ti.SetFileName(writeBytes(dir, QStringLiteral("f.txt"), cp1257));
+    ti.SetLFO(LineEndN);
     ti.CodePage = QStringLiteral("EI-OLE-SELLIST");
     try {
-        ti.Activate();
+        ti.SetIsActive(true);
         ADD_FAILURE() << "no error";
     } catch (const EAppError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Tundmatu koodileht 'EI-OLE-SELLIST'")))
             << e.message().toStdString();
     }
-    EXPECT_FALSE(ti.IsActive());
+    EXPECT_FALSE(ti.GetIsActive());
     // The program's code page is the default.
     EXPECT_EQ(TEHTextFileImp().CodePage, QString::number(rtl::ansiCodePage()));
 }
@@ -80,14 +82,16 @@ TEST(TextFileComponent, ReadsValuesAndNamesTheLineOfABadOne)
 {
     QTemporaryDir dir;
     TEHTextFileImp ti;
-    ti.FileName = writeBytes(dir, QStringLiteral("v.txt"),
+    ti.SetLFO(LineEndN);
+    ti.SkipEmptyRows = true;
+    ti.SetFileName(writeBytes(dir, QStringLiteral("v.txt"),
         QByteArray("Tekst\tSumma\tKp\tLipp\r\n"
                    "\"a\tb \"\"c\"\"\"\t1 234,50\t31.12.2024\t+\r\n"
                    "\r\n"
                    "  lihtne \t-12.5\t\t-\r\n"
                    "x\t12x\t1.1.2024\n"
-                   "lühike\n"));
-    ti.Activate();
+                   "lühike\n")));
+    ti.SetIsActive(true);
     const int tekst = ti.GetColIndex(QStringLiteral("Tekst")),
               summa = ti.GetColIndex(QStringLiteral("Summa")), kp = ti.GetColIndex(QStringLiteral("Kp")),
               lipp = ti.GetColIndex(QStringLiteral("Lipp"));
