@@ -168,9 +168,13 @@ TEST(TextFileImporter, ReadsTypedValues)
     bool more = imp.FirstRow();
     for (const auto &c : cases) {
         ASSERT_TRUE(more) << c.text;
-        if (c.kind == Int) EXPECT_EQ(imp.GetColInt(0), int(c.number)) << c.text;
-        if (c.kind == Float) EXPECT_DOUBLE_EQ(imp.GetColFloat(0), c.number) << c.text;
-        if (c.kind == Date) EXPECT_EQ(imp.GetColDate(0), c.date) << c.text;
+        if (c.kind == Int) {
+            EXPECT_EQ(imp.GetColInt(0), int(c.number)) << c.text;
+        } else if (c.kind == Float) {
+            EXPECT_DOUBLE_EQ(imp.GetColFloat(0), c.number) << c.text;
+        } else if (c.kind == Date) {
+            EXPECT_EQ(imp.GetColDate(0), c.date) << c.text;
+        }
         more = imp.NextRow();
     }
 
