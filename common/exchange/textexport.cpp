@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <stdexcept>
+
 const QString THDataTxtExport::sMapDataSetNameSep = QStringLiteral("@");
 const QString THDataTxtExport::sMapGroupSeparator = QStringLiteral("@@");
 
@@ -40,6 +43,21 @@ QString shortDatePattern()
         if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('"') && c != QLatin1Char('\''))
             c = QLatin1Char('/');
     return out;
+}
+
+// The first character the code page has no byte for (written as "?" it
+// would be lost); empty when there is none.
+QString firstUnencodable(const QString &text, const QString &codePage)
+{
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return QString();
+    if (rtl::decode(rtl::encode(text, codePage), codePage) == text) return QString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString one = text.mid(i, n);
+        if (rtl::decode(rtl::encode(one, codePage), codePage) != one) return one;
+        i += n - 1;
+    }
+    return QString();
 }
 
 QString describedSeparator(QChar c)
@@ -155,6 +173,15 @@ bool THDataTxtExport::StartSession()
     m_buffer.clear();
     m_clipboardText.clear();
     m_bomWritten = false;
+    if (!m_toClipboard && TxtEncoding == hteeANSI) {
+        // Known before the file is emptied, not at the first row.
+        try {
+            rtl::encode(QStringLiteral(" "), QString::number(AnsiCodePage));
+        } catch (const std::runtime_error &) {
+            throw EAppError(QStringLiteral("Koodilehte %1 ei tunta: selles kodeeringus ei saa kirjutada.")
+                                .arg(AnsiCodePage));
+        }
+    }
     if (!m_toClipboard && !m_toMemory) {
         if (DestFileName.isEmpty())
             throw EAppError(QStringLiteral("Parameter 'DestFileName' must have value !"));
@@ -248,9 +275,22 @@ void THDataTxtExport::writeText(const QString &text)
     }
 }
 
+void THDataTxtExport::checkEncodable(const QString &text, const QString &where) const
+{
+    if (m_toClipboard || TxtEncoding != hteeANSI) return;
+    const QString lost = firstUnencodable(text, QString::number(AnsiCodePage));
+    if (!lost.isEmpty())
+        throw EAppError(
+            QStringLiteral("%1: märki \"%2\" ei saa kirjutada koodilehel %3. Vali kodeeringuks UTF-8 "
+                           "või muuda väärtust.")
+                .arg(where, lost)
+                .arg(AnsiCodePage));
+}
+
 bool THDataTxtExport::WriteRowBufToDest(const QString &row)
 {
     if (row.isNull() || !m_sessionOpen) return false;
+    checkEncodable(row, QStringLiteral("Kirjutatav rida"));
     writeText(row);
     return true;
 }
@@ -394,20 +434,21 @@ QString THDataTxtExport::renderValue(db::Field &field, int sign) const
 // dataRow 0 is the title row.
 QString THDataTxtExport::quoted(const QString &text, int dataRow, const QString &columnTitle) const
 {
+    const QString where
+        = QStringLiteral("%1, veerg \"%2\"")
+              .arg(dataRow == 0 ? QStringLiteral("Pealkirjarida") : QStringLiteral("Rida %1").arg(dataRow),
+                  columnTitle);
+    checkEncodable(text, where);
     if (!StringSepar.isNull()) {
         QString s = text;
         s.replace(StringSepar, QString(2, StringSepar));
         return StringSepar + s + StringSepar;
     }
-    if (text.contains(FieldSepar) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
-        const QString where
-            = dataRow == 0 ? QStringLiteral("Pealkirjarida") : QStringLiteral("Rida %1").arg(dataRow);
+    if (text.contains(FieldSepar) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
         throw EAppError(
-            QStringLiteral("%1, veerg \"%2\": tekstis on väljade eraldaja (%3) või reavahetus, mis "
-                           "lõhuks faili rea. Määra teksti eraldaja (näiteks jutumärk) või muuda "
-                           "väärtust.")
-                .arg(where, columnTitle, describedSeparator(FieldSepar)));
-    }
+            QStringLiteral("%1: tekstis on väljade eraldaja (%2) või reavahetus, mis lõhuks faili rea. "
+                           "Määra teksti eraldaja (näiteks jutumärk) või muuda väärtust.")
+                .arg(where, describedSeparator(FieldSepar)));
     return text;
 }
 

@@ -61,7 +61,8 @@ public:
     bool ANSIToOEM = false; // kept with the settings; the output does not depend on it
     THDataTxtExportEncoding TxtEncoding = hteeUTF8;
     // Code page of hteeANSI: a Windows code page number, the program's ANSI
-    // code page (1257) unless set otherwise.
+    // code page (1257) unless set otherwise. A letter it has no byte for is
+    // refused, naming its row and column, rather than written as "?".
     int AnsiCodePage;
 
     // "Title=FIELD", "Title=-FIELD", "Title=\"constant\"", "FIELD", "-FIELD",
@@ -145,6 +146,9 @@ private:
     QString dateText(const QDate &date) const;
     QString timeText(const QTime &time) const;
     QString quoted(const QString &text, int dataRow, const QString &columnTitle) const;
+    // Refuses, naming where it stands, a text the ANSI code page would lose
+    // letters of.
+    void checkEncodable(const QString &text, const QString &where) const;
     QString rowEnd() const;
     void writeTitleRow(const std::vector<Mapping> &mappings);
     void writeDataRow(const std::vector<Mapping> &mappings, int dataRow, QStringList &previousLines);

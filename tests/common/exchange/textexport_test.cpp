@@ -359,6 +359,40 @@ TEST_F(TextExport, EncodingsOfFilesAndOfTheMemoryBuffer)
     }
 }
 
+TEST_F(TextExport, AnsiRefusesLettersItWouldLose)
+{
+    auto t = invoiceRows({ row("A1", 1, QStringLiteral("Õun"), 1), row("A1", 2, QStringLiteral("Жук"), 2) });
+    testsupport::TempDir dir;
+    THDataTxtExport e;
+    e.SetDataSet(t.get());
+    e.SetMappings({ QStringLiteral("Nimi=NIMI") });
+    e.TxtEncoding = hteeANSI;
+    e.DestFileName = dir.filePath(QStringLiteral("a.txt"));
+    EXPECT_EQ(testsupport::ErrorText([&] { e.Execute(); }),
+        QStringLiteral(
+            "Rida 2, veerg \"Nimi\": märki \"Ж\" ei saa kirjutada koodilehel 1257. Vali kodeeringuks "
+            "UTF-8 või muuda väärtust."));
+    EXPECT_EQ(testsupport::readAll(e.DestFileName), QByteArray("Nimi\r\n\xD5un\r\n"));
+
+    e.SetToMemoryStream(true);
+    ASSERT_TRUE(e.StartSession());
+    EXPECT_TRUE(testsupport::ErrorText([&] {
+        e.WriteRowBufToDest(QStringLiteral("Жук\r\n"));
+    }).startsWith(QStringLiteral("Kirjutatav rida: märki \"Ж\"")));
+    e.EndSession(false);
+    e.SetToMemoryStream(false);
+
+    e.AnsiCodePage = 99999;
+    EXPECT_EQ(testsupport::ErrorText([&] { e.Execute(); }),
+        QStringLiteral("Koodilehte 99999 ei tunta: selles kodeeringus ei saa kirjutada."));
+    EXPECT_EQ(testsupport::readAll(e.DestFileName), QByteArray("Nimi\r\n\xD5un\r\n"))
+        << "the file is not emptied for a code page that cannot be written";
+
+    e.TxtEncoding = hteeUTF8;
+    e.Execute();
+    EXPECT_EQ(utf8Text(testsupport::readAll(e.DestFileName)), QStringLiteral("Nimi\r\nÕun\r\nЖук\r\n"));
+}
+
 TEST_F(TextExport, SessionsWriteOneTitleRowAtTheTop)
 {
     auto a = invoiceRows({ row("A1", 1, QStringLiteral("a"), 1), row("A1", 2, QStringLiteral("b"), 2) });
