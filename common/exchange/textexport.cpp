@@ -16,6 +16,9 @@
 const QString THDataTxtExport::sMapDataSetNameSep = QStringLiteral("@");
 const QString THDataTxtExport::sMapGroupSeparator = QStringLiteral("@@");
 
+// The folder's files are compiled together: these names stay apart.
+namespace textexportlocal
+{
 namespace
 {
 
@@ -67,6 +70,7 @@ QString describedSeparator(QChar c)
 }
 
 } // namespace
+} // namespace textexportlocal
 
 // One usable line of the mappings, or the start of the record's next line.
 struct THDataTxtExport::Mapping {
@@ -151,8 +155,8 @@ bool THDataTxtExport::KirjutaParameetrid(THDATATXTEXPORTPARAM *param) const
 {
     if (!param) return false;
     // Both are checked before the record is touched, so a refusal leaves it whole.
-    checkPattern(FloatFormatStr, QStringLiteral("Arvu vorming"));
-    checkPattern(DateFormatStr, QStringLiteral("Kuupäeva vorming"));
+    textexportlocal::checkPattern(FloatFormatStr, QStringLiteral("Arvu vorming"));
+    textexportlocal::checkPattern(DateFormatStr, QStringLiteral("Kuupäeva vorming"));
     param->ColNames = ColNames;
     param->ANSIToOEM = ANSIToOEM;
     param->FieldSepar = FieldSepar;
@@ -278,7 +282,7 @@ void THDataTxtExport::writeText(const QString &text)
 void THDataTxtExport::checkEncodable(const QString &text, const QString &where) const
 {
     if (m_toClipboard || TxtEncoding != hteeANSI) return;
-    const QString lost = firstUnencodable(text, QString::number(AnsiCodePage));
+    const QString lost = textexportlocal::firstUnencodable(text, QString::number(AnsiCodePage));
     if (!lost.isEmpty())
         throw EAppError(
             QStringLiteral("%1: märki \"%2\" ei saa kirjutada koodilehel %3. Vali kodeeringuks UTF-8 "
@@ -380,8 +384,9 @@ QString THDataTxtExport::numberText(double value) const
 
 QString THDataTxtExport::dateText(const QDate &date) const
 {
-    QString s = db::formatDateTime(
-        DateFormatStr.isEmpty() ? shortDatePattern() : DateFormatStr, QDateTime(date, QTime(0, 0)));
+    QString s
+        = db::formatDateTime(DateFormatStr.isEmpty() ? textexportlocal::shortDatePattern() : DateFormatStr,
+            QDateTime(date, QTime(0, 0)));
     const QChar locale = rtl::formatSettings().DateSeparator;
     if (DateSepar != locale) {
         if (DateSepar.isNull())
@@ -448,13 +453,14 @@ QString THDataTxtExport::quoted(const QString &text, int dataRow, const QString 
         throw EAppError(
             QStringLiteral("%1: tekstis on väljade eraldaja (%2) või reavahetus, mis lõhuks faili rea. "
                            "Määra teksti eraldaja (näiteks jutumärk) või muuda väärtust.")
-                .arg(where, describedSeparator(FieldSepar)));
+                .arg(where, textexportlocal::describedSeparator(FieldSepar)));
     return text;
 }
 
 QString THDataTxtExport::rowEnd() const
 {
-    return FieldSepar != QLatin1Char('\t') && !FieldSepar.isNull() ? FieldSepar + crlf : crlf;
+    return FieldSepar != QLatin1Char('\t') && !FieldSepar.isNull() ? FieldSepar + textexportlocal::crlf
+                                                                   : textexportlocal::crlf;
 }
 
 // --- rows
@@ -478,7 +484,7 @@ void THDataTxtExport::writeTitleRow(const std::vector<Mapping> &mappings)
     } else {
         for (const Mapping &m : mappings) {
             if (m.groupBreak) {
-                row += crlf;
+                row += textexportlocal::crlf;
                 first = true;
             } else {
                 add(m.dataSetName, m.constant ? nullptr : findField(m.dataSetName, m.text), m.title);
@@ -527,7 +533,7 @@ void THDataTxtExport::writeDataRow(
             text = renderValue(*field, m.sign);
             dataSetName = field->dataSet() ? field->dataSet()->Name : QString();
         } else {
-            text = fieldNotFound;
+            text = textexportlocal::fieldNotFound;
             dataSetName = m.dataSetName;
         }
         if (OnWriteColText) OnWriteColText(*this, dataSetName, field, m.title, text);
@@ -544,7 +550,7 @@ void THDataTxtExport::writeDataRow(
             ++skip;
     }
     previousLines = lines;
-    writeText(lines.mid(skip).join(crlf) + rowEnd());
+    writeText(lines.mid(skip).join(textexportlocal::crlf) + rowEnd());
 }
 
 void THDataTxtExport::Execute(bool allRecords, bool evenIfEmpty)
