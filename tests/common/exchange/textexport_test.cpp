@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <memory>
@@ -563,6 +564,33 @@ TEST_F(TextExport, SettingsRecordRoundTripsAndRefusesLongPatterns)
     EXPECT_EQ(back.FieldSepar, kept.FieldSepar);
 }
 
+// The rows Python's csv module reads from a file we wrote, without the one
+// empty value that the separator ending every row of a non-TAB file gives.
+QList<QStringList> pythonCsvRows(
+    const QString &python, const QString &path, QChar separator, const char *encoding)
+{
+    const QString script
+        = QStringLiteral("import csv, json, sys\n"
+                         "with open(sys.argv[1], newline='', encoding=sys.argv[3]) as f:\n"
+                         "    rows = list(csv.reader(f, delimiter=sys.argv[2], quotechar='\"'))\n"
+                         "print(json.dumps(rows))\n");
+    QProcess process;
+    process.start(
+        python, { QStringLiteral("-c"), script, path, QString(separator), QString::fromLatin1(encoding) });
+    const bool finished = process.waitForFinished(30000);
+    EXPECT_TRUE(finished && process.exitCode() == 0) << process.readAllStandardError().toStdString();
+    QList<QStringList> read;
+    for (const QJsonValue &r : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+        QStringList values = r.toVariant().toStringList();
+        if (separator != QLatin1Char('\t')) {
+            EXPECT_EQ(values.value(values.size() - 1, QStringLiteral("?")), QString());
+            values.removeLast();
+        }
+        read << values;
+    }
+    return read;
+}
+
 // Python's csv module reads our files as the same rows: the outside check
 // of the quoting and the byte-order mark.
 TEST_F(TextExport, PythonCsvReadsTheRowsWeWrote)
@@ -597,11 +625,6 @@ TEST_F(TextExport, PythonCsvReadsTheRowsWeWrote)
         { QLatin1Char(';'), hteeUTF8, "utf-8-sig" },
         { QLatin1Char(';'), hteeANSI, "cp1257" },
     };
-    const QString script
-        = QStringLiteral("import csv, json, sys\n"
-                         "with open(sys.argv[1], newline='', encoding=sys.argv[3]) as f:\n"
-                         "    rows = list(csv.reader(f, delimiter=sys.argv[2], quotechar='\"'))\n"
-                         "print(json.dumps(rows))\n");
     testsupport::TempDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.pythonEncoding) + " " + QString(c.separator).toStdString());
@@ -613,24 +636,50 @@ TEST_F(TextExport, PythonCsvReadsTheRowsWeWrote)
         e.DestFileName = dir.filePath(QStringLiteral("py.txt"));
         e.Execute();
 
-        QProcess process;
-        process.start(python,
-            { QStringLiteral("-c"), script, e.DestFileName, QString(c.separator),
-                QString::fromLatin1(c.pythonEncoding) });
-        ASSERT_TRUE(process.waitForFinished(30000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        const QJsonArray rows = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
-        QList<QStringList> read;
-        for (const QJsonValue &r : rows) {
-            QStringList values = r.toVariant().toStringList();
-            // The separator that ends every row of a non-TAB file reads as one more empty value.
-            if (c.separator != QLatin1Char('\t')) {
-                EXPECT_EQ(values.value(values.size() - 1, QStringLiteral("?")), QString());
-                values.removeLast();
+        EXPECT_EQ(pythonCsvRows(python, e.DestFileName, c.separator, c.pythonEncoding), expected);
+    }
+}
+
+// Generated values of quotes, separators, line breaks and Estonian letters
+// (fixed seeds) read back unchanged.
+TEST_F(TextExport, GeneratedValuesReadBackThroughPythonCsv)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed: the files are not read by its csv module";
+
+    const QString alphabet = QStringLiteral("ab \";\t\r\n,'õŽ€");
+    testsupport::TempDir dir;
+    for (const quint32 seed : { 7u, 11u }) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        db::MemTable t;
+        t.addField(QStringLiteral("A"), FieldType::String, 40);
+        t.addField(QStringLiteral("B"), FieldType::Memo);
+        t.CreateDataSet();
+        QList<QStringList> expected { { QStringLiteral("A"), QStringLiteral("B") } };
+        for (int r = 0; r < 200; ++r) {
+            QStringList values;
+            t.Append();
+            for (int f = 0; f < 2; ++f) {
+                QString v;
+                const int length = random.bounded(8);
+                for (int k = 0; k < length; ++k)
+                    v += alphabet[random.bounded(int(alphabet.size()))];
+                t.Fields(f)->setValue(v);
+                values << v;
             }
-            read << values;
+            t.Post();
+            expected << values;
         }
-        EXPECT_EQ(read, expected);
+        THDataTxtExport e;
+        e.SetDataSet(&t);
+        e.MemosToOneLineText = false;
+        e.FieldSepar = seed == 7 ? QLatin1Char(';') : QLatin1Char('\t');
+        e.StringSepar = QLatin1Char('"');
+        e.DestFileName = dir.filePath(QStringLiteral("g.txt"));
+        e.Execute();
+        EXPECT_EQ(pythonCsvRows(python, e.DestFileName, e.FieldSepar, "utf-8-sig"), expected);
     }
 }
 
