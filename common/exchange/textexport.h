@@ -125,8 +125,9 @@ public:
     // when the session ends.
     const QByteArray *GetMemoryStream() const;
 
-    // False and nothing changed without a record. Patterns longer than 254
-    // characters are refused (EAppError): the stored record holds no more.
+    // False and nothing changed without a record. KirjutaParameetrid refuses
+    // (EAppError, the record untouched) a pattern longer than 254 characters:
+    // the record the callers store holds no more.
     bool LoeParameetrid(const THDATATXTEXPORTPARAM *param);
     bool KirjutaParameetrid(THDATATXTEXPORTPARAM *param) const;
 
