@@ -58,7 +58,7 @@ public:
     QString ReportParams;
 };
 
-class TBaasTxtPrintExport : public TBaasTxtExport
+class TBaasTxtPrintExport : public virtual TBaasTxtExport
 {
 public:
     virtual void Print() = 0;
