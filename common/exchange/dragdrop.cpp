@@ -1,6 +1,8 @@
 #include "common/exchange/dragdrop.h"
 
+#include "common/shell/helperfun.h"
 #include "platform/db/datasetmodel.h"
+#include "platform/ui/uiservice.h"
 
 #include <QAbstractScrollArea>
 #include <QDrag>
@@ -88,22 +90,36 @@ bool TGenericVCLDropTarget::eventFilter(QObject *watched, QEvent *event)
 {
     auto *receiver = qobject_cast<QWidget *>(watched);
     if (!receiver || (receiver != m_control && receiver != m_viewport)) return false;
-    switch (event->type()) {
-    case QEvent::DragEnter:
-        DragEnter(receiver, static_cast<QDragEnterEvent *>(event));
-        return true;
-    case QEvent::DragMove:
-        DragOver(receiver, static_cast<QDragMoveEvent *>(event));
-        return true;
-    case QEvent::DragLeave:
-        DragLeave(static_cast<QDragLeaveEvent *>(event));
-        return true;
-    case QEvent::Drop:
-        Drop(receiver, static_cast<QDropEvent *>(event));
-        return true;
-    default:
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave
+        && type != QEvent::Drop)
         return false;
+    // A handler's error (a link the window cannot take, a record that cannot
+    // be left) must not run through Qt's event delivery: the user sees it
+    // and the drag is refused.
+    try {
+        switch (type) {
+        case QEvent::DragEnter:
+            DragEnter(receiver, static_cast<QDragEnterEvent *>(event));
+            break;
+        case QEvent::DragMove:
+            DragOver(receiver, static_cast<QDragMoveEvent *>(event));
+            break;
+        case QEvent::DragLeave:
+            DragLeave(static_cast<QDragLeaveEvent *>(event));
+            break;
+        default:
+            Drop(receiver, static_cast<QDropEvent *>(event));
+            break;
+        }
+    } catch (const EAppError &e) {
+        event->ignore();
+        ui::ShowError(e.message());
+    } catch (const std::exception &e) {
+        event->ignore();
+        ui::ShowError(QString::fromUtf8(e.what()));
     }
+    return true;
 }
 
 // --- TBaseTextDropTarget -------------------------------------------------

@@ -1,6 +1,8 @@
 #include "common/exchange/dragdrop.h"
+#include "common/shell/helperfun.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
+#include "platform/ui/scripteduiservice.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -257,6 +259,15 @@ TEST(DBGridTextDropTarget, BelowTheLastRowMovesOnAndDropsCarryTheField)
     EXPECT_TRUE(send(viewport, QEvent::Drop, c, text).accepted);
     EXPECT_EQ(seen, QStringList({ "over C", "over -", "drop C =S(Käive)" }));
     EXPECT_EQ(g.at(), std::make_pair(1, 2));
+
+    // A handler's error is shown and the drop refused.
+    ui::ScriptedScope boxes;
+    g.target.OnDrop = [](QWidget *, int, int, TShiftState, db::Field *, const QString &) {
+        throw EAppError(QStringLiteral("Link ei sobi"));
+    };
+    send(viewport, QEvent::DragEnter, c, text);
+    EXPECT_FALSE(send(viewport, QEvent::Drop, c, text).accepted);
+    EXPECT_EQ(boxes->texts(), QStringList({ "Link ei sobi" }));
 }
 
 } // namespace dragdroptest
