@@ -19,10 +19,18 @@ void TMailMessage::Clear()
     Subject.clear();
     Body.clear();
     To.clear();
+    Cc.clear();
+    Bcc.clear();
+    Sender = TMailRecipient();
     Attachments.clear();
 }
 
 TMailer::~TMailer() = default;
+
+TMailOutcome TMailer::Hand(const TMailMessage &message)
+{
+    return Send(message) ? TMailOutcome::Sent : TMailOutcome::Cancelled;
+}
 
 int RemoveStaleMailFolders(qint64 olderThanSeconds)
 {
@@ -47,6 +55,30 @@ int RemoveStaleMailFolders(qint64 olderThanSeconds)
 
 bool TXdgEmailMailer::Send(const TMailMessage &message)
 {
+    if (Hand(message) == TMailOutcome::Sent) return true;
+    if (!m_error.isEmpty()) throw EAppError(m_error);
+    return false;
+}
+
+namespace
+{
+// Addresses go last on the command line as plain arguments, Cc and Bcc after
+// their options.
+void addAddresses(QStringList &args, const QList<TMailRecipient> &list, const QString &option)
+{
+    for (const TMailRecipient &r : list) {
+        // A leading "-" would be read as an option by xdg-email.
+        const QString address = r.Address.trimmed();
+        if (address.isEmpty() || address.startsWith(QLatin1Char('-'))) continue;
+        if (!option.isEmpty()) args << option;
+        args << address;
+    }
+}
+} // namespace
+
+TMailOutcome TXdgEmailMailer::Hand(const TMailMessage &message)
+{
+    m_error.clear();
     RemoveStaleMailFolders(AttachmentsKeptSeconds);
 
     QString folder;
@@ -61,12 +93,16 @@ bool TXdgEmailMailer::Send(const TMailMessage &message)
     args << QStringLiteral("--utf8");
     if (!message.Subject.isEmpty()) args << QStringLiteral("--subject") << message.Subject;
     if (!message.Body.isEmpty()) args << QStringLiteral("--body") << message.Body;
+    addAddresses(args, message.Cc, QStringLiteral("--cc"));
+    addAddresses(args, message.Bcc, QStringLiteral("--bcc"));
 
     if (!message.Attachments.isEmpty()) {
         // Kept after we return: the mail program opens the files later.
         QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tolvar-mail-XXXXXX")));
-        if (!dir.isValid())
-            throw EAppError(QStringLiteral("Manuste kataloogi ei saa luua: ") + dir.errorString());
+        if (!dir.isValid()) {
+            m_error = QStringLiteral("Manuste kataloogi ei saa luua: ") + dir.errorString();
+            return TMailOutcome::Failed;
+        }
         dir.setAutoRemove(false);
         folder = dir.path();
         for (const TMailAttachment &a : message.Attachments) {
@@ -74,32 +110,45 @@ bool TXdgEmailMailer::Send(const TMailMessage &message)
                 = a.Name.isEmpty() ? QFileInfo(a.Path).fileName() : QFileInfo(a.Name).fileName();
             const QString copy = QDir(dir.path()).filePath(name);
             QFile::remove(copy);
-            if (!QFile::copy(a.Path, copy))
-                throw EAppError(QStringLiteral("Manust '%1' ei saa kopeerida").arg(a.Path));
+            if (!QFile::copy(a.Path, copy)) {
+                m_error = QStringLiteral("Manust '%1' ei saa kopeerida").arg(a.Path);
+                return QFileInfo::exists(a.Path) ? TMailOutcome::AttachmentUnreadable
+                                                 : TMailOutcome::AttachmentMissing;
+            }
             args << QStringLiteral("--attach") << copy;
         }
     }
-    for (const TMailRecipient &r : message.To) {
-        // A leading "-" would be read as an option by xdg-email.
-        const QString address = r.Address.trimmed();
-        if (address.isEmpty() || address.startsWith(QLatin1Char('-'))) continue;
-        args << address;
-    }
+    addAddresses(args, message.To, QString());
 
     QProcess p;
     p.start(Program, args);
-    if (!p.waitForStarted())
-        throw EAppError(
-            QStringLiteral("E-posti programmi ei saa käivitada (%1): %2").arg(Program, p.errorString()));
+    if (!p.waitForStarted()) {
+        m_error = QStringLiteral("E-posti programmi ei saa käivitada (%1): %2").arg(Program, p.errorString());
+        return p.error() == QProcess::FailedToStart ? TMailOutcome::ProgramMissing : TMailOutcome::Failed;
+    }
     if (!p.waitForFinished(TimeoutMs)) {
         // It may have reached the mail program before it hung.
         mayBeRead = true;
         p.kill();
         p.waitForFinished(1000);
-        return false;
+        return TMailOutcome::Failed;
     }
-    mayBeRead = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return mayBeRead;
+    if (p.exitStatus() != QProcess::NormalExit) return TMailOutcome::Failed;
+    // xdg-email's own exit codes: 2 a file that does not exist, 3 no mail
+    // program to run, 5 a file it may not read.
+    switch (p.exitCode()) {
+    case 0:
+        mayBeRead = true;
+        return TMailOutcome::Sent;
+    case 2:
+        return TMailOutcome::AttachmentMissing;
+    case 3:
+        return TMailOutcome::ProgramMissing;
+    case 5:
+        return TMailOutcome::AttachmentUnreadable;
+    default:
+        return TMailOutcome::Failed;
+    }
 }
 
 namespace

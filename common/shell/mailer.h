@@ -20,9 +20,24 @@ struct TMailMessage {
     QString Subject;
     QString Body;
     QList<TMailRecipient> To;
+    QList<TMailRecipient> Cc;
+    QList<TMailRecipient> Bcc;
+    // The originator; none while its address is empty. The desktop mail
+    // program sends from its own account, so xdg-email cannot pass it on.
+    TMailRecipient Sender;
     QList<TMailAttachment> Attachments;
 
     void Clear();
+};
+
+// How a hand-over ended, for callers that tell the user more than yes or no.
+enum class TMailOutcome {
+    Sent,
+    Cancelled, // the mail program did not take it
+    Failed,
+    ProgramMissing, // no mail program to hand it to
+    AttachmentMissing,
+    AttachmentUnreadable,
 };
 
 // Hands mails over. The program runs the xdg-email one; tests install their
@@ -34,6 +49,9 @@ public:
     // True when the mail program took the mail. Errors that mean it could not
     // be handed over at all raise EAppError.
     virtual bool Send(const TMailMessage &message) = 0;
+    // The same hand-over, telling why a mail was not taken instead of raising
+    // for it. A mailer that only knows yes or no answers Sent or Cancelled.
+    virtual TMailOutcome Hand(const TMailMessage &message);
 };
 
 // Runs `xdg-email` with the subject, body, attachments and addresses. The
@@ -50,6 +68,7 @@ class TXdgEmailMailer : public TMailer
 {
 public:
     bool Send(const TMailMessage &message) override;
+    TMailOutcome Hand(const TMailMessage &message) override;
     // The program that is run; tests and odd desktops may point elsewhere.
     QString Program = QStringLiteral("xdg-email");
     // Longest wait for xdg-email itself, in milliseconds.
@@ -57,6 +76,10 @@ public:
     // How long attachment copies are kept for the mail program: a day, as a
     // mail may stay open in it for hours.
     qint64 AttachmentsKeptSeconds = 24 * 3600;
+
+private:
+    // Why the last Hand could not hand over at all; Send raises it.
+    QString m_error;
 };
 
 // Removes the attachment folders (tolvar-mail-XXXXXX in the temporary
