@@ -107,7 +107,7 @@ std::unique_ptr<TfmBaasQReport> TfmKandeStat::CreateReport()
     return report;
 }
 
-bool TfmKandeStat::PrepareExport(TTxtExporter &exporter)
+bool TfmKandeStat::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(DBGrid1, Caption());
     return true;

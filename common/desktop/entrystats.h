@@ -45,7 +45,7 @@ public:
 
     void Refresh() override;
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void FormClose() override;
 
 private:

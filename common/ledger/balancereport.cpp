@@ -133,7 +133,7 @@ std::unique_ptr<TfmBaasQReport> TBalanceWindow::CreateReport()
     return report;
 }
 
-bool TBalanceWindow::PrepareExport(TTxtExporter &exporter)
+bool TBalanceWindow::PrepareExport(TBaasTxtExport &exporter)
 {
     // The rows go whole, hidden columns too; the other grids as shown.
     exporter.AddDataSet(m_rows ? m_rows->DataSet() : nullptr, _("Read"));

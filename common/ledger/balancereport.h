@@ -92,7 +92,7 @@ public:
     virtual void OpenCurrentEntry();
 
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     QString GetDokTyyp() override;
     QString GetTehLiik() override;
     bool AskCopies() override;

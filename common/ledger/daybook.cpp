@@ -189,7 +189,7 @@ bool TfmPaevaraamat::ExportPdf(const QString &fileName, bool forMail)
     return withDetails([&] { return TfmMDIBaas::ExportPdf(fileName, forMail); });
 }
 
-bool TfmPaevaraamat::PrepareExport(TTxtExporter &exporter)
+bool TfmPaevaraamat::PrepareExport(TBaasTxtExport &exporter)
 {
     // The exporter takes its first registration as the master level.
     exporter.AddGrid(DBGrid1, _(QStringLiteral("Päised")));

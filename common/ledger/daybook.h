@@ -58,7 +58,7 @@ public:
     void Print(int copies) override;
     void Preview() override;
     bool ExportPdf(const QString &fileName, bool forMail) override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
     void FormClose() override;
 

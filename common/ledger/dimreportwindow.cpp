@@ -261,7 +261,7 @@ std::unique_ptr<TfmBaasQReport> TfmKMAruanne::CreateReport()
     }
 }
 
-bool TfmKMAruanne::PrepareExport(TTxtExporter &exporter)
+bool TfmKMAruanne::PrepareExport(TBaasTxtExport &exporter)
 {
     if (!m_data) return true;
     exporter.AddGrid(grRead, _(QStringLiteral("Kanderead")));

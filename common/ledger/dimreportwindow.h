@@ -80,7 +80,7 @@ public:
     void ShowAruanne();
 
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
     void FormClose() override;
 

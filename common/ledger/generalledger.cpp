@@ -385,7 +385,7 @@ std::unique_ptr<TfmBaasQReport> TfmPearaamat::CreateReport()
     return report;
 }
 
-bool TfmPearaamat::PrepareExport(TTxtExporter &exporter)
+bool TfmPearaamat::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(DBGrid1, Caption());
     return true;

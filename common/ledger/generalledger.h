@@ -356,7 +356,7 @@ public:
     virtual void OpenCurrentEntry();
 
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
     void FormClose() override;
     QString GetDokTyyp() override;

@@ -416,7 +416,7 @@ bool TfmPartnListFin::ResearchOnSort()
     return true;
 }
 
-bool TfmPartnListFin::FillExport(TListExporter &exporter)
+bool TfmPartnListFin::FillExport(TBaasTxtExport &exporter)
 {
     exporter.AddDataSet(GetDataSet(), windowTitle());
     return true;

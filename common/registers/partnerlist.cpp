@@ -320,7 +320,7 @@ bool TfmPartneridList::ResearchOnSort()
     return true;
 }
 
-bool TfmPartneridList::FillExport(TListExporter &exporter)
+bool TfmPartneridList::FillExport(TBaasTxtExport &exporter)
 {
     exporter.AddDataSet(GetDataSet(), windowTitle());
     return true;

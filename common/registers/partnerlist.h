@@ -80,7 +80,7 @@ public:
     QString GetSettingsSection() override;
     void SortByField(const QString &fieldName) override;
     bool ResearchOnSort() override;
-    bool FillExport(TListExporter &exporter) override;
+    bool FillExport(TBaasTxtExport &exporter) override;
     int EditRecord() override;
     void AddRecord() override;
     void DeleteRecord() override;

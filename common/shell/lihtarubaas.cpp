@@ -113,14 +113,15 @@ QString TfmLihtAruBaas::ParamsText() const
 
 std::unique_ptr<TfmSimpleDynQReport> TfmLihtAruBaas::generatedReport()
 {
-    TTxtExporter &exporter = TxtPrintExport();
-    if (exporter.Bind(this, Caption()) && !PrepareExport(exporter)) {
-        exporter.Detach(this);
+    TBaasTxtPrintExport *exporter = TxtPrintExportModule();
+    if (!exporter) return nullptr;
+    exporter->ReportTitle = Caption();
+    exporter->ReportParams = ParamsText();
+    if (exporter->SetForm(this) && !PrepareExport(*exporter)) {
+        exporter->SetForm(nullptr);
         return nullptr;
     }
-    exporter.Title = Caption();
-    exporter.SubTitle = ParamsText();
-    return exporter.BuildReport();
+    return exporter->MakeReport();
 }
 
 void TfmLihtAruBaas::PrintGrid(bool preview)
@@ -179,7 +180,7 @@ bool TfmLihtAruBaas::AskCopies()
     return false;
 }
 
-bool TfmLihtAruBaas::PrepareExport(TTxtExporter &exporter)
+bool TfmLihtAruBaas::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddDataSet(m_dataSet, QString());
     return true;

@@ -73,7 +73,7 @@ public:
     QString GetDokTyyp() override;
     QString GetTehLiik() override;
     bool AskCopies() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
     void FormClose() override;
 

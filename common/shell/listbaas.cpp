@@ -3,6 +3,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
+#include "common/shell/mdibaas.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/savecomplist.h"
 #include "platform/db/dataset.h"
@@ -41,27 +42,6 @@ std::function<QString()> &companyFileSource()
 {
     static std::function<QString()> source;
     return source;
-}
-
-struct ExporterSlots {
-    std::function<std::unique_ptr<TListExporter>()> makeText, makePrint;
-    std::function<QString()> folder;
-    std::unique_ptr<TListExporter> text, print;
-};
-
-ExporterSlots &exporters()
-{
-    static ExporterSlots s;
-    return s;
-}
-
-TListExporter *sharedExporter(bool print)
-{
-    auto &s = exporters();
-    auto &slot = print ? s.print : s.text;
-    auto &make = print ? s.makePrint : s.makeText;
-    if (!slot && make) slot = make();
-    return slot.get();
 }
 
 } // namespace
@@ -158,17 +138,6 @@ QString CompanySettingsFile()
 {
     const auto &source = companyFileSource();
     return source ? source() : QString();
-}
-
-void SetListExporterFactories(std::function<std::unique_ptr<TListExporter>()> textExporter,
-    std::function<std::unique_ptr<TListExporter>()> printExporter, std::function<QString()> documentsFolder)
-{
-    auto &s = exporters();
-    s.text.reset();
-    s.print.reset();
-    s.makeText = std::move(textExporter);
-    s.makePrint = std::move(printExporter);
-    s.folder = std::move(documentsFolder);
 }
 
 namespace
@@ -313,11 +282,7 @@ TfmListBaas::~TfmListBaas()
 {
     qApp->removeEventFilter(this);
     unwatchDataSet();
-    if (!QCoreApplication::closingDown()) {
-        auto &s = exporters();
-        if (s.text) s.text->ForgetForm(this);
-        if (s.print) s.print->ForgetForm(this);
-    }
+    if (!QCoreApplication::closingDown()) ForgetTxtExportForm(this);
 }
 
 void TfmListBaas::AfterConstruction()
@@ -423,13 +388,14 @@ bool TfmListBaas::ResearchOnSort()
     return false;
 }
 
-bool TfmListBaas::FillExport(TListExporter &exporter)
+bool TfmListBaas::FillExport(TBaasTxtExport &exporter)
 {
-    exporter.AddGrid(DBGrid1, windowTitle());
+    exporter.AddGrid(DBGrid1, windowTitle(), true, true, false, true);
+    // Shown for what the rows belong to, but not to be chosen (not enabled).
     if (ParentList)
-        exporter.AddGrid(ParentList->DBGrid1, ParentList->windowTitle());
+        exporter.AddGrid(ParentList->DBGrid1, ParentList->windowTitle(), false, true, false, true);
     else if (db::DataSet *ds = GetDataSet(); ds && ds->master())
-        exporter.AddDataSet(ds->master(), _(QStringLiteral("Päis")));
+        exporter.AddDataSet(ds->master(), _(QStringLiteral("Päis")), false, true, false);
     return true;
 }
 
@@ -584,21 +550,29 @@ void TfmListBaas::SetSelectionConfirmed(bool value)
 void TfmListBaas::ExportToText()
 {
     if (!CanExport()) return;
-    TListExporter *exporter = sharedExporter(false);
+    TBaasTxtExport *exporter = TxtExportModule();
     if (!exporter) return;
-    const auto &folder = exporters().folder;
-    exporter->SetTargetFolder(folder ? folder() : QString());
-    if (exporter->SetForm(this) && !FillExport(*exporter)) return;
+    const auto &env = MDIBaasEnvironment();
+    exporter->DefaultDir = env.CompanyDocSubDir ? env.CompanyDocSubDir(QString()) : QString();
+    if (exporter->SetForm(this) && !FillExport(*exporter)) {
+        // Half a registration must not stand for the list next time.
+        exporter->SetForm(nullptr);
+        return;
+    }
     exporter->Execute();
 }
 
 void TfmListBaas::PrintList(bool preview)
 {
     if (!CanPrint()) return;
-    TListExporter *exporter = sharedExporter(true);
+    TBaasTxtPrintExport *exporter = TxtPrintExportModule();
     if (!exporter) return;
-    if (exporter->SetForm(this) && !FillExport(*exporter)) return;
-    exporter->SetTitles(windowTitle(), QString());
+    exporter->ReportTitle = windowTitle();
+    exporter->ReportParams.clear();
+    if (exporter->SetForm(this) && !FillExport(*exporter)) {
+        exporter->SetForm(nullptr);
+        return;
+    }
     if (preview)
         exporter->Preview();
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/shell/listhooks.h"
+#include "common/shell/txtexport.h"
 #include "platform/rtl/datetime.h"
 
 #include <QDialog>
@@ -36,36 +37,6 @@ void SetSearchSettingsPerCompanySource(std::function<bool()> source);
 bool SearchSettingsPerCompany();
 void SetCompanySettingsFileSource(std::function<QString()> source);
 QString CompanySettingsFile();
-
-// --- text export and printing of a list ---------------------------------------
-//
-// The shared text exporter and print exporter are made by the export
-// subsystem; a list only registers its grids with them. Without a factory the
-// list's export and print buttons do nothing.
-class TListExporter
-{
-public:
-    virtual ~TListExporter() = default;
-    // Binds the exporter to the list; true when this is a new binding (the
-    // list then registers its groups through FillExport).
-    virtual bool SetForm(TfmListBaas *list) = 0;
-    // The list was destroyed: drop what was registered for it.
-    virtual void ForgetForm(TfmListBaas *list) = 0;
-    virtual void AddGrid(QTableView *grid, const QString &title) = 0;
-    virtual void AddDataSet(db::DataSet *dataSet, const QString &title) = 0;
-    virtual void SetTitles(const QString &title, const QString &subtitle) = 0;
-    virtual void SetTargetFolder(const QString &folder) = 0;
-    // Text export: Execute; print exporter: Preview or Print.
-    virtual void Execute() = 0;
-    virtual void Preview() = 0;
-    virtual void Print() = 0;
-};
-// The one text exporter and the one print exporter of the program, made on
-// first use by the factory; the folder getter names the company documents
-// folder (empty when none is configured).
-void SetListExporterFactories(std::function<std::unique_ptr<TListExporter>()> textExporter,
-    std::function<std::unique_ptr<TListExporter>()> printExporter,
-    std::function<QString()> documentsFolder = {});
 
 // --- quick search of a grid ----------------------------------------------------------
 //
@@ -141,7 +112,7 @@ public:
     virtual QString GetSettingsFile();
     virtual void SortByField(const QString &fieldName);
     virtual bool ResearchOnSort();
-    virtual bool FillExport(TListExporter &exporter);
+    virtual bool FillExport(TBaasTxtExport &exporter);
     virtual bool CanExport();
     virtual bool CanPrint();
 

@@ -33,146 +33,6 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-namespace
-{
-
-db::DataSet *dataSetOfView(QTableView *view)
-{
-    if (!view) return nullptr;
-    QAbstractItemModel *model = view->model();
-    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
-        model = proxy->sourceModel();
-    auto *dsModel = qobject_cast<db::DataSetModel *>(model);
-    return dsModel ? dsModel->dataSet() : nullptr;
-}
-
-std::vector<int> visibleFields(const db::DataSet &ds)
-{
-    std::vector<int> result;
-    for (int i = 0; i < ds.FieldCount(); ++i)
-        if (ds.Fields(i)->Visible) result.push_back(i);
-    return result;
-}
-
-} // namespace
-
-// --- exporters -------------------------------------------------------------------
-
-void TTxtExporter::AddDataSet(db::DataSet *dataSet, const QString &title)
-{
-    if (!dataSet) return;
-    m_dataSets.push_back(dataSet);
-    m_titles << title;
-}
-
-void TTxtExporter::AddGrid(QTableView *grid, const QString &title)
-{
-    AddDataSet(dataSetOfView(grid), title);
-}
-
-bool TTxtExporter::Bind(QObject *window, const QString &caption)
-{
-    if (window == m_window && caption == m_caption) return false;
-    m_window = window;
-    m_caption = caption;
-    m_dataSets.clear();
-    m_titles.clear();
-    return true;
-}
-
-void TTxtExporter::Detach(QObject *window)
-{
-    if (window != m_window) return;
-    m_window = nullptr;
-    m_caption.clear();
-    m_dataSets.clear();
-    m_titles.clear();
-}
-
-std::unique_ptr<TfmSimpleDynQReport> TTxtExporter::BuildReport() const
-{
-    if (m_dataSets.empty()) return nullptr;
-    auto report = std::make_unique<TfmSimpleDynQReport>();
-    report->QuickRep1->ReportTitle = Title;
-    report->qrlAruParams->Caption = SubTitle;
-    bool first = true;
-    for (db::DataSet *ds : m_dataSets) {
-        if (first)
-            report->SetDataEx(ds, nullptr, 0, true, false, true, false);
-        else
-            report->AddDetail(ds, nullptr, 0, true);
-        first = false;
-    }
-    return report;
-}
-
-void TTxtExporter::Print(bool preview)
-{
-    auto report = BuildReport();
-    if (!report) return;
-    if (preview)
-        report->QuickRep1->Preview();
-    else
-        report->QuickRep1->Print();
-}
-
-bool TTxtExporter::Execute()
-{
-    if (m_dataSets.empty()) return false;
-    const QString file = ui::GetSaveFileName(_("Ekspordi"), DefaultFolder,
-        QStringLiteral("Tekstifail (*.txt)|*.txt|Kõik failid (*.*)|*.*"), QStringLiteral("txt"));
-    if (file.isEmpty()) return false;
-    ExportToFile(file);
-    return true;
-}
-
-void TTxtExporter::ExportToFile(const QString &fileName) const
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EAppError(QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    if (!Title.isEmpty()) out << Title << '\n';
-    if (!SubTitle.isEmpty()) out << SubTitle << '\n';
-    for (size_t i = 0; i < m_dataSets.size(); ++i) {
-        db::DataSet *ds = m_dataSets[i];
-        if (!ds->Active()) continue;
-        ds->FetchAll();
-        if (!m_titles.value(int(i)).isEmpty()) out << m_titles.value(int(i)) << '\n';
-        const std::vector<int> fields = visibleFields(*ds);
-        QStringList line;
-        for (int f : fields)
-            line << ds->Fields(f)->DisplayName();
-        out << line.join(QLatin1Char('\t')) << '\n';
-        for (int r = 0; r < ds->shownRowCount(); ++r) {
-            line.clear();
-            for (int f : fields) {
-                QString text = ds->textAt(r, f);
-                text.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\n'), QLatin1Char(' '));
-                line << text.remove(QLatin1Char('\r'));
-            }
-            out << line.join(QLatin1Char('\t')) << '\n';
-        }
-    }
-    out.flush();
-    if (file.error() != QFileDevice::NoError)
-        throw EAppError(QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
-}
-
-TTxtExporter &TxtPrintExport()
-{
-    static TTxtExporter exporter;
-    return exporter;
-}
-
-TTxtExporter &TxtExport()
-{
-    static TTxtExporter exporter;
-    return exporter;
-}
-
 TMDIBaasEnvironment &MDIBaasEnvironment()
 {
     static TMDIBaasEnvironment env;
@@ -227,8 +87,7 @@ TfmMDIBaas::~TfmMDIBaas()
 {
     m_saveCompList.reset();
     // The exporters keep pointers to this window's datasets.
-    TxtExport().Detach(this);
-    TxtPrintExport().Detach(this);
+    ForgetTxtExportForm(this);
     if (!QCoreApplication::closingDown() && m_linked) {
         const auto linked = *m_linked;
         for (const QPointer<TfmMDIBaas> &w : linked)
@@ -514,7 +373,7 @@ void TfmMDIBaas::RestoreFormPos()
         m_saveCompList->AddControl(m_formPos.get(), QStringLiteral("FORMPOS"), QString());
 }
 
-bool TfmMDIBaas::PrepareExport(TTxtExporter &)
+bool TfmMDIBaas::PrepareExport(TBaasTxtExport &)
 {
     return true;
 }
@@ -666,14 +525,19 @@ void TfmMDIBaas::Refresh()
 void TfmMDIBaas::PrintText(bool preview)
 {
     if (!CanPrint()) return;
-    TTxtExporter &exporter = TxtPrintExport();
-    exporter.Title = Caption();
-    exporter.SubTitle.clear();
-    if (exporter.Bind(this, Caption()) && !PrepareExport(exporter)) {
-        exporter.Detach(this);
+    TBaasTxtPrintExport *exporter = TxtPrintExportModule();
+    if (!exporter) return;
+    exporter->ReportTitle = Caption();
+    exporter->ReportParams.clear();
+    if (exporter->SetForm(this) && !PrepareExport(*exporter)) {
+        // Half a registration must not stand for the window next time.
+        exporter->SetForm(nullptr);
         return;
     }
-    exporter.Print(preview);
+    if (preview)
+        exporter->Preview();
+    else
+        exporter->Print();
 }
 
 int TfmMDIBaas::RegisterServiceJob(
@@ -807,16 +671,15 @@ void TfmMDIBaas::Vrskenda1Click()
 void TfmMDIBaas::Ekspordi1Click()
 {
     if (!CanPrint()) return;
-    TTxtExporter &exporter = TxtExport();
+    TBaasTxtExport *exporter = TxtExportModule();
+    if (!exporter) return;
     const auto &env = MDIBaasEnvironment();
-    exporter.DefaultFolder = env.CompanyDocSubDir ? env.CompanyDocSubDir(GetDocSubDir()) : QString();
-    exporter.Title = Caption();
-    exporter.SubTitle.clear();
-    if (exporter.Bind(this, Caption()) && !PrepareExport(exporter)) {
-        exporter.Detach(this);
+    exporter->DefaultDir = env.CompanyDocSubDir ? env.CompanyDocSubDir(GetDocSubDir()) : QString();
+    if (exporter->SetForm(this) && !PrepareExport(*exporter)) {
+        exporter->SetForm(nullptr);
         return;
     }
-    exporter.Execute();
+    exporter->Execute();
 }
 
 void TfmMDIBaas::SalvestaPDF1Click()

@@ -3,6 +3,7 @@
 #include "common/shell/mailer.h"
 #include "common/shell/mdihooks.h"
 #include "common/shell/simpledynreport.h"
+#include "common/shell/txtexport.h"
 
 #include <QDate>
 #include <QList>
@@ -32,50 +33,6 @@ namespace db
 class DataSet;
 class Database;
 }
-
-// The program-wide text exporter and print exporter: a window binds itself,
-// registers the datasets or grids it shows, and the exporter prints them as
-// a generated table report or writes them as tab-separated UTF-8 text.
-class TTxtExporter
-{
-public:
-    QString Title;
-    QString SubTitle;
-    QString DefaultFolder;
-
-    void AddDataSet(db::DataSet *dataSet, const QString &title);
-    // The dataset behind the grid's dataset model.
-    void AddGrid(QTableView *grid, const QString &title);
-    int DataSetCount() const { return int(m_dataSets.size()); }
-    db::DataSet *DataSetAt(int i) const { return m_dataSets.at(size_t(i)); }
-
-    // Binds the exporter to a window under a caption; true when the binding
-    // is new (another window or another caption): the registered datasets
-    // are dropped then and the window registers its own again.
-    bool Bind(QObject *window, const QString &caption);
-    // Forgets the window and its datasets when it is the bound one.
-    void Detach(QObject *window);
-    QObject *BoundWindow() const { return m_window; }
-
-    // The generated report: the first dataset the master, each further one
-    // a detail level under it, every visible field a column; nullptr when
-    // nothing is registered.
-    std::unique_ptr<TfmSimpleDynQReport> BuildReport() const;
-    void Print(bool preview);
-    // Asks for the file (in DefaultFolder) and writes it; false when the
-    // user cancelled.
-    bool Execute();
-    void ExportToFile(const QString &fileName) const;
-
-private:
-    QObject *m_window = nullptr;
-    QString m_caption;
-    std::vector<db::DataSet *> m_dataSets;
-    QStringList m_titles;
-};
-
-TTxtExporter &TxtPrintExport();
-TTxtExporter &TxtExport();
 
 // --- what the window base asks of the running program ---------------------------
 
@@ -208,7 +165,7 @@ public:
     virtual QString GetSettingsFile();
     virtual QString GetFormKey();
     virtual void RestoreFormPos();
-    virtual bool PrepareExport(TTxtExporter &exporter);
+    virtual bool PrepareExport(TBaasTxtExport &exporter);
     virtual bool ExportPdf(const QString &fileName, bool forMail);
     virtual QString GetMailSubject();
     virtual QString GetMailRecipient();

@@ -246,7 +246,7 @@ std::unique_ptr<TfmBaasQReport> TfmMDIListBaas::CreateReport()
     return nullptr;
 }
 
-bool TfmMDIListBaas::PrepareExport(TTxtExporter &exporter)
+bool TfmMDIListBaas::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(DBGrid1, QString());
     return true;

@@ -62,7 +62,7 @@ public:
         const QString &fieldExpr, bool notNullWhenOpen, rtl::TDateTime startDate, rtl::TDateTime endDate);
 
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     bool PdfAllowed() override;
     void Refresh() override;
     bool FormCloseQuery() override;

@@ -1,6 +1,10 @@
 #include "common/shell/txtexport.h"
 
+#include "platform/db/datasetmodel.h"
 #include "platform/rtl/hooks.h"
+
+#include <QAbstractProxyModel>
+#include <QTableView>
 
 TBaasTxtExport::~TBaasTxtExport() = default;
 
@@ -56,4 +60,14 @@ void ForgetTxtExportForm(QWidget *form)
     Modules &m = modules();
     if (m.text) m.text->ForgetForm(form);
     if (m.print) m.print->ForgetForm(form);
+}
+
+db::DataSet *DataSetOfGrid(QTableView *grid)
+{
+    if (!grid) return nullptr;
+    QAbstractItemModel *model = grid->model();
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    auto *dsModel = qobject_cast<db::DataSetModel *>(model);
+    return dsModel ? dsModel->dataSet() : nullptr;
 }

@@ -76,3 +76,6 @@ void SetTxtExportFactories(std::function<std::unique_ptr<TBaasTxtExport>()> text
     std::function<std::unique_ptr<TBaasTxtPrintExport>()> print);
 // Forgets the window in both modules that exist (a window's destructor).
 void ForgetTxtExportForm(QWidget *form);
+// The dataset a grid shows, through any proxy models; nullptr for a grid
+// over anything else.
+db::DataSet *DataSetOfGrid(QTableView *grid);

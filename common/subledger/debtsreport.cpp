@@ -762,7 +762,7 @@ void TfmDebKredVolgEtteAru::Refresh()
     quAruRead->Open();
 }
 
-bool TfmDebKredVolgEtteAru::PrepareExport(TTxtExporter &exporter)
+bool TfmDebKredVolgEtteAru::PrepareExport(TBaasTxtExport &exporter)
 {
     if (FGrupeeri > 0) exporter.AddGrid(dgrAruRead, QString());
     exporter.AddGrid(DBGrid1, QString());

@@ -116,7 +116,7 @@ public:
     // its current item; without grouping the main grid its current item.
     subledger::TDraggedDebts DragPayload(QTableView *grid) const;
 
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
     db::Query *GetReportQuery() override;
     void BuildSql(QStringList &sql) override;

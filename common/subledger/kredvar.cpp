@@ -78,8 +78,7 @@ TfmKredProbLadu::TfmKredProbLadu(QWidget *owner, TdmOMReskMitukontot *module)
     // window lets the next export register afresh.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (!now || !isAncestorOf(now)) return;
-        TxtExport().Detach(this);
-        TxtPrintExport().Detach(this);
+        ForgetTxtExportForm(this);
     });
 
     SetModule(module);
@@ -112,8 +111,7 @@ void TfmKredProbLadu::AddFilterControl(QWidget *control)
 TfmKredProbLadu::~TfmKredProbLadu()
 {
     subledger::TFieldGrid::Release(m_contacts);
-    TxtExport().Detach(this);
-    TxtPrintExport().Detach(this);
+    ForgetTxtExportForm(this);
 }
 
 TdmOMReskKredLadu *TfmKredProbLadu::laduModule() const
@@ -199,7 +197,7 @@ void TfmKredProbLadu::dblcKliendiHaldurFiltDropDown(QWidget *control)
     FitLookupDropDownRows(control);
 }
 
-bool TfmKredProbLadu::PrepareExport(TTxtExporter &exporter)
+bool TfmKredProbLadu::PrepareExport(TBaasTxtExport &exporter)
 {
     TdmOMReskKredLadu *ladu = laduModule();
     if (!ladu) return true;

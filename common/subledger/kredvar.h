@@ -37,7 +37,7 @@ public:
     void SetModule(TdmOMReskMitukontot *module) override;
     void RestoreFormPos() override;
     void FormCreate() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
 
     int CustomerManagerKey() const override;
     QVariant CooperationPartnerKey() const override;

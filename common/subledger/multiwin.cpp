@@ -271,7 +271,7 @@ void TfmOMReskMintuKontot::DBGrid4DblClick()
     desktop::OpenEntryVersion(head->AsInteger());
 }
 
-bool TfmOMReskMintuKontot::PrepareExport(TTxtExporter &exporter)
+bool TfmOMReskMintuKontot::PrepareExport(TBaasTxtExport &exporter)
 {
     if (focusWidget() == DBGrid5) {
         exporter.AddGrid(DBGrid5, _("KlientKokku"));

@@ -70,7 +70,7 @@ public:
     // The parameter lines as the window lists them.
     QStringList ParamLines() const;
 
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void FormClose() override;
     void Trki1Click() override;
     void Vaata1Click() override;

@@ -249,7 +249,7 @@ std::unique_ptr<TfmBaasQReport> TfmEttemaksud::CreateReport()
     return report;
 }
 
-bool TfmEttemaksud::PrepareExport(TTxtExporter &exporter)
+bool TfmEttemaksud::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(grRead, _("Read"));
     exporter.AddGrid(grHead, _("Päised"));

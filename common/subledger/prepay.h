@@ -74,7 +74,7 @@ public:
 
     void Refresh() override;
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void FormClose() override;
 
 private:

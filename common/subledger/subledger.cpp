@@ -339,7 +339,7 @@ void TfmOMReskontra::RestoreFormPos()
     }
 }
 
-bool TfmOMReskontra::PrepareExport(TTxtExporter &exporter)
+bool TfmOMReskontra::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(grRead, _("Read"));
     exporter.AddGrid(grPais, _("Päised"));

@@ -96,7 +96,7 @@ public:
 
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
     void RestoreFormPos() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
     void FormClose() override;
     QString GetDokTyyp() override;

@@ -104,7 +104,7 @@ void TfmOMResRef::RestoreFormPos()
     if (TSaveCompList *list = SaveCompList()) list->AddControl(Splitter2, QString(), QString());
 }
 
-bool TfmOMResRef::PrepareExport(TTxtExporter &exporter)
+bool TfmOMResRef::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(grRead, _("Read"));
     exporter.AddGrid(DBGrid1, _("Viited"));

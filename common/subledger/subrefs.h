@@ -21,7 +21,7 @@ public:
 
     void SetDataModule(TdmOMResBaas *dataModule) override;
     void RestoreFormPos() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
     void FormClose() override;
 

@@ -231,7 +231,7 @@ void TfmMaksuTeatisedAru::SetParams()
     setWindowTitle(p.Name + QLatin1Char(' ') + p.PeriodText());
 }
 
-bool TfmMaksuTeatisedAru::PrepareExport(TTxtExporter &exporter)
+bool TfmMaksuTeatisedAru::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddGrid(DBGrid1, _(QStringLiteral("Maksuread")));
     exporter.AddGrid(DBGrid2, _(QStringLiteral("Maksuliigid")));

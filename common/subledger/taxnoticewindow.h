@@ -66,7 +66,7 @@ public:
     void RunReport() override;
     void SetParams() override;
     void Refresh() override;
-    bool PrepareExport(TTxtExporter &exporter) override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
     QString GetDefaultFileName(const QString &extension) override;
     QString GetExportBaseName();
     void RestoreFormPos() override;

@@ -10,6 +10,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -441,7 +442,7 @@ TEST_F(DimReport, WindowTotalsEntryOpeningPrintAndExport)
     EXPECT_EQ(opened, QList<int>({ 3 }));
 
     // Export: the entry rows first, the head rows last under the kind's title.
-    TTxtExporter exporter;
+    testsupport::TxtExportRecorder exporter;
     EXPECT_TRUE(window.PrepareExport(exporter));
     ASSERT_EQ(exporter.DataSetCount(), 2);
     EXPECT_EQ(exporter.DataSetAt(0), data->quKandeRead.get());

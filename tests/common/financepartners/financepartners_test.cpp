@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,28 +131,6 @@ protected:
     std::unique_ptr<TfmPartnListFin> list;
 };
 
-// Records what print and export are given.
-class FinRecordingExporter : public TListExporter
-{
-public:
-    bool SetForm(TfmListBaas *) override { return true; }
-    void ForgetForm(TfmListBaas *) override { }
-    void AddGrid(QTableView *, const QString &) override { }
-    void AddDataSet(db::DataSet *dataSet, const QString &title) override
-    {
-        dataSets << dataSet;
-        titles << title;
-    }
-    void SetTitles(const QString &, const QString &) override { }
-    void SetTargetFolder(const QString &) override { }
-    void Execute() override { }
-    void Preview() override { }
-    void Print() override { }
-
-    QList<db::DataSet *> dataSets;
-    QStringList titles;
-};
-
 } // namespace
 
 TEST_F(FinancePartnerList, SearchesFindPartnersThroughTheirSubAccounts)
@@ -220,7 +199,7 @@ TEST_F(FinancePartnerList, TheWebPasswordIsNeitherReadNorLostByTheList)
 {
     TfmPartnListFin &l = openList();
     l.RunQuery(false);
-    FinRecordingExporter exporter;
+    testsupport::TxtExportRecorder exporter;
     ASSERT_TRUE(l.FillExport(exporter));
     ASSERT_EQ(exporter.dataSets.size(), 1);
     EXPECT_EQ(exporter.titles, QStringList { QStringLiteral("Partnerid") });

@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -301,8 +302,8 @@ TEST_F(WarehouseCreditControl, ExportFollowsTheFocus)
     const auto registered = [this](QWidget *focus) {
         focus->setFocus();
         QCoreApplication::processEvents();
-        TTxtExporter exporter;
-        exporter.Bind(window.data(), QStringLiteral("x"));
+        testsupport::TxtExportRecorder exporter;
+        exporter.SetForm(window.data());
         window->PrepareExport(exporter);
         QList<db::DataSet *> out;
         for (int i = 0; i < exporter.DataSetCount(); ++i)

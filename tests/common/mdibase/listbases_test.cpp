@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -111,6 +112,7 @@ protected:
         MDIBaasEnvironment() = TMDIBaasEnvironment();
     }
     testsupport::TempDir tmp;
+    testsupport::TxtExportRecorders exports;
     QMdiArea area;
 };
 
@@ -207,9 +209,9 @@ TEST_F(ListBasesTest, ListFilterSortAndPrint)
     boxes->answerModal(ui::mrCancel);
     w->Vaata1->trigger();
     EXPECT_EQ(boxes->last().call, ui::ScriptedUiService::Call::Modal);
-    ASSERT_EQ(TxtPrintExport().DataSetCount(), 1);
-    EXPECT_EQ(TxtPrintExport().DataSetAt(0), &w->rows);
-    EXPECT_EQ(TxtPrintExport().Title, "Puudumised");
+    ASSERT_EQ(exports.print().DataSetCount(), 1);
+    EXPECT_EQ(exports.print().DataSetAt(0), &w->rows);
+    EXPECT_EQ(exports.print().ReportTitle, "Puudumised");
 }
 
 // Drags NIMI by its title to the right of VANUS, then clicks its title: the
@@ -290,8 +292,8 @@ TEST_F(ListBasesTest, ReportPdfHoldsTheGridAndItsParameters)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 1000);
-    EXPECT_EQ(TxtPrintExport().Title, "Kanded perioodis");
-    EXPECT_EQ(TxtPrintExport().SubTitle, "Periood: 01.01.2024 - 31.01.2024 & Konto: 1000");
+    EXPECT_EQ(exports.print().ReportTitle, "Kanded perioodis");
+    EXPECT_EQ(exports.print().ReportParams, "Periood: 01.01.2024 - 31.01.2024 & Konto: 1000");
 
     // Without a report title the window caption stands in; an own title
     // goes to the report that the window makes itself.

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +116,7 @@ public:
         MailBodyTemplate = bodyTemplate;
         return true;
     }
-    bool PrepareExport(TTxtExporter &exporter) override
+    bool PrepareExport(TBaasTxtExport &exporter) override
     {
         exporter.AddDataSet(&rows, QString());
         return true;
@@ -376,21 +377,29 @@ TEST_F(MdiBaasTest, LinkedWindowsHearOfEventsAndDestruction)
     delete report;
 }
 
-TEST_F(MdiBaasTest, ExportWritesTheRegisteredDataAsText)
+// The window hands what it registers to the program's text export module,
+// bound to itself and with the company's documents folder, once per binding;
+// the module forgets the window with it. What the module writes is its own
+// (tests/common/exchange).
+TEST_F(MdiBaasTest, ExportHandsTheRegisteredDataToTheModule)
 {
+    testsupport::TxtExportRecorders exports;
     auto *w = new TfmProovDok;
     w->ShowInMdiArea(&area);
     docFolder = tmp.path();
-    const QString target = tmp.filePath(QStringLiteral("eksport.txt"));
     ui::ScriptedScope boxes;
     boxes->setStrict(true);
-    boxes->answerFile(target);
     w->Ekspordi1->trigger();
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toStdString(), "Arve 12\nNIMI\tSUMMA\nTamm\t10,5\nKask\t7,25\n");
+    w->Ekspordi1->trigger();
+    testsupport::TxtExportRecorder &text = exports.text();
+    EXPECT_EQ(text.executed, 2);
+    EXPECT_EQ(text.BoundWindow(), w);
+    ASSERT_EQ(text.DataSetCount(), 1);
+    EXPECT_EQ(text.DataSetAt(0), &w->rows);
+    EXPECT_TRUE(text.DefaultDir.startsWith(tmp.path())) << text.DefaultDir.toStdString();
     delete w->parentWidget();
-    EXPECT_EQ(TxtExport().BoundWindow(), nullptr);
+    EXPECT_EQ(text.BoundWindow(), nullptr);
+    EXPECT_EQ(text.DataSetCount(), 0);
 }
 
 class TfmProovKanne : public TfmProovDok

@@ -8,6 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -283,7 +284,7 @@ TEST_F(MultiWin, ExportFollowsTheFocusedGrid)
     w.SetModule(&m);
     w.show();
     const auto exported = [&w] {
-        TTxtExporter exporter;
+        testsupport::TxtExportRecorder exporter;
         EXPECT_TRUE(w.PrepareExport(exporter));
         QList<db::DataSet *> sets;
         for (int i = 0; i < exporter.DataSetCount(); ++i)

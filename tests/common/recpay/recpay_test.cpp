@@ -9,6 +9,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/common/turnover/balancefixture.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -284,7 +285,7 @@ TEST_F(RecPay, RefreshKeepsHeadCurrencyAndRow)
     EXPECT_EQ(lines, QStringList({ "EUR 10 10", "USD 35 70" }));
 
     // The export: rows, currencies, heads.
-    TTxtExporter exporter;
+    testsupport::TxtExportRecorder exporter;
     ASSERT_TRUE(window->PrepareExport(exporter));
     ASSERT_EQ(exporter.DataSetCount(), 3);
     EXPECT_EQ(exporter.DataSetAt(0), m.quResRead.get());

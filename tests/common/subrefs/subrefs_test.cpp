@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -309,7 +310,7 @@ TEST_F(SubRefs, WindowAndPrint)
                 "Viide", "Selgitus", "Dok. kuup.", "Tähtaeg", "Küsitud", "Makstud", "Saldo", "Tähtajani" }))
             << pass;
     }
-    TTxtExporter exporter;
+    testsupport::TxtExportRecorder exporter;
     ASSERT_TRUE(window->PrepareExport(exporter));
     ASSERT_EQ(exporter.DataSetCount(), 3);
     EXPECT_EQ(exporter.DataSetAt(0), &m->quAruRead);
