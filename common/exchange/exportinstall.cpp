@@ -2,6 +2,7 @@
 #include "common/exchange/exportsetup.h"
 #include "common/shell/printconfirm.h"
 #include "common/shell/simpledynreport.h"
+#include "platform/report/report.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,15 +56,38 @@ protected:
     std::unique_ptr<Dialog> m_dialog;
 };
 
+// The text setup's "Eraldajad" button asks the module that made it.
+class SeparatorsOfModule : public TTxtExportSetupModule
+{
+public:
+    explicit SeparatorsOfModule(TdmTxtExport &module)
+        : m_module(module)
+    {
+    }
+    void EditSeparators() override { m_module.EditSeparators(); }
+
+private:
+    TdmTxtExport &m_module;
+};
+
 class TextSetupAdapter : public SetupDialogAdapter<TfmTxtExportSetup>
 {
 public:
-    using SetupDialogAdapter::SetupDialogAdapter;
+    // The forwarder outlives the dialog that points at it.
+    TextSetupAdapter(std::unique_ptr<SeparatorsOfModule> module)
+        : SetupDialogAdapter(std::make_unique<TfmTxtExportSetup>(nullptr, module.get()))
+        , m_module(std::move(module))
+    {
+    }
+    ~TextSetupAdapter() override { m_dialog.reset(); }
 
     bool GroupLineBreaks() const override { return m_dialog->cbGroupLineBreaks->isChecked(); }
     bool CopyToClipboard() const override { return m_dialog->cbCopyToClipBoard->isChecked(); }
     QString DestFileName() const override { return m_dialog->edDestFileName->text().trimmed(); }
     bool AddToFileEnd() const override { return m_dialog->cbAddToFileEnd->isChecked(); }
+
+private:
+    std::unique_ptr<SeparatorsOfModule> m_module;
 };
 
 class PrintSetupAdapter : public SetupDialogAdapter<TfmTxtPrintExportSetup>
@@ -83,6 +107,53 @@ public:
     }
 };
 
+class SimpleReport : public TExportReport
+{
+public:
+    TfmSimpleDynQReport *Report() const override { return m_report.get(); }
+    void SetTitles(const QString &title, const QString &params) override
+    {
+        m_report->QuickRep1->ReportTitle = title;
+        m_report->qrlAruParams->Caption = params;
+    }
+    void AddBand(db::DataSet *dataSet, const std::vector<int> &fields, bool bindAsMaster) override
+    {
+        // A count of 0 would show every visible field.
+        const int count = fields.empty() ? -1 : int(fields.size());
+        if (m_report->LevelCount == 0)
+            m_report->SetDataEx(dataSet, fields.data(), count, bindAsMaster, false, true, false);
+        else
+            m_report->AddDetail(dataSet, fields.data(), count, true);
+    }
+    void Output(bool preview) override
+    {
+        if (preview)
+            m_report->QuickRep1->Preview();
+        else
+            m_report->QuickRep1->Print();
+    }
+    std::unique_ptr<TfmSimpleDynQReport> Release() override { return std::move(m_report); }
+
+private:
+    std::unique_ptr<TfmSimpleDynQReport> m_report = std::make_unique<TfmSimpleDynQReport>();
+};
+
+bool editSeparators(TTxtExpSeparators &separators)
+{
+    TTxtExpSepSettings s;
+    s.DecimalSep = separators.DecimalSep;
+    s.UseThousandSep = separators.UseThousandSep;
+    s.ThousandSep = separators.ThousandSep;
+    s.DateSep = separators.DateSep;
+    s.TimeSep = separators.TimeSep;
+    s.FieldSep = separators.FieldSep;
+    s.StringSep = separators.StringSep;
+    if (!EditTxtExpSeparators(nullptr, s)) return false;
+    separators
+        = { s.DecimalSep, s.UseThousandSep, s.ThousandSep, s.DateSep, s.TimeSep, s.FieldSep, s.StringSep };
+    return true;
+}
+
 } // namespace
 
 void InstallTxtExportModules()
@@ -91,14 +162,15 @@ void InstallTxtExportModules()
         [] {
             return std::make_unique<TdmTxtExport>(
                 [](TdmTxtExport &module) -> std::unique_ptr<TExportSetupDialog> {
-                    return std::make_unique<TextSetupAdapter>(
-                        std::make_unique<TfmTxtExportSetup>(nullptr, &module));
+                    return std::make_unique<TextSetupAdapter>(std::make_unique<SeparatorsOfModule>(module));
                 },
-                [](TTxtExpSepSettings &settings) { return EditTxtExpSeparators(nullptr, settings); });
+                editSeparators);
         },
         [] {
-            return std::make_unique<TdmTxtPrintExport>([]() -> std::unique_ptr<TExportSetupDialog> {
-                return std::make_unique<PrintSetupAdapter>(std::make_unique<TfmTxtPrintExportSetup>());
-            });
+            return std::make_unique<TdmTxtPrintExport>(
+                []() -> std::unique_ptr<TExportSetupDialog> {
+                    return std::make_unique<PrintSetupAdapter>(std::make_unique<TfmTxtPrintExportSetup>());
+                },
+                []() -> std::unique_ptr<TExportReport> { return std::make_unique<SimpleReport>(); });
         });
 }

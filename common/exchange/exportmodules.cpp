@@ -2,11 +2,9 @@
 
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
-#include "common/shell/simpledynreport.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
-#include "platform/report/report.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
 
@@ -235,11 +233,9 @@ TdmTxtExport::TdmTxtExport(DialogFactory makeDialog, SeparatorsEditor editSepara
     HDataTxtExport1.DateSepar = QLatin1Char('.');
     HDataTxtExport1.TimeSepar = QLatin1Char(':');
     HDataTxtExport1.FieldSepar = QLatin1Char('\t');
-    // Quoted by default: without it a value holding a TAB or a line break
-    // could not be exported at all.
     HDataTxtExport1.StringSepar = QLatin1Char('"');
     // The user's separators of this run hold for every module made later.
-    const TTxtExpSepSettings &s = SepSettings();
+    const TTxtExpSeparators &s = SepSettings();
     HDataTxtExport1.FieldSepar = s.FieldSep;
     HDataTxtExport1.StringSepar = s.StringSep;
     HDataTxtExport1.MemosToOneLineText = s.StringSep.isNull();
@@ -249,21 +245,15 @@ TdmTxtExport::TdmTxtExport(DialogFactory makeDialog, SeparatorsEditor editSepara
           };
 }
 
-TTxtExpSepSettings &TdmTxtExport::SepSettings()
+TTxtExpSeparators &TdmTxtExport::SepSettings()
 {
-    // Starts as the writer's own separators.
-    static TTxtExpSepSettings settings = [] {
-        TTxtExpSepSettings s;
-        s.FieldSep = QLatin1Char('\t');
-        s.StringSep = QLatin1Char('"');
-        return s;
-    }();
+    static TTxtExpSeparators settings;
     return settings;
 }
 
 void TdmTxtExport::EditSeparators()
 {
-    TTxtExpSepSettings &s = SepSettings();
+    TTxtExpSeparators &s = SepSettings();
     if (!m_editSeparators || !m_editSeparators(s)) return;
     HDataTxtExport1.FieldSepar = s.FieldSep;
     HDataTxtExport1.StringSepar = s.StringSep;
@@ -287,7 +277,7 @@ std::unique_ptr<TExportSetupDialog> TdmTxtExport::CreateSetupDialog()
 void TdmTxtExport::HDataTxtExport1WriteColText(db::Field *field, QString &text) const
 {
     if (!field) return;
-    const TTxtExpSepSettings &s = SepSettings();
+    const TTxtExpSeparators &s = SepSettings();
     const rtl::FormatSettings &fs = rtl::formatSettings();
     switch (field->DataType()) {
     case db::FieldType::Float: {
@@ -391,8 +381,9 @@ void TdmTxtExport::DoExport()
 
 // --- the print module -------------------------------------------------------------
 
-TdmTxtPrintExport::TdmTxtPrintExport(DialogFactory makeDialog)
+TdmTxtPrintExport::TdmTxtPrintExport(DialogFactory makeDialog, ReportFactory makeReport)
     : m_makeDialog(std::move(makeDialog))
+    , m_makeReport(std::move(makeReport))
 {
 }
 
@@ -424,15 +415,19 @@ std::unique_ptr<TfmSimpleDynQReport> TdmTxtPrintExport::MakeReport()
 {
     m_reportOnly = true;
     m_report.reset();
-    const auto done = rtl::onScopeExit([this] { m_reportOnly = false; });
+    const auto done = rtl::onScopeExit([this] {
+        m_reportOnly = false;
+        m_report.reset();
+    });
     Execute();
-    return std::move(m_report);
+    return m_report ? m_report->Release() : nullptr;
 }
 
 void TdmTxtPrintExport::BeforeSetupDialog()
 {
-    m_report = std::make_unique<TfmSimpleDynQReport>();
-    SetupDialog()->AttachReport(m_report.get());
+    m_report = m_makeReport ? m_makeReport() : nullptr;
+    if (!m_report) throw EAppError(_(QStringLiteral("Aruanne määramata")));
+    SetupDialog()->AttachReport(m_report->Report());
 }
 
 void TdmTxtPrintExport::AfterSetupDialog(bool confirmed)
@@ -450,12 +445,10 @@ void TdmTxtPrintExport::DoExport()
     const int lowest = *std::min_element(ticked.begin(), ticked.end());
     const int highest = *std::max_element(ticked.begin(), ticked.end());
 
-    TfmSimpleDynQReport &r = *m_report;
-    r.QuickRep1->ReportTitle = ReportTitle.isEmpty() ? FormCaption() : ReportTitle;
-    r.qrlAruParams->Caption = ReportParams;
+    TExportReport &r = *m_report;
+    r.SetTitles(ReportTitle.isEmpty() ? FormCaption() : ReportTitle, ReportParams);
 
     const std::vector<TExportSetupDialog::Column> columns = d.Columns();
-    bool masterSet = false;
     // The report has one master and three detail bands: tables chosen past
     // those are left out of the print.
     for (int g = std::min(highest + 1, Count() - 1); g >= lowest; --g) {
@@ -471,22 +464,12 @@ void TdmTxtPrintExport::DoExport()
                 }
         }
         if (g > highest && fields.empty()) continue;
-        // A count of 0 would print every field.
-        const int count = fields.empty() ? -1 : int(fields.size());
-        if (!masterSet) {
-            // A master above the chosen range prints once, on its current record.
-            r.SetDataEx(ds, fields.data(), count, g == highest, false, true, false);
-            masterSet = true;
-        } else {
-            r.AddDetail(ds, fields.data(), count, true);
-        }
+        // A master above the chosen range prints once, on its current record.
+        r.AddBand(ds, fields, g == highest);
     }
 
     RestoreCursor();
     if (m_reportOnly) return;
     const auto freeReport = rtl::onScopeExit([this] { m_report.reset(); });
-    if (m_preview)
-        r.QuickRep1->Preview();
-    else
-        r.QuickRep1->Print();
+    r.Output(m_preview);
 }

@@ -5,7 +5,6 @@
 // dialog, and write the choice as delimited text or print it as a columnar
 // report.
 
-#include "common/exchange/exportsetup.h"
 #include "common/exchange/textexport.h"
 #include "common/shell/txtexport.h"
 #include "platform/ui/uiservice.h"
@@ -22,6 +21,38 @@
 #include <vector>
 
 class TfmSimpleDynQReport;
+
+// The separators the user chose for the text export: one record for the
+// program run, shared by the text modules. A character 0 keeps what the
+// writer would write by itself. The separators dialog edits it through the
+// installer, which keeps the dialog's own record type out of this module.
+struct TTxtExpSeparators {
+    QChar DecimalSep { 0 };
+    bool UseThousandSep = false;
+    QChar ThousandSep { 0 };
+    QChar DateSep { 0 };
+    QChar TimeSep { 0 };
+    QChar FieldSep { u'\t' };
+    // Quoted by default: without it a value holding a TAB or a line break
+    // could not be exported at all.
+    QChar StringSep { u'"' };
+};
+
+// The columnar report a print run fills, made by the installer over the
+// program's report; the module only says which datasets and fields go in.
+class TExportReport
+{
+public:
+    virtual ~TExportReport() = default;
+    virtual TfmSimpleDynQReport *Report() const = 0;
+    virtual void SetTitles(const QString &title, const QString &params) = 0;
+    // The first band added is the master, bound to the report's records
+    // when asked; every further one a detail band. No fields: the band
+    // shows no columns.
+    virtual void AddBand(db::DataSet *dataSet, const std::vector<int> &fields, bool bindAsMaster) = 0;
+    virtual void Output(bool preview) = 0;
+    virtual std::unique_ptr<TfmSimpleDynQReport> Release() = 0;
+};
 
 // What a module fills in its setup dialog and reads back from it. The
 // modules never see the dialog itself: the program's installer adapts the
@@ -131,20 +162,21 @@ private:
     std::optional<ui::CursorGuard> m_busy;
 };
 
-class TdmTxtExport : public TdmBaasTxtExport, public TTxtExportSetupModule
+class TdmTxtExport : public TdmBaasTxtExport
 {
 public:
     using DialogFactory = std::function<std::unique_ptr<TExportSetupDialog>(TdmTxtExport &)>;
-    using SeparatorsEditor = std::function<bool(TTxtExpSepSettings &)>;
+    using SeparatorsEditor = std::function<bool(TTxtExpSeparators &)>;
 
     explicit TdmTxtExport(DialogFactory makeDialog = {}, SeparatorsEditor editSeparators = {});
 
     THDataTxtExport HDataTxtExport1;
 
     // Shared by every text module of the program run.
-    static TTxtExpSepSettings &SepSettings();
+    static TTxtExpSeparators &SepSettings();
 
-    void EditSeparators() override;
+    // Lets the user change the separators (the setup dialog's "Eraldajad").
+    void EditSeparators();
     void ClearRegistrations() override;
 
     // Brings a number or a date the component rendered to the separators the
@@ -164,8 +196,9 @@ class TdmTxtPrintExport : public TdmBaasTxtExport, public TBaasTxtPrintExport
 {
 public:
     using DialogFactory = std::function<std::unique_ptr<TExportSetupDialog>()>;
+    using ReportFactory = std::function<std::unique_ptr<TExportReport>()>;
 
-    explicit TdmTxtPrintExport(DialogFactory makeDialog = {});
+    TdmTxtPrintExport(DialogFactory makeDialog = {}, ReportFactory makeReport = {});
     ~TdmTxtPrintExport() override;
 
     void Print() override;
@@ -180,9 +213,10 @@ protected:
 
 private:
     DialogFactory m_makeDialog;
+    ReportFactory m_makeReport;
     bool m_preview = false;
     bool m_reportOnly = false;
-    std::unique_ptr<TfmSimpleDynQReport> m_report;
+    std::unique_ptr<TExportReport> m_report;
 };
 
 // Installs the factories of the program's two modules over the real setup

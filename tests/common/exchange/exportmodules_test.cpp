@@ -1,4 +1,5 @@
 #include "common/exchange/exportmodules.h"
+#include "common/exchange/exportsetup.h"
 
 #include "common/shell/helperfun.h"
 #include "common/shell/simpledynreport.h"
@@ -176,7 +177,7 @@ protected:
     }
 
     ui::ScriptedScope m_boxes;
-    TTxtExpSepSettings m_savedSeparators;
+    TTxtExpSeparators m_savedSeparators;
     Data m_data;
 };
 
@@ -369,11 +370,11 @@ TEST_F(ExportModules, FileDestinationOverwritesOrAppends)
 
 TEST_F(ExportModules, SeparatorsChosenByTheUserReachTheWriter)
 {
-    TTxtExpSepSettings chosen;
+    TTxtExpSeparators chosen;
     chosen.FieldSep = QLatin1Char(';');
     chosen.StringSep = QChar(0);
     bool answer = false;
-    TdmTxtExport m({}, [&](TTxtExpSepSettings &s) {
+    TdmTxtExport m({}, [&](TTxtExpSeparators &s) {
         if (answer) s = chosen;
         return answer;
     });
@@ -408,17 +409,17 @@ TEST_F(ExportModules, WrittenNumbersAndDatesTakeTheChosenSeparators)
 
     struct Case {
         const char *name;
-        TTxtExpSepSettings settings;
+        TTxtExpSeparators settings;
         const char *field;
         QString in;
         QString out;
     };
     const auto sep = [](auto change) {
-        TTxtExpSepSettings s;
+        TTxtExpSeparators s;
         change(s);
         return s;
     };
-    const TTxtExpSepSettings keep;
+    const TTxtExpSeparators keep;
     const Case cases[] = {
         { "thousands dropped", keep, "F", QStringLiteral("1") + nbsp + QStringLiteral("234,50"),
             QStringLiteral("1234,50") },
