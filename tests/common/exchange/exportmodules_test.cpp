@@ -12,8 +12,10 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -389,6 +391,28 @@ TEST_F(ExportModules, SeparatorsChosenByTheUserReachTheWriter)
     EXPECT_TRUE(m.HDataTxtExport1.MemosToOneLineText);
     TdmTxtExport later;
     EXPECT_EQ(later.HDataTxtExport1.FieldSepar, QLatin1Char(';')) << "one record for the program run";
+}
+
+TEST_F(ExportModules, SeparatorsButtonOfTheSetupChangesTheModulesWriter)
+{
+    TdmTxtExport &m = text();
+    m.AddDataSet(&m_data.invoices, QStringLiteral("Arved"));
+    m_boxes->answerModal([](QDialog &d) {
+        textDialog(d).btFormatSettings->click();
+        d.reject();
+    });
+    m_boxes->answerModal([](QDialog &d) {
+        auto &separators = dynamic_cast<TdlgTxtExpSeparators &>(d);
+        separators.cbFieldSep->setCurrentIndex(1);
+        separators.cbStringSep->setCurrentIndex(0);
+        separators.cbDecimalSep->setCurrentIndex(2);
+        d.accept();
+    });
+    m.Execute();
+    EXPECT_EQ(m.HDataTxtExport1.FieldSepar, QLatin1Char(';'));
+    EXPECT_TRUE(m.HDataTxtExport1.StringSepar.isNull());
+    EXPECT_TRUE(m.HDataTxtExport1.MemosToOneLineText);
+    EXPECT_EQ(TdmTxtExport::SepSettings().DecimalSep, QLatin1Char('.'));
 }
 
 TEST_F(ExportModules, WrittenNumbersAndDatesTakeTheChosenSeparators)
