@@ -413,6 +413,25 @@ TEST_F(ExportModules, SeparatorsButtonOfTheSetupChangesTheModulesWriter)
     EXPECT_TRUE(m.HDataTxtExport1.StringSepar.isNull());
     EXPECT_TRUE(m.HDataTxtExport1.MemosToOneLineText);
     EXPECT_EQ(TdmTxtExport::SepSettings().DecimalSep, QLatin1Char('.'));
+
+    // Unquoted, a value holding the field separator would break its row: the
+    // run fails whole and the clipboard keeps what it had.
+    db::MemTable notes;
+    notes.Name = QStringLiteral("qMarkused");
+    notes.addField(QStringLiteral("MARKUS"), FieldType::String, 20);
+    notes.CreateDataSet();
+    notes.Append();
+    notes.Fields(0)->setAsString(QStringLiteral("a;b"));
+    notes.Post();
+    m.SetForm(nullptr);
+    m.AddDataSet(&notes, QStringLiteral("Märkused"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("enne"));
+    m_boxes->answerModal([](QDialog &d) {
+        textDialog(d).cbCopyToClipBoard->setChecked(true);
+        d.accept();
+    });
+    EXPECT_THROW(m.Execute(), EAppError);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("enne"));
 }
 
 TEST_F(ExportModules, WrittenNumbersAndDatesTakeTheChosenSeparators)
