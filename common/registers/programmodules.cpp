@@ -2,6 +2,7 @@
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
+#include "common/exchange/exportmodules.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
@@ -101,6 +102,7 @@ TProgramModules::TProgramModules(TdmTolvarMainData &mainData)
     , m_masterData(std::make_unique<TdmLaduMainData>(mainData))
 {
     InstallRegisterWindows();
+    InstallTxtExportModules();
 }
 
 std::unique_ptr<QObject> MakeProgramModules(TdmTolvarMainData &mainData)

@@ -5,6 +5,7 @@
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrystats.h"
 #include "common/desktop/entrywindow.h"
+#include "common/exchange/exportmodules.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/payments/paymentfilewindow.h"
@@ -33,6 +34,7 @@ void InstallRastel()
     static bool installed = false;
     if (installed) return;
     installed = true;
+    InstallTxtExportModules();
     RegisterSignedInModule(1, [] {
         auto finder = std::make_unique<TdmOtsija>(*dmTolvarMainData);
         registers::InstallRegisterWindows();

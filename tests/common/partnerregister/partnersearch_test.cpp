@@ -1,6 +1,7 @@
 #include "tests/common/partnerregister/registersite.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/masterdata/partners.h"
 #include "common/registers/partnerlist.h"
 #include "common/shell/datasetfun.h"
 #include "platform/db/datasetmodel.h"

@@ -194,6 +194,13 @@ void Boxes::poll()
         return;
     }
     m_answered << QPointer<QWidget>(box);
+    // A dialog that is kept and shown again (an export's setup) is a new
+    // window at its next showing.
+    if (auto *dialog = qobject_cast<QDialog *>(box)) {
+        QObject::connect(
+            dialog, &QDialog::finished, &m_timer,
+            [this, gone = QPointer<QWidget>(box)] { m_answered.removeAll(gone); }, Qt::SingleShotConnection);
+    }
     if (!standing) {
         next = std::move(m_answers.front());
         m_answers.erase(m_answers.begin());
@@ -292,10 +299,11 @@ bool waitFor(const std::function<bool()> &condition, int ms)
 
 QWidget *button(QWidget &parent, const QString &caption)
 {
-    for (QAbstractButton *b : parent.findChildren<QAbstractButton *>())
-        if (b->isVisible() && b->isEnabled()
-            && withoutMark(b->text()).compare(caption, Qt::CaseInsensitive) == 0)
-            return b;
+    // A button that shows only an icon is known to the user by its tooltip.
+    for (QAbstractButton *b : parent.findChildren<QAbstractButton *>()) {
+        const QString text = b->text().isEmpty() ? b->toolTip() : withoutMark(b->text());
+        if (b->isVisible() && b->isEnabled() && text.compare(caption, Qt::CaseInsensitive) == 0) return b;
+    }
     return nullptr;
 }
 

@@ -109,7 +109,8 @@ void settle(int ms = 50);
 // Runs the event loop until the condition holds or the time is up.
 bool waitFor(const std::function<bool()> &condition, int ms = 10000);
 
-// A push button of the widget by its caption (without the accelerator mark).
+// A push button of the widget by its caption (without the accelerator mark),
+// or by its tooltip when it shows only an icon.
 QWidget *button(QWidget &parent, const QString &caption);
 void click(QWidget &parent, const QString &caption);
 // The input a label names in a form ("Kood" for the label "Kood:"), and a
