@@ -37,9 +37,9 @@ void TdmBaasTxtExport::AddDataSet(
 void TdmBaasTxtExport::AddGrid(QTableView *grid, const QString &title, bool enabled, bool ticked,
     bool allColumnsTicked, bool visibleColumnsOnly)
 {
-    auto *model = grid ? qobject_cast<db::DataSetModel *>(grid->model()) : nullptr;
-    if (!model || !model->dataSet()) return;
-    AddDataSet(model->dataSet(), title, enabled, ticked, allColumnsTicked);
+    db::DataSet *dataSet = DataSetOfGrid(grid);
+    if (!dataSet) return;
+    AddDataSet(dataSet, title, enabled, ticked, allColumnsTicked);
     m_entries.back().Grid = grid;
     m_entries.back().VisibleColumnsOnly = visibleColumnsOnly;
 }
@@ -89,18 +89,14 @@ void TdmBaasTxtExport::ClearRegistrations()
 QTableView *TdmBaasTxtExport::chooseGrid() const
 {
     if (!m_form) return nullptr;
-    const auto dataSetOf = [](QTableView *view) -> db::DataSet * {
-        auto *model = qobject_cast<db::DataSetModel *>(view->model());
-        return model ? model->dataSet() : nullptr;
-    };
     QWidget *focus = m_form->focusWidget();
     if (!focus && m_form->isAncestorOf(QApplication::focusWidget())) focus = QApplication::focusWidget();
-    if (auto *view = qobject_cast<QTableView *>(focus); view && dataSetOf(view)) return view;
+    if (auto *view = qobject_cast<QTableView *>(focus); view && DataSetOfGrid(view)) return view;
 
     QTableView *best = nullptr;
     QPoint bestAt;
     for (QTableView *view : m_form->findChildren<QTableView *>()) {
-        db::DataSet *ds = dataSetOf(view);
+        db::DataSet *ds = DataSetOfGrid(view);
         // isVisible already asks the parents and the window.
         if (!ds || !ds->Active() || !view->isVisible()) continue;
         const QPoint at = view->mapTo(m_form.data(), QPoint(0, 0));

@@ -245,7 +245,9 @@ std::optional<QString> QtUiService::chooseFolder(const QString &caption, const Q
 int QtUiService::execModal(QDialog &dialog)
 {
     widgetsAvailable(); // a dialog exists, so only the thread is in question
-    const int r = dialog.exec();
+    // Qt's own loop, not the dialog's exec: a dialog whose exec goes through
+    // this service (the report preview) came back here without end.
+    const int r = dialog.QDialog::exec();
     return r == QDialog::Rejected ? int(mrCancel) : r;
 }
 

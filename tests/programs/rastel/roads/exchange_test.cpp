@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,39 @@ TEST(RastelRoad, ThePartnerListGoesToATextFileAndTheClipboardAndReadsBack)
     fromClipboard.SetFromClipboard(true);
     const QStringList copied = namesOf(fromClipboard);
     EXPECT_EQ(copied, written);
+}
+
+// The print of a list: its setup offers the list's table and columns, and
+// the report they make is previewed.
+TEST(RastelRoad, ThePartnerListIsPrintedAfterItsPrintSetup)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QString setupTitle, previewClass;
+    QStringList tables;
+    int setupHeight = 0;
+    rastel.boxes().handle([&](QWidget &list) {
+        road::click(list, QStringLiteral("Väljatrükk"));
+        list.close();
+    });
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &setup) {
+        setupTitle = setup.windowTitle();
+        setupHeight = setup.height();
+        if (auto *groups = setup.findChild<QListWidget *>(QStringLiteral("lbGroups")))
+            for (int i = 0; i < groups->count(); ++i)
+                tables << groups->item(i)->text();
+    });
+    rastel.boxes().handle([&](QWidget &preview) {
+        previewClass = QString::fromLatin1(preview.metaObject()->className());
+        road::click(preview, QStringLiteral("Sulge"));
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(rastel.boxes().pending(), 0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(setupTitle, QStringLiteral("Väljatrüki seadistused"));
+    EXPECT_LE(setupHeight, 768 - 28);
+    EXPECT_EQ(tables, QStringList { QStringLiteral("Partnerid") });
+    EXPECT_EQ(previewClass, QStringLiteral("report::PreviewWindow"));
 }
 
 } // namespace
