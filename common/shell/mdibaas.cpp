@@ -5,6 +5,7 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
+#include "common/shell/mailer.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/pdfexport.h"
 #include "common/shell/printconfirm.h"
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 TMDIBaasEnvironment &MDIBaasEnvironment()
@@ -446,19 +446,20 @@ void TfmMDIBaas::fillMailRecipients()
     if (text.contains(QLatin1Char(','))) {
         for (const QString &part : text.split(QLatin1Char(','))) {
             const QString address = part.trimmed();
-            if (!address.isEmpty()) HSimpleMapi1.To << TMailRecipient { QString(), address };
+            HSimpleMapi1.AddRecipient(address);
         }
     } else {
-        HSimpleMapi1.To << TMailRecipient { QString(), text };
+        HSimpleMapi1.AddRecipient(text);
     }
 }
 
 namespace
 {
-QString recipientText(const TMailMessage &mail)
+// The addresses as the mail went out: one per recipient, in its order.
+QString recipientText(const THSimpleMapi &mail)
 {
     QStringList list;
-    for (const TMailRecipient &r : mail.To)
+    for (const TMailRecipient &r : mail.BuildMessage().To)
         list << r.Address;
     return list.join(QStringLiteral(", "));
 }
@@ -497,10 +498,10 @@ void TfmMDIBaas::SendPdfByMail()
         attachmentName = QFileInfo(tempFile).completeBaseName() + QStringLiteral(".pdf");
     HSimpleMapi1.Subject = GetMailSubject();
     fillMailRecipients();
-    HSimpleMapi1.Attachments << TMailAttachment { tempFile, attachmentName };
+    HSimpleMapi1.AddAttachment(tempFile, attachmentName);
     AddMailAttachments(0);
     HSimpleMapi1.Body = bodyOrEmpty(GetMailBody(attachmentName), attachmentName);
-    if (Mailer().Send(HSimpleMapi1)) {
+    if (HSimpleMapi1.Send()) {
         AfterFileAction(2, recipientText(HSimpleMapi1));
         RegisterServiceJob(QString(), QString(), QDate(), 1);
     }
@@ -706,10 +707,10 @@ void TfmMDIBaas::Salvestajasaadaemailiga1Click()
     HSimpleMapi1.Subject = GetMailSubject();
     fillMailRecipients();
     const QString name = QFileInfo(path).fileName();
-    HSimpleMapi1.Attachments << TMailAttachment { path, name };
+    HSimpleMapi1.AddAttachment(path, name);
     AddMailAttachments(1);
     HSimpleMapi1.Body = bodyOrEmpty(GetMailBody(name), name);
-    if (Mailer().Send(HSimpleMapi1)) AfterFileAction(2, recipientText(HSimpleMapi1));
+    if (HSimpleMapi1.Send()) AfterFileAction(2, recipientText(HSimpleMapi1));
     RegisterServiceJob(QString(), QString(), QDate(), 1);
 }
 

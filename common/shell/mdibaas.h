@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/shell/mailer.h"
 #include "common/shell/mdihooks.h"
 #include "common/shell/simpledynreport.h"
+#include "common/shell/simplemapi.h"
 #include "common/shell/txtexport.h"
 
 #include <QDate>
@@ -135,7 +135,7 @@ public:
     QAction *mnuUusTSInstruktsioon = nullptr;
     QAction *mnuKopeeriTSLink = nullptr;
     // The mail being put together (the Simple MAPI component of old).
-    TMailMessage HSimpleMapi1;
+    THSimpleMapi HSimpleMapi1;
     TmunLanguage *munLanguage1 = nullptr;
 
     QString MailBodyTemplate;

@@ -1,6 +1,7 @@
 #include "common/statements/designer.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/exchange/dragdrop.h"
 #include "common/finders/otsija.h"
 #include "common/registers/choosers.h"
 #include "common/shell/codelist.h"
@@ -16,8 +17,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDrag>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +25,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,8 +201,6 @@ void TfmDesign::build()
     ed->addLayout(line, 0, 0, 1, 3);
 
     grSummad = named(new QGroupBox(QStringLiteral("Summad näitamiseks"), editor), "grSummad");
-    grSummad->setAcceptDrops(true);
-    grSummad->installEventFilter(this);
     auto *sums = new QGridLayout(grSummad);
     for (int i = 0; i < TAruMasterRida::SumCount; ++i) {
         lblSum[i] = new QLabel(QStringLiteral("<u>Sum%1:</u>").arg(i + 1), grSummad);
@@ -218,6 +214,18 @@ void TfmDesign::build()
         sums->addWidget(edSum[i], i % 8, (i / 8) * 2 + 1);
     }
     ed->addWidget(grSummad, 1, 0);
+    tdtSummad = new TTextDropTarget(this);
+    tdtSummad->setObjectName(QStringLiteral("tdtSummad"));
+    tdtSummad->OnDragOver = [this](QWidget *, int x, int y, TShiftState, bool &accept) {
+        accept = selectedIndex() >= 0 && sumEditAt(x, y) != nullptr;
+        if (accept && !isActiveWindow()) FrameWindow()->activateWindow();
+    };
+    tdtSummad->OnDrop = [this](QWidget *, int x, int y, TShiftState, const QString &text) {
+        QLineEdit *edit = sumEditAt(x, y);
+        const QString link = edit ? ValidateSumLink(text, true) : QString();
+        if (!link.isEmpty()) edit->insert(link);
+    };
+    tdtSummad->SetDropTarget(grSummad);
 
     auto *filters = new QGroupBox(QStringLiteral("Filtritingimused"), editor);
     auto *fl = new QGridLayout(filters);
@@ -483,33 +491,6 @@ bool TfmDesign::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
     }
-    if (watched == grSummad) {
-        auto editAt = [this](const QPoint &p) -> QLineEdit * {
-            return qobject_cast<QLineEdit *>(grSummad->childAt(p));
-        };
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *de = static_cast<QDropEvent *>(event);
-            const bool ok = de->mimeData()->hasText() && selectedIndex() >= 0
-                && editAt(de->position().toPoint()) != nullptr;
-            if (ok) {
-                de->acceptProposedAction();
-                if (!isActiveWindow()) FrameWindow()->activateWindow();
-            } else {
-                de->ignore();
-            }
-            return true;
-        }
-        if (event->type() == QEvent::Drop) {
-            auto *de = static_cast<QDropEvent *>(event);
-            QLineEdit *edit = editAt(de->position().toPoint());
-            const QString link = edit ? ValidateSumLink(de->mimeData()->text(), true) : QString();
-            if (!link.isEmpty()) {
-                edit->insert(link);
-                de->acceptProposedAction();
-            }
-            return true;
-        }
-    }
     return TfmMDIBaas::eventFilter(watched, event);
 }
 
@@ -522,11 +503,12 @@ void TfmDesign::startSumDrag(int sum)
         ui::ShowError(e.message());
         return;
     }
-    auto *drag = new QDrag(this);
-    auto *mime = new QMimeData;
-    mime->setText(link);
-    drag->setMimeData(mime);
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    MakeUnicodeTextMedium(this, link, Qt::CopyAction | Qt::MoveAction);
+}
+
+QLineEdit *TfmDesign::sumEditAt(int x, int y) const
+{
+    return qobject_cast<QLineEdit *>(grSummad->childAt(grSummad->mapFromGlobal(QPoint(x, y))));
 }
 
 // --- the row editor -------------------------------------------------------------

@@ -10,6 +10,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class TTextDropTarget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -78,6 +79,7 @@ public:
     QLineEdit *edReaNr = nullptr, *edReaString = nullptr, *edPeidaKui = nullptr;
     QComboBox *cbTeineDD = nullptr, *cbGRAlus = nullptr;
     QGroupBox *grSummad = nullptr;
+    TTextDropTarget *tdtSummad = nullptr;
     QLabel *lblSum[TAruMasterRida::SumCount] = {};
     QLineEdit *edSum[TAruMasterRida::SumCount] = {};
     QLineEdit *edKonto = nullptr, *edAllkonto = nullptr, *edIsik = nullptr, *edLeping = nullptr,
@@ -142,6 +144,8 @@ private:
     void setRowChanged();
     void setModified();
     void startSumDrag(int sum);
+    // The sum edit at a screen point, or none.
+    QLineEdit *sumEditAt(int x, int y) const;
 };
 
 // The designer the main window opens: a "&Dokument" menu that saves in place

@@ -6,8 +6,10 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -299,6 +301,21 @@ CliRun runCli(const QStringList &args)
         args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
         [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
     return r;
+}
+
+DragAnswer sendDrag(QWidget *to, QEvent::Type type, const QPoint &at, const QMimeData &data,
+    Qt::KeyboardModifiers keys, Qt::MouseButtons buttons)
+{
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    std::unique_ptr<QDropEvent> e;
+    if (type == QEvent::DragEnter)
+        e = std::make_unique<QDragEnterEvent>(at, offered, &data, buttons, keys);
+    else if (type == QEvent::DragMove)
+        e = std::make_unique<QDragMoveEvent>(at, offered, &data, buttons, keys);
+    else
+        e = std::make_unique<QDropEvent>(QPointF(at), offered, &data, buttons, keys);
+    QApplication::sendEvent(to, e.get());
+    return DragAnswer { e->isAccepted(), e->dropAction() };
 }
 
 } // namespace testsupport

@@ -2,8 +2,10 @@
 
 #include "programs/tolvar-admin/admin.h"
 
+#include <QEvent>
 #include <QIODevice>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +35,9 @@ namespace db
 {
 class Database;
 }
+
+class QMimeData;
+class QWidget;
 
 namespace testsupport
 {
@@ -97,6 +102,16 @@ struct CliRun {
     QString err;
 };
 CliRun runCli(const QStringList &args);
+
+// One drag event of the given kind (enter, move or drop) sent to a widget at
+// its point, as the window system hands over a drag from another program,
+// with the copy and move effects offered; whether the widget took it.
+struct DragAnswer {
+    bool accepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+DragAnswer sendDrag(QWidget *to, QEvent::Type type, const QPoint &at, const QMimeData &data,
+    Qt::KeyboardModifiers keys = Qt::NoModifier, Qt::MouseButtons buttons = Qt::LeftButton);
 
 // A folder of its own for one test or suite, removed afterwards.
 class TempDir

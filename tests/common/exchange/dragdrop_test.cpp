@@ -3,6 +3,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -15,27 +16,6 @@
 
 namespace dragdroptest
 {
-
-// Sends one drag event of the given kind to the widget at its point.
-struct Sent {
-    bool accepted = false;
-    Qt::DropAction action = Qt::IgnoreAction;
-};
-
-Sent send(QWidget *to, QEvent::Type type, const QPoint &at, const QMimeData &data,
-    Qt::KeyboardModifiers keys = Qt::NoModifier, Qt::MouseButtons buttons = Qt::LeftButton)
-{
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-    std::unique_ptr<QDropEvent> e;
-    if (type == QEvent::DragEnter)
-        e = std::make_unique<QDragEnterEvent>(at, offered, &data, buttons, keys);
-    else if (type == QEvent::DragMove)
-        e = std::make_unique<QDragMoveEvent>(at, offered, &data, buttons, keys);
-    else
-        e = std::make_unique<QDropEvent>(QPointF(at), offered, &data, buttons, keys);
-    QApplication::sendEvent(to, e.get());
-    return Sent { e->isAccepted(), e->dropAction() };
-}
 
 TEST(TextDropTarget, TakesTextWithScreenPointsAndShiftAndRefusesOtherData)
 {
@@ -68,15 +48,17 @@ TEST(TextDropTarget, TakesTextWithScreenPointsAndShiftAndRefusesOtherData)
     const QPoint screen = edit->mapToGlobal(at);
     QMimeData text;
     text.setText(QStringLiteral("=S(õäöüšž)") + QChar(0) + QStringLiteral("prügi"));
-    const Sent enter = send(edit, QEvent::DragEnter, at, text, Qt::ShiftModifier | Qt::ControlModifier);
+    const testsupport::DragAnswer enter
+        = testsupport::sendDrag(edit, QEvent::DragEnter, at, text, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_TRUE(enter.accepted);
     EXPECT_NE(enter.action, Qt::IgnoreAction);
-    EXPECT_TRUE(send(edit, QEvent::DragMove, at, text).accepted);
+    EXPECT_TRUE(testsupport::sendDrag(edit, QEvent::DragMove, at, text).accepted);
     accept = false;
-    const Sent refused = send(edit, QEvent::DragMove, at, text);
+    const testsupport::DragAnswer refused = testsupport::sendDrag(edit, QEvent::DragMove, at, text);
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.action, Qt::IgnoreAction);
-    EXPECT_TRUE(send(edit, QEvent::Drop, at, text, Qt::AltModifier, Qt::RightButton).accepted);
+    EXPECT_TRUE(
+        testsupport::sendDrag(edit, QEvent::Drop, at, text, Qt::AltModifier, Qt::RightButton).accepted);
     // Qt passes a leave on only while its own drag runs; handed as it would.
     QDragLeaveEvent leave;
     static_cast<QObject &>(target).eventFilter(edit, &leave);
@@ -91,15 +73,15 @@ TEST(TextDropTarget, TakesTextWithScreenPointsAndShiftAndRefusesOtherData)
     seen.clear();
     QMimeData picture;
     picture.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
-    EXPECT_FALSE(send(edit, QEvent::DragEnter, at, picture).accepted);
-    EXPECT_FALSE(send(edit, QEvent::Drop, at, picture).accepted);
+    EXPECT_FALSE(testsupport::sendDrag(edit, QEvent::DragEnter, at, picture).accepted);
+    EXPECT_FALSE(testsupport::sendDrag(edit, QEvent::Drop, at, picture).accepted);
     EXPECT_TRUE(seen.isEmpty());
 
     // Another control takes over the registration; the first one is as it was.
     QLabel other(&window);
     target.SetDropTarget(&other);
     EXPECT_FALSE(edit->acceptDrops());
-    send(edit, QEvent::DragEnter, at, text);
+    testsupport::sendDrag(edit, QEvent::DragEnter, at, text);
     EXPECT_TRUE(seen.isEmpty());
 }
 
@@ -114,7 +96,7 @@ TEST(TextDropTarget, ReleasesAControlThatOutlivesIt)
     EXPECT_FALSE(edit.acceptDrops());
     QMimeData text;
     text.setText(QStringLiteral("x"));
-    send(&edit, QEvent::DragEnter, QPoint(1, 1), text); // no target left to call
+    testsupport::sendDrag(&edit, QEvent::DragEnter, QPoint(1, 1), text); // no target left to call
 
     TTextDropTarget target;
     {
@@ -253,10 +235,11 @@ TEST(DBGridTextDropTarget, BelowTheLastRowMovesOnAndDropsCarryTheField)
     text.setText(QStringLiteral("=S(Käive)"));
     QWidget *viewport = g.view.viewport();
     const QPoint c = viewport->mapFromGlobal(g.cell(1, 2));
-    EXPECT_TRUE(send(viewport, QEvent::DragEnter, c, text).accepted);
-    EXPECT_TRUE(send(viewport, QEvent::DragMove, c, text).accepted);
-    EXPECT_FALSE(send(viewport, QEvent::DragMove, viewport->mapFromGlobal(right), text).accepted);
-    EXPECT_TRUE(send(viewport, QEvent::Drop, c, text).accepted);
+    EXPECT_TRUE(testsupport::sendDrag(viewport, QEvent::DragEnter, c, text).accepted);
+    EXPECT_TRUE(testsupport::sendDrag(viewport, QEvent::DragMove, c, text).accepted);
+    EXPECT_FALSE(
+        testsupport::sendDrag(viewport, QEvent::DragMove, viewport->mapFromGlobal(right), text).accepted);
+    EXPECT_TRUE(testsupport::sendDrag(viewport, QEvent::Drop, c, text).accepted);
     EXPECT_EQ(seen, QStringList({ "over C", "over -", "drop C =S(Käive)" }));
     EXPECT_EQ(g.at(), std::make_pair(1, 2));
 
@@ -265,8 +248,8 @@ TEST(DBGridTextDropTarget, BelowTheLastRowMovesOnAndDropsCarryTheField)
     g.target.OnDrop = [](QWidget *, int, int, TShiftState, db::Field *, const QString &) {
         throw EAppError(QStringLiteral("Link ei sobi"));
     };
-    send(viewport, QEvent::DragEnter, c, text);
-    EXPECT_FALSE(send(viewport, QEvent::Drop, c, text).accepted);
+    testsupport::sendDrag(viewport, QEvent::DragEnter, c, text);
+    EXPECT_FALSE(testsupport::sendDrag(viewport, QEvent::Drop, c, text).accepted);
     EXPECT_EQ(boxes->texts(), QStringList({ "Link ei sobi" }));
 }
 

@@ -4,10 +4,13 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -212,6 +215,51 @@ TEST_F(StatementDesigner, FilesAndSumLinks)
         EXPECT_EQ(target.ValidateSumLink(c.link, true), c.expected) << c.error.toStdString();
         EXPECT_EQ(boxes->texts(), c.error.isEmpty() ? QStringList() : QStringList({ c.error }));
     }
+}
+
+// A sum link dragged in from another designer lands in the sum edit under
+// the mouse, and only while a row is selected.
+TEST_F(StatementDesigner, ADroppedSumLinkGoesIntoTheSumUnderTheMouse)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    Designer source;
+    source.Place(12, QStringLiteral("ABC"));
+    source.AddRow(true);
+    source.edReaNr->setText(QStringLiteral("10"));
+    QMimeData link;
+    link.setText(source.BuildSumLink(3));
+
+    Designer target;
+    target.Place(7, QStringLiteral("ABC"));
+    target.resize(1300, 700);
+    target.show();
+    QWidget *sums = target.findChild<QWidget *>(QStringLiteral("grSummad"));
+    ASSERT_TRUE(sums);
+    const QPoint onSum2 = target.edSum[1]->geometry().center();
+    const QPoint onTitle = target.findChild<QLabel *>(QStringLiteral("lblSum2"))->geometry().center();
+
+    // No row selected: the sums take nothing.
+    testsupport::sendDrag(sums, QEvent::DragEnter, onSum2, link);
+    EXPECT_FALSE(testsupport::sendDrag(sums, QEvent::DragMove, onSum2, link).accepted);
+
+    target.AddRow(true);
+    ASSERT_GE(target.lbAruandeRead->currentRow(), 0);
+    EXPECT_TRUE(testsupport::sendDrag(sums, QEvent::DragEnter, onSum2, link).accepted);
+    EXPECT_FALSE(testsupport::sendDrag(sums, QEvent::DragMove, onTitle, link).accepted);
+    EXPECT_TRUE(testsupport::sendDrag(sums, QEvent::DragMove, onSum2, link).accepted);
+    target.edSum[1]->setText(QStringLiteral("R5:Sum1+"));
+    target.edSum[1]->end(false);
+    testsupport::sendDrag(sums, QEvent::Drop, onSum2, link);
+    EXPECT_EQ(target.edSum[1]->text(), "R5:Sum1+Oma12:R10:Sum3");
+
+    // A text that is no sum link is refused with its message and changes
+    // nothing.
+    QMimeData other;
+    other.setText(QStringLiteral("tekst"));
+    testsupport::sendDrag(sums, QEvent::DragEnter, onSum2, other);
+    testsupport::sendDrag(sums, QEvent::Drop, onSum2, other);
+    EXPECT_EQ(target.edSum[1]->text(), "R5:Sum1+Oma12:R10:Sum3");
+    EXPECT_EQ(boxes->texts(), QStringList { "Ei ole sobiv lingi tekst" });
 }
 
 } // namespace designer_test

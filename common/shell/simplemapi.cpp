@@ -1,4 +1,4 @@
-#include "common/exchange/simplemapi.h"
+#include "common/shell/simplemapi.h"
 
 #include "common/shell/helperfun.h"
 #include "common/shell/mailer.h"

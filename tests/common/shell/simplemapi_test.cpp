@@ -1,6 +1,6 @@
-#include "common/exchange/simplemapi.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/mailer.h"
+#include "common/shell/simplemapi.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
