@@ -1,0 +1,139 @@
+#include "common/einvoice/einvoice.h"
+
+#include "platform/xml/xmlschema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+TXMLInvoice::TXMLInvoice()
+{
+    RegisterChildNode<TXMLInvoiceParties>(QStringLiteral("InvoiceParties"));
+    RegisterChildNode<TXMLInvoiceInformation>(QStringLiteral("InvoiceInformation"));
+    RegisterChildNode<TXMLInvoiceSumGroup>(QStringLiteral("InvoiceSumGroup"));
+    RegisterChildNode<TXMLInvoiceItem>(QStringLiteral("InvoiceItem"));
+    RegisterChildNode<TXMLExtensionRecord>(QStringLiteral("AdditionalInformation"));
+    RegisterChildNode<TXMLPaymentInfo>(QStringLiteral("PaymentInfo"));
+    m_InvoiceSumGroup = CreateCollection<TXMLInvoiceSumGroupList>(QStringLiteral("InvoiceSumGroup"));
+    m_AdditionalInformation
+        = CreateCollection<TXMLExtensionRecordList>(QStringLiteral("AdditionalInformation"));
+}
+
+TXMLE_Invoice::TXMLE_Invoice()
+{
+    RegisterChildNode<TXMLHeader>(QStringLiteral("Header"));
+    RegisterChildNode<TXMLInvoice>(QStringLiteral("Invoice"));
+    RegisterChildNode<TXMLFooter>(QStringLiteral("Footer"));
+    m_Invoice = CreateCollection<TXMLInvoiceList>(QStringLiteral("Invoice"));
+}
+namespace
+{
+
+TXMLNodeFactory rootType()
+{
+    return [] { return std::unique_ptr<TXMLNode>(new TXMLE_Invoice); };
+}
+
+// Versions 1.0 to 1.2 share the element tree we bind.
+QString &schemaOverride()
+{
+    static QString fileName;
+    return fileName;
+}
+
+bool supportedVersion(const QString &version)
+{
+    return version.isEmpty() || version.trimmed().startsWith(QLatin1String("1."));
+}
+
+} // namespace
+
+IXMLE_Invoice GetE_Invoice(const IXMLDocument &document)
+{
+    if (!document) throw EEInvoiceError(QStringLiteral("E-arve dokument puudub."));
+    return XMLQuery<TXMLE_Invoice>(document->GetDocBinding(QStringLiteral("E_Invoice"), rootType()));
+}
+
+IXMLE_Invoice LoadE_Invoice(const QString &fileName)
+{
+    if (fileName.isEmpty()) return GetE_Invoice(TXMLDocument::Create());
+    const QFileInfo info(fileName);
+    if (info.exists() && info.size() > EInvoiceFileSizeLimit)
+        throw EEInvoiceError(
+            QStringLiteral("E-arve fail '%1' on liiga suur (%2 MB); suurim lubatud on %3 MB.")
+                .arg(fileName)
+                .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
+                .arg(EInvoiceFileSizeLimit / (1024 * 1024)));
+    IXMLDocument document;
+    try {
+        document = TXMLDocument::LoadFromFile(fileName);
+    } catch (const EXMLError &e) {
+        throw EEInvoiceError(
+            QStringLiteral("E-arve faili '%1' ei saa lugeda:\r\n%2").arg(fileName, e.message()));
+    }
+    IXMLE_Invoice root = GetE_Invoice(document);
+    if (!root)
+        throw EEInvoiceError(
+            QStringLiteral("Fail '%1' ei ole e-arve: juurelement on \"%2\", mitte \"E_Invoice\".")
+                .arg(fileName, document->DocumentElement()->NodeName()));
+    const QString version = root->Get_Header()->Get_Version();
+    if (!supportedVersion(version))
+        throw EEInvoiceError(
+            QStringLiteral("E-arve faili '%1' versioon \"%2\" ei ole toetatud.").arg(fileName, version));
+    return root;
+}
+
+QByteArray E_InvoiceXML(const IXMLE_Invoice &root)
+{
+    if (!root) throw EEInvoiceError(QStringLiteral("E-arve dokument puudub."));
+    const int count = root->Get_Invoice()->Count();
+    const bool footerCountsNone = root->HasChildNode(QStringLiteral("Footer"))
+        && root->Get_Footer()->HasChildNode(QStringLiteral("TotalNumberInvoices"))
+        && root->Get_Footer()->Get_TotalNumberInvoices() == 0;
+    if (count == 0 || footerCountsNone)
+        throw EEInvoiceError(QStringLiteral("E-arvete failis peab olema vähemalt üks arve."));
+    QByteArray xml = root.document()->SaveToXML();
+    const QString reasons = ValidateE_InvoiceXml(xml);
+    if (!reasons.isEmpty()) throw EEInvoiceError(QStringLiteral("E-arve ei vasta skeemile:\n") + reasons);
+    return xml;
+}
+
+void SaveE_Invoice(const IXMLE_Invoice &root, const QString &fileName)
+{
+    const QByteArray bytes = E_InvoiceXML(root);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EEInvoiceError(
+            QStringLiteral("E-arve faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
+}
+
+QString EInvoiceSchemaPath()
+{
+    if (!schemaOverride().isEmpty()) return schemaOverride();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/schema/e-invoice_ver1.2.xsd");
+}
+
+void SetEInvoiceSchemaPath(const QString &fileName)
+{
+    schemaOverride() = fileName;
+}
+
+QString ValidateE_InvoiceXml(const QByteArray &xml)
+{
+    const QString schema = EInvoiceSchemaPath();
+    const TXmlSchemaCheck check = CheckXmlAgainstSchema(schema, xml);
+    switch (check.outcome) {
+    case TXmlSchemaCheck::Valid:
+        return QString();
+    case TXmlSchemaCheck::SchemaUnreadable:
+        return QStringLiteral("E-arve skeemi faili '%1' ei saa lugeda").arg(QDir::toNativeSeparators(schema));
+    case TXmlSchemaCheck::CannotStart:
+        return QStringLiteral("E-arve skeemi kontrolli ei saa alustada");
+    case TXmlSchemaCheck::NotXml:
+    case TXmlSchemaCheck::Invalid:
+        break;
+    }
+    return check.reasons.isEmpty() ? QStringLiteral("E-arve ei vasta skeemile")
+                                   : check.reasons.join(QLatin1Char('\n'));
+}
