@@ -96,6 +96,15 @@ struct ByteWriter : pugi::xml_writer {
     {
         bytes.append(static_cast<const char *>(data), qsizetype(size));
     }
+    // The parser writes a carriage return in a text as it is, and every
+    // reader turns it into a line feed. Attributes come escaped, and what
+    // was read has none left (line ends are made line feeds on reading);
+    // so a carriage return here is one of a text set since.
+    QByteArray escaped() const
+    {
+        QByteArray out = bytes;
+        return out.replace("\r", "&#13;");
+    }
 };
 
 // The offset of the first byte that is not part of a well-formed UTF-8
@@ -257,7 +266,19 @@ QString TXMLNode::Text()
 void TXMLNode::SetText(const QString &text)
 {
     Materialize();
-    nodeOf(TextNode(true)).set_value(utf8(text).c_str());
+    pugi::xml_node node = nodeOf(TextNode(true));
+    const std::string value = utf8(text);
+    // A CDATA section cannot hold its own end mark (written, it splits into
+    // two sections, which read as no single text), nor a carriage return,
+    // which every reader turns into a line feed: such a text is plain text.
+    if (node.type() == pugi::node_cdata
+        && (value.find("]]>") != std::string::npos || value.find('\r') != std::string::npos)) {
+        pugi::xml_node parent = node.parent();
+        const pugi::xml_node plain = parent.insert_child_before(pugi::node_pcdata, node);
+        parent.remove_child(node);
+        node = plain;
+    }
+    node.set_value(value.c_str());
 }
 
 bool TXMLNode::IsTextElement() const
@@ -360,7 +381,7 @@ QByteArray TXMLNode::XML() const
     ByteWriter writer;
     if (const pugi::xml_node e = nodeOf(Element()))
         e.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return writer.bytes;
+    return writer.escaped();
 }
 
 void TXMLNode::RegisterChildNode(const QString &name, TXMLNodeFactory factory)
@@ -433,6 +454,7 @@ void TXMLNode::Materialize()
     parent->m_standIns.erase(self->m_standInName);
     self->m_standInParent = nullptr;
     self->m_element = e.internal_object();
+    m_document->m_views.emplace(self->m_element, self);
     if (!m_document->Bound(self->m_element)) m_document->m_bound[self->m_element] = self;
 }
 
@@ -610,7 +632,10 @@ TXMLNode *TXMLDocument::Adopt(std::unique_ptr<TXMLNode> node, pugi::xml_node_str
     for (auto &list : raw->m_collections)
         list->m_document = this;
     m_nodes.push_back(std::move(node));
-    if (element) m_bound[element] = raw;
+    if (element) {
+        m_bound[element] = raw;
+        m_views.emplace(element, raw);
+    }
     raw->AfterConstruction();
     return raw;
 }
@@ -627,11 +652,11 @@ void TXMLDocument::Release(pugi::xml_node_struct *element)
     while (!stack.empty()) {
         const pugi::xml_node n = stack.back();
         stack.pop_back();
-        const auto it = m_bound.find(n.internal_object());
-        if (it != m_bound.end()) {
+        m_bound.erase(n.internal_object());
+        const auto views = m_views.equal_range(n.internal_object());
+        for (auto it = views.first; it != views.second; ++it)
             it->second->m_element = nullptr;
-            m_bound.erase(it);
-        }
+        m_views.erase(views.first, views.second);
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
             stack.push_back(c);
     }
@@ -679,19 +704,18 @@ QByteArray TXMLDocument::SaveToXML() const
     ByteWriter writer;
     const bool indent = Options & doNodeAutoIndent;
     pugi::xml_node declaration = d->doc.first_child();
+    QByteArray out;
     if (declaration.type() == pugi::node_declaration) {
         if (declaration.attribute("encoding")) declaration.attribute("encoding").set_value("UTF-8");
     } else {
-        writer.bytes = indent ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                              : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        out = indent ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     }
     d->doc.save(writer, "  ", (indent ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration,
         pugi::encoding_utf8);
-    if (indent) {
-        writer.bytes.replace("\r\n", "\n");
-        writer.bytes.replace("\n", "\r\n");
-    }
-    return writer.bytes;
+    out += writer.escaped();
+    if (indent) out.replace("\n", "\r\n");
+    return out;
 }
 
 void TXMLDocument::SaveToFile(const QString &fileName) const
