@@ -27,6 +27,18 @@ std::string utf8(const QString &text)
     return text.toUtf8().toStdString();
 }
 
+// A value to store. The tree keeps texts up to their first NUL, and XML has
+// no way to write one: rather than lose the rest of the text unseen, the
+// value is refused.
+std::string storedValue(const QString &text, const QString &owner)
+{
+    if (text.contains(QChar(u'\0')))
+        throw EXMLError(
+            QStringLiteral("The value of \"%1\" holds the character U+0000, which XML cannot hold")
+                .arg(owner));
+    return utf8(text);
+}
+
 QString localNameOf(const QString &qualified)
 {
     const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
@@ -265,9 +277,9 @@ QString TXMLNode::Text()
 
 void TXMLNode::SetText(const QString &text)
 {
+    const std::string value = storedValue(text, NodeName());
     Materialize();
     pugi::xml_node node = nodeOf(TextNode(true));
-    const std::string value = utf8(text);
     // A CDATA section cannot hold its own end mark (written, it splits into
     // two sections, which read as no single text), nor a carriage return,
     // which every reader turns into a line feed: such a text is plain text.
@@ -300,12 +312,13 @@ QString TXMLNode::AttributeValue(const QString &name) const
 
 void TXMLNode::SetAttribute(const QString &name, const QString &value)
 {
+    const std::string stored = storedValue(value, name);
     Materialize();
     pugi::xml_node e = nodeOf(Element());
     const std::string n = utf8(name);
     pugi::xml_attribute a = e.attribute(n.c_str());
     if (!a) a = e.append_attribute(n.c_str());
-    a.set_value(utf8(value).c_str());
+    a.set_value(stored.c_str());
 }
 
 QStringList TXMLNode::AttributeNames() const
@@ -468,6 +481,8 @@ QString TXMLNode::ChildText(const QString &name)
 
 void TXMLNode::SetChildText(const QString &name, const QString &text)
 {
+    // A value refused adds no element either.
+    storedValue(text, name);
     Materialize();
     IXMLNode child = LookupChild(name);
     child->SetText(text);

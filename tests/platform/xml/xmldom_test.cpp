@@ -540,6 +540,20 @@ TEST(XmlDomSave, TextsComeBackAsTheyWere)
     }
 }
 
+TEST(XmlDomSave, ATextWithANulIsRefusedWhole)
+{
+    // The tree would keep the text up to the NUL and lose the rest unseen.
+    IBook book = load("<Book/>");
+    const QString text = QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def");
+    EXPECT_EQ(xmlError([&] { book->Get_Part()->Get_Head()->Set_Date(text); }),
+        QStringLiteral("The value of \"Date\" holds the character U+0000, which XML cannot hold"));
+    EXPECT_EQ(xmlError([&] { book->Get_Head()->Set_code(text); }),
+        QStringLiteral("The value of \"code\" holds the character U+0000, which XML cannot hold"));
+    EXPECT_NE(xmlError([&] { book->SetText(text); }), QStringLiteral("no error"));
+    // Nothing was added on the way.
+    EXPECT_EQ(body(book), "<Book/>");
+}
+
 TEST(XmlDomLoad, NoExternalEntityOrDtdIsRead)
 {
     testsupport::TempDir dir;
