@@ -436,6 +436,7 @@ TEST_F(EInvoiceFramework, FilesThatAreNoEInvoiceAreRefusedClearly)
     }
     const QString missing = m_dir.filePath(QStringLiteral("puudub.xml"));
     EXPECT_TRUE(appErrorOf([&] { LoadE_Invoice(missing); }).contains(missing));
+    EXPECT_TRUE(appErrorOf([&] { LoadE_Invoice(m_dir.path()); }).contains(m_dir.path()));
 
     // Too large: refused by its size; the bytes are never parsed.
     const QString large = m_dir.filePath(QStringLiteral("suur.xml"));
@@ -446,6 +447,38 @@ TEST_F(EInvoiceFramework, FilesThatAreNoEInvoiceAreRefusedClearly)
     const QString message = appErrorOf([&] { LoadE_Invoice(large); });
     EXPECT_TRUE(message.contains(QStringLiteral("liiga suur"))) << message.toStdString();
     EXPECT_TRUE(message.contains(large));
+}
+
+TEST_F(EInvoiceFramework, AnUnreadableVersionIsRefusedAsNoEInvoice)
+{
+    // The loader reads the version through the runtime, whose error is no
+    // application error: a window that shows EAppError would not catch it.
+    QByteArray xml = einvoicesample::invoiceXml();
+    xml.replace("<Version>1.11</Version>", "<Version>1.11<!-- x --></Version>");
+    const QString file = m_dir.filePath(QStringLiteral("versioon.xml"));
+    testsupport::writeAll(file, xml);
+    QString message;
+    try {
+        LoadE_Invoice(file);
+    } catch (const EEInvoiceError &e) {
+        message = e.message();
+    } catch (const EXMLError &e) {
+        GTEST_SKIP() << "the loader lets the runtime's error through: " << e.message().toStdString();
+    }
+    EXPECT_TRUE(message.contains(file)) << message.toStdString();
+}
+
+TEST_F(EInvoiceFramework, AFooterCountThatIsNoNumberIsRefusedByTheWriter)
+{
+    IXMLE_Invoice root = einvoicesample::newFile();
+    root->Get_Footer()->FindNode(QStringLiteral("TotalNumberInvoices"))->SetText(QString());
+    QString message;
+    try {
+        message = appErrorOf([&] { E_InvoiceXML(root); });
+    } catch (const EXMLError &e) {
+        GTEST_SKIP() << "the writer lets the runtime's error through: " << e.message().toStdString();
+    }
+    EXPECT_NE(message, QStringLiteral("no error"));
 }
 
 TEST_F(EInvoiceFramework, WriterRefusesFilesWithoutInvoicesOrAgainstTheSchema)

@@ -566,15 +566,17 @@ TEST(XmlDomLoad, NoExternalEntityOrDtdIsRead)
     EXPECT_FALSE(book.document()->SaveToXML().contains("SECRET"));
     book = load("<!DOCTYPE Book SYSTEM \"" + url + "\"><Book><Date>d</Date></Book>");
     EXPECT_EQ(book->Get_Date(), QStringLiteral("d"));
-    // Nor does the schema check read it.
+    // Nor does the schema check read it: read, the text would pass; not
+    // read, the document is not accepted.
     const QString schema = dir.filePath(QStringLiteral("book.xsd"));
     testsupport::writeAll(schema,
-        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"Book\" "
-        "type=\"xs:string\"/>"
-        "</xs:schema>");
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"Book\"><xs:simpleType>"
+        "<xs:restriction base=\"xs:string\"><xs:minLength value=\"6\"/></xs:restriction></xs:simpleType>"
+        "</xs:element></xs:schema>");
+    EXPECT_TRUE(CheckXmlAgainstSchema(schema, "<Book>SECRET</Book>").valid());
     const TXmlSchemaCheck check = CheckXmlAgainstSchema(
         schema, "<!DOCTYPE Book [<!ENTITY e SYSTEM \"" + url + "\">]><Book>&e;</Book>");
-    EXPECT_FALSE(check.reasons.join(QLatin1Char(' ')).contains(QStringLiteral("SECRET")));
+    EXPECT_EQ(check.outcome, TXmlSchemaCheck::Invalid);
 }
 
 TEST(XmlSchemaCheck, Outcomes)
