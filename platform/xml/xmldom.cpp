@@ -189,7 +189,9 @@ void checkEncoding(const QByteArray &xml)
     const QByteArray body = utf8Mark ? xml.mid(3) : xml;
     const QByteArray declared = declaredEncoding(body);
     if (!utf8Mark && !declared.isEmpty() && declared != "utf-8" && declared != "utf8") {
-        if (declared == "iso-8859-1" || declared == "latin1" || declared == "latin-1") return;
+        // The two names the parser reads as Latin-1; any other spelling it
+        // would take for UTF-8, unchecked.
+        if (declared == "iso-8859-1" || declared == "latin1") return;
         throw EXMLError(
             QStringLiteral("The XML encoding \"%1\" is not supported").arg(QString::fromLatin1(declared)));
     }

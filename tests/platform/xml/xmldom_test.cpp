@@ -488,6 +488,19 @@ TEST(XmlDomLoad, OtherEncodingsAreReadAndWrittenAsUtf8)
         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Book><Date>\xC3\x95un</Date></Book>"));
     IBook again = load(book.document()->SaveToXML());
     EXPECT_EQ(again->Get_Date(), QStringLiteral("Õun"));
+    // Every spelling of it is read as Latin-1, or refused: never taken for
+    // UTF-8 unchecked.
+    for (const char *name : { "iso-8859-1", "latin1", "LATIN1", "latin-1", "ISO_8859-1", "l1" }) {
+        SCOPED_TRACE(name);
+        const QByteArray xml
+            = QByteArray("<?xml version=\"1.0\" encoding='") + name + "'?><Book><Date>\xD5un</Date></Book>";
+        const QString error = xmlError([&] { EXPECT_EQ(load(xml)->Get_Date(), QStringLiteral("Õun")); });
+        if (error != QStringLiteral("no error")) {
+            EXPECT_EQ(error,
+                QStringLiteral("The XML encoding \"%1\" is not supported")
+                    .arg(QString::fromLatin1(name).toLower()));
+        }
+    }
 
     for (const char *name : { "windows-1257", "EBCDIC-US", "UTF-7" })
         EXPECT_EQ(xmlError([&] {
