@@ -671,8 +671,11 @@ void TXMLDocument::Release(pugi::xml_node_struct *element)
         stack.pop_back();
         m_bound.erase(n.internal_object());
         const auto views = m_views.equal_range(n.internal_object());
-        for (auto it = views.first; it != views.second; ++it)
+        // The name stays, for the node's name and the error of a write.
+        for (auto it = views.first; it != views.second; ++it) {
             it->second->m_element = nullptr;
+            it->second->m_standInName = qs(n.name());
+        }
         m_views.erase(views.first, views.second);
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
             stack.push_back(c);

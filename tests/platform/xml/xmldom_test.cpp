@@ -313,8 +313,11 @@ TEST(XmlDomLists, CountCreatesNothingAndRemovalsTakeOnlyItems)
     // A removed node's reference stays safe: it reads nothing and refuses writes.
     EXPECT_FALSE(c->Exists());
     EXPECT_EQ(c->Get_code(), QString());
-    EXPECT_FALSE(xmlError([&] { c->Set_code(QStringLiteral("x")); }).isEmpty());
-    EXPECT_NE(xmlError([&] { c->Set_code(QStringLiteral("x")); }), QStringLiteral("no error"));
+    EXPECT_EQ(c->NodeName(), QStringLiteral("Line"));
+    EXPECT_EQ(xmlError([&] { c->Set_code(QStringLiteral("x")); }),
+        QStringLiteral("The XML node \"Line\" was removed from its document"));
+    EXPECT_EQ(xmlError([&] { c->AddChild(QStringLiteral("Date")); }),
+        QStringLiteral("The XML node \"Line\" was removed from its document"));
 
     book->Set_Title(QStringLiteral("kept"));
     lines->Add();
