@@ -1,6 +1,7 @@
 #include "platform/xml/xmldom.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <pugixml.hpp>
 #include <sstream>
@@ -635,6 +636,10 @@ IXMLDocument TXMLDocument::LoadFromXML(const QByteArray &xml)
 
 IXMLDocument TXMLDocument::LoadFromFile(const QString &fileName)
 {
+    // A device or a pipe would be read without end, or wait for a writer.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw EXMLError(QStringLiteral("Cannot open the file \"%1\": it is no regular file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EXMLError(QStringLiteral("Cannot open the file \"%1\": %2").arg(fileName, file.errorString()));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace xmldomtest
 {
@@ -437,6 +438,14 @@ TEST(XmlDomLoad, BrokenTextGivesTheReasonTheLineAndTheTextThere)
     EXPECT_TRUE(xmlError([] {
         TXMLDocument::LoadFromFile(QStringLiteral("/no/such/file.xml"));
     }).contains(QStringLiteral("/no/such/file.xml")));
+    // What is no file is refused before it is read: a device has no end,
+    // and a pipe would wait for a writer.
+    testsupport::TempDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &name : { QStringLiteral("/dev/zero"), pipe, dir.path() })
+        EXPECT_EQ(xmlError([&] { TXMLDocument::LoadFromFile(name); }),
+            QStringLiteral("Cannot open the file \"%1\": it is no regular file").arg(name));
 }
 
 TEST(XmlDomLoad, Utf8IsCheckedByteByByte)
