@@ -74,15 +74,18 @@ bool nameMatches(pugi::xml_node child, const QString &name)
     return qualified == name || localNameOf(qualified) == name;
 }
 
+// A child of a parent in a namespace counts only in that namespace.
+bool inParentNamespace(pugi::xml_node child, const QString &parentNamespace)
+{
+    return parentNamespace.isEmpty() || namespaceOf(child).compare(parentNamespace, Qt::CaseInsensitive) == 0;
+}
+
 pugi::xml_node findChild(pugi::xml_node parent, const QString &name)
 {
     const QString parentNamespace = namespaceOf(parent);
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c, name)) continue;
-        if (!parentNamespace.isEmpty() && namespaceOf(c).compare(parentNamespace, Qt::CaseInsensitive) != 0)
-            continue;
-        return c;
-    }
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && nameMatches(c, name) && inParentNamespace(c, parentNamespace))
+            return c;
     return pugi::xml_node();
 }
 
@@ -540,8 +543,11 @@ std::vector<TXMLNode *> TXMLNodeCollection::Items()
 {
     std::vector<TXMLNode *> items;
     const pugi::xml_node e = nodeOf(m_owner->m_element);
+    const QString parentNamespace = e ? namespaceOf(e) : QString();
     for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || localNameOf(qs(c.name())) != m_itemTag) continue;
+        if (c.type() != pugi::node_element || localNameOf(qs(c.name())) != m_itemTag
+            || !inParentNamespace(c, parentNamespace))
+            continue;
         TXMLNode *node = m_owner->Bind(c.internal_object());
         if (IsItem(node)) items.push_back(node);
     }

@@ -137,6 +137,11 @@ TEST(XmlDomLookup, ChildrenOfANamespacedParentAreInItsNamespace)
     EXPECT_EQ(
         body(book).substr(body(book).find("<r:Date>")), "<r:Date>own</r:Date><p:Title>T</p:Title></p:Book>");
     EXPECT_EQ(book->FindNode(QStringLiteral("Title"))->NamespaceURI(), QStringLiteral("urn:P"));
+    // The items of a list are in the parent's namespace too.
+    book = load(
+        "<p:Book xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><q:Line code=\"q\"/><p:Line code=\"p\"/></p:Book>");
+    ASSERT_EQ(book->Get_Line()->Count(), 1);
+    EXPECT_EQ(book->Get_Line()->Get_Item(0)->Get_code(), QStringLiteral("p"));
     // A default namespace holds for the children that carry no prefix.
     book = load("<Book xmlns=\"urn:b\"><Date>d</Date></Book>");
     EXPECT_EQ(book->Get_Date(), QStringLiteral("d"));
