@@ -1,6 +1,7 @@
 #include "platform/xml/xmldom.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <pugixml.hpp>
 #include <sstream>
@@ -25,6 +26,18 @@ QString qs(const pugi::char_t *text)
 std::string utf8(const QString &text)
 {
     return text.toUtf8().toStdString();
+}
+
+// A value to store. The tree keeps texts up to their first NUL, and XML has
+// no way to write one: rather than lose the rest of the text unseen, the
+// value is refused.
+std::string storedValue(const QString &text, const QString &owner)
+{
+    if (text.contains(QChar(u'\0')))
+        throw EXMLError(
+            QStringLiteral("The value of \"%1\" holds the character U+0000, which XML cannot hold")
+                .arg(owner));
+    return utf8(text);
 }
 
 QString localNameOf(const QString &qualified)
@@ -61,15 +74,18 @@ bool nameMatches(pugi::xml_node child, const QString &name)
     return qualified == name || localNameOf(qualified) == name;
 }
 
+// A child of a parent in a namespace counts only in that namespace.
+bool inParentNamespace(pugi::xml_node child, const QString &parentNamespace)
+{
+    return parentNamespace.isEmpty() || namespaceOf(child).compare(parentNamespace, Qt::CaseInsensitive) == 0;
+}
+
 pugi::xml_node findChild(pugi::xml_node parent, const QString &name)
 {
     const QString parentNamespace = namespaceOf(parent);
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c, name)) continue;
-        if (!parentNamespace.isEmpty() && namespaceOf(c).compare(parentNamespace, Qt::CaseInsensitive) != 0)
-            continue;
-        return c;
-    }
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && nameMatches(c, name) && inParentNamespace(c, parentNamespace))
+            return c;
     return pugi::xml_node();
 }
 
@@ -95,6 +111,15 @@ struct ByteWriter : pugi::xml_writer {
     void write(const void *data, size_t size) override
     {
         bytes.append(static_cast<const char *>(data), qsizetype(size));
+    }
+    // The parser writes a carriage return in a text as it is, and every
+    // reader turns it into a line feed. Attributes come escaped, and what
+    // was read has none left (line ends are made line feeds on reading);
+    // so a carriage return here is one of a text set since.
+    QByteArray escaped() const
+    {
+        QByteArray out = bytes;
+        return out.replace("\r", "&#13;");
     }
 };
 
@@ -168,7 +193,9 @@ void checkEncoding(const QByteArray &xml)
     const QByteArray body = utf8Mark ? xml.mid(3) : xml;
     const QByteArray declared = declaredEncoding(body);
     if (!utf8Mark && !declared.isEmpty() && declared != "utf-8" && declared != "utf8") {
-        if (declared == "iso-8859-1" || declared == "latin1" || declared == "latin-1") return;
+        // The two names the parser reads as Latin-1; any other spelling it
+        // would take for UTF-8, unchecked.
+        if (declared == "iso-8859-1" || declared == "latin1") return;
         throw EXMLError(
             QStringLiteral("The XML encoding \"%1\" is not supported").arg(QString::fromLatin1(declared)));
     }
@@ -256,8 +283,20 @@ QString TXMLNode::Text()
 
 void TXMLNode::SetText(const QString &text)
 {
+    const std::string value = storedValue(text, NodeName());
     Materialize();
-    nodeOf(TextNode(true)).set_value(utf8(text).c_str());
+    pugi::xml_node node = nodeOf(TextNode(true));
+    // A CDATA section cannot hold its own end mark (written, it splits into
+    // two sections, which read as no single text), nor a carriage return,
+    // which every reader turns into a line feed: such a text is plain text.
+    if (node.type() == pugi::node_cdata
+        && (value.find("]]>") != std::string::npos || value.find('\r') != std::string::npos)) {
+        pugi::xml_node parent = node.parent();
+        const pugi::xml_node plain = parent.insert_child_before(pugi::node_pcdata, node);
+        parent.remove_child(node);
+        node = plain;
+    }
+    node.set_value(value.c_str());
 }
 
 bool TXMLNode::IsTextElement() const
@@ -279,12 +318,13 @@ QString TXMLNode::AttributeValue(const QString &name) const
 
 void TXMLNode::SetAttribute(const QString &name, const QString &value)
 {
+    const std::string stored = storedValue(value, name);
     Materialize();
     pugi::xml_node e = nodeOf(Element());
     const std::string n = utf8(name);
     pugi::xml_attribute a = e.attribute(n.c_str());
     if (!a) a = e.append_attribute(n.c_str());
-    a.set_value(utf8(value).c_str());
+    a.set_value(stored.c_str());
 }
 
 QStringList TXMLNode::AttributeNames() const
@@ -360,7 +400,7 @@ QByteArray TXMLNode::XML() const
     ByteWriter writer;
     if (const pugi::xml_node e = nodeOf(Element()))
         e.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return writer.bytes;
+    return writer.escaped();
 }
 
 void TXMLNode::RegisterChildNode(const QString &name, TXMLNodeFactory factory)
@@ -433,6 +473,7 @@ void TXMLNode::Materialize()
     parent->m_standIns.erase(self->m_standInName);
     self->m_standInParent = nullptr;
     self->m_element = e.internal_object();
+    m_document->m_views.emplace(self->m_element, self);
     if (!m_document->Bound(self->m_element)) m_document->m_bound[self->m_element] = self;
 }
 
@@ -446,6 +487,8 @@ QString TXMLNode::ChildText(const QString &name)
 
 void TXMLNode::SetChildText(const QString &name, const QString &text)
 {
+    // A value refused adds no element either.
+    storedValue(text, name);
     Materialize();
     IXMLNode child = LookupChild(name);
     child->SetText(text);
@@ -500,8 +543,11 @@ std::vector<TXMLNode *> TXMLNodeCollection::Items()
 {
     std::vector<TXMLNode *> items;
     const pugi::xml_node e = nodeOf(m_owner->m_element);
+    const QString parentNamespace = e ? namespaceOf(e) : QString();
     for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || localNameOf(qs(c.name())) != m_itemTag) continue;
+        if (c.type() != pugi::node_element || localNameOf(qs(c.name())) != m_itemTag
+            || !inParentNamespace(c, parentNamespace))
+            continue;
         TXMLNode *node = m_owner->Bind(c.internal_object());
         if (IsItem(node)) items.push_back(node);
     }
@@ -596,6 +642,10 @@ IXMLDocument TXMLDocument::LoadFromXML(const QByteArray &xml)
 
 IXMLDocument TXMLDocument::LoadFromFile(const QString &fileName)
 {
+    // A device or a pipe would be read without end, or wait for a writer.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw EXMLError(QStringLiteral("Cannot open the file \"%1\": it is no regular file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EXMLError(QStringLiteral("Cannot open the file \"%1\": %2").arg(fileName, file.errorString()));
@@ -610,7 +660,10 @@ TXMLNode *TXMLDocument::Adopt(std::unique_ptr<TXMLNode> node, pugi::xml_node_str
     for (auto &list : raw->m_collections)
         list->m_document = this;
     m_nodes.push_back(std::move(node));
-    if (element) m_bound[element] = raw;
+    if (element) {
+        m_bound[element] = raw;
+        m_views.emplace(element, raw);
+    }
     raw->AfterConstruction();
     return raw;
 }
@@ -627,11 +680,14 @@ void TXMLDocument::Release(pugi::xml_node_struct *element)
     while (!stack.empty()) {
         const pugi::xml_node n = stack.back();
         stack.pop_back();
-        const auto it = m_bound.find(n.internal_object());
-        if (it != m_bound.end()) {
+        m_bound.erase(n.internal_object());
+        const auto views = m_views.equal_range(n.internal_object());
+        // The name stays, for the node's name and the error of a write.
+        for (auto it = views.first; it != views.second; ++it) {
             it->second->m_element = nullptr;
-            m_bound.erase(it);
+            it->second->m_standInName = qs(n.name());
         }
+        m_views.erase(views.first, views.second);
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
             stack.push_back(c);
     }
@@ -679,19 +735,18 @@ QByteArray TXMLDocument::SaveToXML() const
     ByteWriter writer;
     const bool indent = Options & doNodeAutoIndent;
     pugi::xml_node declaration = d->doc.first_child();
+    QByteArray out;
     if (declaration.type() == pugi::node_declaration) {
         if (declaration.attribute("encoding")) declaration.attribute("encoding").set_value("UTF-8");
     } else {
-        writer.bytes = indent ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                              : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        out = indent ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     }
     d->doc.save(writer, "  ", (indent ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration,
         pugi::encoding_utf8);
-    if (indent) {
-        writer.bytes.replace("\r\n", "\n");
-        writer.bytes.replace("\n", "\r\n");
-    }
-    return writer.bytes;
+    out += writer.escaped();
+    if (indent) out.replace("\n", "\r\n");
+    return out;
 }
 
 void TXMLDocument::SaveToFile(const QString &fileName) const

@@ -313,7 +313,12 @@ private:
 
     std::unique_ptr<Private> d;
     QByteArray m_original;
+    // The node object each element is bound to now.
     std::unordered_map<pugi::xml_node_struct *, TXMLNode *> m_bound;
+    // Every node object that stands for an element, also views from before
+    // a registration or a binding of the root, which callers may still hold:
+    // when the element goes, all of them must let go of it.
+    std::unordered_multimap<pugi::xml_node_struct *, TXMLNode *> m_views;
     std::vector<std::unique_ptr<TXMLNode>> m_nodes;
     TXMLNodeFactory m_rootFactory;
     QString m_rootName;
