@@ -392,6 +392,7 @@ IXMLNode TXMLNode::AddChild(const QString &name, int index)
             before = before.next_sibling();
         added = e.insert_child_before(n.c_str(), before);
     }
+    ++m_document->m_changes;
     return IXMLNode(DocumentRef(), owner->Bind(added.internal_object()));
 }
 
@@ -455,6 +456,7 @@ IXMLNode TXMLNode::LookupChild(const QString &name)
     }
     if (!(options & doNodeAutoCreate)) throw notFound(name);
     const pugi::xml_node added = e.append_child(utf8(childNameFor(e, name)).c_str());
+    ++m_document->m_changes;
     return IXMLNode(DocumentRef(), owner->Bind(added.internal_object()));
 }
 
@@ -470,6 +472,7 @@ void TXMLNode::Materialize()
     pugi::xml_node p = nodeOf(parent->m_element);
     pugi::xml_node e = findChild(p, self->m_standInName);
     if (!e) e = p.append_child(utf8(childNameFor(p, self->m_standInName)).c_str());
+    ++m_document->m_changes;
     parent->m_standIns.erase(self->m_standInName);
     self->m_standInParent = nullptr;
     self->m_element = e.internal_object();
@@ -539,9 +542,13 @@ void TXMLNode::AttachCollection(std::unique_ptr<TXMLNodeCollection> list, const 
 
 // --- TXMLNodeCollection -----------------------------------------------------
 
-std::vector<TXMLNode *> TXMLNodeCollection::Items()
+const std::vector<TXMLNode *> &TXMLNodeCollection::Items()
 {
+    // Reading a list item by item asks for the items each time; between
+    // changes of the document they stay the same.
+    if (m_cachedAt == m_document->m_changes) return m_cache;
     std::vector<TXMLNode *> items;
+
     const pugi::xml_node e = nodeOf(m_owner->m_element);
     const QString parentNamespace = e ? namespaceOf(e) : QString();
     for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
@@ -551,7 +558,9 @@ std::vector<TXMLNode *> TXMLNodeCollection::Items()
         TXMLNode *node = m_owner->Bind(c.internal_object());
         if (IsItem(node)) items.push_back(node);
     }
-    return items;
+    m_cache = std::move(items);
+    m_cachedAt = m_document->m_changes;
+    return m_cache;
 }
 
 int TXMLNodeCollection::Count()
@@ -676,6 +685,7 @@ TXMLNode *TXMLDocument::Bound(pugi::xml_node_struct *element) const
 
 void TXMLDocument::Release(pugi::xml_node_struct *element)
 {
+    ++m_changes;
     std::vector<pugi::xml_node> stack { nodeOf(element) };
     while (!stack.empty()) {
         const pugi::xml_node n = stack.back();
@@ -695,6 +705,7 @@ void TXMLDocument::Release(pugi::xml_node_struct *element)
 
 void TXMLDocument::Unbind(pugi::xml_node_struct *element)
 {
+    ++m_changes;
     std::vector<pugi::xml_node> stack;
     for (pugi::xml_node c = nodeOf(element).first_child(); c; c = c.next_sibling())
         stack.push_back(c);
@@ -724,6 +735,7 @@ IXMLNode TXMLDocument::GetDocBinding(const QString &rootName, TXMLNodeFactory fa
     // Every view is built again under the new registration; references
     // callers hold stay valid and see the same elements.
     m_bound.clear();
+    ++m_changes;
     for (auto &node : m_nodes)
         node->m_standIns.clear();
     if (!d->doc.document_element()) d->doc.append_child(utf8(rootName).c_str());

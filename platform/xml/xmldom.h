@@ -243,11 +243,13 @@ protected:
 
 private:
     friend class TXMLNode;
-    std::vector<TXMLNode *> Items();
+    const std::vector<TXMLNode *> &Items();
     TXMLNode *BindingOwner() override { return m_owner; }
 
     TXMLNode *m_owner = nullptr;
     QString m_itemTag;
+    std::vector<TXMLNode *> m_cache;
+    quint64 m_cachedAt = ~quint64(0);
 };
 
 // A list whose items are node objects of type T.
@@ -320,6 +322,8 @@ private:
     // when the element goes, all of them must let go of it.
     std::unordered_multimap<pugi::xml_node_struct *, TXMLNode *> m_views;
     std::vector<std::unique_ptr<TXMLNode>> m_nodes;
+    // Counts changes of the tree and of its bindings, for the lists' caches.
+    quint64 m_changes = 0;
     TXMLNodeFactory m_rootFactory;
     QString m_rootName;
 };
