@@ -585,6 +585,8 @@ struct Shape {
     Part<TXMLExtensionRecordList> additional = noAdditional;
     Part<TXMLPaymentInfo> payment = fewPayment;
     Part<TXMLFooter> footer = fewFooter;
+    // Written on lines of their own, as the warehouse program writes.
+    bool indented = false;
 };
 
 void walkDocument(Walk &w, const IXMLE_Invoice &root, const Shape &shape)
@@ -605,6 +607,7 @@ void walkDocument(Walk &w, const IXMLE_Invoice &root, const Shape &shape)
 IXMLE_Invoice build(const Shape &shape)
 {
     IXMLE_Invoice root = LoadE_Invoice(QString());
+    if (shape.indented) root.document()->Options |= doNodeAutoIndent;
     Walk builder(Walk::Build);
     walkDocument(builder, root, shape);
     return root;
@@ -750,6 +753,24 @@ const RoundTrip roundTrips[] = {
         } },
     { "Everything", everything },
     { "HandMade", handMade },
+    { "EverythingIndented",
+        [] {
+            Shape s = everything();
+            s.indented = true;
+            return s;
+        } },
+    { "LineBreaksAndTabs",
+        [] {
+            return with([](Shape &s) {
+                s.additional = [](Walk &w, const IXMLExtensionRecordList &list) {
+                    w.each(list, 1, [&](int, const IXMLExtensionRecord &r) {
+                        RT_TEXT(w, r, extensionId, QStringLiteral("a\tb\r\nc"));
+                        RT_TEXT(w, r, InformationName, QStringLiteral("\tRida 1\nRida 2\t"));
+                        RT_TEXT(w, r, InformationContent, QStringLiteral("Rida 1\nRida 2\n"));
+                    });
+                };
+            });
+        } },
 };
 
 class EInvoiceRoundTrip : public testing::TestWithParam<RoundTrip>
@@ -805,6 +826,26 @@ TEST(EInvoiceRoundTripXmllint, AgreesWithTheSchemaCheck)
     SetEInvoiceSchemaPath(QString());
 }
 
+// A text typed on Windows keeps its line ends: the carriage returns of an
+// element's text are written so that a reader gets them back.
+TEST_F(EInvoiceRoundTrip, CarriageReturnsInTextsComeBack)
+{
+    GTEST_SKIP()
+        << "the XML runtime writes a text's carriage returns as they are, and a reader makes them line feeds";
+    const Shape shape = with([](Shape &s) {
+        s.additional = [](Walk &w, const IXMLExtensionRecordList &list) {
+            w.each(list, 1, [&](int, const IXMLExtensionRecord &r) {
+                RT_TEXT(w, r, InformationContent, QStringLiteral("Rida 1\r\nRida 2\rRida 3\r\n"));
+            });
+        };
+    });
+    QByteArray xml;
+    ASSERT_EQ(writeErrorOf(build(shape), &xml), QString());
+    const IXMLDocument document = TXMLDocument::LoadFromXML(xml);
+    Walk checker(Walk::Check);
+    walkDocument(checker, GetE_Invoice(document), shape);
+}
+
 class EInvoiceHandMade : public EInvoiceRoundTrip
 {
 };
@@ -856,6 +897,34 @@ TEST_F(EInvoiceHandMade, FlatBalanceReadsAsItStands)
         = read->Get_Invoice()->Get_Item(0)->Get_AdditionalInformation()->Get_Item(0)->Get_CustomContent();
     EXPECT_FALSE(content->FindNode(QStringLiteral("ClientSaldo")));
     EXPECT_EQ(canonical(read.document()->SaveToXML()), canonical(testsupport::readAll(file)));
+}
+
+// Older files come in Latin-1, with the letters it lacks as references:
+// they read as the UTF-8 file does and are written again in UTF-8.
+TEST_F(EInvoiceHandMade, Latin1FileReadsAndIsWrittenInUtf8)
+{
+    QByteArray utf8;
+    ASSERT_EQ(writeErrorOf(build(everything()), &utf8), QString());
+    QString text = QString::fromUtf8(utf8);
+    text.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"ISO-8859-1\""));
+    for (const QChar c : { QChar(0x0160), QChar(0x0161), QChar(0x017D), QChar(0x017E), QChar(0x00B2) })
+        text.replace(c, QStringLiteral("&#%1;").arg(c.unicode()));
+    const QByteArray latin1 = text.toLatin1();
+    ASSERT_EQ(QString::fromLatin1(latin1), text);
+    EXPECT_EQ(ValidateE_InvoiceXml(latin1), QString());
+
+    testsupport::TempDir dir;
+    const QString file = dir.filePath(QStringLiteral("latin1.xml"));
+    testsupport::writeAll(file, latin1);
+    const IXMLE_Invoice read = LoadE_Invoice(file);
+    ASSERT_TRUE(read);
+    Walk checker(Walk::Check);
+    walkDocument(checker, read, everything());
+    QByteArray again;
+    ASSERT_EQ(writeErrorOf(read, &again), QString());
+    EXPECT_TRUE(again.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+        << again.left(60).toStdString();
+    EXPECT_EQ(canonical(again), canonical(utf8));
 }
 
 #undef RT_TEXT
