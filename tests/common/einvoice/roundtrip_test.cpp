@@ -28,34 +28,47 @@ QString schemaFile()
 // One pass over a document: building it (every value set, every list item
 // added) or checking it (every value compared, every list counted). One
 // description of a document serves both, so what is checked is exactly what
-// was set.
+// was set. A third pass only reads what is there, every getter called.
 class Walk
 {
 public:
-    enum Mode { Build, Check };
+    enum Mode { Build, Check, Touch };
     explicit Walk(Mode mode)
         : m_mode(mode)
     {
     }
     bool building() const { return m_mode == Build; }
+    bool checking() const { return m_mode == Check; }
 
     void text(const char *name, const std::function<QString()> &get,
         const std::function<void(const QString &)> &set, const QString &value)
     {
         if (building())
             set(value);
-        else
+        else if (checking())
             EXPECT_EQ(get(), value) << name;
+        else
+            get();
+    }
+
+    void number(const std::function<quint32()> &get, const std::function<void(quint32)> &set, quint32 value)
+    {
+        if (building())
+            set(value);
+        else if (checking())
+            EXPECT_EQ(get(), value);
+        else
+            get();
     }
 
     // The items of a list: added when building, counted and taken in order
     // when checking.
     template <class L, class F> void each(const XMLRef<L> &list, int count, F fill)
     {
-        if (!building()) {
+        if (checking()) {
             EXPECT_EQ(list->Count(), count) << "items " << list->ItemTag().toStdString();
-            count = std::min(count, list->Count());
         }
+        if (!building()) count = checking() ? std::min(count, list->Count()) : list->Count();
         for (int i = 0; i < count; ++i)
             fill(i, building() ? list->Add() : list->Get_Item(i));
     }
@@ -71,7 +84,9 @@ public:
         QStringList read;
         for (int i = 0; i < list->Count(); ++i)
             read << list->Get_Item(i);
-        EXPECT_EQ(read, values) << list->ItemTag().toStdString();
+        if (checking()) {
+            EXPECT_EQ(read, values) << list->ItemTag().toStdString();
+        }
     }
 
 private:
@@ -108,6 +123,7 @@ void extension(Walk &w, const IXMLExtensionRecord &r, const QString &id, const Q
         return;
     }
     const IXMLNode note = content->FindNode(QStringLiteral("Märge"));
+    if (!w.checking()) return;
     ASSERT_TRUE(note) << "no free content under " << tag.toStdString();
     EXPECT_EQ(note->AttributeValue(QStringLiteral("liik")), QStringLiteral("\"vaba\" & 'õ'"));
     EXPECT_EQ(note->Text(), marked(tag));
@@ -131,6 +147,7 @@ void balance(Walk &w, const IXMLExtensionRecord &r, const QList<Claim> &claims, 
     RT_TEXT(w, r, extensionId, SaldoInfoExtensionId);
     RT_TEXT(w, r, InformationContent, QStringLiteral("Võlgnevused seisuga 18.12.2026 & <muu>"));
     const IXMLClientSaldo saldo = XMLQuery<TXMLClientSaldo>(r->Get_CustomContent());
+    if (!w.checking() && !saldo) return;
     ASSERT_TRUE(saldo) << "the balance record's content is not a balance";
     w.each(saldo->Get_SaldoDetail(), int(claims.size()), [&](int i, const IXMLSaldoDetail &d) {
         RT_TEXT(w, d, Description, claims[i].description);
@@ -391,10 +408,8 @@ void referencePayment(Walk &w, const IXMLPaymentInfo &p)
 
 void fewFooter(Walk &w, const IXMLFooter &f)
 {
-    if (w.building())
-        f->Set_TotalNumberInvoices(1);
-    else
-        EXPECT_EQ(f->Get_TotalNumberInvoices(), 1u);
+    w.number(
+        [&] { return f->Get_TotalNumberInvoices(); }, [&](quint32 n) { f->Set_TotalNumberInvoices(n); }, 1);
     RT_TEXT(w, f, TotalAmount, QStringLiteral("0.00"));
 }
 
@@ -743,10 +758,8 @@ const RoundTrip roundTrips[] = {
             return with([](Shape &s) {
                 s.invoices = 3;
                 s.footer = [](Walk &w, const IXMLFooter &f) {
-                    if (w.building())
-                        f->Set_TotalNumberInvoices(3);
-                    else
-                        EXPECT_EQ(f->Get_TotalNumberInvoices(), 3u);
+                    w.number([&] { return f->Get_TotalNumberInvoices(); },
+                        [&](quint32 n) { f->Set_TotalNumberInvoices(n); }, 3);
                     RT_TEXT(w, f, TotalAmount, QStringLiteral("-12345678.90"));
                 };
             });
@@ -925,6 +938,24 @@ TEST_F(EInvoiceHandMade, Latin1FileReadsAndIsWrittenInUtf8)
     EXPECT_TRUE(again.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
         << again.left(60).toStdString();
     EXPECT_EQ(canonical(again), canonical(utf8));
+}
+
+// Read files keep what they hold: every getter of the binding, on parts a
+// file has and on parts it lacks, leaves the document as it was read.
+TEST_F(EInvoiceHandMade, ReadingEveryPartAddsNothing)
+{
+    testsupport::TempDir dir;
+    const QString least = dir.filePath(QStringLiteral("least.xml"));
+    SaveE_Invoice(build(Shape()), least);
+    for (const QString &file : { least, testsupport::fixturePath(QStringLiteral("einvoice/every-part.xml")),
+             testsupport::fixturePath(QStringLiteral("einvoice/flat-balance.xml")) }) {
+        SCOPED_TRACE(file.toStdString());
+        const IXMLE_Invoice read = LoadE_Invoice(file);
+        ASSERT_TRUE(read);
+        Walk reader(Walk::Touch);
+        walkDocument(reader, read, everything());
+        EXPECT_EQ(read.document()->SaveToXML(), TXMLDocument::LoadFromFile(file)->SaveToXML());
+    }
 }
 
 #undef RT_TEXT
