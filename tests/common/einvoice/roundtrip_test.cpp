@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 
 // Every record kind of an e-invoice built in code, written (the schema
 // check included), read back from the file and compared value by value; and
@@ -642,8 +641,8 @@ Shape everything()
     return s;
 }
 
-// Every part the binding knows at least once, small enough to write by
-// hand.
+// Every part the binding knows at least once: what the hand-made file
+// holds.
 Shape handMade()
 {
     Shape s = everything();
@@ -772,14 +771,15 @@ const RoundTrip roundTrips[] = {
             s.indented = true;
             return s;
         } },
-    { "LineBreaksAndTabs",
+    { "LineBreaksTabsAndFourByteLetters",
         [] {
             return with([](Shape &s) {
                 s.additional = [](Walk &w, const IXMLExtensionRecordList &list) {
                     w.each(list, 1, [&](int, const IXMLExtensionRecord &r) {
                         RT_TEXT(w, r, extensionId, QStringLiteral("a\tb\r\nc"));
                         RT_TEXT(w, r, InformationName, QStringLiteral("\tRida 1\nRida 2\t"));
-                        RT_TEXT(w, r, InformationContent, QStringLiteral("Rida 1\nRida 2\n"));
+                        RT_TEXT(w, r, InformationContent,
+                            QStringLiteral("Rida 1\nRida 2 \U0001F600\U00010348\n"));
                     });
                 };
             });
