@@ -35,13 +35,13 @@ TXMLNodeFactory rootType()
     return [] { return std::unique_ptr<TXMLNode>(new TXMLE_Invoice); };
 }
 
-// Versions 1.0 to 1.2 share the element tree we bind.
 QString &schemaOverride()
 {
     static QString fileName;
     return fileName;
 }
 
+// Versions 1.0 to 1.2 share the element tree we bind.
 bool supportedVersion(const QString &version)
 {
     return version.isEmpty() || version.trimmed().startsWith(QLatin1String("1."));
