@@ -65,32 +65,37 @@ IXMLE_Invoice LoadE_Invoice(const QString &fileName)
                 .arg(fileName)
                 .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
                 .arg(EInvoiceFileSizeLimit / (1024 * 1024)));
-    IXMLDocument document;
     try {
-        document = TXMLDocument::LoadFromFile(fileName);
+        const IXMLDocument document = TXMLDocument::LoadFromFile(fileName);
+        IXMLE_Invoice root = GetE_Invoice(document);
+        if (!root)
+            throw EEInvoiceError(
+                QStringLiteral("Fail '%1' ei ole e-arve: juurelement on \"%2\", mitte \"E_Invoice\".")
+                    .arg(fileName, document->DocumentElement()->NodeName()));
+        const QString version = root->Get_Header()->Get_Version();
+        if (!supportedVersion(version))
+            throw EEInvoiceError(
+                QStringLiteral("E-arve faili '%1' versioon \"%2\" ei ole toetatud.").arg(fileName, version));
+        return root;
     } catch (const EXMLError &e) {
+        // Broken XML, or a version that is no single text: no e-invoice we read.
         throw EEInvoiceError(
             QStringLiteral("E-arve faili '%1' ei saa lugeda:\r\n%2").arg(fileName, e.message()));
     }
-    IXMLE_Invoice root = GetE_Invoice(document);
-    if (!root)
-        throw EEInvoiceError(
-            QStringLiteral("Fail '%1' ei ole e-arve: juurelement on \"%2\", mitte \"E_Invoice\".")
-                .arg(fileName, document->DocumentElement()->NodeName()));
-    const QString version = root->Get_Header()->Get_Version();
-    if (!supportedVersion(version))
-        throw EEInvoiceError(
-            QStringLiteral("E-arve faili '%1' versioon \"%2\" ei ole toetatud.").arg(fileName, version));
-    return root;
 }
 
 QByteArray E_InvoiceXML(const IXMLE_Invoice &root)
 {
     if (!root) throw EEInvoiceError(QStringLiteral("E-arve dokument puudub."));
     const int count = root->Get_Invoice()->Count();
-    const bool footerCountsNone = root->HasChildNode(QStringLiteral("Footer"))
-        && root->Get_Footer()->HasChildNode(QStringLiteral("TotalNumberInvoices"))
-        && root->Get_Footer()->Get_TotalNumberInvoices() == 0;
+    bool footerCountsNone = false;
+    try {
+        footerCountsNone = root->HasChildNode(QStringLiteral("Footer"))
+            && root->Get_Footer()->HasChildNode(QStringLiteral("TotalNumberInvoices"))
+            && root->Get_Footer()->Get_TotalNumberInvoices() == 0;
+    } catch (const EXMLError &) {
+        // No number at all: the schema check below names it.
+    }
     if (count == 0 || footerCountsNone)
         throw EEInvoiceError(QStringLiteral("E-arvete failis peab olema vähemalt üks arve."));
     QByteArray xml = root.document()->SaveToXML();

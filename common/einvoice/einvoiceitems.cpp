@@ -1,6 +1,6 @@
 #include "common/einvoice/einvoiceitems.h"
 
-TXMLGroupEntry::TXMLGroupEntry()
+TXMLGroupSumsBase::TXMLGroupSumsBase()
 {
     RegisterChildNode<TXMLExtensionRecord>(QStringLiteral("Extension"));
     RegisterChildNode<TXMLAccountingRecord>(QStringLiteral("Accounting"));
@@ -22,24 +22,7 @@ TXMLItemEntry::TXMLItemEntry()
     m_Addition = CreateCollection<TXMLAdditionRecordList>(QStringLiteral("Addition"));
 }
 
-TXMLInvoiceItemGroup::TXMLInvoiceItemGroup()
-{
-    RegisterChildNode<TXMLItemEntry>(QStringLiteral("ItemEntry"));
-    RegisterChildNode<TXMLGroupEntry>(QStringLiteral("GroupEntry"));
-    m_ItemEntry = CreateCollection<TXMLItemEntryList>(QStringLiteral("ItemEntry"));
-}
-
-TXMLInvoiceItemTotalGroup::TXMLInvoiceItemTotalGroup()
-{
-    RegisterChildNode<TXMLExtensionRecord>(QStringLiteral("Extension"));
-    RegisterChildNode<TXMLAccountingRecord>(QStringLiteral("Accounting"));
-    RegisterChildNode<TXMLAdditionRecord>(QStringLiteral("Addition"));
-    RegisterChildNode<TXMLVATRecord>(QStringLiteral("VAT"));
-    m_Extension = CreateCollection<TXMLExtensionRecordList>(QStringLiteral("Extension"));
-    m_Addition = CreateCollection<TXMLAdditionRecordList>(QStringLiteral("Addition"));
-}
-
-TXMLInvoiceTotalGroup::TXMLInvoiceTotalGroup()
+TXMLItemGroupBase::TXMLItemGroupBase()
 {
     RegisterChildNode<TXMLItemEntry>(QStringLiteral("ItemEntry"));
     RegisterChildNode<TXMLGroupEntry>(QStringLiteral("GroupEntry"));

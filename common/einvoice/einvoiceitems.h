@@ -5,18 +5,25 @@
 
 #include "common/einvoice/einvoicerecords.h"
 
-class TXMLGroupEntry : public TXMLNode
+// What a group entry and the item total group share: extension records, an
+// accounting record, additions and a VAT record.
+class TXMLGroupSumsBase : public TXMLNode
 {
 public:
-    TXMLGroupEntry();
+    TXMLGroupSumsBase();
 
-    EINVOICE_TEXT(GroupDescription)
     EINVOICE_LIST(TXMLExtensionRecordList, Extension)
     EINVOICE_NODE(TXMLAccountingRecord, Accounting)
-    EINVOICE_TEXT(GroupAmount)
-    EINVOICE_TEXT(GroupSum)
     EINVOICE_LIST(TXMLAdditionRecordList, Addition)
     EINVOICE_NODE(TXMLVATRecord, VAT)
+};
+
+class TXMLGroupEntry : public TXMLGroupSumsBase
+{
+public:
+    EINVOICE_TEXT(GroupDescription)
+    EINVOICE_TEXT(GroupAmount)
+    EINVOICE_TEXT(GroupSum)
     EINVOICE_TEXT(GroupTotal)
 };
 using IXMLGroupEntry = XMLRef<TXMLGroupEntry>;
@@ -57,42 +64,35 @@ public:
 using IXMLItemEntry = XMLRef<TXMLItemEntry>;
 EINVOICE_LIST_TYPE(XMLItemEntryList, TXMLItemEntry)
 
-class TXMLInvoiceItemGroup : public TXMLNode
+// The content both group kinds share; the kinds stay distinct types.
+class TXMLItemGroupBase : public TXMLNode
 {
 public:
-    TXMLInvoiceItemGroup();
+    TXMLItemGroupBase();
 
     EINVOICE_ATTRIBUTE(groupId)
     EINVOICE_LIST(TXMLItemEntryList, ItemEntry)
     EINVOICE_NODE(TXMLGroupEntry, GroupEntry)
+};
+
+class TXMLInvoiceItemGroup : public TXMLItemGroupBase
+{
 };
 using IXMLInvoiceItemGroup = XMLRef<TXMLInvoiceItemGroup>;
 EINVOICE_LIST_TYPE(XMLInvoiceItemGroupList, TXMLInvoiceItemGroup)
 
-class TXMLInvoiceItemTotalGroup : public TXMLNode
+class TXMLInvoiceItemTotalGroup : public TXMLGroupSumsBase
 {
 public:
-    TXMLInvoiceItemTotalGroup();
-
     EINVOICE_TEXT(InvoiceItemTotalDescription)
-    EINVOICE_LIST(TXMLExtensionRecordList, Extension)
-    EINVOICE_NODE(TXMLAccountingRecord, Accounting)
     EINVOICE_TEXT(InvoiceItemTotalAmount)
     EINVOICE_TEXT(InvoiceItemTotalSum)
-    EINVOICE_LIST(TXMLAdditionRecordList, Addition)
-    EINVOICE_NODE(TXMLVATRecord, VAT)
     EINVOICE_TEXT(InvoiceItemTotal)
 };
 using IXMLInvoiceItemTotalGroup = XMLRef<TXMLInvoiceItemTotalGroup>;
 
-class TXMLInvoiceTotalGroup : public TXMLNode
+class TXMLInvoiceTotalGroup : public TXMLItemGroupBase
 {
-public:
-    TXMLInvoiceTotalGroup();
-
-    EINVOICE_ATTRIBUTE(groupId)
-    EINVOICE_LIST(TXMLItemEntryList, ItemEntry)
-    EINVOICE_NODE(TXMLGroupEntry, GroupEntry)
 };
 using IXMLInvoiceTotalGroup = XMLRef<TXMLInvoiceTotalGroup>;
 

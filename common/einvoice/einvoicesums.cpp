@@ -8,7 +8,13 @@ IXMLNode TXMLDecimal2FractionDigitsTypeList::Add(const QString &value)
 IXMLNode TXMLDecimal2FractionDigitsTypeList::Insert(int index, const QString &value)
 {
     IXMLNode item = AddItem(index);
-    item->SetText(value);
+    try {
+        item->SetText(value);
+    } catch (...) {
+        // A refused text leaves no empty amount behind.
+        Remove(item);
+        throw;
+    }
     return item;
 }
 

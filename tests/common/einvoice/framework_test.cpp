@@ -168,6 +168,11 @@ TEST_F(EInvoiceFramework, BalanceAmountsAreTextsOfTheirOwnList)
     EXPECT_EQ(runtimeError([&] { outbound->Get_Item(1); }),
         QStringLiteral("Could not convert variant of type (Null) into type (String)"));
     EXPECT_EQ(balance->Get_BalanceDate(), QString());
+
+    // A text the document cannot hold is refused, and leaves no item.
+    EXPECT_NE(
+        runtimeError([&] { outbound->Add(QStringLiteral("1") + QChar(0)); }), QStringLiteral("no error"));
+    EXPECT_EQ(outbound->Count(), 2);
 }
 
 TEST_F(EInvoiceFramework, CustomContentTypeFollowsTheIdWhenItIsFirstMade)
@@ -463,7 +468,7 @@ TEST_F(EInvoiceFramework, AnUnreadableVersionIsRefusedAsNoEInvoice)
     } catch (const EEInvoiceError &e) {
         message = e.message();
     } catch (const EXMLError &e) {
-        GTEST_SKIP() << "the loader lets the runtime's error through: " << e.message().toStdString();
+        FAIL() << "the loader lets the runtime's error through: " << e.message().toStdString();
     }
     EXPECT_TRUE(message.contains(file)) << message.toStdString();
 }
@@ -476,7 +481,7 @@ TEST_F(EInvoiceFramework, AFooterCountThatIsNoNumberIsRefusedByTheWriter)
     try {
         message = appErrorOf([&] { E_InvoiceXML(root); });
     } catch (const EXMLError &e) {
-        GTEST_SKIP() << "the writer lets the runtime's error through: " << e.message().toStdString();
+        FAIL() << "the writer lets the runtime's error through: " << e.message().toStdString();
     }
     EXPECT_NE(message, QStringLiteral("no error"));
 }

@@ -843,8 +843,6 @@ TEST(EInvoiceRoundTripXmllint, AgreesWithTheSchemaCheck)
 // element's text are written so that a reader gets them back.
 TEST_F(EInvoiceRoundTrip, CarriageReturnsInTextsComeBack)
 {
-    GTEST_SKIP()
-        << "the XML runtime writes a text's carriage returns as they are, and a reader makes them line feeds";
     const Shape shape = with([](Shape &s) {
         s.additional = [](Walk &w, const IXMLExtensionRecordList &list) {
             w.each(list, 1, [&](int, const IXMLExtensionRecord &r) {
