@@ -530,4 +530,16 @@ TEST_F(EInvoiceFramework, PaymentReferenceGoesBeforeTheDescription)
     EXPECT_EQ(appErrorOf([&] { E_InvoiceXML(root); }), QStringLiteral("no error"));
 }
 
+// The schema the programs ship is the outside reference file, unchanged;
+// the outside files are no part of the project.
+TEST(EInvoiceSchema, TheShippedSchemaIsTheOutsideFileByteForByte)
+{
+    const QString outside
+        = testsupport::sourceDir() + QStringLiteral("/../shared/formats/e-invoice_ver1.2.xsd");
+    if (!QFile::exists(outside)) GTEST_SKIP() << "outside schema not found: " << outside.toStdString();
+    EXPECT_EQ(testsupport::readAll(
+                  testsupport::sourceDir() + QStringLiteral("/common/einvoice/schema/e-invoice_ver1.2.xsd")),
+        testsupport::readAll(outside));
+}
+
 } // namespace einvoiceframeworktest
