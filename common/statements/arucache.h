@@ -45,10 +45,12 @@ public:
     // EAppError.
     void Register(qint32 aruId, qint32 omaYld);
     // Ends the module's calculation in the cache. The owner dissolves the
-    // cache; a member that failed (ok false) is freed and its key stays
-    // without a module, so that links to it answer nothing rather than
-    // compute it again. Answers true when the module was freed here: its
-    // creator must not touch it afterwards.
+    // cache (an owner that CreateKujuAruCache made goes with it), and raises
+    // EAppError instead while a statement is being computed for a link; a
+    // member that failed (ok false) is freed and its key stays without a
+    // module, so that links to it answer nothing rather than compute it
+    // again. Answers true when the module was freed here: its creator must
+    // not touch it afterwards.
     bool Release(bool ok);
     // The value of a reference inside the computed statement. The base knows
     // none: 0, found false.
