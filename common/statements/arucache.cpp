@@ -81,7 +81,7 @@ TdmCachedAruBaas::~TdmCachedAruBaas()
     TExtKujuAruCache *cache = g_kujuAruCache;
     if (!cache) return;
     if (cache->m_owner == this) {
-        if (cache->m_busy == 0) {
+        if (!cache->computingOthers()) {
             TExtKujuAruCache::dissolve(this);
             return;
         }
@@ -130,7 +130,7 @@ bool TdmCachedAruBaas::Release(bool ok)
     TExtKujuAruCache *cache = g_kujuAruCache;
     if (!cache) return false;
     if (cache->m_owner == this) {
-        if (cache->m_busy > 0)
+        if (cache->computingOthers())
             throw EAppError(QStringLiteral("Aruannete vahemälu ei saa aruande arvutamise ajal tühjendada"));
         const bool made = cache->m_madeOwner.get() == this;
         TExtKujuAruCache::dissolve(nullptr);
@@ -218,6 +218,14 @@ void TExtKujuAruCache::add(const QString &key, TdmCachedAruBaas *module)
     // The statement computed before under the key was the cache's; nothing
     // else can reach it once it is replaced.
     if (old && old != module && old != m_owner) delete old;
+}
+
+bool TExtKujuAruCache::computingOthers() const
+{
+    // Their computations up the call stack still use them.
+    return m_busy > 0 || std::any_of(m_computing.begin(), m_computing.end(), [this](const TFrame &f) {
+        return f.Module != m_owner;
+    });
 }
 
 void TExtKujuAruCache::endComputing(const TdmCachedAruBaas *module)
@@ -372,7 +380,7 @@ void ClearKujuAruCache()
 {
     TExtKujuAruCache *cache = g_kujuAruCache;
     if (!cache) return;
-    if (cache->m_busy > 0)
+    if (cache->computingOthers())
         throw EAppError(QStringLiteral("Aruannete vahemälu ei saa aruande arvutamise ajal tühjendada"));
     if (cache->m_owner)
         cache->m_owner->Release(true);

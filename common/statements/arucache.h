@@ -46,7 +46,7 @@ public:
     void Register(qint32 aruId, qint32 omaYld);
     // Ends the module's calculation in the cache. The owner dissolves the
     // cache (an owner that CreateKujuAruCache made goes with it), and raises
-    // EAppError instead while a statement is being computed for a link; a
+    // EAppError instead while another statement is being computed; a
     // member that failed (ok false) is freed and its key stays without a
     // module, so that links to it answer nothing rather than compute it
     // again. Answers true when the module was freed here: its creator must
@@ -122,6 +122,8 @@ private:
     int frameOf(const QString &key) const;
     void add(const QString &key, TdmCachedAruBaas *module);
     void endComputing(const TdmCachedAruBaas *module);
+    // A statement other than the owner is being computed.
+    bool computingOthers() const;
     [[noreturn]] void raiseCycle(int from) const;
     // Frees the members and the owner the cache made, except goingOwner,
     // which is being destroyed already.
@@ -132,10 +134,8 @@ private:
     TdmCachedAruBaas *m_owner = nullptr;
     // The owner that CreateKujuAruCache made goes with the cache.
     std::unique_ptr<TdmCachedAruBaas> m_madeOwner;
-    // A cache dissolved while a miss is being computed is freed when that
-    // computation returns to it.
+    // Statements being computed for links.
     int m_busy = 0;
-    bool m_dissolved = false;
 };
 
 // The one cache of the process, null when none exists.

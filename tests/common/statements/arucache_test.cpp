@@ -381,6 +381,17 @@ TEST_F(ArucacheTest, CacheIsNotDissolvedUnderAStatementBeingComputed)
     EXPECT_EQ(testsupport::ErrorText([&] { value(QStringLiteral("Oma1:X"), found); }),
         QStringLiteral("Aruannete vahemälu ei saa aruande arvutamise ajal tühjendada"));
     EXPECT_EQ(KujuAruCache(), cache);
+
+    // Nor under a statement that registered and has not released yet.
+    auto member = std::make_unique<TTestAru>();
+    member->AruTyyp = QStringLiteral("KUJUARU");
+    member->Register(2, 0);
+    EXPECT_NE(testsupport::ErrorText([] { ClearKujuAruCache(); }), QString());
+    EXPECT_EQ(KujuAruCache(), cache);
+    member->Release(true);
+    (void)member.release();
+    ClearKujuAruCache();
+    EXPECT_EQ(KujuAruCache(), nullptr);
 }
 
 } // namespace arucache_test
