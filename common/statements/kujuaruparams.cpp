@@ -141,11 +141,12 @@ void TfmKujuAruParams::build()
                         QPushButton *&startButton, const char *startButtonName, QLineEdit *&end,
                         const char *endName, QPushButton *&endButton, const char *endButtonName, int kind) {
         auto *label = new QLabel(caption, this);
+        // Made in the order Tab walks: each edit, then its finder.
         start = named(new QLineEdit(this), startName);
-        end = named(new QLineEdit(this), endName);
-        label->setBuddy(start);
         startButton = finder(startButtonName, start, kind);
+        end = named(new QLineEdit(this), endName);
         endButton = finder(endButtonName, end, kind);
+        label->setBuddy(start);
         main->addWidget(label, row, 0);
         main->addWidget(editCell(this, start, startButton), row, 1);
         main->addWidget(kuni(), row, 2);
@@ -199,6 +200,8 @@ void TfmKujuAruParams::build()
     cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
     cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
+    // Filled now, so that the box shows its currency before it is opened.
+    cbEsitusValuuta->reloadList();
     cbEsitusValuuta->view()->setMinimumWidth(180);
     lblEsitusVal->setBuddy(cbEsitusValuuta);
     buttons->addWidget(btOk);

@@ -38,6 +38,8 @@ public:
     static void makeCompanies()
     {
         addCompany({ .code = QStringLiteral("KAP"), .file = QStringLiteral("kap.fdb") });
+        commonSql(QStringLiteral("insert into VALUUTAD (VAL_KOOD, NIMI) values ('EUR', 'euro')"));
+        commonSql(QStringLiteral("insert into VALUUTAD (VAL_KOOD, NIMI) values ('USD', 'dollar')"));
     }
 
 protected:
@@ -260,6 +262,7 @@ TEST_F(StatementParams, PuhastaAndTheBoxesSetWhatMayBeEdited)
     EXPECT_EQ(TfmKujuAruParams(nullptr, QString()).windowTitle(), "Aruande parameetrid");
     const QString base = dm->GetBaseCurrency(Today());
     EXPECT_EQ(d->GetEsitusValuuta(), base);
+    EXPECT_EQ(d->cbEsitusValuuta->currentText(), base); // shown before the box is opened
     // Nothing of the comparison period until it is asked for.
     EXPECT_FALSE(d->edVPAlg->isEnabled());
     EXPECT_FALSE(d->cbVPDet->isEnabled());
@@ -285,6 +288,7 @@ TEST_F(StatementParams, PuhastaAndTheBoxesSetWhatMayBeEdited)
     EXPECT_TRUE(d->edLepAlg->isEnabled());
     EXPECT_TRUE(d->rgYmardTapsus->findChildren<QRadioButton *>().at(0)->isChecked());
     EXPECT_EQ(d->GetEsitusValuuta(), base);
+    EXPECT_EQ(d->cbEsitusValuuta->currentText(), base);
 
     // While a parameter set is edited, neither the button nor Enter closes.
     d->frAruParamsMem1->SetEditMode(true);
@@ -340,6 +344,20 @@ TEST_F(StatementParams, ExecuteShowsTheDialogForTheStatementsValidity)
 
     ui().answerModal(ui::mrCancel);
     EXPECT_FALSE(d->Execute(0, 0));
+}
+
+TEST_F(StatementParams, APeriodFromTheMenuFillsThePeriodAndItsComparisonPeriod)
+{
+    TodayOverride today(QDate(2025, 2, 14));
+    auto d = shown();
+    // "Jooksev" "kuu" chosen on the period's end.
+    d->frAruParamsMem1->SetRelativePeriod(d->edPerLopp, FindRelativeDateKeyword(QStringLiteral("KUU_ALGUS")));
+    EXPECT_EQ(d->edPerAlg->text(), "01.02.2025");
+    EXPECT_EQ(d->edPerLopp->text(), "28.02.2025");
+    EXPECT_EQ(d->edVPAlg->text(), "01.01.2025");
+    EXPECT_EQ(d->edVPLopp->text(), "31.01.2025");
+    // Ranges are no periods.
+    EXPECT_EQ(d->frAruParamsMem1->FindPairedDateEdit(d->edLepAlg, false), nullptr);
 }
 
 } // namespace kujuaruparamstest
