@@ -13,6 +13,7 @@
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/owncontrols.h"
+#include "common/statements/arucache.h"
 #include "common/subledger/creditctl.h"
 #include "common/subledger/debtstates.h"
 #include "common/subledger/kredliis.h"
@@ -85,6 +86,8 @@ void InstallRastel()
     });
     TfmMain::CompanyClosingHandlers.push_back([](TfmMain &) {
         if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
+        // Computed statements belong to the company that computed them.
+        ClearKujuAruCache();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/reportfilters/arumem.h"
+#include "common/shell/datasetfun.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/owncontrols.h"
