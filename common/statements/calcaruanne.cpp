@@ -517,11 +517,10 @@ void TCalcAruanne::lookUpNames()
 
 bool TCalcAruanne::Calculate(const TCalcRunArgs &args)
 {
-    const TCalcRange leping = args.Leping, projekt = args.Projekt, objekt = args.Objekt;
     Run = args;
-    storeRange(Run.Leping, leping);
-    storeRange(Run.Projekt, projekt);
-    storeRange(Run.Objekt, objekt);
+    storeRange(Run.Leping, args.Leping);
+    storeRange(Run.Projekt, args.Projekt);
+    storeRange(Run.Objekt, args.Objekt);
     lookUpNames();
 
     RoundingMode = CalcRoundNone;

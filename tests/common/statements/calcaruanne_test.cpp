@@ -383,8 +383,9 @@ TEST_F(CalcAruanneNames, SingleValueNamesAreLookedUpWithBoundKeys)
              Case { range(" 5 ", ""), range("7", ""), range("O'1 ", ""), "Leping: 5 : Rendileping",
                  "Projektid alates: 7", "Objekt: O'1 : Kontor" },
              // A range, a key that is no number, and one without any row.
-             Case { range("5", " 6"), range("8x", ""), range("X' or ''='", ""), "Lepingud: 5 kuni 6",
-                 "Projektid alates: 8x", "Objektid alates: X' or ''='" },
+             Case { range("5", " 6"), range("8x", ""), range("X' or ''=' -- longer than any code", ""),
+                 "Lepingud: 5 kuni 6", "Projektid alates: 8x",
+                 "Objektid alates: X' or ''=' -- longer than any code" },
              Case { range("5", "", true), range("8", ""), range("", "O'1", true),
                  "Ainult määramata lepinguga", "Projekt: 8 : Ladu", "Ainult määramata objektiga" },
          }) {
