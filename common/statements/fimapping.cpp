@@ -11,7 +11,6 @@
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,7 +37,8 @@ QString valueOf(const QStringList &lines, const QString &key)
 
 TdmFI_Aru_Yld &FI_Aru_Yld()
 {
-    if (!dmFI_Aru_Yld) dmFI_Aru_Yld = new TdmFI_Aru_Yld(qApp);
+    // It works on the main data module's common database and goes with it.
+    if (!dmFI_Aru_Yld) dmFI_Aru_Yld = new TdmFI_Aru_Yld(dmMainData);
     return *dmFI_Aru_Yld;
 }
 

@@ -83,7 +83,8 @@ private:
 
 // The one instance while it lives; TdmFI_Aru_Yld clears it when destroyed.
 extern TdmFI_Aru_Yld *dmFI_Aru_Yld;
-// The instance, made on first use and owned by the application.
+// The instance, made on first use and owned by the main data module, whose
+// common database it works on.
 TdmFI_Aru_Yld &FI_Aru_Yld();
 
 class TfmFI_AruFirEdit : public TfmMDIBaas

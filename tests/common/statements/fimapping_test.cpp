@@ -57,7 +57,6 @@ protected:
         CompanySuite::SetUp();
         commonSql(QStringLiteral("delete from FI_ARU_MAIN_FIRMA where FIR_KOOD <> 'MUU'"));
     }
-    void closing() override { delete dmFI_Aru_Yld; }
 
     QList<QVariantList> mappings()
     {
