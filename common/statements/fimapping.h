@@ -1,26 +1,17 @@
 #pragma once
 
 // The rows of the statements a leasing or credit institution reports to the
-// financial supervisor ("FI"), and the window "FI aruandesummade mappingud"
-// where a bookkeeper maps each row of the open company to a sum of a
-// designed statement by dropping the sum links the designer drags.
+// financial supervisor ("FI") and the open company's mapping of each row to a
+// sum of a designed statement.
 
-#include "common/shell/mdibaas.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 #include <QObject>
-#include <QPointer>
 #include <array>
-
-class QLabel;
-class QPushButton;
-class QTableView;
-class TDBGridTextDropTarget;
 
 namespace db
 {
-class DataSetModel;
 class Field;
 } // namespace db
 
@@ -86,32 +77,3 @@ extern TdmFI_Aru_Yld *dmFI_Aru_Yld;
 // The instance, made on first use and owned by the main data module, whose
 // common database it works on.
 TdmFI_Aru_Yld &FI_Aru_Yld();
-
-class TfmFI_AruFirEdit : public TfmMDIBaas
-{
-    Q_OBJECT
-public:
-    explicit TfmFI_AruFirEdit(QWidget *parent = nullptr);
-    ~TfmFI_AruFirEdit() override;
-
-    QTableView *DBGrid2 = nullptr;
-    QLabel *lbAruandesummad = nullptr;
-    QTableView *FI_AruMainFirMuutGrid = nullptr;
-    QPushButton *btSalvesta = nullptr;
-    QPushButton *btCancel = nullptr;
-    TDBGridTextDropTarget *tdtFI_AruMainFirMuutGrid = nullptr;
-
-    void btSalvestaClick();
-    void btCancelClick();
-    bool FormCloseQuery() override;
-    void FormClose() override;
-
-    // The window of the run, or none.
-    static TfmFI_AruFirEdit *Instance();
-
-private:
-    TdmFI_Aru_Yld *m_dm = nullptr;
-    db::DataSetModel *m_typesModel = nullptr;
-    db::DataSetModel *m_mappingModel = nullptr;
-    bool m_closingByButton = false;
-};

@@ -10,7 +10,7 @@
 #include "common/shell/codelist.h"
 #include "common/statements/arustore.h"
 #include "common/statements/designer.h"
-#include "common/statements/fimapping.h"
+#include "common/statements/fimappingwin.h"
 #include "common/subledger/saldoteatis.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"

@@ -2,6 +2,7 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/shell/linkmessenger.h"
 #include "common/statements/fimapping.h"
+#include "common/statements/fimappingwin.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"

@@ -2,7 +2,7 @@
 // of a leasing company to the sums of a designed statement.
 
 #include "common/shell/linkmessenger.h"
-#include "common/statements/fimapping.h"
+#include "common/statements/fimappingwin.h"
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
