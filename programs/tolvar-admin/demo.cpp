@@ -927,6 +927,32 @@ void fillReportSets(db::Transaction &t)
     s.Close();
 }
 
+// A short balance sheet of the financial supervisor's reports, its rows not
+// yet mapped: each company maps them to the sums of its own statements.
+void fillFIReports(db::Transaction &t)
+{
+    insertDemoRows(t, QStringLiteral("FI_ARU_TYYP"),
+        { QStringLiteral("FI_ARU_TYYP_ID"), QStringLiteral("FI_ARU_NIMI"), QStringLiteral("FI_ARU_KOOD"),
+            QStringLiteral("KPLAAN_ID"), QStringLiteral("KASUTUSEL_ALATES") },
+        { { 1, QStringLiteral("Bilanss"), QStringLiteral("6101"), startingChartId(), QDate(2026, 1, 1) } });
+    const char *rows[][2] = { { "A010", "Raha ja raha ekvivalendid" }, { "A020", "Nõuded klientidele" },
+        { "A030", "Liisingnõuded" }, { "P010", "Laenukohustused" }, { "P020", "Omakapital" } };
+    QList<QVariantList> main;
+    int id = 0;
+    for (const auto &r : rows)
+        main.append({ ++id, 1, QString::fromLatin1(r[0]), QString::fromUtf8(r[1]) });
+    insertDemoRows(t, QStringLiteral("FI_ARU_MAIN"),
+        { QStringLiteral("FI_ARU_MAIN_ID"), QStringLiteral("FI_ARU_TYYP_ID"), QStringLiteral("ROW_SYMBOL"),
+            QStringLiteral("SELGITUS") },
+        main);
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral(
+        "SELECT GEN_ID(GEN_FI_ARU_TYYP_ID, 1), GEN_ID(GEN_FI_ARU_MAIN_ID, %1) FROM RDB$DATABASE")
+                 .arg(id));
+    s.ExecQuery();
+    s.Close();
+}
+
 // The partners with their bank accounts and sub-accounts, the company's own
 // bank account, and the references of the invoices.
 void fillTrade(db::Transaction &t)
@@ -1471,6 +1497,7 @@ void fillCommon(const QString &path)
         fillCountries(t);
         fillSharedRegisters(t, true);
         fillReportSets(t);
+        fillFIReports(t);
         scope.commit();
         database.Disconnect();
     }

@@ -10,6 +10,7 @@
 #include "common/shell/codelist.h"
 #include "common/statements/arustore.h"
 #include "common/statements/designer.h"
+#include "common/statements/fimappingwin.h"
 #include "common/subledger/saldoteatis.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
@@ -123,6 +124,14 @@ void TfmMain::Tehinguliigidjakonteeringud1Click()
     if (!FFirmaTehingud) FFirmaTehingud = new TfmFirmaTehingudMDI(nullptr);
     if (FFirmaTehingud->isMinimized()) FFirmaTehingud->showNormal();
     ShowMDIChild(FFirmaTehingud);
+}
+
+void TfmMain::mnuFI_AruFirEditClick()
+{
+    TfmFI_AruFirEdit *window = TfmFI_AruFirEdit::Instance();
+    if (!window) window = new TfmFI_AruFirEdit(nullptr);
+    if (window->isMinimized()) window->showNormal();
+    ShowMDIChild(window);
 }
 
 bool TfmMain::EditFirmaTehingEkrVorm(int own, int id, int dokKlass)

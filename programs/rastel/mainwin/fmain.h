@@ -332,6 +332,9 @@ public:
     // "Tehinguliigid ja konteeringud": the company's transaction kinds, one
     // window for the whole run.
     void Tehinguliigidjakonteeringud1Click();
+    // "FI aruandesummade mappingud": one window, brought forward when it is
+    // open already.
+    void mnuFI_AruFirEditClick();
     // The editors of a transaction kind's descriptions: own 1 the common
     // database's copy, any other the company's. True when an editor opened
     // (the print-form designer: when the class has printer data at all).

@@ -128,6 +128,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("mnuTeeEekEurKoikClick"), { &TfmMain::mnuTeeEekEurKoikClick } },
         { QStringLiteral("Tehinguliigidjakonteeringud1Click"),
             { &TfmMain::Tehinguliigidjakonteeringud1Click } },
+        { QStringLiteral("mnuFI_AruFirEditClick"), { &TfmMain::mnuFI_AruFirEditClick } },
         { QStringLiteral("Rahavoogudeklassifikaatorid1Click"),
             { &TfmMain::Rahavoogudeklassifikaatorid1Click } },
         { QStringLiteral("mnuPohivaraKlassifListClick"), { &TfmMain::mnuPohivaraKlassifListClick } },
