@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/script.h"
 #include "platform/db/transaction.h"
 
 #include <QCryptographicHash>
@@ -66,6 +67,8 @@ struct DemoCompany {
     // The company trades: partners, references, its own bank account and
     // the bank statement that the demo folder gets.
     bool trades = false;
+    // Optional parts of the company schema it has (db/company/optional).
+    QStringList optionalScripts;
 };
 
 struct DemoAccess {
@@ -1403,7 +1406,11 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("PV_AMORDI_PER"), 1},
          },
          {},
-         {}},
+         {},
+         false,
+         // A leasing company: its administrator maps the financial
+         // supervisor's report rows.
+         {QStringLiteral("leasing")}},
     };
 }
 
@@ -1600,6 +1607,21 @@ void postDemoEntries(
     }
     scope.commit();
     database.Disconnect();
+}
+
+void addOptionalScripts(const QString &path, const DemoCompany &company, const QString &schemaDir)
+{
+    if (company.optionalScripts.isEmpty()) return;
+    db::Database database;
+    setupConnection(database, path, Login());
+    database.Connect();
+    for (const QString &name : company.optionalScripts) {
+        const QString file = schemaDir + QStringLiteral("/company/optional/") + name + QStringLiteral(".sql");
+        QFile script(file);
+        if (!script.open(QIODevice::ReadOnly))
+            throw AdminError(QStringLiteral("Cannot read %1: %2").arg(file, script.errorString()));
+        db::executeScript(database, QString::fromUtf8(script.readAll()), name + QStringLiteral(".sql"));
+    }
 }
 
 void fillCompany(const QString &path, const DemoCompany &company)
@@ -1852,7 +1874,10 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     for (const DemoCompany &c : demoCompanies()) {
         const QString path = d.filePath(c.company.fileName);
         if (QFileInfo::exists(path)) continue;
-        buildDatabase(DatabaseKind::Company, path, schemaDir, [&c](const QString &p) { fillCompany(p, c); });
+        buildDatabase(DatabaseKind::Company, path, schemaDir, [&c, &schemaDir](const QString &p) {
+            addOptionalScripts(p, c, schemaDir);
+            fillCompany(p, c);
+        });
         result.lines << QStringLiteral("Made the company database %1 (%2 %3 %4, %5 accounts, %6 entries)")
                             .arg(path, c.company.code, c.company.name, c.company.legalForm)
                             .arg(c.chart.size())

@@ -903,8 +903,9 @@ TEST(DemoSchema, ChangedScriptsMakeTheDemoAgain)
 {
     testsupport::TempDir tmp;
     const QString schema = tmp.filePath(QStringLiteral("db"));
-    for (const QString &kind :
-        { QStringLiteral("common"), QStringLiteral("company"), QStringLiteral("updates") }) {
+    // The optional parts of the company schema too: a demo company has one.
+    for (const QString &kind : { QStringLiteral("common"), QStringLiteral("company"),
+             QStringLiteral("company/optional"), QStringLiteral("updates") }) {
         QDir().mkpath(schema + QLatin1Char('/') + kind);
         const QDir src(testsupport::schemaDir() + QLatin1Char('/') + kind);
         for (const QString &f : src.entryList({ QStringLiteral("*.sql") }, QDir::Files))

@@ -3,10 +3,8 @@
 
 #include "common/shell/linkmessenger.h"
 #include "common/statements/fimappingwin.h"
-#include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
-#include "programs/tolvar-admin/admin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
@@ -19,25 +17,9 @@ namespace fimappingroadtest
 namespace
 {
 
-// The leasing program's tables make a company one with contracts, the only
-// kind whose administrator sees the mappings.
-void makeLeasingCompany(const QString &fileName)
-{
-    db::Database company;
-    admin::setupConnection(company, road::Demo::get().dir() + QLatin1Char('/') + fileName,
-        admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
-    company.Connect();
-    if (!testsupport::selectRows(
-            company, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'LEPING_ISE'"))
-             .isEmpty())
-        return;
-    for (const QString &sql : testsupport::optionalCompanyScript(QStringLiteral("leasing")))
-        testsupport::executeSql(company, sql);
-}
-
 TEST(RastelRoad, AnAdministratorDropsAStatementSumOnAReportRowAndSavesIt)
 {
-    makeLeasingCompany(QStringLiteral("DEMO2.fdb"));
+    // The demo's second company leases: its administrator sees the command.
     road::Rastel rastel;
     rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO2"));
     const QStringList command { QStringLiteral("Süsteem"), QStringLiteral("FI aruandesummade mappingud") };
