@@ -140,18 +140,7 @@ private:
 
 bool editSeparators(TTxtExpSeparators &separators)
 {
-    TTxtExpSepSettings s;
-    s.DecimalSep = separators.DecimalSep;
-    s.UseThousandSep = separators.UseThousandSep;
-    s.ThousandSep = separators.ThousandSep;
-    s.DateSep = separators.DateSep;
-    s.TimeSep = separators.TimeSep;
-    s.FieldSep = separators.FieldSep;
-    s.StringSep = separators.StringSep;
-    if (!EditTxtExpSeparators(nullptr, s)) return false;
-    separators
-        = { s.DecimalSep, s.UseThousandSep, s.ThousandSep, s.DateSep, s.TimeSep, s.FieldSep, s.StringSep };
-    return true;
+    return EditTxtExpSeparators(nullptr, separators);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // dialog, and write the choice as delimited text or print it as a columnar
 // report.
 
+#include "common/exchange/expseparators.h"
 #include "common/exchange/textexport.h"
 #include "common/shell/txtexport.h"
 #include "platform/ui/uiservice.h"
@@ -25,17 +26,11 @@ class TfmSimpleDynQReport;
 // The separators the user chose for the text export: one record for the
 // program run, shared by the text modules. A character 0 keeps what the
 // writer would write by itself. The separators dialog edits it through the
-// installer, which keeps the dialog's own record type out of this module.
-struct TTxtExpSeparators {
-    QChar DecimalSep { 0 };
-    bool UseThousandSep = false;
-    QChar ThousandSep { 0 };
-    QChar DateSep { 0 };
-    QChar TimeSep { 0 };
-    QChar FieldSep { u'\t' };
+// installer, which keeps the dialog out of this module.
+struct TTxtExpSeparators : TTxtExpSepSettings {
     // Quoted by default: without it a value holding a TAB or a line break
     // could not be exported at all.
-    QChar StringSep { u'"' };
+    TTxtExpSeparators() { StringSep = u'"'; }
 };
 
 // The columnar report a print run fills, made by the installer over the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/exchange/expseparators.h"
 #include "platform/ui/uiservice.h"
 
 #include <QChar>
@@ -24,20 +25,6 @@ class TmunLanguage;
 // which tables and columns go out and, for the text export, where to and with
 // which separators. The export modules keep one dialog each and reuse it, so
 // the user's ticks and column order survive until the module refills it.
-
-// The separators of the text export that the user may change. A character 0
-// keeps what the export would write by itself.
-struct TTxtExpSepSettings {
-    QChar DecimalSep { 0 };
-    bool UseThousandSep = false;
-    QChar ThousandSep { 0 };
-    QChar DateSep { 0 };
-    QChar TimeSep { 0 };
-    QChar FieldSep { u'\t' };
-    QChar StringSep { 0 };
-
-    bool operator==(const TTxtExpSepSettings &) const = default;
-};
 
 // One column item of the column list.
 struct TExpColumnInfo {
