@@ -483,15 +483,6 @@ QString TCalcAruanne::GetVPLopuKuupStr() const
     return dateText(Run.VPerLopp);
 }
 
-void TCalcAruanne::RunJournalQuery(TCalcAruMasterRida &)
-{
-}
-
-double TCalcAruanne::ComputeSum(TCalcAruMasterRida &, int)
-{
-    return 0;
-}
-
 void TCalcAruanne::lookUpNames()
 {
     db::SqlStatement *q = Run.Query;

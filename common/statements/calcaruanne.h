@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/statements/aruanne.h"
+#include "common/shell/helperfun.h"
 #include "platform/rtl/datetime.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -124,6 +127,11 @@ public:
     QString GetDetRidadeExpSummad() const override;
 
     TCalcMasterContainer Container;
+
+    // Journal queries (calcjournal.cpp).
+    // The display names of the detail rows, read once per row.
+    void LoadGroupNames(db::SqlStatement &query);
+    bool GroupNamesLoaded = false;
 };
 
 // One of the contract, project and object-class ranges of a run.
@@ -158,6 +166,22 @@ struct TCalcSumRef {
     int SumNr = 0;
 };
 
+// The recursion error of the formula pass: the sums being computed and the
+// one that was found among them again.
+class TRekEx : public EAppError
+{
+public:
+    TRekEx(const QList<TCalcSumRef> &stack, const TCalcSumRef &found);
+    QList<TCalcSumRef> Stack;
+    TCalcSumRef Found;
+};
+
+// The evaluator's callbacks of a statement's formulas; the context is the
+// TCalcAruanne. The statement module reads any formula variable through
+// ExEvalVariable after the calculation.
+double ExEvalVariable(const QString &name, bool &found, void *statement);
+double ExEvalFunction(const QString &name, const double *arguments, int count, bool &found, void *statement);
+
 // A statement description computed for one run.
 class TCalcAruanne : public TAruanne
 {
@@ -190,6 +214,9 @@ public:
     // The run as stored by Calculate (the query is not owned).
     TCalcRunArgs Run;
     int RoundingMode = CalcRoundNone;
+
+    // Formulas, variables and hiding (calcformulas.cpp).
+    bool IsRowIncluded(int position) const override;
 
     // 8, 11, 14 or 20: the columns of a detail row under the run's flags.
     int DetailColumnCount() const;
