@@ -11,6 +11,7 @@
 #include "common/statements/arustore.h"
 #include "common/statements/designer.h"
 #include "common/statements/fimappingwin.h"
+#include "common/statements/kujuarurun.h"
 #include "common/subledger/saldoteatis.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
@@ -132,6 +133,16 @@ void TfmMain::mnuFI_AruFirEditClick()
     if (!window) window = new TfmFI_AruFirEdit(nullptr);
     if (window->isMinimized()) window->showNormal();
     ShowMDIChild(window);
+}
+
+void TfmMain::Eriaruanded1Click()
+{
+    RunDesignedStatement(nullptr);
+}
+
+void TfmMain::RunDesignedStatement(QStringList *params)
+{
+    ::RunDesignedStatement(MdiArea, params);
 }
 
 bool TfmMain::EditFirmaTehingEkrVorm(int own, int id, int dokKlass)

@@ -335,6 +335,12 @@ public:
     // "FI aruandesummade mappingud": one window, brought forward when it is
     // open already.
     void mnuFI_AruFirEditClick();
+    // "Bilansid, kasumiaruanded, XBRL": a designed statement chosen, asked
+    // for its parameters, computed and shown; a link's parameter lines preset
+    // the choice and the parameters, or with "_SKIP_PARAMS_DIALOG" compute
+    // the statement silently into the statement cache.
+    void Eriaruanded1Click();
+    void RunDesignedStatement(QStringList *params);
     // The editors of a transaction kind's descriptions: own 1 the common
     // database's copy, any other the company's. True when an editor opened
     // (the print-form designer: when the class has printer data at all).

@@ -129,6 +129,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Tehinguliigidjakonteeringud1Click"),
             { &TfmMain::Tehinguliigidjakonteeringud1Click } },
         { QStringLiteral("mnuFI_AruFirEditClick"), { &TfmMain::mnuFI_AruFirEditClick } },
+        { QStringLiteral("Eriaruanded1Click"), { &TfmMain::Eriaruanded1Click } },
         { QStringLiteral("Rahavoogudeklassifikaatorid1Click"),
             { &TfmMain::Rahavoogudeklassifikaatorid1Click } },
         { QStringLiteral("mnuPohivaraKlassifListClick"), { &TfmMain::mnuPohivaraKlassifListClick } },

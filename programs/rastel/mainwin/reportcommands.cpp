@@ -12,6 +12,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
 #include "common/shell/queryparams.h"
+#include "common/statements/kujuarurun.h"
 #include "common/subledger/recpay.h"
 #include "common/subledger/recpaydata.h"
 #include "platform/db/query.h"
@@ -592,6 +593,14 @@ void TfmMain::RegisterReportLaunchers()
              kmaru::TegAlaKlAruanne, kmaru::EmtakKlAruanne, kmaru::MmklAruanne })
         RegisterLinkLauncher(kind, [](TfmMain &main, const QString &command, const QStringList *params) {
             main.RunDimensionReport(command, params);
+        });
+    // A designed statement: by a link, and computed for the statement cache
+    // when another statement's value link names it.
+    InstallDesignedStatements();
+    RegisterLinkLauncher(
+        QStringLiteral("KUJUARU"), [](TfmMain &main, const QString &, const QStringList *params) {
+            QStringList lines = params ? *params : QStringList();
+            main.RunDesignedStatement(params ? &lines : nullptr);
         });
     RegisterLinkLauncher(QStringLiteral("OSTURESKONTRA"),
         [](TfmMain &main, const QString &, const QStringList *params) { main.RunOstureskontra(params); });
