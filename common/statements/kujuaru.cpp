@@ -88,6 +88,8 @@ double TdmKujuAru::GetValue(const QString &reference, bool &found)
 
 void TdmKujuAru::loadGroupNames(TCalcAruMasterRida &row)
 {
+    // The names are read once per row.
+    if (row.GroupNamesLoaded) return;
     trUseTrans.StartTransaction();
     try {
         row.LoadGroupNames(quUseQuery);
