@@ -433,6 +433,8 @@ void TfmKujuAruVorm::FormClose()
 TfmKujuAruVorm *ShowKujuAruVorm(std::unique_ptr<TdmKujuAru> module, QMdiArea *area)
 {
     auto *window = new TfmKujuAruVorm(nullptr, nullptr, std::move(module));
+    // The statement's parameters are its link keys: the window's link repeats it.
+    if (TdmKujuAru *dm = window->Module()) window->GetTsKeys() = dm->AruParams;
     window->ShowInMdiArea(area);
     return window;
 }
