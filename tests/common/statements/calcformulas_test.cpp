@@ -1,7 +1,12 @@
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/rates.h"
 #include "common/shell/evaluator.h"
 #include "common/statements/arucache.h"
 #include "common/statements/calcaruanne.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/companysuite.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -501,6 +506,102 @@ TEST(CalcFormulas, ValueLinksReadTheStatementCache)
     EXPECT_TRUE(boxes->last().text.endsWith(Unknown(QStringLiteral("Oma12:R9:Sum1"))));
     ClearKujuAruCache();
     SetKujuAruMaker(QStringLiteral("KUJUARU"), {});
+}
+
+// The company figures as the program reads them: hours worked and cars from
+// the company database, the capitalisation limit and tax constants from the
+// common one.
+class CalcFigures : public companytest::ProgramSuite<CalcFigures>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("FORM"),
+            .file = QStringLiteral("formulas.fdb"),
+            .schema = { QStringLiteral(
+                "create table TOOAEG_KOKKU (P_PER_LOPP date, TA_KOKKU_TUNDE double precision)") },
+            .seed = {
+                QStringLiteral("grant all on TOOAEG_KOKKU to role ADMINN"),
+                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-01-31', 999)"),
+                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-02-28', 320)"),
+                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-03-31', 336)"),
+                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-04-30', 999)"),
+                QStringLiteral("insert into TOOAEG_KOKKU values ('2024-03-31', 999)"),
+                QStringLiteral(
+                    "insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE, ALATES_KUUP, "
+                    "KUNI_KUUP) values (1, '111AAA', 1, '2024-01-01', null)"),
+                // The same car again: counted once.
+                QStringLiteral(
+                    "insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE, ALATES_KUUP, "
+                    "KUNI_KUUP) values (2, '111AAA', 1, '2025-06-01', null)"),
+                QStringLiteral(
+                    "insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE, ALATES_KUUP, "
+                    "KUNI_KUUP) values (3, '222BBB', 1, null, '2025-03-01')"),
+                QStringLiteral(
+                    "insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE, ALATES_KUUP, "
+                    "KUNI_KUUP) values (4, '333CCC', 2, '2026-01-01', null)"),
+                QStringLiteral(
+                    "insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE, ALATES_KUUP, "
+                    "KUNI_KUUP) values (5, '444DDD', 2, '2023-01-01', '2024-12-31')"),
+            } });
+        commonSql(QStringLiteral("insert into PV_ARVELE_ALAMPIIR (FIR_KOOD, KEHTIV_ALATES, SUMMA, VAL_KOOD) "
+                                 "values ('FORM', '2020-01-01', 2000, 'EUR')"));
+        commonSql(QStringLiteral("insert into PV_ARVELE_ALAMPIIR (FIR_KOOD, KEHTIV_ALATES, SUMMA, VAL_KOOD) "
+                                 "values ('FORM', '2025-01-01', 5000, 'EUR')"));
+        commonSql(QStringLiteral("insert into MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS) "
+                                 "values ('TST_KM', '2024-01-01', 22)"));
+        commonSql(QStringLiteral("insert into MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS) "
+                                 "values ('TST_KM', '2025-04-01', 24)"));
+    }
+};
+
+TEST_F(CalcFigures, CompanyFiguresAreReadOncePerRun)
+{
+    db::Transaction tr(&dm->dbFirma);
+    tr.Params = db::ReadCommittedWait();
+    db::SqlStatement q(&tr);
+    TCalcAruanne aru;
+    const QStringList names = { QStringLiteral("KeskmTootajaidPer"), QStringLiteral("KeskmTootajaidVPer"),
+        QStringLiteral("AutodeArv100ePer"), QStringLiteral("AutodeArvEmePer"),
+        QStringLiteral("AutodeArv100eVPer"), QStringLiteral("AutodeArvEmeVPer"),
+        QStringLiteral("PvArveleAlampiirPer"), QStringLiteral("PvArveleAlampiirVPer"),
+        QStringLiteral("MAKSU_MAAR_TST_KM"), QStringLiteral("MAKSU_MAAR_TST_KM.Vpl") };
+    auto *row = static_cast<TCalcAruMasterRida *>(aru.CreateRow());
+    row->ReaNr = 10;
+    for (int n = 1; n <= names.size(); ++n)
+        row->Sum(n) = names[n - 1];
+    aru.InsertRow(row);
+    TCalcRunArgs args;
+    args.Query = &q;
+    // The employees of February and March; no whole month in the comparison.
+    args.PerAlgus = rtl::toDateTime(QDate(2025, 1, 20));
+    args.PerLopp = rtl::toDateTime(QDate(2025, 4, 10));
+    args.VPerAlgus = rtl::toDateTime(QDate(2024, 3, 20));
+    args.VPerLopp = rtl::toDateTime(QDate(2024, 3, 25));
+    args.Vordlus = true;
+    args.EsitusValuuta = QStringLiteral("EUR");
+    ASSERT_TRUE(aru.Calculate(args)) << script().last().text.toStdString();
+    EXPECT_FALSE(tr.InTransaction());
+
+    const double workHours = dm->Rates->CountWorkHours(QDate(2025, 2, 1), QDate(2025, 3, 31));
+    ASSERT_GT(workHours, 0);
+    const double expected[] = { 656 / workHours, 0, 2, 0, 2, 1, 5000, 2000, 24, 22 };
+    for (int n = 1; n <= names.size(); ++n)
+        EXPECT_DOUBLE_EQ(row->Container.Sums[n - 1], expected[n - 1]) << names[n - 1].toStdString();
+
+    // Read once: what the database says later does not change the run.
+    companySql(QStringLiteral("insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE) "
+                              "values (6, '555EEE', 2)"));
+    companySql(QStringLiteral("insert into TOOAEG_KOKKU values ('2025-03-31', 1000)"));
+    bool found = false;
+    EXPECT_EQ(ExEvalVariable(QStringLiteral("AutodeArvEmePer"), found, &aru), 0);
+    EXPECT_DOUBLE_EQ(ExEvalVariable(QStringLiteral("KeskmTootajaidPer"), found, &aru), 656 / workHours);
+    TCalcAruanne next;
+    next.Run = aru.Run;
+    EXPECT_EQ(ExEvalVariable(QStringLiteral("AutodeArvEmePer"), found, &next), 1);
+    EXPECT_DOUBLE_EQ(ExEvalVariable(QStringLiteral("KeskmTootajaidPer"), found, &next), 1656 / workHours);
+    companySql(QStringLiteral("delete from SOIDUAUTOD where SOIDUAUTOD_ID = 6"));
+    companySql(QStringLiteral("delete from TOOAEG_KOKKU where TA_KOKKU_TUNDE = 1000"));
 }
 
 } // namespace calcformulas_test
