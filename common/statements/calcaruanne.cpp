@@ -556,9 +556,11 @@ bool TCalcAruanne::formulaPass()
     } catch (const TEvalExpError &e) {
         detail = FormulaErrorText(e) + QStringLiteral(" : ") + e.detail;
     } catch (const TRekEx &e) {
-        // The chain below names the sums of the cycle.
+        // The chain below lists the sums of the cycle; naming the one met
+        // again shows where it closes.
         kind = QStringLiteral("leiti rekursioon");
-        detail = e.message();
+        detail = e.message() + QStringLiteral(": ") + (e.Found.Row ? e.Found.Row->GetListText() : QString())
+            + QStringLiteral(" summa: Sum") + QString::number(e.Found.SumNr);
     } catch (const EAppError &e) {
         detail = e.message();
     } catch (const db::DbError &e) {

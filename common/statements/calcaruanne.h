@@ -4,7 +4,6 @@
 #include "common/statements/aruanne.h"
 #include "platform/rtl/datetime.h"
 
-#include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>

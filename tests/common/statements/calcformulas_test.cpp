@@ -21,7 +21,7 @@ const QString Nl = QStringLiteral("\n");
 class FormulaAruanne : public TCalcAruanne
 {
 public:
-    TCalcAruMasterRida *Add(qint32 nr, const QString &text, std::initializer_list<QString> sums = {})
+    TCalcAruMasterRida *Add(qint32 nr, const QString &text, const QStringList &sums = {})
     {
         auto *row = static_cast<TCalcAruMasterRida *>(CreateRow());
         row->ReaNr = nr;
@@ -286,22 +286,25 @@ TEST(CalcFormulas, TaxConstantsByCodeAndDateChoice)
 TEST(CalcFormulas, RecursionIsReportedWithItsCycle)
 {
     const QString raha = QStringLiteral("10\tRaha"), pank = QStringLiteral("20\tPank");
-    const QString tail = Nl + QStringLiteral("Rekursioon aruande kirjelduses");
+    const auto tail = [](const QString &row, int n) {
+        return Nl + QStringLiteral("Rekursioon aruande kirjelduses: ") + row + QStringLiteral(" summa: Sum")
+            + QString::number(n);
+    };
     struct Case {
-        std::initializer_list<QString> raha, pank;
+        QStringList raha, pank;
         QString text;
     };
-    for (const Case &c :
-        {
-            Case { { QStringLiteral("Sum1 + 1") }, {},
-                Head(raha, 1, "leiti rekursioon") + Chain(raha, 1) + tail },
-            Case { { QStringLiteral("R20:Sum2") }, { QString(), QStringLiteral("R10:Sum1*2") },
-                Head(raha, 1, "leiti rekursioon") + Chain(pank, 2) + Chain(raha, 1) + tail },
-            // A cycle further in: the sum that waits for it is listed last.
-            Case { { QStringLiteral("Sum2"), QStringLiteral("R20:Sum1"), QStringLiteral("1") },
-                { QStringLiteral("R10:Sum2 + R10:Sum3") },
-                Head(raha, 1, "leiti rekursioon") + Chain(pank, 1) + Chain(raha, 2) + Chain(raha, 1) + tail },
-        }) {
+    for (const Case &c : {
+             Case { { QStringLiteral("Sum1 + 1") }, {},
+                 Head(raha, 1, "leiti rekursioon") + Chain(raha, 1) + tail(raha, 1) },
+             Case { { QStringLiteral("R20:Sum2") }, { QString(), QStringLiteral("R10:Sum1*2") },
+                 Head(raha, 1, "leiti rekursioon") + Chain(pank, 2) + Chain(raha, 1) + tail(raha, 1) },
+             // A cycle further in: the sum that waits for it is listed last.
+             Case { { QStringLiteral("Sum2"), QStringLiteral("R20:Sum1"), QStringLiteral("1") },
+                 { QStringLiteral("R10:Sum2 + R10:Sum3") },
+                 Head(raha, 1, "leiti rekursioon") + Chain(pank, 1) + Chain(raha, 2) + Chain(raha, 1)
+                     + tail(raha, 2) },
+         }) {
         ui::ScopedService<ui::ScriptedUiService> boxes;
         FormulaAruanne aru;
         auto *first = aru.Add(10, QStringLiteral("Raha"), c.raha);
@@ -317,7 +320,7 @@ TEST(CalcFormulas, UndefinedReferencesEndTheFormulaWithTheChain)
 {
     const QString raha = QStringLiteral("10\tRaha");
     struct Case {
-        std::initializer_list<QString> sums;
+        QStringList sums;
         QString text;
     };
     for (const Case &c : {
