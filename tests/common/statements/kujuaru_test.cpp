@@ -286,6 +286,7 @@ TEST_F(DesignedStatements, AValueLinkComputesTheStatementSilentlyOnceAndTheCache
     // Nothing was asked, and the second link reads the same statement.
     EXPECT_TRUE(script().shown().empty()) << script().last().title.toStdString();
     GetKujuAruCacheValue(QStringLiteral("Oma32:R20:Sum1"), found);
+    EXPECT_TRUE(found);
     EXPECT_EQ(cache->Find(key), held);
     // The command's lists are closed again.
     EXPECT_FALSE(dm->Finance->quFirmaAru.Active());
