@@ -61,7 +61,7 @@ TCalcRunArgs kujuRunArgs(const TKujuAruParamValues &v)
 
 } // namespace
 
-TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params)
+TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params, bool passErrors)
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->dbFirma.Connected()) return nullptr;
@@ -166,7 +166,7 @@ TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params)
     } catch (...) {
         // A member of the cache that failed is gone already.
         if (freed) (void)module.release();
-        if (!silent) throw;
+        if (!silent || passErrors) throw;
         return nullptr;
     }
     if (freed) {
@@ -193,7 +193,7 @@ void InstallDesignedStatements()
         [](const QString &, qint32, qint32, const QStringList &params) -> std::unique_ptr<TdmCachedAruBaas> {
             QStringList list = params;
             SetAruParamValue(list, QStringLiteral("_SKIP_PARAMS_DIALOG"), QStringLiteral("1"));
-            return std::unique_ptr<TdmCachedAruBaas>(RunDesignedStatement(nullptr, &list));
+            return std::unique_ptr<TdmCachedAruBaas>(RunDesignedStatement(nullptr, &list, true));
         });
     g_makerInstalled = true;
 }

@@ -18,8 +18,11 @@ class TdmKujuAru;
 // cache owns it); null when nothing was computed. A silent run raises "Viga:
 // ei leia aruannet '...'" for a description that is not in its list and
 // swallows the errors of the computation; the interactive run passes them
-// on.
-TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params = nullptr);
+// on. The cache's maker computes with passErrors: an error of a statement
+// computed for a link (a cycle of links among them) then reaches the
+// computation that asked, which names it, instead of leaving the link
+// without a value.
+TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params = nullptr, bool passErrors = false);
 
 // Installs what the designed statements offer the rest of the program: the
 // statement cache's maker of designed statements. Every program that
