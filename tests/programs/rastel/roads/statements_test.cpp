@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -157,7 +158,7 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     EXPECT_NE(drill, window);
     EXPECT_FALSE(drill->ShowsOwnStatement());
     EXPECT_EQ(drill->Caption(), "Bilanss (tee)");
-    rastel.closeWindow(*drill);
+    QPointer<TfmKujuAruVorm> openDrill(drill);
 
     // The statement as text, with the detail rows asked for.
     const QString file = folder.filePath(QStringLiteral("bilanss.txt"));
@@ -175,8 +176,10 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     EXPECT_TRUE(written.contains(QStringLiteral("10\tRaha\t"))) << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("20\tKokku\t"))) << written.toStdString();
 
-    // Closing the statement closes what was opened from it.
+    // Closing the statement closes the detail window opened from it.
+    ASSERT_TRUE(openDrill);
     rastel.closeWindow(*window);
+    EXPECT_TRUE(openDrill.isNull());
     for (QWidget *w : rastel.windows())
         EXPECT_FALSE(qobject_cast<TfmKujuAruVorm *>(w)) << w->windowTitle().toStdString();
 }
