@@ -30,6 +30,17 @@ QFont arial(int points, bool bold = false, bool italic = false)
     return font;
 }
 
+// A number or a single word cannot wrap: rather than run into the next
+// column it prints smaller, a little apart from it, down to a size still
+// easily read.
+QFont fitted(QFont font, const report::TextItem &label, const QString &text)
+{
+    if (text.isEmpty() || (label.AutoStretch && text.trimmed().contains(QLatin1Char(' ')))) return font;
+    while (font.pointSizeF() > 5.0 && report::TextWidth(font, text) > label.Width - 4)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 struct ColumnPlace {
     double left;
     double width;
@@ -158,8 +169,11 @@ void TfmKujuQRPortrait::PlaceColumn(int tag, double left, double width, double t
     }
     report::Label *title = ColumnTitles.at(tag);
     report::Label *cell = Cells.at(tag);
-    place(title, left, 13.5, width);
     title->Height = px(titleHeight);
+    // The last portrait column reaches a little past the margin, where the
+    // page would cut its last digit.
+    width = qMin(width, (QRBand2->Width() - 1) * 25.4 / report::PixelsPerInch - left);
+    place(title, left, 13.5, width);
     place(cell, left, 0, width);
     cell->Height = px(3.4);
     title->AutoStretch = cell->AutoStretch = grows;
@@ -216,6 +230,7 @@ void TfmKujuQRPortrait::QRLabel3Print(report::TextItem &sender, QString &value)
 {
     value = m_statement->GetColumnTitle(ColumnOf(sender.Tag, m_pass), true);
     AlignCell(sender, value);
+    sender.setFont(fitted(m_plain, sender, value));
 }
 
 void TfmKujuQRPortrait::QRLabel11Print(report::TextItem &sender, QString &value)
@@ -226,14 +241,9 @@ void TfmKujuQRPortrait::QRLabel11Print(report::TextItem &sender, QString &value)
     }
     value = m_row->GetColumnText(ColumnOf(sender.Tag, m_pass));
     AlignCell(sender, value);
-    if (m_row->Bold && m_row->Italic)
-        sender.setFont(m_boldItalic);
-    else if (m_row->Bold)
-        sender.setFont(m_bold);
-    else if (m_row->Italic)
-        sender.setFont(m_italic);
-    else
-        sender.setFont(m_plain);
+    const QFont &style
+        = m_row->Bold ? (m_row->Italic ? m_boldItalic : m_bold) : (m_row->Italic ? m_italic : m_plain);
+    sender.setFont(fitted(style, sender, value));
 }
 
 void TfmKujuQRPortrait::QRLabel19Print(report::TextItem &, QString &value)

@@ -140,6 +140,9 @@ TEST_F(KujuQRTest, PortraitPrintsTheRunTextsAndAlignsCells)
         EXPECT_NEAR(LeftMm(r, *t), c.left, 0.3) << c.text;
     }
     EXPECT_TRUE(printlayout::faults(r).isEmpty()) << printlayout::faults(r).join('\n').toStdString();
+    // The last column as drawn reaches past the margin, where the page cuts.
+    for (const report::TextRecord &t : r.Page(0).Texts)
+        EXPECT_LE(t.Rect.right(), r.PrintableRect().right()) << t.Text.toStdString();
 }
 
 TEST_F(KujuQRTest, ComparisonPeriodAndCurrencyPrintWhenTheRunHasThem)
@@ -299,6 +302,11 @@ TEST_F(KujuQRTest, DetailListPrintsEveryValueColumnWithItsTitle)
         EXPECT_TRUE(PageTexts(r, p).contains(QStringLiteral("Ostjad"))) << "the list's title over its rows";
         EXPECT_EQ(PageTexts(r, p).count(QStringLiteral("Klient B")), 1);
     }
+    // The long one-word titles and large amounts of the narrow columns
+    // print smaller rather than into their neighbours.
+    master->DetailRow(1)->Container.Journal(12) = 123456789.5;
+    r.Prepare();
+    EXPECT_TRUE(printlayout::faults(r).isEmpty()) << printlayout::faults(r).join('\n').toStdString();
 
     const QString pdf = tmp.filePath(QStringLiteral("detail.pdf"));
     TMyQrPdfExportFilter filter(pdf);
