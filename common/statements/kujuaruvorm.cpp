@@ -6,6 +6,7 @@
 #include "common/shell/printconfirm.h"
 #include "common/shell/reportbase.h"
 #include "common/statements/kujuaru.h"
+#include "common/statements/kujuqr.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
@@ -311,8 +312,23 @@ bool TfmKujuAruVorm::CanPrint()
 
 std::unique_ptr<TfmBaasQReport> TfmKujuAruVorm::CreateReport()
 {
-    // The print layouts of the statement are not there yet.
-    return nullptr;
+    if (!m_statement) return nullptr;
+    TfmBaasPrintSetup setup(this);
+    setup.cbArhiiviRtykk->hide();
+    setup.cbSelgitusMitmelReal->hide();
+    std::unique_ptr<TfmKujuQRPortrait> report;
+    if (UsesLandscape())
+        report = std::make_unique<TfmKujuQRLandscape>(nullptr, m_statement);
+    else
+        report = std::make_unique<TfmKujuQRPortrait>(nullptr, m_statement);
+    setup.Report = report.get();
+    if (ui::execModal(&setup) != ui::mrOk) return nullptr;
+    return report;
+}
+
+bool TfmKujuAruVorm::UsesLandscape() const
+{
+    return StringGrid1->columnCount() > 8;
 }
 
 void TfmKujuAruVorm::ExportRows(

@@ -73,7 +73,10 @@ public:
 
     void FillGrid();
     bool CanPrint() override;
+    // The print setup over the statement's layout: landscape for more than
+    // 8 columns. None after Cancel.
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
+    bool UsesLandscape() const;
     void ExportRows(bool toClipboard, const QString &fileName, bool allSums, bool details, bool append);
     void FormClose() override;
 

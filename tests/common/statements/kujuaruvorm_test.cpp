@@ -1,6 +1,7 @@
 #include "common/exchange/exportsetup.h"
 #include "common/statements/kujuaru.h"
 #include "common/statements/kujuaruvorm.h"
+#include "common/statements/kujuqr.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
 
@@ -232,6 +233,27 @@ TEST_F(StatementWindow, TheExportAsksForDetailRowsAndRemembersTheAnswer)
     window.Ekspordi1->trigger();
     EXPECT_TRUE(script().shown().empty());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\t\t\r\n10\tRaha")));
+}
+
+TEST_F(StatementWindow, EightColumnsPrintUprightAndNineAcrossThePage)
+{
+    for (const int lastSum : { 6, 7 }) {
+        SCOPED_TRACE(lastSum);
+        auto module = computed();
+        module->Statement().CalcRow(1)->Sum(lastSum) = QStringLiteral("'lõpp");
+        TfmKujuAruVorm window(nullptr, nullptr, std::move(module));
+        ASSERT_EQ(window.StringGrid1->columnCount(), lastSum + 2);
+        script().answerModal(ui::mrOk);
+        std::unique_ptr<TfmBaasQReport> report = window.CreateReport();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(script().last().dialogClass, "TfmBaasPrintSetup");
+        EXPECT_EQ(dynamic_cast<TfmKujuQRLandscape *>(report.get()) != nullptr, lastSum == 7);
+        EXPECT_TRUE(dynamic_cast<TfmKujuQRPortrait *>(report.get()));
+    }
+    // A refused setup prints nothing.
+    TfmKujuAruVorm window(nullptr, nullptr, computed());
+    script().answerModal(ui::mrCancel);
+    EXPECT_EQ(window.CreateReport(), nullptr);
 }
 
 TEST_F(StatementWindow, ARightClickOnACellWithTextOffersItsCopy)

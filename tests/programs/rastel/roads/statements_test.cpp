@@ -176,6 +176,19 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     EXPECT_TRUE(written.contains(QStringLiteral("10\tRaha\t"))) << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("20\tKokku\t"))) << written.toStdString();
 
+    // And on paper, as a PDF file.
+    const QString pdf = folder.filePath(QStringLiteral("bilanss.pdf"));
+    rastel.boxes().whenever(QStringLiteral("Printimise seaded"), QStringLiteral("OK"));
+    rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] { return QFile::exists(pdf); }, 10000))
+        << rastel.boxes().seenTexts().join('\n').toStdString();
+    const QString printed = road::pdfText(pdf);
+    for (const char *expected : { "Bilanss (tee)", "Raha", "Kokku", "31.12.2025" })
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << printed.toStdString();
+
     // Closing the statement closes the detail window opened from it.
     ASSERT_TRUE(openDrill);
     rastel.closeWindow(*window);
