@@ -1,6 +1,7 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/exchange/textexport.h"
+#include "common/shell/quicksearch.h"
 #include "common/statements/arucache.h"
 #include "common/statements/kujuaru.h"
 #include "common/statements/kujuarurun.h"
@@ -11,6 +12,9 @@
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -356,10 +360,26 @@ TEST_F(DesignedStatements, TheChooserPreselectsAndTakesADescription)
     EXPECT_EQ(chooser.KehtivAlates, rtl::toDateTime(QDate(2026, 1, 1)));
     EXPECT_EQ(chooser.KehtivKuni, 0);
 
+    // A letter typed on a grid searches its column.
+    QTableView &grid = *chooser.DBGridFirma;
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    ASSERT_EQ(company.FieldByName(QStringLiteral("ARU_NIMI"))->AsString(), "Bilanss");
+    script().answerModal([](QDialog &dialog) {
+        auto &search = dynamic_cast<TfQuickSearch &>(dialog);
+        EXPECT_EQ(search.Edit1->text(), "k");
+        search.Edit1->setText(QStringLiteral("kas"));
+        search.accept();
+    });
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QApplication::sendEvent(&grid, &key);
+    EXPECT_EQ(company.FieldByName(QStringLiteral("ARU_NIMI"))->AsString(), "Kasumiaruanne");
+    EXPECT_EQ(grid.currentIndex().row(), company.RecNo());
+
     // An id the list has not leaves the cursor; the general tab is empty.
+    const int current = company.FieldByName(QStringLiteral("ARU_ID"))->AsInteger();
     const QStringList missing { QStringLiteral("OMA_YLD=1"), QStringLiteral("ARU_ID=99") };
     chooser.LoadParams(&missing);
-    EXPECT_EQ(company.FieldByName(QStringLiteral("ARU_ID"))->AsInteger(), 36);
+    EXPECT_EQ(company.FieldByName(QStringLiteral("ARU_ID"))->AsInteger(), current);
     const QStringList other { QStringLiteral("OMA_YLD=0") };
     chooser.setResult(0);
     chooser.LoadParams(&other);
