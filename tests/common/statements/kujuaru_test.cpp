@@ -206,7 +206,9 @@ protected:
     }
 
     // A description stored in the company database (or the common one).
-    void store(qint32 id, const QString &name, bool common = false, const QByteArray *bytes = nullptr)
+    // A general description is bound to the chart of accounts given, none
+    // when it is empty.
+    void store(qint32 id, const QString &name, bool common = false, const QString &chart = QString())
     {
         TAruanne aru;
         aru.AruNimi = name;
@@ -217,10 +219,13 @@ protected:
         tr.StartTransaction();
         db::SqlStatement s(&tr);
         s.setSQL(
-            QStringLiteral("insert into ARU_TIITEL (ARU_ID, ARU_BIN, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES) "
-                           "values (:ID, :BIN, :NIMI, :TIITEL, :ALATES)"));
+            QStringLiteral("insert into ARU_TIITEL (ARU_ID, ARU_BIN, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES%1) "
+                           "values (:ID, :BIN, :NIMI, :TIITEL, :ALATES%2)")
+                .arg(common ? QStringLiteral(", KPLAAN_ID") : QString(),
+                    common ? QStringLiteral(", :KPLAAN_ID") : QString()));
+        if (common && !chart.isEmpty()) s.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chart);
         s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
-        s.ParamByName(QStringLiteral("BIN")).setAsBytes(bytes ? *bytes : aru.SaveToBytes());
+        s.ParamByName(QStringLiteral("BIN")).setAsBytes(aru.SaveToBytes());
         s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
         s.ParamByName(QStringLiteral("TIITEL")).setAsString(aru.AruTiitel);
         s.ParamByName(QStringLiteral("ALATES")).setAsDate(QDate(2026, 1, 1));
@@ -296,9 +301,16 @@ TEST_F(DesignedStatements, AValueLinkComputesTheStatementSilentlyOnceAndTheCache
     EXPECT_FALSE(dm->Finance->quFirmaAru.Active());
     EXPECT_FALSE(dm->Finance->trFirmaAru.InTransaction());
 
-    // A general statement of that number is another statement, and missing.
+    // A general statement of that number is another statement, and missing;
+    // one of another chart of accounts is not the company's to read.
     EXPECT_EQ(testsupport::ErrorText([&] { GetKujuAruCacheValue(QStringLiteral("Yld32:R10:Sum1"), found); }),
         "Viga: ei leia aruannet 'Üld32'");
+    store(52, QStringLiteral("Bilanss"), true, QStringLiteral("MUU"));
+    EXPECT_EQ(testsupport::ErrorText([&] { GetKujuAruCacheValue(QStringLiteral("Yld52:R10:Sum1"), found); }),
+        "Viga: ei leia aruannet 'Üld52'");
+    store(53, QStringLiteral("Bilanss"), true);
+    GetKujuAruCacheValue(QStringLiteral("Yld53:R20:Sum1"), found);
+    EXPECT_TRUE(found);
     ClearKujuAruCache();
     EXPECT_EQ(KujuAruCache(), nullptr);
 }
