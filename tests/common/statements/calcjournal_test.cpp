@@ -82,6 +82,7 @@ struct JRun {
     const char *cur;
     bool withCache;
     bool onlyWithoutContract;
+    const char *contract = ""; // the run's range: this one contract
 };
 
 // The debit and credit sums of each basis and phase, per group.
@@ -155,6 +156,7 @@ protected:
             + QStringLiteral(" FROM KANDE_READ WHERE STATE = 0 AND KANDE_KUUP <= ") + lit(last)
             + QStringLiteral(" AND (") + condition + QLatin1Char(')');
         if (run.onlyWithoutContract) sql += QStringLiteral(" AND LEPING_ID IS NULL");
+        if (*run.contract) sql += QStringLiteral(" AND LEPING_ID = ") + QLatin1String(run.contract);
         if (!groupBy.isEmpty())
             sql += QStringLiteral(" GROUP BY ") + groupBy + QStringLiteral(" ORDER BY ") + groupBy;
         const int groupCols = groupBy.isEmpty() ? 0 : int(groupBy.count(QLatin1Char(',')) + 1);
@@ -184,6 +186,7 @@ protected:
         a.Vordlus = run.vordlus;
         a.EsitusValuuta = QLatin1String(run.cur);
         a.Leping.AinultMaaramata = run.onlyWithoutContract;
+        a.Leping.Alates = QLatin1String(run.contract);
         return a;
     }
 };
@@ -218,6 +221,7 @@ TEST_F(CalcJournal, RowValuesEqualTheRowByRowQuery)
             true, "USD", false, false },
         { "only without contract", { 2024, 7, 1 }, { 2025, 6, 30 }, { 2024, 1, 1 }, { 2024, 6, 30 }, true,
             "USD", false, true },
+        { "one contract", { 2025, 1, 1 }, { 2025, 12, 31 }, {}, {}, false, "USD", false, false, " 5 " },
     };
     const RowCase cases[] = {
         { "account range", [](auto &r) { r.Konto = QStringLiteral("1000..1999"); },
