@@ -370,13 +370,24 @@ TFilterMatcher::TFilterMatcher(const QString &filterText, bool quote, int kind, 
 
 int TFilterMatcher::CompareSqlText(const QString &a, const QString &b)
 {
+    // Below the surrogates UTF-16 units order as code points.
+    const qsizetype m = std::max(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < m; ++i) {
+        const QChar ca = i < a.size() ? a.at(i) : QLatin1Char(' ');
+        const QChar cb = i < b.size() ? b.at(i) : QLatin1Char(' ');
+        if (ca == cb) continue;
+        if (ca.isSurrogate() || cb.isSurrogate()) break;
+        return ca < cb ? -1 : 1;
+    }
+    if (i == m) return 0;
     // Code points, not UTF-16 units: a character past U+FFFF sorts after
     // U+E000..U+FFFF in the database's binary UTF8 order.
     const QList<uint> x = a.toUcs4(), y = b.toUcs4();
     const qsizetype n = std::max(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uint cx = i < x.size() ? x.at(i) : uint(' ');
-        const uint cy = i < y.size() ? y.at(i) : uint(' ');
+    for (qsizetype k = 0; k < n; ++k) {
+        const uint cx = k < x.size() ? x.at(k) : uint(' ');
+        const uint cy = k < y.size() ? y.at(k) : uint(' ');
         if (cx != cy) return cx < cy ? -1 : 1;
     }
     return 0;

@@ -777,8 +777,7 @@ void TCalcAruMasterRida::LoadGroupNames(db::SqlStatement &query)
             else
                 fallback = c.GroupCode;
             query.ExecQuery();
-            QString name = !query.Eof() && !query.IsNull(0) ? query.AsString(0) : fallback;
-            if (query.Eof()) name = fallback;
+            QString name = query.Eof() ? fallback : query.AsString(0);
             query.Close();
             if (kind == 7) name = c.GroupCode + QStringLiteral(" : ") + name;
             c.GroupName = name;

@@ -372,12 +372,14 @@ TEST_F(FilterConditions, MatcherAgreesWithTheDatabase)
         QStringList values; // "NULL" is the null value
     };
     const Values texts { true, fvkText, "VARCHAR(10)",
-        { "1000", "1000 ", "999", "1500", "1999", "1999x", "2", "10", "A", "a", "ä", "O'B", "", "NULL" } };
+        { "1000", "1000 ", "999", "1500", "1999", "1999x", "2", "10", "A", "a", "ä", "O'B", "", "\uE000",
+            "\U0001D11E", "NULL" } };
     const Values numbers { false, fvkInteger, "INTEGER", { "5", "7", "9", "-1", "100", "0", "NULL" } };
     const std::pair<const Values *, QStringList> cases[] = {
         { &texts,
             { "1000", "1000..1999", ">1500", "<1000", "<=999", ">=1999", "<>1500", "1000..1999;<>1500",
-                "<>1500;<>2", "1999;2;A", "a..z", "A..a", "1999..1000", "O'B", "10 00", "=2" } },
+                "<>1500;<>2", "1999;2;A", "a..z", "A..a", "1999..1000", "O'B", "10 00", "=2", ">\uE000",
+                "<\U0001D11E" } },
         { &numbers, { "5", "5..7;9", "<>7", ">=7;<0", "5;<>5", "9..5", "<100", "0..1'000" } },
     };
     for (const auto &[v, filters] : cases) {
