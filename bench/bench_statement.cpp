@@ -54,7 +54,9 @@ void describe(TCalcAruanne &aru)
     add(QStringLiteral("1000"), 0, formulas[2]);
 }
 
-void BM_Statement(benchmark::State &state)
+// The books are kept in euros; a statement in another currency converts
+// the rows at their own days' rates and the balances at the balance days'.
+void runStatement(benchmark::State &state, const QString &currency)
 {
     db::Transaction t(&g_company->dm().dbFirma);
     t.Params = db::ReadCommittedNoWait();
@@ -70,13 +72,23 @@ void BM_Statement(benchmark::State &state)
         args.VPerAlgus = rtl::toDateTime(kVPerAlgus);
         args.VPerLopp = rtl::toDateTime(kVPerLopp);
         args.Vordlus = true;
-        args.EsitusValuuta = QStringLiteral("EUR");
+        args.EsitusValuuta = currency;
         if (!aru.Calculate(args)) state.SkipWithError("the statement failed");
         for (int i = 0; i < aru.RowCount(); ++i)
             rows += 1 + aru.CalcRow(i)->RowCount();
         benchmark::DoNotOptimize(aru.CalcRow(0)->Container.Values[2]);
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Statement(benchmark::State &state)
+{
+    runStatement(state, QStringLiteral("EUR"));
+}
+
+void BM_StatementInDollars(benchmark::State &state)
+{
+    runStatement(state, QStringLiteral("USD"));
 }
 
 // The same journal rows summed once by hand: each phase a column of its
@@ -109,6 +121,7 @@ void BM_StatementBareSql(benchmark::State &state)
 }
 
 BENCHMARK(BM_Statement)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_StatementInDollars)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_StatementBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 } // namespace

@@ -295,12 +295,15 @@ struct JRowPlan {
 };
 
 // One record of the aggregate: the dimension values, the currency of the
-// books, the date bucket and its sums.
+// books, the date bucket, the day of rows kept in another currency than the
+// presentation's (they are converted at their own day's rate), and the sums.
 struct JRecord {
     std::array<QVariant, jfCount> dims;
     QString pval;
     int bucket = 0;
-    double s[6] = {}; // D, K, D TPK, K TPK, D Val, K Val
+    QDate day;
+    double s[4] = {}; // D, K, D Val, K Val
+    int dimsIndex = 0; // records of equal dimension values share it
 };
 
 class JournalPass
@@ -338,6 +341,7 @@ public:
     // aggregate statement, each row with one in a statement of its own.
     void Run(const QList<TCalcAruMasterRida *> &rows)
     {
+        db::TransactionScope scope(*m_q.transaction(), db::TransactionScope::Join);
         std::vector<JRowPlan> shared;
         for (TCalcAruMasterRida *row : rows) {
             JRowPlan plan = planOf(*row);
@@ -350,6 +354,8 @@ public:
             }
         }
         if (!shared.empty()) runAggregate(shared, std::nullopt);
+        m_rateQuery.reset();
+        scope.commit();
     }
 
 private:
@@ -386,7 +392,19 @@ private:
         for (int f = 0; f < jfCount; ++f)
             if (used[f]) dims.push_back(JField(f));
 
-        const std::vector<JRecord> records = readRecords(dims, tpk, val, tekst);
+        std::vector<JRecord> records = readRecords(dims, tpk, val, tekst);
+        // A row's filters are asked once per set of dimension values, not
+        // once per currency, bucket and day as well.
+        QHash<QString, int> known;
+        for (JRecord &r : records) {
+            QString key;
+            for (JField f : dims)
+                key += (r.dims[f].isNull() ? QStringLiteral("\x01") : r.dims[f].toString()) + QChar(0x1f);
+            const auto it = known.constFind(key);
+            r.dimsIndex = it != known.cend() ? *it : int(known.size());
+            if (it == known.cend()) known.insert(key, r.dimsIndex);
+        }
+        m_dimsCount = int(known.size());
         for (JRowPlan &p : plans)
             fillRow(p, records);
     }
@@ -401,20 +419,18 @@ private:
         for (int i = 0; i < m_bounds.size(); ++i)
             bucket += QStringLiteral(" WHEN KANDE_KUUP < :B%1 THEN %1").arg(i);
         bucket += QStringLiteral(" ELSE %1 END").arg(m_bounds.size());
-        const QString cur = QStringLiteral("CAST(:CUR AS VARCHAR(10))");
-        const auto atOwnRate = [&cur](const char *x) {
-            return QStringLiteral("IIF(PVAL_KOOD = %1, %2, ESITUS_SUMD(KANDE_KUUP, PVAL_KOOD, %1, %2))")
-                .arg(cur, QLatin1String(x));
-        };
 
         QString inner = QStringLiteral("SELECT ") + cols + QStringLiteral("PVAL_KOOD, ") + bucket
             + QStringLiteral(" AS BUCKET, D_SUM, K_SUM");
         QString outer
             = QStringLiteral("SELECT ") + cols + QStringLiteral("PVAL_KOOD, BUCKET, SUM(D_SUM), SUM(K_SUM)");
+        // Converting every row in the statement would run the conversion
+        // function a million times; the rows' days are few.
+        QString dayGroup;
         if (tpk) {
-            inner += QStringLiteral(", ") + atOwnRate("D_SUM") + QStringLiteral(" AS D_TPK, ")
-                + atOwnRate("K_SUM") + QStringLiteral(" AS K_TPK");
-            outer += QStringLiteral(", SUM(D_TPK), SUM(K_TPK)");
+            inner += QStringLiteral(", IIF(PVAL_KOOD = CAST(:CUR AS VARCHAR(10)), NULL, KANDE_KUUP) AS TDAY");
+            outer += QStringLiteral(", TDAY");
+            dayGroup = QStringLiteral(", TDAY");
         }
         if (val) {
             inner += QStringLiteral(", D_SUM_VAL, K_SUM_VAL");
@@ -433,10 +449,9 @@ private:
             texts << std::pair { QStringLiteral("TEKST"), *tekst };
         }
         const QString sql = outer + QStringLiteral(" FROM (") + inner + QStringLiteral(") GROUP BY ") + cols
-            + QStringLiteral("PVAL_KOOD, BUCKET");
+            + QStringLiteral("PVAL_KOOD, BUCKET") + dayGroup;
 
         std::vector<JRecord> out;
-        db::TransactionScope scope(*m_q.transaction(), db::TransactionScope::Join);
         try {
             m_q.setSQL(sql);
             for (int i = 0; i < m_bounds.size(); ++i)
@@ -457,12 +472,12 @@ private:
                 r.s[0] = m_q.AsFloat(col++);
                 r.s[1] = m_q.AsFloat(col++);
                 if (tpk) {
-                    r.s[2] = m_q.AsFloat(col++);
-                    r.s[3] = m_q.AsFloat(col++);
+                    if (!m_q.IsNull(col)) r.day = m_q.AsDate(col);
+                    ++col;
                 }
                 if (val) {
-                    r.s[4] = m_q.AsFloat(col++);
-                    r.s[5] = m_q.AsFloat(col++);
+                    r.s[2] = m_q.AsFloat(col++);
+                    r.s[3] = m_q.AsFloat(col++);
                 }
                 out.push_back(std::move(r));
                 m_q.Next();
@@ -472,11 +487,10 @@ private:
             throw;
         }
         m_q.Close();
-        scope.commit();
         return out;
     }
 
-    void add(JAcc &acc, const JRecord &r, const JRowPlan &p) const
+    void add(JAcc &acc, const JRecord &r, const JRowPlan &p)
     {
         const size_t n = m_bounds.size() + 1;
         const auto put = [&](std::vector<double> &v, double d, double k) {
@@ -485,8 +499,11 @@ private:
             v[2 * size_t(r.bucket) + 1] += k;
         };
         if (p.on[bBPK]) put(acc.raw[r.pval], r.s[0], r.s[1]);
-        if (p.on[bTPK]) put(acc.tpk, r.s[2], r.s[3]);
-        if (p.on[bVal]) put(acc.val, r.s[4], r.s[5]);
+        if (p.on[bTPK]) {
+            const double factor = r.day.isValid() ? rate(r.pval, r.day) : 1;
+            put(acc.tpk, factor * r.s[0], factor * r.s[1]);
+        }
+        if (p.on[bVal]) put(acc.val, r.s[2], r.s[3]);
     }
 
     // The sums of the phases: each phase takes the buckets that lie before
@@ -522,24 +539,27 @@ private:
     double rate(const QString &pval, const QDate &day)
     {
         if (pval == m_run.EsitusValuuta) return 1;
-        const QString key = pval + QLatin1Char('|') + day.toString(Qt::ISODate);
+        const QPair<QString, qint64> key { pval, day.toJulianDay() };
         if (const auto known = m_rates.constFind(key); known != m_rates.cend()) return *known;
+        if (!m_rateQuery) {
+            m_rateQuery = std::make_unique<db::SqlStatement>(m_q.transaction());
+            m_rateQuery->setSQL(QStringLiteral("SELECT ESITUS_SUMD(:D, CAST(:PVAL AS VARCHAR(10)), "
+                                               "CAST(:CUR AS VARCHAR(10)), 1) FROM RDB$DATABASE"));
+            m_rateQuery->Prepare();
+        }
+        db::SqlStatement &q = *m_rateQuery;
         double value = 0;
-        db::TransactionScope scope(*m_q.transaction(), db::TransactionScope::Join);
         try {
-            m_q.setSQL(QStringLiteral("SELECT ESITUS_SUMD(:D, CAST(:PVAL AS VARCHAR(10)), "
-                                      "CAST(:CUR AS VARCHAR(10)), 1) FROM RDB$DATABASE"));
-            m_q.ParamByName(QStringLiteral("D")).setAsDate(day);
-            m_q.ParamByName(QStringLiteral("PVAL")).setAsString(pval);
-            m_q.ParamByName(QStringLiteral("CUR")).setAsString(m_run.EsitusValuuta);
-            m_q.ExecQuery();
-            value = m_q.Eof() || m_q.IsNull(0) ? 0 : m_q.AsFloat(0);
+            q.ParamByName(QStringLiteral("D")).setAsDate(day);
+            q.ParamByName(QStringLiteral("PVAL")).setAsString(pval);
+            q.ParamByName(QStringLiteral("CUR")).setAsString(m_run.EsitusValuuta);
+            q.ExecQuery();
+            value = q.Eof() || q.IsNull(0) ? 0 : q.AsFloat(0);
         } catch (...) {
-            m_q.Close();
+            q.Close();
             throw;
         }
-        m_q.Close();
-        scope.commit();
+        q.Close();
         m_rates.insert(key, value);
         return value;
     }
@@ -551,10 +571,18 @@ private:
         std::fill(std::begin(row.Container.Values), std::end(row.Container.Values), 0.0);
         row.Clear();
         const int vpClose = m_vpCloseFromOpening ? phPAS : phVPLS;
-        const auto matches = [&p](const JRecord &r) {
-            for (const auto &[field, matcher] : p.matchers)
-                if (!matcher.Matches(r.dims[field])) return false;
-            return true;
+        std::vector<signed char> matched(size_t(m_dimsCount), -1);
+        const auto matches = [&p, &matched](const JRecord &r) {
+            signed char &known = matched[size_t(r.dimsIndex)];
+            if (known < 0) {
+                known = 1;
+                for (const auto &[field, matcher] : p.matchers)
+                    if (!matcher.Matches(r.dims[field])) {
+                        known = 0;
+                        break;
+                    }
+            }
+            return known == 1;
         };
 
         const JField g = groupField(row.GRAlus);
@@ -617,7 +645,9 @@ private:
     int m_phaseBucket[phCount] = {};
     QDate m_balanceDay[phCount];
     bool m_vpCloseFromOpening = false;
-    QHash<QString, double> m_rates;
+    QHash<QPair<QString, qint64>, double> m_rates;
+    int m_dimsCount = 0;
+    std::unique_ptr<db::SqlStatement> m_rateQuery;
 };
 
 } // namespace
