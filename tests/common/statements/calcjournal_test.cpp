@@ -294,8 +294,12 @@ TEST_F(CalcJournal, RowValuesEqualTheRowByRowQuery)
                 const TCalcContainer &detail = row.DetailRow(int(g))->Container;
                 expectValues(
                     detail, expectedValues(ref[g], run.vordlus), where + " group " + std::to_string(g));
-                if (c.grouping == 1) EXPECT_EQ(detail.GroupCode, ref[g].groupA.toString()) << where;
-                if (c.grouping == 3) EXPECT_EQ(detail.GroupId, ref[g].groupA.toInt()) << where;
+                if (c.grouping == 1) {
+                    EXPECT_EQ(detail.GroupCode, ref[g].groupA.toString()) << where;
+                }
+                if (c.grouping == 3) {
+                    EXPECT_EQ(detail.GroupId, ref[g].groupA.toInt()) << where;
+                }
                 if (c.grouping == 7) {
                     EXPECT_EQ(detail.GroupCode, ref[g].groupA.toString()) << where;
                     EXPECT_EQ(detail.GroupId, ref[g].groupB.toInt()) << where;
