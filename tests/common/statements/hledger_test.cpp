@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 namespace statementtruth
@@ -223,16 +224,29 @@ TEST_F(StatementTruth, RowsGiveHledgersBalancesOfTheirAccounts)
         { "Kulud", "4000..4999", "", "^4", false },
         { "Kasum", "3000..4999", "", "^[34]", false },
         { "Dollarikohustused", "2000..2999", "USD", "^2", true },
+        // The profit again, as the sum of the revenue and expense rows.
+        { "Kasum ridadest", "", "", "^[34]", false },
     };
+    // Sum n of a row reads value n of this list in the row's basis.
+    const char *const names[] = { "Algsaldo", "Loppsaldo", "Muut", "DPer", "KPer", "VPAlgSaldo",
+        "VPLoppSaldo", "VPMuut", "DVPer", "KVPer" };
+    constexpr int kNames = int(std::size(names));
     TCalcAruanne aru;
     for (const Line &l : lines) {
         auto *row = static_cast<TCalcAruMasterRida *>(aru.CreateRow());
+        row->ReaNr = aru.RowCount() + 1;
         row->ReaString = QString::fromUtf8(l.text);
         row->Konto = QLatin1String(l.konto);
         row->Valuuta = QLatin1String(l.valuuta);
-        row->Sum(1) = QStringLiteral("LoppsaldoBPK");
-        row->Sum(2) = QStringLiteral("MuutTPK");
-        row->Sum(3) = QStringLiteral("LoppsaldoVal");
+        for (int n = 1; n <= kNames; ++n)
+            row->Sum(n) = row->Konto.isEmpty()
+                ? QStringLiteral("R3:Sum%1 + R4:Sum%1").arg(n)
+                : QLatin1String(names[n - 1]) + (l.dollars ? QStringLiteral("Val") : QStringLiteral("BPK"));
+        // In a euro presentation of euro books the entry-day rate is the
+        // balance day's.
+        row->Sum(kNames + 1) = row->Konto.isEmpty() ? QStringLiteral("R3:Sum11 + R4:Sum11")
+            : l.dollars                             ? QString()
+                                                    : QStringLiteral("LoppsaldoTPK");
         aru.InsertRow(row);
     }
     // The period is the first half of 2025, the comparison the half before.
@@ -252,7 +266,7 @@ TEST_F(StatementTruth, RowsGiveHledgersBalancesOfTheirAccounts)
     const auto day = [](const QDate &d) { return d.toString(Qt::ISODate); };
     for (int i = 0; i < aru.RowCount(); ++i) {
         const Line &l = lines[i];
-        const TCalcContainer &c = aru.CalcRow(i)->Container;
+        const TCalcMasterContainer &c = aru.CalcRow(i)->Container;
         const QString acct = QStringLiteral("acct:") + QLatin1String(l.prefix);
         // At cost in euros; the dollar row in dollars, of its dollar postings.
         const QStringList basis = l.dollars ? QStringList { acct, QStringLiteral("cur:USD") }
@@ -266,28 +280,19 @@ TEST_F(StatementTruth, RowsGiveHledgersBalancesOfTheirAccounts)
             if (amounts) args << QLatin1String(amounts);
             return hledgerTotal(m_journal, args);
         };
-        const char *x = l.dollars ? "Val" : "BPK";
-        const auto value
-            = [&](const char *name) { return cents(c.GetValue(QLatin1String(name) + QLatin1String(x))); };
-        const std::string where = l.text;
-        EXPECT_EQ(value("Algsaldo"), until(perAlgus.addDays(-1))) << where;
-        EXPECT_EQ(value("Loppsaldo"), until(perLopp)) << where;
-        EXPECT_EQ(value("Muut"), within(perAlgus, perLopp)) << where;
-        EXPECT_EQ(value("DPer"), within(perAlgus, perLopp, "amt:>0")) << where;
-        EXPECT_EQ(value("KPer"), -within(perAlgus, perLopp, "amt:<0")) << where;
-        EXPECT_EQ(value("VPAlgSaldo"), until(vperAlgus.addDays(-1))) << where;
-        EXPECT_EQ(value("VPLoppSaldo"), until(vperLopp)) << where;
-        EXPECT_EQ(value("VPMuut"), within(vperAlgus, vperLopp)) << where;
-        EXPECT_EQ(value("DVPer"), within(vperAlgus, vperLopp, "amt:>0")) << where;
-        EXPECT_EQ(value("KVPer"), -within(vperAlgus, vperLopp, "amt:<0")) << where;
+        const qint64 expected[kNames]
+            = { until(perAlgus.addDays(-1)), until(perLopp), within(perAlgus, perLopp),
+                  within(perAlgus, perLopp, "amt:>0"), -within(perAlgus, perLopp, "amt:<0"),
+                  until(vperAlgus.addDays(-1)), until(vperLopp), within(vperAlgus, vperLopp),
+                  within(vperAlgus, vperLopp, "amt:>0"), -within(vperAlgus, vperLopp, "amt:<0") };
+        for (int n = 1; n <= kNames; ++n)
+            EXPECT_EQ(cents(c.GetValue(n)), expected[n - 1]) << l.text << " Sum" << n << " " << names[n - 1];
         if (!l.dollars) {
-            // In a euro presentation of euro books the entry-day rate is the
-            // balance day's.
-            EXPECT_EQ(cents(c.GetValue(QStringLiteral("LoppsaldoTPK"))), until(perLopp)) << where;
-            EXPECT_EQ(cents(c.GetValue(QStringLiteral("VPMuutTPK"))), within(vperAlgus, vperLopp)) << where;
+            EXPECT_EQ(cents(c.GetValue(kNames + 1)), expected[1]) << l.text << " LoppsaldoTPK";
         }
     }
-    // The books are not trivial: the assets moved in both periods.
-    EXPECT_NE(cents(aru.CalcRow(0)->Container.GetValue(QStringLiteral("MuutBPK"))), 0);
-    EXPECT_NE(cents(aru.CalcRow(5)->Container.GetValue(QStringLiteral("LoppsaldoVal"))), 0);
+    // The books are not trivial: the assets moved in the period, and the
+    // dollar row holds dollars.
+    EXPECT_NE(cents(aru.CalcRow(0)->Container.GetValue(3)), 0);
+    EXPECT_NE(cents(aru.CalcRow(5)->Container.GetValue(2)), 0);
 }
