@@ -45,7 +45,7 @@ void storeDescription()
     cash->ReaString = QStringLiteral("Raha");
     cash->Sum(1) = QStringLiteral("LoppsaldoBPK");
     cash->Sum(2) = QStringLiteral("VPLoppSaldoBPK");
-    cash->Konto = QStringLiteral("10*");
+    cash->Konto = QStringLiteral("1000..1099");
     cash->GRAlus = 1;
     cash->Bold = 1;
     aru.InsertRow(cash);
@@ -149,6 +149,11 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.item(0, 1)->text(), "Raha");
     EXPECT_EQ(grid.item(1, 1)->text(), "Kokku");
+    // The year's money is there, and the total carries it.
+    const QString money = grid.item(0, 2)->text();
+    EXPECT_FALSE(money.isEmpty());
+    EXPECT_NE(money, QStringLiteral("0,00"));
+    EXPECT_EQ(grid.item(1, 2)->text(), money);
 
     // A double click on the grouped row opens its detail rows.
     const QRect cell = grid.visualRect(grid.model()->index(0, 1));
@@ -157,6 +162,8 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     ASSERT_TRUE(drill);
     EXPECT_NE(drill, window);
     EXPECT_FALSE(drill->ShowsOwnStatement());
+    // One line per money account that has entries.
+    EXPECT_GT(drill->StringGrid1->rowCount(), 0);
     EXPECT_EQ(drill->Caption(), "Bilanss (tee)");
     QPointer<TfmKujuAruVorm> openDrill(drill);
 
