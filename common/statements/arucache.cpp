@@ -395,3 +395,8 @@ void SetKujuAruMaker(const QString &aruTyyp, TKujuAruMaker maker)
     else
         kujuAruMakers().remove(aruTyyp);
 }
+
+bool HasKujuAruMaker(const QString &aruTyyp)
+{
+    return kujuAruMakers().contains(aruTyyp);
+}

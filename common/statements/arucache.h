@@ -175,3 +175,5 @@ using TKujuAruMaker = std::function<std::unique_ptr<TdmCachedAruBaas>(
 // The statement modules install their maker once at start-up; an empty one
 // removes it.
 void SetKujuAruMaker(const QString &aruTyyp, TKujuAruMaker maker);
+// Whether a maker of the type is installed.
+bool HasKujuAruMaker(const QString &aruTyyp);

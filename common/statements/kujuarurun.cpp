@@ -21,10 +21,8 @@ namespace
 const QString kKujuAruSql = QStringLiteral(
     "SELECT ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI FROM ARU_TIITEL");
 
-bool g_makerInstalled = false;
-
-static const rtl::THookList designedStatementHooks(
-    QStringLiteral("statements"), { { "KujuAruMaker", [] { return g_makerInstalled; } } });
+static const rtl::THookList designedStatementHooks(QStringLiteral("statements"),
+    { { "KujuAruMaker", [] { return HasKujuAruMaker(QStringLiteral("KUJUARU")); } } });
 
 void kujuSetSql(db::Query &list, const QString &sql)
 {
@@ -195,5 +193,4 @@ void InstallDesignedStatements()
             SetAruParamValue(list, QStringLiteral("_SKIP_PARAMS_DIALOG"), QStringLiteral("1"));
             return std::unique_ptr<TdmCachedAruBaas>(RunDesignedStatement(nullptr, &list, true));
         });
-    g_makerInstalled = true;
 }
