@@ -836,12 +836,22 @@ QList<DemoEntry> demoEntries()
             { { "1000", euros(net + vat), 0, "Kassasse" }, { "4000", 0, euros(net), "Kaupade müük" },
                 { "2210", 0, euros(vat), "Käibemaks 24%" } },
             {} });
-        if (month < 12)
-            entries.append({ QDate(2026, month, 1).addMonths(1).addDays(-1), bankDocument++,
-                QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
+        if (month == 12) continue;
+        const QDate monthEnd = QDate(2026, month, 1).addMonths(1).addDays(-1);
+        entries.append(
+            { monthEnd, bankDocument++, QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
                 { { "6200", 12.5 + month, 0, "Kuutasu ja maksed" },
                     { "1020", 0, 12.5 + month, "Pangast välja" } },
                 {} });
+        // The month's wages and the goods that left the stock, booked at its
+        // end as in the summary months.
+        const QString monthName = monthEnd.toString(QStringLiteral("MM.yyyy"));
+        entries.append({ monthEnd, bankDocument++, QString(), QStringLiteral("Palgad, ") + monthName,
+            { { "7000", 4100, 0, "Palgad ja maksud" }, { "1020", 0, 4100, "Pangast välja" } }, {} });
+        const double goodsOut = 4600 + month * 150;
+        entries.append(
+            { monthEnd, 950 + month, QString(), QStringLiteral("Müüdud kaupade kulu, ") + monthName,
+                { { "5000", goodsOut, 0, "Müüdud kaubad" }, { "1510", 0, goodsOut, "Kaubad laost" } }, {} });
     }
     entries.append(
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
