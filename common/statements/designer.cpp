@@ -93,7 +93,7 @@ QString chooseGeneralCode(int kind, const QString &chart)
     TfmKlassifListBaas *classes = nullptr;
     switch (kind) {
     case 12:
-        list.reset(TfmListBaas::NewList<TfmKMMaaradLisamiseksList>(nullptr));
+        list.reset(TfmListBaas::NewList<TfmKMMaaradLisamiseksList>(nullptr, &choice, false, 1));
         break;
     case 38:
         list.reset(classes = TfmListBaas::NewList<TfmRVKlassListYld>(nullptr, &choice, false, 1));
