@@ -4,7 +4,11 @@
 # its path from the source root (found through the root's include path), so
 # that another clone of the tree compiles to the same text and ccache reuses
 # the objects. 0 or 1 builds every file on its own.
-set(TOLVAR_UNITY_BATCH 12 CACHE STRING "Source files of one folder compiled as one unit")
+# The files of a folder share most of what they instantiate (the data
+# layer's and Qt's templates): compiled 24 to a unit rather than 12, a
+# folder of 48 files took a fifth less time, and 48 to a unit hardly less
+# than 24.
+set(TOLVAR_UNITY_BATCH 24 CACHE STRING "Source files of one folder compiled as one unit")
 
 # tolvar_unity(target [WITH_MOCS] [STEM name] [BATCH n] sources...): replaces
 # the given .cpp files in the target's compilation by unity units written

@@ -535,7 +535,9 @@ bool TCalcAruanne::Calculate(const TCalcRunArgs &args)
 
 bool TCalcAruanne::formulaPass()
 {
+    FailedHideIf.clear();
     QString detail;
+    QString kind = QStringLiteral("tekkis viga");
     try {
         for (int i = 0; i < RowCount(); ++i) {
             TCalcAruMasterRida &row = *CalcRow(i);
@@ -553,6 +555,12 @@ bool TCalcAruanne::formulaPass()
         return true;
     } catch (const TEvalExpError &e) {
         detail = FormulaErrorText(e) + QStringLiteral(" : ") + e.detail;
+    } catch (const TRekEx &e) {
+        // The chain below lists the sums of the cycle; naming the one met
+        // again shows where it closes.
+        kind = QStringLiteral("leiti rekursioon");
+        detail = e.message() + QStringLiteral(": ") + (e.Found.Row ? e.Found.Row->GetListText() : QString())
+            + QStringLiteral(" summa: Sum") + QString::number(e.Found.SumNr);
     } catch (const EAppError &e) {
         detail = e.message();
     } catch (const db::DbError &e) {
@@ -563,8 +571,8 @@ bool TCalcAruanne::formulaPass()
     }
 
     QString text = QStringLiteral("Rea: ") + (CurrentRow ? CurrentRow->GetListText() : QString())
-        + QStringLiteral(" summa: Sum") + QString::number(CurrentSum)
-        + QStringLiteral(" arvutamisel tekkis viga:");
+        + QStringLiteral(" summa: Sum") + QString::number(CurrentSum) + QStringLiteral(" arvutamisel ") + kind
+        + QLatin1Char(':');
     while (auto *ref = static_cast<TCalcSumRef *>(RecStack->Pop())) {
         text += QLatin1Char('\n') + (ref->Row ? ref->Row->GetListText() : QString())
             + QStringLiteral(" summa: Sum") + QString::number(ref->SumNr);

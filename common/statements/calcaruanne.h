@@ -1,11 +1,11 @@
 #pragma once
 
-#include "common/statements/aruanne.h"
 #include "common/shell/helperfun.h"
+#include "common/statements/aruanne.h"
 #include "platform/rtl/datetime.h"
 
 #include <QList>
-
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -182,6 +182,19 @@ public:
 double ExEvalVariable(const QString &name, bool &found, void *statement);
 double ExEvalFunction(const QString &name, const double *arguments, int count, bool &found, void *statement);
 
+// The whole months over which the average number of employees is counted: a
+// start after the 15th moves to the next month, an end on or before the 15th
+// back to the end of the previous one. first lies after last when no whole
+// month is left.
+void EmployeeAverageMonths(const QDate &start, const QDate &end, QDate &first, QDate &last);
+
+// A company figure that a formula names, read from the database at its first
+// use in a run.
+struct TCalcFigure {
+    double Value = 0;
+    bool Computed = false;
+};
+
 // A statement description computed for one run.
 class TCalcAruanne : public TAruanne
 {
@@ -216,7 +229,13 @@ public:
     int RoundingMode = CalcRoundNone;
 
     // Formulas, variables and hiding (calcformulas.cpp).
+    // A negative position is the row the visible walk stands on.
     bool IsRowIncluded(int position) const override;
+    // What ExEvalVariable and ExEvalFunction answer for this statement.
+    double EvalVariable(const QString &name, bool &found);
+    double EvalFunction(const QString &name, const double *arguments, int count, bool &found);
+    // TAPSUS: the rounding step of the run's precision.
+    double PrecisionStep() const;
 
     // 8, 11, 14 or 20: the columns of a detail row under the run's flags.
     int DetailColumnCount() const;
@@ -231,15 +250,31 @@ protected:
     // The value of sum n of the row; may compute other sums on demand,
     // pushing the pending ones on RecStack.
     virtual double ComputeSum(TCalcAruMasterRida &row, int n);
+    // Company figures of the period (index 0) and the comparison period (1).
+    virtual double AverageEmployees(int period);
+    virtual double CarCount(int period, int kind);
+    virtual double CapitalisationLimit(int period);
+    virtual double TaxConstant(const QString &code, bool &found, const QDate &date);
 
     // Only during the formula pass.
     Pinu *RowStack = nullptr;
     Pinu *RecStack = nullptr; // TCalcSumRef entries, freed by the pass
     TCalcAruMasterRida *CurrentRow = nullptr;
     int CurrentSum = 0;
+    // The row whose hide-if expression is being evaluated.
+    mutable TCalcAruMasterRida *HideIfRow = nullptr;
+    // Rows whose hide-if expression failed in this run: shown, and not
+    // evaluated (nor reported) again.
+    mutable QSet<const TCalcAruMasterRida *> FailedHideIf;
+    TCalcFigure Employees[2];
+    TCalcFigure Cars[2][2]; // [period][kind 1, 2]
+    TCalcFigure AssetLimit[2];
 
 private:
     void lookUpNames();
     bool formulaPass();
     void freeStacks();
+    // The row an unprefixed name belongs to; none outside an evaluation.
+    TCalcAruMasterRida *currentFormulaRow() const;
+    double referenceValue(const QString &text, bool &found);
 };

@@ -536,6 +536,7 @@ void Report::Prepare()
     m_recordNumber = 0;
     m_recordCount = 0;
     m_printedAt = PrintTime.isValid() ? PrintTime : QDateTime::currentDateTime();
+    if (BeforePrint) BeforePrint();
 
     // Where every dataset stood, so that the grids over them stay put.
     std::vector<std::pair<db::DataSet *, int>> positions;
@@ -565,6 +566,21 @@ void Report::Prepare()
             ++m_recordNumber;
             layout.printRecord();
             DataSet->Next();
+        }
+    } else if (OnNeedData) {
+        bool more = false;
+        OnNeedData(more);
+        if (!more && !PrintIfEmpty) {
+            m_prepared = true;
+            return;
+        }
+        layout.startPage();
+        while (more) {
+            ++m_recordNumber;
+            m_recordCount = m_recordNumber;
+            layout.printRecord();
+            more = false;
+            OnNeedData(more);
         }
     } else {
         m_recordCount = 1;

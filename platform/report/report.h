@@ -100,6 +100,8 @@ public:
     int Height = 14;
     bool Enabled = true;
     report::Frame Frame;
+    // Free for the layout: which of several alike items this one is.
+    int Tag = 0;
 
     // The height it needs on the band (more than Height when it stretches).
     virtual double NeededHeight(Report &report) = 0;
@@ -294,8 +296,15 @@ public:
     double TopMargin = 10;
     double BottomMargin = 10;
     QString ReportTitle;
-    // The records the detail band prints; none: the detail band prints once.
+    // The records the detail band prints; none: the detail band prints once,
+    // or once for every record that OnNeedData announces.
     db::DataSet *DataSet = nullptr;
+    // For records that are no dataset's: asked before every record whether
+    // there is one more (the handler moves to it and sets moreData).
+    std::function<void(bool &moreData)> OnNeedData;
+    // Runs as Prepare starts, before anything is laid out, so that a report
+    // that walks its own records starts again from the first.
+    std::function<void()> BeforePrint;
     // Without records the report still prints its other bands.
     bool PrintIfEmpty = true;
     ReportOptions Options;

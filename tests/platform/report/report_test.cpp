@@ -148,6 +148,43 @@ TEST(ReportLayout, ForcedPagesHandlersAndEmptyData)
     EXPECT_EQ(empty.r.PageCount(), 0);
 }
 
+// Records that no dataset holds: the report asks for each one, and a report
+// prepared again starts from the first.
+TEST(ReportLayout, RecordsTheReportIsGivenOneByOne)
+{
+    report::Report r;
+    r.Options.FirstPageHeader = true;
+    r.AddBand(report::BandType::PageHeader)->Add<report::Label>()->Caption = QStringLiteral("Päis");
+    auto *cell = r.AddBand(report::BandType::Detail)->Add<report::Label>();
+    int records = 3;
+    int current = 0;
+    int starts = 0;
+    r.BeforePrint = [&] {
+        current = 0;
+        ++starts;
+    };
+    r.OnNeedData = [&](bool &more) {
+        more = current < records;
+        if (more) ++current;
+    };
+    cell->OnPrint = [&](report::TextItem &, QString &v) { v = QStringLiteral("kirje %1").arg(current); };
+
+    for (int run = 1; run <= 2; ++run) {
+        r.Prepare();
+        EXPECT_EQ(starts, run);
+        ASSERT_EQ(r.PageCount(), 1);
+        EXPECT_EQ(pageTexts(r, 0), QStringList({ "Päis", "kirje 1", "kirje 2", "kirje 3" }));
+        EXPECT_EQ(r.RecordCount(), 3);
+    }
+
+    records = 0;
+    r.Prepare();
+    EXPECT_EQ(allTexts(r), QStringList({ "Päis" }));
+    r.PrintIfEmpty = false;
+    r.Prepare();
+    EXPECT_EQ(r.PageCount(), 0);
+}
+
 TEST(ReportLayout, StretchedTextGrowsItsBand)
 {
     ListReport lr(2);

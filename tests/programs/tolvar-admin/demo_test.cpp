@@ -59,13 +59,23 @@ QMap<QString, QString> mainSection(const QString &ini)
 class Demo : public ::testing::Test
 {
 public:
-    // One demo for the suite: making it is the slow part.
+    // One demo for the suite: making it is the slow part. It is made from a
+    // copy of the schema scripts, which the suite's last test changes.
     static void SetUpTestSuite()
     {
         tmp = std::make_unique<testsupport::TempDir>();
-        first = admin::makeDemo(dir(), ini(), testsupport::schemaDir());
+        for (const QString &kind : { QStringLiteral("common"), QStringLiteral("company"),
+                 QStringLiteral("company/optional"), QStringLiteral("updates") }) {
+            QDir().mkpath(schema() + QLatin1Char('/') + kind);
+            const QDir src(testsupport::schemaDir() + QLatin1Char('/') + kind);
+            for (const QString &f : src.entryList({ QStringLiteral("*.sql") }, QDir::Files))
+                ASSERT_TRUE(
+                    QFile::copy(src.filePath(f), schema() + QLatin1Char('/') + kind + QLatin1Char('/') + f));
+        }
+        first = admin::makeDemo(dir(), ini(), schema());
     }
     static void TearDownTestSuite() { tmp.reset(); }
+    static QString schema() { return tmp->filePath(QStringLiteral("db")); }
     static QString dir() { return tmp->filePath(QStringLiteral("demo")); }
     static QString ini() { return tmp->filePath(QStringLiteral("bin/tolvarini.ini")); }
     static QString file(const char *name) { return dir() + QLatin1Char('/') + QString::fromLatin1(name); }
@@ -283,7 +293,7 @@ TEST_F(Demo, SecondRunChangesNothing)
 {
     const QByteArray iniBefore = readAll(ini());
     const QDateTime commonTime = QFileInfo(file("tolvar.fdb")).lastModified();
-    const admin::DemoResult again = admin::makeDemo(dir(), ini(), testsupport::schemaDir());
+    const admin::DemoResult again = admin::makeDemo(dir(), ini(), schema());
     EXPECT_FALSE(again.changed);
     EXPECT_TRUE(again.lines.join(QLatin1Char('\n')).contains(QStringLiteral("nothing was changed")));
     EXPECT_EQ(readAll(ini()), iniBefore);
@@ -301,7 +311,7 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     // A piece left over by a broken run is not taken for a database.
     writeAll(file("DEMO2.fdb.part"), "broken");
 
-    const admin::DemoResult r = admin::makeDemo(dir(), ini(), testsupport::schemaDir());
+    const admin::DemoResult r = admin::makeDemo(dir(), ini(), schema());
     EXPECT_TRUE(r.changed);
     EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("DEMO2")));
     EXPECT_FALSE(QFileInfo::exists(file("DEMO2.fdb.part")));
@@ -1098,34 +1108,17 @@ TEST(Ini, PrivateFileIsForItsOwnerOnly)
 } // namespace
 
 // A demo made from older schema scripts lacks what the programs now read: it
-// is made again, once.
-TEST(DemoSchema, ChangedScriptsMakeTheDemoAgain)
+// is made again, once. It changes the suite's demo, so it comes last.
+TEST_F(Demo, ChangedScriptsMakeTheDemoAgain)
 {
-    testsupport::TempDir tmp;
-    const QString schema = tmp.filePath(QStringLiteral("db"));
-    // The optional parts of the company schema too: a demo company has one.
-    for (const QString &kind : { QStringLiteral("common"), QStringLiteral("company"),
-             QStringLiteral("company/optional"), QStringLiteral("updates") }) {
-        QDir().mkpath(schema + QLatin1Char('/') + kind);
-        const QDir src(testsupport::schemaDir() + QLatin1Char('/') + kind);
-        for (const QString &f : src.entryList({ QStringLiteral("*.sql") }, QDir::Files))
-            ASSERT_TRUE(
-                QFile::copy(src.filePath(f), schema + QLatin1Char('/') + kind + QLatin1Char('/') + f));
-    }
-    const QString dir = tmp.filePath(QStringLiteral("demo"));
-    const QString ini = tmp.filePath(QStringLiteral("tolvarini.ini"));
-    admin::makeDemo(dir, ini, schema);
-    EXPECT_FALSE(admin::makeDemo(dir, ini, schema).changed);
-
-    writeAll(schema + QStringLiteral("/common/900_later.sql"),
+    writeAll(schema() + QStringLiteral("/common/900_later.sql"),
         "CREATE TABLE LATER_TABLE (X INTEGER);\nGRANT SELECT ON LATER_TABLE TO ROLE ACCOUNTANT;\n");
-    const admin::DemoResult r = admin::makeDemo(dir, ini, schema);
+    const admin::DemoResult r = admin::makeDemo(dir(), ini(), schema());
     EXPECT_TRUE(r.changed);
     EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("making them again")));
-    auto user = connect(
-        dir + QStringLiteral("/tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto user = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(selectColumn(*user, QStringLiteral("SELECT COUNT(*) FROM LATER_TABLE")),
         QStringList { QStringLiteral("0") });
     user->Disconnect();
-    EXPECT_FALSE(admin::makeDemo(dir, ini, schema).changed);
+    EXPECT_FALSE(admin::makeDemo(dir(), ini(), schema()).changed);
 }
