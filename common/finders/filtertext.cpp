@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -309,6 +310,135 @@ QString FilterTextToParamSQL(const QString &filterText, const QString &fieldExpr
     const QString condition = filterAssemble(tokens, fieldExpr, QStringLiteral(" "));
     params.append(bound);
     return condition;
+}
+
+TFilterMatcher::TFilterMatcher(const QString &filterText, bool quote, int kind, bool keepBlanks)
+    : m_quote(quote)
+{
+    if (kind != fvkText && kind != fvkInteger && kind != fvkReal)
+        throw EAppError(QStringLiteral("TFilterMatcher: sobimatu väärtuse liik"));
+    // The translator decides what is accepted and raises its own errors; what
+    // it accepted is read here again, token by token as it assembles them.
+    if (FilterTextToSQL(filterText, QStringLiteral("X"), quote, kind, keepBlanks).isEmpty()) return;
+    m_empty = false;
+
+    QList<FilterToken> tokens = filterTokens(filterText, keepBlanks);
+    for (FilterToken &token : tokens) {
+        if (token.cls != ftcValue) continue;
+        QString value = filterTypedValue(token.text, kind, keepBlanks);
+        filterCheckValue(value, kind);
+        token.text = quote && keepBlanks ? value.trimmed() : value;
+    }
+    const auto item = [quote](Op op, const QString &a, const QString &b = QString()) {
+        Item it { op, a, b };
+        if (!quote) {
+            it.number = a.toDouble();
+            it.number2 = b.toDouble();
+        }
+        return it;
+    };
+    for (qsizetype i = 0; i < tokens.size();) {
+        const FilterToken &token = tokens.at(i);
+        if (token.cls == ftcSeparator) {
+            ++i;
+        } else if (token.cls == ftcValue) {
+            if (i + 1 < tokens.size() && tokens.at(i + 1).text == QLatin1String("^")) {
+                m_positive << item(opBetween, token.text, tokens.at(i + 2).text);
+                i += 3;
+            } else {
+                m_positive << item(opEq, token.text);
+                ++i;
+            }
+        } else {
+            const QString &value = tokens.at(i + 1).text;
+            if (token.text == QLatin1String("<>"))
+                m_excluded << item(opEq, value);
+            else if (token.text == QLatin1String("="))
+                m_positive << item(opEq, value);
+            else if (token.text == QLatin1String("<"))
+                m_positive << item(opLt, value);
+            else if (token.text == QLatin1String(">"))
+                m_positive << item(opGt, value);
+            else if (token.text == QLatin1String("<="))
+                m_positive << item(opLe, value);
+            else
+                m_positive << item(opGe, value);
+            i += 2;
+        }
+    }
+}
+
+int TFilterMatcher::CompareSqlText(const QString &a, const QString &b)
+{
+    // Below the surrogates UTF-16 units order as code points.
+    const qsizetype m = std::max(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < m; ++i) {
+        const QChar ca = i < a.size() ? a.at(i) : QLatin1Char(' ');
+        const QChar cb = i < b.size() ? b.at(i) : QLatin1Char(' ');
+        if (ca == cb) continue;
+        if (ca.isSurrogate() || cb.isSurrogate()) break;
+        return ca < cb ? -1 : 1;
+    }
+    if (i == m) return 0;
+    // Code points, not UTF-16 units: a character past U+FFFF sorts after
+    // U+E000..U+FFFF in the database's binary UTF8 order.
+    const QList<uint> x = a.toUcs4(), y = b.toUcs4();
+    const qsizetype n = std::max(x.size(), y.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        const uint cx = k < x.size() ? x.at(k) : uint(' ');
+        const uint cy = k < y.size() ? y.at(k) : uint(' ');
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    return 0;
+}
+
+bool TFilterMatcher::itemMatches(const Item &item, const QString &text, double number) const
+{
+    const auto cmp = [&](const QString &t, double n) {
+        if (m_quote) return CompareSqlText(text, t);
+        return number < n ? -1 : (number > n ? 1 : 0);
+    };
+    switch (item.op) {
+    case opEq:
+        return cmp(item.text, item.number) == 0;
+    case opLt:
+        return cmp(item.text, item.number) < 0;
+    case opGt:
+        return cmp(item.text, item.number) > 0;
+    case opLe:
+        return cmp(item.text, item.number) <= 0;
+    case opGe:
+        return cmp(item.text, item.number) >= 0;
+    case opBetween:
+        return cmp(item.text, item.number) >= 0 && cmp(item.text2, item.number2) <= 0;
+    }
+    return false;
+}
+
+bool TFilterMatcher::Matches(const QVariant &value) const
+{
+    if (m_empty) return true;
+    if (!value.isValid() || value.isNull()) return false;
+    QString text;
+    double number = 0;
+    if (m_quote) {
+        text = value.toString();
+    } else {
+        bool ok = false;
+        number = value.toDouble(&ok);
+        if (!ok) return false;
+    }
+    bool matched = m_positive.isEmpty();
+    for (const Item &item : m_positive)
+        if (itemMatches(item, text, number)) {
+            matched = true;
+            break;
+        }
+    if (!matched) return false;
+    for (const Item &item : m_excluded)
+        if (itemMatches(item, text, number)) return false;
+    return true;
 }
 
 QString DateToDMYStr(rtl::TDateTime date, bool zeroAsText)

@@ -46,6 +46,44 @@ struct TFilterParam {
 QString FilterTextToParamSQL(const QString &filterText, const QString &fieldExpr, bool quote, int kind,
     bool keepBlanks, const QString &paramPrefix, QList<TFilterParam> &params);
 
+// A filter text read as FilterTextToSQL reads it, answering for one field
+// value what the database answers for the condition that FilterTextToSQL
+// makes: so rows already read can be filtered without a statement of their
+// own. It accepts and refuses exactly what FilterTextToSQL does, with the
+// same errors. Quoted texts compare as the database compares VARCHARs (the
+// shorter padded with blanks, code-point order); unquoted values compare as
+// numbers. Only the text, whole-number and real kinds can be matched.
+class TFilterMatcher
+{
+public:
+    // Matches every value.
+    TFilterMatcher() = default;
+    TFilterMatcher(const QString &filterText, bool quote, int kind, bool keepBlanks = false);
+
+    // No condition: an empty filter text.
+    bool IsEmpty() const { return m_empty; }
+    // A null value matches only an empty filter. A text value of a number
+    // filter that is no number does not match.
+    bool Matches(const QVariant &value) const;
+
+    // -1, 0 or 1 as the database orders two VARCHARs of one binary collation.
+    static int CompareSqlText(const QString &a, const QString &b);
+
+private:
+    enum Op { opEq, opLt, opGt, opLe, opGe, opBetween };
+    struct Item {
+        Op op;
+        QString text, text2;
+        double number = 0, number2 = 0;
+    };
+    bool itemMatches(const Item &item, const QString &text, double number) const;
+
+    bool m_empty = true;
+    bool m_quote = true;
+    QList<Item> m_positive;
+    QList<Item> m_excluded;
+};
+
 // "dd.mm.yyyy"; the zero date gives an empty text, or 30.12.1899 when
 // zeroAsText is set.
 QString DateToDMYStr(rtl::TDateTime date, bool zeroAsText = false);

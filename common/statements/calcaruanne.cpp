@@ -517,13 +517,15 @@ bool TCalcAruanne::Calculate(const TCalcRunArgs &args)
     RoundingMode = CalcRoundNone;
     if (args.KursiPaev > 0) AruKursiPaev = args.KursiPaev;
 
+    QList<TCalcAruMasterRida *> rows;
     for (int i = 0; i < RowCount(); ++i) {
         TCalcAruMasterRida &row = *CalcRow(i);
         if (row.ReaKursiPaev == 0) row.ReaKursiPaev = AruKursiPaev;
         row.Container.SetRoundingMode(RoundingMode);
         row.Container.FormatIndex = Run.Tapsus;
-        RunJournalQuery(row);
+        rows << &row;
     }
+    RunJournalPass(rows);
 
     freeStacks();
     RowStack = new Pinu;

@@ -129,6 +129,9 @@ public:
     TCalcMasterContainer Container;
 
     // Journal queries (calcjournal.cpp).
+    // Whether the journal pass reads values for the row: one that is no
+    // column title, names a journal value in a formula and has a filter.
+    bool NeedsJournalQuery() const;
     // The display names of the detail rows, read once per row.
     void LoadGroupNames(db::SqlStatement &query);
     bool GroupNamesLoaded = false;
@@ -243,10 +246,18 @@ public:
     // past their end.
     int DetailValueAt(int position) const;
 
+    // Whether the presentation rates of the journal's currencies differ
+    // between the period's and the comparison's end, kept on the statement
+    // cache for one top-level calculation. Without a cache nothing is
+    // checked, and the comparison's closing sums are then always read from
+    // the journal.
+    void CheckPresentationRates();
+
 protected:
-    // Fills the journal values of a row (and its detail rows) when its
-    // formulas name any.
-    virtual void RunJournalQuery(TCalcAruMasterRida &row);
+    // Fills the journal values of the rows that need them (and their detail
+    // rows): the rows without a text filter in one aggregate pass over the
+    // journal, each row with one by a statement of its own.
+    virtual void RunJournalPass(const QList<TCalcAruMasterRida *> &rows);
     // The value of sum n of the row; may compute other sums on demand,
     // pushing the pending ones on RecStack.
     virtual double ComputeSum(TCalcAruMasterRida &row, int n);

@@ -1,6 +1,7 @@
 #include "common/finders/filtertext.h"
 
 #include "common/shell/conversions.h"
+#include "platform/db/params.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/apperror.h"
 #include "tests/support/installation/companysuite.h"
@@ -358,4 +359,67 @@ TEST_F(FilterConditions, HostileNamesAreLookedForAsTheyStand)
                   companytest::committedRows(*dm, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN")))
                   .toInt(),
         5);
+}
+
+// The matcher must answer for each value what the database answers for the
+// translated condition, so that rows already read can be filtered by it.
+TEST_F(FilterConditions, MatcherAgreesWithTheDatabase)
+{
+    struct Values {
+        bool quote;
+        int kind;
+        const char *type;
+        QStringList values; // "NULL" is the null value
+    };
+    const Values texts { true, fvkText, "VARCHAR(10)",
+        { "1000", "1000 ", "999", "1500", "1999", "1999x", "2", "10", "A", "a", "ä", "O'B", "", "\uE000",
+            "\U0001D11E", "NULL" } };
+    const Values numbers { false, fvkInteger, "INTEGER", { "5", "7", "9", "-1", "100", "0", "NULL" } };
+    const std::pair<const Values *, QStringList> cases[] = {
+        { &texts,
+            { "1000", "1000..1999", ">1500", "<1000", "<=999", ">=1999", "<>1500", "1000..1999;<>1500",
+                "<>1500;<>2", "1999;2;A", "a..z", "A..a", "1999..1000", "O'B", "10 00", "=2", ">\uE000",
+                "<\U0001D11E" } },
+        { &numbers, { "5", "5..7;9", "<>7", ">=7;<0", "5;<>5", "9..5", "<100", "0..1'000" } },
+    };
+    for (const auto &[v, filters] : cases) {
+        QStringList rows;
+        for (int i = 0; i < v->values.size(); ++i) {
+            const QString &value = v->values[i];
+            const QString literal = value == QLatin1String("NULL") ? value
+                : v->quote                                         ? db::QuoteLiteral(value)
+                                                                   : value;
+            rows << QStringLiteral("SELECT %1 I, CAST(%2 AS %3) V FROM RDB$DATABASE")
+                        .arg(i)
+                        .arg(literal, QLatin1String(v->type));
+        }
+        const QString table
+            = QStringLiteral("(") + rows.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+        for (const QString &filter : filters) {
+            const TFilterMatcher matcher(filter, v->quote, v->kind);
+            QStringList matched;
+            for (int i = 0; i < v->values.size(); ++i) {
+                const QString &value = v->values[i];
+                const QVariant field = value == QLatin1String("NULL") ? QVariant()
+                    : v->quote                                        ? QVariant(value)
+                                                                      : QVariant(value.toInt());
+                if (matcher.Matches(field)) matched << QString::number(i);
+            }
+            EXPECT_EQ(matched,
+                keys(QStringLiteral("SELECT I FROM ") + table,
+                    FilterTextToSQL(filter, QStringLiteral("V"), v->quote, v->kind), QStringLiteral("1")))
+                << filter.toStdString();
+        }
+    }
+
+    // What the translator refuses, the matcher refuses with its words.
+    for (const char *bad : { "12a", "1;x' OR 1=1 --", "5..", "<<5", "1.5" }) {
+        const QString text = QString::fromUtf8(bad);
+        const QString refusal = testsupport::appErrorOf(
+            [&] { FilterTextToSQL(text, QStringLiteral("ISIK_ID"), false, fvkInteger); });
+        EXPECT_NE(refusal, QStringLiteral("no error")) << bad;
+        EXPECT_EQ(testsupport::appErrorOf([&] { TFilterMatcher(text, false, fvkInteger); }), refusal) << bad;
+    }
+    EXPECT_TRUE(TFilterMatcher().Matches(QVariant()));
+    EXPECT_TRUE(TFilterMatcher(QStringLiteral("  "), true, fvkText).IsEmpty());
 }

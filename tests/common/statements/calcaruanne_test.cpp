@@ -273,10 +273,12 @@ public:
     QList<int> formats;
 
 protected:
-    void RunJournalQuery(TCalcAruMasterRida &row) override
+    void RunJournalPass(const QList<TCalcAruMasterRida *> &rows) override
     {
-        queried.push_back(&row);
-        formats << row.Container.FormatIndex << row.Container.GetRoundingMode();
+        for (TCalcAruMasterRida *row : rows) {
+            queried.push_back(row);
+            formats << row->Container.FormatIndex << row->Container.GetRoundingMode();
+        }
     }
     double ComputeSum(TCalcAruMasterRida &row, int n) override
     {

@@ -41,7 +41,7 @@ public:
     QDate taxDay;
 
 protected:
-    void RunJournalQuery(TCalcAruMasterRida &) override { }
+    void RunJournalPass(const QList<TCalcAruMasterRida *> &) override { }
     double ComputeSum(TCalcAruMasterRida &row, int n) override
     {
         if (n >= 1 && n <= TAruMasterRida::SumCount && !row.OnVeerutiitel && !row.Container.Computed[n - 1]) {
