@@ -6,6 +6,9 @@
 #include "common/statements/calcaruanne.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/importlibs.h"
 #include "tests/support/testsupport.h"
@@ -871,6 +874,71 @@ TEST_F(Demo, GeneralStatementsComputeOnTheDemoBooks)
         EXPECT_LT(income.sum(50, n), 0);
         EXPECT_NE(income.sum(120, n), 0);
     }
+}
+
+// The statement engine computes both statements of the demo for 2026 with
+// 2025 to compare as they are computed by hand, so the balance sheet
+// balances in both columns; the columns are headed with the two year ends,
+// and the money row holds one detail row per money account of the books,
+// to drill down into.
+TEST_F(Demo, TheEngineComputesTheStatementsOverTwoYears)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const QDate start(2026, 1, 1), end(2026, 12, 31), comparisonStart(2025, 1, 1),
+        comparisonEnd(2025, 12, 31);
+    db::Transaction t(company.get());
+    db::TransactionScope scope(t);
+    db::SqlStatement query(&t);
+    TCalcRunArgs run;
+    run.Query = &query;
+    run.PerAlgus = rtl::toDateTime(start);
+    run.PerLopp = rtl::toDateTime(end);
+    run.VPerAlgus = rtl::toDateTime(comparisonStart);
+    run.VPerLopp = rtl::toDateTime(comparisonEnd);
+    run.Vordlus = true;
+    run.EsitusValuuta = QStringLiteral("EUR");
+    TCalcAruanne computed[2];
+    for (int id : { 1, 2 }) {
+        SCOPED_TRACE(id);
+        const QByteArray bytes
+            = selectRows(*common, QStringLiteral("SELECT ARU_BIN FROM ARU_TIITEL WHERE ARU_ID = %1").arg(id))
+                  .value(0)
+                  .value(0)
+                  .toByteArray();
+        TCalcAruanne &aru = computed[id - 1];
+        aru.LoadFromBytes(bytes);
+        ASSERT_TRUE(aru.Calculate(run)) << boxes->texts().join('|').toStdString();
+        HandComputed hand(bytes, *company, start, end, comparisonStart, comparisonEnd);
+        for (int i = 0; i < aru.RowCount(); ++i) {
+            const TCalcAruMasterRida &row = *aru.CalcRow(i);
+            for (int n : { 1, 2 })
+                EXPECT_NEAR(row.Container.Sums[n - 1], hand.sum(row.ReaNr, n), 0.005)
+                    << "R" << row.ReaNr << ":Sum" << n;
+        }
+    }
+    TCalcAruanne &balance = computed[0];
+    const auto row = [&balance](qint32 nr) -> TCalcAruMasterRida & {
+        for (int i = 0; i < balance.RowCount(); ++i)
+            if (balance.CalcRow(i)->ReaNr == nr) return *balance.CalcRow(i);
+        throw std::runtime_error("no row");
+    };
+    for (int n : { 0, 1 }) {
+        EXPECT_GT(row(100).Container.Sums[n], 10000);
+        EXPECT_NEAR(row(100).Container.Sums[n], row(220).Container.Sums[n], 0.005);
+    }
+    EXPECT_EQ(row(1).GetColumnText(2), "'31.12.2026");
+    EXPECT_EQ(row(1).GetColumnText(3), "'31.12.2025");
+    QStringList accounts;
+    double money = 0;
+    for (int i = 0; i < row(30).RowCount(); ++i) {
+        accounts << row(30).DetailRow(i)->Container.GroupCode.trimmed();
+        money += row(30).DetailRow(i)->Container.GetValue(QStringLiteral("LoppsaldoBPK"));
+    }
+    accounts.sort();
+    EXPECT_EQ(accounts, (QStringList { "1000", "1020" }));
+    EXPECT_NEAR(money, row(30).Container.Sums[0], 0.005);
 }
 
 TEST(Ini, SetsKeysAndKeepsTheRest)
