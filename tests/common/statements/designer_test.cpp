@@ -328,7 +328,9 @@ TEST_F(StatementDesigner, FilterListsFollowWhereTheStatementBelongs)
         d.ChooseFilterValue(c.edit);
         EXPECT_EQ(c.edit->text(), c.expected);
         // Only the classes of the typed chart kind are offered.
-        if (QLatin1String(c.list) != QLatin1String("fmKMMaaradLisamiseksList")) EXPECT_EQ(listed, 1);
+        if (QLatin1String(c.list) != QLatin1String("fmKMMaaradLisamiseksList")) {
+            EXPECT_EQ(listed, 1);
+        }
     }
     EXPECT_FALSE(dm->dbMainData.Connected() && dm->Accounts->trValiKonto.InTransaction());
 
