@@ -3,7 +3,7 @@
 // same heads and rows written with raw prepared inserts, in one company
 // database made for the run.
 
-#include "bench/benchenv.h"
+#include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
 #include "common/journal/kanne.h"
 #include "platform/db/field.h"
@@ -168,18 +168,5 @@ BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // A posting run shows nothing; a box would be a fault of the run.
-    ui::setService(std::make_unique<ui::ScriptedUiService>());
-    benchenv::noteTemplates("bench_kanne");
-    std::optional<Env> env;
-    if (!benchenv::make("bench_kanne", env)) return 1;
-    g_env = &*env;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_env = nullptr;
-    return 0;
+    return benchenv::runIn(argc, argv, "bench_kanne", g_env);
 }

@@ -4,7 +4,7 @@
 // parameters Rastel's filter gives it, and every row is fetched.
 
 #include "bench/benchcompany.h"
-#include "bench/benchenv.h"
+#include "bench/benchrun.h"
 #include "common/ledger/daybookdata.h"
 #include "common/ledger/generalledgerdata.h"
 #include "common/ledger/turnoverdata.h"
@@ -209,17 +209,5 @@ BENCHMARK(BM_DayBookBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseReal
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // A report run shows nothing; a box would be a fault of the run.
-    ui::setService(std::make_unique<ui::ScriptedUiService>());
-    benchenv::noteTemplates("bench_ledger");
-    std::optional<benchcompany::Company> company;
-    if (!benchenv::make("bench_ledger", company)) return 1;
-    g_company = &*company;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchenv::runIn(argc, argv, "bench_ledger", g_company);
 }

@@ -4,7 +4,7 @@
 // account, sub-account and currency the rows read.
 
 #include "bench/benchcompany.h"
-#include "bench/benchenv.h"
+#include "bench/benchrun.h"
 #include "common/statements/calcaruanne.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -128,17 +128,5 @@ BENCHMARK(BM_StatementBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRe
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // A statement computed in a bench shows nothing; a box would be a fault.
-    ui::setService(std::make_unique<ui::ScriptedUiService>());
-    benchenv::noteTemplates("bench_statement");
-    std::optional<benchcompany::Company> company;
-    if (!benchenv::make("bench_statement", company)) return 1;
-    g_company = &*company;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchenv::runIn(argc, argv, "bench_statement", g_company);
 }

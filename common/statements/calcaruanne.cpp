@@ -188,7 +188,12 @@ int TCalcContainer::ValueIndexOf(const QString &name)
 
 double TCalcContainer::Rounded(double value) const
 {
-    switch (RoundingMode) {
+    return CalcRound(value, RoundingMode);
+}
+
+double CalcRound(double value, int mode)
+{
+    switch (mode) {
     case CalcRoundCents:
         return RoundTo2Dec(value);
     case CalcRoundUnits:

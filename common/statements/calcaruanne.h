@@ -30,6 +30,8 @@ constexpr int CalcRoundCents = 0;
 constexpr int CalcRoundUnits = 1;
 constexpr int CalcRoundThousands = 2;
 constexpr int CalcRoundNone = -1;
+// A value passed through a rounding mode, half away from zero.
+double CalcRound(double value, int mode);
 
 // The journal values of one row or group.
 class TCalcContainer

@@ -25,20 +25,6 @@ namespace
 const QChar DecimalComma = QLatin1Char(',');
 const QChar ArgumentSeparator = QLatin1Char(';');
 
-double roundByMode(double value, int mode)
-{
-    switch (mode) {
-    case CalcRoundCents:
-        return RoundTo2Dec(value);
-    case CalcRoundUnits:
-        return RoundHalfAway(value);
-    case CalcRoundThousands:
-        return RoundToThousand(value);
-    default:
-        return value;
-    }
-}
-
 // Formulas computed outside the formula pass (a hide-if expression or a value
 // read after a failed run) still need stacks to find recursion; they are made
 // for the outermost sum and freed with whatever an error left on them.
@@ -179,7 +165,7 @@ double TCalcAruanne::ComputeSum(TCalcAruMasterRida &row, int n)
     // the chain of sums that were waiting.
     double value = EvalFormulaValue(text, 0, -1, ExEvalVariable, this, DecimalComma, ExEvalFunction, this,
         ArgumentSeparator, nullptr, nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr, QChar());
-    value = roundByMode(value * row.Koef, RoundingMode);
+    value = CalcRound(value * row.Koef, RoundingMode);
     if (row.MuudaMark) value = -value;
     c.Sums[n - 1] = value;
     c.Computed[n - 1] = true;

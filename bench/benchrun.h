@@ -1,0 +1,33 @@
+#pragma once
+
+#include "bench/benchenv.h"
+#include "platform/ui/scripteduiservice.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace benchenv
+{
+
+// The whole run of a bench over a made surrounding, which its benchmarks
+// reach through global while they run. Offscreen, and boxes are answered by
+// script: a bench shows nothing, and a box would be a fault of the run.
+template <class T, class... Args>
+int runIn(int argc, char **argv, const char *bench, T *&global, Args &&...args)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ui::setService(std::make_unique<ui::ScriptedUiService>());
+    noteTemplates(bench);
+    std::optional<T> surrounding;
+    if (!make(bench, surrounding, std::forward<Args>(args)...)) return 1;
+    global = &*surrounding;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    global = nullptr;
+    return 0;
+}
+
+} // namespace benchenv
