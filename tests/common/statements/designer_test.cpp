@@ -1,3 +1,4 @@
+#include "common/dbcore/accounts.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/registers/choosers.h"
