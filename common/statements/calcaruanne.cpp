@@ -10,6 +10,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
+#include <cmath>
 #include <functional>
 
 const QStringList &CalcValueNames()
@@ -100,8 +101,11 @@ namespace
     throw EAppError(QStringLiteral("Tundmatu summa indeks: ") + QString::number(index));
 }
 
+// A run without a comparison period has no dates for it: the zero date
+// would read as 30.12.1899 in a heading.
 QString dateText(rtl::TDateTime date)
 {
+    if (std::trunc(date) == 0) return QString();
     return db::formatDateTime(rtl::formatSettings().ShortDateFormat, rtl::toQDateTime(rtl::dateOf(date)));
 }
 

@@ -1,9 +1,13 @@
 #include "common/statements/designer.h"
 
+#include "common/dbcore/accounts.h"
 #include "common/dbcore/maindata.h"
 #include "common/exchange/dragdrop.h"
 #include "common/finders/otsija.h"
 #include "common/registers/choosers.h"
+#include "common/registers/classifiers.h"
+#include "common/registers/registerdata.h"
+#include "common/registers/vatrateslist.h"
 #include "common/shell/codelist.h"
 #include "common/shell/conversions.h"
 #include "common/shell/dateinput.h"
@@ -11,7 +15,9 @@
 #include "common/statements/arustore.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
 #include <QButtonGroup>
@@ -53,6 +59,60 @@ double designDateValue(const QString &text)
 {
     const QDate d = rtl::dateFromText(text);
     return d.isValid() ? rtl::toDateTime(d) : 0;
+}
+
+// A general statement's filter takes its VAT rates and classes from the
+// common database: the rate's code, or a class of the chart kind (empty: the
+// open company's). The common database and the general lists' transaction
+// are left as found.
+QString chooseGeneralCode(int kind, const QString &chart)
+{
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    db::Transaction &choice = dm.Accounts->trValiKonto;
+    bool connected = false;
+    bool started = false;
+    std::unique_ptr<TfmListBaas> list;
+    const auto restore = rtl::onScopeExit([&] {
+        try {
+            // The VAT and cash-flow lists show datasets of the main data module.
+            if (list && list->GetDataSet()) list->GetDataSet()->Close();
+            list.reset();
+            if (started && choice.InTransaction()) choice.Rollback();
+        } catch (...) {
+        }
+        if (connected) dm.dbMainData.Disconnect();
+    });
+    if (!dm.dbMainData.Connected()) {
+        dm.dbMainData.Connect();
+        connected = true;
+    }
+    if (!choice.InTransaction()) {
+        choice.StartTransaction();
+        started = true;
+    }
+    TfmKlassifListBaas *classes = nullptr;
+    switch (kind) {
+    case 12:
+        list.reset(TfmListBaas::NewList<TfmKMMaaradLisamiseksList>(nullptr, &choice, false, 1));
+        break;
+    case 38:
+        list.reset(classes = TfmListBaas::NewList<TfmRVKlassListYld>(nullptr, &choice, false, 1));
+        break;
+    case 63:
+        list.reset(classes = TfmListBaas::NewList<TfmPVKlassListYld>(nullptr, &choice, false, 1));
+        break;
+    case 81:
+        list.reset(classes = TfmListBaas::NewList<TfmOmaKapitKlassListYld>(nullptr, &choice, false, 1));
+        break;
+    default:
+        return QString();
+    }
+    if (classes) classes->KPlaanId = chart;
+    list->DoSearch(list->btOtsi);
+    if (ui::execModal(list.get()) != ui::mrOk) return QString();
+    // A journal row names its VAT rate by the rate's code.
+    if (kind == 12) return static_cast<TfmKMMaaradList &>(*list).SelectedKood;
+    return list->ResultCode;
 }
 
 QButtonGroup *designRadios(QGroupBox *box, const QStringList &items)
@@ -773,14 +833,20 @@ void TfmDesign::ChooseFilterValue(QLineEdit *edit)
     const int kind = at >= 0 ? kFilterKinds[at] : 0;
     if (kind == 0) return;
     QString chosen;
+    const bool general = !IsCompanyStatement();
     if (kind == 1) {
-        chosen = IsCompanyStatement() ? registers::ChooseKonto(QString(), &dmTolvarMainData->trBaasAndmed)
-                                      : registers::ChooseYldKonto(QString(), edKPLAAN_ID->text().trimmed());
+        chosen = general ? registers::ChooseYldKonto(QString(), edKPLAAN_ID->text().trimmed())
+                         : registers::ChooseKonto(QString(), &dmTolvarMainData->trBaasAndmed);
+    } else if (general && (kind == 12 || kind == 38 || kind == 63 || kind == 81)) {
+        chosen = chooseGeneralCode(kind, edKPLAAN_ID->text().trimmed());
     } else {
         int intKey = 0;
         QString name, e1, e2, e3;
         chosen = dmOtsija->FindByKind(kind, QString(), &dmTolvarMainData->trBaasAndmed, intKey, name, true,
             false, e1, e2, e3, nullptr, QString());
+        // The VAT rates' chooser answers the rate's id and gives its code as
+        // the name; journal rows keep the code.
+        if (kind == 12 && !chosen.isEmpty()) chosen = name;
     }
     chosen = chosen.trimmed();
     if (!chosen.isEmpty()) InsertValueIntoFilterEdit(edit, chosen, true);

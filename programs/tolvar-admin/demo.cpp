@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/importlibs.h"
 
 #include "common/docdesc/descbuilders.h"
@@ -683,18 +684,110 @@ QString invoiceTitle(const DemoInvoice &inv)
     return (inv.sale ? QStringLiteral("Müügiarve nr ") : QStringLiteral("Ostuarve nr ")) + inv.number;
 }
 
-// The books of the trading company from September to the middle of
-// December: the opening balances, the invoices and their payments, a cash
-// sale and the bank's fee each month, and an expense whose amount was
-// corrected.
-QList<DemoEntry> demoEntries()
+// What the trading company booked in one summary period before its
+// invoices were kept here, in euros.
+struct DemoSummaryPeriod {
+    QDate end;
+    const char *name;
+    int vatPercent;
+    qint64 goods, services, purchases, costOfGoods, rent, utilities, wages, bankFees;
+};
+
+// A year and eight months of summary books before the invoices, so that the
+// statements have a comparison year. The VAT rate rose in July 2025.
+const QList<DemoSummaryPeriod> &demoSummaryPeriods()
+{
+    static const QList<DemoSummaryPeriod> periods = {
+        { QDate(2025, 3, 31), "I kvartal 2025", 22, 26500, 8200, 19800, 18900, 3000, 820, 11400, 38 },
+        { QDate(2025, 6, 30), "II kvartal 2025", 22, 29800, 8900, 21500, 21200, 3000, 610, 11400, 41 },
+        { QDate(2025, 9, 30), "III kvartal 2025", 24, 27400, 9300, 20300, 20100, 3000, 540, 11800, 40 },
+        { QDate(2025, 12, 31), "IV kvartal 2025", 24, 33900, 9800, 24800, 25300, 3000, 790, 11800, 44 },
+        { QDate(2026, 3, 31), "I kvartal 2026", 24, 27900, 9100, 20400, 19700, 3200, 860, 12300, 42 },
+        { QDate(2026, 6, 30), "II kvartal 2026", 24, 31200, 9600, 22600, 22400, 3200, 630, 12300, 45 },
+        { QDate(2026, 8, 31), "juuli-august 2026", 24, 20100, 6400, 15300, 14900, 2130, 400, 8200, 30 },
+    };
+    return periods;
+}
+
+qint64 vatOf(qint64 netCents, int percent)
+{
+    return (netCents * percent + 50) / 100;
+}
+
+// The opening balances of 2025 and the summary entries up to the end of
+// August 2026. The opening balances are what makes the money and the stock
+// stand at the end of August where the invoices take over: 500 in the
+// till, 25,000 in the bank and 8,000 of goods.
+QList<DemoEntry> summaryEntries()
 {
     QList<DemoEntry> entries;
-    entries.append({ QDate(2026, 9, 1), 1, QString(), QStringLiteral("Algsaldod"),
-        { { "1000", 500, 0, "Kassa algsaldo" }, { "1020", 25000, 0, "Pangakonto algsaldo" },
-            { "1510", 8000, 0, "Kaubavaru algsaldo" }, { "3000", 0, 2500, "Osakapital" },
-            { "3300", 0, 31000, "Eelmiste perioodide jaotamata kasum" } },
+    qint64 bank = 0;
+    qint64 stock = 0;
+    int document = 901;
+    for (const DemoSummaryPeriod &p : demoSummaryPeriods()) {
+        const QString vatText = QStringLiteral("Käibemaks %1%").arg(p.vatPercent);
+        const QString period = QString::fromUtf8(p.name);
+        const qint64 salesVat = vatOf((p.goods + p.services) * 100, p.vatPercent);
+        const qint64 salesGross = (p.goods + p.services) * 100 + salesVat;
+        entries.append({ p.end, document++, QString(), QStringLiteral("Müük, ") + period,
+            { { "1020", euros(salesGross), 0, "Laekumised ostjatelt" },
+                { "4000", 0, double(p.goods), "Kaupade müük" },
+                { "4100", 0, double(p.services), "Teenuste müük" }, { "2210", 0, euros(salesVat), vatText } },
+            {} });
+        const qint64 purchaseVat = vatOf(p.purchases * 100, p.vatPercent);
+        entries.append({ p.end, document++, QString(), QStringLiteral("Kaupade ost, ") + period,
+            { { "1510", double(p.purchases), 0, "Kaubad laole" },
+                { "1560", euros(purchaseVat), 0, "Sisend" + vatText.toLower() },
+                { "1020", 0, euros(p.purchases * 100 + purchaseVat), "Tasutud tarnijatele" } },
+            {} });
+        entries.append({ p.end, document++, QString(), QStringLiteral("Müüdud kaupade kulu, ") + period,
+            { { "5000", double(p.costOfGoods), 0, "Müüdud kaubad" },
+                { "1510", 0, double(p.costOfGoods), "Kaubad laost" } },
+            {} });
+        const qint64 costVat = vatOf((p.rent + p.utilities) * 100, p.vatPercent);
+        const qint64 costs = (p.rent + p.utilities + p.bankFees) * 100 + costVat;
+        entries.append({ p.end, document++, QString(), QStringLiteral("Tegevuskulud, ") + period,
+            { { "6100", double(p.rent), 0, "Ruumide rent" }, { "6500", double(p.utilities), 0, "Elekter" },
+                { "6200", double(p.bankFees), 0, "Pangateenused" },
+                { "1560", euros(costVat), 0, "Sisend" + vatText.toLower() },
+                { "1020", 0, euros(costs), "Pangast välja" } },
+            {} });
+        entries.append({ p.end, document++, QString(), QStringLiteral("Palgad, ") + period,
+            { { "7000", double(p.wages), 0, "Palgad ja maksud" },
+                { "1020", 0, double(p.wages), "Pangast välja" } },
+            {} });
+        // The tax board is paid on the 20th of the month after the period.
+        const qint64 inputVat = purchaseVat + costVat;
+        entries.append({ QDate(p.end.year(), p.end.month(), 1).addMonths(1).addDays(19), document++,
+            QStringLiteral("Maksu- ja Tolliamet"), QStringLiteral("Käibemaksu tasumine, ") + period,
+            { { "2210", euros(salesVat), 0, "Käibemaksukohustus" },
+                { "1560", 0, euros(inputVat), "Sisendkäibemaks" },
+                { "1020", 0, euros(salesVat - inputVat), "Tasutud maksuametile" } },
+            {} });
+        bank
+            += salesGross - (p.purchases * 100 + purchaseVat) - costs - p.wages * 100 - (salesVat - inputVat);
+        stock += (p.purchases - p.costOfGoods) * 100;
+    }
+    const qint64 till = 50000;
+    const qint64 bankOpening = 2500000 - bank;
+    const qint64 stockOpening = 800000 - stock;
+    entries.prepend({ QDate(2025, 1, 1), 1, QString(), QStringLiteral("Algsaldod"),
+        { { "1000", euros(till), 0, "Kassa algsaldo" },
+            { "1020", euros(bankOpening), 0, "Pangakonto algsaldo" },
+            { "1510", euros(stockOpening), 0, "Kaubavaru algsaldo" }, { "3000", 0, 2500, "Osakapital" },
+            { "3300", 0, euros(till + bankOpening + stockOpening - 250000),
+                "Eelmiste perioodide jaotamata kasum" } },
         {} });
+    return entries;
+}
+
+// The books of the trading company: the summary books of 2025 and of 2026
+// up to the end of August, then from September to the middle of December
+// the invoices and their payments, a cash sale and the bank's fee each
+// month, and an expense whose amount was corrected.
+QList<DemoEntry> demoEntries()
+{
+    QList<DemoEntry> entries = summaryEntries();
     const QList<DemoPartner> &partners = demoPartners();
     for (const DemoInvoice &inv : demoInvoices()) {
         const DemoPartner &p = partners[inv.partner];
@@ -743,12 +836,22 @@ QList<DemoEntry> demoEntries()
             { { "1000", euros(net + vat), 0, "Kassasse" }, { "4000", 0, euros(net), "Kaupade müük" },
                 { "2210", 0, euros(vat), "Käibemaks 24%" } },
             {} });
-        if (month < 12)
-            entries.append({ QDate(2026, month, 1).addMonths(1).addDays(-1), bankDocument++,
-                QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
+        if (month == 12) continue;
+        const QDate monthEnd = QDate(2026, month, 1).addMonths(1).addDays(-1);
+        entries.append(
+            { monthEnd, bankDocument++, QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
                 { { "6200", 12.5 + month, 0, "Kuutasu ja maksed" },
                     { "1020", 0, 12.5 + month, "Pangast välja" } },
                 {} });
+        // The month's wages and the goods that left the stock, booked at its
+        // end as in the summary months.
+        const QString monthName = monthEnd.toString(QStringLiteral("MM.yyyy"));
+        entries.append({ monthEnd, bankDocument++, QString(), QStringLiteral("Palgad, ") + monthName,
+            { { "7000", 4100, 0, "Palgad ja maksud" }, { "1020", 0, 4100, "Pangast välja" } }, {} });
+        const double goodsOut = 4600 + month * 150;
+        entries.append(
+            { monthEnd, 950 + month, QString(), QStringLiteral("Müüdud kaupade kulu, ") + monthName,
+                { { "5000", goodsOut, 0, "Müüdud kaubad" }, { "1510", 0, goodsOut, "Kaubad laost" } }, {} });
     }
     entries.append(
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
@@ -1390,7 +1493,8 @@ QList<DemoCompany> demoCompanies()
          },
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),
-         true},
+         true,
+         {}},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), startingChartId()},
          startingChart().mid(0, 8),
@@ -1505,6 +1609,7 @@ void fillCommon(const QString &path)
         fillSharedRegisters(t, true);
         fillReportSets(t);
         fillFIReports(t);
+        fillDemoStatements(t, startingChartId());
         scope.commit();
         database.Disconnect();
     }
@@ -1808,7 +1913,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 4;
+constexpr int kDemoDataVersion = 5;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

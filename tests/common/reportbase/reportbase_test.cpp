@@ -4,6 +4,7 @@
 #include "platform/db/memtable.h"
 #include "platform/report/exportfilter.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -16,22 +17,6 @@
 
 namespace
 {
-
-QStringList texts(const report::Report &r, int page)
-{
-    QStringList out;
-    for (const report::TextRecord &t : r.Page(page).Texts)
-        out << t.Text;
-    return out;
-}
-
-QStringList allTexts(const report::Report &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.PageCount(); ++i)
-        out << texts(r, i);
-    return out;
-}
 
 QList<report::TextItem *> textsOf(report::Band *band)
 {
@@ -108,7 +93,7 @@ TEST_F(ReportBaseTest, PageHeaderTexts)
         QStringList expected
             = { "Firma OÜ  10000001", "Baasaruanne", "Trükitud: 05.03.2024 14:07:09", "Lehekülg: 1" };
         if (!c.line.isEmpty()) expected << c.line;
-        EXPECT_EQ(texts(*form.QuickRep1, 0), expected) << c.currency.toStdString();
+        EXPECT_EQ(testsupport::pageTexts(*form.QuickRep1, 0), expected) << c.currency.toStdString();
     }
 
     // The plain form has no first-page header: its one page is empty.
@@ -116,7 +101,7 @@ TEST_F(ReportBaseTest, PageHeaderTexts)
     EXPECT_FALSE(plain.ArchivePrint || plain.StretchExplanations || plain.ShowZeroRows);
     plain.QuickRep1->Prepare();
     ASSERT_EQ(plain.QuickRep1->PageCount(), 1);
-    EXPECT_TRUE(texts(*plain.QuickRep1, 0).isEmpty());
+    EXPECT_TRUE(testsupport::pageTexts(*plain.QuickRep1, 0).isEmpty());
 }
 
 TEST_F(ReportBaseTest, AllAmountsZeroReadsOnlyAmounts)
@@ -323,11 +308,12 @@ TEST_F(ReportBaseTest, LevelsBindInOrderUpToTheLimit)
     print.AddDetail(&data.notes, text, 1, true);
     print.GroupFooterBand1->Add<report::Label>()->Caption = QStringLiteral("vahesumma");
     print.QuickRep1->Prepare();
-    EXPECT_EQ(allTexts(*print.QuickRep1).filter("vahesumma").size(), 0);
-    EXPECT_EQ(allTexts(*print.QuickRep1).mid(7), QStringList({ "A", "a1", "a2", "B", "C", "c1", "märkus" }));
+    EXPECT_EQ(testsupport::allTexts(*print.QuickRep1).filter("vahesumma").size(), 0);
+    EXPECT_EQ(testsupport::allTexts(*print.QuickRep1).mid(7),
+        QStringList({ "A", "a1", "a2", "B", "C", "c1", "märkus" }));
     print.GroupFooterBand1->Tag = 1;
     print.QuickRep1->Prepare();
-    EXPECT_EQ(allTexts(*print.QuickRep1).mid(7),
+    EXPECT_EQ(testsupport::allTexts(*print.QuickRep1).mid(7),
         QStringList({ "A", "a1", "a2", "vahesumma", "B", "C", "c1", "märkus", "vahesumma" }));
 }
 
@@ -344,11 +330,13 @@ TEST_F(ReportBaseTest, ParametersLineAndEmptyData)
         form.SetData(&docs, nullptr, 0);
         form.QuickRep1->Prepare();
         ASSERT_GE(form.QuickRep1->PageCount(), 2);
-        EXPECT_TRUE(texts(*form.QuickRep1, 0).contains("Periood: jaanuar & Konto: 1000"));
-        EXPECT_EQ(texts(*form.QuickRep1, 1).contains("Periood: jaanuar & Konto: 1000"), !firstOnly);
+        EXPECT_TRUE(testsupport::pageTexts(*form.QuickRep1, 0).contains("Periood: jaanuar & Konto: 1000"));
+        EXPECT_EQ(testsupport::pageTexts(*form.QuickRep1, 1).contains("Periood: jaanuar & Konto: 1000"),
+            !firstOnly);
         // Captions head every page.
-        EXPECT_TRUE(texts(*form.QuickRep1, 1).contains("Dokumendi kood"));
-        EXPECT_EQ(allTexts(*form.QuickRep1).filter(QRegularExpression("^Dokument \\d+$")).size(), 120);
+        EXPECT_TRUE(testsupport::pageTexts(*form.QuickRep1, 1).contains("Dokumendi kood"));
+        EXPECT_EQ(
+            testsupport::allTexts(*form.QuickRep1).filter(QRegularExpression("^Dokument \\d+$")).size(), 120);
     }
 
     // No rows: the header and the captions still print on one page.
@@ -358,7 +346,7 @@ TEST_F(ReportBaseTest, ParametersLineAndEmptyData)
     form.SetData(&empty, nullptr, 0);
     form.QuickRep1->Prepare();
     ASSERT_EQ(form.QuickRep1->PageCount(), 1);
-    const QStringList page = texts(*form.QuickRep1, 0);
+    const QStringList page = testsupport::pageTexts(*form.QuickRep1, 0);
     EXPECT_TRUE(page.contains("Dokumendi kood"));
     EXPECT_TRUE(page.filter("Dokument ").isEmpty());
 }

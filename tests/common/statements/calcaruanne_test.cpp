@@ -177,6 +177,10 @@ TEST_F(RunAruanne, MasterRowColumnsAndLabelMacros)
     EXPECT_EQ(row->GetColumnText(6), QStringLiteral("'01.01.2025-01.01.2024-31.12.2024"));
     row->Container.FormatIndex = 2;
     EXPECT_EQ(row->GetColumnText(2), QStringLiteral("1") + Nbsp + "501");
+    // Without a comparison period its dates are empty, not the zero date.
+    aru.Run.VPerAlgus = 0;
+    aru.Run.VPerLopp = 0;
+    EXPECT_EQ(row->GetColumnText(6), QStringLiteral("'01.01.2025--"));
 }
 
 TEST_F(RunAruanne, DetailColumnSets)

@@ -1,7 +1,13 @@
+#include "common/dbcore/accounts.h"
 #include "common/dbcore/maindata.h"
+#include "common/finders/otsija.h"
+#include "common/registers/choosers.h"
+#include "common/registers/classifiers.h"
+#include "common/registers/vatrateslist.h"
 #include "common/statements/arustore.h"
 #include "common/statements/designer.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -12,6 +18,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace designer_test
@@ -260,6 +267,96 @@ TEST_F(StatementDesigner, ADroppedSumLinkGoesIntoTheSumUnderTheMouse)
     testsupport::sendDrag(sums, QEvent::Drop, onSum2, other);
     EXPECT_EQ(target.edSum[1]->text(), "R5:Sum1+Oma12:R10:Sum3");
     EXPECT_EQ(boxes->texts(), QStringList { "Ei ole sobiv lingi tekst" });
+}
+
+// A general statement's VAT-rate and class filters are chosen from the
+// common database's lists, the classes of the chart kind typed in the
+// designer; a company statement's VAT rate from the company's rates. Either
+// way the filter gets the rate's code, which journal rows keep.
+TEST_F(StatementDesigner, FilterListsFollowWhereTheStatementBelongs)
+{
+    commonSql(QStringLiteral("insert into KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI) values ('DSGK', 'Disain')"));
+    commonSql(QStringLiteral("insert into KPLAAN_TYYP (KPLAAN_ID, KPLAAN_NIMI) values ('DSGM', 'Muu')"));
+    for (const char *kind : { "DSGK", "DSGM" }) {
+        const QString k = QString::fromLatin1(kind);
+        commonSql(QStringLiteral(
+            "insert into PV_KLASS (PVK_KOOD, KPLAAN_ID, PVK_NIMI) values ('P%1', '%2', 'Vara')")
+                      .arg(k.right(1), k));
+        commonSql(
+            QStringLiteral("insert into RV_KLASS (RVK_ID, KPLAAN_ID, NIMI) values ('R%1', '%2', 'Raha')")
+                .arg(k.right(1), k));
+        commonSql(QStringLiteral("insert into OMAKAPIT_KLASS (OMAKAPIT_KOOD, KPLAAN_ID, OMAKAPIT_NIMI) "
+                                 "values ('O%1', '%2', 'Kapital')")
+                      .arg(k.right(1), k));
+    }
+    commonSql(QStringLiteral("insert into KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, KASUTA_VAIKIMISI, RIIGI_KOOD, "
+                             "KM_LIIK) values (91, 24, 'Üldine 24%', 'Y24', 0, 'EE', 0)"));
+    companySql(QStringLiteral("insert into KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, KASUTA_VAIKIMISI, RIIGI_KOOD, "
+                              "KM_LIIK) values (92, 9, 'Firma 9%', 'F9', 0, 'EE', 0)"));
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    Designer d;
+    d.Place(12, QString());
+    d.edKPLAAN_ID->setText(QStringLiteral(" DSGK "));
+    d.AddRow(true);
+
+    struct Case {
+        QLineEdit *edit;
+        const char *list; // the chooser's object name
+        QString pick; // typed into the list's code search
+        QString expected;
+    };
+    const Case cases[] = {
+        { d.edPVKlassFilt, "fmPVKlassListYld", "PK", "PK" },
+        { d.edRahavoog, "fmRVKlassListYld", "RK", "RK" },
+        { d.edOmaKapitaliKlassFilt, "fmOmaKapitKlassListYld", "OK", "OK" },
+        { d.edKMKoodFilt, "fmKMMaaradLisamiseksList", "Y24", "Y24" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        int listed = -1;
+        boxes->answerModal([&](QDialog &dialog) {
+            EXPECT_EQ(dialog.objectName(), QString::fromLatin1(c.list));
+            auto &list = dynamic_cast<TfmListBaas &>(dialog);
+            listed = list.DBGrid1->model()->rowCount();
+            if (auto *classes = dynamic_cast<TfmKlassifListBaas *>(&list)) {
+                classes->edID->setText(c.pick);
+            } else {
+                dynamic_cast<TfmKMMaaradList &>(list).edKood->setText(c.pick);
+            }
+            list.btOtsi->click();
+            list.btOk->click();
+        });
+        d.ChooseFilterValue(c.edit);
+        EXPECT_EQ(c.edit->text(), c.expected);
+        // Only the classes of the typed chart kind are offered.
+        if (QLatin1String(c.list) != QLatin1String("fmKMMaaradLisamiseksList")) {
+            EXPECT_EQ(listed, 1);
+        }
+    }
+    EXPECT_FALSE(dm->dbMainData.Connected() && dm->Accounts->trValiKonto.InTransaction());
+
+    // A company statement takes the company's rate by its code, not its id,
+    // through the finder as the program has it.
+    dmTolvarMainData = dm.get();
+    TdmOtsija finder(*dm);
+    registers::InstallChoosers();
+    const auto restore = rtl::onScopeExit([] {
+        finders::ClearChoosers();
+        dmTolvarMainData = nullptr;
+    });
+    Designer company;
+    company.Place(12, dm->CompanyCode);
+    company.AddRow(true);
+    boxes->answerModal([](QDialog &dialog) {
+        auto &list = dynamic_cast<TfmKMMaaradList &>(dialog);
+        EXPECT_EQ(list.objectName(), QStringLiteral("fmKMMaaradList"));
+        list.edKood->setText(QStringLiteral("F9"));
+        list.btOtsi->click();
+        list.btOk->click();
+    });
+    company.ChooseFilterValue(company.edKMKoodFilt);
+    EXPECT_EQ(company.edKMKoodFilt->text(), "F9");
+    EXPECT_TRUE(boxes->messages().empty()) << boxes->texts().join('|').toStdString();
 }
 
 } // namespace designer_test

@@ -8,6 +8,7 @@
 #include "common/statements/calcaruanne.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "tests/support/dice.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>
@@ -24,21 +25,7 @@
 namespace statementtruth
 {
 
-// A fixed sequence, so that a difference found once is found again.
-class Dice
-{
-public:
-    int below(int n)
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return int(m_state % quint64(n));
-    }
-
-private:
-    quint64 m_state = 0x2545F4914F6CDD1Dull;
-};
+using testsupport::Dice;
 
 // Assets, liabilities, revenue and expenses; 1200 and 2100 hold dollars
 // beside euros.
@@ -64,7 +51,7 @@ struct Entry {
 // valid (STATE 1).
 QList<Entry> generateBooks()
 {
-    Dice dice;
+    Dice dice(0x2545F4914F6CDD1Dull);
     QList<Entry> books;
     const QDate first(2024, 3, 1);
     for (int i = 0; i < 160; ++i) {

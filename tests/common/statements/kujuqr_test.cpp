@@ -3,6 +3,7 @@
 #include "common/statements/calcaruanne.h"
 #include "common/statements/kujuqr.h"
 #include "tests/common/ledgerbooks/printlayout.h"
+#include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
 #include <QRegularExpression>
@@ -46,22 +47,6 @@ struct Statement {
 QString Amount(double value)
 {
     return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QStringList PageTexts(const report::Report &r, int page)
-{
-    QStringList out;
-    for (const report::TextRecord &t : r.Page(page).Texts)
-        out << t.Text;
-    return out;
-}
-
-QStringList AllTexts(const report::Report &r)
-{
-    QStringList out;
-    for (int p = 0; p < r.PageCount(); ++p)
-        out << PageTexts(r, p);
-    return out;
 }
 
 const report::TextRecord *Find(const report::Report &r, int page, const QString &text)
@@ -119,7 +104,7 @@ TEST_F(KujuQRTest, PortraitPrintsTheRunTextsAndAlignsCells)
         r.Prepare();
         ASSERT_EQ(r.PageCount(), 1);
         EXPECT_LT(r.PaperSizePixels().width(), r.PaperSizePixels().height());
-        EXPECT_EQ(PageTexts(r, 0),
+        EXPECT_EQ(testsupport::pageTexts(r, 0),
             QStringList({ "Firma OÜ  10000001", "Bilanss", "Trükitud: 18.12.2026 11:00:00", "Lehekülg: 1",
                 "Periood: 01.01.2026 kuni 31.12.2026", "1", "Varad", "2", "Aasta", "2026", "31.12.2026", "3",
                 "Raha", "1,50", "2,50", "3,50", "4,50", "5,50", "6,50" }))
@@ -161,7 +146,7 @@ TEST_F(KujuQRTest, ComparisonPeriodAndCurrencyPrintWhenTheRunHasThem)
             s.Row(1, QStringLiteral("Raha"), 2);
             auto layout = Layout(landscape, &s.aru);
             layout->QuickRep1->Prepare();
-            const QStringList texts = AllTexts(*layout->QuickRep1);
+            const QStringList texts = testsupport::allTexts(*layout->QuickRep1);
             EXPECT_EQ(texts.filter(QStringLiteral("Võrdlusperiood")),
                 c.comparisonLine ? QStringList { QString::fromUtf8(c.comparisonLine) } : QStringList());
             EXPECT_EQ(texts.filter(QStringLiteral("Esitusvaluuta")),
@@ -224,12 +209,12 @@ TEST_F(KujuQRTest, ColumnsBeyondTheLayoutPrintOnFurtherPages)
         ASSERT_EQ(r.PageCount(), c.columnLines.size());
         EXPECT_EQ(c.landscape, r.PaperSizePixels().width() > r.PaperSizePixels().height());
 
-        const QStringList texts = AllTexts(r);
+        const QStringList texts = testsupport::allTexts(r);
         for (int base : { 100, 200 })
             for (int n = 1; n <= c.sums; ++n)
                 EXPECT_EQ(texts.count(Amount(base + n)), 1) << base + n;
         for (int p = 0; p < r.PageCount(); ++p) {
-            const QStringList page = PageTexts(r, p);
+            const QStringList page = testsupport::pageTexts(r, p);
             for (const char *row : { "Varad", "Raha", "Nõuded" })
                 EXPECT_EQ(page.count(QString::fromUtf8(row)), 1) << row << " on page " << p + 1;
             EXPECT_EQ(page.filter(QStringLiteral("Veerud")),
@@ -257,7 +242,7 @@ TEST_F(KujuQRTest, EachSetOfColumnsKeepsToItsOwnPages)
     ASSERT_EQ(r.PageCount() % 2, 0);
     const int half = r.PageCount() / 2;
     for (int p = 0; p < r.PageCount(); ++p) {
-        const QStringList page = PageTexts(r, p);
+        const QStringList page = testsupport::pageTexts(r, p);
         EXPECT_EQ(page.filter(QStringLiteral("Veerud")),
             QStringList { p < half ? QStringLiteral("Veerud 1–14 (kokku 17)")
                                    : QStringLiteral("Veerud 1–2, 15–17 (kokku 17)") })
@@ -266,8 +251,8 @@ TEST_F(KujuQRTest, EachSetOfColumnsKeepsToItsOwnPages)
         EXPECT_EQ(page.contains(Amount(15)), p >= half) << "page " << p + 1;
         EXPECT_EQ(page.contains(Amount(12)), p < half) << "page " << p + 1;
     }
-    EXPECT_TRUE(PageTexts(r, half).contains(QStringLiteral("Rida 1")));
-    EXPECT_EQ(AllTexts(r).count(QStringLiteral("Rida 90")), 2);
+    EXPECT_TRUE(testsupport::pageTexts(r, half).contains(QStringLiteral("Rida 1")));
+    EXPECT_EQ(testsupport::allTexts(r).count(QStringLiteral("Rida 90")), 2);
 }
 
 // A row's detail list with currency and comparison columns has 20 columns:
@@ -292,15 +277,16 @@ TEST_F(KujuQRTest, DetailListPrintsEveryValueColumnWithItsTitle)
     report::Report &r = *layout->QuickRep1;
     r.Prepare();
     ASSERT_EQ(r.PageCount(), 2);
-    const QStringList texts = AllTexts(r);
+    const QStringList texts = testsupport::allTexts(r);
     for (int k = 1; k <= 18; ++k) {
         EXPECT_EQ(texts.count(CalcValueCaptions()[k - 1]), 1) << k;
         for (int g = 1; g <= 2; ++g)
             EXPECT_EQ(texts.count(Amount(g * 100 + k)), 1) << g * 100 + k;
     }
     for (int p = 0; p < 2; ++p) {
-        EXPECT_TRUE(PageTexts(r, p).contains(QStringLiteral("Ostjad"))) << "the list's title over its rows";
-        EXPECT_EQ(PageTexts(r, p).count(QStringLiteral("Klient B")), 1);
+        EXPECT_TRUE(testsupport::pageTexts(r, p).contains(QStringLiteral("Ostjad")))
+            << "the list's title over its rows";
+        EXPECT_EQ(testsupport::pageTexts(r, p).count(QStringLiteral("Klient B")), 1);
     }
     // The long one-word titles and large amounts of the narrow columns
     // print smaller rather than into their neighbours.
@@ -390,7 +376,7 @@ TEST_F(KujuQRTest, NoShownRowsPrintTheHeaderAlone)
         auto layout = Layout(landscape, &s.aru);
         layout->QuickRep1->Prepare();
         ASSERT_EQ(layout->QuickRep1->PageCount(), 1);
-        EXPECT_EQ(PageTexts(*layout->QuickRep1, 0),
+        EXPECT_EQ(testsupport::pageTexts(*layout->QuickRep1, 0),
             QStringList({ "Firma OÜ  10000001", "Bilanss", "Trükitud: 18.12.2026 11:00:00", "Lehekülg: 1",
                 "Periood: 01.01.2026 kuni 31.12.2026" }));
     }

@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tests/common/turnover/balancefixture.h"
+#include "tests/support/dice.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>
@@ -43,21 +44,7 @@ struct Entry {
     QList<Row> rows;
 };
 
-// A fixed sequence, so that a difference found once is found again.
-class Dice
-{
-public:
-    int below(int n)
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return int(m_state % quint64(n));
-    }
-
-private:
-    quint64 m_state = 0x9E3779B97F4A7C15ull;
-};
+using testsupport::Dice;
 
 const QStringList kAccounts = { "1000", "1200", "2000", "2100", "3000", "4000", "4100" };
 
@@ -92,7 +79,7 @@ Row makeRow(Dice &dice, const QString &account, qint64 amount)
 // entries that are not valid (deleted, or a correction not yet posted).
 QList<Entry> generateBooks()
 {
-    Dice dice;
+    Dice dice(0x9E3779B97F4A7C15ull);
     QList<Entry> books;
     const QDate first(2024, 10, 1);
     const int days = int(first.daysTo(QDate(2025, 2, 28)));

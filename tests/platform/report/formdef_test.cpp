@@ -4,6 +4,7 @@
 #include "platform/report/formitems.h"
 #include "platform/report/report.h"
 #include "platform/rtl/formatsettings.h"
+#include "tests/support/reporttexts.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -174,15 +175,6 @@ struct HeadRowsData {
     }
 };
 
-QStringList texts(const report::Report &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.PageCount(); ++i)
-        for (const report::TextRecord &t : r.Page(i).Texts)
-            out << t.Text;
-    return out;
-}
-
 TEST(PrintFormFormat, SavedFormReadsBackTheSame)
 {
     const report::FormDefinition form = headAndRows();
@@ -230,7 +222,7 @@ TEST(PrintFormFormat, BuiltFormPrintsItsDatasets)
 
     EXPECT_EQ(r.ReportTitle, QStringLiteral("Arve ÕÄÖÜ"));
     EXPECT_EQ(r.Orientation, QPageLayout::Landscape);
-    const QStringList printed = texts(r);
+    const QStringList printed = testsupport::allTexts(r);
     const QStringList expected {
         QStringLiteral("Pealkiri"),
         QStringLiteral("Esimene"),

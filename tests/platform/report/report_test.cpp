@@ -3,6 +3,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
 #include <QBuffer>
@@ -30,22 +31,6 @@ void fillRows(db::MemTable &t, int count)
         t.Post();
     }
     t.First();
-}
-
-QStringList pageTexts(const report::Report &r, int page)
-{
-    QStringList texts;
-    for (const report::TextRecord &t : r.Page(page).Texts)
-        texts << t.Text;
-    return texts;
-}
-
-QStringList allTexts(const report::Report &r)
-{
-    QStringList texts;
-    for (int i = 0; i < r.PageCount(); ++i)
-        texts << pageTexts(r, i);
-    return texts;
 }
 
 // A page header "Lk <page>", a detail band of 20 pixels with the row's name.
@@ -105,13 +90,14 @@ TEST(ReportLayout, RowsFillPagesBelowTheHeaders)
         lr.r.Options.FirstPageHeader = c.firstPageHeader;
         lr.r.Prepare();
         ASSERT_EQ(lr.r.PageCount(), c.pages);
-        const QStringList first = pageTexts(lr.r, 0);
+        const QStringList first = testsupport::pageTexts(lr.r, 0);
         EXPECT_EQ(first.contains(QStringLiteral("Lk 1")), c.firstPageHeader);
         EXPECT_EQ(first.last(), c.lastOnFirstPage);
         // Every later page starts with its header, then the next row.
         for (int p = 1; p < c.pages; ++p)
-            EXPECT_EQ(pageTexts(lr.r, p).first(), QStringLiteral("Lk %1").arg(p + 1));
-        EXPECT_EQ(allTexts(lr.r).filter(QStringLiteral("rida")).size(), c.rows) << "a row lost or doubled";
+            EXPECT_EQ(testsupport::pageTexts(lr.r, p).first(), QStringLiteral("Lk %1").arg(p + 1));
+        EXPECT_EQ(testsupport::allTexts(lr.r).filter(QStringLiteral("rida")).size(), c.rows)
+            << "a row lost or doubled";
         const double bottom = lr.r.PrintableRect().bottom();
         for (int p = 0; p < c.pages; ++p)
             for (const report::TextRecord &t : lr.r.Page(p).Texts)
@@ -125,7 +111,7 @@ TEST(ReportLayout, ForcedPagesHandlersAndEmptyData)
     lr.detail->ForceNewPage = true;
     lr.r.Prepare();
     ASSERT_EQ(lr.r.PageCount(), 3) << "the first row must not leave an empty page";
-    EXPECT_EQ(pageTexts(lr.r, 2), QStringList({ "Lk 3", "rida 3" }));
+    EXPECT_EQ(testsupport::pageTexts(lr.r, 2), QStringList({ "Lk 3", "rida 3" }));
 
     // A band can leave itself out, a text can replace its value.
     ListReport handled(4);
@@ -134,7 +120,7 @@ TEST(ReportLayout, ForcedPagesHandlersAndEmptyData)
     };
     handled.name->OnPrint = [](report::TextItem &, QString &v) { v = v.toUpper(); };
     handled.r.Prepare();
-    EXPECT_EQ(allTexts(handled.r), QStringList({ "RIDA 1", "RIDA 3" }));
+    EXPECT_EQ(testsupport::allTexts(handled.r), QStringList({ "RIDA 1", "RIDA 3" }));
 
     // No rows: the other bands still print, unless the report says not to.
     ListReport empty(0);
@@ -142,7 +128,7 @@ TEST(ReportLayout, ForcedPagesHandlersAndEmptyData)
     empty.r.AddBand(report::BandType::Summary)->Add<report::Label>()->Caption = QStringLiteral("Kokku");
     empty.r.Prepare();
     ASSERT_EQ(empty.r.PageCount(), 1);
-    EXPECT_EQ(pageTexts(empty.r, 0), QStringList({ "Lk 1", "Kokku" }));
+    EXPECT_EQ(testsupport::pageTexts(empty.r, 0), QStringList({ "Lk 1", "Kokku" }));
     empty.r.PrintIfEmpty = false;
     empty.r.Prepare();
     EXPECT_EQ(empty.r.PageCount(), 0);
@@ -173,13 +159,13 @@ TEST(ReportLayout, RecordsTheReportIsGivenOneByOne)
         r.Prepare();
         EXPECT_EQ(starts, run);
         ASSERT_EQ(r.PageCount(), 1);
-        EXPECT_EQ(pageTexts(r, 0), QStringList({ "Päis", "kirje 1", "kirje 2", "kirje 3" }));
+        EXPECT_EQ(testsupport::pageTexts(r, 0), QStringList({ "Päis", "kirje 1", "kirje 2", "kirje 3" }));
         EXPECT_EQ(r.RecordCount(), 3);
     }
 
     records = 0;
     r.Prepare();
-    EXPECT_EQ(allTexts(r), QStringList({ "Päis" }));
+    EXPECT_EQ(testsupport::allTexts(r), QStringList({ "Päis" }));
     r.PrintIfEmpty = false;
     r.Prepare();
     EXPECT_EQ(r.PageCount(), 0);
@@ -263,7 +249,7 @@ TEST(ReportLayout, SubDetailsFollowTheirMaster)
         sub->PrintIfEmpty = c.printIfEmpty;
         orders.setRecNo(1);
         r.Prepare();
-        EXPECT_EQ(allTexts(r), c.texts);
+        EXPECT_EQ(testsupport::allTexts(r), c.texts);
         EXPECT_EQ(orders.RecNo(), 1);
         EXPECT_TRUE(lines.IsEmpty()) << "the lines do not follow the restored order";
     }
@@ -282,7 +268,7 @@ TEST(ReportLayout, SystemDataOfTheRunningReport)
     }
     lr.r.Prepare();
     ASSERT_EQ(lr.r.PageCount(), 2);
-    const QStringList second = pageTexts(lr.r, 1);
+    const QStringList second = testsupport::pageTexts(lr.r, 1);
     EXPECT_TRUE(second.contains("T:Müük"));
     EXPECT_TRUE(second.contains("D:05.03.2024 14:07:09"));
     EXPECT_TRUE(second.contains("Lk 2"));
@@ -375,7 +361,7 @@ TEST(ReportOutput, PrintedPagesCarryTheLayout)
     printer.setOutputFileName(target);
     ASSERT_TRUE(lr.r.Print(printer));
     // Landscape A4 holds 35 rows on the first page.
-    EXPECT_EQ(pageTexts(lr.r, 0).last(), "rida 35");
+    EXPECT_EQ(testsupport::pageTexts(lr.r, 0).last(), "rida 35");
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const QStringList pages = pdfText(target).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
@@ -441,9 +427,9 @@ TEST(ReportLayout, LongChainsOfChildBandsPrintWhole)
     band->Height = 16;
     band->Add<report::Label>()->Caption = QStringLiteral("viimane");
     r.Prepare();
-    EXPECT_EQ(allTexts(r), QStringList { QStringLiteral("viimane") });
+    EXPECT_EQ(testsupport::allTexts(r), QStringList { QStringLiteral("viimane") });
 
     middle->BeforePrint = [](report::Band &, bool &print) { print = false; };
     r.Prepare();
-    EXPECT_TRUE(allTexts(r).isEmpty());
+    EXPECT_TRUE(testsupport::allTexts(r).isEmpty());
 }

@@ -1,7 +1,14 @@
 // The demo installation, the ini file it writes and the command line.
 
+#include "common/finders/filtertext.h"
+#include "common/shell/evaluator.h"
+#include "common/statements/aruanne.h"
+#include "common/statements/calcaruanne.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/importlibs.h"
 #include "tests/support/testsupport.h"
@@ -205,11 +212,11 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
                        "STATE = 0 AND REA_SELGITUS = 'Paber ja kaustad') FROM KANDE_READ WHERE STATE = 0"));
     EXPECT_DOUBLE_EQ(totals[0][0].toDouble(), 0);
     EXPECT_DOUBLE_EQ(totals[0][1].toDouble(), 85.5);
-    // The entries fall in the months after the locked years, September to
-    // the middle of December.
+    // The entries fall in the years after the locked ones, from the opening
+    // balances of 2025 to the middle of December 2026.
     const auto dates = selectRows(
         *company, QStringLiteral("SELECT MIN(KANDE_KUUP), MAX(KANDE_KUUP) FROM KANDE_HEAD WHERE STATE = 0"));
-    EXPECT_EQ(dates[0][0].toDate(), QDate(2026, 9, 1));
+    EXPECT_EQ(dates[0][0].toDate(), QDate(2025, 1, 1));
     EXPECT_EQ(dates[0][1].toDate().month(), 12);
     // The second company keeps empty books.
     auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
@@ -671,6 +678,267 @@ TEST_F(Demo, ReportParameterSetsAreSaved)
                 EXPECT_TRUE(line.contains(QLatin1Char('='))) << line.toStdString();
         }
     }
+}
+
+// A general statement of the demo, computed by hand over the journal of a
+// demo company: the journal values of its rows are summed here and its
+// formulas run through the evaluator, so that the description is checked
+// whatever state the statement engine is in.
+class HandComputed
+{
+public:
+    HandComputed(const QByteArray &bytes, db::Database &company, const QDate &start, const QDate &end,
+        const QDate &comparisonStart, const QDate &comparisonEnd)
+    {
+        aru.LoadFromBytes(bytes);
+        for (int i = 0; i < aru.RowCount(); ++i) {
+            const TAruMasterRida &row = *aru.MasterRow(i);
+            if (row.Konto.isEmpty()) continue;
+            const QString accounts = FilterTextToSQL(row.Konto, QStringLiteral("KONTO_NR"), true, fvkText);
+            const auto upTo = [](const char *op, const QDate &d) {
+                return QStringLiteral("SUM(CASE WHEN KANDE_KUUP %1 DATE '%2' THEN D_SUM - K_SUM ELSE 0 END)")
+                    .arg(QLatin1String(op), d.toString(Qt::ISODate));
+            };
+            const QVariantList v = selectRows(company,
+                QStringLiteral("SELECT %1, %2, %3, %4 FROM KANDE_READ WHERE STATE = 0 AND (%5)")
+                    .arg(upTo("<", start), upTo("<=", end), upTo("<", comparisonStart),
+                        upTo("<=", comparisonEnd), accounts))
+                                       .value(0);
+            QMap<QString, double> &values = journal[&row];
+            values[QStringLiteral("AlgsaldoBPK")] = v.value(0).toDouble();
+            values[QStringLiteral("LoppsaldoBPK")] = v.value(1).toDouble();
+            values[QStringLiteral("MuutBPK")] = v.value(1).toDouble() - v.value(0).toDouble();
+            values[QStringLiteral("VPAlgSaldoBPK")] = v.value(2).toDouble();
+            values[QStringLiteral("VPLoppSaldoBPK")] = v.value(3).toDouble();
+            values[QStringLiteral("VPMuutBPK")] = v.value(3).toDouble() - v.value(2).toDouble();
+        }
+    }
+
+    // Sum n of the row numbered nr; a formula that does not evaluate raises.
+    double sum(qint32 nr, int n) { return sumOf(*rowNumbered(nr), n); }
+
+    const TAruMasterRida *rowNumbered(qint32 nr) const
+    {
+        for (int i = 0; i < aru.RowCount(); ++i)
+            if (aru.MasterRow(i)->ReaNr == nr) return aru.MasterRow(i);
+        return nullptr;
+    }
+
+    TAruanne aru;
+
+private:
+    double sumOf(const TAruMasterRida &row, int n)
+    {
+        const auto key = qMakePair(&row, n);
+        if (sums.contains(key)) return sums.value(key);
+        const QString text = row.Sum(n).trimmed();
+        double value = 0;
+        if (!text.isEmpty() && !text.startsWith(QLatin1Char('\''))) {
+            current.append(&row);
+            value = EvalFormulaValue(text, 0, -1, variable, this, QLatin1Char(','), nullptr, nullptr,
+                        QLatin1Char(';'), nullptr, nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr,
+                        QChar())
+                * row.Koef;
+            current.removeLast();
+            if (row.MuudaMark) value = -value;
+        }
+        sums.insert(key, value);
+        return value;
+    }
+
+    // A value name of CalcValueNames() or a sum, of the row being computed
+    // or, after R<n>:, of the row numbered n.
+    static double variable(const QString &name, bool &found, void *context)
+    {
+        auto &self = *static_cast<HandComputed *>(context);
+        const TAruMasterRida *row = self.current.last();
+        QString value = name;
+        const int colon = name.indexOf(QLatin1Char(':'));
+        if (name.startsWith(QLatin1Char('R')) && colon > 1) {
+            row = self.rowNumbered(name.mid(1, colon - 1).toInt());
+            value = name.mid(colon + 1);
+        }
+        int index = 0;
+        try {
+            index = row ? TCalcContainer::ValueIndexOf(value) : 0;
+        } catch (const std::exception &) {
+        }
+        found = index != 0;
+        if (index > 0) return self.sumOf(*row, index);
+        return found ? self.journal.value(row).value(value) : 0;
+    }
+
+    QMap<const TAruMasterRida *, QMap<QString, double>> journal;
+    QMap<QPair<const TAruMasterRida *, int>, double> sums;
+    QList<const TAruMasterRida *> current;
+};
+
+// Both general statements are meant for the demo's chart kind, head their
+// two columns with the periods' dates and drill down by account. The
+// balance sheet takes every account of the chart exactly once, the revenue
+// and expense accounts as the profit of the year, and the income statement
+// takes each of those exactly once.
+TEST_F(Demo, GeneralStatementsFitTheDemoChart)
+{
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto stored = selectRows(*common,
+        QStringLiteral(
+            "SELECT ARU_ID, ARU_NIMI, ARU_TIITEL, KPLAAN_ID, ARU_BIN FROM ARU_TIITEL ORDER BY ARU_ID"));
+    ASSERT_EQ(stored.size(), 2);
+    const QStringList chart
+        = selectColumn(*common, QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE'"));
+    ASSERT_FALSE(chart.isEmpty());
+    const QStringList titles[] = { { "'<#PER_LOPP#>", "'<#V_PER_LOPP#>" },
+        { "'<#PER_ALG#> - <#PER_LOPP#>", "'<#V_PER_ALG#> - <#V_PER_LOPP#>" } };
+    QMap<QString, int> taken[2];
+    QStringList profitAccounts;
+    for (int s = 0; s < 2; ++s) {
+        const QVariantList &record = stored[s];
+        SCOPED_TRACE(record[1].toString().toStdString());
+        EXPECT_EQ(record[0].toInt(), s + 1);
+        EXPECT_EQ(record[1].toString(), s == 0 ? "Bilanss" : "Kasumiaruanne");
+        EXPECT_EQ(record[2].toString(), record[1].toString());
+        EXPECT_EQ(record[3].toString().trimmed(), "EE");
+        TAruanne aru;
+        aru.LoadFromBytes(record[4].toByteArray());
+        EXPECT_EQ(aru.AruNimi, record[1].toString());
+        ASSERT_GT(aru.RowCount(), 5);
+        const TAruMasterRida &title = *aru.MasterRow(0);
+        EXPECT_TRUE(title.OnVeerutiitel);
+        EXPECT_EQ(QStringList({ title.Sum(1), title.Sum(2) }), titles[s]);
+        int grouped = 0;
+        for (int i = 0; i < aru.RowCount(); ++i) {
+            const TAruMasterRida &row = *aru.MasterRow(i);
+            grouped += row.GRAlus == 1;
+            if (row.Konto.isEmpty()) continue;
+            const QString accounts = FilterTextToSQL(row.Konto, QStringLiteral("KONTO_NR"), true, fvkText);
+            const QStringList rowAccounts = selectColumn(*common,
+                QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND (%1)")
+                    .arg(accounts));
+            for (const QString &account : rowAccounts)
+                ++taken[s][account];
+            if (s == 0 && row.ReaString == QStringLiteral("Aruandeaasta kasum (kahjum)"))
+                profitAccounts = rowAccounts;
+        }
+        EXPECT_GE(grouped, 3);
+    }
+    EXPECT_TRUE(profitAccounts.contains(QStringLiteral("4000")));
+    EXPECT_TRUE(profitAccounts.contains(QStringLiteral("7000")));
+    for (const QString &account : chart) {
+        EXPECT_EQ(taken[0].value(account), 1) << account.toStdString();
+        EXPECT_EQ(taken[1].value(account), profitAccounts.contains(account) ? 1 : 0) << account.toStdString();
+    }
+}
+
+// Over the demo's two years of books the balance sheet balances in both
+// columns, shows liabilities and equity as positive amounts, and its profit
+// of the year is the income statement's, where revenue is positive and
+// costs negative.
+TEST_F(Demo, GeneralStatementsComputeOnTheDemoBooks)
+{
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto bytes = [&](int id) {
+        return selectRows(*common, QStringLiteral("SELECT ARU_BIN FROM ARU_TIITEL WHERE ARU_ID = %1").arg(id))
+            .value(0)
+            .value(0)
+            .toByteArray();
+    };
+    const QDate start(2026, 1, 1), end(2026, 12, 31), comparisonStart(2025, 1, 1),
+        comparisonEnd(2025, 12, 31);
+    HandComputed balance(bytes(1), *company, start, end, comparisonStart, comparisonEnd);
+    HandComputed income(bytes(2), *company, start, end, comparisonStart, comparisonEnd);
+    for (HandComputed *statement : { &balance, &income }) {
+        for (int i = 0; i < statement->aru.RowCount(); ++i) {
+            const TAruMasterRida &row = *statement->aru.MasterRow(i);
+            for (int n = 1; n <= TAruMasterRida::SumCount; ++n) {
+                try {
+                    statement->sum(row.ReaNr, n);
+                } catch (const TEvalExpError &e) {
+                    ADD_FAILURE() << "R" << row.ReaNr << ":Sum" << n << " " << e.message().toStdString();
+                }
+            }
+        }
+    }
+    for (int n : { 1, 2 }) {
+        SCOPED_TRACE(n);
+        const double assets = balance.sum(100, n);
+        EXPECT_GT(assets, 10000);
+        EXPECT_NEAR(assets, balance.sum(220, n), 0.005);
+        EXPECT_GT(balance.sum(130, n), 0);
+        EXPECT_NEAR(balance.sum(170, n), 2500, 0.005);
+        EXPECT_GT(balance.sum(190, n), 0);
+        EXPECT_NEAR(balance.sum(200, n), income.sum(120, n), 0.005);
+        EXPECT_GT(income.sum(10, n), 0);
+        EXPECT_LT(income.sum(30, n), 0);
+        EXPECT_LT(income.sum(50, n), 0);
+        EXPECT_NE(income.sum(120, n), 0);
+    }
+}
+
+// The statement engine computes both statements of the demo for 2026 with
+// 2025 to compare as they are computed by hand, so the balance sheet
+// balances in both columns; the columns are headed with the two year ends,
+// and the money row holds one detail row per money account of the books,
+// to drill down into.
+TEST_F(Demo, TheEngineComputesTheStatementsOverTwoYears)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const QDate start(2026, 1, 1), end(2026, 12, 31), comparisonStart(2025, 1, 1),
+        comparisonEnd(2025, 12, 31);
+    db::Transaction t(company.get());
+    db::TransactionScope scope(t);
+    db::SqlStatement query(&t);
+    TCalcRunArgs run;
+    run.Query = &query;
+    run.PerAlgus = rtl::toDateTime(start);
+    run.PerLopp = rtl::toDateTime(end);
+    run.VPerAlgus = rtl::toDateTime(comparisonStart);
+    run.VPerLopp = rtl::toDateTime(comparisonEnd);
+    run.Vordlus = true;
+    run.EsitusValuuta = QStringLiteral("EUR");
+    TCalcAruanne computed[2];
+    for (int id : { 1, 2 }) {
+        SCOPED_TRACE(id);
+        const QByteArray bytes
+            = selectRows(*common, QStringLiteral("SELECT ARU_BIN FROM ARU_TIITEL WHERE ARU_ID = %1").arg(id))
+                  .value(0)
+                  .value(0)
+                  .toByteArray();
+        TCalcAruanne &aru = computed[id - 1];
+        aru.LoadFromBytes(bytes);
+        ASSERT_TRUE(aru.Calculate(run)) << boxes->texts().join('|').toStdString();
+        HandComputed hand(bytes, *company, start, end, comparisonStart, comparisonEnd);
+        for (int i = 0; i < aru.RowCount(); ++i) {
+            const TCalcAruMasterRida &row = *aru.CalcRow(i);
+            for (int n : { 1, 2 })
+                EXPECT_NEAR(row.Container.Sums[n - 1], hand.sum(row.ReaNr, n), 0.005)
+                    << "R" << row.ReaNr << ":Sum" << n;
+        }
+    }
+    TCalcAruanne &balance = computed[0];
+    const auto row = [&balance](qint32 nr) -> TCalcAruMasterRida & {
+        for (int i = 0; i < balance.RowCount(); ++i)
+            if (balance.CalcRow(i)->ReaNr == nr) return *balance.CalcRow(i);
+        throw std::runtime_error("no row");
+    };
+    for (int n : { 0, 1 }) {
+        EXPECT_GT(row(100).Container.Sums[n], 10000);
+        EXPECT_NEAR(row(100).Container.Sums[n], row(220).Container.Sums[n], 0.005);
+    }
+    EXPECT_EQ(row(1).GetColumnText(2), "'31.12.2026");
+    EXPECT_EQ(row(1).GetColumnText(3), "'31.12.2025");
+    QStringList accounts;
+    double money = 0;
+    for (int i = 0; i < row(30).RowCount(); ++i) {
+        accounts << row(30).DetailRow(i)->Container.GroupCode.trimmed();
+        money += row(30).DetailRow(i)->Container.GetValue(QStringLiteral("LoppsaldoBPK"));
+    }
+    accounts.sort();
+    EXPECT_EQ(accounts, (QStringList { "1000", "1020" }));
+    EXPECT_NEAR(money, row(30).Container.Sums[0], 0.005);
 }
 
 TEST(Ini, SetsKeysAndKeepsTheRest)
