@@ -2,13 +2,9 @@
 // company for a year with a comparison year, looks into the detail of a row
 // and keeps the statement as text.
 
-#include "common/dbcore/maindata.h"
-#include "common/statements/aruanne.h"
 #include "common/statements/kujuaru.h"
 #include "common/statements/kujuaruvorm.h"
 #include "common/statements/maaraaru.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
@@ -19,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -29,45 +26,6 @@ namespace statementsroadtest
 {
 namespace
 {
-
-constexpr qint32 kStatementId = 9101;
-
-// The demo carries no statement descriptions yet: the company gets one as
-// the designer stores it, a balance row of the money accounts grouped by
-// account and a total.
-void storeDescription()
-{
-    TAruanne aru;
-    aru.AruNimi = QStringLiteral("Tee bilanss");
-    aru.AruTiitel = QStringLiteral("Bilanss (tee)");
-    auto *cash = static_cast<TAruMasterRida *>(aru.CreateRow());
-    cash->ReaNr = 10;
-    cash->ReaString = QStringLiteral("Raha");
-    cash->Sum(1) = QStringLiteral("LoppsaldoBPK");
-    cash->Sum(2) = QStringLiteral("VPLoppSaldoBPK");
-    cash->Konto = QStringLiteral("1000..1099");
-    cash->GRAlus = 1;
-    cash->Bold = 1;
-    aru.InsertRow(cash);
-    auto *total = static_cast<TAruMasterRida *>(aru.CreateRow());
-    total->ReaNr = 20;
-    total->ReaString = QStringLiteral("Kokku");
-    total->Sum(1) = QStringLiteral("R10:Sum1");
-    total->Sum(2) = QStringLiteral("R10:Sum2");
-    aru.InsertRow(total);
-
-    db::Transaction tr(&dmTolvarMainData->dbFirma);
-    tr.StartTransaction();
-    db::SqlStatement s(&tr);
-    s.setSQL(QStringLiteral("update or insert into ARU_TIITEL (ARU_ID, ARU_BIN, ARU_NIMI, ARU_TIITEL) "
-                            "values (:ID, :BIN, :NIMI, :TIITEL) matching (ARU_ID)"));
-    s.ParamByName(QStringLiteral("ID")).setAsInteger(kStatementId);
-    s.ParamByName(QStringLiteral("BIN")).setAsBytes(aru.SaveToBytes());
-    s.ParamByName(QStringLiteral("NIMI")).setAsString(aru.AruNimi);
-    s.ParamByName(QStringLiteral("TIITEL")).setAsString(aru.AruTiitel);
-    s.ExecQuery();
-    tr.Commit();
-}
 
 // Types the text into the dialog's edit of that name as the keyboard would.
 void typeInto(QWidget &dialog, const char *edit, const QString &text)
@@ -100,18 +58,18 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     testsupport::TempDir folder;
     road::Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    ASSERT_NO_FATAL_FAILURE(storeDescription());
 
-    // The chooser: the company's own descriptions, the one the road stored.
+    // The chooser: the general descriptions of the company's chart of
+    // accounts, the demo's balance sheet among them.
     QStringList offered;
     rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &box) {
         auto *chooser = qobject_cast<TfmMaaraAru *>(&box);
         ASSERT_TRUE(chooser) << box.metaObject()->className();
         EXPECT_LE(chooser->width(), 1366);
-        chooser->PageControl1->setCurrentIndex(1);
-        QTableView &grid = *chooser->DBGridFirma;
+        chooser->PageControl1->setCurrentIndex(0);
+        QTableView &grid = *chooser->DBGridYld;
         offered = road::column(grid, QStringLiteral("Aruande nimi"));
-        const int row = offered.indexOf(QStringLiteral("Tee bilanss"));
+        const int row = offered.indexOf(QStringLiteral("Bilanss"));
         ASSERT_GE(row, 0);
         grid.setFocus();
         grid.setCurrentIndex(grid.model()->index(row, 0));
@@ -134,29 +92,38 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     });
     rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Bilansid, kasumiaruanded, XBRL") });
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
-    EXPECT_TRUE(offered.contains(QStringLiteral("Tee bilanss"))) << offered.join(',').toStdString();
-    EXPECT_EQ(parametersTitle, "Tee bilanss");
+    EXPECT_EQ(offered, QStringList({ "Bilanss", "Kasumiaruanne" }));
+    EXPECT_EQ(parametersTitle, "Bilanss");
 
     auto *window = rastel.active<TfmKujuAruVorm>();
     ASSERT_TRUE(window) << rastel.boxes().seenTexts().join('\n').toStdString();
-    EXPECT_EQ(window->Caption(), "Bilanss (tee)");
+    EXPECT_EQ(window->Caption(), "Bilanss");
     EXPECT_LE(window->FrameWindow()->width(), 1366);
     EXPECT_TRUE(window->lbPeriood->text().contains(QStringLiteral("31.12.2026")))
         << window->lbPeriood->text().toStdString();
     EXPECT_TRUE(window->lbVPeriood->text().contains(QStringLiteral("31.12.2025")))
         << window->lbVPeriood->text().toStdString();
     QTableWidget &grid = *window->StringGrid1;
-    ASSERT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(grid.item(0, 1)->text(), "Raha");
-    EXPECT_EQ(grid.item(1, 1)->text(), "Kokku");
-    // The year's money is there, and the total carries it.
-    const QString money = grid.item(0, 2)->text();
-    EXPECT_FALSE(money.isEmpty());
-    EXPECT_NE(money, QStringLiteral("0,00"));
-    EXPECT_EQ(grid.item(1, 2)->text(), money);
+    QStringList texts;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        texts.append(grid.item(r, 1)->text());
+    const int money = texts.indexOf(QStringLiteral("Raha"));
+    ASSERT_GE(money, 0) << texts.join('|').toStdString();
+    // The heading row names the two years; the year's money is there, and
+    // the balance sheet balances in both years.
+    EXPECT_EQ(grid.item(0, 2)->text(), "'31.12.2026");
+    EXPECT_EQ(grid.item(0, 3)->text(), "'31.12.2025");
+    EXPECT_NE(grid.item(money, 2)->text(), QStringLiteral("0,00"));
+    const int assets = texts.indexOf(QStringLiteral("VARAD KOKKU"));
+    const int sources = texts.indexOf(QStringLiteral("KOHUSTISED JA OMAKAPITAL KOKKU"));
+    ASSERT_GE(assets, 0);
+    ASSERT_GE(sources, 0);
+    for (int c : { 2, 3 })
+        EXPECT_EQ(grid.item(assets, c)->text(), grid.item(sources, c)->text()) << c;
 
     // A double click on the grouped row opens its detail rows.
-    const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+    grid.scrollToItem(grid.item(money, 1));
+    const QRect cell = grid.visualRect(grid.model()->index(money, 1));
     doubleClick(*grid.viewport(), cell.center());
     auto *drill = rastel.active<TfmKujuAruVorm>();
     ASSERT_TRUE(drill);
@@ -164,7 +131,7 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     EXPECT_FALSE(drill->ShowsOwnStatement());
     // One line per money account that has entries.
     EXPECT_GT(drill->StringGrid1->rowCount(), 0);
-    EXPECT_EQ(drill->Caption(), "Bilanss (tee)");
+    EXPECT_EQ(drill->Caption(), "Bilanss");
     QPointer<TfmKujuAruVorm> openDrill(drill);
 
     // The statement as text, with the detail rows asked for.
@@ -180,8 +147,16 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     QFile text(file);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << rastel.boxes().seenTexts().join('\n').toStdString();
     const QString written = QString::fromUtf8(text.readAll());
-    EXPECT_TRUE(written.contains(QStringLiteral("10\tRaha\t"))) << written.toStdString();
-    EXPECT_TRUE(written.contains(QStringLiteral("20\tKokku\t"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("30\tRaha\t") + grid.item(money, 2)->text()))
+        << written.toStdString();
+    // The money accounts follow their row under their own titles, all sums
+    // of them, as the statement names no default sums for detail rows.
+    const QStringList lines = written.split(QStringLiteral("\r\n"));
+    const int at = int(lines.indexOf(QRegularExpression(QStringLiteral("^30\tRaha\t.*"))));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(lines.value(at + 1).startsWith(QStringLiteral("\tRaha\tAlgsaldoBPK")))
+        << lines.value(at + 1).toStdString();
+    EXPECT_TRUE(lines.value(at + 2).startsWith(QStringLiteral("0\t"))) << lines.value(at + 2).toStdString();
 
     // And on paper, as a PDF file.
     const QString pdf = folder.filePath(QStringLiteral("bilanss.pdf"));
@@ -192,7 +167,7 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     ASSERT_TRUE(road::waitFor([&] { return QFile::exists(pdf); }, 10000))
         << rastel.boxes().seenTexts().join('\n').toStdString();
     const QString printed = road::pdfText(pdf);
-    for (const char *expected : { "Bilanss (tee)", "Raha", "Kokku", "31.12.2025" })
+    for (const char *expected : { "Bilanss", "Raha", "VARAD KOKKU", "31.12.2025" })
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                    << printed.toStdString();
 
