@@ -1,8 +1,7 @@
 // Roads of a bookkeeper who computes a designed statement of the demo
 // company for a year with a comparison year, looks into the detail of a row
-// and keeps the statement as text.
+// and keeps the statement as text and as a PDF file.
 
-#include "common/statements/kujuaru.h"
 #include "common/statements/kujuaruvorm.h"
 #include "common/statements/maaraaru.h"
 #include "tests/support/road/road.h"
