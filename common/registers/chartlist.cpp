@@ -4,6 +4,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/accountform.h"
+#include "common/registers/choosers.h"
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
 #include "common/shell/helperfun.h"
@@ -14,7 +15,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
 #include <QCheckBox>
@@ -165,35 +165,13 @@ void TfmKontoplaanList::SetQueryParams(db::Query &query)
 void TfmKontoplaanList::AddRecord()
 {
     TdmTolvarMainData &dm = registers::MainDataModule();
-    db::Transaction &choice = dm.Accounts->trValiKonto;
     std::unique_ptr<TfmValiKonto> dialog(TfmListBaas::NewList<TfmValiKonto>(this));
     std::optional<TMyHourGlassSQL> wait;
-
-    // Whatever happens, the common database and the choice's transaction are
-    // left as they were found.
-    bool connected = false;
-    bool started = false;
-    const auto restore = rtl::onScopeExit([&] {
+    const registers::TGeneralChoice choice(dm, [&] {
         wait.reset();
         dialog.reset();
-        try {
-            dm.Accounts->quValiKonto.Close();
-        } catch (...) {
-        }
-        try {
-            if (started && choice.InTransaction()) choice.Rollback();
-        } catch (...) {
-        }
-        if (connected) dm.dbMainData.Disconnect();
+        dm.Accounts->quValiKonto.Close();
     });
-    if (!dm.dbMainData.Connected()) {
-        dm.dbMainData.Connect();
-        connected = true;
-    }
-    if (!choice.InTransaction()) {
-        choice.StartTransaction();
-        started = true;
-    }
 
     dialog->edNr->setText(edID->text());
     dialog->edTyyp->setText(edTyyp->text());

@@ -676,28 +676,11 @@ QString ChooseKonto(const QString &text, db::Transaction *transaction, QString *
 QString ChooseYldKonto(const QString &text, const QString &chart)
 {
     TdmTolvarMainData &dm = MainDataModule();
-    db::Transaction &choice = dm.Accounts->trValiKonto;
-    bool connected = false;
-    bool started = false;
     std::unique_ptr<TfmValiKonto> list;
-    // The common database and the choice's transaction are left as found.
-    const auto restore = rtl::onScopeExit([&] {
+    const TGeneralChoice choice(dm, [&] {
         list.reset();
-        try {
-            dm.Accounts->quValiKonto.Close();
-            if (started && choice.InTransaction()) choice.Rollback();
-        } catch (...) {
-        }
-        if (connected) dm.dbMainData.Disconnect();
+        dm.Accounts->quValiKonto.Close();
     });
-    if (!dm.dbMainData.Connected()) {
-        dm.dbMainData.Connect();
-        connected = true;
-    }
-    if (!choice.InTransaction()) {
-        choice.StartTransaction();
-        started = true;
-    }
     list = ChooserList<TfmValiKonto>(nullptr);
     if (!chart.isEmpty()) list->ChartId = chart;
     ChooserPatternA(*list, list->edNr, list->edNimi, text);
@@ -706,6 +689,43 @@ QString ChooseYldKonto(const QString &text, const QString &chart)
     db::Query &source = list->quValiKonto;
     if (!source.Active() || source.IsEmpty()) return QString();
     return source.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed();
+}
+
+TGeneralChoice::TGeneralChoice(TdmTolvarMainData &dm, std::function<void()> closing)
+    : m_dm(dm)
+    , m_choice(dm.Accounts->trValiKonto)
+    , m_closing(std::move(closing))
+{
+    // A failure here leaves as found what the constructor did already.
+    try {
+        if (!dm.dbMainData.Connected()) {
+            dm.dbMainData.Connect();
+            m_connected = true;
+        }
+        if (!m_choice.InTransaction()) {
+            m_choice.StartTransaction();
+            m_started = true;
+        }
+    } catch (...) {
+        if (m_connected) dm.dbMainData.Disconnect();
+        throw;
+    }
+}
+
+TGeneralChoice::~TGeneralChoice()
+{
+    try {
+        if (m_closing) m_closing();
+    } catch (...) {
+    }
+    try {
+        if (m_started && m_choice.InTransaction()) m_choice.Rollback();
+    } catch (...) {
+    }
+    try {
+        if (m_connected) m_dm.dbMainData.Disconnect();
+    } catch (...) {
+    }
 }
 
 QString ChooseDokTyyp(db::Transaction *transaction)

@@ -8,6 +8,7 @@ namespace db
 {
 class Transaction;
 }
+class TdmTolvarMainData;
 
 // The finder's choice lists: for every lookup kind the register list that
 // this library has, opened modally over the caller's transaction,
@@ -17,6 +18,27 @@ class Transaction;
 // "... ei ole saadaval" until that library installs it.
 namespace registers
 {
+
+// One choice in the general lists of the common database: the database is
+// connected and the lists' transaction started when they were not, and both
+// are left as found when the choice goes, whatever happened; closing runs
+// first (it closes the datasets the choice's lists opened).
+class TGeneralChoice
+{
+public:
+    explicit TGeneralChoice(TdmTolvarMainData &dm, std::function<void()> closing = {});
+    ~TGeneralChoice();
+    TGeneralChoice(const TGeneralChoice &) = delete;
+    TGeneralChoice &operator=(const TGeneralChoice &) = delete;
+    db::Transaction &Transaction() const { return m_choice; }
+
+private:
+    TdmTolvarMainData &m_dm;
+    db::Transaction &m_choice;
+    std::function<void()> m_closing;
+    bool m_connected = false;
+    bool m_started = false;
+};
 
 // Installs the lists of every kind and the finder's named lists.
 void InstallChoosers();

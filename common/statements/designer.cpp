@@ -17,7 +17,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/formatsettings.h"
-#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
 #include <QButtonGroup>
@@ -68,28 +67,13 @@ double designDateValue(const QString &text)
 QString chooseGeneralCode(int kind, const QString &chart)
 {
     TdmTolvarMainData &dm = registers::MainDataModule();
-    db::Transaction &choice = dm.Accounts->trValiKonto;
-    bool connected = false;
-    bool started = false;
     std::unique_ptr<TfmListBaas> list;
-    const auto restore = rtl::onScopeExit([&] {
-        try {
-            // The VAT and cash-flow lists show datasets of the main data module.
-            if (list && list->GetDataSet()) list->GetDataSet()->Close();
-            list.reset();
-            if (started && choice.InTransaction()) choice.Rollback();
-        } catch (...) {
-        }
-        if (connected) dm.dbMainData.Disconnect();
+    const registers::TGeneralChoice general(dm, [&] {
+        // The VAT and cash-flow lists show datasets of the main data module.
+        if (list && list->GetDataSet()) list->GetDataSet()->Close();
+        list.reset();
     });
-    if (!dm.dbMainData.Connected()) {
-        dm.dbMainData.Connect();
-        connected = true;
-    }
-    if (!choice.InTransaction()) {
-        choice.StartTransaction();
-        started = true;
-    }
+    db::Transaction &choice = general.Transaction();
     TfmKlassifListBaas *classes = nullptr;
     switch (kind) {
     case 12:
