@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -471,6 +472,22 @@ QString pdfText(const QString &path)
         return QString();
     }
     return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+QSizeF pdfPageSize(const QString &path)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdfinfo"), { path });
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+        ADD_FAILURE() << "pdfinfo failed on " << path.toStdString() << ": "
+                      << run.readAllStandardError().toStdString();
+        return QSizeF();
+    }
+    // "Page size:       841.89 x 595.276 pts (A4)"
+    static const QRegularExpression size(QStringLiteral("Page size:\\s*([0-9.]+) x ([0-9.]+)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(run.readAllStandardOutput()));
+    if (!m.hasMatch()) return QSizeF();
+    return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
 }
 
 namespace

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -128,6 +129,8 @@ void windowMenu(QWidget &window, const QStringList &path);
 void chooseFile(QWidget &chooser, const QString &path);
 // The text of a PDF file as pdftotext reads it, with its layout.
 QString pdfText(const QString &path);
+// The first page's size in points, as pdfinfo reads it; empty on failure.
+QSizeF pdfPageSize(const QString &path);
 // A click on a cell of a view (its column named by the header's caption),
 // the text typed into it and the cell left with the key.
 void typeCell(

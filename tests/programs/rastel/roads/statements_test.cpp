@@ -88,6 +88,13 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
         EXPECT_TRUE(comparison->isChecked());
         typeInto(dialog, "edVPAlg", QStringLiteral("01.01.2025"));
         typeInto(dialog, "edVPLopp", QStringLiteral("31.12.2025"));
+        // The detail rows show the comparison year too: too wide for portrait.
+        auto *detailComparison = dialog.findChild<QCheckBox *>(QStringLiteral("cbVPDet"));
+        ASSERT_TRUE(detailComparison);
+        if (!detailComparison->isChecked())
+            QTest::mouseClick(
+                detailComparison, Qt::LeftButton, {}, QPoint(4, detailComparison->height() / 2));
+        EXPECT_TRUE(detailComparison->isChecked());
     });
     rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Bilansid, kasumiaruanded, XBRL") });
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
@@ -169,6 +176,21 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     for (const char *expected : { "Bilanss", "Raha", "VARAD KOKKU", "31.12.2025" })
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                    << printed.toStdString();
+
+    EXPECT_LT(road::pdfPageSize(pdf).width(), road::pdfPageSize(pdf).height());
+
+    // The detail rows with both years take the landscape page.
+    ASSERT_TRUE(openDrill);
+    EXPECT_GT(openDrill->StringGrid1->columnCount(), 8);
+    const QString drillPdf = folder.filePath(QStringLiteral("raha.pdf"));
+    rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, drillPdf); });
+    road::windowMenu(
+        *openDrill, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] { return QFile::exists(drillPdf); }, 10000))
+        << rastel.boxes().seenTexts().join('\n').toStdString();
+    const QSizeF page = road::pdfPageSize(drillPdf);
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_TRUE(road::pdfText(drillPdf).contains(QStringLiteral("Raha")));
 
     // Closing the statement closes the detail window opened from it.
     ASSERT_TRUE(openDrill);
