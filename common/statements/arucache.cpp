@@ -50,19 +50,25 @@ qsizetype aruParamLine(const QStringList &params, const QString &name)
     return -1;
 }
 
-qint32 aruParamInt(const QStringList &params, const QString &name, qint32 fallback)
-{
-    bool ok = false;
-    const qint32 value = AruParamValue(params, name).trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
 } // namespace
 
 QString AruParamValue(const QStringList &params, const QString &name)
 {
     const qsizetype i = aruParamLine(params, name);
     return i < 0 ? QString() : params.at(i).mid(params.at(i).indexOf(QLatin1Char('=')) + 1);
+}
+
+void RemoveAruParam(QStringList &params, const QString &name)
+{
+    for (qsizetype i = aruParamLine(params, name); i >= 0; i = aruParamLine(params, name))
+        params.removeAt(i);
+}
+
+qint32 AruParamInt(const QStringList &params, const QString &name, qint32 fallback)
+{
+    bool ok = false;
+    const qint32 value = AruParamValue(params, name).trimmed().toInt(&ok);
+    return ok ? value : fallback;
 }
 
 void SetAruParamValue(QStringList &params, const QString &name, const QString &value)
@@ -306,8 +312,8 @@ void TExtKujuAruCache::OpenReport(const QString &aruTyyp, const QStringList &par
         return;
     const auto maker = kujuAruMakers().constFind(aruTyyp);
     if (maker == kujuAruMakers().constEnd()) return;
-    const qint32 aruId = aruParamInt(params, QStringLiteral("ARU_ID"), 0);
-    const qint32 omaYld = aruParamInt(params, QStringLiteral("OMA_YLD"), 0);
+    const qint32 aruId = AruParamInt(params, QStringLiteral("ARU_ID"), 0);
+    const qint32 omaYld = AruParamInt(params, QStringLiteral("OMA_YLD"), 0);
     // A copy: the maker may be replaced while it runs.
     const TKujuAruMaker make = *maker;
     std::unique_ptr<TdmCachedAruBaas> module = make(aruTyyp, aruId, omaYld, params);

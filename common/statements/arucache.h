@@ -162,6 +162,10 @@ void ClearKujuAruCache();
 // A parameter list's value of a key (keys compared regardless of case),
 // and setting it in place or at the end.
 QString AruParamValue(const QStringList &params, const QString &name);
+// The value as a whole number, fallback when it is missing or no number.
+qint32 AruParamInt(const QStringList &params, const QString &name, qint32 fallback = 0);
+// Takes every line of the key out of the list.
+void RemoveAruParam(QStringList &params, const QString &name);
 void SetAruParamValue(QStringList &params, const QString &name, const QString &value);
 
 // Computes the statement of a type for the cache: given the type, the report

@@ -31,13 +31,6 @@ void kujuSetSql(db::Query &list, const QString &sql)
     list.setSQL(sql);
 }
 
-qint32 kujuParamInt(const QStringList &params, const QString &name)
-{
-    bool ok = false;
-    const qint32 value = AruParamValue(params, name).trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 TCalcRunArgs kujuRunArgs(const TKujuAruParamValues &v)
 {
     TCalcRunArgs a;
@@ -94,16 +87,10 @@ TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params, bool passE
 
     bool silent = false;
     if (params) {
-        const QString skip = AruParamValue(*params, QStringLiteral("_SKIP_PARAMS_DIALOG"));
-        if (!skip.isEmpty()) {
-            for (qsizetype i = params->size() - 1; i >= 0; --i)
-                if (params->at(i)
-                        .section(QLatin1Char('='), 0, 0)
-                        .compare(QStringLiteral("_SKIP_PARAMS_DIALOG"), Qt::CaseInsensitive)
-                    == 0)
-                    params->removeAt(i);
-            bool ok = false;
-            silent = skip.trimmed().toInt(&ok) != 0 && ok;
+        const QString skip = QStringLiteral("_SKIP_PARAMS_DIALOG");
+        if (!AruParamValue(*params, skip).isEmpty()) {
+            silent = AruParamInt(*params, skip) != 0;
+            RemoveAruParam(*params, skip);
         }
     }
 
@@ -115,8 +102,8 @@ TdmKujuAru *RunDesignedStatement(QMdiArea *area, QStringList *params, bool passE
     rtl::TDateTime validUntil = 0;
     std::unique_ptr<TfmMaaraAru> chooser;
     if (silent) {
-        omaYld = kujuParamInt(*params, QStringLiteral("OMA_YLD"));
-        aruId = kujuParamInt(*params, QStringLiteral("ARU_ID"));
+        omaYld = AruParamInt(*params, QStringLiteral("OMA_YLD"));
+        aruId = AruParamInt(*params, QStringLiteral("ARU_ID"));
         list = omaYld != 0 ? &firmaAru : &yldAru;
         list->FetchAll();
         if (!list->Locate(QStringLiteral("ARU_ID"), aruId))
