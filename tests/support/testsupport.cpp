@@ -261,6 +261,15 @@ void executeSql(db::Database &database, const QString &sql)
     scope.commit();
 }
 
+QStringList executeBlocks(const QStringList &statements, int perBlock)
+{
+    QStringList blocks;
+    for (qsizetype i = 0; i < statements.size(); i += perBlock)
+        blocks << QStringLiteral("EXECUTE BLOCK AS BEGIN\n")
+                + statements.mid(i, perBlock).join(QStringLiteral(";\n")) + QStringLiteral(";\nEND");
+    return blocks;
+}
+
 std::unique_ptr<FreshDatabases> DatabaseSuite::s_databases;
 
 void DatabaseSuite::SetUpTestSuite()

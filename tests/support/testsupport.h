@@ -190,6 +190,9 @@ QList<QVariantList> selectRows(db::Database &database, const QString &sql);
 QStringList selectColumn(db::Database &database, const QString &sql);
 // Runs one statement in a transaction of its own and commits it.
 void executeSql(db::Database &database, const QString &sql);
+// Many statements (without their ";"), a few dozen to an EXECUTE BLOCK: a
+// few hundred go much faster so than one by one.
+QStringList executeBlocks(const QStringList &statements, int perBlock = 50);
 
 // Base of a test suite that shares one set of fresh databases among its
 // tests: made before the first test of the suite, removed after the last.

@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 #include "tests/support/dice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
 #include <QDate>
 #include <QFile>
@@ -101,11 +102,7 @@ QStringList seedBooks(const QList<Entry> &books)
         seed << row.arg(2 * id).arg(id).arg(e.state).arg(date, e.creditAccount, QStringLiteral("EUR"),
             QStringLiteral("0"), amountText(e.euros), QStringLiteral("0"), amountText(e.euros));
     }
-    QStringList blocks;
-    for (qsizetype i = 0; i < seed.size(); i += 50)
-        blocks << QStringLiteral("EXECUTE BLOCK AS BEGIN\n") + seed.mid(i, 50).join(QStringLiteral(";\n"))
-                + QStringLiteral(";\nEND");
-    return blocks;
+    return testsupport::executeBlocks(seed);
 }
 
 // The valid entries in hledger's words: a dollar debit carries its euro

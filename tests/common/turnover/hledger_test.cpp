@@ -12,6 +12,7 @@
 #include "tests/common/turnover/balancefixture.h"
 #include "tests/support/dice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
 
 #include <QDate>
 #include <QFile>
@@ -151,12 +152,7 @@ QStringList seedBooks(const QList<Entry> &books)
         seed << balancetest::entrySeed(++headId, entry.number, entry.state,
             entry.date.toString(Qt::ISODate).toLatin1().constData(), rows, true);
     }
-    // A few hundred statements go faster as a few blocks than one by one.
-    QStringList blocks;
-    for (qsizetype i = 0; i < seed.size(); i += 50)
-        blocks << QStringLiteral("EXECUTE BLOCK AS BEGIN\n") + seed.mid(i, 50).join(QStringLiteral(";\n"))
-                + QStringLiteral(";\nEND");
-    return blocks;
+    return testsupport::executeBlocks(seed);
 }
 
 // The valid entries in hledger's words: a sub-account is a child account,
