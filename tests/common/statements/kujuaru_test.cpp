@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/statements/computedstatement.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
@@ -22,38 +23,6 @@ namespace kujuarutest
 {
 namespace
 {
-
-TCalcAruMasterRida *addRow(TAruanne &aru, int nr, const QString &text, const QString &sum1)
-{
-    auto *row = static_cast<TCalcAruMasterRida *>(aru.CreateRow());
-    row->ReaNr = nr;
-    row->ReaString = text;
-    row->Sum(1) = sum1;
-    aru.InsertRow(row);
-    return row;
-}
-
-// A computed statement as the engine leaves it: row 10 bold and grouped
-// with two detail rows, row 12 italic with a literal text.
-void fillComputed(TCalcAruanne &aru)
-{
-    aru.AruNimi = QStringLiteral("Bilanss");
-    aru.AruTiitel = QStringLiteral("Bilanss 2026");
-    aru.DetRidadeExpSummad = QStringLiteral(" LoppsaldoBPK ;");
-    TCalcAruMasterRida *cash = addRow(aru, 10, QStringLiteral("Raha"), QStringLiteral("LoppsaldoBPK"));
-    cash->Bold = 1;
-    cash->GRAlus = 1;
-    cash->Container.Sums[0] = 150;
-    cash->GroupNamesLoaded = true;
-    const QString names[] = { QStringLiteral("Kassa"), QStringLiteral("Pank") };
-    for (int i = 0; i < 2; ++i) {
-        auto *detail = static_cast<TCalcAruRida *>(cash->CreateDetailRow());
-        detail->Container.GroupName = names[i];
-        detail->Container.Journal(3) = 50.0 * (i + 1);
-        cash->InsertRow(detail);
-    }
-    addRow(aru, 12, QStringLiteral("Kokku"), QStringLiteral("'vaata lisa"))->Italic = 1;
-}
 
 QStringList headerTexts(const QTableView &grid)
 {
@@ -84,7 +53,7 @@ QStringList exportedLines(TdmKujuAru &module, TAruMaster &rows, bool allSums, bo
 TEST(DesignedStatementModule, TheAutomationDatasetsAnswerRowsSumsAndDrillDown)
 {
     TdmKujuAru module(nullptr);
-    fillComputed(module.Statement());
+    statementtest::fillComputed(module.Statement(), QStringLiteral(" LoppsaldoBPK ;"));
     TKujuAruDataSet &aruanne = module.dseAruanne;
     TKujuAruDataSet &drill = module.dseDrillDown;
 
@@ -153,7 +122,7 @@ TEST(DesignedStatementModule, TheAutomationDatasetsAnswerRowsSumsAndDrillDown)
 TEST(DesignedStatementModule, TheTextExportLimitsDetailRowsToTheDefaultSums)
 {
     TdmKujuAru module(nullptr);
-    fillComputed(module.Statement());
+    statementtest::fillComputed(module.Statement(), QStringLiteral(" LoppsaldoBPK ;"));
     TCalcAruanne &aru = module.Statement();
     const QString cash = aru.CalcRow(0)->GetColumnText(2);
     const QString kassa = aru.CalcRow(0)->DetailRow(0)->GetColumnText(4);
@@ -213,8 +182,8 @@ protected:
         TAruanne aru;
         aru.AruNimi = name;
         aru.AruTiitel = name + QStringLiteral(" 2026");
-        addRow(aru, 10, QStringLiteral("Raha"), QStringLiteral("LoppsaldoBPK"));
-        addRow(aru, 20, QStringLiteral("Kokku"), QStringLiteral("R10:Sum1"));
+        statementtest::addCalcRow(aru, 10, QStringLiteral("Raha"), QStringLiteral("LoppsaldoBPK"));
+        statementtest::addCalcRow(aru, 20, QStringLiteral("Kokku"), QStringLiteral("R10:Sum1"));
         db::Transaction tr(common ? &dm->dbMainData : &dm->dbFirma);
         tr.StartTransaction();
         db::SqlStatement s(&tr);

@@ -3,6 +3,7 @@
 #include "common/statements/kujuaruvorm.h"
 #include "common/statements/kujuqr.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/common/statements/computedstatement.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -22,35 +23,11 @@ namespace kujuaruvormtest
 namespace
 {
 
-TCalcAruMasterRida *addRow(TAruanne &aru, int nr, const QString &text, const QString &sum1)
-{
-    auto *row = static_cast<TCalcAruMasterRida *>(aru.CreateRow());
-    row->ReaNr = nr;
-    row->ReaString = text;
-    row->Sum(1) = sum1;
-    aru.InsertRow(row);
-    return row;
-}
-
-// A computed statement: row 10 bold and grouped with two detail rows, row
-// 12 italic with a literal text.
+// The statement as the engine leaves it, in a module of its own.
 std::unique_ptr<TdmKujuAru> computed(const QString &detailSums = QStringLiteral("LoppsaldoBPK"))
 {
     auto module = std::make_unique<TdmKujuAru>(nullptr);
-    TCalcAruanne &aru = module->Statement();
-    aru.AruNimi = QStringLiteral("Bilanss");
-    aru.AruTiitel = QStringLiteral("Bilanss 2026");
-    aru.DetRidadeExpSummad = detailSums;
-    TCalcAruMasterRida *cash = addRow(aru, 10, QStringLiteral("Raha"), QStringLiteral("LoppsaldoBPK"));
-    cash->Bold = 1;
-    cash->GRAlus = 1;
-    cash->GroupNamesLoaded = true;
-    for (const QString &name : { QStringLiteral("Kassa"), QStringLiteral("Pank") }) {
-        auto *detail = static_cast<TCalcAruRida *>(cash->CreateDetailRow());
-        detail->Container.GroupName = name;
-        cash->InsertRow(detail);
-    }
-    addRow(aru, 12, QStringLiteral("Kokku"), QStringLiteral("'vaata lisa"))->Italic = 1;
+    statementtest::fillComputed(module->Statement(), detailSums);
     return module;
 }
 
