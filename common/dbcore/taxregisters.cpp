@@ -311,21 +311,48 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             group->OnChange = [&dm](db::Field &f) { dm.TaxRegisters->quFirMaksuLiigidML_GR_KOODChange(f); };
     };
 
-    // Income and social tax return rows with their details, and annex 1.
+    // The descriptions of the declarations: the VAT return forms with their
+    // main-part lines, the income and social tax return forms with their
+    // cells, the cells' details and annex 1. The lines, cells and annex rows
+    // are details of their form.
+    dm.TaxRegisters->quKmdAruTyyp.Name = QStringLiteral("quKmdAruTyyp");
+    dm.TaxRegisters->quKmdAruTyyp.setSQL(
+        QStringLiteral("SELECT KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES, KASUTUSEL_KUNI,\n"
+                       "  TEENUS_ART_ID, CAST(NULL AS VARCHAR(100)) AS ART_NIMI\n"
+                       "FROM KMD_ARU_TYYP ORDER BY KASUTUSEL_ALATES, KMD_ARU_TYYP_ID"));
+    dm.TaxRegisters->quKmdAruTyyp.AfterOpen = [&dm](db::DataSet &) { dm.TaxRegisters->quKmdMain.Open(); };
+    dm.TaxRegisters->quKmdAruTyyp.BeforeClose = [&dm](db::DataSet &) { dm.TaxRegisters->quKmdMain.Close(); };
+    dm.TaxRegisters->quKmdMain.Name = QStringLiteral("quKmdMain");
+    dm.TaxRegisters->quKmdMain.setSQL(QStringLiteral(
+        "SELECT KMD_MAIN_ID, KMD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, SELGITUS FROM KMD_MAIN\n"
+        "WHERE KMD_ARU_TYYP_ID = :KMD_ARU_TYYP_ID ORDER BY KMD_MAIN_ID"));
+    dm.TaxRegisters->quKmdMain.setMaster(&dm.TaxRegisters->quKmdAruTyyp);
+
+    // The service article's name lives in the company's article register,
+    // which the common database does not hold.
+    dm.TaxRegisters->quTsdAruTyyp.Name = QStringLiteral("quTsdAruTyyp");
+    dm.TaxRegisters->quTsdAruTyyp.setSQL(
+        QStringLiteral("SELECT TSD_ARU_TYYP_ID, TSD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES, KASUTUSEL_KUNI,\n"
+                       "  TSD_ARU_KLASS, TEENUS_ART_ID, CAST(NULL AS VARCHAR(100)) AS ART_NIMI\n"
+                       "FROM TSD_ARU_TYYP ORDER BY KASUTUSEL_ALATES, TSD_ARU_TYYP_ID"));
+    dm.TaxRegisters->quTsdAruTyyp.AfterOpen
+        = [](db::DataSet &ds) { TFieldHandlers::BindJahEiField(ds, QStringLiteral("TSD_ARU_KLASS"), false); };
+
     dm.TaxRegisters->quTsdMain.Name = QStringLiteral("quTsdMain");
     dm.TaxRegisters->quTsdMain.setSQL(QStringLiteral(
-        "SELECT TSD_MAIN_ID, TSD_ARU_TYYP, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K FROM TSD_MAIN\n"
-        "ORDER BY TSD_ARU_TYYP, ROW_SYMBOL, TSD_MAIN_ID"));
+        "SELECT TSD_MAIN_ID, TSD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K FROM TSD_MAIN\n"
+        "WHERE TSD_ARU_TYYP_ID = :TSD_ARU_TYYP_ID ORDER BY ROW_SYMBOL, TSD_MAIN_ID"));
     dm.TaxRegisters->quTsdMain.Update = {
         QStringLiteral(
-            "INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K)\n"
-            "VALUES (COALESCE(:TSD_MAIN_ID, GEN_ID(TSD_MAIN_ID_GEN, 1)), :TSD_ARU_TYYP, :ROW_SYMBOL,\n"
-            "  :FORMULA_STRING, :SELGITUS, COALESCE(:D_K, 0))"),
-        QStringLiteral("UPDATE TSD_MAIN SET TSD_ARU_TYYP = :TSD_ARU_TYYP, ROW_SYMBOL = :ROW_SYMBOL,\n"
+            "INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, SELGITUS, D_K)\n"
+            "VALUES (COALESCE(:TSD_MAIN_ID, GEN_ID(TSD_MAIN_ID_GEN, 1)), :TSD_ARU_TYYP_ID, :ROW_SYMBOL,\n"
+            "  :FORMULA_STRING, :SELGITUS, :D_K)"),
+        QStringLiteral("UPDATE TSD_MAIN SET TSD_ARU_TYYP_ID = :TSD_ARU_TYYP_ID, ROW_SYMBOL = :ROW_SYMBOL,\n"
                        "  FORMULA_STRING = :FORMULA_STRING, SELGITUS = :SELGITUS, D_K = :D_K\n"
                        "WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"),
         QStringLiteral("DELETE FROM TSD_MAIN WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"), QString()
     };
+    dm.TaxRegisters->quTsdMain.setMaster(&dm.TaxRegisters->quTsdAruTyyp);
     dm.TaxRegisters->quTsdMain.BeforeInsert = postMaster;
     dm.TaxRegisters->quTsdMain.AfterOpen = [&dm, sideCodes](db::DataSet &ds) {
         sideCodes(ds, { QStringLiteral("D_K") });
@@ -357,27 +384,50 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
 
     dm.TaxRegisters->quTsdLisa1.Name = QStringLiteral("quTsdLisa1");
-    dm.TaxRegisters->quTsdLisa1.setSQL(
-        QStringLiteral("SELECT TSD_L1_KOOD_ID, TSD_ARU_TYYP, TULULIIK_KOOD, SELGITUS, VALEM_VALJAMAKSE, "
-                       "VALEM_SOTSIAALMAKS,\n"
-                       "  VALEM_TULUMAKS, TAIENDAV_TMV_MIN_LIIK\n"
-                       "FROM TSD_L1_KOOD ORDER BY TSD_ARU_TYYP, TULULIIK_KOOD, TSD_L1_KOOD_ID"));
+    dm.TaxRegisters->quTsdLisa1.setSQL(QStringLiteral(
+        "SELECT TSD_L1_KOOD_ID, TSD_ARU_TYYP_ID, "
+        "TULULIIK_KOOD, SELGITUS, FORMULA_STRING, MVT_FORMULA, "
+        "SOTSMAKS_FORMULA, TULUMAKS_FORMULA, KOGUM_PENS_FORMULA, TOOTUS_K_ISIK_FORMULA, "
+        "TOOTUS_K_FIR_FORMULA, SOTSMAKS_ALUNE_FORMULA, TOOTUS_K_ISIK_ALUNE_FORMULA, "
+        "SOTSMAKS_TVP_VAH_FORMULA, "
+        "SOTSMAKS_KUUM_VAH_FORMULA, SOTSMAKS_KUUM_SUUR_FORMULA, TAIENDAV_MVT_FORMULA, "
+        "TULUMAKS_ALUNE_FORMULA, "
+        "TAIENDAV_TMV_MIN_LIIK\n"
+        "FROM TSD_L1_KOOD WHERE TSD_ARU_TYYP_ID = :TSD_ARU_TYYP_ID ORDER BY TULULIIK_KOOD, TSD_L1_KOOD_ID"));
     dm.TaxRegisters->quTsdLisa1.Update = {
+        QStringLiteral("INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP_ID, "
+                       "TULULIIK_KOOD, SELGITUS, FORMULA_STRING, MVT_FORMULA, "
+                       "SOTSMAKS_FORMULA, TULUMAKS_FORMULA, KOGUM_PENS_FORMULA, TOOTUS_K_ISIK_FORMULA, "
+                       "TOOTUS_K_FIR_FORMULA, SOTSMAKS_ALUNE_FORMULA, TOOTUS_K_ISIK_ALUNE_FORMULA, "
+                       "SOTSMAKS_TVP_VAH_FORMULA, "
+                       "SOTSMAKS_KUUM_VAH_FORMULA, SOTSMAKS_KUUM_SUUR_FORMULA, TAIENDAV_MVT_FORMULA, "
+                       "TULUMAKS_ALUNE_FORMULA, "
+                       "TAIENDAV_TMV_MIN_LIIK)\n"
+                       "VALUES (COALESCE(:TSD_L1_KOOD_ID, GEN_ID(TSD_L1_KOOD_ID_GEN, 1)), :TSD_ARU_TYYP_ID, "
+                       ":TULULIIK_KOOD, :SELGITUS, :FORMULA_STRING, :MVT_FORMULA, "
+                       ":SOTSMAKS_FORMULA, :TULUMAKS_FORMULA, :KOGUM_PENS_FORMULA, :TOOTUS_K_ISIK_FORMULA, "
+                       ":TOOTUS_K_FIR_FORMULA, :SOTSMAKS_ALUNE_FORMULA, :TOOTUS_K_ISIK_ALUNE_FORMULA, "
+                       ":SOTSMAKS_TVP_VAH_FORMULA, "
+                       ":SOTSMAKS_KUUM_VAH_FORMULA, :SOTSMAKS_KUUM_SUUR_FORMULA, :TAIENDAV_MVT_FORMULA, "
+                       ":TULUMAKS_ALUNE_FORMULA, "
+                       ":TAIENDAV_TMV_MIN_LIIK)"),
         QStringLiteral(
-            "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP, TULULIIK_KOOD, SELGITUS, "
-            "VALEM_VALJAMAKSE,\n"
-            "  VALEM_SOTSIAALMAKS, VALEM_TULUMAKS, TAIENDAV_TMV_MIN_LIIK)\n"
-            "VALUES (COALESCE(:TSD_L1_KOOD_ID, GEN_ID(TSD_L1_KOOD_ID_GEN, 1)), :TSD_ARU_TYYP, "
-            ":TULULIIK_KOOD,\n"
-            "  :SELGITUS, :VALEM_VALJAMAKSE, :VALEM_SOTSIAALMAKS, :VALEM_TULUMAKS, :TAIENDAV_TMV_MIN_LIIK)"),
-        QStringLiteral(
-            "UPDATE TSD_L1_KOOD SET TSD_ARU_TYYP = :TSD_ARU_TYYP, TULULIIK_KOOD = :TULULIIK_KOOD,\n"
-            "  SELGITUS = :SELGITUS, VALEM_VALJAMAKSE = :VALEM_VALJAMAKSE,\n"
-            "  VALEM_SOTSIAALMAKS = :VALEM_SOTSIAALMAKS, VALEM_TULUMAKS = :VALEM_TULUMAKS,\n"
-            "  TAIENDAV_TMV_MIN_LIIK = :TAIENDAV_TMV_MIN_LIIK\n"
+            "UPDATE TSD_L1_KOOD SET TSD_ARU_TYYP_ID = :TSD_ARU_TYYP_ID, "
+            "TULULIIK_KOOD = :TULULIIK_KOOD, SELGITUS = :SELGITUS, FORMULA_STRING = :FORMULA_STRING, "
+            "MVT_FORMULA = :MVT_FORMULA, SOTSMAKS_FORMULA = :SOTSMAKS_FORMULA, TULUMAKS_FORMULA = "
+            ":TULUMAKS_FORMULA, "
+            "KOGUM_PENS_FORMULA = :KOGUM_PENS_FORMULA, TOOTUS_K_ISIK_FORMULA = :TOOTUS_K_ISIK_FORMULA, "
+            "TOOTUS_K_FIR_FORMULA = :TOOTUS_K_FIR_FORMULA, "
+            "SOTSMAKS_ALUNE_FORMULA = :SOTSMAKS_ALUNE_FORMULA, TOOTUS_K_ISIK_ALUNE_FORMULA = "
+            ":TOOTUS_K_ISIK_ALUNE_FORMULA, SOTSMAKS_TVP_VAH_FORMULA = :SOTSMAKS_TVP_VAH_FORMULA, "
+            "SOTSMAKS_KUUM_VAH_FORMULA = :SOTSMAKS_KUUM_VAH_FORMULA, SOTSMAKS_KUUM_SUUR_FORMULA = "
+            ":SOTSMAKS_KUUM_SUUR_FORMULA, TAIENDAV_MVT_FORMULA = :TAIENDAV_MVT_FORMULA, "
+            "TULUMAKS_ALUNE_FORMULA = :TULUMAKS_ALUNE_FORMULA, TAIENDAV_TMV_MIN_LIIK = "
+            ":TAIENDAV_TMV_MIN_LIIK\n"
             "WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"),
         QStringLiteral("DELETE FROM TSD_L1_KOOD WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"), QString()
     };
+    dm.TaxRegisters->quTsdLisa1.setMaster(&dm.TaxRegisters->quTsdAruTyyp);
     dm.TaxRegisters->quTsdLisa1.BeforeInsert = postMaster;
     dm.TaxRegisters->quTsdLisa1.AfterOpen = [](db::DataSet &ds) {
         if (db::Field *kind = ds.FindField(QStringLiteral("TAIENDAV_TMV_MIN_LIIK"))) {

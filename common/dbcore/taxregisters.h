@@ -29,6 +29,9 @@ public:
     db::Query quMaksuEttemArvut { &dm->dbMainData, &trMaksud };
     // Detail of the company row: takes :FIR_KOOD from its master.
     db::Query quFirMaksuLiigid { &dm->dbMainData, &trMaksud };
+    db::Query quKmdAruTyyp { &dm->dbMainData, &trMaksud };
+    db::Query quKmdMain { &dm->dbMainData, &trMaksud };
+    db::Query quTsdAruTyyp { &dm->dbMainData, &trMaksud };
     db::Query quTsdMain { &dm->dbMainData, &trMaksud };
     db::Query quTsdMainDet { &dm->dbMainData, &trMaksud };
     db::Query quTsdLisa1 { &dm->dbMainData, &trMaksud };

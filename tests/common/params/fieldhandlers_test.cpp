@@ -265,6 +265,7 @@ const struct FieldBinding {
     { DATASET(TaxRegisters->quMaksuLiigid), "ON_PALGAORDERI_MAKS", Handler::JahEiShown },
     { DATASET(TaxRegisters->quMaksuLiigid), "PEETAKSE_KINNI", Handler::JahEiShown },
     { DATASET(TaxRegisters->quMaksuLiigid), "ENNE_MAKSUVABA_TULU", Handler::JahEiShown },
+    { DATASET(TaxRegisters->quTsdAruTyyp), "TSD_ARU_KLASS", Handler::JahEiShown },
     { DATASET(Companies->quFirKontIsik), "ON_ESINDUSOIGUS", Handler::JahEiTyped },
     { DATASET(Companies->quFirKontIsik), "SAAB_MASSPOSTITUSI", Handler::JahEiTyped },
     // MA_ALGUS and MA_LOPP as the schema names them.

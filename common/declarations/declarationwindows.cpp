@@ -1,0 +1,7 @@
+#include "common/declarations/declarationwindows.h"
+
+#include "common/declarations/tsdaru.h"
+
+void InstallDeclarationWindows()
+{
+}
