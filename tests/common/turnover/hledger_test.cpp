@@ -474,15 +474,33 @@ protected:
     }
 
     // hledger's register of the account's postings in the period, the
-    // running balance starting from the opening balance.
+    // running balance starting from the opening balance. One register of
+    // every account per period and filter serves all its accounts (a run of
+    // hledger costs more than the comparison): an account's running balance
+    // is hledger's opening balance plus the amounts of its postings so far.
     QStringList registerLines(const Period &p, const Filter &f, const QString &account) const
     {
+        const QString key = QString::fromStdString(trace(p, f));
+        auto known = s_registers.find(key);
+        if (known == s_registers.end()) {
+            std::map<QString, QList<QPair<QDate, qint64>>> postings;
+            for (const QStringList &row :
+                m_hledger->csv(QStringList { QStringLiteral("register"), QStringLiteral("-B") }
+                    + p.hledgerDates() + f.hledgerQuery()))
+                postings[row[4].section(QLatin1Char(':'), 0, 0)]
+                    << qMakePair(QDate::fromString(row[1], Qt::ISODate), hledgerCents(row[5]));
+            known = s_registers.emplace(key, std::move(postings)).first;
+        }
         QStringList out;
-        for (const QStringList &row : m_hledger->csv(
-                 QStringList { QStringLiteral("register"), QStringLiteral("-B"), QStringLiteral("-H") }
-                 + p.hledgerDates() + f.hledgerQuery(account)))
-            out << rowLine(
-                QDate::fromString(row[1], Qt::ISODate), hledgerCents(row[5]), hledgerCents(row[6]));
+        const auto rows = known->second.find(account);
+        if (rows == known->second.end()) return out;
+        qint64 balance = 0;
+        if (p.from.isValid()) {
+            const std::map<QString, Figures> figures = m_hledger->figures(p, f.hledgerQuery(), true);
+            if (const auto fig = figures.find(account); fig != figures.end()) balance = fig->second.opening;
+        }
+        for (const auto &[date, amount] : rows->second)
+            out << rowLine(date, amount, balance += amount);
         return out;
     }
 
@@ -499,6 +517,7 @@ protected:
 
     static inline std::unique_ptr<QTemporaryDir> s_dir;
     static inline std::unique_ptr<Hledger> s_hledger;
+    static inline std::map<QString, std::map<QString, QList<QPair<QDate, qint64>>>> s_registers;
     Hledger *m_hledger = nullptr;
 };
 
