@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <functional>
 
 namespace
 {
@@ -77,9 +79,25 @@ void addTextIfSet(TXMLNode &parent, const char *name, const db::Field &field)
     if (hasText(field)) addText(parent, name, field.AsString());
 }
 
-bool hasRows(const db::MemTable &table)
+// A table's field by name, for reading its current row.
+auto fieldsOf(const db::MemTable &table)
 {
-    return table.Active() && !table.IsEmpty();
+    return
+        [&table](const char *name) -> const db::Field & { return *table.FieldByName(QLatin1String(name)); };
+}
+
+// The review window may still show the table, so its current row is kept.
+void forEachRow(db::MemTable &table, const std::function<void()> &row)
+{
+    if (!table.Active() || table.IsEmpty()) return;
+    const int current = table.RecNo();
+    table.DisableControls();
+    const auto restore = qScopeGuard([&] {
+        table.setRecNo(current);
+        table.EnableControls();
+    });
+    for (table.First(); !table.Eof(); table.Next())
+        row();
 }
 
 void addMvt(TXMLNode &list, const db::Field &incomeCode, const db::Field &amount)
@@ -136,46 +154,42 @@ bool TdmTsdAru::WriteXml(const QString &fileName)
 
     if (ChooseLisa1) {
         IXMLNode persons = root->AddChild(QStringLiteral("tsd_L1_0"))->AddChild(QStringLiteral("aIsikList"));
-        if (hasRows(tamLisa1)) {
-            const db::Field &kood = *tamLisa1.FieldByName(QStringLiteral("Kood"));
-            const auto field = [this](const char *name) -> const db::Field & {
-                return *tamLisa1.FieldByName(QLatin1String(name));
-            };
-            QString previousKood;
-            IXMLNode vmList;
-            for (tamLisa1.First(); !tamLisa1.Eof(); tamLisa1.Next()) {
-                if (!Lisa1RowHasAmounts()) continue;
-                if (!vmList || kood.AsString() != previousKood) {
-                    previousKood = kood.AsString();
-                    IXMLNode person = persons->AddChild(QStringLiteral("tsd_L1_A_Isik"));
-                    addText(*person, "c1000_Kood", previousKood);
-                    addText(*person, "c1010_Nimi", field("Nimi").AsString());
-                    vmList = person->AddChild(QStringLiteral("vmList"));
-                }
-                IXMLNode vm = vmList->AddChild(QStringLiteral("tsd_L1_A_Vm"));
-                addText(*vm, "c1020_ValiKood", field("ValiKood").AsString());
-                addAmount(*vm, "c1030_Summa", field("Summa"));
-                addAmountIfSet(*vm, "c1040_OtMaar", field("OtMaar"));
-                addTextIfSet(*vm, "c1050_RiikKood", field("RiikKood"));
-                addAmountIfSet(*vm, "c1060_Smvm", field("Smvm"));
-                addAmountIfSet(*vm, "c1070_TvpVah", field("TvpVah"));
-                addAmountIfSet(*vm, "c1080_KuumVah", field("KuumVah"));
-                addAmountIfSet(*vm, "c1090_KuumSuur", field("KuumSuur"));
-                addAmountIfSet(*vm, "c1100_Sm", field("Sm"));
-                addAmountIfSet(*vm, "c1110_Kp", field("Kp"));
-                addAmountIfSet(*vm, "c1120_Tkvm", field("Tkvm"));
-                addAmountIfSet(*vm, "c1130_Tk", field("Tk"));
-                addAmountIfSet(*vm, "c1140_Ttk", field("Ttk"));
-                const db::Field &mvt = field("MvtSumma");
-                const db::Field &mvt2 = field("MvtSumma2");
-                if (!mvt.IsNull() || !mvt2.IsNull()) {
-                    IXMLNode list = vm->AddChild(QStringLiteral("mvtList"));
-                    if (!mvt.IsNull()) addMvt(*list, field("TuliKood"), mvt);
-                    if (!mvt2.IsNull()) addMvt(*list, field("TuliKood2"), mvt2);
-                }
-                addAmountIfSet(*vm, "c1170_Tm", field("Tm"));
+        const auto field = fieldsOf(tamLisa1);
+        QString previousKood;
+        IXMLNode vmList;
+        forEachRow(tamLisa1, [&] {
+            if (!Lisa1RowHasAmounts()) return;
+            const QString kood = field("Kood").AsString();
+            if (!vmList || kood != previousKood) {
+                previousKood = kood;
+                IXMLNode person = persons->AddChild(QStringLiteral("tsd_L1_A_Isik"));
+                addText(*person, "c1000_Kood", kood);
+                addText(*person, "c1010_Nimi", field("Nimi").AsString());
+                vmList = person->AddChild(QStringLiteral("vmList"));
             }
-        }
+            IXMLNode vm = vmList->AddChild(QStringLiteral("tsd_L1_A_Vm"));
+            addText(*vm, "c1020_ValiKood", field("ValiKood").AsString());
+            addAmount(*vm, "c1030_Summa", field("Summa"));
+            addAmountIfSet(*vm, "c1040_OtMaar", field("OtMaar"));
+            addTextIfSet(*vm, "c1050_RiikKood", field("RiikKood"));
+            addAmountIfSet(*vm, "c1060_Smvm", field("Smvm"));
+            addAmountIfSet(*vm, "c1070_TvpVah", field("TvpVah"));
+            addAmountIfSet(*vm, "c1080_KuumVah", field("KuumVah"));
+            addAmountIfSet(*vm, "c1090_KuumSuur", field("KuumSuur"));
+            addAmountIfSet(*vm, "c1100_Sm", field("Sm"));
+            addAmountIfSet(*vm, "c1110_Kp", field("Kp"));
+            addAmountIfSet(*vm, "c1120_Tkvm", field("Tkvm"));
+            addAmountIfSet(*vm, "c1130_Tk", field("Tk"));
+            addAmountIfSet(*vm, "c1140_Ttk", field("Ttk"));
+            const db::Field &mvt = field("MvtSumma");
+            const db::Field &mvt2 = field("MvtSumma2");
+            if (!mvt.IsNull() || !mvt2.IsNull()) {
+                IXMLNode list = vm->AddChild(QStringLiteral("mvtList"));
+                if (!mvt.IsNull()) addMvt(*list, field("TuliKood"), mvt);
+                if (!mvt2.IsNull()) addMvt(*list, field("TuliKood2"), mvt2);
+            }
+            addAmountIfSet(*vm, "c1170_Tm", field("Tm"));
+        });
     }
     if (ChooseLisa4) addCells(*root->AddChild(QStringLiteral("tsd_L4_0")), Lisa4Cells);
     if (ChooseLisa5) addCells(*root->AddChild(QStringLiteral("tsd_L5_0")), Lisa5Cells);
@@ -183,12 +197,10 @@ bool TdmTsdAru::WriteXml(const QString &fileName)
     if (ChooseLisa7) {
         IXMLNode annex = root->AddChild(QStringLiteral("tsd_L7_0"));
         if (HasLisa7Cells) addCells(*annex, Lisa7Cells);
-        if (HasLisa7Tabel2 && hasRows(tamINF11)) {
+        if (HasLisa7Tabel2 && tamINF11.Active() && !tamINF11.IsEmpty()) {
             IXMLNode list = annex->AddChild(QStringLiteral("tsd_L7_2List"));
-            const auto field = [this](const char *name) -> const db::Field & {
-                return *tamINF11.FieldByName(QLatin1String(name));
-            };
-            for (tamINF11.First(); !tamINF11.Eof(); tamINF11.Next()) {
+            const auto field = fieldsOf(tamINF11);
+            forEachRow(tamINF11, [&] {
                 IXMLNode row = list->AddChild(QStringLiteral("tsd_L7_2"));
                 addText(*row, "c7201_Regkood", field("Regkood").AsString());
                 addText(*row, "c7202_Nimi", field("Nimi").AsString());
@@ -200,28 +212,24 @@ bool TdmTsdAru::WriteXml(const QString &fileName)
                 addAmount(*row, "c7250_Summa", field("Summa"));
                 addAmountIfSet(*row, "c7260_VrTasutudTm", field("VrTasutudTm"));
                 addAmountIfSet(*row, "c7270_VrMaksustKasum", field("VrMaksustKasum"));
-            }
+            });
         }
     }
     if (ChooseInf1) {
         IXMLNode list
             = root->AddChild(QStringLiteral("tsd_Inf1_0"))->AddChild(QStringLiteral("tsd_Inf1_1List"));
-        if (hasRows(tamINF1)) {
-            const auto field = [this](const char *name) -> const db::Field & {
-                return *tamINF1.FieldByName(QLatin1String(name));
-            };
-            for (tamINF1.First(); !tamINF1.Eof(); tamINF1.Next()) {
-                IXMLNode row = list->AddChild(QStringLiteral("tsd_Inf1_1"));
-                addTextIfSet(*row, "c13000_EstRegkood", field("EstRegkood"));
-                addTextIfSet(*row, "c13010_ValisRegkood", field("ValisRegkood"));
-                addText(*row, "c13020_Nimi", field("Nimi").AsString());
-                addTextIfSet(*row, "c13030_RiikKood", field("RiikKood"));
-                addTextIfSet(*row, "c13040_ValisAadress", field("ValisAadress"));
-                addText(*row, "c13050_VmValiKood", field("VmValiKood").AsString());
-                addAmount(*row, "c13060_VmSumma", field("VmSumma"));
-                addAmountIfSet(*row, "c13070_VmMaksustSumma", field("VmMaksustSumma"));
-            }
-        }
+        const auto field = fieldsOf(tamINF1);
+        forEachRow(tamINF1, [&] {
+            IXMLNode row = list->AddChild(QStringLiteral("tsd_Inf1_1"));
+            addTextIfSet(*row, "c13000_EstRegkood", field("EstRegkood"));
+            addTextIfSet(*row, "c13010_ValisRegkood", field("ValisRegkood"));
+            addText(*row, "c13020_Nimi", field("Nimi").AsString());
+            addTextIfSet(*row, "c13030_RiikKood", field("RiikKood"));
+            addTextIfSet(*row, "c13040_ValisAadress", field("ValisAadress"));
+            addText(*row, "c13050_VmValiKood", field("VmValiKood").AsString());
+            addAmount(*row, "c13060_VmSumma", field("VmSumma"));
+            addAmountIfSet(*row, "c13070_VmMaksustSumma", field("VmMaksustSumma"));
+        });
     }
 
     if (!fileName.isEmpty()) saveDocument(*document, fileName);

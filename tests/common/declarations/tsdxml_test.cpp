@@ -101,7 +101,11 @@ TEST_F(TsdXml, AnnexOneGroupsIncomeKindsByPersonAndLeavesOutRowsWithoutAmounts)
         old.write(QByteArray(8000, 'x'));
     }
 
+    // The review grid's row stays where the user left it.
+    t.setRecNo(2);
+
     EXPECT_EQ(written(), expectedFile("tsd-lisa1.xml"));
+    EXPECT_EQ(t.RecNo(), 2);
 }
 
 TEST_F(TsdXml, AnnexCellsTableTwoAndInf1WithPointAmountsUnderACommaLocale)
