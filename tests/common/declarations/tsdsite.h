@@ -194,8 +194,10 @@ class TsdSite : public companytest::ProgramSuite<TsdSite>
 public:
     static void makeCompanies()
     {
-        addCompany(
-            { .code = QStringLiteral("ABC"), .file = QStringLiteral("tsdabc.fdb"), .seed = companySeed() });
+        addCompany({ .code = QStringLiteral("ABC"),
+            .file = QStringLiteral("tsdabc.fdb"),
+            .row = QStringLiteral("REGNR = '10203040'"),
+            .seed = companySeed() });
         for (const QString &sql : commonSeed())
             commonSql(sql);
     }
