@@ -37,6 +37,9 @@ QStringList companySeed()
         << row("INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, EESNIMI, PERENIMI, ISIKUKOOD, "
                "MUUDAT_JOUST_ALATES) VALUES (1, 1, 'Jüri', 'Õunapuu', '38001010000', '2000-01-01')")
         << row("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (1, 2, 11)")
+        << row("INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, EESNIMI, PERENIMI, ISIKUKOOD, "
+               "MUUDAT_JOUST_ALATES) VALUES (2, 1, 'Mari', 'Tamm', '49001010000', '2000-01-01')")
+        << row("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (2, 2, 12)")
         // The application holds in 2014 only: the person's 2010 lines have no "1".
         << row("INSERT INTO ISIKU_MV_TULU (I_K_ID, ALATES_KUUP) VALUES (1, '2014-01-01')");
 
@@ -64,6 +67,10 @@ QStringList companySeed()
         { "2014-03-10", "2800", 200, 0, 0, "EUR" },
         { "2014-03-20", "2800", 0, 300, 21, "EUR" },
         { "2014-03-10", "2900", 400, 0, 21, "EUR" },
+        // Only an income kind of annex 1: the person has lines of code 181 alone.
+        { "2014-03-12", "5010", 150, 0, 12, "EUR" },
+        // Sub-account 13 belongs to no person.
+        { "2014-04-10", "5000", 100, 0, 13, "EUR" },
         // 2010, in kroons
         { "2010-01-15", "5000", 10000, 0, 11, "EEK" },
         { "2010-03-10", "5000", 20000, 0, 11, "EEK" },
@@ -235,6 +242,16 @@ TEST_F(TsdText, CellOneSeventyAddsTheMonthsAllowanceOfTheYear)
         ASSERT_TRUE(ok) << m->Errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_DOUBLE_EQ(m->GetCell(170), c.cell170);
     }
+}
+
+// A sub-account of the annex without a person stops the run with its error.
+TEST_F(TsdText, ASubAccountWithoutAPersonFailsTheRun)
+{
+    bool ok = true;
+    auto m = run(FormType, 2014, 4, "EUR", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(m->Errors, QStringList(QStringLiteral("* Allkonto nr '13' ei ole isikukaardiga seotud")));
+    EXPECT_TRUE(m->OutputLines.isEmpty());
 }
 
 // A year without a rate stops the run with the rate named; nothing is computed
