@@ -664,9 +664,12 @@ bool TdmTsdAru::SaveTextFile(const QString &fileName)
     for (const QString &line : OutputLines)
         text += line + QStringLiteral("\r\n");
     const QByteArray bytes = rtl::encode(text, QStringLiteral("WIN1257"));
+    // A file that cannot be written is said at once: the user believes the
+    // declaration saved otherwise.
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(bytes) == bytes.size();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush())
+        throw EAppError(QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return true;
 }

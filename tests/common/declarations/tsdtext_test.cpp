@@ -5,6 +5,7 @@
 
 #include "common/declarations/tsdaru.h"
 #include "platform/rtl/formatsettings.h"
+#include "tests/support/apperror.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
@@ -192,6 +193,21 @@ TEST_F(TsdText, TheDeclarationFileOfAMonthIsTheKeptOne)
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(QString::fromLatin1(testsupport::readAll(file)), QString::fromLatin1(expected));
     }
+}
+
+// A file that cannot be written is an error that names it, not a silent
+// nothing.
+TEST_F(TsdText, AFileThatCannotBeWrittenIsAnError)
+{
+    bool ok = false;
+    auto m = run(FormType, 2014, 3, "EUR", &ok);
+    ASSERT_TRUE(ok);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("puudub/tsd.txt"));
+    EXPECT_TRUE(testsupport::appErrorOf([&] {
+        m->SaveToFile(file);
+    }).startsWith(QStringLiteral("Faili '%1' ei saa kirjutada: ").arg(file)));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 // The year-to-date amount of what cell 105 describes is cell 162; cell 105
