@@ -26,8 +26,8 @@ QString row(const char *sql)
 QStringList companySeed()
 {
     QStringList out;
-    for (const char *account :
-        { "2410", "2420", "2600", "2800", "2900", "5000", "5010", "5100", "5200", "5300", "5400", "5500" })
+    for (const char *account : { "2410", "2420", "2600", "2700", "2800", "2900", "5000", "5010", "5100",
+             "5200", "5300", "5400", "5500" })
         out << QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'Konto %1')")
                    .arg(QLatin1String(account));
     out << row("INSERT INTO PARTNER (PART_ID, NIMI, FULL_NAME, REGNR, RIIGI_KOOD, AADR) "
@@ -67,6 +67,9 @@ QStringList companySeed()
         { "2014-03-10", "2600", 0, 1000, 21, "EUR" },
         { "2014-03-10", "2800", 200, 0, 0, "EUR" },
         { "2014-03-20", "2800", 0, 300, 21, "EUR" },
+        // One partner on two days: two groups of code 32, each with its cells.
+        { "2014-03-20", "2600", 0, 250, 21, "EUR" },
+        { "2014-03-10", "2700", 0, 70, 21, "EUR" },
         { "2014-03-10", "2900", 400, 0, 21, "EUR" },
         // Only an income kind of annex 1: the person has lines of code 181 alone.
         { "2014-03-12", "5010", 150, 0, 12, "EUR" },
@@ -120,7 +123,7 @@ QStringList commonSeed()
     };
     const std::pair<int, const char *> cells[] = { { 105, "5000" }, { 122, "5000" }, { 124, "2420" },
         { 125, "2410" }, { 134, "5100" }, { 158, "5200" }, { 167, "5300" }, { 179, "5400" }, { 201, "5500" },
-        { 221, "2900" }, { 226, "2600" }, { 228, "2800" } };
+        { 221, "2900" }, { 226, "2600" }, { 227, "2700" }, { 228, "2800" } };
     int id = 0;
     for (const auto &[code, accounts] : cells)
         out << QStringLiteral("INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP_ID, ROW_SYMBOL, "
@@ -239,7 +242,7 @@ TEST_F(TsdText, CellTwoTwentyEightCountsTheMonthsCreditsOnce)
     const int group = int(m->Group32Lines.indexOf(QStringLiteral("20.03.2014")));
     ASSERT_GE(group, 0) << m->Group32Lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m->Group32Lines.mid(group + 1, 3),
-        QStringList({ QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("300.00") }));
+        QStringList({ QStringLiteral("250.00"), QStringLiteral("0.00"), QStringLiteral("300.00") }));
 }
 
 // The monthly addition of cell 170: 32 a month from 2011, 500 before.
