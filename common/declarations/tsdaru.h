@@ -107,9 +107,11 @@ public:
     // Application value: -1 none, 0 without a tax-free income application,
     // 1 with one, 2 the column only. Sub-account condition: -1 none, 0 only
     // rows without a sub-account, 1 only rows with one. Amount kind: 0 D-K,
-    // 1 D, 2 K, 3 K-D. The income kind is bound as a parameter, never pasted
-    // into the text: the statement's parameters collect in CellParams, which
-    // RunCells binds (by position, in the order the texts were built).
+    // 1 D, 2 K, 3 K-D. The income kind and the presentation currency are
+    // bound as parameters, never pasted into the text: their values collect
+    // in CellParams in text order, each text naming its markers by their
+    // place there, so RunCells binds any of the texts built since the last
+    // ClearCellSql, joined in any order.
     QString BuildCellSql(const QString &accountFilter, int cellCode, const QString &equityFilter,
         bool withHoldingShare, bool withEntryDate, bool withPartner, int applicationValue, int amountKind,
         const QString &incomeKind, bool withCellColumn, int subAccountCondition, bool bySubAccount,
