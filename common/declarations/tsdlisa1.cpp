@@ -61,6 +61,17 @@ constexpr struct {
     { "TKF", "ML_KOOD_TOOTUS_K_FIR", "0009" },
 };
 
+// The tax kinds whose presence on a pay kind the merged settings list.
+constexpr struct {
+    const char *column;
+    const char *alias;
+} kFlags[] = {
+    { "ON_SOTSMAKS", "SM" },
+    { "ON_TULUMAKS", "TM" },
+    { "ON_KOGUM_PENS", "KP" },
+    { "ON_TOOTUS_K_ISIK", "TKI" },
+};
+
 // One select over the pay kinds' TSD settings; suffix picks the variant of
 // the liability account ("", "_TM_V" or "_SMD_V") that the pay was booked
 // under. Each pay kind and tax kind gives one row, so that the grouping
@@ -80,28 +91,32 @@ QString payKindSelect(const QString &suffix)
         return QStringLiteral("CAST(CASE WHEN %1.ML_KOOD IS NULL THEN 0 ELSE 1 END AS VARCHAR(1))")
             .arg(QLatin1String(alias));
     };
-    QString sql = QStringLiteral("SELECT TRIM(T.TSD_ARU_VALJAMAKSE_LIIK%1), ").arg(suffix);
-    sql += QStringList {
-        pay,
-        account(QStringLiteral("T.TMV_MIN_KONTO") + suffix),
-        taxAccount("SM"),
-        taxAccount("TM"),
-        taxAccount("KP"),
-        taxAccount("TKI"),
-        taxAccount("TKF"),
-        payWhen("SM"),
-        payWhen("TKI"),
-        QStringLiteral("NULL"),
-        QStringLiteral("NULL"),
-        QStringLiteral("NULL"),
-        account(QStringLiteral("T.TAIENDAV_TMV_MIN_KONTO") + suffix),
-        payWhen("TM"),
-        QStringLiteral("CAST(CASE WHEN T.TAIENDAV_TMV_MIN_LIIK > 0 THEN T.TAIENDAV_TMV_MIN_LIIK END AS VARCHAR(10))"),
-        hasTax("SM"),
-        hasTax("TM"),
-        hasTax("KP"),
-        hasTax("TKI"),
-    }.join(QStringLiteral(", "));
+    // The three social-tax difference columns have no pay-kind settings.
+    const std::map<QString, QString> filters {
+        { QStringLiteral("FORMULA_STRING"), pay },
+        { QStringLiteral("MVT_FORMULA"), account(QStringLiteral("T.TMV_MIN_KONTO") + suffix) },
+        { QStringLiteral("SOTSMAKS_FORMULA"), taxAccount("SM") },
+        { QStringLiteral("TULUMAKS_FORMULA"), taxAccount("TM") },
+        { QStringLiteral("KOGUM_PENS_FORMULA"), taxAccount("KP") },
+        { QStringLiteral("TOOTUS_K_ISIK_FORMULA"), taxAccount("TKI") },
+        { QStringLiteral("TOOTUS_K_FIR_FORMULA"), taxAccount("TKF") },
+        { QStringLiteral("SOTSMAKS_ALUNE_FORMULA"), payWhen("SM") },
+        { QStringLiteral("TOOTUS_K_ISIK_ALUNE_FORMULA"), payWhen("TKI") },
+        { QStringLiteral("TULUMAKS_ALUNE_FORMULA"), payWhen("TM") },
+        { QStringLiteral("TAIENDAV_MVT_FORMULA"),
+            account(QStringLiteral("T.TAIENDAV_TMV_MIN_KONTO") + suffix) },
+    };
+    // A union pairs its columns by position: the same order as the annex rows.
+    QStringList columns { QStringLiteral("TRIM(T.TSD_ARU_VALJAMAKSE_LIIK%1)").arg(suffix) };
+    for (const Lisa1Column &column : kColumns) {
+        const auto it = filters.find(QLatin1String(column.filter));
+        columns << (it == filters.end() ? QStringLiteral("NULL") : it->second);
+    }
+    columns << QStringLiteral(
+        "CAST(CASE WHEN T.TAIENDAV_TMV_MIN_LIIK > 0 THEN T.TAIENDAV_TMV_MIN_LIIK END AS VARCHAR(10))");
+    for (const auto &flag : kFlags)
+        columns << hasTax(flag.alias);
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
     sql += QStringLiteral("\n  FROM TOOTASU_LIIGID_TSD T");
     for (const auto &tax : kTaxKinds)
         sql += QStringLiteral(
@@ -127,16 +142,17 @@ QString lisa1KontodSql()
                      .arg(QLatin1String(column.filter));
     outer << QStringLiteral(
         "CAST(LIST(DISTINCT TAIENDAV_TMV_MIN_LIIK, ';') AS VARCHAR(10)) AS TAIENDAV_TMV_MIN_LIIK");
-    for (const char *flag : { "ON_SOTSMAKS", "ON_TULUMAKS", "ON_KOGUM_PENS", "ON_TOOTUS_K_ISIK" })
-        outer << QStringLiteral("CAST(LIST(DISTINCT %1, ';') AS VARCHAR(30)) AS %1").arg(QLatin1String(flag));
+    for (const auto &flag : kFlags)
+        outer << QStringLiteral("CAST(LIST(DISTINCT %1, ';') AS VARCHAR(30)) AS %1")
+                     .arg(QLatin1String(flag.column));
 
     QStringList annex { QStringLiteral("TRIM(K.TULULIIK_KOOD) AS TULULIIK_KOOD") };
     for (const Lisa1Column &column : kColumns)
         annex << QStringLiteral("NULLIF(TRIM(K.%1), '') AS %1").arg(QLatin1String(column.filter));
     annex << QStringLiteral("CAST(CASE WHEN K.TAIENDAV_TMV_MIN_LIIK > 0 THEN K.TAIENDAV_TMV_MIN_LIIK END AS "
                             "VARCHAR(10)) AS TAIENDAV_TMV_MIN_LIIK");
-    for (const char *flag : { "ON_SOTSMAKS", "ON_TULUMAKS", "ON_KOGUM_PENS", "ON_TOOTUS_K_ISIK" })
-        annex << QStringLiteral("CAST(NULL AS VARCHAR(1)) AS %1").arg(QLatin1String(flag));
+    for (const auto &flag : kFlags)
+        annex << QStringLiteral("CAST(NULL AS VARCHAR(1)) AS %1").arg(QLatin1String(flag.column));
 
     return QStringLiteral("SELECT ") + outer.join(QStringLiteral(",\n  "))
         + QStringLiteral("\nFROM (\n  SELECT ") + annex.join(QStringLiteral(", "))
