@@ -126,6 +126,12 @@ TfmKMD_INF::TfmKMD_INF(QWidget *owner)
     tamPohiOsa->addField(QStringLiteral("SELGITUS"), db::FieldType::String, 200);
     tamPohiOsa->addField(QStringLiteral("SUMMA"), db::FieldType::Float);
     tamPohiOsa->addField(QStringLiteral("ROW_SYMBOL"), db::FieldType::String, 50);
+    tamPohiOsa->AfterOpen = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("SUMMA"))->DisplayFormat = QStringLiteral("#,##0.00");
+        db::SetDisplayLabels(ds,
+            { { "SELGITUS", _(QStringLiteral("Selgitus")) }, { "SUMMA", _(QStringLiteral("Summa")) },
+                { "ROW_SYMBOL", _(QStringLiteral("Rea sümbol")) } });
+    };
 
     quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
     quAruanne->BeforeClose = [this](db::DataSet &) { quAruanneBeforeClose(); };
@@ -221,6 +227,8 @@ void TfmKMD_INF::buildWindow()
     Splitter2->setStretchFactor(0, 3);
     Splitter2->setStretchFactor(1, 2);
     panelLayout->addWidget(Splitter2);
+    // The parameter lines are two at most: the lists get the room.
+    Splitter1->setSizes({ 40, 520 });
 
     QFont title = DBGrid1->horizontalHeader()->font();
     title.setFamily(QStringLiteral("Tahoma"));
