@@ -3,10 +3,12 @@
 #include "tests/common/declarations/kmdfixture.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
 #include "common/statements/arucache.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QListWidget>
 #include <QTableView>
@@ -264,6 +266,30 @@ TEST_F(KmdSuite, ThePartnerCheckStopsTheSaveAtTheFirstFailingAnnexPartner)
     // March has a natural person without a registry code: no obstacle.
     auto march = openWindow(2018, 3, false);
     EXPECT_TRUE(march->CheckPartners());
+}
+
+TEST_F(KmdSuite, TheExportTakesTheOpenListAndADoubleClickOpensTheEntry)
+{
+    auto w = openWindow(2018, 3, false);
+    const struct {
+        QWidget *page;
+        db::DataSet *detail;
+    } pages[] = { { w->tabMyygid, w->tamMyygid.get() }, { w->tabOstud, w->tamOstud.get() } };
+    for (const auto &p : pages) {
+        w->pcDetailPages->setCurrentWidget(p.page);
+        testsupport::TxtExportRecorder exporter;
+        ASSERT_TRUE(w->PrepareExport(exporter));
+        EXPECT_EQ(exporter.dataSets, QList<db::DataSet *>({ p.detail, w->quAruanne.get() }));
+        EXPECT_TRUE(exporter.ResetAfterExport);
+    }
+
+    QList<int> opened;
+    desktop::SetEntryOpener([&opened](int headId) { opened << headId; });
+    ASSERT_TRUE(locatePartner(*w, QStringLiteral("Delta OÜ")));
+    w->tamOstud->setRecNo(1);
+    w->DBGrid2DblClick(w->DBGrid3);
+    desktop::SetEntryOpener(nullptr);
+    EXPECT_EQ(opened, QList<int>({ 12 }));
 }
 
 } // namespace kmdinftest
