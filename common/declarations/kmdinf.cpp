@@ -4,6 +4,7 @@
 #include "common/dbcore/taxregisters.h"
 #include "common/desktop/entrysearch.h"
 #include "common/registers/selectionlists.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
@@ -454,10 +455,20 @@ void TfmKMD_INF::FillPohiOsa()
     CreateKujuAruCache({ QStringLiteral("edPerAlg=") + kmdDateText(PerAlgus),
         QStringLiteral("edPerLopp=") + kmdDateText(PerLopp) });
     auto dissolve = rtl::onScopeExit([] { ClearKujuAruCache(); });
+    // A link that fails leaves its line without a value, which stops the
+    // file, rather than taking the annex away with the window.
+    QStringList failures;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         bool found = false;
-        const double value = GetKujuAruCacheValue(
-            lines.FieldByName(QStringLiteral("FORMULA_STRING"))->AsString().trimmed(), found);
+        double value = 0;
+        try {
+            value = GetKujuAruCacheValue(
+                lines.FieldByName(QStringLiteral("FORMULA_STRING"))->AsString().trimmed(), found);
+        } catch (const EAppError &e) {
+            found = false;
+            failures << lines.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString() + QStringLiteral(": ")
+                    + QString::fromUtf8(e.what());
+        }
         tamPohiOsa->Append();
         tamPohiOsa->FieldByName(QStringLiteral("ROW_SYMBOL"))
             ->setAsString(lines.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString());
@@ -466,6 +477,9 @@ void TfmKMD_INF::FillPohiOsa()
         if (found) tamPohiOsa->FieldByName(QStringLiteral("SUMMA"))->setAsFloat(value);
         tamPohiOsa->Post();
     }
+    if (!failures.isEmpty())
+        ui::ShowError(_(QStringLiteral("Põhiosa ridu ei saanud väärtustada:")) + QLatin1Char('\n')
+            + failures.join(QLatin1Char('\n')));
 }
 
 bool TfmKMD_INF::IsAnnexPartner()

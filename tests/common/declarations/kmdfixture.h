@@ -202,6 +202,8 @@ inline QStringList seed()
 inline constexpr int MainType = 1;
 // A form with a line whose link finds no row and one that is no link.
 inline constexpr int FaultyType = 2;
+// A form with a line that links a statement the company does not have.
+inline constexpr int MissingStatementType = 3;
 
 class KmdSuite : public companytest::ProgramSuite<KmdSuite>
 {
@@ -217,6 +219,9 @@ public:
                                  "KASUTUSEL_ALATES) values (1, 'KMD 2018', 'EE', '2017-01-01')"));
         commonSql(QStringLiteral("insert into KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, "
                                  "KASUTUSEL_ALATES) values (2, 'KMD vigane', 'EE', '2017-01-01')"));
+        commonSql(
+            QStringLiteral("insert into KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, "
+                           "KASUTUSEL_ALATES) values (3, 'KMD puuduva aruandega', 'EE', '2017-01-01')"));
         // Not in the file's order, and with a line the file has no element for.
         const struct {
             int id, type;
@@ -231,6 +236,8 @@ public:
             { 7, 2, "transactions20", "Oma71:R10:Sum1", "Maksustatav käive 20%" },
             { 8, 2, "importVat", "Oma71:R99:Sum1", "Impordi käibemaks" },
             { 9, 2, "exportZeroVat", "eksport", "Eksport" },
+            { 10, 3, "transactions20", "Oma71:R10:Sum1", "Maksustatav käive 20%" },
+            { 11, 3, "importVat", "Oma72:R10:Sum1", "Impordi käibemaks" },
         };
         for (const auto &l : lines)
             commonSql(QStringLiteral(

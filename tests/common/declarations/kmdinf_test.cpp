@@ -238,6 +238,18 @@ TEST_F(KmdSuite, TheMainPartHoldsEachLinesValueAndLeavesUnfoundOnesEmpty)
     // The cache was the window's for the fill alone.
     EXPECT_EQ(KujuAruCache(), nullptr);
 
+    // A statement that is not there: the window says which line failed and
+    // still opens, the line without a value.
+    script().clearShown();
+    auto missing = openWindow(2018, 3, true, kmdtest::MissingStatementType);
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_EQ(script().messages()[0].title, "Viga");
+    EXPECT_TRUE(script().messages()[0].text.contains(QStringLiteral("importVat: ")))
+        << script().messages()[0].text.toStdString();
+    EXPECT_EQ(missing->MissingPohiOsaLines(), QStringList({ "importVat - Impordi käibemaks" }));
+    EXPECT_EQ(partnerNames(*missing).size(), 4);
+    EXPECT_EQ(KujuAruCache(), nullptr);
+
     // A form the window cannot find leaves the main part empty; the annex stays.
     auto unknown = openWindow(2018, 3, true, 999);
     EXPECT_TRUE(unknown->tamPohiOsa->IsEmpty());
