@@ -57,6 +57,7 @@ inline const std::vector<JEntry> &entries()
         { 21, "2018-04-03", "Kappa", "Kappa klient" },
         { 22, "2018-04-04", "Beeta AS", "Beeta AS" },
         { 23, "2018-04-05", "Gamma OÜ", "Gamma OÜ" },
+        { 24, "2018-04-06", "Beeta AS", "Beeta AS" },
         { 30, "2018-01-10", "Eta OÜ", "Eta OÜ" },
         { 31, "2018-02-10", "Teeta OÜ", "Teeta OÜ" },
         { 32, "2018-05-10", "Tundmatu klient", "" },
@@ -109,6 +110,10 @@ inline const std::vector<JRow> &rows()
         { 22, "3110", 0, 0, 1000, "20-ee" },
         { 23, "1710", 0, 0, 1200, "" },
         { 23, "3110", 0, 1000, 0, "20-ee" },
+        // Receivables on two sub-accounts: the partner is found by name.
+        { 24, "1710", 101, 600, 0, "" },
+        { 24, "1710", 108, 600, 0, "" },
+        { 24, "3110", 0, 0, 1000, "20-ee" },
         // Months whose partner fails the check.
         { 30, "3110", 0, 0, 2000, "20-ee" },
         { 31, "3110", 0, 0, 2000, "20-ee" },

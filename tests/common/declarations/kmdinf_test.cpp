@@ -203,6 +203,8 @@ TEST_F(KmdSuite, TheDetailListsFollowThePartnerAndKeepOnlyAnnexInvoices)
     auto april = openWindow(2018, 4, false);
     ASSERT_TRUE(locatePartner(*april, QStringLiteral("Kappa klient")));
     EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 21 }));
+    ASSERT_TRUE(locatePartner(*april, QStringLiteral("Beeta AS")));
+    EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 22, 24 }));
 }
 
 TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)
