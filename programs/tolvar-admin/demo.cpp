@@ -610,6 +610,9 @@ struct DemoInvoice {
     QString paymentReference; // what the payer writes on the payment
     QDate paid; // null: still open
     QString vatCode = {}; // set on the invoices of the declaration months
+    // Its payment came in with a bank statement, which taught the payer's
+    // name; a payment typed in teaches nothing.
+    bool byStatement = true;
 };
 
 const QDate kBooksUntil(2026, 12, 15);
@@ -634,7 +637,7 @@ int standardVatPercent(const QDate &day)
 // VAT code: home sales at the standard rate above the INF annex's
 // threshold and one at 9%, goods to a buyer in Germany and services to one
 // in Finland at 0%, and purchases at the standard rate. They are paid ten
-// days after the invoice.
+// days after the invoice, by payments typed in.
 QList<DemoInvoice> declarationInvoices()
 {
     const QList<DemoPartner> &partners = demoPartners();
@@ -686,6 +689,7 @@ QList<DemoInvoice> declarationInvoices()
                 ? with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')))
                 : with731(QStringLiteral("3%1%2").arg(i, 2, 10, QLatin1Char('0')).arg(inv.document));
             inv.paid = inv.date.addDays(10);
+            inv.byStatement = false;
             list << inv;
         }
     }
@@ -1587,7 +1591,7 @@ void fillStatementPosting(db::Transaction &t)
 
     QMap<int, int> paidByBank;
     for (const DemoInvoice &inv : demoInvoices()) {
-        if (!inv.paid.isNull()) ++paidByBank[inv.partner];
+        if (!inv.paid.isNull() && inv.byStatement) ++paidByBank[inv.partner];
     }
     QList<QVariantList> learnt;
     for (auto it = paidByBank.cbegin(); it != paidByBank.cend(); ++it) {
