@@ -152,6 +152,8 @@ const QList<DemoAccount> &demoAccounts()
         { "6300", "Transpordikulu", 0, false, false },
         { "6400", "Side- ja internetikulu", 0, false, false },
         { "6500", "Elektrikulu", 0, false, false },
+        { "6900", "Kingitused ja annetused", 0, false, false },
+        { "6910", "Vastuvõtukulud", 0, false, false },
         { "7000", "Tööjõukulud", 0, false, false },
         { "7010", "Palgakulu", 2, false, false },
         { "7100", "Sotsiaalmaksukulu", 0, false, false },
@@ -879,8 +881,8 @@ QList<DemoEntry> summaryEntries()
 }
 
 // The wages of the declaration months per employee on the employee's
-// sub-account, paid out at the month's end, and a fringe benefit with its
-// taxes; the taxes stay due to the tax board.
+// sub-account, paid out at the month's end, a fringe benefit with its
+// taxes, a donation and a reception; the taxes stay due to the tax board.
 QList<DemoEntry> payrollEntries()
 {
     using namespace declarationaccounts;
@@ -895,7 +897,7 @@ QList<DemoEntry> payrollEntries()
         for (const DemoPerson &p : demoPersons()) {
             const DemoPay pay = demoPay(p, month);
             const QString name = p.firstName + QLatin1Char(' ') + p.lastName;
-            const int sub = p.id;
+            const int sub = p.subAccount();
             wages.rows << DemoRow { Wages, euros(pay.gross), 0, QStringLiteral("Põhipalk: ") + name, sub }
                        << DemoRow { WagesDue, 0, euros(pay.gross), QStringLiteral("Arvestatud palk"), sub }
                        << DemoRow { WagesDue, euros(pay.pension), 0, QStringLiteral("Kogumispension"), sub }
@@ -933,6 +935,12 @@ QList<DemoEntry> payrollEntries()
                     { FringeSocialTax, euros(socialTax), 0, QStringLiteral("Erisoodustuse sotsiaalmaks") },
                     { SocialTaxDue, 0, euros(socialTax), QStringLiteral("Erisoodustuse sotsiaalmaks") } },
                 {} });
+        entries.append({ end.addDays(-2), document + 150, QString(),
+            QStringLiteral("Annetus ja kliendiüritus, ") + monthName,
+            { { Gifts, 200, 0, QStringLiteral("Annetus: Toidupank") },
+                { Receptions, 164.5, 0, QStringLiteral("Kliendiürituse toitlustus") },
+                { "1020", 0, 364.5, QStringLiteral("Pangast välja") } },
+            {} });
     }
     return entries;
 }

@@ -49,8 +49,9 @@ const struct {
     { "inputVatTotal", 60, "Sisendkäibemaks kokku" },
 };
 
-// The cells of the fringe-benefit annex; the taxes are booked apart from
-// the benefit, each on its own cost account.
+// The cells of the fringe-benefit annex, whose taxes are booked apart from
+// the benefit, each on its own cost account, and of the annex of gifts,
+// donations and receptions.
 const struct {
     const char *symbol;
     const char *accounts;
@@ -59,6 +60,8 @@ const struct {
     { "R4130", declarationaccounts::FringeBenefits, "Muud erisoodustused" },
     { "R4150", declarationaccounts::FringeIncomeTax, "Erisoodustuselt arvestatud tulumaks" },
     { "R4160", declarationaccounts::FringeSocialTax, "Erisoodustuselt arvestatud sotsiaalmaks" },
+    { "R5000", declarationaccounts::Gifts, "Kingitused ja annetused" },
+    { "R5100", declarationaccounts::Receptions, "Vastuvõtukulud" },
 };
 
 struct TaxConstant {
@@ -274,16 +277,16 @@ void fillDemoPersons(db::Transaction &t, const QStringList &personAccounts)
                 "ON_RESIDENT) VALUES (:P0, 1, 0, :P1, :P2, :P3, :P4, 'EE', :P5, :P5, 1, 1)"),
             { p.id, p.firstName, p.lastName, p.personalCode, p.born, p.employedFrom });
         exec(t,
-            QStringLiteral("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (:P0, :P1, :P0)"),
-            { p.id, DemoPersonGroup });
+            QStringLiteral("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (:P0, :P1, :P2)"),
+            { p.id, DemoPersonGroup, p.subAccount() });
         for (const QString &account : personAccounts)
             exec(t,
                 QStringLiteral(
                     "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES (:P0, :P1, :P2)"),
-                { account, p.id, p.firstName + QLatin1Char(' ') + p.lastName });
+                { account, p.subAccount(), p.firstName + QLatin1Char(' ') + p.lastName });
     }
     exec(t, QStringLiteral("INSERT INTO ALLKONTO_GR_NUMBRID (AKG_ID, LAST_ID) VALUES (:P0, :P1)"),
-        { DemoPersonGroup, int(demoPersons().size()) });
+        { DemoPersonGroup, demoPersons().last().subAccount() });
     keepGenerator(t, "GEN_ISIKU_KAARDID_ID", int(demoPersons().size()));
 }
 

@@ -26,6 +26,8 @@ constexpr char UnemploymentCost[] = "7110";
 constexpr char FringeBenefits[] = "7200";
 constexpr char FringeIncomeTax[] = "7210";
 constexpr char FringeSocialTax[] = "7220";
+constexpr char Gifts[] = "6900";
+constexpr char Receptions[] = "6910";
 constexpr char WagesDue[] = "2300";
 constexpr char IncomeTaxDue[] = "2310";
 constexpr char PensionDue[] = "2320";
@@ -34,8 +36,8 @@ constexpr char UnemploymentEmployerDue[] = "2335";
 constexpr char SocialTaxDue[] = "2340";
 } // namespace declarationaccounts
 
-// The sub-account group of the employees: a person's sub-account is its
-// card's place in the list.
+// The sub-account group of the employees. A person's sub-account is apart
+// from the partners' numbers, so that no sub-account names both.
 constexpr int DemoPersonGroup = 2;
 
 struct DemoPerson {
@@ -46,6 +48,7 @@ struct DemoPerson {
     QDate born;
     QDate employedFrom;
     qint64 grossCents; // the monthly wage
+    int subAccount() const { return 500 + id; }
 };
 const QList<DemoPerson> &demoPersons();
 

@@ -1108,15 +1108,22 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
             .value(0)
             .toDouble();
     };
-    int annexCells = 0;
+    QMap<int, double> cells;
     for (const auto &cell : selectRows(*common,
              QStringLiteral("SELECT ROW_SYMBOL, FORMULA_STRING FROM TSD_MAIN WHERE TSD_ARU_TYYP_ID = %1")
                  .arg(type))) {
         const int code = cell[0].toString().mid(1).toInt();
         EXPECT_TRUE(code >= 4000 && code <= 7330) << cell[0].toString().toStdString();
-        annexCells += sumOf(cell[1].toString(), QStringLiteral("D_SUM - K_SUM"), QString()) > 0;
+        cells[code] = sumOf(cell[1].toString(), QStringLiteral("D_SUM - K_SUM"), QString());
     }
-    EXPECT_GE(annexCells, 2);
+    QSet<int> annexes;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (it.value() > 0) annexes << it.key() / 1000;
+    EXPECT_EQ(annexes, (QSet<int> { 4, 5 }));
+    // A fringe benefit's income tax is 22/78 of it, its social tax 33% of
+    // both.
+    EXPECT_NEAR(cells.value(4150), cells.value(4130) * 22 / 78, 0.006);
+    EXPECT_NEAR(cells.value(4160), (cells.value(4130) + cells.value(4150)) * 0.33, 0.006);
     const auto wages = selectRows(*common,
         QStringLiteral("SELECT FORMULA_STRING, SOTSMAKS_FORMULA, TULUMAKS_FORMULA, KOGUM_PENS_FORMULA, "
                        "TOOTUS_K_ISIK_FORMULA, TOOTUS_K_FIR_FORMULA FROM TSD_L1_KOOD WHERE TSD_ARU_TYYP_ID = "
