@@ -7,7 +7,7 @@
 
 #include <QVariant>
 
-#include <cmath>
+#include <algorithm>
 
 namespace admin
 {
@@ -76,6 +76,17 @@ const TaxConstant kTaxConstants[] = {
     { "TULUMAKSU_MAAR", QDate(2025, 1, 1), 22, "Tulumaksu määr" },
     { "SOTSMAKSU_MAAR", QDate(2015, 1, 1), 33, "Sotsiaalmaksu määr" },
 };
+
+// The value of a constant on a day; the table lists each constant's values
+// from the oldest.
+double constantOn(const char *code, const QDate &day)
+{
+    double value = 0;
+    for (const TaxConstant &c : kTaxConstants) {
+        if (qstrcmp(c.code, code) == 0 && c.from <= day) value = c.value;
+    }
+    return value;
+}
 
 // Payroll's other rates in tenths of a percent, and the monthly tax-free
 // income of 2025 on.
@@ -226,11 +237,7 @@ const QList<DemoPerson> &demoPersons()
 
 int demoIncomeTaxPercent(const QDate &day)
 {
-    int percent = 0;
-    for (const auto &c : declarationrows::kTaxConstants) {
-        if (QLatin1String(c.code) == QLatin1String("TULUMAKSU_MAAR") && c.from <= day) percent = int(c.value);
-    }
-    return percent;
+    return int(declarationrows::constantOn("TULUMAKSU_MAAR", day));
 }
 
 DemoPay demoPay(const DemoPerson &person, const QDate &month)
@@ -243,7 +250,7 @@ DemoPay demoPay(const DemoPerson &person, const QDate &month)
     const qint64 taxable
         = std::max<qint64>(0, pay.gross - pay.pension - pay.unemploymentPerson - kTaxFreeCents);
     pay.incomeTax = (taxable * demoIncomeTaxPercent(month) + 50) / 100;
-    pay.socialTax = (pay.gross * 33 + 50) / 100;
+    pay.socialTax = (pay.gross * qint64(constantOn("SOTSMAKSU_MAAR", month)) + 50) / 100;
     pay.unemploymentEmployer = permilleOf(pay.gross, kUnemploymentEmployerPermille);
     return pay;
 }
