@@ -131,8 +131,11 @@ const QList<DemoAccount> &demoAccounts()
         { "1200", "Nõuded ostjate vastu", 1, false, true },
         { "1510", "Kaubad", 0, false, false },
         { "1560", "Sisendkäibemaks", 0, false, false },
+        { "1710", "Ostjate arved kodumaisest müügist", 1, false, true },
         { "2010", "Võlad tarnijatele", 1, false, true },
+        { "21161", "Sisendkäibemaks kodumaistelt ostudelt", 0, false, false },
         { "2210", "Käibemaksuvõlg", 0, false, false },
+        { "2211", "Kodumaiste tarnijate arved", 1, false, true },
         { "2300", "Võlad töövõtjatele", 2, false, false },
         { "2310", "Tulumaksukohustus", 2, false, false },
         { "2320", "Kogumispensioni kohustus", 2, false, false },
@@ -145,6 +148,7 @@ const QList<DemoAccount> &demoAccounts()
         { "4010", "Kaupade müük EL-i", 0, false, false },
         { "4100", "Teenuste müügitulu", 0, false, false },
         { "4110", "Teenuste müük EL-i", 0, false, false },
+        { "4210", "Kaupade ja teenuste müük Eestis", 0, false, false },
         { "5000", "Kaubad, toore ja materjal", 0, false, false },
         { "6000", "Mitmesugused tegevuskulud", 0, false, false },
         { "6100", "Rendikulu", 0, false, false },
@@ -418,6 +422,12 @@ QList<DemoVatRate> demoVatRates()
         { 6, 0, "Käibemaks 0% (eksport, ühendusesisene käive)", "0", false, 0 },
         { 7, QVariant(), "Maksuvaba käive", "MV", false, 1 },
         { 8, QVariant(), "Ei ole käive", "EK", false, 2 },
+        // The INF annex of the VAT return knows its standard and reduced
+        // rate by these codes alone, whatever the rate of the day.
+        { 9, 24, "Käibemaks 24% (käibedeklaratsiooni INF-lisa)", declarationaccounts::AnnexStandardVat, false,
+            0 },
+        { 10, 9, "Käibemaks 9% (käibedeklaratsiooni INF-lisa)", declarationaccounts::AnnexReducedVat, false,
+            0 },
     };
 }
 
@@ -615,7 +625,24 @@ struct DemoInvoice {
     // Its payment came in with a bank statement, which taught the payer's
     // name; a payment typed in teaches nothing.
     bool byStatement = true;
+    // Booked on the accounts that the VAT return's INF annex reads.
+    bool annex = false;
 };
+
+// The receivable of a sale or the payable of a purchase.
+QString ledgerAccount(const DemoInvoice &inv)
+{
+    using namespace declarationaccounts;
+    if (inv.annex) return QString::fromLatin1(inv.sale ? AnnexReceivables : AnnexPayables);
+    return inv.sale ? QStringLiteral("1200") : QStringLiteral("2010");
+}
+
+// The output VAT of a sale or the input VAT of a purchase.
+QString vatAccount(const DemoInvoice &inv)
+{
+    if (inv.sale) return QStringLiteral("2210");
+    return inv.annex ? QString::fromLatin1(declarationaccounts::AnnexInputVat) : QStringLiteral("1560");
+}
 
 const QDate kBooksUntil(2026, 12, 15);
 
@@ -638,8 +665,10 @@ int standardVatPercent(const QDate &day)
 // The taxed sales and purchases of the declaration months, each with its
 // VAT code: home sales at the standard rate above the INF annex's
 // threshold and one at 9%, goods to a buyer in Germany and services to one
-// in Finland at 0%, and purchases at the standard rate. They are paid ten
-// days after the invoice, by payments typed in.
+// in Finland at 0%, and purchases at the standard rate. A home sale and a
+// home purchase above the threshold are booked on the annex's accounts
+// with its VAT codes, so that the annex lists them. They are paid ten days
+// after the invoice, by payments typed in.
 QList<DemoInvoice> declarationInvoices()
 {
     const QList<DemoPartner> &partners = demoPartners();
@@ -656,6 +685,7 @@ QList<DemoInvoice> declarationInvoices()
         qint64 netCents;
         int vatPercent; // -1: the standard rate
         const char *account;
+        bool annex = false;
     };
     const Line lines[] = {
         { true, "Põhjala Ehitus", 4, 245000, -1, "4000" },
@@ -665,6 +695,8 @@ QList<DemoInvoice> declarationInvoices()
         { true, "Helsingin Kauppatalo", 20, 120000, 0, declarationaccounts::EuServicesSales },
         { false, "Hulgiladu", 6, 180000, -1, "1510" },
         { false, "Kontoritarbed", 13, 24000, -1, "6000" },
+        { true, "Vooremaa Mööbel", 24, 185000, -1, declarationaccounts::AnnexSales, true },
+        { false, "Baltic Pakend", 26, 240000, -1, "1510", true },
     };
     QList<DemoInvoice> list;
     for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
@@ -685,7 +717,13 @@ QList<DemoInvoice> declarationInvoices()
             inv.due = inv.date.addDays(14);
             inv.netCents = l.netCents;
             inv.vatPercent = l.vatPercent < 0 ? standardVatPercent(inv.date) : l.vatPercent;
-            inv.vatCode = QString::number(inv.vatPercent);
+            inv.annex = l.annex;
+            if (!l.annex)
+                inv.vatCode = QString::number(inv.vatPercent);
+            else
+                inv.vatCode
+                    = QString::fromLatin1(inv.vatPercent == 9 ? declarationaccounts::AnnexReducedVat
+                                                              : declarationaccounts::AnnexStandardVat);
             inv.account = QString::fromLatin1(l.account);
             inv.paymentReference = l.sale
                 ? with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')))
@@ -960,22 +998,23 @@ QList<DemoEntry> demoEntries()
         const QString vatText = QStringLiteral("Käibemaks %1%").arg(inv.vatPercent);
         DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {} };
         if (inv.sale) {
-            e.rows << DemoRow { "1200", euros(grossCents(inv)), 0, "Arve ostjale", sub, referenceName(inv),
-                inv.due };
+            e.rows << DemoRow { ledgerAccount(inv), euros(grossCents(inv)), 0, "Arve ostjale", sub,
+                referenceName(inv), inv.due };
             const bool goods = inv.account.startsWith(QLatin1String("40"));
             e.rows << DemoRow { inv.account, 0, euros(inv.netCents),
                 goods ? QStringLiteral("Kaupade müük") : QStringLiteral("Teenuste müük"), 0, {}, {},
                 inv.vatCode };
             if (vatCents(inv))
-                e.rows << DemoRow { "2210", 0, euros(vatCents(inv)), vatText, 0, {}, {}, inv.vatCode };
+                e.rows << DemoRow { vatAccount(inv), 0, euros(vatCents(inv)), vatText, 0, {}, {},
+                    inv.vatCode };
         } else {
             e.rows << DemoRow { inv.account, euros(inv.netCents), 0, invoiceTitle(inv), 0, {}, {},
                 inv.vatCode };
             if (vatCents(inv))
-                e.rows << DemoRow { "1560", euros(vatCents(inv)), 0, "Sisend" + vatText.toLower(), 0, {}, {},
-                    inv.vatCode };
-            e.rows << DemoRow { "2010", 0, euros(grossCents(inv)), "Võlg tarnijale", sub, referenceName(inv),
-                inv.due };
+                e.rows << DemoRow { vatAccount(inv), euros(vatCents(inv)), 0, "Sisend" + vatText.toLower(), 0,
+                    {}, {}, inv.vatCode };
+            e.rows << DemoRow { ledgerAccount(inv), 0, euros(grossCents(inv)), "Võlg tarnijale", sub,
+                referenceName(inv), inv.due };
         }
         entries << e;
     }
@@ -989,9 +1028,10 @@ QList<DemoEntry> demoEntries()
             {}, {} };
         if (inv.sale)
             e.rows = { { "1020", euros(grossCents(inv)), 0, "Pangale" },
-                { "1200", 0, euros(grossCents(inv)), "Arve tasutud", sub, referenceName(inv) } };
+                { ledgerAccount(inv), 0, euros(grossCents(inv)), "Arve tasutud", sub, referenceName(inv) } };
         else
-            e.rows = { { "2010", euros(grossCents(inv)), 0, "Arve tasumine", sub, referenceName(inv) },
+            e.rows = { { ledgerAccount(inv), euros(grossCents(inv)), 0, "Arve tasumine", sub,
+                           referenceName(inv) },
                 { "1020", 0, euros(grossCents(inv)), "Pangast välja" } };
         entries << e;
     }
@@ -1252,7 +1292,8 @@ void fillTrade(db::Transaction &t)
         const auto [number, iban] = partnerAccount(p);
         banks.append({ 100 + id, id, p.bankId, number, iban, QString(number).remove(QLatin1Char(' ')), iban,
             1, QStringLiteral("ARV") });
-        for (const char *account : { "1200", "2010" })
+        for (const char *account :
+            { "1200", "2010", declarationaccounts::AnnexReceivables, declarationaccounts::AnnexPayables })
             subs.append({ QString::fromLatin1(account), id, partnerFullName(p) });
         links.append({ id, 1, id });
     }
@@ -2090,7 +2131,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 6;
+constexpr int kDemoDataVersion = 7;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

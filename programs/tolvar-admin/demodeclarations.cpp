@@ -23,16 +23,17 @@ using namespace statementrows;
 // The period's turnover of the sales accounts by VAT code, and the input
 // VAT claimed, as the main part of the VAT return reads them. The standard
 // rate went from 20 to 22 and to 24 percent: all three count as the
-// standard rate of their time.
+// standard rate of their time, and so does the INF annex's own code of the
+// standard rate; its code of the reduced rate counts as 9%.
 const StatementRow kKmdStatement[] = {
     { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
     { 10, "Maksustatav käive standardmääraga (24%, 22%)", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
-        "24;22;20" },
-    { 20, "Maksustatav käive 9%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "9" },
+        "24;22;20;20-ee" },
+    { 20, "Maksustatav käive 9%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "9;9-ee" },
     { 30, "Käive 0%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 40, "Ühendusesisene kaupade ja teenuste käive", "4010;4110", "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 50, "Ühendusesisene kaupade käive", "4010", "KPerBPK-DPerBPK", nullptr, 0, "0" },
-    { 60, "Sisendkäibemaks", "1560", "DPerBPK-KPerBPK", nullptr, 0, "24;22;20;13;9" },
+    { 60, "Sisendkäibemaks", "1560;21161", "DPerBPK-KPerBPK", nullptr, 0, "24;22;20;13;9;20-ee;9-ee" },
 };
 
 // The main-part lines and the statement rows they read.

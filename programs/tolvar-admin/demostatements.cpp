@@ -22,11 +22,14 @@ const StatementRow kBalanceSheet[] = {
     { 10, "VARAD", nullptr, nullptr, nullptr, Bold },
     { 20, "Käibevara", nullptr, nullptr, nullptr, Italic },
     { 30, "Raha", "1000..1099", "LoppsaldoBPK", "VPLoppSaldoBPK", ByAccount },
-    { 40, "Nõuded ja ettemaksed", "1100..1499;1550..1599", "LoppsaldoBPK", "VPLoppSaldoBPK", ByAccount },
+    // The receivables of the home sales that the VAT return's annex reads
+    // sit on 17xx, apart from the fixed assets.
+    { 40, "Nõuded ja ettemaksed", "1100..1499;1550..1599;1700..1799", "LoppsaldoBPK", "VPLoppSaldoBPK",
+        ByAccount },
     { 50, "Varud", "1500..1549", "LoppsaldoBPK", "VPLoppSaldoBPK", ByAccount },
     { 60, "Käibevara kokku", nullptr, "R30:Sum1+R40:Sum1+R50:Sum1", "R30:Sum2+R40:Sum2+R50:Sum2", Bold },
     { 70, "Põhivara", nullptr, nullptr, nullptr, Italic },
-    { 80, "Materiaalne ja immateriaalne põhivara", "1600..1999", "LoppsaldoBPK", "VPLoppSaldoBPK",
+    { 80, "Materiaalne ja immateriaalne põhivara", "1600..1699;1800..1999", "LoppsaldoBPK", "VPLoppSaldoBPK",
         ByAccount | HideZeros },
     { 90, "Põhivara kokku", nullptr, "R80:Sum1", "R80:Sum2", Bold },
     { 100, "VARAD KOKKU", nullptr, "R60:Sum1+R90:Sum1", "R60:Sum2+R90:Sum2", Bold },

@@ -1,5 +1,6 @@
 // The demo installation, the ini file it writes and the command line.
 
+#include "common/declarations/kmdinf.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/evaluator.h"
 #include "common/statements/aruanne.h"
@@ -58,6 +59,31 @@ QMap<QString, QString> mainSection(const QString &ini)
         if (inMain && eq > 0) values.insert(t.left(eq).trimmed().toLower(), t.mid(eq + 1));
     }
     return values;
+}
+
+// The rows of one of the VAT return's INF annex queries over a month, by
+// column name.
+QList<QVariantMap> kmdInfRows(db::Database &company, const QString &sql, const QDate &month, double threshold)
+{
+    db::Transaction t(&company);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(month);
+    s.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(month.addMonths(1).addDays(-1));
+    if (sql.contains(QLatin1String(":PIIRSUMMA")))
+        s.ParamByName(QStringLiteral("PIIRSUMMA")).setAsFloat(threshold);
+    s.ExecQuery();
+    QList<QVariantMap> rows;
+    for (; !s.Eof(); s.Next()) {
+        QVariantMap row;
+        for (int i = 0; i < s.FieldCount(); ++i)
+            row.insert(s.FieldName(i), s.IsNull(i) ? QVariant() : s.Value(i));
+        rows << row;
+    }
+    s.Close();
+    scope.commit();
+    return rows;
 }
 
 class Demo : public ::testing::Test
@@ -427,7 +453,8 @@ TEST_F(Demo, CommonRegistersAreFilled)
     EXPECT_EQ(selectColumn(*common,
                   QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND AKG_ID = 1 AND "
                                  "ARVE_K = 3 ORDER BY 1")),
-        (QStringList { QStringLiteral("1200"), QStringLiteral("2010") }));
+        (QStringList { QStringLiteral("1200"), QStringLiteral("1710"), QStringLiteral("2010"),
+            QStringLiteral("2211") }));
     EXPECT_EQ(selectColumn(*common, QStringLiteral("SELECT COUNT(*) FROM RIIGID WHERE ON_EU = 1")),
         QStringList { QStringLiteral("27") });
 
@@ -466,9 +493,11 @@ TEST_F(Demo, CommonRegistersAreFilled)
 
     EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT KOOD FROM KM_MAARAD WHERE KASUTA_VAIKIMISI = 1")),
         QStringList { QStringLiteral("24") });
-    EXPECT_EQ(selectColumn(*common, QStringLiteral("SELECT KOOD FROM KM_MAARAD ORDER BY KM_LIIK, MAAR DESC")),
-        (QStringList { QStringLiteral("24"), QStringLiteral("22"), QStringLiteral("20"), QStringLiteral("13"),
-            QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MV"), QStringLiteral("EK") }));
+    EXPECT_EQ(
+        selectColumn(*common, QStringLiteral("SELECT KOOD FROM KM_MAARAD ORDER BY KM_LIIK, MAAR DESC, KOOD")),
+        (QStringList { QStringLiteral("20-ee"), QStringLiteral("24"), QStringLiteral("22"),
+            QStringLiteral("20"), QStringLiteral("13"), QStringLiteral("9"), QStringLiteral("9-ee"),
+            QStringLiteral("0"), QStringLiteral("MV"), QStringLiteral("EK") }));
     struct Bank {
         const char *code;
         const char *bic;
@@ -537,7 +566,8 @@ TEST_F(Demo, PartnersHaveValidNumbersAndSubAccounts)
     EXPECT_EQ(selectColumn(*company,
                   QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE AKG_ID = 1 AND "
                                  "AK_K = 3 AND ARVE_K = 3 ORDER BY 1")),
-        (QStringList { QStringLiteral("1200"), QStringLiteral("2010") }));
+        (QStringList { QStringLiteral("1200"), QStringLiteral("1710"), QStringLiteral("2010"),
+            QStringLiteral("2211") }));
     EXPECT_EQ(selectColumn(*company,
                   QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE ON_RAHA_KONTO = 1 "
                                  "ORDER BY 1")),
@@ -985,17 +1015,17 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
     ASSERT_GE(kmd.size(), 5);
     struct Line {
         const char *symbol;
-        const char *accounts; // LIKE patterns
+        const char *accounts; // a condition on KONTO_NR
         const char *codes;
         bool debit;
     };
     const Line lines[] = {
-        { "transactions20", "4%", "'24', '22', '20'", false },
-        { "transactions9", "4%", "'9'", false },
-        { "transactionsZeroVat", "4%", "'0'", false },
-        { "euSupplyInclGoodsAndServicesZeroVat", "4_10", "'0'", false },
-        { "euSupplyGoodsZeroVat", "4010", "'0'", false },
-        { "inputVatTotal", "1560", "'24', '22', '20', '13', '9'", true },
+        { "transactions20", "LIKE '4%'", "'24', '22', '20', '20-ee'", false },
+        { "transactions9", "LIKE '4%'", "'9', '9-ee'", false },
+        { "transactionsZeroVat", "LIKE '4%'", "'0'", false },
+        { "euSupplyInclGoodsAndServicesZeroVat", "IN ('4010', '4110')", "'0'", false },
+        { "euSupplyGoodsZeroVat", "= '4010'", "'0'", false },
+        { "inputVatTotal", "IN ('1560', '21161')", "'24', '22', '20', '13', '9', '20-ee', '9-ee'", true },
     };
     QByteArray statementBytes;
     int statementId = 0;
@@ -1040,7 +1070,7 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
         ASSERT_NE(row, nullptr);
         const double journal = selectRows(*company,
             QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM KANDE_READ WHERE STATE = 0 AND %2 AND "
-                           "KONTO_NR LIKE '%3' AND KM_KOOD IN (%4)")
+                           "KONTO_NR %3 AND KM_KOOD IN (%4)")
                 .arg(l.debit ? "D_SUM - K_SUM" : "K_SUM - D_SUM", month, QLatin1String(l.accounts),
                     QLatin1String(l.codes)))
                                    .value(0)
@@ -1052,14 +1082,15 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
     }
     EXPECT_GT(value["euSupplyInclGoodsAndServicesZeroVat"], value["euSupplyGoodsZeroVat"]);
     EXPECT_GE(value["transactionsZeroVat"], value["euSupplyInclGoodsAndServicesZeroVat"] - 0.005);
-    // The VAT booked is the rate of each sale.
+    // The VAT booked is the rate of each sale, the annex's codes included.
     const auto vat = selectRows(*company,
-        QStringLiteral("SELECT KM_KOOD, SUM(K_SUM - D_SUM) FROM KANDE_READ WHERE STATE = 0 AND %1 AND "
-                       "KONTO_NR = '2210' AND KM_KOOD IS NOT NULL GROUP BY KM_KOOD ORDER BY KM_KOOD")
+        QStringLiteral("SELECT IIF(KM_KOOD IN ('9', '9-ee'), 9, 24), SUM(K_SUM - D_SUM) FROM KANDE_READ "
+                       "WHERE STATE = 0 AND %1 AND KONTO_NR = '2210' AND KM_KOOD IS NOT NULL GROUP BY 1 "
+                       "ORDER BY 1")
             .arg(month));
     ASSERT_EQ(vat.size(), 2);
-    EXPECT_NEAR(vat[0][1].toDouble(), value["transactions20"] * 0.24, 0.011);
-    EXPECT_NEAR(vat[1][1].toDouble(), value["transactions9"] * 0.09, 0.011);
+    EXPECT_NEAR(vat[0][1].toDouble(), value["transactions9"] * 0.09, 0.011);
+    EXPECT_NEAR(vat[1][1].toDouble(), value["transactions20"] * 0.24, 0.011);
 
     // The EU sales list: the buyers on its accounts are in other member
     // states, one of them by a German VAT number; the INF annex has a home
@@ -1090,6 +1121,68 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
                                "SUM(R.K_SUM - R.D_SUM) >= 1000"));
     ASSERT_FALSE(aboveThreshold.isEmpty());
     EXPECT_TRUE(aboveThreshold[0].startsWith(QStringLiteral("EE")));
+
+    // The VAT return's INF annex, read by its own queries with the
+    // threshold on, in November 2025 and in the month before the demo was
+    // made: a home buyer and a home supplier, each with a registry code,
+    // with the sums of their invoices summed here from the journal: the
+    // receivable or payable less or with the VAT of the annex's codes.
+    const QDate lastMonth = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+    for (const QDate &first : { start, lastMonth }) {
+        SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
+        const QString period
+            = QStringLiteral("R.KANDE_KUUP BETWEEN '%1' AND '%2'")
+                  .arg(first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate));
+        const auto journal = [&](const QString &name, const char *amount, const char *account,
+                                 const char *code) {
+            return selectRows(*company,
+                QStringLiteral("SELECT COALESCE(SUM(R.%1), 0) FROM KANDE_READ R JOIN KANDE_HEAD H ON "
+                               "H.HEAD_ID = R.HEAD_ID WHERE R.STATE = 0 AND %2 AND H.PART_NIMI = '%3' AND "
+                               "R.KONTO_NR = '%4' AND COALESCE(R.KM_KOOD, '') = '%5'")
+                    .arg(QLatin1String(amount), period, name, QLatin1String(account), QLatin1String(code)))
+                .value(0)
+                .value(0)
+                .toDouble();
+        };
+        const QStringList annexPartners = selectColumn(*company,
+            QStringLiteral("SELECT DISTINCT H.PART_NIMI FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                           "R.HEAD_ID WHERE R.STATE = 0 AND %1 AND R.KM_KOOD IN ('20-ee', '9-ee') ORDER BY 1")
+                .arg(period));
+        ASSERT_EQ(annexPartners.size(), 2);
+        const auto partners
+            = kmdInfRows(*company, KmdPartnerSql(KmdMyygidSql(), KmdOstudSql(), true), first, 1000);
+        QStringList listed;
+        for (const QVariantMap &p : partners)
+            listed << p.value(QStringLiteral("PART_NIMI")).toString();
+        listed.sort();
+        EXPECT_EQ(listed, annexPartners);
+        int buyers = 0, suppliers = 0;
+        for (const QVariantMap &p : partners) {
+            const QString name = p.value(QStringLiteral("PART_NIMI")).toString();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_TRUE(validRegistryCode(p.value(QStringLiteral("REGNR")).toString()));
+            EXPECT_EQ(p.value(QStringLiteral("ISIKU_TYYP")).toInt(), 0);
+            const auto sum = [&](const char *column) { return p.value(QLatin1String(column)).toDouble(); };
+            const double outputVat = journal(name, "K_SUM", "2210", "20-ee");
+            const double net = journal(name, "D_SUM", "1710", "") - outputVat;
+            const double inputVat = journal(name, "D_SUM", "21161", "20-ee");
+            const double gross = journal(name, "K_SUM", "2211", "");
+            buyers += net > 0;
+            suppliers += gross > 0;
+            EXPECT_NEAR(outputVat, net * 0.24, 0.006);
+            EXPECT_NEAR(sum("MARVED_SUM"), net, 0.005);
+            EXPECT_NEAR(sum("MARVED_SUM_KM_MAKSUST_20"), net, 0.005);
+            EXPECT_NEAR(inputVat, (gross - inputVat) * 0.24, 0.006);
+            EXPECT_NEAR(sum("OARVED_KOKKU_KMGA"), gross, 0.005);
+            EXPECT_NEAR(sum("OARVED_KM_SUM_20"), inputVat, 0.005);
+            EXPECT_GE(std::max(net, gross - inputVat), 1000);
+            for (const char *none :
+                { "MKREEDIT_SUM", "MARVED_SUM_KM_MAKSUST_9", "OKREEDIT_KOKKU_KMGA", "OARVED_KM_SUM_9" })
+                EXPECT_EQ(sum(none), 0) << none;
+        }
+        EXPECT_EQ(buyers, 1);
+        EXPECT_EQ(suppliers, 1);
+    }
 
     // The income and social tax return: the form of 2015 on, a fringe
     // benefit in its annex, and the wages of each person on the person's
@@ -1177,9 +1270,10 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
         QStringLiteral("SELECT COUNT(DISTINCT KM_KOOD), COUNT(DISTINCT ALLKONTO_NR) FROM KANDE_READ WHERE "
                        "STATE = 0 AND %1 AND (KM_KOOD IS NOT NULL OR KONTO_NR = '%2')")
             .arg(previousMonth, wages[0][0].toString().trimmed()));
-    // The standard rate, 9% and 0%; the two employees.
+    // The standard rate, 9%, 0% and the annex's standard rate; the two
+    // employees.
     ASSERT_EQ(previousRows.size(), 1);
-    EXPECT_EQ(previousRows[0][0].toInt(), 3);
+    EXPECT_EQ(previousRows[0][0].toInt(), 4);
     EXPECT_EQ(previousRows[0][1].toInt(), 2);
 }
 
