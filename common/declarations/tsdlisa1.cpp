@@ -27,7 +27,7 @@ struct Lisa1Column {
     int amountKind;
     const char *field;
 };
-constexpr Lisa1Column kColumns[] = {
+constexpr Lisa1Column kLisa1Columns[] = {
     { "FORMULA_STRING", 1, "Summa" },
     { "SOTSMAKS_ALUNE_FORMULA", 1, "Smvm" },
     { "SOTSMAKS_FORMULA", 3, "Sm" },
@@ -108,7 +108,7 @@ QString payKindSelect(const QString &suffix)
     };
     // A union pairs its columns by position: the same order as the annex rows.
     QStringList columns { QStringLiteral("TRIM(T.TSD_ARU_VALJAMAKSE_LIIK%1)").arg(suffix) };
-    for (const Lisa1Column &column : kColumns) {
+    for (const Lisa1Column &column : kLisa1Columns) {
         const auto it = filters.find(QLatin1String(column.filter));
         columns << (it == filters.end() ? QStringLiteral("NULL") : it->second);
     }
@@ -137,7 +137,7 @@ QString payKindSelect(const QString &suffix)
 QString lisa1KontodSql()
 {
     QStringList outer { QStringLiteral("TULULIIK_KOOD") };
-    for (const Lisa1Column &column : kColumns)
+    for (const Lisa1Column &column : kLisa1Columns)
         outer << QStringLiteral("CAST(LIST(DISTINCT %1, ';') AS VARCHAR(500)) AS %1")
                      .arg(QLatin1String(column.filter));
     outer << QStringLiteral(
@@ -147,7 +147,7 @@ QString lisa1KontodSql()
                      .arg(QLatin1String(flag.column));
 
     QStringList annex { QStringLiteral("TRIM(K.TULULIIK_KOOD) AS TULULIIK_KOOD") };
-    for (const Lisa1Column &column : kColumns)
+    for (const Lisa1Column &column : kLisa1Columns)
         annex << QStringLiteral("NULLIF(TRIM(K.%1), '') AS %1").arg(QLatin1String(column.filter));
     annex << QStringLiteral("CAST(CASE WHEN K.TAIENDAV_TMV_MIN_LIIK > 0 THEN K.TAIENDAV_TMV_MIN_LIIK END AS "
                             "VARCHAR(10)) AS TAIENDAV_TMV_MIN_LIIK");
@@ -236,9 +236,9 @@ bool TdmTsdAru::CalcLisa1(const QDate &start, const QDate &end)
     for (; !quLisa1Kontod.Eof(); quLisa1Kontod.Next()) {
         const QString incomeKind
             = quLisa1Kontod.FieldByName(QStringLiteral("TULULIIK_KOOD"))->AsString().trimmed();
-        QString filters[std::size(kColumns)];
-        for (size_t i = 0; i < std::size(kColumns); ++i)
-            filters[i] = quLisa1Kontod.FieldByName(QLatin1String(kColumns[i].filter))->AsString().trimmed();
+        QString filters[std::size(kLisa1Columns)];
+        for (size_t i = 0; i < std::size(kLisa1Columns); ++i)
+            filters[i] = quLisa1Kontod.FieldByName(QLatin1String(kLisa1Columns[i].filter))->AsString().trimmed();
         std::vector<int> basesOfPayments;
         for (int base : kBases)
             if (filters[base] == filters[kPayments]) basesOfPayments.push_back(base);
@@ -247,11 +247,11 @@ bool TdmTsdAru::CalcLisa1(const QDate &start, const QDate &end)
 
         ClearCellSql();
         QStringList queries;
-        for (int i = 0; i < int(std::size(kColumns)); ++i) {
+        for (int i = 0; i < int(std::size(kLisa1Columns)); ++i) {
             if (filters[i].isEmpty() || std::ranges::find(basesOfPayments, i) != basesOfPayments.end())
                 continue;
             const QString sql = BuildCellSql(filters[i], i, QString(), false, false, false, 2,
-                kColumns[i].amountKind, incomeKind, true, 1, true, end, start);
+                kLisa1Columns[i].amountKind, incomeKind, true, 1, true, end, start);
             if (!sql.isEmpty()) queries << sql;
         }
         if (queries.isEmpty()) continue;
@@ -294,11 +294,11 @@ bool TdmTsdAru::CalcLisa1(const QDate &start, const QDate &end)
             }
             const int column = row.AsInteger(QStringLiteral("SUMMA_ID"));
             const double amount = RoundTo(row.AsFloat(QStringLiteral("SUMMA")), RoundingStep);
-            if (column >= 0 && column < int(std::size(kColumns)))
-                addAmount(tamLisa1, kColumns[column].field, amount);
+            if (column >= 0 && column < int(std::size(kLisa1Columns)))
+                addAmount(tamLisa1, kLisa1Columns[column].field, amount);
             if (column == kPayments)
                 for (int base : basesOfPayments)
-                    addAmount(tamLisa1, kColumns[base].field, amount);
+                    addAmount(tamLisa1, kLisa1Columns[base].field, amount);
             if (column == kTaxFree)
                 tamLisa1.FieldByName(QStringLiteral("TuliKood"))->setAsString(QStringLiteral("610"));
             if (column == kExtraTaxFree)
