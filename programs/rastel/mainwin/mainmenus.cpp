@@ -79,6 +79,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Saldoteatised1Click"), { &TfmMain::Saldoteatised1Click } },
         { QStringLiteral("Reskontro1Click"), { &TfmMain::Reskontro1Click } },
         { QStringLiteral("Maksuteatised1Click"), { &TfmMain::Maksuteatised1Click } },
+        { QStringLiteral("TSDelektrooniline1Click"), { &TfmMain::TSDelektrooniline1Click } },
         { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
             { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },
         { QStringLiteral("mnuViivisteArvutusClick"), { &TfmMain::mnuViivisteArvutusClick } },
