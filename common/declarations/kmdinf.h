@@ -1,0 +1,134 @@
+#pragma once
+
+// The monthly VAT return "KMD" with its INF annex: the sales (part A) and
+// purchase (part B) invoices per partner gathered from the journal by fixed
+// account and VAT-code rules, the main part valued through value links into
+// designed statements, and the declaration file.
+
+#include "common/shell/lihtarubaas.h"
+#include "platform/xml/xmldom.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QTabWidget;
+class TdmMainData;
+
+namespace db
+{
+class MemTable;
+}
+
+// The INF annex lists a partner only from this total of a month on; a
+// general parameter of the chart of accounts may set another.
+inline constexpr double KMDInfPiirSumma = 1000;
+// "KMD_INF_PIIRSUMMA" of the company's chart, KMDInfPiirSumma when it is
+// empty or no number.
+double KmdInfPiirSumma(TdmMainData &dm);
+// The parameter's text read as the threshold: a point or a comma as the
+// decimal separator; KMDInfPiirSumma when it is empty or no number.
+double KmdInfPiirSummaOf(const QString &text);
+
+// The sales and purchase lists, one row per invoice, with :PER_ALGUS and
+// :PER_LOPP; and the partner list that embeds them as derived tables, with
+// :PIIRSUMMA too when the threshold applies.
+QString KmdMyygidSql();
+QString KmdOstudSql();
+QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold);
+
+// An amount of the file: a point, no thousands separator, at most two
+// decimals with trailing zeros dropped ("1234.5", "-25", "1000").
+QString KmdAmountText(double value);
+// The main-part elements of the file in their order.
+const QStringList &KmdPohiOsaElements();
+
+// "KMD-FIRMA1-2018-03_D_A_B.xml".
+QString KmdProposedFileName(
+    const QString &companyCode, int year, int month, bool pohiOsa, bool infA, bool infB);
+
+class TfmKMD_INF : public TfmLihtAruBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmKMD_INF(QWidget *owner = nullptr);
+    ~TfmKMD_INF() override;
+
+    // What the period dialog's command hands over before RunReport: the
+    // threshold switch is the dialog's "INF: alates ..." box, the currency
+    // only named in texts, the form the KMD_ARU_TYYP_ID.
+    void SetReportParams(int year, int month, bool threshold, const QString &currency, int kmdAruTyypId);
+
+    int Aasta = 0;
+    int Kuu = 0;
+    bool PiirsummaKasutusel = true;
+    QString ValuutaText;
+    int KmdAruTyypId = 0;
+    QDate PerAlgus, PerLopp;
+    // Read when the report runs.
+    double Piirsumma = KMDInfPiirSumma;
+
+    std::unique_ptr<db::Query> quMyygid;
+    std::unique_ptr<db::Query> quOstud;
+    // The lists as the grids show them: the queries' rows, filtered on the
+    // client by the current partner.
+    std::unique_ptr<db::MemTable> tamMyygid;
+    std::unique_ptr<db::MemTable> tamOstud;
+    std::unique_ptr<db::MemTable> tamPohiOsa;
+
+    QSplitter *Splitter2 = nullptr;
+    QSplitter *Splitter3 = nullptr;
+    QWidget *panPohiOsa = nullptr;
+    QTableView *dgrPohiOsa = nullptr;
+    QWidget *Panel2 = nullptr;
+    QTabWidget *pcDetailPages = nullptr;
+    QWidget *tabMyygid = nullptr;
+    QWidget *tabOstud = nullptr;
+    QTableView *DBGrid2 = nullptr;
+    QTableView *DBGrid3 = nullptr;
+    QAction *SalvestaXML1 = nullptr;
+
+    void RestoreFormPos() override;
+    bool PrepareExport(TBaasTxtExport &exporter) override;
+    void Refresh() override;
+    void BuildSql(QStringList &sql) override;
+    void SetParams() override;
+
+    void quAruanneAfterOpen();
+    void quAruanneBeforeClose();
+    void quMyygidBeforeOpen(db::Query &query);
+    bool quMyygidFilterRecord(db::DataSet &row);
+    void quAruanneAfterScroll();
+    void DBGrid2DblClick(QTableView *grid);
+    QString quAruannePART_NIMIGetText(const db::Field &field);
+    QString quAruanneISIKU_TYYPGetText(const db::Field &field);
+    void SalvestaXML1Click();
+
+    void FillPohiOsa();
+    bool IsAnnexPartner();
+    bool CheckPartners();
+    // The main-part lines that the file would carry but whose value link
+    // found nothing, "ROW_SYMBOL - SELGITUS" a line.
+    QStringList MissingPohiOsaLines();
+    bool SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool infB);
+
+    // The file (kmdxml.cpp).
+    bool WriteXml(
+        const QString &fileName, bool pohiOsa, bool infA, bool infB, bool myygidOlemas, bool ostudOlemas);
+    IXMLDocument BuildXml(bool pohiOsa, bool infA, bool infB, bool myygidOlemas, bool ostudOlemas);
+    void WritePohiOsaValue(const QString &name, const IXMLNode &parent, int decimals);
+    void WriteSaleLine(const IXMLNode &annex, const QString &taxRate, double invoiceSum, double taxableSum,
+        const QString &comment);
+    void WritePurchaseLine(const IXMLNode &annex, const QString &comment, double totalWithVat, double vat);
+
+private:
+    void buildWindow();
+    void setUpPartnerFields(db::DataSet &ds);
+    void setUpDetailFields(db::DataSet &ds);
+    void refilterDetails();
+    // The partner's name as the list shows it.
+    QString partnerDisplayName();
+    bool m_filling = false;
+};

@@ -1,0 +1,275 @@
+#include "common/declarations/kmdinf.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+#include "common/payments/ibanhelpers.h"
+
+#include <cmath>
+
+// Account numbers are text: the ranges compare as text and include both
+// ends, so that a sub-ledger account like "31105" falls into "310".."3809999".
+
+namespace
+{
+
+const char *const kmdSalesRowAccounts
+    = "(R.KONTO_NR BETWEEN '310' AND '3809999' OR R.KONTO_NR BETWEEN '382' AND '399999'"
+      " OR R.KONTO_NR BETWEEN '4101' AND '419952' OR R.KONTO_NR BETWEEN '231' AND '2399'"
+      " OR R.KONTO_NR BETWEEN '437' AND '437399' OR R.KONTO_NR BETWEEN '279' AND '2794'"
+      " OR R.KONTO_NR BETWEEN '281' AND '2846' OR R.KONTO_NR BETWEEN '421' AND '42134'"
+      " OR R.KONTO_NR IN ('422', '425', '2113', '248', '2784')"
+      " OR R.KONTO_NR IN ('3811', '3812', '3813', '3814', '3815', '3816'))";
+const char *const kmdSpecialSalesAccounts = "('3811', '3812', '3813', '3814', '3815', '3816')";
+const char *const kmdReceivableAccounts
+    = "(X.KONTO_NR IN ('171', '1710', '1711', '2113', '248', '2784') OR X.KONTO_NR BETWEEN '231' AND '2399'"
+      " OR X.KONTO_NR BETWEEN '279' AND '2794' OR X.KONTO_NR BETWEEN '281' AND '2846')";
+const char *const kmdInputVatAccounts = "('21161', '21162', '211621', '21164', '211641', '21166', '211661', "
+                                        "'211623', '2116231', '211624', '2116241')";
+const char *const kmdReverseChargeVatAccounts = "('21166', '211661', '211624', '2116241')";
+const char *const kmdPayableAccounts
+    = "('221', '2211', '267', '2673', '2742', '27420', '225', '2251', '2256', '226', '2261')";
+const char *const kmdPurchaseTotalAccounts = "('221', '2211', '133', '1333', '111', '267', '2673', '2742', "
+                                             "'27420', '225', '2251', '2256', '226', '2261')";
+
+// The entry's rows of the period that count, by a condition on X.
+QString kmdEntryRows(const QString &condition)
+{
+    return QStringLiteral("FROM KANDE_READ X WHERE X.HEAD_ID = G.HEAD_ID AND X.STATE = 0"
+                          " AND X.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND ")
+        + condition;
+}
+
+// The sub-account of the entry's rows on the accounts, when they carry
+// exactly one.
+QString kmdSingleSubAccount(const QString &accounts)
+{
+    return QStringLiteral("(SELECT IIF(COUNT(DISTINCT X.ALLKONTO_NR) = 1, MIN(X.ALLKONTO_NR), NULL) ")
+        + kmdEntryRows(accounts) + QLatin1Char(')');
+}
+
+// The invoice's partner: the partner of its sub-account, else the partner
+// whose name is the entry's partner name.
+QString kmdPartnerOfInvoice()
+{
+    return QStringLiteral("IIF(I.ALLKONTO_NR IS NOT NULL,\n"
+                          "  (SELECT MIN(PA.PART_ID) FROM PART_AK_VAST PA WHERE PA.ALLKONTO_NR = "
+                          "I.ALLKONTO_NR AND PA.AKG_ID = 1),\n"
+                          "  (SELECT FIRST 1 P.PART_ID FROM PARTNER P WHERE P.TYYP_KOOD = 1\n"
+                          "     AND (UPPER(P.NIMI) = UPPER(I.KANDE_PART_NIMI) OR UPPER(P.FULL_NAME) = "
+                          "UPPER(I.KANDE_PART_NIMI))\n"
+                          "   ORDER BY P.PART_ID))");
+}
+
+const char *const kmdInvoiceColumns = "E.KANDE_NR, E.DOK_KUUP, E.DOK_TYYP, E.DOK_TEG_NR, E.DOK_TEG_NIMI, "
+                                      "E.ALLKONTO_NR, E.KANDE_PART_NIMI, E.KANDE_SELGITUS";
+
+QString kmdNumeric(const QString &expression, const char *name)
+{
+    return QStringLiteral("CAST(") + expression + QStringLiteral(" AS NUMERIC(18,4)) AS ")
+        + QLatin1String(name);
+}
+
+} // namespace
+
+double KmdInfPiirSummaOf(const QString &text)
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : KMDInfPiirSumma;
+}
+
+double KmdInfPiirSumma(TdmMainData &dm)
+{
+    return KmdInfPiirSummaOf(dm.Params->GetYldParam(QStringLiteral("KMD_INF_PIIRSUMMA"), dm.ChartId));
+}
+
+QString KmdMyygidSql()
+{
+    const QString groups = QStringLiteral(
+        "SELECT S.HEAD_ID, S.KM_KOOD, S.ERISUS_2, SUM(S.SUMMA) AS SUMMA FROM (\n"
+        "  SELECT R.HEAD_ID, R.KM_KOOD, IIF(R.KONTO_NR IN %1, 1, 0) AS ERISUS_2,\n"
+        "    IIF(R.KONTO_NR BETWEEN '4101' AND '419952', 0, COALESCE(R.K_SUM, 0) - COALESCE(R.D_SUM, 0)) AS "
+        "SUMMA\n"
+        "  FROM KANDE_READ R\n"
+        "  WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
+        "    AND %2) S\n"
+        "GROUP BY S.HEAD_ID, S.KM_KOOD, S.ERISUS_2")
+                               .arg(QLatin1String(kmdSpecialSalesAccounts),
+                                   QLatin1String(kmdSalesRowAccounts));
+    const QString entryGroups
+        = QStringLiteral(
+              "SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, KM.MAAR,\n"
+              "  IIF(G.SUMMA >= 0, G.SUMMA, 0) AS ARVED_SUM, IIF(G.SUMMA < 0, G.SUMMA, 0) AS KREEDIT_SUM,\n"
+              "  IIF(EXISTS(SELECT 1 ")
+        + kmdEntryRows(QStringLiteral("X.KONTO_NR IN ") + QLatin1String(kmdSpecialSalesAccounts))
+        + QStringLiteral("), 1, 0) AS KANNE_ERISUS_2,\n  ")
+        + kmdSingleSubAccount(QLatin1String(kmdReceivableAccounts))
+        + QStringLiteral(" AS ALLKONTO_NR,\n"
+                         "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
+                         "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
+                         "FROM (")
+        + groups
+        + QStringLiteral(") G\n"
+                         "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
+                         "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
+    const auto rateSum = [](const char *code, const char *amount, const char *name) {
+        return kmdNumeric(QStringLiteral("SUM(IIF(E.KM_KOOD = '%1' AND E.ERISUS_2 = 0, E.%2, 0))")
+                              .arg(QLatin1String(code), QLatin1String(amount)),
+            name);
+    };
+    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+        + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.ARVED_SUM)"), "ARVED_SUM")
+        + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.KREEDIT_SUM)"), "KREEDIT_SUM")
+        + QStringLiteral(",\n  ") + rateSum("20-ee", "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20")
+        + QStringLiteral(",\n  ") + rateSum("9-ee", "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_9")
+        + QStringLiteral(",\n  ") + rateSum("20-ee", "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20")
+        + QStringLiteral(",\n  ") + rateSum("9-ee", "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_9")
+        + QStringLiteral(
+            ",\n"
+            "  CAST(SUM(IIF(E.KM_KOOD = '20-ee', E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_20,\n"
+            "  CAST(SUM(IIF(E.KM_KOOD = '9-ee', E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_9,\n"
+            "  CAST(SUM(IIF(E.KM_KOOD IN ('20-ee', '9-ee'), 0, E.ERISUS_2)) AS BIGINT) AS ERISUS_2_MUUD,\n"
+            "  CAST(SUM(IIF(E.MAAR = 0, 1, 0)) AS BIGINT) AS ERISUS_3\n"
+            "FROM (")
+        + entryGroups
+        + QStringLiteral(") E\n"
+                         "WHERE E.KANNE_ERISUS_2 = 0 OR E.ERISUS_2 > 0\n"
+                         "GROUP BY ")
+        + QLatin1String(kmdInvoiceColumns)
+        + QStringLiteral("\nHAVING SUM(IIF(E.MAAR <> 0, E.ARVED_SUM, 0)) <> 0 OR SUM(IIF(E.MAAR <> 0, "
+                         "E.KREEDIT_SUM, 0)) <> 0");
+    return QStringLiteral("SELECT I.*, ") + kmdPartnerOfInvoice() + QStringLiteral(" AS PART_ID FROM (\n")
+        + invoices + QStringLiteral("\n) I");
+}
+
+QString KmdOstudSql()
+{
+    const QString groups
+        = QStringLiteral(
+            "SELECT R.HEAD_ID, R.KM_KOOD,\n"
+            "  SUM(IIF(R.D_SUM > 0, R.D_SUM, 0)) + SUM(IIF(R.K_SUM < 0, R.K_SUM, 0)) AS ARVED_KM_SUM,\n"
+            "  SUM(IIF(R.D_SUM < 0, R.D_SUM, 0)) - SUM(IIF(R.K_SUM > 0, R.K_SUM, 0)) AS KREEDIT_KM_SUM,\n"
+            "  SUM(IIF(R.KONTO_NR IN %1, 1, 0)) AS ERISUS_1\n"
+            "FROM KANDE_READ R\n"
+            "WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
+            "  AND R.D_SUM IS NOT NULL AND R.KONTO_NR IN %2\n"
+            "GROUP BY R.HEAD_ID, R.KM_KOOD")
+              .arg(QLatin1String(kmdReverseChargeVatAccounts), QLatin1String(kmdInputVatAccounts));
+    const auto creditMinusDebit = [](const char *accounts) {
+        return QStringLiteral("(SELECT SUM(COALESCE(X.K_SUM, 0) - COALESCE(X.D_SUM, 0)) ")
+            + kmdEntryRows(QStringLiteral("X.KONTO_NR IN ") + QLatin1String(accounts)) + QLatin1Char(')');
+    };
+    const QString entryGroups
+        = QStringLiteral("SELECT G.HEAD_ID, G.KM_KOOD, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
+        + kmdSingleSubAccount(QStringLiteral("X.KONTO_NR IN ") + QLatin1String(kmdPayableAccounts))
+        + QStringLiteral(" AS ALLKONTO_NR,\n  ") + creditMinusDebit(kmdPurchaseTotalAccounts)
+        + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ") + creditMinusDebit("('21163', '211631')")
+        + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  (SELECT COUNT(*) ")
+        + kmdEntryRows(QStringLiteral("X.KONTO_NR BETWEEN '5041' AND '5046' AND X.RIIGI_KOOD = 'EE'"))
+        + QStringLiteral(") AS ERISUS_2,\n"
+                         "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
+                         "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
+                         "FROM (")
+        + groups
+        + QStringLiteral(") G\n"
+                         "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
+                         "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
+    // The total goes to the invoice or the credit column by the sign of the
+    // payable side alone; the reverse-charge VAT rows only add to it.
+    const QString total = QStringLiteral(
+        "(E.ARVED_KOKKU_KMGA + IIF(MAX(E.ERISUS_2) > 0, COALESCE(E.ARVED_KOKKU_KM_LISA_2, 0), 0))");
+    const auto vatSum = [](const char *code, const char *amount, const char *name) {
+        return kmdNumeric(QStringLiteral("SUM(IIF(E.KM_KOOD = '%1', E.%2, 0))")
+                              .arg(QLatin1String(code), QLatin1String(amount)),
+            name);
+    };
+    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+        + QStringLiteral(",\n  ")
+        + kmdNumeric(QStringLiteral("IIF(E.ARVED_KOKKU_KMGA > 0, ") + total + QStringLiteral(", NULL)"),
+            "ARVED_KOKKU_KMGA")
+        + QStringLiteral(",\n  ")
+        + kmdNumeric(QStringLiteral("IIF(E.ARVED_KOKKU_KMGA < 0, ") + total + QStringLiteral(", NULL)"),
+            "KREEDIT_KOKKU_KMGA")
+        + QStringLiteral(",\n  ") + vatSum("20-ee", "ARVED_KM_SUM", "ARVED_KM_SUM_20")
+        + QStringLiteral(",\n  ") + vatSum("9-ee", "ARVED_KM_SUM", "ARVED_KM_SUM_9") + QStringLiteral(",\n  ")
+        + vatSum("20-ee", "KREEDIT_KM_SUM", "KREEDIT_KM_SUM_20") + QStringLiteral(",\n  ")
+        + vatSum("9-ee", "KREEDIT_KM_SUM", "KREEDIT_KM_SUM_9")
+        + QStringLiteral(",\n"
+                         "  CAST(MAX(E.ERISUS_1) AS BIGINT) AS ERISUS_1,\n"
+                         "  CAST(MAX(E.ERISUS_2) AS INTEGER) AS ERISUS_2\n"
+                         "FROM (")
+        + entryGroups
+        + QStringLiteral(") E\n"
+                         "WHERE E.ARVED_KOKKU_KMGA <> 0\n"
+                         "GROUP BY ")
+        + QLatin1String(kmdInvoiceColumns) + QStringLiteral(", E.ARVED_KOKKU_KMGA, E.ARVED_KOKKU_KM_LISA_2");
+    return QStringLiteral("SELECT I.*, ") + kmdPartnerOfInvoice() + QStringLiteral(" AS PART_ID FROM (\n")
+        + invoices + QStringLiteral("\n) I");
+}
+
+QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold)
+{
+    const QString zero = QStringLiteral("CAST(0 AS NUMERIC(18,4))");
+    const QString zeros6 = QStringList(6, zero).join(QStringLiteral(", "));
+    // Rows without a partner stand for their sub-account.
+    const QString key
+        = QStringLiteral("M.PART_ID, IIF(M.PART_ID IS NULL, M.ALLKONTO_NR, NULL) AS ALLKONTO_NR, M.");
+    const QString piir = QStringLiteral("CAST(:PIIRSUMMA AS NUMERIC(18,4))");
+    const QString sales
+        = QStringLiteral("SELECT K.PART_ID, K.ALLKONTO_NR, SUM(K.ARVED_SUM), SUM(K.KREEDIT_SUM), "
+                         "SUM(K.ARVED_SUM_KM_MAKSUST_20), SUM(K.ARVED_SUM_KM_MAKSUST_9), "
+                         "SUM(K.KREEDIT_SUM_MAKSUST_20), SUM(K.KREEDIT_SUM_MAKSUST_9), ")
+        + zeros6 + QStringLiteral("\nFROM (SELECT ") + key
+        + QStringLiteral("ARVED_SUM, M.KREEDIT_SUM, M.ARVED_SUM_KM_MAKSUST_20, M.ARVED_SUM_KM_MAKSUST_9, "
+                         "M.KREEDIT_SUM_MAKSUST_20, M.KREEDIT_SUM_MAKSUST_9 FROM (\n")
+        + salesSql + QStringLiteral("\n) M) K\nGROUP BY K.PART_ID, K.ALLKONTO_NR")
+        + (threshold ? QStringLiteral("\nHAVING SUM(K.ARVED_SUM) >= ") + piir
+                    + QStringLiteral(" OR SUM(K.KREEDIT_SUM) <= -") + piir
+                     : QString());
+    const QString purchases = QStringLiteral("SELECT K.PART_ID, K.ALLKONTO_NR, ") + zeros6
+        + QStringLiteral(", SUM(K.ARVED_KOKKU_KMGA), SUM(K.KREEDIT_KOKKU_KMGA), SUM(K.ARVED_KM_SUM_20), "
+                         "SUM(K.ARVED_KM_SUM_9), SUM(K.KREEDIT_KM_SUM_20), SUM(K.KREEDIT_KM_SUM_9)")
+        + QStringLiteral("\nFROM (SELECT ") + key
+        + QStringLiteral("ARVED_KOKKU_KMGA, M.KREEDIT_KOKKU_KMGA, M.ARVED_KM_SUM_20, M.ARVED_KM_SUM_9, "
+                         "M.KREEDIT_KM_SUM_20, M.KREEDIT_KM_SUM_9 FROM (\n")
+        + purchasesSql + QStringLiteral("\n) M) K\nGROUP BY K.PART_ID, K.ALLKONTO_NR")
+        + (threshold ? QStringLiteral("\nHAVING SUM(K.ARVED_KOKKU_KMGA) - COALESCE(SUM(K.ARVED_KM_SUM_20), 0)"
+                                      " - COALESCE(SUM(K.ARVED_KM_SUM_9), 0) >= ")
+                    + piir
+                    + QStringLiteral(" OR SUM(K.KREEDIT_KOKKU_KMGA) - COALESCE(SUM(K.KREEDIT_KM_SUM_20), 0)"
+                                     " - COALESCE(SUM(K.KREEDIT_KM_SUM_9), 0) <= -")
+                    + piir
+                     : QString());
+    const char *sums[]
+        = { "MARVED_SUM", "MKREEDIT_SUM", "MARVED_SUM_KM_MAKSUST_20", "MARVED_SUM_KM_MAKSUST_9",
+              "MKREEDIT_SUM_MAKSUST_20", "MKREEDIT_SUM_MAKSUST_9", "OARVED_KOKKU_KMGA", "OKREEDIT_KOKKU_KMGA",
+              "OARVED_KM_SUM_20", "OARVED_KM_SUM_9", "OKREEDIT_KM_SUM_20", "OKREEDIT_KM_SUM_9" };
+    QStringList columns, totals;
+    for (const char *sum : sums) {
+        columns << QLatin1String(sum);
+        totals << kmdNumeric(QStringLiteral("SUM(U.") + QLatin1String(sum) + QLatin1Char(')'), sum);
+    }
+    return QStringLiteral("SELECT T.PART_ID, T.ALLKONTO_NR, CAST(P.FULL_NAME AS VARCHAR(163)) AS PART_NIMI,\n"
+                          "  CAST(IIF(T.PART_ID IS NULL, (SELECT FIRST 1 A.ALLKONTO_NIMI FROM ALLKONTOD A\n"
+                          "    JOIN KONTOPLAAN KP ON KP.KONTO_NR = A.KONTO_NR\n"
+                          "    WHERE A.ALLKONTO_NR = T.ALLKONTO_NR AND KP.AKG_ID = 1), NULL) AS VARCHAR(100))"
+                          " AS ALLKONTO_NIMI,\n"
+                          "  P.REGNR, P.ISIKU_TYYP, T.")
+        + columns.join(QStringLiteral(", T.")) + QStringLiteral("\nFROM (SELECT U.PART_ID, U.ALLKONTO_NR, ")
+        + totals.join(QStringLiteral(", ")) + QStringLiteral("\nFROM (\n") + sales
+        + QStringLiteral("\nUNION ALL\n") + purchases + QStringLiteral("\n) U (PART_ID, ALLKONTO_NR, ")
+        + columns.join(QStringLiteral(", "))
+        + QStringLiteral(
+            ")\nGROUP BY U.PART_ID, U.ALLKONTO_NR) T\nLEFT JOIN PARTNER P ON P.PART_ID = T.PART_ID");
+}
+
+QString KmdProposedFileName(
+    const QString &companyCode, int year, int month, bool pohiOsa, bool infA, bool infB)
+{
+    return QStringLiteral("KMD-") + companyCode.trimmed() + QLatin1Char('-') + QString::number(year)
+        + QLatin1Char('-') + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))
+        + (pohiOsa ? QStringLiteral("_D") : QString()) + (infA ? QStringLiteral("_A") : QString())
+        + (infB ? QStringLiteral("_B") : QString()) + QStringLiteral(".xml");
+}

@@ -1,0 +1,178 @@
+#include "common/declarations/kmdinf.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/payments/ibanhelpers.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+
+namespace
+{
+
+IXMLNode kmdAppend(const IXMLNode &parent, const char *name, const QString &text)
+{
+    IXMLNode child = parent->AddChild(QLatin1String(name));
+    child->SetText(text);
+    return child;
+}
+
+double kmdValue(const db::DataSet &ds, const char *name)
+{
+    const db::Field *field = ds.FieldByName(QLatin1String(name));
+    return field->IsNull() ? 0 : field->AsFloat();
+}
+
+QString kmdDate(const db::DataSet &ds, const char *name)
+{
+    const db::Field *field = ds.FieldByName(QLatin1String(name));
+    return field->IsNull() ? QString() : field->AsDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+QString KmdAmountText(double value)
+{
+    return payments::FloatToXmlStr(value, 2, false);
+}
+
+const QStringList &KmdPohiOsaElements()
+{
+    static const QStringList names = { QStringLiteral("transactions20"), QStringLiteral("selfSupply20"),
+        QStringLiteral("transactions9"), QStringLiteral("selfSupply9"), QStringLiteral("transactionsZeroVat"),
+        QStringLiteral("euSupplyInclGoodsAndServicesZeroVat"), QStringLiteral("euSupplyGoodsZeroVat"),
+        QStringLiteral("exportZeroVat"), QStringLiteral("salePassengersWithReturnVat"),
+        QStringLiteral("inputVatTotal"), QStringLiteral("importVat"), QStringLiteral("fixedAssetsVat"),
+        QStringLiteral("carsVat"), QStringLiteral("numberOfCars"), QStringLiteral("carsPartialVat"),
+        QStringLiteral("numberOfCarsPartial"), QStringLiteral("euAcquisitionsGoodsAndServicesTotal"),
+        QStringLiteral("euAcquisitionsGoods"), QStringLiteral("acquisitionOtherGoodsAndServicesTotal"),
+        QStringLiteral("acquisitionImmovablesAndScrapMetalAndGold"), QStringLiteral("supplyExemptFromTax"),
+        QStringLiteral("supplySpecialArrangements"), QStringLiteral("adjustmentsPlus"),
+        QStringLiteral("adjustmentsMinus") };
+    return names;
+}
+
+bool TfmKMD_INF::WriteXml(
+    const QString &fileName, bool pohiOsa, bool infA, bool infB, bool myygidOlemas, bool ostudOlemas)
+{
+    IXMLDocument document = BuildXml(pohiOsa, infA, infB, myygidOlemas, ostudOlemas);
+    if (!fileName.isEmpty()) document->SaveToFile(fileName);
+    return true;
+}
+
+IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygidOlemas, bool ostudOlemas)
+{
+    IXMLDocument document = TXMLDocument::Create();
+    document->Options = doNodeAutoCreate | doNodeAutoIndent;
+    IXMLNode root = document->GetDocBinding(
+        QStringLiteral("vatDeclaration"), [] { return std::make_unique<TXMLNode>(); });
+    kmdAppend(root, "taxPayerRegCode", dmMainData ? dmMainData->Company.REGNR : QString());
+    kmdAppend(root, "year", QString::number(Aasta));
+    kmdAppend(root, "month", QString::number(Kuu));
+    kmdAppend(root, "declarationType", QStringLiteral("1"));
+
+    if (pohiOsa) {
+        IXMLNode body = root->AddChild(QStringLiteral("declarationBody"));
+        const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+        kmdAppend(body, "noSales", flag(!myygidOlemas));
+        kmdAppend(body, "noPurchases", flag(!ostudOlemas));
+        kmdAppend(body, "sumPerPartnerSales", flag(false));
+        kmdAppend(body, "sumPerPartnerPurchases", flag(false));
+        for (const QString &name : KmdPohiOsaElements()) {
+            const bool count
+                = name == QLatin1String("numberOfCars") || name == QLatin1String("numberOfCarsPartial");
+            WritePohiOsaValue(name, body, count ? 0 : 2);
+        }
+    }
+
+    // An annex with nothing on its side is left out, not written empty.
+    IXMLNode sales, purchases;
+    if (infA && myygidOlemas) sales = root->AddChild(QStringLiteral("salesAnnex"));
+    if (infB && ostudOlemas) purchases = root->AddChild(QStringLiteral("purchasesAnnex"));
+    if (!sales && !purchases) return document;
+
+    for (quAruanne->First(); !quAruanne->Eof(); quAruanne->Next()) {
+        if (!IsAnnexPartner()) continue;
+        if (sales) {
+            for (tamMyygid->First(); !tamMyygid->Eof(); tamMyygid->Next()) {
+                const QString comment
+                    = kmdValue(*tamMyygid, "ERISUS_3") > 0 ? QStringLiteral("03") : QString();
+                const struct {
+                    const char *sum, *at20, *at9;
+                } sides[] = { { "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20", "ARVED_SUM_KM_MAKSUST_9" },
+                    { "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9" } };
+                for (const auto &side : sides) {
+                    const double sum = kmdValue(*tamMyygid, side.sum);
+                    if (sum == 0) continue;
+                    if (const double at20 = kmdValue(*tamMyygid, side.at20); at20 != 0)
+                        WriteSaleLine(sales, QStringLiteral("20"), sum, at20, comment);
+                    if (const double at9 = kmdValue(*tamMyygid, side.at9); at9 != 0)
+                        WriteSaleLine(sales, QStringLiteral("9"), sum, at9, comment);
+                    // Rows on the special sales accounts are reported by kind,
+                    // without a taxable sum.
+                    if (kmdValue(*tamMyygid, "ERISUS_2_20") > 0)
+                        WriteSaleLine(sales, QStringLiteral("20"), sum, 0, QStringLiteral("02"));
+                    if (kmdValue(*tamMyygid, "ERISUS_2_9") > 0)
+                        WriteSaleLine(sales, QStringLiteral("9"), sum, 0, QStringLiteral("02"));
+                    if (kmdValue(*tamMyygid, "ERISUS_2_MUUD") > 0)
+                        WriteSaleLine(sales, QString(), sum, 0, QStringLiteral("02"));
+                }
+            }
+        }
+        if (purchases) {
+            for (tamOstud->First(); !tamOstud->Eof(); tamOstud->Next()) {
+                const QString comment = kmdValue(*tamOstud, "ERISUS_1") > 0 ? QStringLiteral("11")
+                    : kmdValue(*tamOstud, "ERISUS_2") > 0                   ? QStringLiteral("12")
+                                                                            : QString();
+                if (const double total = kmdValue(*tamOstud, "ARVED_KOKKU_KMGA"); total != 0)
+                    WritePurchaseLine(purchases, comment, total,
+                        kmdValue(*tamOstud, "ARVED_KM_SUM_20") + kmdValue(*tamOstud, "ARVED_KM_SUM_9"));
+                if (const double total = kmdValue(*tamOstud, "KREEDIT_KOKKU_KMGA"); total != 0)
+                    WritePurchaseLine(purchases, comment, total,
+                        kmdValue(*tamOstud, "KREEDIT_KM_SUM_20") + kmdValue(*tamOstud, "KREEDIT_KM_SUM_9"));
+            }
+        }
+    }
+    return document;
+}
+
+void TfmKMD_INF::WritePohiOsaValue(const QString &name, const IXMLNode &parent, int decimals)
+{
+    if (!tamPohiOsa->Active()) return;
+    if (!tamPohiOsa->Locate(QStringLiteral("ROW_SYMBOL"), name)) return;
+    const db::Field *sum = tamPohiOsa->FieldByName(QStringLiteral("SUMMA"));
+    if (sum->IsNull() || sum->AsFloat() == 0) return;
+    parent->AddChild(name)->SetText(payments::FloatToXmlStr(sum->AsFloat(), decimals, false));
+}
+
+void TfmKMD_INF::WriteSaleLine(const IXMLNode &annex, const QString &taxRate, double invoiceSum,
+    double taxableSum, const QString &comment)
+{
+    IXMLNode line = annex->AddChild(QStringLiteral("saleLine"));
+    const QString regNr = quAruanne->FieldByName(QStringLiteral("REGNR"))->AsString();
+    if (!regNr.trimmed().isEmpty())
+        kmdAppend(line, "buyerRegCode", regNr);
+    else
+        kmdAppend(line, "buyerName", partnerDisplayName());
+    kmdAppend(line, "invoiceNumber", tamMyygid->FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString());
+    kmdAppend(line, "invoiceDate", kmdDate(*tamMyygid, "DOK_KUUP"));
+    kmdAppend(line, "invoiceSum", KmdAmountText(invoiceSum));
+    kmdAppend(line, "taxRate", taxRate);
+    if (taxableSum != 0) kmdAppend(line, "sumForRateInPeriod", KmdAmountText(taxableSum));
+    if (!comment.isEmpty()) kmdAppend(line, "comments", comment);
+}
+
+void TfmKMD_INF::WritePurchaseLine(
+    const IXMLNode &annex, const QString &comment, double totalWithVat, double vat)
+{
+    IXMLNode line = annex->AddChild(QStringLiteral("purchaseLine"));
+    const QString regNr = quAruanne->FieldByName(QStringLiteral("REGNR"))->AsString();
+    if (!regNr.trimmed().isEmpty())
+        kmdAppend(line, "sellerRegCode", regNr);
+    else
+        kmdAppend(line, "sellerName", partnerDisplayName());
+    kmdAppend(line, "invoiceNumber", tamOstud->FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString());
+    kmdAppend(line, "invoiceDate", kmdDate(*tamOstud, "DOK_KUUP"));
+    kmdAppend(line, "invoiceSumVat", KmdAmountText(totalWithVat));
+    kmdAppend(line, "vatInPeriod", KmdAmountText(vat));
+    if (!comment.isEmpty()) kmdAppend(line, "comments", comment);
+}
