@@ -1,5 +1,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/taxregisters.h"
+#include "common/declarations/kmdinf.h"
 #include "common/declarations/tsdaru.h"
 #include "common/declarations/tsdarupar.h"
 #include "common/declarations/vdarupar.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QPointer>
+
+#include <memory>
 
 // The tax return commands: each asks its period, computes the return and
 // shows it or writes its file.
@@ -89,8 +92,8 @@ void TfmMain::mnuKMD_INFClick()
     // month, whatever was chosen last.
     TfmVDAruPar dialog(this);
     dialog.setWindowTitle(QStringLiteral("KMD"));
-    dialog.cbNaita->setText(
-        _(QStringLiteral("INF: alates")) + QStringLiteral(" 1000 ") + dialog.GetEsitusValuuta());
+    dialog.cbNaita->setText(_(QStringLiteral("INF: alates")) + QLatin1Char(' ')
+        + QString::number(KmdInfPiirSumma(*dm)) + QLatin1Char(' ') + dialog.GetEsitusValuuta());
     dialog.panEsitusValuuta->hide();
     db::Query &types = dm->TaxRegisters->quKmdAruTyyp;
     if (!types.Active()) {
@@ -103,4 +106,12 @@ void TfmMain::mnuKMD_INFClick()
     const QString typeId = declKmdAruTyyp(*dm, declMonthEnd(dialog.GetAasta(), dialog.GetKuu()));
     if (typeId.isEmpty())
         throw EAppError(_(QStringLiteral("Aruandeperioodil kehtivat KMD aruande kirjeldust ei leitud")));
+
+    TMyHourGlassSQL wait;
+    // Until it is shown the window is ours: a failed run takes it away.
+    std::unique_ptr<TfmKMD_INF> window = std::make_unique<TfmKMD_INF>();
+    window->SetReportParams(dialog.GetAasta(), dialog.GetKuu(), dialog.NaitaEelvaadet,
+        dialog.GetEsitusValuuta(), StrToIntChecked(typeId));
+    window->RunReport();
+    ShowMDIChild(window.release());
 }

@@ -80,6 +80,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Reskontro1Click"), { &TfmMain::Reskontro1Click } },
         { QStringLiteral("Maksuteatised1Click"), { &TfmMain::Maksuteatised1Click } },
         { QStringLiteral("TSDelektrooniline1Click"), { &TfmMain::TSDelektrooniline1Click } },
+        { QStringLiteral("mnuKMD_INFClick"), { &TfmMain::mnuKMD_INFClick } },
         { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
             { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },
         { QStringLiteral("mnuViivisteArvutusClick"), { &TfmMain::mnuViivisteArvutusClick } },
