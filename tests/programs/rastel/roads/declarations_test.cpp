@@ -5,6 +5,7 @@
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QSpinBox>
@@ -78,6 +79,35 @@ TEST(RastelRoad, TheTsdDialogRefusesAMissingTypeAndKeepsItsChoicesForTheRun)
     rastel.menu(command);
     EXPECT_EQ(year, "2017");
     EXPECT_TRUE(rastel.windows().isEmpty());
+}
+
+TEST(RastelRoad, TheVatReturnAsksItsMonthWithTheAnnexThreshold)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const bool hasForm
+        = !road::Rastel::commonRows(QStringLiteral("SELECT KMD_ARU_TYYP_ID FROM KMD_ARU_TYYP")).isEmpty();
+
+    QString title, threshold;
+    bool currencyShown = true;
+    rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &dialog) {
+        title = dialog.windowTitle();
+        expectPreviousMonth(dialog);
+        if (auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("cbNaita"))) threshold = box->text();
+        currencyShown = road::field(dialog, QStringLiteral("Esitusval")) != nullptr;
+    });
+    if (!hasForm) rastel.boxes().answer(QStringLiteral("OK"));
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("KMD") });
+    EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(title, "KMD");
+    EXPECT_EQ(threshold, "INF: alates 1000 EUR");
+    EXPECT_FALSE(currencyShown);
+    if (!hasForm) {
+        EXPECT_TRUE(rastel.windows().isEmpty());
+        EXPECT_TRUE(rastel.boxes().seenTexts().join('\n').contains(
+            QStringLiteral("Aruandeperioodil kehtivat KMD aruande kirjeldust ei leitud")))
+            << rastel.boxes().seenTexts().join('\n').toStdString();
+    }
 }
 
 } // namespace declarationsroadtest
