@@ -116,6 +116,8 @@ TfmKMD_INF::TfmKMD_INF(QWidget *owner)
     tamOstud->Name = QStringLiteral("quOstud");
     for (db::MemTable *list : { tamMyygid.get(), tamOstud.get() }) {
         list->ReadOnly = true;
+        // The file lists a partner's invoices in the order of their entries.
+        list->setSortFields(QStringLiteral("KANDE_NR"));
         list->setFilter([this](db::DataSet &row) { return quMyygidFilterRecord(row); });
         list->setFiltered(true);
     }

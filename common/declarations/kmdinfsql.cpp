@@ -262,7 +262,8 @@ QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool
         + QStringLiteral("\nUNION ALL\n") + purchases + QStringLiteral("\n) U (PART_ID, ALLKONTO_NR, ")
         + columns.join(QStringLiteral(", "))
         + QStringLiteral(
-            ")\nGROUP BY U.PART_ID, U.ALLKONTO_NR) T\nLEFT JOIN PARTNER P ON P.PART_ID = T.PART_ID");
+            ")\nGROUP BY U.PART_ID, U.ALLKONTO_NR) T\nLEFT JOIN PARTNER P ON P.PART_ID = T.PART_ID\n"
+            "ORDER BY T.PART_ID, T.ALLKONTO_NR");
 }
 
 QString KmdProposedFileName(

@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -42,6 +43,7 @@ struct DemoRow {
     int subAccount = 0;
     QString reference = {};
     QDate due = {};
+    QString vatCode = {}; // KM_MAARAD.KOOD of a row of a taxed sale or purchase
 };
 
 // A posted journal entry of the demo. An entry with a correction is posted
@@ -116,7 +118,7 @@ namespace
 struct DemoAccount {
     const char *number;
     const char *name;
-    int group; // sub-account group: 0 none, 1 partners
+    int group; // sub-account group: 0 none, 1 partners, 2 employees
     bool money;
     bool openItems; // the rows carry a partner's sub-account and a reference
 };
@@ -131,10 +133,18 @@ const QList<DemoAccount> &demoAccounts()
         { "1560", "Sisendkäibemaks", 0, false, false },
         { "2010", "Võlad tarnijatele", 1, false, true },
         { "2210", "Käibemaksuvõlg", 0, false, false },
+        { "2300", "Võlad töövõtjatele", 2, false, false },
+        { "2310", "Tulumaksukohustus", 2, false, false },
+        { "2320", "Kogumispensioni kohustus", 2, false, false },
+        { "2330", "Töötuskindlustusmakse kohustus (töötaja)", 2, false, false },
+        { "2335", "Töötuskindlustusmakse kohustus (tööandja)", 2, false, false },
+        { "2340", "Sotsiaalmaksukohustus", 2, false, false },
         { "3000", "Osakapital", 0, false, false },
         { "3300", "Eelmiste perioodide jaotamata kasum", 0, false, false },
         { "4000", "Müügitulu", 0, false, false },
+        { "4010", "Kaupade müük EL-i", 0, false, false },
         { "4100", "Teenuste müügitulu", 0, false, false },
+        { "4110", "Teenuste müük EL-i", 0, false, false },
         { "5000", "Kaubad, toore ja materjal", 0, false, false },
         { "6000", "Mitmesugused tegevuskulud", 0, false, false },
         { "6100", "Rendikulu", 0, false, false },
@@ -142,7 +152,15 @@ const QList<DemoAccount> &demoAccounts()
         { "6300", "Transpordikulu", 0, false, false },
         { "6400", "Side- ja internetikulu", 0, false, false },
         { "6500", "Elektrikulu", 0, false, false },
+        { "6900", "Kingitused ja annetused", 0, false, false },
+        { "6910", "Vastuvõtukulud", 0, false, false },
         { "7000", "Tööjõukulud", 0, false, false },
+        { "7010", "Palgakulu", 2, false, false },
+        { "7100", "Sotsiaalmaksukulu", 0, false, false },
+        { "7110", "Töötuskindlustusmakse kulu", 0, false, false },
+        { "7200", "Erisoodustused", 0, false, false },
+        { "7210", "Erisoodustuse tulumaks", 0, false, false },
+        { "7220", "Erisoodustuse sotsiaalmaks", 0, false, false },
     };
     return accounts;
 }
@@ -430,6 +448,8 @@ QList<DemoBank> demoBanks()
         { 10, nullptr, "Nordea", "Nordea Bank Abp", "Satamaradankatu 5, 00020 Helsinki", "NDEAFIHH", "FI" },
         { 11, nullptr, "OP", "OP Osuuspankki", "Gebhardinaukio 1, 00510 Helsinki", "OKOYFIHH", "FI" },
         { 12, nullptr, "Swedbank Latvija", "Swedbank AS", "Balasta dambis 15, Rīga", "HABALV22", "LV" },
+        { 13, nullptr, "Commerzbank", "Commerzbank AG", "Kaiserplatz, 60311 Frankfurt am Main", "COBADEFF",
+            "DE" },
     };
 }
 
@@ -460,6 +480,8 @@ struct DemoPartner {
     qint64 baseCents; // a typical invoice without VAT
     const char *email;
     const char *phone;
+    // Only the invoices of the declaration months are with this partner.
+    bool declarationsOnly = false;
 };
 
 const QList<DemoPartner> &demoPartners()
@@ -506,6 +528,9 @@ const QList<DemoPartner> &demoPartners()
             11, "57123400123456", "1510", 89000, "myynti@tyokalu.example", "+358 3 2123 456" },
         { "Side ja Andmeside", "AS", false, false, true, "EE", "1094451", "Sõpruse pst 145", "13417",
             "Tallinn", 3, "7700334455", "6400", 8900, "arved@sidejaandmeside.example", "+372 6800 800" },
+        { "Hanseatische Werkzeughandel", "GmbH", false, true, false, "DE", "123456789", "Speicherstadt 4",
+            "20457", "Hamburg", 13, "200400000123456789", nullptr, 315000, "rechnung@werkzeughandel.example",
+            "+49 40 1234 5678", true },
     };
     return partners;
 }
@@ -586,6 +611,10 @@ struct DemoInvoice {
     QString account; // revenue or expense
     QString paymentReference; // what the payer writes on the payment
     QDate paid; // null: still open
+    QString vatCode = {}; // set on the invoices of the declaration months
+    // Its payment came in with a bank statement, which taught the payer's
+    // name; a payment typed in teaches nothing.
+    bool byStatement = true;
 };
 
 const QDate kBooksUntil(2026, 12, 15);
@@ -598,6 +627,75 @@ QDate demoDay(int month, int day)
     while (w.dayOfWeek() > 5)
         w = w.addDays(-1);
     return w;
+}
+
+// The standard VAT rate of a day.
+int standardVatPercent(const QDate &day)
+{
+    return day < QDate(2025, 7, 1) ? 22 : 24;
+}
+
+// The taxed sales and purchases of the declaration months, each with its
+// VAT code: home sales at the standard rate above the INF annex's
+// threshold and one at 9%, goods to a buyer in Germany and services to one
+// in Finland at 0%, and purchases at the standard rate. They are paid ten
+// days after the invoice, by payments typed in.
+QList<DemoInvoice> declarationInvoices()
+{
+    const QList<DemoPartner> &partners = demoPartners();
+    auto partnerIndex = [&partners](const char *name) {
+        for (int i = 0; i < partners.size(); ++i) {
+            if (qstrcmp(partners[i].name, name) == 0) return i;
+        }
+        throw AdminError(QStringLiteral("No demo partner %1").arg(QString::fromUtf8(name)));
+    };
+    struct Line {
+        bool sale;
+        const char *partner;
+        int day;
+        qint64 netCents;
+        int vatPercent; // -1: the standard rate
+        const char *account;
+    };
+    const Line lines[] = {
+        { true, "Põhjala Ehitus", 4, 245000, -1, "4000" },
+        { true, "Narva Metallitööd", 11, 138050, -1, "4100" },
+        { true, "Rakvere Pagar", 12, 42000, 9, "4000" },
+        { true, "Hanseatische Werkzeughandel", 18, 315000, 0, declarationaccounts::EuGoodsSales },
+        { true, "Helsingin Kauppatalo", 20, 120000, 0, declarationaccounts::EuServicesSales },
+        { false, "Hulgiladu", 6, 180000, -1, "1510" },
+        { false, "Kontoritarbed", 13, 24000, -1, "6000" },
+    };
+    QList<DemoInvoice> list;
+    for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+        int n = 0;
+        for (const Line &l : lines) {
+            const int i = partnerIndex(l.partner);
+            DemoInvoice inv;
+            inv.sale = l.sale;
+            inv.document = (month.year() % 100 * 100 + month.month()) * 100 + ++n;
+            inv.number = l.sale ? QString::number(inv.document)
+                                : QStringLiteral("%1-%2")
+                                      .arg(QString::fromUtf8(l.partner).left(2).toUpper())
+                                      .arg(inv.document);
+            inv.partner = i;
+            inv.date = QDate(month.year(), month.month(), l.day);
+            while (inv.date.dayOfWeek() > 5)
+                inv.date = inv.date.addDays(-1);
+            inv.due = inv.date.addDays(14);
+            inv.netCents = l.netCents;
+            inv.vatPercent = l.vatPercent < 0 ? standardVatPercent(inv.date) : l.vatPercent;
+            inv.vatCode = QString::number(inv.vatPercent);
+            inv.account = QString::fromLatin1(l.account);
+            inv.paymentReference = l.sale
+                ? with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')))
+                : with731(QStringLiteral("3%1%2").arg(i, 2, 10, QLatin1Char('0')).arg(inv.document));
+            inv.paid = inv.date.addDays(10);
+            inv.byStatement = false;
+            list << inv;
+        }
+    }
+    return list;
 }
 
 // Four months of sales and purchases. The older ones are paid on their due
@@ -613,6 +711,7 @@ const QList<DemoInvoice> &demoInvoices()
         for (int month = 9; month <= 12; ++month) {
             for (int i = 0; i < partners.size(); ++i) {
                 const DemoPartner &p = partners[i];
+                if (p.declarationsOnly) continue;
                 const bool home = QLatin1String(p.country) == QLatin1String("EE");
                 if (p.customer && (i + month) % 4 != 0) {
                     DemoInvoice inv;
@@ -652,7 +751,7 @@ const QList<DemoInvoice> &demoInvoices()
                 }
             }
         }
-        return list;
+        return list + declarationInvoices();
     }();
     return invoices;
 }
@@ -781,6 +880,71 @@ QList<DemoEntry> summaryEntries()
     return entries;
 }
 
+// The wages of the declaration months per employee on the employee's
+// sub-account, paid out at the month's end, a fringe benefit with its
+// taxes, a donation and a reception; the taxes stay due to the tax board.
+QList<DemoEntry> payrollEntries()
+{
+    using namespace declarationaccounts;
+    QList<DemoEntry> entries;
+    for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+        const QDate end = month.addMonths(1).addDays(-1);
+        const QString monthName = end.toString(QStringLiteral("MM.yyyy"));
+        const int document = 700 + month.year() % 100 * 12 + month.month();
+        DemoEntry wages { end, document, QString(), QStringLiteral("Palgaarvestus, ") + monthName, {}, {} };
+        DemoEntry payout { end, document + 50, QString(), QStringLiteral("Palga väljamaks, ") + monthName, {},
+            {} };
+        for (const DemoPerson &p : demoPersons()) {
+            const DemoPay pay = demoPay(p, month);
+            const QString name = p.firstName + QLatin1Char(' ') + p.lastName;
+            const int sub = p.subAccount();
+            wages.rows << DemoRow { Wages, euros(pay.gross), 0, QStringLiteral("Põhipalk: ") + name, sub }
+                       << DemoRow { WagesDue, 0, euros(pay.gross), QStringLiteral("Arvestatud palk"), sub }
+                       << DemoRow { WagesDue, euros(pay.pension), 0, QStringLiteral("Kogumispension"), sub }
+                       << DemoRow { PensionDue, 0, euros(pay.pension), QStringLiteral("Kogumispension"), sub }
+                       << DemoRow { WagesDue, euros(pay.unemploymentPerson), 0,
+                              QStringLiteral("Töötuskindlustusmakse"), sub }
+                       << DemoRow { UnemploymentPersonDue, 0, euros(pay.unemploymentPerson),
+                              QStringLiteral("Töötuskindlustusmakse"), sub }
+                       << DemoRow { WagesDue, euros(pay.incomeTax), 0, QStringLiteral("Tulumaks"), sub }
+                       << DemoRow { IncomeTaxDue, 0, euros(pay.incomeTax), QStringLiteral("Tulumaks"), sub }
+                       << DemoRow { SocialTaxCost, euros(pay.socialTax), 0, QStringLiteral("Sotsiaalmaks") }
+                       << DemoRow { SocialTaxDue, 0, euros(pay.socialTax), QStringLiteral("Sotsiaalmaks"),
+                              sub }
+                       << DemoRow { UnemploymentCost, euros(pay.unemploymentEmployer), 0,
+                              QStringLiteral("Töötuskindlustusmakse (tööandja)") }
+                       << DemoRow { UnemploymentEmployerDue, 0, euros(pay.unemploymentEmployer),
+                              QStringLiteral("Töötuskindlustusmakse (tööandja)"), sub };
+            payout.rows << DemoRow { WagesDue, euros(pay.net()), 0, QStringLiteral("Väljamakse: ") + name,
+                sub };
+            payout.rows << DemoRow { "1020", 0, euros(pay.net()), QStringLiteral("Pangast välja") };
+        }
+        entries << wages << payout;
+        // A gift card as a fringe benefit: its income tax is rate/(100 -
+        // rate) of it, and social tax is due on both.
+        const qint64 benefit = 10000;
+        const int rate = demoIncomeTaxPercent(end);
+        const qint64 incomeTax = (benefit * rate + (100 - rate) / 2) / (100 - rate);
+        const qint64 socialTax = ((benefit + incomeTax) * 33 + 50) / 100;
+        entries.append(
+            { end, document + 100, QString(), QStringLiteral("Erisoodustus: kinkekaart, ") + monthName,
+                { { FringeBenefits, euros(benefit), 0, QStringLiteral("Kinkekaart töötajale") },
+                    { "1020", 0, euros(benefit), QStringLiteral("Pangast välja") },
+                    { FringeIncomeTax, euros(incomeTax), 0, QStringLiteral("Erisoodustuse tulumaks") },
+                    { IncomeTaxDue, 0, euros(incomeTax), QStringLiteral("Erisoodustuse tulumaks") },
+                    { FringeSocialTax, euros(socialTax), 0, QStringLiteral("Erisoodustuse sotsiaalmaks") },
+                    { SocialTaxDue, 0, euros(socialTax), QStringLiteral("Erisoodustuse sotsiaalmaks") } },
+                {} });
+        entries.append({ end.addDays(-2), document + 150, QString(),
+            QStringLiteral("Annetus ja kliendiüritus, ") + monthName,
+            { { Gifts, 200, 0, QStringLiteral("Annetus: Toidupank") },
+                { Receptions, 164.5, 0, QStringLiteral("Kliendiürituse toitlustus") },
+                { "1020", 0, 364.5, QStringLiteral("Pangast välja") } },
+            {} });
+    }
+    return entries;
+}
+
 // The books of the trading company: the summary books of 2025 and of 2026
 // up to the end of August, then from September to the middle of December
 // the invoices and their payments, a cash sale and the bank's fee each
@@ -798,14 +962,18 @@ QList<DemoEntry> demoEntries()
         if (inv.sale) {
             e.rows << DemoRow { "1200", euros(grossCents(inv)), 0, "Arve ostjale", sub, referenceName(inv),
                 inv.due };
+            const bool goods = inv.account.startsWith(QLatin1String("40"));
             e.rows << DemoRow { inv.account, 0, euros(inv.netCents),
-                inv.account == QLatin1String("4000") ? QStringLiteral("Kaupade müük")
-                                                     : QStringLiteral("Teenuste müük") };
-            if (vatCents(inv)) e.rows << DemoRow { "2210", 0, euros(vatCents(inv)), vatText };
-        } else {
-            e.rows << DemoRow { inv.account, euros(inv.netCents), 0, invoiceTitle(inv) };
+                goods ? QStringLiteral("Kaupade müük") : QStringLiteral("Teenuste müük"), 0, {}, {},
+                inv.vatCode };
             if (vatCents(inv))
-                e.rows << DemoRow { "1560", euros(vatCents(inv)), 0, "Sisend" + vatText.toLower() };
+                e.rows << DemoRow { "2210", 0, euros(vatCents(inv)), vatText, 0, {}, {}, inv.vatCode };
+        } else {
+            e.rows << DemoRow { inv.account, euros(inv.netCents), 0, invoiceTitle(inv), 0, {}, {},
+                inv.vatCode };
+            if (vatCents(inv))
+                e.rows << DemoRow { "1560", euros(vatCents(inv)), 0, "Sisend" + vatText.toLower(), 0, {}, {},
+                    inv.vatCode };
             e.rows << DemoRow { "2010", 0, euros(grossCents(inv)), "Võlg tarnijale", sub, referenceName(inv),
                 inv.due };
         }
@@ -857,6 +1025,7 @@ QList<DemoEntry> demoEntries()
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
             { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
             { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } });
+    entries << payrollEntries();
     std::stable_sort(entries.begin(), entries.end(),
         [](const DemoEntry &a, const DemoEntry &b) { return a.date < b.date; });
     return entries;
@@ -1430,7 +1599,7 @@ void fillStatementPosting(db::Transaction &t)
 
     QMap<int, int> paidByBank;
     for (const DemoInvoice &inv : demoInvoices()) {
-        if (!inv.paid.isNull()) ++paidByBank[inv.partner];
+        if (!inv.paid.isNull() && inv.byStatement) ++paidByBank[inv.partner];
     }
     QList<QVariantList> learnt;
     for (auto it = paidByBank.cbegin(); it != paidByBank.cend(); ++it) {
@@ -1610,6 +1779,7 @@ void fillCommon(const QString &path)
         fillReportSets(t);
         fillFIReports(t);
         fillDemoStatements(t, startingChartId());
+        fillDemoDeclarations(t, startingChartId());
         scope.commit();
         database.Disconnect();
     }
@@ -1634,10 +1804,10 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
     s.setSQL(QStringLiteral(
         "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, ARVE_ID, RES_KUUP, VAL_KOOD, "
         "PVAL_KOOD, "
-        "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, STATE)\n"
+        "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, KM_KOOD, STATE)\n"
         "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, :ALLKONTO_NR, "
         "(SELECT FIRST 1 A.ARVE_ID FROM ARVE A WHERE A.NIMI = :ARVE_NIMI ORDER BY A.ARVE_ID), :RES_KUUP, "
-        "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, H.STATE FROM KANDE_HEAD H "
+        "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, :KM_KOOD, H.STATE FROM KANDE_HEAD H "
         "WHERE H.HEAD_ID = :HEAD_ID"));
     for (const DemoRow &r : rows) {
         s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
@@ -1650,6 +1820,8 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
         s.ParamByName(QStringLiteral("D_SUM")).setAsCurrency(r.debit);
         s.ParamByName(QStringLiteral("K_SUM")).setAsCurrency(r.credit);
         s.ParamByName(QStringLiteral("REA_SELGITUS")).setAsString(r.text);
+        s.ParamByName(QStringLiteral("KM_KOOD"))
+            .setValue(r.vatCode.isEmpty() ? QVariant() : QVariant(r.vatCode));
         s.ExecQuery();
         s.Close();
     }
@@ -1752,6 +1924,11 @@ void fillCompany(const QString &path, const DemoCompany &company)
         if (company.trades) {
             fillTrade(t);
             fillStatementPosting(t);
+            QStringList personAccounts;
+            for (const DemoAccount &a : demoAccounts()) {
+                if (a.group == DemoPersonGroup) personAccounts << QString::fromLatin1(a.number);
+            }
+            fillDemoPersons(t, personAccounts);
         }
         scope.commit();
         database.Disconnect();
@@ -1913,7 +2090,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 5;
+constexpr int kDemoDataVersion = 6;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -10,26 +10,10 @@ namespace admin
 namespace
 {
 // Apart from the names of the other demo sources, which share one unit.
-namespace statementrows
+namespace generalrows
 {
 
-enum RowFlag {
-    Bold = 1,
-    Italic = 2,
-    Negate = 4, // the row's sign flag: credit balances shown as positive
-    HideZeros = 8, // a line the company may not have
-    TitleRow = 16,
-    ByAccount = 32, // one detail line per account, to drill down into
-};
-
-struct StatementRow {
-    int nr;
-    const char *text;
-    const char *accounts;
-    const char *sum1; // the period
-    const char *sum2; // the comparison period
-    int flags;
-};
+using namespace statementrows;
 
 // Both statements show the closing figure of the period beside that of the
 // comparison period; a total adds up rows by their numbers.
@@ -91,8 +75,12 @@ QString textOf(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-template <size_t N> QByteArray description(const QString &name, const StatementRow (&rows)[N])
+} // namespace generalrows
+} // namespace
+
+QByteArray demoStatementBytes(const QString &name, std::span<const statementrows::StatementRow> rows)
 {
+    using namespace generalrows;
     TAruanne aru;
     aru.AruNimi = name;
     aru.AruTiitel = name;
@@ -101,6 +89,7 @@ template <size_t N> QByteArray description(const QString &name, const StatementR
         row->ReaNr = r.nr;
         row->ReaString = textOf(r.text);
         row->Konto = textOf(r.accounts);
+        row->KMKoodFilt = textOf(r.vatCodes);
         row->Sum(1) = textOf(r.sum1);
         row->Sum(2) = textOf(r.sum2);
         row->Bold = (r.flags & Bold) ? 1 : 0;
@@ -114,38 +103,37 @@ template <size_t N> QByteArray description(const QString &name, const StatementR
     return aru.SaveToBytes();
 }
 
-} // namespace statementrows
-} // namespace
-
-void fillDemoStatements(db::Transaction &t, const QString &chartKind)
+void storeGeneralStatement(
+    db::Transaction &t, int id, const QString &name, const QByteArray &bytes, const QString &chartKind)
 {
-    using namespace statementrows;
     db::SqlStatement s(&t);
     s.setSQL(QStringLiteral("INSERT INTO ARU_TIITEL (ARU_ID, ARU_BIN, ARU_NIMI, ARU_TIITEL, KPLAAN_ID) "
                             "VALUES (:ARU_ID, :ARU_BIN, :ARU_NIMI, :ARU_TIITEL, :KPLAAN_ID)"));
-    const struct {
-        int id;
-        QString name;
-        QByteArray bytes;
-    } statements[] = {
-        { DemoBalanceSheetId, QStringLiteral("Bilanss"),
-            description(QStringLiteral("Bilanss"), kBalanceSheet) },
-        { DemoIncomeStatementId, QStringLiteral("Kasumiaruanne"),
-            description(QStringLiteral("Kasumiaruanne"), kIncomeStatement) },
-    };
-    for (const auto &st : statements) {
-        s.ParamByName(QStringLiteral("ARU_ID")).setAsInteger(st.id);
-        s.ParamByName(QStringLiteral("ARU_BIN")).setAsBytes(st.bytes);
-        s.ParamByName(QStringLiteral("ARU_NIMI")).setAsString(st.name);
-        s.ParamByName(QStringLiteral("ARU_TIITEL")).setAsString(st.name);
-        s.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chartKind);
-        s.ExecQuery();
-        s.Close();
-    }
-    // Statements the users add are numbered after these.
-    s.setSQL(QStringLiteral("SELECT GEN_ID(ARU_ID_GEN, %1) FROM RDB$DATABASE").arg(DemoIncomeStatementId));
+    s.ParamByName(QStringLiteral("ARU_ID")).setAsInteger(id);
+    s.ParamByName(QStringLiteral("ARU_BIN")).setAsBytes(bytes);
+    s.ParamByName(QStringLiteral("ARU_NIMI")).setAsString(name);
+    s.ParamByName(QStringLiteral("ARU_TIITEL")).setAsString(name);
+    s.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chartKind);
     s.ExecQuery();
     s.Close();
+    // Statements the users add are numbered after the demo's.
+    s.setSQL(QStringLiteral("SELECT GEN_ID(ARU_ID_GEN, 0) FROM RDB$DATABASE"));
+    s.ExecQuery();
+    const qint64 last = s.AsLargeInt(0);
+    s.Close();
+    if (last >= id) return;
+    s.setSQL(QStringLiteral("SELECT GEN_ID(ARU_ID_GEN, %1) FROM RDB$DATABASE").arg(id - last));
+    s.ExecQuery();
+    s.Close();
+}
+
+void fillDemoStatements(db::Transaction &t, const QString &chartKind)
+{
+    using namespace generalrows;
+    storeGeneralStatement(t, DemoBalanceSheetId, QStringLiteral("Bilanss"),
+        demoStatementBytes(QStringLiteral("Bilanss"), kBalanceSheet), chartKind);
+    storeGeneralStatement(t, DemoIncomeStatementId, QStringLiteral("Kasumiaruanne"),
+        demoStatementBytes(QStringLiteral("Kasumiaruanne"), kIncomeStatement), chartKind);
 }
 
 } // namespace admin

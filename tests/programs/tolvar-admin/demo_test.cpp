@@ -3,6 +3,7 @@
 #include "common/finders/filtertext.h"
 #include "common/shell/evaluator.h"
 #include "common/statements/aruanne.h"
+#include "common/statements/arucache.h"
 #include "common/statements/calcaruanne.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -213,11 +214,12 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
     EXPECT_DOUBLE_EQ(totals[0][0].toDouble(), 0);
     EXPECT_DOUBLE_EQ(totals[0][1].toDouble(), 85.5);
     // The entries fall in the years after the locked ones, from the opening
-    // balances of 2025 to the middle of December 2026.
+    // balances of 2025 to the middle of December 2026, or to the month
+    // before the demo was made when that is later.
     const auto dates = selectRows(
         *company, QStringLiteral("SELECT MIN(KANDE_KUUP), MAX(KANDE_KUUP) FROM KANDE_HEAD WHERE STATE = 0"));
     EXPECT_EQ(dates[0][0].toDate(), QDate(2025, 1, 1));
-    EXPECT_EQ(dates[0][1].toDate().month(), 12);
+    EXPECT_GE(dates[0][1].toDate(), QDate(2026, 12, 1));
     // The second company keeps empty books.
     auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")),
@@ -367,6 +369,20 @@ bool validRegistryCode(const QString &code)
     return code.at(7) == QLatin1Char('0');
 }
 
+// Weights 1..9, 1 and, when that leaves 10, weights 3..9, 1, 2, 3.
+bool validPersonalCode(const QString &code)
+{
+    static const QRegularExpression elevenDigits(QStringLiteral("^[1-6][0-9]{10}$"));
+    if (!elevenDigits.match(code).hasMatch()) return false;
+    for (int first : { 1, 3 }) {
+        int sum = 0;
+        for (int i = 0; i < 10; ++i)
+            sum += code.at(i).digitValue() * ((first - 1 + i) % 9 + 1);
+        if (sum % 11 != 10) return code.at(10).digitValue() == sum % 11;
+    }
+    return code.at(10) == QLatin1Char('0');
+}
+
 TEST(DemoCheckDigits, KnownNumbers)
 {
     EXPECT_TRUE(validIban(QStringLiteral("EE382200221020145685")));
@@ -375,6 +391,8 @@ TEST(DemoCheckDigits, KnownNumbers)
     EXPECT_FALSE(valid731(QStringLiteral("1234562")));
     EXPECT_TRUE(validRegistryCode(QStringLiteral("10137025")));
     EXPECT_FALSE(validRegistryCode(QStringLiteral("10137026")));
+    EXPECT_TRUE(validPersonalCode(QStringLiteral("37605030299")));
+    EXPECT_FALSE(validPersonalCode(QStringLiteral("37605030290")));
 }
 
 TEST_F(Demo, CommonRegistersAreFilled)
@@ -783,7 +801,8 @@ TEST_F(Demo, GeneralStatementsFitTheDemoChart)
     auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     const auto stored = selectRows(*common,
         QStringLiteral(
-            "SELECT ARU_ID, ARU_NIMI, ARU_TIITEL, KPLAAN_ID, ARU_BIN FROM ARU_TIITEL ORDER BY ARU_ID"));
+            "SELECT ARU_ID, ARU_NIMI, ARU_TIITEL, KPLAAN_ID, ARU_BIN FROM ARU_TIITEL WHERE ARU_ID IN (1, 2) "
+            "ORDER BY ARU_ID"));
     ASSERT_EQ(stored.size(), 2);
     const QStringList chart
         = selectColumn(*common, QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE'"));
@@ -939,6 +958,229 @@ TEST_F(Demo, TheEngineComputesTheStatementsOverTwoYears)
     accounts.sort();
     EXPECT_EQ(accounts, (QStringList { "1000", "1020" }));
     EXPECT_NEAR(money, row(30).Container.Sums[0], 0.005);
+}
+
+// The VAT return, the EU sales list and the income and social tax return
+// find their forms and a month of books in the demo: November 2025 always,
+// and the month before the demo was made as well. The amounts are checked
+// against the journal and against the tax rules, computed here.
+TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const QDate start(2025, 11, 1), end(2025, 11, 30);
+    const QString month = QStringLiteral("KANDE_KUUP BETWEEN '%1' AND '%2'")
+                              .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate));
+
+    // The VAT return: its lines are elements of the return's main part and
+    // read rows of a general statement of the chart, which the engine
+    // computes to the journal's turnover by VAT code.
+    const auto kmd = selectRows(*common,
+        QStringLiteral(
+            "SELECT M.ROW_SYMBOL, M.FORMULA_STRING FROM KMD_ARU_TYYP T JOIN KMD_MAIN M ON "
+            "M.KMD_ARU_TYYP_ID = T.KMD_ARU_TYYP_ID WHERE T.KPLAAN_ID = 'EE' AND "
+            "T.KASUTUSEL_ALATES <= '%1' AND (T.KASUTUSEL_KUNI IS NULL OR T.KASUTUSEL_KUNI >= '%1')")
+            .arg(end.toString(Qt::ISODate)));
+    ASSERT_GE(kmd.size(), 5);
+    struct Line {
+        const char *symbol;
+        const char *accounts; // LIKE patterns
+        const char *codes;
+        bool debit;
+    };
+    const Line lines[] = {
+        { "transactions20", "4%", "'24', '22', '20'", false },
+        { "transactions9", "4%", "'9'", false },
+        { "transactionsZeroVat", "4%", "'0'", false },
+        { "euSupplyInclGoodsAndServicesZeroVat", "4_10", "'0'", false },
+        { "euSupplyGoodsZeroVat", "4010", "'0'", false },
+        { "inputVatTotal", "1560", "'24', '22', '20', '13', '9'", true },
+    };
+    QByteArray statementBytes;
+    int statementId = 0;
+    QMap<QString, QString> links;
+    for (const auto &r : kmd) {
+        QString kind, reference;
+        qint32 id = 0, flag = -1;
+        ASSERT_TRUE(ParseKujuAruLink(r[1].toString(), kind, id, flag, reference))
+            << r[1].toString().toStdString();
+        EXPECT_EQ(flag, 0);
+        statementId = id;
+        links.insert(r[0].toString(), reference);
+    }
+    for (const Line &l : lines)
+        EXPECT_TRUE(links.contains(QLatin1String(l.symbol))) << l.symbol;
+    const auto statement = selectRows(*common,
+        QStringLiteral("SELECT ARU_BIN, KPLAAN_ID FROM ARU_TIITEL WHERE ARU_ID = %1").arg(statementId));
+    ASSERT_EQ(statement.size(), 1);
+    EXPECT_EQ(statement[0][1].toString().trimmed(), QStringLiteral("EE"));
+    db::Transaction t(company.get());
+    db::TransactionScope scope(t);
+    db::SqlStatement query(&t);
+    TCalcRunArgs run;
+    run.Query = &query;
+    run.PerAlgus = rtl::toDateTime(start);
+    run.PerLopp = rtl::toDateTime(end);
+    run.VPerAlgus = rtl::toDateTime(start);
+    run.VPerLopp = rtl::toDateTime(end);
+    run.EsitusValuuta = QStringLiteral("EUR");
+    TCalcAruanne computed;
+    computed.LoadFromBytes(statement[0][0].toByteArray());
+    ASSERT_TRUE(computed.Calculate(run)) << boxes->texts().join('|').toStdString();
+    QMap<QString, double> value;
+    for (const Line &l : lines) {
+        SCOPED_TRACE(l.symbol);
+        const QString reference = links.value(QLatin1String(l.symbol));
+        const int nr = reference.mid(1, reference.indexOf(QLatin1Char(':')) - 1).toInt();
+        ASSERT_EQ(reference, QStringLiteral("R%1:Sum1").arg(nr));
+        const TCalcAruMasterRida *row = nullptr;
+        for (int i = 0; i < computed.RowCount(); ++i)
+            if (computed.CalcRow(i)->ReaNr == nr) row = computed.CalcRow(i);
+        ASSERT_NE(row, nullptr);
+        const double journal = selectRows(*company,
+            QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM KANDE_READ WHERE STATE = 0 AND %2 AND "
+                           "KONTO_NR LIKE '%3' AND KM_KOOD IN (%4)")
+                .arg(l.debit ? "D_SUM - K_SUM" : "K_SUM - D_SUM", month, QLatin1String(l.accounts),
+                    QLatin1String(l.codes)))
+                                   .value(0)
+                                   .value(0)
+                                   .toDouble();
+        value[QLatin1String(l.symbol)] = row->Container.Sums[0];
+        EXPECT_GT(journal, 0);
+        EXPECT_NEAR(row->Container.Sums[0], journal, 0.005);
+    }
+    EXPECT_GT(value["euSupplyInclGoodsAndServicesZeroVat"], value["euSupplyGoodsZeroVat"]);
+    EXPECT_GE(value["transactionsZeroVat"], value["euSupplyInclGoodsAndServicesZeroVat"] - 0.005);
+    // The VAT booked is the rate of each sale.
+    const auto vat = selectRows(*company,
+        QStringLiteral("SELECT KM_KOOD, SUM(K_SUM - D_SUM) FROM KANDE_READ WHERE STATE = 0 AND %1 AND "
+                       "KONTO_NR = '2210' AND KM_KOOD IS NOT NULL GROUP BY KM_KOOD ORDER BY KM_KOOD")
+            .arg(month));
+    ASSERT_EQ(vat.size(), 2);
+    EXPECT_NEAR(vat[0][1].toDouble(), value["transactions20"] * 0.24, 0.011);
+    EXPECT_NEAR(vat[1][1].toDouble(), value["transactions9"] * 0.09, 0.011);
+
+    // The EU sales list: the buyers on its accounts are in other member
+    // states, one of them by a German VAT number; the INF annex has a home
+    // buyer above its threshold.
+    QStringList vdAccounts;
+    for (const QString &filter : selectColumn(*common,
+             QStringLiteral("SELECT PARAM_STR_VALUE FROM YLD_PARAMS WHERE KPLAAN_ID = 'EE' AND PARAM_NAME "
+                            "STARTING WITH 'VD_ARU_'")))
+        vdAccounts << selectColumn(*common,
+            QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN WHERE KPLAAN_ID = 'EE' AND (%1)")
+                .arg(FilterTextToSQL(filter, QStringLiteral("KONTO_NR"), true, fvkText)));
+    ASSERT_EQ(vdAccounts.size(), 2);
+    const auto buyer = [&](const QString &condition) {
+        return selectColumn(*company,
+            QStringLiteral("SELECT DISTINCT P.KMREGNR FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                           "R.HEAD_ID JOIN PARTNER P ON P.FULL_NAME = H.PART_NIMI WHERE R.STATE = 0 AND R.%1 "
+                           "AND %2 ORDER BY 1")
+                .arg(month, condition));
+    };
+    EXPECT_EQ(buyer(QStringLiteral("R.KONTO_NR IN ('%1')").arg(vdAccounts.join(QStringLiteral("', '")))),
+        (QStringList { QStringLiteral("DE123456789"), QStringLiteral("FI23456713") }));
+    EXPECT_EQ(selectColumn(*common,
+                  QStringLiteral("SELECT PARAM_STR_VALUE FROM YLD_PARAMS WHERE KPLAAN_ID = 'EE' AND "
+                                 "PARAM_NAME = 'KMD_INF_PIIRSUMMA'")),
+        QStringList { QStringLiteral("1000") });
+    const QStringList aboveThreshold
+        = buyer(QStringLiteral("R.KM_KOOD = '24' AND R.KONTO_NR LIKE '4%' GROUP BY P.KMREGNR HAVING "
+                               "SUM(R.K_SUM - R.D_SUM) >= 1000"));
+    ASSERT_FALSE(aboveThreshold.isEmpty());
+    EXPECT_TRUE(aboveThreshold[0].startsWith(QStringLiteral("EE")));
+
+    // The income and social tax return: the form of 2015 on, a fringe
+    // benefit in its annex, and the wages of each person on the person's
+    // sub-account with the taxes of the year's rules.
+    const auto tsd = selectRows(*common,
+        QStringLiteral("SELECT TSD_ARU_TYYP_ID, TSD_ARU_KLASS FROM TSD_ARU_TYYP WHERE KPLAAN_ID = 'EE' AND "
+                       "KASUTUSEL_ALATES = '2015-01-01'"));
+    ASSERT_EQ(tsd.size(), 1);
+    EXPECT_EQ(tsd[0][1].toInt(), 1);
+    const QString type = tsd[0][0].toString();
+    const auto sumOf = [&](const QString &filter, const QString &amount, const QString &more) {
+        return selectRows(*company,
+            QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM KANDE_READ WHERE STATE = 0 AND %2 AND (%3)%4")
+                .arg(amount, month, FilterTextToSQL(filter, QStringLiteral("KONTO_NR"), true, fvkText), more))
+            .value(0)
+            .value(0)
+            .toDouble();
+    };
+    QMap<int, double> cells;
+    for (const auto &cell : selectRows(*common,
+             QStringLiteral("SELECT ROW_SYMBOL, FORMULA_STRING FROM TSD_MAIN WHERE TSD_ARU_TYYP_ID = %1")
+                 .arg(type))) {
+        const int code = cell[0].toString().mid(1).toInt();
+        EXPECT_TRUE(code >= 4000 && code <= 7330) << cell[0].toString().toStdString();
+        cells[code] = sumOf(cell[1].toString(), QStringLiteral("D_SUM - K_SUM"), QString());
+    }
+    QSet<int> annexes;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (it.value() > 0) annexes << it.key() / 1000;
+    EXPECT_EQ(annexes, (QSet<int> { 4, 5 }));
+    // A fringe benefit's income tax is 22/78 of it, its social tax 33% of
+    // both.
+    EXPECT_NEAR(cells.value(4150), cells.value(4130) * 22 / 78, 0.006);
+    EXPECT_NEAR(cells.value(4160), (cells.value(4130) + cells.value(4150)) * 0.33, 0.006);
+    const auto wages = selectRows(*common,
+        QStringLiteral("SELECT FORMULA_STRING, SOTSMAKS_FORMULA, TULUMAKS_FORMULA, KOGUM_PENS_FORMULA, "
+                       "TOOTUS_K_ISIK_FORMULA, TOOTUS_K_FIR_FORMULA FROM TSD_L1_KOOD WHERE TSD_ARU_TYYP_ID = "
+                       "%1 AND TULULIIK_KOOD = '10'")
+            .arg(type));
+    ASSERT_EQ(wages.size(), 1);
+    for (const QVariant &filter : wages[0])
+        ASSERT_FALSE(filter.toString().trimmed().isEmpty());
+    const auto persons = selectRows(*company,
+        QStringLiteral(
+            "SELECT R.ALLKONTO_NR, K.ISIKUKOOD, SUM(R.D_SUM) FROM KANDE_READ R JOIN ISIKU_AK_SEOS S "
+            "ON S.ALLKONTO_NR = R.ALLKONTO_NR JOIN ISIKU_KAARDID K ON K.I_K_ID = S.I_K_ID AND "
+            "K.STATE = 0 AND K.MUUDAT_JOUST_ALATES <= '%1' WHERE R.STATE = 0 AND R.%2 AND (%3) "
+            "GROUP BY 1, 2 ORDER BY 1")
+            .arg(end.toString(Qt::ISODate), month,
+                FilterTextToSQL(wages[0][0].toString(), QStringLiteral("R.KONTO_NR"), true, fvkText)));
+    ASSERT_EQ(persons.size(), 2);
+    const auto rate = [&](const char *code) {
+        return selectRows(*common,
+            QStringLiteral("SELECT FIRST 1 VAARTUS FROM MAKSU_KONSTANDID WHERE MAKSU_KONST_KOOD = '%1' AND "
+                           "KEHTIV_ALATES <= '%2' ORDER BY KEHTIV_ALATES DESC")
+                .arg(QLatin1String(code), end.toString(Qt::ISODate)))
+            .value(0)
+            .value(0)
+            .toDouble();
+    };
+    EXPECT_EQ(rate("TULUMAKSU_MAAR"), 22);
+    EXPECT_EQ(rate("SOTSMAKSU_MAAR"), 33);
+    for (const auto &p : persons) {
+        SCOPED_TRACE(p[1].toString().toStdString());
+        EXPECT_TRUE(validPersonalCode(p[1].toString()));
+        const double gross = p[2].toDouble();
+        EXPECT_GT(gross, 1000);
+        const QString own = QStringLiteral(" AND ALLKONTO_NR = %1").arg(p[0].toInt());
+        const auto tax = [&](int column) { return sumOf(wages[0][column].toString(), "K_SUM - D_SUM", own); };
+        const double pension = tax(3), unemployment = tax(4);
+        EXPECT_NEAR(tax(1), gross * 0.33, 0.006);
+        EXPECT_NEAR(pension, gross * 0.02, 0.006);
+        EXPECT_NEAR(unemployment, gross * 0.016, 0.006);
+        EXPECT_NEAR(tax(5), gross * 0.008, 0.006);
+        // The general tax-free income of 2025 is 654 euros a month.
+        EXPECT_NEAR(tax(2), (gross - pension - unemployment - 654) * 0.22, 0.006);
+    }
+
+    // The month before the demo was made has taxed sales and wages too.
+    const QDate previous = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+    const QString previousMonth
+        = QStringLiteral("KANDE_KUUP BETWEEN '%1' AND '%2'")
+              .arg(previous.toString(Qt::ISODate), previous.addMonths(1).addDays(-1).toString(Qt::ISODate));
+    const auto previousRows = selectRows(*company,
+        QStringLiteral("SELECT COUNT(DISTINCT KM_KOOD), COUNT(DISTINCT ALLKONTO_NR) FROM KANDE_READ WHERE "
+                       "STATE = 0 AND %1 AND (KM_KOOD IS NOT NULL OR KONTO_NR = '%2')")
+            .arg(previousMonth, wages[0][0].toString().trimmed()));
+    // The standard rate, 9% and 0%; the two employees.
+    ASSERT_EQ(previousRows.size(), 1);
+    EXPECT_EQ(previousRows[0][0].toInt(), 3);
+    EXPECT_EQ(previousRows[0][1].toInt(), 2);
 }
 
 TEST(Ini, SetsKeysAndKeepsTheRest)

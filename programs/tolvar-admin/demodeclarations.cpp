@@ -1,0 +1,300 @@
+#include "programs/tolvar-admin/demodeclarations.h"
+
+#include "programs/tolvar-admin/demostatements.h"
+
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+namespace admin
+{
+
+namespace
+{
+// Apart from the names of the other demo sources, which share one unit.
+namespace declarationrows
+{
+
+using namespace statementrows;
+
+// The period's turnover of the sales accounts by VAT code, and the input
+// VAT claimed, as the main part of the VAT return reads them. The standard
+// rate went from 20 to 22 and to 24 percent: all three count as the
+// standard rate of their time.
+const StatementRow kKmdStatement[] = {
+    { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
+    { 10, "Maksustatav käive standardmääraga (24%, 22%)", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "24;22;20" },
+    { 20, "Maksustatav käive 9%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "9" },
+    { 30, "Käive 0%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "0" },
+    { 40, "Ühendusesisene kaupade ja teenuste käive", "4010;4110", "KPerBPK-DPerBPK", nullptr, 0, "0" },
+    { 50, "Ühendusesisene kaupade käive", "4010", "KPerBPK-DPerBPK", nullptr, 0, "0" },
+    { 60, "Sisendkäibemaks", "1560", "DPerBPK-KPerBPK", nullptr, 0, "24;22;20;13;9" },
+};
+
+// The main-part lines and the statement rows they read.
+const struct {
+    const char *symbol;
+    int row;
+    const char *text;
+} kKmdLines[] = {
+    { "transactions20", 10, "Maksustatav käive standardmääraga" },
+    { "transactions9", 20, "Maksustatav käive 9%" },
+    { "transactionsZeroVat", 30, "Käive 0%" },
+    { "euSupplyInclGoodsAndServicesZeroVat", 40, "Ühendusesisene kaupade ja teenuste käive" },
+    { "euSupplyGoodsZeroVat", 50, "Ühendusesisene kaupade käive" },
+    { "inputVatTotal", 60, "Sisendkäibemaks kokku" },
+};
+
+// The cells of the fringe-benefit annex, whose taxes are booked apart from
+// the benefit, each on its own cost account, and of the annex of gifts,
+// donations and receptions.
+const struct {
+    const char *symbol;
+    const char *accounts;
+    const char *text;
+} kTsdCells[] = {
+    { "R4130", declarationaccounts::FringeBenefits, "Muud erisoodustused" },
+    { "R4150", declarationaccounts::FringeIncomeTax, "Erisoodustuselt arvestatud tulumaks" },
+    { "R4160", declarationaccounts::FringeSocialTax, "Erisoodustuselt arvestatud sotsiaalmaks" },
+    { "R5000", declarationaccounts::Gifts, "Kingitused ja annetused" },
+    { "R5100", declarationaccounts::Receptions, "Vastuvõtukulud" },
+};
+
+struct TaxConstant {
+    const char *code;
+    QDate from;
+    double value;
+    const char *name;
+};
+
+const TaxConstant kTaxConstants[] = {
+    { "TULUMAKSU_MAAR", QDate(2015, 1, 1), 20, "Tulumaksu määr" },
+    { "TULUMAKSU_MAAR", QDate(2025, 1, 1), 22, "Tulumaksu määr" },
+    { "SOTSMAKSU_MAAR", QDate(2015, 1, 1), 33, "Sotsiaalmaksu määr" },
+};
+
+// The value of a constant on a day; the table lists each constant's values
+// from the oldest.
+double constantOn(const char *code, const QDate &day)
+{
+    double value = 0;
+    for (const TaxConstant &c : kTaxConstants) {
+        if (qstrcmp(c.code, code) == 0 && c.from <= day) value = c.value;
+    }
+    return value;
+}
+
+// Payroll's other rates in tenths of a percent, and the monthly tax-free
+// income of 2025 on.
+constexpr int kPensionPermille = 20;
+constexpr int kUnemploymentPersonPermille = 16;
+constexpr int kUnemploymentEmployerPermille = 8;
+constexpr qint64 kTaxFreeCents = 65400;
+
+qint64 permilleOf(qint64 cents, int permille)
+{
+    return (cents * permille + 500) / 1000;
+}
+
+// The check digit of an Estonian personal code: weights 1..9, 1, and when
+// that leaves 10, weights 3..9, 1, 2, 3; 10 again gives 0.
+QString withPersonalCheckDigit(const QString &tenDigits)
+{
+    for (const int first : { 1, 3 }) {
+        int sum = 0;
+        for (int i = 0; i < 10; ++i)
+            sum += tenDigits[i].digitValue() * ((first - 1 + i) % 9 + 1);
+        if (sum % 11 < 10) return tenDigits + QString::number(sum % 11);
+    }
+    return tenDigits + QLatin1Char('0');
+}
+
+void exec(db::Transaction &t, const QString &sql, const QVariantList &values)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    s.Close();
+}
+
+void keepGenerator(db::Transaction &t, const char *generator, int last)
+{
+    exec(t, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(generator)).arg(last),
+        {});
+}
+
+void fillKmd(db::Transaction &t, const QString &chartKind)
+{
+    storeGeneralStatement(t, DemoKmdStatementId, QStringLiteral("KMD"),
+        demoStatementBytes(QStringLiteral("KMD"), kKmdStatement), chartKind);
+    exec(t,
+        QStringLiteral(
+            "INSERT INTO KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES) "
+            "VALUES (1, :P0, :P1, :P2)"),
+        { QStringLiteral("Käibedeklaratsioon"), chartKind, QDate(2025, 1, 1) });
+    int id = 0;
+    for (const auto &line : kKmdLines)
+        exec(t,
+            QStringLiteral("INSERT INTO KMD_MAIN (KMD_MAIN_ID, KMD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, "
+                           "SELGITUS) VALUES (:P0, 1, :P1, :P2, :P3)"),
+            { ++id, QString::fromLatin1(line.symbol),
+                QStringLiteral("Yld%1:R%2:Sum1").arg(DemoKmdStatementId).arg(line.row),
+                QString::fromUtf8(line.text) });
+    keepGenerator(t, "KMD_ARU_TYYP_ID_GEN", 1);
+    keepGenerator(t, "KMD_MAIN_ID_GEN", id);
+}
+
+void fillTsd(db::Transaction &t, const QString &chartKind)
+{
+    using namespace declarationaccounts;
+    exec(t,
+        QStringLiteral(
+            "INSERT INTO TSD_ARU_TYYP (TSD_ARU_TYYP_ID, TSD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES, "
+            "TSD_ARU_KLASS) VALUES (1, :P0, :P1, :P2, 1)"),
+        { QStringLiteral("TSD"), chartKind, QDate(2015, 1, 1) });
+    int id = 0;
+    for (const auto &cell : kTsdCells)
+        exec(t,
+            QStringLiteral("INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, "
+                           "SELGITUS, D_K) VALUES (:P0, 1, :P1, :P2, :P3, 0)"),
+            { ++id, QString::fromLatin1(cell.symbol), QString::fromLatin1(cell.accounts),
+                QString::fromUtf8(cell.text) });
+    // Wages: the gross wage is the payment and every tax base; the taxes
+    // are the person's liabilities on their own accounts.
+    exec(t,
+        QStringLiteral(
+            "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP_ID, TULULIIK_KOOD, SELGITUS, "
+            "FORMULA_STRING, SOTSMAKS_ALUNE_FORMULA, TOOTUS_K_ISIK_ALUNE_FORMULA, TULUMAKS_ALUNE_FORMULA, "
+            "SOTSMAKS_FORMULA, TULUMAKS_FORMULA, KOGUM_PENS_FORMULA, TOOTUS_K_ISIK_FORMULA, "
+            "TOOTUS_K_FIR_FORMULA) VALUES (1, 1, '10', :P0, :P1, :P1, :P1, :P1, :P2, :P3, :P4, :P5, :P6)"),
+        { QStringLiteral("Töötasu"), QString::fromLatin1(Wages), QString::fromLatin1(SocialTaxDue),
+            QString::fromLatin1(IncomeTaxDue), QString::fromLatin1(PensionDue),
+            QString::fromLatin1(UnemploymentPersonDue), QString::fromLatin1(UnemploymentEmployerDue) });
+    keepGenerator(t, "TSD_ARU_TYYP_ID_GEN", 1);
+    keepGenerator(t, "TSD_MAIN_ID_GEN", id);
+    keepGenerator(t, "TSD_L1_KOOD_ID_GEN", 1);
+}
+
+// The EU sales list's accounts, by the turnover's side: credit less debit,
+// so that a credit note lowers the buyer's sum. The INF annex reads its
+// accounts by itself; only its threshold is a setting.
+void fillParams(db::Transaction &t, const QString &chartKind)
+{
+    const QPair<const char *, QString> params[] = {
+        { "VD_ARU_KAUP_KD", QString::fromLatin1(declarationaccounts::EuGoodsSales) },
+        { "VD_ARU_TEENUS_KD", QString::fromLatin1(declarationaccounts::EuServicesSales) },
+        { "KMD_INF_PIIRSUMMA", QStringLiteral("1000") },
+    };
+    for (const auto &[name, value] : params)
+        exec(t,
+            QStringLiteral("UPDATE OR INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) VALUES "
+                           "(:P0, :P1, :P2) "
+                           "MATCHING (PARAM_NAME, KPLAAN_ID)"),
+            { QString::fromLatin1(name), chartKind, value });
+}
+
+// A database that has a constant's value of the day already keeps it.
+void fillTaxConstants(db::Transaction &t)
+{
+    db::SqlStatement known(&t);
+    known.setSQL(QStringLiteral("SELECT COUNT(*) FROM MAKSU_KONSTANDID WHERE MAKSU_KONST_KOOD = :CODE AND "
+                                "KEHTIV_ALATES = :FROM_DAY"));
+    for (const TaxConstant &c : kTaxConstants) {
+        known.ParamByName(QStringLiteral("CODE")).setAsString(QString::fromLatin1(c.code));
+        known.ParamByName(QStringLiteral("FROM_DAY")).setAsDate(c.from);
+        known.ExecQuery();
+        const bool present = known.AsInteger(0) > 0;
+        known.Close();
+        if (present) continue;
+        exec(t,
+            QStringLiteral("INSERT INTO MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS, NIMETUS) "
+                           "VALUES (:P0, :P1, :P2, :P3)"),
+            { QString::fromLatin1(c.code), c.from, c.value, QString::fromUtf8(c.name) });
+    }
+}
+
+} // namespace declarationrows
+} // namespace
+
+const QList<DemoPerson> &demoPersons()
+{
+    static const QList<DemoPerson> persons = {
+        { 1, QStringLiteral("Mari"), QStringLiteral("Tamm"),
+            declarationrows::withPersonalCheckDigit(QStringLiteral("4870512421")), QDate(1987, 5, 12),
+            QDate(2021, 3, 1), 240000 },
+        { 2, QStringLiteral("Jaan"), QStringLiteral("Kask"),
+            declarationrows::withPersonalCheckDigit(QStringLiteral("3790923027")), QDate(1979, 9, 23),
+            QDate(2023, 8, 15), 185000 },
+    };
+    return persons;
+}
+
+int demoIncomeTaxPercent(const QDate &day)
+{
+    return int(declarationrows::constantOn("TULUMAKSU_MAAR", day));
+}
+
+DemoPay demoPay(const DemoPerson &person, const QDate &month)
+{
+    using namespace declarationrows;
+    DemoPay pay {};
+    pay.gross = person.grossCents;
+    pay.pension = permilleOf(pay.gross, kPensionPermille);
+    pay.unemploymentPerson = permilleOf(pay.gross, kUnemploymentPersonPermille);
+    const qint64 taxable
+        = std::max<qint64>(0, pay.gross - pay.pension - pay.unemploymentPerson - kTaxFreeCents);
+    pay.incomeTax = (taxable * demoIncomeTaxPercent(month) + 50) / 100;
+    pay.socialTax = (pay.gross * qint64(constantOn("SOTSMAKSU_MAAR", month)) + 50) / 100;
+    pay.unemploymentEmployer = permilleOf(pay.gross, kUnemploymentEmployerPermille);
+    return pay;
+}
+
+QList<QDate> demoDeclarationMonths(const QDate &today)
+{
+    QList<QDate> months { QDate(2025, 11, 1) };
+    const QDate previous = QDate(today.year(), today.month(), 1).addMonths(-1);
+    // The demo's books start with 2025.
+    if (previous.year() >= 2025 && !months.contains(previous)) months << previous;
+    return months;
+}
+
+void fillDemoDeclarations(db::Transaction &t, const QString &chartKind)
+{
+    using namespace declarationrows;
+    fillKmd(t, chartKind);
+    fillParams(t, chartKind);
+    fillTsd(t, chartKind);
+    fillTaxConstants(t);
+}
+
+void fillDemoPersons(db::Transaction &t, const QStringList &personAccounts)
+{
+    using namespace declarationrows;
+    for (const DemoPerson &p : demoPersons()) {
+        exec(t,
+            QStringLiteral(
+                "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, ISIKUKOOD, "
+                "SYNNIAEG, RIIGI_KOOD, TOOSUHE_ALATES, MUUDAT_JOUST_ALATES, MUUDAT_POHJUS, "
+                "ON_RESIDENT) VALUES (:P0, 1, 0, :P1, :P2, :P3, :P4, 'EE', :P5, :P5, 1, 1)"),
+            { p.id, p.firstName, p.lastName, p.personalCode, p.born, p.employedFrom });
+        exec(t,
+            QStringLiteral("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (:P0, :P1, :P2)"),
+            { p.id, DemoPersonGroup, p.subAccount() });
+        for (const QString &account : personAccounts)
+            exec(t,
+                QStringLiteral(
+                    "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES (:P0, :P1, :P2)"),
+                { account, p.subAccount(), p.firstName + QLatin1Char(' ') + p.lastName });
+    }
+    exec(t, QStringLiteral("INSERT INTO ALLKONTO_GR_NUMBRID (AKG_ID, LAST_ID) VALUES (:P0, :P1)"),
+        { DemoPersonGroup, demoPersons().last().subAccount() });
+    keepGenerator(t, "GEN_ISIKU_KAARDID_ID", int(demoPersons().size()));
+}
+
+} // namespace admin

@@ -1,0 +1,269 @@
+// The VAT return window on a company whose books hold a month of sales and
+// purchases, and a designed statement that the main part's links read.
+#include "tests/common/declarations/kmdfixture.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/statements/arucache.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+
+#include <QListWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace kmdinftest
+{
+namespace
+{
+
+using kmdtest::KmdSuite;
+
+// The annex sums of one partner as the window should show them, summed from
+// the fixture's journal rows by the rules of the annex, without the window's
+// queries.
+struct Expected {
+    double sales20 = 0, sales9 = 0, credit20 = 0, purchaseVat20 = 0, purchaseCreditVat20 = 0;
+};
+
+std::map<QString, Expected> expectedSums(int month)
+{
+    std::map<QString, Expected> out;
+    for (const kmdtest::JEntry &e : kmdtest::entries()) {
+        if (e.state != 0 || QDate::fromString(QLatin1String(e.date), Qt::ISODate).month() != month) continue;
+        const auto rows = kmdtest::rowsOf(e.nr);
+        bool special = false, taxed = false, payable = false, creditNote = false;
+        double payableTotal = 0;
+        for (const kmdtest::JRow &r : rows) {
+            const QString account = QLatin1String(r.konto);
+            special = special || account.startsWith(QLatin1String("381"));
+            taxed = taxed || QLatin1String(r.km) == QLatin1String("20-ee")
+                || QLatin1String(r.km) == QLatin1String("9-ee");
+            if (account == QLatin1String("2211")) {
+                payable = true;
+                payableTotal += r.k - r.d;
+            }
+        }
+        creditNote = payableTotal < 0;
+        if (!taxed) continue;
+        Expected &x = out[QString::fromUtf8(e.partner)];
+        double at20 = 0, at9 = 0, vat20 = 0;
+        for (const kmdtest::JRow &r : rows) {
+            const QString account = QLatin1String(r.konto);
+            const QString km = QLatin1String(r.km);
+            if (account.startsWith(QLatin1String("2116"))) {
+                if (km == QLatin1String("20-ee")) vat20 += r.d - r.k;
+                continue;
+            }
+            // An entry on the special sales accounts is taxed there alone.
+            if (special || !account.startsWith(QLatin1String("31"))) continue;
+            if (km == QLatin1String("20-ee")) at20 += r.k - r.d;
+            if (km == QLatin1String("9-ee")) at9 += r.k - r.d;
+        }
+        if (payable) {
+            (creditNote ? x.purchaseCreditVat20 : x.purchaseVat20) += vat20;
+            continue;
+        }
+        (at20 < 0 ? x.credit20 : x.sales20) += at20;
+        x.sales9 += at9;
+    }
+    return out;
+}
+
+QStringList partnerNames(TfmKMD_INF &w)
+{
+    QStringList names;
+    db::Query &q = *w.quAruanne;
+    for (q.First(); !q.Eof(); q.Next())
+        names << w.quAruannePART_NIMIGetText(*q.FieldByName(QStringLiteral("PART_NIMI")));
+    names.sort();
+    return names;
+}
+
+bool locatePartner(TfmKMD_INF &w, const QString &name)
+{
+    db::Query &q = *w.quAruanne;
+    for (q.First(); !q.Eof(); q.Next())
+        if (w.quAruannePART_NIMIGetText(*q.FieldByName(QStringLiteral("PART_NIMI"))) == name) return true;
+    return false;
+}
+
+QList<int> entryNumbers(db::DataSet &list)
+{
+    QList<int> numbers;
+    for (list.First(); !list.Eof(); list.Next())
+        numbers << list.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+TEST(KmdInfThreshold, TheParameterTextGivesTheThresholdOrTheDefault)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } cases[] = { { "", 1000 }, { "   ", 1000 }, { "tuhat", 1000 }, { "12x", 1000 }, { "1500", 1500 },
+        { " 750 ", 750 }, { "2500,5", 2500.5 }, { "0", 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KmdInfPiirSummaOf(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+TEST(KmdInfFileName, TheProposedNameCarriesTheMonthInTwoDigitsAndThePartsInOrder)
+{
+    EXPECT_EQ(KmdProposedFileName(QStringLiteral("FIRMA1"), 2018, 3, true, true, true),
+        "KMD-FIRMA1-2018-03_D_A_B.xml");
+    EXPECT_EQ(
+        KmdProposedFileName(QStringLiteral("AB   "), 2018, 12, true, false, false), "KMD-AB-2018-12_D.xml");
+    EXPECT_EQ(KmdProposedFileName(QStringLiteral("AB"), 2019, 1, false, false, true), "KMD-AB-2019-01_B.xml");
+    EXPECT_EQ(
+        KmdProposedFileName(QStringLiteral("AB"), 2019, 1, false, true, true), "KMD-AB-2019-01_A_B.xml");
+}
+
+TEST_F(KmdSuite, TheThresholdListsPartnersByTheirMonthTotalsOnEachSide)
+{
+    const struct {
+        int month;
+        bool threshold;
+        QStringList expected;
+    } cases[] = {
+        // Gamma sells 999.99 in March; Mari is a natural person and still listed.
+        { 3, true, { "Alfa OÜ", "Beeta AS", "Delta OÜ", "Mari Maasikas" } },
+        { 3, false, { "Alfa OÜ", "Beeta AS", "Delta OÜ", "Gamma OÜ", "Mari Maasikas" } },
+        // April: Beeta at exactly 1000 and Gamma's credit of -1000 count,
+        // Alfa's 999.99 does not; Kappa has a sub-account and no partner.
+        { 4, true, { "Beeta AS", "Gamma OÜ", "Kappa klient" } },
+        { 4, false, { "Alfa OÜ", "Beeta AS", "Gamma OÜ", "Kappa klient" } },
+        { 6, true, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.month).arg(c.threshold).toStdString());
+        auto w = openWindow(2018, c.month, c.threshold);
+        EXPECT_EQ(partnerNames(*w), c.expected);
+    }
+}
+
+TEST_F(KmdSuite, PartnerSumsAgreeWithTheJournalRowsSummedByRateAndKind)
+{
+    auto w = openWindow(2018, 3, false);
+    const std::map<QString, Expected> expected = expectedSums(3);
+    db::Query &q = *w->quAruanne;
+    int seen = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString name = w->quAruannePART_NIMIGetText(*q.FieldByName(QStringLiteral("PART_NIMI")));
+        SCOPED_TRACE(name.toStdString());
+        const auto found = expected.find(name);
+        ASSERT_NE(found, expected.end());
+        const Expected &x = found->second;
+        const auto sum = [&](const char *field) { return q.FieldByName(QLatin1String(field))->AsFloat(); };
+        EXPECT_NEAR(sum("MARVED_SUM_KM_MAKSUST_20"), x.sales20, 0.005);
+        EXPECT_NEAR(sum("MARVED_SUM_KM_MAKSUST_9"), x.sales9, 0.005);
+        EXPECT_NEAR(sum("MKREEDIT_SUM_MAKSUST_20"), x.credit20, 0.005);
+        EXPECT_NEAR(sum("OARVED_KM_SUM_20"), x.purchaseVat20, 0.005);
+        EXPECT_NEAR(sum("OKREEDIT_KM_SUM_20"), x.purchaseCreditVat20, 0.005);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 5);
+}
+
+TEST_F(KmdSuite, TheDetailListsFollowThePartnerAndKeepOnlyAnnexInvoices)
+{
+    auto w = openWindow(2018, 3, false);
+    const struct {
+        const char *partner;
+        QList<int> sales, purchases;
+    } cases[] = {
+        // 5 counts with its special rows only.
+        { "Alfa OÜ", { 1, 3, 5 }, {} },
+        // 6 is taxed at 0 % only, 9 at a foreign rate, 10 is corrected away.
+        { "Beeta AS", { 2, 7 }, {} },
+        { "Delta OÜ", {}, { 11, 12, 13 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.partner);
+        ASSERT_TRUE(locatePartner(*w, QString::fromUtf8(c.partner)));
+        EXPECT_EQ(entryNumbers(*w->tamMyygid), c.sales);
+        EXPECT_EQ(entryNumbers(*w->tamOstud), c.purchases);
+    }
+
+    // The special rows are counted by kind, not as taxable at the rate.
+    ASSERT_TRUE(locatePartner(*w, QStringLiteral("Alfa OÜ")));
+    ASSERT_TRUE(w->tamMyygid->Locate(QStringLiteral("KANDE_NR"), 5));
+    EXPECT_EQ(w->tamMyygid->FieldByName(QStringLiteral("ARVED_SUM"))->AsFloat(), 300);
+    EXPECT_EQ(w->tamMyygid->FieldByName(QStringLiteral("ARVED_SUM_KM_MAKSUST_20"))->AsFloat(), 0);
+    EXPECT_EQ(w->tamMyygid->FieldByName(QStringLiteral("ERISUS_2_20"))->AsInteger(), 1);
+
+    // A partner known only by its sub-account sees that sub-account's invoices.
+    auto april = openWindow(2018, 4, false);
+    ASSERT_TRUE(locatePartner(*april, QStringLiteral("Kappa klient")));
+    EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 21 }));
+}
+
+TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)
+{
+    auto w = openWindow(2018, 3, true);
+    EXPECT_EQ(w->Caption(), "KMD 03/2018");
+    ASSERT_EQ(w->lbAruParams->count(), 2);
+    EXPECT_EQ(w->lbAruParams->item(0)->text(), "Periood: 01.03.2018 - 31.03.2018");
+    EXPECT_EQ(w->lbAruParams->item(1)->text(), "INF: alates 1000 EUR");
+
+    // A higher threshold of the chart drops Beeta's 1384.50 of March.
+    setThresholdParam(QStringLiteral("1500"));
+    auto higher = openWindow(2018, 3, true);
+    EXPECT_EQ(higher->lbAruParams->item(1)->text(), "INF: alates 1500 EUR");
+    EXPECT_EQ(partnerNames(*higher), QStringList({ "Alfa OÜ", "Delta OÜ", "Mari Maasikas" }));
+    setThresholdParam(QStringLiteral("palju"));
+    auto fallback = openWindow(2018, 3, true);
+    EXPECT_EQ(fallback->lbAruParams->item(1)->text(), "INF: alates 1000 EUR");
+    setThresholdParam(QString());
+}
+
+TEST_F(KmdSuite, TheMainPartHoldsEachLinesValueAndLeavesUnfoundOnesEmpty)
+{
+    auto w = openWindow(2018, 3, true, kmdtest::FaultyType);
+    db::MemTable &main = *w->tamPohiOsa;
+    QStringList shown;
+    for (main.First(); !main.Eof(); main.Next())
+        shown << main.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString() + QLatin1Char('=')
+                + (main.FieldByName(QStringLiteral("SUMMA"))->IsNull()
+                        ? QStringLiteral("-")
+                        : QString::number(main.FieldByName(QStringLiteral("SUMMA"))->AsFloat()));
+    EXPECT_EQ(shown, QStringList({ "transactions20=1234.5", "importVat=-", "exportZeroVat=-" }));
+    // The cache was the window's for the fill alone.
+    EXPECT_EQ(KujuAruCache(), nullptr);
+
+    // A form the window cannot find leaves the main part empty; the annex stays.
+    auto unknown = openWindow(2018, 3, true, 999);
+    EXPECT_TRUE(unknown->tamPohiOsa->IsEmpty());
+    EXPECT_EQ(partnerNames(*unknown).size(), 4);
+}
+
+TEST_F(KmdSuite, ThePartnerCheckStopsTheSaveAtTheFirstFailingAnnexPartner)
+{
+    const struct {
+        int month;
+        const char *message;
+    } cases[] = {
+        { 1, "Partneri isikutüüp määramata" },
+        { 2, "Partneri reg.nr puudub" },
+        { 5, "Partner puudub" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        auto w = openWindow(2018, c.month, false);
+        script().clearShown();
+        const QString file = tempDir.filePath(QStringLiteral("check.xml"));
+        EXPECT_FALSE(w->SaveXml(file, true, true, true));
+        EXPECT_EQ(script().texts(), QStringList({ QString::fromUtf8(c.message) }));
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    // March has a natural person without a registry code: no obstacle.
+    auto march = openWindow(2018, 3, false);
+    EXPECT_TRUE(march->CheckPartners());
+}
+
+} // namespace kmdinftest

@@ -1,0 +1,133 @@
+// The declaration file of the VAT return, compared whole with the expected
+// files, and the faults that must stop it.
+#include "tests/common/declarations/kmdfixture.h"
+
+#include "common/registers/selectionlists.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/testsupport.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace kmdxmltest
+{
+namespace
+{
+
+using kmdtest::KmdSuite;
+
+QByteArray expectedFile(const char *name)
+{
+    return testsupport::readAll(testsupport::sourceDir()
+        + QStringLiteral("/tests/common/declarations/fixtures/") + QLatin1String(name));
+}
+
+// Ticks the parts as given and confirms the choice.
+ui::ScriptedUiService::DialogScript choose(bool pohiOsa, bool infA, bool infB)
+{
+    return [=](QDialog &dialog) {
+        auto &choice = dynamic_cast<TdlgValiMitu &>(dialog);
+        choice.SetChecked(0, pohiOsa);
+        choice.SetChecked(1, infA);
+        choice.SetChecked(2, infB);
+        choice.accept();
+    };
+}
+
+} // namespace
+
+TEST(KmdXmlAmounts, AmountsHaveAPointAndAtMostTwoDecimals)
+{
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = { { 1234.5, "1234.5" }, { -25, "-25" }, { 1234567.891, "1234567.89" }, { 1000, "1000" },
+        { 0.1, "0.1" }, { -0.005, "-0.01" } };
+    for (const auto &c : cases)
+        EXPECT_EQ(KmdAmountText(c.value), QLatin1String(c.text)) << c.value;
+}
+
+TEST_F(KmdSuite, TheFileOfAMonthIsTheExpectedFile)
+{
+    const struct {
+        int month;
+        const char *fixture;
+    } cases[] = {
+        { 3, "kmd-2018-03.xml" },
+        // Nothing sold or bought: the flags say so and no annex is written.
+        { 6, "kmd-2018-06.xml" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        auto w = openWindow(2018, c.month, true);
+        const QString file = tempDir.filePath(QLatin1String(c.fixture));
+        script().answerModal(ui::mrOk);
+        ASSERT_TRUE(w->SaveXml(file, true, true, true));
+        EXPECT_EQ(testsupport::readAll(file), expectedFile(c.fixture));
+    }
+}
+
+TEST_F(KmdSuite, AMainPartLineWithoutAValueStopsTheFileAndIsNamed)
+{
+    auto w = openWindow(2018, 3, true, kmdtest::FaultyType);
+    const QString file = tempDir.filePath(QStringLiteral("vigane.xml"));
+    script().clearShown();
+    script().answerModal(ui::mrOk);
+    EXPECT_FALSE(w->SaveXml(file, true, true, true));
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_EQ(script().messages()[0].title, "Viga");
+    const QString text = script().messages()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("importVat - Impordi käibemaks"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("exportZeroVat - Eksport"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("transactions20"))) << text.toStdString();
+
+    // The annexes alone do not carry the main part and may be saved.
+    script().answerModal(choose(false, true, true));
+    ASSERT_TRUE(w->SaveXml(file, true, true, true));
+    const QByteArray saved = testsupport::readAll(file);
+    EXPECT_FALSE(saved.contains("declarationBody"));
+    EXPECT_TRUE(saved.contains("<salesAnnex>"));
+    EXPECT_TRUE(saved.contains("<purchasesAnnex>"));
+}
+
+TEST_F(KmdSuite, ThePartsChosenDecideTheFileAndItsProposedName)
+{
+    auto w = openWindow(2018, 3, false);
+    const QString file = tempDir.filePath(QStringLiteral("valitud.xml"));
+    script().clearShown();
+
+    // Through the menu: the folder dialog proposes the name of the parts.
+    script().answerModal(choose(false, false, true)).answerFile(file);
+    w->SalvestaXML1->trigger();
+    ASSERT_EQ(script().shown().size(), 2u);
+    EXPECT_EQ(script().shown()[0].title, "KMD 03/2018: salvesta faili");
+    EXPECT_EQ(script().shown()[1].title, "Aruande salvestamine");
+    EXPECT_EQ(script().shown()[1].value, "KMD-KMD1-2018-03_B.xml");
+    QByteArray saved = testsupport::readAll(file);
+    EXPECT_FALSE(saved.contains("declarationBody"));
+    EXPECT_FALSE(saved.contains("salesAnnex"));
+    EXPECT_TRUE(saved.contains("<purchasesAnnex>"));
+
+    // Without the threshold Gamma is in part A, by name: its code is blank.
+    script().answerModal(choose(false, true, false));
+    ASSERT_TRUE(w->SaveXml(file, true, true, true));
+    saved = testsupport::readAll(file);
+    EXPECT_TRUE(saved.contains("<buyerName>Gamma OÜ</buyerName>")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("purchasesAnnex"));
+    // A natural person is never in the annex.
+    EXPECT_FALSE(saved.contains("A-8<")) << saved.toStdString();
+
+    // Nothing ticked, or the choice cancelled: no file, the former one stays.
+    QFile::remove(file);
+    script().clearShown();
+    script().answerModal(choose(false, false, false)).answer(ui::mrOk).answerModal(ui::mrCancel);
+    EXPECT_FALSE(w->SaveXml(file, true, true, true));
+    EXPECT_FALSE(w->SaveXml(file, true, true, true));
+    EXPECT_EQ(script().texts(), QStringList({ "Tühja aruannet ei saa salvestada" }));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace kmdxmltest
