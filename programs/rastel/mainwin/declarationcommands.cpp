@@ -3,7 +3,9 @@
 #include "common/declarations/kmdinf.h"
 #include "common/declarations/tsdaru.h"
 #include "common/declarations/tsdarupar.h"
+#include "common/declarations/vdaru.h"
 #include "common/declarations/vdarupar.h"
+#include "common/declarations/vdaruwin.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -77,11 +79,28 @@ void TfmMain::mnuVDAruClick()
 
 void TfmMain::RunVDAru()
 {
-    TdmMainData *dm = dmMainData;
+    TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->CompanyOpen) return;
+    // Kept for the program run, as the TSD dialog is.
     static QPointer<TfmVDAruPar> dialog;
     if (!dialog) dialog = new TfmVDAruPar(this);
     if (ui::execModal(dialog.data()) != ui::mrOk) return;
+
+    TMyHourGlass wait;
+    auto module = std::make_unique<TdmVDAru>(*dm);
+    module->Kuu = dialog->GetKuu();
+    module->Aasta = dialog->GetAasta();
+    module->EsitusValuuta = dialog->GetEsitusValuuta();
+    module->Calculate();
+    // Rows that cannot go into the file are shown whatever the switch says:
+    // the user has to see why.
+    if (dialog->NaitaEelvaadet || module->HasProblemRows()) {
+        auto window = std::make_unique<TfmVDAru>();
+        window->SetData(std::move(module));
+        ShowMDIChild(window.release());
+    } else {
+        module->SaveXml(QString());
+    }
 }
 
 void TfmMain::mnuKMD_INFClick()

@@ -81,6 +81,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Maksuteatised1Click"), { &TfmMain::Maksuteatised1Click } },
         { QStringLiteral("TSDelektrooniline1Click"), { &TfmMain::TSDelektrooniline1Click } },
         { QStringLiteral("mnuKMD_INFClick"), { &TfmMain::mnuKMD_INFClick } },
+        { QStringLiteral("mnuVDAruClick"), { &TfmMain::mnuVDAruClick } },
         { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
             { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },
         { QStringLiteral("mnuViivisteArvutusClick"), { &TfmMain::mnuViivisteArvutusClick } },

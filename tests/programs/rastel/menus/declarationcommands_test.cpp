@@ -3,7 +3,9 @@
 // what the dialog held.
 
 #include "common/declarations/kmdinf.h"
+#include "common/declarations/vdaru.h"
 #include "common/declarations/vdarupar.h"
+#include "common/declarations/vdaruwin.h"
 #include "tests/programs/rastel/menus/mainwindowsuite.h"
 
 #include <QAction>
@@ -124,6 +126,48 @@ TEST_F(DeclarationCommands, KmdCancelledOpensNothingAndStartsFromThePreviousMont
     EXPECT_EQ(month, QDate::currentDate().addMonths(-1).month());
     EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
     EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
+TEST_F(DeclarationCommands, VdKeepsItsDialogAndShowsTheListOnlyWhenAsked)
+{
+    ui::ScriptedScope boxes;
+    QDialog *first = nullptr, *second = nullptr;
+    bool previewKept = true;
+    int monthKept = 0;
+    // Without the preview an empty list goes straight to saving, which has
+    // nothing to save.
+    boxes->answerModal([&](QDialog &dialog) {
+        auto &period = dynamic_cast<TfmVDAruPar &>(dialog);
+        first = &dialog;
+        EXPECT_EQ(period.windowTitle(), "VD");
+        EXPECT_TRUE(period.panEsitusValuuta->isVisibleTo(&period));
+        period.cbKuu->setCurrentIndex(3);
+        period.AastaUpDown->setValue(2026);
+        period.cbNaita->setChecked(false);
+        period.btOk->click();
+    });
+    main->Item(QStringLiteral("mnuVDAru"))->trigger();
+    EXPECT_EQ(boxes->texts(), QStringList({ "Tühi aruanne" }));
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+
+    boxes->answerModal([&](QDialog &dialog) {
+        auto &period = dynamic_cast<TfmVDAruPar &>(dialog);
+        second = &dialog;
+        previewKept = period.cbNaita->isChecked();
+        monthKept = period.GetKuu();
+        period.cbNaita->setChecked(true);
+        period.btOk->click();
+    });
+    main->Item(QStringLiteral("mnuVDAru"))->trigger();
+    EXPECT_EQ(second, first);
+    EXPECT_FALSE(previewKept);
+    EXPECT_EQ(monthKept, 3);
+    auto *window = onlyWindow<TfmVDAru>();
+    ASSERT_TRUE(window) << boxes->texts().join('|').toStdString();
+    ASSERT_TRUE(window->Data());
+    EXPECT_EQ(window->Data()->Kuu, 3);
+    EXPECT_EQ(window->Data()->Aasta, 2026);
+    EXPECT_EQ(window->Data()->EsitusValuuta, "EUR");
 }
 
 } // namespace
