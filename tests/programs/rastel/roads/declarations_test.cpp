@@ -5,9 +5,11 @@
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -35,11 +37,16 @@ void expectPreviousMonth(QWidget &dialog)
     EXPECT_LE(dialog.height(), 768);
 }
 
-// The empty month, as the user picks it from the top of the list.
-void chooseNoMonth(QWidget &dialog)
+// A month by the keyboard: the list's first item is the empty month, each
+// step down the next month. A click would open the list instead.
+void chooseMonth(QWidget &dialog, int month)
 {
-    road::clickInto(dialog, QStringLiteral("Kuu"));
+    QWidget *box = road::field(dialog, QStringLiteral("Kuu"));
+    ASSERT_TRUE(box);
+    box->setFocus(Qt::TabFocusReason);
     road::press(Qt::Key_Home);
+    for (int i = 0; i < month; ++i)
+        road::press(Qt::Key_Down);
 }
 
 void typeYear(QWidget &dialog, const QString &year)
@@ -51,42 +58,52 @@ void typeYear(QWidget &dialog, const QString &year)
 
 } // namespace
 
-TEST(RastelRoad, TheTsdDialogRefusesAMissingTypeAndKeepsItsChoicesForTheRun)
+TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoicesForTheRun)
 {
     road::Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const QStringList command { QStringLiteral("Aruanded"), QStringLiteral("TSD (elektrooniline)") };
 
-    QString title;
+    // The demo's form is valid from 2015 on.
+    QString title, type;
     rastel.boxes().handle([&](QWidget &dialog) {
         title = dialog.windowTitle();
         expectPreviousMonth(dialog);
+        type = shownText(dialog, QStringLiteral("Aruande tüüp"));
+        chooseMonth(dialog, 0);
         road::click(dialog, QStringLiteral("Ok"));
-        typeYear(dialog, QStringLiteral("2017"));
+        chooseMonth(dialog, 1);
+        typeYear(dialog, QStringLiteral("2010"));
+        road::click(dialog, QStringLiteral("Ok"));
         road::click(dialog, QStringLiteral("Loobu"));
     });
+    rastel.boxes().answer(QStringLiteral("OK"));
     rastel.boxes().answer(QStringLiteral("OK"));
     rastel.menu(command);
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(title, "TSD (elektrooniline)");
-    EXPECT_TRUE(rastel.boxes().seenTexts().join('\n').contains(QStringLiteral("Aruande tüüp valimata")))
-        << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(type, "TSD");
+    const QString seen = rastel.boxes().seenTexts().join('\n');
+    EXPECT_TRUE(seen.contains(QStringLiteral("Periood väärtustamata"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Valitud aruandetüüp ei ole aruandeperioodil kehtiv")))
+        << seen.toStdString();
 
-    // The same dialog comes back with the year typed before.
-    QString year;
-    rastel.boxes().answer(
-        QStringLiteral("Loobu"), [&](QWidget &dialog) { year = shownText(dialog, QStringLiteral("Aasta")); });
+    // The same dialog comes back with what was chosen before.
+    QString month, year;
+    rastel.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &dialog) {
+        month = shownText(dialog, QStringLiteral("Kuu"));
+        year = shownText(dialog, QStringLiteral("Aasta"));
+    });
     rastel.menu(command);
-    EXPECT_EQ(year, "2017");
+    EXPECT_EQ(month, "1");
+    EXPECT_EQ(year, "2010");
     EXPECT_TRUE(rastel.windows().isEmpty());
 }
 
-TEST(RastelRoad, TheVatReturnAsksItsMonthWithTheAnnexThreshold)
+TEST(RastelRoad, TheVatReturnOfLastMonthOpensWithItsMainPart)
 {
     road::Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    const bool hasForm
-        = !road::Rastel::commonRows(QStringLiteral("SELECT KMD_ARU_TYYP_ID FROM KMD_ARU_TYYP")).isEmpty();
 
     QString title, threshold;
     bool currencyShown = true;
@@ -96,18 +113,61 @@ TEST(RastelRoad, TheVatReturnAsksItsMonthWithTheAnnexThreshold)
         if (auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("cbNaita"))) threshold = box->text();
         currencyShown = road::field(dialog, QStringLiteral("Esitusval")) != nullptr;
     });
-    if (!hasForm) rastel.boxes().answer(QStringLiteral("OK"));
     rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("KMD") });
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(title, "KMD");
     EXPECT_EQ(threshold, "INF: alates 1000 EUR");
     EXPECT_FALSE(currencyShown);
-    if (!hasForm) {
-        EXPECT_TRUE(rastel.windows().isEmpty());
-        EXPECT_TRUE(rastel.boxes().seenTexts().join('\n').contains(
-            QStringLiteral("Aruandeperioodil kehtivat KMD aruande kirjeldust ei leitud")))
-            << rastel.boxes().seenTexts().join('\n').toStdString();
-    }
+
+    QWidget *window = rastel.activeWindow();
+    ASSERT_TRUE(window) << rastel.boxes().seenTexts().join('\n').toStdString();
+    const QDate today = QDate::currentDate();
+    const QDate last = QDate(today.year(), today.month(), 1).addDays(-1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KMD ") + last.toString(QStringLiteral("MM/yyyy")));
+    // The main part: one line per line of the demo's form.
+    auto *mainPart = window->findChild<QAbstractItemView *>(QStringLiteral("dgrPohiOsa"));
+    ASSERT_TRUE(mainPart);
+    EXPECT_GT(mainPart->model()->rowCount(), 0);
+}
+
+TEST(RastelRoad, TheEuSalesListShowsItsRowsOrGoesStraightToAFile)
+{
+    testsupport::TempDir folder;
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QStringList command { QStringLiteral("Aruanded"), QStringLiteral("VD") };
+    rastel.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Jah"));
+
+    QString title;
+    rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &dialog) {
+        title = dialog.windowTitle();
+        expectPreviousMonth(dialog);
+        EXPECT_EQ(shownText(dialog, QStringLiteral("Esitusval")), "EUR");
+    });
+    rastel.menu(command);
+    EXPECT_EQ(title, "VD");
+    QWidget *window = rastel.activeWindow();
+    ASSERT_TRUE(window) << rastel.boxes().seenTexts().join('\n').toStdString();
+    const QList<QAbstractItemView *> grids = road::views(*window);
+    ASSERT_FALSE(grids.isEmpty());
+    EXPECT_GT(grids.first()->model()->rowCount(), 0);
+    rastel.closeWindow(*window);
+
+    // Without the preview the month's rows, none of them faulty, go to a
+    // file at once.
+    const QString file = folder.filePath(QStringLiteral("vd.xml"));
+    rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &dialog) {
+        auto *preview = dialog.findChild<QCheckBox *>(QStringLiteral("cbNaita"));
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(preview->isChecked());
+        preview->setChecked(false);
+    });
+    rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, file); });
+    rastel.menu(command);
+    EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(rastel.windows().isEmpty());
+    ASSERT_TRUE(road::waitFor([&] { return QFile::exists(file); }, 10000));
+    EXPECT_TRUE(testsupport::readAll(file).contains("<"));
 }
 
 } // namespace declarationsroadtest
