@@ -33,7 +33,21 @@ protected:
     static void SetUpTestSuite()
     {
         inst = new Installation;
-        inst->addCompany(QStringLiteral("DC"), QStringLiteral("dc.fdb"));
+        inst->addCompany(
+            QStringLiteral("DC"), QStringLiteral("dc.fdb"), {}, QStringLiteral("KPLAAN_ID = 'EE'"));
+        // The EU sales list of March 2026: one sale of goods to Germany whose
+        // entry names no partner, so that the row cannot go into the file.
+        inst->commonSql(QStringLiteral("INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) "
+                                       "VALUES ('VD_ARU_KAUP_K', 'EE', '3010')"));
+        for (const char *sql : { "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) "
+                                 "VALUES (1, 0, 'Ühendusesisene', 'KM0EU', 'EE')",
+                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3010', 'Müük', 0)",
+                 "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, KANDE_KUUP, PART_NIMI) "
+                 "VALUES (1, 1, '2026-03-15', 'Tundmatu Klient')",
+                 "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, STATE, KANDE_KUUP, KONTO_NR, VAL_KOOD, PVAL_KOOD, "
+                 "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, KM_KOOD, RIIGI_KOOD) VALUES (1, 1, 0, '2026-03-15', "
+                 "'3010', 'EUR', 'EUR', 0, 500, 0, 500, 'KM0EU', 'DE')" })
+            inst->companySql(QStringLiteral("dc.fdb"), QString::fromUtf8(sql));
         for (const char *sql : { "INSERT INTO KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KASUTUSEL_KUNI) "
                                  "VALUES (12, 'KMD vana', '2009-12-31')",
                  "INSERT INTO KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KASUTUSEL_ALATES, KASUTUSEL_KUNI) "
@@ -128,20 +142,20 @@ TEST_F(DeclarationCommands, KmdCancelledOpensNothingAndStartsFromThePreviousMont
     EXPECT_TRUE(boxes->texts().isEmpty());
 }
 
-TEST_F(DeclarationCommands, VdKeepsItsDialogAndShowsTheListOnlyWhenAsked)
+TEST_F(DeclarationCommands, VdKeepsItsDialogAndShowsTheListWhenAskedOrWhenARowIsFaulty)
 {
     ui::ScriptedScope boxes;
     QDialog *first = nullptr, *second = nullptr;
     bool previewKept = true;
     int monthKept = 0;
-    // Without the preview an empty list goes straight to saving, which has
+    // Without the preview an empty month goes straight to saving, which has
     // nothing to save.
     boxes->answerModal([&](QDialog &dialog) {
         auto &period = dynamic_cast<TfmVDAruPar &>(dialog);
         first = &dialog;
         EXPECT_EQ(period.windowTitle(), "VD");
         EXPECT_TRUE(period.panEsitusValuuta->isVisibleTo(&period));
-        period.cbKuu->setCurrentIndex(3);
+        period.cbKuu->setCurrentIndex(2);
         period.AastaUpDown->setValue(2026);
         period.cbNaita->setChecked(false);
         period.btOk->click();
@@ -150,24 +164,28 @@ TEST_F(DeclarationCommands, VdKeepsItsDialogAndShowsTheListOnlyWhenAsked)
     EXPECT_EQ(boxes->texts(), QStringList({ "Tühi aruanne" }));
     EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
 
+    // March has a row that cannot go into the file: the list shows it
+    // though the preview stays off.
     boxes->answerModal([&](QDialog &dialog) {
         auto &period = dynamic_cast<TfmVDAruPar &>(dialog);
         second = &dialog;
         previewKept = period.cbNaita->isChecked();
         monthKept = period.GetKuu();
-        period.cbNaita->setChecked(true);
+        period.cbKuu->setCurrentIndex(3);
         period.btOk->click();
     });
     main->Item(QStringLiteral("mnuVDAru"))->trigger();
     EXPECT_EQ(second, first);
     EXPECT_FALSE(previewKept);
-    EXPECT_EQ(monthKept, 3);
+    EXPECT_EQ(monthKept, 2);
     auto *window = onlyWindow<TfmVDAru>();
     ASSERT_TRUE(window) << boxes->texts().join('|').toStdString();
     ASSERT_TRUE(window->Data());
     EXPECT_EQ(window->Data()->Kuu, 3);
     EXPECT_EQ(window->Data()->Aasta, 2026);
     EXPECT_EQ(window->Data()->EsitusValuuta, "EUR");
+    EXPECT_TRUE(window->Data()->HasProblemRows());
+    EXPECT_EQ(boxes->shown().size(), 3u) << boxes->texts().join('|').toStdString();
 }
 
 } // namespace
