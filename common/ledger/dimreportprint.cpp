@@ -109,7 +109,9 @@ TqrKMAruanne::TqrKMAruanne(QObject *owner)
     // The filter under the standard heading, so that every page says what
     // it was made of.
     const int filterTop = QRBand1->Height;
-    const int quarter = QRBand1->Width() / 4;
+    const int width = QRBand1->Width();
+    // The period's range is the longest text: the first column is widest.
+    const int columnLeft[] = { 0, width / 3, width * 4 / 7, width * 11 / 14, width };
     const struct {
         report::Label **slot;
         const char *name;
@@ -122,8 +124,8 @@ TqrKMAruanne::TqrKMAruanne(QObject *owner)
         { &lbLeping, "lbLeping", 2, 1 }, { &lbValuuta, "lbValuuta", 3, 0 }, { &lbKMKood, "lbKMKood", 3, 1 },
         { &lbRiik, "lbRiik", 3, 2 } };
     for (const auto &f : filters)
-        *f.slot = addLabel(
-            QRBand1, f.name, f.column * quarter, filterTop + f.row * (kRowHeight - 2), quarter - 4);
+        *f.slot = addLabel(QRBand1, f.name, columnLeft[f.column], filterTop + f.row * (kRowHeight - 2),
+            columnLeft[f.column + 1] - columnLeft[f.column] - 4);
     QRBand1->Height = filterTop + 4 * (kRowHeight - 2) + 2;
 
     // The head row: its titles over a line, then its values.
@@ -175,12 +177,12 @@ TqrKMAruanne::TqrKMAruanne(QObject *owner)
         int left;
         int width;
         bool right;
-    } rowColumns[] = { { "Kuup.", "KANDE_KUUP", 0, 56, false }, { "Nr.", "KANDE_NR", 58, 40, true },
-        { "Selgitus", "REA_SELGITUS", 102, 170, false }, { "Konto", "KONTO_NR", 274, 44, false },
-        { "Allk.", "ALLKONTO_NR", 320, 36, true }, { "D. sum.", "D_SUM", 358, 66, true },
-        { "K. sum.", "K_SUM", 426, 66, true }, { "Saldo", "SALDO", 494, 70, true },
-        { "Val.", "VAL_KOOD", 568, 26, false }, { "D. Val.", "D_SUM_VAL", 596, 60, true },
-        { "K. Val", "K_SUM_VAL", 658, 60, true } };
+    } rowColumns[] = { { "Kuup.", "KANDE_KUUP", 0, 62, false }, { "Nr.", "KANDE_NR", 64, 36, true },
+        { "Selgitus", "REA_SELGITUS", 106, 160, false }, { "Konto", "KONTO_NR", 268, 44, false },
+        { "Allk.", "ALLKONTO_NR", 314, 36, true }, { "D. sum.", "D_SUM", 352, 66, true },
+        { "K. sum.", "K_SUM", 420, 66, true }, { "Saldo", "SALDO", 488, 70, true },
+        { "Val.", "VAL_KOOD", 566, 26, false }, { "D. Val.", "D_SUM_VAL", 594, 60, true },
+        { "K. Val", "K_SUM_VAL", 656, 60, true } };
     for (const auto &c : rowColumns) {
         const Qt::Alignment alignment = c.right ? Qt::AlignRight : Qt::AlignLeft;
         addTitle(GroupHeaderBand1, QString::fromUtf8(c.title), c.left, 1, c.width, alignment);
