@@ -4,6 +4,7 @@
 #include "common/dbcore/taxregisters.h"
 #include "common/desktop/entrysearch.h"
 #include "common/registers/selectionlists.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
@@ -126,6 +127,12 @@ TfmKMD_INF::TfmKMD_INF(QWidget *owner)
     tamPohiOsa->addField(QStringLiteral("SELGITUS"), db::FieldType::String, 200);
     tamPohiOsa->addField(QStringLiteral("SUMMA"), db::FieldType::Float);
     tamPohiOsa->addField(QStringLiteral("ROW_SYMBOL"), db::FieldType::String, 50);
+    tamPohiOsa->AfterOpen = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("SUMMA"))->DisplayFormat = QStringLiteral("#,##0.00");
+        db::SetDisplayLabels(ds,
+            { { "SELGITUS", _(QStringLiteral("Selgitus")) }, { "SUMMA", _(QStringLiteral("Summa")) },
+                { "ROW_SYMBOL", _(QStringLiteral("Rea sümbol")) } });
+    };
 
     quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
     quAruanne->BeforeClose = [this](db::DataSet &) { quAruanneBeforeClose(); };
@@ -221,6 +228,8 @@ void TfmKMD_INF::buildWindow()
     Splitter2->setStretchFactor(0, 3);
     Splitter2->setStretchFactor(1, 2);
     panelLayout->addWidget(Splitter2);
+    // The parameter lines are two at most: the lists get the room.
+    Splitter1->setSizes({ 40, 520 });
 
     QFont title = DBGrid1->horizontalHeader()->font();
     title.setFamily(QStringLiteral("Tahoma"));
@@ -446,10 +455,20 @@ void TfmKMD_INF::FillPohiOsa()
     CreateKujuAruCache({ QStringLiteral("edPerAlg=") + kmdDateText(PerAlgus),
         QStringLiteral("edPerLopp=") + kmdDateText(PerLopp) });
     auto dissolve = rtl::onScopeExit([] { ClearKujuAruCache(); });
+    // A link that fails leaves its line without a value, which stops the
+    // file, rather than taking the annex away with the window.
+    QStringList failures;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         bool found = false;
-        const double value = GetKujuAruCacheValue(
-            lines.FieldByName(QStringLiteral("FORMULA_STRING"))->AsString().trimmed(), found);
+        double value = 0;
+        try {
+            value = GetKujuAruCacheValue(
+                lines.FieldByName(QStringLiteral("FORMULA_STRING"))->AsString().trimmed(), found);
+        } catch (const EAppError &e) {
+            found = false;
+            failures << lines.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString() + QStringLiteral(": ")
+                    + QString::fromUtf8(e.what());
+        }
         tamPohiOsa->Append();
         tamPohiOsa->FieldByName(QStringLiteral("ROW_SYMBOL"))
             ->setAsString(lines.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString());
@@ -458,6 +477,9 @@ void TfmKMD_INF::FillPohiOsa()
         if (found) tamPohiOsa->FieldByName(QStringLiteral("SUMMA"))->setAsFloat(value);
         tamPohiOsa->Post();
     }
+    if (!failures.isEmpty())
+        ui::ShowError(_(QStringLiteral("Põhiosa ridu ei saanud väärtustada:")) + QLatin1Char('\n')
+            + failures.join(QLatin1Char('\n')));
 }
 
 bool TfmKMD_INF::IsAnnexPartner()

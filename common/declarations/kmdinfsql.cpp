@@ -2,7 +2,6 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
-#include "common/payments/ibanhelpers.h"
 
 #include <cmath>
 

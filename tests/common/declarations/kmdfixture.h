@@ -57,6 +57,7 @@ inline const std::vector<JEntry> &entries()
         { 21, "2018-04-03", "Kappa", "Kappa klient" },
         { 22, "2018-04-04", "Beeta AS", "Beeta AS" },
         { 23, "2018-04-05", "Gamma OÜ", "Gamma OÜ" },
+        { 24, "2018-04-06", "Beeta AS", "Beeta AS" },
         { 30, "2018-01-10", "Eta OÜ", "Eta OÜ" },
         { 31, "2018-02-10", "Teeta OÜ", "Teeta OÜ" },
         { 32, "2018-05-10", "Tundmatu klient", "" },
@@ -109,6 +110,10 @@ inline const std::vector<JRow> &rows()
         { 22, "3110", 0, 0, 1000, "20-ee" },
         { 23, "1710", 0, 0, 1200, "" },
         { 23, "3110", 0, 1000, 0, "20-ee" },
+        // Receivables on two sub-accounts: the partner is found by name.
+        { 24, "1710", 101, 600, 0, "" },
+        { 24, "1710", 108, 600, 0, "" },
+        { 24, "3110", 0, 0, 1000, "20-ee" },
         // Months whose partner fails the check.
         { 30, "3110", 0, 0, 2000, "20-ee" },
         { 31, "3110", 0, 0, 2000, "20-ee" },
@@ -202,6 +207,8 @@ inline QStringList seed()
 inline constexpr int MainType = 1;
 // A form with a line whose link finds no row and one that is no link.
 inline constexpr int FaultyType = 2;
+// A form with a line that links a statement the company does not have.
+inline constexpr int MissingStatementType = 3;
 
 class KmdSuite : public companytest::ProgramSuite<KmdSuite>
 {
@@ -217,6 +224,9 @@ public:
                                  "KASUTUSEL_ALATES) values (1, 'KMD 2018', 'EE', '2017-01-01')"));
         commonSql(QStringLiteral("insert into KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, "
                                  "KASUTUSEL_ALATES) values (2, 'KMD vigane', 'EE', '2017-01-01')"));
+        commonSql(
+            QStringLiteral("insert into KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, "
+                           "KASUTUSEL_ALATES) values (3, 'KMD puuduva aruandega', 'EE', '2017-01-01')"));
         // Not in the file's order, and with a line the file has no element for.
         const struct {
             int id, type;
@@ -231,6 +241,8 @@ public:
             { 7, 2, "transactions20", "Oma71:R10:Sum1", "Maksustatav käive 20%" },
             { 8, 2, "importVat", "Oma71:R99:Sum1", "Impordi käibemaks" },
             { 9, 2, "exportZeroVat", "eksport", "Eksport" },
+            { 10, 3, "transactions20", "Oma71:R10:Sum1", "Maksustatav käive 20%" },
+            { 11, 3, "importVat", "Oma72:R10:Sum1", "Impordi käibemaks" },
         };
         for (const auto &l : lines)
             commonSql(QStringLiteral(

@@ -3,10 +3,12 @@
 #include "tests/common/declarations/kmdfixture.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/desktop/entrysearch.h"
 #include "common/statements/arucache.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QListWidget>
 #include <QTableView>
@@ -201,6 +203,8 @@ TEST_F(KmdSuite, TheDetailListsFollowThePartnerAndKeepOnlyAnnexInvoices)
     auto april = openWindow(2018, 4, false);
     ASSERT_TRUE(locatePartner(*april, QStringLiteral("Kappa klient")));
     EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 21 }));
+    ASSERT_TRUE(locatePartner(*april, QStringLiteral("Beeta AS")));
+    EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 22, 24 }));
 }
 
 TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)
@@ -236,6 +240,18 @@ TEST_F(KmdSuite, TheMainPartHoldsEachLinesValueAndLeavesUnfoundOnesEmpty)
     // The cache was the window's for the fill alone.
     EXPECT_EQ(KujuAruCache(), nullptr);
 
+    // A statement that is not there: the window says which line failed and
+    // still opens, the line without a value.
+    script().clearShown();
+    auto missing = openWindow(2018, 3, true, kmdtest::MissingStatementType);
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_EQ(script().messages()[0].title, "Viga");
+    EXPECT_TRUE(script().messages()[0].text.contains(QStringLiteral("importVat: ")))
+        << script().messages()[0].text.toStdString();
+    EXPECT_EQ(missing->MissingPohiOsaLines(), QStringList({ "importVat - Impordi käibemaks" }));
+    EXPECT_EQ(partnerNames(*missing).size(), 4);
+    EXPECT_EQ(KujuAruCache(), nullptr);
+
     // A form the window cannot find leaves the main part empty; the annex stays.
     auto unknown = openWindow(2018, 3, true, 999);
     EXPECT_TRUE(unknown->tamPohiOsa->IsEmpty());
@@ -264,6 +280,30 @@ TEST_F(KmdSuite, ThePartnerCheckStopsTheSaveAtTheFirstFailingAnnexPartner)
     // March has a natural person without a registry code: no obstacle.
     auto march = openWindow(2018, 3, false);
     EXPECT_TRUE(march->CheckPartners());
+}
+
+TEST_F(KmdSuite, TheExportTakesTheOpenListAndADoubleClickOpensTheEntry)
+{
+    auto w = openWindow(2018, 3, false);
+    const struct {
+        QWidget *page;
+        db::DataSet *detail;
+    } pages[] = { { w->tabMyygid, w->tamMyygid.get() }, { w->tabOstud, w->tamOstud.get() } };
+    for (const auto &p : pages) {
+        w->pcDetailPages->setCurrentWidget(p.page);
+        testsupport::TxtExportRecorder exporter;
+        ASSERT_TRUE(w->PrepareExport(exporter));
+        EXPECT_EQ(exporter.dataSets, QList<db::DataSet *>({ p.detail, w->quAruanne.get() }));
+        EXPECT_TRUE(exporter.ResetAfterExport);
+    }
+
+    QList<int> opened;
+    desktop::SetEntryOpener([&opened](int headId) { opened << headId; });
+    ASSERT_TRUE(locatePartner(*w, QStringLiteral("Delta OÜ")));
+    w->tamOstud->setRecNo(1);
+    w->DBGrid2DblClick(w->DBGrid3);
+    desktop::SetEntryOpener(nullptr);
+    EXPECT_EQ(opened, QList<int>({ 12 }));
 }
 
 } // namespace kmdinftest
