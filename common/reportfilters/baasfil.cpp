@@ -19,11 +19,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 using reportfilters::editCell;
 using reportfilters::Guarded;
@@ -347,11 +350,76 @@ void TfmBaasFil::applyTabOrder()
     order << panButtons;
     QWidget *previous = nullptr;
     for (QWidget *panel : order) {
-        for (QWidget *w : panel->findChildren<QWidget *>()) {
+        // A panel placed in the main area is tabbed where it stands there.
+        if (panel != panMain && panel->parentWidget() == panMain) continue;
+        const QList<QWidget *> widgets
+            = panel == panMain ? mainAreaReadingOrder() : panel->findChildren<QWidget *>();
+        for (QWidget *w : widgets) {
             if (!(w->focusPolicy() & Qt::TabFocus)) continue;
             if (previous) setTabOrder(previous, w);
             previous = w;
         }
+    }
+}
+
+QList<QWidget *> TfmBaasFil::mainAreaReadingOrder() const
+{
+    // Derived forms move rows about, so the order in which the controls were
+    // made is not the order in which the form reads: follow the grid's rows
+    // and columns, each cell with what it holds.
+    struct Cell {
+        int row, column;
+        QWidget *widget;
+    };
+    QList<Cell> cells;
+    for (int i = 0; i < MainLayout->count(); ++i) {
+        QWidget *w = MainLayout->itemAt(i)->widget();
+        if (!w) continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        MainLayout->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        cells.append({ row, column, w });
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+        [](const Cell &a, const Cell &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+    QList<QWidget *> out;
+    for (const Cell &c : std::as_const(cells))
+        out << c.widget << c.widget->findChildren<QWidget *>();
+    for (QWidget *w : panMain->findChildren<QWidget *>())
+        if (!out.contains(w)) out << w;
+    return out;
+}
+
+void TfmBaasFil::ArrangeMainRows(const QList<QWidget *> &leading)
+{
+    struct Cell {
+        QWidget *widget;
+        int column, rowSpan, columnSpan;
+    };
+    std::map<int, QList<Cell>> rows;
+    QHash<QWidget *, int> rowOf;
+    for (int i = 0; i < MainLayout->count(); ++i) {
+        QWidget *w = MainLayout->itemAt(i)->widget();
+        if (!w) continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        MainLayout->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        rows[row].append({ w, column, rowSpan, columnSpan });
+        rowOf.insert(w, row);
+    }
+    QList<int> order;
+    for (QWidget *w : leading) {
+        const int row = rowOf.value(w, -1);
+        if (row >= 0 && !order.contains(row)) order << row;
+    }
+    for (const auto &[row, cells] : rows)
+        if (!order.contains(row)) order << row;
+    for (const auto &[row, cells] : rows)
+        for (const Cell &c : cells)
+            MainLayout->removeWidget(c.widget);
+    int next = 0;
+    for (int row : std::as_const(order)) {
+        for (const Cell &c : rows[row])
+            MainLayout->addWidget(c.widget, next, c.column, c.rowSpan, c.columnSpan);
+        ++next;
     }
 }
 

@@ -213,6 +213,9 @@ protected:
     // visible; and back to the bottom, hidden.
     void PlaceInMainArea(QWidget *panel, int row);
     void ReturnToBottom(QWidget *panel);
+    // The rows of the main area that hold these controls first, in this
+    // order, then the others as they stood; the tab order follows.
+    void ArrangeMainRows(const QList<QWidget *> &leading);
     // A finder button "..." that runs the action.
     QPushButton *finderButton(const char *name, std::function<void()> action);
     QPushButton *finderButton(const char *name, QLineEdit *edit, void (TfmBaasFil::*finder)(QLineEdit *));
@@ -224,6 +227,7 @@ private:
         const char *startButtonName, QPushButton *&endButton, const char *endButtonName, QCheckBox *&nullBox,
         const char *nullBoxName, const QString &nullCaption);
     void applyTabOrder();
+    QList<QWidget *> mainAreaReadingOrder() const;
 
     QVBoxLayout *m_bottom = nullptr;
     bool m_initialized = false;

@@ -619,6 +619,26 @@ bool TfmRRmtpKontoKaibmikFil::KontoRequired()
 
 // --- the project, contract and country reports ------------------------------------------------------
 
+namespace
+{
+
+// The box of the report's own dimension: every value of it is listed, so
+// "only rows without one" cannot be asked.
+void retireOwnNullBox(QCheckBox *box)
+{
+    box->setChecked(false);
+    box->setEnabled(false);
+    box->hide();
+}
+
+} // namespace
+
+TfmProjektiAruFil::TfmProjektiAruFil(QWidget *owner)
+    : TfmProjektiAruFil(owner, QString(), QString(), DeferInit {})
+{
+    Initialize();
+}
+
 TfmProjektiAruFil::TfmProjektiAruFil(QWidget *owner, const QString &caption)
     : TfmProjektiAruFil(owner, QString(), caption, DeferInit {})
 {
@@ -630,7 +650,17 @@ TfmProjektiAruFil::TfmProjektiAruFil(
     : TfmKMAruFil(owner, entryName, caption, DeferInit {})
 {
     setObjectName(QStringLiteral("fmProjektiAruFil"));
+    retireOwnNullBox(cb_P_PROJ_NULL);
+    cbP_KM_KOOD_NULL->show();
+    ArrangeMainRows({ Label1, lblProjekt, cb_P_PROJ_NULL, Label2, cbKontodEraldi, Label5, lblLeping,
+        cb_P_LEP_NULL, Label7, cbValEraldi, lblKMKood, lblRiik });
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmLepinguAruFil::TfmLepinguAruFil(QWidget *owner)
+    : TfmLepinguAruFil(owner, QString(), QString(), DeferInit {})
+{
+    Initialize();
 }
 
 TfmLepinguAruFil::TfmLepinguAruFil(QWidget *owner, const QString &caption)
@@ -644,7 +674,17 @@ TfmLepinguAruFil::TfmLepinguAruFil(
     : TfmKMAruFil(owner, entryName, caption, DeferInit {})
 {
     setObjectName(QStringLiteral("fmLepinguAruFil"));
+    retireOwnNullBox(cb_P_LEP_NULL);
+    cbP_KM_KOOD_NULL->show();
+    ArrangeMainRows({ Label1, lblLeping, cb_P_LEP_NULL, Label2, cbKontodEraldi, Label5, lblProjekt,
+        cb_P_PROJ_NULL, Label7, cbValEraldi, lblKMKood, lblRiik });
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmRiikideAruFil::TfmRiikideAruFil(QWidget *owner)
+    : TfmRiikideAruFil(owner, QString(), QString(), DeferInit {})
+{
+    Initialize();
 }
 
 TfmRiikideAruFil::TfmRiikideAruFil(QWidget *owner, const QString &caption)
@@ -658,6 +698,12 @@ TfmRiikideAruFil::TfmRiikideAruFil(
     : TfmKMAruFil(owner, entryName, caption, DeferInit {})
 {
     setObjectName(QStringLiteral("fmRiikideAruFil"));
+    if (caption.isNull()) setWindowTitle(QStringLiteral("Riikide aruanne"));
+    retireOwnNullBox(cbP_RIIGI_KOOD_NULL);
+    cbP_KM_KOOD_NULL->show();
+    // The country comes up under the period; the rest keeps its order, the
+    // VAT code thus taking the country's place.
+    ArrangeMainRows({ Label1, lblRiik });
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

@@ -227,11 +227,16 @@ protected:
     TfmPVKlassAruFil(QWidget *owner, const QString &entryName, const QString &caption, DeferInit);
 };
 
-// The filters of the project, contract and country reports.
+// The filters of the project, contract and country reports: the form of
+// the dimension reports with the report's own dimension first after the
+// period. The box for rows without that dimension cannot be used (the report
+// lists every value of its dimension); the box for rows without a VAT code
+// can.
 class TfmProjektiAruFil : public TfmKMAruFil
 {
     Q_OBJECT
 public:
+    explicit TfmProjektiAruFil(QWidget *owner);
     TfmProjektiAruFil(QWidget *owner, const QString &caption);
 
 protected:
@@ -242,6 +247,7 @@ class TfmLepinguAruFil : public TfmKMAruFil
 {
     Q_OBJECT
 public:
+    explicit TfmLepinguAruFil(QWidget *owner);
     TfmLepinguAruFil(QWidget *owner, const QString &caption);
 
 protected:
@@ -252,6 +258,7 @@ class TfmRiikideAruFil : public TfmKMAruFil
 {
     Q_OBJECT
 public:
+    explicit TfmRiikideAruFil(QWidget *owner);
     TfmRiikideAruFil(QWidget *owner, const QString &caption);
 
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QDate;
 class QLabel;
 class QMenu;
 class TdmKanne;
@@ -327,6 +328,19 @@ public:
     void Rahavoogudeglobaalnelevaade1Click();
     // The link commands of these reports.
     static void RegisterReportLaunchers();
+
+    // --- declaration commands (declarationcommands.cpp) ------------------------
+    // "TSD (elektrooniline)": the parameters in the dialog of the program
+    // run, then the return computed and saved as a file.
+    void TSDelektrooniline1Click();
+    // The TSD report type for a period (CheckTsdAruTyyp of the declarations).
+    bool CheckTsdAruTyyp(const QDate &date, QString &typeId, bool warn);
+    // "VD": the EU sales list of a month, shown or saved straight away.
+    void mnuVDAruClick();
+    void RunVDAru();
+    // "KMD": the VAT return of a month with its INF annex, in the VAT
+    // return form valid at the month's end.
+    void mnuKMD_INFClick();
 
     // --- description editors (designercommands.cpp) ---------------------------
     // "Tehinguliigid ja konteeringud": the company's transaction kinds, one

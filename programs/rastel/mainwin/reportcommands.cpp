@@ -1,5 +1,6 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
+#include "common/declarations/declarationwindows.h"
 #include "common/ledger/daybook.h"
 #include "common/ledger/daybookdata.h"
 #include "common/ledger/dimreport.h"
@@ -597,6 +598,9 @@ void TfmMain::RegisterReportLaunchers()
     // A designed statement: by a link, and computed for the statement cache
     // when another statement's value link names it.
     InstallDesignedStatements();
+    // The review and annex choice dialogs that the declaration modules ask
+    // for.
+    InstallDeclarationWindows();
     RegisterLinkLauncher(
         QStringLiteral("KUJUARU"), [](TfmMain &main, const QString &, const QStringList *params) {
             QStringList lines = params ? *params : QStringList();

@@ -490,3 +490,101 @@ TEST_F(DimReport, WindowTotalsEntryOpeningPrintAndExport)
     EXPECT_TRUE(one.contains("Maksuvaba"));
     EXPECT_FALSE(one.contains(QString::fromUtf8("Käibemaks 20%")));
 }
+
+TEST_F(DimReport, PrintRepeatsTheFilterOnEveryPageAndNamesItsTotals)
+{
+    auto m = report(kmaru::KmAruanne);
+    ASSERT_TRUE(m->Execute(false));
+    TqrKMAruanne print;
+    print.SetData(m.get());
+    EXPECT_EQ(print.lbKuupaev->Caption, QString::fromUtf8("Kuupäev: 01.01.2024 kuni 31.01.2024"));
+    EXPECT_EQ(print.lbAllkontod->Caption, QString::fromUtf8("Allkontod: kõik"));
+    EXPECT_EQ(print.lbKMKood->Caption, "");
+
+    // Net, then plus and the magnitude of minus: opening -100, period +10
+    // and -50, closing -140.
+    const std::pair<report::Label *, const char *> totals[] = { { print.qrlKokkuA, "-100,00" },
+        { print.qrlKokkuPlusA, "0,00" }, { print.qrlKokkuMinusA, "100,00" }, { print.qrlKokkuDeb, "30,00" },
+        { print.qrlKokkuKre, "70,00" }, { print.qrlKokkuPer, "-40,00" }, { print.qrlKokkuPlusPer, "10,00" },
+        { print.qrlKokkuMinusPer, "50,00" }, { print.qrlKokkuL, "-140,00" }, { print.qrlKokkuPlusL, "0,00" },
+        { print.qrlKokkuMinusL, "140,00" } };
+    for (const auto &[label, text] : totals)
+        EXPECT_EQ(label->Caption, QLatin1String(text)) << label->objectName().toStdString();
+    // Each total stands under its column of the head rows.
+    for (const auto &[label, field] : { std::pair { print.qrlKokkuA, "A_SALDO" },
+             { print.qrlKokkuKre, "K_SUM" }, { print.qrlKokkuMinusL, "L_SALDO" } }) {
+        const auto *text = print.QRBand2->findChild<report::DBText *>(QLatin1String(field));
+        ASSERT_TRUE(text) << field;
+        EXPECT_EQ(label->Left, text->Left) << field;
+    }
+
+    // Without separate accounts and currencies the entry rows hang under
+    // the head rows.
+    EXPECT_EQ(print.subKanderead->Master, nullptr);
+    EXPECT_EQ(print.subKanderead->DataSet, m->quKandeRead.get());
+
+    // One head row a page: both pages carry the filter and the titles.
+    print.QRBand2->ForceNewPage = true;
+    print.QuickRep1->Prepare();
+    ASSERT_GE(print.QuickRep1->PageCount(), 2);
+    for (int i = 0; i < print.QuickRep1->PageCount(); ++i) {
+        QStringList page;
+        for (const report::TextRecord &t : print.QuickRep1->Page(i).Texts)
+            page << t.Text;
+        for (const char *text : { "Kuupäev: 01.01.2024 kuni 31.01.2024", "Kontod: kõik", "Valuuta: kõik" })
+            EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << "page " << i + 1 << ": " << text;
+    }
+    const QStringList texts = printedTexts(*print.QuickRep1);
+    for (const char *title : { "Kood", "Nimi", "Algsaldo", "Lõppsaldo", "Kuup.", "Allk.", "D. sum.", "Saldo",
+             "D. Val.", "K. Val" })
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(title))) << title;
+
+    // Binding the same module again leaves the labels as they are; another
+    // module replaces them.
+    print.lbKuupaev->Caption = QStringLiteral("muudetud");
+    print.SetData(m.get());
+    EXPECT_EQ(print.lbKuupaev->Caption, "muudetud");
+    // A project report of the rows without a VAT code.
+    auto other = report(kmaru::ProjektiAruanne);
+    other->KmKood = QStringLiteral("NULL");
+    other->Execute(true);
+    const int summaryItems = int(print.qrbSummary->Items().size());
+    print.SetData(other.get());
+    EXPECT_EQ(print.lbKMKood->Caption, QString::fromUtf8("KM kood määramata"));
+    EXPECT_EQ(print.lbKuupaev->Caption, QString::fromUtf8("Kuupäev: 01.01.2024 kuni 31.01.2024"));
+    EXPECT_EQ(int(print.qrbSummary->Items().size()), summaryItems) << "the totals of the first stay behind";
+}
+
+TEST_F(DimReport, PrintBreakdownsHangUnderEachOther)
+{
+    const struct {
+        bool accounts, currencies;
+        const char *currencyMaster, *rowMaster; // "" the report's own rows
+    } cases[] = {
+        { false, false, "", "" },
+        { true, false, "sbKontod", "sbKontod" },
+        { false, true, "", "sbValuutad" },
+        { true, true, "sbKontod", "sbValuutad" },
+    };
+    const auto name = [](const report::Band *band) { return band ? band->objectName() : QString(); };
+    for (const auto &c : cases) {
+        auto m = report(kmaru::KmAruanne);
+        m->KontodEraldi = c.accounts;
+        m->ValEraldi = c.currencies;
+        ASSERT_TRUE(m->Execute(false));
+        TqrKMAruanne print;
+        print.SetData(m.get());
+        const std::string what = std::to_string(c.accounts) + "/" + std::to_string(c.currencies);
+        EXPECT_EQ(print.sbKontod->Master, nullptr) << what;
+        EXPECT_EQ(name(print.sbValuutad->Master), QLatin1String(c.currencyMaster)) << what;
+        EXPECT_EQ(name(print.subKanderead->Master), QLatin1String(c.rowMaster)) << what;
+        EXPECT_EQ(print.sbKontod->DataSet, c.accounts ? m->quKontod.get() : nullptr) << what;
+        EXPECT_EQ(print.sbValuutad->DataSet, c.currencies ? m->quValuutad.get() : nullptr) << what;
+        if (!c.currencies) continue;
+        // The currency's own amounts under those in euros: the dollar sale.
+        print.QuickRep1->Prepare();
+        const QStringList texts = printedTexts(*print.QuickRep1);
+        for (const char *text : { "Lõppsaldo VAL", "USD", "-60,00" })
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << what << " " << text;
+    }
+}

@@ -307,4 +307,85 @@ TEST_F(FilterFamily, ADimensionReportChoosesItsFilterByName)
     }
 }
 
+TEST_F(FilterFamily, TheOwnDimensionComesFirstAndItsNullBoxIsRetired)
+{
+    using Make = std::function<TfmKMAruFil *()>;
+    struct Case {
+        const char *report;
+        Make make;
+        const char *caption;
+        QCheckBox *TDimensionFilterRows::*retired;
+        // The first edit or box of each row, in the order the form reads.
+        std::function<QList<QWidget *>(TfmKMAruFil &)> sequence;
+    };
+    const Case cases[] = {
+        { "LEPINGU_ARUANNE",
+            [] { return new TfmLepinguAruFil(nullptr, QStringLiteral("Lepingute aruanne")); },
+            "Lepingute aruanne", &TDimensionFilterRows::cb_P_LEP_NULL,
+            [](TfmKMAruFil &f) {
+                return QList<QWidget *> { f.edP_KUUP_ALG, f.ed_P_LEP_ALG, f.edP_KONTO_ALG, f.cbKontodEraldi,
+                    f.ed_P_AK_ALG, f.ed_P_PROJEKT_ALG, f.cb_P_PROJ_NULL, f.ed_P_VAL_KOOD, f.cbValEraldi,
+                    f.edP_KM_KOOD, f.cbP_KM_KOOD_NULL, f.edP_RIIGI_KOOD, f.cbP_RIIGI_KOOD_NULL,
+                    f.edP_RV_ALG };
+            } },
+        { "PROJEKTI_ARUANNE",
+            [] { return new TfmProjektiAruFil(nullptr, QStringLiteral("Projektide aruanne")); },
+            "Projektide aruanne", &TDimensionFilterRows::cb_P_PROJ_NULL,
+            [](TfmKMAruFil &f) {
+                return QList<QWidget *> { f.edP_KUUP_ALG, f.ed_P_PROJEKT_ALG, f.edP_KONTO_ALG,
+                    f.cbKontodEraldi, f.ed_P_AK_ALG, f.ed_P_LEP_ALG, f.cb_P_LEP_NULL, f.ed_P_VAL_KOOD,
+                    f.cbValEraldi, f.edP_KM_KOOD, f.cbP_KM_KOOD_NULL, f.edP_RIIGI_KOOD, f.cbP_RIIGI_KOOD_NULL,
+                    f.edP_RV_ALG };
+            } },
+        { "RIIKIDE_ARUANNE", [] { return new TfmRiikideAruFil(nullptr); }, "Riikide aruanne",
+            &TDimensionFilterRows::cbP_RIIGI_KOOD_NULL,
+            [](TfmKMAruFil &f) {
+                return QList<QWidget *> { f.edP_KUUP_ALG, f.edP_RIIGI_KOOD, f.edP_KONTO_ALG, f.ed_P_AK_ALG,
+                    f.ed_P_VAL_KOOD, f.ed_P_PROJEKT_ALG, f.cb_P_PROJ_NULL, f.ed_P_LEP_ALG, f.cb_P_LEP_NULL,
+                    f.edP_KM_KOOD, f.cbP_KM_KOOD_NULL, f.cbValEraldi, f.edP_RV_ALG, f.cbKontodEraldi };
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.report);
+        std::unique_ptr<TfmKMAruFil> f(c.make());
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        auto &rows = static_cast<TDimensionFilterRows &>(*f);
+        QCheckBox *retired = rows.*c.retired;
+        EXPECT_FALSE(retired->isVisibleTo(f.get()));
+        EXPECT_FALSE(retired->isEnabled());
+        EXPECT_TRUE(f->cbP_KM_KOOD_NULL->isVisibleTo(f.get()));
+        EXPECT_TRUE(f->cbP_KM_KOOD_NULL->isEnabled());
+
+        // Down the form: the grid row of each control's cell.
+        const auto rowOf = [&f](QWidget *w) {
+            while (w && w->parentWidget() != f->panMain)
+                w = w->parentWidget();
+            int row = -1, column = 0, rowSpan = 0, columnSpan = 0;
+            const int index = w ? f->MainLayout->indexOf(w) : -1;
+            if (index >= 0) f->MainLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            return row;
+        };
+        QList<QWidget *> expected;
+        for (QWidget *w : c.sequence(*f))
+            if (w != retired) expected << w;
+        QList<int> rowsDown;
+        for (QWidget *w : expected)
+            rowsDown << rowOf(w);
+        EXPECT_FALSE(rowsDown.contains(-1)) << testing::PrintToString(rowsDown);
+        EXPECT_TRUE(std::is_sorted(rowsDown.begin(), rowsDown.end())) << testing::PrintToString(rowsDown);
+
+        // Tabbing from the period's start meets them in the same order.
+        QList<QWidget *> tabbed;
+        QWidget *w = f->edP_KUUP_ALG;
+        for (int step = 0; step < 200 && tabbed.size() < expected.size(); ++step, w = w->nextInFocusChain())
+            if (expected.contains(w) && !tabbed.contains(w)) tabbed << w;
+        QStringList names, tabbedNames;
+        for (QWidget *e : expected)
+            names << e->objectName();
+        for (QWidget *t : tabbed)
+            tabbedNames << t->objectName();
+        EXPECT_EQ(tabbedNames, names);
+    }
+}
+
 } // namespace reportfilterstest

@@ -1,0 +1,157 @@
+#include "common/declarations/vdarupar.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/conversions.h"
+#include "common/shell/datasetfun.h"
+#include "common/shell/datekeywords.h"
+#include "common/shell/language.h"
+#include "platform/ui/uiservice.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <class W> W *vdNamed(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+TfmVDAruPar::TfmVDAruPar(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fmVDAruPar"));
+    setWindowTitle(QStringLiteral("VD"));
+
+    lblKuu = vdNamed(new QLabel(_(QStringLiteral("Kuu")), this), "lblKuu");
+    cbKuu = vdNamed(new QComboBox(this), "cbKuu");
+    cbKuu->addItem(QString());
+    for (int m = 1; m <= 12; ++m)
+        cbKuu->addItem(QString::number(m));
+    lblKuu->setBuddy(cbKuu);
+
+    lblAasta = vdNamed(new QLabel(_(QStringLiteral("Aasta")), this), "lblAasta");
+    AastaUpDown = vdNamed(new QSpinBox(this), "AastaUpDown");
+    AastaUpDown->setRange(0, 9999);
+    AastaUpDown->setGroupSeparatorShown(false);
+    edAasta = AastaUpDown->findChild<QLineEdit *>();
+    edAasta->setObjectName(QStringLiteral("edAasta"));
+    lblAasta->setBuddy(AastaUpDown);
+
+    panEsitusValuuta = vdNamed(new QWidget(this), "panEsitusValuuta");
+    lblEsitusVal = vdNamed(new QLabel(_(QStringLiteral("Esitusval:")), panEsitusValuuta), "lblEsitusVal");
+    cbEsitusValuuta = vdNamed(new TDBLookupComboBox(panEsitusValuuta), "cbEsitusValuuta");
+    cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
+    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
+    cbEsitusValuuta->view()->setMinimumWidth(180);
+    lblEsitusVal->setBuddy(cbEsitusValuuta);
+    auto *currency = new QHBoxLayout(panEsitusValuuta);
+    currency->setContentsMargins(0, 0, 0, 0);
+    currency->addWidget(lblEsitusVal);
+    currency->addWidget(cbEsitusValuuta);
+    currency->addStretch();
+
+    cbNaita = vdNamed(new QCheckBox(_(QStringLiteral("Näita eelvaadet")), this), "cbNaita");
+    cbNaita->setChecked(true);
+
+    btOk = vdNamed(new QPushButton(QStringLiteral("&Ok"), this), "btOk");
+    btOk->setDefault(true);
+    btCancel = vdNamed(new QPushButton(_(QStringLiteral("&Loobu")), this), "btCancel");
+    btCancel->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(lblKuu, 0, 0);
+    grid->addWidget(cbKuu, 0, 1);
+    grid->addWidget(lblAasta, 0, 2);
+    grid->addWidget(AastaUpDown, 0, 3);
+    grid->addWidget(panEsitusValuuta, 1, 0, 1, 4);
+    grid->addWidget(cbNaita, 2, 0, 1, 4);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(btOk, &QPushButton::clicked, this, [this] {
+        try {
+            btOkClick();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
+    cbEsitusValuuta->reloadList();
+    const QDate today = Today();
+    const QDate day = QDate(today.year(), today.month(), 1).addDays(-1);
+    SetKuu(day.month());
+    SetAasta(day.year());
+    if (dmMainData) SetEsitusValuuta(dmMainData->GetBaseCurrency(day));
+}
+
+TfmVDAruPar::~TfmVDAruPar() = default;
+
+void TfmVDAruPar::showEvent(QShowEvent *event)
+{
+    // The currencies are read again when a company opens.
+    if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
+    cbEsitusValuuta->reloadList();
+    QDialog::showEvent(event);
+}
+
+int TfmVDAruPar::GetKuu() const
+{
+    return qMax(cbKuu->currentIndex(), 0);
+}
+
+void TfmVDAruPar::SetKuu(int month)
+{
+    cbKuu->setCurrentIndex(month);
+}
+
+int TfmVDAruPar::GetAasta() const
+{
+    return StrToIntChecked(edAasta->text());
+}
+
+void TfmVDAruPar::SetAasta(int year)
+{
+    AastaUpDown->setValue(year);
+}
+
+QString TfmVDAruPar::GetEsitusValuuta() const
+{
+    const QVariant key = cbEsitusValuuta->KeyValue();
+    return key.isNull() ? QString() : key.toString();
+}
+
+void TfmVDAruPar::SetEsitusValuuta(const QString &currency)
+{
+    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
+}
+
+void TfmVDAruPar::btOkClick()
+{
+    if (GetKuu() == 0 || GetAasta() == 0) {
+        ui::ShowMessage(_(QStringLiteral("Periood väärtustamata")));
+        return;
+    }
+    NaitaEelvaadet = cbNaita->isChecked();
+    accept();
+}
