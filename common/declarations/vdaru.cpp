@@ -14,18 +14,16 @@
 
 #include <cmath>
 
-namespace vdaru
-{
 namespace
 {
 
 // The tax board's namespace of the VD web import.
 const char *const kVdNamespace = "http://www.emta.ee/VD/xsd/v1";
 
-const char *const kColumns[] = { "KAUP", "KOLMNURKTEHING", "TEENUS" };
+const char *const kVdColumns[] = { "KAUP", "KOLMNURKTEHING", "TEENUS" };
 
 // The amount of one journal row that a kind of parameter counts.
-QString kindAmount(const QString &kind)
+QString vdKindAmount(const QString &kind)
 {
     if (kind == QLatin1String("DK")) return QStringLiteral("KANDEREA_SALDO(KR1.D_SUM, KR1.K_SUM)");
     if (kind == QLatin1String("D")) return QStringLiteral("KR1.D_SUM");
@@ -34,21 +32,18 @@ QString kindAmount(const QString &kind)
     throw EAppError(QStringLiteral("Tundmatu summa liik: ") + kind);
 }
 
-QString text(const db::DataSet &ds, const char *name)
+QString vdText(const db::DataSet &ds, const char *name)
 {
     return ds.FieldByName(QLatin1String(name))->AsString();
 }
 
-double number(const db::DataSet &ds, const char *name)
+double vdNumber(const db::DataSet &ds, const char *name)
 {
     const db::Field *f = ds.FieldByName(QLatin1String(name));
     return f->IsNull() ? 0.0 : f->AsFloat();
 }
 
 } // namespace
-} // namespace vdaru
-
-using namespace vdaru;
 
 TdmVDAru::TdmVDAru(TdmTolvarMainData &mainData)
     : trAruanne(&mainData.dbFirma)
@@ -61,7 +56,7 @@ TdmVDAru::TdmVDAru(TdmTolvarMainData &mainData)
     tamAruanne.addField(QStringLiteral("RIIGI_KOOD"), FieldType::String, 10);
     tamAruanne.addField(QStringLiteral("PART_NIMI"), FieldType::String, 100);
     tamAruanne.addField(QStringLiteral("KMREGNR"), FieldType::String, 20);
-    for (const char *column : kColumns)
+    for (const char *column : kVdColumns)
         tamAruanne.addField(QLatin1String(column), FieldType::Float);
     tamAruanne.addField(QStringLiteral("VEAKOOD"), FieldType::Integer);
     tamAruanne.addField(QStringLiteral("VEAJUTT"), FieldType::String, 100);
@@ -106,7 +101,7 @@ void TdmVDAru::Calculate()
     if (trAruanne.Active()) trAruanne.Commit();
     try {
         for (const char *kind : { "DK", "D", "K", "KD" })
-            for (const char *column : kColumns) {
+            for (const char *column : kVdColumns) {
                 const QString filter
                     = GetParam(QLatin1String(column) + QLatin1Char('_') + QLatin1String(kind)).trimmed();
                 if (!filter.isEmpty()) CollectSums(filter, QLatin1String(kind), QLatin1String(column));
@@ -125,7 +120,7 @@ void TdmVDAru::Calculate()
         tamAruanne.Edit();
         double rounded[3];
         for (int i = 0; i < 3; ++i) {
-            db::Field *f = tamAruanne.FieldByName(QLatin1String(kColumns[i]));
+            db::Field *f = tamAruanne.FieldByName(QLatin1String(kVdColumns[i]));
             rounded[i] = RoundSum(f->IsNull() ? 0.0 : f->AsFloat());
             f->setAsFloat(rounded[i]);
         }
@@ -177,7 +172,7 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
             " AS SUMMA, COUNT(*) AS KANDEID, MIN(R.KANDE_NR) AS ESIMENE_KANDE_NR,"
             " CASE WHEN P1.PART_ID IS NULL THEN LIST(DISTINCT R.KANDE_NR, ';') END AS KANDE_NR_LIST"
             " FROM (SELECT KR1.RIIGI_KOOD, KR1.KM_KOOD, KR1.PVAL_KOOD, KH.PART_NIMI, KH.KANDE_NR, ")
-        + kindAmount(kind) + QStringLiteral(" AS SUMMA, ") + partner
+        + vdKindAmount(kind) + QStringLiteral(" AS SUMMA, ") + partner
         + QStringLiteral(" AS PART_ID FROM KANDE_READ KR1"
                          " JOIN KANDE_HEAD KH ON KH.HEAD_ID = KR1.HEAD_ID"
                          " JOIN KM_MAARAD KM ON ")
@@ -207,18 +202,18 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
     for (; !quSaldod.Eof(); quSaldod.Next()) {
         // A VAT number of the partner's place in the row's country wins over
         // the partner's own.
-        QString vatNumber = text(quSaldod, "PART_KOHT_KMREGNR").trimmed();
+        QString vatNumber = vdText(quSaldod, "PART_KOHT_KMREGNR").trimmed();
         const bool placeNumber = !vatNumber.isEmpty();
-        if (!placeNumber) vatNumber = text(quSaldod, "KMREGNR").trimmed();
+        if (!placeNumber) vatNumber = vdText(quSaldod, "KMREGNR").trimmed();
 
-        const QString rowCountry = text(quSaldod, "RIIGI_KOOD");
+        const QString rowCountry = vdText(quSaldod, "RIIGI_KOOD");
         QString country;
         if (vatNumber.length() > 1) country = caches.GetCountryOfVatNumber(vatNumber);
         if (country.isEmpty()) {
             if (placeNumber && !rowCountry.trimmed().isEmpty())
                 country = rowCountry.trimmed();
             else
-                country = text(quSaldod, "PART_RIIGI_KOOD").trimmed();
+                country = vdText(quSaldod, "PART_RIIGI_KOOD").trimmed();
             if (country.isEmpty()) country = rowCountry;
         }
 
@@ -230,7 +225,7 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
         else if (!caches.IsEuCountry(country))
             code = vkRiikEiOleEL;
 
-        const QString partName = text(quSaldod, "PART_NIMI").trimmed();
+        const QString partName = vdText(quSaldod, "PART_NIMI").trimmed();
         if (!tamAruanne.Locate(QStringLiteral("RIIGI_KOOD;KMREGNR;PART_NIMI;VEAKOOD"),
                 { country, vatNumber, partName, code })) {
             tamAruanne.Append();
@@ -243,10 +238,10 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
             tamAruanne.Edit();
         }
         db::Field *amount = tamAruanne.FieldByName(column);
-        amount->setAsFloat((amount->IsNull() ? 0.0 : amount->AsFloat()) + number(quSaldod, "SUMMA"));
+        amount->setAsFloat((amount->IsNull() ? 0.0 : amount->AsFloat()) + vdNumber(quSaldod, "SUMMA"));
         if (code != vkPuudub) {
-            QString entries = text(quSaldod, "KANDE_NR_LIST").trimmed();
-            if (entries.isEmpty()) entries = text(quSaldod, "ESIMENE_KANDE_NR");
+            QString entries = vdText(quSaldod, "KANDE_NR_LIST").trimmed();
+            if (entries.isEmpty()) entries = vdText(quSaldod, "ESIMENE_KANDE_NR");
             entries += QLatin1Char(';');
             db::Field *problems = tamAruanne.FieldByName(QStringLiteral("VEAJUTT"));
             const QString stored = problems->AsString();
@@ -308,7 +303,7 @@ QStringList TdmVDAru::ProblemLines()
         if (tamAruanne.FieldByName(QStringLiteral("VEAKOOD"))->AsInteger() == vkPuudub) continue;
         QStringList who;
         for (const char *name : { "RIIGI_KOOD", "KMREGNR", "PART_NIMI" }) {
-            const QString value = text(tamAruanne, name).trimmed();
+            const QString value = vdText(tamAruanne, name).trimmed();
             if (!value.isEmpty()) who << value;
         }
         lines << who.join(QLatin1Char(' ')) + QStringLiteral(": ") + VeaJuttText(*problems, true);
@@ -381,13 +376,13 @@ void TdmVDAru::WriteXml(const QString &fileName)
     const char *const elements[] = { "kaup", "kolmnurktehing", "teenusteMyyk" };
     for (tamAruanne.First(); !tamAruanne.Eof(); tamAruanne.Next()) {
         if (tamAruanne.FieldByName(QStringLiteral("VEAKOOD"))->AsInteger() != vkPuudub) continue;
-        const QString country = text(tamAruanne, "RIIGI_KOOD").trimmed();
+        const QString country = vdText(tamAruanne, "RIIGI_KOOD").trimmed();
         IXMLNode row = rows->AddChild(QStringLiteral("aruandeRida"));
         IXMLNode vat = row->AddChild(QStringLiteral("kmkrKood"));
-        vat->SetText(StripCountryPrefix(text(tamAruanne, "KMREGNR").trimmed(), country));
+        vat->SetText(StripCountryPrefix(vdText(tamAruanne, "KMREGNR").trimmed(), country));
         vat->SetAttribute(QStringLiteral("riik"), country);
         for (int i = 0; i < 3; ++i) {
-            const double value = number(tamAruanne, kColumns[i]);
+            const double value = vdNumber(tamAruanne, kVdColumns[i]);
             if (value != 0)
                 row->AddChild(QLatin1String(elements[i]))->SetText(QString::number(qint64(value)));
         }

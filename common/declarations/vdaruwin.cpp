@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfmVDAru::TfmVDAru(QWidget *parent)
     : TfmLihtAruBaas(parent)
@@ -79,6 +81,11 @@ void TfmVDAru::SetParams()
     // The problem column comes and goes with the rows that need it.
     SetReportDataSet(nullptr);
     SetReportDataSet(&m_data->tamAruanne);
+    // Names, numbers and problem texts read whole, a long entry list within
+    // reason.
+    DBGrid1->resizeColumnsToContents();
+    for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, std::min(DBGrid1->columnWidth(c), 420));
 }
 
 void TfmVDAru::RunReport()

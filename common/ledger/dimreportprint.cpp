@@ -5,8 +5,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
-namespace dimreportprint
-{
 namespace
 {
 
@@ -94,9 +92,6 @@ QString totalText(double value)
 }
 
 } // namespace
-} // namespace dimreportprint
-
-using namespace dimreportprint;
 
 TqrKMAruanne::TqrKMAruanne(QObject *owner)
     : TfmBaasQReport(owner)

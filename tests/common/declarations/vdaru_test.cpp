@@ -4,6 +4,7 @@
 
 #include "common/declarations/vdaru.h"
 #include "common/declarations/vdaruwin.h"
+#include "common/shell/helperfun.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "tests/support/installation/companysuite.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -243,6 +245,27 @@ TEST_F(VDAru, AskedNameIsProposedPerMonth)
 
     script().answer(ui::mrYes).cancelFile();
     EXPECT_FALSE(vd->SaveXml(QString()));
+}
+
+TEST_F(VDAru, RejectedAccountFilterStopsTheCalculation)
+{
+    // The translator's own message, and nothing left running.
+    commonSql(QStringLiteral("INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) VALUES "
+                             "('VD_ARU_TEENUS_D', 'EE', '1000..')"));
+    const auto restore = qScopeGuard(
+        [] { commonSql(QStringLiteral("DELETE FROM YLD_PARAMS WHERE PARAM_NAME = 'VD_ARU_TEENUS_D'")); });
+    TdmVDAru vd(*dm);
+    vd.Kuu = 3;
+    vd.Aasta = 2026;
+    vd.EsitusValuuta = QStringLiteral("EUR");
+    try {
+        vd.Calculate();
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("vigane avaldis"));
+    }
+    EXPECT_FALSE(vd.Calculating);
+    EXPECT_FALSE(vd.trAruanne.Active());
 }
 
 TEST(VDAruPrefix, CountryPrefixIsTakenOffOnlyWhenItIsThere)
