@@ -3,6 +3,7 @@
 #include "tests/common/reportfilters/filtersite.h"
 
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
 
