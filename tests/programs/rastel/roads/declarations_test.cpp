@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QListWidget>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,16 @@ void chooseMonth(QWidget &dialog, int month)
     road::press(Qt::Key_Home);
     for (int i = 0; i < month; ++i)
         road::press(Qt::Key_Down);
+}
+
+// The items of a choose-several dialog, all or only the ticked ones.
+QStringList items(QWidget &choice, bool tickedOnly)
+{
+    QStringList out;
+    if (auto *list = choice.findChild<QListWidget *>())
+        for (int i = 0; i < list->count(); ++i)
+            if (!tickedOnly || list->item(i)->checkState() == Qt::Checked) out << list->item(i)->text();
+    return out;
 }
 
 void typeYear(QWidget &dialog, const QString &year)
@@ -100,6 +111,51 @@ TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoi
     EXPECT_TRUE(rastel.windows().isEmpty());
 }
 
+// The demo keeps a month of wages in November 2025: the return computes,
+// its annex 1 is shown for review, the annexes with amounts are offered
+// ticked, and the chosen ones go to the file.
+TEST(RastelRoad, TheTsdOfTheDemosWageMonthIsReviewedAndSavedWithItsAnnexes)
+{
+    testsupport::TempDir folder;
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Jah"));
+
+    rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &dialog) {
+        chooseMonth(dialog, 11);
+        typeYear(dialog, QStringLiteral("2025"));
+    });
+    QString reviewTitle;
+    int persons = -1;
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &review) {
+        reviewTitle = review.windowTitle();
+        EXPECT_LE(review.width(), 1366);
+        EXPECT_LE(review.height(), 768);
+        if (const QList<QAbstractItemView *> grids = road::views(review); !grids.isEmpty())
+            persons = grids.first()->model()->rowCount();
+    });
+    QString choiceTitle;
+    QStringList ticked;
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &choice) {
+        choiceTitle = choice.windowTitle();
+        ticked = items(choice, true);
+    });
+    const QString file = folder.filePath(QStringLiteral("tsd.xml"));
+    rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, file); });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("TSD (elektrooniline)") });
+    EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+
+    EXPECT_EQ(reviewTitle, "TSD: 11/2025: Lisa 1");
+    EXPECT_EQ(persons, 2);
+    EXPECT_EQ(choiceTitle, "TSD: 11/2025: salvesta faili");
+    EXPECT_TRUE(ticked.contains(QStringLiteral("Lisa 1"))) << ticked.join(',').toStdString();
+    ASSERT_TRUE(road::waitFor([&] { return QFile::exists(file); }, 10000));
+    const QByteArray xml = testsupport::readAll(file);
+    EXPECT_TRUE(xml.contains("<c108_Aasta>2025</c108_Aasta>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<c109_Kuu>11</c109_Kuu>")) << xml.constData();
+    EXPECT_EQ(xml.count("<tsd_L1_A_Isik>"), 2) << xml.constData();
+}
+
 TEST(RastelRoad, TheVatReturnOfLastMonthOpensWithItsMainPart)
 {
     road::Rastel rastel;
@@ -128,6 +184,27 @@ TEST(RastelRoad, TheVatReturnOfLastMonthOpensWithItsMainPart)
     auto *mainPart = window->findChild<QAbstractItemView *>(QStringLiteral("dgrPohiOsa"));
     ASSERT_TRUE(mainPart);
     EXPECT_GT(mainPart->model()->rowCount(), 0);
+
+    // The annex lists the month's buyer and supplier above the threshold;
+    // the return goes to the file with its main part and both annexes.
+    auto *partners = window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(partners);
+    EXPECT_GE(partners->model()->rowCount(), 2);
+    testsupport::TempDir folder;
+    const QString file = folder.filePath(QStringLiteral("kmd.xml"));
+    rastel.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Jah"));
+    QStringList offered;
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &choice) { offered = items(choice, false); });
+    rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, file); });
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Salvesta XML") });
+    EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(offered,
+        QStringList({ QStringLiteral("Põhiosa"), QStringLiteral("INF A (müügid)"),
+            QStringLiteral("INF B (ostud)") }));
+    ASSERT_TRUE(road::waitFor([&] { return QFile::exists(file); }, 10000));
+    const QByteArray xml = testsupport::readAll(file);
+    EXPECT_TRUE(xml.contains("saleLine")) << xml.constData();
+    EXPECT_TRUE(xml.contains("purchaseLine")) << xml.constData();
 }
 
 TEST(RastelRoad, TheEuSalesListShowsItsRowsOrGoesStraightToAFile)
