@@ -238,7 +238,8 @@ bool TdmTsdAru::CalcLisa1(const QDate &start, const QDate &end)
             = quLisa1Kontod.FieldByName(QStringLiteral("TULULIIK_KOOD"))->AsString().trimmed();
         QString filters[std::size(kLisa1Columns)];
         for (size_t i = 0; i < std::size(kLisa1Columns); ++i)
-            filters[i] = quLisa1Kontod.FieldByName(QLatin1String(kLisa1Columns[i].filter))->AsString().trimmed();
+            filters[i]
+                = quLisa1Kontod.FieldByName(QLatin1String(kLisa1Columns[i].filter))->AsString().trimmed();
         std::vector<int> basesOfPayments;
         for (int base : kBases)
             if (filters[base] == filters[kPayments]) basesOfPayments.push_back(base);
