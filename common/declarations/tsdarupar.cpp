@@ -1,5 +1,7 @@
 #include "common/declarations/tsdarupar.h"
 
+#include "common/declarations/periodcontrols.h"
+
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/taxregisters.h"
 #include "common/shell/conversions.h"
@@ -96,35 +98,14 @@ TfmTsdAruPar::TfmTsdAruPar(QWidget *owner)
     Label1->setBuddy(dblAruTyyp);
 
     Label2 = tsdNamed(new QLabel(_(QStringLiteral("Kuu")), this), "Label2");
-    cbKuu = tsdNamed(new QComboBox(this), "cbKuu");
-    cbKuu->addItem(QString());
-    for (int m = 1; m <= 12; ++m)
-        cbKuu->addItem(QString::number(m));
+    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
     Label2->setBuddy(cbKuu);
-
     Label3 = tsdNamed(new QLabel(_(QStringLiteral("Aasta")), this), "Label3");
-    AastaUpDown = tsdNamed(new QSpinBox(this), "AastaUpDown");
-    AastaUpDown->setRange(0, 9999);
-    AastaUpDown->setGroupSeparatorShown(false);
     // A year typed digit by digit passes through years that no type covers;
     // the type follows the year once it is typed in.
     AastaUpDown->setKeyboardTracking(false);
-    edAasta = AastaUpDown->findChild<QLineEdit *>();
-    edAasta->setObjectName(QStringLiteral("edAasta"));
     Label3->setBuddy(AastaUpDown);
-
-    panEsitusValuuta = tsdNamed(new QWidget(this), "panEsitusValuuta");
-    lblEsitusVal = tsdNamed(new QLabel(_(QStringLiteral("Esitusval:")), panEsitusValuuta), "lblEsitusVal");
-    cbEsitusValuuta = tsdNamed(new TDBLookupComboBox(panEsitusValuuta), "cbEsitusValuuta");
-    cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->view()->setMinimumWidth(180);
-    lblEsitusVal->setBuddy(cbEsitusValuuta);
-    auto *currency = new QHBoxLayout(panEsitusValuuta);
-    currency->setContentsMargins(0, 0, 0, 0);
-    currency->addWidget(lblEsitusVal);
-    currency->addWidget(cbEsitusValuuta);
-    currency->addStretch();
+    panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
 
     Panel2 = tsdNamed(new QWidget(this), "Panel2");
     btOk = tsdNamed(new QPushButton(QStringLiteral("&Ok"), Panel2), "btOk");
@@ -162,8 +143,7 @@ TfmTsdAruPar::TfmTsdAruPar(QWidget *owner)
     connect(AastaUpDown, &QSpinBox::valueChanged, this, [this] { SelectValidAruTyyp(); });
 
     ReloadLists();
-    const QDate today = Today();
-    const QDate day = QDate(today.year(), today.month(), 1).addDays(-1);
+    const QDate day = ProposedMonthEnd();
     m_selecting = true;
     SetKuu(day.month());
     SetAasta(day.year());

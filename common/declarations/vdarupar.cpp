@@ -1,5 +1,7 @@
 #include "common/declarations/vdarupar.h"
 
+#include "common/declarations/periodcontrols.h"
+
 #include "common/dbcore/maindata.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
@@ -36,32 +38,11 @@ TfmVDAruPar::TfmVDAruPar(QWidget *owner)
     setWindowTitle(QStringLiteral("VD"));
 
     lblKuu = vdNamed(new QLabel(_(QStringLiteral("Kuu")), this), "lblKuu");
-    cbKuu = vdNamed(new QComboBox(this), "cbKuu");
-    cbKuu->addItem(QString());
-    for (int m = 1; m <= 12; ++m)
-        cbKuu->addItem(QString::number(m));
+    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
     lblKuu->setBuddy(cbKuu);
-
     lblAasta = vdNamed(new QLabel(_(QStringLiteral("Aasta")), this), "lblAasta");
-    AastaUpDown = vdNamed(new QSpinBox(this), "AastaUpDown");
-    AastaUpDown->setRange(0, 9999);
-    AastaUpDown->setGroupSeparatorShown(false);
-    edAasta = AastaUpDown->findChild<QLineEdit *>();
-    edAasta->setObjectName(QStringLiteral("edAasta"));
     lblAasta->setBuddy(AastaUpDown);
-
-    panEsitusValuuta = vdNamed(new QWidget(this), "panEsitusValuuta");
-    lblEsitusVal = vdNamed(new QLabel(_(QStringLiteral("Esitusval:")), panEsitusValuuta), "lblEsitusVal");
-    cbEsitusValuuta = vdNamed(new TDBLookupComboBox(panEsitusValuuta), "cbEsitusValuuta");
-    cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->view()->setMinimumWidth(180);
-    lblEsitusVal->setBuddy(cbEsitusValuuta);
-    auto *currency = new QHBoxLayout(panEsitusValuuta);
-    currency->setContentsMargins(0, 0, 0, 0);
-    currency->addWidget(lblEsitusVal);
-    currency->addWidget(cbEsitusValuuta);
-    currency->addStretch();
+    panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
 
     cbNaita = vdNamed(new QCheckBox(_(QStringLiteral("Näita eelvaadet")), this), "cbNaita");
     cbNaita->setChecked(true);
@@ -98,8 +79,7 @@ TfmVDAruPar::TfmVDAruPar(QWidget *owner)
 
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
     cbEsitusValuuta->reloadList();
-    const QDate today = Today();
-    const QDate day = QDate(today.year(), today.month(), 1).addDays(-1);
+    const QDate day = ProposedMonthEnd();
     SetKuu(day.month());
     SetAasta(day.year());
     if (dmMainData) SetEsitusValuuta(dmMainData->GetBaseCurrency(day));
