@@ -5,6 +5,7 @@
 #include "common/dbcore/rates.h"
 #include "common/dbcore/taxregisters.h"
 #include "common/finders/filtertext.h"
+#include "common/subledger/taxnoticedata.h"
 #include "platform/rtl/datetime.h"
 
 namespace
@@ -14,20 +15,6 @@ namespace
 // so a statement that joins any of the texts binds each value to its own
 // marker whatever else it holds.
 const QString kParamPrefix = QStringLiteral("TSD_P");
-
-QString amountExpression(int amountKind)
-{
-    switch (amountKind) {
-    case 1:
-        return QStringLiteral("D_SUM");
-    case 2:
-        return QStringLiteral("K_SUM");
-    case 3:
-        return QStringLiteral("KANDEREA_SALDO(K_SUM, D_SUM)");
-    default:
-        return QStringLiteral("KANDEREA_SALDO(D_SUM, K_SUM)");
-    }
-}
 
 QString joined(const QStringList &items)
 {
@@ -76,7 +63,7 @@ QString TdmTsdAru::BuildCellSql(const QString &accountFilter, int cellCode, cons
     // Every amount at the rate of the period's last day, rounded per group.
     const QString currency = param(EsitusValuuta, "VARCHAR(10)");
     select << BuildPresentationSumSql(finance::DateToSQLStr(periodEnd), QStringLiteral("KR.PVAL_KOOD"),
-                  currency, amountExpression(amountKind), true)
+                  currency, taxnotice::SignedAmountSql(amountKind), true)
             + QStringLiteral(" AS SUMMA");
 
     if (subAccountCondition == 0 || subAccountCondition == 1)
