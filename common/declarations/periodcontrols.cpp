@@ -1,5 +1,6 @@
 #include "common/declarations/periodcontrols.h"
 
+#include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/language.h"
@@ -10,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+
+namespace
+{
 
 void MakeMonthYearControls(QWidget *owner, QComboBox *&cbKuu, QSpinBox *&AastaUpDown, QLineEdit *&edAasta)
 {
@@ -47,8 +51,50 @@ QWidget *MakePresentationCurrencyPanel(
     return panel;
 }
 
+} // namespace
+
 QDate ProposedMonthEnd()
 {
     const QDate today = Today();
     return QDate(today.year(), today.month(), 1).addDays(-1);
+}
+
+TfmKuuAruParBaas::TfmKuuAruParBaas(QWidget *owner)
+    : QDialog(owner)
+{
+    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
+    panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
+}
+
+TfmKuuAruParBaas::~TfmKuuAruParBaas() = default;
+
+int TfmKuuAruParBaas::GetKuu() const
+{
+    return qMax(cbKuu->currentIndex(), 0);
+}
+
+void TfmKuuAruParBaas::SetKuu(int month)
+{
+    cbKuu->setCurrentIndex(month);
+}
+
+int TfmKuuAruParBaas::GetAasta() const
+{
+    return StrToIntChecked(edAasta->text());
+}
+
+void TfmKuuAruParBaas::SetAasta(int year)
+{
+    AastaUpDown->setValue(year);
+}
+
+QString TfmKuuAruParBaas::GetEsitusValuuta() const
+{
+    const QVariant key = cbEsitusValuuta->KeyValue();
+    return key.isNull() ? QString() : key.toString();
+}
+
+void TfmKuuAruParBaas::SetEsitusValuuta(const QString &currency)
+{
+    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
 }

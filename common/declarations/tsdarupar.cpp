@@ -84,7 +84,7 @@ bool CheckTsdAruTyyp(TdmMainData &dm, const QDate &date, QString &typeId, bool w
 }
 
 TfmTsdAruPar::TfmTsdAruPar(QWidget *owner)
-    : QDialog(owner)
+    : TfmKuuAruParBaas(owner)
 {
     setObjectName(QStringLiteral("fmTsdAruPar"));
     setWindowTitle(_(QStringLiteral("TSD (elektrooniline)")));
@@ -98,14 +98,12 @@ TfmTsdAruPar::TfmTsdAruPar(QWidget *owner)
     Label1->setBuddy(dblAruTyyp);
 
     Label2 = tsdNamed(new QLabel(_(QStringLiteral("Kuu")), this), "Label2");
-    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
     Label2->setBuddy(cbKuu);
     Label3 = tsdNamed(new QLabel(_(QStringLiteral("Aasta")), this), "Label3");
     // A year typed digit by digit passes through years that no type covers;
     // the type follows the year once it is typed in.
     AastaUpDown->setKeyboardTracking(false);
     Label3->setBuddy(AastaUpDown);
-    panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
 
     Panel2 = tsdNamed(new QWidget(this), "Panel2");
     btOk = tsdNamed(new QPushButton(QStringLiteral("&Ok"), Panel2), "btOk");
@@ -139,6 +137,12 @@ TfmTsdAruPar::TfmTsdAruPar(QWidget *owner)
         }
     });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The base made the period's controls before the type's box.
+    QWidget::setTabOrder(dblAruTyyp, cbKuu);
+    QWidget::setTabOrder(cbKuu, AastaUpDown);
+    QWidget::setTabOrder(AastaUpDown, cbEsitusValuuta);
+    QWidget::setTabOrder(cbEsitusValuuta, btOk);
+    QWidget::setTabOrder(btOk, btCancel);
     connect(cbKuu, &QComboBox::currentIndexChanged, this, [this] { SelectValidAruTyyp(); });
     connect(AastaUpDown, &QSpinBox::valueChanged, this, [this] { SelectValidAruTyyp(); });
 
@@ -169,26 +173,6 @@ void TfmTsdAruPar::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-int TfmTsdAruPar::GetKuu() const
-{
-    return qMax(cbKuu->currentIndex(), 0);
-}
-
-void TfmTsdAruPar::SetKuu(int month)
-{
-    cbKuu->setCurrentIndex(month);
-}
-
-int TfmTsdAruPar::GetAasta() const
-{
-    return StrToIntChecked(edAasta->text());
-}
-
-void TfmTsdAruPar::SetAasta(int year)
-{
-    AastaUpDown->setValue(year);
-}
-
 QString TfmTsdAruPar::GetAruTyyp() const
 {
     const QVariant key = dblAruTyyp->KeyValue();
@@ -205,17 +189,6 @@ void TfmTsdAruPar::SetAruTyyp(const QString &typeId)
 QString TfmTsdAruPar::GetAruTyypNimi() const
 {
     return dblAruTyyp->currentText();
-}
-
-QString TfmTsdAruPar::GetEsitusValuuta() const
-{
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
-}
-
-void TfmTsdAruPar::SetEsitusValuuta(const QString &currency)
-{
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
 }
 
 void TfmTsdAruPar::SelectValidAruTyyp()

@@ -4,7 +4,9 @@
 // currency. The main window's TSD command makes the dialog once and keeps it
 // for the program run, so the last choices stay for the next return.
 
+#include "common/declarations/periodcontrols.h"
 #include <QDate>
+
 #include <QDialog>
 #include <QString>
 
@@ -29,7 +31,7 @@ class TdmMainData;
 // is.
 bool CheckTsdAruTyyp(TdmMainData &dm, const QDate &date, QString &typeId, bool warn);
 
-class TfmTsdAruPar : public QDialog
+class TfmTsdAruPar : public TfmKuuAruParBaas
 {
     Q_OBJECT
 public:
@@ -41,27 +43,14 @@ public:
     QLabel *Label1 = nullptr;
     TDBLookupComboBox *dblAruTyyp = nullptr;
     QLabel *Label2 = nullptr;
-    QComboBox *cbKuu = nullptr; // "" and "1" to "12": the index is the month
     QLabel *Label3 = nullptr;
-    QSpinBox *AastaUpDown = nullptr;
-    QLineEdit *edAasta = nullptr; // the up-down's own edit
-    QWidget *panEsitusValuuta = nullptr;
-    QLabel *lblEsitusVal = nullptr;
-    TDBLookupComboBox *cbEsitusValuuta = nullptr;
     QWidget *Panel2 = nullptr;
     QPushButton *btOk = nullptr;
     QPushButton *btCancel = nullptr;
 
-    int GetKuu() const; // 0: none
-    void SetKuu(int month);
-    // A text that is no number raises EConvertError.
-    int GetAasta() const;
-    void SetAasta(int year);
     QString GetAruTyyp() const; // TSD_ARU_TYYP_ID as text; empty: none
     void SetAruTyyp(const QString &typeId);
     QString GetAruTyypNimi() const;
-    QString GetEsitusValuuta() const;
-    void SetEsitusValuuta(const QString &currency);
 
     // For a chosen month and year, keeps the chosen type when it is valid on
     // the month's last day, else chooses the first valid one; with none

@@ -32,17 +32,15 @@ template <class W> W *vdNamed(W *widget, const char *name)
 } // namespace
 
 TfmVDAruPar::TfmVDAruPar(QWidget *owner)
-    : QDialog(owner)
+    : TfmKuuAruParBaas(owner)
 {
     setObjectName(QStringLiteral("fmVDAruPar"));
     setWindowTitle(QStringLiteral("VD"));
 
     lblKuu = vdNamed(new QLabel(_(QStringLiteral("Kuu")), this), "lblKuu");
-    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
     lblKuu->setBuddy(cbKuu);
     lblAasta = vdNamed(new QLabel(_(QStringLiteral("Aasta")), this), "lblAasta");
     lblAasta->setBuddy(AastaUpDown);
-    panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
 
     cbNaita = vdNamed(new QCheckBox(_(QStringLiteral("Näita eelvaadet")), this), "cbNaita");
     cbNaita->setChecked(true);
@@ -93,37 +91,6 @@ void TfmVDAruPar::showEvent(QShowEvent *event)
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
     cbEsitusValuuta->reloadList();
     QDialog::showEvent(event);
-}
-
-int TfmVDAruPar::GetKuu() const
-{
-    return qMax(cbKuu->currentIndex(), 0);
-}
-
-void TfmVDAruPar::SetKuu(int month)
-{
-    cbKuu->setCurrentIndex(month);
-}
-
-int TfmVDAruPar::GetAasta() const
-{
-    return StrToIntChecked(edAasta->text());
-}
-
-void TfmVDAruPar::SetAasta(int year)
-{
-    AastaUpDown->setValue(year);
-}
-
-QString TfmVDAruPar::GetEsitusValuuta() const
-{
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
-}
-
-void TfmVDAruPar::SetEsitusValuuta(const QString &currency)
-{
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
 }
 
 void TfmVDAruPar::btOkClick()

@@ -6,6 +6,8 @@
 // makes its own each time, captioned "KMD", with the check box switching the
 // annex threshold and no currency.
 
+#include "common/declarations/periodcontrols.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -18,7 +20,7 @@ class QSpinBox;
 class QWidget;
 class TDBLookupComboBox;
 
-class TfmVDAruPar : public QDialog
+class TfmVDAruPar : public TfmKuuAruParBaas
 {
     Q_OBJECT
 public:
@@ -28,27 +30,13 @@ public:
     ~TfmVDAruPar() override;
 
     QLabel *lblKuu = nullptr;
-    QComboBox *cbKuu = nullptr; // "" and "1" to "12": the index is the month
     QLabel *lblAasta = nullptr;
-    QSpinBox *AastaUpDown = nullptr;
-    QLineEdit *edAasta = nullptr; // the up-down's own edit
-    QWidget *panEsitusValuuta = nullptr;
-    QLabel *lblEsitusVal = nullptr;
-    TDBLookupComboBox *cbEsitusValuuta = nullptr;
     QCheckBox *cbNaita = nullptr;
     QPushButton *btOk = nullptr;
     QPushButton *btCancel = nullptr;
 
     // cbNaita as it was when OK was accepted.
     bool NaitaEelvaadet = true;
-
-    int GetKuu() const; // 0: none
-    void SetKuu(int month);
-    // A text that is no number raises EConvertError.
-    int GetAasta() const;
-    void SetAasta(int year);
-    QString GetEsitusValuuta() const;
-    void SetEsitusValuuta(const QString &currency);
 
     // A missing month or year: "Periood väärtustamata" and the dialog stays.
     void btOkClick();
