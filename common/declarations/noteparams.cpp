@@ -104,7 +104,7 @@ void TfmTytarSidusAruParams::build(const QString &caption)
     lblEsitusVal = named(new QLabel(QStringLiteral("Esitusval:"), panEsitusValuuta), "lblEsitusVal");
     cbEsitusValuuta = named(new TDBLookupComboBox(panEsitusValuuta), "cbEsitusValuuta");
     cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD;NIMI");
+    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
     // Filled now, so that the box shows its currency before it is opened.
     cbEsitusValuuta->reloadList();

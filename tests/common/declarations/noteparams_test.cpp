@@ -121,8 +121,8 @@ TEST_F(NoteParams, OkRefusesAPeriodThatEndsBeforeItStarts)
         EXPECT_EQ(ui().texts(), QStringList { QString::fromUtf8(c.message) });
         EXPECT_TRUE(d->isVisible());
         EXPECT_NE(d->result(), ui::mrOk);
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focused));
+        ASSERT_NE(d->focusWidget(), nullptr);
+        EXPECT_EQ(d->focusWidget()->objectName(), QLatin1String(c.focused));
     }
 }
 
