@@ -32,15 +32,11 @@ double subsidiaryNumber(const db::DataSet &ds, const char *name)
 } // namespace
 
 TdmTytarSidusAru::TdmTytarSidusAru(TdmTolvarMainData &mainData, const QString &aruTyyp)
-    : SeotuseLiik(relationKindOf(aruTyyp))
-    , trAruanne(&mainData.dbFirma)
+    : TdmXbrlLisaBaas(mainData, aruTyyp)
+    , SeotuseLiik(relationKindOf(aruTyyp))
     , quSeotPartn(&mainData.dbFirma, &trAruanne)
     , quPartnSaldod(&mainData.dbFirma, &trAruanne)
-    , dm(mainData)
 {
-    AruTyyp = aruTyyp;
-    trAruanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("nowait"), QStringLiteral("read") };
     quSeotPartn.setSQL(
         QStringLiteral("SELECT PART_SEOTUS.PART_ID, PARTNER.FULL_NAME AS PART_NIMI,\n"
                        "PARTNER.RIIGI_KOOD, PARTNER.REGNR,\n"
@@ -80,10 +76,7 @@ TdmTytarSidusAru::TdmTytarSidusAru(TdmTolvarMainData &mainData, const QString &a
     Aruanne.BeforePost = [this](db::DataSet &) { AruanneBeforePost(); };
 }
 
-TdmTytarSidusAru::~TdmTytarSidusAru()
-{
-    if (trAruanne.Active()) trAruanne.Rollback();
-}
+TdmTytarSidusAru::~TdmTytarSidusAru() = default;
 
 const QStringList &TdmTytarSidusAru::ColumnKinds()
 {
@@ -93,72 +86,30 @@ const QStringList &TdmTytarSidusAru::ColumnKinds()
     return kinds;
 }
 
-QString TdmTytarSidusAru::GetParamValue(const QString &name, bool required)
-{
-    const QString value = dm.Params->GetYldParam(name, dm.ChartId);
-    if (value.isEmpty() && required)
-        throw EAppError(QStringLiteral("Parameeter ") + name + QStringLiteral(" väärtustamata"));
-    return value;
-}
-
-double TdmTytarSidusAru::RoundAmount(double amount) const
-{
-    switch (RoundIndex) {
-    case 0:
-        return RoundTo2Dec(amount);
-    case 1:
-        return RoundHalfAway(amount);
-    case 2:
-        return RoundToThousand(amount);
-    default:
-        return amount;
-    }
-}
-
-QString TdmTytarSidusAru::GetRoundingText() const
-{
-    switch (RoundIndex) {
-    case 0:
-        return QStringLiteral("0.01");
-    case 1:
-        return QStringLiteral("1.0");
-    case 2:
-        return QStringLiteral("1000");
-    default:
-        return QString();
-    }
-}
-
-QString TdmTytarSidusAru::GetMoneyFormat() const
-{
-    return RoundIndex == 1 || RoundIndex == 2 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00");
-}
-
 double TdmTytarSidusAru::GetValue(const QString &, bool &found)
 {
     found = false;
     return 0;
 }
 
-void TdmTytarSidusAru::Calculate()
-{
-    Register(0, 0);
-    try {
-        Compute();
-    } catch (...) {
-        quSeotPartn.Close();
-        quPartnSaldod.Close();
-        if (trAruanne.Active()) trAruanne.Rollback();
-        // Freed here only inside an open cache, which then owns the error's
-        // aftermath; the creator frees it otherwise.
-        Release(false);
-        throw;
-    }
-    Release(true);
-}
-
 void TdmTytarSidusAru::Compute()
 {
+    try {
+        computeRows();
+    } catch (...) {
+        // Nothing half-read stays open for the next computation.
+        quSeotPartn.Close();
+        quPartnSaldod.Close();
+        if (Aruanne.Editing()) Aruanne.Cancel();
+        if (trAruanne.Active()) trAruanne.Rollback();
+        throw;
+    }
+}
+
+void TdmTytarSidusAru::computeRows()
+{
+    const QDate perLopp = rtl::toQDate(PerLopp);
+    const QDate vPerLopp = rtl::toQDate(VPerLopp);
     Aruanne.Close();
     Aruanne.Open();
     Aruanne.EmptyTable();
@@ -168,8 +119,8 @@ void TdmTytarSidusAru::Compute()
     if (!trAruanne.Active()) trAruanne.StartTransaction();
     quSeotPartn.Close();
     quSeotPartn.ParamByName(QStringLiteral("SEOTUSELIIK_ID")).setAsInteger(SeotuseLiik);
-    quSeotPartn.ParamByName(QStringLiteral("AP_LOPP")).setAsDate(PerLopp);
-    quSeotPartn.ParamByName(QStringLiteral("VP_LOPP")).setAsDate(VPerLopp);
+    quSeotPartn.ParamByName(QStringLiteral("AP_LOPP")).setAsDate(perLopp);
+    quSeotPartn.ParamByName(QStringLiteral("VP_LOPP")).setAsDate(vPerLopp);
     quSeotPartn.Open();
     const auto field = [this](const char *name) { return quSeotPartn.FieldByName(QLatin1String(name)); };
     const auto target = [this](const char *name) { return Aruanne.FieldByName(QLatin1String(name)); };
@@ -193,9 +144,9 @@ void TdmTytarSidusAru::Compute()
         target("TEGEVUSALA")->setAsString(field("TEGEVUSALA")->AsString());
         const QDate alates = field("SEOTUD_ALATES")->AsDate();
         const QDate kuni = field("SEOTUD_KUNI")->AsDate();
-        if (!kuni.isValid() || kuni >= PerLopp)
+        if (!kuni.isValid() || kuni >= perLopp)
             target("OSALUSE_MAAR_APL")->setValue(field("OSALUSE_MAAR")->Value());
-        if (!alates.isValid() || VPerLopp >= alates)
+        if (!alates.isValid() || vPerLopp >= alates)
             target("OSALUSE_MAAR_VPL")->setValue(field("OSALUSE_MAAR")->Value());
         target("SEOTUD_KUNI")->setAsDate(kuni);
         Aruanne.Post();
@@ -231,9 +182,9 @@ void TdmTytarSidusAru::BuildPartnerSql(int allkontoNr)
     for (const QString &kind : ColumnKinds())
         AddColumnSql(lines, kind, allkontoNr);
     quPartnSaldod.setSQL(lines.join(QLatin1Char('\n')));
-    quPartnSaldod.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(PerAlgus);
-    quPartnSaldod.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(PerLopp);
-    quPartnSaldod.ParamByName(QStringLiteral("VPER_LOPP")).setAsDate(VPerLopp);
+    quPartnSaldod.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(rtl::toQDate(PerAlgus));
+    quPartnSaldod.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(rtl::toQDate(PerLopp));
+    quPartnSaldod.ParamByName(QStringLiteral("VPER_LOPP")).setAsDate(rtl::toQDate(VPerLopp));
     quPartnSaldod.ParamByName(QStringLiteral("ESITUS_VAL")).setAsString(EsitusValuuta);
     quPartnSaldod.ParamByName(QStringLiteral("ALLKONTO_NR")).setAsInteger(allkontoNr);
     for (const TFilterParam &p : m_filterParams)
@@ -243,9 +194,8 @@ void TdmTytarSidusAru::BuildPartnerSql(int allkontoNr)
 void TdmTytarSidusAru::AddColumnSql(QStringList &lines, const QString &kind, int allkontoNr)
 {
     Q_UNUSED(allkontoNr); // bound by BuildPartnerSql as :ALLKONTO_NR
-    const QString accounts = GetParamValue(AruTyyp + QLatin1Char('_') + kind, true);
-    const QString classifiers
-        = GetParamValue(AruTyyp + QLatin1Char('_') + kind + QStringLiteral("_PVK"), false);
+    const QString accounts = GetNoteParam(kind, true);
+    const QString classifiers = GetNoteParam(kind + QStringLiteral("_PVK"), false);
     const bool opening = kind == QLatin1String("VP_LOPP");
     // The opening balance is the whole history up to the comparison-period
     // end; the movements are those of the report period.

@@ -1,68 +1,32 @@
 #include "common/declarations/subsidiarieswin.h"
 
 #include "common/declarations/subsidiaries.h"
-#include "common/shell/hourglass.h"
-#include "common/shell/language.h"
-
-#include <QListWidget>
 
 TfmTytarSidusAru::TfmTytarSidusAru(QWidget *parent, const QString &aruTyyp, const QString &caption)
-    : TfmLihtAruBaas(parent)
+    : TfmXbrlLisaBaas(parent, aruTyyp, caption)
 {
     setObjectName(QStringLiteral("fmTytarSidusAru"));
-    setWindowTitle(caption);
-    LinkCommand = aruTyyp;
     SetReportDataSet(nullptr);
 }
 
+// The grid lets go of the table before the base frees the module.
 TfmTytarSidusAru::~TfmTytarSidusAru()
 {
     SetReportDataSet(nullptr);
 }
 
-void TfmTytarSidusAru::SetData(std::unique_ptr<TdmTytarSidusAru> module)
+TdmTytarSidusAru *TfmTytarSidusAru::Data() const
 {
-    SetReportDataSet(nullptr);
-    m_data = std::move(module);
-    if (!m_data) return;
-    SetReportDataSet(&m_data->Aruanne);
-    SetParams();
-}
-
-void TfmTytarSidusAru::SetParams()
-{
-    lbAruParams->clear();
-    if (!m_data) return;
-    const TdmTytarSidusAru &d = *m_data;
-    const QString shortDate = QStringLiteral("dd.MM.yyyy");
-    lbAruParams->addItem(_(QStringLiteral("Esitusvaluuta: ")) + d.EsitusValuuta);
-    const QString rounding = d.GetRoundingText();
-    if (!rounding.isEmpty()) lbAruParams->addItem(_(QStringLiteral("Ümardustäpsus: ")) + rounding);
-    lbAruParams->addItem(_(QStringLiteral("Aruandeperiood: ")) + d.PerAlgus.toString(shortDate)
-        + QStringLiteral(" ... ") + d.PerLopp.toString(shortDate));
-    lbAruParams->addItem(_(QStringLiteral("Võrdlusperiood: ")) + d.VPerAlgus.toString(shortDate)
-        + QStringLiteral(" ... ") + d.VPerLopp.toString(shortDate));
+    return static_cast<TdmTytarSidusAru *>(Module());
 }
 
 void TfmTytarSidusAru::RunReport()
 {
-    if (!m_data) return;
-    TMyHourGlassSQL wait;
-    // The grid lets go of the table while it is rebuilt.
-    SetReportDataSet(nullptr);
-    m_data->Calculate();
-    SetReportDataSet(&m_data->Aruanne);
-    SetParams();
+    // The note's query is its module's, not the simple report's own.
+    Refresh();
 }
 
-void TfmTytarSidusAru::Refresh()
+void TfmTytarSidusAru::BindData(TdmXbrlLisaBaas *module)
 {
-    RunReport();
-}
-
-void TfmTytarSidusAru::FormClose()
-{
-    TfmLihtAruBaas::FormClose();
-    SetReportDataSet(nullptr);
-    m_data.reset();
+    SetReportDataSet(module ? &static_cast<TdmTytarSidusAru *>(module)->Aruanne : nullptr);
 }

@@ -1,32 +1,21 @@
 #pragma once
 
-#include "common/shell/lihtarubaas.h"
-
-#include <memory>
+#include "common/declarations/notesbasewin.h"
 
 class TdmTytarSidusAru;
 
-// The subsidiaries' or associates' note in a grid, every field of the
-// note's table in its order and titled by its name. The window owns the
-// module it is given and frees it when it closes; its link name is the
-// note's type.
-class TfmTytarSidusAru : public TfmLihtAruBaas
+// The subsidiaries' or associates' note in a grid: every field of the
+// note's table in its order, titled by its name.
+class TfmTytarSidusAru : public TfmXbrlLisaBaas
 {
     Q_OBJECT
 public:
     TfmTytarSidusAru(QWidget *parent, const QString &aruTyyp, const QString &caption);
     ~TfmTytarSidusAru() override;
 
-    // Binds the computed module (null unbinds the grid and leaves the
-    // parameter list empty).
-    void SetData(std::unique_ptr<TdmTytarSidusAru> module);
-    TdmTytarSidusAru *Data() const { return m_data.get(); }
-
-    void SetParams() override;
+    TdmTytarSidusAru *Data() const;
     void RunReport() override;
-    void Refresh() override;
-    void FormClose() override;
 
-private:
-    std::unique_ptr<TdmTytarSidusAru> m_data;
+protected:
+    void BindData(TdmXbrlLisaBaas *module) override;
 };
