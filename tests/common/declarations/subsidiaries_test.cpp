@@ -146,6 +146,8 @@ protected:
         return m;
     }
 
+    // Amounts as the grid shows them: Estonian format, no-break space between
+    // thousands.
     static QStringList tableRows(db::DataSet &table)
     {
         QStringList out;
@@ -169,9 +171,9 @@ TEST_F(Subsidiaries, OneRowPerPartnerWithSharesAtBothEndsAndTheMovements)
     EXPECT_EQ(tableRows(m->Aruanne),
         (QStringList {
             QString::fromUtf8("1|11111111|Tütar|EE|Eesti|Tootmine|80|60|01.01.2015||"
-                              "10,000.00|2,400.40|-1,000.00|-300.00|55.56|100.00|11,255.96|201"),
+                              "10 000,00|2 400,40|-1 000,00|-300,00|55,56|100,00|11 255,96|201"),
             QString::fromUtf8("2|22222222|Lõpetatud|LV|Läti|Teenused||50|01.01.2014|31.03.2016|"
-                              "0.00|0.00|0.00|0.00|0.00|0.00|0.00|-1"),
+                              "0,00|0,00|0,00|0,00|0,00|0,00|0,00|-1"),
         }));
 }
 
@@ -200,7 +202,7 @@ TEST_F(Subsidiaries, AssociatesRoundedToThousands)
     m->Calculate();
     EXPECT_EQ(tableRows(m->Aruanne),
         QStringList {
-            QString::fromUtf8("3|33333333|Sidus|FI|Soome|Ehitus|30|30|||12,000|1,000|0|0|0|0|13,000|203") });
+            QString::fromUtf8("3|33333333|Sidus|FI|Soome|Ehitus|30|30|||12 000|1 000|0|0|0|0|13 000|203") });
     EXPECT_EQ(m->Aruanne.FieldByName(QStringLiteral("AP_LOPP"))->DisplayFormat, QStringLiteral("#,##0"));
 }
 
@@ -239,7 +241,7 @@ TEST_F(Subsidiaries, WindowShowsTheTableAndRecomputesIt)
     // A recompute starts from an empty table.
     window.RunReport();
     EXPECT_EQ(data->Aruanne.RecordCount(), 2);
-    EXPECT_EQ(data->Aruanne.FieldByName(QStringLiteral("AP_LOPP"))->Text(true), QStringLiteral("11,256"));
+    EXPECT_EQ(data->Aruanne.FieldByName(QStringLiteral("AP_LOPP"))->Text(true), QString::fromUtf8("11 256"));
 }
 
 } // namespace
