@@ -155,7 +155,7 @@ TEST_F(SalesRevenue, SmallMarketsFoldIntoOneRowAndTotalsStay)
 
     // 100 is exactly a tenth of the largest and stays; 99 and below fold.
     EXPECT_EQ(rows(note->Myyk_EL_Sise),
-        (QStringList { "DE|Riik DE|1000|", "||Muud Euroopa Liidu riigid|254|0", "FI|Riik FI|200|",
+        (QStringList { "DE|Riik DE|1000|", "|Muud Euroopa Liidu riigid|254|0", "FI|Riik FI|200|",
             "LV|Riik LV|150|", "LT|Riik LT|120|", "SE|Riik SE|100|" }));
     EXPECT_DOUBLE_EQ(note->ElSiseAP, 1824);
     EXPECT_EQ(rows(note->Myyk_EL_Valja), (QStringList { "NO|Norra|250|" }));
