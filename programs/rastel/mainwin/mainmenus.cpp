@@ -82,6 +82,8 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("TSDelektrooniline1Click"), { &TfmMain::TSDelektrooniline1Click } },
         { QStringLiteral("mnuKMD_INFClick"), { &TfmMain::mnuKMD_INFClick } },
         { QStringLiteral("mnuVDAruClick"), { &TfmMain::mnuVDAruClick } },
+        { QStringLiteral("mnuMyygiMaksudAruClick"), { &TfmMain::mnuMyygiMaksudAruClick } },
+        { QStringLiteral("Riikidearuanneallkontoti1Click"), { &TfmMain::Riikidearuanneallkontoti1Click } },
         { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
             { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },
         { QStringLiteral("mnuViivisteArvutusClick"), { &TfmMain::mnuViivisteArvutusClick } },
