@@ -1,6 +1,8 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/taxregisters.h"
+#include "common/declarations/countriesreport.h"
 #include "common/declarations/kmdinf.h"
+#include "common/declarations/salestax.h"
 #include "common/declarations/tsdaru.h"
 #include "common/declarations/tsdarupar.h"
 #include "common/declarations/vdaru.h"
@@ -131,6 +133,55 @@ void TfmMain::mnuKMD_INFClick()
     std::unique_ptr<TfmKMD_INF> window = std::make_unique<TfmKMD_INF>();
     window->SetReportParams(dialog.GetAasta(), dialog.GetKuu(), dialog.NaitaEelvaadet,
         dialog.GetEsitusValuuta(), StrToIntChecked(typeId));
+    window->RunReport();
+    ShowMDIChild(window.release());
+}
+
+// --- the sales tax and the countries by sub-account --------------------------------------
+
+void TfmMain::mnuMyygiMaksudAruClick()
+{
+    RunMyygiMaksudAru(nullptr);
+}
+
+void TfmMain::RunMyygiMaksudAru(const QStringList *params)
+{
+    TdmMainData *dm = dmMainData;
+    if (!dm || !dm->CompanyOpen) return;
+    TfmMyygiMaksuAruPar dialog(this);
+    dialog.AruKey = QStringLiteral("MYYGIMAKSUD");
+    dialog.LoadParams(params);
+    if (ui::execModal(&dialog) != ui::mrOk) return;
+
+    // Until it is shown the window is ours: a failed run takes it away.
+    auto window = std::make_unique<TfmMyygiMaksudAru>();
+    window->FAlgKuup = dialog.FAlgKuup;
+    window->FLoppKuup = dialog.FLoppKuup;
+    window->FEsitusValuuta = dialog.GetEsitusValuuta();
+    window->LinkCommand = dialog.AruKey;
+    dialog.SaveParams(&window->GetTsKeys());
+    window->RunReport();
+    ShowMDIChild(window.release());
+}
+
+void TfmMain::Riikidearuanneallkontoti1Click()
+{
+    RunRiikideAruAllk(nullptr);
+}
+
+void TfmMain::RunRiikideAruAllk(const QStringList *params)
+{
+    TdmMainData *dm = dmMainData;
+    if (!dm || !dm->CompanyOpen) return;
+    const QString key = QStringLiteral("RIIKIDE_ARU_ALLK");
+    TfmRiikideAruAllkParams dialog(this, key, _(QStringLiteral("Riikide aruanne allkontoti")));
+    dialog.LoadParams(params);
+    if (ui::execModal(&dialog) != ui::mrOk) return;
+
+    auto window = std::make_unique<TfmRiikideAruAllkontoti>();
+    static_cast<TRiikideAruParams &>(*window) = dialog.Values();
+    window->LinkCommand = key;
+    dialog.SaveParams(&window->GetTsKeys());
     window->RunReport();
     ShowMDIChild(window.release());
 }

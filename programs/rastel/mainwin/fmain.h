@@ -341,6 +341,14 @@ public:
     // "KMD": the VAT return of a month with its INF annex, in the VAT
     // return form valid at the month's end.
     void mnuKMD_INFClick();
+    // "Müügimaksud": the sales tax per administrator of a period; a link
+    // passes its parameter list, the menu none.
+    void mnuMyygiMaksudAruClick();
+    void RunMyygiMaksudAru(const QStringList *params);
+    // "Riikide aruanne allkontoti": the balances of the partner
+    // sub-accounts per country.
+    void Riikidearuanneallkontoti1Click();
+    void RunRiikideAruAllk(const QStringList *params);
 
     // --- annual-report notes (notecommands.cpp) -------------------------------
     // The notes on subsidiaries (lisa 8), associates (lisa 9), related

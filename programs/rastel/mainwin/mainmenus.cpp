@@ -87,6 +87,8 @@ const QHash<QString, TCommand> &Commands()
             { &TfmMain::Sidusettevtjateaktsiadjaosad1Click } },
         { QStringLiteral("Seotudosapooled1Click"), { &TfmMain::Seotudosapooled1Click } },
         { QStringLiteral("mnuMyygiTuluAruClick"), { &TfmMain::mnuMyygiTuluAruClick } },
+        { QStringLiteral("mnuMyygiMaksudAruClick"), { &TfmMain::mnuMyygiMaksudAruClick } },
+        { QStringLiteral("Riikidearuanneallkontoti1Click"), { &TfmMain::Riikidearuanneallkontoti1Click } },
         { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
             { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },
         { QStringLiteral("mnuViivisteArvutusClick"), { &TfmMain::mnuViivisteArvutusClick } },
