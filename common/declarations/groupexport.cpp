@@ -7,7 +7,6 @@
 #include "common/finders/filtertext.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
-#include "common/shell/smalldialogs.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
@@ -254,7 +253,7 @@ void TdmRMSAruSaksa::prepareFtp()
     if (m_ftp) return;
     if (m_ftpPassword.isEmpty()) {
         QString password;
-        if (!MyPasswordQuery(QStringLiteral("FTP Login"), FtpUser + QLatin1Char('@') + FtpHost, password))
+        if (!ui::PasswordQuery(QStringLiteral("FTP Login"), FtpUser + QLatin1Char('@') + FtpHost, password))
             throw db::Abort();
         m_ftpPassword = password;
     }
@@ -618,4 +617,128 @@ void RunRMSAruSaksaSetup(TdmTolvarMainData &mainData)
 {
     TdmRMSAruSaksa module(mainData);
     if (RmsAruSaksaSetupHook) RmsAruSaksaSetupHook(module);
+}
+
+// --- settings ----------------------------------------------------------------------
+
+TRmsParams TdmRMSAruSaksa::ReadParams()
+{
+    TRmsParams p;
+    db::TransactionScope scope(trFirTrans, db::TransactionScope::Join);
+    quParams.Close();
+    quParams.Open();
+    if (!quParams.Eof()) {
+        auto text = [&](const char *name) {
+            return quParams.FieldByName(QLatin1String(name))->AsString().trimmed();
+        };
+        p.ClientId = text("CLIENT_ID");
+        p.DefaultObjkl = text("DEFAULT_OBJKL_KOOD");
+        p.ReKontod = text("RE_KONTOD");
+        p.PaKontod = text("PA_KONTOD");
+        p.HrKontod = text("HR_KONTOD");
+        p.ProOmaArtGrupid = text("PRO_OMA_ART_GRUPID");
+        p.ReKontodNeg = text("RE_KONTOD_NEG");
+        p.TargetType = quParams.FieldByName(QStringLiteral("TARGET_TYPE"))->AsInteger();
+        p.FtpHost = text("FTP_HOST");
+        p.FtpUser = text("FTP_USERNAME");
+    }
+    quParams.Close();
+    return p;
+}
+
+void TdmRMSAruSaksa::SaveParams(const TRmsParams &p, const QString &previousClientId)
+{
+    if (p.ClientId.trimmed().isEmpty()) throw EAppError(QStringLiteral("Parameeter 'Kliendi ID' määramata"));
+    db::TransactionScope scope(trFirTrans, db::TransactionScope::Join);
+    db::Query q(&m_dm.dbFirma, &trFirTrans);
+    q.setSQL(QStringLiteral(
+        "update RMS_SA_PARAMS set CLIENT_ID = :CLIENT_ID, DEFAULT_OBJKL_KOOD = :DEFAULT_OBJKL_KOOD,\n"
+        "  RE_KONTOD = :RE_KONTOD, PA_KONTOD = :PA_KONTOD, HR_KONTOD = :HR_KONTOD,\n"
+        "  PRO_OMA_ART_GRUPID = :PRO_OMA_ART_GRUPID, TARGET_TYPE = :TARGET_TYPE,\n"
+        "  FTP_HOST = :FTP_HOST, FTP_USERNAME = :FTP_USERNAME, RE_KONTOD_NEG = :RE_KONTOD_NEG\n"
+        "where CLIENT_ID = :OLD_CLIENT_ID"));
+    auto bind = [&] {
+        auto text
+            = [](const QString &v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed()); };
+        q.ParamByName(QStringLiteral("CLIENT_ID")).setValue(p.ClientId.trimmed());
+        q.ParamByName(QStringLiteral("DEFAULT_OBJKL_KOOD")).setValue(text(p.DefaultObjkl));
+        q.ParamByName(QStringLiteral("RE_KONTOD")).setValue(text(p.ReKontod));
+        q.ParamByName(QStringLiteral("PA_KONTOD")).setValue(text(p.PaKontod));
+        q.ParamByName(QStringLiteral("HR_KONTOD")).setValue(text(p.HrKontod));
+        q.ParamByName(QStringLiteral("PRO_OMA_ART_GRUPID")).setValue(text(p.ProOmaArtGrupid));
+        q.ParamByName(QStringLiteral("TARGET_TYPE")).setValue(p.TargetType);
+        q.ParamByName(QStringLiteral("FTP_HOST")).setValue(text(p.FtpHost));
+        q.ParamByName(QStringLiteral("FTP_USERNAME")).setValue(text(p.FtpUser));
+        q.ParamByName(QStringLiteral("RE_KONTOD_NEG")).setValue(text(p.ReKontodNeg));
+    };
+    bind();
+    q.ParamByName(QStringLiteral("OLD_CLIENT_ID")).setValue(previousClientId.trimmed());
+    q.ExecSQL();
+    if (q.RowsAffected() == 0) {
+        q.setSQL(QStringLiteral(
+            "insert into RMS_SA_PARAMS (CLIENT_ID, DEFAULT_OBJKL_KOOD, RE_KONTOD, PA_KONTOD, HR_KONTOD,\n"
+            "  PRO_OMA_ART_GRUPID, TARGET_TYPE, FTP_HOST, FTP_USERNAME, RE_KONTOD_NEG)\n"
+            "values (:CLIENT_ID, :DEFAULT_OBJKL_KOOD, :RE_KONTOD, :PA_KONTOD, :HR_KONTOD,\n"
+            "  :PRO_OMA_ART_GRUPID, :TARGET_TYPE, :FTP_HOST, :FTP_USERNAME, :RE_KONTOD_NEG)"));
+        bind();
+        q.ExecSQL();
+    }
+    scope.commit();
+}
+
+std::vector<TRmsKontoMap> TdmRMSAruSaksa::ReadKontoMap()
+{
+    std::vector<TRmsKontoMap> out;
+    db::TransactionScope scope(trFirTrans, db::TransactionScope::Join);
+    quKontoMap.Close();
+    quKontoMap.setSQL(
+        QStringLiteral("select K.KONTO_NR, K.KONTO_NIMI, M.KONTO_MAP_ID, M.ANALYSIS_CODE_CA, "
+                       "M.ANALYSIS_CODE_CT, M.SWITCHOVER\n"
+                       "from KONTOPLAAN K left join RMS_SA_KONTO_MAP M on M.KONTO_NR = K.KONTO_NR\n"
+                       "order by K.KONTO_NR"));
+    for (quKontoMap.Open(); !quKontoMap.Eof(); quKontoMap.Next()) {
+        auto text = [&](const char *name) {
+            return quKontoMap.FieldByName(QLatin1String(name))->AsString().trimmed();
+        };
+        TRmsKontoMap row;
+        row.KontoNr = text("KONTO_NR");
+        row.KontoNimi = text("KONTO_NIMI");
+        row.Mapped = !quKontoMap.FieldByName(QStringLiteral("KONTO_MAP_ID"))->IsNull();
+        row.CodeCa = text("ANALYSIS_CODE_CA");
+        row.CodeCt = text("ANALYSIS_CODE_CT");
+        row.Switchover = quKontoMap.FieldByName(QStringLiteral("SWITCHOVER"))->AsInteger();
+        out.push_back(row);
+    }
+    quKontoMap.Close();
+    return out;
+}
+
+void TdmRMSAruSaksa::SaveKontoMap(TRmsKontoMap &row)
+{
+    const bool empty
+        = row.CodeCa.trimmed().isEmpty() && row.CodeCt.trimmed().isEmpty() && row.Switchover == 0;
+    db::TransactionScope scope(trFirTrans, db::TransactionScope::Join);
+    db::Query q(&m_dm.dbFirma, &trFirTrans);
+    if (empty) {
+        q.setSQL(QStringLiteral("delete from RMS_SA_KONTO_MAP where KONTO_NR = :KONTO_NR"));
+    } else if (row.Mapped) {
+        q.setSQL(
+            QStringLiteral("update RMS_SA_KONTO_MAP set ANALYSIS_CODE_CA = :CA, ANALYSIS_CODE_CT = :CT,\n"
+                           "  SWITCHOVER = :SWITCHOVER where KONTO_NR = :KONTO_NR"));
+    } else {
+        q.setSQL(QStringLiteral(
+            "insert into RMS_SA_KONTO_MAP (KONTO_NR, ANALYSIS_CODE_CA, ANALYSIS_CODE_CT, SWITCHOVER)\n"
+            "values (:KONTO_NR, :CA, :CT, :SWITCHOVER)"));
+    }
+    q.ParamByName(QStringLiteral("KONTO_NR")).setValue(row.KontoNr);
+    if (!empty) {
+        auto text
+            = [](const QString &v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed()); };
+        q.ParamByName(QStringLiteral("CA")).setValue(text(row.CodeCa));
+        q.ParamByName(QStringLiteral("CT")).setValue(text(row.CodeCt));
+        q.ParamByName(QStringLiteral("SWITCHOVER")).setValue(row.Switchover);
+    }
+    if (row.Mapped || !empty) q.ExecSQL();
+    scope.commit();
+    row.Mapped = !empty;
 }

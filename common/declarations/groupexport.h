@@ -57,6 +57,21 @@ private:
     bool m_encrypted = false;
 };
 
+// The settings row as the setup window edits it.
+struct TRmsParams {
+    QString ClientId, DefaultObjkl, ReKontod, PaKontod, HrKontod, ProOmaArtGrupid, ReKontodNeg;
+    int TargetType = 0;
+    QString FtpHost, FtpUser;
+};
+
+// One account of the chart with its mapping, if it has one.
+struct TRmsKontoMap {
+    QString KontoNr, KontoNimi;
+    QString CodeCa, CodeCt;
+    int Switchover = 0;
+    bool Mapped = false;
+};
+
 class TdmRMSAruSaksa
 {
 public:
@@ -119,6 +134,17 @@ public:
     int ExportMappingIC();
     int ExportMappingSC();
     int ExportSalesFacts();
+
+    // --- settings -----------------------------------------------------------
+    TRmsParams ReadParams();
+    // Updates the row of the previous client id (so the id itself can
+    // change), or adds the row when there is none; committed at once.
+    void SaveParams(const TRmsParams &params, const QString &previousClientId);
+    // Every account of the chart, mapped or not, by number.
+    std::vector<TRmsKontoMap> ReadKontoMap();
+    // Adds or changes the account's mapping row; a row without codes and
+    // switchover removes it, while the account stays in the chart.
+    void SaveKontoMap(TRmsKontoMap &row);
 
     // Settings datasets, shared with the setup window.
     db::Transaction trFirTrans; // company database
