@@ -1,5 +1,6 @@
 #include "common/declarations/declarationwindows.h"
 
+#include "common/declarations/groupsetup.h"
 #include "common/declarations/tsdaru.h"
 #include "common/registers/selectionlists.h"
 #include "platform/ui/uiservice.h"
@@ -22,6 +23,7 @@ public:
 
 void InstallDeclarationWindows()
 {
+    InstallGroupReportingWindows();
     TTsdAruDialogs &dialogs = TsdAruDialogs();
     dialogs.Review = [](db::DataSet &table, const QString &caption, const QString &settingsKey) {
         TfmTsdTabel list(QApplication::activeWindow(), &table, caption, QString(), QString(), QString(),
