@@ -124,13 +124,15 @@ QString TGroupLedgerFacts::eurSum(const QString &amount) const
 
 QString TGroupLedgerFacts::accountCondition(const QString &filterText) const
 {
-    return QLatin1Char('(') + FilterTextToSQL(filterText, QStringLiteral("KANDE_READ.KONTO_NR"), true, fvkText)
+    return QLatin1Char('(')
+        + FilterTextToSQL(filterText, QStringLiteral("KANDE_READ.KONTO_NR"), true, fvkText)
         + QLatin1Char(')');
 }
 
 QString TGroupLedgerFacts::partnerJoin(bool subLedgerOnly) const
 {
-    return QStringLiteral(" FROM KANDE_READ LEFT JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = KANDE_READ.KONTO_NR")
+    return QStringLiteral(
+               " FROM KANDE_READ LEFT JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = KANDE_READ.KONTO_NR")
         + (subLedgerOnly ? QStringLiteral(" AND KONTOPLAAN.AKG_ID = 1") : QString())
         + QStringLiteral(" LEFT JOIN PART_AK_VAST ON PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID"
                          " AND PART_AK_VAST.ALLKONTO_NR = KANDE_READ.ALLKONTO_NR");
@@ -138,15 +140,16 @@ QString TGroupLedgerFacts::partnerJoin(bool subLedgerOnly) const
 
 QString TGroupLedgerFacts::AccountingFactsSql() const
 {
-    const QString saldo = QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)")
-                              .arg(eurSum(QStringLiteral("KANDE_READ.D_SUM")),
-                                  eurSum(QStringLiteral("KANDE_READ.K_SUM")));
+    const QString saldo
+        = QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)")
+              .arg(eurSum(QStringLiteral("KANDE_READ.D_SUM")), eurSum(QStringLiteral("KANDE_READ.K_SUM")));
     const QString group = QStringLiteral("KANDE_READ.OBJKL_KOOD, KANDE_READ.KONTO_NR, PART_AK_VAST.PART_ID");
     const auto select = [&](const QString &dates, const QString &kinds) {
         return QStringLiteral("SELECT ") + group + QStringLiteral(", ") + saldo + QStringLiteral(" AS SALDO")
             + partnerJoin(false) + QStringLiteral(" WHERE KANDE_READ.STATE = 0 AND ") + dates
-            + QStringLiteral(" AND KONTOPLAAN.KONTO_NR IS NOT NULL AND COALESCE(KONTOPLAAN.KT_KOOD, '') ") + kinds
-            + QStringLiteral(" GROUP BY ") + group + QStringLiteral(" HAVING ") + saldo + QStringLiteral(" <> 0");
+            + QStringLiteral(" AND KONTOPLAAN.KONTO_NR IS NOT NULL AND COALESCE(KONTOPLAAN.KT_KOOD, '') ")
+            + kinds + QStringLiteral(" GROUP BY ") + group + QStringLiteral(" HAVING ") + saldo
+            + QStringLiteral(" <> 0");
     };
     // The income statement's accounts give the month's turnover, the balance
     // sheet's their balance at its end.
@@ -162,24 +165,30 @@ QString TGroupLedgerFacts::AccountingFactsSql() const
 QString TGroupLedgerFacts::ageSql(const QString &accounts, bool receivables) const
 {
     // A receivable grows by debits, a payable by credits.
-    const QString grows = receivables ? QStringLiteral("KANDE_READ.D_SUM") : QStringLiteral("KANDE_READ.K_SUM");
-    const QString shrinks = receivables ? QStringLiteral("KANDE_READ.K_SUM") : QStringLiteral("KANDE_READ.D_SUM");
+    const QString grows
+        = receivables ? QStringLiteral("KANDE_READ.D_SUM") : QStringLiteral("KANDE_READ.K_SUM");
+    const QString shrinks
+        = receivables ? QStringLiteral("KANDE_READ.K_SUM") : QStringLiteral("KANDE_READ.D_SUM");
     const QString perLopp = finance::DateToSQLStr(PerLopp);
     const QString group = receivables ? QStringLiteral("KANDE_READ.OBJKL_KOOD, PART_AK_VAST.PART_ID")
                                       : QStringLiteral("PART_AK_VAST.PART_ID");
     QString sql = QStringLiteral("SELECT ") + group + QStringLiteral(", ") + eurSum(grows)
-        + QStringLiteral(" AS D_KOKKU, ") + eurSum(shrinks) + QStringLiteral(" AS K_KOKKU, ")
+        + QStringLiteral(" AS D_KOKKU, ") + eurSum(shrinks)
+        + QStringLiteral(" AS K_KOKKU, ")
         // Not yet due at the period end: the period end lies before the due date.
         + eurSum(QStringLiteral("IS_TRANS_BEFORE(%1, %2, %3)").arg(grows, perLopp, kDue))
         + QStringLiteral(" AS D_TULEVIK");
-    const std::vector<TAgeBucket> buckets = receivables ? ReceivableBuckets(PerLopp) : PayableBuckets(PerLopp);
+    const std::vector<TAgeBucket> buckets
+        = receivables ? ReceivableBuckets(PerLopp) : PayableBuckets(PerLopp);
     for (size_t i = 0; i < buckets.size(); ++i)
         sql += QStringLiteral(", ") + eurSum(bucketSql(grows, buckets[i])) + QStringLiteral(" AS B")
             + QString::number(i + 1);
-    const QString balance = QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(eurSum(grows), eurSum(shrinks));
-    sql += partnerJoin(true) + QStringLiteral(" WHERE KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP <= ") + perLopp
-        + QStringLiteral(" AND ") + accountCondition(accounts)
-        + QStringLiteral(" AND KANDE_READ.ALLKONTO_NR IS NOT NULL GROUP BY ") + group + QStringLiteral(" HAVING ");
+    const QString balance
+        = QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(eurSum(grows), eurSum(shrinks));
+    sql += partnerJoin(true) + QStringLiteral(" WHERE KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP <= ")
+        + perLopp + QStringLiteral(" AND ") + accountCondition(accounts)
+        + QStringLiteral(" AND KANDE_READ.ALLKONTO_NR IS NOT NULL GROUP BY ") + group
+        + QStringLiteral(" HAVING ");
     // A customer's credit balance is a prepayment, not a receivable; without
     // a partner there is no one to set it against, so it is shown.
     sql += receivables ? QStringLiteral("%1 > 0 OR (%1 <> 0 AND PART_AK_VAST.PART_ID IS NULL)").arg(balance)
@@ -199,20 +208,21 @@ QString TGroupLedgerFacts::PayablesFactsSql() const
 
 QString TGroupLedgerFacts::HRFactsSql() const
 {
-    const QString summa = QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)")
-                              .arg(eurSum(QStringLiteral("KANDE_READ.D_SUM")),
-                                  eurSum(QStringLiteral("KANDE_READ.K_SUM")));
+    const QString summa
+        = QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)")
+              .arg(eurSum(QStringLiteral("KANDE_READ.D_SUM")), eurSum(QStringLiteral("KANDE_READ.K_SUM")));
     // Several people work in one cost centre: the one whose card was made
     // first stands for it, the same one every month.
     return QStringLiteral("SELECT KANDE_READ.OBJKL_KOOD, (SELECT FIRST 1 IK.I_K_ID FROM ISIKU_KAARDID IK"
                           " WHERE IK.OBJKL_KOOD = KANDE_READ.OBJKL_KOOD AND IK.STATE IN (0, 4)"
                           " ORDER BY IK.I_K_ID) AS I_K_ID, ")
-        + summa + QStringLiteral(" AS SUMMA FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP ")
+        + summa
+        + QStringLiteral(" AS SUMMA FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP ")
         + QStringLiteral("BETWEEN %1 AND %2 AND ")
               .arg(finance::DateToSQLStr(PerAlgus), finance::DateToSQLStr(PerLopp))
         + accountCondition(HrKontod)
-        + QStringLiteral(" AND KANDE_READ.OBJKL_KOOD IS NOT NULL GROUP BY KANDE_READ.OBJKL_KOOD HAVING ") + summa
-        + QStringLiteral(" <> 0 ORDER BY KANDE_READ.OBJKL_KOOD");
+        + QStringLiteral(" AND KANDE_READ.OBJKL_KOOD IS NOT NULL GROUP BY KANDE_READ.OBJKL_KOOD HAVING ")
+        + summa + QStringLiteral(" <> 0 ORDER BY KANDE_READ.OBJKL_KOOD");
 }
 
 QString TGroupLedgerFacts::ProvisionFactsSql() const
@@ -225,12 +235,13 @@ QString TGroupLedgerFacts::ProvisionFactsSql() const
     const TAgeBucket month { PerAlgus, PerLopp };
     // Without grouping and without COALESCE: a month with no rows still
     // gives its one line, with the amounts empty.
-    return QStringLiteral("SELECT ") + before("K_SUM", PerAlgus) + QStringLiteral(" - ") + before("D_SUM", PerAlgus)
-        + QStringLiteral(" AS ALG_K_D, ") + eurSum(bucketSql(QStringLiteral("KANDE_READ.K_SUM"), month))
-        + QStringLiteral(" AS PER_K, ") + eurSum(bucketSql(QStringLiteral("KANDE_READ.D_SUM"), month))
-        + QStringLiteral(" AS PER_D, ") + before("K_SUM", PerLopp.addDays(1)) + QStringLiteral(" - ")
-        + before("D_SUM", PerLopp.addDays(1))
-        + QStringLiteral(" AS LOPP_K_D FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP <= ")
+    return QStringLiteral("SELECT ") + before("K_SUM", PerAlgus) + QStringLiteral(" - ")
+        + before("D_SUM", PerAlgus) + QStringLiteral(" AS ALG_K_D, ")
+        + eurSum(bucketSql(QStringLiteral("KANDE_READ.K_SUM"), month)) + QStringLiteral(" AS PER_K, ")
+        + eurSum(bucketSql(QStringLiteral("KANDE_READ.D_SUM"), month)) + QStringLiteral(" AS PER_D, ")
+        + before("K_SUM", PerLopp.addDays(1)) + QStringLiteral(" - ") + before("D_SUM", PerLopp.addDays(1))
+        + QStringLiteral(
+            " AS LOPP_K_D FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP <= ")
         + finance::DateToSQLStr(PerLopp)
         + QStringLiteral(" AND KANDE_READ.KONTO_NR IN ('246', '24601', '24602', '24603', '24604', '24605', "
                          "'2463', '2464')");
@@ -284,12 +295,13 @@ int TGroupLedgerFacts::ExportAccountingFacts(const QString &fileName)
         if (objKl.isEmpty()) objKl = DefaultObjKl;
         // The sign goes into its own column and the amount without
         // trailing zeros.
-        rows.push_back({ day, QStringLiteral("EUR"), objKl, textOf(query, "PART_ID"), textOf(query, "KONTO_NR"),
-            saldo >= 0 ? QStringLiteral("1") : QStringLiteral("0"),
+        rows.push_back({ day, QStringLiteral("EUR"), objKl, textOf(query, "PART_ID"),
+            textOf(query, "KONTO_NR"), saldo >= 0 ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(std::fabs(saldo), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')) });
     }
     return writeFile(fileName,
-        { "TIME_DAY", "CURRENCY", "COSTCENTER", "DEBITOR_CREDITOR", "ACCOUNT", "DEBIT_CREDIT", "Value" }, rows);
+        { "TIME_DAY", "CURRENCY", "COSTCENTER", "DEBITOR_CREDITOR", "ACCOUNT", "DEBIT_CREDIT", "Value" },
+        rows);
 }
 
 int TGroupLedgerFacts::ExportReceivablesFacts(const QString &fileName)
@@ -308,16 +320,17 @@ int TGroupLedgerFacts::ExportReceivablesFacts(const QString &fileName)
             { amountOf(query, "B1"), amountOf(query, "B2"), amountOf(query, "B3"), amountOf(query, "B4") });
         QString objKl = textOf(query, "OBJKL_KOOD");
         if (objKl.isEmpty()) objKl = DefaultObjKl;
-        QStringList row { month, QStringLiteral("EUR"), objKl, textOf(query, "PART_ID"), amountText(split.Net),
-            amountText(split.Undue) };
+        QStringList row { month, QStringLiteral("EUR"), objKl, textOf(query, "PART_ID"),
+            amountText(split.Net), amountText(split.Undue) };
         for (const auto &part : split.Parts)
             row << amountText(part);
         row << amountText(split.Older);
         rows.push_back(row);
     }
     return writeFile(fileName,
-        { "TIME_CUM", "CURRENCY", "COSTCENTER", "CUSTOMER", "REC_Net_Value", "REC_undue", "REC_0-3 month overdue",
-            "REC_3-6_month_overdue", "REC_6-9_month_overdue", "REC_9-12_month_overdue", "REC_>12_month_overdue" },
+        { "TIME_CUM", "CURRENCY", "COSTCENTER", "CUSTOMER", "REC_Net_Value", "REC_undue",
+            "REC_0-3 month overdue", "REC_3-6_month_overdue", "REC_6-9_month_overdue",
+            "REC_9-12_month_overdue", "REC_>12_month_overdue" },
         rows);
 }
 
@@ -335,8 +348,8 @@ int TGroupLedgerFacts::ExportPayablesFacts(const QString &fileName)
         const TAgeSplit split = SplitByAge(amountOf(query, "D_KOKKU"), amountOf(query, "K_KOKKU"),
             amountOf(query, "D_TULEVIK"), { amountOf(query, "B1"), amountOf(query, "B2") });
         rows.push_back({ month, QStringLiteral("EUR"), textOf(query, "PART_ID"), QString(), QString(),
-            amountText(split.Net), amountText(split.Net), amountText(split.Parts[0]), amountText(split.Parts[1]),
-            amountText(split.Older), QString(), QString() });
+            amountText(split.Net), amountText(split.Net), amountText(split.Parts[0]),
+            amountText(split.Parts[1]), amountText(split.Older), QString(), QString() });
     }
     return writeFile(fileName,
         { "TIME_CUM", "CURRENCY", "CREDITOR", "SEGMENT", "MEASURE_DETAIL", "REC_Net_Value", "PAY_Total",

@@ -79,7 +79,8 @@ public:
     // The balance debit - credit split by age. An undue amount above the
     // balance counts only up to it; each bucket takes at most its own
     // amount of what is left.
-    static TAgeSplit SplitByAge(double debit, double credit, double undue, const std::vector<double> &buckets);
+    static TAgeSplit SplitByAge(
+        double debit, double credit, double undue, const std::vector<double> &buckets);
 
 private:
     QString eurSum(const QString &amount) const;
