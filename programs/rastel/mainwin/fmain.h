@@ -342,6 +342,20 @@ public:
     // return form valid at the month's end.
     void mnuKMD_INFClick();
 
+    // --- annual-report notes (notecommands.cpp) -------------------------------
+    // The notes on subsidiaries (lisa 8), associates (lisa 9), related
+    // parties (lisa 43) and sales revenue (lisa 32): the parameters dialog,
+    // the computation and the note's window; a link's parameter lines
+    // preset the dialog, or with "_SKIP_PARAMS_DIALOG" compute the note
+    // without dialog or window.
+    void Ttar1ttar2sidus1Click();
+    void Sidusettevtjateaktsiadjaosad1Click();
+    void Seotudosapooled1Click();
+    void mnuMyygiTuluAruClick();
+    void RunTytarSidusAru(const QString &aruTyyp, QStringList *params = nullptr);
+    void RunRelatedPartiesReport(QStringList *params = nullptr);
+    void RunSalesIncomeReport(QStringList *params = nullptr);
+
     // --- description editors (designercommands.cpp) ---------------------------
     // "Tehinguliigid ja konteeringud": the company's transaction kinds, one
     // window for the whole run.

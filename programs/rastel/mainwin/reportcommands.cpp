@@ -1,6 +1,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/declarations/declarationwindows.h"
+#include "common/declarations/noterun.h"
 #include "common/ledger/daybook.h"
 #include "common/ledger/daybookdata.h"
 #include "common/ledger/dimreport.h"
@@ -605,6 +606,25 @@ void TfmMain::RegisterReportLaunchers()
         QStringLiteral("KUJUARU"), [](TfmMain &main, const QString &, const QStringList *params) {
             QStringList lines = params ? *params : QStringList();
             main.RunDesignedStatement(params ? &lines : nullptr);
+        });
+    // The annual-report notes: by a link, and the related parties and sales
+    // revenue notes computed for the statement cache on a value link.
+    InstallNoteMakers();
+    for (const char *type : { "XBRL_LISA_8", "XBRL_LISA_9" })
+        RegisterLinkLauncher(
+            QLatin1String(type), [](TfmMain &main, const QString &command, const QStringList *params) {
+                QStringList lines = params ? *params : QStringList();
+                main.RunTytarSidusAru(command, params ? &lines : nullptr);
+            });
+    RegisterLinkLauncher(
+        QStringLiteral("XBRL_LISA_43"), [](TfmMain &main, const QString &, const QStringList *params) {
+            QStringList lines = params ? *params : QStringList();
+            main.RunRelatedPartiesReport(params ? &lines : nullptr);
+        });
+    RegisterLinkLauncher(
+        QStringLiteral("XBRL_LISA_32"), [](TfmMain &main, const QString &, const QStringList *params) {
+            QStringList lines = params ? *params : QStringList();
+            main.RunSalesIncomeReport(params ? &lines : nullptr);
         });
     RegisterLinkLauncher(QStringLiteral("OSTURESKONTRA"),
         [](TfmMain &main, const QString &, const QStringList *params) { main.RunOstureskontra(params); });
