@@ -7,9 +7,9 @@
 #include "common/dbcore/referencecaches.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/finders/filtertext.h"
-#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
 
 namespace
 {
@@ -61,14 +61,10 @@ const QStringList &TdmSeotudOsaPooledAru::MoneyFields()
 }
 
 TdmSeotudOsaPooledAru::TdmSeotudOsaPooledAru(TdmTolvarMainData &mainData)
-    : trAruanne(&mainData.dbFirma)
+    : TdmXbrlLisaBaas(mainData, QLatin1String(kTyyp))
     , quEmaKontsern(&mainData.dbFirma, &trAruanne)
     , quSaldod(&mainData.dbFirma, &trAruanne)
-    , dm(mainData)
 {
-    AruTyyp = QLatin1String(kTyyp);
-    trAruanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("nowait"), QStringLiteral("read") };
 
     // The kind's name and the country's name are read per row as the grid
     // shows them, so the query keeps the fixed shape of the database's rows.
@@ -142,64 +138,18 @@ QString TdmSeotudOsaPooledAru::relationKindName(const db::DataSet &ds) const
     return id->IsNull() ? QString() : dm.TradeLookups->GetRelationKindName(id->AsInteger());
 }
 
-// -- parameters, rounding ------------------------------------------------------
-
-QString TdmSeotudOsaPooledAru::GetParamValue(const QString &name, bool required)
-{
-    const QString value = dm.Params->GetYldParam(name, dm.ChartId);
-    if (value.isEmpty() && required)
-        throw EAppError(QStringLiteral("Parameeter ") + name + QStringLiteral(" väärtustamata"));
-    return value;
-}
-
-double TdmSeotudOsaPooledAru::RoundAmount(double amount) const
-{
-    switch (RoundIndex) {
-    case 0:
-        return RoundTo2Dec(amount);
-    case 1:
-        return RoundHalfAway(amount);
-    case 2:
-        return RoundToThousand(amount);
-    default:
-        return amount;
-    }
-}
-
-QString TdmSeotudOsaPooledAru::GetRoundingText() const
-{
-    switch (RoundIndex) {
-    case 0:
-        return QStringLiteral("0.01");
-    case 1:
-        return QStringLiteral("1.0");
-    case 2:
-        return QStringLiteral("1000");
-    default:
-        return QString();
-    }
-}
-
-QString TdmSeotudOsaPooledAru::GetMoneyFormat() const
-{
-    return RoundIndex == 1 || RoundIndex == 2 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00");
-}
-
 // -- computing -------------------------------------------------------------------
 
-void TdmSeotudOsaPooledAru::Calculate()
+void TdmSeotudOsaPooledAru::CalculateNote()
 {
-    Register(0, 0);
     try {
         Prepare(KujuAruCache() != nullptr || !Headless);
     } catch (...) {
         Loading = false;
         quSaldod.Close();
         if (trAruanne.Active()) trAruanne.Rollback();
-        Release(false);
         throw;
     }
-    Release(true);
 }
 
 void TdmSeotudOsaPooledAru::Prepare(bool computeNow)
@@ -208,7 +158,7 @@ void TdmSeotudOsaPooledAru::Prepare(bool computeNow)
     Computed = false;
     if (trAruanne.Active()) trAruanne.Commit();
     quEmaKontsern.Close();
-    quEmaKontsern.ParamByName(QStringLiteral("AP_LOPP")).setAsDate(PerLopp);
+    quEmaKontsern.ParamByName(QStringLiteral("AP_LOPP")).setAsDate(rtl::toQDate(PerLopp));
     trAruanne.StartTransaction();
     quEmaKontsern.Open();
     if (computeNow) ComputeBalances();
@@ -370,8 +320,8 @@ void TdmSeotudOsaPooledAru::addTurnover(
         quSaldod.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(to);
         AddSums(prefix + field);
     };
-    run(PerAlgus, PerLopp, QStringLiteral("AP_"));
-    if (Vordlus) run(VPerAlgus, VPerLopp, QStringLiteral("VP_"));
+    run(rtl::toQDate(PerAlgus), rtl::toQDate(PerLopp), QStringLiteral("AP_"));
+    if (VordlusPeriood) run(rtl::toQDate(VPerAlgus), rtl::toQDate(VPerLopp), QStringLiteral("VP_"));
 }
 
 void TdmSeotudOsaPooledAru::ComputeBalances()
@@ -392,8 +342,8 @@ void TdmSeotudOsaPooledAru::ComputeBalances()
             quSaldod.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(date);
             AddSums(prefix + QStringLiteral("LOPP_NOUDED"), prefix + QStringLiteral("LOPP_KOHUSTUSED"));
         };
-        balanceAt(PerLopp, QStringLiteral("AP_"));
-        if (Vordlus) balanceAt(VPerLopp, QStringLiteral("VP_"));
+        balanceAt(rtl::toQDate(PerLopp), QStringLiteral("AP_"));
+        if (VordlusPeriood) balanceAt(rtl::toQDate(VPerLopp), QStringLiteral("VP_"));
 
         addTurnover(QStringLiteral("_MYYGID"), false, 1, QStringLiteral("MYYGID"), false);
         addTurnover(QStringLiteral("_OSTUD"), false, 2, QStringLiteral("OSTUD"), false);

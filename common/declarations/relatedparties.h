@@ -13,30 +13,17 @@
 // statement cache fills only the parent/group table and computes the rest
 // when a value is first asked for.
 
-#include "common/statements/arucache.h"
+#include "common/declarations/notesbase.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
-#include "platform/db/transaction.h"
 
-#include <QDate>
 #include <QString>
 
-class TdmTolvarMainData;
-
-class TdmSeotudOsaPooledAru : public TdmCachedAruBaas
+class TdmSeotudOsaPooledAru : public TdmXbrlLisaBaas
 {
 public:
     explicit TdmSeotudOsaPooledAru(TdmTolvarMainData &mainData);
     ~TdmSeotudOsaPooledAru() override;
-
-    // --- parameters, set by the entry before Calculate
-    QDate PerAlgus, PerLopp;
-    bool Vordlus = false;
-    // Unset while Vordlus is off.
-    QDate VPerAlgus, VPerLopp;
-    int RoundIndex = 0; // 0 cents, 1 whole units, 2 thousands
-    QString EsitusValuuta;
-    bool Headless = false;
 
     // --- state
     bool Loading = false;
@@ -46,7 +33,6 @@ public:
     int SaldoKursiViis = 1;
     int KaibeKursiViis = 2;
 
-    db::Transaction trAruanne; // company database, reading
     db::Query quEmaKontsern;
     db::Query quSaldod;
     db::MemTable Partnerid; // a row per relation kind and partner
@@ -55,7 +41,6 @@ public:
     // The twenty money fields of both tables, in their order.
     static const QStringList &MoneyFields();
 
-    void Calculate();
     void Prepare(bool computeNow);
     void ComputeBalances();
 
@@ -78,14 +63,8 @@ public:
     // The automation server is about to read a dataset of the module.
     void LeiaDataSet(const QString &dataSetName);
 
-    // The general parameter of the chart; an empty required one raises
-    // "Parameeter <name> väärtustamata".
-    QString GetParamValue(const QString &name, bool required);
-    double RoundAmount(double amount) const;
-    QString GetRoundingText() const;
-    QString GetMoneyFormat() const;
-
-    TdmTolvarMainData &dm;
+protected:
+    void CalculateNote() override;
 
 private:
     void setQuery(const QString &sql, const QString &filterText, const QString &column);

@@ -79,8 +79,9 @@ void TfmSeotudOsaPooledAru::SetParams()
     if (!m_data) return;
     const TdmSeotudOsaPooledAru &d = *m_data;
     const QString shortDate = QStringLiteral("dd.MM.yyyy");
-    const auto range = [&shortDate](const QDate &from, const QDate &to) {
-        return from.toString(shortDate) + QStringLiteral(" ... ") + to.toString(shortDate);
+    const auto range = [&shortDate](rtl::TDateTime from, rtl::TDateTime to) {
+        return rtl::toQDate(from).toString(shortDate) + QStringLiteral(" ... ")
+            + rtl::toQDate(to).toString(shortDate);
     };
     lbAruParams->addItem(_(QStringLiteral("Esitusvaluuta: ")) + d.EsitusValuuta);
     if (!d.GetRoundingText().isEmpty())
@@ -89,7 +90,7 @@ void TfmSeotudOsaPooledAru::SetParams()
     // Without a comparison period its dates are unset: the line says so
     // rather than showing two empty dates.
     lbAruParams->addItem(_(QStringLiteral("Võrdlusperiood: "))
-        + (d.Vordlus ? range(d.VPerAlgus, d.VPerLopp) : _(QStringLiteral("puudub"))));
+        + (d.VordlusPeriood ? range(d.VPerAlgus, d.VPerLopp) : _(QStringLiteral("puudub"))));
 }
 
 void TfmSeotudOsaPooledAru::RunReport()

@@ -6,6 +6,7 @@
 #include "common/declarations/relatedparties.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QScopeGuard>
@@ -127,14 +128,14 @@ protected:
         bool comparison = true, int rounding = 0, bool headless = false)
     {
         auto module = std::make_unique<TdmSeotudOsaPooledAru>(*dm);
-        module->PerAlgus = QDate(2026, 1, 1);
-        module->PerLopp = QDate(2026, 12, 31);
-        module->Vordlus = comparison;
+        module->PerAlgus = rtl::toDateTime(QDate(2026, 1, 1));
+        module->PerLopp = rtl::toDateTime(QDate(2026, 12, 31));
+        module->VordlusPeriood = comparison;
         if (comparison) {
-            module->VPerAlgus = QDate(2025, 1, 1);
-            module->VPerLopp = QDate(2025, 12, 31);
+            module->VPerAlgus = rtl::toDateTime(QDate(2025, 1, 1));
+            module->VPerLopp = rtl::toDateTime(QDate(2025, 12, 31));
         }
-        module->RoundIndex = rounding;
+        module->YmardTapsus = rounding;
         module->EsitusValuuta = QStringLiteral("EUR");
         module->Headless = headless;
         module->Calculate();
