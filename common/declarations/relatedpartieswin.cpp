@@ -1,5 +1,6 @@
 #include "common/declarations/relatedpartieswin.h"
 
+#include "common/declarations/noterun.h"
 #include "common/declarations/relatedparties.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -125,4 +126,22 @@ void TfmSeotudOsaPooledAru::FormClose()
 {
     TfmLihtAruBaas::FormClose();
     SetData(nullptr);
+}
+
+void InstallRelatedPartiesNote()
+{
+    TNoteKind kind;
+    kind.AruTyyp = QStringLiteral("XBRL_LISA_43");
+    kind.Caption = QStringLiteral("Seotud osapooled");
+    kind.HeadlessBeforeCalculate = true;
+    kind.MakeModule = [](TdmTolvarMainData &dm) -> std::unique_ptr<TdmXbrlLisaBaas> {
+        return std::make_unique<TdmSeotudOsaPooledAru>(dm);
+    };
+    kind.MakeWindow = [](std::unique_ptr<TdmXbrlLisaBaas> module, const QString &caption) -> QWidget * {
+        auto *window = new TfmSeotudOsaPooledAru(nullptr, QStringLiteral("XBRL_LISA_43"), caption);
+        window->SetData(
+            std::unique_ptr<TdmSeotudOsaPooledAru>(static_cast<TdmSeotudOsaPooledAru *>(module.release())));
+        return window;
+    };
+    RegisterNoteKind(std::move(kind));
 }

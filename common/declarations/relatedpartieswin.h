@@ -45,3 +45,7 @@ private:
     db::DataSetModel *m_saldod = nullptr;
     db::DataSetModel *m_partnerid = nullptr;
 };
+
+// Makes the related parties note known to the notes' runner, with its
+// module and window; a program that runs notes calls it once at start-up.
+void InstallRelatedPartiesNote();

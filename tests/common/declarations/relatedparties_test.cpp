@@ -3,13 +3,17 @@
 // abroad, two subsidiaries bearing one name, an unrelated partner, and a
 // comparison year.
 
+#include "common/declarations/noterun.h"
 #include "common/declarations/relatedparties.h"
+#include "common/declarations/relatedpartieswin.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QListWidget>
 #include <QScopeGuard>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace relatedparties_test
@@ -279,6 +283,26 @@ TEST_F(RelatedParties, MissingRequiredFilterStopsAndIsTriedAgain)
     commonSql(QStringLiteral(
         "UPDATE YLD_PARAMS SET PARAM_STR_VALUE = '4000' WHERE PARAM_NAME = 'XBRL_LISA_43_KULUD'"));
     EXPECT_EQ(rp->GetValue(QStringLiteral("AP_KULUD_4"), found), 50);
+}
+
+TEST_F(RelatedParties, WindowShowsTheThreeTablesAndItsParameters)
+{
+    InstallRelatedPartiesNote();
+    EXPECT_TRUE(HasNoteKind(QStringLiteral("XBRL_LISA_43")));
+    auto *window = new TfmSeotudOsaPooledAru(
+        nullptr, QStringLiteral("XBRL_LISA_43"), QStringLiteral("Seotud osapooled"));
+    window->SetData(note(false, 1));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Seotud osapooled"));
+    QStringList lines;
+    for (int i = 0; i < window->lbAruParams->count(); ++i)
+        lines << window->lbAruParams->item(i)->text();
+    EXPECT_EQ(lines,
+        (QStringList { "Esitusvaluuta: EUR", QString::fromUtf8("Ümardustäpsus: 1.0"),
+            "Aruandeperiood: 01.01.2026 ... 31.12.2026", QString::fromUtf8("Võrdlusperiood: puudub") }));
+    EXPECT_EQ(window->DBGrid1->model()->rowCount(), 2); // parent and group
+    EXPECT_EQ(window->DBGrid2->model()->rowCount(), 3); // kinds 1, 2 and 4
+    EXPECT_LE(window->sizeHint().width(), 1366);
+    window->close();
 }
 
 } // namespace
