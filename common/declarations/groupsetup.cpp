@@ -1,4 +1,5 @@
 #include "common/declarations/groupsetup.h"
+#include "common/reportfilters/filterhelpers.h"
 
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -33,11 +34,7 @@ std::optional<QDate> &rememberedMonth()
     return month;
 }
 
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using reportfilters::named;
 
 } // namespace
 

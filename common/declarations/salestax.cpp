@@ -10,6 +10,7 @@
 #include "common/reportfilters/filterhelpers.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -23,6 +24,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

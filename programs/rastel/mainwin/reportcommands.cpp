@@ -602,10 +602,6 @@ void TfmMain::RegisterReportLaunchers()
     // The review and annex choice dialogs that the declaration modules ask
     // for.
     InstallDeclarationWindows();
-    RegisterLinkLauncher(QStringLiteral("MYYGIMAKSUD"),
-        [](TfmMain &main, const QString &, const QStringList *params) { main.RunMyygiMaksudAru(params); });
-    RegisterLinkLauncher(QStringLiteral("RIIKIDE_ARU_ALLK"),
-        [](TfmMain &main, const QString &, const QStringList *params) { main.RunRiikideAruAllk(params); });
     RegisterLinkLauncher(
         QStringLiteral("KUJUARU"), [](TfmMain &main, const QString &, const QStringList *params) {
             QStringList lines = params ? *params : QStringList();
