@@ -19,3 +19,7 @@ public:
 protected:
     void BindData(TdmXbrlLisaBaas *module) override;
 };
+
+// Makes the subsidiaries' and the associates' notes known to the notes'
+// runner, with their module and window.
+void InstallSubsidiariesNotes();

@@ -1,6 +1,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/declarations/declarationwindows.h"
+#include "common/declarations/notekinds.h"
 #include "common/declarations/noterun.h"
 #include "common/ledger/daybook.h"
 #include "common/ledger/daybookdata.h"
@@ -609,6 +610,7 @@ void TfmMain::RegisterReportLaunchers()
         });
     // The annual-report notes: by a link, and the related parties and sales
     // revenue notes computed for the statement cache on a value link.
+    InstallNotes();
     InstallNoteMakers();
     for (const char *type : { "XBRL_LISA_8", "XBRL_LISA_9" })
         RegisterLinkLauncher(

@@ -1,0 +1,10 @@
+#include "common/declarations/notekinds.h"
+
+#include "common/declarations/relatedpartieswin.h"
+#include "common/declarations/subsidiarieswin.h"
+
+void InstallNotes()
+{
+    InstallSubsidiariesNotes();
+    InstallRelatedPartiesNote();
+}
