@@ -77,13 +77,9 @@ void srSums(db::MemTable &table, double &ap, double &vp)
 const QString TdmMyygiTuluAru::Tyyp = QStringLiteral("XBRL_LISA_32");
 
 TdmMyygiTuluAru::TdmMyygiTuluAru(TdmTolvarMainData &mainData)
-    : trAruanne(&mainData.dbFirma)
+    : TdmXbrlLisaBaas(mainData, Tyyp)
     , quArvutaja(&mainData.dbFirma, &trAruanne)
-    , dm(mainData)
 {
-    AruTyyp = Tyyp;
-    trAruanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-        QStringLiteral("nowait"), QStringLiteral("read") };
     srMakeTable(Myyk_EL_Sise, QStringLiteral("Myyk_EL_Sise"), "RIIGI_KOOD", 10, "RIIK", "RIIGI_NIMI");
     srMakeTable(Myyk_EL_Valja, QStringLiteral("Myyk_EL_Valja"), "RIIGI_KOOD", 10, "RIIK", "RIIGI_NIMI");
     srMakeTable(Myyk_Takl, QStringLiteral("Myyk_Takl"), "TEGEVUSALA_KOOD", 25, "TEG.ALA", "TEGEVUSALA_NIMI");
@@ -117,72 +113,15 @@ TdmMyygiTuluAru::~TdmMyygiTuluAru()
     if (trAruanne.Active()) trAruanne.Rollback();
 }
 
-void TdmMyygiTuluAru::Calculate(bool *freed)
+void TdmMyygiTuluAru::CalculateNote()
 {
-    if (freed) *freed = false;
-    Register(0, 0);
     try {
-        Compute();
+        computeSums();
     } catch (...) {
         quArvutaja.Close();
         if (trAruanne.Active()) trAruanne.Rollback();
-        const bool gone = Release(false);
-        if (freed) *freed = gone;
         throw;
     }
-    Release(true);
-}
-
-void TdmMyygiTuluAru::Calculate(std::unique_ptr<TdmMyygiTuluAru> &module)
-{
-    bool freed = false;
-    try {
-        module->Calculate(&freed);
-    } catch (...) {
-        if (freed) (void)module.release();
-        throw;
-    }
-}
-
-QString TdmMyygiTuluAru::GetParamValue(const QString &name, bool required)
-{
-    const QString value = dm.Params->GetYldParam(name, dm.ChartId);
-    if (required && value.trimmed().isEmpty())
-        throw EAppError(_(QStringLiteral("Parameeter ")) + name + _(QStringLiteral(" väärtustamata")));
-    return value;
-}
-
-double TdmMyygiTuluAru::RoundAmount(double amount) const
-{
-    switch (Ymardus) {
-    case 0:
-        return RoundTo2Dec(amount);
-    case 1:
-        return RoundHalfAway(amount);
-    case 2:
-        return RoundToThousand(amount);
-    default:
-        return amount;
-    }
-}
-
-QString TdmMyygiTuluAru::GetRoundingText() const
-{
-    switch (Ymardus) {
-    case 0:
-        return QStringLiteral("0.01");
-    case 1:
-        return QStringLiteral("1.0");
-    case 2:
-        return QStringLiteral("1000");
-    default:
-        return QString();
-    }
-}
-
-QString TdmMyygiTuluAru::GetMoneyFormat() const
-{
-    return Ymardus == 1 || Ymardus == 2 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00");
 }
 
 double TdmMyygiTuluAru::GetValue(const QString &reference, bool &found)
@@ -204,7 +143,7 @@ double TdmMyygiTuluAru::GetValue(const QString &reference, bool &found)
     return 0;
 }
 
-void TdmMyygiTuluAru::Compute()
+void TdmMyygiTuluAru::computeSums()
 {
     for (db::MemTable *table : { &Myyk_EL_Sise, &Myyk_EL_Valja, &Myyk_Takl, &Myyk_EMTAK }) {
         table->Close();
@@ -259,11 +198,11 @@ void TdmMyygiTuluAru::Compute()
         + activity + QStringLiteral(" LEFT JOIN EMTAKID ON EMTAKID.EMTAK_KOOD = ") + emtak + where
         + conditions[2] + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5");
 
-    const auto prepare = [&](const QString &sql, const QDate &start, const QDate &end) {
+    const auto prepare = [&](const QString &sql, const rtl::TDateTime &start, const rtl::TDateTime &end) {
         quArvutaja.Close();
         quArvutaja.setSQL(sql);
-        quArvutaja.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(start);
-        quArvutaja.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(end);
+        quArvutaja.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(rtl::toQDate(start));
+        quArvutaja.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(rtl::toQDate(end));
         quArvutaja.ParamByName(QStringLiteral("ESITUS_VAL")).setAsString(EsitusValuuta);
         quArvutaja.ParamByName(QStringLiteral("KODURIIK")).setAsString(dm.GetCompanyCountryCode());
         if (hasActivity)
@@ -278,8 +217,8 @@ void TdmMyygiTuluAru::Compute()
     };
 
     TReferenceCaches &caches = *dm.Caches;
-    const auto countries = [&](const QString &condition, bool eu, db::MemTable &table, const QDate &start,
-                               const QDate &end, const char *column) {
+    const auto countries = [&](const QString &condition, bool eu, db::MemTable &table,
+                               const rtl::TDateTime &start, const rtl::TDateTime &end, const char *column) {
         prepare(countrySql + condition + QStringLiteral(" GROUP BY 1, 2, 3"), start, end);
         for (; !quArvutaja.Eof(); quArvutaja.Next()) {
             const QString code = srText(quArvutaja, "RIIGI_KOOD");
@@ -290,7 +229,7 @@ void TdmMyygiTuluAru::Compute()
         }
         quArvutaja.Close();
     };
-    const auto activities = [&](const QDate &start, const QDate &end, const char *column) {
+    const auto activities = [&](const rtl::TDateTime &start, const rtl::TDateTime &end, const char *column) {
         prepare(activitySql, start, end);
         for (; !quArvutaja.Eof(); quArvutaja.Next()) {
             const double amount = RoundAmount(srNumber(quArvutaja, "SALDO"));
@@ -307,12 +246,12 @@ void TdmMyygiTuluAru::Compute()
 
     const auto periods = [&](const auto &step) {
         step(PerAlgus, PerLopp, kAp);
-        if (Vordlus) step(VPerAlgus, VPerLopp, kVp);
+        if (VordlusPeriood) step(VPerAlgus, VPerLopp, kVp);
     };
-    periods([&](const QDate &s, const QDate &e, const char *c) {
+    periods([&](const rtl::TDateTime &s, const rtl::TDateTime &e, const char *c) {
         countries(conditions[0], true, Myyk_EL_Sise, s, e, c);
     });
-    periods([&](const QDate &s, const QDate &e, const char *c) {
+    periods([&](const rtl::TDateTime &s, const rtl::TDateTime &e, const char *c) {
         countries(conditions[1], false, Myyk_EL_Valja, s, e, c);
     });
     periods(activities);

@@ -11,18 +11,15 @@
 // The module sits in the statement cache under its type, so designed
 // statements read its totals by links like XBRL_LISA_32:Myyk_Takl_AP_Kokku.
 
-#include "common/statements/arucache.h"
+#include "common/declarations/notesbase.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
-#include "platform/db/transaction.h"
 
-#include <QDate>
 #include <QString>
-#include <memory>
 
 class TdmTolvarMainData;
 
-class TdmMyygiTuluAru : public TdmCachedAruBaas
+class TdmMyygiTuluAru : public TdmXbrlLisaBaas
 {
 public:
     explicit TdmMyygiTuluAru(TdmTolvarMainData &mainData);
@@ -30,26 +27,16 @@ public:
 
     static const QString Tyyp; // "XBRL_LISA_32"
 
-    // --- parameters, set by the creator ------------------------------------
-    QDate PerAlgus, PerLopp;
-    // Without a comparison the VP columns stay empty and their dates unset.
-    bool Vordlus = false;
-    QDate VPerAlgus, VPerLopp;
-    int Ymardus = 0; // 0 cents, 1 whole units, 2 thousands
-    QString EsitusValuuta;
-    // Computed for the cache or the automation server, with no window.
-    bool Headless = false;
     // 2: each journal row converts at its own entry date; 1 would take the
     // period end.
     const int KursiKuupaev = 2;
 
-    // --- results of Compute, the sums of the rows after folding -------------
+    // --- results of the computation, the sums of the rows after folding -------------
     double ElSiseAP = 0, ElSiseVP = 0;
     double ElValjaAP = 0, ElValjaVP = 0;
     double TaklAP = 0, TaklVP = 0;
     double EmtakAP = 0, EmtakVP = 0;
 
-    db::Transaction trAruanne; // company database, reading
     db::Query quArvutaja;
     // Each sorted by AP_TULUD, largest first.
     db::MemTable Myyk_EL_Sise; // RIIGI_KOOD, RIIGI_NIMI, AP_TULUD, VP_TULUD
@@ -57,13 +44,6 @@ public:
     db::MemTable Myyk_Takl; // TEGEVUSALA_KOOD, TEGEVUSALA_NIMI, AP_TULUD, VP_TULUD
     db::MemTable Myyk_EMTAK; // EMTAK_KOOD, EMTAK_NIMI, AP_TULUD, VP_TULUD
 
-    // Enters the cache, computes and leaves the cache. On failure the error
-    // goes on; while a cache is open the cache has then freed the module,
-    // and *freed (when given) says so: the caller must forget it unfreed.
-    void Calculate(bool *freed = nullptr);
-    // Calculate for a module the caller owns: one the cache freed is let go.
-    static void Calculate(std::unique_ptr<TdmMyygiTuluAru> &module);
-    void Compute();
     // Keeps the ten largest rows (with the threshold, only those of at least
     // a tenth of the largest) and folds the rest into one row without a code.
     static void FoldSmallRows(db::MemTable &table, const QString &codeField, bool threshold);
@@ -72,18 +52,10 @@ public:
     // window's only.
     double GetValue(const QString &reference, bool &found) override;
 
-    // The general parameter of the company's chart; a required one that is
-    // empty raises "Parameeter <name> väärtustamata".
-    QString GetParamValue(const QString &name, bool required);
-    double RoundAmount(double amount) const;
-    QString GetRoundingText() const;
-    QString GetMoneyFormat() const;
+protected:
+    // On failure the note's reading is rolled back before the error goes on.
+    void CalculateNote() override;
 
 private:
-    void addSums(const QString &sql, const QDate &start, const QDate &end, bool comparison, bool eu,
-        db::MemTable &table);
-    void addActivitySums(const QString &sql, const QDate &start, const QDate &end, bool comparison);
-    void setNames();
-
-    TdmTolvarMainData &dm;
+    void computeSums();
 };

@@ -1,5 +1,6 @@
 #include "common/declarations/salesrevenuewin.h"
 
+#include "common/declarations/noterun.h"
 #include "common/declarations/salesrevenue.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -12,13 +13,13 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 TfmMyygiTuluAru::TfmMyygiTuluAru(QWidget *parent, const QString &aruTyyp, const QString &caption)
-    : TfmLihtAruBaas(parent)
+    : TfmXbrlLisaBaas(parent, aruTyyp, caption)
 {
     setObjectName(QStringLiteral("fmMyygiTuluAru"));
-    setWindowTitle(caption);
-    LinkCommand = aruTyyp;
 
     const auto header = [](QWidget *section, const char *name, const QString &text, QLabel *&ap, QLabel *&vp,
                             const char *apName, const char *vpName) {
@@ -79,46 +80,34 @@ TfmMyygiTuluAru::TfmMyygiTuluAru(QWidget *parent, const QString &aruTyyp, const 
     SetReportDataSet(nullptr);
 }
 
+// The grids let go of the tables before the base frees the module.
 TfmMyygiTuluAru::~TfmMyygiTuluAru()
 {
-    bind(false);
+    BindData(nullptr);
 }
 
-void TfmMyygiTuluAru::bind(bool on)
+TdmMyygiTuluAru *TfmMyygiTuluAru::Data() const
 {
-    TdmMyygiTuluAru *d = on ? m_data.get() : nullptr;
+    return static_cast<TdmMyygiTuluAru *>(Module());
+}
+
+void TfmMyygiTuluAru::BindData(TdmXbrlLisaBaas *module)
+{
+    auto *d = static_cast<TdmMyygiTuluAru *>(module);
     SetReportDataSet(d ? &d->Myyk_EL_Sise : nullptr);
     m_model2->setDataSet(d ? &d->Myyk_EL_Valja : nullptr);
     m_model3->setDataSet(d ? &d->Myyk_Takl : nullptr);
     m_model4->setDataSet(d ? &d->Myyk_EMTAK : nullptr);
 }
 
-void TfmMyygiTuluAru::SetData(std::unique_ptr<TdmMyygiTuluAru> module)
-{
-    bind(false);
-    m_data = std::move(module);
-    if (!m_data) return;
-    bind(true);
-    SetParams();
-}
-
 void TfmMyygiTuluAru::SetParams()
 {
-    lbAruParams->clear();
-    if (!m_data) return;
-    const TdmMyygiTuluAru &d = *m_data;
-    const QString shortDate = QStringLiteral("dd.MM.yyyy");
-    const auto range = [&shortDate](const QDate &start, const QDate &end) {
-        return start.toString(shortDate) + QStringLiteral(" ... ") + end.toString(shortDate);
-    };
-    lbAruParams->addItem(_(QStringLiteral("Esitusvaluuta: ")) + d.EsitusValuuta);
-    const QString rounding = d.GetRoundingText();
-    if (!rounding.isEmpty()) lbAruParams->addItem(_(QStringLiteral("Ümardustäpsus: ")) + rounding);
-    lbAruParams->addItem(_(QStringLiteral("Aruandeperiood: ")) + range(d.PerAlgus, d.PerLopp));
-    // Without a comparison its dates are unset: the line says so instead of
-    // showing two empty dates.
-    lbAruParams->addItem(_(QStringLiteral("Võrdlusperiood: "))
-        + (d.Vordlus ? range(d.VPerAlgus, d.VPerLopp) : _(QStringLiteral("puudub"))));
+    TfmXbrlLisaBaas::SetParams();
+    const TdmMyygiTuluAru *data = Data();
+    if (!data) return;
+    const TdmMyygiTuluAru &d = *data;
+    // Without a comparison the line says so instead of being left out.
+    if (!d.VordlusPeriood) lbAruParams->addItem(_(QStringLiteral("Võrdlusperiood: puudub")));
 
     const QString format = d.GetMoneyFormat();
     const auto show = [&format](QLabel *ap, QLabel *vp, double apValue, double vpValue) {
@@ -133,27 +122,28 @@ void TfmMyygiTuluAru::SetParams()
 
 void TfmMyygiTuluAru::RunReport()
 {
-    if (!m_data) return;
+    if (!Data()) return;
     TMyHourGlassSQL wait;
-    bind(false);
-    TdmMyygiTuluAru::Calculate(m_data);
-    bind(true);
-    SetParams();
-}
-
-void TfmMyygiTuluAru::Refresh()
-{
-    RunReport();
-}
-
-void TfmMyygiTuluAru::FormClose()
-{
-    TfmLihtAruBaas::FormClose();
-    bind(false);
-    m_data.reset();
+    Refresh();
 }
 
 bool TfmMyygiTuluAru::PrepareExport(TBaasTxtExport &)
 {
     return true;
+}
+
+void InstallSalesRevenueNote()
+{
+    TNoteKind kind;
+    kind.AruTyyp = TdmMyygiTuluAru::Tyyp;
+    kind.Caption = QStringLiteral("Müügitulu");
+    kind.MakeModule = [](TdmTolvarMainData &dm) -> std::unique_ptr<TdmXbrlLisaBaas> {
+        return std::make_unique<TdmMyygiTuluAru>(dm);
+    };
+    kind.MakeWindow = [](std::unique_ptr<TdmXbrlLisaBaas> module, const QString &caption) -> QWidget * {
+        auto *window = new TfmMyygiTuluAru(nullptr, TdmMyygiTuluAru::Tyyp, caption);
+        window->SetData(module.release());
+        return window;
+    };
+    RegisterNoteKind(std::move(kind));
 }

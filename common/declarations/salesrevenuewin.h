@@ -1,8 +1,6 @@
 #pragma once
 
-#include "common/shell/lihtarubaas.h"
-
-#include <memory>
+#include "common/declarations/notesbasewin.h"
 
 class QLabel;
 class TdmMyygiTuluAru;
@@ -13,9 +11,8 @@ class DataSetModel;
 }
 
 // The sales revenue note's window: the four breakdowns one above the other,
-// each under a header with its AP and VP totals. The window owns the module
-// it is given and frees it when it closes.
-class TfmMyygiTuluAru : public TfmLihtAruBaas
+// each under a header with its AP and VP totals.
+class TfmMyygiTuluAru : public TfmXbrlLisaBaas
 {
     Q_OBJECT
 public:
@@ -31,21 +28,22 @@ public:
     QLabel *lbTaklKokkuAP = nullptr, *lbTaklKokkuVP = nullptr;
     QLabel *lbEMTAKKokkuAP = nullptr, *lbEMTAKKokkuVP = nullptr;
 
-    // Binds the four grids to the module's tables (a null module unbinds
-    // them and shows nothing more) and fills the parameters and totals.
-    void SetData(std::unique_ptr<TdmMyygiTuluAru> module);
-    TdmMyygiTuluAru *Data() const { return m_data.get(); }
+    TdmMyygiTuluAru *Data() const;
 
+    // The base's lines, a comparison that is missing said so, and the
+    // totals of the four breakdowns.
     void SetParams() override;
     void RunReport() override;
-    void Refresh() override;
-    void FormClose() override;
     // The text export takes the focused or the topmost grid itself.
     bool PrepareExport(TBaasTxtExport &exporter) override;
 
-private:
-    void bind(bool on);
+protected:
+    void BindData(TdmXbrlLisaBaas *module) override;
 
-    std::unique_ptr<TdmMyygiTuluAru> m_data;
+private:
     db::DataSetModel *m_model2 = nullptr, *m_model3 = nullptr, *m_model4 = nullptr;
 };
+
+// Makes the sales revenue note known to the notes' runner, with its module
+// and window.
+void InstallSalesRevenueNote();

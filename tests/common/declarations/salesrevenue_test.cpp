@@ -122,14 +122,14 @@ protected:
     std::unique_ptr<TdmMyygiTuluAru> module(bool comparison)
     {
         auto note = std::make_unique<TdmMyygiTuluAru>(*dm);
-        note->PerAlgus = QDate(2026, 1, 1);
-        note->PerLopp = QDate(2026, 12, 31);
-        note->Vordlus = comparison;
+        note->PerAlgus = rtl::toDateTime(QDate(2026, 1, 1));
+        note->PerLopp = rtl::toDateTime(QDate(2026, 12, 31));
+        note->VordlusPeriood = comparison;
         if (comparison) {
-            note->VPerAlgus = QDate(2025, 1, 1);
-            note->VPerLopp = QDate(2025, 12, 31);
+            note->VPerAlgus = rtl::toDateTime(QDate(2025, 1, 1));
+            note->VPerLopp = rtl::toDateTime(QDate(2025, 12, 31));
         }
-        note->Ymardus = 1;
+        note->YmardTapsus = 1;
         note->EsitusValuuta = QStringLiteral("EUR");
         return note;
     }
@@ -151,7 +151,7 @@ protected:
 TEST_F(SalesRevenue, SmallMarketsFoldIntoOneRowAndTotalsStay)
 {
     auto note = module(false);
-    TdmMyygiTuluAru::Calculate(note);
+    note->Calculate();
 
     // 100 is exactly a tenth of the largest and stays; 99 and below fold.
     EXPECT_EQ(rows(note->Myyk_EL_Sise),
@@ -195,7 +195,7 @@ TEST_F(SalesRevenue, ComparisonPeriodFillsTheVpColumnsAndReachesTheCache)
     CreateKujuAruCache({});
     const auto dissolve = qScopeGuard([] { ClearKujuAruCache(); });
     auto note = module(true);
-    TdmMyygiTuluAru::Calculate(note);
+    note->Calculate();
     EXPECT_EQ(rows(note->Myyk_EL_Sise).first(), QStringLiteral("DE|Riik DE|1000|400"));
 
     bool found = false;
@@ -213,7 +213,7 @@ TEST_F(SalesRevenue, MissingAccountFilterStopsBeforeAnyQuery)
                                  "('XBRL_LISA_32_MYYK_EL_VALJA', 'EE', '3100')"));
     });
     auto note = module(false);
-    EXPECT_EQ(testsupport::ErrorText([&] { TdmMyygiTuluAru::Calculate(note); }),
+    EXPECT_EQ(testsupport::ErrorText([&] { note->Calculate(); }),
         QStringLiteral("Parameeter XBRL_LISA_32_MYYK_EL_VALJA väärtustamata"));
     EXPECT_TRUE(note->Myyk_EL_Sise.IsEmpty());
     EXPECT_FALSE(note->trAruanne.Active());
