@@ -1,5 +1,7 @@
 #include "common/declarations/groupexport.h"
 
+#include "common/declarations/groupledger.h"
+
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
@@ -17,6 +19,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include <curl/curl.h>
 
@@ -305,6 +310,63 @@ void TdmRMSAruSaksa::writeFiles()
     ExportMappingIC();
     ExportMappingSC();
     ExportSalesFacts();
+
+    TGroupLedgerFacts facts(&m_dm.dbFirma, &trFirTrans);
+    facts.PerAlgus = PerAlgus;
+    facts.PerLopp = PerLopp;
+    facts.DefaultObjKl = DefaultObjkl;
+    facts.ReKontod = ReKontod;
+    facts.PaKontod = PaKontod;
+    facts.HrKontod = HrKontod;
+    const struct {
+        int (TGroupLedgerFacts::*writer)(const QString &);
+        const char *prefix;
+        const char *baseName;
+    } ledgerFiles[] = {
+        { &TGroupLedgerFacts::ExportAccountingFacts, "BA", "AccountingFacts.txt" },
+        { &TGroupLedgerFacts::ExportReceivablesFacts, "RE", "ReceivablesFacts.txt" },
+        { &TGroupLedgerFacts::ExportPayablesFacts, "PA", "PayablesFacts.txt" },
+        { &TGroupLedgerFacts::ExportHumanResourcesFacts, "HR", "Human_ResoucesFacts.txt" },
+        { &TGroupLedgerFacts::ExportProvisionsFacts, "PR", "ProvisionsFacts.txt" },
+    };
+    for (const auto &f : ledgerFiles)
+        exportLedgerFile(facts, f.writer, FileName(QLatin1String(f.prefix), QLatin1String(f.baseName)));
+}
+
+void TdmRMSAruSaksa::exportLedgerFile(
+    TGroupLedgerFacts &facts, int (TGroupLedgerFacts::*writer)(const QString &), const QString &fileName)
+{
+    // With no local target the file only passes through a scratch folder on
+    // its way to the server.
+    std::optional<QTemporaryDir> scratch;
+    QString dir = RunDir;
+    if (TargetType == ttFtp) {
+        scratch.emplace();
+        if (!scratch->isValid())
+            throw EAppError(
+                QStringLiteral("Ajutise kausta loomine ebaõnnestus: %1").arg(scratch->errorString()));
+        dir = scratch->path();
+    }
+    const QString temp = fileName + TempSuffix();
+    const QString path = BuildFilePath(dir, temp);
+    // Recorded before the writer starts, so that a failure half way still
+    // removes what it left.
+    m_written.push_back({ fileName, 0 });
+    const int rows = (facts.*writer)(path);
+    // A writer that lacks its accounts told the user and wrote nothing: the
+    // file gets no summary line either.
+    if (!QFileInfo::exists(path)) {
+        m_written.pop_back();
+        return;
+    }
+    m_written.back().rows = rows;
+    if (TargetType > ttLocal) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EAppError(
+                QStringLiteral("Faili %1 lugemine ebaõnnestus: %2").arg(file.fileName(), file.errorString()));
+        m_ftp->Upload(temp, file.readAll());
+    }
 }
 
 int TdmRMSAruSaksa::ExportDataSet(db::Query &query, const QString &fileName)

@@ -26,6 +26,7 @@
 #include <vector>
 
 class TdmTolvarMainData;
+class TGroupLedgerFacts;
 
 // The FTP side of the run, through libcurl. One object keeps one connection
 // for the calls it makes. Explicit TLS is asked for and used where the
@@ -166,6 +167,11 @@ private:
     QString summaryLine(const TWrittenFile &file) const;
     void appendLocalSummary(const QString &fileName, const QByteArray &line) const;
     void writeFiles();
+    // One ledger fact file, which its writer makes on a path of its own,
+    // brought under the run's temporary name, upload and summary; nothing
+    // when the writer skipped it.
+    void exportLedgerFile(
+        TGroupLedgerFacts &facts, int (TGroupLedgerFacts::*writer)(const QString &), const QString &fileName);
 
     TdmTolvarMainData &m_dm;
     QString m_ftpPassword;

@@ -1,6 +1,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/taxregisters.h"
 #include "common/declarations/countriesreport.h"
+#include "common/declarations/groupexport.h"
 #include "common/declarations/kmdinf.h"
 #include "common/declarations/salestax.h"
 #include "common/declarations/tsdaru.h"
@@ -184,4 +185,20 @@ void TfmMain::RunRiikideAruAllk(const QStringList *params)
     dialog.SaveParams(&window->GetTsKeys());
     window->RunReport();
     ShowMDIChild(window.release());
+}
+
+// --- group reporting ---------------------------------------------------------------
+
+void TfmMain::mnuRMSAruSaksaRunClick()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->CompanyOpen) return;
+    RunRMSAruSaksaExport(*dm);
+}
+
+void TfmMain::mnuRMSAruSaksaSetupClick()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->CompanyOpen) return;
+    RunRMSAruSaksaSetup(*dm);
 }

@@ -344,6 +344,8 @@ public:
     // "Müügimaksud": the sales tax per administrator of a period; a link
     // passes its parameter list, the menu none.
     void mnuMyygiMaksudAruClick();
+    void mnuRMSAruSaksaRunClick();
+    void mnuRMSAruSaksaSetupClick();
     void RunMyygiMaksudAru(const QStringList *params);
     // "Riikide aruanne allkontoti": the balances of the partner
     // sub-accounts per country.

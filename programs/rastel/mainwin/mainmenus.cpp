@@ -88,6 +88,8 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Seotudosapooled1Click"), { &TfmMain::Seotudosapooled1Click } },
         { QStringLiteral("mnuMyygiTuluAruClick"), { &TfmMain::mnuMyygiTuluAruClick } },
         { QStringLiteral("mnuMyygiMaksudAruClick"), { &TfmMain::mnuMyygiMaksudAruClick } },
+        { QStringLiteral("mnuRMSAruSaksaRunClick"), { &TfmMain::mnuRMSAruSaksaRunClick } },
+        { QStringLiteral("mnuRMSAruSaksaSetupClick"), { &TfmMain::mnuRMSAruSaksaSetupClick } },
         { QStringLiteral("Riikidearuanneallkontoti1Click"), { &TfmMain::Riikidearuanneallkontoti1Click } },
         { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
             { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },

@@ -33,6 +33,15 @@ const QStringList kDataFiles = {
     "SA_2026_03_C1_SalesFacts.txt",
 };
 
+// The ledger files follow; the middle three only when their accounts are set.
+const QStringList kLedgerFiles = {
+    "BA_2026_03_C1_AccountingFacts.txt",
+    "RE_2026_03_C1_ReceivablesFacts.txt",
+    "PA_2026_03_C1_PayablesFacts.txt",
+    "HR_2026_03_C1_Human_ResoucesFacts.txt",
+    "PR_2026_03_C1_ProvisionsFacts.txt",
+};
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -137,7 +146,8 @@ protected:
     static void setParams(const QString &assignments)
     {
         companySql(QStringLiteral("UPDATE RMS_SA_PARAMS SET CLIENT_ID = 'C1', PRO_OMA_ART_GRUPID = '1;2', "
-                                  "TARGET_TYPE = 0, FTP_HOST = NULL, FTP_USERNAME = NULL"));
+                                  "TARGET_TYPE = 0, FTP_HOST = NULL, FTP_USERNAME = NULL, RE_KONTOD = NULL, "
+                                  "PA_KONTOD = NULL, HR_KONTOD = NULL"));
         companySql(QStringLiteral("UPDATE RMS_SA_PARAMS SET ") + assignments);
     }
 
@@ -170,13 +180,16 @@ TEST_F(GroupExport, FtpMonthArrivesWithItsSummaryLines)
     if (!havePyftpdlib()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
     FtpServer server;
     ASSERT_GT(server.port(), 0);
-    setParams(QStringLiteral("TARGET_TYPE = 1, FTP_HOST = '%1', FTP_USERNAME = 'rms'").arg(server.host()));
+    setParams(QStringLiteral("TARGET_TYPE = 1, FTP_HOST = '%1', FTP_USERNAME = 'rms', RE_KONTOD = '1000', "
+                             "PA_KONTOD = '2000', HR_KONTOD = '4000'")
+                  .arg(server.host()));
 
     TdmRMSAruSaksa module(*dm);
     run(module, false, QStringLiteral("salasona"));
 
-    QStringList expected = kDataFiles;
-    for (const QString &name : kDataFiles)
+    const QStringList all = kDataFiles + kLedgerFiles;
+    QStringList expected = all;
+    for (const QString &name : all)
         expected << QStringLiteral("SUM_") + name;
     EXPECT_EQ(server.files(), sorted(expected));
     // The password is asked once a run, naming the account; no folder is.
@@ -208,54 +221,84 @@ TEST_F(GroupExport, FtpMonthArrivesWithItsSummaryLines)
         (QStringList { "TIME;PRODUCT;CUSTOMER;CURRENCY;COSTCENTER;LIST_PRICE;DISCOUNT;CASH_DISCOUNT;"
                        "MATERIAL_EXPENSES;PRODUCTION_EXPENSES;COMMISSION;WAREHOUSING;FREIGHT;QUANTITY;" }));
 
-    const int rowCounts[] = { 3, 4, 0, 0, 0, 0, 0, 2, 0 };
-    for (int i = 0; i < kDataFiles.size(); ++i) {
-        const QStringList summary = lines(server.file(QStringLiteral("SUM_") + kDataFiles[i]));
-        ASSERT_EQ(summary.size(), 1) << kDataFiles[i].toStdString();
+    // The month has no journal rows: the provisions still give their line.
+    EXPECT_EQ(lines(server.file(kLedgerFiles[4]).mid(3)).size(), 1 + 1);
+
+    const int rowCounts[] = { 3, 4, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1 };
+    for (int i = 0; i < all.size(); ++i) {
+        const QStringList summary = lines(server.file(QStringLiteral("SUM_") + all[i]));
+        ASSERT_EQ(summary.size(), 1) << all[i].toStdString();
         const auto match = kSummary.match(summary[0]);
         ASSERT_TRUE(match.hasMatch()) << summary[0].toStdString();
-        EXPECT_EQ(match.captured(1), kDataFiles[i]);
+        EXPECT_EQ(match.captured(1), all[i]);
         EXPECT_TRUE(match.captured(2) == match.captured(3));
-        EXPECT_EQ(match.captured(4).toInt(), rowCounts[i]) << kDataFiles[i].toStdString();
+        EXPECT_EQ(match.captured(4).toInt(), rowCounts[i]) << all[i].toStdString();
     }
 }
 
-// The server refuses the eighth file: the seven before it must not stay
-// behind under their names or their temporary ones, no summary line may
-// tell of them, and the local copy of the month goes too.
+// The server refuses one file: the ones before it must not stay behind
+// under their names or their temporary ones, no summary line may tell of
+// them, and the local copy of the month goes too. The ledger files, which
+// pass through files of their own, are held to the same.
 TEST_F(GroupExport, InterruptedUploadLeavesNoHalfMonth)
 {
     if (!havePyftpdlib()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
-    FtpServer server(QStringLiteral("MappingSC"));
-    ASSERT_GT(server.port(), 0);
-    setParams(QStringLiteral("TARGET_TYPE = 2, FTP_HOST = '%1', FTP_USERNAME = 'rms'").arg(server.host()));
+    const struct {
+        const char *refused;
+        size_t written; // up to and with the refused one
+    } cases[] = {
+        { "MappingSC", 8 },
+        // The three files without their accounts are skipped on the way.
+        { "ProvisionsFacts", 11 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused);
+        FtpServer server(QLatin1String(c.refused));
+        ASSERT_GT(server.port(), 0);
+        setParams(
+            QStringLiteral("TARGET_TYPE = 2, FTP_HOST = '%1', FTP_USERNAME = 'rms'").arg(server.host()));
 
-    TdmRMSAruSaksa module(*dm);
-    try {
-        run(module, true, QStringLiteral("salasona"));
-        FAIL() << "the refused upload did not stop the run";
-    } catch (const EAppError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("MappingSC"))) << e.what();
+        TdmRMSAruSaksa module(*dm);
+        try {
+            run(module, true, QStringLiteral("salasona"));
+            ADD_FAILURE() << "the refused upload did not stop the run";
+        } catch (const EAppError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.refused))) << e.what();
+        }
+        EXPECT_EQ(module.WrittenFiles().size(), c.written);
+        EXPECT_EQ(server.files(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(base.filePath(QStringLiteral("2026_03_1"))));
+        EXPECT_EQ(QDir(base.filePath(QStringLiteral("EXPORT_LOG"))).entryList(QDir::Files), QStringList());
     }
-    EXPECT_EQ(module.WrittenFiles().size(), 8u);
-    EXPECT_EQ(server.files(), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(base.filePath(QStringLiteral("2026_03_1"))));
-    EXPECT_EQ(QDir(base.filePath(QStringLiteral("EXPORT_LOG"))).entryList(QDir::Files), QStringList());
 }
 
 // A local month: a second run takes the next run folder, and every summary
-// file gets its second line.
+// file gets its second line. Without their accounts the receivables,
+// payables and costs files are left out, each with its message, and get no
+// summary file.
 TEST_F(GroupExport, LocalRunsOfOneMonthKeepTheirOwnFolders)
 {
     setParams(QStringLiteral("TARGET_TYPE = 0"));
+    const QStringList written = kDataFiles + QStringList { kLedgerFiles[0], kLedgerFiles[4] };
     for (int n = 1; n <= 2; ++n) {
         TdmRMSAruSaksa module(*dm);
         run(module, true);
         EXPECT_EQ(module.RunDir, base.filePath(QStringLiteral("2026_03_%1").arg(n)));
-        EXPECT_EQ(sorted(QDir(module.RunDir).entryList(QDir::Files)), sorted(kDataFiles));
+        EXPECT_EQ(sorted(QDir(module.RunDir).entryList(QDir::Files)), sorted(written));
     }
+    QStringList messages;
+    for (const auto &shown : script().shown())
+        if (shown.text.endsWith(QStringLiteral("arvutuskontod määramata"))) messages << shown.text;
+    const QStringList skipped = { "ReceivablesFacts arvutuskontod määramata",
+        "PayablesFacts arvutuskontod määramata", "Human_ResoucesFacts arvutuskontod määramata" };
+    EXPECT_EQ(messages, skipped + skipped);
     const QString log = base.filePath(QStringLiteral("EXPORT_LOG"));
-    EXPECT_EQ(QDir(log).entryList(QDir::Files).size(), kDataFiles.size());
+    EXPECT_EQ(sorted(QDir(log).entryList(QDir::Files)), sorted([&] {
+        QStringList out;
+        for (const QString &name : written)
+            out << QStringLiteral("SUM_") + name;
+        return out;
+    }()));
     const QStringList summary = lines(readAll(log + QStringLiteral("/SUM_") + kDataFiles[0]));
     ASSERT_EQ(summary.size(), 2);
     for (const QString &line : summary)
