@@ -115,7 +115,9 @@ TEST_F(NoteParams, OkRefusesAPeriodThatEndsBeforeItStarts)
             EXPECT_TRUE(ui().texts().isEmpty()) << ui().texts().join('|').toStdString();
             EXPECT_EQ(d->result(), ui::mrOk);
             EXPECT_NE(d->PerLopp(), 0);
-            if (!c.comparison) EXPECT_EQ(d->VPerAlgus() + d->VPerLopp(), 0);
+            if (!c.comparison) {
+                EXPECT_EQ(d->VPerAlgus() + d->VPerLopp(), 0);
+            }
             continue;
         }
         EXPECT_EQ(ui().texts(), QStringList { QString::fromUtf8(c.message) });

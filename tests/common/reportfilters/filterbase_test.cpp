@@ -1,6 +1,7 @@
 #include "common/reportfilters/filters.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/datekeywords.h"
+#include "common/shell/owncontrols.h"
 #include "tests/common/reportfilters/filtersite.h"
 
 #include <QFile>
