@@ -46,6 +46,8 @@
 
 using reportfilters::editCell;
 using reportfilters::named;
+using reportfilters::RadioGroup;
+using reportfilters::RadioGroupIndex;
 
 namespace
 {
@@ -101,24 +103,6 @@ void rkFormatAmounts(db::MemTable &table)
         field->DisplayFormat = QStringLiteral("#,##0.00");
         field->DisplayLabel = labels.at(i++);
     }
-}
-
-QGroupBox *rkRadioGroup(QWidget *owner, const char *name, const QString &title, const QStringList &items)
-{
-    auto *group = named(new QGroupBox(title, owner), name);
-    auto *row = new QHBoxLayout(group);
-    for (const QString &item : items)
-        row->addWidget(new QRadioButton(item, group));
-    row->addStretch(1);
-    return group;
-}
-
-int rkItemIndex(const QGroupBox *group)
-{
-    const QList<QRadioButton *> items = group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
-    for (int i = 0; i < items.size(); ++i)
-        if (items.at(i)->isChecked()) return i;
-    return -1;
 }
 
 } // namespace
@@ -351,7 +335,7 @@ void TfmRiikideAruAllkParams::build()
         "btOtsiObklAlg", edP_OBJKL_KOOD_LOPP, "edP_OBJKL_KOOD_LOPP", btOtsiObklLopp, "btOtsiObklLopp",
         rkKindObjKlass);
     boxRow(cbP_OBJKL_KOOD_NULL, "cbP_OBJKL_KOOD_NULL", _(QStringLiteral("Ainult määramata objektiga")));
-    rgYmardTapsus = rkRadioGroup(this, "rgYmardTapsus", _(QStringLiteral("Ümardamis&täpsus")),
+    rgYmardTapsus = RadioGroup(this, "rgYmardTapsus", _(QStringLiteral("Ümardamis&täpsus")),
         { QStringLiteral("0,01"), QStringLiteral("1,00"), QStringLiteral("1 000") });
     main->addWidget(rgYmardTapsus, row++, 0, 1, 4);
     main->setColumnStretch(1, 1);
@@ -460,7 +444,7 @@ bool TfmRiikideAruAllkParams::CheckParams()
     }
     m_kontod = edKontod->text().trimmed();
     if (m_kontod.isEmpty()) throw EAppError(_(QStringLiteral("Kontod määramata")));
-    m_ymardTapsus = qMax(0, rkItemIndex(rgYmardTapsus));
+    m_ymardTapsus = qMax(0, RadioGroupIndex(rgYmardTapsus));
     return true;
 }
 

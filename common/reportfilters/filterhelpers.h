@@ -4,11 +4,14 @@
 
 #include "platform/ui/uiservice.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -43,6 +46,32 @@ template <class W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// A radio group as the saved-control list reads it: a group box whose direct
+// radio buttons are its items, the checked one's place its index (-1: none).
+inline QGroupBox *RadioGroup(QWidget *owner, const char *name, const QString &title, const QStringList &items)
+{
+    auto *group = named(new QGroupBox(title, owner), name);
+    auto *row = new QHBoxLayout(group);
+    for (const QString &item : items)
+        row->addWidget(new QRadioButton(item, group));
+    row->addStretch(1);
+    return group;
+}
+
+inline int RadioGroupIndex(const QGroupBox *group)
+{
+    const QList<QRadioButton *> items = group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i)->isChecked()) return i;
+    return -1;
+}
+
+inline void SetRadioGroupIndex(QGroupBox *group, int index)
+{
+    const QList<QRadioButton *> items = group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    if (index >= 0 && index < items.size()) items.at(index)->setChecked(true);
 }
 
 // An edit with its finder button in one cell of a grid.

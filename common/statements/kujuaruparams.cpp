@@ -32,6 +32,9 @@
 
 using reportfilters::editCell;
 using reportfilters::named;
+using reportfilters::RadioGroup;
+using reportfilters::RadioGroupIndex;
+using reportfilters::SetRadioGroupIndex;
 
 const QString TfmKujuAruParams::TypeKey = QStringLiteral("KUJUARU");
 
@@ -46,31 +49,6 @@ constexpr int kapKindObjKlass = 82;
 QString kapBaseCurrencyToday()
 {
     return dmMainData ? dmMainData->GetBaseCurrency(Today()) : QString();
-}
-
-// A radio group as the control list reads it: its direct radio buttons.
-QGroupBox *kapRadioGroup(QWidget *owner, const char *name, const QString &title, const QStringList &items)
-{
-    auto *group = named(new QGroupBox(title, owner), name);
-    auto *row = new QHBoxLayout(group);
-    for (const QString &item : items)
-        row->addWidget(new QRadioButton(item, group));
-    row->addStretch(1);
-    return group;
-}
-
-int kapItemIndex(const QGroupBox *group)
-{
-    const QList<QRadioButton *> items = group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
-    for (int i = 0; i < items.size(); ++i)
-        if (items.at(i)->isChecked()) return i;
-    return -1;
-}
-
-void kapSetItemIndex(QGroupBox *group, int index)
-{
-    const QList<QRadioButton *> items = group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
-    if (index >= 0 && index < items.size()) items.at(index)->setChecked(true);
 }
 
 // Dates are compared as whole days.
@@ -161,7 +139,7 @@ void TfmKujuAruParams::build()
     boxRow(cbVordlusPeriood, "cbVordlusPeriood", QStringLiteral("&Arvuta võrdlusperiood"));
     boxRow(cbVPDet, "cbVPDet", QStringLiteral("&Näita võrdlusperiood detailidel"));
     boxRow(cbValuuta, "cbValuuta", QStringLiteral("Näita &valuutad detailidel"));
-    rgYmardTapsus = kapRadioGroup(this, "rgYmardTapsus", QStringLiteral("Ümardamis&täpsus"),
+    rgYmardTapsus = RadioGroup(this, "rgYmardTapsus", QStringLiteral("Ümardamis&täpsus"),
         { QStringLiteral("0,01"), QStringLiteral("1,00"), QStringLiteral("1 000") });
     main->addWidget(rgYmardTapsus, row++, 0, 1, 4);
     rangeRow(QStringLiteral("&Leping(ud):"), edLepAlg, "edLepAlg", btOtsiLepAlg, "btOtsiLepAlg", edLepLopp,
@@ -178,15 +156,15 @@ void TfmKujuAruParams::build()
     main->setColumnStretch(3, 1);
 
     // Kept for the computation's parameters, not shown.
-    rgrKursiPaev = kapRadioGroup(this, "rgrKursiPaev", QStringLiteral("Esituskursi päev"),
+    rgrKursiPaev = RadioGroup(this, "rgrKursiPaev", QStringLiteral("Esituskursi päev"),
         { QStringLiteral("Aruandelt"), QStringLiteral("Tehingukuup"), QStringLiteral("Bilansikuup") });
     rgrKursiPaev->hide();
     edARU_ID_Hidden = named(new QLineEdit(this), "edARU_ID_Hidden");
     edARU_ID_Hidden->hide();
     frAruParamsMem1 = named(new TfrAruParamsMem(this), "frAruParamsMem1");
     frAruParamsMem1->hide();
-    kapSetItemIndex(rgYmardTapsus, 0);
-    kapSetItemIndex(rgrKursiPaev, 0);
+    SetRadioGroupIndex(rgYmardTapsus, 0);
+    SetRadioGroupIndex(rgrKursiPaev, 0);
 
     auto *buttons = new QHBoxLayout;
     btOk = named(new QPushButton(QStringLiteral("&OK"), this), "btOk");
@@ -372,7 +350,7 @@ TKujuAruParamValues TfmKujuAruParams::Values() const
     v.VPLopp = m_vpLopp;
     v.NaitaValuutad = cbValuuta->isChecked();
     v.NaitaVPDet = cbVPDet->isChecked();
-    v.YmardTapsus = kapItemIndex(rgYmardTapsus);
+    v.YmardTapsus = RadioGroupIndex(rgYmardTapsus);
     v.ArvutaVP = cbVordlusPeriood->isChecked();
     v.LepAlg = edLepAlg->text().trimmed();
     v.LepLopp = edLepLopp->text().trimmed();
@@ -384,7 +362,7 @@ TKujuAruParamValues TfmKujuAruParams::Values() const
     v.ObjKlLopp = edP_OBJKL_KOOD_LOPP->text().trimmed();
     v.ObjKlNull = cbP_OBJKL_KOOD_NULL->isChecked();
     v.EsitusValuuta = GetEsitusValuuta();
-    v.KursiPaev = kapItemIndex(rgrKursiPaev);
+    v.KursiPaev = RadioGroupIndex(rgrKursiPaev);
     return v;
 }
 
