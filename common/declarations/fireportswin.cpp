@@ -148,7 +148,6 @@ TfmFI_Aru_Liis::TfmFI_Aru_Liis(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmFI_Aru_Liis"));
     setWindowTitle(QStringLiteral("FI aruanded"));
-    setAttribute(Qt::WA_DeleteOnClose);
     trAruanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
         QStringLiteral("nowait"), QStringLiteral("read") };
 
