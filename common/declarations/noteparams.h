@@ -98,6 +98,10 @@ public:
 
     void accept() override; // Enter: as OK
 
+protected:
+    // For a dialog whose comparison period is used only on some choices.
+    void SetVordlusPeriood(bool on) { m_vordlusPeriood = on; }
+
 private:
     void build(const QString &caption);
 

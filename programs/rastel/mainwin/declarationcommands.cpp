@@ -1,6 +1,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/taxregisters.h"
 #include "common/declarations/countriesreport.h"
+#include "common/declarations/fireportswin.h"
 #include "common/declarations/groupexport.h"
 #include "common/declarations/kmdinf.h"
 #include "common/declarations/salestax.h"
@@ -201,4 +202,21 @@ void TfmMain::mnuRMSAruSaksaSetupClick()
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->CompanyOpen) return;
     RunRMSAruSaksaSetup(*dm);
+}
+
+// --- the supervisor's reports of a credit institution ------------------------------------
+
+void TfmMain::mnuFI_Aru_LiisClick()
+{
+    TdmMainData *dm = dmMainData;
+    if (!dm || !dm->CompanyOpen) return;
+    TfmFI_Aru_Par dialog(this);
+    dialog.LoadParams();
+    if (!dialog.Execute()) return;
+
+    // Until it is shown the window is ours: a failed run takes it away.
+    auto window = std::make_unique<TfmFI_Aru_Liis>();
+    window->SetParams(dialog);
+    window->Calculate();
+    ShowMDIChild(window.release());
 }

@@ -373,6 +373,7 @@ public:
     // "FI aruandesummade mappingud": one window, brought forward when it is
     // open already.
     void mnuFI_AruFirEditClick();
+    void mnuFI_Aru_LiisClick();
     // "Bilansid, kasumiaruanded, XBRL": a designed statement chosen, asked
     // for its parameters, computed and shown; a link's parameter lines preset
     // the choice and the parameters, or with "_SKIP_PARAMS_DIALOG" compute

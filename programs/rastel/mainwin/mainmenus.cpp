@@ -141,6 +141,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Tehinguliigidjakonteeringud1Click"),
             { &TfmMain::Tehinguliigidjakonteeringud1Click } },
         { QStringLiteral("mnuFI_AruFirEditClick"), { &TfmMain::mnuFI_AruFirEditClick } },
+        { QStringLiteral("mnuFI_Aru_LiisClick"), { &TfmMain::mnuFI_Aru_LiisClick } },
         { QStringLiteral("Eriaruanded1Click"), { &TfmMain::Eriaruanded1Click } },
         { QStringLiteral("Rahavoogudeklassifikaatorid1Click"),
             { &TfmMain::Rahavoogudeklassifikaatorid1Click } },

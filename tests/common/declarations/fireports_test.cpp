@@ -2,11 +2,18 @@
 // types they take, what refuses a file, and the files compared whole with
 // the expected ones.
 #include "common/declarations/fireports.h"
+#include "common/declarations/fireportswin.h"
 
 #include "common/shell/helperfun.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/savecomplist.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace fireportstest
@@ -185,6 +192,101 @@ TEST(FiReportFiles, TheTurnoverReportIsTheExpectedFile)
         = { { 1, 2, 1, 0.125, 0.1834, 1200.0, 3, 2, QVariant() }, { 2, 0, 2, 0.0, 0.2, 50.5, 1, 0, 0.35 } };
     const IXMLDocument doc = FiTableXml(QStringLiteral("6103"), QDate(2015, 12, 31), sender(), kNow, table);
     EXPECT_EQ(QString::fromUtf8(doc->SaveToXML()), expectedFile("fi-6103.xml"));
+}
+
+// The dialog shown unseen with a valid period; only the comparison dates vary.
+struct FiDialogCase {
+    const char *name;
+    bool bilanss, kasum, muud, vordlus;
+    const char *vpAlgus;
+    bool accepted;
+    QStringList boxes;
+};
+
+TEST(FiReportDialog, ChecksOnlyWhatTheChosenReportsUse)
+{
+    const FiDialogCase cases[] = {
+        { "nothing chosen", false, false, false, true, "01.01.2014", false, { "Valige mida arvutada" } },
+        { "other reports ignore a bad comparison", false, false, true, true, "32.01.2014", true, {} },
+        { "unchecked comparison is not read", true, false, false, false, "32.01.2014", true, {} },
+        { "statements read the comparison", false, true, false, true, "32.01.2014", false,
+            { "32.01.2014 ei ole sobiv kuupäev" } },
+    };
+    for (const FiDialogCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedScope boxes;
+        TfmFI_Aru_Par d(nullptr);
+        d.edPerAlg->setText(QStringLiteral("01.01.2015"));
+        d.edPerLopp->setText(QStringLiteral("31.12.2015"));
+        d.edVPAlg->setText(QLatin1String(c.vpAlgus));
+        d.edVPLopp->setText(QStringLiteral("31.12.2014"));
+        d.cbArvutaBilanss->setChecked(c.bilanss);
+        d.cbArvutaKasumiaruanne->setChecked(c.kasum);
+        d.cbArvutaMuud->setChecked(c.muud);
+        d.cbVordlusPeriood->setChecked(c.vordlus);
+        d.cbArvutaStatementClick();
+        EXPECT_EQ(d.AcceptUnseen(), c.accepted);
+        EXPECT_EQ(boxes->texts(), c.boxes);
+    }
+}
+
+TEST(FiReportDialog, TheChoicesAreKeptAndRestoredToChecked)
+{
+    TfmFI_Aru_Par d(nullptr);
+    d.cbArvutaMuud->setChecked(false);
+    d.cbVordlusPeriood->setChecked(false);
+    QStringList list;
+    d.SaveParams(&list);
+    TfmFI_Aru_Par again(nullptr);
+    again.SaveCompList->LoadFromStrings(list);
+    EXPECT_FALSE(again.cbArvutaMuud->isChecked());
+    EXPECT_FALSE(again.cbVordlusPeriood->isChecked());
+    EXPECT_TRUE(again.cbArvutaBilanss->isChecked());
+    again.btPuhastaClick();
+    EXPECT_TRUE(again.cbArvutaMuud->isChecked());
+    EXPECT_TRUE(again.cbVordlusPeriood->isChecked());
+}
+
+class FiReportSave : public ::testing::Test
+{
+protected:
+    FiReportSave()
+    {
+        window.Period.perAlgus = QDate(2015, 1, 1);
+        window.Period.perLopp = QDate(2015, 12, 31);
+        window.ArvutaMuud = false;
+    }
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder;
+    TfmFI_Aru_Liis window;
+};
+
+TEST_F(FiReportSave, OnlyTheChosenStatementIsWrittenAsShown)
+{
+    window.ArvutaKasumiaruanne = false;
+    std::vector<TFiStatementRow> rows(3);
+    rows[0] = { QStringLiteral("A.1 "), QStringLiteral("Raha"), QStringLiteral("Yld1:R1:Sum1"), 1234.5 };
+    rows[1] = { QStringLiteral("A.2"), QStringLiteral("Nõuded"), QStringLiteral("Yld1:R2:Sum1"), -3.0 };
+    rows[2] = { QStringLiteral("A.3"), QStringLiteral("Muu"), QStringLiteral("Yld1:R3:Sum1"), 0.005 };
+    window.SetStatements(rows, {});
+    EXPECT_EQ(window.WriteXmlFiles(folder.path(), QStringLiteral("ABC"), sender(), kNow),
+        QStringList { "ABC-2015-12-31-FI-6101.xml" });
+    ASSERT_EQ(files(), QStringList { "ABC-2015-12-31-FI-6101.xml" });
+    QFile written(QDir(folder.path()).filePath(files().first()));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), expectedFile("fi-6101.xml"));
+}
+
+TEST_F(FiReportSave, ARefusedStatementLeavesNoFileOfTheSet)
+{
+    std::vector<TFiStatementRow> bilanss(1), kasum(1);
+    bilanss[0] = { QStringLiteral("A.1"), QStringLiteral("Raha"), QStringLiteral("Yld1:R1:Sum1"), 10.0 };
+    kasum[0]
+        = { QStringLiteral("K.1"), QStringLiteral("Tulu"), QStringLiteral("Yld1:R9:Sum1"), std::nullopt };
+    window.SetStatements(bilanss, kasum);
+    EXPECT_ANY_THROW(window.WriteXmlFiles(folder.path(), QStringLiteral("ABC"), sender(), kNow));
+    EXPECT_TRUE(files().isEmpty());
 }
 
 } // namespace fireportstest

@@ -85,14 +85,14 @@ TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
             "mnuTeeEekEurKoik", "Otsisamadokkanded1", "Kibeandmik1", "MenuItem27", "Pevaraamat1",
             "MenuItem24", "Pearaamat1", "KMaruanne1", "Rahavoogudeglobaalnelevaade1", "Impordisessioonid1",
             "mnuRiigiRmtpKontoKaibmik", "mnuFI_AruFirEdit", "TSDelektrooniline1", "mnuKMD_INF", "mnuVDAru",
-            "mnuMyygiMaksudAru", "mnuRMSAruSaksaRun", "mnuRMSAruSaksaSetup" }) {
+            "mnuMyygiMaksudAru", "mnuRMSAruSaksaRun", "mnuRMSAruSaksaSetup", "mnuFI_Aru_Liis" }) {
         // Hidden actions are disabled while hidden; shown, these work.
         item(name)->setVisible(true);
         EXPECT_TRUE(item(name)->isEnabled()) << name;
         EXPECT_TRUE(item(name)->data().toBool()) << name;
     }
     const QStringList pending = main->PendingMenuItems();
-    for (const char *name : { "mnuEArveteImport", "mnuFI_Aru_Liis" }) {
+    for (const char *name : { "mnuEArveteImport" }) {
         EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     }
