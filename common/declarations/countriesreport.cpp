@@ -462,13 +462,12 @@ void TfmRiikideAruAllkParams::accept()
 
 QString TfmRiikideAruAllkParams::GetEsitusValuuta() const
 {
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
+    return cbEsitusValuuta->KeyText();
 }
 
 void TfmRiikideAruAllkParams::SetEsitusValuuta(const QString &currency)
 {
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
+    cbEsitusValuuta->setKeyText(currency);
 }
 
 void TfmRiikideAruAllkParams::UpdateOkButton()

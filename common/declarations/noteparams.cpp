@@ -236,13 +236,12 @@ bool TfmTytarSidusAruParams::AcceptUnseen()
 
 QString TfmTytarSidusAruParams::GetEsitusValuuta() const
 {
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
+    return cbEsitusValuuta->KeyText();
 }
 
 void TfmTytarSidusAruParams::SetEsitusValuuta(const QString &currency)
 {
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
+    cbEsitusValuuta->setKeyText(currency);
 }
 
 void TfmTytarSidusAruParams::btOkClick()

@@ -90,11 +90,10 @@ void TfmKuuAruParBaas::SetAasta(int year)
 
 QString TfmKuuAruParBaas::GetEsitusValuuta() const
 {
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
+    return cbEsitusValuuta->KeyText();
 }
 
 void TfmKuuAruParBaas::SetEsitusValuuta(const QString &currency)
 {
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
+    cbEsitusValuuta->setKeyText(currency);
 }

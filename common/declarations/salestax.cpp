@@ -255,13 +255,12 @@ void TfmMyygiMaksuAruPar::SaveParams(QStringList *list)
 
 QString TfmMyygiMaksuAruPar::GetEsitusValuuta() const
 {
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
+    return cbEsitusValuuta->KeyText();
 }
 
 void TfmMyygiMaksuAruPar::SetEsitusValuuta(const QString &currency)
 {
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
+    cbEsitusValuuta->setKeyText(currency);
 }
 
 void TfmMyygiMaksuAruPar::btOkClick()

@@ -44,6 +44,13 @@ public:
     QVariant KeyValue() const;
     // Bound: the record is put into edit state and the field gets the key.
     void setKeyValue(const QVariant &key);
+    // The key as text, empty when none is chosen; an empty text chooses none.
+    QString KeyText() const
+    {
+        const QVariant key = KeyValue();
+        return key.isNull() ? QString() : key.toString();
+    }
+    void setKeyText(const QString &key) { setKeyValue(key.isEmpty() ? QVariant() : QVariant(key)); }
 
     // Rebuilds the choices from the rows the list dataset has fetched and
     // shows the current key.

@@ -368,13 +368,12 @@ TKujuAruParamValues TfmKujuAruParams::Values() const
 
 QString TfmKujuAruParams::GetEsitusValuuta() const
 {
-    const QVariant key = cbEsitusValuuta->KeyValue();
-    return key.isNull() ? QString() : key.toString();
+    return cbEsitusValuuta->KeyText();
 }
 
 void TfmKujuAruParams::SetEsitusValuuta(const QString &currency)
 {
-    cbEsitusValuuta->setKeyValue(currency.isEmpty() ? QVariant() : QVariant(currency));
+    cbEsitusValuuta->setKeyText(currency);
 }
 
 // --- handlers ------------------------------------------------------------------------------
