@@ -222,6 +222,12 @@ TEST_F(CalcJournal, RowValuesEqualTheRowByRowQuery)
         { "only without contract", { 2024, 7, 1 }, { 2025, 6, 30 }, { 2024, 1, 1 }, { 2024, 6, 30 }, true,
             "USD", false, true },
         { "one contract", { 2025, 1, 1 }, { 2025, 12, 31 }, {}, {}, false, "USD", false, false, " 5 " },
+        // Every limit falls on a day with entry rows: a row of the first
+        // day is the period's, not the opening balance's, and a row of the
+        // last day is in the closing balance, as IS_TRANS_BEFORE with the
+        // first day and the day after the last states it.
+        { "limits on entry days", { 2024, 12, 30 }, { 2025, 6, 28 }, { 2024, 6, 9 }, { 2024, 12, 18 }, true,
+            "USD", false, false },
     };
     const RowCase cases[] = {
         { "account range", [](auto &r) { r.Konto = QStringLiteral("1000..1999"); },
