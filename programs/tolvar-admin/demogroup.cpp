@@ -1,5 +1,7 @@
 #include "programs/tolvar-admin/demogroup.h"
 
+#include "programs/tolvar-admin/demodeclarations.h"
+
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -129,8 +131,9 @@ void fillParams(db::Transaction &t)
 }
 
 // The cost centres: the general one stands for rows without a centre; the
-// office keeps the payroll, the warehouse the monthly labour costs booked
-// in one sum; the sales department sells.
+// office keeps the payroll and its first employee, the warehouse the others
+// and the monthly labour costs booked in one sum; the sales department
+// sells.
 void fillCostCentres(db::Transaction &t)
 {
     const QPair<const char *, const char *> centres[] = {
@@ -142,8 +145,10 @@ void fillCostCentres(db::Transaction &t)
     for (const auto &[code, name] : centres)
         run(t, QStringLiteral("INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES (:P0, :P1)"),
             { QString::fromLatin1(code), QString::fromUtf8(name) });
-    run(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = 'KONTOR' WHERE I_K_ID = 1"));
-    run(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = 'LADU' WHERE I_K_ID = 2"));
+    const QList<DemoPerson> &persons = demoPersons();
+    for (int i = 0; i < persons.size(); ++i)
+        run(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = :P0 WHERE I_K_ID = :P1"),
+            { i == 0 ? QStringLiteral("KONTOR") : QStringLiteral("LADU"), persons[i].id });
     run(t, QStringLiteral("UPDATE KANDE_READ SET OBJKL_KOOD = 'LADU' WHERE KONTO_NR = '7000'"));
     run(t,
         QStringLiteral(
