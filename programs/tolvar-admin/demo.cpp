@@ -1,5 +1,6 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -1704,7 +1705,8 @@ QList<DemoCompany> demoCompanies()
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),
          true,
-         {}},
+         // It reports its months to its corporate group.
+         {QStringLiteral("groupreporting")}},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), startingChartId()},
          startingChart().mid(0, 8),
@@ -1985,6 +1987,17 @@ void fillCompany(const QString &path, const DemoCompany &company)
             break;
         }
     }
+    // The group reporting reads the posted books, so its data comes last.
+    if (company.optionalScripts.contains(QStringLiteral("groupreporting"))) {
+        db::Database database;
+        setupConnection(database, path, owner);
+        database.Connect();
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        fillDemoGroupReporting(t);
+        scope.commit();
+        database.Disconnect();
+    }
 }
 
 // Builds a database under a temporary name and renames it when it is
@@ -2131,7 +2144,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 7;
+constexpr int kDemoDataVersion = 8;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

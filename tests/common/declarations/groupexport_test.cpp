@@ -5,13 +5,13 @@
 
 #include "common/declarations/groupexport.h"
 #include "common/shell/helperfun.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,56 +48,8 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The system's interpreter, for which the distribution packages the server
-// library; another python3 earlier on the path may lack it.
-QString python()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
-}
-
-bool havePyftpdlib()
-{
-    QProcess probe;
-    probe.start(python(), { QStringLiteral("-c"), QStringLiteral("import pyftpdlib") });
-    return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit
-        && probe.exitCode() == 0;
-}
-
-// The server of one test over a folder of its own; files whose name holds
-// `refuse` are refused on upload.
-class FtpServer
-{
-public:
-    explicit FtpServer(const QString &refuse = QString())
-    {
-        m_process.start(python(),
-            { testsupport::sourceDir() + QStringLiteral("/tests/common/declarations/fixtures/ftpserver.py"),
-                m_root.path(), refuse });
-        if (m_process.waitForReadyRead(20000)) m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~FtpServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    int port() const { return m_port; }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    QString root() const { return m_root.path(); }
-    QStringList files() const { return sorted(QDir(m_root.path()).entryList(QDir::Files)); }
-    QByteArray file(const QString &name) const { return readAll(m_root.filePath(name)); }
-
-private:
-    QTemporaryDir m_root;
-    QProcess m_process;
-    int m_port = 0;
-};
+using testsupport::FtpServer;
+using testsupport::readAll;
 
 class GroupExport : public companytest::ProgramSuite<GroupExport>
 {
@@ -177,7 +129,7 @@ const QRegularExpression kSummary(QStringLiteral(
 
 TEST_F(GroupExport, FtpMonthArrivesWithItsSummaryLines)
 {
-    if (!havePyftpdlib()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    if (!FtpServer::available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
     FtpServer server;
     ASSERT_GT(server.port(), 0);
     setParams(QStringLiteral("TARGET_TYPE = 1, FTP_HOST = '%1', FTP_USERNAME = 'rms', RE_KONTOD = '1000', "
@@ -242,7 +194,7 @@ TEST_F(GroupExport, FtpMonthArrivesWithItsSummaryLines)
 // pass through files of their own, are held to the same.
 TEST_F(GroupExport, InterruptedUploadLeavesNoHalfMonth)
 {
-    if (!havePyftpdlib()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    if (!FtpServer::available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
     const struct {
         const char *refused;
         size_t written; // up to and with the refused one

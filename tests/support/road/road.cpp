@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -316,7 +318,12 @@ void click(QWidget &parent, const QString &caption)
                       << parent.metaObject()->className();
         return;
     }
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A box or a round button takes a click on its mark or its text only:
+    // laid out as wide as its form, its middle may be empty space.
+    QPoint at = b->rect().center();
+    if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+        at.setX(std::min(at.x(), b->height() / 2));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
     settle(0);
 }
 

@@ -1,0 +1,288 @@
+#include "programs/tolvar-admin/demogroup.h"
+
+#include "programs/tolvar-admin/demodeclarations.h"
+
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace admin
+{
+
+namespace
+{
+// Apart from the names of the other demo sources, which share one unit.
+namespace grouprows
+{
+
+void run(db::Transaction &t, const QString &sql, const QVariantList &values = {})
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    s.Close();
+}
+
+double cents(double euros)
+{
+    return std::round(euros * 100) / 100;
+}
+
+// The chart's accounts by their first digit: the kind the group's chart
+// reads (assets, liabilities and equity, income, expenses) and the class
+// that is the account's parent in the hierarchy.
+const struct {
+    char digit;
+    const char *kind;
+    const char *className;
+} kClasses[] = {
+    { '1', "AKT", "Varad" },
+    { '2', "PAS", "Kohustised" },
+    { '3', "PAS", "Omakapital" },
+    { '4', "TUL", "Tulud" },
+    { '5', "KUL", "Kaubad, toore ja materjal" },
+    { '6', "KUL", "Tegevuskulud" },
+    { '7', "KUL", "Tööjõukulud" },
+};
+
+const struct {
+    const char *code;
+    const char *name;
+} kKinds[] = {
+    { "AKT", "Aktiva" },
+    { "PAS", "Passiva" },
+    { "TUL", "Tulud" },
+    { "KUL", "Kulud" },
+};
+
+void fillAccountKinds(db::Transaction &t)
+{
+    for (const auto &k : kKinds)
+        run(t, QStringLiteral("INSERT INTO K_TYYP (KT_KOOD, KT_NIMI) VALUES (:P0, :P1)"),
+            { QString::fromLatin1(k.code), QString::fromUtf8(k.name) });
+    for (const auto &c : kClasses) {
+        const QString digit(QLatin1Char(c.digit));
+        run(t, QStringLiteral("INSERT INTO K_KLASS (KL_KOOD, KL_NIMI) VALUES (:P0, :P1)"),
+            { digit, QString::fromUtf8(c.className) });
+        run(t,
+            QStringLiteral(
+                "UPDATE KONTOPLAAN SET KT_KOOD = :P0, KL_KOOD = :P1 WHERE KONTO_NR STARTING WITH :P1"),
+            { QString::fromLatin1(c.kind), digit });
+    }
+}
+
+// The INF annex's accounts of the standard chart are not in the group's
+// chart: the setup lists them without codes.
+const char *const kUnmapped[] = { "1710", "21161", "2211" };
+// Bank and VAT may change sides from month to month.
+const char *const kSwitchover[] = { "1020", "2210" };
+
+void fillAccountMap(db::Transaction &t)
+{
+    QStringList accounts;
+    {
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN ORDER BY KONTO_NR"));
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            accounts << s.AsString(0).trimmed();
+        s.Close();
+    }
+    for (const QString &account : accounts) {
+        if (std::any_of(std::begin(kUnmapped), std::end(kUnmapped),
+                [&](const char *a) { return account == QLatin1String(a); }))
+            continue;
+        const QChar digit = account.at(0);
+        const bool balance = digit <= QLatin1Char('3');
+        const QString ca = (digit == QLatin1Char('1') ? QStringLiteral("A")
+                                   : balance          ? QStringLiteral("P")
+                                                      : QStringLiteral("G"))
+            + account;
+        QVariant ct;
+        if (!balance) {
+            static const char *const costTypes[] = { "REV", "COGS", "OPEX", "PERS" };
+            ct = QString::fromLatin1(costTypes[std::clamp(digit.digitValue() - 4, 0, 3)]);
+        }
+        const bool switchover = std::any_of(std::begin(kSwitchover), std::end(kSwitchover),
+            [&](const char *a) { return account == QLatin1String(a); });
+        run(t,
+            QStringLiteral("INSERT INTO RMS_SA_KONTO_MAP (KONTO_NR, ANALYSIS_CODE_CA, ANALYSIS_CODE_CT, "
+                           "SWITCHOVER) VALUES (:P0, :P1, :P2, :P3)"),
+            { account, ca, ct, switchover ? 1 : 0 });
+    }
+}
+
+void fillParams(db::Transaction &t)
+{
+    run(t,
+        QStringLiteral("INSERT INTO RMS_SA_PARAMS (CLIENT_ID, DEFAULT_OBJKL_KOOD, RE_KONTOD, PA_KONTOD, "
+                       "HR_KONTOD, PRO_OMA_ART_GRUPID, TARGET_TYPE, FTP_HOST, FTP_USERNAME) "
+                       "VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 1, :P6, :P7)"),
+        { QStringLiteral("DEMO1"), QStringLiteral("YLD"), QStringLiteral("1200;1710"),
+            QStringLiteral("2010;2211"), QStringLiteral("7000..7220"), QStringLiteral("3"),
+            QStringLiteral("ftp://127.0.0.1:2121/"), QStringLiteral("rms") });
+}
+
+// The cost centres: the general one stands for rows without a centre; the
+// office keeps the payroll and its first employee, the warehouse the others
+// and the monthly labour costs booked in one sum; the sales department
+// sells.
+void fillCostCentres(db::Transaction &t)
+{
+    const QPair<const char *, const char *> centres[] = {
+        { "YLD", "Üldine" },
+        { "MYYK", "Müügiosakond" },
+        { "LADU", "Ladu" },
+        { "KONTOR", "Kontor" },
+    };
+    for (const auto &[code, name] : centres)
+        run(t, QStringLiteral("INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES (:P0, :P1)"),
+            { QString::fromLatin1(code), QString::fromUtf8(name) });
+    const QList<DemoPerson> &persons = demoPersons();
+    for (int i = 0; i < persons.size(); ++i)
+        run(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = :P0 WHERE I_K_ID = :P1"),
+            { i == 0 ? QStringLiteral("KONTOR") : QStringLiteral("LADU"), persons[i].id });
+    run(t, QStringLiteral("UPDATE KANDE_READ SET OBJKL_KOOD = 'LADU' WHERE KONTO_NR = '7000'"));
+    run(t,
+        QStringLiteral(
+            "UPDATE KANDE_READ SET OBJKL_KOOD = 'KONTOR' WHERE KONTO_NR BETWEEN '7001' AND '7220'"));
+}
+
+struct Article {
+    const char *id;
+    int group;
+    const char *name;
+    const char *english;
+    double price;
+};
+
+// Tools and building materials are bought in; the third group is the
+// company's own production, which the group's product hierarchy leaves
+// out. One name holds the file's separator.
+const Article kArticles[] = {
+    { "TR-100", 1, "Akutrell 18 V", "Cordless drill 18 V", 129 },
+    { "TR-200", 1, "Nurklihvija 125 mm", "Angle grinder 125 mm", 74.5 },
+    { "EM-010", 2, "Kipsplaat 12,5 mm", "Plasterboard 12.5 mm", 6.9 },
+    { "EM-020", 2, "Montaaživaht 750 ml", "Mounting foam 750 ml", 8.4 },
+    { "OT-001", 3, "Tööpink Meister", "Workbench Meister", 420 },
+    { "OT-002", 3, "Riiulisüsteem; 5 riiulit", "Shelving; 5 shelves", 185 },
+};
+
+void fillArticles(db::Transaction &t)
+{
+    const QPair<const char *, const char *> groups[] = { { "Tööriistad", "Tools" },
+        { "Ehitusmaterjalid", "Building materials" }, { "Oma toodang", "Own production" } };
+    int id = 0;
+    for (const auto &[name, english] : groups)
+        run(t, QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) VALUES (:P0, :P1, :P2)"),
+            { ++id, QString::fromUtf8(name), QString::fromUtf8(english) });
+    for (const Article &a : kArticles)
+        run(t,
+            QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, NIMI_2, ART_G_ID, YHIK, BAASHIND, VAL_KOOD) "
+                           "VALUES (:P0, :P1, :P2, :P3, 'tk', :P4, 'EUR')"),
+            { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english), a.group,
+                a.price });
+    run(t,
+        QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
+                       "VALUES (1, 'Põhiladu', 'Kaupmehe 1, 10114 Tallinn', 'EE')"));
+    run(t, QStringLiteral("SELECT GEN_ID(OMA_LADU_ID_GEN, 1) FROM RDB$DATABASE"));
+}
+
+// The month's goods invoices to partners, as the journal has them: each
+// becomes the warehouse document it was posted from, its goods in two
+// article rows.
+struct GoodsInvoice {
+    int headId;
+    int document;
+    QDate date;
+    int partner;
+    double net;
+};
+
+QList<GoodsInvoice> goodsInvoices(db::Transaction &t)
+{
+    QList<GoodsInvoice> out;
+    db::SqlStatement s(&t);
+    s.setSQL(
+        QStringLiteral("SELECT H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, SUM(R.K_SUM) - SUM(R.D_SUM)\n"
+                       "FROM KANDE_HEAD H\n"
+                       "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '4000' AND R.STATE = 0\n"
+                       "JOIN KANDE_READ C ON C.HEAD_ID = H.HEAD_ID AND C.KONTO_NR = '1200' AND C.STATE = 0\n"
+                       "JOIN PART_AK_VAST V ON V.AKG_ID = 1 AND V.ALLKONTO_NR = C.ALLKONTO_NR\n"
+                       "WHERE H.STATE = 0 AND H.KANDE_KUUP BETWEEN :P0 AND :P1\n"
+                       "GROUP BY H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID\n"
+                       "ORDER BY H.KANDE_KUUP, H.DOK_NR"));
+    const QDate month = demoGroupSalesMonth();
+    s.ParamByName(QStringLiteral("P0")).setValue(month);
+    s.ParamByName(QStringLiteral("P1")).setValue(month.addMonths(1).addDays(-1));
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        out.append({ s.AsInteger(0), s.AsInteger(1), s.AsDate(2), s.AsInteger(3), s.AsFloat(4) });
+    s.Close();
+    return out;
+}
+
+void fillSalesDocuments(db::Transaction &t)
+{
+    const QList<GoodsInvoice> invoices = goodsInvoices(t);
+    constexpr int articles = int(std::size(kArticles));
+    for (int k = 0; k < invoices.size(); ++k) {
+        const GoodsInvoice &inv = invoices[k];
+        const int head = k + 1;
+        run(t,
+            QStringLiteral(
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, VERSIOON, STATE, DOK_KUUP, PART_ID, "
+                "LAHTE_LADU, "
+                "OBJKL_KOOD, SELGITUS, VAL_KOOD, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, "
+                "TAHAB_TASUMIST, KANDE_HEAD_ID, KAUBAD_KOKKU, KAUBAD_KOKKU_VAL) "
+                "VALUES (:P0, :P1, 1, 0, :P2, :P3, 1, 'MYYK', :P4, 'EUR', 'EUR', 1, 0, 1, 0, :P5, :P6, :P6)"),
+            { head, inv.document, inv.date, inv.partner, QStringLiteral("Müügiarve %1").arg(inv.document),
+                inv.headId, inv.net });
+        const double first = cents(inv.net * 0.6);
+        const struct {
+            const Article &article;
+            double sum;
+        } rows[] = { { kArticles[k % articles], first },
+            { kArticles[(k + 3) % articles], cents(inv.net - first) } };
+        int rowNumber = 0;
+        for (const auto &row : rows) {
+            const int quantity = std::max(1, int(std::lround(row.sum / row.article.price)));
+            // The first document's second row went out of the warehouse's
+            // own budget.
+            const QVariant centre = k == 0 && rowNumber == 1 ? QVariant(QStringLiteral("LADU")) : QVariant();
+            run(t,
+                QStringLiteral(
+                    "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, DOK_KUUP, "
+                    "PART_ID, "
+                    "LAHTE_LADU, STATE, MUUDAB_LADU, KOGUS, HIND, HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, "
+                    "KOKKU_SOOD_VAL, SOETUS_VALJA, OBJKL_KOOD) "
+                    "VALUES (NEXT VALUE FOR GEN_L_DOK_READ_ID, :P0, :P1, :P2, :P3, :P4, 1, 0, 1, :P5, :P6, "
+                    ":P6, "
+                    ":P7, :P7, :P7, :P7, :P8, :P9)"),
+                { head, ++rowNumber, QString::fromLatin1(row.article.id), inv.date, inv.partner, quantity,
+                    row.sum / quantity, row.sum, cents(row.sum * 0.68), centre });
+        }
+    }
+}
+
+} // namespace grouprows
+} // namespace
+
+void fillDemoGroupReporting(db::Transaction &t)
+{
+    using namespace grouprows;
+    fillAccountKinds(t);
+    fillAccountMap(t);
+    fillParams(t);
+    fillCostCentres(t);
+    fillArticles(t);
+    fillSalesDocuments(t);
+}
+
+} // namespace admin
