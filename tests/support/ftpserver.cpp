@@ -23,6 +23,10 @@ QString python()
 
 FtpServer::FtpServer(const QString &refuse)
 {
+    // The server logs every command. Nobody reads those lines while the
+    // client under test holds the thread, and a full pipe would stall the
+    // server in the middle of a transfer.
+    m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(
         python(), { sourceDir() + QStringLiteral("/tests/support/ftpserver.py"), m_root.path(), refuse });
     if (m_process.waitForReadyRead(20000)) m_port = m_process.readLine().trimmed().toInt();
