@@ -173,7 +173,7 @@ const QList<DemoAccount> &demoAccounts()
         { "7200", "Erisoodustused", 0, false, false },
         { "7210", "Erisoodustuse tulumaks", 0, false, false },
         { "7220", "Erisoodustuse sotsiaalmaks", 0, false, false },
-        { noteaccounts::EquityMethodResult, "Kasum (kahjum) tütar- ja sidusettevõtetelt", 0, false, false },
+        { noteaccounts::EquityMethodResult, "Kasum (kahjum) tütar- ja sidusettevõtjatelt", 0, false, false },
     };
     return accounts;
 }
@@ -863,7 +863,8 @@ qint64 vatOf(qint64 netCents, int percent)
 // The opening balances of 2025 and the summary entries up to the end of
 // August 2026. The opening balances are what makes the money and the stock
 // stand at the end of August where the invoices take over: 500 in the
-// till, 25,000 in the bank and 8,000 of goods.
+// till, 25,000 in the bank and 8,000 of goods, before what the holdings,
+// the loan and the exports (demonotes.cpp) moved through the bank.
 QList<DemoEntry> summaryEntries()
 {
     QList<DemoEntry> entries;
