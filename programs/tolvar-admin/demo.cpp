@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demogroup.h"
+#include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -45,6 +46,9 @@ struct DemoRow {
     QString reference = {};
     QDate due = {};
     QString vatCode = {}; // KM_MAARAD.KOOD of a row of a taxed sale or purchase
+    QString country = {}; // the buyer's country on a sale
+    QString assetClass = {}; // the movement of a holding (PVK_KOOD)
+    QString salesTax = {}; // the local sales tax of a sale (MM_KOOD)
 };
 
 // A posted journal entry of the demo. An entry with a correction is posted
@@ -130,9 +134,12 @@ const QList<DemoAccount> &demoAccounts()
         { "1000", "Kassa", 0, true, false },
         { "1020", "Arvelduskonto", 0, true, false },
         { "1200", "Nõuded ostjate vastu", 1, false, true },
+        { noteaccounts::LoansGiven, "Antud laenud", 1, false, false },
         { "1510", "Kaubad", 0, false, false },
         { "1560", "Sisendkäibemaks", 0, false, false },
         { "1710", "Ostjate arved kodumaisest müügist", 1, false, true },
+        { noteaccounts::SubsidiaryShares, "Osalused tütarettevõtjates", 1, false, false },
+        { noteaccounts::AssociateShares, "Osalused sidusettevõtjates", 1, false, false },
         { "2010", "Võlad tarnijatele", 1, false, true },
         { "21161", "Sisendkäibemaks kodumaistelt ostudelt", 0, false, false },
         { "2210", "Käibemaksuvõlg", 0, false, false },
@@ -147,6 +154,7 @@ const QList<DemoAccount> &demoAccounts()
         { "3300", "Eelmiste perioodide jaotamata kasum", 0, false, false },
         { "4000", "Müügitulu", 0, false, false },
         { "4010", "Kaupade müük EL-i", 0, false, false },
+        { noteaccounts::ExportSales, "Kaupade müük väljapoole EL-i", 0, false, false },
         { "4100", "Teenuste müügitulu", 0, false, false },
         { "4110", "Teenuste müük EL-i", 0, false, false },
         { "4210", "Kaupade ja teenuste müük Eestis", 0, false, false },
@@ -166,6 +174,7 @@ const QList<DemoAccount> &demoAccounts()
         { "7200", "Erisoodustused", 0, false, false },
         { "7210", "Erisoodustuse tulumaks", 0, false, false },
         { "7220", "Erisoodustuse sotsiaalmaks", 0, false, false },
+        { noteaccounts::EquityMethodResult, "Kasum (kahjum) tütar- ja sidusettevõtjatelt", 0, false, false },
     };
     return accounts;
 }
@@ -855,7 +864,8 @@ qint64 vatOf(qint64 netCents, int percent)
 // The opening balances of 2025 and the summary entries up to the end of
 // August 2026. The opening balances are what makes the money and the stock
 // stand at the end of August where the invoices take over: 500 in the
-// till, 25,000 in the bank and 8,000 of goods.
+// till, 25,000 in the bank and 8,000 of goods, before what the holdings,
+// the loan and the exports (demonotes.cpp) moved through the bank.
 QList<DemoEntry> summaryEntries()
 {
     QList<DemoEntry> entries;
@@ -984,6 +994,33 @@ QList<DemoEntry> payrollEntries()
     return entries;
 }
 
+// The entries behind the annual report's notes and the sales tax, on the
+// sub-accounts of the partners they name.
+QList<DemoEntry> noteEntries()
+{
+    const QList<DemoPartner> &partners = demoPartners();
+    const auto subAccountOf = [&partners](const QString &name) {
+        for (int i = 0; i < partners.size(); ++i) {
+            if (QString::fromUtf8(partners[i].name) == name) return partnerSubAccount(i);
+        }
+        throw AdminError(QStringLiteral("No demo partner %1").arg(name));
+    };
+    QList<DemoEntry> entries;
+    for (const DemoNoteEntry &n : demoNoteEntries()) {
+        DemoEntry e { n.date, n.document, n.partner, n.text, {}, {} };
+        for (const DemoNoteRow &r : n.rows) {
+            DemoRow row { r.account, r.debit, r.credit, r.text,
+                r.partner.isEmpty() ? 0 : subAccountOf(r.partner) };
+            row.country = r.country;
+            row.assetClass = r.assetClass;
+            row.salesTax = r.salesTax;
+            e.rows << row;
+        }
+        entries << e;
+    }
+    return entries;
+}
+
 // The books of the trading company: the summary books of 2025 and of 2026
 // up to the end of August, then from September to the middle of December
 // the invoices and their payments, a cash sale and the bank's fee each
@@ -1004,7 +1041,7 @@ QList<DemoEntry> demoEntries()
             const bool goods = inv.account.startsWith(QLatin1String("40"));
             e.rows << DemoRow { inv.account, 0, euros(inv.netCents),
                 goods ? QStringLiteral("Kaupade müük") : QStringLiteral("Teenuste müük"), 0, {}, {},
-                inv.vatCode };
+                inv.vatCode, QString::fromLatin1(p.country) };
             if (vatCents(inv))
                 e.rows << DemoRow { vatAccount(inv), 0, euros(vatCents(inv)), vatText, 0, {}, {},
                     inv.vatCode };
@@ -1066,7 +1103,7 @@ QList<DemoEntry> demoEntries()
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
             { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
             { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } });
-    entries << payrollEntries();
+    entries << payrollEntries() << noteEntries();
     std::stable_sort(entries.begin(), entries.end(),
         [](const DemoEntry &a, const DemoEntry &b) { return a.date < b.date; });
     return entries;
@@ -1823,6 +1860,7 @@ void fillCommon(const QString &path)
         fillFIReports(t);
         fillDemoStatements(t, startingChartId());
         fillDemoDeclarations(t, startingChartId());
+        fillDemoNotesCommon(t, startingChartId());
         scope.commit();
         database.Disconnect();
     }
@@ -1847,10 +1885,12 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
     s.setSQL(QStringLiteral(
         "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, ARVE_ID, RES_KUUP, VAL_KOOD, "
         "PVAL_KOOD, "
-        "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, KM_KOOD, STATE)\n"
+        "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, KM_KOOD, RIIGI_KOOD, PVK_KOOD, TEGEVUSALA_KOOD, "
+        "EMTAK_KOOD, MM_KOOD, STATE)\n"
         "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, :ALLKONTO_NR, "
         "(SELECT FIRST 1 A.ARVE_ID FROM ARVE A WHERE A.NIMI = :ARVE_NIMI ORDER BY A.ARVE_ID), :RES_KUUP, "
-        "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, :KM_KOOD, H.STATE FROM KANDE_HEAD H "
+        "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, :KM_KOOD, :RIIGI_KOOD, :PVK_KOOD, "
+        ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD, H.STATE FROM KANDE_HEAD H "
         "WHERE H.HEAD_ID = :HEAD_ID"));
     for (const DemoRow &r : rows) {
         s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
@@ -1865,6 +1905,12 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
         s.ParamByName(QStringLiteral("REA_SELGITUS")).setAsString(r.text);
         s.ParamByName(QStringLiteral("KM_KOOD"))
             .setValue(r.vatCode.isEmpty() ? QVariant() : QVariant(r.vatCode));
+        const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        s.ParamByName(QStringLiteral("RIIGI_KOOD")).setValue(orNull(r.country));
+        s.ParamByName(QStringLiteral("PVK_KOOD")).setValue(orNull(r.assetClass));
+        s.ParamByName(QStringLiteral("TEGEVUSALA_KOOD")).setValue(orNull(demoActivityOf(r.account)));
+        s.ParamByName(QStringLiteral("EMTAK_KOOD")).setValue(orNull(demoEmtakOf(r.account)));
+        s.ParamByName(QStringLiteral("MM_KOOD")).setValue(orNull(r.salesTax));
         s.ExecQuery();
         s.Close();
     }
@@ -1972,6 +2018,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
                 if (a.group == DemoPersonGroup) personAccounts << QString::fromLatin1(a.number);
             }
             fillDemoPersons(t, personAccounts);
+            fillDemoNotesCompany(t);
         }
         scope.commit();
         database.Disconnect();
