@@ -73,9 +73,11 @@ QString number(const QVariant &value, int fixedDecimals)
 }
 
 // The contracts of every consumer-credit report with their derived columns.
-// A schedule with a single date has no interval to spread the payments over:
-// its income ratio stays empty instead of stopping every report on a
-// division by zero.
+// The monthly payment is the principal and interest of the schedule spread
+// over its intervals: the dates of the whole schedule count, the start day
+// with only the customer's own contribution too. A schedule with a single
+// date has no interval to spread the payments over: its income ratio stays
+// empty instead of stopping every report on a division by zero.
 QString contractsSql(const QStringList &extraColumns, const QString &condition)
 {
     QString sql = QStringLiteral(
@@ -96,15 +98,16 @@ QString contractsSql(const QStringList &extraColumns, const QString &condition)
         "       WHEN LI.LAENU_TAGATISE_SUHE > 0 THEN 1 END AS TAGATISVARA_SUHE,\n"
         "  CASE WHEN LI.KRED_LEP_TYYP_ID <> 1 THEN 0\n"
         "       WHEN LI.KLIENDI_KUUSISSETULEK > 0 THEN CAST(\n"
-        "         (SELECT SUM(G.SUMMA) / NULLIF(COUNT(DISTINCT G.KUUP) - 1, 0) FROM LEP_GRAAF G\n"
-        "          JOIN GR_SUMMAD S ON S.GR_SUM_ID = G.GR_SUM_ID\n"
-        "          WHERE G.LEPING_ID = LI.LEPING_ID AND G.VERSIOON_L = LI.VERSIOON_L AND G.STATE = LI.STATE\n"
-        "            AND S.GR_SUM_TYYP IN (2, 3)) / LI.KLIENDI_KUUSISSETULEK AS NUMERIC(18,4))\n"
+        "         (SELECT SUM(IIF(S.GR_SUM_TYYP IN (2, 3), G.SUMMA, 0)) / NULLIF(COUNT(DISTINCT G.KUUP) - 1, "
+        "0)\n"
+        "          FROM LEP_GRAAF G JOIN GR_SUMMAD S ON S.GR_SUM_ID = G.GR_SUM_ID\n"
+        "          WHERE G.LEPING_ID = LI.LEPING_ID AND G.VERSIOON_L = LI.VERSIOON_L AND G.STATE = "
+        "LI.STATE)\n"
+        "         / LI.KLIENDI_KUUSISSETULEK AS NUMERIC(18,4))\n"
         "       ELSE LI.KUUMAKSE_SISSETULEKU_SUHE / 100 END AS SISSETULEKU_SUHE");
     for (const QString &column : extraColumns)
         sql += QStringLiteral(",\n  ") + column;
     sql += QStringLiteral("\nFROM LEPING_ISE LI\n"
-                          "LEFT JOIN PART_AK_VAST AK ON AK.PART_ID = LI.PART_ID\n"
                           "WHERE LI.STATE IN (0, 4) AND LI.LEPINGU_KLASS = 1 AND LI.ON_TARBIJAKREDIIT = 1");
     if (!condition.isEmpty()) sql += QStringLiteral(" AND ") + condition;
     return sql;
@@ -176,7 +179,11 @@ QString FiJournalSumSql(const TFiJournalSum &sum, const QString &currency)
     if (sum.overdueDays > 0)
         sql += QStringLiteral(" AND KR.RES_KUUP < ") + end + QStringLiteral(" - ")
             + QString::number(sum.overdueDays);
-    if (sum.matchSubAccount) sql += QStringLiteral(" AND KR.ALLKONTO_NR = AK.ALLKONTO_NR");
+    // A partner may have a sub-account in several groups: joined to the
+    // contract, each link would count the contract once more.
+    if (sum.matchSubAccount)
+        sql += QStringLiteral(" AND KR.ALLKONTO_NR IN (SELECT AK.ALLKONTO_NR FROM PART_AK_VAST AK WHERE "
+                              "AK.PART_ID = LI.PART_ID)");
     sql += QStringLiteral(" AND (")
         + FilterTextToSQL(sum.accountFilter, QStringLiteral("KR.KONTO_NR"), true, fvkText)
         + QStringLiteral(")");

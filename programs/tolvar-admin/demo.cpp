@@ -1,5 +1,6 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demostatements.h"
@@ -49,6 +50,8 @@ struct DemoRow {
     QString country = {}; // the buyer's country on a sale
     QString assetClass = {}; // the movement of a holding (PVK_KOOD)
     QString salesTax = {}; // the local sales tax of a sale (MM_KOOD)
+    int contract = 0; // LEPING_ID of a row of a leasing or credit contract
+    QString cashFlow = {}; // RVK_ID
 };
 
 // A posted journal entry of the demo. An entry with a correction is posted
@@ -1280,32 +1283,6 @@ void fillReportSets(db::Transaction &t)
     s.Close();
 }
 
-// A short balance sheet of the financial supervisor's reports, its rows not
-// yet mapped: each company maps them to the sums of its own statements.
-void fillFIReports(db::Transaction &t)
-{
-    insertDemoRows(t, QStringLiteral("FI_ARU_TYYP"),
-        { QStringLiteral("FI_ARU_TYYP_ID"), QStringLiteral("FI_ARU_NIMI"), QStringLiteral("FI_ARU_KOOD"),
-            QStringLiteral("KPLAAN_ID"), QStringLiteral("KASUTUSEL_ALATES") },
-        { { 1, QStringLiteral("Bilanss"), QStringLiteral("6101"), startingChartId(), QDate(2026, 1, 1) } });
-    const char *rows[][2] = { { "A010", "Raha ja raha ekvivalendid" }, { "A020", "Nõuded klientidele" },
-        { "A030", "Liisingnõuded" }, { "P010", "Laenukohustused" }, { "P020", "Omakapital" } };
-    QList<QVariantList> main;
-    int id = 0;
-    for (const auto &r : rows)
-        main.append({ ++id, 1, QString::fromLatin1(r[0]), QString::fromUtf8(r[1]) });
-    insertDemoRows(t, QStringLiteral("FI_ARU_MAIN"),
-        { QStringLiteral("FI_ARU_MAIN_ID"), QStringLiteral("FI_ARU_TYYP_ID"), QStringLiteral("ROW_SYMBOL"),
-            QStringLiteral("SELGITUS") },
-        main);
-    db::SqlStatement s(&t);
-    s.setSQL(QStringLiteral(
-        "SELECT GEN_ID(GEN_FI_ARU_TYYP_ID, 1), GEN_ID(GEN_FI_ARU_MAIN_ID, %1) FROM RDB$DATABASE")
-                 .arg(id));
-    s.ExecQuery();
-    s.Close();
-}
-
 // The partners with their bank accounts and sub-accounts, the company's own
 // bank account, and the references of the invoices.
 void fillTrade(db::Transaction &t)
@@ -1719,6 +1696,23 @@ void linkStatementKinds(const QString &path)
     database.Disconnect();
 }
 
+// The books of the leasing company in the shape the entries are posted in.
+QList<DemoEntry> leasingEntries()
+{
+    QList<DemoEntry> entries;
+    for (const DemoFiEntry &e : demoFiEntries()) {
+        DemoEntry entry { e.date, e.document, e.partner, e.text, {}, {} };
+        for (const DemoFiRow &r : e.rows) {
+            DemoRow row { r.account, r.debit, r.credit, r.text, r.subAccount, {}, r.due };
+            row.contract = r.contract;
+            row.cashFlow = r.cashFlow;
+            entry.rows << row;
+        }
+        entries << entry;
+    }
+    return entries;
+}
+
 QList<DemoCompany> demoCompanies()
 {
     return {
@@ -1759,10 +1753,11 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("PV_AMORDI_PER"), 1},
          },
          {},
-         {},
+         leasingEntries(),
          false,
          // A leasing company: its administrator maps the financial
-         // supervisor's report rows.
+         // supervisor's report rows, and its consumer credits are
+         // reported to the supervisor.
          {QStringLiteral("leasing")}},
     };
 }
@@ -1857,7 +1852,7 @@ void fillCommon(const QString &path)
         fillCountries(t);
         fillSharedRegisters(t, true);
         fillReportSets(t);
-        fillFIReports(t);
+        fillDemoFiReports(t, startingChartId());
         fillDemoStatements(t, startingChartId());
         fillDemoDeclarations(t, startingChartId());
         fillDemoNotesCommon(t, startingChartId());
@@ -1886,11 +1881,11 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
         "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, ARVE_ID, RES_KUUP, VAL_KOOD, "
         "PVAL_KOOD, "
         "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, KM_KOOD, RIIGI_KOOD, PVK_KOOD, TEGEVUSALA_KOOD, "
-        "EMTAK_KOOD, MM_KOOD, STATE)\n"
+        "EMTAK_KOOD, MM_KOOD, LEPING_ID, RVK_ID, STATE)\n"
         "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, :ALLKONTO_NR, "
         "(SELECT FIRST 1 A.ARVE_ID FROM ARVE A WHERE A.NIMI = :ARVE_NIMI ORDER BY A.ARVE_ID), :RES_KUUP, "
         "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, :KM_KOOD, :RIIGI_KOOD, :PVK_KOOD, "
-        ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD, H.STATE FROM KANDE_HEAD H "
+        ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD, :LEPING_ID, :RVK_ID, H.STATE FROM KANDE_HEAD H "
         "WHERE H.HEAD_ID = :HEAD_ID"));
     for (const DemoRow &r : rows) {
         s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
@@ -1911,6 +1906,9 @@ void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
         s.ParamByName(QStringLiteral("TEGEVUSALA_KOOD")).setValue(orNull(demoActivityOf(r.account)));
         s.ParamByName(QStringLiteral("EMTAK_KOOD")).setValue(orNull(demoEmtakOf(r.account)));
         s.ParamByName(QStringLiteral("MM_KOOD")).setValue(orNull(r.salesTax));
+        s.ParamByName(QStringLiteral("LEPING_ID")).setValue(r.contract ? QVariant(r.contract) : QVariant());
+        s.ParamByName(QStringLiteral("RVK_ID"))
+            .setValue(r.cashFlow.isEmpty() ? QVariant() : QVariant(r.cashFlow));
         s.ExecQuery();
         s.Close();
     }
@@ -2020,6 +2018,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
         }
+        if (company.optionalScripts.contains(QStringLiteral("leasing"))) fillDemoLeasing(t);
         scope.commit();
         database.Disconnect();
     }

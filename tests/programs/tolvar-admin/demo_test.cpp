@@ -12,6 +12,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/importlibs.h"
 #include "tests/support/testsupport.h"
 
@@ -246,10 +247,11 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
         *company, QStringLiteral("SELECT MIN(KANDE_KUUP), MAX(KANDE_KUUP) FROM KANDE_HEAD WHERE STATE = 0"));
     EXPECT_EQ(dates[0][0].toDate(), QDate(2025, 1, 1));
     EXPECT_GE(dates[0][1].toDate(), QDate(2026, 12, 1));
-    // The second company keeps empty books.
+    // The second company keeps the leasing company's books, each entry
+    // posted once.
     auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
-    EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")),
-        QStringList { QStringLiteral("0") });
+    EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE = 0")),
+        QStringList { QString::number(admin::demoFiEntries().size()) });
 }
 
 // The bank-statement import is ready in every demo company: the shipped
@@ -348,8 +350,15 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     EXPECT_FALSE(QFileInfo::exists(file("DEMO2.fdb.part")));
     EXPECT_TRUE(QFileInfo::exists(file("pangavaljavote.xml")));
     auto company = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
-    EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN")),
-        QStringList { QStringLiteral("8") });
+    // Its chart is the starting chart's first accounts and the leasing
+    // accounts, made afresh: none twice.
+    EXPECT_EQ(
+        selectColumn(*company, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT KONTO_NR) FROM KONTOPLAAN")),
+        QStringList { QStringLiteral("0") });
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN WHERE KONTO_NR = '")
+                      + admin::startingChart().at(7).first + QLatin1Char('\'')),
+        QStringList { QStringLiteral("1") });
     // The common database was left as it was.
     admin = connect(file("tolvar.fdb"), QStringLiteral("ADMIN"), QStringLiteral("ADMINN"));
     EXPECT_EQ(selectColumn(*admin, QStringLiteral("SELECT TEL FROM KASUTAJA_LOGIN_VIEW")),

@@ -98,7 +98,7 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     });
     rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Bilansid, kasumiaruanded, XBRL") });
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
-    EXPECT_EQ(offered, QStringList({ "Bilanss", "KMD", "Kasumiaruanne" }));
+    EXPECT_EQ(offered, QStringList({ "Bilanss", "KMD", "Kasumiaruanne", "Laenuportfell" }));
     EXPECT_EQ(parametersTitle, "Bilanss");
 
     auto *window = rastel.active<TfmKujuAruVorm>();
