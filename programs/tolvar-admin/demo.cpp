@@ -3,6 +3,7 @@
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demonotes.h"
+#include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -31,6 +32,33 @@
 
 namespace admin
 {
+
+void insertDemoRows(
+    db::Transaction &t, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    QStringList params;
+    for (const QString &c : columns)
+        params << QLatin1Char(':') + c;
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < columns.size(); ++i)
+            s.ParamByName(columns[i]).setValue(row.value(i));
+        s.ExecQuery();
+        s.Close();
+    }
+}
+
+void execDemo(db::Transaction &t, const QString &sql, const QVariantList &values)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    s.Close();
+}
 
 namespace
 {
@@ -1126,24 +1154,6 @@ qint64 bookBalanceCents(const QString &account)
 }
 
 // --- filling ----------------------------------------------------------------------
-
-// Inserts rows into a table; a null value is NULL.
-void insertDemoRows(
-    db::Transaction &t, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
-{
-    QStringList params;
-    for (const QString &c : columns)
-        params << QLatin1Char(':') + c;
-    db::SqlStatement s(&t);
-    s.setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    for (const QVariantList &row : rows) {
-        for (int i = 0; i < columns.size(); ++i)
-            s.ParamByName(columns[i]).setValue(row.value(i));
-        s.ExecQuery();
-        s.Close();
-    }
-}
 
 QVariant textOrNull(const char *text)
 {

@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demorows.h"
 
 #include "programs/tolvar-admin/demostatements.h"
 
@@ -114,19 +115,10 @@ QString withPersonalCheckDigit(const QString &tenDigits)
     return tenDigits + QLatin1Char('0');
 }
 
-void exec(db::Transaction &t, const QString &sql, const QVariantList &values)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    for (int i = 0; i < values.size(); ++i)
-        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-    s.ExecQuery();
-    s.Close();
-}
-
 void keepGenerator(db::Transaction &t, const char *generator, int last)
 {
-    exec(t, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(generator)).arg(last),
+    execDemo(t,
+        QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(generator)).arg(last),
         {});
 }
 
@@ -134,14 +126,14 @@ void fillKmd(db::Transaction &t, const QString &chartKind)
 {
     storeGeneralStatement(t, DemoKmdStatementId, QStringLiteral("KMD"),
         demoStatementBytes(QStringLiteral("KMD"), kKmdStatement), chartKind);
-    exec(t,
+    execDemo(t,
         QStringLiteral(
             "INSERT INTO KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES) "
             "VALUES (1, :P0, :P1, :P2)"),
         { QStringLiteral("Käibedeklaratsioon"), chartKind, QDate(2025, 1, 1) });
     int id = 0;
     for (const auto &line : kKmdLines)
-        exec(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO KMD_MAIN (KMD_MAIN_ID, KMD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, "
                            "SELGITUS) VALUES (:P0, 1, :P1, :P2, :P3)"),
             { ++id, QString::fromLatin1(line.symbol),
@@ -154,21 +146,21 @@ void fillKmd(db::Transaction &t, const QString &chartKind)
 void fillTsd(db::Transaction &t, const QString &chartKind)
 {
     using namespace declarationaccounts;
-    exec(t,
+    execDemo(t,
         QStringLiteral(
             "INSERT INTO TSD_ARU_TYYP (TSD_ARU_TYYP_ID, TSD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES, "
             "TSD_ARU_KLASS) VALUES (1, :P0, :P1, :P2, 1)"),
         { QStringLiteral("TSD"), chartKind, QDate(2015, 1, 1) });
     int id = 0;
     for (const auto &cell : kTsdCells)
-        exec(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO TSD_MAIN (TSD_MAIN_ID, TSD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, "
                            "SELGITUS, D_K) VALUES (:P0, 1, :P1, :P2, :P3, 0)"),
             { ++id, QString::fromLatin1(cell.symbol), QString::fromLatin1(cell.accounts),
                 QString::fromUtf8(cell.text) });
     // Wages: the gross wage is the payment and every tax base; the taxes
     // are the person's liabilities on their own accounts.
-    exec(t,
+    execDemo(t,
         QStringLiteral(
             "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP_ID, TULULIIK_KOOD, SELGITUS, "
             "FORMULA_STRING, SOTSMAKS_ALUNE_FORMULA, TOOTUS_K_ISIK_ALUNE_FORMULA, TULUMAKS_ALUNE_FORMULA, "
@@ -193,7 +185,7 @@ void fillParams(db::Transaction &t, const QString &chartKind)
         { "KMD_INF_PIIRSUMMA", QStringLiteral("1000") },
     };
     for (const auto &[name, value] : params)
-        exec(t,
+        execDemo(t,
             QStringLiteral("UPDATE OR INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) VALUES "
                            "(:P0, :P1, :P2) "
                            "MATCHING (PARAM_NAME, KPLAAN_ID)"),
@@ -213,7 +205,7 @@ void fillTaxConstants(db::Transaction &t)
         const bool present = known.AsInteger(0) > 0;
         known.Close();
         if (present) continue;
-        exec(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS, NIMETUS) "
                            "VALUES (:P0, :P1, :P2, :P3)"),
             { QString::fromLatin1(c.code), c.from, c.value, QString::fromUtf8(c.name) });
@@ -278,22 +270,22 @@ void fillDemoPersons(db::Transaction &t, const QStringList &personAccounts)
 {
     using namespace declarationrows;
     for (const DemoPerson &p : demoPersons()) {
-        exec(t,
+        execDemo(t,
             QStringLiteral(
                 "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, ISIKUKOOD, "
                 "SYNNIAEG, RIIGI_KOOD, TOOSUHE_ALATES, MUUDAT_JOUST_ALATES, MUUDAT_POHJUS, "
                 "ON_RESIDENT) VALUES (:P0, 1, 0, :P1, :P2, :P3, :P4, 'EE', :P5, :P5, 1, 1)"),
             { p.id, p.firstName, p.lastName, p.personalCode, p.born, p.employedFrom });
-        exec(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (:P0, :P1, :P2)"),
             { p.id, DemoPersonGroup, p.subAccount() });
         for (const QString &account : personAccounts)
-            exec(t,
+            execDemo(t,
                 QStringLiteral(
                     "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES (:P0, :P1, :P2)"),
                 { account, p.subAccount(), p.firstName + QLatin1Char(' ') + p.lastName });
     }
-    exec(t, QStringLiteral("INSERT INTO ALLKONTO_GR_NUMBRID (AKG_ID, LAST_ID) VALUES (:P0, :P1)"),
+    execDemo(t, QStringLiteral("INSERT INTO ALLKONTO_GR_NUMBRID (AKG_ID, LAST_ID) VALUES (:P0, :P1)"),
         { DemoPersonGroup, demoPersons().last().subAccount() });
     keepGenerator(t, "GEN_ISIKU_KAARDID_ID", int(demoPersons().size()));
 }

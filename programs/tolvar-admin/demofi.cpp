@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/demofi.h"
+#include "programs/tolvar-admin/demorows.h"
 
 #include "programs/tolvar-admin/demostatements.h"
 
@@ -143,23 +144,6 @@ const QList<Credit> &credits()
     return list;
 }
 
-void insertRows(
-    db::Transaction &t, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
-{
-    QStringList params;
-    for (const QString &c : columns)
-        params << QLatin1Char(':') + c;
-    db::SqlStatement s(&t);
-    s.setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    for (const QVariantList &row : rows) {
-        for (int i = 0; i < columns.size(); ++i)
-            s.ParamByName(columns[i]).setValue(row.value(i));
-        s.ExecQuery();
-        s.Close();
-    }
-}
-
 void advance(db::Transaction &t, const char *sequence, int by)
 {
     db::SqlStatement s(&t);
@@ -171,7 +155,7 @@ void advance(db::Transaction &t, const char *sequence, int by)
 void fillFiType(db::Transaction &t, int typeId, const char *name, const char *code, const QString &chartKind,
     const FiRow *rows, int count, int &mainId)
 {
-    insertRows(t, QStringLiteral("FI_ARU_TYYP"),
+    insertDemoRows(t, QStringLiteral("FI_ARU_TYYP"),
         { QStringLiteral("FI_ARU_TYYP_ID"), QStringLiteral("FI_ARU_NIMI"), QStringLiteral("FI_ARU_KOOD"),
             QStringLiteral("KPLAAN_ID"), QStringLiteral("KASUTUSEL_ALATES") },
         { { typeId, QString::fromUtf8(name), QString::fromLatin1(code), chartKind, QDate(2026, 1, 1) } });
@@ -179,7 +163,7 @@ void fillFiType(db::Transaction &t, int typeId, const char *name, const char *co
     for (int i = 0; i < count; ++i)
         main.append({ ++mainId, typeId, QString::fromLatin1(rows[i].symbol), QString::fromUtf8(rows[i].text),
             QString::fromLatin1(rows[i].formula) });
-    insertRows(t, QStringLiteral("FI_ARU_MAIN"),
+    insertDemoRows(t, QStringLiteral("FI_ARU_MAIN"),
         { QStringLiteral("FI_ARU_MAIN_ID"), QStringLiteral("FI_ARU_TYYP_ID"), QStringLiteral("ROW_SYMBOL"),
             QStringLiteral("SELGITUS"), QStringLiteral("FORMULA_STRING") },
         main);
@@ -207,15 +191,15 @@ void fillDemoLeasing(db::Transaction &t)
     QList<QVariantList> rows;
     for (const auto &a : kAccounts)
         rows.append({ QString::fromLatin1(a.number), QString::fromUtf8(a.name), a.group });
-    insertRows(t, QStringLiteral("KONTOPLAAN"),
+    insertDemoRows(t, QStringLiteral("KONTOPLAAN"),
         { QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"), QStringLiteral("AKG_ID") }, rows);
-    insertRows(t, QStringLiteral("RV_KLASS"), { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") },
+    insertDemoRows(t, QStringLiteral("RV_KLASS"), { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") },
         { { QString::fromLatin1(kDisbursement), QStringLiteral("Väljastatud laenud") } });
 
     rows.clear();
     for (const auto &p : kParams)
         rows.append({ QString::fromLatin1(p[0]), QString::fromLatin1(p[1]) });
-    insertRows(t, QStringLiteral("SETUP_PARAMS"),
+    insertDemoRows(t, QStringLiteral("SETUP_PARAMS"),
         { QStringLiteral("PARAM_NAME"), QStringLiteral("PARAM_STR_VALUE") }, rows);
 
     QList<QVariantList> partners, subs, links;
@@ -227,23 +211,23 @@ void fillDemoLeasing(db::Transaction &t)
             if (a.group == 1) subs.append({ QString::fromLatin1(a.number), c.id, name });
         links.append({ c.id, 1, c.id });
     }
-    insertRows(t, QStringLiteral("PARTNER"),
+    insertDemoRows(t, QStringLiteral("PARTNER"),
         { QStringLiteral("PART_ID"), QStringLiteral("KOOD"), QStringLiteral("NIMI"),
             QStringLiteral("EESNIMI"), QStringLiteral("PERENIMI"), QStringLiteral("ISIKUKOOD"),
             QStringLiteral("ISIKU_TYYP"), QStringLiteral("KLIENT"), QStringLiteral("RIIGI_KOOD") },
         partners);
-    insertRows(t, QStringLiteral("ALLKONTOD"),
+    insertDemoRows(t, QStringLiteral("ALLKONTOD"),
         { QStringLiteral("KONTO_NR"), QStringLiteral("ALLKONTO_NR"), QStringLiteral("ALLKONTO_NIMI") }, subs);
-    insertRows(t, QStringLiteral("PART_AK_VAST"),
+    insertDemoRows(t, QStringLiteral("PART_AK_VAST"),
         { QStringLiteral("PART_ID"), QStringLiteral("AKG_ID"), QStringLiteral("ALLKONTO_NR") }, links);
-    insertRows(t, QStringLiteral("ALLKONTO_GR_NUMBRID"),
+    insertDemoRows(t, QStringLiteral("ALLKONTO_GR_NUMBRID"),
         { QStringLiteral("AKG_ID"), QStringLiteral("LAST_ID") }, { { 1, int(std::size(kConsumers)) } });
     advance(t, "PART_ID_GEN", int(std::size(kConsumers)));
 
-    insertRows(t, QStringLiteral("LEPINGU_LIIK"),
+    insertDemoRows(t, QStringLiteral("LEPINGU_LIIK"),
         { QStringLiteral("LEPINGU_LIIK_ID"), QStringLiteral("LEPINGU_KLASS"), QStringLiteral("NIMI") },
         { { 1, 1, QStringLiteral("Tarbijakrediit") } });
-    insertRows(t, QStringLiteral("GR_SUMMAD"),
+    insertDemoRows(t, QStringLiteral("GR_SUMMAD"),
         { QStringLiteral("GR_SUM_ID"), QStringLiteral("GR_SUM_NIMI"), QStringLiteral("GR_SUM_TYYP") },
         { { 1, QStringLiteral("Sissemakse"), 1 }, { 2, QStringLiteral("Põhiosa"), 2 },
             { 3, QStringLiteral("Intress"), 3 } });
@@ -266,11 +250,11 @@ void fillDemoLeasing(db::Transaction &t)
         for (const auto &[from, rate] : c.rates)
             history.append({ c.id, from, rate });
     }
-    insertRows(t, QStringLiteral("LEPING"),
+    insertDemoRows(t, QStringLiteral("LEPING"),
         { QStringLiteral("LEPING_ID"), QStringLiteral("NIMI"), QStringLiteral("PART_ID"),
             QStringLiteral("SOLMITUD") },
         contracts);
-    insertRows(t, QStringLiteral("LEPING_ISE"),
+    insertDemoRows(t, QStringLiteral("LEPING_ISE"),
         { QStringLiteral("LEPING_ID"), QStringLiteral("VERSIOON_L"), QStringLiteral("STATE"),
             QStringLiteral("LEPINGU_LIIK_ID"), QStringLiteral("LEPINGU_LIIK_NIMI"),
             QStringLiteral("LEPINGU_KLASS"), QStringLiteral("ALGUS"), QStringLiteral("ESIMENE"),
@@ -285,11 +269,11 @@ void fillDemoLeasing(db::Transaction &t)
         versions);
     for (QVariantList &row : schedule)
         row = { row[0], 1, 0, row[1], row[2], row[3] };
-    insertRows(t, QStringLiteral("LEP_GRAAF"),
+    insertDemoRows(t, QStringLiteral("LEP_GRAAF"),
         { QStringLiteral("LEPING_ID"), QStringLiteral("VERSIOON_L"), QStringLiteral("STATE"),
             QStringLiteral("KUUP"), QStringLiteral("GR_SUM_ID"), QStringLiteral("SUMMA") },
         schedule);
-    insertRows(t, QStringLiteral("LEP_INTR_AJALUGU"),
+    insertDemoRows(t, QStringLiteral("LEP_INTR_AJALUGU"),
         { QStringLiteral("LEPING_ID"), QStringLiteral("INTRESS_ALATES"), QStringLiteral("INTRESS") },
         history);
     advance(t, "LEPING_ID_GEN", int(credits().size()));

@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/demogroup.h"
+#include "programs/tolvar-admin/demorows.h"
 
 #include "programs/tolvar-admin/demodeclarations.h"
 
@@ -20,16 +21,6 @@ namespace
 // Apart from the names of the other demo sources, which share one unit.
 namespace grouprows
 {
-
-void run(db::Transaction &t, const QString &sql, const QVariantList &values = {})
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    for (int i = 0; i < values.size(); ++i)
-        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-    s.ExecQuery();
-    s.Close();
-}
 
 double cents(double euros)
 {
@@ -66,13 +57,13 @@ const struct {
 void fillAccountKinds(db::Transaction &t)
 {
     for (const auto &k : kKinds)
-        run(t, QStringLiteral("INSERT INTO K_TYYP (KT_KOOD, KT_NIMI) VALUES (:P0, :P1)"),
+        execDemo(t, QStringLiteral("INSERT INTO K_TYYP (KT_KOOD, KT_NIMI) VALUES (:P0, :P1)"),
             { QString::fromLatin1(k.code), QString::fromUtf8(k.name) });
     for (const auto &c : kClasses) {
         const QString digit(QLatin1Char(c.digit));
-        run(t, QStringLiteral("INSERT INTO K_KLASS (KL_KOOD, KL_NIMI) VALUES (:P0, :P1)"),
+        execDemo(t, QStringLiteral("INSERT INTO K_KLASS (KL_KOOD, KL_NIMI) VALUES (:P0, :P1)"),
             { digit, QString::fromUtf8(c.className) });
-        run(t,
+        execDemo(t,
             QStringLiteral(
                 "UPDATE KONTOPLAAN SET KT_KOOD = :P0, KL_KOOD = :P1 WHERE KONTO_NR STARTING WITH :P1"),
             { QString::fromLatin1(c.kind), digit });
@@ -112,7 +103,7 @@ void fillAccountMap(db::Transaction &t)
         }
         const bool switchover = std::any_of(std::begin(kSwitchover), std::end(kSwitchover),
             [&](const char *a) { return account == QLatin1String(a); });
-        run(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO RMS_SA_KONTO_MAP (KONTO_NR, ANALYSIS_CODE_CA, ANALYSIS_CODE_CT, "
                            "SWITCHOVER) VALUES (:P0, :P1, :P2, :P3)"),
             { account, ca, ct, switchover ? 1 : 0 });
@@ -121,7 +112,7 @@ void fillAccountMap(db::Transaction &t)
 
 void fillParams(db::Transaction &t)
 {
-    run(t,
+    execDemo(t,
         QStringLiteral("INSERT INTO RMS_SA_PARAMS (CLIENT_ID, DEFAULT_OBJKL_KOOD, RE_KONTOD, PA_KONTOD, "
                        "HR_KONTOD, PRO_OMA_ART_GRUPID, TARGET_TYPE, FTP_HOST, FTP_USERNAME) "
                        "VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 1, :P6, :P7)"),
@@ -143,14 +134,14 @@ void fillCostCentres(db::Transaction &t)
         { "KONTOR", "Kontor" },
     };
     for (const auto &[code, name] : centres)
-        run(t, QStringLiteral("INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES (:P0, :P1)"),
+        execDemo(t, QStringLiteral("INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES (:P0, :P1)"),
             { QString::fromLatin1(code), QString::fromUtf8(name) });
     const QList<DemoPerson> &persons = demoPersons();
     for (int i = 0; i < persons.size(); ++i)
-        run(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = :P0 WHERE I_K_ID = :P1"),
+        execDemo(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = :P0 WHERE I_K_ID = :P1"),
             { i == 0 ? QStringLiteral("KONTOR") : QStringLiteral("LADU"), persons[i].id });
-    run(t, QStringLiteral("UPDATE KANDE_READ SET OBJKL_KOOD = 'LADU' WHERE KONTO_NR = '7000'"));
-    run(t,
+    execDemo(t, QStringLiteral("UPDATE KANDE_READ SET OBJKL_KOOD = 'LADU' WHERE KONTO_NR = '7000'"));
+    execDemo(t,
         QStringLiteral(
             "UPDATE KANDE_READ SET OBJKL_KOOD = 'KONTOR' WHERE KONTO_NR BETWEEN '7001' AND '7220'"));
 }
@@ -181,18 +172,18 @@ void fillArticles(db::Transaction &t)
         { "Ehitusmaterjalid", "Building materials" }, { "Oma toodang", "Own production" } };
     int id = 0;
     for (const auto &[name, english] : groups)
-        run(t, QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) VALUES (:P0, :P1, :P2)"),
+        execDemo(t, QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) VALUES (:P0, :P1, :P2)"),
             { ++id, QString::fromUtf8(name), QString::fromUtf8(english) });
     for (const Article &a : kArticles)
-        run(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, NIMI_2, ART_G_ID, YHIK, BAASHIND, VAL_KOOD) "
                            "VALUES (:P0, :P1, :P2, :P3, 'tk', :P4, 'EUR')"),
             { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english), a.group,
                 a.price });
-    run(t,
+    execDemo(t,
         QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
                        "VALUES (1, 'Põhiladu', 'Kaupmehe 1, 10114 Tallinn', 'EE')"));
-    run(t, QStringLiteral("SELECT GEN_ID(OMA_LADU_ID_GEN, 1) FROM RDB$DATABASE"));
+    execDemo(t, QStringLiteral("SELECT GEN_ID(OMA_LADU_ID_GEN, 1) FROM RDB$DATABASE"));
 }
 
 // The month's goods invoices to partners, as the journal has them: each
@@ -235,7 +226,7 @@ void fillSalesDocuments(db::Transaction &t)
     for (int k = 0; k < invoices.size(); ++k) {
         const GoodsInvoice &inv = invoices[k];
         const int head = k + 1;
-        run(t,
+        execDemo(t,
             QStringLiteral(
                 "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, VERSIOON, STATE, DOK_KUUP, PART_ID, "
                 "LAHTE_LADU, "
@@ -256,7 +247,7 @@ void fillSalesDocuments(db::Transaction &t)
             // The first document's second row went out of the warehouse's
             // own budget.
             const QVariant centre = k == 0 && rowNumber == 1 ? QVariant(QStringLiteral("LADU")) : QVariant();
-            run(t,
+            execDemo(t,
                 QStringLiteral(
                     "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, DOK_KUUP, "
                     "PART_ID, "

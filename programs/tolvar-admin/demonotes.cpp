@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demonotes.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -82,16 +83,6 @@ constexpr int SalesTaxDocumentClass = 19;
 const char kServicesActivity[] = "TEENUSED";
 const char kServicesEmtak[] = "82991";
 
-void exec(db::Transaction &t, const QString &sql, const QVariantList &values)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    for (int i = 0; i < values.size(); ++i)
-        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-    s.ExecQuery();
-    s.Close();
-}
-
 // The partner's id, found by the name the register keeps.
 int partnerId(db::Transaction &t, const QString &name)
 {
@@ -111,7 +102,7 @@ void fillHoldingSubAccounts(db::Transaction &t)
     const std::pair<const QString *, const char *> holdings[] = { { &kSubsidiary, SubsidiaryShares },
         { &kSubsidiary, LoansGiven }, { &kAssociate, AssociateShares } };
     for (const auto &[partner, account] : holdings)
-        exec(t,
+        execDemo(t,
             QStringLiteral(
                 "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) "
                 "SELECT :P0, V.ALLKONTO_NR, P.FULL_NAME FROM PARTNER P "
@@ -123,13 +114,13 @@ void fillRelations(db::Transaction &t)
 {
     int id = 0;
     for (const Relation &r : kRelations)
-        exec(t,
+        execDemo(t,
             QStringLiteral(
                 "INSERT INTO PART_SEOTUS (PART_SEOTUS_ID, PART_ID, SEOTUSELIIK_ID, SEOTUD_ALATES, "
                 "SEOTUD_KUNI, OSALUSE_MAAR, TEGEVUSALA) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6)"),
             { ++id, partnerId(t, *r.partner), r.kind, r.from,
                 r.until.isNull() ? QVariant() : QVariant(r.until), r.share, QString::fromUtf8(r.activity) });
-    exec(t, QStringLiteral("SELECT GEN_ID(GEN_PART_SEOTUS_ID, %1) FROM RDB$DATABASE").arg(id), {});
+    execDemo(t, QStringLiteral("SELECT GEN_ID(GEN_PART_SEOTUS_ID, %1) FROM RDB$DATABASE").arg(id), {});
 }
 
 void fillClassifiers(db::Transaction &t)
@@ -142,22 +133,22 @@ void fillClassifiers(db::Transaction &t)
         { &kOtherChange, "Muud muutused" },
     };
     for (const auto &[code, name] : classes)
-        exec(t, QStringLiteral("INSERT INTO PV_KLASS (PVK_KOOD, PVK_NIMI) VALUES (:P0, :P1)"),
+        execDemo(t, QStringLiteral("INSERT INTO PV_KLASS (PVK_KOOD, PVK_NIMI) VALUES (:P0, :P1)"),
             { *code, QString::fromUtf8(name) });
     // Goods are the company's main line: a row without a code counts for it.
-    exec(t,
+    execDemo(t,
         QStringLiteral("INSERT INTO TEGEVUSALAD (TEGEVUSALA_KOOD, TEGEVUSALA_NIMI, KASUTA_VAIKIMISI) VALUES "
                        "(:P0, :P1, :P2)"),
         { QStringLiteral("KAUBANDUS"), QStringLiteral("Tööriistade ja ehitusmaterjalide hulgimüük"), 1 });
-    exec(t,
+    execDemo(t,
         QStringLiteral("INSERT INTO TEGEVUSALAD (TEGEVUSALA_KOOD, TEGEVUSALA_NIMI, KASUTA_VAIKIMISI) VALUES "
                        "(:P0, :P1, :P2)"),
         { QString::fromLatin1(kServicesActivity), QStringLiteral("Teenuste osutamine"), 0 });
-    exec(t,
+    execDemo(t,
         QStringLiteral(
             "INSERT INTO EMTAKID (EMTAK_KOOD, EMTAK_NIMI, KASUTA_VAIKIMISI) VALUES (:P0, :P1, :P2)"),
         { QStringLiteral("46901"), QStringLiteral("Spetsialiseerimata hulgikaubandus"), 1 });
-    exec(t,
+    execDemo(t,
         QStringLiteral(
             "INSERT INTO EMTAKID (EMTAK_KOOD, EMTAK_NIMI, KASUTA_VAIKIMISI) VALUES (:P0, :P1, :P2)"),
         { QString::fromLatin1(kServicesEmtak),
@@ -167,9 +158,10 @@ void fillClassifiers(db::Transaction &t)
 void fillSalesTaxes(db::Transaction &t)
 {
     for (const auto &tax : kSalesTaxes) {
-        exec(t, QStringLiteral("INSERT INTO MM_HALDURID (MM_HALDUR_ID, MM_HALDUR_NIMI) VALUES (:P0, :P1)"),
+        execDemo(t,
+            QStringLiteral("INSERT INTO MM_HALDURID (MM_HALDUR_ID, MM_HALDUR_NIMI) VALUES (:P0, :P1)"),
             { tax.admin, QString::fromUtf8(tax.adminName) });
-        exec(t,
+        execDemo(t,
             QStringLiteral(
                 "INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_NIMI, MM_MAAR, MM_ALATES_KUUP, MM_HALDUR_ID) "
                 "VALUES (:P0, :P1, :P2, :P3, :P4)"),
@@ -419,11 +411,11 @@ void fillDemoNotesCommon(db::Transaction &t, const QString &chartKind)
 {
     using namespace noterows;
     for (const auto &kind : kRelationKinds)
-        exec(t,
+        execDemo(t,
             QStringLiteral("INSERT INTO SEOTUSELIIGID (SEOTUSELIIK_ID, SEOTUSELIIK_NIMI) VALUES (:P0, :P1)"),
             { kind.id, QString::fromUtf8(kind.name) });
     for (const auto &[name, value] : noteParams())
-        exec(t,
+        execDemo(t,
             QStringLiteral("UPDATE OR INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) VALUES "
                            "(:P0, :P1, :P2) MATCHING (PARAM_NAME, KPLAAN_ID)"),
             { name, chartKind, value });

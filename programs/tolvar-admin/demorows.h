@@ -1,0 +1,27 @@
+#pragma once
+
+// The two ways the demo's fillers write their rows.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db
+{
+class Transaction;
+}
+
+namespace admin
+{
+
+// Inserts rows into a table, the values in the order of the columns; a null
+// value is NULL.
+void insertDemoRows(
+    db::Transaction &t, const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+
+// Runs one statement whose parameters are :P0, :P1, ... in the order of the
+// values.
+void execDemo(db::Transaction &t, const QString &sql, const QVariantList &values = {});
+
+} // namespace admin
