@@ -6,7 +6,6 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
-#include "common/shell/textviewer.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 
@@ -715,8 +714,7 @@ IXMLInvoice TdmEArveImp::GetStoredInvoice(db::DataSet &dataSet)
 void TdmEArveImp::ShowInvoiceXml(db::DataSet &dataSet)
 {
     if (!earveHasRows(dataSet)) return;
-    ShowTextViewerWithCaption(
-        earveIndentedXml(earveText(dataSet, "E_ARVE_XML")), ui::applicationTitle(), false, true);
+    ShowEArveText(earveIndentedXml(earveText(dataSet, "E_ARVE_XML")), ui::applicationTitle());
 }
 
 QString TdmEArveImp::GetDocLink(db::DataSet &dataSet)

@@ -71,6 +71,10 @@ bool EArveAttachmentOpenable(const QString &path);
 // The operator's document link is opened only as a web address.
 bool EArveLinkOpenable(const QString &link);
 
+// Shows a text (a stored invoice's XML) in the shell's text viewer,
+// modally through the UI service; for the module, which knows no window.
+void ShowEArveText(const QString &text, const QString &caption);
+
 // Paths into an invoice: steps joined by ".", a step may filter its
 // element by a path and a value in brackets
 // (InvoiceInformation.Extension[extensionId="eakInvoiceURL"].InformationContent);

@@ -11,6 +11,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
+#include "common/shell/textviewer.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -33,6 +34,11 @@
 #include <QVBoxLayout>
 
 TfmEArveImpList *fmEArveImpList = nullptr;
+
+void ShowEArveText(const QString &text, const QString &caption)
+{
+    ShowTextViewerWithCaption(text, caption, false, true);
+}
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "common/einvoiceimport/earveimplist.h"
 #include "common/payments/pvvtable.h"
+#include "common/shell/textviewer.h"
 #include "platform/db/datasetmodel.h"
 #include "tests/common/einvoiceimport/earvesite.h"
 
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -137,6 +139,17 @@ TEST_F(EArveListWindow, CommandsAreEnabledByTheRowsOrigin)
     }
     EXPECT_EQ(
         w.MasterDataSet()->FieldByName(QStringLiteral("SRC_TYPE_ID"))->Text(), QStringLiteral("eak erp"));
+
+    // The XML of a row from a file, laid out for reading.
+    locate(QStringLiteral("EN-1"));
+    QString shownXml;
+    script().answerModal([&shownXml](QDialog &dialog) {
+        shownXml = dynamic_cast<TfmTekstiVaataja &>(dialog).Memo1->toPlainText();
+        dialog.reject();
+    });
+    w.mnuNaitaEArveXmlSisuClick();
+    EXPECT_TRUE(shownXml.startsWith(QStringLiteral("<Invoice invoiceId=\"EN-1\""))) << shownXml.toStdString();
+    EXPECT_TRUE(shownXml.contains(QStringLiteral("\n  <InvoiceParties>"))) << shownXml.toStdString();
 
     // Nothing shown: nothing to do.
     open(QStringLiteral("02.06.2023"));
