@@ -61,6 +61,20 @@ struct TEArveSeaded {
 };
 int GetEArveSeaded(TdmTolvarMainData &mainData, TEArveSeaded &seaded);
 
+// The last part of an attachment's file name as the operator gives it, so
+// that joined to a folder it stays in that folder; empty when nothing is
+// left of it.
+QString EArveAttachmentBaseName(const QString &name);
+// Saved attachments are opened with the desktop only when they are PDF or
+// pictures; anything else is only saved.
+bool EArveAttachmentOpenable(const QString &path);
+// The operator's document link is opened only as a web address.
+bool EArveLinkOpenable(const QString &link);
+
+// Shows a text (a stored invoice's XML) in the shell's text viewer,
+// modally through the UI service; for the module, which knows no window.
+void ShowEArveText(const QString &text, const QString &caption);
+
 // Paths into an invoice: steps joined by ".", a step may filter its
 // element by a path and a value in brackets
 // (InvoiceInformation.Extension[extensionId="eakInvoiceURL"].InformationContent);
@@ -100,6 +114,8 @@ public:
     db::SqlStatement sqlOtsiImpVaste;
     ui::FileRequest OpenDialog1;
     ui::FileRequest SaveDialog1;
+    // The origin's text in the list (EArveSrcText).
+    static QString quEArveImpListSRC_TYPE_IDGetText(const db::Field &field, bool display);
 
     // --- import (earveimp.cpp) ------------------------------------------
     // Origin 1 imports the file, or the files chosen when the name is
@@ -156,6 +172,7 @@ public:
         bool LookedUp = false;
         bool Found = false;
     } Vaste;
+    void BuildMatching();
 
     // --- posting (earvepost.cpp) -----------------------------------------
     // "Tee" (current row) or "Tee kõik"; false in the finance program, whose

@@ -3,7 +3,9 @@
 #include "platform/ui/estoniantexts.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -261,6 +264,13 @@ void QtUiService::restoreOverrideCursor()
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
+}
+
+bool QtUiService::openExternal(const QString &target)
+{
+    if (target.isEmpty()) return false;
+    const QUrl url = QDir::isAbsolutePath(target) ? QUrl::fromLocalFile(target) : QUrl(target);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 } // namespace ui

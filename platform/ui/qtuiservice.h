@@ -25,6 +25,7 @@ public:
     int execModal(QDialog &dialog) override;
     void setOverrideCursor(Qt::CursorShape shape) override;
     void restoreOverrideCursor() override;
+    bool openExternal(const QString &target) override;
 
     // The modal result of the button the user left the box with.
     static int boxResult(const QMessageBox &box);

@@ -22,6 +22,8 @@ QString callName(ScriptedUiService::Call call)
         return QStringLiteral("folder chooser");
     case ScriptedUiService::Call::Modal:
         return QStringLiteral("modal dialog");
+    case ScriptedUiService::Call::Open:
+        return QStringLiteral("desktop open");
     }
     return QString();
 }
@@ -282,6 +284,24 @@ std::optional<QString> ScriptedUiService::chooseFolder(const QString &caption, c
     m_shown[at].result = mrOk;
     m_shown[at].answer = a->texts;
     return a->texts.value(0);
+}
+
+bool ScriptedUiService::openExternal(const QString &target)
+{
+    Shown s;
+    s.call = Call::Open;
+    s.value = target;
+    s.result = m_failOpening ? mrCancel : mrOk;
+    record(std::move(s));
+    return !m_failOpening;
+}
+
+QStringList ScriptedUiService::opened() const
+{
+    QStringList list;
+    for (const Shown &s : m_shown)
+        if (s.call == Call::Open) list << s.value;
+    return list;
 }
 
 int ScriptedUiService::execModal(QDialog &dialog)

@@ -25,7 +25,7 @@ namespace ui
 class ScriptedUiService : public UiService
 {
 public:
-    enum class Call { Message, Input, File, Folder, Modal };
+    enum class Call { Message, Input, File, Folder, Modal, Open };
 
     // One call as the code made it, and how it was answered.
     struct Shown {
@@ -35,7 +35,7 @@ public:
         QString text; // box text; input prompt; chooser filter
         Buttons buttons = mbNone;
         Button defaultButton = mbNone; // the one Enter would press
-        QString value; // proposed input value, file name, folder
+        QString value; // proposed input value, file name, folder; what was opened
         bool password = false;
         bool save = false; // file chooser for saving
         QString dialogClass; // modal dialog: its class name
@@ -93,6 +93,12 @@ public:
     int execModal(QDialog &dialog) override;
     void setOverrideCursor(Qt::CursorShape shape) override;
     void restoreOverrideCursor() override;
+    // Opens nothing: writes the target down and answers true, or false after
+    // failOpening().
+    bool openExternal(const QString &target) override;
+    void failOpening(bool fail) { m_failOpening = fail; }
+    // What was handed to the desktop to open, in order.
+    QStringList opened() const;
 
 private:
     struct Answer {
@@ -114,6 +120,7 @@ private:
     QStringList m_problems;
     std::function<void(const QString &)> m_onFailure;
     bool m_strict = false;
+    bool m_failOpening = false;
     std::vector<Qt::CursorShape> m_cursors;
     std::vector<Qt::CursorShape> m_cursorHistory;
 };

@@ -358,6 +358,18 @@ bool GetFolder(const QString &caption, QString &folder)
     return true;
 }
 
+// --- opening with the desktop ---------------------------------------------
+
+bool UiService::openExternal(const QString &)
+{
+    return false;
+}
+
+bool openExternal(const QString &target)
+{
+    return service().openExternal(target);
+}
+
 // --- modal dialogs --------------------------------------------------------
 
 int execModal(QDialog *dialog)

@@ -153,6 +153,11 @@ public:
 
     virtual void setOverrideCursor(Qt::CursorShape shape) = 0;
     virtual void restoreOverrideCursor() = 0;
+
+    // Hands a file or a web address to the program the desktop opens it
+    // with (the shell's "open"); false when the desktop could not. A
+    // service that cannot open anything answers false.
+    virtual bool openExternal(const QString &target);
 };
 
 // The installed service; the Qt one unless something else was installed.
@@ -231,6 +236,12 @@ QString withDefaultExt(const QString &fileName, const QString &defaultExt);
 // The one place where the suite shows a dialog modally. A null dialog is a
 // programming error and raises std::invalid_argument.
 int execModal(QDialog *dialog);
+
+// --- opening with the desktop ---------------------------------------------
+
+// A local file (an absolute path) or an address with its scheme, opened by
+// the desktop's program for it; false when that failed.
+bool openExternal(const QString &target);
 
 // --- busy cursor ----------------------------------------------------------
 

@@ -225,6 +225,7 @@ std::shared_ptr<TXMLDocument> TXMLNode::DocumentRef() const
 
 QString TXMLNode::NodeName() const
 {
+    if (IsAttribute()) return m_attributeName;
     if (const pugi::xml_node e = nodeOf(Element())) return qs(e.name());
     return const_cast<TXMLNode *>(this)->BindingOwner()->m_standInName;
 }
@@ -252,6 +253,7 @@ bool TXMLNode::Exists() const
 
 IXMLNode TXMLNode::ParentNode() const
 {
+    if (IsAttribute()) return m_element ? IXMLNode(DocumentRef(), m_document->Bound(m_element)) : IXMLNode();
     TXMLNode *self = const_cast<TXMLNode *>(this)->BindingOwner();
     if (self->m_standInParent) return IXMLNode(DocumentRef(), self->m_standInParent);
     const pugi::xml_node e = nodeOf(self->m_element);
@@ -277,12 +279,17 @@ pugi::xml_node_struct *TXMLNode::TextNode(bool forWriting)
 QString TXMLNode::Text()
 {
     if (!Element()) return QString();
+    if (IsAttribute()) return AttributeValue(m_attributeName);
     const pugi::xml_node text = nodeOf(TextNode(false));
     return text ? qs(text.value()) : QString();
 }
 
 void TXMLNode::SetText(const QString &text)
 {
+    if (IsAttribute()) {
+        SetAttribute(m_attributeName, text);
+        return;
+    }
     const std::string value = storedValue(text, NodeName());
     Materialize();
     pugi::xml_node node = nodeOf(TextNode(true));
@@ -301,6 +308,7 @@ void TXMLNode::SetText(const QString &text)
 
 bool TXMLNode::IsTextElement() const
 {
+    if (IsAttribute()) return true;
     for (pugi::xml_node c = nodeOf(Element()).first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) return false;
     return true;
@@ -338,6 +346,7 @@ QStringList TXMLNode::AttributeNames() const
 int TXMLNode::ChildNodeCount() const
 {
     int n = 0;
+    if (IsAttribute()) return n;
     for (pugi::xml_node c = nodeOf(Element()).first_child(); c; c = c.next_sibling())
         ++n;
     return n;
@@ -346,6 +355,7 @@ int TXMLNode::ChildNodeCount() const
 std::vector<IXMLNode> TXMLNode::ChildElements()
 {
     std::vector<IXMLNode> out;
+    if (IsAttribute()) return out;
     TXMLNode *owner = BindingOwner();
     for (pugi::xml_node c = nodeOf(Element()).first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) out.emplace_back(DocumentRef(), owner->Bind(c.internal_object()));
@@ -354,6 +364,7 @@ std::vector<IXMLNode> TXMLNode::ChildElements()
 
 IXMLNode TXMLNode::FindNode(const QString &name)
 {
+    if (IsAttribute()) return IXMLNode();
     const pugi::xml_node e = nodeOf(Element());
     const pugi::xml_node c = e ? findChild(e, name) : pugi::xml_node();
     return c ? IXMLNode(DocumentRef(), BindingOwner()->Bind(c.internal_object())) : IXMLNode();
@@ -362,7 +373,7 @@ IXMLNode TXMLNode::FindNode(const QString &name)
 bool TXMLNode::HasChildNode(const QString &name) const
 {
     const pugi::xml_node e = nodeOf(Element());
-    return e && findChild(e, name);
+    return !IsAttribute() && e && findChild(e, name);
 }
 
 int TXMLNode::IndexOfChildNode(const QString &name) const
@@ -396,9 +407,26 @@ IXMLNode TXMLNode::AddChild(const QString &name, int index)
     return IXMLNode(DocumentRef(), owner->Bind(added.internal_object()));
 }
 
+IXMLNode TXMLNode::AttributeNode(const QString &name)
+{
+    if (IsAttribute() || name.isEmpty() || !HasAttribute(name)) return IXMLNode();
+    pugi::xml_node_struct *element = Element();
+    auto node = std::make_unique<TXMLNode>();
+    TXMLNode *raw = node.get();
+    raw->m_document = m_document;
+    raw->m_element = element;
+    raw->m_attributeName = name;
+    m_document->m_nodes.push_back(std::move(node));
+    // Not the element's binding, only one of its views: when the element
+    // goes, the attribute node lets go of it too.
+    m_document->m_views.emplace(element, raw);
+    return IXMLNode(DocumentRef(), raw);
+}
+
 QByteArray TXMLNode::XML() const
 {
     ByteWriter writer;
+    if (IsAttribute()) return QByteArray();
     if (const pugi::xml_node e = nodeOf(Element()))
         e.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.escaped();

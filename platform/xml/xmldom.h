@@ -132,6 +132,13 @@ public:
     QString AttributeValue(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
     QStringList AttributeNames() const;
+    // The attribute as a node of its own, for readers that walk paths of
+    // elements and attributes alike: its name is the attribute's, its text
+    // the attribute's value (SetText writes the value), its parent this
+    // element, and it holds no children. Null when the element has no such
+    // attribute.
+    IXMLNode AttributeNode(const QString &name);
+    bool IsAttribute() const { return !m_attributeName.isEmpty(); }
 
     // --- children ------------------------------------------------------
     // Child nodes of every kind (elements, text, CDATA, comments ...).
@@ -210,6 +217,8 @@ private:
     // A stand-in remembers where its element is to go.
     TXMLNode *m_standInParent = nullptr;
     QString m_standInName;
+    // An attribute node: the attribute's name; m_element is its element.
+    QString m_attributeName;
 
     struct Registration {
         QString name;

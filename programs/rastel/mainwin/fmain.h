@@ -247,6 +247,8 @@ public:
     // partnerid": the bank-statement table and the learnt statement names.
     void mnuPvvImpVaheTabelClick();
     void Pangavljavttepartnerid1Click();
+    // "E-arvete import": the list of imported e-invoices, one for the run.
+    void mnuEArveteImportClick();
     // The statement table's imports and postings count as unfinished work.
     void InstallStatementHooks();
 

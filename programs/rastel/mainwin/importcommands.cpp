@@ -3,6 +3,7 @@
 #include "common/desktop/importsessions.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/desktop/problementries.h"
+#include "common/einvoiceimport/earveimplist.h"
 #include "common/payments/pvvpartners.h"
 #include "common/payments/pvvtable.h"
 #include "common/shell/helperfun.h"
@@ -153,6 +154,14 @@ void TfmMain::Konteerimiseprobleemid1Click()
 void TfmMain::mnuPvvImpVaheTabelClick()
 {
     if (dmTolvarMainData && dmTolvarMainData->dbFirma.Connected()) payments::ShowPvvImpordiVahe(this);
+}
+
+void TfmMain::mnuEArveteImportClick()
+{
+    if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
+    // The window clears the pointer when it is closed; the module stays.
+    if (!fmEArveImpList) new TfmEArveImpList(nullptr);
+    ShowMDIChild(fmEArveImpList);
 }
 
 void TfmMain::Pangavljavttepartnerid1Click()

@@ -103,6 +103,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("mnuKoostaIntrVahePunktiKandedClick"),
             { &TfmMain::mnuKoostaIntrVahePunktiKandedClick } },
         { QStringLiteral("mnuPvvImpVaheTabelClick"), { &TfmMain::mnuPvvImpVaheTabelClick } },
+        { QStringLiteral("mnuEArveteImportClick"), { &TfmMain::mnuEArveteImportClick } },
         { QStringLiteral("Pangavljavttepartnerid1Click"), { &TfmMain::Pangavljavttepartnerid1Click } },
         { QStringLiteral("Statistika1Click"), { &TfmMain::Statistika1Click } },
         { QStringLiteral("mnuTolvar1StiilisImportClick"), { &TfmMain::mnuTolvar1StiilisImportClick } },

@@ -75,27 +75,23 @@ QList<QAction *> ChildEntries(QMenu *menu)
 
 TEST_F(MenuCommands, ItemsWhoseCommandWorksAreEnabledTheOthersWait)
 {
-    for (const char *name :
-        { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37", "Eelistused1",
-            "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2", "Hunnikusse1",
-            "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir", "mnuKasutajaJuhendidLugeja",
-            "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1", "Pangakontod1", "Firmaandmed1",
-            "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1", "Uus1",
-            "Uusvaluutakorrektsioonkanne1", "mnuTeeEekEurYleminekuKanded", "mnuTulevikuKandedEekToEur",
-            "mnuTeeEekEurKoik", "Otsisamadokkanded1", "Kibeandmik1", "MenuItem27", "Pevaraamat1",
-            "MenuItem24", "Pearaamat1", "KMaruanne1", "Rahavoogudeglobaalnelevaade1", "Impordisessioonid1",
-            "mnuRiigiRmtpKontoKaibmik", "mnuFI_AruFirEdit", "TSDelektrooniline1", "mnuKMD_INF", "mnuVDAru",
-            "mnuMyygiMaksudAru", "mnuRMSAruSaksaRun", "mnuRMSAruSaksaSetup", "mnuFI_Aru_Liis" }) {
+    for (const char *name : { "Valifirma1", "MenuItem2", "MenuItem5", "Vlju1", "MenuItem3", "MenuItem37",
+             "Eelistused1", "MenuItem7", "Krvuti1", "MenuItem34", "mnuAknadKohakuti", "mnuAknadKohakuti2",
+             "Hunnikusse1", "MenuItem35", "mnuKasutajaJuhendidAlg", "mnuKasutajaJuhendidFir",
+             "mnuKasutajaJuhendidLugeja", "mnuLoendaDokumendiRead3", "Seaded1", "mnuKMMaarad", "Riigid1",
+             "Pangakontod1", "Firmaandmed1", "mnuPerioodideLukustamine", "Arved1", "MenuItem10", "Ava1",
+             "Uus1", "Uusvaluutakorrektsioonkanne1", "mnuTeeEekEurYleminekuKanded",
+             "mnuTulevikuKandedEekToEur", "mnuTeeEekEurKoik", "Otsisamadokkanded1", "Kibeandmik1",
+             "MenuItem27", "Pevaraamat1", "MenuItem24", "Pearaamat1", "KMaruanne1",
+             "Rahavoogudeglobaalnelevaade1", "Impordisessioonid1", "mnuRiigiRmtpKontoKaibmik",
+             "mnuFI_AruFirEdit", "TSDelektrooniline1", "mnuKMD_INF", "mnuVDAru", "mnuMyygiMaksudAru",
+             "mnuRMSAruSaksaRun", "mnuRMSAruSaksaSetup", "mnuFI_Aru_Liis", "mnuEArveteImport" }) {
         // Hidden actions are disabled while hidden; shown, these work.
         item(name)->setVisible(true);
         EXPECT_TRUE(item(name)->isEnabled()) << name;
         EXPECT_TRUE(item(name)->data().toBool()) << name;
     }
     const QStringList pending = main->PendingMenuItems();
-    for (const char *name : { "mnuEArveteImport" }) {
-        EXPECT_TRUE(pending.contains(QLatin1String(name))) << name;
-        EXPECT_FALSE(item(name)->isEnabled()) << name;
-    }
     // Every waiting item is disabled, and no working one waits.
     for (const QString &name : pending) {
         EXPECT_FALSE(main->Item(name)->isEnabled()) << name.toStdString();
