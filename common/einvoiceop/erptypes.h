@@ -63,7 +63,7 @@ struct TErpType {
 // The type of the name from the tables, or null.
 const TErpType *FindErpType(const std::string &name);
 
-// The two tables (erpdataexchange.cpp, erpeinvoice.cpp).
+// The two tables (erpmessages.cpp, erpeinvoice.cpp).
 const char *ErpOperatorTypeTable();
 const char *ErpEInvoiceTypeTable();
 
