@@ -431,6 +431,19 @@ TEST_F(EakErp, HttpsIsVerifiedAndAStalledServiceEndsAtTheTotalTime)
     EXPECT_EQ(error.kind(), EEakErpError::TimedOut) << error.message().toStdString();
 }
 
+TEST_F(EakErp, AServerWhoseCertificateIsNotTrustedIsRefused)
+{
+    operatorstandin::OperatorStandIn untrusted(true);
+    untrusted.setAnswer(
+        QStringLiteral("BuyInvoiceRegistered"), simpleReply("BuyInvoiceRegisteredResponse", 0, QString()));
+    TdmEAK_ERP secure(nullptr, kPhrase, untrusted.url(QStringLiteral("https")), false);
+    const EEakErpError error
+        = failureOf([&] { secure.BuyInvoiceRegistered(QStringLiteral("A-1"), QStringLiteral("1")); });
+    EXPECT_EQ(error.kind(), EEakErpError::Transport) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QLatin1String("certificate"))) << error.message().toStdString();
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+}
+
 TEST_F(EakErp, TheAccessPhraseIsInNoErrorText)
 {
     const struct {

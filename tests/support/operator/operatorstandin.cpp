@@ -1,9 +1,14 @@
 #include "tests/support/operator/operatorstandin.h"
 
 #include "common/einvoiceop/erpdataexchange.h"
+#include "tests/support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -146,7 +151,8 @@ QByteArray Request::header(const QByteArray &name) const
     return QByteArray();
 }
 
-OperatorStandIn::OperatorStandIn()
+OperatorStandIn::OperatorStandIn(bool tls)
+    : m_tls(tls)
 {
     start();
     m_ready.acquire();
@@ -184,15 +190,54 @@ Request OperatorStandIn::last(const QString &operation) const
     return Request();
 }
 
+namespace
+{
+
+// Connections that start with the server's side of a TLS handshake.
+class TlsServer : public QTcpServer
+{
+public:
+    TlsServer()
+        : m_certificate(
+            testsupport::readAll(testsupport::fixturePath(QStringLiteral("operator/standin-cert.pem"))))
+        , m_key(testsupport::readAll(testsupport::fixturePath(QStringLiteral("operator/standin-key.pem"))),
+              QSsl::Rsa)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+};
+
+} // namespace
+
 void OperatorStandIn::run()
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    m_port = server.serverPort();
+    std::unique_ptr<QTcpServer> server(m_tls ? new TlsServer : new QTcpServer);
+    server->listen(QHostAddress::LocalHost, 0);
+    m_port = server->serverPort();
     m_ready.release();
     while (!m_stop) {
-        if (!server.waitForNewConnection(50)) continue;
-        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        if (!server->waitForNewConnection(50)) continue;
+        std::unique_ptr<QTcpSocket> socket(server->nextPendingConnection());
+        // A client that refuses the certificate ends here.
+        if (m_tls && !static_cast<QSslSocket &>(*socket).waitForEncrypted(5000)) continue;
         serve(*socket);
         if (socket->state() != QAbstractSocket::UnconnectedState) {
             socket->disconnectFromHost();
@@ -232,7 +277,7 @@ void OperatorStandIn::serve(QTcpSocket &socket)
     QElapsedTimer clock;
     clock.start();
     while (!m_stop && headEnd < 0 && clock.elapsed() < 30000) {
-        if (socket.waitForReadyRead(50)) got += socket.readAll();
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(50)) got += socket.readAll();
         // Not HTTP (a TLS greeting, say): refused at once.
         if (!got.isEmpty() && !(got[0] >= 'A' && got[0] <= 'Z')) {
             socket.write(response(400, QByteArray()));
@@ -260,7 +305,7 @@ void OperatorStandIn::serve(QTcpSocket &socket)
     const qsizetype length = request.header("Content-Length").toLongLong();
     request.body = got.mid(headEnd + 4);
     while (!m_stop && request.body.size() < length && socket.state() != QAbstractSocket::UnconnectedState)
-        if (socket.waitForReadyRead(50)) request.body += socket.readAll();
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(50)) request.body += socket.readAll();
     request.operation = operationOf(request.body);
 
     Answer answer;

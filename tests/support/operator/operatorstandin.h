@@ -5,7 +5,9 @@
 // It answers each operation with what the test recorded for it: a SOAP
 // reply, a fault, any body with any HTTP status, after a delay or never,
 // and keeps every request it got, headers and body. An operation with no
-// recorded answer gets a SOAP fault that says so.
+// recorded answer gets a SOAP fault that says so. With TLS it speaks https
+// with a certificate of its own for 127.0.0.1 (tests/fixtures/operator),
+// which no client trusts.
 
 #include <QByteArray>
 #include <QList>
@@ -65,7 +67,7 @@ struct Request {
 class OperatorStandIn : public QThread
 {
 public:
-    OperatorStandIn();
+    explicit OperatorStandIn(bool tls = false);
     ~OperatorStandIn() override;
 
     // The service's address at the stand-in, http or https.
@@ -81,6 +83,7 @@ protected:
 private:
     void serve(QTcpSocket &socket);
 
+    bool m_tls;
     quint16 m_port = 0;
     QSemaphore m_ready;
     std::atomic<bool> m_stop { false };
