@@ -11,20 +11,16 @@
 // its host name verified, plain http only to the loopback address of
 // this machine (a stand-in the tests or a developer run).
 
-#include "common/shell/helperfun.h"
-#include "platform/xml/xmldom.h"
+#include "common/einvoiceop/erpdataexchange.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QIODevice;
+#include <memory>
+#include <vector>
 
-class EEakErpError : public EAppError
-{
-public:
-    using EAppError::EAppError;
-};
+class QIODevice;
 
 class TdmEAK_ERP
 {
@@ -47,6 +43,10 @@ public:
     QString ServiceUrl() const;
     bool OperatorFlag() const { return m_operator; }
 
+    // A new proxy of the service at the address, with the time limits in
+    // force; every operation makes its own and lets it go when it returns.
+    std::unique_ptr<ErpDataExchange> GetService() const;
+
     // The purchase invoices changed since the point in time (an XML Schema
     // date and time; empty is the start of 2012) as one document whose root
     // is E_Invoice. On return since holds the reply's latestChange.
@@ -65,6 +65,8 @@ public:
     // the whole exchange, so that a stalled service cannot hold the
     // program. The defaults suit the real service; tests shorten them.
     static void SetTimeouts(int connectMs, int totalMs);
+    static int ConnectTimeout();
+    static int TotalTimeout();
 
 private:
     QObject *m_owner;
@@ -76,6 +78,11 @@ private:
 // The client in use, set by whoever made it; the client clears it when it
 // goes.
 extern TdmEAK_ERP *dmEAK_ERP;
+
+// The PDF attachments waiting to go out with the next EInvoice request
+// (PdfAttachment objects), filled by the warehouse program's e-invoicing;
+// empty at start, freed at exit.
+std::vector<std::unique_ptr<TErpObject>> &EakErpPdfAttachments();
 
 // The names of the company settings of the operator link.
 namespace eakerp
