@@ -146,6 +146,15 @@ public:
     void quEArveImpVastedAfterPost(db::DataSet &dataSet);
     static QString quEArveImpVastedREA_SELGITUS_OPTGetText(const db::Field &field, bool display);
     static void quEArveImpVastedREA_SELGITUS_OPTSetText(db::Field &field, const QString &text);
+    // The text entry of the rules' lookup fields: the finder clears or
+    // looks up and writes the key and the name back.
+    void OnSetInputTextCheck(db::Field &field, const QString &text);
+    // The hooks of the partner dataset while the user chooses a partner,
+    // and its own handlers, put aside meanwhile.
+    void OnPartnerAfterInsert(db::DataSet &dataSet);
+    void OnPartnerAfterPost(db::DataSet &dataSet);
+    std::function<void(db::DataSet &)> SavedPartnerAfterInsert;
+    std::function<void(db::DataSet &)> SavedPartnerAfterPost;
 
     struct TVasteTulemus {
         QString KuluKonto;
@@ -156,6 +165,7 @@ public:
         bool LookedUp = false;
         bool Found = false;
     } Vaste;
+    void BuildMatching();
 
     // --- posting (earvepost.cpp) -----------------------------------------
     // "Tee" (current row) or "Tee kõik"; false in the finance program, whose
