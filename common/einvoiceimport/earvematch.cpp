@@ -80,10 +80,9 @@ QString matchScore()
 // the same invoice always lands on the same rule.
 QString mappingRuleSql(bool contract, bool reference, bool article, bool description, const QString &collate)
 {
-    const QString conditionParam
-        = QStringLiteral("cast(:%1 as varchar(%2))").arg(QStringLiteral("%1")).arg(ConditionLength);
-    const auto param
-        = [&conditionParam](const char *name) { return conditionParam.arg(QLatin1String(name)); };
+    const auto param = [](const char *name) {
+        return QStringLiteral("cast(:%1 as varchar(%2))").arg(QLatin1String(name)).arg(ConditionLength);
+    };
     QStringList where;
     where << QStringLiteral("(V.PART_ID is null or V.PART_ID = :PART_ID)");
     if (contract)
