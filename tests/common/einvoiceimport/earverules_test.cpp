@@ -71,18 +71,18 @@ protected:
 // alike in the program and in the database.
 TEST_F(MappingRules, TheBestRuleWinsAndTiesGoToTheOlderRule)
 {
-    addRule(1, 501, "", "", "", "", 0, "4000"); // 4
-    addRule(2, 501, "", "", "A-1", "", 0, "4010"); // 8
-    addRule(3, 501, "", "", "", "Kütus", 3, "4020"); // 8
-    addRule(4, 501, "", "", "", "ÕLI", 0, "4030"); // 5
-    addRule(5, 501, "L-7", "", "A-1", "", 0, "4040"); // 12
-    addRule(6, 0, "", "", "", "", 0, "4999"); // 0
-    addRule(7, 501, "", "", "", "šokolaad%", 1, "4050"); // 6
-    addRule(8, 501, "", "", "", "äri", 2, "4060"); // 7
-    addRule(9, 502, "", "900", "", "", 0, "4070"); // 8
+    addRule(101, 501, "", "", "", "", 0, "4000"); // 4
+    addRule(102, 501, "", "", "A-1", "", 0, "4010"); // 8
+    addRule(103, 501, "", "", "", "Kütus", 3, "4020"); // 8
+    addRule(104, 501, "", "", "", "ÕLI", 0, "4030"); // 5
+    addRule(105, 501, "L-7", "", "A-1", "", 0, "4040"); // 12
+    addRule(106, 0, "", "", "", "", 0, "4999"); // 0
+    addRule(107, 501, "", "", "", "šokolaad%", 1, "4050"); // 6
+    addRule(108, 501, "", "", "", "äri", 2, "4060"); // 7
+    addRule(109, 502, "", "900", "", "", 0, "4070"); // 8
     // Of two rules of weight 8 the one made first wins: stored after it.
-    addRule(11, 502, "", "", "", "b-toode", 3, "4090");
-    addRule(10, 502, "", "", "B", "", 0, "4080");
+    addRule(111, 502, "", "", "", "b-toode", 3, "4090");
+    addRule(110, 502, "", "", "B", "", 0, "4080");
 
     const struct {
         int partner;
@@ -128,7 +128,7 @@ TEST_F(MappingRules, ResultIsKeptAndValuesAreBound)
     exec(QStringLiteral(
         "insert into E_ARVE_IMP_VASTED (E_ARVE_IMP_VASTED_ID, E_ARVE_IMP_VASTED_NIMI, PART_ID, "
         "LEPINGU_NR, KULUKONTO, ALLKONTO_NR, PROJEKT_ID, LEPING_ID, OBJKL_KOOD) values "
-        "(21, 'leping', 502, 'K''1', '4010', 7, 8, 9, 'OBJ')"));
+        "(121, 'leping', 502, 'K''1', '4010', 7, 8, 9, 'OBJ')"));
     EXPECT_FALSE(module->FindMappingRule()); // no invoice
 
     workOn(502, "K'1", "", "", "");
