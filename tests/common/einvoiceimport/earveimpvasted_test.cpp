@@ -19,7 +19,7 @@ namespace earveimpvastedtest
 namespace
 {
 
-class RulesWindow : public EArveSuite
+class EArveRulesWindow : public EArveSuite
 {
 protected:
     void opened() override
@@ -92,7 +92,7 @@ protected:
 // A rule typed into the grid: a partner's code gives its name, the cost
 // account's ellipsis chooses from the list, the row-text test is picked by
 // its word, the id takes no typing, and the save stores the rule.
-TEST_F(RulesWindow, RuleIsTypedIntoTheGrid)
+TEST_F(EArveRulesWindow, RuleIsTypedIntoTheGrid)
 {
     TfmEArveImpVasted *window = openWindow();
     ASSERT_TRUE(window);
@@ -146,7 +146,7 @@ TEST_F(RulesWindow, RuleIsTypedIntoTheGrid)
 // The partner filter lists the partner's rules, and a window opened again
 // starts with the filter last used, its partner's name in the hint; a
 // changed text drops the hint.
-TEST_F(RulesWindow, PartnerFilterIsRemembered)
+TEST_F(EArveRulesWindow, PartnerFilterIsRemembered)
 {
     for (const char *sql : {
              "insert into E_ARVE_IMP_VASTED (E_ARVE_IMP_VASTED_ID, E_ARVE_IMP_VASTED_NIMI, PART_ID, "

@@ -40,7 +40,7 @@ QString account(const char *number, const char *iban, const char *bic, const cha
     return QStringLiteral("<AccountInfo>%1</AccountInfo>").arg(xml);
 }
 
-class PartnerMatching : public EArveSuite
+class EArvePartnerMatching : public EArveSuite
 {
 protected:
     void opened() override
@@ -120,7 +120,7 @@ const QString FullContact = QStringLiteral(
 
 // A seller whose registry code is in the register is its partner: nobody is
 // asked, and neither the partner's data nor its accounts change.
-TEST_F(PartnerMatching, FoundByRegistryCodeWithoutQuestionAndUntouched)
+TEST_F(EArvePartnerMatching, FoundByRegistryCodeWithoutQuestionAndUntouched)
 {
     finders::NamedChoosers().ChoosePartner = [](const QString &, db::Transaction *) {
         ADD_FAILURE() << "asked";
@@ -141,7 +141,7 @@ TEST_F(PartnerMatching, FoundByRegistryCodeWithoutQuestionAndUntouched)
 // found: by BIC with or without the branch code, else by the bank's name;
 // an Estonian IBAN alone gives the domestic number too. The partner
 // dataset's own handlers run meanwhile and are back afterwards.
-TEST_F(PartnerMatching, PartnerAddedDuringTheChoiceIsFilledAndGetsTheAccounts)
+TEST_F(EArvePartnerMatching, PartnerAddedDuringTheChoiceIsFilledAndGetsTheAccounts)
 {
     int ownInserts = 0, ownPosts = 0;
     partners().AfterInsert = [&ownInserts](db::DataSet &) { ++ownInserts; };
@@ -185,7 +185,7 @@ TEST_F(PartnerMatching, PartnerAddedDuringTheChoiceIsFilledAndGetsTheAccounts)
 // A partner picked in the choice is brought up to date only where its own
 // fields are empty; a pick whose registry code is another's is refused and
 // the partner dataset keeps its handlers; a cancelled choice is no partner.
-TEST_F(PartnerMatching, ChosenPartnerIsCompletedOnlyWhereEmpty)
+TEST_F(EArvePartnerMatching, ChosenPartnerIsCompletedOnlyWhereEmpty)
 {
     const QString invoiceWithoutCode = sellerInvoice(QString(), QStringLiteral("Vana Nimi"), FullContact);
     choosePartner(503);
@@ -225,7 +225,7 @@ TEST_F(PartnerMatching, ChosenPartnerIsCompletedOnlyWhereEmpty)
 // IBANs (and among numbers that hold an IBAN), domestic numbers among the
 // domestic numbers, blanks left out; a found row only gets its missing
 // IBAN, and an account number that is an Estonian IBAN is stored as both.
-TEST_F(PartnerMatching, AccountsAreFoundIbanByIbanAndNumberByNumber)
+TEST_F(EArvePartnerMatching, AccountsAreFoundIbanByIbanAndNumberByNumber)
 {
     for (const char *sql : {
              "insert into PART_PANGAKONTOD (PKONTO_ID, PART_ID, PANK_ID, PKONTO_NR, IBAN, PKONTO_NR_IMP, "

@@ -7,7 +7,7 @@ namespace earverulestest
 namespace
 {
 
-class MappingRules : public EArveSuite
+class EArveMappingRules : public EArveSuite
 {
 protected:
     // A rule: id, partner (0 none), contract, reference, article, row text
@@ -69,7 +69,7 @@ protected:
 // text's test + 1. Rules of equal weight go by id, whatever order the
 // table holds them in; row texts are compared in capitals, Estonian letters
 // alike in the program and in the database.
-TEST_F(MappingRules, TheBestRuleWinsAndTiesGoToTheOlderRule)
+TEST_F(EArveMappingRules, TheBestRuleWinsAndTiesGoToTheOlderRule)
 {
     addRule(101, 501, "", "", "", "", 0, "4000"); // 4
     addRule(102, 501, "", "", "A-1", "", 0, "4010"); // 8
@@ -123,7 +123,7 @@ TEST_F(MappingRules, TheBestRuleWinsAndTiesGoToTheOlderRule)
 // The result of the lookup: the rule's values, kept for the row until the
 // posting moves on; the invoice's values are bound, never written into the
 // statement, which changes only with the conditions present.
-TEST_F(MappingRules, ResultIsKeptAndValuesAreBound)
+TEST_F(EArveMappingRules, ResultIsKeptAndValuesAreBound)
 {
     exec(QStringLiteral(
         "insert into E_ARVE_IMP_VASTED (E_ARVE_IMP_VASTED_ID, E_ARVE_IMP_VASTED_NIMI, PART_ID, "
@@ -155,7 +155,7 @@ TEST_F(MappingRules, ResultIsKeptAndValuesAreBound)
 
 // A condition other than the partner needs a partner beside it; the refusal
 // names the first condition set. A saved or deleted rule is committed.
-TEST_F(MappingRules, RulesWithoutPartnerAreRefusedAndSavedRulesCommitted)
+TEST_F(EArveMappingRules, RulesWithoutPartnerAreRefusedAndSavedRulesCommitted)
 {
     rules().Open();
     const struct {
@@ -210,7 +210,7 @@ TEST_F(MappingRules, RulesWithoutPartnerAreRefusedAndSavedRulesCommitted)
 // The row-text test column takes its words or a number 0 to 3; another
 // number leaves it, anything else is 0. It shows its word only beside a
 // row text.
-TEST_F(MappingRules, RowTextTestColumnTakesWordsAndNumbers)
+TEST_F(EArveMappingRules, RowTextTestColumnTakesWordsAndNumbers)
 {
     rules().Open();
     rules().Append();
