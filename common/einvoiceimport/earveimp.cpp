@@ -1,4 +1,5 @@
 #include "common/einvoiceimport/earveimp.h"
+#include "common/einvoiceimport/earverow.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
@@ -45,42 +46,6 @@ const QString kEArveStateJoins = QStringLiteral(
     "  and LH2.STATE in (0, 2, 5)\n");
 const QString kEArveStateColumns = QStringLiteral(
     "KH2.KANDE_NR, KH2.STATE as KANDE_STATE, LH2.DOK_NR as L_DOK_NR, LH2.STATE as L_DOK_STATE");
-
-int earveInt(const db::DataSet &dataSet, const char *name)
-{
-    const db::Field *field = dataSet.FindField(QLatin1String(name));
-    return !field || field->IsNull() ? 0 : field->AsInteger();
-}
-
-bool earveNull(const db::DataSet &dataSet, const char *name)
-{
-    const db::Field *field = dataSet.FindField(QLatin1String(name));
-    return !field || field->IsNull();
-}
-
-QString earveText(const db::DataSet &dataSet, const char *name)
-{
-    const db::Field *field = dataSet.FindField(QLatin1String(name));
-    return !field || field->IsNull() ? QString() : field->AsString();
-}
-
-bool earveHasRows(const db::DataSet &dataSet)
-{
-    return dataSet.Active() && !dataSet.IsEmpty();
-}
-
-// The transaction the dataset writes in: a list's own, else the module's.
-db::Transaction &earveTransaction(db::DataSet &dataSet, db::Transaction &fallback)
-{
-    if (auto *query = dynamic_cast<db::Query *>(&dataSet))
-        if (query->transaction()) return *query->transaction();
-    return fallback;
-}
-
-void earveCommitRetaining(db::Transaction &transaction)
-{
-    if (transaction.Active()) transaction.CommitRetaining();
-}
 
 // The error that ends the storing of one document: its text is what the
 // summary or the box says.

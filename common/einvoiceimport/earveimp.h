@@ -162,6 +162,15 @@ public:
     void quEArveImpVastedAfterPost(db::DataSet &dataSet);
     static QString quEArveImpVastedREA_SELGITUS_OPTGetText(const db::Field &field, bool display);
     static void quEArveImpVastedREA_SELGITUS_OPTSetText(db::Field &field, const QString &text);
+    // The text entry of the rules' lookup fields: the finder clears or
+    // looks up and writes the key and the name back.
+    void OnSetInputTextCheck(db::Field &field, const QString &text);
+    // The hooks of the partner dataset while the user chooses a partner,
+    // and its own handlers, put aside meanwhile.
+    void OnPartnerAfterInsert(db::DataSet &dataSet);
+    void OnPartnerAfterPost(db::DataSet &dataSet);
+    std::function<void(db::DataSet &)> SavedPartnerAfterInsert;
+    std::function<void(db::DataSet &)> SavedPartnerAfterPost;
 
     struct TVasteTulemus {
         QString KuluKonto;
@@ -210,8 +219,13 @@ public:
     // the entry window, set by the list for a run.
     QWidget *InfoPanel = nullptr;
     std::function<void(TdmKanneDesktop *)> OnOwnerSet;
+    // Called when the run's desktop has gone; the window given to the run is
+    // enabled again first.
+    std::function<void()> OnRunEnded;
 
 private:
+    TdmKanneDesktop *m_desktop = nullptr; // the run's, while it lasts
+    bool m_runAll = false;
     TdmEAK_ERP *m_ownClient = nullptr;
     int m_sessId = 0;
     int m_addedPartner = 0;

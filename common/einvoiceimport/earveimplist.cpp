@@ -1,4 +1,5 @@
 #include "common/einvoiceimport/earveimplist.h"
+#include "common/einvoiceimport/earveimpvasted.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
@@ -102,6 +103,7 @@ TfmEArveImpList::~TfmEArveImpList()
     if (dmEArveImp && dmEArveImp->InfoPanel == panEArveInfo) {
         dmEArveImp->InfoPanel = nullptr;
         dmEArveImp->OnOwnerSet = nullptr;
+        dmEArveImp->OnRunEnded = nullptr;
     }
     if (fmEArveImpList == this) fmEArveImpList = nullptr;
 }
@@ -377,6 +379,7 @@ void TfmEArveImpList::btKonteeriClick(bool all)
     TdmEArveImp *module = Module();
     module->InfoPanel = panEArveInfo;
     module->OnOwnerSet = [this](TdmKanneDesktop *desktop) { SetEntryWindowPanel(desktop); };
+    module->OnRunEnded = [this] { DesktopRemoved(); };
     db::DataSet *list = MasterDataSet();
     if (module->MakeDocumentOrEntry(*list, all, this)) {
         if (all)
@@ -479,8 +482,7 @@ void TfmEArveImpList::mnuRegistreeriErpDokNrClick()
 
 void TfmEArveImpList::mnuEArveImpVastedClick()
 {
-    // TODO(lead): call ShowEArveImpVastedWindow() here once the mapping
-    // rules window is merged; it is left out so that this branch links.
+    ShowEArveImpVastedWindow();
 }
 
 void TfmEArveImpList::panEArveInfoClick()
@@ -541,15 +543,16 @@ void TfmEArveImpList::takePanelBack()
     ClientLayout()->insertWidget(0, panEArveInfo);
 }
 
-void TfmEArveImpList::DesktopRemoved(TdmKanneDesktop *desktop)
+void TfmEArveImpList::DesktopRemoved()
 {
-    if (!desktop || desktop->SourceDataSet != MasterDataSet() || QCoreApplication::closingDown()) return;
+    if (QCoreApplication::closingDown()) return;
     panEArveInfo->setVisible(false);
     takePanelBack();
     panEArveInfo->clear();
     TdmEArveImp *module = Module();
     module->InfoPanel = nullptr;
     module->OnOwnerSet = nullptr;
+    module->OnRunEnded = nullptr;
     setEnabled(true);
     if (module->SavedEntries > 0) {
         if (MakeAll)

@@ -82,9 +82,9 @@ public:
     // The desktop's owner hook of a posting run: the information panel
     // follows the entry window that shows the current entry.
     void SetEntryWindowPanel(TdmKanneDesktop *desktop);
-    // A posting desktop of this list went: the panel comes back, the window
+    // The posting run of this list ended: the panel comes back, the window
     // is usable again, and the rows made are shown.
-    void DesktopRemoved(TdmKanneDesktop *desktop);
+    void DesktopRemoved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,7 +97,3 @@ private:
 
 // The one list window while it exists.
 extern TfmEArveImpList *fmEArveImpList;
-
-// The mapping rules window, made when there is none and brought to the
-// front; it lives with the mapping rules.
-void ShowEArveImpVastedWindow();

@@ -1,5 +1,4 @@
 #include "tests/common/einvoiceimport/earvesite.h"
-#include "tests/support/einvoicepremerge.h"
 
 #include <QDir>
 #include <QFile>

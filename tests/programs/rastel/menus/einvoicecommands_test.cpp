@@ -5,7 +5,6 @@
 #include "platform/ui/scripteduiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "tests/programs/rastel/menus/mainwindowsuite.h"
-#include "tests/support/einvoicepremerge.h"
 #include "tests/support/installation/installation.h"
 
 #include <QAction>
