@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -476,6 +477,105 @@ void TfmSetupParams::build()
 // what was not committed.
 TfmSetupParams::~TfmSetupParams() = default;
 
+namespace
+{
+
+const QString kMaskedSecret = QStringLiteral("********");
+
+bool isSecretName(const QStringList &secrets, const QString &name)
+{
+    return secrets.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+// The grid's editor: no cell of a secret row for a user who may not change
+// it, and for one who may, a value typed afresh that is not shown.
+class TSecretParamDelegate : public QStyledItemDelegate
+{
+public:
+    TSecretParamDelegate(
+        db::DataSet *params, const QStringList *secrets, const bool *editable, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_params(params)
+        , m_secrets(secrets)
+        , m_editable(editable)
+    {
+    }
+
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!secretRow(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!*m_editable) return nullptr;
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && valueColumn(index))
+            line->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && secretRow(index) && valueColumn(index)) {
+            line->clear();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+private:
+    bool secretRow(const QModelIndex &index) const
+    {
+        const db::Field *name = m_params->FindField(QStringLiteral("PARAM_NAME"));
+        return name && isSecretName(*m_secrets, m_params->textAt(index.row(), name->Index(), false));
+    }
+    bool valueColumn(const QModelIndex &index) const
+    {
+        return index.model()->headerData(index.column(), Qt::Horizontal).toString()
+            == m_params->FindField(QStringLiteral("PARAM_STR_VALUE"))->DisplayName();
+    }
+
+    db::DataSet *m_params;
+    const QStringList *m_secrets;
+    const bool *m_editable;
+};
+
+} // namespace
+
+void TfmSetupParams::SetSecretParams(const QStringList &names, bool editable)
+{
+    m_secretParams = names;
+    m_secretsEditable = editable;
+    db::DataSet *params = m_params;
+    if (db::Field *value = params->FindField(QStringLiteral("PARAM_STR_VALUE"))) {
+        value->OnGetText = [this](const db::Field &field, bool) {
+            const QVariant v = field.Value();
+            if (v.isNull()) return QString();
+            if (IsSecretRow() && !v.toString().isEmpty()) return kMaskedSecret;
+            return v.toString();
+        };
+    }
+    const auto previousBeforePost = params->BeforePost;
+    params->BeforePost = [this, previousBeforePost](db::DataSet &ds) {
+        // A row is not made a secret one, nor a secret one renamed, by a user
+        // who may not change secrets.
+        if (!m_secretsEditable && IsSecretRow())
+            throw EAppError(_(QStringLiteral("Seda parameetrit võib muuta ainult administraator")));
+        if (previousBeforePost) previousBeforePost(ds);
+    };
+    DBGrid1->setItemDelegate(new TSecretParamDelegate(params, &m_secretParams, &m_secretsEditable, DBGrid1));
+    auto updateDelete
+        = [this] { btKustuta->setEnabled(!m_readOnly && (m_secretsEditable || !IsSecretRow())); };
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, updateDelete);
+    updateDelete();
+    DBGrid1->viewport()->update();
+}
+
+bool TfmSetupParams::IsSecretRow() const
+{
+    if (!m_params || !m_params->Active() || m_params->IsEmpty()) return false;
+    const db::Field *name = m_params->FindField(QStringLiteral("PARAM_NAME"));
+    return name && isSecretName(m_secretParams, name->AsString());
+}
+
 void TfmSetupParams::btLisaClick()
 {
     if (m_readOnly) return;
@@ -489,6 +589,7 @@ void TfmSetupParams::btLisaClick()
 void TfmSetupParams::btKustutaClick()
 {
     if (m_readOnly || m_params->IsEmpty()) return;
+    if (!m_secretsEditable && IsSecretRow()) return;
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
             _(QStringLiteral("Kustutame parameetri?")), ui::mbYesNo)
         != ui::mrYes)

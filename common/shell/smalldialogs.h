@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -157,10 +158,19 @@ public:
 
     void reject() override;
 
+    // Parameters that hold a secret (an access phrase of an outside
+    // service): their value is shown masked; only when editable may the
+    // user type a new one, without seeing it, or rename, delete or add such
+    // a row. Called before the editor is shown.
+    void SetSecretParams(const QStringList &names, bool editable);
+    bool IsSecretRow() const;
+
 private:
     void build();
 
     db::DataSet *m_params = nullptr;
+    QStringList m_secretParams;
+    bool m_secretsEditable = false;
     db::Transaction *m_transaction = nullptr;
     db::DataSetModel *m_model = nullptr;
     bool m_readOnly;

@@ -1,7 +1,9 @@
 #include "programs/rastel/mainwin/mainmenus.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/signin.h"
 #include "common/dbcore/usagestats.h"
+#include "common/einvoiceop/eakerp.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/inifiles.h"
@@ -379,6 +381,10 @@ void TfmMain::Seaded1Click()
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->dbFirma.Connected()) return;
     TfmSetupParams form(this, &dm->dbFirma, ListReadOnly(QStringLiteral("Seaded1Click")) != 0);
+    // The operator's access phrases are the company's keys: only its
+    // administrators change them, and nobody sees them.
+    form.SetSecretParams({ QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kOperatorAuth) },
+        dm->dbFirma.param(QStringLiteral("sql_role_name")) == RoleAdminn);
     ui::execModal(&form);
 }
 

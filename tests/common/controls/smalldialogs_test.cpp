@@ -1,6 +1,7 @@
 #include "common/shell/smalldialogs.h"
 
 #include "common/shell/datekeywords.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/owncontrols.h"
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
@@ -11,11 +12,13 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/testsupport.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -311,6 +314,73 @@ TEST(SetupParams, AddDeleteOkAndCancel)
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(p.table.RecordCount(), 2);
     EXPECT_EQ(p.table.State(), db::DataSetState::Browse);
+}
+
+// An access phrase among the parameters is never shown; only a user who may
+// change secrets gets an editor for it, which shows nothing of what is typed.
+TEST(SetupParams, SecretParametersAreMaskedAndOnlyTheirKeepersChangeThem)
+{
+    db::MemTable table;
+    table.addField(QStringLiteral("PARAM_ID"), db::FieldType::Integer);
+    table.addField(QStringLiteral("PARAM_NAME"), db::FieldType::String, 40);
+    table.addField(QStringLiteral("PARAM_STR_VALUE"), db::FieldType::String, 80);
+    table.CreateDataSet();
+    const std::pair<const char *, const char *> rows[]
+        = { { "EAK_ERP_AUTH", "salajane" }, { "MUU", "nähtav" } };
+    for (const auto &[name, value] : rows) {
+        table.Append();
+        table.FieldByName(QStringLiteral("PARAM_NAME"))->setAsString(QString::fromUtf8(name));
+        table.FieldByName(QStringLiteral("PARAM_STR_VALUE"))->setAsString(QString::fromUtf8(value));
+        table.Post();
+    }
+    const auto cell = [](TfmSetupParams &form, int row, const QString &header) {
+        QAbstractItemModel *model = form.DBGrid1->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == header) return model->index(row, c);
+        return QModelIndex();
+    };
+    const auto editor = [](TfmSetupParams &form, const QModelIndex &index) {
+        return form.DBGrid1->itemDelegate()->createEditor(
+            form.DBGrid1->viewport(), QStyleOptionViewItem(), index);
+    };
+
+    for (const bool keeper : { false, true }) {
+        SCOPED_TRACE(keeper ? "keeper" : "other user");
+        ui::ScriptedScope boxes;
+        TfmSetupParams form(nullptr, &table, nullptr, false);
+        form.SetSecretParams({ QStringLiteral("EAK_ERP_AUTH") }, keeper);
+        EXPECT_EQ(cell(form, 0, QStringLiteral("String")).data().toString(), QStringLiteral("********"));
+        EXPECT_EQ(cell(form, 1, QStringLiteral("String")).data().toString(), QStringLiteral("nähtav"));
+        std::unique_ptr<QWidget> other(editor(form, cell(form, 1, QStringLiteral("String"))));
+        EXPECT_TRUE(other);
+
+        table.First();
+        std::unique_ptr<QWidget> secretName(editor(form, cell(form, 0, QStringLiteral("Nimi"))));
+        std::unique_ptr<QWidget> secretValue(editor(form, cell(form, 0, QStringLiteral("String"))));
+        if (!keeper) {
+            EXPECT_FALSE(secretName);
+            EXPECT_FALSE(secretValue);
+            form.btKustutaClick();
+            EXPECT_EQ(table.RecordCount(), 2);
+            // Nor is a secret made anew under its name.
+            table.Append();
+            table.FieldByName(QStringLiteral("PARAM_NAME"))->setAsString(QStringLiteral("eak_erp_auth"));
+            EXPECT_THROW(table.Post(), EAppError);
+            table.Cancel();
+            continue;
+        }
+        auto *line = qobject_cast<QLineEdit *>(secretValue.get());
+        ASSERT_TRUE(line);
+        form.DBGrid1->itemDelegate()->setEditorData(line, cell(form, 0, QStringLiteral("String")));
+        EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(line->text().isEmpty());
+        EXPECT_TRUE(
+            form.DBGrid1->model()->setData(cell(form, 0, QStringLiteral("String")), QStringLiteral("uus")));
+        table.First();
+        EXPECT_EQ(
+            table.FieldByName(QStringLiteral("PARAM_STR_VALUE"))->Value().toString(), QStringLiteral("uus"));
+        EXPECT_EQ(cell(form, 0, QStringLiteral("String")).data().toString(), QStringLiteral("********"));
+    }
 }
 
 // --- the editor over the company database -------------------------------------------------
