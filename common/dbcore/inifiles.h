@@ -19,6 +19,9 @@ inline const QString IniKeyMainCS = QStringLiteral("MainCS");
 inline const QString IniKeyDataDir = QStringLiteral("DataDir");
 inline const QString IniKeyEncodedDbNames = QStringLiteral("EncodedDbNames"); // default 1
 inline const QString IniKeyCheckUpdates = QStringLiteral("CheckUpdates"); // default 1
+// The e-invoice operator's two namespaces; empty: the service's own.
+inline const QString IniKeyEakErpNamespace = QStringLiteral("EakErpNamespace");
+inline const QString IniKeyEakErpEInvoiceNamespace = QStringLiteral("EakErpEInvoiceNamespace");
 
 // Section "WebAccounts" (shared file): the two salts of the partners' web
 // passwords. The company's web site checks the passwords with its own copy

@@ -1,11 +1,13 @@
 #include "common/einvoiceimport/earveimp.h"
 #include "common/einvoiceimport/earverow.h"
 
+#include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/einvoiceop/eakerp.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
+#include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -318,6 +320,11 @@ TdmEAK_ERP *TdmEArveImp::GetEakErp()
     dm.Params->GetParamStr(QLatin1String(eakerp::kUrl), url, QString());
     if (url.trimmed().isEmpty()) url = dm.Params->GetYldParam(QLatin1String(eakerp::kUrl), dm.ChartId);
     dm.Params->GetParamStr(QLatin1String(eakerp::kBuyInvoiceStateTypes), states, QString());
+    // The namespaces are the installation's, as the address is the
+    // company's: a changed service needs no new program.
+    TIniFile ini(GetIniFileName());
+    erp::SetNamespaces(ini.ReadString(IniSectionMain, IniKeyEakErpNamespace, QString()),
+        ini.ReadString(IniSectionMain, IniKeyEakErpEInvoiceNamespace, QString()));
     m_ownClient = new TdmEAK_ERP(this, auth.trimmed(), url.trimmed(), false);
     m_ownClient->StateList = states;
     dmEAK_ERP = m_ownClient;

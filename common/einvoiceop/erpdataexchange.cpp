@@ -620,8 +620,8 @@ QByteArray ErpRequestEnvelope(TErpOperation operation, const TErpObject *request
     pugi::xml_node envelope = document.append_child("soapenv:Envelope");
     envelope.append_attribute("xmlns:soapenv").set_value(erp::kSoapNamespace);
     envelope.append_attribute("xmlns:xsi").set_value(erp::kXsiNamespace);
-    envelope.append_attribute("xmlns:erp").set_value(erp::kOperatorNamespace);
-    envelope.append_attribute("xmlns:ei").set_value(erp::kEInvoiceNamespace);
+    envelope.append_attribute("xmlns:erp").set_value(erp::OperatorNamespace().constData());
+    envelope.append_attribute("xmlns:ei").set_value(erp::EInvoiceNamespace().constData());
     pugi::xml_node body = envelope.append_child("soapenv:Body");
     if (info.requestElement) {
         if (!request || request->Type().name != info.requestType)
@@ -850,3 +850,42 @@ void ErpDataExchange::BuyInvoice(const TErpObject &request)
 {
     Call(TErpOperation::BuyInvoice, &request);
 }
+
+namespace erp
+{
+
+namespace
+{
+
+struct TNamespaces {
+    QByteArray op = kOperatorNamespace;
+    QByteArray einvoice = kEInvoiceNamespace;
+};
+
+TNamespaces &namespaces()
+{
+    static TNamespaces current;
+    return current;
+}
+
+} // namespace
+
+QByteArray OperatorNamespace()
+{
+    return namespaces().op;
+}
+
+QByteArray EInvoiceNamespace()
+{
+    return namespaces().einvoice;
+}
+
+void SetNamespaces(const QString &operatorNamespace, const QString &einvoiceNamespace)
+{
+    namespaces().op = operatorNamespace.trimmed().isEmpty() ? QByteArray(kOperatorNamespace)
+                                                            : operatorNamespace.trimmed().toUtf8();
+    namespaces().einvoice = einvoiceNamespace.trimmed().isEmpty() ? QByteArray(kEInvoiceNamespace)
+                                                                  : einvoiceNamespace.trimmed().toUtf8();
+}
+
+} // namespace erp

@@ -56,6 +56,13 @@ inline constexpr char kSoapNamespace[] = "http://schemas.xmlsoap.org/soap/envelo
 inline constexpr char kXsiNamespace[] = "http://www.w3.org/2001/XMLSchema-instance";
 // Where the envelopes go when the company has no address of its own.
 inline constexpr char kDefaultServiceUrl[] = "https://finance.omniva.eu/finance/erp/";
+
+// The two namespaces the envelopes are written in: the installation's
+// settings, else the service's own above. An empty text restores the
+// service's own.
+QByteArray OperatorNamespace();
+QByteArray EInvoiceNamespace();
+void SetNamespaces(const QString &operatorNamespace, const QString &einvoiceNamespace);
 } // namespace erp
 
 struct TErpType;

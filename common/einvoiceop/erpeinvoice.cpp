@@ -242,7 +242,7 @@ IXMLDocument EInvoiceToXMLDocument(const TErpObject &eInvoice)
     declaration.append_attribute("version").set_value("1.0");
     declaration.append_attribute("encoding").set_value("UTF-8");
     pugi::xml_node root = document.append_child("E_Invoice");
-    root.append_attribute("xmlns").set_value(erp::kEInvoiceNamespace);
+    root.append_attribute("xmlns").set_value(erp::EInvoiceNamespace().constData());
     TErpWriteContext context;
     context.operatorPrefix = "erp";
     ErpWriteObject(eInvoice, root, context);

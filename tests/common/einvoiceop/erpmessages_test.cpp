@@ -117,6 +117,19 @@ TEST(ErpMessages, RequestsFollowTheEncodingRules)
     }
 }
 
+// The installation may name the service's namespaces; an empty setting
+// gives the service's own back.
+TEST(ErpMessages, TheNamespacesAreTheInstallationsSettings)
+{
+    erp::SetNamespaces(QStringLiteral(" urn:test:operaator "), QStringLiteral("urn:test:e-arve"));
+    const QByteArray envelope = ErpRequestEnvelope(TErpOperation::BuyInvoices, nullptr);
+    erp::SetNamespaces(QString(), QString());
+    EXPECT_TRUE(envelope.contains("xmlns:erp=\"urn:test:operaator\"")) << envelope.toStdString();
+    EXPECT_TRUE(envelope.contains("xmlns:ei=\"urn:test:e-arve\"")) << envelope.toStdString();
+    EXPECT_EQ(erp::OperatorNamespace(), QByteArray(erp::kOperatorNamespace));
+    EXPECT_EQ(erp::EInvoiceNamespace(), QByteArray(erp::kEInvoiceNamespace));
+}
+
 TEST(ErpMessages, ObjectsRefuseWhatTheirTypeDoesNotHave)
 {
     TErpObject request("BuyInvoiceReqType");
