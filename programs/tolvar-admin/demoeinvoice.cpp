@@ -44,8 +44,8 @@ QByteArray postingDesc()
     ContDesc desc;
     desc.Name = QString::fromLatin1(kKindName);
     desc.TehLiikKood = QString::fromLatin1(kKind);
-    desc.Header.KandeKuupVar = QStringLiteral("KUUPAEV");
-    desc.Header.DokKuupVar = QStringLiteral("KUUPAEV");
+    desc.Header.KandeKuupVar = QStringLiteral("InvoiceInformation.InvoiceDate");
+    desc.Header.DokKuupVar = QStringLiteral("InvoiceInformation.InvoiceDate");
     desc.Header.DokTegNrVar = QStringLiteral("InvoiceInformation.InvoiceNumber");
     desc.Header.PartNimiVar = QStringLiteral("InvoiceParties.SellerParty.Name");
     desc.Header.KandeSelgitus = QStringLiteral(
@@ -55,12 +55,8 @@ QByteArray postingDesc()
     ContVarGroup *head = AddGroup(desc, HeaderGroupName);
     AddVar(*head, QStringLiteral("PART_ID"), vtInt);
     AddVar(*head, QStringLiteral("InvoiceInformation.InvoiceNumber"), vtText);
-    AddVar(*head, QStringLiteral("InvoiceInformation.InvoiceDate"), vtText);
+    AddVar(*head, QStringLiteral("InvoiceInformation.InvoiceDate"), vtDate);
     AddVar(*head, QStringLiteral("InvoiceParties.SellerParty.Name"), vtText);
-    // The invoice writes its dates as ISO text, which only the function
-    // reads whatever the user's date format.
-    AddVar(*head, QStringLiteral("KUUPAEV"), vtDate, true,
-        QStringLiteral("$STRTODATE(InvoiceInformation.InvoiceDate)"));
     TRowDesc *payable = AddRow(*head, QStringLiteral("Hankija"), QString::fromLatin1(kPayables));
     payable->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
     payable->ViiteOtsing = 4;
