@@ -112,6 +112,10 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
     ASSERT_TRUE(operatorImport);
     EXPECT_TRUE(operatorImport->isVisible());
     EXPECT_FALSE(operatorImport->isEnabled());
+    QAction *registerNumber = windowAction(
+        *list, { QStringLiteral("Dokument"), QStringLiteral("Registreeri ERP dokumendinumber") });
+    ASSERT_TRUE(registerNumber);
+    EXPECT_FALSE(registerNumber->isVisible());
 
     // The three files of the demo's folder, chosen together.
     const QString folder = demoInvoiceFolder();
@@ -185,6 +189,32 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
         EXPECT_TRUE(shownNumbers.contains(row[1].toString()))
             << shownNumbers.join(QLatin1Char(' ')).toStdString();
 
+    // A second run passes over what is made: the books are not doubled.
+    const QString headsSql = QStringLiteral(
+        "SELECT I.INVOICE_NUMBER, I.KANDE_HEAD_ID FROM E_ARVE_IMP I WHERE I.SRC_TYPE_ID = 1 ORDER BY 1");
+    const auto headsNow = [&] {
+        QStringList heads;
+        for (const QVariantList &r : rastel.companyRows(headsSql))
+            heads << r[0].toString().trimmed() + QLatin1Char(':') + r[1].toString();
+        return heads;
+    };
+    const QStringList heads = headsNow();
+    const auto entryCount = [&] {
+        return rastel.companyRows(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD"))
+            .value(0)
+            .value(0)
+            .toInt();
+    };
+    const int entriesBefore = entryCount();
+    boxes.clearSeen();
+    boxes.answer(QStringLiteral("Ei"));
+    road::click(*list, QStringLiteral("Tee kõik"));
+    ASSERT_TRUE(road::waitFor([&] { return list->isEnabled() && boxes.pending() == 0; }, 20000))
+        << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    road::settle(100);
+    EXPECT_EQ(headsNow(), heads);
+    EXPECT_EQ(entryCount(), entriesBefore) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+
     // Balanced entries: the payable on the seller's sub-account, the input
     // VAT, and each item row's cost where its rule says, else the fallback.
     const auto rows = entryRows(rastel, numbers);
@@ -245,6 +275,127 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
     ASSERT_EQ(rule.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rule[0][0].toInt(), partner[0][0].toInt());
     EXPECT_EQ(rule[0][1].toString().trimmed(), QStringLiteral("6100"));
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+// The demo's electricity invoice under another number, in the e-invoice
+// namespace, as the operator's export carries it.
+QByteArray operatorInvoice(const QByteArray &number)
+{
+    QFile file(demoInvoiceFolder() + QStringLiteral("/valgusti-VE-2612-0457.xml"));
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    QByteArray xml = file.readAll();
+    xml.remove(0, xml.indexOf("<E_Invoice"));
+    xml.replace("VE-2612-0457", number);
+    xml.replace("<E_Invoice", QByteArray("<E_Invoice xmlns=\"") + erp::kEInvoiceNamespace + "\"");
+    return xml;
+}
+
+// A company setting typed into a new row of the settings window.
+void typeSetting(QWidget &settings, const QString &name, const QString &value)
+{
+    road::click(settings, QStringLiteral("Lisa"));
+    road::settle(20);
+    QAbstractItemView &grid = *road::views(settings).first();
+    const int row = int(road::column(grid, QStringLiteral("Nimi")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    road::typeCell(grid, row, QStringLiteral("Nimi"), name);
+    road::typeCell(grid, row, QStringLiteral("String"), value);
+}
+
+int rowOf(QAbstractItemView &grid, const QString &number)
+{
+    const QStringList numbers = road::column(grid, QStringLiteral("ArveNr"));
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i].trimmed() == number) return i;
+    return -1;
+}
+
+TEST(RastelRoad, AnInvoiceFromTheOperatorIsPostedAndOurNumberGoesBack)
+{
+    const QString phrase = QStringLiteral("demo-fraas-42");
+    const QByteArray number = "VE-2612-0501";
+    operatorstandin::OperatorStandIn server;
+    server.setAnswer(QStringLiteral("BuyInvoiceExport"),
+        operatorstandin::Reply("<erp:BuyInvoiceExportResponse ei:includesLatest=\"YES\" "
+                               "latestChange=\"2026-12-15T10:00:00.000+02:00\">"
+            + operatorInvoice(number) + "</erp:BuyInvoiceExportResponse>"));
+    server.setAnswer(QStringLiteral("BuyInvoiceRegistered"),
+        operatorstandin::Reply("<erp:BuyInvoiceRegisteredResponse><erp:ErrorCode>0</erp:ErrorCode>"
+                               "<erp:Message/></erp:BuyInvoiceRegisteredResponse>"));
+
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = rastel.boxes();
+    // The administrator gives the company its access phrase and the
+    // operator's address in the company's settings.
+    boxes.handle([&](QWidget &settings) {
+        QTimer::singleShot(0, &settings, [&] {
+            typeSetting(settings, QStringLiteral("EAK_ERP_AUTH"), phrase);
+            typeSetting(settings, QStringLiteral("EAK_ERP_URL"), server.url());
+            road::click(settings, QStringLiteral("OK"));
+        });
+    });
+    rastel.menu({ QStringLiteral("Süsteem"), QStringLiteral("Seaded") });
+    ASSERT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(rastel
+                  .companyRows(QStringLiteral(
+                      "SELECT PARAM_STR_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_URL'"))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+        server.url());
+
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"), QStringLiteral("E-arvete import") });
+    QWidget *list = rastel.activeWindow();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), kListTitle);
+    boxes.answer(QStringLiteral("OK"));
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("E-arvete import"),
+            QStringLiteral("Impordi e-Arvekeskus ERP kaudu") });
+    road::settle(100);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(server.last(QStringLiteral("BuyInvoiceExport")).body.contains(phrase.toUtf8()));
+    const auto stored
+        = rastel.companyRows(QStringLiteral("SELECT SRC_TYPE_ID FROM E_ARVE_IMP WHERE INVOICE_NUMBER = '%1'")
+                                 .arg(QLatin1String(number)));
+    ASSERT_EQ(stored.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored[0][0].toInt(), 3);
+
+    // Made into an entry on its own: the operator learns its number at once.
+    QAbstractItemView &grid = listGrid(*list);
+    const int row = rowOf(grid, QLatin1String(number));
+    ASSERT_GE(row, 0);
+    clickRow(grid, row);
+    boxes.answer(QStringLiteral("Ei"));
+    road::click(*list, QStringLiteral("Tee"));
+    ASSERT_TRUE(road::waitFor([&] { return list->isEnabled() && boxes.pending() == 0; }, 20000))
+        << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    const auto entry = rastel.companyRows(
+        QStringLiteral("SELECT H.KANDE_NR FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
+                       "WHERE I.INVOICE_NUMBER = '%1'")
+            .arg(QLatin1String(number)));
+    ASSERT_EQ(entry.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    const QString kandeNr = entry[0][0].toString();
+    const QString registered = QStringLiteral(
+        R"(op:BuyInvoiceRegisteredRequest[authPhrase="%1"]{op:RegisteredInvoice[invoiceId="%2"]{op:ErpDocumentNumber"%3"}})")
+                                   .arg(phrase, QLatin1String(number), kandeNr);
+    const auto registrations = [&] {
+        QStringList bodies;
+        for (const operatorstandin::Request &r : server.requests())
+            if (r.operation == QLatin1String("BuyInvoiceRegistered"))
+                bodies << operatorstandin::BodyShape(r.body);
+        return bodies;
+    };
+    EXPECT_EQ(registrations(), QStringList { registered });
+
+    // And once more by the list's command.
+    clickRow(grid, rowOf(grid, QLatin1String(number)));
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("Registreeri meie dokumendinumber e-Arvekeskuses") });
+    road::settle(50);
+    EXPECT_EQ(registrations(), (QStringList { registered, registered }));
     EXPECT_EQ(boxes.pending(), 0);
 }
 
