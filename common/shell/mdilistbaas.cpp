@@ -339,6 +339,11 @@ void TfmMDIListBaas::btLisaClick()
     if (OpenDocument(true) || !m_master) return;
     if (!m_master->Active()) m_master->Open();
     m_master->Insert();
+    // The grid's cursor goes onto the new row, so that what the user types
+    // next lands in it.
+    const int column = qMax(0, DBGrid1->currentIndex().column());
+    if (m_master->RecNo() >= 0 && m_master->RecNo() < m_model->rowCount())
+        DBGrid1->setCurrentIndex(m_model->index(m_master->RecNo(), column));
     DBGrid1->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demonotes.h"
@@ -1678,6 +1679,56 @@ void fillStatementPosting(db::Transaction &t)
         learnt);
 }
 
+// --- e-invoices -----------------------------------------------------------------------
+
+DemoEInvoiceParty eInvoiceParty(const char *partnerName)
+{
+    const QList<DemoPartner> &partners = demoPartners();
+    for (int i = 0; i < partners.size(); ++i) {
+        const DemoPartner &p = partners[i];
+        if (qstrcmp(p.name, partnerName) != 0) continue;
+        const auto [number, iban] = partnerAccount(p);
+        DemoEInvoiceParty party;
+        party.partnerId = partnerSubAccount(i);
+        party.name = partnerFullName(p);
+        party.registryCode = partnerRegistryCode(p);
+        party.vatNumber = partnerVatNumber(p);
+        party.accountNumber = number;
+        party.iban = iban;
+        for (const DemoBank &b : demoBanks()) {
+            if (b.id != p.bankId) continue;
+            party.bic = QString::fromLatin1(b.bic);
+            party.bankName = QString::fromUtf8(b.legalName);
+        }
+        party.street = QString::fromUtf8(p.street);
+        party.postalCode = QString::fromLatin1(p.postalCode);
+        party.city = QString::fromUtf8(p.city);
+        party.email = QString::fromLatin1(p.email);
+        return party;
+    }
+    throw AdminError(QStringLiteral("No demo partner %1").arg(QString::fromUtf8(partnerName)));
+}
+
+// Two suppliers that send e-invoices, and a cleaning firm whose first
+// invoice brings it into the partners.
+DemoEInvoiceSellers demoEInvoiceSellers()
+{
+    DemoEInvoiceSellers sellers { eInvoiceParty("Kontoritarbed"), eInvoiceParty("Valgusti Energia"), {} };
+    DemoEInvoiceParty &p = sellers.newcomer;
+    p.name = QStringLiteral("Puhastus Kiir OÜ");
+    p.registryCode = estonianRegistryCode(QStringLiteral("1312457"));
+    p.vatNumber = estonianVatNumber(QStringLiteral("10") + p.registryCode.mid(1, 6));
+    p.accountNumber = estonianAccount(QStringLiteral("77"), QStringLiteral("00456128"));
+    p.iban = estonianIban(QStringLiteral("77"), p.accountNumber);
+    p.bic = QStringLiteral("LHVBEE22");
+    p.bankName = QStringLiteral("AS LHV Pank");
+    p.street = QStringLiteral("Punane 16");
+    p.postalCode = QStringLiteral("13619");
+    p.city = QStringLiteral("Tallinn");
+    p.email = QStringLiteral("arved@puhastuskiir.example");
+    return sellers;
+}
+
 // The statement definition that registering the import library made takes
 // incoming lines as receipts and outgoing ones as payments, unless a kind
 // was given already.
@@ -1770,6 +1821,18 @@ QList<DemoCompany> demoCompanies()
          // reported to the supervisor.
          {QStringLiteral("leasing")}},
     };
+}
+
+// The trading company as its suppliers' e-invoices name it.
+DemoEInvoiceBuyer demoEInvoiceBuyer()
+{
+    const DemoCompany company = demoCompanies().first();
+    DemoEInvoiceBuyer buyer { company.company.name + QLatin1Char(' ') + company.company.legalForm, {}, {} };
+    for (const auto &[column, value] : company.settings) {
+        if (column == QLatin1String("REGNR")) buyer.registryCode = value.toString();
+        if (column == QLatin1String("KMREGNR")) buyer.vatNumber = value.toString();
+    }
+    return buyer;
 }
 
 QList<User> demoUsers()
@@ -2021,6 +2084,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         if (company.trades) {
             fillTrade(t);
             fillStatementPosting(t);
+            fillDemoEInvoicePosting(t, demoEInvoiceSellers());
             QStringList personAccounts;
             for (const DemoAccount &a : demoAccounts()) {
                 if (a.group == DemoPersonGroup) personAccounts << QString::fromLatin1(a.number);
@@ -2200,7 +2264,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 8;
+constexpr int kDemoDataVersion = 9;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
@@ -2237,6 +2301,9 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     const QString common = d.filePath(commonFileName());
     const QString statement = d.filePath(QString::fromLatin1(kStatementFile));
     QStringList demoFiles { common, d.filePath(updatesFileName()), statement };
+    const QString eInvoices = d.filePath(demoEInvoiceFolder());
+    for (const QString &f : demoEInvoiceFiles())
+        demoFiles << QDir(eInvoices).filePath(f);
     for (const DemoCompany &c : demoCompanies())
         demoFiles << d.filePath(c.company.fileName);
 
@@ -2290,6 +2357,9 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
             throw AdminError(QStringLiteral("Cannot write %1").arg(statement));
         result.lines << QStringLiteral("Wrote the bank statement %1").arg(statement);
     }
+    for (const QString &f :
+        writeDemoEInvoices(eInvoices, demoEInvoiceBuyer(), demoEInvoiceSellers(), kBooksUntil))
+        result.lines << QStringLiteral("Wrote the e-invoice %1").arg(f);
     const QString updates = d.filePath(updatesFileName());
     if (!QFileInfo::exists(updates)) {
         buildDatabase(DatabaseKind::Updates, updates, schemaDir, nullptr);

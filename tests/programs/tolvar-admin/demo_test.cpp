@@ -341,6 +341,10 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     admin->Disconnect();
     ASSERT_TRUE(QFile::remove(file("DEMO2.fdb")));
     ASSERT_TRUE(QFile::remove(file("pangavaljavote.xml")));
+    const QString eInvoice = file("e-arved/puhastus-PK-118.xml");
+    const QByteArray eInvoiceBefore = readAll(eInvoice);
+    ASSERT_FALSE(eInvoiceBefore.isEmpty());
+    ASSERT_TRUE(QFile::remove(eInvoice));
     // A piece left over by a broken run is not taken for a database.
     writeAll(file("DEMO2.fdb.part"), "broken");
 
@@ -349,6 +353,7 @@ TEST_F(Demo, MissingPiecesAreMadeAgainAlone)
     EXPECT_TRUE(r.lines.join(QLatin1Char('\n')).contains(QStringLiteral("DEMO2")));
     EXPECT_FALSE(QFileInfo::exists(file("DEMO2.fdb.part")));
     EXPECT_TRUE(QFileInfo::exists(file("pangavaljavote.xml")));
+    EXPECT_EQ(readAll(eInvoice), eInvoiceBefore);
     auto company = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     // Its chart is the starting chart's first accounts and the leasing
     // accounts, made afresh: none twice.
