@@ -7,11 +7,13 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/desktop/kannedesktop.h"
+#include "common/docdesc/inputvars.h"
 #include "common/einvoiceimport/earveimp.h"
 #include "common/einvoiceimport/earverow.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
@@ -301,11 +303,32 @@ double TdmEArveImp::GetSystemVar(const QString &name, bool &found)
 bool TdmEArveImp::GetInvoiceVar(ContInpVar &variable)
 {
     const QString name = variable.GetName().trimmed().toUpper();
+    // A typed variable gets the value as the invoice writes it: dates as
+    // yyyy-mm-dd and numbers with a decimal point, whatever the user's own
+    // conventions are. A text that is no such value is handed on as it is,
+    // for the variable's own conversion to refuse.
     const auto setText = [&](const QString &text) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             variable.Clear();
-        else
-            variable.SetText(text);
+            return true;
+        }
+        double number = 0;
+        const int type = variable.Value->Type();
+        if ((type == vtFloat || type == vtInt) && invoiceNumber(text, number)) {
+            if (type == vtFloat)
+                variable.SetFloat(number);
+            else
+                variable.SetInt(qint32(number));
+            return true;
+        }
+        if (type == vtDate || type == vtDateTime) {
+            const QDateTime when = rtl::dateTimeFromText(text);
+            if (when.isValid()) {
+                variable.SetDateTime(type == vtDate ? rtl::toDateTime(when.date()) : rtl::toDateTime(when));
+                return true;
+            }
+        }
+        variable.SetText(text);
         return true;
     };
     const auto setInt = [&](int value, bool emptyWhenZero) {
