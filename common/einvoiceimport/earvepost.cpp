@@ -174,7 +174,16 @@ void TdmEArveImp::PostEntries(db::DataSet &dataSet, bool allRows, QWidget *windo
         delete desktop;
         throw;
     }
-    desktop->PostDocuments(&dataSet, allRows, !allRows);
+    // An error the run does not handle itself (the partner matching's, met
+    // while the desktop looks for its next row) ends the run: the desktop
+    // goes, so that the window given to it is usable again.
+    QPointer<TdmKanneDesktop> run(desktop);
+    try {
+        desktop->PostDocuments(&dataSet, allRows, !allRows);
+    } catch (...) {
+        delete run.data();
+        throw;
+    }
 }
 
 // --- choosing the rows -----------------------------------------------------------------------

@@ -305,5 +305,34 @@ TEST_F(EArveRun, InvoicesFromAFileArePostedTheSameWay)
         (QStringList { QStringLiteral("FI-1 %1").arg(first), QStringLiteral("FI-2 %1").arg(second) }));
 }
 
+// A seller whose chosen partner has another registry code stops "Tee
+// kõik" with the matching's error: the list is usable again afterwards and
+// the next run makes the entry.
+TEST_F(EArveRun, RefusedPartnerChoiceEndsTheRunAndLeavesTheListUsable)
+{
+    std::vector<Bill> bills
+        = runBills(QStringLiteral("VP"), QStringLiteral("2024-04-15"), QStringLiteral("14000003"));
+    bills.erase(bills.begin());
+    ASSERT_TRUE(store(bills));
+    TfmEArveImpList &w = openList(QStringLiteral("15.04.2024"));
+    const auto choosing = finders::NamedChoosers().ChoosePartner;
+    finders::NamedChoosers().ChoosePartner
+        = [](const QString &, db::Transaction *) { return QStringLiteral("601"); };
+    const int entries = value(QStringLiteral("SELECT count(*) FROM KANDE_HEAD")).toInt();
+    makeAllShown();
+    EXPECT_EQ(script().texts(),
+        (QStringList {
+            QStringLiteral("Näitame kandeid ?"), QStringLiteral("Vale partner, reg.number erineb") }));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM KANDE_HEAD")).toInt(), entries);
+
+    finders::NamedChoosers().ChoosePartner = choosing;
+    script().clearShown();
+    makeAllShown();
+    EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Näitame kandeid ?") });
+    checkEntry(QStringLiteral("VP-2"), QStringLiteral("4010"), addedPartner(QStringLiteral("14000003")));
+    EXPECT_EQ(shownRows().size(), 1);
+    EXPECT_TRUE(w.isEnabled());
+}
+
 } // namespace
 } // namespace earveruntest
