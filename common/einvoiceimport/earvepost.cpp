@@ -34,7 +34,7 @@ QString companyParam(TdmTolvarMainData &dm, const char *name)
     return value.trimmed();
 }
 
-QString childText(const IXMLNode &node, const QString &path)
+QString postChildText(const IXMLNode &node, const QString &path)
 {
     if (!node) return QString();
     const IXMLNode found = FindXmlNode(node, path);
@@ -70,9 +70,9 @@ int vatInfo(const QList<QList<IXMLNode>> &groups)
     int value = 0;
     for (const QList<IXMLNode> &records : groups) {
         for (const IXMLNode &vat : records) {
-            if (childText(vat, QStringLiteral("VATRate")).isEmpty()) continue;
+            if (postChildText(vat, QStringLiteral("VATRate")).isEmpty()) continue;
             value = 1;
-            if (!childText(vat, QStringLiteral("vatId")).isEmpty()) {
+            if (!postChildText(vat, QStringLiteral("vatId")).isEmpty()) {
                 value = 2;
                 break;
             }
@@ -365,7 +365,7 @@ bool TdmEArveImp::GetInvoiceVar(ContInpVar &variable)
     if (name == QLatin1String("E_ARVE_RIDADE_SELGITUSED")) {
         QStringList texts;
         for (const IXMLNode &entry : itemEntries(Invoice)) {
-            const QString text = childText(entry, QStringLiteral("Description"));
+            const QString text = postChildText(entry, QStringLiteral("Description"));
             if (!text.isEmpty()) texts << text;
         }
         return setText(texts.join(QLatin1Char(' ')));
@@ -402,13 +402,13 @@ QString TdmEArveImp::GetInvoiceSummary(const IXMLInvoice &invoice)
     if (!invoice) return QString();
     const IXMLNode information = FindXmlNode(invoice, QStringLiteral("InvoiceInformation"));
     const IXMLNode sums = FindXmlNode(invoice, QStringLiteral("InvoiceSumGroup"));
-    QString text = childText(information, QStringLiteral("DocumentName")) + _(QStringLiteral(" nr "))
-        + childText(information, QStringLiteral("InvoiceNumber"));
-    if (childText(information, QStringLiteral("Type.type")) == QLatin1String("CRE"))
+    QString text = postChildText(information, QStringLiteral("DocumentName")) + _(QStringLiteral(" nr "))
+        + postChildText(information, QStringLiteral("InvoiceNumber"));
+    if (postChildText(information, QStringLiteral("Type.type")) == QLatin1String("CRE"))
         text += _(QStringLiteral(" (kreeditarve)"));
-    const QString invoiceDate = childText(information, QStringLiteral("InvoiceDate"));
+    const QString invoiceDate = postChildText(information, QStringLiteral("InvoiceDate"));
     text += _(QStringLiteral("; kuupäev ")) + dateText(invoiceDate);
-    const QString dueDate = childText(information, QStringLiteral("DueDate"));
+    const QString dueDate = postChildText(information, QStringLiteral("DueDate"));
     if (!dueDate.isEmpty()) {
         const QDate from = QDate::fromString(invoiceDate.left(10), Qt::ISODate);
         const QDate to = QDate::fromString(dueDate.left(10), Qt::ISODate);
@@ -417,14 +417,15 @@ QString TdmEArveImp::GetInvoiceSummary(const IXMLInvoice &invoice)
             + QString::number(days) + QStringLiteral(" p)");
     }
     double total = 0;
-    const bool hasTotal = invoiceNumber(childText(sums, QStringLiteral("TotalSum")), total);
+    const bool hasTotal = invoiceNumber(postChildText(sums, QStringLiteral("TotalSum")), total);
     text += _(QStringLiteral("; arvesumma ")) + (hasTotal ? amountText(total) : QString());
     double value = 0;
-    if (invoiceNumber(childText(sums, QStringLiteral("PenaltySum")), value) && value != 0)
+    if (invoiceNumber(postChildText(sums, QStringLiteral("PenaltySum")), value) && value != 0)
         text += _(QStringLiteral("; viivis/trahv ")) + amountText(value);
-    if (invoiceNumber(childText(sums, QStringLiteral("Balance.BalanceEnd")), value) && value != 0)
+    if (invoiceNumber(postChildText(sums, QStringLiteral("Balance.BalanceEnd")), value) && value != 0)
         text += _(QStringLiteral("; saldo ")) + amountText(value);
-    if (invoiceNumber(childText(sums, QStringLiteral("TotalToPay")), value) && (!hasTotal || value != total))
+    if (invoiceNumber(postChildText(sums, QStringLiteral("TotalToPay")), value)
+        && (!hasTotal || value != total))
         text += _(QStringLiteral("; tasuda kokku ")) + amountText(value);
     return text;
 }
