@@ -7,6 +7,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/desktop/kannedesktop.h"
+#include "common/docdesc/inputvars.h"
 #include "common/einvoiceimport/earveimp.h"
 #include "common/einvoiceimport/earverow.h"
 #include "common/shell/helperfun.h"
@@ -33,7 +34,7 @@ QString companyParam(TdmTolvarMainData &dm, const char *name)
     return value.trimmed();
 }
 
-QString childText(const IXMLNode &node, const QString &path)
+QString postChildText(const IXMLNode &node, const QString &path)
 {
     if (!node) return QString();
     const IXMLNode found = FindXmlNode(node, path);
@@ -69,9 +70,9 @@ int vatInfo(const QList<QList<IXMLNode>> &groups)
     int value = 0;
     for (const QList<IXMLNode> &records : groups) {
         for (const IXMLNode &vat : records) {
-            if (childText(vat, QStringLiteral("VATRate")).isEmpty()) continue;
+            if (postChildText(vat, QStringLiteral("VATRate")).isEmpty()) continue;
             value = 1;
-            if (!childText(vat, QStringLiteral("vatId")).isEmpty()) {
+            if (!postChildText(vat, QStringLiteral("vatId")).isEmpty()) {
                 value = 2;
                 break;
             }
@@ -173,7 +174,16 @@ void TdmEArveImp::PostEntries(db::DataSet &dataSet, bool allRows, QWidget *windo
         delete desktop;
         throw;
     }
-    desktop->PostDocuments(&dataSet, allRows, !allRows);
+    // An error the run does not handle itself (the partner matching's, met
+    // while the desktop looks for its next row) ends the run: the desktop
+    // goes, so that the window given to it is usable again.
+    QPointer<TdmKanneDesktop> run(desktop);
+    try {
+        desktop->PostDocuments(&dataSet, allRows, !allRows);
+    } catch (...) {
+        delete run.data();
+        throw;
+    }
 }
 
 // --- choosing the rows -----------------------------------------------------------------------
@@ -302,11 +312,32 @@ double TdmEArveImp::GetSystemVar(const QString &name, bool &found)
 bool TdmEArveImp::GetInvoiceVar(ContInpVar &variable)
 {
     const QString name = variable.GetName().trimmed().toUpper();
+    // A typed variable gets the value as the invoice writes it: dates as
+    // yyyy-mm-dd and numbers with a decimal point, whatever the user's own
+    // conventions are. A text that is no such value is handed on as it is,
+    // for the variable's own conversion to refuse.
     const auto setText = [&](const QString &text) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             variable.Clear();
-        else
-            variable.SetText(text);
+            return true;
+        }
+        double number = 0;
+        const int type = variable.Value->Type();
+        if ((type == vtFloat || type == vtInt) && invoiceNumber(text, number)) {
+            if (type == vtFloat)
+                variable.SetFloat(number);
+            else
+                variable.SetInt(qint32(number));
+            return true;
+        }
+        if (type == vtDate || type == vtDateTime) {
+            const QDateTime when = rtl::dateTimeFromText(text);
+            if (when.isValid()) {
+                variable.SetDateTime(type == vtDate ? rtl::toDateTime(when.date()) : rtl::toDateTime(when));
+                return true;
+            }
+        }
+        variable.SetText(text);
         return true;
     };
     const auto setInt = [&](int value, bool emptyWhenZero) {
@@ -334,7 +365,7 @@ bool TdmEArveImp::GetInvoiceVar(ContInpVar &variable)
     if (name == QLatin1String("E_ARVE_RIDADE_SELGITUSED")) {
         QStringList texts;
         for (const IXMLNode &entry : itemEntries(Invoice)) {
-            const QString text = childText(entry, QStringLiteral("Description"));
+            const QString text = postChildText(entry, QStringLiteral("Description"));
             if (!text.isEmpty()) texts << text;
         }
         return setText(texts.join(QLatin1Char(' ')));
@@ -386,13 +417,13 @@ QString TdmEArveImp::GetInvoiceSummary(const IXMLInvoice &invoice)
     if (!invoice) return QString();
     const IXMLNode information = FindXmlNode(invoice, QStringLiteral("InvoiceInformation"));
     const IXMLNode sums = FindXmlNode(invoice, QStringLiteral("InvoiceSumGroup"));
-    QString text = childText(information, QStringLiteral("DocumentName")) + _(QStringLiteral(" nr "))
-        + childText(information, QStringLiteral("InvoiceNumber"));
-    if (childText(information, QStringLiteral("Type.type")) == QLatin1String("CRE"))
+    QString text = postChildText(information, QStringLiteral("DocumentName")) + _(QStringLiteral(" nr "))
+        + postChildText(information, QStringLiteral("InvoiceNumber"));
+    if (postChildText(information, QStringLiteral("Type.type")) == QLatin1String("CRE"))
         text += _(QStringLiteral(" (kreeditarve)"));
-    const QString invoiceDate = childText(information, QStringLiteral("InvoiceDate"));
+    const QString invoiceDate = postChildText(information, QStringLiteral("InvoiceDate"));
     text += _(QStringLiteral("; kuupäev ")) + dateText(invoiceDate);
-    const QString dueDate = childText(information, QStringLiteral("DueDate"));
+    const QString dueDate = postChildText(information, QStringLiteral("DueDate"));
     if (!dueDate.isEmpty()) {
         const QDate from = QDate::fromString(invoiceDate.left(10), Qt::ISODate);
         const QDate to = QDate::fromString(dueDate.left(10), Qt::ISODate);
@@ -401,14 +432,15 @@ QString TdmEArveImp::GetInvoiceSummary(const IXMLInvoice &invoice)
             + QString::number(days) + QStringLiteral(" p)");
     }
     double total = 0;
-    const bool hasTotal = invoiceNumber(childText(sums, QStringLiteral("TotalSum")), total);
+    const bool hasTotal = invoiceNumber(postChildText(sums, QStringLiteral("TotalSum")), total);
     text += _(QStringLiteral("; arvesumma ")) + (hasTotal ? amountText(total) : QString());
     double value = 0;
-    if (invoiceNumber(childText(sums, QStringLiteral("PenaltySum")), value) && value != 0)
+    if (invoiceNumber(postChildText(sums, QStringLiteral("PenaltySum")), value) && value != 0)
         text += _(QStringLiteral("; viivis/trahv ")) + amountText(value);
-    if (invoiceNumber(childText(sums, QStringLiteral("Balance.BalanceEnd")), value) && value != 0)
+    if (invoiceNumber(postChildText(sums, QStringLiteral("Balance.BalanceEnd")), value) && value != 0)
         text += _(QStringLiteral("; saldo ")) + amountText(value);
-    if (invoiceNumber(childText(sums, QStringLiteral("TotalToPay")), value) && (!hasTotal || value != total))
+    if (invoiceNumber(postChildText(sums, QStringLiteral("TotalToPay")), value)
+        && (!hasTotal || value != total))
         text += _(QStringLiteral("; tasuda kokku ")) + amountText(value);
     return text;
 }
