@@ -394,22 +394,7 @@ bool TdmEArveImp::GetInvoiceVar(ContInpVar &variable)
     IXMLNode found = GroupElement ? FindXmlNode(GroupElement, path) : IXMLNode();
     if (!found && Invoice) found = FindXmlNode(Invoice, path);
     if (!found) return false;
-    // The invoice writes dates as ISO text and amounts with a decimal point,
-    // whatever the user's formats, which a typed variable would read them by.
-    const QString text = found->Text().trimmed();
-    if (!text.isEmpty() && (variable.DataType == vtDate || variable.DataType == vtDateTime)) {
-        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-        if (day.isValid()) {
-            variable.SetDateTime(rtl::toDateTime(day));
-            return true;
-        }
-    }
-    double number = 0;
-    if (!text.isEmpty() && variable.DataType == vtFloat && invoiceNumber(text, number)) {
-        variable.SetFloat(number);
-        return true;
-    }
-    return setText(text);
+    return setText(found->Text().trimmed());
 }
 
 QString TdmEArveImp::GetInvoiceSummary(const IXMLInvoice &invoice)
