@@ -282,16 +282,20 @@ QString TErpObject::Get(const char *member) const
     return slot->set ? slot->text : initialValue(Find(member));
 }
 
+// A member of an enumeration takes only the names of its values.
+static void erpCheckEnumValue(const TErpMember &m, const char *member, const QString &value)
+{
+    if (m.value != TErpValue::Enum) return;
+    const auto &values = m.enumeration->values;
+    if (std::find(values.begin(), values.end(), value.toStdString()) == values.end())
+        throw EEakErpError(
+            _("E-arvekeskuse väljal %1 ei saa olla väärtust \"%2\"").arg(QString::fromUtf8(member), value));
+}
+
 void TErpObject::Set(const char *member, const QString &value)
 {
     Slot &slot = SlotOf(member, skValue);
-    const TErpMember &m = Find(member);
-    if (m.value == TErpValue::Enum) {
-        const auto &values = m.enumeration->values;
-        if (std::find(values.begin(), values.end(), value.toStdString()) == values.end())
-            throw EEakErpError(_("E-arvekeskuse väljal %1 ei saa olla väärtust \"%2\"")
-                                   .arg(QString::fromUtf8(member), value));
-    }
+    erpCheckEnumValue(Find(member), member, value);
     slot.text = value;
     slot.set = true;
 }
@@ -342,13 +346,7 @@ QStringList TErpObject::Items(const char *member) const
 void TErpObject::AddItem(const char *member, const QString &value)
 {
     Slot &slot = SlotOf(member, skItems);
-    const TErpMember &m = Find(member);
-    if (m.value == TErpValue::Enum) {
-        const auto &values = m.enumeration->values;
-        if (std::find(values.begin(), values.end(), value.toStdString()) == values.end())
-            throw EEakErpError(_("E-arvekeskuse väljal %1 ei saa olla väärtust \"%2\"")
-                                   .arg(QString::fromUtf8(member), value));
-    }
+    erpCheckEnumValue(Find(member), member, value);
     slot.items.append(value);
 }
 
