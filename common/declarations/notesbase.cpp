@@ -3,9 +3,9 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/sessionstate.h"
-#include "common/shell/conversions.h"
 #include "common/services/esindajawrap.h"
 #include "common/services/tolvar2com.h"
+#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/dataset.h"
 

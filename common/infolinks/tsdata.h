@@ -33,7 +33,8 @@ public:
     // thread above 0 (both outputs are set from it, null as 0); false and the
     // outputs untouched when the action is empty, no list is given or no
     // link is found. Database errors reach the caller.
-    bool GetLinks(const QString &action, const QStringList *params, bool primaryOnly, int &infoId, int &forumId);
+    bool GetLinks(
+        const QString &action, const QStringList *params, bool primaryOnly, int &infoId, int &forumId);
     // For the suite's own staff only.
     bool LinksEnabled() const;
 

@@ -246,8 +246,7 @@ QJsonObject THubConnection::waitForReply(int seq, const QString &call)
         for (qsizetype i = 0; i < m_replies.size(); ++i)
             if (m_replies[i].value(QLatin1String("seq")).toInt() == seq) {
                 QJsonObject reply = m_replies.takeAt(i);
-                if (!m_events.isEmpty())
-                    QTimer::singleShot(0, this, [this] { dispatchPending(); });
+                if (!m_events.isEmpty()) QTimer::singleShot(0, this, [this] { dispatchPending(); });
                 return reply;
             }
         if (!Connected()) {
@@ -309,8 +308,7 @@ int THubConnection::Create(const QString &classId, const QString &interfaceId, c
     send(message);
     const QJsonObject reply = waitForReply(seq, call);
     if (reply.contains(QLatin1String("hr")))
-        throw EOleError(replyCode(reply), call,
-            reply.value(QLatin1String("error")).toString());
+        throw EOleError(replyCode(reply), call, reply.value(QLatin1String("error")).toString());
     const QJsonValue object = reply.value(QLatin1String("obj"));
     if (!object.isDouble() || object.toInt() <= 0) throw EOleError(hcBadAnswer, call);
     if (sink) m_sinks.insert(object.toInt(), sink);
@@ -360,8 +358,7 @@ QJsonValue THubConnection::Get(int object, int position, const QString &name, co
     send(message);
     const QJsonObject reply = waitForReply(seq, call);
     if (reply.contains(QLatin1String("hr")))
-        throw EOleError(replyCode(reply), call,
-            reply.value(QLatin1String("error")).toString());
+        throw EOleError(replyCode(reply), call, reply.value(QLatin1String("error")).toString());
     if (!reply.contains(QLatin1String("value"))) throw EOleError(hcBadAnswer, call);
     return reply.value(QLatin1String("value"));
 }

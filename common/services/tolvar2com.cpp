@@ -66,7 +66,8 @@ bool TdmTolvar2Com::CanClose(bool ask)
     if (!ask) return false;
     const QString title = MainCaption ? MainCaption() : QString();
     return ui::messageBox(ui::mtWarning, title,
-               QStringLiteral("Andmete vahetus teiste programmidega on käimas !\r\nKas ikka soovite väljuda ?"),
+               QStringLiteral(
+                   "Andmete vahetus teiste programmidega on käimas !\r\nKas ikka soovite väljuda ?"),
                ui::mbYesNo)
         == ui::mrYes;
 }
@@ -137,8 +138,9 @@ bool TdmTolvar2Com::TextValue(const QString &key, QString &value) const
         // The date alone at midnight, as the older programs wrote it.
         const QDateTime at = now();
         const rtl::FormatSettings &f = rtl::formatSettings();
-        const QString format
-            = at.time() == QTime(0, 0) ? f.ShortDateFormat : f.ShortDateFormat + QLatin1Char(' ') + f.LongTimeFormat;
+        const QString format = at.time() == QTime(0, 0)
+            ? f.ShortDateFormat
+            : f.ShortDateFormat + QLatin1Char(' ') + f.LongTimeFormat;
         value = db::formatDateTime(format, at);
         return true;
     }

@@ -47,9 +47,9 @@ void TOleServer::Connect()
     if (IsConnected()) return;
     const TServerData data = InitServerData();
     const bool events = data.EventsId && *data.EventsId;
-    m_object = THubConnection::Instance().Create(QLatin1String(data.ClassId),
-        QLatin1String(data.InterfaceId), events ? QLatin1String(data.EventsId) : QString(),
-        events ? this : nullptr, objectName().isEmpty() ? QStringLiteral("Connect") : objectName());
+    m_object = THubConnection::Instance().Create(QLatin1String(data.ClassId), QLatin1String(data.InterfaceId),
+        events ? QLatin1String(data.EventsId) : QString(), events ? this : nullptr,
+        objectName().isEmpty() ? QStringLiteral("Connect") : objectName());
 }
 
 void TOleServer::Disconnect()

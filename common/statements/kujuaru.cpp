@@ -79,8 +79,9 @@ void bindKujuDataSet(hub::TDSEsindajaWrap &to, TKujuAruDataSet &ds, bool withDri
             return r;
         });
     };
-    to.OnGetFieldIsNull
-        = [&to, &ds](QObject *, const QString &field) { kujuAnswer(to, [&] { return ds.GetFieldIsNull(field); }); };
+    to.OnGetFieldIsNull = [&to, &ds](QObject *, const QString &field) {
+        kujuAnswer(to, [&] { return ds.GetFieldIsNull(field); });
+    };
     to.OnGetIsEmpty = [&to, &ds](QObject *) {
         kujuAnswer(to, [&] {
             to.Set_IntValue(ds.GetIsEmpty() ? 1 : 0);

@@ -31,6 +31,17 @@ int Answer::status() const
     return v.isDouble() ? v.toInt() : -1;
 }
 
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 HubStandIn::HubStandIn(const QString &folder, uint socketMode)
     : m_path(QDir(folder).filePath(QStringLiteral("hub")))
     , m_mode(socketMode)
@@ -106,10 +117,15 @@ QList<Write> HubStandIn::writes(int object) const
 
 QJsonValue HubStandIn::lastWrite(int object, const QString &name) const
 {
-    QJsonValue found(QJsonValue::Undefined);
-    for (const Write &w : writes(object))
-        if (w.name == name) found = w.value;
-    return found;
+    // Writes get no answer: one the program has sent may still be on its way.
+    QDeadlineTimer deadline(2000);
+    for (;;) {
+        QJsonValue found(QJsonValue::Undefined);
+        for (const Write &w : writes(object))
+            if (w.name == name) found = w.value;
+        if (!found.isUndefined() || deadline.hasExpired()) return found;
+        QThread::msleep(1);
+    }
 }
 
 int HubStandIn::readCount(const QString &name) const

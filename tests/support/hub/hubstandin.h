@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <functional>
 
 class QLocalSocket;
 
@@ -52,6 +53,10 @@ struct Answer {
     int status() const;
 };
 
+// Runs the caller's events until the condition holds or the time ran out;
+// whether it held.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 3000);
+
 class HubStandIn : public QThread
 {
 public:
@@ -76,6 +81,8 @@ public:
     QList<Object> live(const QString &classId) const;
     // Every write to the object, in order.
     QList<Write> writes(int object) const;
+    // The last value written under the name, waiting a little for the first
+    // one; undefined when none came.
     QJsonValue lastWrite(int object, const QString &name) const;
     int readCount(const QString &name) const;
     int connectionCount() const;
