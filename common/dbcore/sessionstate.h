@@ -31,6 +31,7 @@ struct TCompanyRecord {
 struct TSignedInUser {
     QString UserName, UserPassword, AdminPassword;
     QString UserFirstName, UserLastName, UserCode, UserPhone, UserEmail, UserSmtpServer, UserFax;
+    QString UserPersonCode;
     bool UserSmtpAuth = false;
     bool UserFullAccess = false;
     bool UserIsOwnEmployee = false;

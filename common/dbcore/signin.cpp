@@ -127,6 +127,7 @@ int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password,
     UserSmtpServer = text("SMTP_SERVER");
     UserSmtpAuth = number("SMTP_AUTH") > 0;
     UserFax = text("FAX");
+    UserPersonCode = text("ISIKUKOOD");
     UserFullAccess = number("FULL_ACC") != 0;
     UserIsOwnEmployee = number("OMA_TOOTAJA") != 0;
     UserIsAdmin = number("IS_ADMIN") != 0;

@@ -12,8 +12,21 @@
 #include "platform/rtl/datetime.h"
 
 #include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class TdmTolvarMainData;
+
+namespace db
+{
+class DataSet;
+}
+namespace hub
+{
+class TDMEsindajaWrap;
+class TDSEsindajaWrap;
+}
 
 class TdmXbrlLisaBaas : public TdmCachedAruBaas
 {
@@ -58,7 +71,17 @@ public:
 
     TdmTolvarMainData &dm;
 
+    // The note's representatives on the automation hub: the module answers
+    // its formula values (GetValue), and each exposed table is a dataset of
+    // it. The hub's release frees a headless note; one a window owns stays.
+    std::unique_ptr<hub::TDMEsindajaWrap> DMEsindajaWrap1;
+    std::vector<std::unique_ptr<hub::TDSEsindajaWrap>> DSEsindajaWraps;
+
 protected:
+    // Made once by the note's constructor, with the tables it exposes by
+    // the names the hub knows them by.
+    void MakeRepresentatives(const std::vector<std::pair<QString, db::DataSet *>> &tables);
+
     // The note's own computation, with the parameters set.
     virtual void CalculateNote() = 0;
 };

@@ -7,6 +7,7 @@
 #include "common/dbcore/referencecaches.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/finders/filtertext.h"
+#include "common/services/esindajawrap.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
@@ -123,6 +124,14 @@ TdmSeotudOsaPooledAru::TdmSeotudOsaPooledAru(TdmTolvarMainData &mainData)
         Partnerid.setFiltered(true);
         Partnerid.First();
     };
+    MakeRepresentatives({ { QStringLiteral("Saldod"), &Saldod } });
+    DMEsindajaWrap1->OnGetFieldAsString = [this](QObject *, const QString &field) {
+        QString value;
+        const bool found = GetFieldAsString(field, value);
+        if (found) DMEsindajaWrap1->Set_StrValue(value);
+        DMEsindajaWrap1->Set_Status(found ? hub::esOk : hub::esNotFound);
+    };
+    DMEsindajaWrap1->OnLeiaDataSet = [this](QObject *, const QString &name) { LeiaDataSet(name); };
 }
 
 TdmSeotudOsaPooledAru::~TdmSeotudOsaPooledAru()

@@ -106,6 +106,8 @@ TdmMyygiTuluAru::TdmMyygiTuluAru(TdmTolvarMainData &mainData)
     };
     Myyk_Takl.BeforePost = otherName("TEGEVUSALA_KOOD", "TEGEVUSALA_NIMI");
     Myyk_EMTAK.BeforePost = otherName("EMTAK_KOOD", "EMTAK_NIMI");
+    MakeRepresentatives({ { QStringLiteral("Myyk_EL_Sise"), &Myyk_EL_Sise },
+        { QStringLiteral("Myyk_EL_Valja"), &Myyk_EL_Valja }, { QStringLiteral("Myyk_Takl"), &Myyk_Takl } });
 }
 
 TdmMyygiTuluAru::~TdmMyygiTuluAru()

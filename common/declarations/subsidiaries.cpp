@@ -74,6 +74,7 @@ TdmTytarSidusAru::TdmTytarSidusAru(TdmTolvarMainData &mainData, const QString &a
     // The closing balance is kept equal to the rounded columns on every
     // post, so a figure typed or fixed later cannot leave it stale.
     Aruanne.BeforePost = [this](db::DataSet &) { AruanneBeforePost(); };
+    MakeRepresentatives({ { QStringLiteral("Aruanne"), &Aruanne } });
 }
 
 TdmTytarSidusAru::~TdmTytarSidusAru() = default;

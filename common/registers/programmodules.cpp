@@ -4,6 +4,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/exchange/exportmodules.h"
 #include "common/finders/otsija.h"
+#include "common/infolinks/tsdata.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
@@ -100,6 +101,7 @@ void InstallRegisterWindows()
 TProgramModules::TProgramModules(TdmTolvarMainData &mainData)
     : m_finder(std::make_unique<TdmOtsija>(mainData))
     , m_masterData(std::make_unique<TdmLaduMainData>(mainData))
+    , m_infoLinks(std::make_unique<TdmTsData>(mainData))
 {
     InstallRegisterWindows();
     InstallTxtExportModules();
@@ -112,6 +114,7 @@ std::unique_ptr<QObject> MakeProgramModules(TdmTolvarMainData &mainData)
 
 TProgramModules::~TProgramModules()
 {
+    m_infoLinks.reset();
     m_masterData.reset();
     m_finder.reset();
 }

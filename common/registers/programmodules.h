@@ -6,6 +6,7 @@
 class TdmTolvarMainData;
 class TdmOtsija;
 class TdmLaduMainData;
+class TdmTsData;
 
 // The modules every program keeps from sign-in to its end, above the main
 // data module: the finder first, since the others resolve codes through it,
@@ -33,6 +34,7 @@ public:
 private:
     std::unique_ptr<TdmOtsija> m_finder;
     std::unique_ptr<TdmLaduMainData> m_masterData;
+    std::unique_ptr<TdmTsData> m_infoLinks;
 };
 
 // The modules of a program without finance menus (Norvic, Sindor, Amblet),

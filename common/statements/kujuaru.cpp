@@ -1,10 +1,13 @@
 #include "common/statements/kujuaru.h"
 
 #include "common/exchange/textexport.h"
+#include "common/services/esindajawrap.h"
+#include "common/services/tolvar2com.h"
 #include "common/shell/helperfun.h"
 #include "common/statements/arustore.h"
 #include "platform/db/connection.h"
 
+#include <QTimer>
 #include <utility>
 
 namespace
@@ -29,6 +32,124 @@ TdmKujuAru::TdmKujuAru(db::Database *company)
     , m_statement(std::make_unique<TCalcAruanne>())
 {
     AruTyyp = QStringLiteral("KUJUARU");
+    makeRepresentatives();
+}
+
+namespace
+{
+
+// One answer of a dataset representative: the value when there is one, then
+// the status; an error on the way is status 7.
+template <typename Answer> void kujuAnswer(hub::TDSEsindaja &to, const Answer &answer)
+{
+    try {
+        to.Set_Status(answer());
+    } catch (...) {
+        to.Set_Status(hub::esOther);
+    }
+}
+
+void bindKujuDataSet(hub::TDSEsindajaWrap &to, TKujuAruDataSet &ds, bool withDrillDown)
+{
+    to.OnFirst = [&to, &ds](QObject *) { kujuAnswer(to, [&] { return ds.First(); }); };
+    to.OnNext = [&to, &ds](QObject *) { kujuAnswer(to, [&] { return ds.Next(); }); };
+    to.OnLast = [&to, &ds](QObject *) { kujuAnswer(to, [&] { return ds.Last(); }); };
+    to.OnPrev = [&to, &ds](QObject *) { kujuAnswer(to, [&] { return ds.Prev(); }); };
+    to.OnGetFieldAsString = [&to, &ds](QObject *, const QString &field) {
+        kujuAnswer(to, [&] {
+            QString value;
+            const int r = ds.GetFieldAsString(field, value);
+            if (r == erOk) to.Set_StrValue(value);
+            return r;
+        });
+    };
+    to.OnGetFieldAsInteger = [&to, &ds](QObject *, const QString &field) {
+        kujuAnswer(to, [&] {
+            int value = 0;
+            const int r = ds.GetFieldAsInteger(field, value);
+            if (r == erOk) to.Set_IntValue(value);
+            return r;
+        });
+    };
+    to.OnGetFieldAsDouble = [&to, &ds](QObject *, const QString &field) {
+        kujuAnswer(to, [&] {
+            double value = 0;
+            const int r = ds.GetFieldAsDouble(field, value);
+            if (r == erOk) to.Set_DblValue(value);
+            return r;
+        });
+    };
+    to.OnGetFieldIsNull = [&to, &ds](QObject *, const QString &field) {
+        kujuAnswer(to, [&] { return ds.GetFieldIsNull(field); });
+    };
+    to.OnGetIsEmpty = [&to, &ds](QObject *) {
+        kujuAnswer(to, [&] {
+            to.Set_IntValue(ds.GetIsEmpty() ? 1 : 0);
+            return int(erOk);
+        });
+    };
+    to.OnGetRecordCount = [&to, &ds](QObject *) {
+        kujuAnswer(to, [&] {
+            to.Set_IntValue(ds.GetRecordCount());
+            return int(erOk);
+        });
+    };
+    if (!withDrillDown) return;
+    to.OnLocate = [&to, &ds](QObject *, const QString &field, const QString &value) {
+        kujuAnswer(to, [&] { return ds.Locate(field, value); });
+    };
+    to.OnDrilldown = [&to, &ds](QObject *, const QString &field) {
+        kujuAnswer(to, [&] {
+            QString name;
+            const int r = ds.Drilldown(field, name);
+            if (r == erOk) {
+                to.Set_DDName(name);
+                to.Set_StrValue(name);
+            }
+            return r;
+        });
+    };
+}
+
+} // namespace
+
+void TdmKujuAru::makeRepresentatives()
+{
+    DMEsindajaWrap1 = std::make_unique<hub::TDMEsindajaWrap>();
+    dswAruanne = std::make_unique<hub::TDSEsindajaWrap>();
+    dswDrillDown = std::make_unique<hub::TDSEsindajaWrap>();
+    hub::TDMEsindajaWrap &dm = *DMEsindajaWrap1;
+    dm.OnGetFieldAsString = [this, &dm](QObject *, const QString &field) {
+        QString value;
+        const int r = GetFieldAsString(field, value);
+        if (r == erOk) dm.Set_StrValue(value);
+        dm.Set_Status(r);
+    };
+    dm.OnGetFieldAsDouble = [this, &dm](QObject *, const QString &field) {
+        double value = 0;
+        int r = erNoField;
+        try {
+            r = GetFieldAsDouble(field, value);
+        } catch (...) {
+            r = hub::esOther;
+        }
+        if (r == erOk) dm.Set_DblValue(value);
+        dm.Set_Status(r);
+    };
+    // Later, from the event loop: the module must not go while the hub's
+    // event is still being handled by one of its members. The timer goes
+    // with the representative, should the module go before.
+    dm.OnVabasta = [this, &dm](QObject *) { QTimer::singleShot(0, &dm, [this] { Vabasta(); }); };
+    bindKujuDataSet(*dswAruanne, dseAruanne, true);
+    bindKujuDataSet(*dswDrillDown, dseDrillDown, false);
+    dswAruanne->SetDataSetName(dseAruanne.Name);
+    dswDrillDown->SetDataSetName(dseDrillDown.Name);
+    dswAruanne->SetDMEsindaja(&dm);
+    dswDrillDown->SetDMEsindaja(&dm);
+    dm.SetRegEsindaja(dmTolvar2Com ? &dmTolvar2Com->RegEsindaja1 : nullptr);
+    dm.Loaded();
+    dswAruanne->Loaded();
+    dswDrillDown->Loaded();
 }
 
 TdmKujuAru::~TdmKujuAru()

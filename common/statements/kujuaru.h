@@ -37,6 +37,12 @@ enum TEsindajaResult : int {
 
 class TdmKujuAru;
 
+namespace hub
+{
+class TDMEsindajaWrap;
+class TDSEsindajaWrap;
+}
+
 // One of the module's datasets as the automation interface reads it.
 // "Aruanne" walks the statement's shown rows; "DrillDown" the shown detail
 // rows of the statement's current row, loaded when first asked for.
@@ -131,9 +137,15 @@ public:
     // cache (or alone when no cache is left); answers true when the module
     // was freed. A module held by a window stays with the window.
     bool Vabasta();
+    // The module's representatives on the automation hub: the module and
+    // its two datasets, answered by the methods above. With no hub they
+    // stand for nothing.
+    std::unique_ptr<hub::TDMEsindajaWrap> DMEsindajaWrap1;
+    std::unique_ptr<hub::TDSEsindajaWrap> dswAruanne, dswDrillDown;
 
 private:
     friend class TKujuAruDataSet;
+    void makeRepresentatives();
     // The detail rows of the statement's current row, loaded once per row;
     // null when the current row is not grouped.
     TCalcAruMasterRida *prepareDrillDown();

@@ -460,5 +460,13 @@ void TfmMain::AnnounceToAutomation()
 
 bool TfmMain::AutomationCanClose()
 {
-    return !dmTolvar2Com || dmTolvar2Com->CanClose();
+    if (!dmTolvar2Com) return true;
+    // A hub that cannot say whether its exchange is over keeps the program
+    // open, with the reason shown.
+    try {
+        return dmTolvar2Com->CanClose(true);
+    } catch (...) {
+        ui::showCurrentException();
+        return false;
+    }
 }

@@ -143,6 +143,7 @@ void TfmMain::InstallLinkHandlers()
         dmTolvar2Com->OnStartAction = [self](const QString &text) {
             if (self) self->TakeAutomationLink(text);
         };
+        dmTolvar2Com->MainCaption = [self] { return self ? self->windowTitle() : QString(); };
     }
     if (!m_idleWatch) m_idleWatch = new TIdleWatch(this);
 }
@@ -156,11 +157,11 @@ void TfmMain::OnLinkReceived(
     FPendingLink = linkText;
     FLinkSenderProgram = senderProgram;
     FLinkSenderCompany = senderCompany;
-    if (senderProgram == linkName() && dmTolvar2Com && dmTolvar2Com->ProgramName.isEmpty()) {
+    if (senderProgram == linkName() && dmTolvar2Com && dmTolvar2Com->PendingHubText.isEmpty()) {
         QString program, company, command, params;
         bool hadScheme = false;
         ParseLinkText(linkText, program, company, command, params, hadScheme);
-        dmTolvar2Com->ProgramName = command;
+        dmTolvar2Com->PendingHubText = command;
     }
 }
 

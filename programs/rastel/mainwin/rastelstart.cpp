@@ -7,6 +7,7 @@
 #include "common/desktop/entrywindow.h"
 #include "common/exchange/exportmodules.h"
 #include "common/finders/otsija.h"
+#include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/payments/paymentfilewindow.h"
 #include "common/payments/paymentnoticefile.h"
@@ -50,6 +51,10 @@ void InstallRastel()
     });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
     RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
+    RegisterSignedInModule(6, [] {
+        TfmMain::InfoLinksEnabled = [] { return dmTsData && dmTsData->LinksEnabled(); };
+        return std::make_unique<TdmTsData>(*dmTolvarMainData);
+    });
     TfmMain::RegisterReportLaunchers();
     // A tax notice's payment file is written in the payments' dialog.
     taxnotice::SetPaymentFileDialog(

@@ -23,7 +23,6 @@ struct Waiting {
 };
 
 const Waiting waiting[] = {
-    { "shell/Ts", "the information-system menu stays hidden", true },
     { "registers/IsikuKaartReport",
         "printing an employee card says \"Isikukaardi väljatrükk ei ole saadaval\"", true },
     { "registers/OpenCompanyInfoSearch", "the name and code links say \"Firmainfo päring ei ole saadaval\"",

@@ -1,0 +1,30 @@
+/* Links from objects of the programs (an entry, a document, a report window)
+   to items of the information program: which program, company and kind of
+   object, and the parameters (INT_LINK_PARAMS) that name the object. The
+   information program keeps the rows; the programs only read them. A link
+   made before any company was open has an empty company code. */
+CREATE TABLE INFO_LINGID_INT (
+  LINK_ID       INTEGER NOT NULL,
+  PROG_ID       VARCHAR(40) NOT NULL,
+  FIR_KOOD      VARCHAR(5) DEFAULT '' NOT NULL,
+  ACTION_ID     VARCHAR(60) NOT NULL,
+  ON_PRIMAARNE  SMALLINT DEFAULT 0 NOT NULL,
+  INFO_ID       INTEGER,
+  FOORUM_ID     INTEGER,
+  LINK_TIITEL   VARCHAR(250),
+  CONSTRAINT PK_INFO_LINGID_INT PRIMARY KEY (LINK_ID)
+);
+
+CREATE INDEX INFO_LINGID_INT_OBJEKT ON INFO_LINGID_INT (PROG_ID, FIR_KOOD, ACTION_ID);
+
+CREATE TABLE INT_LINK_PARAMS (
+  LINK_ID      INTEGER NOT NULL,
+  PARAM_NAME   VARCHAR(60) NOT NULL,
+  PARAM_VALUE  VARCHAR(250),
+  CONSTRAINT PK_INT_LINK_PARAMS PRIMARY KEY (LINK_ID, PARAM_NAME),
+  CONSTRAINT FK_INT_LINK_PARAMS_LINK FOREIGN KEY (LINK_ID) REFERENCES INFO_LINGID_INT (LINK_ID)
+    ON DELETE CASCADE
+);
+
+GRANT SELECT ON INFO_LINGID_INT TO ROLE ADMINN, ROLE ACCOUNTANT;
+GRANT SELECT ON INT_LINK_PARAMS TO ROLE ADMINN, ROLE ACCOUNTANT;
