@@ -141,7 +141,7 @@ QString JoinAddress(const TAddressParts &parts)
 
 // --- the dialog ------------------------------------------------------------------------------
 
-TdbAddressParserForm::TdbAddressParserForm(QWidget *owner)
+TdlgAddressSplit::TdlgAddressSplit(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("dbAddressParserForm"));
@@ -206,9 +206,9 @@ TdbAddressParserForm::TdbAddressParserForm(QWidget *owner)
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
-TdbAddressParserForm::~TdbAddressParserForm() = default;
+TdlgAddressSplit::~TdlgAddressSplit() = default;
 
-void TdbAddressParserForm::BindFields(db::Field &addressField)
+void TdlgAddressSplit::BindFields(db::Field &addressField)
 {
     m_address = &addressField;
     db::DataSet *row = addressField.dataSet();
@@ -220,12 +220,12 @@ void TdbAddressParserForm::BindFields(db::Field &addressField)
         edits[i]->setEnabled(m_parts[i] != nullptr);
 }
 
-db::Field *TdbAddressParserForm::part(int index) const
+db::Field *TdlgAddressSplit::part(int index) const
 {
     return m_parts[index];
 }
 
-registers::TAddressParts TdbAddressParserForm::Parts() const
+registers::TAddressParts TdlgAddressSplit::Parts() const
 {
     registers::TAddressParts parts;
     parts.Line1 = edAadr1->text().trimmed();
@@ -238,7 +238,7 @@ registers::TAddressParts TdbAddressParserForm::Parts() const
     return parts;
 }
 
-void TdbAddressParserForm::showParts(const registers::TAddressParts &parts)
+void TdlgAddressSplit::showParts(const registers::TAddressParts &parts)
 {
     m_showing = true;
     edAadr1->setText(parts.Line1);
@@ -251,34 +251,34 @@ void TdbAddressParserForm::showParts(const registers::TAddressParts &parts)
     m_showing = false;
 }
 
-void TdbAddressParserForm::setSplit(bool split)
+void TdlgAddressSplit::setSplit(bool split)
 {
     m_split = split;
     lblOlek->setText(
         split ? _(QStringLiteral("Aadress on tükeldatud")) : _(QStringLiteral("Aadress on tükeldamata")));
 }
 
-void TdbAddressParserForm::lineEdited()
+void TdlgAddressSplit::lineEdited()
 {
     // The parts shown belong to the line as it was.
     setSplit(false);
 }
 
-void TdbAddressParserForm::partEdited()
+void TdlgAddressSplit::partEdited()
 {
     if (m_showing) return;
     edAadress->setText(registers::JoinAddress(Parts()));
     setSplit(true);
 }
 
-void TdbAddressParserForm::btTykeldaClick()
+void TdlgAddressSplit::btTykeldaClick()
 {
     const registers::TAddressParts parts = registers::SplitAddress(edAadress->text());
     showParts(parts);
     setSplit(!parts.IsEmpty());
 }
 
-bool TdbAddressParserForm::Parse(const QString &text, bool splitAtOnceEE, int reserved, bool splitAtOnce)
+bool TdlgAddressSplit::Parse(const QString &text, bool splitAtOnceEE, int reserved, bool splitAtOnce)
 {
     (void)reserved;
     edAadress->setText(text);
@@ -305,12 +305,12 @@ bool TdbAddressParserForm::Parse(const QString &text, bool splitAtOnceEE, int re
     return ui::execModal(this) == ui::mrOk;
 }
 
-void TdbAddressParserForm::accept()
+void TdlgAddressSplit::accept()
 {
     btOkClick();
 }
 
-void TdbAddressParserForm::btOkClick()
+void TdlgAddressSplit::btOkClick()
 {
     try {
         writeRow();
@@ -323,7 +323,7 @@ void TdbAddressParserForm::btOkClick()
 
 // Everything is checked before the first field changes, so that a refused
 // address leaves the row as it was.
-void TdbAddressParserForm::writeRow()
+void TdlgAddressSplit::writeRow()
 {
     if (!m_address) throw EAppError(_(QStringLiteral("Aadressi väli puudub")));
     const QString line = edAadress->text().trimmed();

@@ -43,20 +43,22 @@ QString JoinAddress(const TAddressParts &parts);
 
 } // namespace registers
 
-// The address parser: the address of one address field of a row, split
-// into the part fields of the same row that the field's name begins
-// ("AADR_1", "AADR_CITY", ...). The parts are edited here; a line typed
-// anew counts as split only after "Tükelda" or a change of a part, and OK
-// writes the line and its parts, or the line alone with its parts cleared.
-// The land board's address gazetteer is not reachable from here: Estonian
-// addresses are split the same simple way as others.
-class TdbAddressParserForm : public QDialog
+// The simple address splitter of the programs that do not link the outside
+// services (the finance program puts the address parser over the land
+// board's gazetteer and the geocoders in its place, common/services): the
+// address of one address field of a row, split into the part fields of the
+// same row that the field's name begins ("AADR_1", "AADR_CITY", ...). The
+// parts are edited here; a line typed anew counts as split only after
+// "Tükelda" or a change of a part, and OK writes the line and its parts, or
+// the line alone with its parts cleared. Estonian addresses are split the
+// same simple way as others.
+class TdlgAddressSplit : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TdbAddressParserForm(QWidget *owner = nullptr);
-    ~TdbAddressParserForm() override;
+    explicit TdlgAddressSplit(QWidget *owner = nullptr);
+    ~TdlgAddressSplit() override;
 
     // Binds the dialog to the address field and its row's part fields; a
     // part the row lacks is left out.

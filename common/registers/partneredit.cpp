@@ -251,13 +251,12 @@ void CompanyInfoSearch(db::DataSet *partner, bool regNrClicked, const QString &r
     registers::Require(registers::Links().OpenCompanyInfoSearch, "Firmainfo päring")(*partner, text, byCode);
 }
 
-void ParseAddress(QWidget *owner, db::DataSet *row, TDBEditBtn *edit, const TPartnerFormSwitches &switches)
+void ParseAddress(db::DataSet *row, TDBEditBtn *edit, const TPartnerFormSwitches &switches)
 {
     if (!row || !edit) return;
     db::Field *field = row->FieldByName(edit->DataField());
-    TdbAddressParserForm parser(owner);
-    parser.BindFields(*field);
-    parser.Parse(edit->text(), switches.SplitAtOnceEE, 0, switches.SplitAtOnce);
+    registers::Require(registers::Links().ParseAddressField, "Aadressi tükeldamine")(
+        *field, edit->text(), switches.SplitAtOnceEE, switches.SplitAtOnce);
 }
 
 void LookupWithChoice(db::Field *field, db::Transaction *transaction)
@@ -782,7 +781,7 @@ void TfmPartner::lblNIMIClick(QObject *sender)
 
 void TfmPartner::dbedAADRBtnClick(TDBEditBtn *sender)
 {
-    partnerform::ParseAddress(this, MainDataSource, sender, Switches);
+    partnerform::ParseAddress(MainDataSource, sender, Switches);
 }
 
 void TfmPartner::DBEditBtn2BtnClick()
@@ -1154,7 +1153,7 @@ void TfmPartnerFin::lblNIMIClick(QObject *sender)
 
 void TfmPartnerFin::dbedAADRBtnClick(TDBEditBtn *sender)
 {
-    partnerform::ParseAddress(this, MainDataSource, sender, Switches);
+    partnerform::ParseAddress(MainDataSource, sender, Switches);
 }
 
 void TfmPartnerFin::DBEditBtn2BtnClick(TDBEditBtn *sender)
@@ -1231,11 +1230,12 @@ void InstallPartnerWindows()
     links.PartnerNotesList = [](db::Transaction *transaction, int readOnly) {
         ShowListForm([] { return new TfmPartnerNotesList(); }, transaction, true, readOnly, true, true);
     };
-    links.ParseAddressField = [](db::Field &addressField, bool splitAtOnceEE, bool splitAtOnce) {
-        TdbAddressParserForm parser;
-        parser.BindFields(addressField);
-        parser.Parse(addressField.AsString(), splitAtOnceEE, 0, splitAtOnce);
-    };
+    links.ParseAddressField
+        = [](db::Field &addressField, const QString &text, bool splitAtOnceEE, bool splitAtOnce) {
+              TdlgAddressSplit parser;
+              parser.BindFields(addressField);
+              parser.Parse(text, splitAtOnceEE, 0, splitAtOnce);
+          };
 
     // The partners module asks for its choices through these, whichever
     // master data module the program makes.

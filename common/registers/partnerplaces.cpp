@@ -371,7 +371,7 @@ void TfmPartneriKoht::AddressBtnClick(TDBEditBtn *edit)
     db::Field *address = MainDataSource->FieldByName(edit->DataField());
     const TFinanceCompaniesModule &companies = *registers::PartnerMasterData().Main->FinanceCompanies;
     registers::Require(registers::Links().ParseAddressField, "Aadressi tükeldamine")(
-        *address, companies.SplitAddressAtOnceEE(), companies.SplitAddressAtOnce());
+        *address, edit->text(), companies.SplitAddressAtOnceEE(), companies.SplitAddressAtOnce());
 }
 
 void TfmPartneriKoht::CancelData()

@@ -76,9 +76,11 @@ struct TRegisterLinks {
         LihtValikuList;
     // partner places, bank accounts, contacts
     // The address parser bound to an address field of a partner or place:
-    // parses the field's text (splitting at once as the two preferences say)
-    // and writes the address and its parts back.
-    std::function<void(db::Field &addressField, bool splitAtOnceEE, bool splitAtOnce)> ParseAddressField;
+    // parses the text the field's edit shows (splitting at once as the two
+    // preferences say) and writes the address and its parts back. The parts
+    // stored count only while the text is the field's own.
+    std::function<void(db::Field &addressField, const QString &text, bool splitAtOnceEE, bool splitAtOnce)>
+        ParseAddressField;
     // The finder's reading of a partner by id in the transaction: its name.
     std::function<QString(int partnerId, db::Transaction *transaction)> GetPartnerName;
     // section: sub-accounts and the chart

@@ -13,6 +13,7 @@
 #include "common/payments/paymentnoticefile.h"
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
+#include "common/services/lookupservices.h"
 #include "common/shell/owncontrols.h"
 #include "common/statements/arucache.h"
 #include "common/subledger/creditctl.h"
@@ -47,10 +48,16 @@ void InstallRastel()
         subledger::InstallWarehouseCreditControl();
         subledger::InstallLeasingCreditControl();
         desktop::InstallRateDialog();
+        // Over the register windows' own simple address splitter.
+        services::InstallLookupServices();
         return finder;
     });
     RegisterSignedInModule(3, [] { return std::make_unique<TdmLaduMainData>(*dmTolvarMainData); });
-    RegisterSignedInModule(4, [] { return std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData); });
+    RegisterSignedInModule(4, [] {
+        auto cards = std::make_unique<TdmIsikuKaardid>(*dmTolvarMainData);
+        services::MakePensionAware(*cards);
+        return cards;
+    });
     RegisterSignedInModule(6, [] {
         TfmMain::InfoLinksEnabled = [] { return dmTsData && dmTsData->LinksEnabled(); };
         return std::make_unique<TdmTsData>(*dmTolvarMainData);

@@ -90,7 +90,7 @@ protected:
         const QString &typed, bool splitEE, bool split, const ui::ScriptedUiService::DialogScript &script)
     {
         boxes->answerModal(script);
-        TdbAddressParserForm parser;
+        TdlgAddressSplit parser;
         parser.BindFields(*partner().FieldByName(QStringLiteral("AADR")));
         return parser.Parse(typed, splitEE, 0, split);
     }
@@ -106,7 +106,7 @@ TEST_F(AddressParser, AnAddressSplitAtOnceIsWrittenWithItsParts)
 {
     EXPECT_TRUE(
         parse(QStringLiteral("Pärnu mnt 10, Tallinn, Harju maakond, 10148"), true, false, [](QDialog &d) {
-            auto &form = dynamic_cast<TdbAddressParserForm &>(d);
+            auto &form = dynamic_cast<TdlgAddressSplit &>(d);
             EXPECT_TRUE(form.Split());
             EXPECT_EQ(form.edLinn->text(), QStringLiteral("Tallinn"));
             form.btOk->click();
@@ -135,7 +135,7 @@ TEST_F(AddressParser, EachKindOfAddressIsSplitAtOnceOnlyByItsOwnPreference)
         SCOPED_TRACE(c.text);
         bool split = !c.expected;
         parse(QString::fromUtf8(c.text), c.splitEE, c.split, [&split](QDialog &d) {
-            split = dynamic_cast<TdbAddressParserForm &>(d).Split();
+            split = dynamic_cast<TdlgAddressSplit &>(d).Split();
             d.reject();
         });
         EXPECT_EQ(split, c.expected);
@@ -146,7 +146,7 @@ TEST_F(AddressParser, EachKindOfAddressIsSplitAtOnceOnlyByItsOwnPreference)
 TEST_F(AddressParser, TheStoredPartsShowForTheStoredTextAndAChangedPartRewritesTheLine)
 {
     parse(QStringLiteral("Vana 1, Tartu"), false, false, [](QDialog &d) {
-        auto &form = dynamic_cast<TdbAddressParserForm &>(d);
+        auto &form = dynamic_cast<TdlgAddressSplit &>(d);
         EXPECT_TRUE(form.Split());
         EXPECT_EQ(form.edAadr1->text(), QStringLiteral("Vana 1"));
         EXPECT_EQ(form.edLinn->text(), QStringLiteral("Tartu"));
@@ -163,7 +163,7 @@ TEST_F(AddressParser, TheStoredPartsShowForTheStoredTextAndAChangedPartRewritesT
 TEST_F(AddressParser, ALineTypedAnewAndNotSplitLeavesNoStaleParts)
 {
     parse(QStringLiteral("Uus 2, Pärnu"), false, false, [](QDialog &d) {
-        auto &form = dynamic_cast<TdbAddressParserForm &>(d);
+        auto &form = dynamic_cast<TdlgAddressSplit &>(d);
         EXPECT_FALSE(form.Split());
         EXPECT_TRUE(form.edLinn->text().isEmpty());
         d.accept();
@@ -175,7 +175,7 @@ TEST_F(AddressParser, ALineTypedAnewAndNotSplitLeavesNoStaleParts)
 
     // Stored parts, then a line typed over them in the dialog.
     parse(QStringLiteral("Uus 2, Pärnu"), false, false, [](QDialog &d) {
-        auto &form = dynamic_cast<TdbAddressParserForm &>(d);
+        auto &form = dynamic_cast<TdlgAddressSplit &>(d);
         form.btTykelda->click();
         EXPECT_TRUE(form.Split());
         QTest::keyClicks(form.edAadress, QStringLiteral(" 3"));
@@ -200,7 +200,7 @@ TEST_F(AddressParser, APartTooLongOrAnUnknownCountryKeepsTheDialogOpenAndTheRowA
         SCOPED_TRACE(c.error.toStdString());
         boxes->clearShown();
         parse(QStringLiteral("Vana 1, Tartu"), false, false, [this, &c](QDialog &d) {
-            auto &form = dynamic_cast<TdbAddressParserForm &>(d);
+            auto &form = dynamic_cast<TdlgAddressSplit &>(d);
             boxes->answer(ui::mrOk);
             form.edLinn->clear();
             QTest::keyClicks(form.edLinn, c.city);
@@ -219,15 +219,16 @@ TEST_F(AddressParser, APartTooLongOrAnUnknownCountryKeepsTheDialogOpenAndTheRowA
     partner().Cancel();
 }
 
-TEST_F(AddressParser, TheInstalledLinkParsesTheFieldsOwnText)
+TEST_F(AddressParser, TheInstalledLinkParsesTheTextItIsGiven)
 {
     registers::InstallPartnerWindows();
     boxes->answerModal([](QDialog &d) {
-        auto &form = dynamic_cast<TdbAddressParserForm &>(d);
+        auto &form = dynamic_cast<TdlgAddressSplit &>(d);
         EXPECT_EQ(form.edAadress->text(), QStringLiteral("Vana 1, Tartu"));
         EXPECT_TRUE(form.Split());
         d.accept();
     });
-    registers::Links().ParseAddressField(*partner().FieldByName(QStringLiteral("AADR")), false, false);
+    registers::Links().ParseAddressField(
+        *partner().FieldByName(QStringLiteral("AADR")), QStringLiteral("Vana 1, Tartu"), false, false);
     EXPECT_EQ(text("AADR_CITY"), QStringLiteral("Tartu"));
 }

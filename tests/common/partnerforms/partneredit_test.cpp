@@ -315,6 +315,7 @@ TEST_F(PartnerCard, TheButtonsOpenThePartnersListsInItsTransaction)
 
 TEST_F(PartnerCard, TheAddressButtonOpensTheParserOnWhatTheEditShows)
 {
+    registers::InstallPartnerWindows();
     TPreferences preferences;
     preferences.SplitAddressAtOnceEE = true;
     ProgramPreferences() = preferences;
@@ -322,7 +323,7 @@ TEST_F(PartnerCard, TheAddressButtonOpensTheParserOnWhatTheEditShows)
     auto form = card(id);
     form->dbedPOSTAADR->setText(QStringLiteral("Pikk 1, Tallinn, Harjumaa"));
     boxes->answerModal([](QDialog &d) {
-        auto &parser = dynamic_cast<TdbAddressParserForm &>(d);
+        auto &parser = dynamic_cast<TdlgAddressSplit &>(d);
         EXPECT_EQ(parser.edAadress->text(), QStringLiteral("Pikk 1, Tallinn, Harjumaa"));
         EXPECT_TRUE(parser.Split());
         d.accept();

@@ -314,10 +314,11 @@ TEST_F(PartnerPlacesWindow, ThePlaceFormsButtonsUseTheFinderAndTheAddressParser)
         if (field.dataSet()->State() == db::DataSetState::Browse) field.dataSet()->Edit();
         field.setAsString(QStringLiteral("EE"));
     };
-    registers::Links().ParseAddressField = [&asked](db::Field &field, bool splitEE, bool split) {
-        asked << field.FieldName() + QLatin1Char('|') + (splitEE ? "EE" : "") + QLatin1Char('|')
-                + (split ? "all" : "");
-    };
+    registers::Links().ParseAddressField
+        = [&asked](db::Field &field, const QString &text, bool splitEE, bool split) {
+              asked << field.FieldName() + QLatin1Char('|') + text + QLatin1Char('|') + (splitEE ? "EE" : "")
+                      + QLatin1Char('|') + (split ? "all" : "");
+          };
     // Where addresses must be split they are typed only into the parser.
     TPreferences preferences;
     preferences.AddressSplitRequired = true;
@@ -327,8 +328,10 @@ TEST_F(PartnerPlacesWindow, ThePlaceFormsButtonsUseTheFinderAndTheAddressParser)
     EXPECT_TRUE(form.dbedAADR->isReadOnly());
     EXPECT_TRUE(form.dbedPOSTAADR->isReadOnly());
     form.dbedRIIGI_KOOD->ClickButton();
+    const QString shown = form.dbedPOSTAADR->text();
     form.dbedPOSTAADR->ClickButton();
-    EXPECT_EQ(asked, (QStringList { QStringLiteral("RIIGI_KOOD||choose"), QStringLiteral("POSTAADR|EE|") }));
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("RIIGI_KOOD||choose"), QStringLiteral("POSTAADR|") + shown + "|EE|" }));
     EXPECT_EQ(form.dbedRIIGI_KOOD->text(), QStringLiteral("EE"));
     EXPECT_EQ(form.dbedRIIGI_NIMI->text(), QStringLiteral("Eesti"));
     form.btCancel->click();
