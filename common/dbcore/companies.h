@@ -140,6 +140,10 @@ public:
     // asukoha_ehak_tekstina, indeks_ettevotja_aadressis. Set by the register
     // client; none means every search fails.
     std::function<std::shared_ptr<db::DataSet>(const QString &registryCode)> BusinessRegisterQuery;
+    // The register's name completion for a typed company name: rows with
+    // nimi and ariregistri_kood. Set by the register client; none means no
+    // name is completed.
+    std::function<std::shared_ptr<db::DataSet>(const QString &typedName)> BusinessRegisterCompletion;
     // Shows the simple selection list over the result, positioned on the
     // chosen row; false when not confirmed. None: the first row is taken.
     std::function<bool(db::DataSet &result, const QString &caption, const QString &startText)>

@@ -224,10 +224,10 @@ bool TPartnersModule::chooseBusinessRegisterCompany(const QString &name, QString
     // The user picks the company; without a list to pick from, the register
     // is not asked rather than its first answer taken.
     TCompaniesModule &companies = *dm->Main->Companies;
-    if (!companies.BusinessRegisterQuery || !companies.BusinessRegisterChoice) return false;
+    if (!companies.BusinessRegisterCompletion || !companies.BusinessRegisterChoice) return false;
     try {
         TMyHourGlass wait;
-        std::shared_ptr<db::DataSet> result = companies.BusinessRegisterQuery(name);
+        std::shared_ptr<db::DataSet> result = companies.BusinessRegisterCompletion(name);
         if (!result) return false;
         if (!result->Active()) result->Open();
         result->FetchAll();

@@ -32,9 +32,12 @@ protected:
         TCompaniesModule &companies = *dm->Companies;
         companies.BusinessRegisterQuery = [this](const QString &asked) -> std::shared_ptr<db::DataSet> {
             this->asked << asked;
-            if (!IsDigitsOnly(asked)) return byName;
             const auto found = byCode.find(asked);
             return found == byCode.end() ? RegisterAnswer({}) : found->second;
+        };
+        companies.BusinessRegisterCompletion = [this](const QString &asked) -> std::shared_ptr<db::DataSet> {
+            this->asked << asked;
+            return byName;
         };
         if (withChoice)
             companies.BusinessRegisterChoice
