@@ -22,6 +22,8 @@ inline const QString IniKeyCheckUpdates = QStringLiteral("CheckUpdates"); // def
 // The e-invoice operator's two namespaces; empty: the service's own.
 inline const QString IniKeyEakErpNamespace = QStringLiteral("EakErpNamespace");
 inline const QString IniKeyEakErpEInvoiceNamespace = QStringLiteral("EakErpEInvoiceNamespace");
+// The operator's address for the companies that set none of their own.
+inline const QString IniKeyEakErpUrl = QStringLiteral("EakErpURL");
 
 // Section "WebAccounts" (shared file): the two salts of the partners' web
 // passwords. The company's web site checks the passwords with its own copy

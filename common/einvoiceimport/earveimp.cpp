@@ -158,6 +158,8 @@ int GetEArveSeaded(TdmTolvarMainData &mainData, TEArveSeaded &seaded)
         mainData.Params->GetParamStr(QLatin1String(eakerp::kUrl), url, QString());
         if (url.trimmed().isEmpty())
             url = mainData.Params->GetYldParam(QLatin1String(eakerp::kUrl), mainData.ChartId);
+        if (url.trimmed().isEmpty())
+            url = TIniFile(GetIniFileName()).ReadString(IniSectionMain, IniKeyEakErpUrl, QString());
         if (!url.trimmed().isEmpty()) result = 3;
     }
     const bool on = result == 3;
@@ -325,6 +327,7 @@ TdmEAK_ERP *TdmEArveImp::GetEakErp()
     TIniFile ini(GetIniFileName());
     erp::SetNamespaces(ini.ReadString(IniSectionMain, IniKeyEakErpNamespace, QString()),
         ini.ReadString(IniSectionMain, IniKeyEakErpEInvoiceNamespace, QString()));
+    erp::SetDefaultServiceUrl(ini.ReadString(IniSectionMain, IniKeyEakErpUrl, QString()));
     m_ownClient = new TdmEAK_ERP(this, auth.trimmed(), url.trimmed(), false);
     m_ownClient->StateList = states;
     dmEAK_ERP = m_ownClient;

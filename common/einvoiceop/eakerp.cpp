@@ -111,7 +111,7 @@ TdmEAK_ERP::~TdmEAK_ERP()
 
 QString TdmEAK_ERP::ServiceUrl() const
 {
-    return m_url.trimmed().isEmpty() ? QString::fromLatin1(erp::kDefaultServiceUrl) : m_url.trimmed();
+    return m_url.trimmed().isEmpty() ? erp::DefaultServiceUrl() : m_url.trimmed();
 }
 
 std::unique_ptr<ErpDataExchange> TdmEAK_ERP::GetService() const

@@ -670,6 +670,8 @@ size_t collectReply(char *data, size_t size, size_t count, void *target)
 // plain http to the loopback address of this machine.
 QUrl checkedAddress(const QString &address)
 {
+    if (address.trimmed().isEmpty())
+        throw EEakErpError(_("E-arvekeskuse aadress on seadistamata"), EEakErpError::Refused);
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString shown = url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : address.trimmed();
     const QString scheme = url.scheme().toLower();
@@ -790,7 +792,7 @@ std::unique_ptr<TErpObject> readReply(const QByteArray &reply, long status, cons
 } // namespace
 
 ErpDataExchange::ErpDataExchange(const QString &url, int connectTimeoutMs, int totalTimeoutMs)
-    : m_url(url.trimmed().isEmpty() ? QString::fromLatin1(erp::kDefaultServiceUrl) : url.trimmed())
+    : m_url(url.trimmed().isEmpty() ? erp::DefaultServiceUrl() : url.trimmed())
     , m_connectMs(connectTimeoutMs)
     , m_totalMs(totalTimeoutMs)
 {
@@ -876,6 +878,25 @@ QByteArray OperatorNamespace()
 QByteArray EInvoiceNamespace()
 {
     return namespaces().einvoice;
+}
+
+namespace
+{
+QString &defaultServiceUrl()
+{
+    static QString url;
+    return url;
+}
+} // namespace
+
+void SetDefaultServiceUrl(const QString &url)
+{
+    defaultServiceUrl() = url.trimmed();
+}
+
+QString DefaultServiceUrl()
+{
+    return defaultServiceUrl();
 }
 
 void SetNamespaces(const QString &operatorNamespace, const QString &einvoiceNamespace)

@@ -54,8 +54,11 @@ inline constexpr char kOperatorNamespace[] = "http://e-arvekeskus.eu/erp";
 inline constexpr char kEInvoiceNamespace[] = "http://www.pangaliit.ee/arveldused/e-arve/";
 inline constexpr char kSoapNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
 inline constexpr char kXsiNamespace[] = "http://www.w3.org/2001/XMLSchema-instance";
-// Where the envelopes go when the company has no address of its own.
-inline constexpr char kDefaultServiceUrl[] = "https://finance.omniva.eu/finance/erp/";
+// Where the envelopes go when the company has no address of its own: the
+// installation's setting, set once the settings are read; empty while it
+// has none, and a client without an address is refused before it sends.
+void SetDefaultServiceUrl(const QString &url);
+QString DefaultServiceUrl();
 
 // The two namespaces the envelopes are written in: the installation's
 // settings, else the service's own above. An empty text restores the

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSettings>
 
 namespace admin
 {
@@ -445,6 +446,11 @@ private:
             { QStringLiteral("UpdateUser"), m_updateUser },
             { QStringLiteral("UpdatePassword"), m_updatePassword },
         };
+        // The programs know no address of the e-invoice operator: a new
+        // installation gets the operator's public one as its setting, and
+        // one the administrator changed stays as it is.
+        if (!QSettings(m_ini, QSettings::IniFormat).contains(QStringLiteral("Main/EakErpURL")))
+            values.append({ QStringLiteral("EakErpURL"), QStringLiteral("https://finance.omniva.eu/finance/erp/") });
         if (writeIniSection(m_ini, QStringLiteral("Main"), values, true))
             made(QStringLiteral(
                 "Wrote the [Main] section of %1 (readable by its owner only: it holds the update password)")

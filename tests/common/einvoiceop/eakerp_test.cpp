@@ -402,8 +402,18 @@ TEST_F(EakErp, AddressesOtherThanHttpsAreRefusedBeforeSending)
         EXPECT_FALSE(error.message().contains(kPhrase));
     }
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(TdmEAK_ERP(nullptr, kPhrase, QStringLiteral("  "), false).ServiceUrl(),
-        QString::fromLatin1(erp::kDefaultServiceUrl));
+    // No address of the company's nor of the installation's: refused
+    // before anything is sent; the installation's is taken when set.
+    erp::SetDefaultServiceUrl(QString());
+    TdmEAK_ERP unset(nullptr, kPhrase, QStringLiteral("  "), false);
+    const EEakErpError unsetError
+        = failureOf([&] { unset.BuyInvoiceRegistered(QStringLiteral("A-1"), QStringLiteral("1")); });
+    EXPECT_EQ(unsetError.kind(), EEakErpError::Refused);
+    EXPECT_EQ(unsetError.message(), QStringLiteral("E-arvekeskuse aadress on seadistamata"));
+    EXPECT_TRUE(server.requests().isEmpty());
+    erp::SetDefaultServiceUrl(server.url(QStringLiteral("http")));
+    EXPECT_EQ(TdmEAK_ERP(nullptr, kPhrase, QStringLiteral("  "), false).ServiceUrl(), server.url(QStringLiteral("http")));
+    erp::SetDefaultServiceUrl(QString());
 }
 
 TEST_F(EakErp, HttpsIsVerifiedAndAStalledServiceEndsAtTheTotalTime)
