@@ -189,6 +189,7 @@ TEST_F(AriregAPI, AFailedQueryLeavesNoRowsAndIsAskedAgain)
         { "HTTP error", Soap("<html>ei leitud</html>", 404), "(kood 22)" },
         { "no answer", stalled, "(kood 28)" },
         { "not XML", Soap("<keha"), "Äriregistri vastust ei saa lugeda" },
+        { "empty", Soap(""), "Äriregistri vastust ei saa lugeda" },
         { "no envelope", Soap("<vastus/>"), "SOAP" },
         { "no keha",
             Soap("<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body><r><paring/></r>"

@@ -102,10 +102,14 @@ TEST_F(AriregCompleter, AFailureLeavesNoRowsAndNoText)
 {
     Answer failed = Json("katki");
     failed.status = 500;
+    Answer endless = Json("");
+    endless.streamBytes = WinInetHelper_ReplyLimit() + 1;
     const std::pair<Answer, const char *> cases[] = {
         { Json("[{\"n\":\"A\",\"k\":1"), "Bad JSON" },
         { Json("<html>"), "Bad JSON" },
+        { Json(""), "Bad JSON" },
         { failed, "(kood 22)" },
+        { endless, "liiga suur" },
     };
     TdmAriregAutoCompleter module;
     for (const auto &[failure, inMessage] : cases) {
