@@ -166,8 +166,10 @@ function(tolvar_test name)
   # Compiled with the other folders of the area (tolvar_test_units).
   set_property(GLOBAL APPEND PROPERTY TOLVAR_TEST_SOURCES_${_area} ${_src})
   add_test(NAME ${name} COMMAND ${_program})
+  # TOLVAR_LOOPBACK_ONLY: the URL reader refuses every host but this
+  # machine, so that no test reaches past it.
   set(_env QT_QPA_PLATFORM=offscreen TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
-      TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
+      TOLVAR_LOOPBACK_ONLY=1 TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
   if(TT_SERVER)
     list(APPEND _env TOLVAR_TEST_SERVER_REQUIRED=1)
   endif()

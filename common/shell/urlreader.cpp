@@ -2,13 +2,20 @@
 
 #include "common/shell/language.h"
 
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QUrl>
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace
 {
+
+constexpr qint64 kReplyLimit = qint64(64) * 1024 * 1024;
+constexpr int kMaxRedirects = 10;
 
 struct Reader {
     CURL *handle = nullptr;
@@ -23,10 +30,50 @@ Reader &reader()
     return r;
 }
 
+struct Sink {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
 size_t collect(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
-    return size * count;
+    auto *sink = static_cast<Sink *>(target);
+    const size_t n = size * count;
+    if (sink->body.size() + qint64(n) > kReplyLimit) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body.append(data, qsizetype(n));
+    return n;
+}
+
+bool loopbackOnly()
+{
+    return qEnvironmentVariableIntValue("TOLVAR_LOOPBACK_ONLY") == 1;
+}
+
+// The host as written, which QUrl gives lower-case and without the
+// brackets of an IPv6 address. Names are not resolved: a name that points
+// here still is no address of this machine for plain http.
+bool isLoopbackAddress(const QString &host)
+{
+    return host == u"127.0.0.1" || host == u"::1";
+}
+
+// Under TOLVAR_LOOPBACK_ONLY no socket goes anywhere but to this machine,
+// whatever a name resolved to.
+curl_socket_t openSocket(void *, curlsocktype, curl_sockaddr *address)
+{
+    bool allowed = false;
+    if (address->family == AF_INET) {
+        const auto *in = reinterpret_cast<const sockaddr_in *>(&address->addr);
+        allowed = in->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+    } else if (address->family == AF_INET6) {
+        const auto *in6 = reinterpret_cast<const sockaddr_in6 *>(&address->addr);
+        allowed = IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
+    }
+    if (!allowed) return CURL_SOCKET_BAD;
+    return socket(address->family, address->socktype, address->protocol);
 }
 
 CURL *openHandle()
@@ -42,47 +89,152 @@ CURL *openHandle()
     return r.handle;
 }
 
-[[noreturn]] void raise(CURLcode code, long httpStatus, const char *detail, const QString &address)
+QString shownAddress(const QUrl &url)
 {
-    QString text = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
-    throw EUrlReadError(int(code), int(httpStatus),
-        _("Aadressi %1 lugemine ebaõnnestus (kood %2): %3").arg(address).arg(int(code)).arg(text));
+    return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
-QByteArray fetch(const QString &address)
+[[noreturn]] void raise(CURLcode code, long httpStatus, const QString &detail, const QString &shown,
+    QByteArray body = QByteArray())
 {
-    const QUrl url = QUrl::fromUserInput(address.trimmed());
-    const QString scheme = url.scheme().toLower();
+    const QString text = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    throw EUrlReadError(int(code), int(httpStatus),
+        _("Aadressi %1 lugemine ebaõnnestus (kood %2): %3").arg(shown).arg(int(code)).arg(text),
+        std::move(body));
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw EUrlReadError(EUrlReadError::kRefused, 0, message);
+}
+
+// What may be read at all: the scheme, plain http only here, and under
+// TOLVAR_LOOPBACK_ONLY only this machine.
+void checkAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    const QString host = url.host();
+    if (scheme == u"http" && !isLoopbackAddress(host))
+        refuse(_("Aadressi %1 ei loeta: ühendus peab olema krüpteeritud (https), http on lubatud ainult "
+                 "selle arvuti aadressil 127.0.0.1 või ::1")
+                   .arg(shownAddress(url)));
+    if (loopbackOnly() && !isLoopbackAddress(host) && host != u"localhost")
+        refuse(_("Aadressi %1 ei loeta: lubatud on ainult selle arvuti aadressid (TOLVAR_LOOPBACK_ONLY)")
+                   .arg(shownAddress(url)));
+}
+
+void checkRedirect(const QUrl &from, const QUrl &to)
+{
+    const QString scheme = to.scheme();
+    if (!to.isValid() || to.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        refuse(_("Aadress %1 suunab aadressile %2, mida ei loeta").arg(shownAddress(from), shownAddress(to)));
+    if (from.scheme() == u"https" && scheme == u"http")
+        refuse(_("Aadress %1 suunab aadressile %2: krüpteeritud ühenduselt (https) ei minda krüpteerimata "
+                 "ühendusele")
+                   .arg(shownAddress(from), shownAddress(to)));
+    checkAddress(to);
+}
+
+struct Post {
+    const QByteArray &body;
+    const QByteArray &contentType;
+    const QList<QByteArray> &headers;
+};
+
+struct HeaderList {
+    curl_slist *list = nullptr;
+    ~HeaderList() { curl_slist_free_all(list); }
+    void add(const QByteArray &line) { list = curl_slist_append(list, line.constData()); }
+};
+
+QByteArray transfer(const QString &address, const Post *post)
+{
+    QUrl url = QUrl::fromUserInput(address.trimmed());
+    const QString firstScheme = url.scheme().toLower();
     if (address.trimmed().isEmpty() || !url.isValid()
-        || !(scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"ftps"))
+        || !(firstScheme == u"http" || firstScheme == u"https" || firstScheme == u"ftp"
+            || firstScheme == u"ftps")
+        || (post && firstScheme != u"http" && firstScheme != u"https"))
         throw EUrlReadError(CURLE_UNSUPPORTED_PROTOCOL, 0, _("Vigane veebiaadress: %1").arg(address));
+    checkAddress(url);
 
     CURL *curl = openHandle();
-    // The handle keeps its connections and caches between requests; every
-    // request sets its own options afresh.
-    curl_easy_reset(curl);
-    const QByteArray encoded = url.toEncoded();
-    QByteArray body;
-    char detail[CURL_ERROR_SIZE] = {};
     const Reader &r = reader();
-    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(r.connectMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(r.totalMs));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char *>(nullptr));
-    if (code != CURLE_OK) raise(code, status, detail, address);
-    return body;
+    const bool onlyHere = loopbackOnly();
+    QElapsedTimer clock;
+    clock.start();
+    bool posting = post != nullptr;
+    for (int hop = 0;; ++hop) {
+        // The handle keeps its connections and caches between requests;
+        // every request sets its own options afresh. Redirects are followed
+        // here, each new address checked before it is connected to.
+        curl_easy_reset(curl);
+        const QByteArray encoded = url.toEncoded();
+        Sink sink;
+        HeaderList headers;
+        char detail[CURL_ERROR_SIZE] = {};
+        long totalMs = r.totalMs;
+        if (totalMs > 0) totalMs = qMax<long>(1, totalMs - long(clock.elapsed()));
+        curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,::1,localhost");
+        if (onlyHere) {
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");
+            curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+        }
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // A POST's error answer is read: a SOAP service puts its fault there.
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, posting ? 0L : 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(r.connectMs));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kReplyLimit));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+        if (posting) {
+            headers.add("Content-Type: " + post->contentType);
+            // No 100-continue round before the body.
+            headers.add("Expect:");
+            for (const QByteArray &line : post->headers)
+                headers.add(line);
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->body.constData());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post->body.size()));
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+        }
+        const CURLcode code = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        const char *location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        const QString next = QString::fromUtf8(location);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char *>(nullptr));
+        const QString shown = shownAddress(url);
+        if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            throw EUrlReadError(CURLE_FILESIZE_EXCEEDED, int(status),
+                _("Aadressi %1 vastus on liiga suur (üle %2 MiB)")
+                    .arg(shown)
+                    .arg(kReplyLimit / (1024 * 1024)));
+        if (code != CURLE_OK) raise(code, status, QString::fromUtf8(detail), shown);
+        const bool redirect
+            = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (redirect && !next.isEmpty()) {
+            const QUrl target(next);
+            if (hop >= kMaxRedirects) raise(CURLE_TOO_MANY_REDIRECTS, status, QString(), shown);
+            checkRedirect(url, target);
+            if (status != 307 && status != 308) posting = false;
+            url = target;
+            continue;
+        }
+        if (posting && status >= 400)
+            raise(CURLE_HTTP_RETURNED_ERROR, status,
+                QStringLiteral("The requested URL returned error: %1").arg(status), shown,
+                std::move(sink.body));
+        return sink.body;
+    }
 }
 
 } // namespace
@@ -92,17 +244,29 @@ bool EUrlReadError::timedOut() const
     return m_code == CURLE_OPERATION_TIMEDOUT;
 }
 
+bool EUrlReadError::tooLarge() const
+{
+    return m_code == CURLE_FILESIZE_EXCEEDED;
+}
+
 void WinInetHelper_GetURLData(const QString &address, QByteArray &stream)
 {
-    stream.append(fetch(address));
+    stream.append(transfer(address, nullptr));
 }
 
 void WinInetHelper_GetURLData(const QString &address, QIODevice &stream)
 {
-    const QByteArray body = fetch(address);
+    const QByteArray body = transfer(address, nullptr);
     if (body.isEmpty()) return;
     if (stream.write(body) != body.size())
         throw EAppError(_("Andmete kirjutamine ebaõnnestus: %1").arg(stream.errorString()));
+}
+
+QByteArray WinInetHelper_PostData(const QString &address, const QByteArray &body,
+    const QByteArray &contentType, const QList<QByteArray> &headers)
+{
+    const Post post { body, contentType, headers };
+    return transfer(address, &post);
 }
 
 void WinInetHelper_CloseHandle()
@@ -128,4 +292,9 @@ int WinInetHelper_ConnectTimeout()
 int WinInetHelper_TotalTimeout()
 {
     return reader().totalMs;
+}
+
+qint64 WinInetHelper_ReplyLimit()
+{
+    return kReplyLimit;
 }
