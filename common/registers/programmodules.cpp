@@ -7,6 +7,7 @@
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/registers/businessregisterlinks.h"
 #include "common/registers/choosers.h"
 #include "common/registers/classifiers.h"
 #include "common/registers/contractwarehouse.h"
@@ -77,6 +78,7 @@ void InstallRegisterWindows()
     InstallContractWindows();
     InstallSubAccountOperations();
     InstallSubAccountDeletion();
+    InstallBusinessRegister();
     // The mail of every window fills the company's and the user's tags.
     MDIBaasEnvironment().EmailTemplateTag = [](const QString &tag, bool &found) {
         found = false;

@@ -1,6 +1,6 @@
 #include "common/services/lookupservices.h"
 
-#include "common/dbcore/inifiles.h"
+#include "common/dbcore/servicesettings.h"
 #include "common/registers/personcards.h"
 #include "common/registers/registerlinks.h"
 #include "common/services/addressparserform.h"
@@ -16,15 +16,7 @@ namespace services
 
 QString LookupServiceUrl(const char *key, const char *what)
 {
-    QString url
-        = TIniFile(GetIniFileName()).ReadString(IniSectionMain, QLatin1String(key), QString()).trimmed();
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
-    if (url.isEmpty())
-        throw EAppError(
-            _("Teenuse \"%1\" aadress on seadistamata (%2, jaotis [%3], võti %4)")
-                .arg(_(QString::fromUtf8(what)), IniFileName, IniSectionMain, QLatin1String(key)));
-    return url;
+    return ServiceUrlSetting(QLatin1String(key), QString::fromUtf8(what));
 }
 
 QString QueryComponent(const QString &text)

@@ -4,6 +4,7 @@
 #include "common/dbcore/signin.h"
 #include "common/dbcore/usagestats.h"
 #include "common/einvoiceop/eakerp.h"
+#include "common/registers/businessregisterlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/inifiles.h"
@@ -381,9 +382,11 @@ void TfmMain::Seaded1Click()
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->dbFirma.Connected()) return;
     TfmSetupParams form(this, &dm->dbFirma, ListReadOnly(QStringLiteral("Seaded1Click")) != 0);
-    // The operator's access phrases are the company's keys: only its
-    // administrators change them, and nobody sees them.
-    form.SetSecretParams({ QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kOperatorAuth) },
+    // The operator's access phrases and the business register's password
+    // are the company's keys: only its administrators change them, and
+    // nobody sees them.
+    form.SetSecretParams({ QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kOperatorAuth),
+                             QLatin1String(registers::kAriregPasswordParam) },
         dm->dbFirma.param(QStringLiteral("sql_role_name")) == RoleAdminn);
     ui::execModal(&form);
 }
