@@ -2,7 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/mdibaas.h"
+#include "common/shell/mdibaasenv.h"
 #include "platform/db/params.h"
 
 #include <QCoreApplication>
