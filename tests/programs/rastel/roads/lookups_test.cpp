@@ -205,3 +205,109 @@ TEST(RastelRoad, AFinnishPartnersAddressIsSplitByTheGeocoder)
 }
 
 } // namespace lookupsroadtest
+
+namespace lookupsroadtest
+{
+namespace
+{
+
+// The demo's employee Mari Tamm, whose card tells nothing of her funded
+// pension yet.
+QString marisCode(road::Rastel &rastel)
+{
+    return rastel
+        .companyRows(
+            QStringLiteral("SELECT ISIKUKOOD FROM ISIKU_KAARDID WHERE PERENIMI = 'Tamm' AND STATE = 0"))
+        .value(0)
+        .value(0)
+        .toString()
+        .trimmed();
+}
+
+// A box's text line by line, whichever line ends it shows.
+QString lines(QString text)
+{
+    return text.remove(QLatin1Char('\r'));
+}
+
+// Her card, opened from the list of the person cards.
+QWidget *openMarisCard(road::Rastel &rastel)
+{
+    rastel.boxes().handle([](QWidget &list) {
+        QAbstractItemView &rows = *road::views(list).first();
+        ASSERT_TRUE(road::waitFor([&] { return rows.model()->rowCount() > 0; }, 5000));
+        const int at = road::column(rows, QStringLiteral("Perenimi")).indexOf(QStringLiteral("Tamm"));
+        ASSERT_GE(at, 0);
+        const QModelIndex cell = rows.model()->index(at, 0);
+        QTest::mouseClick(rows.viewport(), Qt::LeftButton, Qt::NoModifier, rows.visualRect(cell).center());
+        road::click(list, QStringLiteral("Ava"));
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Töötajate isikukaardid"),
+        QStringLiteral("Ava (otsi)") });
+    return rastel.activeWindow();
+}
+
+} // namespace
+
+TEST(RastelRoad, TheEmployeeCardsPensionCheckShowsTheRegistrysAnswerAndCorrectsTheCard)
+{
+    Services services;
+    lookupstandin::LookupStandIn &standIn = services.standIn;
+    standIn.setAnswer(lookupstandin::kPensionPath,
+        Xml(R"(<?xml version="1.0"?><RESPONSE><PERSON CONTRIBUTION_BEGIN_DATE="20210301" Y_2010="N"
+            Y_2014_2017="Y"/></RESPONSE>)"));
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = rastel.boxes();
+    const QString code = marisCode(rastel);
+    ASSERT_EQ(code.size(), 11);
+    QWidget *card = openMarisCard(rastel);
+    ASSERT_TRUE(card) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    boxes.clearSeen();
+
+    const QString answer = QStringLiteral(
+        "Isikukood '%1'\r\n\r\n"
+        "Isik on kogumispensioniga liitunud.\r\n"
+        "* maksete kinnipidamise algus: 01.03.2021\r\n\r\n"
+        "Isik ei ole esitanud avaldust kogumispensioni maksete jätkamiseks 2010 aastal.\r\n\r\n"
+        "Isik on esitanud avalduse kogumispensioni makse määra ajutiseks tõstmiseks aastatel "
+        "2014-2017\r\n\r\n"
+        "Isikukaardil andmed erinevad")
+                               .arg(code);
+    // Looked at only, the card is told to differ.
+    boxes.answer(QStringLiteral("OK"));
+    road::click(*card, QStringLiteral("?"));
+    ASSERT_EQ(boxes.seen().size(), 1);
+    EXPECT_EQ(lines(boxes.seen()[0].text), lines(answer + QLatin1Char('!')));
+    ASSERT_EQ(standIn.requests(lookupstandin::kPensionPath).size(), 1);
+    EXPECT_EQ(standIn.requests(lookupstandin::kPensionPath)[0].value(QStringLiteral("PERSON_CODE")), code);
+
+    // Being changed, it takes the registry's answer, and keeps it saved.
+    boxes.answer(QStringLiteral("Ok"),
+        [](QWidget &reason) { road::click(reason, QStringLiteral("Andmete muutumine / täiendamine")); });
+    road::click(*card, QStringLiteral("Muuda"));
+    boxes.clearSeen();
+    boxes.answer(QStringLiteral("OK"));
+    road::click(*card, QStringLiteral("?"));
+    ASSERT_EQ(boxes.seen().size(), 1);
+    EXPECT_EQ(lines(boxes.seen()[0].text), lines(answer + QStringLiteral(", korrigeerime?")));
+    // A change of the card says from when and on what grounds.
+    road::clickInto(*card, QStringLiteral("Muudatused jõustuvad alates"));
+    road::type(QStringLiteral("01.03.2021"));
+    road::clickInto(*card, QStringLiteral("Muudatuste alusdokumendid"));
+    road::type(QStringLiteral("Pensioniregistri vastus"));
+    road::click(*card, QStringLiteral("Salvesta"));
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    const auto saved = rastel.companyRows(QStringLiteral(
+        "SELECT KOG_PENS_ALATES, KOG_PENS_KUNI, KOG_PENS_ERI_1, KOG_PENS_ERI_2 FROM ISIKU_KAARDID "
+        "WHERE ISIKUKOOD = '%1' AND STATE = 0")
+                                              .arg(code));
+    ASSERT_EQ(saved.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(saved[0][0].toDate(), QDate(2021, 3, 1));
+    EXPECT_TRUE(saved[0][1].isNull());
+    EXPECT_EQ(saved[0][2].toInt(), 0);
+    EXPECT_EQ(saved[0][3].toInt(), 1);
+}
+
+} // namespace lookupsroadtest
