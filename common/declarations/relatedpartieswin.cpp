@@ -43,6 +43,12 @@ TfmSeotudOsaPooledAru::TfmSeotudOsaPooledAru(QWidget *parent, const QString &aru
     static_cast<QVBoxLayout *>(Panel1->layout())->addWidget(Splitter2);
     Splitter1->setSizes({ 40, 520 });
 
+    // The kind that the dataset stands on is the grid's current one, also
+    // when the automation hub moves it.
+    connect(m_saldod, &db::DataSetModel::currentRowMoved, DBGrid2, [this](int row) {
+        if (row != DBGrid2->currentIndex().row())
+            DBGrid2->setCurrentIndex(m_saldod->index(row, qMax(0, DBGrid2->currentIndex().column())));
+    });
     // Choosing a kind in the middle grid shows its partners below.
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {

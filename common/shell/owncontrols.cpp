@@ -95,9 +95,10 @@ void TFieldDataLink::onEvent(db::DataEvent e)
     case db::DataEvent::RowsAppended:
         break;
     case db::DataEvent::RowChanged:
-        // The control's own write comes back as a row change: keep what is
-        // being typed.
-        if (OnDataChange && !Modified) OnDataChange();
+        // The control's own write comes back as a row change, and so do
+        // writes into other fields of the row: keep what is being typed,
+        // unless this field got another value than the one typed over.
+        if (OnDataChange && (!Modified || writtenMeanwhile())) OnDataChange();
         break;
     default:
         Modified = false;
@@ -105,6 +106,22 @@ void TFieldDataLink::onEvent(db::DataEvent e)
         if (OnEditingChange) OnEditingChange();
         break;
     }
+}
+
+void TFieldDataLink::StartModifying()
+{
+    if (Modified) return;
+    Modified = true;
+    const db::Field *f = Field();
+    m_watchingWrites = f != nullptr;
+    m_modifiedFrom = f ? f->Value() : QVariant();
+}
+
+bool TFieldDataLink::writtenMeanwhile() const
+{
+    if (!m_watchingWrites) return false;
+    const db::Field *f = Field();
+    return f && db::compareValues(f->Value(), m_modifiedFrom) != 0;
 }
 
 // --- TEditButtonPart ---------------------------------------------------------------
@@ -333,7 +350,7 @@ TDBEdit::TDBEdit(QWidget *parent)
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnEditingChange = [this] { setReadOnly(!m_link.CanModify()); };
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!m_showing) m_link.Modified = true;
+        if (!m_showing) m_link.StartModifying();
     });
     setReadOnly(true);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,11 @@ public:
     // Puts a browsing dataset into edit state; false when it cannot be edited.
     bool Edit();
     bool Modified = false;
+    // The control's text departs from the field's: Modified, with the
+    // field's value of this moment, so that another value written into the
+    // field meanwhile (by a dialog behind the control's button) replaces
+    // what was typed, as the field is what is stored.
+    void StartModifying();
 
     // The control re-reads the field.
     std::function<void()> OnDataChange;
@@ -72,9 +78,13 @@ private:
     void detach();
     void onEvent(db::DataEvent e);
 
+    bool writtenMeanwhile() const;
+
     db::DataSet *m_dataSet = nullptr;
     std::weak_ptr<const void> m_life;
     int m_observer = 0;
+    QVariant m_modifiedFrom;
+    bool m_watchingWrites = false;
 };
 
 // --- button edits --------------------------------------------------------------

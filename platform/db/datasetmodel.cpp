@@ -198,6 +198,8 @@ void DataSetModel::onEvent(DataEvent e, int row)
             emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
         break;
     case DataEvent::Scrolled:
+        if (row >= 0 && row < m_rowCount) emit currentRowMoved(row);
+        break;
     case DataEvent::StateChanged:
         break;
     }

@@ -41,6 +41,11 @@ public:
     // Rows pulled from the dataset by one fetchMore.
     int FetchChunk = 256;
 
+signals:
+    // The dataset's current row moved (by code, not by a view): a view that
+    // shows the current row follows it.
+    void currentRowMoved(int row);
+
 private:
     void onEvent(DataEvent e, int row);
     void rebuildColumns();

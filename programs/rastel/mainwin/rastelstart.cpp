@@ -63,6 +63,9 @@ void InstallRastel()
         return std::make_unique<TdmTsData>(*dmTolvarMainData);
     });
     TfmMain::RegisterReportLaunchers();
+    // A link's "KANNE" opens the entry of its number, as the entry search does.
+    TfmMain::OpenEntryByNumberLauncher
+        = [](TfmMain &main, int number) { return main.OpenEntryByNumber(number); };
     // A tax notice's payment file is written in the payments' dialog.
     taxnotice::SetPaymentFileDialog(
         [](QWidget *owner, const TMaksuTeatisMakseFail &p, db::DataSet &accounts) {
