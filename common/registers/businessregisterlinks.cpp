@@ -35,18 +35,20 @@ QString companyParam(const char *name)
 
 void InstallBusinessRegister()
 {
-    SetAriregAccountSource(
-        [] { return TAriregAccount { companyParam(kAriregUserParam), companyParam(kAriregPasswordParam) }; });
+    SetAriregAccountSource([] {
+        return TAriregAccount { companyParam(kAriregUserParam), companyParam(kAriregPasswordParam) };
+    });
     if (!dmTolvarMainData) return;
     TCompaniesModule &companies = *dmTolvarMainData->Companies;
     // Former names too: a partner's code may be of a company renamed since.
-    companies.BusinessRegisterQuery
-        = [](const QString &registryCode) { return borrowed(AriregAPI().Query(registryCode, true, 0, true)); };
+    companies.BusinessRegisterQuery = [](const QString &registryCode) {
+        return borrowed(AriregAPI().Query(registryCode, true, 0, true));
+    };
     companies.BusinessRegisterCompletion
         = [](const QString &typedName) { return borrowed(AriregAutoCompleter().Query(typedName)); };
     companies.BusinessRegisterChoice = [](db::DataSet &result, const QString &caption, const QString &) {
-        TfmLihtValikuList list(QApplication::activeWindow(), &result, caption, QStringLiteral("ariregistri_kood"),
-            QStringLiteral("nimi"), QString(), false, QString());
+        TfmLihtValikuList list(QApplication::activeWindow(), &result, caption,
+            QStringLiteral("ariregistri_kood"), QStringLiteral("nimi"), QString(), false, QString());
         return ui::execModal(&list) == ui::mrOk;
     };
 }

@@ -450,7 +450,8 @@ private:
         // installation gets the operator's public one as its setting, and
         // one the administrator changed stays as it is.
         if (!QSettings(m_ini, QSettings::IniFormat).contains(QStringLiteral("Main/EakErpURL")))
-            values.append({ QStringLiteral("EakErpURL"), QStringLiteral("https://finance.omniva.eu/finance/erp/") });
+            values.append(
+                { QStringLiteral("EakErpURL"), QStringLiteral("https://finance.omniva.eu/finance/erp/") });
         if (writeIniSection(m_ini, QStringLiteral("Main"), values, true))
             made(QStringLiteral(
                 "Wrote the [Main] section of %1 (readable by its owner only: it holds the update password)")

@@ -412,7 +412,8 @@ TEST_F(EakErp, AddressesOtherThanHttpsAreRefusedBeforeSending)
     EXPECT_EQ(unsetError.message(), QStringLiteral("E-arvekeskuse aadress on seadistamata"));
     EXPECT_TRUE(server.requests().isEmpty());
     erp::SetDefaultServiceUrl(server.url(QStringLiteral("http")));
-    EXPECT_EQ(TdmEAK_ERP(nullptr, kPhrase, QStringLiteral("  "), false).ServiceUrl(), server.url(QStringLiteral("http")));
+    EXPECT_EQ(TdmEAK_ERP(nullptr, kPhrase, QStringLiteral("  "), false).ServiceUrl(),
+        server.url(QStringLiteral("http")));
     erp::SetDefaultServiceUrl(QString());
 }
 
