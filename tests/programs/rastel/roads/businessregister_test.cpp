@@ -70,7 +70,8 @@ TEST(RastelRoad, ATypedCompanyNameIsCompletedFromTheBusinessRegister)
     company.street = "Riia tn 181a";
     company.place = "Tartu linn, Tartu linn, Tartu maakond";
     company.postal = "51014";
-    standIn.setAnswer(registerstandin::kSoapPath, registerstandin::Soap(registerstandin::SoapAnswer({ company })));
+    standIn.setAnswer(
+        registerstandin::kSoapPath, registerstandin::Soap(registerstandin::SoapAnswer({ company })));
 
     road::Rastel rastel;
     rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
@@ -126,7 +127,8 @@ TEST(RastelRoad, ATypedCompanyNameIsCompletedFromTheBusinessRegister)
     EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
 
     EXPECT_EQ(choiceTitle, QStringLiteral("Äriregistri otsing: 'Metsatööd'"));
-    EXPECT_EQ(offered, (QStringList { QStringLiteral("Metsatööd OÜ"), QStringLiteral("Metsatööde Keskus AS") }));
+    EXPECT_EQ(
+        offered, (QStringList { QStringLiteral("Metsatööd OÜ"), QStringLiteral("Metsatööde Keskus AS") }));
     // The typed text is one value of the completion's query; the register
     // is asked by the chosen code with the company's account.
     ASSERT_EQ(standIn.requests(registerstandin::kCompletionPath).size(), 1);
@@ -134,20 +136,21 @@ TEST(RastelRoad, ATypedCompanyNameIsCompletedFromTheBusinessRegister)
         QStringLiteral("Metsatööd"));
     const auto soap = standIn.requests(registerstandin::kSoapPath);
     ASSERT_EQ(soap.size(), 1);
-    EXPECT_TRUE(soap[0].body.contains("<ariregistri_kood>10455218</ariregistri_kood>")) << soap[0].body.constData();
+    EXPECT_TRUE(soap[0].body.contains("<ariregistri_kood>10455218</ariregistri_kood>"))
+        << soap[0].body.constData();
     EXPECT_TRUE(soap[0].body.contains("<ariregister_kasutajanimi>demofirma</ariregister_kasutajanimi>"));
     EXPECT_TRUE(soap[0].body.contains("<ariregister_parool>" + password.toUtf8() + "</ariregister_parool>"));
 
-    const auto rows = rastel.companyRows(QStringLiteral(
-        "SELECT REGNR, KMREGNR, AADR, AADR_1, AADR_POSTALCODE, AADR_PARSED_OK FROM PARTNER "
-        "WHERE REGNR = '10455218'"));
+    const auto rows = rastel.companyRows(
+        QStringLiteral("SELECT REGNR, KMREGNR, AADR, AADR_1, AADR_POSTALCODE, AADR_PARSED_OK FROM PARTNER "
+                       "WHERE REGNR = '10455218'"));
     ASSERT_EQ(rows.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     QStringList values;
     for (const QVariant &v : rows[0])
         values << v.toString().trimmed();
     EXPECT_EQ(values,
-        (QStringList { "10455218", "EE100455218", "Riia tn 181a, Tartu linn, Tartu linn, Tartu maakond, 51014",
-            "Riia tn 181a", "51014", "1" }));
+        (QStringList { "10455218", "EE100455218",
+            "Riia tn 181a, Tartu linn, Tartu linn, Tartu maakond, 51014", "Riia tn 181a", "51014", "1" }));
 }
 
 } // namespace businessregisterroadtest
