@@ -513,6 +513,17 @@ int columnByCaption(QAbstractItemView &view, const QString &caption)
 
 } // namespace
 
+void typeSetting(QWidget &settings, const QString &name, const QString &value)
+{
+    click(settings, QStringLiteral("Lisa"));
+    settle(20);
+    QAbstractItemView &grid = *views(settings).first();
+    const int row = int(column(grid, QStringLiteral("Nimi")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    typeCell(grid, row, QStringLiteral("Nimi"), name);
+    typeCell(grid, row, QStringLiteral("String"), value);
+}
+
 void typeCell(QAbstractItemView &view, int row, const QString &column, const QString &text, int leave)
 {
     const int col = columnByCaption(view, column);

@@ -137,6 +137,9 @@ void typeCell(
     QAbstractItemView &view, int row, const QString &column, const QString &text, int leave = Qt::Key_Return);
 // The item views of a window that the user can see, in creation order.
 QList<QAbstractItemView *> views(QWidget &window);
+// A company setting typed into a new row of the settings window
+// ("Süsteem" → "Seaded").
+void typeSetting(QWidget &settings, const QString &name, const QString &value);
 
 // Rastel, started as its main starts it.
 class Rastel

@@ -34,17 +34,6 @@ public:
 const QByteArray kCompletion = R"([ {"nimi": "Metsatööd OÜ", "reg_code": "12877301"},
   {"nimi": "Metsatööde Keskus AS", "reg_code": 10455218} ])";
 
-void typeSetting(QWidget &settings, const QString &name, const QString &value)
-{
-    road::click(settings, QStringLiteral("Lisa"));
-    road::settle(20);
-    QAbstractItemView &grid = *road::views(settings).first();
-    const int row = int(road::column(grid, QStringLiteral("Nimi")).indexOf(QString()));
-    ASSERT_GE(row, 0) << "no new row";
-    road::typeCell(grid, row, QStringLiteral("Nimi"), name);
-    road::typeCell(grid, row, QStringLiteral("String"), value);
-}
-
 QString settingShown(QWidget &settings, const QString &name)
 {
     QAbstractItemView &grid = *road::views(settings).first();
@@ -80,8 +69,8 @@ TEST(RastelRoad, ATypedCompanyNameIsCompletedFromTheBusinessRegister)
     // The company's register account, in its settings.
     boxes.handle([&](QWidget &settings) {
         QTimer::singleShot(0, &settings, [&] {
-            typeSetting(settings, QStringLiteral("ARIREG_KASUTAJA"), QStringLiteral("demofirma"));
-            typeSetting(settings, QStringLiteral("ARIREG_PAROOL"), password);
+            road::typeSetting(settings, QStringLiteral("ARIREG_KASUTAJA"), QStringLiteral("demofirma"));
+            road::typeSetting(settings, QStringLiteral("ARIREG_PAROOL"), password);
             road::click(settings, QStringLiteral("OK"));
         });
     });

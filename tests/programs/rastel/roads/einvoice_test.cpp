@@ -291,18 +291,6 @@ QByteArray operatorInvoice(const QByteArray &number)
     return xml;
 }
 
-// A company setting typed into a new row of the settings window.
-void typeSetting(QWidget &settings, const QString &name, const QString &value)
-{
-    road::click(settings, QStringLiteral("Lisa"));
-    road::settle(20);
-    QAbstractItemView &grid = *road::views(settings).first();
-    const int row = int(road::column(grid, QStringLiteral("Nimi")).indexOf(QString()));
-    ASSERT_GE(row, 0) << "no new row";
-    road::typeCell(grid, row, QStringLiteral("Nimi"), name);
-    road::typeCell(grid, row, QStringLiteral("String"), value);
-}
-
 int rowOf(QAbstractItemView &grid, const QString &number)
 {
     const QStringList numbers = road::column(grid, QStringLiteral("ArveNr"));
@@ -331,8 +319,8 @@ TEST(RastelRoad, AnInvoiceFromTheOperatorIsPostedAndOurNumberGoesBack)
     // operator's address in the company's settings.
     boxes.handle([&](QWidget &settings) {
         QTimer::singleShot(0, &settings, [&] {
-            typeSetting(settings, QStringLiteral("EAK_ERP_AUTH"), phrase);
-            typeSetting(settings, QStringLiteral("EAK_ERP_URL"), server.url());
+            road::typeSetting(settings, QStringLiteral("EAK_ERP_AUTH"), phrase);
+            road::typeSetting(settings, QStringLiteral("EAK_ERP_URL"), server.url());
             road::click(settings, QStringLiteral("OK"));
         });
     });
