@@ -1,121 +1,41 @@
 #include "common/shell/urlreader.h"
 
+#include "tests/support/web/httpstandin.h"
+
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QRegularExpression>
-#include <QSemaphore>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace
 {
 
-// A web server on 127.0.0.1 that answers every request with one canned
-// reply, or holds the connection and never answers. It runs on a thread of
-// its own because the reader blocks the test's thread.
-class CannedServer : public QThread
+using webstandin::Answer;
+using webstandin::HttpStandIn;
+using webstandin::Request;
+
+Answer reply(int status, const QByteArray &body)
 {
-public:
-    explicit CannedServer(QByteArray reply, bool answer = true, qint64 streamBytes = 0)
-        : m_reply(std::move(reply))
-        , m_answer(answer)
-        , m_streamBytes(streamBytes)
-    {
-        start();
-        m_ready.acquire();
-    }
-    ~CannedServer() override
-    {
-        m_stop = true;
-        wait();
-    }
-    QString url(const QString &path = "/") const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
-    }
-    QByteArray request() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_request;
-    }
-    int requestCount() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_count;
-    }
+    Answer answer;
+    answer.status = status;
+    answer.body = body;
+    return answer;
+}
 
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        m_port = server.serverPort();
-        m_ready.release();
-        while (!m_stop) {
-            if (!server.waitForNewConnection(50)) continue;
-            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-            QByteArray got;
-            while (!m_stop && !got.contains("\r\n\r\n")) {
-                if (socket->waitForReadyRead(50)) got += socket->readAll();
-            }
-            // A POST's body, as long as its header says.
-            const qsizetype end = got.indexOf("\r\n\r\n") + 4;
-            static const QRegularExpression lengthLine(QStringLiteral("(?i)\r\ncontent-length: *([0-9]+)"));
-            const QRegularExpressionMatch length = lengthLine.match(QString::fromLatin1(got.left(end)));
-            const qsizetype bodySize = length.hasMatch() ? length.captured(1).toLongLong() : 0;
-            while (!m_stop && got.size() < end + bodySize)
-                if (socket->waitForReadyRead(50)) got += socket->readAll();
-            {
-                QMutexLocker lock(&m_mutex);
-                m_request = got;
-                ++m_count;
-            }
-            if (m_streamBytes > 0) {
-                // The reply's head, then its body until the client stops
-                // taking it.
-                socket->write(m_reply);
-                const QByteArray chunk(256 * 1024, 'x');
-                for (qint64 sent = 0;
-                     sent < m_streamBytes && socket->state() == QAbstractSocket::ConnectedState;
-                     sent += chunk.size()) {
-                    socket->write(chunk);
-                    while (socket->bytesToWrite() > 0 && socket->state() == QAbstractSocket::ConnectedState)
-                        socket->waitForBytesWritten(1000);
-                }
-                socket->abort();
-            } else if (m_answer) {
-                socket->write(m_reply);
-                socket->waitForBytesWritten(2000);
-                socket->disconnectFromHost();
-                if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(2000);
-            } else {
-                while (!m_stop)
-                    socket->waitForReadyRead(50);
-            }
-        }
-    }
-
-private:
-    QByteArray m_reply;
-    bool m_answer;
-    qint64 m_streamBytes;
-    int m_count = 0;
-    quint16 m_port = 0;
-    QSemaphore m_ready;
-    std::atomic<bool> m_stop { false };
-    mutable QMutex m_mutex;
-    QByteArray m_request;
-};
-
-QByteArray reply(const QByteArray &status, const QByteArray &body)
+Answer redirect(int status, const QString &location)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    Answer answer;
+    answer.status = status;
+    answer.headers = "Location: " + location.toUtf8() + "\r\n";
+    return answer;
+}
+
+Answer silence()
+{
+    Answer answer;
+    answer.stall = true;
+    return answer;
 }
 
 // Settings of the reader are program-wide: every test puts them back.
@@ -133,29 +53,33 @@ protected:
 TEST_F(UrlReader, TheBodyIsAppendedAsItCame)
 {
     const QByteArray body = QStringLiteral("Tänav 5, Tõrva vald\nŠokolaadi põik\n").toUtf8();
-    CannedServer server(reply("200 OK", body));
+    HttpStandIn server;
+    server.setAnswer("/otsi", reply(200, body));
 
     QByteArray stream = "ees:";
-    WinInetHelper_GetURLData(server.url("/otsi?q=t%C3%A4nav"), stream);
+    WinInetHelper_GetURLData(server.url() + "/otsi?q=t%C3%A4nav", stream);
     EXPECT_EQ(stream, "ees:" + body);
     EXPECT_EQ(QString::fromUtf8(stream.mid(4)), QStringLiteral("Tänav 5, Tõrva vald\nŠokolaadi põik\n"));
-    EXPECT_TRUE(server.request().startsWith("GET /otsi?q=t%C3%A4nav HTTP/1.1\r\n"))
-        << server.request().constData();
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].path, "/otsi");
+    EXPECT_EQ(server.requests()[0].rawQuery, "q=t%C3%A4nav");
 
     // The same through a device, and again after the handle was closed.
     WinInetHelper_CloseHandle();
     QByteArray bytes = "ees:";
     QBuffer device(&bytes);
     ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Append));
-    WinInetHelper_GetURLData(server.url(), device);
+    WinInetHelper_GetURLData(server.url() + "/otsi", device);
     EXPECT_EQ(bytes, "ees:" + body);
 }
 
 TEST_F(UrlReader, AnEmptyBodyLeavesTheStreamUnchanged)
 {
-    CannedServer server(reply("200 OK", ""));
+    HttpStandIn server;
+    server.setAnswer("/", reply(200, ""));
     QByteArray stream = "ees";
-    WinInetHelper_GetURLData(server.url(), stream);
+    WinInetHelper_GetURLData(server.url() + "/", stream);
     EXPECT_EQ(stream, "ees");
 }
 
@@ -179,7 +103,8 @@ EUrlReadError failureOf(const QString &address, QByteArray &stream)
 
 TEST_F(UrlReader, FailuresRaiseWithCodeAndTextAndLeaveTheStream)
 {
-    CannedServer notFound(reply("404 Not Found", "<html>ei leitud</html>"));
+    HttpStandIn notFound;
+    notFound.setAnswer("/puudub", reply(404, "<html>ei leitud</html>"));
     quint16 closedPort = 0;
     {
         QTcpServer probe;
@@ -195,7 +120,7 @@ TEST_F(UrlReader, FailuresRaiseWithCodeAndTextAndLeaveTheStream)
         QString inMessage;
     };
     const Case cases[] = {
-        { notFound.url("/puudub"), 22, 404, "404" },
+        { notFound.url() + "/puudub", 22, 404, "404" },
         { refused, 7, 0, refused },
         { "file:///etc/passwd", 1, 0, "file:///etc/passwd" },
         { "", 1, 0, "Vigane veebiaadress" },
@@ -212,12 +137,13 @@ TEST_F(UrlReader, FailuresRaiseWithCodeAndTextAndLeaveTheStream)
 
 TEST_F(UrlReader, AServerThatNeverAnswersEndsInTheTimeOut)
 {
-    CannedServer silent(QByteArray(), false);
+    HttpStandIn silent;
+    silent.setAnswer("/", silence());
     WinInetHelper_SetTimeouts(5000, 700);
     QByteArray stream = "ees";
     QElapsedTimer timer;
     timer.start();
-    const EUrlReadError e = failureOf(silent.url(), stream);
+    const EUrlReadError e = failureOf(silent.url() + "/", stream);
     EXPECT_TRUE(e.timedOut()) << qPrintable(e.message());
     EXPECT_LT(timer.elapsed(), 30000); // without the limit it would never end
     EXPECT_EQ(stream, "ees");
@@ -251,7 +177,8 @@ private:
 
 TEST_F(UrlReader, PlainHttpOffThisMachineIsRefusedBeforeConnecting)
 {
-    CannedServer server(reply("200 OK", "tere"));
+    HttpStandIn server;
+    server.setAnswer("/", reply(200, "tere"));
     const QString port = QString::number(QUrl(server.url()).port());
     for (const bool onlyHere : { false, true }) {
         const LoopbackOnly scope(onlyHere);
@@ -271,11 +198,11 @@ TEST_F(UrlReader, PlainHttpOffThisMachineIsRefusedBeforeConnecting)
             EXPECT_EQ(stream, "ees");
         }
     }
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(server.requests().isEmpty());
 
     // Both loopback addresses are read.
     QByteArray stream;
-    WinInetHelper_GetURLData(server.url(), stream);
+    WinInetHelper_GetURLData(server.url() + "/", stream);
     EXPECT_EQ(stream, "tere");
 }
 
@@ -292,7 +219,8 @@ TEST_F(UrlReader, UnderLoopbackOnlyEveryOtherHostIsRefused)
     }
     // https to a name of this machine is let through (and here fails in the
     // handshake with a server that speaks no TLS).
-    CannedServer plain(reply("200 OK", "tere"));
+    HttpStandIn plain;
+    plain.setAnswer("/", reply(200, "tere"));
     WinInetHelper_SetTimeouts(500, 1000);
     QByteArray stream;
     const EUrlReadError e
@@ -302,28 +230,28 @@ TEST_F(UrlReader, UnderLoopbackOnlyEveryOtherHostIsRefused)
 
 TEST_F(UrlReader, RedirectsAreFollowedOnlyWhereARequestCouldGo)
 {
-    CannedServer target(reply("200 OK", "kohal"));
+    HttpStandIn target;
+    target.setAnswer("/siin", reply(200, "kohal"));
     const QString port = QString::number(QUrl(target.url()).port());
-    const auto redirect = [](const QString &location) {
-        return "HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8() + "\r\nContent-Length: 0\r\n\r\n";
-    };
 
-    CannedServer toHere(redirect(target.url("/siin")));
+    HttpStandIn moved;
+    moved.setAnswer("/", redirect(302, target.url() + "/siin"));
     QByteArray stream;
-    WinInetHelper_GetURLData(toHere.url(), stream);
+    WinInetHelper_GetURLData(moved.url() + "/", stream);
     EXPECT_EQ(stream, "kohal");
-    EXPECT_TRUE(target.request().startsWith("GET /siin HTTP/1.1")) << target.request().constData();
+    ASSERT_EQ(target.requests("/siin").size(), 1);
+    EXPECT_EQ(target.requests("/siin")[0].method, "GET");
 
     const LoopbackOnly scope(false);
     for (const QString &location : { "http://localhost:" + port + "/", QStringLiteral("http://192.0.2.1/"),
              QStringLiteral("ftp://127.0.0.1:") + port + "/", QStringLiteral("file:///etc/passwd") }) {
-        CannedServer elsewhere(redirect(location));
+        moved.setAnswer("/", redirect(302, location));
         QByteArray refused = "ees";
-        const EUrlReadError e = failureOf(elsewhere.url(), refused);
+        const EUrlReadError e = failureOf(moved.url() + "/", refused);
         EXPECT_TRUE(e.refused()) << qPrintable(location) << ": " << qPrintable(e.message());
         EXPECT_EQ(refused, "ees");
     }
-    EXPECT_EQ(target.requestCount(), 1);
+    EXPECT_EQ(target.requests().size(), 1);
 }
 
 TEST_F(UrlReader, AnAnswerOverTheLimitEndsTheTransfer)
@@ -331,16 +259,21 @@ TEST_F(UrlReader, AnAnswerOverTheLimitEndsTheTransfer)
     const qint64 over = WinInetHelper_ReplyLimit() + 1024 * 1024;
     // Announced by its length, refused before its body; sent without one,
     // ended when the limit is passed.
-    CannedServer announced(
-        "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(over) + "\r\n\r\n", true, over);
-    CannedServer streamed("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", true, over);
-    for (const CannedServer *server : { &announced, &streamed }) {
+    Answer streamed;
+    streamed.streamBytes = over;
+    Answer announced = streamed;
+    announced.headers = "Content-Length: " + QByteArray::number(over) + "\r\n";
+    HttpStandIn server;
+    server.setAnswer("/announced", announced);
+    server.setAnswer("/streamed", streamed);
+    for (const QString &address : { server.url() + "/announced", server.url() + "/streamed" }) {
+        SCOPED_TRACE(qPrintable(address));
         QByteArray stream = "ees";
-        const EUrlReadError e = failureOf(server->url(), stream);
+        const EUrlReadError e = failureOf(address, stream);
         EXPECT_TRUE(e.tooLarge()) << e.code() << ": " << qPrintable(e.message());
         EXPECT_TRUE(e.message().contains("liiga suur")) << qPrintable(e.message());
         EXPECT_EQ(stream, "ees");
-        EXPECT_THROW(WinInetHelper_PostData(server->url(), "x", "text/plain"), EUrlReadError);
+        EXPECT_THROW(WinInetHelper_PostData(address, "x", "text/plain"), EUrlReadError);
     }
 }
 
@@ -348,21 +281,25 @@ TEST_F(UrlReader, APostSendsItsBodyAndHeadersAndKeepsAnErrorAnswer)
 {
     const QByteArray body
         = QStringLiteral("<a>Õun &amp; Pirn</a>\r\n").toUtf8() + QByteArray(3, '\0') + "lõpp";
-    CannedServer server(reply("200 OK", "vastus"));
-    EXPECT_EQ(
-        WinInetHelper_PostData(server.url("/soap"), body, "text/xml; charset=utf-8", { "SOAPAction: \"\"" }),
+    HttpStandIn server;
+    server.setAnswer("/soap", reply(200, "vastus"));
+    EXPECT_EQ(WinInetHelper_PostData(
+                  server.url() + "/soap", body, "text/xml; charset=utf-8", { "SOAPAction: \"\"" }),
         "vastus");
-    const QByteArray request = server.request();
-    EXPECT_TRUE(request.startsWith("POST /soap HTTP/1.1\r\n")) << request.constData();
-    EXPECT_TRUE(request.contains("\r\nContent-Type: text/xml; charset=utf-8\r\n")) << request.constData();
-    EXPECT_TRUE(request.contains("\r\nSOAPAction: \"\"\r\n")) << request.constData();
-    EXPECT_FALSE(request.contains("Expect:")) << request.constData();
-    EXPECT_TRUE(request.endsWith("\r\n\r\n" + body));
+    ASSERT_EQ(server.requests("/soap").size(), 1);
+    const Request request = server.requests("/soap")[0];
+    // Each header as a whole line.
+    const QByteArray headers = "\r\n" + request.headers;
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_TRUE(headers.contains("\r\nContent-Type: text/xml; charset=utf-8\r\n")) << headers.constData();
+    EXPECT_TRUE(headers.contains("\r\nSOAPAction: \"\"\r\n")) << headers.constData();
+    EXPECT_FALSE(headers.contains("Expect:")) << headers.constData();
+    EXPECT_EQ(request.body, body);
 
     // The server's error answer comes with the error.
-    CannedServer failing(reply("500 Internal Server Error", "<Fault>katki</Fault>"));
+    server.setAnswer("/", reply(500, "<Fault>katki</Fault>"));
     try {
-        WinInetHelper_PostData(failing.url(), body, "text/xml");
+        WinInetHelper_PostData(server.url() + "/", body, "text/xml");
         ADD_FAILURE() << "no error";
     } catch (const EUrlReadError &e) {
         EXPECT_EQ(e.httpStatus(), 500);
@@ -371,23 +308,26 @@ TEST_F(UrlReader, APostSendsItsBodyAndHeadersAndKeepsAnErrorAnswer)
     }
 
     // 307 posts again to the new address, 303 goes on with a GET.
-    for (const auto &[status, method] :
-        { std::pair { "307 Temporary Redirect", "POST" }, { "303 See Other", "GET" } }) {
-        CannedServer target(reply("200 OK", "kohal"));
-        CannedServer moved("HTTP/1.1 " + QByteArray(status) + "\r\nLocation: " + target.url("/uus").toUtf8()
-            + "\r\nContent-Length: 0\r\n\r\n");
-        EXPECT_EQ(WinInetHelper_PostData(moved.url(), body, "text/xml"), "kohal") << status;
-        EXPECT_TRUE(target.request().startsWith(QByteArray(method) + " /uus HTTP/1.1")) << status;
-        EXPECT_EQ(target.request().endsWith(body), QByteArray(method) == "POST") << status;
+    HttpStandIn target;
+    target.setAnswer("/uus", reply(200, "kohal"));
+    for (const auto &[status, method] : { std::pair { 307, "POST" }, { 303, "GET" } }) {
+        SCOPED_TRACE(status);
+        server.setAnswer("/vana", redirect(status, target.url() + "/uus"));
+        target.clearRequests();
+        EXPECT_EQ(WinInetHelper_PostData(server.url() + "/vana", body, "text/xml"), "kohal");
+        ASSERT_EQ(target.requests("/uus").size(), 1);
+        EXPECT_EQ(target.requests("/uus")[0].method, method);
+        EXPECT_EQ(target.requests("/uus")[0].body, QByteArray(method) == "POST" ? body : QByteArray());
     }
 }
 
 TEST_F(UrlReader, APostToAServerThatNeverAnswersEndsInTheTimeOut)
 {
-    CannedServer silent(QByteArray(), false);
+    HttpStandIn silent;
+    silent.setAnswer("/", silence());
     WinInetHelper_SetTimeouts(5000, 700);
     try {
-        WinInetHelper_PostData(silent.url(), "<a/>", "text/xml");
+        WinInetHelper_PostData(silent.url() + "/", "<a/>", "text/xml");
         ADD_FAILURE() << "no error";
     } catch (const EUrlReadError &e) {
         EXPECT_TRUE(e.timedOut()) << qPrintable(e.message());

@@ -1,25 +1,14 @@
 #pragma once
 
 // A stand-in on 127.0.0.1 of the business register: its SOAP service (a
-// POST to kSoapPath) and its name completion (a GET of kCompletionPath), on
-// a free port and a thread of its own (the clients block the test's
-// thread). Each path answers what the test recorded for it: any body with
-// any HTTP status, after a delay or never, or a body larger than any client
-// takes; a path with nothing recorded answers 404. Every request is kept
-// with its raw query and body, as they went over the link.
+// POST to kSoapPath) and its name completion (a GET of kCompletionPath), the
+// tests' web server, whose answers are XML unless they say otherwise.
+
+#include "tests/support/web/httpstandin.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
-#include <QMutex>
-#include <QSemaphore>
 #include <QString>
-#include <QStringList>
-#include <QThread>
-
-#include <atomic>
-
-class QTcpSocket;
 
 namespace registerstandin
 {
@@ -28,59 +17,18 @@ inline constexpr char kSoapPath[] = "/cgi-bin/consumer_proxy";
 inline constexpr char kCompletionPath[] = "/autocomplete.py";
 inline constexpr char kProducerNamespace[] = "urn:tolvar-test:arireg";
 
-struct Answer {
-    QByteArray body;
-    int status = 200;
-    QByteArray contentType = "text/xml; charset=utf-8";
-    int delayMs = 0;
-    // Holds the connection and never answers, until the client goes.
-    bool stall = false;
-    // Sends this many bytes of "x" after the headers, without a length,
-    // until the client stops reading.
-    qint64 streamBytes = 0;
-};
+using webstandin::Answer;
+using webstandin::Json;
+using webstandin::Request;
 
-Answer Json(const QByteArray &body);
+// An XML answer with the status.
 Answer Soap(const QByteArray &envelope, int status = 200);
 
-struct Request {
-    QByteArray method;
-    QByteArray path; // without the query
-    QByteArray rawQuery; // as sent, still percent-encoded
-    QByteArray headers; // the header lines as sent
-    QByteArray body;
-    // The decoded value of the query's parameter; a null text when it was
-    // not sent.
-    QString value(const QString &name) const;
-    // The parameter names in the order sent.
-    QStringList names() const;
-};
-
-class RegisterStandIn : public QThread
+class RegisterStandIn : public webstandin::HttpStandIn
 {
 public:
+    // url() is the base of both settings.
     RegisterStandIn();
-    ~RegisterStandIn() override;
-
-    // http://127.0.0.1:port, the base of both settings.
-    QString url() const;
-    void setAnswer(const QByteArray &path, const Answer &answer);
-    QList<Request> requests() const;
-    QList<Request> requests(const QByteArray &path) const;
-    void clearRequests();
-
-protected:
-    void run() override;
-
-private:
-    void serve(QTcpSocket &socket);
-
-    quint16 m_port = 0;
-    QSemaphore m_ready;
-    std::atomic<bool> m_stop { false };
-    mutable QMutex m_mutex;
-    QMap<QByteArray, Answer> m_answers;
-    QList<Request> m_requests;
 };
 
 // One company of a SOAP answer; a null text leaves its element out, and
