@@ -194,8 +194,8 @@ QString TdmOtsijaLadu::FindByKind(int kind, const QString &text, db::Transaction
         break;
     case 9:
     case -9:
-        key = choose ? ChooseArticle(typed, transaction, nullptr, QString(), kind == -9, current, byKey,
-                           &extraOut1, &name)
+        key = choose ? ChooseArticle(
+                  typed, transaction, nullptr, QString(), kind == -9, current, byKey, &extraOut1, &name)
                      : FindArticleByText(typed, transaction, kind == -9, current, &extraOut1, &name);
         break;
     case 10:
@@ -224,9 +224,12 @@ QString TdmOtsijaLadu::FindByKind(int kind, const QString &text, db::Transaction
             key = chooser(typed, transaction).trimmed();
             if (!key.isEmpty()) {
                 // The chooser gives the key only; the rest is the partner's row.
-                readRows(QStringLiteral("SELECT NIMI, ISIKU_TYYP FROM PARTNER WHERE PART_ID = :PART_ID"),
+                readRows(
+                    QStringLiteral("SELECT NIMI, ISIKU_TYYP FROM PARTNER WHERE PART_ID = :PART_ID"),
                     transaction,
-                    [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(key.toInt()); },
+                    [&](db::SqlStatement &s) {
+                        s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(key.toInt());
+                    },
                     [&](db::SqlStatement &s) {
                         name = s.IsNull(0) ? QString() : s.AsString(0);
                         personType = s.IsNull(1) ? 0 : s.AsInteger(1);
@@ -343,7 +346,8 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
     if (spec.condition) conditions << QLatin1String(spec.condition);
     if (spec.kind == 11 && call.intKey > 0) conditions << QStringLiteral("ART_G_ID = :ART_G_ID");
     const auto bindFixed = [&](db::SqlStatement &s) {
-        if (spec.kind == 11 && call.intKey > 0) s.ParamByName(QStringLiteral("ART_G_ID")).setAsInteger(call.intKey);
+        if (spec.kind == 11 && call.intKey > 0)
+            s.ParamByName(QStringLiteral("ART_G_ID")).setAsInteger(call.intKey);
     };
 
     // The key the list stands on.
@@ -360,8 +364,9 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
         if (!standOn.isEmpty()) {
             QStringList where = conditions;
             where << QStringLiteral("%1 = %2").arg(key, typedParam(QStringLiteral("TEKST"), standOn));
-            readRows(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                         .arg(key, column(spec.table), where.join(QStringLiteral(" AND "))),
+            readRows(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                    .arg(key, column(spec.table), where.join(QStringLiteral(" AND "))),
                 transaction,
                 [&](db::SqlStatement &s) {
                     bindFixed(s);
@@ -385,8 +390,9 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
         where << QStringLiteral("UPPER(%1) CONTAINING UPPER(%2)")
                      .arg(nameColumn, typedParam(QStringLiteral("NIMI"), nameText));
         bool any = false;
-        readRows(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3")
-                     .arg(key, column(spec.table), where.join(QStringLiteral(" AND "))),
+        readRows(
+            QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3")
+                .arg(key, column(spec.table), where.join(QStringLiteral(" AND "))),
             transaction,
             [&](db::SqlStatement &s) {
                 bindFixed(s);
@@ -408,7 +414,8 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
     if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY %1").arg(nameColumn);
     list.setSQL(sql);
-    if (spec.kind == 11 && call.intKey > 0) list.ParamByName(QStringLiteral("ART_G_ID")).setAsInteger(call.intKey);
+    if (spec.kind == 11 && call.intKey > 0)
+        list.ParamByName(QStringLiteral("ART_G_ID")).setAsInteger(call.intKey);
     if (!nameText.isEmpty()) list.ParamByName(QStringLiteral("NIMI")).setAsString(nameText);
     ClosingQuery closing { list };
     QString code, name;
@@ -419,13 +426,12 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
     return code.trimmed();
 }
 
-QString TdmOtsijaLadu::lookupByKind(
-    int kind, const QString &text, db::Transaction *transaction, int current, QString *name, TChooserCall *out)
+QString TdmOtsijaLadu::lookupByKind(int kind, const QString &text, db::Transaction *transaction, int current,
+    QString *name, TChooserCall *out)
 {
-    static const TListSpec *const specs[]
-        = { &kOmaLaod, &kArtGrupid, &kArtAlamGrupid, &kOmaKassad, &kAgendid, &kHinnakirjad, &kCN8,
-              &kTarneTingimused, &kResMkLiigid, &kMakseTingimused, &kTranspordiViisid, &kArtGrupid2,
-              &kArtGrupid3, &kArtVarTyybid };
+    static const TListSpec *const specs[] = { &kOmaLaod, &kArtGrupid, &kArtAlamGrupid, &kOmaKassad, &kAgendid,
+        &kHinnakirjad, &kCN8, &kTarneTingimused, &kResMkLiigid, &kMakseTingimused, &kTranspordiViisid,
+        &kArtGrupid2, &kArtGrupid3, &kArtVarTyybid };
     const TListSpec *spec = nullptr;
     for (const TListSpec *candidate : specs)
         if (candidate->kind == kind) spec = candidate;
@@ -490,7 +496,8 @@ QString TdmOtsijaLadu::FindVeebiPoeTranspordiViis(
     return lookupByKind(92, text, transaction, 0, name);
 }
 
-QString TdmOtsijaLadu::FindHinnakiri(const QString &text, db::Transaction *transaction, QString *name, int current)
+QString TdmOtsijaLadu::FindHinnakiri(
+    const QString &text, db::Transaction *transaction, QString *name, int current)
 {
     return lookupByKind(16, text, transaction, current, name);
 }
@@ -520,7 +527,8 @@ QString TdmOtsijaLadu::FindArtAlamGrupp(
         *groupId = QString::number(call.intKey);
         return key;
     }
-    readRows(QStringLiteral("SELECT ART_G_ID FROM ART_ALAMGRUPP WHERE ART_SUB_ID = :ART_SUB_ID"), transaction,
+    readRows(
+        QStringLiteral("SELECT ART_G_ID FROM ART_ALAMGRUPP WHERE ART_SUB_ID = :ART_SUB_ID"), transaction,
         [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ART_SUB_ID")).setAsInteger(key.toInt()); },
         [&](db::SqlStatement &s) {
             *groupId = s.IsNull(0) ? QString() : QString::number(s.AsInteger(0));
@@ -544,9 +552,11 @@ QString TdmOtsijaLadu::FindArtVarTyyp(const QString &text, db::Transaction *tran
     if (key.isEmpty()) return key;
     QString u = call.extraOut1, d = call.extraOut2, t = call.extraOut3;
     if (!finders::HasChooser(99)) {
-        readRows(QStringLiteral("SELECT ART_VAR_TYPE, ART_VAR_DECIMALS, ART_VAR_TYYP_YHIK FROM ART_VAR_TYYBID "
-                                "WHERE ART_VAR_TYYP_ID = :ID"),
-            transaction, [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ID")).setAsInteger(key.toInt()); },
+        readRows(
+            QStringLiteral("SELECT ART_VAR_TYPE, ART_VAR_DECIMALS, ART_VAR_TYYP_YHIK FROM ART_VAR_TYYBID "
+                           "WHERE ART_VAR_TYYP_ID = :ID"),
+            transaction,
+            [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ID")).setAsInteger(key.toInt()); },
             [&](db::SqlStatement &s) {
                 t = s.IsNull(0) ? QString() : QString::number(s.AsInteger(0));
                 d = s.IsNull(1) ? QString() : QString::number(s.AsInteger(1));
@@ -587,7 +597,8 @@ QString TdmOtsijaLadu::FindArtVarVar(const QString &text, db::Transaction *trans
     if (!conditions.isEmpty()) sql += QStringLiteral("\nwhere ") + conditions.join(QStringLiteral("\nAND "));
     if (values.sqlText() != sql) values.setSQL(sql);
     // A type that is no number names no value.
-    if (!typeText.isEmpty()) values.ParamByName(QStringLiteral("ART_VAR_TYYP_ID")).setAsInteger(typeOk ? typeId : -1);
+    if (!typeText.isEmpty())
+        values.ParamByName(QStringLiteral("ART_VAR_TYYP_ID")).setAsInteger(typeOk ? typeId : -1);
     if (!article.isEmpty()) values.ParamByName(QStringLiteral("ART_ID")).setAsString(article);
 
     const auto &show = registers::Require(registers::Links().LihtValikuList, "Lisaomaduse väärtus");
@@ -657,7 +668,8 @@ QString TdmOtsijaLadu::FindPartnerByText(
         const QString param = typedParam(QStringLiteral("TEKST"), typed);
         QStringList parts;
         if (number)
-            parts << QStringLiteral("SELECT %1 FROM PARTNER WHERE PART_ID = :NR AND TYYP_KOOD=1").arg(columns);
+            parts
+                << QStringLiteral("SELECT %1 FROM PARTNER WHERE PART_ID = :NR AND TYYP_KOOD=1").arg(columns);
         parts << QStringLiteral("SELECT %1 FROM PARTNER WHERE KOOD = %2 AND TYYP_KOOD=1").arg(columns, param)
               << QStringLiteral("SELECT %1 FROM PARTNER WHERE NIMI = %2 AND TYYP_KOOD=1").arg(columns, param);
         std::optional<int> found;
@@ -693,7 +705,8 @@ QString TdmOtsijaLadu::FindPartnerByText(
     if (!chooser) finders::RaiseChooserNotAvailable(QStringLiteral("Partnerite nimekiri"));
     const QString key = chooser(typed, transaction).trimmed();
     if (key.isEmpty()) return key;
-    readRows(QStringLiteral("SELECT NIMI, ISIKU_TYYP FROM PARTNER WHERE PART_ID = :PART_ID"), transaction,
+    readRows(
+        QStringLiteral("SELECT NIMI, ISIKU_TYYP FROM PARTNER WHERE PART_ID = :PART_ID"), transaction,
         [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(key.toInt()); },
         [&](db::SqlStatement &s) {
             if (name) *name = s.IsNull(0) ? QString() : s.AsString(0);
@@ -703,8 +716,8 @@ QString TdmOtsijaLadu::FindPartnerByText(
     return key;
 }
 
-QString TdmOtsijaLadu::FindArticleByText(const QString &text, db::Transaction *transaction,
-    bool separateList, int baseMode, QString *unit, QString *name)
+QString TdmOtsijaLadu::FindArticleByText(const QString &text, db::Transaction *transaction, bool separateList,
+    int baseMode, QString *unit, QString *name)
 {
     const QString typed = text.trimmed();
     if (!typed.isEmpty()) {
@@ -758,9 +771,9 @@ QString TdmOtsijaLadu::FindArticleByText(const QString &text, db::Transaction *t
     return ChooseArticle(typed, transaction, nullptr, QString(), separateList, baseMode, true, unit, name);
 }
 
-QString TdmOtsijaLadu::ChooseArticle(const QString &text, db::Transaction *transaction, QStringList *selection,
-    const QString &caption, bool separateList, int baseMode, bool codeOnly, QString *unit, QString *name,
-    bool recipesOnly)
+QString TdmOtsijaLadu::ChooseArticle(const QString &text, db::Transaction *transaction,
+    QStringList *selection, const QString &caption, bool separateList, int baseMode, bool codeOnly,
+    QString *unit, QString *name, bool recipesOnly)
 {
     const QString typed = text.trimmed();
     TChooserCall call;
@@ -782,7 +795,8 @@ QString TdmOtsijaLadu::ChooseArticle(const QString &text, db::Transaction *trans
         const auto &show = registers::Require(registers::Links().LihtValikuList, "Artiklite nimekiri");
         QStringList conditions { QStringLiteral("1=1") + baseModeCondition(baseMode) };
         if (recipesOnly)
-            conditions << QStringLiteral("EXISTS (SELECT 1 FROM ART_RETSEPT R WHERE R.ART_ID = ARTIKKEL.ART_ID)");
+            conditions << QStringLiteral(
+                "EXISTS (SELECT 1 FROM ART_RETSEPT R WHERE R.ART_ID = ARTIKKEL.ART_ID)");
         // The barcode (unless the text is a code only) or code the text is
         // gives the row to stand on; any other text narrows the names.
         QString standOn;
@@ -791,10 +805,12 @@ QString TdmOtsijaLadu::ChooseArticle(const QString &text, db::Transaction *trans
             if (!codeOnly) columns << QStringLiteral("JOON_KOOD");
             columns << QStringLiteral("ART_ID");
             for (const QString &col : columns) {
-                readRows(QStringLiteral("SELECT FIRST 1 ART_ID FROM ARTIKKEL WHERE %1 = %2 AND %3")
-                             .arg(col, typedParam(QStringLiteral("TEKST"), typed),
-                                 conditions.join(QStringLiteral(" AND "))),
-                    transaction, [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("TEKST")).setAsString(typed); },
+                readRows(
+                    QStringLiteral("SELECT FIRST 1 ART_ID FROM ARTIKKEL WHERE %1 = %2 AND %3")
+                        .arg(col, typedParam(QStringLiteral("TEKST"), typed),
+                            conditions.join(QStringLiteral(" AND "))),
+                    transaction,
+                    [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("TEKST")).setAsString(typed); },
                     [&](db::SqlStatement &s) {
                         standOn = s.AsString(0).trimmed();
                         return false;
@@ -849,7 +865,8 @@ QString TdmOtsijaLadu::FindDokTyyp(
     ClosingQuery closing { types };
     types.Close();
     types.setTransaction(transaction ? transaction : &Main->trBaasAndmed);
-    QString sql = QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS from DOK_TYYP");
+    QString sql
+        = QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS from DOK_TYYP");
     if (documentClass != 0) sql += QStringLiteral(" where DOK_KLASS = :DOK_KLASS");
     sql += QStringLiteral(" order by DOK_TYYP_KOOD");
     if (types.sqlText() != sql) types.setSQL(sql);
@@ -880,7 +897,8 @@ void TdmOtsijaLadu::PartnerNameAndCode(db::Field &partnerId, db::Field &nameFiel
 bool TdmOtsijaLadu::IsikKoguNimi(int personId, db::Transaction &transaction, QString &fullName)
 {
     bool found = false;
-    readRows(QStringLiteral("SELECT KOGUNIMI FROM ISIKUD_VIEW WHERE ISIK_ID = :ISIK_ID"), &transaction,
+    readRows(
+        QStringLiteral("SELECT KOGUNIMI FROM ISIKUD_VIEW WHERE ISIK_ID = :ISIK_ID"), &transaction,
         [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ISIK_ID")).setAsInteger(personId); },
         [&](db::SqlStatement &s) {
             found = true;
@@ -898,7 +916,8 @@ QString TdmOtsijaLadu::PartnerInvoiceEMail(int partnerId, db::Transaction &trans
     if (byEmail) sql += QStringLiteral(", ARVE_EPOSTIGA");
     sql += QStringLiteral(" from PARTNER where PART_ID=:PART_ID");
     QString address;
-    readRows(sql, &transaction,
+    readRows(
+        sql, &transaction,
         [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId); },
         [&](db::SqlStatement &s) {
             address = s.IsNull(0) ? QString() : s.AsString(0);

@@ -91,15 +91,15 @@ public:
     // 2 base articles only. With a selection list the chosen row adds
     // "code=unit". A non-empty caption replaces the list's.
     QString ChooseArticle(const QString &text, db::Transaction *transaction, QStringList *selection,
-        const QString &caption, bool separateList, int baseMode, bool codeOnly, QString *unit,
-        QString *name, bool recipesOnly = false);
+        const QString &caption, bool separateList, int baseMode, bool codeOnly, QString *unit, QString *name,
+        bool recipesOnly = false);
     // The one article whose barcode, name or code is the text (digits:
     // exactly; other texts in any letter case), else ChooseArticle.
     QString FindArticleByText(const QString &text, db::Transaction *transaction, bool separateList,
         int baseMode, QString *unit, QString *name);
     // The document types of the class (0: all); the text is not used.
-    QString FindDokTyyp(const QString &text, db::Transaction *transaction, int documentClass,
-        bool showTransactionKinds);
+    QString FindDokTyyp(
+        const QString &text, db::Transaction *transaction, int documentClass, bool showTransactionKinds);
     // The partner's full name and code into the two fields; both cleared
     // when the id is null or names no partner.
     void PartnerNameAndCode(db::Field &partnerId, db::Field &nameField, db::Field &codeField);

@@ -62,11 +62,12 @@ QString priceKindText(const db::Field &field, bool)
 
 // The per-warehouse part of both stock views: the warehouse, its name with
 // the address, its storage places and minimum quantity.
-const char *const stockColumns
-    = "select coalesce(L.OMA_LADU_ID, 0) as OMA_LADU_ID,\n"
-      "  cast(L.NIMI || iif(coalesce(trim(L.AADR), '') = '', '', ' - ' || trim(L.AADR)) as varchar(260)) as NIMI,\n";
+const char *const stockColumns = "select coalesce(L.OMA_LADU_ID, 0) as OMA_LADU_ID,\n"
+                                 "  cast(L.NIMI || iif(coalesce(trim(L.AADR), '') = '', '', ' - ' || "
+                                 "trim(L.AADR)) as varchar(260)) as NIMI,\n";
 const char *const stockPlaces
-    = "  (select cast(K.KOHAD as varchar(200)) from ART_LAO_KOHAD(:ART_ID, L.OMA_LADU_ID) K) as ART_LAO_KOHAD,\n"
+    = "  (select cast(K.KOHAD as varchar(200)) from ART_LAO_KOHAD(:ART_ID, L.OMA_LADU_ID) K) as "
+      "ART_LAO_KOHAD,\n"
       "  (select Q.MIN_KOGUS from ART_LADU_KOGUS Q\n"
       "    where Q.ART_ID = :ART_ID and Q.OMA_LADU_ID = L.OMA_LADU_ID) as MIN_KOGUS\n";
 
@@ -75,8 +76,10 @@ void labelStock(db::DataSet &dataSet)
     db::SetDisplayLabels(dataSet,
         { { "OMA_LADU_ID", QStringLiteral("LaoID") }, { "NIMI", QStringLiteral("Ladu") },
             { "LAOJAAK", QStringLiteral("LaoJääk") }, { "ART_LAO_KOHAD", QStringLiteral("Asukohad laos") },
-            { "MIN_KOGUS", QStringLiteral("MinLaojääk") }, { "M_TELL_VOLG", QStringLiteral("MüügiTellVõlg") } });
-    stockfields::SetDisplayFormat(dataSet, { "LAOJAAK", "MIN_KOGUS", "M_TELL_VOLG" }, QStringLiteral("#0.####"));
+            { "MIN_KOGUS", QStringLiteral("MinLaojääk") },
+            { "M_TELL_VOLG", QStringLiteral("MüügiTellVõlg") } });
+    stockfields::SetDisplayFormat(
+        dataSet, { "LAOJAAK", "MIN_KOGUS", "M_TELL_VOLG" }, QStringLiteral("#0.####"));
 }
 
 } // namespace
@@ -106,7 +109,8 @@ void TdmOtsijaLadu::buildViews()
             { { "L_DOK_HEAD_ID", QStringLiteral("ID") }, { "VERSIOON", QStringLiteral("Versioon") },
                 { "STATE", QStringLiteral("Seisund") }, { "MADE", QStringLiteral("Koostatud") },
                 { "MADE_BY", QStringLiteral("Koostaja") }, { "DELETED", QStringLiteral("Kustutatud") },
-                { "DELETED_BY", QStringLiteral("Kustutaja") }, { "RECALCULATED", QStringLiteral("ÜleArvutatud") },
+                { "DELETED_BY", QStringLiteral("Kustutaja") },
+                { "RECALCULATED", QStringLiteral("ÜleArvutatud") },
                 { "RECALCULATED_BY", QStringLiteral("ÜleArvutaja") },
                 { "L_DOK_KINNITATUD", QStringLiteral("Kinnitatud") },
                 { "L_DOK_KINNITAJA", QStringLiteral("Kinnitaja") } });
@@ -130,19 +134,21 @@ void TdmOtsijaLadu::buildViews()
         + QStringLiteral("  sum(iif(R.SIHT_LADU = L.OMA_LADU_ID, R.KOGUS, 0))\n"
                          "    - sum(iif(R.LAHTE_LADU = L.OMA_LADU_ID, R.KOGUS, 0)) as LAOJAAK,\n")
         + QLatin1String(stockPlaces)
-        + QStringLiteral("from L_DOK_READ R\n"
-                         "left join OMA_LADU L on L.OMA_LADU_ID = R.LAHTE_LADU or L.OMA_LADU_ID = R.SIHT_LADU\n"
-                         "where R.ART_ID = :ART_ID and R.STATE in (0, 5) and R.MUUDAB_LADU = 1\n"
-                         "group by L.OMA_LADU_ID, L.NIMI, L.AADR\n"
-                         "order by 1"));
+        + QStringLiteral(
+            "from L_DOK_READ R\n"
+            "left join OMA_LADU L on L.OMA_LADU_ID = R.LAHTE_LADU or L.OMA_LADU_ID = R.SIHT_LADU\n"
+            "where R.ART_ID = :ART_ID and R.STATE in (0, 5) and R.MUUDAB_LADU = 1\n"
+            "group by L.OMA_LADU_ID, L.NIMI, L.AADR\n"
+            "order by 1"));
     quArtLaoJaagid.AfterOpen = labelStock;
 
     quArtLaoJaagidTell.Name = QStringLiteral("quArtLaoJaagidTell");
     quArtLaoJaagidTell.setSQL(QLatin1String(stockColumns)
-        + QStringLiteral(
-            "  sum(iif(R.MUUDAB_LADU = 1 and R.STATE in (0, 5) and R.SIHT_LADU = L.OMA_LADU_ID, R.KOGUS, 0))\n"
-            "    - sum(iif(R.MUUDAB_LADU = 1 and R.STATE in (0, 5) and R.LAHTE_LADU = L.OMA_LADU_ID, R.KOGUS, 0))"
-            " as LAOJAAK,\n")
+        + QStringLiteral("  sum(iif(R.MUUDAB_LADU = 1 and R.STATE in (0, 5) and R.SIHT_LADU = L.OMA_LADU_ID, "
+                         "R.KOGUS, 0))\n"
+                         "    - sum(iif(R.MUUDAB_LADU = 1 and R.STATE in (0, 5) and R.LAHTE_LADU = "
+                         "L.OMA_LADU_ID, R.KOGUS, 0))"
+                         " as LAOJAAK,\n")
         + QLatin1String(stockPlaces)
         + QStringLiteral(
             "  , coalesce(sum(iif(T.TELL_OPT = 1 and R.STATE in (0, 4), R.KOGUS, 0)), 0)\n"
@@ -192,8 +198,9 @@ void TdmOtsijaLadu::buildViews()
     };
     quArtHinnad.AfterOpen = [this](db::DataSet &dataSet) {
         db::SetDisplayLabels(dataSet,
-            { { "TYYP", QStringLiteral("Tüüp") }, { "NIMI", QStringLiteral("Nimi") }, { "HIND", QStringLiteral("Hind") },
-                { "VAL_KOOD", QStringLiteral("Val") }, { "FIX_HIND", QStringLiteral("FiksHind") },
+            { { "TYYP", QStringLiteral("Tüüp") }, { "NIMI", QStringLiteral("Nimi") },
+                { "HIND", QStringLiteral("Hind") }, { "VAL_KOOD", QStringLiteral("Val") },
+                { "FIX_HIND", QStringLiteral("FiksHind") },
                 { "KEHTIV_ALATES", QStringLiteral("KasutuselAlates") },
                 { "KEHTIV_KUNI", QStringLiteral("KasutuselKuni") } });
         dataSet.FieldByName(QStringLiteral("HIND_PVAL"))->DisplayLabel
@@ -252,8 +259,9 @@ bool TdmOtsijaLadu::GetResMkLiikData(const QString &kindId, db::Transaction &tra
     const QString id = kindId.trimmed();
     if (id.isEmpty()) return false;
     bool result = false;
-    readRows(QStringLiteral("select TEH_LIIK_KOOD, ART_ID, TEKST_ARVEL, TEKST_ARVEL_2 from RES_MK_LIIGID "
-                            "where RES_MK_LIIGID_ID = cast(:ID as varchar(8191))"),
+    readRows(
+        QStringLiteral("select TEH_LIIK_KOOD, ART_ID, TEKST_ARVEL, TEKST_ARVEL_2 from RES_MK_LIIGID "
+                       "where RES_MK_LIIGID_ID = cast(:ID as varchar(8191))"),
         &transaction, [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ID")).setAsString(id); },
         [&](db::SqlStatement &s) {
             transactionKind = s.IsNull(0) ? QString() : s.AsString(0).trimmed();
@@ -305,8 +313,8 @@ int TdmOtsijaLadu::ShowLDokHistory(int headId, db::Transaction &transaction, boo
     const QString initial = QString::number(headId);
     QString code, name;
     if (!show(_(QStringLiteral("Laodokumendi ajalugu")), quLDokAjalugu, QStringLiteral("L_DOK_HEAD_ID"),
-            QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("L_DOK_AJALUGU"), QString(), nullptr, &initial, code,
-            name))
+            QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("L_DOK_AJALUGU"), QString(), nullptr, &initial,
+            code, name))
         return 0;
     bool ok = false;
     const int chosen = code.trimmed().toInt(&ok);
@@ -315,8 +323,7 @@ int TdmOtsijaLadu::ShowLDokHistory(int headId, db::Transaction &transaction, boo
 
 void TdmOtsijaLadu::ShowArtStock(const QString &articleCode, db::Transaction &transaction, int warehouseId)
 {
-    db::Query &stock
-        = Ladu->DocDescs->StockDocDescs.HasSalesOrderKind ? quArtLaoJaagidTell : quArtLaoJaagid;
+    db::Query &stock = Ladu->DocDescs->StockDocDescs.HasSalesOrderKind ? quArtLaoJaagidTell : quArtLaoJaagid;
     bindTo(stock, transaction);
     ViewClosing closing { stock };
     stock.Close();
@@ -329,8 +336,8 @@ void TdmOtsijaLadu::ShowArtStock(const QString &articleCode, db::Transaction &tr
     const QString initial = QString::number(warehouseId);
     QString code, name;
     show(_(QStringLiteral("Artikli '")) + articleCode + _(QStringLiteral("' laojäägid")), stock,
-        QStringLiteral("OMA_LADU_ID"), QStringLiteral("NIMI"), QStringLiteral("ARTIKLI_LAOJAAGID"), QString(), nullptr,
-        warehouseId >= 0 ? &initial : nullptr, code, name);
+        QStringLiteral("OMA_LADU_ID"), QStringLiteral("NIMI"), QStringLiteral("ARTIKLI_LAOJAAGID"), QString(),
+        nullptr, warehouseId >= 0 ? &initial : nullptr, code, name);
 }
 
 void TdmOtsijaLadu::ShowArtPrices(const QString &articleCode, db::Transaction &transaction)
@@ -361,7 +368,8 @@ bool TdmOtsijaLadu::IsViitenumberUsed(const QString &reference)
 int TdmOtsijaLadu::ChooseProblemDoc(int mode, strDokID &kind)
 {
     if (!ProblemDocList) finders::RaiseChooserNotAvailable(QStringLiteral("Probleemsed dokumendid"));
-    const QString key = ProblemDocList(mode, kind, registers::CompanyReadOnly(), Main->trBaasAndmed).trimmed();
+    const QString key
+        = ProblemDocList(mode, kind, registers::CompanyReadOnly(), Main->trBaasAndmed).trimmed();
     bool ok = false;
     const int head = key.toInt(&ok);
     return !key.isEmpty() && ok ? head : -1;
@@ -408,7 +416,8 @@ int TdmOtsijaLadu::LDokRowIdOfNum(int rowNumber, db::Transaction &transaction, i
 {
     if (rowNumber == 0) return 0;
     return firstInteger(
-        QStringLiteral("SELECT L_DOK_READ_ID FROM L_DOK_READ WHERE L_DOK_REA_NUM = :NUM AND L_DOK_HEAD_ID=:HEAD"),
+        QStringLiteral(
+            "SELECT L_DOK_READ_ID FROM L_DOK_READ WHERE L_DOK_REA_NUM = :NUM AND L_DOK_HEAD_ID=:HEAD"),
         transaction, [&](db::SqlStatement &s) {
             s.ParamByName(QStringLiteral("NUM")).setAsInteger(rowNumber);
             s.ParamByName(QStringLiteral("HEAD")).setAsInteger(headId);
@@ -418,7 +427,8 @@ int TdmOtsijaLadu::LDokRowIdOfNum(int rowNumber, db::Transaction &transaction, i
 int TdmOtsijaLadu::ValidPriceList(int priceListId, db::Transaction &transaction, const QDate &date)
 {
     return firstInteger(
-        QStringLiteral("SELECT ASENDUS_HK_ID FROM HK_PAIS WHERE HK_ID = :HK_ID AND ASENDUS_HK_ALATES<= :KUUP"),
+        QStringLiteral(
+            "SELECT ASENDUS_HK_ID FROM HK_PAIS WHERE HK_ID = :HK_ID AND ASENDUS_HK_ALATES<= :KUUP"),
         transaction, [&](db::SqlStatement &s) {
             s.ParamByName(QStringLiteral("HK_ID")).setAsInteger(priceListId);
             s.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
@@ -430,29 +440,33 @@ int TdmOtsijaLadu::ValidPriceList(int priceListId, db::Transaction &transaction,
 void TdmOtsijaLadu::ChooseRecipe(db::DataSet &rows, db::Transaction &transaction, const QString &initialCode)
 {
     QString unit, name;
-    const QString article = ChooseArticle(initialCode, &transaction, nullptr, _(QStringLiteral("Retsepti valik")),
-        false, 0, true, &unit, &name, true);
+    const QString article = ChooseArticle(initialCode, &transaction, nullptr,
+        _(QStringLiteral("Retsepti valik")), false, 0, true, &unit, &name, true);
     if (article.isEmpty()) return;
 
     std::vector<std::pair<QString, std::optional<double>>> components;
-    readRows(QStringLiteral("SELECT ART_ID_RETSEPT, KOGUS FROM ART_RETSEPT WHERE ART_ID = :ART_ID "
-                            "ORDER BY ART_RETSEPT_ID"),
-        &transaction, [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ART_ID")).setAsString(article); },
+    readRows(
+        QStringLiteral("SELECT ART_ID_RETSEPT, KOGUS FROM ART_RETSEPT WHERE ART_ID = :ART_ID "
+                       "ORDER BY ART_RETSEPT_ID"),
+        &transaction,
+        [&](db::SqlStatement &s) { s.ParamByName(QStringLiteral("ART_ID")).setAsString(article); },
         [&](db::SqlStatement &s) {
-            components.emplace_back(s.AsString(0).trimmed(),
-                s.IsNull(1) ? std::nullopt : std::optional<double>(s.AsFloat(1)));
+            components.emplace_back(
+                s.AsString(0).trimmed(), s.IsNull(1) ? std::nullopt : std::optional<double>(s.AsFloat(1)));
             return true;
         });
     if (components.empty()) throw EAppError(_(QStringLiteral("Retsept kirjeldamata")));
 
     QString answer = QStringLiteral("1");
-    if (!ui::InputQuery(article + QStringLiteral(": ") + name, _(QStringLiteral("Sisestage retsepti kogus")), answer))
+    if (!ui::InputQuery(
+            article + QStringLiteral(": ") + name, _(QStringLiteral("Sisestage retsepti kogus")), answer))
         return;
     const double quantity = StrToFloatChecked(TdmLaduMainData::NormalizeDecimalText(answer));
     for (const auto &[component, perUnit] : components) {
         rows.Append();
         rows.FieldByName(QStringLiteral("ART_ID"))->setAsString(component);
-        if (quantity != 0 && perUnit) rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(quantity * *perUnit);
+        if (quantity != 0 && perUnit)
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(quantity * *perUnit);
         rows.Post();
     }
 }

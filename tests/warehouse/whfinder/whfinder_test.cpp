@@ -32,48 +32,64 @@ public:
             "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (12, 'Kassa A')",
             "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (13, '12')",
             "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (5, 'Põhikassa ')",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD) VALUES ('ABC', 'Mutter', 'tk', 2, 'EUR')",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD) VALUES ('ABC', 'Mutter', 'tk', 2, "
+            "'EUR')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, JOON_KOOD) VALUES ('0012', 'Polt', 'kg', '0012')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, JOON_KOOD) VALUES ('P2', 'Polt 2', 'tk', '777')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, BAASARTIKKEL) VALUES ('B1', 'Baas', 1)",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI) VALUES ('Q1', 'O''Brien')",
-            "INSERT INTO ART_RETSEPT (ART_RETSEPT_ID, ART_ID, ART_ID_RETSEPT, KOGUS) VALUES (1, 'B1', 'ABC', 2)",
-            "INSERT INTO ART_RETSEPT (ART_RETSEPT_ID, ART_ID, ART_ID_RETSEPT, KOGUS) VALUES (2, 'B1', 'P2', 0.5)",
+            "INSERT INTO ART_RETSEPT (ART_RETSEPT_ID, ART_ID, ART_ID_RETSEPT, KOGUS) VALUES (1, 'B1', 'ABC', "
+            "2)",
+            "INSERT INTO ART_RETSEPT (ART_RETSEPT_ID, ART_ID, ART_ID_RETSEPT, KOGUS) VALUES (2, 'B1', 'P2', "
+            "0.5)",
             "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, FULL_NAME, TYYP_KOOD, ISIKU_TYYP, E_POST, ARVE_EPOST, "
-            "ARVE_EPOSTIGA, VIITENUMBER) VALUES (101, 'P001', 'Õun', 'Õun OÜ', 1, 2, 'info@oun.ee', NULL, 1, '555')",
+            "ARVE_EPOSTIGA, VIITENUMBER) VALUES (101, 'P001', 'Õun', 'Õun OÜ', 1, 2, 'info@oun.ee', NULL, 1, "
+            "'555')",
             "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, TYYP_KOOD) VALUES (102, 'AG1', 'Agent Mari', 2)",
             "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, TYYP_KOOD) VALUES (103, '101', 'Pirn', 1)",
-            "INSERT INTO RES_MK_LIIGID (RES_MK_LIIGID_ID, RES_MK_LIIGID_NIMI, TEH_LIIK_KOOD, ART_ID, TEKST_ARVEL, "
+            "INSERT INTO RES_MK_LIIGID (RES_MK_LIIGID_ID, RES_MK_LIIGID_NIMI, TEH_LIIK_KOOD, ART_ID, "
+            "TEKST_ARVEL, "
             "TEKST_ARVEL_2) VALUES ('M''1', 'Meeldetuletus', ' MK ', 'ABC', ' arvel ', 'teine')",
-            "INSERT INTO RES_MK_LIIGID (RES_MK_LIIGID_ID, RES_MK_LIIGID_NIMI, TEH_LIIK_KOOD) VALUES ('M2', 'Artiklita', 'MK')",
+            "INSERT INTO RES_MK_LIIGID (RES_MK_LIIGID_ID, RES_MK_LIIGID_NIMI, TEH_LIIK_KOOD) VALUES ('M2', "
+            "'Artiklita', 'MK')",
             // One document in three versions, and stock rows of ABC.
-            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) VALUES (201, 7, 'LADU', 1, 1)",
-            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) VALUES (203, 7, 'LADU', 3, 0)",
-            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) VALUES (202, 7, 'LADU', 2, 1)",
-            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE, VIITENUMBER, LAHTE_LADU) "
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) VALUES (201, 7, "
+            "'LADU', 1, 1)",
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) VALUES (203, 7, "
+            "'LADU', 3, 0)",
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) VALUES (202, 7, "
+            "'LADU', 2, 1)",
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE, VIITENUMBER, "
+            "LAHTE_LADU) "
             "VALUES (210, 8, 'LADU', 1, 0, '777', -1)",
-            "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, SIHT_LADU, STATE, KOGUS, "
+            "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, SIHT_LADU, STATE, "
+            "KOGUS, "
             "L_DOK_REA_NUM) VALUES (301, 203, 'ABC', 1, 2, 0, 5, 9001)",
             "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, STATE, KOGUS) "
             "VALUES (302, 203, 'ABC', 1, 0, 10)",
-            "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, STATE, KOGUS, L_DOK_REA_NUM) "
+            "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, STATE, KOGUS, "
+            "L_DOK_REA_NUM) "
             "VALUES (303, 202, 'ABC', 1, 1, 100, 9002)",
-            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'ABC', 2, 3)",
+            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, "
+            "'ABC', 2, 3)",
             "INSERT INTO R_DOK (R_DOK_HEAD_ID, VIITENUMBER, SIHT_KASSA) VALUES (401, '888', -1)",
             "INSERT INTO R_DOK (R_DOK_HEAD_ID, VIITENUMBER, SIHT_KASSA) VALUES (402, '999', 5)",
             // Price lists: default, discount, both, and one replaced from a date.
             "INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD, KASUTA_VAIKIMISI) VALUES (1, 'Vaikimisi', 'EUR', 1)",
             "INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD, VAIKIMISI_SOODUS) VALUES (2, 'Soodus', 'EUR', 1)",
-            "INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD, KASUTA_VAIKIMISI, VAIKIMISI_SOODUS) VALUES (3, 'Mõlemad', 'EUR', 1, 1)",
+            "INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD, KASUTA_VAIKIMISI, VAIKIMISI_SOODUS) VALUES (3, "
+            "'Mõlemad', 'EUR', 1, 1)",
             "INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD, ASENDUS_HK_ID, ASENDUS_HK_ALATES) "
             "VALUES (4, 'Vana', 'EUR', 2, DATE '2024-03-01')",
             "INSERT INTO HK_RIDA (HKR_ID, HK_ID, ART_ID, HIND) VALUES (1, 1, 'ABC', 3)",
             "INSERT INTO HK_RIDA (HKR_ID, HK_ID, ART_ID, HIND) VALUES (2, 2, 'ABC', 2.5)",
             "INSERT INTO HK_RIDA (HKR_ID, HK_ID, ART_ID, HIND) VALUES (3, 3, 'ABC', 2.4)",
-            "INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, VAL_KOOD, HIND) VALUES (1, 101, 'ABC', 'EUR', 1.9)",
+            "INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, VAL_KOOD, HIND) VALUES (1, 101, "
+            "'ABC', 'EUR', 1.9)",
             "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE, ART_VAR_DECIMALS, "
             "ART_VAR_TYYP_YHIK) VALUES (1, 'Värv', 0, 2, 'cm')",
-            "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0) VALUES (11, 1, 'Punane')",
+            "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0) VALUES (11, 1, "
+            "'Punane')",
             "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0, BAAS_ART_ID) "
             "VALUES (12, 1, 'Ainult baasi all', 'B1')",
             "INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (1, 'Kruvid')",
@@ -92,22 +108,22 @@ protected:
     {
         boxes = std::make_unique<ui::ScriptedScope>();
         saved = registers::Links().LihtValikuList;
-        registers::Links().LihtValikuList = [this](const QString &caption, db::DataSet &list,
-                                                const QString &keyField, const QString &displayField,
-                                                const QString &settings, const QString &, db::DataSet *,
-                                                const QString *initial, QString &code, QString &name) {
-            Shown s { caption, keyField, settings, initial ? *initial : QStringLiteral("-"), {} };
-            if (!list.Active()) list.Open();
-            const QString shownKey = keyField.isEmpty() ? displayField : keyField;
-            for (list.First(); !list.Eof(); list.Next())
-                s.keys << list.FieldByName(shownKey)->AsString().trimmed();
-            shown.push_back(s);
-            if (answer.isEmpty()) return false;
-            if (!list.Locate(shownKey, answer)) return false;
-            code = list.FieldByName(shownKey)->AsString();
-            name = displayField.isEmpty() ? QString() : list.FieldByName(displayField)->AsString();
-            return true;
-        };
+        registers::Links().LihtValikuList
+            = [this](const QString &caption, db::DataSet &list, const QString &keyField,
+                  const QString &displayField, const QString &settings, const QString &, db::DataSet *,
+                  const QString *initial, QString &code, QString &name) {
+                  Shown s { caption, keyField, settings, initial ? *initial : QStringLiteral("-"), {} };
+                  if (!list.Active()) list.Open();
+                  const QString shownKey = keyField.isEmpty() ? displayField : keyField;
+                  for (list.First(); !list.Eof(); list.Next())
+                      s.keys << list.FieldByName(shownKey)->AsString().trimmed();
+                  shown.push_back(s);
+                  if (answer.isEmpty()) return false;
+                  if (!list.Locate(shownKey, answer)) return false;
+                  code = list.FieldByName(shownKey)->AsString();
+                  name = displayField.isEmpty() ? QString() : list.FieldByName(displayField)->AsString();
+                  return true;
+              };
         ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
     }
     void TearDown() override
