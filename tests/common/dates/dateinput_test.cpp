@@ -314,3 +314,35 @@ TEST(RequiredFields, MissingOrEmptyFieldsRaise)
     }),
         QStringLiteral("no error"));
 }
+
+TEST_F(DateInput, DateTimeCheckNamesTheFieldTheTextAndTheKind)
+{
+    ui::ScriptedScope boxes;
+    const QString label = QStringLiteral("Müügireskontra uus kuupäev");
+    EXPECT_TRUE(CheckDateTextMsg(QStringLiteral("28.02.2018"), label));
+    EXPECT_TRUE(CheckDateTimeTextMsg(QStringLiteral("12:30"), 1, label));
+    EXPECT_TRUE(boxes->messages().empty());
+
+    struct Case {
+        const char *text;
+        int kind;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "31.02.2018", 0, "Müügireskontra uus kuupäev: 31.02.2018 ei ole sobiv Kuupäev" },
+        { "25:70", 1, "Müügireskontra uus kuupäev: 25:70 ei ole sobiv Kellaaeg" },
+        { "%s", 2, "Müügireskontra uus kuupäev: %s ei ole sobiv Aeg" },
+    };
+    for (const Case &c : cases) {
+        boxes->clearShown();
+        EXPECT_FALSE(CheckDateTimeTextMsg(QString::fromUtf8(c.text), c.kind, label)) << c.text;
+        ASSERT_EQ(boxes->messages().size(), 1u) << c.text;
+        EXPECT_EQ(boxes->last().title, QStringLiteral("Viga"));
+        EXPECT_EQ(boxes->last().buttons, ui::Buttons(ui::mbOK));
+        EXPECT_EQ(boxes->last().text, QString::fromUtf8(c.message));
+    }
+
+    for (int kind : { -1, 3 })
+        EXPECT_EQ(testsupport::appErrorOf([kind] { DateTimeKindName(kind); }),
+            QStringLiteral("Tundmatu TDateTime::Flag väärtus"));
+}
