@@ -1,6 +1,7 @@
 #include "common/shell/dateinput.h"
 
 #include "common/shell/helperfun.h"
+#include "common/shell/kuupvahe.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
@@ -345,4 +346,18 @@ TEST_F(DateInput, DateTimeCheckNamesTheFieldTheTextAndTheKind)
     for (int kind : { -1, 3 })
         EXPECT_EQ(testsupport::appErrorOf([kind] { DateTimeKindName(kind); }),
             QStringLiteral("Tundmatu TDateTime::Flag väärtus"));
+}
+
+TEST_F(DateInput, PeriodTextOfAHeading)
+{
+    const rtl::TDateTime start = rtl::toDateTime(QDate(2024, 1, 1));
+    const rtl::TDateTime end = rtl::toDateTime(QDate(2024, 3, 31));
+    const QString prefix = QStringLiteral("Artikli ajalugu");
+    EXPECT_EQ(PeriodText(prefix, start, end), QStringLiteral("Artikli ajalugu 01.01.2024 kuni 31.03.2024"));
+    EXPECT_EQ(PeriodText(prefix, start, start), QStringLiteral("Artikli ajalugu 01.01.2024"));
+    EXPECT_EQ(PeriodText(prefix, start, 0), QStringLiteral("Artikli ajalugu alates 01.01.2024"));
+    EXPECT_EQ(PeriodText(QString(), 0, end), QStringLiteral(" kuni 31.03.2024"));
+    EXPECT_EQ(PeriodText(prefix, 0, 0), QString());
+    // Same day, other time: two dates.
+    EXPECT_EQ(PeriodText(QString(), start, start + 0.5), QStringLiteral(" 01.01.2024 kuni 01.01.2024"));
 }
