@@ -528,7 +528,8 @@ bool IsNumericFilterText(const QString &text)
     s.replace(QStringLiteral(".."), QStringLiteral("^"));
     for (QChar c : s) {
         const bool allowed = IsAsciiDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('>')
-            || c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char(';') || c == QLatin1Char('^');
+            || c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char(';')
+            || c == QLatin1Char('^');
         if (!allowed) return false;
     }
     return true;

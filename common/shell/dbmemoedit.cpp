@@ -91,8 +91,8 @@ void TdlgDbMemoEdit::okClicked()
     if (m_readOnly || !m_field) return;
     const QString text = mmText->toPlainText();
     const bool fieldEmpty = m_field->IsNull() || m_field->AsString().isEmpty();
-    const bool unchanged
-        = (text.isEmpty() && fieldEmpty) || (!text.isEmpty() && !fieldEmpty && text == plainLines(m_field->AsString()));
+    const bool unchanged = (text.isEmpty() && fieldEmpty)
+        || (!text.isEmpty() && !fieldEmpty && text == plainLines(m_field->AsString()));
     if (!unchanged) {
         db::DataSet *dataset = m_field->dataSet();
         if (dataset->State() == db::DataSetState::Browse) dataset->Edit();

@@ -20,7 +20,8 @@ constexpr int kButtonHeight = 26;
 
 } // namespace
 
-TfProgressInfo::TfProgressInfo(bool canStop, bool closeWhenDone, int total, const QString &caption, QWidget *owner)
+TfProgressInfo::TfProgressInfo(
+    bool canStop, bool closeWhenDone, int total, const QString &caption, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_total(total > 0 ? total : 1)
     , m_closeWhenDone(closeWhenDone)
@@ -87,8 +88,8 @@ void TfProgressInfo::Done()
 void TfProgressInfo::stopClicked()
 {
     if (!m_stopped && !m_finished && btStop->isEnabled()) {
-        if (ui::messageBox(ui::mtConfirmation, windowTitle(), QStringLiteral("Kas soovite protsessi katkestada ?"),
-                ui::mbYes | ui::mbNo)
+        if (ui::messageBox(ui::mtConfirmation, windowTitle(),
+                QStringLiteral("Kas soovite protsessi katkestada ?"), ui::mbYes | ui::mbNo)
             == ui::mrYes) {
             m_stopped = true;
             btStop->setText(_(QStringLiteral("Sulge")));

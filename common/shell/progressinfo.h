@@ -16,7 +16,8 @@ class TfProgressInfo : public QWidget
     Q_OBJECT
 public:
     // total is 1 or more; the caller shows the window.
-    TfProgressInfo(bool canStop, bool closeWhenDone, int total, const QString &caption, QWidget *owner = nullptr);
+    TfProgressInfo(
+        bool canStop, bool closeWhenDone, int total, const QString &caption, QWidget *owner = nullptr);
     ~TfProgressInfo() override;
 
     // One more record done: the new count, or 0 when the user stopped the

@@ -148,7 +148,8 @@ TEST_F(MemoEdit, OkWritesOnlyAChangedText)
     EXPECT_EQ(runWith([](TdlgDbMemoEdit &) {}), ui::mrOk);
     EXPECT_EQ(table.State(), db::DataSetState::Browse);
 
-    EXPECT_EQ(runWith([](TdlgDbMemoEdit &memo) { memo.mmText->setPlainText(QStringLiteral("uus")); }), ui::mrOk);
+    EXPECT_EQ(
+        runWith([](TdlgDbMemoEdit &memo) { memo.mmText->setPlainText(QStringLiteral("uus")); }), ui::mrOk);
     EXPECT_EQ(field()->AsString(), QStringLiteral("uus"));
 }
 
