@@ -125,6 +125,17 @@ QString TdmMainData::CurrentCurrency(const QString &code, const QDateTime &date)
     return CurrentCurrency(code, date.isValid() ? date.date() : QDate());
 }
 
+bool TdmMainData::IsCurrencyValid(const QString &code, const QDateTime &date) const
+{
+    return code != EEK || CurrentCurrency(code, date) == EEK;
+}
+
+double TdmMainData::EurConversionRate(const QString &code, const QDateTime &date) const
+{
+    constexpr double eekForOneEur = 15.6466;
+    return code == EEK && CurrentCurrency(code, date) == EUR ? 1.0 / eekForOneEur : 1.0;
+}
+
 void TdmMainData::LoadPresentationCurrencies()
 {
     auto *list = static_cast<db::MemTable *>(tamEsitusValuutaLU.get());

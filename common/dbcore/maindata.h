@@ -176,6 +176,12 @@ public:
     // null date counts as before the changeover.
     QString CurrentCurrency(const QString &code, const QDate &date) const;
     QString CurrentCurrency(const QString &code, const QDateTime &date) const;
+    // "EEK" is valid only for days before 1.1.2011 (a null date counts as
+    // before); every other code always.
+    bool IsCurrencyValid(const QString &code, const QDateTime &date) const;
+    // The factor that turns an amount of the code into euros on the day:
+    // 1/15.6466 for "EEK" from 1.1.2011, else 1.
+    double EurConversionRate(const QString &code, const QDateTime &date) const;
     // Rebuilds tamEsitusValuutaLU from VALUUTAD: quoted currencies first,
     // then the others, each group in code order. Errors reach the caller.
     void LoadPresentationCurrencies();

@@ -521,3 +521,23 @@ QString PeriodOverlapToSQL(const QString &fromField, const QString &untilField, 
             : QLatin1Char('(') + fromUntil + QStringLiteral(" OR ") + fromOpen + QLatin1Char(')');
     return QString();
 }
+
+bool IsNumericFilterText(const QString &text)
+{
+    QString s = text;
+    s.replace(QStringLiteral(".."), QStringLiteral("^"));
+    for (QChar c : s) {
+        const bool allowed = IsAsciiDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('>')
+            || c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char(';')
+            || c == QLatin1Char('^');
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+bool IsFilterExpression(const QString &text)
+{
+    for (QChar c : text)
+        if (QStringLiteral("><=;^").contains(c)) return true;
+    return text.contains(QStringLiteral(".."));
+}

@@ -84,6 +84,15 @@ private:
     QList<Item> m_excluded;
 };
 
+// Whether a typed search text goes to the translator at all. A list hands
+// a text that IsNumericFilterText accepts (only "<", "=", ">", ";", "^" or
+// "..", digits and blanks; the empty text too) to the translator as a numeric
+// filter on an id, and searches any other text as a name; a text with
+// IsFilterExpression (any of those operators) goes to the translator as a
+// text filter, any other as a plain search.
+bool IsNumericFilterText(const QString &text);
+bool IsFilterExpression(const QString &text);
+
 // "dd.mm.yyyy"; the zero date gives an empty text, or 30.12.1899 when
 // zeroAsText is set.
 QString DateToDMYStr(rtl::TDateTime date, bool zeroAsText = false);

@@ -2,6 +2,7 @@
 
 #include "common/shell/helperfun.h"
 #include "platform/db/dataset.h"
+#include "platform/db/field.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -228,4 +229,12 @@ bool GroupBoxHasText(QWidget *groupBox)
             return true;
     }
     return false;
+}
+
+void CopyFieldValue(db::Field *target, const db::Field *source)
+{
+    if (source->IsNull())
+        target->Clear();
+    else
+        target->setValue(source->Value());
 }

@@ -122,3 +122,10 @@ void EnableGroupBox(QWidget *groupBox, bool enabled);
 
 // True when a direct child edit control (line edit, memo) of the box holds text.
 bool GroupBoxHasText(QWidget *groupBox);
+
+namespace db
+{
+class Field;
+}
+// The source's value into the target; an empty source clears the target.
+void CopyFieldValue(db::Field *target, const db::Field *source);

@@ -106,6 +106,46 @@ bool EditToDate(rtl::TDateTime &date, QLineEdit *edit, const QString &delimiters
     return false;
 }
 
+QString DateTimeKindName(int kind)
+{
+    switch (kind) {
+    case 0:
+        return _(QStringLiteral("Kuupäev"));
+    case 1:
+        return _(QStringLiteral("Kellaaeg"));
+    case 2:
+        return _(QStringLiteral("Aeg"));
+    default:
+        throw EAppError(_(QStringLiteral("Tundmatu TDateTime::Flag väärtus")));
+    }
+}
+
+bool CheckDateTimeTextMsg(const QString &text, int kind, const QString &label)
+{
+    if (ParseDateText(text, kind)) return true;
+    // Both placeholders are filled in one pass, so that a "%s" typed into the
+    // text stays as typed.
+    const QString pattern = _(QStringLiteral("%s ei ole sobiv %s"));
+    const QString placeholder = QStringLiteral("%s");
+    const QString values[] = { label + QStringLiteral(": ") + text, DateTimeKindName(kind) };
+    QString message;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = pattern.indexOf(placeholder, from);
+        if (at < 0) break;
+        message += pattern.mid(from, at - from) + value;
+        from = at + placeholder.size();
+    }
+    message += pattern.mid(from);
+    ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), message, ui::mbOK);
+    return false;
+}
+
+bool CheckDateTextMsg(const QString &text, const QString &label)
+{
+    return CheckDateTimeTextMsg(text, 0, label);
+}
+
 bool CheckDateText(const QString &text, const QString &fieldLabel, QString &message, bool required)
 {
     if (!text.trimmed().isEmpty()) {

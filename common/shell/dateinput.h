@@ -45,6 +45,16 @@ bool CheckDateTextToList(
     const QString &text, const QString &fieldLabel, QStringList &messages, bool required);
 bool CheckDateEditToList(QLineEdit *edit, const QString &fieldLabel, QStringList &messages, bool required);
 
+// The translated name of a date-time kind: 0 "Kuupäev", 1 "Kellaaeg" (time
+// of day), 2 "Aeg" (date and time). Another kind is a programming error and
+// raises EAppError "Tundmatu TDateTime::Flag väärtus".
+QString DateTimeKindName(int kind);
+// True when the text is a valid value of the kind (ParseDateText). Otherwise
+// an error box "Viga" says "<label>: <text> ei ole sobiv <kind name>" and the
+// answer is false, so that the caller stops what it was about to do.
+bool CheckDateTimeTextMsg(const QString &text, int kind, const QString &label);
+bool CheckDateTextMsg(const QString &text, const QString &label);
+
 // --- filter edits -----------------------------------------------------------
 
 // Puts a value chosen in a finder into the edit in place of its selection

@@ -1,5 +1,7 @@
 #include "common/shell/helperfun.h"
 
+#include "platform/rtl/codepage.h"
+
 #include "platform/ui/uiservice.h"
 
 #include "common/shell/language.h"
@@ -317,4 +319,17 @@ QString FillPlaces(QString text, const QStringList &values)
         from = at + value.size();
     }
     return text;
+}
+
+void MakeSafeFileName(QString &text, bool strict, bool replaceBlanks, bool throughAnsi)
+{
+    if (throughAnsi) text = rtl::ansiDecode(rtl::ansiEncode(text));
+    static const QString always = QStringLiteral("\\/:?*<>|\"");
+    static const QString strictOnly = QStringLiteral("!;[]{}");
+    for (QChar &c : text) {
+        const bool unsafe = always.contains(c) || (strict && strictOnly.contains(c))
+            || (replaceBlanks && c == QLatin1Char(' ')) || c.category() == QChar::Other_Control;
+        if (unsafe) c = QLatin1Char('_');
+    }
+    if (text == QStringLiteral(".") || text == QStringLiteral("..")) text.fill(QLatin1Char('_'));
 }

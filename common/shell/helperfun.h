@@ -96,3 +96,11 @@ void SetDesktopFont(QWidget *form);
 // The "%s" and "%d" places of a message filled with the values in order;
 // places beyond the values stay as they are.
 QString FillPlaces(QString text, const QStringList &values);
+
+// A text made fit to be a file name: every \\ / : ? * < > | and double quote,
+// every control character, with strict also ! ; [ ] { }, with replaceBlanks
+// also the blank becomes "_"; throughAnsi first writes the text in the ANSI
+// code page and back, so that characters it lacks become its substitutes.
+// A name made only of dots ("." or "..") would name a folder: its dots
+// become "_" as well.
+void MakeSafeFileName(QString &text, bool strict, bool replaceBlanks, bool throughAnsi);

@@ -390,3 +390,21 @@ bool AskPeriod(const QString &caption, const QString &startLabel, const QString 
     end = dialog.FEndDate;
     return true;
 }
+
+QString PeriodText(const QString &prefix, rtl::TDateTime startDate, rtl::TDateTime endDate)
+{
+    const bool hasStart = startDate != 0;
+    const bool hasEnd = endDate != 0;
+    const QString blank = QStringLiteral(" ");
+    QString period;
+    if (hasStart && hasEnd)
+        period = startDate == endDate
+            ? DateToText(startDate)
+            : DateToText(startDate) + blank + _(QStringLiteral("kuni")) + blank + DateToText(endDate);
+    else if (hasStart)
+        period = _(QStringLiteral("alates")) + blank + DateToText(startDate);
+    else if (hasEnd)
+        period = _(QStringLiteral("kuni")) + blank + DateToText(endDate);
+    if (period.isEmpty()) return period;
+    return prefix.isEmpty() ? blank + period : prefix + blank + period;
+}

@@ -46,6 +46,11 @@ QString AllowedDateSeparators();
 // A date as the short date format writes it; empty for 0.
 QString DateToText(rtl::TDateTime date);
 
+// A heading's period: "<prefix> <start> kuni <end>", "alates <start>",
+// "kuni <end>" or the one date when both are the same (time included); 0 is
+// no date. No date at all gives an empty text, the prefix too.
+QString PeriodText(const QString &prefix, rtl::TDateTime startDate, rtl::TDateTime endDate);
+
 // "Kuupäevavahemik": a start and an end date, remembered under a section of
 // the user's settings file while the caller's save box is checked. Derived
 // dialogs register further controls in their own constructor after the

@@ -23,8 +23,8 @@
 namespace
 {
 
-const QString kTranslations = QStringLiteral("Translations");
-const QString kMessages = QStringLiteral("Messages");
+const QString kTranslationsSection = QStringLiteral("Translations");
+const QString kMessagesSection = QStringLiteral("Messages");
 const QString kLanguage = QStringLiteral("Language");
 
 QString foldKey(const QString &name)
@@ -312,8 +312,8 @@ void TmunLanguageDispatcher::loadFromIni(const TLangIniFile &ini)
         for (const LangEntry &e : ini.sectionEntries(section))
             if (e.hasValue && !e.name.isEmpty()) table.append(e.name, e.value);
     };
-    copy(kTranslations, FTranslations);
-    copy(kMessages, FStrTranslations);
+    copy(kTranslationsSection, FTranslations);
+    copy(kMessagesSection, FStrTranslations);
     copy(kLanguage, FLanguageParams);
     FTranslationsLoaded = true;
     FStrTranslationsLoaded = true;

@@ -1,6 +1,7 @@
 #include "common/shell/dateinput.h"
 
 #include "common/shell/helperfun.h"
+#include "common/shell/kuupvahe.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
@@ -313,4 +314,50 @@ TEST(RequiredFields, MissingOrEmptyFieldsRaise)
         CheckRequiredFields(QStringLiteral("SUMMA"), &table, QStringLiteral("Summa"));
     }),
         QStringLiteral("no error"));
+}
+
+TEST_F(DateInput, DateTimeCheckNamesTheFieldTheTextAndTheKind)
+{
+    ui::ScriptedScope boxes;
+    const QString label = QStringLiteral("Müügireskontra uus kuupäev");
+    EXPECT_TRUE(CheckDateTextMsg(QStringLiteral("28.02.2018"), label));
+    EXPECT_TRUE(CheckDateTimeTextMsg(QStringLiteral("12:30"), 1, label));
+    EXPECT_TRUE(boxes->messages().empty());
+
+    struct Case {
+        const char *text;
+        int kind;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "31.02.2018", 0, "Müügireskontra uus kuupäev: 31.02.2018 ei ole sobiv Kuupäev" },
+        { "25:70", 1, "Müügireskontra uus kuupäev: 25:70 ei ole sobiv Kellaaeg" },
+        { "%s", 2, "Müügireskontra uus kuupäev: %s ei ole sobiv Aeg" },
+    };
+    for (const Case &c : cases) {
+        boxes->clearShown();
+        EXPECT_FALSE(CheckDateTimeTextMsg(QString::fromUtf8(c.text), c.kind, label)) << c.text;
+        ASSERT_EQ(boxes->messages().size(), 1u) << c.text;
+        EXPECT_EQ(boxes->last().title, QStringLiteral("Viga"));
+        EXPECT_EQ(boxes->last().buttons, ui::Buttons(ui::mbOK));
+        EXPECT_EQ(boxes->last().text, QString::fromUtf8(c.message));
+    }
+
+    for (int kind : { -1, 3 })
+        EXPECT_EQ(testsupport::appErrorOf([kind] { DateTimeKindName(kind); }),
+            QStringLiteral("Tundmatu TDateTime::Flag väärtus"));
+}
+
+TEST_F(DateInput, PeriodTextOfAHeading)
+{
+    const rtl::TDateTime start = rtl::toDateTime(QDate(2024, 1, 1));
+    const rtl::TDateTime end = rtl::toDateTime(QDate(2024, 3, 31));
+    const QString prefix = QStringLiteral("Artikli ajalugu");
+    EXPECT_EQ(PeriodText(prefix, start, end), QStringLiteral("Artikli ajalugu 01.01.2024 kuni 31.03.2024"));
+    EXPECT_EQ(PeriodText(prefix, start, start), QStringLiteral("Artikli ajalugu 01.01.2024"));
+    EXPECT_EQ(PeriodText(prefix, start, 0), QStringLiteral("Artikli ajalugu alates 01.01.2024"));
+    EXPECT_EQ(PeriodText(QString(), 0, end), QStringLiteral(" kuni 31.03.2024"));
+    EXPECT_EQ(PeriodText(prefix, 0, 0), QString());
+    // Same day, other time: two dates.
+    EXPECT_EQ(PeriodText(QString(), start, start + 0.5), QStringLiteral(" 01.01.2024 kuni 01.01.2024"));
 }

@@ -423,3 +423,29 @@ TEST_F(FilterConditions, MatcherAgreesWithTheDatabase)
     EXPECT_TRUE(TFilterMatcher().Matches(QVariant()));
     EXPECT_TRUE(TFilterMatcher(QStringLiteral("  "), true, fvkText).IsEmpty());
 }
+
+TEST(FilterTextChecks, DecideWhetherATypedTextIsAFilter)
+{
+    struct Case {
+        const char *text;
+        bool numeric, expression;
+    };
+    const Case cases[] = {
+        { "", true, false },
+        { "10..20", true, true },
+        { ">=5;7", true, true },
+        { "1 2", true, false },
+        { "10-20", false, false },
+        { "A1", false, false },
+        { "<>ABC", false, true },
+        { "A..C", false, true },
+        { "ABC", false, false },
+        { "1.5", false, false },
+        { "x^", false, true },
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(IsNumericFilterText(text), c.numeric) << c.text;
+        EXPECT_EQ(IsFilterExpression(text), c.expression) << c.text;
+    }
+}

@@ -257,3 +257,36 @@ TEST(SetDesktopFont, FollowsTheProgramWideSetting)
 
     SetDesktopFont(nullptr); // no form, nothing to do
 }
+
+TEST(SafeFileName, UnsafeCharactersBecomeUnderscores)
+{
+    struct Case {
+        const char *text;
+        bool strict, replaceBlanks;
+        const char *safe;
+    };
+    const Case cases[] = {
+        { "arve 1/2?.pdf", false, false, "arve 1_2_.pdf" },
+        { "arve 1/2?.pdf", true, true, "arve_1_2_.pdf" },
+        { "a\\b:c*d<e>f|g\"h.txt", false, false, "a_b_c_d_e_f_g_h.txt" },
+        { "Tere!;[x]{y}.txt", false, false, "Tere!;[x]{y}.txt" },
+        { "Tere!;[x]{y}.txt", true, false, "Tere___x__y_.txt" },
+        { "rida\tteine\nkolmas\x7f.txt", false, false, "rida_teine_kolmas_.txt" },
+        { ".", false, false, "_" },
+        { "..", true, true, "__" },
+        { "...", false, false, "..." },
+        { "Õun ja Šokolaad", false, false, "Õun ja Šokolaad" },
+    };
+    for (const Case &c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        MakeSafeFileName(text, c.strict, c.replaceBlanks, false);
+        EXPECT_EQ(text, QString::fromUtf8(c.safe)) << c.text;
+    }
+
+    // Through the code page: what it cannot write comes back as its substitute.
+    QString text = QStringLiteral("Õun \u4e2d/x");
+    MakeSafeFileName(text, false, false, true);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Õun "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x4e2d)));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("_x")));
+}

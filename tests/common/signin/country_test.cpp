@@ -42,6 +42,22 @@ TEST(BaseCurrency, ChangesFromKroonToEuroOnFirstJanuary2011)
     EXPECT_EQ(dm.CurrentCurrency(EEK, QDateTime(QDate(2011, 1, 1), QTime(0, 0))), EUR);
 }
 
+TEST(BaseCurrency, KroonIsValidAndConvertedOnlyOnItsSideOfTheChangeover)
+{
+    TdmTolvarMainData dm;
+    const QString EEK = QStringLiteral("EEK");
+    const QDateTime lastKroonMinute(QDate(2010, 12, 31), QTime(23, 59));
+    const QDateTime firstEuroDay(QDate(2011, 1, 1), QTime(0, 0));
+    EXPECT_TRUE(dm.IsCurrencyValid(EEK, lastKroonMinute));
+    EXPECT_FALSE(dm.IsCurrencyValid(EEK, firstEuroDay));
+    EXPECT_TRUE(dm.IsCurrencyValid(QStringLiteral("USD"), firstEuroDay));
+    EXPECT_TRUE(dm.IsCurrencyValid(QStringLiteral("EUR"), lastKroonMinute));
+
+    EXPECT_NEAR(dm.EurConversionRate(EEK, QDateTime(QDate(2011, 6, 30), QTime(12, 0))) * 15.6466, 1.0, 1e-12);
+    EXPECT_EQ(dm.EurConversionRate(EEK, lastKroonMinute), 1.0);
+    EXPECT_EQ(dm.EurConversionRate(QStringLiteral("USD"), firstEuroDay), 1.0);
+}
+
 TEST(CountryCodes, CompanyCountriesFallBackToTheHomeCountry)
 {
     TdmTolvarMainData dm;
