@@ -39,30 +39,25 @@ TfmTodoListLadu::TfmTodoListLadu(QWidget *owner, TfdmTodoListLadu &module)
         filterRow->insertWidget(at++, label);
         filterRow->insertWidget(at++, control);
     };
-    const auto named = [](QWidget *w, const char *name) {
+    const auto named = [](auto *w, const char *name) {
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    edPartner = static_cast<TEditBtn *>(named(new TEditBtn(panFilter), "edPartner"));
+    edPartner = named(new TEditBtn(panFilter), "edPartner");
     labelled(QStringLiteral("Partner:"), edPartner);
-    edAgent = static_cast<TEditBtn *>(named(new TEditBtn(panFilter), "edAgent"));
+    edAgent = named(new TEditBtn(panFilter), "edAgent");
     labelled(QStringLiteral("Kliendihaldur:"), edAgent);
-    edKuupaev = static_cast<QLineEdit *>(named(new QLineEdit(panFilter), "edKuupaev"));
+    edKuupaev = named(new QLineEdit(panFilter), "edKuupaev");
     labelled(QStringLiteral("Kuupäev:"), edKuupaev);
-    edOrderBy
-        = static_cast<QLineEdit *>(named(new QLineEdit(QStringLiteral("KUUPAEV"), panFilter), "edOrderBy"));
+    edOrderBy = named(new QLineEdit(QStringLiteral("KUUPAEV"), panFilter), "edOrderBy");
     edOrderBy->setVisible(false);
-    cbTegemata = static_cast<QCheckBox *>(
-        named(new QCheckBox(QStringLiteral("Vaja teha"), panFilter), "cbTegemata"));
+    cbTegemata = named(new QCheckBox(QStringLiteral("Vaja teha"), panFilter), "cbTegemata");
     filterRow->insertWidget(at++, cbTegemata);
-    cbTehtud
-        = static_cast<QCheckBox *>(named(new QCheckBox(QStringLiteral("Tehtud"), panFilter), "cbTehtud"));
+    cbTehtud = named(new QCheckBox(QStringLiteral("Tehtud"), panFilter), "cbTehtud");
     filterRow->insertWidget(at++, cbTehtud);
-    cbNaitaKomment = static_cast<QCheckBox *>(
-        named(new QCheckBox(QStringLiteral("&Näita kommentaare"), panFilter), "cbNaitaKomment"));
+    cbNaitaKomment = named(new QCheckBox(QStringLiteral("&Näita kommentaare"), panFilter), "cbNaitaKomment");
     filterRow->insertWidget(at++, cbNaitaKomment);
-    btPuhasta = static_cast<QPushButton *>(
-        named(new QPushButton(QStringLiteral("&Puhasta"), panFilter), "btPuhasta"));
+    btPuhasta = named(new QPushButton(QStringLiteral("&Puhasta"), panFilter), "btPuhasta");
     filterRow->addWidget(btPuhasta);
     btOtsi->setText(QStringLiteral("O&tsi"));
 
