@@ -87,6 +87,7 @@ struct KindRow {
 const KindRow kindRows[] = {
     { "VAL_KOOD,VAL_NIMI", 4 },
     { "AGENT_ID,AGENT_NIMI", 15 },
+    { "KOOSTAJA_AGENT_ID,KOOSTAJA_AGENT_NIMI", 15 },
     { "PART_ID,PART_NIMI", 14 },
     { "ART_ID,ART_NIMI", 9, nullptr, nullptr, "YHIK" },
     { "ART_ID_RETSEPT,ART_NIMI_RETSEPT", -9, nullptr, nullptr, "YHIK" },
