@@ -62,6 +62,9 @@ public:
     bool CloseAllChildren();
     bool SelectCompany(const QString &code, bool autoChoose);
     void SetMainMenu();
+    // Shows and enables the items of the full menu by the open company's
+    // settings, the role and the read-only flag.
+    void ApplyCompanySwitches();
     // The idle work: a pending link, else the one company a user may open.
     void RunIdlePass();
     void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
@@ -101,7 +104,6 @@ private:
     void CreateMenus();
     void BuildMenu(TLaduMainMenu &menu, const QString &name, const struct TLaduMenuItem *rows, size_t count);
     void ShowMenu(TLaduMainMenu &menu);
-    void ApplyCompanySwitches();
     void SetVisible(const char *name, bool visible);
     void SetEnabled(const char *name, bool enabled);
     void FillWindowList();
