@@ -4,6 +4,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/usagestats.h"
 #include "common/dbcore/valifirma.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/registers/banks.h"
 #include "common/registers/companycodes.h"
 #include "common/registers/companyform.h"
@@ -407,6 +408,15 @@ bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
     if (fmEelistused) fmEelistused->LoadSettings();
     ApplyCompanySwitches();
     if (m_messenger) m_messenger->SetCompany(dm->CompanyCode.trimmed());
+    // The master data follow the company; in the picture-maintenance role a
+    // failure there keeps the articles usable.
+    if (dmLaduMainData) {
+        try {
+            dmLaduMainData->CompanyOpened();
+        } catch (...) {
+            if (!FPictureRole) throw;
+        }
+    }
     return true;
 }
 
@@ -514,8 +524,11 @@ void TfmMainLadu::ExecuteLink(const QString &command, const QStringList &params)
 {
     // The document and report commands come with their windows; until then
     // every command is answered as an unknown one.
-    ui::ShowMessage(
-        QStringLiteral("TS: Message: ") + command + QLatin1Char('?') + params.join(QLatin1Char('\n')));
+    // The list as text: every line followed by a line break.
+    QString text;
+    for (const QString &line : params)
+        text += line + QLatin1Char('\n');
+    ui::ShowMessage(QStringLiteral("TS: Message: ") + command + QLatin1Char('?') + text);
 }
 
 void TfmMainLadu::Vlju1Click()

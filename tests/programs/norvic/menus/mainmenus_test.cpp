@@ -11,6 +11,10 @@
 #include "tests/support/testsupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
 #include <QMenu>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -408,6 +412,37 @@ TEST_F(NorvicMenus, AdminOrOwnEmployeeRule)
         EXPECT_EQ(main->AdminOrOwnReadOnly(), c.expected)
             << c.role << ' ' << c.ownEmployee << ' ' << c.readOnly;
     }
+}
+
+// The background from the suite's settings file, under keys named after
+// the program file.
+TEST_F(NorvicMenus, BackgroundComesFromTheSettingsFile)
+{
+    const QString suffix = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const auto write = [&](const QString &lines) {
+        testsupport::writeAll(dir.filePath(QStringLiteral("tolvarini.ini")), lines.toUtf8());
+        main->LoadBackground();
+    };
+
+    // 0x00BBGGRR; 0 keeps the colour in force.
+    write(QStringLiteral("[PREFERENCES]\nBkColor_%1=255\n").arg(suffix));
+    EXPECT_EQ(main->MdiArea->background().color(), QColor(255, 0, 0));
+    write(QStringLiteral("[PREFERENCES]\nBkColor_%1=0\n").arg(suffix));
+    EXPECT_EQ(main->MdiArea->background().color(), QColor(255, 0, 0));
+
+    const QString picture = dir.filePath(QStringLiteral("taust.png"));
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    write(QStringLiteral("[PREFERENCES]\nBkImageFile_%1=%2\nBkImagePosition_%1=1\n").arg(suffix, picture));
+    EXPECT_EQ(main->FBackgroundPicture.size(), QSize(8, 4));
+    EXPECT_EQ(main->FBackgroundPosition, 1);
+
+    // A file that is gone takes the picture away and leaves the position.
+    write(QStringLiteral("[PREFERENCES]\nBkImageFile_%1=%2\nBkImagePosition_%1=0\n")
+              .arg(suffix, dir.filePath(QStringLiteral("puudub.png"))));
+    EXPECT_TRUE(main->FBackgroundPicture.isNull());
+    EXPECT_EQ(main->FBackgroundPosition, 1);
 }
 
 } // namespace norvicmenus

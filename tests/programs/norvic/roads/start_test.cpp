@@ -2,6 +2,7 @@
 // chosen in the chooser, the title and menus of the open company, and back.
 
 #include "common/dbcore/maindata.h"
+#include "common/shell/linkmessenger.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 #include "tests/support/road/road.h"
@@ -64,6 +65,33 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
                     .seenTexts()
                     .join(QLatin1Char('\n'))
                     .contains(QStringLiteral("Kas soovid töö lõpetada?")));
+}
+
+// A link of another program for the open company runs its command; one for
+// another company is dropped without a word.
+TEST(NorvicRoad, LinksForTheOpenCompanyRunTheirCommand)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmMainLadu &main = norvic.main();
+    norvic.boxes().clearSeen();
+
+    norvic.boxes().answer(QStringLiteral("OK"));
+    main.OnLinkReceived(QStringLiteral("RASTEL"), QStringLiteral("DEMO1"),
+        MakeLinkText(QStringLiteral("NORVIC"), QStringLiteral("DEMO1"), QStringLiteral("XYZ"),
+            QStringLiteral("A=1&B=2"), true));
+    ASSERT_TRUE(road::waitFor([&] { return norvic.boxes().pending() == 0; }));
+    ASSERT_EQ(norvic.boxes().seen().size(), 1);
+    EXPECT_EQ(norvic.boxes().seen()[0].text, QStringLiteral("TS: Message: XYZ?A=1\nB=2\n"));
+
+    main.OnLinkReceived(QStringLiteral("RASTEL"), QStringLiteral("DEMO2"),
+        MakeLinkText(
+            QStringLiteral("NORVIC"), QStringLiteral("DEMO2"), QStringLiteral("XYZ"), QString(), true));
+    road::settle(200);
+    EXPECT_EQ(norvic.boxes().seen().size(), 1)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(main.FPendingLink.isEmpty());
+    EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
 }
 
 } // namespace norvicroad
