@@ -20,6 +20,7 @@
 #include "common/shell/listtransbaas.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
+#include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/ladumenus.h"
 
@@ -95,6 +96,9 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Objektiklassifikaatorid1Click"), &TfmMainLadu::Objektiklassifikaatorid1Click },
         { QStringLiteral("LaduProjektidClick"), &TfmMainLadu::LaduProjektidClick },
         { QStringLiteral("LaduLepingudClick"), &TfmMainLadu::LaduLepingudClick },
+        { QStringLiteral("Partneritegrupid1Click"), &TfmMainLadu::Partneritegrupid1Click },
+        { QStringLiteral("miKontaktIsikudClick"), &TfmMainLadu::miKontaktIsikudClick },
+        { QStringLiteral("mnuVolaSeisundidClick"), &TfmMainLadu::mnuVolaSeisundidClick },
     };
     return commands;
 }
@@ -712,4 +716,24 @@ void TfmMainLadu::LaduProjektidClick()
 void TfmMainLadu::LaduLepingudClick()
 {
     ShowRegister(FReadOnly, [] { return new TfmLepingudList(nullptr); });
+}
+
+void TfmMainLadu::Partneritegrupid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmPartGrupList(nullptr); });
+}
+
+void TfmMainLadu::miKontaktIsikudClick()
+{
+    // Where contact persons are partners, the partner register keeps them.
+    if (dmTolvarMainData && dmTolvarMainData->ContactsArePartners) return;
+    ShowRegister(FReadOnly, [] { return new TfmKontaktisikudList(nullptr); });
+}
+
+void TfmMainLadu::mnuVolaSeisundidClick()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected() || !dmLaduMainData) return;
+    ShowListForm(
+        [] { return new TfmVolaSeisundid(nullptr); }, &dmLaduMainData->trLResMk, true, FReadOnly, true, true);
 }

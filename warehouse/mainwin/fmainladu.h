@@ -92,6 +92,9 @@ public:
     void Objektiklassifikaatorid1Click();
     void LaduProjektidClick();
     void LaduLepingudClick();
+    void Partneritegrupid1Click();
+    void miKontaktIsikudClick();
+    void mnuVolaSeisundidClick();
 
     // The read-only level a register opens with: forced on for a user who
     // is neither the company's "ADMINN" nor its own employee.

@@ -46,6 +46,14 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
     QAction *partners = norvic.menuAction({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
     ASSERT_TRUE(partners);
     EXPECT_TRUE(partners->isEnabled());
+    // The shared partner register opens from the warehouse menu.
+    QString opened;
+    norvic.boxes().handle([&](QWidget &list) {
+        opened = QString::fromLatin1(list.metaObject()->className());
+        list.close();
+    });
+    norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(opened, QStringLiteral("TfmPartneridList"));
 
     // "Vali firma" closes the company and shows the chooser; Cancel leaves
     // the program without a company.
