@@ -4,8 +4,10 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/usagestats.h"
 #include "common/dbcore/valifirma.h"
+#include "common/einvoiceop/eakerp.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/banks.h"
+#include "common/registers/businessregisterlinks.h"
 #include "common/registers/companycodes.h"
 #include "common/registers/companyform.h"
 #include "common/registers/contracts.h"
@@ -19,6 +21,7 @@
 #include "common/shell/linkmessenger.h"
 #include "common/shell/listtransbaas.h"
 #include "common/shell/savecomplist.h"
+#include "common/shell/smalldialogs.h"
 #include "common/shell/smallwindows.h"
 #include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
@@ -99,6 +102,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Partneritegrupid1Click"), &TfmMainLadu::Partneritegrupid1Click },
         { QStringLiteral("miKontaktIsikudClick"), &TfmMainLadu::miKontaktIsikudClick },
         { QStringLiteral("mnuVolaSeisundidClick"), &TfmMainLadu::mnuVolaSeisundidClick },
+        { QStringLiteral("Seaded1Click"), &TfmMainLadu::Seaded1Click },
     };
     return commands;
 }
@@ -736,4 +740,18 @@ void TfmMainLadu::mnuVolaSeisundidClick()
     if (!dm || !dm->dbFirma.Connected() || !dmLaduMainData) return;
     ShowListForm(
         [] { return new TfmVolaSeisundid(nullptr); }, &dmLaduMainData->trLResMk, true, FReadOnly, true, true);
+}
+
+void TfmMainLadu::Seaded1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    const bool admin = FCompanyRole == kAdminRole;
+    TfmSetupParams form(this, &dm->dbFirma, !admin);
+    // The access phrases of the outside services are the company's keys:
+    // only its administrators change them, and nobody sees them.
+    form.SetSecretParams({ QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kOperatorAuth),
+                             QLatin1String(registers::kAriregPasswordParam) },
+        admin);
+    ui::execModal(&form);
 }

@@ -95,6 +95,9 @@ public:
     void Partneritegrupid1Click();
     void miKontaktIsikudClick();
     void mnuVolaSeisundidClick();
+    // "Seaded": the company's setup parameters, read-only unless the role
+    // is "ADMINN"; secrets stay masked.
+    void Seaded1Click();
 
     // The read-only level a register opens with: forced on for a user who
     // is neither the company's "ADMINN" nor its own employee.

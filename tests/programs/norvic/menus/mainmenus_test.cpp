@@ -268,6 +268,7 @@ TEST_F(NorvicMenus, CommandsWithoutTheirWindowAreDisabled)
     const QSet<QString> working = {
         QStringLiteral("Süsteem/Vali firma"),
         QStringLiteral("Süsteem/Info"),
+        QStringLiteral("Süsteem/Seaded"),
         QStringLiteral("Süsteem/Eelistused"),
         QStringLiteral("Süsteem/Käibemaksumäärad"),
         QStringLiteral("Süsteem/Pangad"),
