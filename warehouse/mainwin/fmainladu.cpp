@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 TfmMainLadu *fmMainLadu = nullptr;
@@ -168,6 +169,35 @@ private:
     TfmMainLadu *m_owner;
 };
 
+// The application's message hook: the mouse wheel goes to the control
+// under the pointer; a minimised modal window comes back when the program
+// is activated, or the program would stay locked behind it.
+class TLaduHooks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+            bool handled = false;
+            RouteMouseWheel(event, handled);
+            return handled;
+        }
+        if (event->type() == QEvent::ApplicationStateChange && watched == qApp
+            && QGuiApplication::applicationState() == Qt::ApplicationActive)
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
+                modal->showNormal();
+        return false;
+    }
+};
+
+bool IsPrintPreview(const QWidget *form)
+{
+    return form->inherits("QPrintPreviewDialog") || form->property("PrintPreview").toBool();
+}
+
 } // namespace
 
 TfmMainLadu::TfmMainLadu(QWidget *owner)
@@ -202,6 +232,13 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
     if (FBaseTitle.isEmpty()) FBaseTitle = windowTitle();
     setWindowTitle(FBaseTitle);
 
+    m_hooks = new TLaduHooks(this);
+    qApp->installEventFilter(m_hooks);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMainLadu::OnActiveFormChange);
+    // The preferences compare a typed colour with the one the window shows.
+    TfmEelistused::MainWindowColor = [this] { return MdiArea->background().color(); };
+
     m_messenger = TMessageSenderKelTs::Instance();
     if (m_messenger) {
         QPointer<TfmMainLadu> self(this);
@@ -221,7 +258,16 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
 TfmMainLadu::~TfmMainLadu()
 {
     if (m_messenger) m_messenger->SetReceiveHandler({});
+    qApp->removeEventFilter(m_hooks);
+    TfmEelistused::MainWindowColor = nullptr;
     if (fmMainLadu == this) fmMainLadu = nullptr;
+}
+
+void TfmMainLadu::OnActiveFormChange()
+{
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active) active = QApplication::activeWindow();
+    if (active && !IsPrintPreview(active)) SetDesktopFont(active);
 }
 
 void TfmMainLadu::SetStatusText(int panel, const QString &text)

@@ -69,6 +69,8 @@ public:
     void RunIdlePass();
     void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
     void ExecuteLink(const QString &command, const QStringList &params);
+    // The desktop-font setting follows the window that becomes active.
+    void OnActiveFormChange();
 
     // --- commands
     void Valifirma1Click();
@@ -118,6 +120,7 @@ private:
     QHash<QString, QAction *> m_items;
     const TLaduMainMenu *m_activeMenu = nullptr;
     QPointer<TMessageSenderKelTs> m_messenger;
+    QObject *m_hooks = nullptr;
     bool m_companyChoiceTried = false;
 };
 
