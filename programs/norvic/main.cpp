@@ -1,7 +1,6 @@
-#include "common/dbcore/programstart.h"
-#include "common/registers/programmodules.h"
+#include "warehouse/mainwin/norvicstart.h"
 
 int main(int argc, char *argv[])
 {
-    return RunProgram(argc, argv, QStringLiteral("Norvic"), &registers::MakeProgramModules);
+    return NorvicMain(argc, argv);
 }

@@ -94,8 +94,17 @@ void checkProgram(const QString &title)
 {
     const QSet<QString> folders { QStringLiteral("shell"), QStringLiteral("dbcore"),
         QStringLiteral("masterdata"), QStringLiteral("registers"), QStringLiteral("finders") };
-    road::Program program;
-    program.start(title, QStringLiteral("ADMIN"));
+    // Norvic starts through its own main window; the others through the
+    // shared start.
+    std::unique_ptr<road::Norvic> norvic;
+    std::unique_ptr<road::Program> program;
+    if (title == QLatin1String("Norvic")) {
+        norvic = std::make_unique<road::Norvic>();
+        norvic->start(QStringLiteral("ADMIN"), QString());
+    } else {
+        program = std::make_unique<road::Program>();
+        program->start(title, QStringLiteral("ADMIN"));
+    }
     const QStringList missing = missingHooks(folders, false);
     std::cerr << "missing: " << missing.join(QStringLiteral(", ")).toStdString() << std::endl;
     std::_Exit(missing.isEmpty() && !::testing::Test::HasFailure() ? 0 : 1);

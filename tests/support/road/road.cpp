@@ -12,6 +12,8 @@
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
+#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/norvicstart.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -692,6 +694,63 @@ QList<QVariantList> Rastel::commonRows(const QString &sql)
         admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
     common.Connect();
     return testsupport::selectRows(common, sql);
+}
+
+Norvic::Norvic()
+{
+    enterRoad();
+}
+
+Norvic::~Norvic()
+{
+    m_program.reset();
+    leaveRoad();
+}
+
+void Norvic::start(const QString &user, const QString &company)
+{
+    answerSignIn(m_boxes, user);
+    m_program = StartNorvic();
+    ASSERT_TRUE(m_program) << "Norvic ended at its start: "
+                           << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    m_program->Main->show();
+    QApplication::setActiveWindow(m_program->Main.get());
+    if (company.isEmpty()) {
+        settle();
+        return;
+    }
+    settle();
+    m_boxes.answer(QStringLiteral("OK"), [company](QWidget &box) {
+        clickInto(box, QStringLiteral("Kood"));
+        type(company);
+        press(Qt::Key_Return);
+    });
+    menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->AlgMenu; }))
+        << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    settle();
+}
+
+TfmMainLadu &Norvic::main() const
+{
+    return *m_program->Main;
+}
+
+QAction *Norvic::menuAction(const QStringList &path) const
+{
+    return actionByPath(main().menuBar()->actions(), path);
+}
+
+void Norvic::menu(const QStringList &path)
+{
+    triggerPath(main().menuBar()->actions(), path);
+}
+
+bool Norvic::close()
+{
+    const bool closed = main().close();
+    settle();
+    return closed;
 }
 
 Program::Program()

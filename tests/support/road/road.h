@@ -29,6 +29,8 @@ class QMdiSubWindow;
 class QWidget;
 struct TFinanceProgram;
 struct TStartedProgram;
+struct TNorvicProgram;
+class TfmMainLadu;
 class TfmMain;
 
 namespace road
@@ -180,7 +182,30 @@ private:
     std::unique_ptr<TFinanceProgram> m_program;
 };
 
-// Norvic, Sindor or Amblet, started as their main starts them.
+// Norvic, started as its main starts it.
+class Norvic
+{
+public:
+    Norvic();
+    ~Norvic();
+    // Signs in as the user and, when a company is named, chooses it under
+    // "Süsteem" → "Vali firma"; returns when the company's menu shows.
+    void start(const QString &user, const QString &company = QStringLiteral("DEMO1"));
+    TfmMainLadu &main() const;
+    Boxes &boxes() { return m_boxes; }
+    // A menu command by the captions of its path; fails the test when it is
+    // missing, hidden or disabled.
+    void menu(const QStringList &path);
+    QAction *menuAction(const QStringList &path) const;
+    // Closes the main window as the user does (its close button).
+    bool close();
+
+private:
+    Boxes m_boxes;
+    std::unique_ptr<TNorvicProgram> m_program;
+};
+
+// Sindor or Amblet (or Norvic's bare start), started as their main starts them.
 class Program
 {
 public:

@@ -1,0 +1,105 @@
+// Norvic started as its main starts it, on the demo: sign-in, the company
+// chosen in the chooser, the title and menus of the open company, and back.
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/linkmessenger.h"
+#include "warehouse/mainwin/fmainladu.h"
+
+#include "tests/support/road/road.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace norvicroad
+{
+
+QStringList TopCaptions(const TfmMainLadu &main)
+{
+    QStringList captions;
+    for (QAction *top : main.menuBar()->actions())
+        if (top->isVisible()) captions << top->text();
+    return captions;
+}
+
+TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmMainLadu &main = norvic.main();
+
+    EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
+    const QString title = main.windowTitle();
+    ASSERT_TRUE(title.startsWith(QStringLiteral("DEMO1-"))) << title.toStdString();
+    ASSERT_TRUE(title.endsWith(QStringLiteral(" :: Tolvar Ladu"))) << title.toStdString();
+    const QString fullName = title.mid(6, title.size() - 6 - int(QStringLiteral(" :: Tolvar Ladu").size()));
+    EXPECT_FALSE(fullName.isEmpty());
+    EXPECT_EQ(main.StatusText(1), fullName);
+    EXPECT_FALSE(main.StatusText(0).trimmed().isEmpty());
+    EXPECT_TRUE(main.StatusText(2).isEmpty());
+
+    const QStringList top = TopCaptions(main);
+    for (const char *caption :
+        { "Süsteem", "&Dokument", "Dokumendid", "Baasandmed", "Aruanded", "Aknad", "Välju" })
+        EXPECT_TRUE(top.contains(QString::fromUtf8(caption))) << caption;
+    QAction *partners = norvic.menuAction({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    ASSERT_TRUE(partners);
+    EXPECT_TRUE(partners->isEnabled());
+    // The shared partner register opens from the warehouse menu.
+    QString opened;
+    norvic.boxes().handle([&](QWidget &list) {
+        opened = QString::fromLatin1(list.metaObject()->className());
+        list.close();
+    });
+    norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(opened, QStringLiteral("TfmPartneridList"));
+
+    // "Vali firma" closes the company and shows the chooser; Cancel leaves
+    // the program without a company.
+    norvic.boxes().answer(QStringLiteral("Loobu"));
+    norvic.menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+    EXPECT_EQ(main.ActiveMainMenu(), &main.AlgMenu);
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Tolvar Ladu"));
+    EXPECT_EQ(main.StatusText(1), QStringLiteral("firma pole aktiivne"));
+    EXPECT_FALSE(dmTolvarMainData->dbFirma.Connected());
+    EXPECT_EQ(TopCaptions(main), (QStringList { QStringLiteral("Süsteem"), QStringLiteral("Välju") }));
+
+    // Closing asks once; No keeps the window.
+    norvic.boxes().answer(QStringLiteral("Ei"));
+    EXPECT_FALSE(norvic.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(norvic.boxes()
+                    .seenTexts()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Kas soovid töö lõpetada?")));
+}
+
+// A link of another program for the open company runs its command; one for
+// another company is dropped without a word.
+TEST(NorvicRoad, LinksForTheOpenCompanyRunTheirCommand)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmMainLadu &main = norvic.main();
+    norvic.boxes().clearSeen();
+
+    norvic.boxes().answer(QStringLiteral("OK"));
+    main.OnLinkReceived(QStringLiteral("RASTEL"), QStringLiteral("DEMO1"),
+        MakeLinkText(QStringLiteral("NORVIC"), QStringLiteral("DEMO1"), QStringLiteral("XYZ"),
+            QStringLiteral("A=1&B=2"), true));
+    ASSERT_TRUE(road::waitFor([&] { return norvic.boxes().pending() == 0; }));
+    ASSERT_EQ(norvic.boxes().seen().size(), 1);
+    EXPECT_EQ(norvic.boxes().seen()[0].text, QStringLiteral("TS: Message: XYZ?A=1\nB=2\n"));
+
+    main.OnLinkReceived(QStringLiteral("RASTEL"), QStringLiteral("DEMO2"),
+        MakeLinkText(
+            QStringLiteral("NORVIC"), QStringLiteral("DEMO2"), QStringLiteral("XYZ"), QString(), true));
+    road::settle(200);
+    EXPECT_EQ(norvic.boxes().seen().size(), 1)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(main.FPendingLink.isEmpty());
+    EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
+}
+
+} // namespace norvicroad

@@ -1,0 +1,803 @@
+#include "warehouse/mainwin/fmainladu.h"
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/usagestats.h"
+#include "common/dbcore/valifirma.h"
+#include "common/einvoiceop/eakerp.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/registers/banks.h"
+#include "common/registers/businessregisterlinks.h"
+#include "common/registers/companycodes.h"
+#include "common/registers/companyform.h"
+#include "common/registers/contracts.h"
+#include "common/registers/partnerlist.h"
+#include "common/registers/partnersatellites.h"
+#include "common/registers/simplelists.h"
+#include "common/registers/vatrateslist.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/inifiles.h"
+#include "common/shell/linkmessenger.h"
+#include "common/shell/listtransbaas.h"
+#include "common/shell/savecomplist.h"
+#include "common/shell/smalldialogs.h"
+#include "common/shell/smallwindows.h"
+#include "common/subledger/debtstates.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/mainwin/ladumenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+TfmMainLadu *fmMainLadu = nullptr;
+
+namespace
+{
+
+const QString kPictureRole = QStringLiteral("DOVAVIVIZARIZE");
+const QString kAdminRole = QStringLiteral("ADMINN");
+
+// The window's own background colour, taken the first time a background is
+// loaded; a stored colour of 0 keeps the one in force.
+bool g_designColourTaken = false;
+QColor g_designColour;
+
+QString ProgramSuffix()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// A colour as the settings file stores it: 0x00BBGGRR.
+QColor ColourFromStored(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int ColourToStored(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+using TCommand = void (TfmMainLadu::*)();
+
+const QHash<QString, TCommand> &Commands()
+{
+    static const QHash<QString, TCommand> commands = {
+        { QStringLiteral("Valifirma1Click"), &TfmMainLadu::Valifirma1Click },
+        { QStringLiteral("Vlju1Click"), &TfmMainLadu::Vlju1Click },
+        { QStringLiteral("Vlj1Click"), &TfmMainLadu::Vlj1Click },
+        { QStringLiteral("Eelistused1Click"), &TfmMainLadu::Eelistused1Click },
+        { QStringLiteral("mnuAboutInfo1Click"), &TfmMainLadu::mnuAboutInfo1Click },
+        { QStringLiteral("Loendadokmendiread1Click"), &TfmMainLadu::Loendadokmendiread1Click },
+        { QStringLiteral("Krvuti1Click"), &TfmMainLadu::Krvuti1Click },
+        { QStringLiteral("mnuAknadKohakutiClick"), &TfmMainLadu::mnuAknadKohakutiClick },
+        { QStringLiteral("Hunnikusse1Click"), &TfmMainLadu::Hunnikusse1Click },
+        { QStringLiteral("Sulgekik1Click"), &TfmMainLadu::Sulgekik1Click },
+        { QStringLiteral("Partnerid1Click"), &TfmMainLadu::Partnerid1Click },
+        { QStringLiteral("Pangad1Click"), &TfmMainLadu::Pangad1Click },
+        { QStringLiteral("Pangakontod1Click"), &TfmMainLadu::Pangakontod1Click },
+        { QStringLiteral("Firmaandmed1Click"), &TfmMainLadu::Firmaandmed1Click },
+        { QStringLiteral("Omafirmagaseotudpartnerid1Click"), &TfmMainLadu::Omafirmagaseotudpartnerid1Click },
+        { QStringLiteral("Kibemaksumrad1Click"), &TfmMainLadu::Kibemaksumrad1Click },
+        { QStringLiteral("Tegevusalaklassifikaatorid1Click"),
+            &TfmMainLadu::Tegevusalaklassifikaatorid1Click },
+        { QStringLiteral("EMTAKklassifikaatorid1Click"), &TfmMainLadu::EMTAKklassifikaatorid1Click },
+        { QStringLiteral("Objektiklassifikaatorid1Click"), &TfmMainLadu::Objektiklassifikaatorid1Click },
+        { QStringLiteral("LaduProjektidClick"), &TfmMainLadu::LaduProjektidClick },
+        { QStringLiteral("LaduLepingudClick"), &TfmMainLadu::LaduLepingudClick },
+        { QStringLiteral("Partneritegrupid1Click"), &TfmMainLadu::Partneritegrupid1Click },
+        { QStringLiteral("miKontaktIsikudClick"), &TfmMainLadu::miKontaktIsikudClick },
+        { QStringLiteral("mnuVolaSeisundidClick"), &TfmMainLadu::mnuVolaSeisundidClick },
+        { QStringLiteral("Seaded1Click"), &TfmMainLadu::Seaded1Click },
+    };
+    return commands;
+}
+
+// Marks the window's own entries of the window list, below its commands.
+const char *const kChildEntry = "mdiChildEntry";
+
+// The MDI client area: paints the background picture in the position the
+// preferences chose; without a picture the area's own brush does it.
+class TLaduMdiArea : public QMdiArea
+{
+public:
+    explicit TLaduMdiArea(TfmMainLadu *owner)
+        : QMdiArea(owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPixmap &picture = m_owner->FBackgroundPicture;
+        if (picture.isNull()) {
+            QMdiArea::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        const int width = area.width(), height = area.height();
+        switch (m_owner->FBackgroundPosition) {
+        case 2: {
+            // Covers the area with the picture's proportions kept; the
+            // overflow falls beyond the right or the bottom edge.
+            QRect target = area;
+            if (width > 0 && height > 0 && picture.width() > 0 && picture.height() > 0) {
+                const double ratio = double(picture.width()) / picture.height();
+                if (ratio > double(width) / height)
+                    target.setWidth(int(height * ratio));
+                else if (ratio < double(width) / height)
+                    target.setHeight(int(width / ratio));
+            }
+            painter.drawPixmap(target, picture);
+            break;
+        }
+        case 1:
+            for (int top = area.top(); top <= area.bottom(); top += picture.height())
+                for (int left = area.left(); left <= area.right(); left += picture.width())
+                    painter.drawPixmap(left, top, picture);
+            break;
+        default: {
+            const QRect pictureRect(QPoint(area.left() + (width - picture.width()) / 2,
+                                        area.top() + (height - picture.height()) / 2),
+                picture.size());
+            for (const QRect &r : QRegion(area).subtracted(QRegion(pictureRect)))
+                painter.fillRect(r, background());
+            painter.drawPixmap(pictureRect.topLeft(), picture);
+            break;
+        }
+        }
+    }
+
+private:
+    TfmMainLadu *m_owner;
+};
+
+// The application's message hook: the mouse wheel goes to the control
+// under the pointer; a minimised modal window comes back when the program
+// is activated, or the program would stay locked behind it.
+class TLaduHooks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+            bool handled = false;
+            RouteMouseWheel(event, handled);
+            return handled;
+        }
+        if (event->type() == QEvent::ApplicationStateChange && watched == qApp
+            && QGuiApplication::applicationState() == Qt::ApplicationActive)
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
+                modal->showNormal();
+        return false;
+    }
+};
+
+bool IsPrintPreview(const QWidget *form)
+{
+    return form->inherits("QPrintPreviewDialog") || form->property("PrintPreview").toBool();
+}
+
+} // namespace
+
+TfmMainLadu::TfmMainLadu(QWidget *owner)
+    : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("fmMainLadu"));
+    setWindowTitle(QStringLiteral("Tolvar2 Ladu"));
+    fmMainLadu = this;
+
+    MdiArea = new TLaduMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(MdiArea);
+
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(bar);
+    for (int i = 0; i < 3; ++i) {
+        StatusPanel[i] = new QLabel(bar);
+        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        bar->addWidget(StatusPanel[i], i == 2 ? 1 : 0);
+    }
+    StatusPanel[0]->setMinimumWidth(200);
+
+    SetDesktopFontSetting(true);
+    SetDesktopFont(this);
+    FBackgroundPosition = 2;
+    LoadBackground();
+
+    // Built on the application's title; a window made before any title was
+    // set keeps its own caption.
+    FBaseTitle = ui::applicationTitle();
+    if (FBaseTitle.isEmpty()) FBaseTitle = windowTitle();
+    setWindowTitle(FBaseTitle);
+
+    m_hooks = new TLaduHooks(this);
+    qApp->installEventFilter(m_hooks);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMainLadu::OnActiveFormChange);
+    // The preferences compare a typed colour with the one the window shows.
+    TfmEelistused::MainWindowColor = [this] { return MdiArea->background().color(); };
+
+    m_messenger = TMessageSenderKelTs::Instance();
+    if (m_messenger) {
+        QPointer<TfmMainLadu> self(this);
+        m_messenger->SetReceiveHandler(
+            [self](const QString &program, const QString &company, const QString &text) {
+                if (self) self->OnLinkReceived(program, company, text);
+            });
+    }
+
+    CreateMenus();
+    ShowMenu(AlgMenu);
+
+    resize(1024, 700);
+    LoadMainWindowPlacement(this);
+}
+
+TfmMainLadu::~TfmMainLadu()
+{
+    if (m_messenger) m_messenger->SetReceiveHandler({});
+    qApp->removeEventFilter(m_hooks);
+    TfmEelistused::MainWindowColor = nullptr;
+    if (fmMainLadu == this) fmMainLadu = nullptr;
+}
+
+void TfmMainLadu::OnActiveFormChange()
+{
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active) active = QApplication::activeWindow();
+    if (active && !IsPrintPreview(active)) SetDesktopFont(active);
+}
+
+void TfmMainLadu::SetStatusText(int panel, const QString &text)
+{
+    StatusPanel[panel]->setText(text);
+}
+
+QString TfmMainLadu::StatusText(int panel) const
+{
+    return StatusPanel[panel]->text();
+}
+
+QAction *TfmMainLadu::Item(const QString &name) const
+{
+    QAction *item = m_items.value(name);
+    if (!item) throw EAppError(QStringLiteral("Menüüs pole käsku '%1'").arg(name));
+    return item;
+}
+
+bool TfmMainLadu::RunsHandler(const QString &handler)
+{
+    return Commands().contains(handler);
+}
+
+void TfmMainLadu::CreateMenus()
+{
+    const auto start = LaduStartMenuTable();
+    const auto company = LaduCompanyMenuTable();
+    const auto picture = LaduPictureMenuTable();
+    BuildMenu(AlgMenu, QStringLiteral("AlgMenu"), start.data(), start.size());
+    BuildMenu(MainMenu1, QStringLiteral("MainMenu1"), company.data(), company.size());
+    BuildMenu(
+        MainMenuDovavIvizarize, QStringLiteral("MainMenuDovavIvizarize"), picture.data(), picture.size());
+    if (QMenu *windows = Item(QStringLiteral("Aknad1"))->menu())
+        connect(windows, &QMenu::aboutToShow, this, &TfmMainLadu::FillWindowList);
+}
+
+void TfmMainLadu::BuildMenu(TLaduMainMenu &menu, const QString &name, const TLaduMenuItem *rows, size_t count)
+{
+    menu.Name = name;
+    // The open submenu of each level while the rows are read.
+    QList<QMenu *> parents;
+    for (size_t i = 0; i < count; ++i) {
+        const TLaduMenuItem &row = rows[i];
+        const QString itemName = QString::fromUtf8(row.Name);
+        const QString handler = QString::fromUtf8(row.Handler);
+        QAction *item = nullptr;
+        QMenu *submenu = nullptr;
+        if (row.Flags & lmSubmenu) {
+            submenu = new QMenu(QString::fromUtf8(row.Caption), this);
+            submenu->setObjectName(itemName);
+            item = submenu->menuAction();
+        } else {
+            item = new QAction(QString::fromUtf8(row.Caption), this);
+            if (row.Flags & lmSeparator) item->setSeparator(true);
+        }
+        item->setObjectName(itemName);
+        item->setProperty("menuGroup", row.Group);
+        if (*row.Shortcut) item->setShortcut(QKeySequence(QString::fromUtf8(row.Shortcut)));
+        // A command works when the window runs its handler; the others stay
+        // in their place, disabled, so that the menu shows what is to come.
+        bool works = !(row.Flags & lmDisabled);
+        if (!(row.Flags & (lmSubmenu | lmSeparator))) {
+            const auto command = Commands().constFind(handler);
+            works = works && command != Commands().constEnd();
+            if (works)
+                connect(item, &QAction::triggered, this, [this, method = *command] {
+                    try {
+                        (this->*method)();
+                    } catch (...) {
+                        ui::showCurrentException();
+                    }
+                });
+        }
+        item->setData(works);
+        item->setEnabled(works);
+        item->setVisible(!(row.Flags & lmHidden));
+        m_items.insert(itemName, item);
+
+        parents.resize(row.Level);
+        if (row.Level == 0)
+            menu.TopItems << item;
+        else
+            parents[row.Level - 1]->addAction(item);
+        if (submenu) parents << submenu;
+    }
+    // An empty submenu ("Uus" before the company's kinds are read) offers
+    // nothing to choose.
+    for (QAction *item : std::as_const(m_items))
+        if (item->menu() && item->menu()->isEmpty()) {
+            item->setData(false);
+            item->setEnabled(false);
+        }
+}
+
+void TfmMainLadu::ShowMenu(TLaduMainMenu &menu)
+{
+    QMenuBar *bar = menuBar();
+    if (m_activeMenu)
+        for (QAction *top : m_activeMenu->TopItems)
+            bar->removeAction(top);
+    for (QAction *top : menu.TopItems)
+        bar->addAction(top);
+    m_activeMenu = &menu;
+}
+
+void TfmMainLadu::SetVisible(const char *name, bool visible)
+{
+    Item(QLatin1String(name))->setVisible(visible);
+}
+
+void TfmMainLadu::SetEnabled(const char *name, bool enabled)
+{
+    QAction *item = Item(QLatin1String(name));
+    item->setEnabled(enabled && item->data().toBool());
+}
+
+void TfmMainLadu::LoadBackground()
+{
+    const QString suffix = ProgramSuffix();
+    TIniFile ini(GetIniFileName());
+    if (!g_designColourTaken) {
+        g_designColour = MdiArea->background().color();
+        g_designColourTaken = true;
+    }
+    const int colour = ini.ReadInteger(
+        QStringLiteral("PREFERENCES"), QStringLiteral("BkColor_") + suffix, ColourToStored(g_designColour));
+    if (colour != 0) MdiArea->setBackground(ColourFromStored(colour));
+
+    const QString file
+        = ini.ReadString(QStringLiteral("PREFERENCES"), QStringLiteral("BkImageFile_") + suffix, QString());
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        QPixmap picture;
+        if (picture.load(file))
+            FBackgroundPicture = picture;
+        else
+            ui::ShowError(QStringLiteral("Taustapilti '%1' ei õnnestunud laadida").arg(file));
+        FBackgroundPosition = ini.ReadInteger(
+            QStringLiteral("PREFERENCES"), QStringLiteral("BkImagePosition_") + suffix, FBackgroundPosition);
+    } else {
+        FBackgroundPicture = QPixmap();
+    }
+    MdiArea->viewport()->update();
+}
+
+bool TfmMainLadu::CloseAllChildren()
+{
+    const QList<QMdiSubWindow *> children = MdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (int i = int(children.size()) - 1; i >= 0; --i)
+        children[i]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return MdiArea->subWindowList().isEmpty();
+}
+
+bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm) return false;
+    bool connectedHere = false;
+    if (!dm->dbMainData.Connected()) {
+        dm->dbMainData.Connect();
+        connectedHere = true;
+    }
+    QString roleName;
+    {
+        TfmValiFirma chooser(this);
+        if (chooser.SelectCompany(code, autoChoose)) {
+            TMyHourGlassSQL wait;
+            FReadOnly = chooser.ResultLugeja != 0;
+            roleName = chooser.ResultRoleName.trimmed();
+            dm->OpenCompany(chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
+        }
+    }
+    if (connectedHere) dm->dbMainData.Disconnect();
+    if (!dm->dbFirma.Connected()) return false;
+
+    SetStatusText(1, dm->Company.FIR_KOGUNIMI);
+    const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
+        + QStringLiteral(" :: ") + FBaseTitle;
+    ui::setApplicationTitle(title);
+    setWindowTitle(title);
+
+    FCompanyRole = roleName;
+    FArticlesReadOnly = FReadOnly;
+    FPictureRole = roleName == kPictureRole;
+    if (FPictureRole) {
+        FReadOnly = true;
+        FArticlesReadOnly = false;
+    }
+    SetMainMenu();
+    if (fmEelistused) fmEelistused->LoadSettings();
+    ApplyCompanySwitches();
+    if (m_messenger) m_messenger->SetCompany(dm->CompanyCode.trimmed());
+    // The master data follow the company; in the picture-maintenance role a
+    // failure there keeps the articles usable.
+    if (dmLaduMainData) {
+        try {
+            dmLaduMainData->CompanyOpened();
+        } catch (...) {
+            if (!FPictureRole) throw;
+        }
+    }
+    return true;
+}
+
+void TfmMainLadu::SetMainMenu()
+{
+    if (FPictureRole) {
+        ShowMenu(MainMenuDovavIvizarize);
+        return;
+    }
+    ShowMenu(MainMenu1);
+    SetEnabled("Dokument1", !FReadOnly);
+}
+
+void TfmMainLadu::ApplyCompanySwitches()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    const bool admin = FCompanyRole == kAdminRole;
+    for (const char *name : { "miReskontrad", "mnuReskontraAruanded", "mnuPvvImpVaheTabel", "mnuSepReskAfter",
+             "mnuLResMkLiigid", "mnuTrykiVormLResVolaMeenutusKirjale" })
+        SetVisible(name, dm->UsesSubledger);
+    SetVisible("mnuOtseKorraldused", dm->DirectDebitAllowed);
+    SetEnabled("mnuOtseKorraldused", !FReadOnly);
+    SetVisible("mnuKauplusteKassad", dm->HasCashRegisters);
+    SetEnabled("mnuKauplusteKassad", !FReadOnly);
+    for (const char *name :
+        { "mnuTehinguliigidJaKonteeringud", "mnuAruandeKirjeldused", "mnuMuudLaoTrykivormid" })
+        SetVisible(name, admin);
+    const bool balances = admin && dm->UsesInvoiceBalances;
+    SetVisible("mnuLDokSaldoArvutus", balances);
+    SetVisible("msepDisainiAsjadAfter", admin || balances);
+    const bool cleaning = admin && dm->DocumentCleanupAllowed;
+    SetVisible("mnuPuhastaDok", cleaning);
+    SetVisible("mnuHooldus", cleaning);
+    for (const char *name : { "mnuPerioodideLukustamine", "mnuTooProtsess", "mnuEArveteImport" })
+        SetEnabled(name, !FReadOnly);
+    const bool webShop = dm->WebShopEnabled && dm->HasWebShopOrders;
+    for (const char *name : { "mnuVeebiPoeMakseViisid", "mnuVeebiPoeTehinguLiigid", "mnuVeebiPoeTellimused",
+             "mSepVeebiPoeTellimusedAfter" })
+        SetVisible(name, webShop);
+    SetVisible("miKontaktIsikud", !dm->ContactsArePartners);
+}
+
+void TfmMainLadu::CloseCompanyState()
+{
+    dmTolvarMainData->CloseCompany();
+    if (m_messenger) m_messenger->SetCompany(QString());
+    FReadOnly = FArticlesReadOnly = FPictureRole = false;
+    FCompanyRole.clear();
+    ShowMenu(AlgMenu);
+    SetStatusText(1, QStringLiteral("firma pole aktiivne"));
+    setWindowTitle(FBaseTitle);
+    ui::setApplicationTitle(FBaseTitle);
+}
+
+void TfmMainLadu::Valifirma1Click()
+{
+    if (!CloseAllChildren()) return;
+    CloseCompanyState();
+    SelectCompany(QString(), false);
+}
+
+void TfmMainLadu::OnLinkReceived(
+    const QString &senderProgram, const QString &senderCompany, const QString &link)
+{
+    FLinkSenderProgram = senderProgram;
+    FLinkSenderCompany = senderCompany;
+    FPendingLink = link;
+    // The link is acted on once the message that brought it is done.
+    QTimer::singleShot(0, this, [this] { RunIdlePass(); });
+}
+
+void TfmMainLadu::RunIdlePass()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm) return;
+    try {
+        if (!FPendingLink.isEmpty()) {
+            m_companyChoiceTried = true;
+            // Waits for the common database, as after the sign-in.
+            if (!dm->dbMainData.Connected()) return;
+            const QString link = FPendingLink;
+            FPendingLink.clear();
+            QString program, company, command, params;
+            bool hadScheme = false;
+            if (!ParseLinkText(link, program, company, command, params, hadScheme)) return;
+            if (m_messenger && m_messenger->Company().isEmpty()) SelectCompany(company, true);
+            if (!m_messenger || m_messenger->Company().compare(company.trimmed(), Qt::CaseInsensitive) != 0)
+                return;
+            QStringList list;
+            LinkTextToParams(params, list);
+            ExecuteLink(command, list);
+            return;
+        }
+        if (!m_companyChoiceTried && dm->AllowedCompanyCount == 1 && dm->dbMainData.Connected()
+            && !dm->dbFirma.Connected()) {
+            m_companyChoiceTried = true;
+            SelectCompany(QString(), true);
+        }
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+void TfmMainLadu::ExecuteLink(const QString &command, const QStringList &params)
+{
+    // The document and report commands come with their windows; until then
+    // every command is answered as an unknown one.
+    // The list as text: every line followed by a line break.
+    QString text;
+    for (const QString &line : params)
+        text += line + QLatin1Char('\n');
+    ui::ShowMessage(QStringLiteral("TS: Message: ") + command + QLatin1Char('?') + text);
+}
+
+void TfmMainLadu::Vlju1Click()
+{
+    close();
+}
+
+void TfmMainLadu::Vlj1Click()
+{
+    close();
+}
+
+void TfmMainLadu::closeEvent(QCloseEvent *event)
+{
+    if (!ui::AskYesNo(QStringLiteral("Kas soovid töö lõpetada? "))) {
+        event->ignore();
+        return;
+    }
+    SaveMainWindowPlacement(this);
+    event->accept();
+}
+
+void TfmMainLadu::Eelistused1Click()
+{
+    if (!fmEelistused) return;
+    if (!fmEelistused->Execute()) return;
+    if (fmEelistused->BackgroundChanged) {
+        fmEelistused->BackgroundChanged = false;
+        LoadBackground();
+    }
+    if (fmEelistused->cbUseDesktopFont
+        && fmEelistused->cbUseDesktopFont->isChecked() != DesktopFontSetting()) {
+        SetDesktopFontSetting(true);
+        SetDesktopFont(this);
+    }
+}
+
+void TfmMainLadu::mnuAboutInfo1Click()
+{
+    TAboutBox box(nullptr);
+    ui::execModal(&box);
+}
+
+void TfmMainLadu::Loendadokmendiread1Click()
+{
+    if (!dmMainData) return;
+    int thisMonth = 0, lastMonth = 0, earlier = 0;
+    {
+        TMyHourGlassSQL wait;
+        dmMainData->UsageStats->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
+    }
+    ui::ShowMessage(LaduDocumentCountText(thisMonth, lastMonth, earlier));
+}
+
+void TfmMainLadu::Krvuti1Click()
+{
+    MdiArea->tileSubWindows();
+}
+
+void TfmMainLadu::mnuAknadKohakutiClick()
+{
+    // One above the other: the children share the height.
+    QList<QMdiSubWindow *> children;
+    for (QMdiSubWindow *child : MdiArea->subWindowList())
+        if (child->isVisible() && !child->isMinimized()) children << child;
+    if (children.isEmpty()) return;
+    const QRect area = MdiArea->viewport()->rect();
+    const int h = area.height() / int(children.size());
+    for (int i = 0; i < int(children.size()); ++i) {
+        children[i]->showNormal();
+        children[i]->setGeometry(area.left(), area.top() + i * h, area.width(), h);
+    }
+}
+
+void TfmMainLadu::Hunnikusse1Click()
+{
+    MdiArea->cascadeSubWindows();
+}
+
+void TfmMainLadu::Sulgekik1Click()
+{
+    CloseAllChildren();
+}
+
+void TfmMainLadu::FillWindowList()
+{
+    QMenu *menu = Item(QStringLiteral("Aknad1"))->menu();
+    for (QAction *action : menu->actions())
+        if (action->property(kChildEntry).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    const QList<QMdiSubWindow *> children = MdiArea->subWindowList();
+    if (children.isEmpty()) return;
+    menu->addSeparator()->setProperty(kChildEntry, true);
+    int number = 0;
+    for (QMdiSubWindow *child : children) {
+        QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
+        entry->setProperty(kChildEntry, true);
+        entry->setCheckable(true);
+        entry->setChecked(child == MdiArea->activeSubWindow());
+        QPointer<QMdiSubWindow> target(child);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target) MdiArea->setActiveSubWindow(target);
+        });
+    }
+}
+
+// --- registers of the shared code ---------------------------------------------
+
+namespace
+{
+
+// A register list over the base-data transaction in register mode, searched
+// at once, shown modally and freed.
+void ShowRegister(int readOnly, const std::function<TfmListTransBaas *()> &make)
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    ShowListForm(make, &dm->trBaasAndmed, true, readOnly, true, true);
+}
+
+} // namespace
+
+int TfmMainLadu::AdminOrOwnReadOnly() const
+{
+    if (FCompanyRole != kAdminRole && !(dmTolvarMainData && dmTolvarMainData->UserIsOwnEmployee)) return 1;
+    return FReadOnly ? 1 : 0;
+}
+
+void TfmMainLadu::Partnerid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmPartneridList(nullptr); });
+}
+
+void TfmMainLadu::Pangad1Click()
+{
+    ShowRegister(FCompanyRole == kAdminRole ? 0 : 1, [] { return new TfmPangad(nullptr); });
+}
+
+void TfmMainLadu::Pangakontod1Click()
+{
+    registers::ShowFirPangaKontod(this, AdminOrOwnReadOnly());
+}
+
+void TfmMainLadu::Firmaandmed1Click()
+{
+    registers::ShowAktiivneFirma(this, [this] { Pangakontod1Click(); });
+}
+
+void TfmMainLadu::Omafirmagaseotudpartnerid1Click()
+{
+    ShowRegister(FReadOnly ? 1 : AdminOrOwnReadOnly(), [] { return new TfmSeotudPartnList(nullptr); });
+}
+
+void TfmMainLadu::Kibemaksumrad1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmKMMaaradList(nullptr); });
+}
+
+void TfmMainLadu::Tegevusalaklassifikaatorid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmFirTegevusalad(nullptr); });
+}
+
+void TfmMainLadu::EMTAKklassifikaatorid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmFirEMTAKID(nullptr); });
+}
+
+void TfmMainLadu::Objektiklassifikaatorid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmObjKlList(nullptr); });
+}
+
+void TfmMainLadu::LaduProjektidClick()
+{
+    ShowRegister(FReadOnly, [] { return new TfmProjektidList(nullptr); });
+}
+
+void TfmMainLadu::LaduLepingudClick()
+{
+    ShowRegister(FReadOnly, [] { return new TfmLepingudList(nullptr); });
+}
+
+void TfmMainLadu::Partneritegrupid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmPartGrupList(nullptr); });
+}
+
+void TfmMainLadu::miKontaktIsikudClick()
+{
+    // Where contact persons are partners, the partner register keeps them.
+    if (dmTolvarMainData && dmTolvarMainData->ContactsArePartners) return;
+    ShowRegister(FReadOnly, [] { return new TfmKontaktisikudList(nullptr); });
+}
+
+void TfmMainLadu::mnuVolaSeisundidClick()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected() || !dmLaduMainData) return;
+    ShowListForm(
+        [] { return new TfmVolaSeisundid(nullptr); }, &dmLaduMainData->trLResMk, true, FReadOnly, true, true);
+}
+
+void TfmMainLadu::Seaded1Click()
+{
+    TdmTolvarMainData *dm = dmTolvarMainData;
+    if (!dm || !dm->dbFirma.Connected()) return;
+    const bool admin = FCompanyRole == kAdminRole;
+    TfmSetupParams form(this, &dm->dbFirma, !admin);
+    // The access phrases of the outside services are the company's keys:
+    // only its administrators change them, and nobody sees them.
+    form.SetSecretParams({ QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kOperatorAuth),
+                             QLatin1String(registers::kAriregPasswordParam) },
+        admin);
+    ui::execModal(&form);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class TMessageSenderKelTs;
+
+// One of the warehouse main window's three main menus: its top-level entries
+// in menu order. The entries belong to the window, so switching menus never
+// deletes one.
+struct TLaduMainMenu {
+    QString Name; // "AlgMenu", "MainMenu1", "MainMenuDovavIvizarize"
+    QList<QAction *> TopItems;
+};
+
+// The main window of the warehouse program: an MDI frame with the menu
+// before a company is open, the full warehouse menu and the menu of the
+// picture-maintenance role; it chooses and closes the company, switches the
+// menus by the company's settings and the user's role, paints its
+// background and takes links from the suite's other programs.
+class TfmMainLadu : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Needs no database connection: it is made before the sign-in.
+    explicit TfmMainLadu(QWidget *owner = nullptr);
+    ~TfmMainLadu() override;
+
+    QMdiArea *MdiArea = nullptr;
+    // [0] the signed-in user, [1] the open company, [2] stays empty.
+    QLabel *StatusPanel[3] = {};
+    void SetStatusText(int panel, const QString &text);
+    QString StatusText(int panel) const;
+
+    TLaduMainMenu AlgMenu, MainMenu1, MainMenuDovavIvizarize;
+    const TLaduMainMenu *ActiveMainMenu() const { return m_activeMenu; }
+    // The item of that name in any of the three menus; raises EAppError when
+    // there is none.
+    QAction *Item(const QString &name) const;
+    // Whether the window runs the handler's command; an item whose command
+    // does not run stays disabled whatever the company allows.
+    static bool RunsHandler(const QString &handler);
+
+    // The application title at construction; captions are built on it.
+    QString FBaseTitle;
+    bool FReadOnly = false;
+    bool FArticlesReadOnly = false;
+    bool FPictureRole = false;
+    QString FCompanyRole;
+    QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
+    int FBackgroundPosition = 2;
+    QPixmap FBackgroundPicture;
+
+    void LoadBackground();
+    bool CloseAllChildren();
+    bool SelectCompany(const QString &code, bool autoChoose);
+    void SetMainMenu();
+    // Shows and enables the items of the full menu by the open company's
+    // settings, the role and the read-only flag.
+    void ApplyCompanySwitches();
+    // The idle work: a pending link, else the one company a user may open.
+    void RunIdlePass();
+    void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
+    void ExecuteLink(const QString &command, const QStringList &params);
+    // The desktop-font setting follows the window that becomes active.
+    void OnActiveFormChange();
+
+    // --- commands
+    void Valifirma1Click();
+    void Vlju1Click();
+    void Vlj1Click();
+    void Eelistused1Click();
+    void mnuAboutInfo1Click();
+    void Loendadokmendiread1Click();
+    void Krvuti1Click();
+    void mnuAknadKohakutiClick();
+    void Hunnikusse1Click();
+    void Sulgekik1Click();
+    void Partnerid1Click();
+    void Pangad1Click();
+    void Pangakontod1Click();
+    void Firmaandmed1Click();
+    void Omafirmagaseotudpartnerid1Click();
+    void Kibemaksumrad1Click();
+    void Tegevusalaklassifikaatorid1Click();
+    void EMTAKklassifikaatorid1Click();
+    void Objektiklassifikaatorid1Click();
+    void LaduProjektidClick();
+    void LaduLepingudClick();
+    void Partneritegrupid1Click();
+    void miKontaktIsikudClick();
+    void mnuVolaSeisundidClick();
+    // "Seaded": the company's setup parameters, read-only unless the role
+    // is "ADMINN"; secrets stay masked.
+    void Seaded1Click();
+
+    // The read-only level a register opens with: forced on for a user who
+    // is neither the company's "ADMINN" nor its own employee.
+    int AdminOrOwnReadOnly() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateMenus();
+    void BuildMenu(TLaduMainMenu &menu, const QString &name, const struct TLaduMenuItem *rows, size_t count);
+    void ShowMenu(TLaduMainMenu &menu);
+    void SetVisible(const char *name, bool visible);
+    void SetEnabled(const char *name, bool enabled);
+    void FillWindowList();
+    void CloseCompanyState();
+
+    QHash<QString, QAction *> m_items;
+    const TLaduMainMenu *m_activeMenu = nullptr;
+    QPointer<TMessageSenderKelTs> m_messenger;
+    QObject *m_hooks = nullptr;
+    bool m_companyChoiceTried = false;
+};
+
+extern TfmMainLadu *fmMainLadu;

@@ -1,0 +1,80 @@
+#include "warehouse/mainwin/norvicstart.h"
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/passworddialog.h"
+#include "common/dbcore/updatecheck.h"
+#include "common/dbcore/versionhistory.h"
+#include "common/registers/programmodules.h"
+#include "common/shell/errortexts.h"
+#include "common/shell/linkmessenger.h"
+#include "common/shell/mailer.h"
+#include "common/shell/smallwindows.h"
+#include "platform/ui/estoniantexts.h"
+#include "platform/ui/quitsignals.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/mainwin/fmainladu.h"
+
+#include <QApplication>
+#include <QTimer>
+
+TNorvicProgram::TNorvicProgram() = default;
+
+TNorvicProgram::~TNorvicProgram()
+{
+    // The later modules use the main data module and the window; the main
+    // data module goes before the window, as after a failed sign-in.
+    Modules.reset();
+    Preferences.reset();
+    MainData.reset();
+    Main.reset();
+    Messenger.reset();
+}
+
+std::unique_ptr<TNorvicProgram> StartNorvic()
+{
+    // Errors of the database layer reach the user in the program's words
+    // from the first box on.
+    InstallErrorTexts();
+    ui::InstallEstonianTexts(*QCoreApplication::instance());
+    ui::setApplicationTitle(QStringLiteral("Tolvar Ladu"));
+    SetVersionHistoryShower(&ShowVersionHistory);
+    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
+    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
+
+    auto program = std::make_unique<TNorvicProgram>();
+    // The window answers links from its first moment on.
+    program->Messenger = std::make_unique<TMessageSenderKelTs>();
+    program->Main = std::make_unique<TfmMainLadu>();
+    program->MainData = std::make_unique<TdmTolvarMainData>();
+    dmTolvarMainData = program->MainData.get();
+    if (!ExecuteSignIn(*program->MainData, program->Main.get()) || ui::QuitRequested()) return nullptr;
+
+    TdmTolvarMainData &dm = *program->MainData;
+    program->Main->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
+    program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
+    program->Preferences->hide();
+    program->Modules = registers::MakeProgramModules(dm);
+    // A user of one company gets it on the first idle moment.
+    QTimer::singleShot(0, program->Main.get(), [main = program->Main.get()] { main->RunIdlePass(); });
+    return program;
+}
+
+int NorvicMain(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // SIGTERM and SIGINT end the program through its normal quit path.
+    ui::QuitOnSignals();
+    app.setApplicationName(QStringLiteral("Tolvar Ladu"));
+    // Attachment copies that a mail program of an earlier run has long taken.
+    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
+    try {
+        auto program = StartNorvic();
+        if (!program) return 0;
+        program->Main->show();
+        app.exec();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+    return 0;
+}
