@@ -26,6 +26,8 @@
 #include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/ladumenus.h"
+#include "warehouse/mainwin/todolistdata.h"
+#include "warehouse/mainwin/todolistwin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +106,7 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("miKontaktIsikudClick"), &TfmMainLadu::miKontaktIsikudClick },
         { QStringLiteral("mnuVolaSeisundidClick"), &TfmMainLadu::mnuVolaSeisundidClick },
         { QStringLiteral("Seaded1Click"), &TfmMainLadu::Seaded1Click },
+        { QStringLiteral("mnuTodoListClick"), &TfmMainLadu::mnuTodoListClick },
     };
     return commands;
 }
@@ -515,6 +518,8 @@ void TfmMainLadu::ApplyCompanySwitches()
 
 void TfmMainLadu::CloseCompanyState()
 {
+    // The task list's transaction is on the company's database.
+    warehouse::FreeTodoListModule();
     dmTolvarMainData->CloseCompany();
     if (m_messenger) m_messenger->SetCompany(QString());
     FReadOnly = FArticlesReadOnly = FPictureRole = false;
@@ -711,6 +716,11 @@ int TfmMainLadu::AdminOrOwnReadOnly() const
 {
     if (FCompanyRole != kAdminRole && !(dmTolvarMainData && dmTolvarMainData->UserIsOwnEmployee)) return 1;
     return FReadOnly ? 1 : 0;
+}
+
+void TfmMainLadu::mnuTodoListClick()
+{
+    warehouse::ShowTodoList(MdiArea);
 }
 
 void TfmMainLadu::Partnerid1Click()

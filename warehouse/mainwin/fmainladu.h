@@ -94,6 +94,7 @@ public:
     void Objektiklassifikaatorid1Click();
     void LaduProjektidClick();
     void LaduLepingudClick();
+    void mnuTodoListClick();
     void Partneritegrupid1Click();
     void miKontaktIsikudClick();
     void mnuVolaSeisundidClick();

@@ -5,6 +5,10 @@
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/updatecheck.h"
 #include "common/dbcore/versionhistory.h"
+#include "common/exchange/exportmodules.h"
+#include "common/infolinks/tsdata.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/registers/choosers.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/linkmessenger.h"
@@ -13,6 +17,7 @@
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 #include <QApplication>
@@ -24,12 +29,46 @@ TNorvicProgram::~TNorvicProgram()
 {
     // The later modules use the main data module and the window; the main
     // data module goes before the window, as after a failed sign-in.
+    registers::SetCompanyReadOnlySource({});
     Modules.reset();
     Preferences.reset();
     MainData.reset();
     Main.reset();
     Messenger.reset();
 }
+
+namespace
+{
+
+// Norvic's modules above the main data module: the master data module
+// first, since the warehouse finder reads its caches, the finder in the
+// shared finder's place, the information links; they go in the opposite
+// order.
+class TNorvicModules : public QObject
+{
+public:
+    explicit TNorvicModules(TdmTolvarMainData &mainData)
+        : m_masterData(std::make_unique<TdmLaduMainData>(mainData))
+        , m_finder(std::make_unique<TdmOtsijaLadu>(mainData, *m_masterData))
+        , m_infoLinks(std::make_unique<TdmTsData>(mainData))
+    {
+        registers::InstallRegisterWindows();
+        InstallTxtExportModules();
+    }
+    ~TNorvicModules() override
+    {
+        m_infoLinks.reset();
+        m_finder.reset();
+        m_masterData.reset();
+    }
+
+private:
+    std::unique_ptr<TdmLaduMainData> m_masterData;
+    std::unique_ptr<TdmOtsijaLadu> m_finder;
+    std::unique_ptr<TdmTsData> m_infoLinks;
+};
+
+} // namespace
 
 std::unique_ptr<TNorvicProgram> StartNorvic()
 {
@@ -54,7 +93,8 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
     program->Main->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
     program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
     program->Preferences->hide();
-    program->Modules = registers::MakeProgramModules(dm);
+    program->Modules = std::make_unique<TNorvicModules>(dm);
+    registers::SetCompanyReadOnlySource([main = program->Main.get()] { return main->FReadOnly ? 1 : 0; });
     // A user of one company gets it on the first idle moment.
     QTimer::singleShot(0, program->Main.get(), [main = program->Main.get()] { main->RunIdlePass(); });
     return program;

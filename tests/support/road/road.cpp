@@ -746,6 +746,21 @@ void Norvic::menu(const QStringList &path)
     triggerPath(main().menuBar()->actions(), path);
 }
 
+QWidget *Norvic::activeWindow() const
+{
+    QMdiSubWindow *sub = main().MdiArea->activeSubWindow();
+    if (!sub) {
+        const auto all = main().MdiArea->subWindowList(QMdiArea::StackingOrder);
+        if (!all.isEmpty()) sub = all.last();
+    }
+    return sub ? sub->widget() : nullptr;
+}
+
+QList<QVariantList> Norvic::companyRows(const QString &sql) const
+{
+    return companytest::committedRows(*dmTolvarMainData, sql);
+}
+
 bool Norvic::close()
 {
     const bool closed = main().close();

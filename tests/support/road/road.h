@@ -197,6 +197,10 @@ public:
     // missing, hidden or disabled.
     void menu(const QStringList &path);
     QAction *menuAction(const QStringList &path) const;
+    // The MDI window in front, or the topmost when none is active.
+    QWidget *activeWindow() const;
+    // Rows of the open company's database as committed, as Rastel's.
+    QList<QVariantList> companyRows(const QString &sql) const;
     // Closes the main window as the user does (its close button).
     bool close();
 

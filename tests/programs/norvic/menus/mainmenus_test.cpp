@@ -285,6 +285,7 @@ TEST_F(NorvicMenus, CommandsWithoutTheirWindowAreDisabled)
         QStringLiteral("Baasandmed/Partnerid"),
         QStringLiteral("Baasandmed/Projektid"),
         QStringLiteral("Baasandmed/Lepingud"),
+        QStringLiteral("Tööprotsess/Ülesanded"),
         QStringLiteral("Aknad/Kõrvuti"),
         QStringLiteral("Aknad/Kohakuti"),
         QStringLiteral("Aknad/Hunnikusse"),

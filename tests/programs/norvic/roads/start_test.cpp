@@ -8,6 +8,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -100,6 +101,43 @@ TEST(NorvicRoad, LinksForTheOpenCompanyRunTheirCommand)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(main.FPendingLink.isEmpty());
     EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
+}
+
+// An account manager's task: the list opened from the menus, a new task typed
+// into its form with the partner's name, which the warehouse finder turns
+// into the partner, and saved.
+TEST(NorvicRoad, ATaskIsAddedForAPartnerTypedByName)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = norvic.boxes();
+    norvic.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Ülesanded") });
+    QWidget *list = norvic.activeWindow();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Ülesanded"));
+
+    QString formTitle;
+    boxes.handle([&](QWidget &form) {
+        formTitle = form.windowTitle();
+        road::clickInto(form, QStringLiteral("Teema"));
+        road::type(QStringLiteral("Hinnapakkumine kevadeks"));
+        road::clickInto(form, QStringLiteral("Kuupäev"));
+        road::type(QStringLiteral("15.01.2026"));
+        road::clickInto(form, QStringLiteral("Partner"));
+        road::type(QStringLiteral("Põhjala Ehitus"));
+        road::press(Qt::Key_Tab);
+        road::click(form, QStringLiteral("Salvesta"));
+    });
+    road::click(*list, QStringLiteral("Lisa"));
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(formTitle, QStringLiteral("Ülesanne"));
+
+    const auto rows = norvic.companyRows(
+        QStringLiteral("SELECT T.KUUPAEV, P.NIMI FROM PART_TODO T JOIN PARTNER P ON P.PART_ID = T.PART_ID "
+                       "WHERE T.TEEMA = 'Hinnapakkumine kevadeks'"));
+    ASSERT_EQ(rows.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows[0][0].toDate(), QDate(2026, 1, 15));
+    EXPECT_EQ(rows[0][1].toString().trimmed(), QStringLiteral("Põhjala Ehitus"));
 }
 
 } // namespace norvicroad
