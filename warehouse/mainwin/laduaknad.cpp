@@ -1,5 +1,6 @@
 #include "warehouse/mainwin/laduaknad.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/periodlocks.h"
@@ -8,6 +9,7 @@
 #include "common/registers/listparts.h"
 #include "common/registers/periodlocks.h"
 #include "common/registers/registerdata.h"
+#include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -253,4 +255,12 @@ void ShowFirPerLukustLadu(QWidget *owner)
     } catch (...) {
         ui::showCurrentException();
     }
+}
+
+void InstallLaduRegisterLinks()
+{
+    registers::TRegisterLinks &links = registers::Links();
+    links.KaardiTerminalOlemas = [] { return fmEelistused && fmEelistused->KaardiTerminalOlemas(); };
+    // The person cards belong to the finance program.
+    links.NoPersonCards = true;
 }

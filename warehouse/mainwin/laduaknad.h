@@ -103,3 +103,8 @@ void ShowKaugMyykKmRegList(int readOnly);
 // module's row, still held behind the finance lock. Modal; an error while it
 // opens is shown and nothing opens.
 void ShowFirPerLukustLadu(QWidget *owner);
+
+// What the warehouse program's versions of the shared registers ask of it:
+// whether a card terminal is present (from the preferences), and that it
+// has no employee cards. Installed once at start-up.
+void InstallLaduRegisterLinks();

@@ -1,7 +1,11 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/periodlocks.h"
 #include "common/masterdata/vatrates.h"
+#include "common/registers/partneredit.h"
+#include "common/registers/partnerlist.h"
 #include "common/registers/periodlocks.h"
+#include "common/registers/registerlinks.h"
+#include "common/registers/subaccounts.h"
 #include "common/shell/editforms.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/textviewer.h"
@@ -11,6 +15,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "tests/support/testsupport.h"
+#include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/laduaknad.h"
 
 #include <QApplication>
@@ -219,6 +224,92 @@ TEST_F(LaduAknad, TextViewerShowsTheLinesAsAskedAndTheEditFormCanStayOpenAfterSa
         EXPECT_EQ(stillOpen, keepOpen);
     }
     md->Vat->quKaugMyykKmReg.Cancel();
+}
+
+TEST_F(LaduAknad, PartnerListShowsSpecialPricesAndTheIdCardButtonOnlyWhereTheyAreAvailable)
+{
+    registers::TRegisterLinks &links = registers::Links();
+    {
+        auto list = make<TfmPartneridList>(nullptr, 0, true, &dm->trBaasAndmed);
+        list->UpdateButtons();
+        EXPECT_TRUE(list->btEriHinnad->isHidden());
+        EXPECT_TRUE(list->btID->isHidden());
+    }
+
+    bool present = true;
+    QString cardCode = QStringLiteral(" 38001010000 ");
+    bool readOk = true;
+    db::Transaction *pricesTransaction = nullptr;
+    int pricesReadOnly = -1;
+    links.KaardiTerminalOlemas = [&] { return present; };
+    links.ReadIDCard = [&](QString &code, QString &name) {
+        code = cardCode;
+        name = QStringLiteral("Mari Maasikas");
+        return readOk;
+    };
+    links.PartneriEriHinnad = [&](db::Transaction *t, int readOnly) {
+        pricesTransaction = t;
+        pricesReadOnly = readOnly;
+    };
+    auto list = make<TfmPartneridList>(nullptr, 1, true, &dm->trBaasAndmed);
+    list->show();
+    list->UpdateButtons();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->btEriHinnad->isHidden());
+    EXPECT_FALSE(list->btID->isHidden());
+    const int narrow = list->edRegKmRegNr->width();
+
+    list->btID->click();
+    EXPECT_EQ(list->edRegKmRegNr->text(), QStringLiteral("38001010000"));
+    readOk = false;
+    cardCode = QStringLiteral("49002020000");
+    list->btID->click();
+    EXPECT_EQ(list->edRegKmRegNr->text(), QStringLiteral("38001010000"));
+
+    list->btEriHinnad->click();
+    EXPECT_EQ(pricesTransaction, &dm->trBaasAndmed);
+    EXPECT_EQ(pricesReadOnly, 1);
+
+    // Without the terminal the field takes the button's place.
+    present = false;
+    list->UpdateButtons();
+    QApplication::processEvents();
+    EXPECT_TRUE(list->btID->isHidden());
+    EXPECT_GT(list->edRegKmRegNr->width(), narrow);
+    list->hide();
+
+    TfmPartner card;
+    EXPECT_FALSE(card.btEriHinnad->isHidden());
+    links.PartneriEriHinnad = nullptr;
+    TfmPartner financeCard;
+    EXPECT_TRUE(financeCard.btEriHinnad->isHidden());
+    links.KaardiTerminalOlemas = nullptr;
+    links.ReadIDCard = nullptr;
+}
+
+TEST_F(LaduAknad, TheProgramsLinksFollowThePreferencesAndLeaveThePersonCardOut)
+{
+    registers::TRegisterLinks &links = registers::Links();
+    InstallLaduRegisterLinks();
+    {
+        TfmEelistusedLadu preferences;
+        preferences.cbKaardiTerminalOlemas->setChecked(false);
+        EXPECT_FALSE(links.KaardiTerminalOlemas());
+        preferences.cbKaardiTerminalOlemas->setChecked(true);
+        EXPECT_TRUE(links.KaardiTerminalOlemas());
+    }
+    EXPECT_FALSE(links.KaardiTerminalOlemas());
+
+    // "Isikukaart" asks nothing, not even in a group of no persons.
+    boxes->setStrict(true);
+    std::unique_ptr<TfmAllkontoList> list(TfmListBaas::NewList<TfmAllkontoList>(
+        nullptr, 0, QStringLiteral("Kaup"), QStringLiteral("1500"), false, &dm->trBaasAndmed));
+    boxes->clearShown();
+    list->btIsikuKaartClick();
+    EXPECT_TRUE(boxes->shown().empty());
+    boxes->setStrict(false);
+    links.KaardiTerminalOlemas = nullptr;
+    links.NoPersonCards = false;
 }
 
 } // namespace
