@@ -767,16 +767,21 @@ int TfmEelistused::GetIntSetting() const
 
 // --- OK and Cancel -------------------------------------------------------------------
 
-void TfmEelistused::accept()
+bool TfmEelistused::SavePreferenceLists()
 {
     // A number the readers cannot use is never stored.
-    if (!edPaeviExit() || !edPvvPartnNimiKordusExit()) return;
+    if (!edPaeviExit() || !edPvvPartnNimiKordusExit()) return false;
     FUserList->SaveToIni(IniSectionPreferences, GetUserSettingsFile());
     // Without an open company there is no file for the company's values:
     // the shared file would take them and the next opening would drop them.
     const QString companyFile = GetCompanySettingsFile();
     if (!companyFile.isEmpty()) FCompanyList->SaveToIni(IniSectionPreferences, companyFile);
-    QDialog::accept();
+    return true;
+}
+
+void TfmEelistused::accept()
+{
+    if (SavePreferenceLists()) QDialog::accept();
 }
 
 void TfmEelistused::enableCompanyControls()

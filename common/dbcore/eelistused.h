@@ -143,7 +143,8 @@ public:
     int GetIntSetting() const;
     // The company list again from the company file (after each company
     // opening); shows the administrators' panel for the role "ADMINN" only.
-    void LoadSettings();
+    // The warehouse program's window loads its own company values too.
+    virtual void LoadSettings();
     // Each "separately" switch of the dependent pairs enabled exactly when
     // its save switch is checked.
     void ApplyReportSwitches();
@@ -198,6 +199,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // OK's storing of both lists; false, with nothing stored, while a number
+    // edit holds what the readers cannot use.
+    bool SavePreferenceLists();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

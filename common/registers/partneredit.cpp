@@ -671,7 +671,7 @@ void TfmPartner::build()
 void TfmPartner::construct()
 {
     const TPartnerFormSwitches &s = Switches;
-    btEriHinnad->setVisible(false);
+    btEriHinnad->setVisible(bool(registers::Links().PartneriEriHinnad));
     btOseKorr->setVisible(s.DirectDebits);
     dbcbTELL_ETTEMAKSUTEADE->setVisible(s.WebShop);
     panWebUid->setVisible(s.WebAccounts);
@@ -841,6 +841,7 @@ void TfmPartner::btMarkusedClick()
 
 void TfmPartner::btEriHinnadClick()
 {
+    registers::Require(registers::Links().PartneriEriHinnad, "Erihinnad")(transaction(), ReadOnlyMode);
 }
 
 void TfmPartner::btOseKorrClick()

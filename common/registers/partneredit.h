@@ -153,7 +153,7 @@ public:
     QPushButton *btPangaKontod = nullptr; // "Pangakontod"
     QPushButton *btOseKorr = nullptr; // "Otsekorr."
     QPushButton *btMarkused = nullptr; // "Märkused"
-    QPushButton *btEriHinnad = nullptr; // "Erihinnad", hidden
+    QPushButton *btEriHinnad = nullptr; // "Erihinnad", where the special prices are installed
     QWidget *panWebUid = nullptr; // "Veebilehe kasutajakonto"
     QLabel *lblWebUid = nullptr;
     QCheckBox *cbWebUid = nullptr;

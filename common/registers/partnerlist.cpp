@@ -177,6 +177,19 @@ void TfmPartneridList::build()
     edit(lbIsikuNimi, edIsikuNimi, "IsikuNimi", "Isik:", "Firmajuhi, raamatupidaja või kontaktisiku nimi", 1,
         2);
     edit(lbRegKmRegNr, edRegKmRegNr, "RegKmRegNr", "Reg.nr:", "Reg.nr / KM.reg.nr / Isikukood", 2, 0);
+    {
+        grid->removeWidget(edRegKmRegNr);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(edRegKmRegNr, 1);
+        btID = new QPushButton(QStringLiteral("iD"), search);
+        btID->setObjectName(QStringLiteral("btID"));
+        btID->setAutoDefault(false);
+        btID->setVisible(false);
+        row->addWidget(btID);
+        grid->addLayout(row, 2, 1);
+        connect(btID, &QPushButton::clicked, this, [this] { Guarded([this] { btIDClick(); }); });
+    }
 
     lbAgent = new QLabel(_(QStringLiteral("Agent:")), search);
     lbAgent->setObjectName(QStringLiteral("lbAgent"));
@@ -227,6 +240,8 @@ void TfmPartneridList::build()
     btAllkonto = button("btAllkonto", "Allkonto", &TfmPartneridList::btAllkontoClick);
     btOseKorr = button("btOseKorr", "Otsekorrald.", &TfmPartneridList::btOseKorrClick);
     btOseKorr->setToolTip(_(QStringLiteral("Otsekorraldused")));
+    btEriHinnad = button("btEriHinnad", "Erihinnad", &TfmPartneridList::btEriHinnadClick);
+    btEriHinnad->setVisible(false);
     side->addStretch(1);
 
     btSeotudPartnerid = new QPushButton(_(QStringLiteral("Seotud partnerid")), Panel2);
@@ -478,6 +493,22 @@ void TfmPartneridList::UpdateButtons()
 {
     TfmListTransBaas::UpdateButtons();
     if (btAllkonto) btAllkonto->setEnabled(ReadOnlyMode == 0);
+    const registers::TRegisterLinks &links = registers::Links();
+    if (btEriHinnad) btEriHinnad->setVisible(bool(links.PartneriEriHinnad));
+    if (btID) btID->setVisible(links.KaardiTerminalOlemas && links.KaardiTerminalOlemas());
+}
+
+void TfmPartneridList::btEriHinnadClick()
+{
+    registers::Require(registers::Links().PartneriEriHinnad, "Erihinnad")(GetTransaction(), ReadOnlyMode);
+}
+
+void TfmPartneridList::btIDClick()
+{
+    QString code;
+    QString name;
+    const auto &read = registers::Require(registers::Links().ReadIDCard, "ID-kaardi lugemine");
+    if (read(code, name) && !code.trimmed().isEmpty()) edRegKmRegNr->setText(code.trimmed());
 }
 
 void TfmPartneridList::updateDirectDebitButton()

@@ -70,6 +70,11 @@ public:
     QPushButton *btAllkonto = nullptr;
     QPushButton *btOseKorr = nullptr;
     QPushButton *btSeotudPartnerid = nullptr;
+    // "Erihinnad" where the special prices are installed; "iD", beside the
+    // registry-code field, while a card terminal is present (without it the
+    // field takes the button's place).
+    QPushButton *btEriHinnad = nullptr;
+    QPushButton *btID = nullptr;
 
     // The partner set the grid shows, and the direct debits of its partner.
     db::Query &dsPartner;
@@ -101,6 +106,10 @@ public:
     void btAllkontoClick();
     void btOseKorrClick();
     void btSeotudPartneridClick();
+    void btEriHinnadClick();
+    // The personal code of an ID card read on the terminal into the
+    // registry-code field; a failed or cancelled reading leaves it.
+    void btIDClick();
 
 protected:
     void SetQueryParams(db::Query &query) override;

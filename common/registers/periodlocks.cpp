@@ -161,9 +161,17 @@ private:
 } // namespace
 
 TfmFirPerLukust::TfmFirPerLukust(QWidget *owner, TdmMainData *mainData)
+    : TfmFirPerLukust(owner, mainData, -1)
+{
+}
+
+TfmFirPerLukust::TfmFirPerLukust(QWidget *owner, TdmMainData *mainData, int onlyModule)
     : QDialog(owner)
     , m_dm(mainData ? mainData : &registers::MainDataModule())
+    , m_onlyModule(onlyModule)
 {
+    if (m_onlyModule >= 0 && m_onlyModule != LockModuleFinance)
+        m_storedMainLockDate = m_dm->GetCompanyLockDate(LockModuleFinance);
     trFirLukk.setDefaultDatabase(&m_dm->dbMainData);
     trFirLukk.Params = db::ReadCommittedNoWait();
     quFirLukk.Name = QStringLiteral("quFirLukk");
@@ -253,13 +261,15 @@ void TfmFirPerLukust::buildQuery()
 {
     QStringList selects;
     for (int module = 0; module < LockModuleCount; ++module)
-        selects << QStringLiteral("select cast(%1 as integer) as MOODULI_ID, L.LUKUS_KUNI, L.SELGITUS, "
-                                  "L.MADE_BY, L.MADE, F.FIR_KOOD\n"
-                                  "from FIRMAD F\n"
-                                  "left join FIR_LUKK L on L.FIR_KOOD = F.FIR_KOOD and L.MOODULI_ID = %1\n"
-                                  "where F.FIR_KOOD = :FIR_KOOD%2")
-                       .arg(module)
-                       .arg(QLatin1String(LockRowConditions[module]));
+        if (m_onlyModule < 0 || module == m_onlyModule)
+            selects << QStringLiteral(
+                "select cast(%1 as integer) as MOODULI_ID, L.LUKUS_KUNI, L.SELGITUS, "
+                "L.MADE_BY, L.MADE, F.FIR_KOOD\n"
+                "from FIRMAD F\n"
+                "left join FIR_LUKK L on L.FIR_KOOD = F.FIR_KOOD and L.MOODULI_ID = %1\n"
+                "where F.FIR_KOOD = :FIR_KOOD%2")
+                           .arg(module)
+                           .arg(QLatin1String(LockRowConditions[module]));
     quFirLukk.setSQL(selects.join(QStringLiteral("\nunion all\n")) + QStringLiteral("\norder by 1"));
     quFirLukk.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(m_dm->CompanyCode.trimmed());
 }
@@ -398,7 +408,7 @@ void TfmFirPerLukust::DBGrid1EditButtonClick()
 
 void TfmFirPerLukust::noteLockDates()
 {
-    MainLockDate = QDate();
+    MainLockDate = m_storedMainLockDate;
     EarliestAddOnLockDate = QDate();
     AddOnModuleCount = 0;
     if (!quFirLukk.Active()) return;

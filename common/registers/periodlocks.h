@@ -31,6 +31,10 @@ public:
     // Over the program's main data module unless one is given; the rows are
     // read at once.
     explicit TfmFirPerLukust(QWidget *owner = nullptr, TdmMainData *mainData = nullptr);
+    // Only the row of one module (a program that locks only its own). The
+    // finance lock is then read once, here, so that the module still cannot
+    // be locked before it.
+    TfmFirPerLukust(QWidget *owner, TdmMainData *mainData, int onlyModule);
     ~TfmFirPerLukust() override;
 
     db::Transaction trFirLukk;
@@ -86,6 +90,8 @@ private:
     void followGridRow(int row);
 
     TdmMainData *m_dm = nullptr;
+    int m_onlyModule = -1;
+    QDate m_storedMainLockDate;
 };
 
 namespace registers

@@ -104,6 +104,19 @@ struct TRegisterLinks {
     // text, by registry code or by name, over the partner's row (a row only
     // browsed is searched by its own fields).
     std::function<void(db::DataSet &partner, const QString &text, bool byCode)> OpenCompanyInfoSearch;
+    // section: warehouse variants
+    // The partner's special prices as a register over the transaction; the
+    // partner list's and card's "Erihinnad" is shown only where it is
+    // installed.
+    std::function<void(db::Transaction *transaction, int readOnly)> PartneriEriHinnad;
+    // Whether a card terminal is present: the partner list's "iD" is shown
+    // only when it says so.
+    std::function<bool()> KaardiTerminalOlemas;
+    // Reads an ID card on the terminal: true with the personal code and name.
+    std::function<bool(QString &personalCode, QString &name)> ReadIDCard;
+    // Set by a program without the employee cards: the sub-account list's
+    // "Isikukaart" then does nothing.
+    bool NoPersonCards = false;
 };
 
 TRegisterLinks &Links();

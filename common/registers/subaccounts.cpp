@@ -338,6 +338,8 @@ void TfmAllkontoList::DeleteRecord()
 
 void TfmAllkontoList::btIsikuKaartClick()
 {
+    // A program without the employee cards has nothing to open.
+    if (registers::Links().NoPersonCards) return;
     const int group = GetAccountGroup();
     if (group != SubAccountPersonsGroup) {
         ui::ShowMessage(_(QStringLiteral("Ei ole isiku tüüpi allkontode grupp")));

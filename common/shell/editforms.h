@@ -30,7 +30,10 @@ public:
     explicit TfmDataEditForm(QWidget *owner, db::DataSet *dataSet = nullptr, bool insert = false);
     ~TfmDataEditForm() override;
 
+    // "&Salvesta" closes the form with OK only while this is on; the article
+    // card's "Hoia avatud" turns it off.
     bool CloseOnSave = true;
+    void SetCloseOnSave(bool closeOnSave) { CloseOnSave = closeOnSave; }
     bool CloseOnCancel = true;
     bool NewRecordPending = false;
     // What cleared lookup boxes without a data field get.

@@ -106,3 +106,19 @@ void ShowTextViewerWithCaption(const QString &text, const QString &caption, bool
     form.btSalvestaFaili->setEnabled(canSave);
     ui::execModal(&form);
 }
+
+TfmTekstiVaataja::TfmTekstiVaataja(QWidget *parent, const QStringList &lines, const QString &caption)
+    : TfmTekstiVaataja(parent)
+{
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    setWindowTitle(caption);
+}
+
+void ShowTextViewer(const QStringList &lines, const QString &caption, bool editable, bool canSave)
+{
+    // The application owns it: no window of the caller has to outlive it.
+    TfmTekstiVaataja form(nullptr, lines, caption);
+    form.Memo1->setReadOnly(!editable);
+    form.btSalvestaFaili->setEnabled(canSave);
+    ui::execModal(&form);
+}

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -14,6 +15,8 @@ class TfmTekstiVaataja : public QDialog
 
 public:
     explicit TfmTekstiVaataja(QWidget *parent = nullptr);
+    // The memo filled with the lines, under the caption.
+    TfmTekstiVaataja(QWidget *parent, const QStringList &lines, const QString &caption);
 
     // Asks for a file and writes the memo's lines to it: in the ANSI code page
     // when every character fits there, else in UTF-8, so that no character is
@@ -37,6 +40,9 @@ protected:
 // ShowTextViewerWithCaption with the application's title as caption.
 void ShowTextViewer(const QString &text, bool editable, bool canSave);
 void ShowTextViewerWithCaption(const QString &text, const QString &caption, bool editable, bool canSave);
+// The lines in a viewer owned by the application, shown modally and freed:
+// read-only unless editable, "Salvesta" enabled only with canSave.
+void ShowTextViewer(const QStringList &lines, const QString &caption, bool editable, bool canSave);
 
 // The text as a file of lines: every line ends with a line break; the ANSI
 // code page when it holds every character, else UTF-8.
