@@ -25,6 +25,7 @@
 #include "common/shell/smallwindows.h"
 #include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/mainwin/ladumenus.h"
 #include "warehouse/mainwin/todolistdata.h"
 #include "warehouse/mainwin/todolistwin.h"
@@ -107,6 +108,9 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("mnuVolaSeisundidClick"), &TfmMainLadu::mnuVolaSeisundidClick },
         { QStringLiteral("Seaded1Click"), &TfmMainLadu::Seaded1Click },
         { QStringLiteral("mnuTodoListClick"), &TfmMainLadu::mnuTodoListClick },
+        { QStringLiteral("Agendid1Click"), &TfmMainLadu::Agendid1Click },
+        { QStringLiteral("Kaugmgipiirkonnadkmkr1Click"), &TfmMainLadu::Kaugmgipiirkonnadkmkr1Click },
+        { QStringLiteral("mnuPerioodideLukustamineClick"), &TfmMainLadu::mnuPerioodideLukustamineClick },
     };
     return commands;
 }
@@ -721,6 +725,21 @@ int TfmMainLadu::AdminOrOwnReadOnly() const
 void TfmMainLadu::mnuTodoListClick()
 {
     warehouse::ShowTodoList(MdiArea);
+}
+
+void TfmMainLadu::Agendid1Click()
+{
+    ShowRegister(FReadOnly, [] { return new TfmAgendidList(nullptr); });
+}
+
+void TfmMainLadu::Kaugmgipiirkonnadkmkr1Click()
+{
+    ShowKaugMyykKmRegList(AdminOrOwnReadOnly());
+}
+
+void TfmMainLadu::mnuPerioodideLukustamineClick()
+{
+    ShowFirPerLukustLadu(this);
 }
 
 void TfmMainLadu::Partnerid1Click()

@@ -95,6 +95,9 @@ public:
     void LaduProjektidClick();
     void LaduLepingudClick();
     void mnuTodoListClick();
+    void Agendid1Click();
+    void Kaugmgipiirkonnadkmkr1Click();
+    void mnuPerioodideLukustamineClick();
     void Partneritegrupid1Click();
     void miKontaktIsikudClick();
     void mnuVolaSeisundidClick();

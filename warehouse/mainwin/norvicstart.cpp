@@ -18,7 +18,9 @@
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/finder/otsijaladu.h"
+#include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduaknad.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -91,9 +93,10 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
 
     TdmTolvarMainData &dm = *program->MainData;
     program->Main->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
-    program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
+    program->Preferences = std::make_unique<TfmEelistusedLadu>(program->Main.get());
     program->Preferences->hide();
     program->Modules = std::make_unique<TNorvicModules>(dm);
+    InstallLaduRegisterLinks();
     registers::SetCompanyReadOnlySource([main = program->Main.get()] { return main->FReadOnly ? 1 : 0; });
     // A user of one company gets it on the first idle moment.
     QTimer::singleShot(0, program->Main.get(), [main = program->Main.get()] { main->RunIdlePass(); });

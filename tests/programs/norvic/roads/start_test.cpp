@@ -140,4 +140,44 @@ TEST(NorvicRoad, ATaskIsAddedForAPartnerTypedByName)
     EXPECT_EQ(rows[0][1].toString().trimmed(), QStringLiteral("Põhjala Ehitus"));
 }
 
+// The warehouse program's own small windows open from its menus.
+TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const struct {
+        QStringList path;
+        const char *title;
+        const char *shows; // a text the window shows, or none
+    } cases[] = {
+        { { QStringLiteral("Baasandmed"), QStringLiteral("Agendid") }, "Agendid", nullptr },
+        { { QStringLiteral("Süsteem"), QStringLiteral("Kaugmüügipiirkonnad kmkr") },
+            "Kaugmüügipiirkonnnad kmkr", nullptr },
+        { { QStringLiteral("Süsteem"), QStringLiteral("Perioodide lukustamine") }, "Perioodide lukustamine",
+            nullptr },
+        { { QStringLiteral("Süsteem"), QStringLiteral("Eelistused") }, "Eelistused",
+            "Kaardimakse terminal olemas" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.join(QLatin1Char('/')).toStdString());
+        QString title;
+        bool shown = true;
+        norvic.boxes().handle([&](QWidget &window) {
+            title = window.windowTitle();
+            if (c.shows) {
+                shown = false;
+                for (QWidget *child : window.findChildren<QWidget *>())
+                    if (child->property("text").toString() == QString::fromUtf8(c.shows)) shown = true;
+            }
+            window.close();
+        });
+        norvic.menu(c.path);
+        road::settle(50);
+        EXPECT_EQ(norvic.boxes().pending(), 0)
+            << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(shown);
+    }
+}
+
 } // namespace norvicroad
