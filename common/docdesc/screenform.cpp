@@ -410,6 +410,14 @@ bool TDocFormDesc::IsFieldEnabled(const QString &fieldName, const QString &)
     return control && control->Enabled;
 }
 
+bool TDocFormDesc::IsFieldUsable(const QString &fieldName, const QString &tableName) const
+{
+    if (!tableName.isEmpty()) return false;
+    for (const TFormControlDesc *control : Controls)
+        if (control->FieldName == fieldName) return control->Enabled;
+    return false;
+}
+
 TFormControlDesc *TDocFormDesc::DefineControl(const QString &name, const QString &label,
     const QString &sysName, bool visible, bool enabled, bool update, const QString &formula, bool required)
 {
@@ -494,6 +502,17 @@ bool TDocFormDescGrids::IsFieldEnabled(const QString &fieldName, const QString &
     if (!grid) return false;
     for (const TGridColDesc *column : grid->Columns)
         if (column->FieldName == fieldName) return column->Enabled;
+    return false;
+}
+
+bool TDocFormDescGrids::IsFieldUsable(const QString &fieldName, const QString &tableName) const
+{
+    if (tableName.isEmpty()) return TDocFormDesc::IsFieldUsable(fieldName, tableName);
+    for (const TGridDesc *grid : Grids) {
+        if (grid->DepName.compare(tableName, Qt::CaseInsensitive) != 0) continue;
+        for (const TGridColDesc *column : grid->Columns)
+            if (column->FieldName == fieldName) return column->Enabled;
+    }
     return false;
 }
 

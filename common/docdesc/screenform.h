@@ -227,6 +227,10 @@ public:
     // today, Changed 1991-01-01. Name, Description and Variables stay.
     virtual void Clear();
     virtual bool IsFieldEnabled(const QString &fieldName, const QString &gridName);
+    // Whether a value may be put into the field ("On kasutatav"): with an
+    // empty table name a head field whose FieldName matches, else a column
+    // of the grid of that table. Visibility plays no part.
+    virtual bool IsFieldUsable(const QString &fieldName, const QString &tableName) const;
 
     // Looks up a field whose SysName equals name; appends one when none,
     // overwrites it when update is set, else leaves it as it is.
@@ -273,6 +277,7 @@ public:
     // With an empty grid name a head field's Enabled; otherwise the Enabled
     // of the first column of that grid whose FieldName (not SysName) matches.
     bool IsFieldEnabled(const QString &fieldName, const QString &gridName) override;
+    bool IsFieldUsable(const QString &fieldName, const QString &tableName) const override;
 
     // Looks up a grid whose DepName equals name; appends one named
     // name / depName when none.

@@ -25,6 +25,7 @@
 #include "common/shell/smallwindows.h"
 #include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/mainwin/ladumenus.h"
 #include "warehouse/mainwin/todolistdata.h"
@@ -255,6 +256,8 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
             });
     }
 
+    m_router = std::make_unique<warehouse::TLaduDocRouter>(MdiArea, [this] { return FReadOnly; });
+
     CreateMenus();
     ShowMenu(AlgMenu);
 
@@ -477,8 +480,49 @@ bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
         } catch (...) {
             if (!FPictureRole) throw;
         }
+        try {
+            RebuildDocumentMenus(false);
+        } catch (...) {
+            if (!FPictureRole) throw;
+        }
     }
     return true;
+}
+
+void TfmMainLadu::RebuildDocumentMenus(bool reload)
+{
+    if (!dmLaduMainData) return;
+    warehouse::LoadDocDescSets(*dmLaduMainData, reload);
+    TDocDescsModule &descs = *dmLaduMainData->DocDescs;
+    const auto rebuild
+        = [this](const char *name, const TDocDescSetBase &set, void (TfmMainLadu::*click)(int)) {
+              QAction *item = Item(QLatin1String(name));
+              warehouse::BuildNewDokMenu(
+                  set, *item->menu(), [this, click](int position) { (this->*click)(position); });
+              const bool any = !item->menu()->isEmpty();
+              item->setData(any);
+              item->setEnabled(any);
+          };
+    rebuild("UusKassadokument", descs.CashDocDescs, &TfmMainLadu::NewRDokMenuClick);
+    rebuild("UusLaodokument", descs.StockDocDescs, &TfmMainLadu::NewLDokMenuClick);
+
+    const TStockDocDescSet &stock = descs.StockDocDescs;
+    SetEnabled("mnuKoondArveteKoostamine", stock.HasConsolidatingKind);
+    SetVisible("mnuIntrastatAruanded", stock.HasIntrastatKind);
+    SetEnabled("mnuVolasMyygiTellimused1", stock.HasSalesOrderKind && !FReadOnly);
+    SetEnabled("mnuVolasOstuTellimused1", stock.HasPurchaseOrderKind && !FReadOnly);
+    SetEnabled(
+        "mnuVajaOstuTellimused1", (stock.HasSalesOrderKind || stock.HasPurchaseOrderKind) && !FReadOnly);
+}
+
+void TfmMainLadu::NewRDokMenuClick(int position)
+{
+    m_router->NewRDok(position, nullptr, false, false);
+}
+
+void TfmMainLadu::NewLDokMenuClick(int position)
+{
+    m_router->NewLDok(position, nullptr, false, false);
 }
 
 void TfmMainLadu::SetMainMenu()

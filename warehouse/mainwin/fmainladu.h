@@ -6,11 +6,16 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class TMessageSenderKelTs;
+namespace warehouse
+{
+class TLaduDocRouter;
+}
 
 // One of the warehouse main window's three main menus: its top-level entries
 // in menu order. The entries belong to the window, so switching menus never
@@ -105,6 +110,16 @@ public:
     // is "ADMINN"; secrets stay masked.
     void Seaded1Click();
 
+    // --- documents
+    // Opens, makes and deletes the warehouse and cash documents in this
+    // window's MDI area; the document windows install their makers there.
+    warehouse::TLaduDocRouter &DocRouter() const { return *m_router; }
+    // Loads both document description sets (reload: refresh the kinds held)
+    // and rebuilds the two "Uus" submenus from them.
+    void RebuildDocumentMenus(bool reload);
+    void NewRDokMenuClick(int position);
+    void NewLDokMenuClick(int position);
+
     // The read-only level a register opens with: forced on for a user who
     // is neither the company's "ADMINN" nor its own employee.
     int AdminOrOwnReadOnly() const;
@@ -125,6 +140,7 @@ private:
     const TLaduMainMenu *m_activeMenu = nullptr;
     QPointer<TMessageSenderKelTs> m_messenger;
     QObject *m_hooks = nullptr;
+    std::unique_ptr<warehouse::TLaduDocRouter> m_router;
     bool m_companyChoiceTried = false;
 };
 
