@@ -56,27 +56,6 @@ namespace
 const QString kPictureRole = QStringLiteral("DOVAVIVIZARIZE");
 const QString kAdminRole = QStringLiteral("ADMINN");
 
-// The window's own background colour, taken the first time a background is
-// loaded; a stored colour of 0 keeps the one in force.
-bool g_designColourTaken = false;
-QColor g_designColour;
-
-QString ProgramSuffix()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
-// A colour as the settings file stores it: 0x00BBGGRR.
-QColor ColourFromStored(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int ColourToStored(const QColor &colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 using TCommand = void (TfmMainLadu::*)();
 
 const QHash<QString, TCommand> &Commands()
@@ -119,64 +98,6 @@ const QHash<QString, TCommand> &Commands()
 // Marks the window's own entries of the window list, below its commands.
 const char *const kChildEntry = "mdiChildEntry";
 
-// The MDI client area: paints the background picture in the position the
-// preferences chose; without a picture the area's own brush does it.
-class TLaduMdiArea : public QMdiArea
-{
-public:
-    explicit TLaduMdiArea(TfmMainLadu *owner)
-        : QMdiArea(owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        const QPixmap &picture = m_owner->FBackgroundPicture;
-        if (picture.isNull()) {
-            QMdiArea::paintEvent(event);
-            return;
-        }
-        QPainter painter(viewport());
-        const QRect area = viewport()->rect();
-        const int width = area.width(), height = area.height();
-        switch (m_owner->FBackgroundPosition) {
-        case 2: {
-            // Covers the area with the picture's proportions kept; the
-            // overflow falls beyond the right or the bottom edge.
-            QRect target = area;
-            if (width > 0 && height > 0 && picture.width() > 0 && picture.height() > 0) {
-                const double ratio = double(picture.width()) / picture.height();
-                if (ratio > double(width) / height)
-                    target.setWidth(int(height * ratio));
-                else if (ratio < double(width) / height)
-                    target.setHeight(int(width / ratio));
-            }
-            painter.drawPixmap(target, picture);
-            break;
-        }
-        case 1:
-            for (int top = area.top(); top <= area.bottom(); top += picture.height())
-                for (int left = area.left(); left <= area.right(); left += picture.width())
-                    painter.drawPixmap(left, top, picture);
-            break;
-        default: {
-            const QRect pictureRect(QPoint(area.left() + (width - picture.width()) / 2,
-                                        area.top() + (height - picture.height()) / 2),
-                picture.size());
-            for (const QRect &r : QRegion(area).subtracted(QRegion(pictureRect)))
-                painter.fillRect(r, background());
-            painter.drawPixmap(pictureRect.topLeft(), picture);
-            break;
-        }
-        }
-    }
-
-private:
-    TfmMainLadu *m_owner;
-};
-
 // The application's message hook: the mouse wheel goes to the control
 // under the pointer; a minimised modal window comes back when the program
 // is activated, or the program would stay locked behind it.
@@ -215,7 +136,7 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
     setWindowTitle(QStringLiteral("Tolvar2 Ladu"));
     fmMainLadu = this;
 
-    MdiArea = new TLaduMdiArea(this);
+    MdiArea = new TBackgroundMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea);
 
@@ -231,7 +152,7 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
 
     SetDesktopFontSetting(true);
     SetDesktopFont(this);
-    FBackgroundPosition = 2;
+    MdiArea->Position = 2;
     LoadBackground();
 
     // Built on the application's title; a window made before any title was
@@ -397,30 +318,7 @@ void TfmMainLadu::SetEnabled(const char *name, bool enabled)
 
 void TfmMainLadu::LoadBackground()
 {
-    const QString suffix = ProgramSuffix();
-    TIniFile ini(GetIniFileName());
-    if (!g_designColourTaken) {
-        g_designColour = MdiArea->background().color();
-        g_designColourTaken = true;
-    }
-    const int colour = ini.ReadInteger(
-        QStringLiteral("PREFERENCES"), QStringLiteral("BkColor_") + suffix, ColourToStored(g_designColour));
-    if (colour != 0) MdiArea->setBackground(ColourFromStored(colour));
-
-    const QString file
-        = ini.ReadString(QStringLiteral("PREFERENCES"), QStringLiteral("BkImageFile_") + suffix, QString());
-    if (!file.isEmpty() && QFileInfo::exists(file)) {
-        QPixmap picture;
-        if (picture.load(file))
-            FBackgroundPicture = picture;
-        else
-            ui::ShowError(QStringLiteral("Taustapilti '%1' ei õnnestunud laadida").arg(file));
-        FBackgroundPosition = ini.ReadInteger(
-            QStringLiteral("PREFERENCES"), QStringLiteral("BkImagePosition_") + suffix, FBackgroundPosition);
-    } else {
-        FBackgroundPicture = QPixmap();
-    }
-    MdiArea->viewport()->update();
+    MdiArea->LoadBackground();
 }
 
 bool TfmMainLadu::CloseAllChildren()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/shell/mdibackground.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -10,7 +12,6 @@
 
 class QAction;
 class QLabel;
-class QMdiArea;
 class TMessageSenderKelTs;
 namespace warehouse
 {
@@ -38,7 +39,7 @@ public:
     explicit TfmMainLadu(QWidget *owner = nullptr);
     ~TfmMainLadu() override;
 
-    QMdiArea *MdiArea = nullptr;
+    TBackgroundMdiArea *MdiArea = nullptr;
     // [0] the signed-in user, [1] the open company, [2] stays empty.
     QLabel *StatusPanel[3] = {};
     void SetStatusText(int panel, const QString &text);
@@ -60,8 +61,6 @@ public:
     bool FPictureRole = false;
     QString FCompanyRole;
     QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
-    int FBackgroundPosition = 2;
-    QPixmap FBackgroundPicture;
 
     void LoadBackground();
     bool CloseAllChildren();

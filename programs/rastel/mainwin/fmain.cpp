@@ -36,72 +36,6 @@ std::vector<std::function<void(TfmMain &)>> TfmMain::CompanyClosingHandlers;
 namespace
 {
 
-// The window's own background colour, taken the first time a background is
-// loaded; a stored colour of 0 falls back to it.
-bool g_defaultColourTaken = false;
-QColor g_defaultColour;
-
-QString ProgramSuffix()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
-// A colour as the settings file stores it: 0x00BBGGRR.
-QColor ColourFromStored(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int ColourToStored(const QColor &colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-// The MDI client area: paints the background picture in the position the
-// preferences chose; without a picture the area's own brush does it.
-class TMainMdiArea : public QMdiArea
-{
-public:
-    explicit TMainMdiArea(TfmMain *owner)
-        : QMdiArea(owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        const QPixmap &picture = m_owner->FBackgroundPicture;
-        if (picture.isNull()) {
-            QMdiArea::paintEvent(event);
-            return;
-        }
-        QPainter painter(viewport());
-        const QRect area = viewport()->rect();
-        switch (m_owner->FBackgroundPosition) {
-        case 2:
-            painter.drawPixmap(TfmMain::StretchRect(area, picture.size()), picture);
-            break;
-        case 1:
-            for (int top = area.top(); top <= area.bottom(); top += picture.height())
-                for (int left = area.left(); left <= area.right(); left += picture.width())
-                    painter.drawPixmap(left, top, picture);
-            break;
-        default: {
-            const QRect pictureRect = TfmMain::CentreRect(area, picture.size());
-            const QRegion rest = QRegion(area).subtracted(QRegion(pictureRect));
-            for (const QRect &r : rest)
-                painter.fillRect(r, background());
-            painter.drawPixmap(pictureRect.topLeft(), picture);
-            break;
-        }
-        }
-    }
-
-private:
-    TfmMain *m_owner;
-};
-
 } // namespace
 
 TfmMain::TfmMain(QWidget *owner)
@@ -110,7 +44,7 @@ TfmMain::TfmMain(QWidget *owner)
     setObjectName(QStringLiteral("fmMain"));
     fmMain = this;
 
-    MdiArea = new TMainMdiArea(this);
+    MdiArea = new TBackgroundMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea);
 
@@ -127,7 +61,7 @@ TfmMain::TfmMain(QWidget *owner)
     SetDesktopFontSetting(true);
     SetDesktopFont(this);
 
-    FBackgroundPosition = 2;
+    MdiArea->Position = 2;
     LoadBackground();
 
     FEntrySearchForm = nullptr;
@@ -180,57 +114,9 @@ void TfmMain::SetMainMenu(TMainMenu &menu)
     m_activeMenu = &menu;
 }
 
-QRect TfmMain::StretchRect(const QRect &area, const QSize &picture)
-{
-    QRect r = area;
-    // Counted inclusively, as the client rectangle's edges are.
-    const int width = r.right() - r.left() + 1;
-    const int height = r.bottom() - r.top() + 1;
-    if (width <= 0 || height <= 0 || picture.width() <= 0 || picture.height() <= 0) return r;
-    const double pictureRatio = double(picture.width()) / picture.height();
-    const double areaRatio = double(width) / height;
-    if (pictureRatio > areaRatio)
-        r.setRight(r.left() + int(width * pictureRatio / areaRatio));
-    else if (pictureRatio < areaRatio)
-        r.setBottom(r.top() + int(height * areaRatio / pictureRatio));
-    return r;
-}
-
-QRect TfmMain::CentreRect(const QRect &area, const QSize &picture)
-{
-    const int width = area.right() - area.left() + 1;
-    const int height = area.bottom() - area.top() + 1;
-    return QRect(
-        QPoint(area.left() + (width - picture.width()) / 2, area.top() + (height - picture.height()) / 2),
-        picture);
-}
-
 void TfmMain::LoadBackground()
 {
-    const QString suffix = ProgramSuffix();
-    TIniFile ini(GetIniFileName());
-    if (!g_defaultColourTaken) {
-        g_defaultColour = MdiArea->background().color();
-        g_defaultColourTaken = true;
-    }
-    const int colour = ini.ReadInteger(
-        QStringLiteral("PREFERENCES"), QStringLiteral("BkColor_") + suffix, ColourToStored(g_defaultColour));
-    if (colour != 0) MdiArea->setBackground(ColourFromStored(colour));
-
-    const QString file
-        = ini.ReadString(QStringLiteral("PREFERENCES"), QStringLiteral("BkImageFile_") + suffix, QString());
-    if (!file.isEmpty() && QFileInfo::exists(file)) {
-        QPixmap picture;
-        if (picture.load(file))
-            FBackgroundPicture = picture;
-        else
-            ui::ShowError(_("Taustapilti '%1' ei õnnestunud laadida").arg(file));
-        FBackgroundPosition = ini.ReadInteger(
-            QStringLiteral("PREFERENCES"), QStringLiteral("BkImagePosition_") + suffix, FBackgroundPosition);
-    } else {
-        FBackgroundPicture = QPixmap();
-    }
-    MdiArea->viewport()->update();
+    MdiArea->LoadBackground();
 }
 
 bool TfmMain::CloseAllChildren()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/shell/mdibackground.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -15,7 +17,6 @@ class QDate;
 class QLabel;
 class QMenu;
 class TdmKanne;
-class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
 class QWidget;
@@ -56,7 +57,7 @@ public:
     void mnuAknadKohakutiClick();
     void Hunnikusse1Click();
 
-    QMdiArea *MdiArea = nullptr;
+    TBackgroundMdiArea *MdiArea = nullptr;
     // StatusPanel[0] the open company, [1] messages, [2] the user.
     QLabel *StatusPanel[3] = {};
     // The text of a status panel (0-based).
@@ -74,18 +75,9 @@ public:
     QPointer<QWidget> FFirmaTehingud;
     QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
     QStringList FTyypLausendidCodes;
-    int FBackgroundPosition = 2;
-    QPixmap FBackgroundPicture;
 
     // The application title when the window was made.
     static QString FBaseTitle;
-
-    // The picture drawn over the client area in stretch position: the
-    // area's rectangle grown to the picture's proportions, the overflow cut
-    // off at the right or the bottom; unchanged for an empty area or picture.
-    static QRect StretchRect(const QRect &area, const QSize &picture);
-    // The picture's own size, centred on the area.
-    static QRect CentreRect(const QRect &area, const QSize &picture);
 
     // What later modules do when a company was opened by SelectCompany (the
     // master data module's refresh, the standard-entry and import menus) and

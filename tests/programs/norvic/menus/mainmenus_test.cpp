@@ -443,14 +443,14 @@ TEST_F(NorvicMenus, BackgroundComesFromTheSettingsFile)
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(picture));
     write(QStringLiteral("[PREFERENCES]\nBkImageFile_%1=%2\nBkImagePosition_%1=1\n").arg(suffix, picture));
-    EXPECT_EQ(main->FBackgroundPicture.size(), QSize(8, 4));
-    EXPECT_EQ(main->FBackgroundPosition, 1);
+    EXPECT_EQ(main->MdiArea->Picture.size(), QSize(8, 4));
+    EXPECT_EQ(main->MdiArea->Position, 1);
 
     // A file that is gone takes the picture away and leaves the position.
     write(QStringLiteral("[PREFERENCES]\nBkImageFile_%1=%2\nBkImagePosition_%1=0\n")
               .arg(suffix, dir.filePath(QStringLiteral("puudub.png"))));
-    EXPECT_TRUE(main->FBackgroundPicture.isNull());
-    EXPECT_EQ(main->FBackgroundPosition, 1);
+    EXPECT_TRUE(main->MdiArea->Picture.isNull());
+    EXPECT_EQ(main->MdiArea->Position, 1);
 }
 
 } // namespace norvicmenus

@@ -42,15 +42,15 @@ TEST(MainWindowBackground, StretchKeepsProportionsAndCutsTheOverflow)
         { QRect(0, 0, 100, 100), QSize(0, 10), QRect(0, 0, 100, 100) },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TfmMain::StretchRect(c.area, c.picture), c.expected)
+        EXPECT_EQ(BackgroundStretchRect(c.area, c.picture), c.expected)
             << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST(MainWindowBackground, CentreUsesIntegerHalvesTowardsZero)
 {
-    EXPECT_EQ(TfmMain::CentreRect(QRect(0, 0, 101, 50), QSize(50, 20)), QRect(25, 15, 50, 20));
+    EXPECT_EQ(BackgroundCentreRect(QRect(0, 0, 101, 50), QSize(50, 20)), QRect(25, 15, 50, 20));
     // A picture larger than the area starts left of and above it.
-    EXPECT_EQ(TfmMain::CentreRect(QRect(0, 0, 10, 10), QSize(15, 13)).topLeft(), QPoint(-2, -1));
+    EXPECT_EQ(BackgroundCentreRect(QRect(0, 0, 10, 10), QSize(15, 13)).topLeft(), QPoint(-2, -1));
 }
 
 TEST(MainWindowBackground, SettingsCarryTheProgramName)
@@ -73,8 +73,8 @@ TEST(MainWindowBackground, SettingsCarryTheProgramName)
     TfmMain main;
     const QColor own = main.MdiArea->background().color();
     main.LoadBackground();
-    EXPECT_EQ(main.FBackgroundPicture.size(), QSize(8, 4));
-    EXPECT_EQ(main.FBackgroundPosition, 1);
+    EXPECT_EQ(main.MdiArea->Picture.size(), QSize(8, 4));
+    EXPECT_EQ(main.MdiArea->Position, 1);
     // A stored colour of 0 keeps the window's own colour.
     EXPECT_EQ(main.MdiArea->background().color(), own);
     {
@@ -84,7 +84,7 @@ TEST(MainWindowBackground, SettingsCarryTheProgramName)
     }
     main.LoadBackground();
     EXPECT_EQ(main.MdiArea->background().color(), QColor(0, 0, 255));
-    EXPECT_TRUE(main.FBackgroundPicture.isNull());
+    EXPECT_TRUE(main.MdiArea->Picture.isNull());
     SetExeDir(QString());
 }
 
