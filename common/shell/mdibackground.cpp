@@ -44,7 +44,8 @@ QRect BackgroundCentreRect(const QRect &area, const QSize &picture)
     const int width = area.right() - area.left() + 1;
     const int height = area.bottom() - area.top() + 1;
     return QRect(
-        QPoint(area.left() + (width - picture.width()) / 2, area.top() + (height - picture.height()) / 2), picture);
+        QPoint(area.left() + (width - picture.width()) / 2, area.top() + (height - picture.height()) / 2),
+        picture);
 }
 
 TBackgroundMdiArea::TBackgroundMdiArea(QWidget *owner)
@@ -72,7 +73,8 @@ void TBackgroundMdiArea::LoadBackground()
             Picture = picture;
         else
             ui::ShowError(_("Taustapilti '%1' ei õnnestunud laadida").arg(file));
-        Position = ini.ReadInteger(QStringLiteral("PREFERENCES"), QStringLiteral("BkImagePosition_") + suffix, Position);
+        Position = ini.ReadInteger(
+            QStringLiteral("PREFERENCES"), QStringLiteral("BkImagePosition_") + suffix, Position);
     } else {
         Picture = QPixmap();
     }

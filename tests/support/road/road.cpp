@@ -598,6 +598,33 @@ void answerSignIn(Boxes &boxes, const QString &user)
 
 } // namespace
 
+namespace
+{
+
+// The MDI window in front, or the topmost when none is active.
+QWidget *frontWindow(QMdiArea &area)
+{
+    QMdiSubWindow *sub = area.activeSubWindow();
+    if (!sub) {
+        const auto all = area.subWindowList(QMdiArea::StackingOrder);
+        if (!all.isEmpty()) sub = all.last();
+    }
+    return sub ? sub->widget() : nullptr;
+}
+
+// "Süsteem" → "Vali firma" answered with the company's code.
+void chooseCompany(Boxes &boxes, const QString &company, const std::function<void(const QStringList &)> &menu)
+{
+    boxes.answer(QStringLiteral("OK"), [company](QWidget &box) {
+        clickInto(box, QStringLiteral("Kood"));
+        type(company);
+        press(Qt::Key_Return);
+    });
+    menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+}
+
+} // namespace
+
 Rastel::Rastel()
 {
     enterRoad();
@@ -621,12 +648,7 @@ void Rastel::start(const QString &user, const QString &company)
     // chooses it under "Süsteem" → "Vali firma".
     if (!company.isEmpty()) {
         settle();
-        m_boxes.answer(QStringLiteral("OK"), [company](QWidget &box) {
-            clickInto(box, QStringLiteral("Kood"));
-            type(company);
-            press(Qt::Key_Return);
-        });
-        menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+        chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
     }
     ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->mnAlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
@@ -650,12 +672,7 @@ void Rastel::menu(const QStringList &path)
 
 QWidget *Rastel::activeWindow() const
 {
-    QMdiSubWindow *sub = main().MdiArea->activeSubWindow();
-    if (!sub) {
-        const auto all = main().MdiArea->subWindowList(QMdiArea::StackingOrder);
-        if (!all.isEmpty()) sub = all.last();
-    }
-    return sub ? sub->widget() : nullptr;
+    return frontWindow(*main().MdiArea);
 }
 
 QList<QWidget *> Rastel::windows() const
@@ -720,12 +737,7 @@ void Norvic::start(const QString &user, const QString &company)
         return;
     }
     settle();
-    m_boxes.answer(QStringLiteral("OK"), [company](QWidget &box) {
-        clickInto(box, QStringLiteral("Kood"));
-        type(company);
-        press(Qt::Key_Return);
-    });
-    menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+    chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
     ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->AlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
@@ -748,12 +760,7 @@ void Norvic::menu(const QStringList &path)
 
 QWidget *Norvic::activeWindow() const
 {
-    QMdiSubWindow *sub = main().MdiArea->activeSubWindow();
-    if (!sub) {
-        const auto all = main().MdiArea->subWindowList(QMdiArea::StackingOrder);
-        if (!all.isEmpty()) sub = all.last();
-    }
-    return sub ? sub->widget() : nullptr;
+    return frontWindow(*main().MdiArea);
 }
 
 QList<QVariantList> Norvic::companyRows(const QString &sql) const
