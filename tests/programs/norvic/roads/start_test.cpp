@@ -10,11 +10,34 @@
 #include <QAction>
 #include <QDate>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace norvicroad
 {
+
+// The entries of an "Uus" submenu as "group/kind", each checked to be
+// disabled: no document window is installed in this program yet.
+QStringList NewDocEntries(road::Norvic &norvic, const QStringList &path)
+{
+    QStringList entries;
+    QAction *item = norvic.menuAction(path);
+    if (!item || !item->menu()) {
+        ADD_FAILURE() << "no submenu " << path.join(QLatin1Char('/')).toStdString();
+        return entries;
+    }
+    EXPECT_TRUE(item->isEnabled()) << path.join(QLatin1Char('/')).toStdString();
+    for (QAction *group : item->menu()->actions()) {
+        const QList<QAction *> kinds = group->menu() ? group->menu()->actions() : QList<QAction *> { group };
+        for (QAction *kind : kinds) {
+            entries << (group->menu() ? group->text() + QLatin1Char('/') : QString()) + kind->text();
+            EXPECT_FALSE(kind->isEnabled()) << kind->text().toStdString();
+        }
+    }
+    return entries;
+}
 
 QStringList TopCaptions(const TfmMainLadu &main)
 {
@@ -44,6 +67,18 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
     for (const char *caption :
         { "Süsteem", "&Dokument", "Dokumendid", "Baasandmed", "Aruanded", "Aknad", "Välju" })
         EXPECT_TRUE(top.contains(QString::fromUtf8(caption))) << caption;
+    // The company's kinds under their menu groups, an inactive one left out.
+    EXPECT_EQ(NewDocEntries(norvic,
+                  { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus") }),
+        (QStringList { QStringLiteral("Ost/Ost"), QStringLiteral("Ost/Ostu tagastus"),
+            QStringLiteral("Müük/Müük"), QStringLiteral("Müük/Müügi tagastus"),
+            QStringLiteral("Laosisesed/Inventuuri puudujääk"),
+            QStringLiteral("Laosisesed/Inventuuri ülejääk"), QStringLiteral("Laosisesed/Liikumine") }));
+    EXPECT_EQ(NewDocEntries(norvic,
+                  { QStringLiteral("Dokumendid"), QStringLiteral("Kassadokument"), QStringLiteral("Uus") }),
+        (QStringList { QStringLiteral("Kassaorderid/Kassa sissetulek"),
+            QStringLiteral("Kassaorderid/Kassa väljaminek") }));
+
     QAction *partners = norvic.menuAction({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
     ASSERT_TRUE(partners);
     EXPECT_TRUE(partners->isEnabled());
@@ -115,6 +150,26 @@ TEST(NorvicRoad, ATaskIsAddedForAPartnerTypedByName)
     QWidget *list = norvic.activeWindow();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Ülesanded"));
+    // The demo's tasks, done or not, with their partners.
+    {
+        QList<QTableView *> grids = list->findChildren<QTableView *>();
+        ASSERT_FALSE(grids.isEmpty());
+        QTableView &grid = *grids.first();
+        ASSERT_TRUE(road::waitFor([&] { return grid.model() && grid.model()->rowCount() >= 2; }, 3000));
+        const QStringList subjects = road::column(grid, QStringLiteral("Teema"));
+        const QStringList partners = road::column(grid, QStringLiteral("Partner"));
+        const struct {
+            const char *subject, *partner;
+        } tasks[] = {
+            { "Aastalepingu pikendamine 2027", "Vooremaa Mööbel" },
+            { "Hinnapäring talvekaupadele", "Pärnu Rannahotell" },
+        };
+        for (const auto &task : tasks) {
+            const qsizetype row = subjects.indexOf(QString::fromUtf8(task.subject));
+            ASSERT_GE(row, 0) << task.subject << " not in " << subjects.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(partners.value(row), QString::fromUtf8(task.partner));
+        }
+    }
 
     QString formTitle;
     boxes.handle([&](QWidget &form) {
