@@ -31,7 +31,7 @@ enum class TSearchRule {
 // One register list: where its rows come from and how it is searched. Every
 // name here is a program constant; the typed text only ever goes in as a
 // parameter.
-struct TdmOtsijaLadu::TListSpec {
+struct TdmOtsijaLadu::TListKind {
     int kind;
     const char *caption;
     const char *table;
@@ -45,32 +45,32 @@ struct TdmOtsijaLadu::TListSpec {
 namespace
 {
 
-using TListSpec = TdmOtsijaLadu::TListSpec;
+using TListKind = TdmOtsijaLadu::TListKind;
 
-const TListSpec kOmaLaod { 8, "Oma laod", "OMA_LADU", "OMA_LADU_ID", "NIMI", TSearchRule::DigitsOrName };
-const TListSpec kArtGrupid { 10, "Artiklite grupid", "ART_GRUPP", "ART_G_ID", "NIMI",
+const TListKind kOmaLaod { 8, "Oma laod", "OMA_LADU", "OMA_LADU_ID", "NIMI", TSearchRule::DigitsOrName };
+const TListKind kArtGrupid { 10, "Artiklite grupid", "ART_GRUPP", "ART_G_ID", "NIMI",
     TSearchRule::DigitsOrName };
-const TListSpec kArtAlamGrupid { 11, "Artiklite alamgrupid", "ART_ALAMGRUPP", "ART_SUB_ID", "NIMI",
+const TListKind kArtAlamGrupid { 11, "Artiklite alamgrupid", "ART_ALAMGRUPP", "ART_SUB_ID", "NIMI",
     TSearchRule::DigitsOrName };
-const TListSpec kOmaKassad { 13, "Oma kassad", "OMA_KASSAD", "KASSA_ID", "KASSA_NIMI",
+const TListKind kOmaKassad { 13, "Oma kassad", "OMA_KASSAD", "KASSA_ID", "KASSA_NIMI",
     TSearchRule::CodeOrName };
-const TListSpec kAgendid { 15, "Agendid", "PARTNER", "PART_ID", "NIMI", TSearchRule::DigitsOrName, false,
+const TListKind kAgendid { 15, "Agendid", "PARTNER", "PART_ID", "NIMI", TSearchRule::DigitsOrName, false,
     "TYYP_KOOD = 2" };
-const TListSpec kHinnakirjad { 16, "Hinnakirjad", "HK_PAIS", "HK_ID", "NIMI", TSearchRule::CurrentKey, true };
-const TListSpec kCN8 { 19, "KN koodid (CN 8)", "CN8_KOOD", "CN8", "NIMI", TSearchRule::CodeThenName };
-const TListSpec kTarneTingimused { 20, "Tarnetingimused", "TARNE_T", "TARNE_T_ID", "NIMI",
+const TListKind kHinnakirjad { 16, "Hinnakirjad", "HK_PAIS", "HK_ID", "NIMI", TSearchRule::CurrentKey, true };
+const TListKind kCN8 { 19, "KN koodid (CN 8)", "CN8_KOOD", "CN8", "NIMI", TSearchRule::CodeThenName };
+const TListKind kTarneTingimused { 20, "Tarnetingimused", "TARNE_T", "TARNE_T_ID", "NIMI",
     TSearchRule::WholeText };
-const TListSpec kResMkLiigid { 70, "Meenutuskirja liigid", "RES_MK_LIIGID", "RES_MK_LIIGID_ID",
+const TListKind kResMkLiigid { 70, "Meenutuskirja liigid", "RES_MK_LIIGID", "RES_MK_LIIGID_ID",
     "RES_MK_LIIGID_NIMI", TSearchRule::CodeThenName };
-const TListSpec kMakseTingimused { 78, "Maksetingimused", "MAKSE_T", "MAKSE_T_ID", "NIMI",
+const TListKind kMakseTingimused { 78, "Maksetingimused", "MAKSE_T", "MAKSE_T_ID", "NIMI",
     TSearchRule::CurrentKey };
-const TListSpec kTranspordiViisid { 92, "Transpordiviisid", "W_TRANSPORT_METHODS", "W_TRANSPORT_METHODS_ID",
+const TListKind kTranspordiViisid { 92, "Transpordiviisid", "W_TRANSPORT_METHODS", "W_TRANSPORT_METHODS_ID",
     "NAME", TSearchRule::WholeText };
-const TListSpec kArtGrupid2 { 94, "Artikli lisagrupid 2", "ART_GRUPP_2", "ART_G_ID_2", "NIMI",
+const TListKind kArtGrupid2 { 94, "Artikli lisagrupid 2", "ART_GRUPP_2", "ART_G_ID_2", "NIMI",
     TSearchRule::CodeOrName };
-const TListSpec kArtGrupid3 { 95, "Artikli lisagrupid 3", "ART_GRUPP_3", "ART_G_ID_3", "NIMI",
+const TListKind kArtGrupid3 { 95, "Artikli lisagrupid 3", "ART_GRUPP_3", "ART_G_ID_3", "NIMI",
     TSearchRule::CodeOrName };
-const TListSpec kArtVarTyybid { 99, "Artikli lisaomaduste tüübid", "ART_VAR_TYYBID", "ART_VAR_TYYP_ID",
+const TListKind kArtVarTyybid { 99, "Artikli lisaomaduste tüübid", "ART_VAR_TYYBID", "ART_VAR_TYYP_ID",
     "ART_VAR_TYYP_NIMI", TSearchRule::CodeOrName };
 
 // A typed text as a parameter of its own length, so that a text longer than
@@ -307,11 +307,11 @@ QString TdmOtsijaLadu::FindByKind(int kind, const QString &text, db::Transaction
 
 // --- the register lists ---------------------------------------------------------------
 
-QString TdmOtsijaLadu::chooseFromList(const TListSpec &spec, TChooserCall &call)
+QString TdmOtsijaLadu::chooseFromList(const TListKind &kindList, TChooserCall &call)
 {
-    call.readOnly = spec.alwaysReadOnly || call.readOnly || registers::CompanyReadOnly() != 0;
+    call.readOnly = kindList.alwaysReadOnly || call.readOnly || registers::CompanyReadOnly() != 0;
     const QString text = call.text;
-    switch (spec.rule) {
+    switch (kindList.rule) {
     case TSearchRule::DigitsOrName:
         call.byKey = !text.isEmpty() && IsDigitsOnly(text);
         break;
@@ -328,45 +328,45 @@ QString TdmOtsijaLadu::chooseFromList(const TListSpec &spec, TChooserCall &call)
         call.byKey = !text.isEmpty();
         break;
     }
-    if (finders::HasChooser(spec.kind)) return finders::RunChooser(spec.kind, call).trimmed();
-    return simpleList(spec, call);
+    if (finders::HasChooser(kindList.kind)) return finders::RunChooser(kindList.kind, call).trimmed();
+    return simpleList(kindList, call);
 }
 
 // The register's rows in the shared simple choice list: standing on the
 // key the text names, or showing the rows whose name holds the text when
 // there are any.
-QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
+QString TdmOtsijaLadu::simpleList(const TListKind &kindList, TChooserCall &call)
 {
-    const auto &show = registers::Require(registers::Links().LihtValikuList, spec.caption);
+    const auto &show = registers::Require(registers::Links().LihtValikuList, kindList.caption);
     db::Transaction *transaction = call.transaction ? call.transaction : &Main->trBaasAndmed;
-    const QString key = column(spec.keyColumn);
-    const QString nameColumn = column(spec.nameColumn);
+    const QString key = column(kindList.keyColumn);
+    const QString nameColumn = column(kindList.nameColumn);
 
     QStringList conditions;
-    if (spec.condition) conditions << QLatin1String(spec.condition);
-    if (spec.kind == 11 && call.intKey > 0) conditions << QStringLiteral("ART_G_ID = :ART_G_ID");
+    if (kindList.condition) conditions << QLatin1String(kindList.condition);
+    if (kindList.kind == 11 && call.intKey > 0) conditions << QStringLiteral("ART_G_ID = :ART_G_ID");
     const auto bindFixed = [&](db::SqlStatement &s) {
-        if (spec.kind == 11 && call.intKey > 0)
+        if (kindList.kind == 11 && call.intKey > 0)
             s.ParamByName(QStringLiteral("ART_G_ID")).setAsInteger(call.intKey);
     };
 
     // The key the list stands on.
     QString standOn;
-    if (spec.rule == TSearchRule::CurrentKey)
+    if (kindList.rule == TSearchRule::CurrentKey)
         standOn = call.intKey != 0 ? QString::number(call.intKey) : QString();
     else if (call.byKey || call.byCode)
         standOn = call.text;
 
     // A text that names no key is looked for in the names.
     QString nameText;
-    if (!call.text.isEmpty() && spec.rule != TSearchRule::WholeText) {
+    if (!call.text.isEmpty() && kindList.rule != TSearchRule::WholeText) {
         bool keyFound = false;
         if (!standOn.isEmpty()) {
             QStringList where = conditions;
             where << QStringLiteral("%1 = %2").arg(key, typedParam(QStringLiteral("TEKST"), standOn));
             readRows(
                 QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                    .arg(key, column(spec.table), where.join(QStringLiteral(" AND "))),
+                    .arg(key, column(kindList.table), where.join(QStringLiteral(" AND "))),
                 transaction,
                 [&](db::SqlStatement &s) {
                     bindFixed(s);
@@ -377,11 +377,11 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
                     return false;
                 });
         }
-        if (!keyFound && !(spec.rule == TSearchRule::DigitsOrName && call.byKey)
-            && spec.rule != TSearchRule::CurrentKey) {
+        if (!keyFound && !(kindList.rule == TSearchRule::DigitsOrName && call.byKey)
+            && kindList.rule != TSearchRule::CurrentKey) {
             standOn.clear();
             nameText = call.text;
-        } else if (spec.rule == TSearchRule::CurrentKey && standOn.isEmpty()) {
+        } else if (kindList.rule == TSearchRule::CurrentKey && standOn.isEmpty()) {
             nameText = call.text;
         }
     }
@@ -392,7 +392,7 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
         bool any = false;
         readRows(
             QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3")
-                .arg(key, column(spec.table), where.join(QStringLiteral(" AND "))),
+                .arg(key, column(kindList.table), where.join(QStringLiteral(" AND "))),
             transaction,
             [&](db::SqlStatement &s) {
                 bindFixed(s);
@@ -410,16 +410,16 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
     }
 
     db::Query list(&Main->dbFirma, transaction);
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(key, nameColumn, column(spec.table));
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(key, nameColumn, column(kindList.table));
     if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY %1").arg(nameColumn);
     list.setSQL(sql);
-    if (spec.kind == 11 && call.intKey > 0)
+    if (kindList.kind == 11 && call.intKey > 0)
         list.ParamByName(QStringLiteral("ART_G_ID")).setAsInteger(call.intKey);
     if (!nameText.isEmpty()) list.ParamByName(QStringLiteral("NIMI")).setAsString(nameText);
     ClosingQuery closing { list };
     QString code, name;
-    if (!show(_(QString::fromUtf8(spec.caption)), list, key, nameColumn, QString(), QString(), nullptr,
+    if (!show(_(QString::fromUtf8(kindList.caption)), list, key, nameColumn, QString(), QString(), nullptr,
             standOn.isEmpty() ? nullptr : &standOn, code, name))
         return QString();
     call.name = name.trimmed();
@@ -429,18 +429,18 @@ QString TdmOtsijaLadu::simpleList(const TListSpec &spec, TChooserCall &call)
 QString TdmOtsijaLadu::lookupByKind(int kind, const QString &text, db::Transaction *transaction, int current,
     QString *name, TChooserCall *out)
 {
-    static const TListSpec *const specs[] = { &kOmaLaod, &kArtGrupid, &kArtAlamGrupid, &kOmaKassad, &kAgendid,
+    static const TListKind *const specs[] = { &kOmaLaod, &kArtGrupid, &kArtAlamGrupid, &kOmaKassad, &kAgendid,
         &kHinnakirjad, &kCN8, &kTarneTingimused, &kResMkLiigid, &kMakseTingimused, &kTranspordiViisid,
         &kArtGrupid2, &kArtGrupid3, &kArtVarTyybid };
-    const TListSpec *spec = nullptr;
-    for (const TListSpec *candidate : specs)
-        if (candidate->kind == kind) spec = candidate;
+    const TListKind *kindList = nullptr;
+    for (const TListKind *candidate : specs)
+        if (candidate->kind == kind) kindList = candidate;
     TChooserCall local;
     TChooserCall &call = out ? *out : local;
     call.text = text.trimmed();
     call.transaction = transaction;
     call.intKey = current;
-    const QString key = chooseFromList(*spec, call);
+    const QString key = chooseFromList(*kindList, call);
     if (name) *name = key.isEmpty() ? QString() : call.name;
     return key;
 }

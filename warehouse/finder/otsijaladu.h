@@ -152,11 +152,11 @@ public:
     db::Query quViideOlemasLadu;
 
     // One register list of a lookup kind (defined where the lists are).
-    struct TListSpec;
+    struct TListKind;
 
 private:
-    QString chooseFromList(const TListSpec &spec, finders::TChooserCall &call);
-    QString simpleList(const TListSpec &spec, finders::TChooserCall &call);
+    QString chooseFromList(const TListKind &kindList, finders::TChooserCall &call);
+    QString simpleList(const TListKind &kindList, finders::TChooserCall &call);
     QString lookupByKind(int kind, const QString &text, db::Transaction *transaction, int current,
         QString *name, finders::TChooserCall *out = nullptr);
     // A statement of the finder in the transaction (the base-data one when
