@@ -204,10 +204,11 @@ TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
         QStringList path;
         const char *title;
         const char *shows; // a text the window shows, or none
+        const char *form = nullptr; // the edit form its "Lisa" opens, or none
     } cases[] = {
-        { { QStringLiteral("Baasandmed"), QStringLiteral("Agendid") }, "Agendid", nullptr },
+        { { QStringLiteral("Baasandmed"), QStringLiteral("Agendid") }, "Agendid", nullptr, "Agendi andmed" },
         { { QStringLiteral("Süsteem"), QStringLiteral("Kaugmüügipiirkonnad kmkr") },
-            "Kaugmüügipiirkonnnad kmkr", nullptr },
+            "Kaugmüügipiirkonnnad kmkr", nullptr, "Kaugmüügipiirkond kmkr" },
         { { QStringLiteral("Süsteem"), QStringLiteral("Perioodide lukustamine") }, "Perioodide lukustamine",
             nullptr },
         { { QStringLiteral("Süsteem"), QStringLiteral("Eelistused") }, "Eelistused",
@@ -215,7 +216,7 @@ TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.join(QLatin1Char('/')).toStdString());
-        QString title;
+        QString title, formTitle;
         bool shown = true;
         norvic.boxes().handle([&](QWidget &window) {
             title = window.windowTitle();
@@ -224,14 +225,22 @@ TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
                 for (QWidget *child : window.findChildren<QWidget *>())
                     if (child->property("text").toString() == QString::fromUtf8(c.shows)) shown = true;
             }
+            if (c.form) road::click(window, QStringLiteral("Lisa"));
             window.close();
         });
+        // The new row's form, left without saving.
+        if (c.form)
+            norvic.boxes().handle([&](QWidget &form) {
+                formTitle = form.windowTitle();
+                road::click(form, QStringLiteral("Jäta"));
+            });
         norvic.menu(c.path);
         road::settle(50);
         EXPECT_EQ(norvic.boxes().pending(), 0)
             << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(title, QString::fromUtf8(c.title));
         EXPECT_TRUE(shown);
+        if (c.form) EXPECT_EQ(formTitle, QString::fromUtf8(c.form));
     }
 }
 
