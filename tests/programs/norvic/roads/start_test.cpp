@@ -240,7 +240,9 @@ TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
             << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(title, QString::fromUtf8(c.title));
         EXPECT_TRUE(shown);
-        if (c.form) EXPECT_EQ(formTitle, QString::fromUtf8(c.form));
+        if (c.form) {
+            EXPECT_EQ(formTitle, QString::fromUtf8(c.form));
+        }
     }
 }
 
