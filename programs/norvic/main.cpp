@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/norvicstart.h"
+#include "programs/norvic/start/norvicstart.h"
 
 int main(int argc, char *argv[])
 {

@@ -56,11 +56,11 @@ namespace
 const QString kPictureRole = QStringLiteral("DOVAVIVIZARIZE");
 const QString kAdminRole = QStringLiteral("ADMINN");
 
-using TCommand = void (TfmMainLadu::*)();
+using TMethod = void (TfmMainLadu::*)();
 
-const QHash<QString, TCommand> &Commands()
+const QHash<QString, TMethod> &Commands()
 {
-    static const QHash<QString, TCommand> commands = {
+    static const QHash<QString, TMethod> commands = {
         { QStringLiteral("Valifirma1Click"), &TfmMainLadu::Valifirma1Click },
         { QStringLiteral("Vlju1Click"), &TfmMainLadu::Vlju1Click },
         { QStringLiteral("Vlj1Click"), &TfmMainLadu::Vlj1Click },
@@ -92,6 +92,12 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("Kaugmgipiirkonnadkmkr1Click"), &TfmMainLadu::Kaugmgipiirkonnadkmkr1Click },
         { QStringLiteral("mnuPerioodideLukustamineClick"), &TfmMainLadu::mnuPerioodideLukustamineClick },
     };
+    return commands;
+}
+
+QHash<QString, TfmMainLadu::TCommand> &InstalledCommands()
+{
+    static QHash<QString, TfmMainLadu::TCommand> commands;
     return commands;
 }
 
@@ -220,7 +226,15 @@ QAction *TfmMainLadu::Item(const QString &name) const
 
 bool TfmMainLadu::RunsHandler(const QString &handler)
 {
-    return Commands().contains(handler);
+    return Commands().contains(handler) || InstalledCommands().contains(handler);
+}
+
+void TfmMainLadu::InstallCommand(const QString &handler, TCommand command)
+{
+    if (command)
+        InstalledCommands().insert(handler, std::move(command));
+    else
+        InstalledCommands().remove(handler);
 }
 
 void TfmMainLadu::CreateMenus()
@@ -262,12 +276,16 @@ void TfmMainLadu::BuildMenu(TLaduMainMenu &menu, const QString &name, const TLad
         // in their place, disabled, so that the menu shows what is to come.
         bool works = !(row.Flags & lmDisabled);
         if (!(row.Flags & (lmSubmenu | lmSeparator))) {
-            const auto command = Commands().constFind(handler);
-            works = works && command != Commands().constEnd();
+            TCommand run;
+            if (const auto own = Commands().constFind(handler); own != Commands().constEnd())
+                run = [method = *own](TfmMainLadu &window) { (window.*method)(); };
+            else
+                run = InstalledCommands().value(handler);
+            works = works && bool(run);
             if (works)
-                connect(item, &QAction::triggered, this, [this, method = *command] {
+                connect(item, &QAction::triggered, this, [this, run] {
                     try {
-                        (this->*method)();
+                        run(*this);
                     } catch (...) {
                         ui::showCurrentException();
                     }

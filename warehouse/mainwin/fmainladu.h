@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -53,6 +54,12 @@ public:
     // Whether the window runs the handler's command; an item whose command
     // does not run stays disabled whatever the company allows.
     static bool RunsHandler(const QString &handler);
+    // A command whose window lives in a library above this one (articles,
+    // documents, reports): the program's start installs it before the
+    // window is made, under the handler name of its menu item. A handler of
+    // the window itself comes first.
+    using TCommand = std::function<void(TfmMainLadu &)>;
+    static void InstallCommand(const QString &handler, TCommand command);
 
     // The application title at construction; captions are built on it.
     QString FBaseTitle;

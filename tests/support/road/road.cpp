@@ -13,7 +13,7 @@
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/mainwin/fmainladu.h"
-#include "warehouse/mainwin/norvicstart.h"
+#include "programs/norvic/start/norvicstart.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

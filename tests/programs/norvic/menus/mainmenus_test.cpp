@@ -315,6 +315,30 @@ TEST_F(NorvicMenus, CommandsWithoutTheirWindowAreDisabled)
     EXPECT_TRUE(picture.value(QStringLiteral("Süsteem/Vali firma"))->isEnabled());
 }
 
+// A library above the window brings its command before the window is made:
+// the item is then enabled and runs it.
+TEST_F(NorvicMenus, AnInstalledCommandEnablesItsItem)
+{
+    int runs = 0;
+    TfmMainLadu *ranOn = nullptr;
+    TfmMainLadu::InstallCommand(QStringLiteral("Artiklid1Click"), [&](TfmMainLadu &window) {
+        ++runs;
+        ranOn = &window;
+    });
+    auto withCommands = std::make_unique<TfmMainLadu>();
+    TfmMainLadu::InstallCommand(QStringLiteral("Artiklid1Click"), {});
+
+    QHash<QString, QAction *> leaves;
+    Leaves(withCommands->MainMenu1.TopItems, QString(), leaves);
+    QAction *articles = leaves.value(QStringLiteral("Baasandmed/Artiklid"));
+    ASSERT_TRUE(articles);
+    EXPECT_TRUE(articles->isEnabled());
+    articles->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranOn, withCommands.get());
+    EXPECT_FALSE(TfmMainLadu::RunsHandler(QStringLiteral("Artiklid1Click")));
+}
+
 // The company's settings and the role show the items they rule; a reader's
 // menu keeps its items but "Dokumendid" is no longer usable.
 TEST_F(NorvicMenus, CompanySettingsAndRoleShowTheirItems)

@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/norvicstart.h"
+#include "programs/norvic/start/norvicstart.h"
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
@@ -70,6 +70,13 @@ private:
     std::unique_ptr<TdmTsData> m_infoLinks;
 };
 
+// Each library above the main window (articles, documents, reports, sales
+// channels, subledger) installs the menu commands of its windows here,
+// before the window builds its menus.
+void InstallNorvicCommands()
+{
+}
+
 } // namespace
 
 std::unique_ptr<TNorvicProgram> StartNorvic()
@@ -83,6 +90,7 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
     TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
     if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
 
+    InstallNorvicCommands();
     auto program = std::make_unique<TNorvicProgram>();
     // The window answers links from its first moment on.
     program->Messenger = std::make_unique<TMessageSenderKelTs>();
