@@ -6,6 +6,7 @@
 #include "common/shell/inifiles.h"
 #include "platform/db/connection.h"
 #include "platform/ui/uiservice.h"
+#include "programs/norvic/start/norvicstart.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
@@ -13,7 +14,6 @@
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/mainwin/fmainladu.h"
-#include "programs/norvic/start/norvicstart.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -73,7 +73,8 @@ TEST(NorvicRoad, ThePartnerListShowsTheIdCardButtonOnlyWithACardTerminal)
 
     SetCardTerminal(norvic, false);
     EXPECT_FALSE(LookAtPartnerList(norvic).idButton);
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace norvicroad
