@@ -173,6 +173,11 @@ rtl::TDateTime &TDocDesc::stampOf(int part)
     return part == ddpPosting ? PostingStamp : ScreenFormStamp;
 }
 
+QString &TDocDesc::errorOf(int part)
+{
+    return part == ddpPosting ? PostingError : ScreenFormError;
+}
+
 // The stored item of the part: written out by another description of the
 // set that has it loaded, else read by the provider. Nothing when the part
 // links no stored item.
@@ -182,8 +187,9 @@ std::unique_ptr<QIODevice> TDocDesc::partStream(int part, bool keep, rtl::TDateT
     if (!link.IsStored()) return nullptr;
     for (int i = 0; i < Owner->Count(); ++i) {
         TDocDesc *other = Owner->ItemAt(i);
+        // One whose item could not be read holds the built-in form, not the item.
         if (other == this || other->Stale || other->linkOf(part) != link || !other->loadedOf(part)
-            || !other->partExists(part))
+            || !other->partExists(part) || !other->errorOf(part).isEmpty())
             continue;
         auto copy = std::make_unique<QBuffer>();
         copy->open(QIODevice::ReadWrite);
@@ -206,11 +212,20 @@ void TDocDesc::LoadPart(int part, bool keep)
     if (part == ddpScreenForm) ensurePart(part);
     if (stream) {
         ensurePart(part);
-        readPart(part, *stream);
+        try {
+            readPart(part, *stream);
+            errorOf(part).clear();
+        } catch (const EAppError &e) {
+            // What was read before the fault stays in the object; none of it is kept.
+            resetPart(part);
+            errorOf(part) = e.message();
+            if (part == ddpScreenForm) ScreenFormErrorShown = false;
+        }
         stampOf(part) = stamp;
     } else if (!keep) {
         resetPart(part);
         stampOf(part) = 0;
+        errorOf(part).clear();
     }
     loadedOf(part) = true;
 }

@@ -130,7 +130,13 @@ public:
     // The extra print form of the TEH_LIIK_TRYKIVORMID row; none for 0 or less.
     TTrykiVormData *FindPrintForm(int linkRowId);
     // Loads (keep false) or reloads when newer (keep true) the posting
-    // description (ddpPosting) or the screen form (ddpScreenForm).
+    // description (ddpPosting) or the screen form (ddpScreenForm). A stored
+    // item whose content cannot be read (a damaged stream, a newer format)
+    // raises nothing: the part falls back to its built-in form (no posting
+    // description), counts as loaded with the item's stamp, so that the
+    // same item is not read again with keep, and the reason is kept in
+    // ScreenFormError / PostingError for the program to tell the user. A
+    // good read clears it. Errors of the provider itself are raised.
     void LoadPart(int part, bool keep);
     // The same for a print-form entry of this description.
     void LoadPrintForm(TTrykiVormData &entry, bool keep);
@@ -139,6 +145,10 @@ public:
 
     bool ScreenFormLoaded = false;
     bool PostingLoaded = false;
+    // Why the part's stored item could not be read; empty when it was read
+    // or nothing was stored. ScreenFormErrorShown: the user has been told.
+    QString ScreenFormError, PostingError;
+    bool ScreenFormErrorShown = false;
     // Print forms in the three document languages (TRYKIVORM_ID/_OMA,
     // _2, _3), there from the start.
     std::array<std::unique_ptr<TTrykiVormData>, 3> PrintForms;
@@ -181,6 +191,7 @@ private:
     const TKujundVormID &linkOf(int part) const;
     bool &loadedOf(int part);
     rtl::TDateTime &stampOf(int part);
+    QString &errorOf(int part);
     void readExtraPrintForms(db::Query &row, bool refresh);
 };
 

@@ -22,7 +22,7 @@ namespace
 
 const TDescTable kDescPostingTable { QStringLiteral("KONTEERINGUD"), QStringLiteral("KONT_ID"),
     QStringLiteral("KONTO_NIMI"), QStringLiteral("KONT_SISU"), QStringLiteral("KONT_ID_GEN"),
-    QStringLiteral("KONTEERINGUD_AJALUGU"), QStringLiteral("KONTEERINGUD_AJALUGU_ID"), false };
+    QStringLiteral("KONTEERINGUD_AJALUGU"), QStringLiteral("KONTEERINGUD_AJALUGU_ID"), false, true };
 const TDescTable kDescScreenFormTable { QStringLiteral("EKRAANIVORMID"), QStringLiteral("VORM_ID"),
     QStringLiteral("VORM_NIMI"), QStringLiteral("VORM_SISU"), QStringLiteral("VORM_ID_GEN"),
     QStringLiteral("EKRAANIVORMID_AJALUGU"), QStringLiteral("EKRAANIVORMID_AJALUGU_ID"), true };
@@ -57,6 +57,7 @@ QString descSelectSql(const TDescTable &t, bool chart, bool lock)
     QString sql = QStringLiteral("select %1, %2, %3").arg(t.IdColumn, t.NameColumn, t.ContentColumn);
     if (t.HasClass) sql += QStringLiteral(", DOK_KLASS");
     if (chart) sql += QStringLiteral(", KPLAAN_ID");
+    if (t.HasLastMod) sql += QStringLiteral(", LAST_MOD");
     sql += QStringLiteral(" from %1 where %2 = :ID").arg(t.Table, t.IdColumn);
     if (lock) sql += QStringLiteral(" with lock");
     return sql;
@@ -74,6 +75,8 @@ TDescRow descRowFrom(const db::SqlStatement &q, const TDescTable &t, bool chart,
         row.KplaanId = q.IsNull(QStringLiteral("KPLAAN_ID"))
             ? QString()
             : q.AsString(QStringLiteral("KPLAAN_ID")).trimmed();
+    if (t.HasLastMod && !q.IsNull(QStringLiteral("LAST_MOD")))
+        row.LastMod = q.AsDateTime(QStringLiteral("LAST_MOD"));
     return row;
 }
 
@@ -408,6 +411,7 @@ TDescSaveStatus TDescStorage::SaveRow(TStorageKeeper &keeper, TDescKind kind, TD
         QString sql = QStringLiteral("update %1 set %2 = :NAME, %3 = :CONTENT")
                           .arg(t.Table, t.NameColumn, t.ContentColumn);
         if (chart) sql += QStringLiteral(", KPLAAN_ID = :KPLAAN_ID");
+        if (t.HasLastMod) sql += QStringLiteral(", LAST_MOD = CURRENT_TIMESTAMP");
         sql += QStringLiteral(" where %1 = :ID").arg(t.IdColumn);
         db::SqlStatement upd(&tr);
         upd.setSQL(sql);

@@ -21,6 +21,7 @@
 // database; rows of the company database and files need no right.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -50,6 +51,7 @@ struct TDescTable {
     QString Table, IdColumn, NameColumn, ContentColumn, Generator;
     QString HistoryTable, HistoryIdColumn;
     bool HasClass = false; // DOK_KLASS: the form tables
+    bool HasLastMod = false; // LAST_MOD: the posting descriptions
 };
 const TDescTable &DescTable(TDescKind kind);
 
@@ -60,10 +62,13 @@ struct TDescRow {
     QByteArray Content; // KONT_SISU / VORM_SISU
     qint32 DokKlass = 0; // the form tables; 0 for posting descriptions
     QString KplaanId; // posting descriptions of the common database, trimmed
+    // When the live row was last written (LAST_MOD); null for the form
+    // tables, which keep no such time, and for a history row.
+    QDateTime LastMod;
 };
 
 // What a write compares: name, content, class and chart kind of a row, or
-// the bytes of a file. Never empty.
+// the bytes of a file (not LastMod). Never empty.
 QByteArray DescStamp(const TDescRow &row);
 QByteArray DescFileStamp(const QByteArray &content);
 
@@ -187,7 +192,8 @@ public:
     // in order are the administrator right (common), the row's existence,
     // ExpectedName, and, when the row is the keeper's own and the keeper
     // has a stamp, the stamp. Saved: the keeper points at the row with its
-    // new stamp.
+    // new stamp, and a table with LAST_MOD has it set to the time of the
+    // write, so that the programs holding the description read it again.
     TDescSaveStatus SaveRow(TStorageKeeper &keeper, TDescKind kind, TDescPlace place, qint32 id,
         const TDescValues &values, const TDescSaveOptions &options = {});
     // "Salvesta" into the keeper's place: its file (SaveFile), its row of the

@@ -139,6 +139,14 @@ void LoadDocDescSets(TdmLaduMainData &md, bool refresh, TDocStreamProvider provi
 TDocFormDesc &ScreenFormOf(TDocDesc &desc)
 {
     if (!desc.ScreenFormLoaded) desc.LoadPart(ddpScreenForm, false);
+    // Told once per read: the document goes on with the built-in form rather
+    // than leaving the kind unusable until someone repairs its stored form.
+    if (!desc.ScreenFormError.isEmpty() && !desc.ScreenFormErrorShown) {
+        desc.ScreenFormErrorShown = true;
+        ui::ShowWarning(QStringLiteral("Dokumendiliigi %1 salvestatud ekraanivormi ei saa lugeda (%2).\n"
+                                       "Kasutatakse vaikimisi ekraanivormi.")
+                            .arg(desc.TEH_LIIK_KOOD, desc.ScreenFormError));
+    }
     auto *full = static_cast<TStockDocDescSet::Desc *>(&desc);
     auto *form = full->ScreenForm ? dynamic_cast<TLaduScreenForm *>(full->ScreenForm.get()) : nullptr;
     if (!form || !form->Form)

@@ -57,10 +57,13 @@ public:
 // and 2 (warehouse). Without refresh the sets are cleared first; with it
 // the kinds already held are refreshed in place and those gone are dropped.
 // The provider reads stored forms; without one every kind keeps its class's
-// built-in form.
+// built-in form. The program passes StoredDescProvider
+// (common/printdata/descprovider.h) over its main data module.
 void LoadDocDescSets(TdmLaduMainData &md, bool refresh, TDocStreamProvider provider = {});
 
-// The screen form of a description, loaded on first use.
+// The screen form of a description, loaded on first use. When its stored
+// form could not be read, the user is warned once (a box) and the kind's
+// built-in form is given.
 TDocFormDesc &ScreenFormOf(TDocDesc &desc);
 
 // --- document windows ------------------------------------------------------------------------

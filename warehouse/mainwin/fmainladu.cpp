@@ -6,6 +6,7 @@
 #include "common/dbcore/valifirma.h"
 #include "common/einvoiceop/eakerp.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/printdata/descprovider.h"
 #include "common/registers/banks.h"
 #include "common/registers/businessregisterlinks.h"
 #include "common/registers/companycodes.h"
@@ -408,7 +409,7 @@ bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
 void TfmMainLadu::RebuildDocumentMenus(bool reload)
 {
     if (!dmLaduMainData) return;
-    warehouse::LoadDocDescSets(*dmLaduMainData, reload);
+    warehouse::LoadDocDescSets(*dmLaduMainData, reload, StoredDescProvider(*dmLaduMainData->Main));
     TDocDescsModule &descs = *dmLaduMainData->DocDescs;
     const auto rebuild
         = [this](const char *name, const TDocDescSetBase &set, void (TfmMainLadu::*click)(int)) {

@@ -1,13 +1,19 @@
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/screenform.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/printdata/descprovider.h"
+#include "common/printdata/descstorage.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/mainwin/docrouter.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QWidget>
@@ -111,6 +117,26 @@ public:
             "INSERT INTO R_DOK (R_DOK_HEAD_ID, DOK_TYYP_KOOD, TEH_LIIK_KOOD) VALUES (601, 'KASSA', 'KSS')",
         };
         addCompany({ .code = QStringLiteral("LRUUT"), .file = QStringLiteral("lruut.fdb"), .seed = seed });
+        // The kinds of StoredForms, in a company of their own so that the
+        // menus above stay as they are: OMA links a company form, YLD a
+        // common one, POLE a form that is not stored, KATKI a damaged one,
+        // KAS a cash kind with the company's cash form.
+        addCompany({ .code = QStringLiteral("LVORM"),
+            .file = QStringLiteral("lvorm.fdb"),
+            .seed = {
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('ARVE', 'Arve', 2)",
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('KASSA', 'Kassa', 1)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA) VALUES ('OMA', 'Oma vorm', 'ARVE', 1, 700, 2, 800, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('YLD', 'Üldvorm', 'ARVE', 1, 710, 1)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('POLE', 'Vormita', 'ARVE', 1, 799, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('KATKI', 'Katkine', 'ARVE', 1, 720, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('KAS', 'Kassa', 'KASSA', 1, 730, 2)",
+            } });
     }
 
 protected:
@@ -366,6 +392,183 @@ TEST_F(DocRouter, DeleteWithoutAWindowGoesThroughTheInstalledMaker)
     window->deleteCode = 3;
     EXPECT_FALSE(router->DeleteLDok(501, false));
     EXPECT_EQ(router->FindDocWindow(2, 501, false), window);
+}
+
+// A form's stream as the designer stores it: the built-in warehouse (or
+// cash) form with the named head fields not usable.
+QByteArray formStream(int docClass, const QStringList &notUsable)
+{
+    std::unique_ptr<TDocFormDesc> form;
+    if (docClass == 1) {
+        auto cash = std::make_unique<RDokForm>();
+        cash->MakeDefault();
+        form = std::move(cash);
+    } else {
+        auto stock = std::make_unique<LDokForm>();
+        stock->MakeDefault(kWarehouseFormSales);
+        form = std::move(stock);
+    }
+    for (TFormControlDesc *control : form->Controls)
+        if (notUsable.contains(control->FieldName)) control->Enabled = false;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    form->SaveToStream(buffer);
+    return buffer.data();
+}
+
+// The description sets of Norvic over the stored forms of company LVORM and
+// of the common database.
+class StoredForms : public companytest::MasterDataSuite<DocRouter>
+{
+protected:
+    void SetUp() override
+    {
+        boxes = std::make_unique<ui::ScriptedScope>();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("LVORM")));
+        const QString form
+            = QStringLiteral("UPDATE OR INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
+                             "VALUES (:ID, :KLASS, 'Vorm', :SISU) MATCHING (VORM_ID)");
+        store(dm->dbFirma, form, 700, 2, formStream(2, { "PART_ID" }));
+        store(dm->dbMainData, form, 710, 2, formStream(2, { "MAKSE_T_ID" }));
+        store(dm->dbFirma, form, 720, 2, QByteArray("\x05\x00\x00\x00katki", 9));
+        store(dm->dbFirma, form, 730, 1, formStream(1, { "PART_ID" }));
+        posting(QByteArrayLiteral("esimene"), QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+    }
+    void TearDown() override
+    {
+        close();
+        boxes.reset();
+    }
+
+    void store(db::Database &db, const QString &sql, int id, int docClass, const QByteArray &content)
+    {
+        db::Transaction tr(&db);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(sql);
+        q.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        q.ParamByName(QStringLiteral("KLASS")).setAsInteger(docClass);
+        q.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+        q.ExecQuery();
+        tr.Commit();
+    }
+    // The company's posting description 800, with LAST_MOD when one is given.
+    void posting(const QByteArray &content, const QDateTime &lastMod = {})
+    {
+        db::Transaction tr(&dm->dbFirma);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(lastMod.isValid()
+                ? QStringLiteral(
+                    "UPDATE OR INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) "
+                    "VALUES (800, 'Oma', :SISU, :LAST_MOD) MATCHING (KONT_ID)")
+                : QStringLiteral("UPDATE KONTEERINGUD SET KONT_SISU = :SISU WHERE KONT_ID = 800"));
+        q.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+        if (lastMod.isValid()) q.ParamByName(QStringLiteral("LAST_MOD")).setAsDateTime(lastMod);
+        q.ExecQuery();
+        tr.Commit();
+    }
+
+    void load(bool refresh) { LoadDocDescSets(*md, refresh, StoredDescProvider(*dm)); }
+    TDocDesc &kind(const char *code, int docClass = 2)
+    {
+        TDocDescSetBase &set = docClass == 1 ? static_cast<TDocDescSetBase &>(md->DocDescs->CashDocDescs)
+                                             : md->DocDescs->StockDocDescs;
+        TDocDesc *desc = set.FindDescAt({ docClass == 1 ? "KASSA" : "ARVE", code, docClass });
+        if (!desc) throw std::logic_error(code);
+        return *desc;
+    }
+    QByteArray postingOf(TDocDesc &desc)
+    {
+        auto &full = static_cast<TStockDocDescSet::Desc &>(desc);
+        auto *posting = dynamic_cast<TLaduPostingDesc *>(full.Posting.get());
+        return posting ? posting->Content : QByteArray("(none)");
+    }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+};
+
+TEST_F(StoredForms, EachKindTakesItsOwnStoredFormOrKeepsTheBuiltInOne)
+{
+    load(false);
+    struct Case {
+        const char *kind;
+        int docClass;
+        bool partnerUsable, termsUsable;
+    } cases[] = {
+        { "OMA", 2, false, true }, // the company's form
+        { "YLD", 2, true, false }, // the common database's form
+        { "POLE", 2, true, true }, // no such row: the built-in form
+        { "KAS", 1, false, false }, // a cash form, read as one; it has no terms
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        TDocFormDesc &form = ScreenFormOf(kind(c.kind, c.docClass));
+        EXPECT_EQ(form.IsFieldUsable("PART_ID", QString()), c.partnerUsable);
+        EXPECT_EQ(form.IsFieldUsable("MAKSE_T_ID", QString()), c.termsUsable);
+    }
+    EXPECT_TRUE((*boxes)->shown().empty());
+
+    // Without a provider, as before: every kind on its built-in form.
+    LoadDocDescSets(*md, false);
+    EXPECT_TRUE(ScreenFormOf(kind("OMA")).IsFieldUsable("PART_ID", QString()));
+}
+
+TEST_F(StoredForms, RefreshReadsAPostingDescriptionOnlyWhenItIsNewer)
+{
+    load(false);
+    kind("OMA").LoadPart(ddpPosting, false);
+    EXPECT_EQ(postingOf(kind("OMA")), "esimene");
+
+    posting("vana aeg"); // content changed, LAST_MOD not
+    load(true);
+    EXPECT_EQ(postingOf(kind("OMA")), "esimene");
+
+    // Saved as the editor saves it: LAST_MOD follows the write.
+    TStorageKeeper keeper = TStorageKeeper::ForPostingDescs();
+    TDescStorage storage;
+    TDescValues values;
+    values.Name = QStringLiteral("Oma");
+    values.Content = QByteArrayLiteral("teine");
+    ASSERT_EQ(storage.SaveRow(keeper, TDescKind::Posting, TDescPlace::Company, 800, values),
+        TDescSaveStatus::Saved);
+    load(true);
+    EXPECT_EQ(postingOf(kind("OMA")), "teine");
+
+    // A screen form keeps no time of writing: with keep it is not read again.
+    EXPECT_FALSE(ScreenFormOf(kind("OMA")).IsFieldUsable("PART_ID", QString()));
+    store(dm->dbFirma,
+        QStringLiteral(
+            "UPDATE EKRAANIVORMID SET VORM_SISU = :SISU WHERE VORM_ID = :ID AND DOK_KLASS = :KLASS"),
+        700, 2, formStream(2, {}));
+    load(true);
+    EXPECT_FALSE(ScreenFormOf(kind("OMA")).IsFieldUsable("PART_ID", QString()));
+    load(false);
+    EXPECT_TRUE(ScreenFormOf(kind("OMA")).IsFieldUsable("PART_ID", QString()));
+}
+
+TEST_F(StoredForms, ADamagedFormWarnsOnceAndLeavesTheBuiltInForm)
+{
+    load(false);
+    TDocFormDesc &form = ScreenFormOf(kind("KATKI"));
+    EXPECT_TRUE(form.IsFieldUsable("PART_ID", QString()));
+    LDokForm builtIn;
+    builtIn.MakeDefault(kWarehouseFormSales);
+    EXPECT_EQ(form.Controls.Count(), builtIn.Controls.Count()) << "nothing of the damaged stream stays";
+    ASSERT_EQ((*boxes)->messages().size(), 1u);
+    EXPECT_EQ((*boxes)->last().title, "Hoiatus");
+    EXPECT_EQ((*boxes)->last().text,
+        "Dokumendiliigi KATKI salvestatud ekraanivormi ei saa lugeda (Wrong file format).\n"
+        "Kasutatakse vaikimisi ekraanivormi.");
+
+    // Neither the next use nor a refresh reads or tells it again; loading anew does.
+    ScreenFormOf(kind("KATKI"));
+    load(true);
+    ScreenFormOf(kind("KATKI"));
+    EXPECT_EQ((*boxes)->messages().size(), 1u);
+    load(false);
+    ScreenFormOf(kind("KATKI"));
+    EXPECT_EQ((*boxes)->messages().size(), 2u);
 }
 
 } // namespace
