@@ -535,7 +535,8 @@ QString LinkValue(const QStringList &params, QLatin1String name)
 {
     for (const QString &line : params) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
     }
     return QString();
 }

@@ -410,7 +410,8 @@ TEST_F(DocRouter, LinkCommandLDokOpensTheNewestVersionOfTheNumberedDocument)
         openedHeads.clear();
         main.FReadOnly = c.readOnly;
         main.ExecuteLink(QStringLiteral("LDOK"), c.params);
-        EXPECT_EQ((*boxes)->texts(), c.message ? QStringList { QString::fromUtf8(c.message) } : QStringList());
+        EXPECT_EQ(
+            (*boxes)->texts(), c.message ? QStringList { QString::fromUtf8(c.message) } : QStringList());
         EXPECT_EQ(openedHeads, c.opened);
     }
     EXPECT_TRUE(main.DocRouter().FindDocWindow(2, 503, false));
