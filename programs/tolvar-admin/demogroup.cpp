@@ -226,13 +226,16 @@ void fillSalesDocuments(db::Transaction &t)
     for (int k = 0; k < invoices.size(); ++k) {
         const GoodsInvoice &inv = invoices[k];
         const int head = k + 1;
+        // Sales invoices of the warehouse's own sales kind, found by their
+        // number and type as any other warehouse document.
         execDemo(t,
             QStringLiteral(
-                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, VERSIOON, STATE, DOK_KUUP, PART_ID, "
-                "LAHTE_LADU, "
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, "
+                "STATE, DOK_KUUP, PART_ID, LAHTE_LADU, "
                 "OBJKL_KOOD, SELGITUS, VAL_KOOD, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, "
                 "TAHAB_TASUMIST, KANDE_HEAD_ID, KAUBAD_KOKKU, KAUBAD_KOKKU_VAL) "
-                "VALUES (:P0, :P1, 1, 0, :P2, :P3, 1, 'MYYK', :P4, 'EUR', 'EUR', 1, 0, 1, 0, :P5, :P6, :P6)"),
+                "VALUES (:P0, :P1, 'LADU', 'MYYK', 1, 0, :P2, :P3, 1, 'MYYK', :P4, 'EUR', 'EUR', 1, 0, 1, 0, "
+                ":P5, :P6, :P6)"),
             { head, inv.document, inv.date, inv.partner, QStringLiteral("Müügiarve %1").arg(inv.document),
                 inv.headId, inv.net });
         const double first = cents(inv.net * 0.6);

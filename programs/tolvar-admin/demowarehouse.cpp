@@ -75,6 +75,20 @@ const struct {
         "Pakkumine saadetud e-postiga." },
 };
 
+// The sales agents (partners of type 2), as the agents' form stores them:
+// the name, first name and surname, position and contacts. Neither acts as
+// a program user, so nobody's tasks are filtered to an agent of his own.
+const struct {
+    const char *firstName;
+    const char *surname;
+    const char *position;
+    const char *phone;
+    const char *email;
+} kAgents[] = {
+    { "Kadri", "Tamm", "Müügiesindaja", "+372 5123 4567", "kadri.tamm@demo-kaubandus.example" },
+    { "Margus", "Kask", "Kliendihaldur", "+372 5234 5678", "margus.kask@demo-kaubandus.example" },
+};
+
 // Goods sold to consumers abroad from before the one-stop shop: the Finnish
 // registration ended with it, the Latvian one for the stock kept in Riga holds.
 const struct {
@@ -133,6 +147,15 @@ void fillDemoWarehouse(db::Transaction &t)
                            "(SELECT PART_ID FROM PARTNER WHERE TYYP_KOOD = 1 AND NIMI = :P4))"),
             { task.date, QString::fromUtf8(task.subject), task.done ? 1 : 0, QString::fromUtf8(task.comment),
                 QString::fromUtf8(task.partner) });
+
+    for (const auto &a : kAgents) {
+        const QString first = QString::fromUtf8(a.firstName), last = QString::fromUtf8(a.surname);
+        execDemo(t,
+            QStringLiteral("INSERT INTO PARTNER (PART_ID, TYYP_KOOD, NIMI, JUHT_NIMI, JUHT_PERE, AMET, TEL, "
+                           "E_POST) VALUES (NEXT VALUE FOR PART_ID_GEN, 2, :P0, :P1, :P2, :P3, :P4, :P5)"),
+            { first + QLatin1Char(' ') + last, first, last, QString::fromUtf8(a.position),
+                QString::fromLatin1(a.phone), QString::fromLatin1(a.email) });
+    }
 
     rows.clear();
     for (const auto &r : kDistanceSaleRegistrations)

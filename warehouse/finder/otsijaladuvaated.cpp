@@ -91,7 +91,8 @@ void TdmOtsijaLadu::buildViews()
 
     quOtsiLDokID.Name = QStringLiteral("quOtsiLDokID");
     quOtsiLDokID.setSQL(QStringLiteral("SELECT L_DOK_HEAD_ID, VERSIOON, STATE FROM L_DOK_HEAD\n"
-                                       "WHERE DOK_NR = :DOK_NR AND DOK_TYYP_KOOD = :DOK_TYYP_KOOD\n"
+                                       "WHERE DOK_NR = :DOK_NR AND DOK_TYYP_KOOD = "
+                                       "CAST(:DOK_TYYP_KOOD AS VARCHAR(250) CHARACTER SET UTF8)\n"
                                        "order by VERSIOON DESC"));
 
     quLDokAjalugu.Name = QStringLiteral("quLDokAjalugu");
@@ -280,6 +281,12 @@ bool TdmOtsijaLadu::GetResMkLiikData(const QString &kindId, db::Transaction &tra
 
 int TdmOtsijaLadu::FindLDokByNr(int documentNumber, const QString &typeCode, int *state)
 {
+    // A type from outside (a link) longer than any code finds nothing, as
+    // the parameter cannot carry it.
+    if (typeCode.size() > 250) {
+        if (state) *state = 0;
+        return 0;
+    }
     bindTo(quOtsiLDokID, Main->trBaasAndmed);
     ViewClosing closing { quOtsiLDokID };
     quOtsiLDokID.Close();

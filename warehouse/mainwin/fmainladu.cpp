@@ -26,6 +26,7 @@
 #include "common/shell/smallwindows.h"
 #include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/mainwin/ladumenus.h"
@@ -544,15 +545,66 @@ void TfmMainLadu::RunIdlePass()
     }
 }
 
+namespace
+{
+
+// The value of the first "name=value" line of the name (in any case); empty
+// when there is none.
+QString LinkValue(const QStringList &params, QLatin1String name)
+{
+    for (const QString &line : params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+} // namespace
+
 void TfmMainLadu::ExecuteLink(const QString &command, const QStringList &params)
 {
-    // The document and report commands come with their windows; until then
-    // every command is answered as an unknown one.
+    if (command == QLatin1String("LDOK")) {
+        OpenLinkedLDok(params);
+        return;
+    }
+    // The report commands come with the designable reports; until then
+    // they are answered as unknown ones.
     // The list as text: every line followed by a line break.
     QString text;
     for (const QString &line : params)
         text += line + QLatin1Char('\n');
     ui::ShowMessage(QStringLiteral("TS: Message: ") + command + QLatin1Char('?') + text);
+}
+
+void TfmMainLadu::OpenLinkedLDok(const QStringList &params)
+{
+    bool ok = false;
+    int number = LinkValue(params, QLatin1String("DOK_NR")).trimmed().toInt(&ok);
+    if (!ok) number = 0;
+    if (number <= 0) return;
+    const QString type = LinkValue(params, QLatin1String("DOK_TYYP")).trimmed();
+    if (type.isEmpty() || !dmOtsijaLadu) return;
+    const int head = dmOtsijaLadu->FindLDokByNr(number, type);
+    if (head <= 0) {
+        ui::ShowMessage(
+            QStringLiteral("Ei leia dokumenti ") + type + QStringLiteral(" nr.") + QString::number(number));
+        return;
+    }
+    BringAppToFront();
+    // In a read-only company the router opens nothing, without a word.
+    m_router->OpenLDok(head);
+}
+
+void TfmMainLadu::BringAppToFront()
+{
+    if (isMinimized()) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
+    } else {
+        raise();
+        activateWindow();
+    }
 }
 
 void TfmMainLadu::Vlju1Click()

@@ -79,7 +79,12 @@ public:
     // The idle work: a pending link, else the one company a user may open.
     void RunIdlePass();
     void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
+    // A command of another program with its name=value lines: "LDOK" opens
+    // the newest version of the document DOK_NR of the type DOK_TYYP; any
+    // other command is shown as an unknown one.
     void ExecuteLink(const QString &command, const QStringList &params);
+    // Restores the window when it is minimised, else raises it.
+    void BringAppToFront();
     // The desktop-font setting follows the window that becomes active.
     void OnActiveFormChange();
 
@@ -141,6 +146,7 @@ private:
     void SetEnabled(const char *name, bool enabled);
     void FillWindowList();
     void CloseCompanyState();
+    void OpenLinkedLDok(const QStringList &params);
 
     QHash<QString, QAction *> m_items;
     const TLaduMainMenu *m_activeMenu = nullptr;

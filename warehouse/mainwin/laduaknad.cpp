@@ -4,6 +4,7 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/periodlocks.h"
+#include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
 #include "common/registers/listparts.h"
@@ -20,6 +21,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <memory>
 
 namespace
 {
@@ -52,6 +55,35 @@ const QStringList AgentColumns = { QStringLiteral("PART_ID"), QStringLiteral("NI
     QStringLiteral("POSTAADR"), QStringLiteral("E_POST"), QStringLiteral("TEL"), QStringLiteral("TEL2"),
     QStringLiteral("FAX"), QStringLiteral("EVREGNR"), QStringLiteral("KOMMENT"), QStringLiteral("SYSNIMI"),
     QStringLiteral("AMET"), QStringLiteral("TYYP_KOOD"), QStringLiteral("I_K_ID") };
+
+// The agents list as the finder's chooser of kind 15: a text of digits is
+// the agent to stand on, any other text searches the first names and
+// surnames. The chosen agent's PART_ID, empty when cancelled.
+QString ChooseAgent(finders::TChooserCall &call)
+{
+    db::Transaction *transaction
+        = call.transaction ? call.transaction : &registers::MainDataModule().trBaasAndmed;
+    std::unique_ptr<TfmAgendidList> list(
+        TfmListBaas::NewList<TfmAgendidList>(nullptr, transaction, false, call.readOnly ? 1 : 0));
+    const QString text = call.text.trimmed();
+    const bool byKey = !text.isEmpty() && IsDigitsOnly(text);
+    if (!text.isEmpty() && !byKey) {
+        list->edNimi->setText(text);
+        list->edNimi->setFocus();
+    }
+    list->DoSearch(list->edNimi);
+    if (byKey) {
+        bool ok = false;
+        const int key = text.toInt(&ok);
+        db::DataSet *ds = list->GetDataSet();
+        // No such agent, or digits no PART_ID can hold, leave the list on its
+        // first row.
+        if (ok && ds && ds->Active() && !ds->IsEmpty()) ds->Locate(QStringLiteral("PART_ID"), key);
+    }
+    if (ui::execModal(list.get()) != ui::mrOk) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
 
 } // namespace
 
@@ -255,6 +287,11 @@ void ShowFirPerLukustLadu(QWidget *owner)
     } catch (...) {
         ui::showCurrentException();
     }
+}
+
+void InstallLaduChoosers()
+{
+    finders::InstallChooser(15, ChooseAgent);
 }
 
 void InstallLaduRegisterLinks()

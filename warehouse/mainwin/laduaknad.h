@@ -104,6 +104,10 @@ void ShowKaugMyykKmRegList(int readOnly);
 // opens is shown and nothing opens.
 void ShowFirPerLukustLadu(QWidget *owner);
 
+// The finder's lists that are windows of this library, by lookup kind:
+// kind 15, the agents list as a chooser. Installed once at start-up.
+void InstallLaduChoosers();
+
 // What the warehouse program's versions of the shared registers ask of it:
 // whether a card terminal is present (from the preferences), and that it
 // has no employee cards. Installed once at start-up.

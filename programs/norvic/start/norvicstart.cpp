@@ -105,6 +105,7 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
     program->Preferences->hide();
     program->Modules = std::make_unique<TNorvicModules>(dm);
     InstallLaduRegisterLinks();
+    InstallLaduChoosers();
     registers::SetCompanyReadOnlySource([main = program->Main.get()] { return main->FReadOnly ? 1 : 0; });
     // A user of one company gets it on the first idle moment.
     QTimer::singleShot(0, program->Main.get(), [main = program->Main.get()] { main->RunIdlePass(); });

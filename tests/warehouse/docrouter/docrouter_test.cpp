@@ -10,7 +10,9 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
+#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -114,6 +116,11 @@ public:
             "VALUES (501, 1, 'ARVE', 'MYYK', 1, 0)",
             "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, STATE) "
             "VALUES (502, 2, 'ARVE', 'MYYK', 1, 0)",
+            // Number 3 in two versions, the newer one first made.
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, STATE) "
+            "VALUES (503, 3, 'ARVE', 'MYYK', 2, 0)",
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, STATE) "
+            "VALUES (504, 3, 'ARVE', 'MYYK', 1, 1)",
             "INSERT INTO R_DOK (R_DOK_HEAD_ID, DOK_TYYP_KOOD, TEH_LIIK_KOOD) VALUES (601, 'KASSA', 'KSS')",
         };
         addCompany({ .code = QStringLiteral("LRUUT"), .file = QStringLiteral("lruut.fdb"), .seed = seed });
@@ -174,6 +181,7 @@ protected:
         TLaduDocMakers makers;
         makers.Open = [this](TDocDesc &desc, int headId) {
             ++opened;
+            openedHeads << headId;
             return new TestDocWindow(desc, headId);
         };
         makers.New = [this](TDocDesc &desc, int family) {
@@ -236,6 +244,7 @@ protected:
     std::unique_ptr<TLaduDocRouter> router;
     bool readOnly = false;
     int opened = 0;
+    QList<int> openedHeads;
     QDate newDate { 2011, 1, 3 };
     TestDocWindow *lastNew = nullptr;
 };
@@ -569,6 +578,52 @@ TEST_F(StoredForms, ADamagedFormWarnsOnceAndLeavesTheBuiltInForm)
     load(false);
     ScreenFormOf(kind("KATKI"));
     EXPECT_EQ((*boxes)->messages().size(), 2u);
+}
+
+// A link's "LDOK" command opens the newest version of the numbered document
+// of the type through the router; a number that is none, a missing type and
+// a read-only company open nothing, a document not found is said so.
+TEST_F(DocRouter, LinkCommandLDokOpensTheNewestVersionOfTheNumberedDocument)
+{
+    TdmOtsijaLadu finder(*dm, *md);
+    TfmMainLadu main;
+    installMakers(2);
+    const struct {
+        QStringList params;
+        bool readOnly;
+        const char *message; // none: no box
+        QList<int> opened;
+    } cases[] = {
+        { { "DOK_NR=kolm", "DOK_TYYP=ARVE" }, false, nullptr, {} },
+        { { "DOK_NR=0", "DOK_TYYP=ARVE" }, false, nullptr, {} },
+        { { "DOK_NR=-3", "DOK_TYYP=ARVE" }, false, nullptr, {} },
+        { { "DOK_NR=3", "DOK_TYYP= " }, false, nullptr, {} },
+        { { "DOK_NR=3" }, false, nullptr, {} },
+        { { "DOK_NR=99", "DOK_TYYP=ARVE" }, false, "Ei leia dokumenti ARVE nr.99", {} },
+        { { "DOK_NR=3", "DOK_TYYP=KASSA" }, false, "Ei leia dokumenti KASSA nr.3", {} },
+        { { "DOK_NR=3", "DOK_TYYP=ARVEARVEARVEARVE" }, false, "Ei leia dokumenti ARVEARVEARVEARVE nr.3", {} },
+        { { "DOK_NR=2", "DOK_TYYP=ARVE" }, true, nullptr, {} },
+        { { "DOK_TYYP=ARVE", "A=1", "DOK_NR= 3" }, false, nullptr, { 503 } },
+        // The open window is brought forward, not opened again.
+        { { "DOK_NR=3", "DOK_TYYP=ARVE" }, false, nullptr, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.params.join(QLatin1Char('&')).toStdString());
+        (*boxes)->clearShown();
+        openedHeads.clear();
+        main.FReadOnly = c.readOnly;
+        main.ExecuteLink(QStringLiteral("LDOK"), c.params);
+        EXPECT_EQ(
+            (*boxes)->texts(), c.message ? QStringList { QString::fromUtf8(c.message) } : QStringList());
+        EXPECT_EQ(openedHeads, c.opened);
+    }
+    EXPECT_TRUE(main.DocRouter().FindDocWindow(2, 503, false));
+    EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
+
+    // The stock and cash reports wait for the designable reports.
+    (*boxes)->clearShown();
+    main.ExecuteLink(QStringLiteral("LAOARUANNE"), { QStringLiteral("A=1") });
+    EXPECT_EQ((*boxes)->texts(), QStringList { QStringLiteral("TS: Message: LAOARUANNE?A=1\n") });
 }
 
 } // namespace

@@ -343,6 +343,9 @@ TEST_F(WarehouseFinder, DocumentVersionsAndRows)
     EXPECT_EQ(state, 0);
     EXPECT_EQ(finder->FindLDokByNr(7, "MUU", &state), 0);
     EXPECT_EQ(state, 0);
+    // A type longer than the column, as a link may send, finds nothing.
+    for (const QString &type : { QString(16, QLatin1Char('L')), QString(300, QLatin1Char('L')) })
+        EXPECT_EQ(finder->FindLDokByNr(7, type), 0) << type.size();
 
     // The newest version with the skip flag: no list.
     EXPECT_EQ(finder->ShowLDokHistory(203, dm->trBaasAndmed, true), 203);

@@ -1,5 +1,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/periodlocks.h"
+#include "common/finders/otsija.h"
 #include "common/masterdata/vatrates.h"
 #include "common/registers/partneredit.h"
 #include "common/registers/partnerlist.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "tests/support/testsupport.h"
+#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/laduaknad.h"
 
@@ -132,6 +134,63 @@ TEST_F(LaduAknad, AnAgentAddedInItsFormIsAPartnerOfTypeTwo)
     EXPECT_EQ(
         value(QStringLiteral("SELECT TYYP_KOOD FROM PARTNER WHERE NIMI = 'Uus Agent' AND JUHT_NIMI = 'Uno'")),
         QVariant(2));
+}
+
+// The finder's kind 15 through the chooser the program installs: a name
+// searches the agents' names, digits stand the list on that agent, and the
+// chosen agent's PART_ID and name come back.
+TEST_F(LaduAknad, TheFinderChoosesAnAgentInTheAgentsList)
+{
+    InstallLaduChoosers();
+    TdmOtsijaLadu finder(*dm, *md);
+    const struct {
+        const char *text;
+        bool accept;
+        const char *searched; // the name search field's text
+        const char *standsOn; // the PART_ID the list stands on when it shows; none: its first row
+        const char *key, *name; // none: the first row's
+    } cases[] = {
+        { " tammik ", true, "tammik", "901", "901", "Agent Üks" },
+        { "904", true, "", "904", "904", "Agent Kolm" },
+        // A partner that is no agent, and digits no PART_ID holds.
+        { "903", true, "", nullptr, nullptr, nullptr },
+        { "99999999999", true, "", nullptr, nullptr, nullptr },
+        { "Tamm", false, "Tamm", "904", "", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QString searched, standsOn, firstKey, firstName;
+        bool shown = false;
+        boxes->answerModal([&](QDialog &d) {
+            auto &list = dynamic_cast<TfmAgendidList &>(d);
+            shown = true;
+            searched = list.edNimi->text();
+            db::DataSet *ds = list.GetDataSet();
+            if (ds && ds->Active() && !ds->IsEmpty()) {
+                standsOn = ds->FieldByName(QStringLiteral("PART_ID"))->AsString().trimmed();
+                const int at = ds->RecNo();
+                ds->First();
+                firstKey = ds->FieldByName(QStringLiteral("PART_ID"))->AsString().trimmed();
+                firstName = ds->FieldByName(QStringLiteral("NIMI"))->AsString().trimmed();
+                ds->setRecNo(at);
+            }
+            EXPECT_FALSE(list.RegisterMode);
+            if (c.accept)
+                list.accept();
+            else
+                list.reject();
+        });
+        int intKey = 0;
+        QString name = QStringLiteral("vana"), e1, e2, e3;
+        const QString key = finder.FindByKind(15, QString::fromUtf8(c.text), &dm->trBaasAndmed, intKey, name,
+            true, false, e1, e2, e3, nullptr, QString());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(searched, QString::fromUtf8(c.searched));
+        EXPECT_EQ(standsOn, c.standsOn ? QString::fromUtf8(c.standsOn) : firstKey);
+        EXPECT_EQ(key, c.key ? QString::fromUtf8(c.key) : firstKey);
+        EXPECT_EQ(name, c.name ? QString::fromUtf8(c.name) : firstName);
+    }
+    finders::ClearChoosers();
 }
 
 TEST_F(LaduAknad, DistanceSellingRegistrationsRunTheDatasetsOwnQuery)

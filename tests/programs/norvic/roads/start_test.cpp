@@ -7,9 +7,11 @@
 
 #include "tests/support/road/road.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -136,6 +138,86 @@ TEST(NorvicRoad, LinksForTheOpenCompanyRunTheirCommand)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(main.FPendingLink.isEmpty());
     EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
+}
+
+// A link for a document: one the demo's books hold reaches the document
+// router, which has no warehouse document window yet; a number of no
+// document is said so.
+TEST(NorvicRoad, ALinkForAWarehouseDocumentGoesToTheRouter)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmMainLadu &main = norvic.main();
+    const auto numbers = norvic.companyRows(QStringLiteral(
+        "SELECT FIRST 1 DOK_NR FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'LADU' AND TEH_LIIK_KOOD = 'MYYK' "
+        "ORDER BY DOK_NR"));
+    ASSERT_EQ(numbers.size(), 1);
+    const QString number = numbers[0][0].toString();
+    const struct {
+        QString number;
+        QString message;
+    } cases[] = {
+        { number, QStringLiteral("Laodokumendi aken pole selles programmis veel saadaval") },
+        { QStringLiteral("987654"), QStringLiteral("Ei leia dokumenti LADU nr.987654") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        norvic.boxes().clearSeen();
+        norvic.boxes().answer(QStringLiteral("OK"));
+        main.OnLinkReceived(QStringLiteral("RASTEL"), QStringLiteral("DEMO1"),
+            MakeLinkText(QStringLiteral("NORVIC"), QStringLiteral("DEMO1"), QStringLiteral("LDOK"),
+                QStringLiteral("DOK_NR=%1&DOK_TYYP=LADU").arg(c.number), true));
+        ASSERT_TRUE(road::waitFor([&] { return norvic.boxes().pending() == 0; }));
+        ASSERT_EQ(norvic.boxes().seen().size(), 1);
+        EXPECT_TRUE(norvic.boxes().seen()[0].text.contains(c.message))
+            << norvic.boxes().seen()[0].text.toStdString();
+    }
+}
+
+// The demo's sales agents in their register, and one typed by its surname
+// into the task list's agent box, chosen in the agents list the finder opens.
+TEST(NorvicRoad, TheDemoAgentsAreListedAndOneIsChosenByName)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = norvic.boxes();
+    QStringList firstNames, surnames;
+    boxes.handle([&](QWidget &list) {
+        QList<QAbstractItemView *> grids = road::views(list);
+        if (!grids.isEmpty()) {
+            firstNames = road::column(*grids.first(), QStringLiteral("Eesnimi"));
+            surnames = road::column(*grids.first(), QStringLiteral("Perekonnanimi"));
+        }
+        list.close();
+    });
+    norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Agendid") });
+    EXPECT_EQ(surnames, (QStringList { QStringLiteral("Kask"), QStringLiteral("Tamm") }));
+    EXPECT_EQ(firstNames, (QStringList { QStringLiteral("Margus"), QStringLiteral("Kadri") }));
+
+    norvic.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Ülesanded") });
+    QWidget *tasks = norvic.activeWindow();
+    ASSERT_TRUE(tasks);
+    QString chooser;
+    QStringList offered;
+    boxes.answer(QStringLiteral("OK"), [&](QWidget &list) {
+        chooser = list.windowTitle();
+        QList<QAbstractItemView *> grids = road::views(list);
+        if (!grids.isEmpty()) offered = road::column(*grids.first(), QStringLiteral("Perekonnanimi"));
+    });
+    road::clickInto(*tasks, QStringLiteral("Kliendihaldur"));
+    road::type(QStringLiteral("kask"));
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chooser, QStringLiteral("Agendid"));
+    EXPECT_EQ(offered, QStringList { QStringLiteral("Kask") });
+
+    const auto agent = norvic.companyRows(
+        QStringLiteral("SELECT PART_ID FROM PARTNER WHERE TYYP_KOOD = 2 AND JUHT_PERE = 'Kask'"));
+    ASSERT_EQ(agent.size(), 1);
+    auto *box = qobject_cast<QLineEdit *>(road::field(*tasks, QStringLiteral("Kliendihaldur")));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), agent[0][0].toString());
+    EXPECT_EQ(box->toolTip(), QStringLiteral("Margus Kask"));
 }
 
 // An account manager's task: the list opened from the menus, a new task typed

@@ -32,10 +32,12 @@ QStringList namesOf(TEHTextFileImp &imp, QChar separator = QLatin1Char('\t'))
     return names;
 }
 
+// The partners the partner list shows: not the sales agents.
 QSet<QString> storedPartnerNames(road::Rastel &rastel)
 {
     QSet<QString> stored;
-    for (const QVariantList &row : rastel.companyRows(QStringLiteral("SELECT NIMI FROM PARTNER")))
+    for (const QVariantList &row :
+        rastel.companyRows(QStringLiteral("SELECT NIMI FROM PARTNER WHERE TYYP_KOOD = 1")))
         stored << row[0].toString().trimmed();
     return stored;
 }
