@@ -1794,6 +1794,8 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("RAAMV_PERE"), QStringLiteral("Raamatupidaja")},
              {QStringLiteral("KASUTA_LADU"), 1},
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
+             // Its administrator sees "Hooldustoimingud" / "Puhasta".
+             {QStringLiteral("PUHASTA_DOK_LUBATUD"), 1},
          },
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),
@@ -2266,7 +2268,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 10;
+constexpr int kDemoDataVersion = 11;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
