@@ -82,7 +82,8 @@ bool TParamsModule::SetSetupParamInt(const QString &name, int value)
         quSetupParams.Post();
         trSetupParams.CommitRetaining();
     } catch (...) {
-        if (quSetupParams.State() == db::DataSetState::Edit || quSetupParams.State() == db::DataSetState::Insert)
+        if (quSetupParams.State() == db::DataSetState::Edit
+            || quSetupParams.State() == db::DataSetState::Insert)
             quSetupParams.Cancel();
         throw;
     }

@@ -687,10 +687,12 @@ void TfmMainLadu::mnuPerioodideLukustamineClick()
 
 void TfmMainLadu::mnuPuhastaDokClick()
 {
-    const QString question = QStringLiteral("Kustutame ladokumentide ja kannete mittekehtivad (sh kinnitamata) "
-                                            "versioonid?\n\nNB! Kustutamine on lõplik, tegevus ei ole tagasi "
-                                            "pööratav!");
-    if (ui::messageBox(ui::mtWarning, windowTitle(), question, ui::mbOKCancel, ui::mbCancel) != ui::mrOk) return;
+    const QString question
+        = QStringLiteral("Kustutame ladokumentide ja kannete mittekehtivad (sh kinnitamata) "
+                         "versioonid?\n\nNB! Kustutamine on lõplik, tegevus ei ole tagasi "
+                         "pööratav!");
+    if (ui::messageBox(ui::mtWarning, windowTitle(), question, ui::mbOKCancel, ui::mbCancel) != ui::mrOk)
+        return;
     TMyHourGlassSQL wait;
     dmTolvarMainData->CleanDocuments();
 }

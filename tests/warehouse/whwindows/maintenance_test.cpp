@@ -24,12 +24,16 @@ public:
     {
         addCompany({ .code = QStringLiteral("WM"),
             .file = QStringLiteral("wm.fdb"),
-            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, KASUTA_RESK = 1, PUHASTA_DOK_LUBATUD = 1"),
-            .seed = { QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('W100', 'Kassa')") } });
+            .row
+            = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, KASUTA_RESK = 1, PUHASTA_DOK_LUBATUD = 1"),
+            .seed
+            = { QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('W100', 'Kassa')") } });
         addCompany({ .code = QStringLiteral("WO"),
             .file = QStringLiteral("wo.fdb"),
-            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, KASUTA_RESK = 0, PUHASTA_DOK_LUBATUD = 0"),
-            .seed = { QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('W100', 'Kassa')") } });
+            .row
+            = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, KASUTA_RESK = 0, PUHASTA_DOK_LUBATUD = 0"),
+            .seed
+            = { QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('W100', 'Kassa')") } });
     }
 
 protected:
@@ -40,11 +44,13 @@ protected:
     }
     qint64 changeCount() const
     {
-        return value(QStringLiteral("SELECT GEN_ID(SETUP_PARAMS_CHANGE_VER, 0) FROM RDB$DATABASE")).toLongLong();
+        return value(QStringLiteral("SELECT GEN_ID(SETUP_PARAMS_CHANGE_VER, 0) FROM RDB$DATABASE"))
+            .toLongLong();
     }
     int checkDates(int side) const
     {
-        return value(QStringLiteral("SELECT COUNT(*) FROM RES_KORRAS_KUNI WHERE RES_OPT = %1").arg(side)).toInt();
+        return value(QStringLiteral("SELECT COUNT(*) FROM RES_KORRAS_KUNI WHERE RES_OPT = %1").arg(side))
+            .toInt();
     }
 
     // A warehouse document version with one row and one log line, and a
@@ -54,18 +60,20 @@ protected:
     {
         const QString columns = linkColumns.isEmpty() ? QString() : QStringLiteral(", ") + linkColumns;
         const QString values = linkValues.isEmpty() ? QString() : QStringLiteral(", ") + linkValues;
-        companySql(QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE%1) "
-                                  "VALUES (%2, %2, 'MYYK', 1, %3%4)")
-                       .arg(columns, QString::number(id), QString::number(state), values),
+        companySql(
+            QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE%1) "
+                           "VALUES (%2, %2, 'MYYK', 1, %3%4)")
+                .arg(columns, QString::number(id), QString::number(state), values),
             file);
         companySql(QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, STATE) "
                                   "VALUES (%1, %1, 1, %2)")
                        .arg(id)
                        .arg(state),
             file);
-        companySql(QStringLiteral("INSERT INTO L_DOK_LOG (L_DOK_HEAD_ID, TOIMING) VALUES (%1, 1)").arg(id), file);
         companySql(
-            QStringLiteral("INSERT INTO L_DOK_SALDOD (L_DOK_SALDOD_ID, L_DOK_HEAD_ID) VALUES (%1, %1)").arg(id),
+            QStringLiteral("INSERT INTO L_DOK_LOG (L_DOK_HEAD_ID, TOIMING) VALUES (%1, 1)").arg(id), file);
+        companySql(QStringLiteral("INSERT INTO L_DOK_SALDOD (L_DOK_SALDOD_ID, L_DOK_HEAD_ID) VALUES (%1, %1)")
+                       .arg(id),
             file);
     }
     // A journal entry version with one row.
@@ -120,7 +128,8 @@ TEST_F(WhMaintenance, AnIntegerSettingIsAddedChangedAndLeftAloneWhenItHoldsTheVa
 
 TEST_F(WhMaintenance, AStoredNameIsMatchedTrimmedAndAnEmptyValueIsWritten)
 {
-    companySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('WM_TYHI  ', 'x')"));
+    companySql(
+        QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('WM_TYHI  ', 'x')"));
     EXPECT_TRUE(dm->Params->SetSetupParamInt(QStringLiteral("WM_TYHI"), 0));
     const auto row = rows(QStringLiteral("SELECT PARAM_INT_VALUE, PARAM_STR_VALUE FROM SETUP_PARAMS "
                                          "WHERE PARAM_NAME STARTING WITH 'WM_TYHI'"));
@@ -160,7 +169,8 @@ TEST_F(WhMaintenance, ACheckDateIsRecordedAndOpenCheckDatesShowItAfterwards)
     EXPECT_THROW(dm->SetSubledgerCheckDate(3, QDate(2026, 5, 31)), db::DbError);
     EXPECT_TRUE(fc.trReskKorras.InTransaction());
     EXPECT_TRUE(fc.quORKorras.Active() && fc.quMRKorras.Active());
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RES_KORRAS_KUNI WHERE RES_OPT NOT IN (1, 2)")).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM RES_KORRAS_KUNI WHERE RES_OPT NOT IN (1, 2)")).toInt(), 0);
     EXPECT_EQ(checkDates(2), receivables);
     fc.CloseSubledgerCheckDates();
 }
@@ -207,10 +217,12 @@ TEST_F(WhMaintenance, CleaningDeletesTheInvalidVersionsAndKeepsWhatTheValidOnesN
         (QList<int> { 501, 502, 505, 506, 508 }));
     // The rows, logs and balance lines went with their heads.
     for (const char *table : { "L_DOK_READ", "L_DOK_LOG", "L_DOK_SALDOD" })
-        EXPECT_EQ(ids(QStringLiteral("SELECT DISTINCT L_DOK_HEAD_ID FROM %1 ORDER BY 1").arg(QLatin1String(table))),
+        EXPECT_EQ(
+            ids(QStringLiteral("SELECT DISTINCT L_DOK_HEAD_ID FROM %1 ORDER BY 1").arg(QLatin1String(table))),
             (QList<int> { 101, 105, 106, 111, 112, 113 }))
             << table;
-    EXPECT_EQ(ids(QStringLiteral("SELECT HEAD_ID FROM KANDE_READ ORDER BY 1")), (QList<int> { 501, 502, 505, 506, 508 }));
+    EXPECT_EQ(ids(QStringLiteral("SELECT HEAD_ID FROM KANDE_READ ORDER BY 1")),
+        (QList<int> { 501, 502, 505, 506, 508 }));
 
     // Once is enough: a second run finds nothing more.
     dm->CleanDocuments();

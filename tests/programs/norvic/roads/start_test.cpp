@@ -244,7 +244,8 @@ TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
     }
 }
 
-// The administrator cleans the document history: Cancel deletes nothing,
+// The administrator cleans the document history ("Süsteem" →
+// "Hooldustoimingud" → "Puhasta"): Cancel deletes nothing,
 // OK takes the demo's corrected entry versions and leaves every valid
 // entry and document as it was.
 TEST(NorvicRoad, TheAdministratorCleansTheInvalidVersionsAfterConfirming)
@@ -267,11 +268,14 @@ TEST(NorvicRoad, TheAdministratorCleansTheInvalidVersionsAfterConfirming)
     ASSERT_GT(before, 0) << "the demo keeps corrected entry versions";
     ASSERT_GT(entries, 0);
 
-    const QStringList path { QStringLiteral("Hooldustoimingud"), QStringLiteral("Puhasta") };
+    const QStringList path { QStringLiteral("Süsteem"), QStringLiteral("Hooldustoimingud"),
+        QStringLiteral("Puhasta") };
+    norvic.boxes().clearSeen();
     norvic.boxes().answer(QStringLiteral("Loobu"));
     norvic.menu(path);
     EXPECT_EQ(norvic.boxes().pending(), 0);
-    const QString seen = norvic.boxes().seenTexts().join(QLatin1Char('\n'));
+    ASSERT_EQ(norvic.boxes().seenTexts().size(), 1);
+    const QString seen = norvic.boxes().seenTexts().first();
     EXPECT_TRUE(seen.startsWith(norvic.main().windowTitle() + QStringLiteral(": "))) << seen.toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("Kustutame ladokumentide ja kannete mittekehtivad (sh "
                                              "kinnitamata) versioonid?")))
