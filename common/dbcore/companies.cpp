@@ -1,6 +1,7 @@
 #include "common/dbcore/companies.h"
 
 #include "common/dbcore/fieldhandlers.h"
+#include "common/dbcore/finance.h"
 #include "common/dbcore/financecompanies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/preferences.h"
@@ -12,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -694,6 +696,45 @@ QDate TFinanceCompaniesModule::GetSubledgerCheckDate(int kind)
     if (openedHere) OpenSubledgerCheckDates();
     if (query->IsEmpty()) return QDate();
     return query->FieldByName(QStringLiteral("KORRAS_KUNI"))->AsDate();
+}
+
+void TdmTolvarMainData::SetSubledgerCheckDate(int side, const QDate &date)
+{
+    if (!UsesSubledger) return;
+    db::Transaction &tr = FinanceCompanies->trReskKorras;
+    const bool reopen = tr.InTransaction();
+    if (reopen) FinanceCompanies->CloseSubledgerCheckDates();
+    try {
+        tr.StartTransaction();
+        db::Query &insert = Finance->quUusKuupaev;
+        insert.ParamByName(QStringLiteral("KORRAS_KUNI")).setAsDate(date);
+        insert.ParamByName(QStringLiteral("RES_OPT")).setAsInteger(side);
+        insert.ExecSQL();
+        tr.Commit();
+    } catch (...) {
+        // The first error is the one the caller hears of.
+        try {
+            if (tr.InTransaction()) tr.Rollback();
+            if (reopen) FinanceCompanies->OpenSubledgerCheckDates();
+        } catch (...) {
+        }
+        throw;
+    }
+    if (reopen) FinanceCompanies->OpenSubledgerCheckDates();
+}
+
+void TdmTolvarMainData::CleanDocuments()
+{
+    if (!CompanyOpen || !DocumentCleanupAllowed) return;
+    db::Transaction tr(&dbFirma);
+    // Rows another user holds refuse at once rather than leave the program
+    // waiting under the hourglass.
+    tr.Params = db::ReadCommittedNoWait();
+    db::TransactionScope scope(tr);
+    db::SqlStatement clean(&tr);
+    clean.setSQL(QStringLiteral("EXECUTE PROCEDURE PUHASTA_DOK"));
+    clean.ExecQuery();
+    scope.commit();
 }
 
 bool TFinanceCompaniesModule::IsAddressSplitRequired() const

@@ -320,6 +320,18 @@ public:
     // window exists, else the base one.
     QString ExpandDateText(const QString &text) override;
 
+    // Records that the subledger of a side (1 payables, 2 receivables) is in
+    // order up to the date, in the check-date transaction; the check dates,
+    // when they were open, are closed for it and opened again afterwards,
+    // also after an error, which passes on. Nothing when the company keeps
+    // no subledger.
+    void SetSubledgerCheckDate(int side, const QDate &date);
+    // Deletes the versions of warehouse documents and journal entries that
+    // are not valid (PUHASTA_DOK), in a transaction of its own, when the
+    // company allows document cleaning; otherwise nothing. An error rolls
+    // the whole deletion back and passes on.
+    void CleanDocuments();
+
     // The base company list, positioned on the open company's row.
     void OpenCompanyList() override;
     // The finder takes a typed coded-field text (empty: the field and its

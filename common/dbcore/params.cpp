@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
 
@@ -54,6 +55,41 @@ bool TParamsModule::GetParamDate(const QString &name, QDate &value, const QDate 
     return found;
 }
 
+bool TParamsModule::SetSetupParamInt(const QString &name, int value)
+{
+    trSetupParams.ensureStarted();
+    // Read again at every call: rows kept from an earlier one may be older
+    // than what another user stored since, and a stale equal value would
+    // leave the change unwritten.
+    quSetupParams.Close();
+    quSetupParams.Open();
+    try {
+        bool found = false;
+        for (quSetupParams.First(); !quSetupParams.Eof(); quSetupParams.Next())
+            if (quSetupParams.FieldByName(QStringLiteral("PARAM_NAME"))->AsString().trimmed() == name) {
+                found = true;
+                break;
+            }
+        db::Field *stored = quSetupParams.FieldByName(QStringLiteral("PARAM_INT_VALUE"));
+        if (found && !stored->IsNull() && stored->AsInteger() == value) return true;
+        if (found) {
+            quSetupParams.Edit();
+        } else {
+            quSetupParams.Append();
+            quSetupParams.FieldByName(QStringLiteral("PARAM_NAME"))->setAsString(name);
+        }
+        stored->setAsInteger(value);
+        quSetupParams.Post();
+        trSetupParams.CommitRetaining();
+    } catch (...) {
+        if (quSetupParams.State() == db::DataSetState::Edit
+            || quSetupParams.State() == db::DataSetState::Insert)
+            quSetupParams.Cancel();
+        throw;
+    }
+    return true;
+}
+
 QString TParamsModule::GetYldParam(const QString &name, const QString &chartId)
 {
     db::TransactionScope scope(dm->trYldParams, db::TransactionScope::Join);
@@ -86,6 +122,23 @@ void TParamsModule::Build()
     quFindParam.setSQL(
         QStringLiteral("SELECT PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE, PARAM_DATE_VALUE\n"
                        "FROM SETUP_PARAMS WHERE PARAM_NAME = :PARAM_NAME"));
+
+    quSetupParams.Name = QStringLiteral("quSetupParams");
+    quSetupParams.setSQL(QStringLiteral(
+        "select KAS_KOOD, PARAM_ID, PARAM_INT_VALUE, PARAM_NAME, PARAM_NUM_VALUE, PARAM_STR_VALUE, "
+        "PARAM_DATE_VALUE, PARAM_COMMENT\n"
+        "from SETUP_PARAMS\n"
+        "order by PARAM_NAME"));
+    const db::UpdateSql update = db::TableUpdateSql(QStringLiteral("SETUP_PARAMS"),
+        db::ColumnList("PARAM_ID,PARAM_NAME,PARAM_INT_VALUE,PARAM_NUM_VALUE,PARAM_STR_VALUE,"
+                       "PARAM_DATE_VALUE,PARAM_COMMENT,KAS_KOOD"),
+        { QStringLiteral("PARAM_ID") });
+    quSetupParams.Update.InsertSQL = update.InsertSQL;
+    quSetupParams.Update.ModifySQL = update.ModifySQL;
+    quSetupParams.Update.DeleteSQL = update.DeleteSQL;
+    quSetupParams.BeforePost = [](db::DataSet &ds) {
+        db::AssignGeneratedKey(ds, QStringLiteral("PARAM_ID"), QStringLiteral("PARAM_ID_GEN"));
+    };
 }
 
 void TUsageStatsModule::Build()

@@ -53,6 +53,9 @@ public:
     // The four values of SETUP_PARAMS for :PARAM_NAME.
     db::Query quFindParam { &dm->dbFirma, &trSetupParams };
     db::SqlStatement sqlYldParam { &dm->trYldParams };
+    // Every row of SETUP_PARAMS by name, editable; a new row takes its key
+    // from PARAM_ID_GEN.
+    db::Query quSetupParams { &dm->dbFirma, &trSetupParams };
     // Opens quFindParam on the first 40 characters of the name and leaves it
     // open; true when the row exists.
     bool FindParam(const QString &name);
@@ -62,6 +65,12 @@ public:
     bool GetParamInt(const QString &name, int &value, int defaultValue);
     bool GetParamNum(const QString &name, double &value, double defaultValue);
     bool GetParamDate(const QString &name, QDate &value, const QDate &defaultValue);
+    // Stores an integer company setting in the row whose trimmed name is
+    // the name (a new row when there is none, with the name and the value
+    // only) and commits trSetupParams keeping it open; a value already
+    // stored writes nothing. Always true; a database error cancels the
+    // row's change and passes on.
+    bool SetSetupParamInt(const QString &name, int value);
     // PARAM_STR_VALUE of the chart's row (the row of no chart when chartId is
     // blank); empty when there is none.
     QString GetYldParam(const QString &name, const QString &chartId);

@@ -161,6 +161,7 @@ public:
     void NotifyLinkedWindows(int code);
     // operation 0 links another window, 1 unlinks it.
     void TrackComponent(QObject *component, int operation);
+    void TrackComponent(QObject *component) { TrackComponent(component, 0); }
     int LinkedWindowCount() const { return m_linked ? int(m_linked->size()) : 0; }
     bool FindTsLink(int &item, int &forum);
     bool OpenTsLink();

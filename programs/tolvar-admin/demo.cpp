@@ -1794,6 +1794,8 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("RAAMV_PERE"), QStringLiteral("Raamatupidaja")},
              {QStringLiteral("KASUTA_LADU"), 1},
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
+             // Its administrator sees "Hooldustoimingud" / "Puhasta".
+             {QStringLiteral("PUHASTA_DOK_LUBATUD"), 1},
          },
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),

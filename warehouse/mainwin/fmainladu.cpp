@@ -93,6 +93,7 @@ const QHash<QString, TMethod> &Commands()
         { QStringLiteral("Agendid1Click"), &TfmMainLadu::Agendid1Click },
         { QStringLiteral("Kaugmgipiirkonnadkmkr1Click"), &TfmMainLadu::Kaugmgipiirkonnadkmkr1Click },
         { QStringLiteral("mnuPerioodideLukustamineClick"), &TfmMainLadu::mnuPerioodideLukustamineClick },
+        { QStringLiteral("mnuPuhastaDokClick"), &TfmMainLadu::mnuPuhastaDokClick },
     };
     return commands;
 }
@@ -753,6 +754,18 @@ void TfmMainLadu::Kaugmgipiirkonnadkmkr1Click()
 void TfmMainLadu::mnuPerioodideLukustamineClick()
 {
     ShowFirPerLukustLadu(this);
+}
+
+void TfmMainLadu::mnuPuhastaDokClick()
+{
+    const QString question
+        = QStringLiteral("Kustutame ladokumentide ja kannete mittekehtivad (sh kinnitamata) "
+                         "versioonid?\n\nNB! Kustutamine on lõplik, tegevus ei ole tagasi "
+                         "pööratav!");
+    if (ui::messageBox(ui::mtWarning, windowTitle(), question, ui::mbOKCancel, ui::mbCancel) != ui::mrOk)
+        return;
+    TMyHourGlassSQL wait;
+    dmTolvarMainData->CleanDocuments();
 }
 
 void TfmMainLadu::Partnerid1Click()

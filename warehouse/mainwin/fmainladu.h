@@ -114,6 +114,9 @@ public:
     void Agendid1Click();
     void Kaugmgipiirkonnadkmkr1Click();
     void mnuPerioodideLukustamineClick();
+    // "Puhasta": after the administrator's OK, the invalid versions of
+    // warehouse documents and entries are deleted for good.
+    void mnuPuhastaDokClick();
     void Partneritegrupid1Click();
     void miKontaktIsikudClick();
     void mnuVolaSeisundidClick();

@@ -2,8 +2,6 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 
 #include <array>
 #include <optional>
@@ -76,18 +74,9 @@ int GetLDokFailiNimeSeade(TLDokFailiNimeSeade seade, bool reload)
 void SetLDokFailiNimeSeade(TLDokFailiNimeSeade seade, int value)
 {
     if (!dmMainData || !dmMainData->CompanyOpen) return;
+    // A setting still at its default needs no row: compared with the value
+    // read now, defaults included.
     if (GetLDokFailiNimeSeade(seade, true) == value) return;
-    db::Transaction tr(&dmMainData->dbFirma);
-    tr.Params = db::ReadCommittedWait();
-    db::SqlStatement sql(&tr);
-    // A company that never stored the setting gets its row here; the
-    // table's trigger gives it its key.
-    sql.setSQL(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE)\n"
-                              "VALUES (:PARAM_NAME, :PARAM_INT_VALUE) MATCHING (PARAM_NAME)"));
-    db::TransactionScope scope(tr);
-    sql.ParamByName(QStringLiteral("PARAM_NAME")).setAsString(LDokFailiNimeSeadeNimi(seade));
-    sql.ParamByName(QStringLiteral("PARAM_INT_VALUE")).setAsInteger(value);
-    sql.ExecQuery();
-    scope.commit();
+    dmMainData->Params->SetSetupParamInt(LDokFailiNimeSeadeNimi(seade), value);
     cache().values[static_cast<int>(seade)] = value;
 }

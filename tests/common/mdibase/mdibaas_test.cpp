@@ -362,7 +362,7 @@ TEST_F(MdiBaasTest, LinkedWindowsHearOfEventsAndDestruction)
     entry->TrackComponent(report, 0);
     entry->TrackComponent(report, 0);
     entry->TrackComponent(entry, 0);
-    entry->TrackComponent(other, 0);
+    entry->TrackComponent(other); // the one-argument form links
     EXPECT_EQ(entry->LinkedWindowCount(), 2);
 
     entry->NotifyLinkedWindows(lwnAccepted);

@@ -288,6 +288,7 @@ TEST_F(NorvicMenus, CommandsWithoutTheirWindowAreDisabled)
         QStringLiteral("Tööprotsess/Ülesanded"),
         QStringLiteral("Süsteem/Kaugmüügipiirkonnad kmkr"),
         QStringLiteral("Süsteem/Perioodide lukustamine"),
+        QStringLiteral("Süsteem/Hooldustoimingud/Puhasta"),
         QStringLiteral("Baasandmed/Agendid"),
         QStringLiteral("Aknad/Kõrvuti"),
         QStringLiteral("Aknad/Kohakuti"),

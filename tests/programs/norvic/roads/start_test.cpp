@@ -328,4 +328,52 @@ TEST(NorvicRoad, TheSmallWarehouseWindowsOpenFromTheMenus)
     }
 }
 
+// The administrator cleans the document history ("Süsteem" →
+// "Hooldustoimingud" → "Puhasta"): Cancel deletes nothing,
+// OK takes the demo's corrected entry versions and leaves every valid
+// entry and document as it was.
+TEST(NorvicRoad, TheAdministratorCleansTheInvalidVersionsAfterConfirming)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const auto count = [&](const char *sql) {
+        const auto rows = norvic.companyRows(QString::fromUtf8(sql));
+        return rows.isEmpty() ? -1 : rows[0][0].toInt();
+    };
+    const char *invalid = "SELECT (SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE IN (1, 2, 5)) + "
+                          "(SELECT COUNT(*) FROM L_DOK_HEAD WHERE COALESCE(STATE, 0) IN (1, 2, 5)) "
+                          "FROM RDB$DATABASE";
+    const char *validEntries = "SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE = 0";
+    const char *validRows = "SELECT COUNT(*) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
+                            "WHERE H.STATE = 0";
+    const char *validDocs = "SELECT COUNT(*) FROM L_DOK_HEAD WHERE COALESCE(STATE, 0) = 0";
+    const int before = count(invalid);
+    const int entries = count(validEntries), rows = count(validRows), docs = count(validDocs);
+    ASSERT_GT(before, 0) << "the demo keeps corrected entry versions";
+    ASSERT_GT(entries, 0);
+
+    const QStringList path { QStringLiteral("Süsteem"), QStringLiteral("Hooldustoimingud"),
+        QStringLiteral("Puhasta") };
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("Loobu"));
+    norvic.menu(path);
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+    ASSERT_EQ(norvic.boxes().seenTexts().size(), 1);
+    const QString seen = norvic.boxes().seenTexts().first();
+    EXPECT_TRUE(seen.startsWith(norvic.main().windowTitle() + QStringLiteral(": "))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Kustutame ladokumentide ja kannete mittekehtivad (sh "
+                                             "kinnitamata) versioonid?")))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("NB! Kustutamine on lõplik, tegevus ei ole tagasi pööratav!")));
+    EXPECT_EQ(count(invalid), before);
+
+    norvic.boxes().answer(QStringLiteral("OK"));
+    norvic.menu(path);
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+    EXPECT_EQ(count(invalid), 0);
+    EXPECT_EQ(count(validEntries), entries);
+    EXPECT_EQ(count(validRows), rows);
+    EXPECT_EQ(count(validDocs), docs);
+}
+
 } // namespace norvicroad
