@@ -69,3 +69,23 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
         return 1;
     }
 }
+
+int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start)
+{
+    QApplication app(argc, argv);
+    ui::QuitOnSignals();
+    app.setApplicationName(name);
+    // Attachment copies that a mail program of an earlier run has long taken.
+    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
+    try {
+        QWidget *window = nullptr;
+        // The program's modules go before the application.
+        const std::shared_ptr<void> program = start(window);
+        if (!program || !window) return 0;
+        window->show();
+        app.exec();
+    } catch (...) {
+        ui::showCurrentException();
+    }
+    return 0;
+}

@@ -18,6 +18,15 @@ using TAfterSignIn = std::function<std::unique_ptr<QObject>(TdmTolvarMainData &)
 int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn = {});
 
 class QMainWindow;
+class QWidget;
+
+// The message loop of a program whose start makes a main window of its own:
+// the application named name, SIGTERM and SIGINT through the normal quit
+// path, the mail attachment folders of earlier runs removed, then start,
+// which gives the owner of all it made and sets the window to show; none
+// when the program must end. Errors of the start are shown. Always 0.
+using TOwnWindowStart = std::function<std::shared_ptr<void>(QWidget *&window)>;
+int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start);
 
 // A program started up to its message loop: its window, its main data
 // module and the modules made after the sign-in, which go first.

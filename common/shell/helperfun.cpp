@@ -307,6 +307,17 @@ void SetDesktopFont(QWidget *form)
     if (g_desktopFont) form->setFont(QApplication::font());
 }
 
+void BringToFront(QWidget &mainWindow)
+{
+    if (mainWindow.isMinimized()) {
+        mainWindow.setWindowState((mainWindow.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        mainWindow.show();
+    } else {
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    }
+}
+
 QString FillPlaces(QString text, const QStringList &values)
 {
     qsizetype from = 0;

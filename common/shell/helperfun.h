@@ -93,6 +93,11 @@ void SetDesktopFontSetting(bool on);
 // application's default font. The form's "DesktopFont" property records it.
 void SetDesktopFont(QWidget *form);
 
+// Brings a program's main window before the user's other windows, back from
+// the task bar when it is minimised: a link of another program asked it for
+// something to show.
+void BringToFront(QWidget &mainWindow);
+
 // The "%s" and "%d" places of a message filled with the values in order;
 // places beyond the values stay as they are.
 QString FillPlaces(QString text, const QStringList &values);

@@ -599,13 +599,7 @@ void TfmMainLadu::OpenLinkedLDok(const QStringList &params)
 
 void TfmMainLadu::BringAppToFront()
 {
-    if (isMinimized()) {
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        show();
-    } else {
-        raise();
-        activateWindow();
-    }
+    BringToFront(*this);
 }
 
 void TfmMainLadu::Vlju1Click()

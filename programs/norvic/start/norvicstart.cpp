@@ -3,6 +3,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
+#include "common/dbcore/programstart.h"
 #include "common/dbcore/updatecheck.h"
 #include "common/dbcore/versionhistory.h"
 #include "common/exchange/exportmodules.h"
@@ -12,7 +13,6 @@
 #include "common/registers/programmodules.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/mailer.h"
 #include "common/shell/smallwindows.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
@@ -114,19 +114,9 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
 
 int NorvicMain(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    // SIGTERM and SIGINT end the program through its normal quit path.
-    ui::QuitOnSignals();
-    app.setApplicationName(QStringLiteral("Tolvar Ladu"));
-    // Attachment copies that a mail program of an earlier run has long taken.
-    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
-    try {
-        auto program = StartNorvic();
-        if (!program) return 0;
-        program->Main->show();
-        app.exec();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-    return 0;
+    return RunOwnWindowProgram(argc, argv, QStringLiteral("Tolvar Ladu"), [](QWidget *&window) {
+        std::shared_ptr<TNorvicProgram> program = StartNorvic();
+        if (program) window = program->Main.get();
+        return program;
+    });
 }

@@ -3,13 +3,13 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
+#include "common/dbcore/programstart.h"
 #include "common/dbcore/updatecheck.h"
 #include "common/dbcore/versionhistory.h"
 #include "common/services/tolvar2com.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/languagemodule.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/mailer.h"
 #include "common/shell/smallwindows.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/uiservice.h"
@@ -100,17 +100,9 @@ std::unique_ptr<TFinanceProgram> StartFinanceProgram()
 
 int RunFinanceProgram(int argc, char *argv[], TFinanceStart start)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Tolvar Finants"));
-    // Attachment copies that a mail program of an earlier run has long taken.
-    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
-    try {
-        auto program = start();
-        if (!program) return 0;
-        program->Main->show();
-        app.exec();
-    } catch (...) {
-        ui::showCurrentException();
-    }
-    return 0;
+    return RunOwnWindowProgram(argc, argv, QStringLiteral("Tolvar Finants"), [start](QWidget *&window) {
+        std::shared_ptr<TFinanceProgram> program = start();
+        if (program) window = program->Main.get();
+        return program;
+    });
 }

@@ -291,13 +291,7 @@ void TfmMain::ExecuteLink(const QString &command, const QStringList &params)
 
 void TfmMain::BringAppToFront()
 {
-    if (isMinimized()) {
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        show();
-    } else {
-        raise();
-        activateWindow();
-    }
+    BringToFront(*this);
 }
 
 void TfmMain::Uusldineksimus1Click()

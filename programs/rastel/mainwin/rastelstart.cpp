@@ -23,7 +23,6 @@
 #include "common/subledger/multiwin.h"
 #include "common/subledger/referencechoosers.h"
 #include "common/subledger/taxnoticewindow.h"
-#include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
@@ -114,8 +113,5 @@ std::unique_ptr<TFinanceProgram> StartRastel()
 
 int RastelMain(int argc, char *argv[])
 {
-    // SIGTERM and SIGINT end the program through its normal quit path; the
-    // handler joins the application when RunFinanceProgram makes it.
-    ui::QuitOnSignals();
     return RunFinanceProgram(argc, argv, &StartRastel);
 }
