@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
@@ -6,7 +7,6 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
-#include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
 

@@ -108,13 +108,15 @@ void fillDemoArticleGroups(db::Transaction &t)
 
     for (const auto &g : kGroups)
         execDemo(t,
-            QStringLiteral("UPDATE OR INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (:P0, :P1) MATCHING (ART_G_ID)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (:P0, :P1) MATCHING (ART_G_ID)"),
             { g.id, QString::fromUtf8(g.name) });
     passSequence(t, "GEN_ART_GRUPP_ID", 3);
     for (const auto &s : kSubGroups)
         execDemo(t,
-            QStringLiteral("UPDATE OR INSERT INTO ART_ALAMGRUPP (ART_SUB_ID, ART_G_ID, NIMI) VALUES (:P0, :P1, :P2) "
-                           "MATCHING (ART_SUB_ID)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO ART_ALAMGRUPP (ART_SUB_ID, ART_G_ID, NIMI) VALUES (:P0, :P1, :P2) "
+                "MATCHING (ART_SUB_ID)"),
             { s.id, s.group, QString::fromUtf8(s.name) });
     passSequence(t, "GEN_ART_ALAMGRUPP_ID", 21);
     for (const auto &e : kExtraGroups)
@@ -126,16 +128,18 @@ void fillDemoArticleGroups(db::Transaction &t)
 
     for (const auto &a : kArticles)
         execDemo(t,
-            QStringLiteral("UPDATE OR INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, ART_SUB_ID, YHIK, BAASHIND, "
-                           "VAL_KOOD, LADUSTATUD) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 'EUR', :P6) "
-                           "MATCHING (ART_ID)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, ART_SUB_ID, YHIK, BAASHIND, "
+                "VAL_KOOD, LADUSTATUD) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 'EUR', :P6) "
+                "MATCHING (ART_ID)"),
             { QString::fromLatin1(a.code), QString::fromUtf8(a.name), a.group, orNull(a.subGroup),
                 QString::fromUtf8(a.unit), a.price, a.stocked ? 1 : 0 });
 
     for (const auto &q : kQuantities)
         execDemo(t,
-            QStringLiteral("UPDATE OR INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, "
-                           "MIN_KOGUS, OSTU_KOGUS) VALUES (:P0, :P1, :P2, :P3, :P4) MATCHING (ART_ID, OMA_LADU_ID)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, "
+                "MIN_KOGUS, OSTU_KOGUS) VALUES (:P0, :P1, :P2, :P3, :P4) MATCHING (ART_ID, OMA_LADU_ID)"),
             { q.id, QString::fromLatin1(q.article), q.warehouse, q.minimum,
                 q.purchase < 0 ? QVariant() : QVariant(q.purchase) });
     passSequence(t, "GEN_ART_LADU_KOGUS_ID", 3);

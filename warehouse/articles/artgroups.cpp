@@ -126,7 +126,8 @@ void TfmArtGrupList::build()
 
 void TfmArtGrupList::BuildQuery(QStringList &sqlLines)
 {
-    sqlLines << QStringLiteral("select ART_G_ID, ") + QLatin1String(GroupColumns) + QStringLiteral("ART_GRUPP");
+    sqlLines << QStringLiteral("select ART_G_ID, ") + QLatin1String(GroupColumns)
+            + QStringLiteral("ART_GRUPP");
     m_name = edNimi->text().trimmed();
     if (!m_name.isEmpty()) sqlLines << QStringLiteral("where ") + nameCondition(GetDataSet(), m_name);
     const QString order = GetOrderBy(QString());
@@ -439,8 +440,10 @@ void TfmArtGrupXList::build()
 {
     setObjectName(QStringLiteral("fmArtGrup%1List").arg(Level));
     setWindowTitle(_(QStringLiteral("Artikli lisagrupid %1").arg(Level)));
-    edKood = registers::AddSearchEdit(*this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
     TArticleGroupsModule &groups = *ArticleMasterData().ArticleGroups;
     SetDataSet(Level == 3 ? &groups.quArtGrupp3 : &groups.quArtGrupp2);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
@@ -453,7 +456,8 @@ void TfmArtGrupXList::BuildQuery(QStringList &sqlLines)
     QStringList conditions;
     m_code = edKood->text().trimmed();
     m_name = edNimi->text().trimmed();
-    if (!m_code.isEmpty()) conditions << key + QStringLiteral(" = ") + SqlTextParam(QStringLiteral("KOOD"), m_code);
+    if (!m_code.isEmpty())
+        conditions << key + QStringLiteral(" = ") + SqlTextParam(QStringLiteral("KOOD"), m_code);
     if (!m_name.isEmpty()) conditions << nameCondition(GetDataSet(), m_name);
     registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("order by ") + key;

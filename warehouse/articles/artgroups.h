@@ -142,8 +142,7 @@ class TfmArtGrupXList : public TfmLaduListBaas
     Q_OBJECT
 public:
     TfmArtGrupXList(int level, QWidget *owner);
-    TfmArtGrupXList(
-        int level, QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly);
+    TfmArtGrupXList(int level, QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly);
 
     const int Level;
     QLabel *Label1 = nullptr;

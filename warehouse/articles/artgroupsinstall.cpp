@@ -87,13 +87,15 @@ void InstallArticleGroups()
         [](TfmMainLadu &main) { ShowArtLaduKogused(main.FReadOnly ? 1 : 0); });
 
     finders::InstallChooser(8, [](finders::TChooserCall &call) {
-        auto list = makeChooser<Keyed<TfmOmaLaodList>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
+        auto list
+            = makeChooser<Keyed<TfmOmaLaodList>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
         list->KeyColumn = QStringLiteral("OMA_LADU_ID");
         return choose(call, *list, list->edNimi);
     });
     finders::InstallChooser(10, [](finders::TChooserCall &call) {
         if (listOpen<TfmArtGrupList>()) return QString();
-        auto list = makeChooser<Keyed<TfmArtGrupList>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
+        auto list
+            = makeChooser<Keyed<TfmArtGrupList>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
         list->KeyColumn = QStringLiteral("ART_G_ID");
         return choose(call, *list, list->edNimi);
     });
@@ -108,12 +110,14 @@ void InstallArticleGroups()
         return key;
     });
     finders::InstallChooser(94, [](finders::TChooserCall &call) {
-        auto list = makeChooser<Keyed<TfmArtGrup2List>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
+        auto list
+            = makeChooser<Keyed<TfmArtGrup2List>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
         list->KeyColumn = QStringLiteral("ART_G_ID_2");
         return choose(call, *list, list->edNimi, list->edKood);
     });
     finders::InstallChooser(95, [](finders::TChooserCall &call) {
-        auto list = makeChooser<Keyed<TfmArtGrup3List>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
+        auto list
+            = makeChooser<Keyed<TfmArtGrup3List>>(nullptr, call.transaction, false, call.readOnly ? 1 : 0);
         list->KeyColumn = QStringLiteral("ART_G_ID_3");
         return choose(call, *list, list->edNimi, list->edKood);
     });

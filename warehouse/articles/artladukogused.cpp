@@ -46,7 +46,8 @@ QString codeStartCondition(
     const QString upper = code.toUpper();
     params << TFilterParam { param, upper };
     return QStringLiteral("UPPER(%1) %2 %3")
-        .arg(column, code.contains(QLatin1Char('%')) ? QStringLiteral("LIKE") : QStringLiteral("STARTING WITH"),
+        .arg(column,
+            code.contains(QLatin1Char('%')) ? QStringLiteral("LIKE") : QStringLiteral("STARTING WITH"),
             SqlTextParam(param, upper));
 }
 
@@ -170,7 +171,8 @@ void TfmArtLaduKogused::build()
         b.button->setAutoDefault(false);
         bottom->insertWidget(at++, b.button);
         auto handler = b.handler;
-        connect(b.button, &QPushButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(
+            b.button, &QPushButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
     }
     SetDataSet(&ArticleMasterData().Warehouses->quArtLaduKogused);
     UpdateButtons();
@@ -196,7 +198,8 @@ void TfmArtLaduKogused::BuildQuery(QStringList &sqlLines)
     m_params.clear();
     sqlLines << QStringLiteral(
         "select ART_LADU_KOGUS.ART_LADU_KOGUS_ID, ART_LADU_KOGUS.ART_ID, ARTIKKEL.NIMI as ART_NIMI, "
-        "ARTIKKEL.YHIK, ART_LADU_KOGUS.OMA_LADU_ID, OMA_LADU.NIMI as OMA_LADU_NIMI, ART_LADU_KOGUS.MIN_KOGUS, "
+        "ARTIKKEL.YHIK, ART_LADU_KOGUS.OMA_LADU_ID, OMA_LADU.NIMI as OMA_LADU_NIMI, "
+        "ART_LADU_KOGUS.MIN_KOGUS, "
         "ART_LADU_KOGUS.OSTU_KOGUS, ART_LADU_KOGUS.MADE, ART_LADU_KOGUS.MADE_BY")
              << QStringLiteral("from ART_LADU_KOGUS")
              << QStringLiteral("join ARTIKKEL on ARTIKKEL.ART_ID = ART_LADU_KOGUS.ART_ID")
@@ -214,7 +217,8 @@ void TfmArtLaduKogused::BuildQuery(QStringList &sqlLines)
             code, QStringLiteral("ARTIKKEL.ART_ID"), true, fvkText, true, QStringLiteral("KOOD"), m_params);
         if (!condition.isEmpty()) add(bracketed(condition));
     } else if (!code.trimmed().isEmpty()) {
-        add(codeStartCondition(QStringLiteral("ARTIKKEL.ART_ID"), code.trimmed(), QStringLiteral("KOOD"), m_params));
+        add(codeStartCondition(
+            QStringLiteral("ARTIKKEL.ART_ID"), code.trimmed(), QStringLiteral("KOOD"), m_params));
     }
     const struct {
         QLineEdit *edit;
@@ -413,7 +417,8 @@ void TfmArtLaduKogused::AddOrFillRow(
 void TfmArtLaduKogused::btKustutaKoikClick()
 {
     if (ui::messageBox(ui::mtConfirmation, windowTitle(),
-            _(qtyUtf8("Kas soovite tõesti kõiki nimekirjas nähtavaid kirjeid kustutada ?")), ui::mbYesNo, ui::mbNo)
+            _(qtyUtf8("Kas soovite tõesti kõiki nimekirjas nähtavaid kirjeid kustutada ?")), ui::mbYesNo,
+            ui::mbNo)
         != ui::mrYes)
         return;
     TMyHourGlass wait;
@@ -456,7 +461,8 @@ bool TfmArtLaduKogused::chooseArticles(int warehouse, QList<TChosenArticle> &cho
     const int code = ds.FieldByName(QStringLiteral("ART_ID"))->Index();
     const int name = ds.FieldByName(QStringLiteral("NIMI"))->Index();
     for (int row = 0; row < ds.RecordCount(); ++row)
-        chosen << TChosenArticle { ds.valueAt(row, code).toString().trimmed(), ds.valueAt(row, name).toString() };
+        chosen << TChosenArticle { ds.valueAt(row, code).toString().trimmed(),
+            ds.valueAt(row, name).toString() };
     return true;
 }
 
@@ -591,13 +597,17 @@ TfmArtiklidLisaLaduKog::TfmArtiklidLisaLaduKog(QWidget *owner)
     quArtiklid.setDatabase(&md.Main->dbFirma);
     quArtiklid.setTransaction(&md.Main->trBaasAndmed);
     quArtiklid.ReadOnly = true;
-    edKood = registers::AddSearchEdit(*this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
-    edGrupp = registers::AddSearchEdit(*this, SearchArea(), Label3, _(QStringLiteral("Grupp:")), "Label3", "edGrupp");
-    edOmaLadu = searchButtonEdit(*this, SearchArea(), Label4, _(QStringLiteral("Artikkel selle lao koguste tabelis:")),
-        "Label4", "edOmaLadu");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
+    edGrupp = registers::AddSearchEdit(
+        *this, SearchArea(), Label3, _(QStringLiteral("Grupp:")), "Label3", "edGrupp");
+    edOmaLadu = searchButtonEdit(*this, SearchArea(), Label4,
+        _(QStringLiteral("Artikkel selle lao koguste tabelis:")), "Label4", "edOmaLadu");
     edOmaLadu->setMaximumWidth(70);
-    edOmaLadu->OnBtnClick = [this](QObject *) { Guarded([this] { chooseInto(edOmaLadu, 8, GetTransaction()); }); };
+    edOmaLadu->OnBtnClick
+        = [this](QObject *) { Guarded([this] { chooseInto(edOmaLadu, 8, GetTransaction()); }); };
     cbOmaLaduNot = new QCheckBox(_(QStringLiteral("pole")), SearchArea());
     cbOmaLaduNot->setObjectName(QStringLiteral("cbOmaLaduNot"));
     SearchArea()->layout()->addWidget(cbOmaLaduNot);
@@ -636,7 +646,8 @@ void TfmArtiklidLisaLaduKog::BuildQuery(QStringList &sqlLines)
         add(bracketed(FilterTextToParamSQL(
             code, QStringLiteral("ARTIKKEL.ART_ID"), true, fvkText, true, QStringLiteral("KOOD"), m_params)));
     else if (!code.trimmed().isEmpty())
-        add(codeStartCondition(QStringLiteral("ARTIKKEL.ART_ID"), code.trimmed(), QStringLiteral("KOOD"), m_params));
+        add(codeStartCondition(
+            QStringLiteral("ARTIKKEL.ART_ID"), code.trimmed(), QStringLiteral("KOOD"), m_params));
     const QString group = edGrupp->text().trimmed();
     if (!group.isEmpty()) {
         if (IsNumericFilterText(group)) {
@@ -644,14 +655,15 @@ void TfmArtiklidLisaLaduKog::BuildQuery(QStringList &sqlLines)
                 false, QStringLiteral("GRUPP"), m_params)));
         } else {
             m_params << TFilterParam { QStringLiteral("GRUPP_NIMI"), group };
-            add(registers::ContainingCondition(
-                QStringLiteral("ART_GRUPP.NIMI"), &quArtiklid, SqlTextParam(QStringLiteral("GRUPP_NIMI"), group)));
+            add(registers::ContainingCondition(QStringLiteral("ART_GRUPP.NIMI"), &quArtiklid,
+                SqlTextParam(QStringLiteral("GRUPP_NIMI"), group)));
         }
     }
     const QString warehouse = edOmaLadu->text().trimmed();
     if (!warehouse.isEmpty()) {
         m_params << TFilterParam { QStringLiteral("OMA_LADU"), warehouseId(warehouse) };
-        add(QStringLiteral("ARTIKKEL.ART_ID %1 (select ART_ID from ART_LADU_KOGUS where OMA_LADU_ID = :OMA_LADU)")
+        add(QStringLiteral(
+            "ARTIKKEL.ART_ID %1 (select ART_ID from ART_LADU_KOGUS where OMA_LADU_ID = :OMA_LADU)")
                 .arg(cbOmaLaduNot->isChecked() ? QStringLiteral("NOT IN") : QStringLiteral("IN")));
     }
     sqlLines << QStringLiteral("order by ARTIKKEL.ART_ID");

@@ -99,8 +99,8 @@ protected:
 
 private:
     void build();
-    TEditBtn *addButtonEdit(QLabel *&label, const QString &caption, const char *labelName,
-        const char *editName, int kind);
+    TEditBtn *addButtonEdit(
+        QLabel *&label, const QString &caption, const char *labelName, const char *editName, int kind);
     bool chooseArticles(int warehouse, QList<TChosenArticle> &chosen);
 
     QString m_article, m_articleName, m_articleUnit;

@@ -242,8 +242,8 @@ TfmOmaLadu::TfmOmaLadu(QWidget *owner, db::DataSet *warehouses)
     rgTollitsoon->setDataSource(MainDataSource, QStringLiteral("TOLLITSOONIS"));
     choices->addWidget(rgTollitsoon);
 
-    cbTulevikuOstud
-        = new TDBCheckBox(_(QStringLiteral("Soetushinna arvutuses lubatud tulevikuostude arvestamine")), Panel1);
+    cbTulevikuOstud = new TDBCheckBox(
+        _(QStringLiteral("Soetushinna arvutuses lubatud tulevikuostude arvestamine")), Panel1);
     cbTulevikuOstud->setObjectName(QStringLiteral("cbTulevikuOstud"));
     cbTulevikuOstud->setDataSource(MainDataSource, QStringLiteral("TULEVIKUOSTUD_SOETUSES"));
     column->addWidget(cbTulevikuOstud);

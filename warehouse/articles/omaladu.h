@@ -55,8 +55,8 @@ class TfmOmaLadu : public TfmDataEditForm
 public:
     TfmOmaLadu(QWidget *owner, db::DataSet *warehouses);
 
-    TDBEdit *edId, *edNimi, *edAadr, *edPostAadr, *edJuhtNimi, *edJuhtPere, *edRaamvNimi, *edRaamvPere, *edTel,
-        *edTel2, *edFax, *edEPost, *edKmRegNr, *edKmRegKuup, *edKmRegKustutKuup;
+    TDBEdit *edId, *edNimi, *edAadr, *edPostAadr, *edJuhtNimi, *edJuhtPere, *edRaamvNimi, *edRaamvPere,
+        *edTel, *edTel2, *edFax, *edEPost, *edKmRegNr, *edKmRegKuup, *edKmRegKustutKuup;
     TDBEditBtn *edRiigiKood, *edMmNimi, *edRealisPartNimi, *edRealisPartKohtNimi;
     TDBMemo *meKomment;
     TDBRadioGroup *rgSoetus, *rgTollitsoon;

@@ -36,14 +36,17 @@ public:
             "INSERT INTO ART_GRUPP_3 (ART_G_ID_3, NIMI) VALUES ('AB', 'Kolmas')",
             "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD) VALUES (801, 'Konsignant', 1)",
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Tallinn')",
-            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, REALIS_PART_ID) VALUES (2, 'Aardla konsignatsioon', 801)",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, REALIS_PART_ID) VALUES (2, 'Aardla konsignatsioon', "
+            "801)",
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, USE_IN_WEBSHOP) VALUES (3, 'Tartu', 1)",
             "ALTER SEQUENCE OMA_LADU_ID_GEN RESTART WITH 10",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK) VALUES ('A1', 'Alfa üks', 'tk')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK) VALUES ('A12', 'Alfa kaks', 'kg')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK) VALUES ('B1', 'Beeta', 'tk')",
-            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'A1', 1, 10)",
-            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, OSTU_KOGUS) VALUES (2, 'A12', 1, 7)",
+            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'A1', "
+            "1, 10)",
+            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, OSTU_KOGUS) VALUES (2, "
+            "'A12', 1, 7)",
             "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS, OSTU_KOGUS) "
             "VALUES (3, 'B1', 2, 3, 4)",
             "ALTER SEQUENCE GEN_ART_LADU_KOGUS_ID RESTART WITH 10",
@@ -64,8 +67,10 @@ protected:
     {
         const char *const reset[] = {
             "DELETE FROM ART_LADU_KOGUS",
-            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'A1', 1, 10)",
-            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, OSTU_KOGUS) VALUES (2, 'A12', 1, 7)",
+            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'A1', "
+            "1, 10)",
+            "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, OSTU_KOGUS) VALUES (2, "
+            "'A12', 1, 7)",
             "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS, OSTU_KOGUS) "
             "VALUES (3, 'B1', 2, 3, 4)",
             "DELETE FROM ART_ALAMGRUPP WHERE ART_SUB_ID NOT IN (11, 40)",
@@ -99,8 +104,9 @@ protected:
     }
     QList<QVariantList> quantities(const char *where = "1 = 1") const
     {
-        return rows(QStringLiteral("SELECT ART_ID, OMA_LADU_ID, MIN_KOGUS, OSTU_KOGUS FROM ART_LADU_KOGUS WHERE %1 "
-                                   "ORDER BY ART_ID, OMA_LADU_ID")
+        return rows(
+            QStringLiteral("SELECT ART_ID, OMA_LADU_ID, MIN_KOGUS, OSTU_KOGUS FROM ART_LADU_KOGUS WHERE %1 "
+                           "ORDER BY ART_ID, OMA_LADU_ID")
                 .arg(QLatin1String(where)));
     }
 
@@ -336,9 +342,10 @@ TEST_F(ArtGroups, AddingManyFillsOnlyWhatIsEmptyAndChangingAllOverwritesOnlyWhat
     });
     list->btLisaMituClick();
     EXPECT_EQ(askedFor, 1);
-    EXPECT_EQ(quantities(), (QList<QVariantList> { { QStringLiteral("A1"), 1, 10.0, 8.0 },
-                                { QStringLiteral("A12"), 1, QVariant(), 7.0 },
-                                { QStringLiteral("B1"), 1, 5.0, 8.0 }, { QStringLiteral("B1"), 2, 3.0, 4.0 } }));
+    EXPECT_EQ(quantities(),
+        (QList<QVariantList> { { QStringLiteral("A1"), 1, 10.0, 8.0 },
+            { QStringLiteral("A12"), 1, QVariant(), 7.0 }, { QStringLiteral("B1"), 1, 5.0, 8.0 },
+            { QStringLiteral("B1"), 2, 3.0, 4.0 } }));
 
     // The warehouse's rows get the minimum; the purchase quantities stay.
     boxes->answerModal([](QDialog &d) {
@@ -347,14 +354,15 @@ TEST_F(ArtGroups, AddingManyFillsOnlyWhatIsEmptyAndChangingAllOverwritesOnlyWhat
         ask.btOk->click();
     });
     list->btMuudaKoikClick();
-    EXPECT_EQ(quantities(), (QList<QVariantList> { { QStringLiteral("A1"), 1, 2.5, 8.0 },
-                                { QStringLiteral("A12"), 1, 2.5, 7.0 },
-                                { QStringLiteral("B1"), 1, 2.5, 8.0 }, { QStringLiteral("B1"), 2, 3.0, 4.0 } }));
+    EXPECT_EQ(quantities(),
+        (QList<QVariantList> { { QStringLiteral("A1"), 1, 2.5, 8.0 }, { QStringLiteral("A12"), 1, 2.5, 7.0 },
+            { QStringLiteral("B1"), 1, 2.5, 8.0 }, { QStringLiteral("B1"), 2, 3.0, 4.0 } }));
 
     // Cancel changes nothing.
     boxes->answerModal(ui::mrCancel);
     list->btMuudaKoikClick();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ART_LADU_KOGUS WHERE MIN_KOGUS = 2.5")), QVariant(3));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM ART_LADU_KOGUS WHERE MIN_KOGUS = 2.5")), QVariant(3));
 
     // Only what the filters show is deleted.
     list->edArtKood->setText(QStringLiteral("A%"));
@@ -363,7 +371,8 @@ TEST_F(ArtGroups, AddingManyFillsOnlyWhatIsEmptyAndChangingAllOverwritesOnlyWhat
     list->btKustutaKoikClick();
     EXPECT_EQ(boxes->last().defaultButton, ui::mbNo);
     EXPECT_EQ(quantities(),
-        (QList<QVariantList> { { QStringLiteral("B1"), 1, 2.5, 8.0 }, { QStringLiteral("B1"), 2, 3.0, 4.0 } }));
+        (QList<QVariantList> {
+            { QStringLiteral("B1"), 1, 2.5, 8.0 }, { QStringLiteral("B1"), 2, 3.0, 4.0 } }));
 }
 
 TEST_F(ArtGroups, TheQuantityQuestionStaysOpenOnATextThatIsNoNumber)
@@ -399,7 +408,8 @@ TEST_F(ArtGroups, OneArticlesListShowsItsRowsAndSumsTheirMinimumsOnOk)
         edit.btOk->click();
     });
     list->AddRecord();
-    EXPECT_EQ(value(QStringLiteral("SELECT MIN_KOGUS FROM ART_LADU_KOGUS WHERE ART_ID = 'B1' AND OMA_LADU_ID = 1")),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT MIN_KOGUS FROM ART_LADU_KOGUS WHERE ART_ID = 'B1' AND OMA_LADU_ID = 1")),
         QVariant(6.0));
     list->StoreSelection();
     EXPECT_DOUBLE_EQ(list->MinQuantitySum, 9.0);
