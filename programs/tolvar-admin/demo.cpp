@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
@@ -2095,6 +2096,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
             fillDemoWarehouse(t);
+            fillDemoArticleGroups(t);
         }
         if (company.optionalScripts.contains(QStringLiteral("leasing"))) fillDemoLeasing(t);
         scope.commit();
@@ -2268,7 +2270,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 12;
+constexpr int kDemoDataVersion = 13;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

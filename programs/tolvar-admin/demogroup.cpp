@@ -171,9 +171,15 @@ void fillArticles(db::Transaction &t)
     const QPair<const char *, const char *> groups[] = { { "Tööriistad", "Tools" },
         { "Ehitusmaterjalid", "Building materials" }, { "Oma toodang", "Own production" } };
     int id = 0;
-    for (const auto &[name, english] : groups)
-        execDemo(t, QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) VALUES (:P0, :P1, :P2)"),
-            { ++id, QString::fromUtf8(name), QString::fromUtf8(english) });
+    // The trading company's catalogue may hold the group already.
+    for (const auto &[name, english] : groups) {
+        ++id;
+        execDemo(t,
+            QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) SELECT CAST(:P0 AS INTEGER), "
+                           "CAST(:P1 AS VARCHAR(100)), CAST(:P2 AS VARCHAR(100)) FROM RDB$DATABASE "
+                           "WHERE NOT EXISTS (SELECT 1 FROM ART_GRUPP WHERE ART_G_ID = :P3)"),
+            { id, QString::fromUtf8(name), QString::fromUtf8(english), id });
+    }
     for (const Article &a : kArticles)
         execDemo(t,
             QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, NIMI_2, ART_G_ID, YHIK, BAASHIND, VAL_KOOD) "
@@ -182,8 +188,11 @@ void fillArticles(db::Transaction &t)
                 a.price });
     execDemo(t,
         QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
-                       "VALUES (1, 'Põhiladu', 'Kaupmehe 1, 10114 Tallinn', 'EE')"));
-    execDemo(t, QStringLiteral("SELECT GEN_ID(OMA_LADU_ID_GEN, 1) FROM RDB$DATABASE"));
+                       "SELECT 1, 'Põhiladu', 'Kaupmehe 1, 10114 Tallinn', 'EE' FROM RDB$DATABASE "
+                       "WHERE NOT EXISTS (SELECT 1 FROM OMA_LADU WHERE OMA_LADU_ID = 1)"));
+    execDemo(t,
+        QStringLiteral(
+            "SELECT GEN_ID(OMA_LADU_ID_GEN, MAXVALUE(0, 1 - GEN_ID(OMA_LADU_ID_GEN, 0))) FROM RDB$DATABASE"));
 }
 
 // The month's goods invoices to partners, as the journal has them: each
