@@ -89,6 +89,13 @@ public:
                 "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA) VALUES (1, 'X1', "
                 "603, 1)",
                 "INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, HIND) VALUES (1, 603, 'Y2', 9)",
+                // A1 has 603 as its main supplier, A2 as one of two.
+                "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA) VALUES (2, 'A1', "
+                "603, 1)",
+                "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA) VALUES (3, 'A2', "
+                "603, 0)",
+                "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA) VALUES (4, 'A2', "
+                "602, 1)",
             } });
     }
 
@@ -212,6 +219,22 @@ TEST_F(PriceLists, FormulasAndCoefficientsRoundToCentsInARoundingList)
     EXPECT_DOUBLE_EQ(prices["V1"].price.toDouble(), 200);
     for (const Price &p : prices)
         EXPECT_TRUE(p.stamped);
+}
+
+TEST_F(PriceLists, ASupplierFilterTakesAnySupplierOfACoefficientRuleAndTheMainOneOfAFormula)
+{
+    makeList(121);
+    makeRule(121, 1211, 1, QStringLiteral("HANKJA_FILTER, KOEF"), QStringLiteral("'603', 5"));
+    makeRule(121, 1212, 2, QStringLiteral("HANKJA_FILTER, VALEM"), QStringLiteral("'603', 'BAASHIND * 7'"));
+    openList(121);
+    lists().GeneratePriceList(false);
+
+    const QMap<QString, Price> prices = pricesOf(121);
+    EXPECT_EQ(prices.keys(), QStringList({ "A1", "A2" }));
+    EXPECT_DOUBLE_EQ(prices["A1"].price.toDouble(), 70.028);
+    EXPECT_EQ(prices["A1"].rule, 1212);
+    EXPECT_DOUBLE_EQ(prices["A2"].price.toDouble(), 61);
+    EXPECT_EQ(prices["A2"].rule, 1211);
 }
 
 TEST_F(PriceLists, TheDefaultListGivesTheBasePriceWhereItHasOne)
