@@ -137,6 +137,14 @@ public:
     // Reads the current article again from the database and stays on it.
     void RefreshArticleRow();
 
+    // Replaces the article removed by the one replacing it wherever the
+    // company's tables name it and deletes it; an empty replacing code only
+    // deletes it (articlereplace.cpp). Runs in the transaction given, which
+    // it starts, commits (retaining) and rolls back only when it was not
+    // running. True when done or when there is nothing to do (no code, or
+    // the same code twice); false after a failure it has shown.
+    bool ReplaceArticle(const QString &removed, const QString &replacing, db::Transaction &transaction);
+
 private:
     // The typed code or barcode as stored: white space trimmed and runs of
     // it made one blank.

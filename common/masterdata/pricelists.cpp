@@ -103,7 +103,14 @@ double TPriceListsModule::NextRuleOrder()
     quOrderFinder.Open();
     const auto close = rtl::onScopeExit([this] { quOrderFinder.Close(); });
     if (quOrderFinder.IsEmpty()) return current + 1;
-    return (current + quOrderFinder.FieldByName(QStringLiteral("JARJEKORD"))->AsFloat()) / 2;
+    const double next = quOrderFinder.FieldByName(QStringLiteral("JARJEKORD"))->AsFloat();
+    const double order = (current + next) / 2;
+    if (current < order && order < next) return order;
+    // No order is left between the two: the list is numbered anew and the
+    // current rule is followed by the next whole number's half.
+    quOrderFinder.Close();
+    RenumberRulesIfCrowded(quHKKIrRid.FieldByName(QStringLiteral("HK_ID"))->AsInteger());
+    return quHKKIrRid.FieldByName(QStringLiteral("JARJEKORD"))->AsFloat() + 0.5;
 }
 
 void TPriceListsModule::quHKKIrRidBeforeInsert(db::DataSet &)

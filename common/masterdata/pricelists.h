@@ -2,7 +2,15 @@
 
 #include "common/masterdata/ladumaindata.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// What a calculation reads of a list's head (pricelistgen.cpp).
+struct TPriceListHead;
 
 // Price lists: heads, rules, prices and the articles a rule applies to. The
 // master data module owns it (dmLaduMainData->PriceLists).
@@ -88,8 +96,68 @@ public:
     // quHinnakiriLULdok.LISTFIELD and the partners' quHinnakiriLU.NIMI.
     static QString quHinnakiriLUNIMIGetText(const db::Field &field, bool display);
 
+    // --- calculation of a list (pricelistgen.cpp) ------------------------------------------
+    // Turns a rule's filter text into a condition over a column, as the
+    // finders' filter translator does (FilterTextToSQL, whose signature this
+    // is: text, column, quoted, value kind, blanks kept). The finders lie
+    // above this library, so the program hands the translator in; without
+    // it a rule with a filter cannot be applied.
+    using TFilterTranslator = QString (*)(
+        const QString &filterText, const QString &fieldExpr, bool quote, int kind, bool keepBlanks);
+    TFilterTranslator FilterToSql = nullptr;
+
+    // Recalculates the rows of the current list (quHKPais) from its rules.
+    // With manual prices in the list it first asks whether to overwrite
+    // them; Cancel changes nothing. Raises on failure, and then the list is
+    // as it was before the call.
+    void GeneratePriceList();
+    // The same without the question: overwriteManual says whether prices
+    // written by hand are replaced by calculated ones or kept.
+    void GeneratePriceList(bool overwriteManual);
+    // Rows of the list written by hand, in the heads' transaction.
+    int CountManualPrices(int hkId);
+    // Moves the current rule of quHKKIrRid one place up (-1) or down (1):
+    // over exactly one neighbour, halfway to the next one (to half the
+    // first order above the first rule, the last order + 1 below the last).
+    // The first rule up or the last down stays.
+    void MoveHKKirRow(int direction);
+    // Appends the current rule's filters to an article select as lines
+    // "AND(...)" over the article of the alias (ARTIKKEL when empty); the
+    // supplier filter names ART_HANKIJAD.PART_ID, which the select joins.
+    void AppendRuleFilters(QStringList &lines, const QString &alias);
+    // Gives the list's rules the orders 1, 2, 3, ... in their order, when
+    // two of them share an order or no order is left between two
+    // neighbours; the rules are read again on the same rule. True when it
+    // renumbered.
+    bool RenumberRulesIfCrowded(int hkId);
+
+    // --- copy and replacement of a list (pricelistgen.cpp) ----------------------------------
+    // Copies the current list as "KOOPIA <name>" with its rules and, when
+    // asked, its prices written by hand, multiplied by the coefficient (> 0;
+    // rounded to cents in a rounding list unless it is 1). False without a
+    // current list; the copy becomes the current list. Raises on failure,
+    // and then no copy is left and the source list is current again.
+    bool CopyPriceList(bool copyManualPrices, double coefficient);
+    // Partners and contracts of the current list move to its replacement
+    // list; nothing happens without one. Committed (retaining); raises on
+    // failure after rolling back (retaining).
+    void ApplyReplacementPriceList();
+
 private:
     double m_newRuleOrder = 1;
+    // The order values of the current list's rules, in order.
+    QList<double> ruleOrders(int hkId);
+    // The rules read again, standing on the rule (the first when gone).
+    void reopenRulesOn(const QVariant &ruleId);
+    // The steps of a calculation inside its savepoint.
+    void generateRows(int hkId, bool overwriteManual);
+    // The default list that prices a list used in the period; raises
+    // "Ei leia vaikimisi hinnakirja" when none.
+    int defaultListFor(const QDate &usedFrom, const QDate &usedUntil);
+    void applyFormulaRule(
+        int hkId, bool overwriteManual, const TPriceListHead &head, std::optional<int> defaultList);
+    void applyCoefficientRule(
+        int hkId, bool overwriteManual, const TPriceListHead &head, std::optional<int> defaultList);
     // Stores a changed net price and marks it written by hand.
     void storeHandPrice(db::DataSet &prices, double price);
 };

@@ -9,7 +9,9 @@
    HK_RIDA: one price per article and list, made by the rule HK_KIR_ID.
    KASITSI_KIRJUTATUD 1 marks a price corrected by hand, which a new
    calculation keeps unless it is told to overwrite such prices
-   (STORE_UPD_HK_RID). */
+   (STORE_UPD_HK_RID). PAIS_ARVUTATUD is the head's ARVUTATUD of the
+   calculation that wrote the row: a row with another stamp was left over
+   by no rule of the last run. */
 
 CREATE SEQUENCE HK_KIR_ID_GEN;
 GRANT USAGE ON SEQUENCE HK_KIR_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
@@ -47,6 +49,7 @@ CREATE TABLE HK_RIDA (
   ART_ID              VARCHAR(20) NOT NULL,
   HIND                NUMERIC(18,4),
   KASITSI_KIRJUTATUD  INTEGER DEFAULT 0,
+  PAIS_ARVUTATUD      TIMESTAMP,
   MADE                TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   MADE_BY             VARCHAR(30) DEFAULT CURRENT_USER,
   CONSTRAINT PK_HK_RIDA PRIMARY KEY (HKR_ID),
@@ -62,9 +65,10 @@ GRANT ALL ON HK_RIDA TO ROLE ADMINN, ROLE ACCOUNTANT;
 SET TERM ^ ;
 
 /* Stores one calculated price of an article in a list: a new row, or the
-   article's row with the price and the rule that made it. A price written
-   by hand stays unless KASITSI_KIRJUTATUD_YLE is 1; a stored price is no
-   longer marked as written by hand. */
+   article's row with the price and the rule that made it, stamped with the
+   head's ARVUTATUD. A price written by hand stays, stamp and all, unless
+   KASITSI_KIRJUTATUD_YLE is 1; a stored price is no longer marked as
+   written by hand. */
 CREATE PROCEDURE STORE_UPD_HK_RID (
   HK_ID                   INTEGER,
   HIND                    NUMERIC(18,4),
@@ -74,23 +78,27 @@ CREATE PROCEDURE STORE_UPD_HK_RID (
 AS
 DECLARE RIDA INTEGER;
 DECLARE KASITSI INTEGER;
+DECLARE ARVUTATUD TIMESTAMP;
 BEGIN
+  SELECT P.ARVUTATUD FROM HK_PAIS P WHERE P.HK_ID = :HK_ID INTO :ARVUTATUD;
   SELECT R.HKR_ID, R.KASITSI_KIRJUTATUD
     FROM HK_RIDA R
    WHERE R.HK_ID = :HK_ID AND R.ART_ID = :ART_ID
     INTO :RIDA, :KASITSI;
   IF (RIDA IS NULL) THEN
-    INSERT INTO HK_RIDA (HKR_ID, HK_ID, HK_KIR_ID, ART_ID, HIND, KASITSI_KIRJUTATUD)
-    VALUES (GEN_ID(HKR_ID_GEN, 1), :HK_ID, :HK_KIR_ID, :ART_ID, :HIND, 0);
+    INSERT INTO HK_RIDA (HKR_ID, HK_ID, HK_KIR_ID, ART_ID, HIND, KASITSI_KIRJUTATUD, PAIS_ARVUTATUD)
+    VALUES (GEN_ID(HKR_ID_GEN, 1), :HK_ID, :HK_KIR_ID, :ART_ID, :HIND, 0, :ARVUTATUD);
   ELSE IF (COALESCE(KASITSI, 0) = 0 OR COALESCE(KASITSI_KIRJUTATUD_YLE, 0) = 1) THEN
     UPDATE HK_RIDA R
-       SET R.HIND = :HIND, R.HK_KIR_ID = :HK_KIR_ID, R.KASITSI_KIRJUTATUD = 0
+       SET R.HIND = :HIND, R.HK_KIR_ID = :HK_KIR_ID, R.KASITSI_KIRJUTATUD = 0,
+           R.PAIS_ARVUTATUD = :ARVUTATUD
      WHERE R.HKR_ID = :RIDA;
 END^
 
 SET TERM ; ^
 
 GRANT ALL ON HK_RIDA TO PROCEDURE STORE_UPD_HK_RID;
+GRANT SELECT ON HK_PAIS TO PROCEDURE STORE_UPD_HK_RID;
 GRANT USAGE ON SEQUENCE HKR_ID_GEN TO PROCEDURE STORE_UPD_HK_RID;
 
 GRANT EXECUTE ON PROCEDURE STORE_UPD_HK_RID TO ROLE ADMINN, ROLE ACCOUNTANT;
