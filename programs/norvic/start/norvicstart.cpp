@@ -7,8 +7,10 @@
 #include "common/dbcore/updatecheck.h"
 #include "common/dbcore/versionhistory.h"
 #include "common/exchange/exportmodules.h"
+#include "common/finders/filtertext.h"
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/pricelists.h"
 #include "common/registers/choosers.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/errortexts.h"
@@ -55,6 +57,8 @@ public:
         , m_finder(std::make_unique<TdmOtsijaLadu>(mainData, *m_masterData))
         , m_infoLinks(std::make_unique<TdmTsData>(mainData))
     {
+        // The price-list rules filter articles as the finders' filters do.
+        m_masterData->PriceLists->FilterToSql = &FilterTextToSQL;
         registers::InstallRegisterWindows();
         InstallTxtExportModules();
     }
