@@ -306,7 +306,8 @@ void TArticlePropsModule::quArtVarVarBeforeDelete(db::DataSet &dataSet)
     if (answer != ui::mrYes) throw db::Abort();
 
     auto *values = dynamic_cast<db::Query *>(&dataSet);
-    db::Transaction &transaction = values && values->transaction() ? *values->transaction() : dm->Main->trBaasAndmed;
+    db::Transaction &transaction
+        = values && values->transaction() ? *values->transaction() : dm->Main->trBaasAndmed;
     const int oldId = dataSet.FieldByName(QStringLiteral("ART_VAR_VAR_ID"))->AsInteger();
     const int typeId = dataSet.FieldByName(QStringLiteral("ART_VAR_TYYP_ID"))->AsInteger();
     const TValueChooser &choose = replacingValueChooser();

@@ -55,8 +55,8 @@ public:
     // (empty when none). The list, when given, gets the translated "Jah" (1)
     // and "Ei" (0) for yes/no, and every value of a choice type with its
     // ART_VAR_VAR_ID.
-    bool LoadArtVarValues(int typeId, bool &isChoice, int &type, QString &valueField,
-        QList<TArtVarChoice> *values = nullptr);
+    bool LoadArtVarValues(
+        int typeId, bool &isChoice, int &type, QString &valueField, QList<TArtVarChoice> *values = nullptr);
     // Moves every use of the choice value oldId to newId and removes oldId
     // (ASENDA_ART_VAR_VAR). True at once when oldId is 0 or equals newId.
     // Joins the transaction when it is running, else starts and ends it

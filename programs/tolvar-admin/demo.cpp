@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
@@ -6,7 +7,6 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
-#include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -2094,7 +2094,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
             fillDemoWarehouse(t);
-            fillDemoArticles(t);
         }
         if (company.optionalScripts.contains(QStringLiteral("leasing"))) fillDemoLeasing(t);
         scope.commit();
@@ -2119,6 +2118,18 @@ void fillCompany(const QString &path, const DemoCompany &company)
         db::Transaction t(&database);
         db::TransactionScope scope(t);
         fillDemoGroupReporting(t);
+        scope.commit();
+        database.Disconnect();
+    }
+    // The shared catalogue is written by key over whatever the group data
+    // brought.
+    if (company.trades) {
+        db::Database database;
+        setupConnection(database, path, owner);
+        database.Connect();
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        fillDemoArticles(t);
         scope.commit();
         database.Disconnect();
     }

@@ -77,13 +77,13 @@ bool IsOpenableDocument(const QString &path)
     const QUrl url(target);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return true;
-    static const QStringList documents = { QStringLiteral("pdf"), QStringLiteral("txt"), QStringLiteral("csv"),
-        QStringLiteral("rtf"), QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("odp"),
-        QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"), QStringLiteral("xlsx"),
-        QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("png"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"),
-        QStringLiteral("svg"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("mp4"),
-        QStringLiteral("webm") };
+    static const QStringList documents
+        = { QStringLiteral("pdf"), QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("rtf"),
+              QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("odp"), QStringLiteral("doc"),
+              QStringLiteral("docx"), QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ppt"),
+              QStringLiteral("pptx"), QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+              QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"), QStringLiteral("svg"),
+              QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("mp4"), QStringLiteral("webm") };
     return documents.contains(QFileInfo(target).suffix().toLower());
 }
 
@@ -142,7 +142,8 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     edART_SUB_ID->OnBtnClick = [this](QObject *) {
         guardedRun([this] {
             // A sub-group is chosen within the group.
-            if (!cardText(*MainDataSource, "ART_G_ID").isEmpty()) lookup(*MainDataSource, QStringLiteral("ART_SUB_ID"));
+            if (!cardText(*MainDataSource, "ART_G_ID").isEmpty())
+                lookup(*MainDataSource, QStringLiteral("ART_SUB_ID"));
         });
     };
     edART_SUB_NIMI = edit(new TDBEdit(general), right, "", "ART_SUB_NIMI");
@@ -166,16 +167,19 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     cbON_AKTIIVNE = check("Aktiivne", "ON_AKTIIVNE", right);
     cbART_AVALIK = check("Avalik", "ART_AVALIK", right);
     cbBAASARTIKKEL = check("Baasartikkel", "BAASARTIKKEL", right);
-    cbBAASARTIKKEL->setToolTip(_(QStringLiteral("Artikkel on baasartikliks: müüa saab selle artikli alamvariante")));
+    cbBAASARTIKKEL->setToolTip(
+        _(QStringLiteral("Artikkel on baasartikliks: müüa saab selle artikli alamvariante")));
     rgART_KASUTUS = new TDBRadioGroup(_(QStringLiteral("Kasutus")),
-        { _(QStringLiteral("(vaba)")), _(QStringLiteral("Ainult müük")), _(QStringLiteral("Ainult ost")) }, {}, general);
+        { _(QStringLiteral("(vaba)")), _(QStringLiteral("Ainult müük")), _(QStringLiteral("Ainult ost")) },
+        {}, general);
     rgART_KASUTUS->setObjectName(QStringLiteral("rgART_KASUTUS"));
     rgART_KASUTUS->setDataSource(MainDataSource, QStringLiteral("ART_KASUTUS"));
     right->addRow(rgART_KASUTUS);
     PageControl1->addTab(general, _(QStringLiteral("Üldandmed")));
 
     // VAT rates by country.
-    KMMaaradGrid = new warehouse::TDetailGrid(PageControl1, &dm.ArticleVat->quArtKMMaarad, QStringLiteral("KMMaaradGrid"));
+    KMMaaradGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleVat->quArtKMMaarad, QStringLiteral("KMMaaradGrid"));
     KMMaaradGrid->OnInsert = [this] { EditVatRateRow(true); };
     KMMaaradGrid->OnEditButton = [this](const QString &field) {
         if (field == QLatin1String("KM_KOOD") || field == QLatin1String("KM_NIMI"))
@@ -184,11 +188,13 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     if (!picture) PageControl1->addTab(KMMaaradGrid, _(QStringLiteral("KM-määrad")));
 
     // Extra-property values.
-    ArtVarValuesGrid
-        = new warehouse::TDetailGrid(PageControl1, &dm.ArticleProps->quArtVarValues, QStringLiteral("ArtVarValuesGrid"));
+    ArtVarValuesGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleProps->quArtVarValues, QStringLiteral("ArtVarValuesGrid"));
     ArtVarValuesGrid->OnInsert = [this] {
-        if (AddVarValueRow(true)) ArtVarValuesGrid->FocusField(QStringLiteral("ART_VAR_VALUE_IO"));
-        else if (ArtVarValuesGrid->DataSet()->State() == db::DataSetState::Insert) ArtVarValuesGrid->DataSet()->Cancel();
+        if (AddVarValueRow(true))
+            ArtVarValuesGrid->FocusField(QStringLiteral("ART_VAR_VALUE_IO"));
+        else if (ArtVarValuesGrid->DataSet()->State() == db::DataSetState::Insert)
+            ArtVarValuesGrid->DataSet()->Cancel();
     };
     ArtVarValuesGrid->OnEditButton = [this](const QString &field) {
         db::DataSet &values = *ArtVarValuesGrid->DataSet();
@@ -202,16 +208,18 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     PageControl1->addTab(ArtVarValuesGrid, _(QStringLiteral("Lisaomadused")));
 
     // The properties of a base article's variants.
-    ArtVarUseGrid
-        = new warehouse::TDetailGrid(PageControl1, &dm.ArticleProps->quBaasArtVarUse, QStringLiteral("ArtVarUseGrid"));
+    ArtVarUseGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleProps->quBaasArtVarUse, QStringLiteral("ArtVarUseGrid"));
     ArtVarUseGrid->OnInsert = [this] {
         db::DataSet &uses = *ArtVarUseGrid->DataSet();
         if (!uses.Active()) uses.Open();
         uses.Append();
         lookup(uses, QStringLiteral("ART_VAR_TYYP_NIMI"));
         if (uses.State() == db::DataSetState::Insert) {
-            if (!cardText(uses, "ART_VAR_TYYP_ID").isEmpty()) uses.Post();
-            else uses.Cancel();
+            if (!cardText(uses, "ART_VAR_TYYP_ID").isEmpty())
+                uses.Post();
+            else
+                uses.Cancel();
         }
     };
     ArtVarUseGrid->OnEditButton = [this](const QString &field) { lookup(*ArtVarUseGrid->DataSet(), field); };
@@ -221,20 +229,23 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     tsWShopDoc = new QWidget(PageControl1);
     tsWShopDoc->setObjectName(QStringLiteral("tsWShopDoc"));
     auto *docs = new QVBoxLayout(tsWShopDoc);
-    ArtWShopDocGrid = new warehouse::TDetailGrid(tsWShopDoc, &dm.WebShop->quArtWShopDoc, QStringLiteral("ArtWShopDocGrid"));
+    ArtWShopDocGrid = new warehouse::TDetailGrid(
+        tsWShopDoc, &dm.WebShop->quArtWShopDoc, QStringLiteral("ArtWShopDocGrid"));
     docs->addWidget(ArtWShopDocGrid, 1);
     bOpenArtWShopDoc = new QPushButton(_(QStringLiteral("Ava")), tsWShopDoc);
     bOpenArtWShopDoc->setObjectName(QStringLiteral("bOpenArtWShopDoc"));
     bOpenArtWShopDoc->setToolTip(_(QStringLiteral("Ava dokument")));
     docs->addWidget(bOpenArtWShopDoc, 0, Qt::AlignLeft);
-    connect(bOpenArtWShopDoc, &QPushButton::clicked, this, [this] { guardedRun([this] { bOpenArtWShopDocClick(); }); });
+    connect(bOpenArtWShopDoc, &QPushButton::clicked, this,
+        [this] { guardedRun([this] { bOpenArtWShopDocClick(); }); });
     if (registers::MainDataModule().WebShopEnabled || picture)
         PageControl1->addTab(tsWShopDoc, _(QStringLiteral("Veebipoe dokumendid")));
 
     auto *description = new QWidget(PageControl1);
     auto *descLayout = new QVBoxLayout(description);
-    for (const auto &[field, caption] : { std::pair { "KIRJELDUS", "Põhikeeles" }, std::pair { "KIRJELDUS_2", "Teises keeles" },
-             std::pair { "KIRJELDUS_3", "Kolmandas keeles" } }) {
+    for (const auto &[field, caption] :
+        { std::pair { "KIRJELDUS", "Põhikeeles" }, std::pair { "KIRJELDUS_2", "Teises keeles" },
+            std::pair { "KIRJELDUS_3", "Kolmandas keeles" } }) {
         descLayout->addWidget(new QLabel(_(QString::fromUtf8(caption)), description));
         auto *memo = new TDBMemo(description);
         memo->setObjectName(QStringLiteral("dbm") + QLatin1String(field));
@@ -262,15 +273,18 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         if (m_list) m_list->KeepOpen = on;
         SetCloseOnSave(!on);
     });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guardedRun([this] { pageChanged(); }); });
+    connect(
+        PageControl1, &QTabWidget::currentChanged, this, [this] { guardedRun([this] { pageChanged(); }); });
 
     AddDataSource(&dm.ArticleVat->quArtKMMaarad);
     AddDataSource(&dm.ArticleProps->quArtVarValues);
     AddDataSource(&dm.ArticleProps->quBaasArtVarUse);
     AddDataSource(&dm.WebShop->quArtWShopDoc);
 
-    if (gCard.width > 0 && gCard.height > 0) resize(gCard.width, gCard.height);
-    else resize(900, 600);
+    if (gCard.width > 0 && gCard.height > 0)
+        resize(gCard.width, gCard.height);
+    else
+        resize(900, 600);
     if (gCard.tab >= 0 && gCard.tab < PageControl1->count()) PageControl1->setCurrentIndex(gCard.tab);
     m_observer = MainDataSource->addObserver([this](db::DataEvent, int) { MainDataSourceDataChange(); });
     MainDataSourceDataChange();
@@ -304,10 +318,14 @@ void TfmArtikkel::pageChanged()
 {
     QWidget *page = PageControl1->currentWidget();
     db::DataSet *set = nullptr;
-    if (page == ArtVarValuesGrid) set = ArtVarValuesGrid->DataSet();
-    else if (page == ArtVarUseGrid) set = ArtVarUseGrid->DataSet();
-    else if (page == tsWShopDoc) set = ArtWShopDocGrid->DataSet();
-    else if (page == KMMaaradGrid) set = KMMaaradGrid->DataSet();
+    if (page == ArtVarValuesGrid)
+        set = ArtVarValuesGrid->DataSet();
+    else if (page == ArtVarUseGrid)
+        set = ArtVarUseGrid->DataSet();
+    else if (page == tsWShopDoc)
+        set = ArtWShopDocGrid->DataSet();
+    else if (page == KMMaaradGrid)
+        set = KMMaaradGrid->DataSet();
     if (set && !set->Active() && MainDataSource->Active()) set->Open();
 }
 
@@ -339,7 +357,8 @@ void TfmArtikkel::SaveData()
     (void)wasNew;
     if (CloseOnSave) return;
     auto *query = dynamic_cast<db::Query *>(MainDataSource);
-    if (query && query->transaction() && query->transaction()->Active()) query->transaction()->CommitRetaining();
+    if (query && query->transaction() && query->transaction()->Active())
+        query->transaction()->CommitRetaining();
 }
 
 void TfmArtikkel::lookup(db::DataSet &dataSet, const QString &field)
@@ -401,8 +420,9 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
             if (cardText(rates, "KM_KOOD") == code) return false;
             const int answer = ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
                 _(QStringLiteral("Artiklil on käibemaksumäär riigis ")) + chosenCountry
-                    + _(QStringLiteral(" juba määratud!\r\nKas soovite kehtestada uue, valides alguskuupäeva?\r\n(vastasel "
-                                       "korral kirjutatakse olemasolev määr üle).")),
+                    + _(QStringLiteral(
+                        " juba määratud!\r\nKas soovite kehtestada uue, valides alguskuupäeva?\r\n(vastasel "
+                        "korral kirjutatakse olemasolev määr üle).")),
                 ui::mbYesNoCancel);
             if (answer == ui::mrCancel) return false;
             if (answer == ui::mrNo) {
@@ -416,7 +436,8 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
                         _(QStringLiteral("Sisestage uue km-määra kehtivuse alguskuupäev")), dateText))
                     return false;
                 QString normalised = dateText.trimmed();
-                normalised.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('-'), QLatin1Char('.'));
+                normalised.replace(QLatin1Char('/'), QLatin1Char('.'))
+                    .replace(QLatin1Char('-'), QLatin1Char('.'));
                 date = QDate::fromString(normalised, QStringLiteral("d.M.yyyy"));
             } while (!date.isValid());
             rates.Append();
@@ -435,7 +456,8 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     } catch (const db::DbError &e) {
         rates.Cancel();
         if (e.message().contains(QStringLiteral("E_ART_KM_RIIGI_KATTUMINE"))) {
-            ui::ShowMessage(_(QStringLiteral("Artiklil saab olla igas riigis korraga ainult üks kehtiv käibemaksumäär!")));
+            ui::ShowMessage(_(
+                QStringLiteral("Artiklil saab olla igas riigis korraga ainult üks kehtiv käibemaksumäär!")));
             return false;
         }
         throw;
@@ -453,15 +475,20 @@ void TfmArtikkel::btUusKoopiaClick()
     if (articles.Editing()) {
         const int answer = AskSaveChanges();
         if (answer == ui::mrCancel) return;
-        if (answer == ui::mrYes) SaveData();
-        else CancelData();
+        if (answer == ui::mrYes)
+            SaveData();
+        else
+            CancelData();
     }
-    if (auto *query = dynamic_cast<db::Query *>(&articles); query && query->transaction() && query->transaction()->Active())
+    if (auto *query = dynamic_cast<db::Query *>(&articles);
+        query && query->transaction() && query->transaction()->Active())
         query->transaction()->CommitRetaining();
     QList<QPair<QString, QVariant>> remembered;
     for (int i = 0; i < articles.FieldCount(); ++i) {
         const db::Field *f = articles.Fields(i);
-        if (f->IsNull() || f->FieldName() == QLatin1String("ART_ID") || f->FieldName() == QLatin1String("JOON_KOOD")) continue;
+        if (f->IsNull() || f->FieldName() == QLatin1String("ART_ID")
+            || f->FieldName() == QLatin1String("JOON_KOOD"))
+            continue;
         remembered.append({ f->FieldName(), f->Value() });
     }
     cardData().Articles->CopySourceArtId = cardText(articles, "ART_ID");
@@ -477,13 +504,15 @@ void TfmArtikkel::bOpenArtWShopDocClick()
     db::DataSet &docs = *ArtWShopDocGrid->DataSet();
     if (!docs.Active() || docs.IsEmpty()) return;
     const int fileType = cardText(docs, "FILE_TYPE").toInt();
-    const QString path = cardData().WebShop->GetWebShopDocFileName(cardText(docs, "FILE_NAME"), fileType, false);
+    const QString path
+        = cardData().WebShop->GetWebShopDocFileName(cardText(docs, "FILE_NAME"), fileType, false);
     QString target = path;
     if (fileType == 0) {
         const QFileInfo info(path);
         db::Field *content = docs.FindField(QStringLiteral("FILE_BIN"));
         if (content && !content->IsNull() && !info.exists()) {
-            const QString saveTo = ui::GetSaveFileName(QString(), info.absolutePath(), QString(), QString(), info.fileName());
+            const QString saveTo
+                = ui::GetSaveFileName(QString(), info.absolutePath(), QString(), QString(), info.fileName());
             if (saveTo.isEmpty()) return;
             QFile out(saveTo);
             if (!out.open(QIODevice::WriteOnly) || out.write(content->AsBytes()) < 0)
@@ -495,9 +524,11 @@ void TfmArtikkel::bOpenArtWShopDocClick()
         // its folder, never run.
         if (!warehouse::IsOpenableDocument(target)) target = QFileInfo(target).absolutePath();
     } else if (!warehouse::IsOpenableDocument(target)) {
-        ui::ShowMessage(_(QStringLiteral("Viga: ei saa dokumenti '")) + path + _(QStringLiteral("' avada !")));
+        ui::ShowMessage(
+            _(QStringLiteral("Viga: ei saa dokumenti '")) + path + _(QStringLiteral("' avada !")));
         return;
     }
     if (!ui::openExternal(target))
-        ui::ShowMessage(_(QStringLiteral("Viga: ei saa dokumenti '")) + target + _(QStringLiteral("' avada !")));
+        ui::ShowMessage(
+            _(QStringLiteral("Viga: ei saa dokumenti '")) + target + _(QStringLiteral("' avada !")));
 }

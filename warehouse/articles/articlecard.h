@@ -41,8 +41,8 @@ public:
     TfmArtiklidList *ArticleList() const { return m_list; }
     bool NewRecord() const { return m_newRecord; }
 
-    TDBEdit *edART_ID, *edJOON_KOOD, *edNIMI, *edYHIK, *edBAASHIND, *edBAASHIND_KM, *edART_G_NIMI, *edART_SUB_NIMI,
-        *edBAAS_ART_ID, *edART_TOOTJA_BRAND;
+    TDBEdit *edART_ID, *edJOON_KOOD, *edNIMI, *edYHIK, *edBAASHIND, *edBAASHIND_KM, *edART_G_NIMI,
+        *edART_SUB_NIMI, *edBAAS_ART_ID, *edART_TOOTJA_BRAND;
     TDBEditBtn *edART_G_ID = nullptr, *edART_SUB_ID = nullptr, *edVAL_KOOD = nullptr, *edBaasArt = nullptr;
     TDBCheckBox *cbLADUSTATUD, *cbON_AKTIIVNE, *cbART_AVALIK, *cbBAASARTIKKEL;
     TDBRadioGroup *rgART_KASUTUS = nullptr;

@@ -29,16 +29,19 @@ namespace
 // recipes-only flag and read-only flag; the unit comes back in extraOut1.
 QString chooseArticle(finders::TChooserCall &call)
 {
-    std::unique_ptr<TfmArtiklidList> list(TfmListBaas::NewList<TfmArtiklidList>(
-        nullptr, call.transaction, false, call.readOnly ? 1 : 0));
+    std::unique_ptr<TfmArtiklidList> list(
+        TfmListBaas::NewList<TfmArtiklidList>(nullptr, call.transaction, false, call.readOnly ? 1 : 0));
     if (call.transaction) list->SetTransaction(call.transaction);
     list->SetReadOnly(call.readOnly ? 1 : 0);
-    if (!call.secondKey.isEmpty()) list->setWindowTitle(call.secondKey);
-    else if (call.readOnly) list->setWindowTitle(_(QStringLiteral("Artikli valik")));
+    if (!call.secondKey.isEmpty())
+        list->setWindowTitle(call.secondKey);
+    else if (call.readOnly)
+        list->setWindowTitle(_(QStringLiteral("Artikli valik")));
     list->BaseArticleFilter = call.intKey;
     if (call.replacing) list->cbAinultRetseptid->setChecked(true);
     const QString text = call.text.trimmed();
-    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const bool digits
+        = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
     if (!text.isEmpty()) {
         bool found = false;
         const auto tryIn = [&](QLineEdit *field) {
@@ -72,8 +75,8 @@ QString chooseArticle(finders::TChooserCall &call)
 
 QString chooseArtVarTyyp(finders::TChooserCall &call)
 {
-    std::unique_ptr<TfmArtVarTyybid> list(TfmListBaas::NewList<TfmArtVarTyybid>(
-        nullptr, call.transaction, false, call.readOnly ? 1 : 0));
+    std::unique_ptr<TfmArtVarTyybid> list(
+        TfmListBaas::NewList<TfmArtVarTyybid>(nullptr, call.transaction, false, call.readOnly ? 1 : 0));
     if (call.transaction) list->SetTransaction(call.transaction);
     list->SetTargetArticle(call.contextKey);
     const QString text = call.text.trimmed();
@@ -101,12 +104,13 @@ void InstallArticleRegister()
         [](TfmMainLadu &main) { ShowArtVarTyybid(main.FReadOnly ? 1 : 0); });
     finders::InstallChooser(9, &chooseArticle);
     finders::InstallChooser(99, &chooseArtVarTyyp);
-    TArticlePropsModule::SetReplacingValueChooser([](int typeId, db::Transaction &transaction, QString &text) {
-        if (!dmOtsijaLadu) return 0;
-        QString type = QString::number(typeId);
-        const QString key = dmOtsijaLadu->FindArtVarVar(QString(), &transaction, QString(), &text, &type);
-        return key.toInt();
-    });
+    TArticlePropsModule::SetReplacingValueChooser(
+        [](int typeId, db::Transaction &transaction, QString &text) {
+            if (!dmOtsijaLadu) return 0;
+            QString type = QString::number(typeId);
+            const QString key = dmOtsijaLadu->FindArtVarVar(QString(), &transaction, QString(), &text, &type);
+            return key.toInt();
+        });
 }
 
 } // namespace warehouse

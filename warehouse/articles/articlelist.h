@@ -98,8 +98,8 @@ protected:
 private:
     void build();
     void buildVarFilter();
-    QString numberOrName(const QString &text, const QString &keyColumn, const QString &nameColumn,
-        const QString &prefix);
+    QString numberOrName(
+        const QString &text, const QString &keyColumn, const QString &nameColumn, const QString &prefix);
     QString varFilterCondition();
     QString bind(const QString &name, const QVariant &value);
     void announceChange(const QString &code);

@@ -30,10 +30,10 @@ namespace
 {
 
 // The columns of a type, as the allowed-types select groups them.
-const char *const kTypeColumns[] = { "ART_VAR_TYYP_ID", "ART_VAR_TYYP_NIMI", "ART_VAR_TYPE", "ART_VAR_DECIMALS",
-    "ART_VAR_TYYP_SELGITUS", "ART_VAR_TYYP_NIMI_2", "ART_VAR_TYYP_NIMI_3", "ART_VAR_TYYP_YHIK",
-    "ART_VAR_TYYP_YHIK_2", "ART_VAR_TYYP_YHIK_3", "ART_VAR_IS_HIGHLIGHT", "ART_VAR_IS_SEARCHABLE",
-    "ART_VAR_TYYP_LUBA_MITU" };
+const char *const kTypeColumns[]
+    = { "ART_VAR_TYYP_ID", "ART_VAR_TYYP_NIMI", "ART_VAR_TYPE", "ART_VAR_DECIMALS", "ART_VAR_TYYP_SELGITUS",
+          "ART_VAR_TYYP_NIMI_2", "ART_VAR_TYYP_NIMI_3", "ART_VAR_TYYP_YHIK", "ART_VAR_TYYP_YHIK_2",
+          "ART_VAR_TYYP_YHIK_3", "ART_VAR_IS_HIGHLIGHT", "ART_VAR_IS_SEARCHABLE", "ART_VAR_TYYP_LUBA_MITU" };
 
 QString qualifiedTypeColumns()
 {
@@ -71,7 +71,8 @@ TfmArtVarTyybid::TfmArtVarTyybid(QWidget *owner)
     build();
 }
 
-TfmArtVarTyybid::TfmArtVarTyybid(QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
+TfmArtVarTyybid::TfmArtVarTyybid(
+    QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
     : TfmLaduListBaas(owner, transaction, registerMode, readOnly)
 {
     build();
@@ -81,9 +82,11 @@ void TfmArtVarTyybid::build()
 {
     setObjectName(QStringLiteral("fmArtVarTyybid"));
     setWindowTitle(_(QStringLiteral("Artikli lisaomaduste tüübid")));
-    edKood = registers::AddSearchEdit(*this, SearchArea(), lbKood, _(QStringLiteral("ID:")), "lbKood", "edKood");
+    edKood
+        = registers::AddSearchEdit(*this, SearchArea(), lbKood, _(QStringLiteral("ID:")), "lbKood", "edKood");
     edKood->setMaximumWidth(80);
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     cbAinultLubatud = new QCheckBox(_(QStringLiteral("Näita ainult lubatuid")), SearchArea());
     cbAinultLubatud->setObjectName(QStringLiteral("cbAinultLubatud"));
     cbAinultLubatud->hide();
@@ -117,13 +120,14 @@ void TfmArtVarTyybid::BuildQuery(QStringList &sqlLines)
         select = QStringLiteral("select ") + qualifiedTypeColumns()
             + QStringLiteral(", MAX(ART_VAR_USE.ART_VAR_REQUIRED) as ART_VAR_REQUIRED\n"
                              "from ART_VAR_USE, ARTIKKEL, ART_VAR_TYYBID");
-        conditions << QStringLiteral("ARTIKKEL.ART_ID = :P_ART_ID")
-                   << QStringLiteral("(ART_VAR_USE.ART_G_ID is null or ART_VAR_USE.ART_G_ID = ARTIKKEL.ART_G_ID)")
-                   << QStringLiteral(
-                          "(ART_VAR_USE.ART_SUB_ID is null or ART_VAR_USE.ART_SUB_ID = ARTIKKEL.ART_SUB_ID)")
-                   << QStringLiteral(
-                          "(ART_VAR_USE.BAAS_ART_ID is null or ART_VAR_USE.BAAS_ART_ID = ARTIKKEL.BAAS_ART_ID)")
-                   << QStringLiteral("ART_VAR_USE.ART_VAR_TYYP_ID = ART_VAR_TYYBID.ART_VAR_TYYP_ID");
+        conditions
+            << QStringLiteral("ARTIKKEL.ART_ID = :P_ART_ID")
+            << QStringLiteral("(ART_VAR_USE.ART_G_ID is null or ART_VAR_USE.ART_G_ID = ARTIKKEL.ART_G_ID)")
+            << QStringLiteral(
+                   "(ART_VAR_USE.ART_SUB_ID is null or ART_VAR_USE.ART_SUB_ID = ARTIKKEL.ART_SUB_ID)")
+            << QStringLiteral(
+                   "(ART_VAR_USE.BAAS_ART_ID is null or ART_VAR_USE.BAAS_ART_ID = ARTIKKEL.BAAS_ART_ID)")
+            << QStringLiteral("ART_VAR_USE.ART_VAR_TYYP_ID = ART_VAR_TYYBID.ART_VAR_TYYP_ID");
         groupBy = QStringLiteral("group by ") + qualifiedTypeColumns();
     } else {
         select = QStringLiteral("select ") + qualifiedTypeColumns()
@@ -133,7 +137,8 @@ void TfmArtVarTyybid::BuildQuery(QStringList &sqlLines)
     // The refresh reads the row again in the same shape.
     QString refresh = select + QStringLiteral("\n")
         + (conditions.isEmpty() ? QStringLiteral("where ")
-                                : QStringLiteral("where ") + conditions.join(QStringLiteral("\nand ")) + QStringLiteral("\nand "))
+                                : QStringLiteral("where ") + conditions.join(QStringLiteral("\nand "))
+                    + QStringLiteral("\nand "))
         + QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_ID = :ART_VAR_TYYP_ID");
     if (!groupBy.isEmpty()) refresh += QLatin1Char('\n') + groupBy;
     if (auto *q = dynamic_cast<db::Query *>(GetDataSet())) q->Update.RefreshSQL = refresh;
@@ -154,11 +159,14 @@ void TfmArtVarTyybid::BuildQuery(QStringList &sqlLines)
     if (!m_name.isEmpty()) {
         const QString value = SqlTextParam(QStringLiteral("P_NIMI"), m_name);
         conditions << QStringLiteral("(")
-                + registers::ContainingCondition(QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_NIMI"), GetDataSet(), value)
+                + registers::ContainingCondition(
+                    QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_NIMI"), GetDataSet(), value)
                 + QStringLiteral(" OR ")
-                + registers::ContainingCondition(QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_NIMI_3"), GetDataSet(), value)
+                + registers::ContainingCondition(
+                    QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_NIMI_3"), GetDataSet(), value)
                 + QStringLiteral(" OR ")
-                + registers::ContainingCondition(QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_NIMI_2"), GetDataSet(), value)
+                + registers::ContainingCondition(
+                    QStringLiteral("ART_VAR_TYYBID.ART_VAR_TYYP_NIMI_2"), GetDataSet(), value)
                 + QStringLiteral(")");
     }
     sqlLines << select;
@@ -265,7 +273,8 @@ TfmArtVarTyypEdit::TfmArtVarTyypEdit(QWidget *owner, db::DataSet *types)
 
     auto *languages = new QHBoxLayout;
     for (int language : { 2, 3 }) {
-        auto *group = new QGroupBox(_(language == 2 ? QStringLiteral("Teises keeles") : QStringLiteral("Kolmandas keeles")), Panel1);
+        auto *group = new QGroupBox(
+            _(language == 2 ? QStringLiteral("Teises keeles") : QStringLiteral("Kolmandas keeles")), Panel1);
         auto *groupForm = new QFormLayout(group);
         const QByteArray suffix = "_" + QByteArray::number(language);
         TDBEdit *name = edit(groupForm, group, "Nimi:", ("ART_VAR_TYYP_NIMI" + suffix).constData());
@@ -307,9 +316,12 @@ TfmArtVarTyypEdit::TfmArtVarTyypEdit(QWidget *owner, db::DataSet *types)
     AddDataSource(&props.quArtVarVar);
     AddDataSource(&props.quArtVarUse);
 
-    if (gTypeForm.size.isValid() && gTypeForm.size.width() > 0) resize(gTypeForm.size);
-    else resize(640, 560);
-    if (gTypeForm.tab >= 0 && gTypeForm.tab < PageControl1->count()) PageControl1->setCurrentIndex(gTypeForm.tab);
+    if (gTypeForm.size.isValid() && gTypeForm.size.width() > 0)
+        resize(gTypeForm.size);
+    else
+        resize(640, 560);
+    if (gTypeForm.tab >= 0 && gTypeForm.tab < PageControl1->count())
+        PageControl1->setCurrentIndex(gTypeForm.tab);
 
     m_observer = MainDataSource->addObserver([this](db::DataEvent, int) { ApplyTypeRules(); });
     connect(rgTyyp, &QGroupBox::clicked, this, [this] { ApplyTypeRules(); });

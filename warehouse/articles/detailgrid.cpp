@@ -135,7 +135,7 @@ void TDetailGrid::SetReadOnly(bool readOnly)
         b->setVisible(!readOnly);
     Grid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                                    : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                       | QAbstractItemView::AnyKeyPressed);
+                | QAbstractItemView::AnyKeyPressed);
 }
 
 bool TDetailGrid::eventFilter(QObject *watched, QEvent *event)

@@ -17,8 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,24 +42,36 @@ public:
             "ON_AKTIIVNE) VALUES ('PRUSS50', 'Höövelpruss 50x100', 1, 11, 'jm', 3.2, 'EUR', 1, 1)",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, ART_SUB_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, "
             "ON_AKTIIVNE) VALUES ('TRELL18', 'Akutrell 18 V', 2, 21, 'tk', 129, 'EUR', 1, 1)",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, "
+            "ON_AKTIIVNE) "
             "VALUES ('KRUVI', 'O''Brieni kruvi', 1, 'pk', 8.5, 'EUR', 1, 1)",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, "
+            "ON_AKTIIVNE) "
             "VALUES ('VANA1', 'Vana kruvi', 1, 'pk', 1, 'EUR', 1, 0)",
-            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE, ART_VAR_TYYP_LUBA_MITU) "
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE, "
+            "ART_VAR_TYYP_LUBA_MITU) "
             "VALUES (1, 'Töötlus', 3, 0)",
-            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, 'Kohvriga', 2)",
-            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE, ART_VAR_TYYP_LUBA_MITU) "
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, "
+            "'Kohvriga', 2)",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE, "
+            "ART_VAR_TYYP_LUBA_MITU) "
             "VALUES (3, 'Märkus', 0, 1)",
-            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (4, 'Vana', 0)",
-            "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0) VALUES (1, 1, 'Immutatud')",
-            "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0) VALUES (2, 1, 'Immutamata')",
-            "INSERT INTO ART_VAR_USE (ART_VAR_USE_ID, ART_VAR_TYYP_ID, ART_VAR_REQUIRED, ART_SUB_ID) VALUES (1, 1, 1, 11)",
-            "INSERT INTO ART_VAR_USE (ART_VAR_USE_ID, ART_VAR_TYYP_ID, ART_VAR_REQUIRED, ART_G_ID) VALUES (2, 2, 0, 2)",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (4, "
+            "'Vana', 0)",
+            "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0) VALUES (1, 1, "
+            "'Immutatud')",
+            "INSERT INTO ART_VAR_VAR (ART_VAR_VAR_ID, ART_VAR_TYYP_ID, ART_VAR_VAR_VALUE_0) VALUES (2, 1, "
+            "'Immutamata')",
+            "INSERT INTO ART_VAR_USE (ART_VAR_USE_ID, ART_VAR_TYYP_ID, ART_VAR_REQUIRED, ART_SUB_ID) VALUES "
+            "(1, 1, 1, 11)",
+            "INSERT INTO ART_VAR_USE (ART_VAR_USE_ID, ART_VAR_TYYP_ID, ART_VAR_REQUIRED, ART_G_ID) VALUES "
+            "(2, 2, 0, 2)",
             "INSERT INTO ART_VAR_USE (ART_VAR_USE_ID, ART_VAR_TYYP_ID, ART_VAR_REQUIRED) VALUES (3, 3, 0)",
-            "INSERT INTO ART_VAR_VALUES (ART_VAR_VALUE_ID, ART_ID, ART_VAR_TYYP_ID, ART_VAR_VALUE_TYPE, ART_VAR_VAR_ID) "
+            "INSERT INTO ART_VAR_VALUES (ART_VAR_VALUE_ID, ART_ID, ART_VAR_TYYP_ID, ART_VAR_VALUE_TYPE, "
+            "ART_VAR_VAR_ID) "
             "VALUES (1, 'PRUSS50', 1, 3, 1)",
-            "INSERT INTO ART_VAR_VALUES (ART_VAR_VALUE_ID, ART_ID, ART_VAR_TYYP_ID, ART_VAR_VALUE_TYPE, ART_VAR_VALUE_0) "
+            "INSERT INTO ART_VAR_VALUES (ART_VAR_VALUE_ID, ART_ID, ART_VAR_TYYP_ID, ART_VAR_VALUE_TYPE, "
+            "ART_VAR_VALUE_0) "
             "VALUES (2, 'PRUSS50', 3, 0, 'sile')",
             "ALTER SEQUENCE GEN_ART_VAR_VALUES_ID RESTART WITH 100",
         };
@@ -184,24 +196,30 @@ TEST_F(ArticleRegister, AChoiceValueDeletedWithAReplacementIsReplacedEverywhere)
         if (step == 1) boxes->answer(ui::mrCancel);
         if (step == 2) boxes->answer(ui::mrYes).answer(ui::mrCancel);
         EXPECT_THROW(props.quArtVarVar.Delete(), db::Abort) << step;
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ART_VAR_VAR WHERE ART_VAR_VAR_ID = 1")).toInt(), 1);
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT COUNT(*) FROM ART_VAR_VAR WHERE ART_VAR_VAR_ID = 1")).toInt(), 1);
     }
     boxes->clearShown();
     boxes->answer(ui::mrYes).answer(ui::mrYes).answer(ui::mrOk);
     EXPECT_THROW(props.quArtVarVar.Delete(), db::Abort);
     EXPECT_EQ(chooserType, 1);
     EXPECT_EQ(boxes->texts().last(),
-        QString::fromUtf8("Kustutame lisaomaduse valikväärtuse 'Immutatud'\r\nja asendame igal pool väärtusega "
-                          "'Immutamata' ?\r\n\r\nNB! Kustutamine ei ole tagasi pööratav!"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_VAR_ID FROM ART_VAR_VAR ORDER BY 1")), (QList<QVariantList> { { 2 } }));
-    EXPECT_EQ(value(QStringLiteral("SELECT ART_VAR_VAR_ID FROM ART_VAR_VALUES WHERE ART_VAR_VALUE_ID = 1")).toInt(), 2);
+        QString::fromUtf8(
+            "Kustutame lisaomaduse valikväärtuse 'Immutatud'\r\nja asendame igal pool väärtusega "
+            "'Immutamata' ?\r\n\r\nNB! Kustutamine ei ole tagasi pööratav!"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_VAR_ID FROM ART_VAR_VAR ORDER BY 1")),
+        (QList<QVariantList> { { 2 } }));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ART_VAR_VAR_ID FROM ART_VAR_VALUES WHERE ART_VAR_VALUE_ID = 1")).toInt(),
+        2);
 
     // The same value is refused.
     ASSERT_TRUE(props.quArtVarVar.Active());
     TArticlePropsModule::SetReplacingValueChooser([](int, db::Transaction &, QString &) { return 2; });
     boxes->answer(ui::mrYes).answer(ui::mrYes);
     EXPECT_THROW(props.quArtVarVar.Delete(), db::Abort);
-    EXPECT_EQ(boxes->texts().last(), QString::fromUtf8("Lisaomaduse valikväärtust ei saa iseendaga asendada!"));
+    EXPECT_EQ(
+        boxes->texts().last(), QString::fromUtf8("Lisaomaduse valikväärtust ei saa iseendaga asendada!"));
     TArticlePropsModule::SetReplacingValueChooser({});
 }
 
@@ -218,8 +236,7 @@ TEST_F(ArticleRegister, TheListFindsByItsSearchesWithTypedValuesBound)
         { "pr", "", "", { "PRUSS50" } }, // a prefix in any case
         { "%U%", "", "", { "KRUVI", "PRUSS50" } },
         { "", "O'Brien", "", { "KRUVI" } }, // an apostrophe in a name
-        { "", "x' or '1'='1", "", {} },
-        { "", "", "2", { "TRELL18" } }, // a number filter on the group
+        { "", "x' or '1'='1", "", {} }, { "", "", "2", { "TRELL18" } }, // a number filter on the group
         { "", "", "1..2", { "KRUVI", "PRUSS50", "TRELL18" } },
         { "", "", "tööri", { "TRELL18" } }, // a word in the group's name
     };
@@ -282,17 +299,23 @@ TEST_F(ArticleRegister, AnArticleMadeOnTheCardKeepsItsGroupsAndPropertyValues)
         values.Append();
         values.FieldByName(QStringLiteral("ART_VAR_TYYP_ID"))->setAsInteger(type);
         values.FieldByName(QStringLiteral("ART_VAR_TYPE"))->setAsInteger(kind);
-        if (kind == 3) values.FieldByName(QStringLiteral("ART_VAR_VAR_ID"))->setAsInteger(2);
-        else values.FieldByName(QStringLiteral("ART_VAR_VALUE_2"))->setAsInteger(0);
-        if (kind == 3) values.FieldByName(QStringLiteral("ART_VAR_VAR_VALUE_0"))->setAsString(QStringLiteral("Immutamata"));
+        if (kind == 3)
+            values.FieldByName(QStringLiteral("ART_VAR_VAR_ID"))->setAsInteger(2);
+        else
+            values.FieldByName(QStringLiteral("ART_VAR_VALUE_2"))->setAsInteger(0);
+        if (kind == 3)
+            values.FieldByName(QStringLiteral("ART_VAR_VAR_VALUE_0"))
+                ->setAsString(QStringLiteral("Immutamata"));
         values.Post();
     }
     dm->trBaasAndmed.CommitRetaining();
 
-    EXPECT_EQ(rows(QStringLiteral("SELECT ART_G_ID, ART_SUB_ID, LADUSTATUD FROM ARTIKKEL WHERE ART_ID = 'LAUD22'")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ART_G_ID, ART_SUB_ID, LADUSTATUD FROM ARTIKKEL WHERE ART_ID = 'LAUD22'")),
         (QList<QVariantList> { { 1, 11, 1 } }));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_VAR_VALUE_TYPE, ART_VAR_VAR_ID, ART_VAR_VALUE_2 FROM "
-                                  "ART_VAR_VALUES WHERE ART_ID = 'LAUD22' ORDER BY 1")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT ART_VAR_TYYP_ID, ART_VAR_VALUE_TYPE, ART_VAR_VAR_ID, ART_VAR_VALUE_2 FROM "
+                  "ART_VAR_VALUES WHERE ART_ID = 'LAUD22' ORDER BY 1")),
         (QList<QVariantList> { { 1, 3, 2, QVariant() }, { 2, 2, QVariant(), 0 } }));
     // Found again by its name.
     list->edNimi->setText(QStringLiteral("voodri"));
