@@ -6,8 +6,11 @@
 #include "common/masterdata/articles.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
+#include "platform/ui/uiservice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +208,134 @@ QString TArticlePropsModule::ART_VAR_TYPEGetText(const db::Field &field, bool di
     return display ? ArtVarTypeText(field.AsInteger()) : QString::number(field.AsInteger());
 }
 
+// --- describing a type, replacing a choice value ----------------------------------------------------
+
+namespace
+{
+TArticlePropsModule::TValueChooser &replacingValueChooser()
+{
+    static TArticlePropsModule::TValueChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void TArticlePropsModule::SetReplacingValueChooser(TValueChooser chooser)
+{
+    replacingValueChooser() = std::move(chooser);
+}
+
+bool TArticlePropsModule::LoadArtVarValues(
+    int typeId, bool &isChoice, int &type, QString &valueField, QList<TArtVarChoice> *values)
+{
+    if (!quluArtVarTyybid.Active()) quluArtVarTyybid.Open();
+    const bool onIt = !quluArtVarTyybid.IsEmpty()
+        && quluArtVarTyybid.FieldByName(QStringLiteral("ART_VAR_TYYP_ID"))->AsInteger() == typeId;
+    if (!onIt && !quluArtVarTyybid.Locate(QStringLiteral("ART_VAR_TYYP_ID"), typeId)) return false;
+    const db::Field *kind = quluArtVarTyybid.FieldByName(QStringLiteral("ART_VAR_TYPE"));
+    type = kind->IsNull() ? 0 : kind->AsInteger();
+    isChoice = type == 2 || type == 3;
+    valueField = ArtVarValueFieldName(type, true);
+    if (!values) return true;
+    values->clear();
+    if (type == 2) {
+        values->append({ _(QStringLiteral("Jah")), 1 });
+        values->append({ _(QStringLiteral("Ei")), 0 });
+    } else if (type == 3) {
+        db::SqlStatement read(quluArtVarTyybid.transaction());
+        db::TransactionScope scope(*quluArtVarTyybid.transaction(), db::TransactionScope::Join);
+        read.setSQL(QStringLiteral("select ART_VAR_VAR_ID, ART_VAR_VAR_VALUE_0 from ART_VAR_VAR\n"
+                                   "where ART_VAR_TYYP_ID = :ART_VAR_TYYP_ID\n"
+                                   "order by ART_VAR_VAR_VALUE_0, ART_VAR_VAR_ID"));
+        read.ParamByName(QStringLiteral("ART_VAR_TYYP_ID")).setAsInteger(typeId);
+        read.ExecQuery();
+        while (!read.Eof()) {
+            values->append({ read.AsString(1), read.AsInteger(0) });
+            read.Next();
+        }
+        read.Close();
+        scope.commit();
+    }
+    return true;
+}
+
+bool TArticlePropsModule::ReplaceArtVarValue(int oldId, int newId, db::Transaction &transaction)
+{
+    if (oldId == 0 || oldId == newId) return true;
+    db::TransactionScope scope(transaction, db::TransactionScope::Join);
+    try {
+        db::SqlStatement replace(&transaction);
+        replace.setSQL(QStringLiteral("EXECUTE PROCEDURE ASENDA_ART_VAR_VAR (:OLD_ID, :NEW_ID)"));
+        replace.ParamByName(QStringLiteral("OLD_ID")).setAsInteger(oldId);
+        replace.ParamByName(QStringLiteral("NEW_ID")).setAsInteger(newId);
+        replace.ExecQuery();
+        scope.commit();
+        return true;
+    } catch (const std::exception &e) {
+        try {
+            scope.rollback();
+        } catch (...) {
+            // The error that brought us here is the one to show.
+        }
+        QString message = ui::exceptionText(e).text;
+        if (message.isEmpty()) message = _(QStringLiteral("Tundmatu viga"));
+        ui::messageBox(ui::mtError, _(QStringLiteral("Teade")),
+            _(QStringLiteral("Tekkis viga:")) + QStringLiteral("\r\n") + message);
+        return false;
+    }
+}
+
+void TArticlePropsModule::quArtVarVarBeforeDelete(db::DataSet &dataSet)
+{
+    if (dataSet.Editing()) {
+        dataSet.Cancel();
+        throw db::Abort();
+    }
+    if (dataSet.IsEmpty()) throw db::Abort();
+    const QString value = dataSet.FieldByName(QStringLiteral("ART_VAR_VAR_VALUE_0"))->AsString();
+    const QString caption = _(QStringLiteral("Lisaomaduse valikväärtust kustutamine"));
+    if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
+            _(QStringLiteral("Kas soovite lisaomaduse valikväärtust '")) + value + QStringLiteral("' ")
+                + _(QStringLiteral("kustutada?")),
+            ui::mbYes | ui::mbNo, ui::mbNo)
+        != ui::mrYes)
+        throw db::Abort();
+    const int answer = ui::messageBox(ui::mtConfirmation, caption,
+        _(QStringLiteral("Kas soovite valida asendava väärtuse (asendab kustutatava igal pool)?")),
+        ui::mbYesNoCancel, ui::mbCancel);
+    if (answer == ui::mrNo) return; // the dataset's own delete
+    if (answer != ui::mrYes) throw db::Abort();
+
+    auto *values = dynamic_cast<db::Query *>(&dataSet);
+    db::Transaction &transaction
+        = values && values->transaction() ? *values->transaction() : dm->Main->trBaasAndmed;
+    const int oldId = dataSet.FieldByName(QStringLiteral("ART_VAR_VAR_ID"))->AsInteger();
+    const int typeId = dataSet.FieldByName(QStringLiteral("ART_VAR_TYYP_ID"))->AsInteger();
+    const TValueChooser &choose = replacingValueChooser();
+    if (!choose) throw EAppError(_(QStringLiteral("Lisaomaduse väärtuse valik ei ole saadaval")));
+    QString newText;
+    const int newId = choose(typeId, transaction, newText);
+    if (newId <= 0) throw db::Abort();
+    if (newId == oldId) {
+        ui::ShowMessage(_(QStringLiteral("Lisaomaduse valikväärtust ei saa iseendaga asendada!")));
+        throw db::Abort();
+    }
+    if (transaction.Active()) transaction.CommitRetaining();
+    if (ui::messageBox(ui::mtWarning, caption,
+            _(QStringLiteral("Kustutame lisaomaduse valikväärtuse '")) + value + QStringLiteral("'\r\n")
+                + _(QStringLiteral("ja asendame igal pool väärtusega '")) + newText + QStringLiteral("' ?")
+                + QStringLiteral("\r\n\r\n") + _(QStringLiteral("NB! Kustutamine ei ole tagasi pööratav!")),
+            ui::mbOKCancel, ui::mbCancel)
+        != ui::mrOk)
+        throw db::Abort();
+    if (ReplaceArtVarValue(oldId, newId, transaction)) {
+        if (transaction.Active()) transaction.CommitRetaining();
+        dm->ReopenQuery(dataSet);
+    } else if (transaction.Active()) {
+        transaction.RollbackRetaining();
+    }
+    throw db::Abort();
+}
+
 // --- origin and inherited rows -------------------------------------------------------------------
 
 QString TArticlePropsModule::OriginText(TPropView view, const db::DataSet &row)
@@ -310,6 +441,10 @@ void TArticlePropsModule::buildTypes()
             + QStringLiteral("where V.ART_VAR_TYYP_ID = :ART_VAR_TYYP_ID\norder by ")
             + QLatin1String(propVarOrder));
     scopeSet(quArtVarVar);
+    quArtVarVar.BeforeDelete = [this](db::DataSet &ds) {
+        TdmLaduMainData::PostMasterBeforeDetailChange(ds);
+        quArtVarVarBeforeDelete(ds);
+    };
     propUseEditable(quArtVarUse, "quArtVarUse",
         QString::fromLatin1(propUseSelect)
             + QStringLiteral("where U.ART_VAR_TYYP_ID = :ART_VAR_TYYP_ID\norder by ")

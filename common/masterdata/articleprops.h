@@ -2,7 +2,9 @@
 
 #include "common/masterdata/ladumaindata.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 // Extra properties of articles: their types, choice values and where they
 // apply. The master data module owns it (dmLaduMainData->ArticleProps).
@@ -40,6 +42,36 @@ public:
     db::Field *ArtVarValueField(int type, bool choiceId);
     // A number value rounded to the type's decimals, half away from zero.
     static double RoundArtVarNumber(double value, int decimals);
+
+    // --- describing a type and replacing its choice values --------------------------
+    // One entry of a type's value list: the text shown and the value stored.
+    struct TArtVarChoice {
+        QString text;
+        int value = 0;
+    };
+    // Describes the property type: false when there is none of that id
+    // (nothing is then given). isChoice is set for yes/no and choice types;
+    // type is its kind and valueField the name of the value field it uses
+    // (empty when none). The list, when given, gets the translated "Jah" (1)
+    // and "Ei" (0) for yes/no, and every value of a choice type with its
+    // ART_VAR_VAR_ID.
+    bool LoadArtVarValues(
+        int typeId, bool &isChoice, int &type, QString &valueField, QList<TArtVarChoice> *values = nullptr);
+    // Moves every use of the choice value oldId to newId and removes oldId
+    // (ASENDA_ART_VAR_VAR). True at once when oldId is 0 or equals newId.
+    // Joins the transaction when it is running, else starts and ends it
+    // itself (committed, or rolled back on an error). An error is shown in
+    // the "Teade" box and the result is false.
+    bool ReplaceArtVarValue(int oldId, int newId, db::Transaction &transaction);
+    // Deleting a saved choice value of quArtVarVar asks first and offers to
+    // replace it everywhere; only a plain delete goes on, everything else
+    // ends silently (db::Abort).
+    void quArtVarVarBeforeDelete(db::DataSet &dataSet);
+    // The replacing value is chosen in the warehouse finder, which lives
+    // above this module: the window library installs the choice of a value
+    // of the type (the chosen ART_VAR_VAR_ID, 0 when none, and its text).
+    using TValueChooser = std::function<int(int typeId, db::Transaction &transaction, QString &text)>;
+    static void SetReplacingValueChooser(TValueChooser chooser);
 
     // Raised after an article value was saved while the company's web shop is
     // not in use; the article list reads and resets it.

@@ -1,5 +1,6 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demoartgroups.h"
+#include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
@@ -2124,6 +2125,18 @@ void fillCompany(const QString &path, const DemoCompany &company)
         scope.commit();
         database.Disconnect();
     }
+    // The shared catalogue is written by key over whatever the group data
+    // brought.
+    if (company.trades) {
+        db::Database database;
+        setupConnection(database, path, owner);
+        database.Connect();
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        fillDemoArticles(t);
+        scope.commit();
+        database.Disconnect();
+    }
 }
 
 // Builds a database under a temporary name and renames it when it is
@@ -2270,7 +2283,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 13;
+constexpr int kDemoDataVersion = 14;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

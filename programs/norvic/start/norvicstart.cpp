@@ -20,6 +20,7 @@
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/artgroupsinstall.h"
+#include "warehouse/articles/articleinstall.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -80,6 +81,7 @@ private:
 // before the window builds its menus.
 void InstallNorvicCommands()
 {
+    warehouse::InstallArticleRegister();
     warehouse::InstallArticleGroups();
 }
 
