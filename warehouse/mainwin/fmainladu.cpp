@@ -392,7 +392,7 @@ bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
     // failure there keeps the articles usable.
     if (dmLaduMainData) {
         try {
-            dmLaduMainData->CompanyOpened();
+            dmLaduMainData->CheckLookupVersions(true);
         } catch (...) {
             if (!FPictureRole) throw;
         }

@@ -17,6 +17,7 @@
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/articles/cashregisters.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -75,6 +76,7 @@ private:
 // before the window builds its menus.
 void InstallNorvicCommands()
 {
+    warehouse::InstallCashRegisters();
 }
 
 } // namespace
