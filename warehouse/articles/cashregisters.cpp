@@ -50,6 +50,10 @@ const QStringList TehLiikFields { QStringLiteral("TEHLIIK_MYYK"), QStringLiteral
     QStringLiteral("LAEK_TEHLIIK"), QStringLiteral("PEAKASSAST_SISSE_TEHLIIK"),
     QStringLiteral("RAHA_VALJA_TEHLIIK") };
 
+// The names the lookups show beside the ids: they follow the ids.
+const QStringList LookupNameFields { QStringLiteral("OMA_LADU_NIMI"), QStringLiteral("OMA_KASSA_NIMI"),
+    QStringLiteral("HK_NIMI") };
+
 db::Field *fieldOf(const QModelIndex &index)
 {
     const auto *model = qobject_cast<const db::DataSetModel *>(index.model());
@@ -72,7 +76,7 @@ public:
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const db::Field *field = fieldOf(index);
-        if (!field || !m_form || field->ReadOnly || field->FieldName().endsWith(QLatin1String("_NIMI")))
+        if (!field || !m_form || field->ReadOnly || LookupNameFields.contains(field->FieldName()))
             return nullptr;
         if (!TfmKassaAparaadid::ButtonFields.contains(field->FieldName())) return new QLineEdit(parent);
         auto *edit = new TEditBtn(parent);
@@ -228,14 +232,6 @@ bool TfmKassaAparaadid::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) UpdateButtons();
     return QDialog::event(e);
-}
-
-void TfmKassaAparaadid::reject()
-{
-    // Closing by the frame or Escape drops the changes, but a row still in
-    // edit is left to its own buttons first.
-    if (m_md.CashDesks->quKassaAparaadid.Editing()) return;
-    QDialog::reject();
 }
 
 void TfmKassaAparaadid::UpdateButtons()

@@ -57,7 +57,6 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    void reject() override;
 
 private:
     void guarded(const std::function<void()> &action);
