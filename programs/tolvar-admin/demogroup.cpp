@@ -181,8 +181,9 @@ void fillArticles(db::Transaction &t)
             { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english), a.group,
                 a.price });
     execDemo(t,
-        QStringLiteral("UPDATE OR INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
-                       "VALUES (1, 'Põhiladu', 'Peterburi tee 46, 11415 Tallinn', 'EE') MATCHING (OMA_LADU_ID)"));
+        QStringLiteral(
+            "UPDATE OR INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
+            "VALUES (1, 'Põhiladu', 'Peterburi tee 46, 11415 Tallinn', 'EE') MATCHING (OMA_LADU_ID)"));
     execDemo(t, QStringLiteral("SELECT GEN_ID(OMA_LADU_ID_GEN, 1) FROM RDB$DATABASE"));
 }
 
