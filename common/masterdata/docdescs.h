@@ -358,7 +358,7 @@ public:
     // Stored descriptions; their users set the text.
     db::Query quOmaTehingud { &dm->Main->dbFirma, &dm->trOmaTehingud };
     db::Query quYldTehingud { &dm->Main->dbMainData, &dm->trYldTehingud };
-    // The change counters basedata_gen (BASEDATA_VER) and
-    // SETUP_PARAMS_CHANGE_VER (SETUP_PARAMS_VER), read without a step.
+    // The change counters basedata_gen (VAL) and SETUP_PARAMS_CHANGE_VER
+    // (SETUP_PARAMS_VAL), read without a step.
     db::Query quVerSQL { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
 };

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db
@@ -171,7 +173,64 @@ public:
     // ART_KONT_KLASSID of the common database, opened on first use.
     db::Query quArtKontKlassid { &Main->dbMainData, &Main->trDefault };
 
+    // --- services of the warehouse program (ladumainservices.cpp) ---------------------
+    // The change counters as last read: basedata_gen, which triggers on the
+    // lookup tables move on, and SETUP_PARAMS_CHANGE_VER of the company
+    // parameters; -1 until read.
+    qint64 LookupVersion = -1;
+    qint64 SetupParamsVersion = -1;
+    // The article list shows its extra-property filter panel; the list reads
+    // and toggles it, a full refresh of a web-shop company sets it.
+    bool ArtVarFilterVisible = false;
+    // Brings the cached lookups and settings up to date with the counters:
+    // what a counter guards is read again only when it moved since the last
+    // check, or always after a full refresh. Database errors reach the caller.
+    void CheckLookupVersions(bool fullRefresh);
+    // Rebuilds the payment-term cache.
+    void LoadPaymentTerms();
+    // Of the loaded descriptions of class 1 (cash) or 2 (warehouse): the
+    // kind's document type; empty when the class holds no such kind or is
+    // neither.
+    QString DokTyypOfTehLiik(const QString &tehLiik, int docClass) const;
+    // A warehouse kind that is an Intrastat transaction: its Intrastat kind;
+    // empty for any other.
+    QString IstatTehLiikOf(const QString &tehLiik, int docClass) const;
+    // A typed date as the main data module completes it.
+    QString NormalizeDateText(const QString &text);
+    // Forgets the inactive article that the register kept visible; when it
+    // is the current row of the filtered register, the register is read
+    // again without it, at the same row number.
+    void ClearArtFilter();
+    // The cash-register window's unit of work: its transaction, the lookups
+    // and the registers opened; closing posts (commit) or cancels a pending
+    // edit, closes them and commits or rolls the transaction back.
+    void OpenCashRegisterSettings();
+    void CloseCashRegisterSettings(bool commit);
+    // The transaction-kind lookup of the registers, positioned on the code,
+    // shown by the chooser the windows install; the chosen code, empty when
+    // nothing was chosen.
+    QString ChooseTehLiik(const QString &current);
+    static inline std::function<QString(db::DataSet &kinds)> TehLiikChooser;
+    // TEE_KASSATEHINGUTE_DOKUMENDID in its own transaction under the wait
+    // cursor, committed; on an error rolled back and passed on.
+    void MakeCashRegisterDocuments();
+    // A web-shop document's file name: a stored file (type 0) named without
+    // a drive, a network prefix or a leading "/" lies in the documents
+    // folder; links and absolute names are returned as they are.
+    QString ResolveWShopDocPath(const QString &fileName, int fileType);
+    static QString ResolveWShopDocPath(const QString &fileName, int fileType, const QString &docDir);
+    // WSHOP_ART_FILE_PURPOSES as its lines: blanks removed, one trailing ";"
+    // dropped, split at ";"; none for an empty parameter.
+    QStringList ReadListSetting();
+    static QStringList ListSettingLines(const QString &text);
+    // The NAME of a web-shop transport method; empty for an empty or
+    // unknown id.
+    QString TransportMethodName(const QString &id);
+
 private:
+    // The registers' price-list lookup was opened by the settings, not by a
+    // partner card, and is closed with them.
+    bool m_weOpenedHinnakiriLU = false;
     QString articleClassColumn(int classId, const char *column);
 };
 

@@ -8,6 +8,7 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
+#include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -1802,8 +1803,9 @@ QList<DemoCompany> demoCompanies()
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),
          true,
-         // It reports its months to its corporate group.
-         {QStringLiteral("groupreporting")}},
+         // It reports its months to its corporate group and sells through
+         // a shop till.
+         {QStringLiteral("groupreporting"), QStringLiteral("cashregisters")}},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), startingChartId()},
          startingChart().mid(0, 8),
@@ -2098,6 +2100,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoNotesCompany(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
+            if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
         }
         if (company.optionalScripts.contains(QStringLiteral("leasing"))) fillDemoLeasing(t);
         scope.commit();
@@ -2283,7 +2286,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 14;
+constexpr int kDemoDataVersion = 15;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -395,12 +395,12 @@ bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
     // failure there keeps the articles usable.
     if (dmLaduMainData) {
         try {
-            dmLaduMainData->CompanyOpened();
+            RebuildDocumentMenus(false);
         } catch (...) {
             if (!FPictureRole) throw;
         }
         try {
-            RebuildDocumentMenus(false);
+            dmLaduMainData->CheckLookupVersions(true);
         } catch (...) {
             if (!FPictureRole) throw;
         }

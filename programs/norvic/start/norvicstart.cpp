@@ -21,6 +21,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/artgroupsinstall.h"
 #include "warehouse/articles/articleinstall.h"
+#include "warehouse/articles/cashregisters.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -83,6 +84,7 @@ void InstallNorvicCommands()
 {
     warehouse::InstallArticleRegister();
     warehouse::InstallArticleGroups();
+    warehouse::InstallCashRegisters();
 }
 
 } // namespace
