@@ -8,6 +8,7 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
+#include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
@@ -2137,6 +2138,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         db::Transaction t(&database);
         db::TransactionScope scope(t);
         fillDemoArticles(t);
+        fillDemoPartnerPrices(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2286,7 +2288,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 15;
+constexpr int kDemoDataVersion = 16;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -22,6 +22,7 @@
 #include "warehouse/articles/artgroupsinstall.h"
 #include "warehouse/articles/articleinstall.h"
 #include "warehouse/articles/cashregisters.h"
+#include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -85,6 +86,7 @@ void InstallNorvicCommands()
     warehouse::InstallArticleRegister();
     warehouse::InstallArticleGroups();
     warehouse::InstallCashRegisters();
+    warehouse::InstallPartnerPrices();
 }
 
 } // namespace
