@@ -93,9 +93,13 @@ QByteArray specialPriceForm()
 
 void fillDemoPartnerPrices(db::Transaction &t)
 {
-    const QString partner
-        = QStringLiteral("(SELECT FIRST 1 PART_ID FROM PARTNER WHERE NIMI = 'Põhjala Ehitus' "
-                         "ORDER BY PART_ID)");
+    db::SqlStatement find(&t);
+    find.setSQL(QStringLiteral("SELECT FIRST 1 PART_ID FROM PARTNER WHERE NIMI = :NIMI ORDER BY PART_ID"));
+    find.ParamByName(QStringLiteral("NIMI")).setAsString(QStringLiteral("Põhjala Ehitus"));
+    find.ExecQuery();
+    const int partner = find.Eof() ? 0 : find.AsInteger(0);
+    find.Close();
+    if (partner == 0) return;
     execDemo(t,
         QStringLiteral(
             "UPDATE OR INSERT INTO TARNE_T (TARNE_T_ID, NIMI) VALUES (1, :P0) MATCHING (TARNE_T_ID)"),
@@ -106,15 +110,13 @@ void fillDemoPartnerPrices(db::Transaction &t)
     execDemo(t,
         QStringLiteral(
             "UPDATE OR INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, VAL_KOOD, HIND, "
-            "FIX_HIND, KEHTIV_ALATES, MIN_KOGUS) "
-            "SELECT 1, %1, 'PRUSS50', 'EUR', 2.9, 1, DATE '2024-01-01', 100 FROM RDB$DATABASE "
-            "MATCHING (PA_AR_ER_ID)")
-            .arg(partner));
+            "FIX_HIND, KEHTIV_ALATES, MIN_KOGUS) VALUES (1, :P0, 'PRUSS50', 'EUR', 2.9, 1, "
+            "DATE '2024-01-01', 100) MATCHING (PA_AR_ER_ID)"),
+        { partner });
     execDemo(t,
         QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, SOODUSTUS, "
-                       "MAX_MAKSE_PAEVI) "
-                       "SELECT 2, %1, 'KRUVI45', 12, 14 FROM RDB$DATABASE MATCHING (PA_AR_ER_ID)")
-            .arg(partner));
+                       "MAX_MAKSE_PAEVI) VALUES (2, :P0, 'KRUVI45', 12, 14) MATCHING (PA_AR_ER_ID)"),
+        { partner });
     keepSpecialPriceGeneratorPast(t, "GEN_PART_ART_ERIHIND_ID", 2);
     execDemo(t,
         QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIH_TARNE_T (PA_AR_ER_ID, TARNE_T_ID) VALUES (1, 1) "
