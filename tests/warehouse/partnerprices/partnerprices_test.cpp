@@ -21,12 +21,13 @@ namespace partnerpricestest
 namespace
 {
 
-// A print form of special prices: the partner, then a line per price.
-QByteArray specialPriceForm(const QString &title)
+// A print form titled with its name: for special prices the partner and a
+// line per price, for a price list a line per row.
+QByteArray printForm(const QString &title, bool priceList = false)
 {
     report::FormDefinition form;
     form.ReportTitle = title;
-    form.DataSet = QStringLiteral("ERI_HINNAD");
+    form.DataSet = priceList ? QStringLiteral("DOKUMENDI_READ") : QStringLiteral("ERI_HINNAD");
     const auto item = [](const QString &expression, int left) {
         report::FormItem i;
         i.Kind = report::FormItemKind::Expression;
@@ -39,13 +40,18 @@ QByteArray specialPriceForm(const QString &title)
     report::FormBand head;
     head.Type = report::BandType::Title;
     head.Height = 30;
-    head.Items = { item(QStringLiteral("'") + title + QStringLiteral("'"), 0),
-        item(QStringLiteral("PARTNER.FULL_NAME"), 220) };
+    head.Items = { item(QStringLiteral("'") + title + QStringLiteral("'"), 0) };
+    if (!priceList) head.Items.push_back(item(QStringLiteral("PARTNER.FULL_NAME"), 220));
     report::FormBand rows;
     rows.Type = report::BandType::Detail;
     rows.Height = 18;
-    rows.Items = { item(QStringLiteral("ERI_HINNAD.ART_ID"), 0), item(QStringLiteral("ERI_HINNAD.NIMI"), 210),
-        item(QStringLiteral("ERI_HINNAD.TARNE_TINGIMUSED"), 420) };
+    if (priceList)
+        rows.Items = { item(QStringLiteral("DOKUMENDI_READ.ART_ID"), 0),
+            item(QStringLiteral("DOKUMENDI_READ.NIMI"), 210) };
+    else
+        rows.Items
+            = { item(QStringLiteral("ERI_HINNAD.ART_ID"), 0), item(QStringLiteral("ERI_HINNAD.NIMI"), 210),
+                  item(QStringLiteral("ERI_HINNAD.TARNE_TINGIMUSED"), 420) };
     form.Bands = { head, rows };
     return form.Save();
 }
@@ -87,6 +93,9 @@ public:
             "10)",
             "INSERT INTO PART_ART_ERIH_TARNE_T (PA_AR_ER_ID, TARNE_T_ID) VALUES (1, 1)",
             "ALTER SEQUENCE GEN_PART_ART_ERIHIND_ID RESTART WITH 10",
+            "INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD) VALUES (7, 'Ehitus', 'EUR')",
+            "INSERT INTO HK_RIDA (HKR_ID, HK_ID, ART_ID, HIND) VALUES (1, 7, 'LAUD', 2.5)",
+            "INSERT INTO HK_RIDA (HKR_ID, HK_ID, ART_ID) VALUES (2, 7, 'NAEL')",
         };
         QStringList rows;
         for (const char *sql : seed)
@@ -100,8 +109,9 @@ public:
 protected:
     void SetUp() override
     {
-        for (const char *sql : { "DELETE FROM TRYKIVORMID WHERE DOK_KLASS = 6" })
-            site->companySql(companyFile(), QString::fromUtf8(sql));
+        site->companySql(companyFile(), QStringLiteral("DELETE FROM TRYKIVORMID WHERE DOK_KLASS IN (3, 6)"));
+        site->commonSql(QStringLiteral("DELETE FROM TRYKIVORMID WHERE DOK_KLASS = 3"));
+        warehouse::SetHideEmptyPriceRows(false);
         MasterDataSuite::SetUp();
     }
 
@@ -128,15 +138,17 @@ protected:
             out << ds.valueAt(r, index).toString().trimmed();
         return out;
     }
-    void addForm(const QString &name)
+    // A form of the class in the company's database, or the common one.
+    void addForm(const QString &name, int documentClass = 6, bool common = false)
     {
-        db::Transaction t(&dm->dbFirma);
+        db::Transaction t(common ? &dm->dbMainData : &dm->dbFirma);
         db::TransactionScope scope(t);
         db::SqlStatement s(&t);
         s.setSQL(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
-                                "VALUES (NEXT VALUE FOR VORM_ID_GEN, 6, :N, :S)"));
+                                "VALUES (NEXT VALUE FOR VORM_ID_GEN, :K, :N, :S)"));
+        s.ParamByName(QStringLiteral("K")).setAsInteger(documentClass);
         s.ParamByName(QStringLiteral("N")).setAsString(name);
-        s.ParamByName(QStringLiteral("S")).setAsBytes(specialPriceForm(name));
+        s.ParamByName(QStringLiteral("S")).setAsBytes(printForm(name, documentClass == 3));
         s.ExecQuery();
         scope.commit();
     }
@@ -299,6 +311,57 @@ TEST_F(PartnerPrices, WithSeveralFormsTheChosenOneIsPrinted)
     });
     EXPECT_FALSE(warehouse::PrintSpecialPrices(2, warehouse::poAsk));
     EXPECT_TRUE(boxes->texts().contains(QStringLiteral("Valik on tühi")));
+}
+
+// Preview saved to a PDF, whose text comes back.
+void previewToPdf(ui::ScriptedUiService &boxes, const QString &pdf)
+{
+    boxes.answerModal([&boxes, pdf](QDialog &d) {
+        boxes.answerFile(pdf);
+        static_cast<report::PreviewWindow &>(d).Save();
+        d.reject();
+    });
+}
+
+TEST_F(PartnerPrices, PriceListsTakeTheChosenFormAndRememberHidingEmptyRows)
+{
+    QTemporaryDir dir;
+    // The common form alone: the question, and every row.
+    addForm(QStringLiteral("Yldvorm"), 3, true);
+    boxes->answer(ui::mrYes);
+    previewToPdf(*boxes, dir.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(warehouse::PrintPriceList(7, warehouse::poAsk));
+    QString text = pdfText(dir.filePath(QStringLiteral("a.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Yldvorm")) && text.contains(QStringLiteral("NAEL")))
+        << text.toStdString();
+
+    // With a company form too: the common page chosen, empty rows hidden.
+    addForm(QStringLiteral("Firmavorm"), 3);
+    boxes->answerModal([](QDialog &d) {
+        auto &choice = dynamic_cast<TfmHKirjaTrykiValik &>(d);
+        EXPECT_EQ(choice.PageControl1->currentWidget(), choice.gridFirma);
+        choice.PageControl1->setCurrentWidget(choice.gridYldine);
+        choice.cbPeidaTyhjad->setChecked(true);
+        choice.AcceptChoice();
+    });
+    previewToPdf(*boxes, dir.filePath(QStringLiteral("b.pdf")));
+    ASSERT_TRUE(warehouse::PrintPriceList(7, warehouse::poAsk));
+    text = pdfText(dir.filePath(QStringLiteral("b.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Yldvorm")) && !text.contains(QStringLiteral("NAEL")))
+        << text.toStdString();
+
+    // The company form alone now: used, and the remembered choice applies.
+    site->commonSql(QStringLiteral("DELETE FROM TRYKIVORMID WHERE DOK_KLASS = 3"));
+    previewToPdf(*boxes, dir.filePath(QStringLiteral("c.pdf")));
+    ASSERT_TRUE(warehouse::PrintPriceList(7, warehouse::poPreview));
+    text = pdfText(dir.filePath(QStringLiteral("c.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Firmavorm")) && text.contains(QStringLiteral("LAUD"))
+        && !text.contains(QStringLiteral("NAEL")))
+        << text.toStdString();
+    // A list that does not exist prints nothing and says nothing.
+    const int shown = boxes->texts().size();
+    EXPECT_FALSE(warehouse::PrintPriceList(999, warehouse::poAsk));
+    EXPECT_EQ(boxes->texts().size(), shown);
 }
 
 } // namespace
