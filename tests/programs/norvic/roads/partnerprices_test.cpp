@@ -1,5 +1,6 @@
 // Norvic's special prices of a partner from the partner list: the demo's
-// prices, one added through its form, and the list printed to PDF.
+// prices, one added through its form, the list printed to PDF, and the
+// summary of all partners' special prices.
 
 #include "tests/support/road/road.h"
 
@@ -88,6 +89,22 @@ TEST(NorvicRoad, APartnersSpecialPricesAreShownAddedAndPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral("Höövelpruss 50x100"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Akutrell 18 V"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kohale toodud"))) << text.toStdString();
+
+    // The summary of today lists the three, each once, and stays one window.
+    norvic.menu({ QStringLiteral("Aruanded"), QStringLiteral("Partnerite erihindade koond") });
+    QWidget *summary = norvic.activeWindow();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->windowTitle(), QStringLiteral("Partnerite erihindade koond"));
+    road::click(*summary, QStringLiteral("Otsi"));
+    road::settle(20);
+    auto *grid = summary->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grid);
+    const QStringList codes = road::column(*grid, QStringLiteral("ArtKood"));
+    EXPECT_EQ(codes.size(), 3) << codes.join(QLatin1Char(' ')).toStdString();
+    for (const char *code : { "PRUSS50", "KRUVI45", "TRELL18" })
+        EXPECT_TRUE(codes.contains(QString::fromLatin1(code))) << code;
+    norvic.menu({ QStringLiteral("Aruanded"), QStringLiteral("Partnerite erihindade koond") });
+    EXPECT_EQ(norvic.activeWindow(), summary);
 }
 
 } // namespace norvicroad
