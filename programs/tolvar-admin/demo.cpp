@@ -6,6 +6,7 @@
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demonotes.h"
+#include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
@@ -2139,6 +2140,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         db::TransactionScope scope(t);
         fillDemoArticles(t);
         fillDemoPriceLists(t);
+        fillDemoPartnerPrices(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2288,7 +2290,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 16;
+constexpr int kDemoDataVersion = 17;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -23,6 +23,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/artgroups.h"
+#include "warehouse/articles/pricelistprint.h"
 #include "warehouse/finder/otsijaladu.h"
 
 #include <QCheckBox>
@@ -173,6 +174,15 @@ void TfmHinnakirjadBaasList::build()
     disconnect(DBGrid1, &QTableView::doubleClicked, this, nullptr);
     connect(
         DBGrid1, &QTableView::doubleClicked, this, [this] { Guarded([this] { DBGrid1DblClickList(); }); });
+    // "Trüki" prints the current list through its stored print forms.
+    disconnect(btPrint, nullptr, this, nullptr);
+    connect(btPrint, &QPushButton::clicked, this, [this] {
+        Guarded([this] {
+            const db::Field *id
+                = lists().quHKPais.Active() ? lists().quHKPais.FindField(QStringLiteral("HK_ID")) : nullptr;
+            if (id && !id->IsNull()) warehouse::PrintPriceList(id->AsInteger(), 0, this);
+        });
+    });
     SetDataSet(&lists().quHKPais);
     UpdateButtons();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);

@@ -22,6 +22,7 @@
 #include "warehouse/articles/artgroupsinstall.h"
 #include "warehouse/articles/articleinstall.h"
 #include "warehouse/articles/cashregisters.h"
+#include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
@@ -87,6 +88,7 @@ void InstallNorvicCommands()
     warehouse::InstallArticleGroups();
     warehouse::InstallCashRegisters();
     warehouse::InstallPriceLists();
+    warehouse::InstallPartnerPrices();
 }
 
 } // namespace

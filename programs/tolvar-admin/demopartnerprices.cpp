@@ -1,0 +1,134 @@
+#include "programs/tolvar-admin/demopartnerprices.h"
+
+#include "programs/tolvar-admin/demorows.h"
+
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/report/formdef.h"
+
+#include <QVariant>
+
+namespace admin
+{
+
+namespace
+{
+
+void keepSpecialPriceGeneratorPast(db::Transaction &t, const char *generator, int id)
+{
+    const QString name = QString::fromLatin1(generator);
+    execDemo(t,
+        QStringLiteral("SELECT GEN_ID(%1, MAXVALUE(0, %2 - GEN_ID(%1, 0))) FROM RDB$DATABASE")
+            .arg(name)
+            .arg(id));
+}
+
+report::FormItem priceFormItem(report::FormItemKind kind, const QString &text, int left, int width)
+{
+    report::FormItem item;
+    item.Kind = kind;
+    if (kind == report::FormItemKind::Label)
+        item.Caption = text;
+    else
+        item.Expression = text;
+    item.Left = left;
+    item.Width = width;
+    item.AutoSize = false;
+    return item;
+}
+
+report::FormBand priceFormBand(
+    report::BandType type, const QString &name, int height, std::vector<report::FormItem> items)
+{
+    report::FormBand band;
+    band.Type = type;
+    band.Name = name;
+    band.Height = height;
+    band.Items = std::move(items);
+    return band;
+}
+
+// The partner above, a line per special price below.
+QByteArray specialPriceForm()
+{
+    using report::FormItemKind;
+    report::FormDefinition form;
+    form.ReportTitle = QStringLiteral("Partneri erihinnad");
+    form.DataSet = QStringLiteral("ERI_HINNAD");
+    form.Font.Family = QStringLiteral("DejaVu Sans");
+    form.Font.PointSize = 9;
+    form.UserData = { QStringLiteral("Partneri erihinnad") };
+    report::FormItem title = priceFormItem(FormItemKind::Label, QStringLiteral("ERIHINNAD"), 0, 300);
+    title.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 14, true };
+    title.Height = 24;
+    report::FormItem partner
+        = priceFormItem(FormItemKind::Expression, QStringLiteral("PARTNER.FULL_NAME"), 0, 500);
+    partner.Top = 30;
+    form.Bands.push_back(
+        priceFormBand(report::BandType::Title, QStringLiteral("bndTiitel"), 56, { title, partner }));
+
+    const struct {
+        const char *caption;
+        const char *field;
+        int width;
+    } columns[] = { { "Kood", "ART_ID", 80 }, { "Nimetus", "NIMI", 200 }, { "Hind", "HIND", 70 },
+        { "Soodustus %", "SOODUSTUS", 80 }, { "Tarnetingimused", "TARNE_TINGIMUSED", 160 } };
+    std::vector<report::FormItem> heads, cells;
+    int left = 0;
+    for (const auto &c : columns) {
+        report::FormItem head
+            = priceFormItem(FormItemKind::Label, QString::fromUtf8(c.caption), left, c.width);
+        head.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
+        heads.push_back(head);
+        cells.push_back(priceFormItem(
+            FormItemKind::Expression, QStringLiteral("ERI_HINNAD.") + QLatin1String(c.field), left, c.width));
+        left += c.width + 8;
+    }
+    form.Bands.push_back(priceFormBand(report::BandType::ColumnHeader, QStringLiteral("bndPais"), 20, heads));
+    form.Bands.push_back(priceFormBand(report::BandType::Detail, QStringLiteral("bndRead"), 18, cells));
+    return form.Save();
+}
+
+} // namespace
+
+void fillDemoPartnerPrices(db::Transaction &t)
+{
+    db::SqlStatement find(&t);
+    find.setSQL(QStringLiteral("SELECT FIRST 1 PART_ID FROM PARTNER WHERE NIMI = :NIMI ORDER BY PART_ID"));
+    find.ParamByName(QStringLiteral("NIMI")).setAsString(QStringLiteral("Põhjala Ehitus"));
+    find.ExecQuery();
+    const int partner = find.Eof() ? 0 : find.AsInteger(0);
+    find.Close();
+    if (partner == 0) return;
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE OR INSERT INTO TARNE_T (TARNE_T_ID, NIMI) VALUES (1, :P0) MATCHING (TARNE_T_ID)"),
+        { QStringLiteral("Kohale toodud") });
+    keepSpecialPriceGeneratorPast(t, "TARNE_T_ID_GEN", 1);
+    // An own price for the timber from the start of 2024, delivered; a
+    // discount on the screws without dates.
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE OR INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, VAL_KOOD, HIND, "
+            "FIX_HIND, KEHTIV_ALATES, MIN_KOGUS) VALUES (1, :P0, 'PRUSS50', 'EUR', 2.9, 1, "
+            "DATE '2024-01-01', 100) MATCHING (PA_AR_ER_ID)"),
+        { partner });
+    execDemo(t,
+        QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, SOODUSTUS, "
+                       "MAX_MAKSE_PAEVI) VALUES (2, :P0, 'KRUVI45', 12, 14) MATCHING (PA_AR_ER_ID)"),
+        { partner });
+    keepSpecialPriceGeneratorPast(t, "GEN_PART_ART_ERIHIND_ID", 2);
+    execDemo(t,
+        QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIH_TARNE_T (PA_AR_ER_ID, TARNE_T_ID) VALUES (1, 1) "
+                       "MATCHING (PA_AR_ER_ID, TARNE_T_ID)"));
+
+    db::SqlStatement form(&t);
+    form.setSQL(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
+                               "VALUES (NEXT VALUE FOR VORM_ID_GEN, 6, :VORM_NIMI, :VORM_SISU)"));
+    form.ParamByName(QStringLiteral("VORM_NIMI")).setAsString(QStringLiteral("Partneri erihinnad"));
+    form.ParamByName(QStringLiteral("VORM_SISU")).setAsBytes(specialPriceForm());
+    form.ExecQuery();
+    form.Close();
+}
+
+} // namespace admin
