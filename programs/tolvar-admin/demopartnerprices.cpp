@@ -48,45 +48,64 @@ report::FormBand priceFormBand(
     return band;
 }
 
-// The partner above, a line per special price below.
-QByteArray specialPriceForm()
+} // namespace
+
+QByteArray demoTableForm(const QString &title, const QString &heading, const QString &headExpression,
+    const QString &dataSet, const std::vector<TDemoFormColumn> &columns)
 {
     using report::FormItemKind;
     report::FormDefinition form;
-    form.ReportTitle = QStringLiteral("Partneri erihinnad");
-    form.DataSet = QStringLiteral("ERI_HINNAD");
+    form.ReportTitle = title;
+    form.DataSet = dataSet;
     form.Font.Family = QStringLiteral("DejaVu Sans");
     form.Font.PointSize = 9;
-    form.UserData = { QStringLiteral("Partneri erihinnad") };
-    report::FormItem title = priceFormItem(FormItemKind::Label, QStringLiteral("ERIHINNAD"), 0, 300);
-    title.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 14, true };
-    title.Height = 24;
-    report::FormItem partner
-        = priceFormItem(FormItemKind::Expression, QStringLiteral("PARTNER.FULL_NAME"), 0, 500);
-    partner.Top = 30;
+    form.UserData = { title };
+    report::FormItem top = priceFormItem(FormItemKind::Label, heading, 0, 300);
+    top.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 14, true };
+    top.Height = 24;
+    report::FormItem head = priceFormItem(FormItemKind::Expression, headExpression, 0, 500);
+    head.Top = 30;
     form.Bands.push_back(
-        priceFormBand(report::BandType::Title, QStringLiteral("bndTiitel"), 56, { title, partner }));
+        priceFormBand(report::BandType::Title, QStringLiteral("bndTiitel"), 56, { top, head }));
 
-    const struct {
-        const char *caption;
-        const char *field;
-        int width;
-    } columns[] = { { "Kood", "ART_ID", 80 }, { "Nimetus", "NIMI", 200 }, { "Hind", "HIND", 70 },
-        { "Soodustus %", "SOODUSTUS", 80 }, { "Tarnetingimused", "TARNE_TINGIMUSED", 160 } };
     std::vector<report::FormItem> heads, cells;
     int left = 0;
-    for (const auto &c : columns) {
-        report::FormItem head
-            = priceFormItem(FormItemKind::Label, QString::fromUtf8(c.caption), left, c.width);
-        head.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
-        heads.push_back(head);
+    for (const TDemoFormColumn &c : columns) {
+        report::FormItem caption
+            = priceFormItem(FormItemKind::Label, QString::fromUtf8(c.Caption), left, c.Width);
+        caption.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
+        heads.push_back(caption);
         cells.push_back(priceFormItem(
-            FormItemKind::Expression, QStringLiteral("ERI_HINNAD.") + QLatin1String(c.field), left, c.width));
-        left += c.width + 8;
+            FormItemKind::Expression, dataSet + QLatin1Char('.') + QLatin1String(c.Field), left, c.Width));
+        left += c.Width + 8;
     }
     form.Bands.push_back(priceFormBand(report::BandType::ColumnHeader, QStringLiteral("bndPais"), 20, heads));
     form.Bands.push_back(priceFormBand(report::BandType::Detail, QStringLiteral("bndRead"), 18, cells));
     return form.Save();
+}
+
+void insertDemoPrintForm(db::Transaction &t, int docClass, const QString &name, const QByteArray &content)
+{
+    db::SqlStatement form(&t);
+    form.setSQL(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
+                               "VALUES (NEXT VALUE FOR VORM_ID_GEN, :DOK_KLASS, :VORM_NIMI, :VORM_SISU)"));
+    form.ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(docClass);
+    form.ParamByName(QStringLiteral("VORM_NIMI")).setAsString(name);
+    form.ParamByName(QStringLiteral("VORM_SISU")).setAsBytes(content);
+    form.ExecQuery();
+    form.Close();
+}
+
+namespace
+{
+
+// The partner above, a line per special price below.
+QByteArray specialPriceForm()
+{
+    return demoTableForm(QStringLiteral("Partneri erihinnad"), QStringLiteral("ERIHINNAD"),
+        QStringLiteral("PARTNER.FULL_NAME"), QStringLiteral("ERI_HINNAD"),
+        { { "Kood", "ART_ID", 80 }, { "Nimetus", "NIMI", 200 }, { "Hind", "HIND", 70 },
+            { "Soodustus %", "SOODUSTUS", 80 }, { "Tarnetingimused", "TARNE_TINGIMUSED", 160 } });
 }
 
 } // namespace
@@ -122,13 +141,7 @@ void fillDemoPartnerPrices(db::Transaction &t)
         QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIH_TARNE_T (PA_AR_ER_ID, TARNE_T_ID) VALUES (1, 1) "
                        "MATCHING (PA_AR_ER_ID, TARNE_T_ID)"));
 
-    db::SqlStatement form(&t);
-    form.setSQL(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
-                               "VALUES (NEXT VALUE FOR VORM_ID_GEN, 6, :VORM_NIMI, :VORM_SISU)"));
-    form.ParamByName(QStringLiteral("VORM_NIMI")).setAsString(QStringLiteral("Partneri erihinnad"));
-    form.ParamByName(QStringLiteral("VORM_SISU")).setAsBytes(specialPriceForm());
-    form.ExecQuery();
-    form.Close();
+    insertDemoPrintForm(t, 6, QStringLiteral("Partneri erihinnad"), specialPriceForm());
 }
 
 } // namespace admin

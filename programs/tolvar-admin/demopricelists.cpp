@@ -1,5 +1,6 @@
 #include "programs/tolvar-admin/demopricelists.h"
 
+#include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/transaction.h"
@@ -70,6 +71,12 @@ void fillDemoPriceLists(db::Transaction &t)
             "PAIS_ARVUTATUD) "
             "SELECT GEN_ID(HKR_ID_GEN, 1), 2, 4, D.ART_ID, ROUNDCENT(D.HIND * 0.9), 0, P.ARVUTATUD "
             "FROM HK_RIDA D JOIN HK_PAIS P ON P.HK_ID = 2 WHERE D.HK_ID = 1"));
+    // The company's print form of price lists: the list's name above, a line per article.
+    insertDemoPrintForm(t, 3, QStringLiteral("Hinnakiri"),
+        demoTableForm(QStringLiteral("Hinnakiri"), QStringLiteral("HINNAKIRI"),
+            QStringLiteral("DOKUMENDI_PAIS.NIMI"), QStringLiteral("DOKUMENDI_READ"),
+            { { "Kood", "ART_ID", 80 }, { "Nimetus", "NIMI", 220 }, { "Hind", "HIND", 70 },
+                { "Hind KM-ga", "HIND_KM", 80 } }));
 }
 
 } // namespace admin

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace norvicroad
@@ -46,6 +47,8 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hinnakiri.pdf"));
     ASSERT_EQ(rowsOf(norvic,
                   "SELECT CAST(HIND * 100 AS INTEGER) FROM HK_RIDA WHERE HK_ID = 1 AND ART_ID = 'TRELL18'"),
         (QList<QVariantList> { { 19350 } }));
@@ -161,9 +164,21 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
         });
         road::click(list, QStringLiteral("Read"));
         road::settle(20);
+        // The current list printed through the company's print form, from the preview into a PDF.
+        norvic.boxes().answer(QStringLiteral("Jah"));
+        norvic.boxes().handle([&](QWidget &preview) {
+            norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+            road::click(preview, QStringLiteral("Salvesta"));
+            road::settle(20);
+            preview.close();
+        });
+        road::click(list, QStringLiteral("Väljatrükk"));
         list.close();
     });
     norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Hinnakirjad") });
+    const QString printed = road::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("HINNAKIRI"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Höövelpruss 50x100"))) << printed.toStdString();
     EXPECT_TRUE(plainShown);
     EXPECT_TRUE(addHidden);
     EXPECT_TRUE(contentsReadOnly);
