@@ -67,6 +67,14 @@ void execDemo(db::Transaction &t, const QString &sql, const QVariantList &values
     s.Close();
 }
 
+void passDemoSequence(db::Transaction &t, const char *sequence, int last)
+{
+    execDemo(t,
+        QStringLiteral("SELECT GEN_ID(%1, MAXVALUE(0, %2 - GEN_ID(%1, 0))) FROM RDB$DATABASE")
+            .arg(QLatin1String(sequence))
+            .arg(last));
+}
+
 namespace
 {
 
@@ -2130,8 +2138,9 @@ void fillCompany(const QString &path, const DemoCompany &company)
         scope.commit();
         database.Disconnect();
     }
-    // The shared catalogue is written by key over whatever the group data
-    // brought.
+    // What hangs on the catalogue's articles (extra properties, price lists,
+    // special prices) comes after the group data, which may bring articles of
+    // its own.
     if (company.trades) {
         db::Database database;
         setupConnection(database, path, owner);
@@ -2290,7 +2299,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 18;
+constexpr int kDemoDataVersion = 19;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

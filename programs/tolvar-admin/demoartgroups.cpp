@@ -84,15 +84,6 @@ QVariant orNull(int value)
     return value ? QVariant(value) : QVariant();
 }
 
-// The sequence moved past the ids written here, never back.
-void passSequence(db::Transaction &t, const char *sequence, int last)
-{
-    execDemo(t,
-        QStringLiteral("SELECT GEN_ID(%1, MAXVALUE(0, %2 - GEN_ID(%1, 0))) FROM RDB$DATABASE")
-            .arg(QLatin1String(sequence))
-            .arg(last));
-}
-
 } // namespace artgrouprows
 } // namespace
 
@@ -104,21 +95,21 @@ void fillDemoArticleGroups(db::Transaction &t)
             QStringLiteral("UPDATE OR INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
                            "VALUES (:P0, :P1, :P2, 'EE') MATCHING (OMA_LADU_ID)"),
             { w.id, QString::fromUtf8(w.name), QString::fromUtf8(w.address) });
-    passSequence(t, "OMA_LADU_ID_GEN", 2);
+    passDemoSequence(t, "OMA_LADU_ID_GEN", 2);
 
     for (const auto &g : kGroups)
         execDemo(t,
             QStringLiteral(
                 "UPDATE OR INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (:P0, :P1) MATCHING (ART_G_ID)"),
             { g.id, QString::fromUtf8(g.name) });
-    passSequence(t, "GEN_ART_GRUPP_ID", 3);
+    passDemoSequence(t, "GEN_ART_GRUPP_ID", 3);
     for (const auto &s : kSubGroups)
         execDemo(t,
             QStringLiteral(
                 "UPDATE OR INSERT INTO ART_ALAMGRUPP (ART_SUB_ID, ART_G_ID, NIMI) VALUES (:P0, :P1, :P2) "
                 "MATCHING (ART_SUB_ID)"),
             { s.id, s.group, QString::fromUtf8(s.name) });
-    passSequence(t, "GEN_ART_ALAMGRUPP_ID", 21);
+    passDemoSequence(t, "GEN_ART_ALAMGRUPP_ID", 21);
     for (const auto &e : kExtraGroups)
         execDemo(t,
             QStringLiteral("UPDATE OR INSERT INTO ART_GRUPP_%1 (ART_G_ID_%1, NIMI) VALUES (:P0, :P1) "
@@ -142,7 +133,7 @@ void fillDemoArticleGroups(db::Transaction &t)
                 "MIN_KOGUS, OSTU_KOGUS) VALUES (:P0, :P1, :P2, :P3, :P4) MATCHING (ART_ID, OMA_LADU_ID)"),
             { q.id, QString::fromLatin1(q.article), q.warehouse, q.minimum,
                 q.purchase < 0 ? QVariant() : QVariant(q.purchase) });
-    passSequence(t, "GEN_ART_LADU_KOGUS_ID", 3);
+    passDemoSequence(t, "GEN_ART_LADU_KOGUS_ID", 3);
 }
 
 } // namespace admin

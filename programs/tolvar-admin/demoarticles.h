@@ -8,11 +8,9 @@ class Transaction;
 namespace admin
 {
 
-// The trading company's catalogue as the article register shows it: own
-// warehouses, article groups and extra groups, eight articles (goods and
-// services) and two extra properties with values on some of them. Rows are
-// written by key, so that the other warehouse fillers may write the same
-// catalogue rows before or after. Company database, after its partners.
+// The articles' extra properties: two types (a choice and a yes/no) with
+// values on some of the catalogue's articles. Company database, after the
+// catalogue (fillDemoArticleGroups).
 void fillDemoArticles(db::Transaction &t);
 
 } // namespace admin

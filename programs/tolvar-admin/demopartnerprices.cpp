@@ -14,15 +14,6 @@ namespace admin
 namespace
 {
 
-void keepSpecialPriceGeneratorPast(db::Transaction &t, const char *generator, int id)
-{
-    const QString name = QString::fromLatin1(generator);
-    execDemo(t,
-        QStringLiteral("SELECT GEN_ID(%1, MAXVALUE(0, %2 - GEN_ID(%1, 0))) FROM RDB$DATABASE")
-            .arg(name)
-            .arg(id));
-}
-
 report::FormItem priceFormItem(report::FormItemKind kind, const QString &text, int left, int width)
 {
     report::FormItem item;
@@ -123,7 +114,7 @@ void fillDemoPartnerPrices(db::Transaction &t)
         QStringLiteral(
             "UPDATE OR INSERT INTO TARNE_T (TARNE_T_ID, NIMI) VALUES (1, :P0) MATCHING (TARNE_T_ID)"),
         { QStringLiteral("Kohale toodud") });
-    keepSpecialPriceGeneratorPast(t, "TARNE_T_ID_GEN", 1);
+    passDemoSequence(t, "TARNE_T_ID_GEN", 1);
     // An own price for the timber from the start of 2024, delivered; a
     // discount on the screws without dates.
     execDemo(t,
@@ -136,7 +127,7 @@ void fillDemoPartnerPrices(db::Transaction &t)
         QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, SOODUSTUS, "
                        "MAX_MAKSE_PAEVI) VALUES (2, :P0, 'KRUVI45', 12, 14) MATCHING (PA_AR_ER_ID)"),
         { partner });
-    keepSpecialPriceGeneratorPast(t, "GEN_PART_ART_ERIHIND_ID", 2);
+    passDemoSequence(t, "GEN_PART_ART_ERIHIND_ID", 2);
     execDemo(t,
         QStringLiteral("UPDATE OR INSERT INTO PART_ART_ERIH_TARNE_T (PA_AR_ER_ID, TARNE_T_ID) VALUES (1, 1) "
                        "MATCHING (PA_AR_ER_ID, TARNE_T_ID)"));

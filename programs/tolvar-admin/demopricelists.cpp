@@ -13,16 +13,6 @@ namespace admin
 namespace
 {
 
-// Moves a generator past the fixed ids the demo writes, never back.
-void keepPast(db::Transaction &t, const char *generator, int id)
-{
-    const QString name = QString::fromLatin1(generator);
-    execDemo(t,
-        QStringLiteral("SELECT GEN_ID(%1, MAXVALUE(0, %2 - GEN_ID(%1, 0))) FROM RDB$DATABASE")
-            .arg(name)
-            .arg(id));
-}
-
 // The articles of the shared catalogue; other rows the group data brought
 // stay out of the lists.
 const char *const DemoArticles
@@ -40,7 +30,7 @@ void fillDemoPriceLists(db::Transaction &t)
         "VALUES (:P0, :P1, 'EUR', :P2, :P3, 1, :P4, :P5, 1, '2026-01-05 09:00:00') MATCHING (HK_ID)");
     execDemo(t, head, { 1, QStringLiteral("Jaehinnad"), 1, 0, 0, 0 });
     execDemo(t, head, { 2, QStringLiteral("Ehitajate hinnakiri"), 0, 1, 1, QVariant() });
-    keepPast(t, "HK_ID_GEN", 2);
+    passDemoSequence(t, "HK_ID_GEN", 2);
 
     const QString rule = QStringLiteral(
         "UPDATE OR INSERT INTO HK_KIR (HK_KIR_ID, HK_ID, JARJEKORD, TUNNUS_SONA, GRUP_FILT, KOEF) "
@@ -49,7 +39,7 @@ void fillDemoPriceLists(db::Transaction &t)
     execDemo(t, rule, { 2, 1, 2.0, QString::fromUtf8("Tööriistad"), QStringLiteral("2"), 1.5 });
     execDemo(t, rule, { 3, 1, 3.0, QStringLiteral("Teenused"), QStringLiteral("3"), 1.0 });
     execDemo(t, rule, { 4, 2, 1.0, QStringLiteral("Ehitajad"), QVariant(), 0.9 });
-    keepPast(t, "HK_KIR_ID_GEN", 4);
+    passDemoSequence(t, "HK_KIR_ID_GEN", 4);
 
     // The rows as a calculation writes them: the rule's price of the base
     // price rounded to cents; the discount list takes the default list's

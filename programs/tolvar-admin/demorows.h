@@ -1,6 +1,6 @@
 #pragma once
 
-// The two ways the demo's fillers write their rows.
+// How the demo's fillers write their rows.
 
 #include <QList>
 #include <QString>
@@ -23,5 +23,9 @@ void insertDemoRows(
 // Runs one statement whose parameters are :P0, :P1, ... in the order of the
 // values.
 void execDemo(db::Transaction &t, const QString &sql, const QVariantList &values = {});
+
+// Moves a sequence past the fixed ids a filler wrote (to at least last),
+// never back, so that a row the program makes later never collides.
+void passDemoSequence(db::Transaction &t, const char *sequence, int last);
 
 } // namespace admin

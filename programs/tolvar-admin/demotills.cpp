@@ -12,16 +12,6 @@ namespace admin
 namespace
 {
 
-// Moves a generator past the fixed ids the demo writes, never back.
-void keepGeneratorPast(db::Transaction &t, const char *generator, int id)
-{
-    const QString name = QString::fromLatin1(generator);
-    execDemo(t,
-        QStringLiteral("SELECT GEN_ID(%1, MAXVALUE(0, %2 - GEN_ID(%1, 0))) FROM RDB$DATABASE")
-            .arg(name)
-            .arg(id));
-}
-
 } // namespace
 
 void fillDemoTills(db::Transaction &t)
@@ -34,14 +24,14 @@ void fillDemoTills(db::Transaction &t)
     execDemo(
         t, warehouse, { 1, QStringLiteral("Põhiladu"), QStringLiteral("Peterburi tee 46, 11415 Tallinn") });
     execDemo(t, warehouse, { 2, QStringLiteral("Tartu ladu"), QStringLiteral("Ringtee 35, 50105 Tartu") });
-    keepGeneratorPast(t, "OMA_LADU_ID_GEN", 2);
+    passDemoSequence(t, "OMA_LADU_ID_GEN", 2);
 
     execDemo(t,
         QStringLiteral(
             "UPDATE OR INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI, KAS_KOOD) VALUES (1, :P0, :P1) "
             "MATCHING (KASSA_ID)"),
         { QStringLiteral("Poe kassa"), QStringLiteral("ADMIN") });
-    keepGeneratorPast(t, "KASSA_ID_GEN", 1);
+    passDemoSequence(t, "KASSA_ID_GEN", 1);
 
     // The till's own price list, apart from the lists of the price-list
     // demo; empty, so the report of missing articles lists every article
@@ -50,7 +40,7 @@ void fillDemoTills(db::Transaction &t)
         QStringLiteral("UPDATE OR INSERT INTO HK_PAIS (HK_ID, NIMI, VAL_KOOD) VALUES (90, :P0, 'EUR') "
                        "MATCHING (HK_ID)"),
         { QStringLiteral("Poe hinnakiri") });
-    keepGeneratorPast(t, "HK_ID_GEN", 90);
+    passDemoSequence(t, "HK_ID_GEN", 90);
 
     execDemo(t,
         QStringLiteral(
