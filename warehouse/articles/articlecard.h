@@ -3,7 +3,11 @@
 #include "common/shell/editforms.h"
 
 #include <QPointer>
+#include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class QCheckBox;
 class QComboBox;
@@ -25,11 +29,13 @@ class TDetailGrid;
 }
 
 // "Artikkel": the card of one article of the master data module's article
-// set, with its VAT rates per country ("KM-määrad"), its extra-property
-// values ("Lisaomadused"), for a base article the properties of its variants
-// ("Artiklite lisaomadused"), and its web-shop documents. The article list
-// opens it and commits what it saved; with "Hoia avatud" the card commits
-// each save itself and stays open.
+// set, with its details: VAT rates per country ("KM-määrad"), sales
+// packages, sales-tax exemptions, warehouse places, suppliers, recipe,
+// extra-property values ("Lisaomadused"), for a base article the properties
+// of its variants ("Artiklite lisaomadused"), and its web-shop documents.
+// The article list opens it and commits what it saved; with "Hoia avatud"
+// the card commits each save itself and stays open. While it is open it
+// answers the article set's duplicate-code question.
 class TfmArtikkel : public TfmDataEditForm
 {
     Q_OBJECT
@@ -51,9 +57,13 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QWidget *tsArtVarUse = nullptr;
     warehouse::TDetailGrid *KMMaaradGrid = nullptr, *ArtVarValuesGrid = nullptr, *ArtVarUseGrid = nullptr,
-                           *ArtWShopDocGrid = nullptr;
+                           *ArtWShopDocGrid = nullptr, *MyygiPakendidGrid = nullptr, *MMVabastGrid = nullptr,
+                           *ArtLaoKohadGrid = nullptr, *ArtHankijadGrid = nullptr, *ArtRetseptGrid = nullptr;
     QWidget *tsWShopDoc = nullptr;
     QPushButton *bOpenArtWShopDoc = nullptr; // "Ava"
+    QPushButton *btArtWShopDocLisaMitu = nullptr; // "Lisa mitu"
+    TDBEditBtn *dbedMIN_KOGUS = nullptr; // "Min.laojääk:", opens the quantities per warehouse
+    QComboBox *dbcbART_KMS_ERI = nullptr;
 
     void SaveData() override;
 
@@ -71,13 +81,43 @@ public:
     // never run.
     void bOpenArtWShopDocClick();
 
+    // Told by the article set when a typed code (barcode empty) or barcode
+    // belongs to another article: true takes the typed value. From the list
+    // the user may instead open the existing article, which aborts the input.
+    bool OnDuplicateCode(db::DataSet &articles, const QString &code, bool isError, const QString &barcode);
+    // A place of the article in the warehouse: the main one when the
+    // warehouse has no main place among the rows yet. The row is left in
+    // insert state for its place code.
+    void AddWarehousePlace(int warehouseId, const QString &warehouseName);
+    // The own-warehouse chooser, then AddWarehousePlace.
+    void ArtLaoKohadInsert();
+    // A sales-tax exemption row whose code is chosen through the finder.
+    void MMVabastInsert();
+    // Each file as a stored web-shop document of the article (its bare
+    // name, time and content) unless the article has one of that name
+    // already: the number of rows added.
+    int AddWebShopDocFiles(const QStringList &paths);
+    // "Lisa mitu": the files chosen, then AddWebShopDocFiles.
+    void btArtWShopDocLisaMituClick();
+    // The article's quantities per own warehouse, modal, for its minimum
+    // stock; the row is read again when their total changed.
+    void dbedMIN_KOGUSBtnClick();
+    // Ctrl+J: the article's stock per own warehouse.
+    void ShowStock();
+    // The values of ART_KMS_ERI in the order the drop-down offers them.
+    static const QList<QPair<int, QString>> &KmsEriValues();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void pageChanged();
     void lookup(db::DataSet &dataSet, const QString &field);
+    QWidget *buildDetailsTab();
+    QWidget *buildClassifiersTab();
+    void syncKmsEri();
     QPointer<TfmArtiklidList> m_list;
+    bool m_stockWindowOpen = false;
     bool m_newRecord = false;
     int m_observer = 0;
 };
@@ -88,4 +128,7 @@ namespace warehouse
 // for the user (documents, pictures, plain texts and web addresses); any
 // other file, a program or script above all, is only shown in its folder.
 bool IsOpenableDocument(const QString &path);
+// Whether a sales package whose validity ends on until (null: open-ended)
+// is no longer valid today.
+bool PackageExpired(const QVariant &until, const QDate &today);
 } // namespace warehouse

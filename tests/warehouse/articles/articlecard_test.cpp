@@ -1,0 +1,329 @@
+// The article card's detail tabs over a small catalogue: suppliers with
+// their main one, places with a main place per warehouse, packages, recipe
+// and exemptions saved and read back, the duplicate-code question, the
+// web-shop files added at once and the minimum-stock window.
+
+#include "common/masterdata/articlegroups.h"
+#include "common/masterdata/articles.h"
+#include "common/masterdata/articlevat.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/warehouses.h"
+#include "common/masterdata/webshop.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/articles/articlecard.h"
+#include "warehouse/articles/articlelist.h"
+#include "warehouse/articles/artladukogused.h"
+#include "warehouse/articles/detailgrid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace artcard_test
+{
+
+class ArticleCard : public companytest::MasterDataSuite<ArticleCard>
+{
+public:
+    static void makeCompanies()
+    {
+        const QStringList seed = {
+            "INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (1, 'Ehitusmaterjalid')",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE, "
+            "JOON_KOOD) VALUES ('PRUSS50', 'Höövelpruss 50x100', 1, 'jm', 3.2, 'EUR', 1, 1, '4740001')",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "VALUES ('KRUVI45', 'Puidukruvi 4,5x50', 1, 'pk', 8.5, 'EUR', 1, 1)",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "VALUES ('TRANSP', 'Transport', 'km', 0.85, 'EUR', 0, 1)",
+            "INSERT INTO PARTNER (PART_ID, NIMI) VALUES (1, 'Puidukoda')",
+            "INSERT INTO PARTNER (PART_ID, NIMI) VALUES (2, 'Saeveski')",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Põhiladu')",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Tartu ladu')",
+            "INSERT INTO PAK_MAT (PAK_MAT_ID, PAK_MAT_NIMI) VALUES (1, 'Puit')",
+            "INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_NIMI) VALUES ('TALLINN', 'Tallinna müügimaks')",
+        };
+        addCompany({ .code = QStringLiteral("AC"),
+            .file = QStringLiteral("ac.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
+            .seed = seed });
+    }
+
+protected:
+    // The register with the card open on one article.
+    void openCard(const char *code)
+    {
+        list.reset(TfmListBaas::NewList<TfmArtiklidList>(nullptr, &dm->trBaasAndmed, true, 0));
+        list->RunQuery(true);
+        articles = list->GetDataSet();
+        ASSERT_TRUE(articles->Locate(QStringLiteral("ART_ID"), QString::fromLatin1(code)));
+        card = std::make_unique<TfmArtikkel>(list.get(), articles);
+        card->SetArticleList(list.get());
+    }
+    static void set(db::DataSet &ds, const char *field, const QVariant &value)
+    {
+        ds.FieldByName(QLatin1String(field))->setValue(value);
+    }
+    void TearDown() override
+    {
+        card.reset();
+        list.reset();
+        companytest::MasterDataSuite<ArticleCard>::TearDown();
+    }
+
+    ui::ScriptedScope boxes;
+    std::unique_ptr<TfmArtiklidList> list;
+    db::DataSet *articles = nullptr;
+    std::unique_ptr<TfmArtikkel> card;
+};
+
+TEST_F(ArticleCard, TheFirstSupplierIsMainAndMarkingAnotherMovesTheMark)
+{
+    openCard("PRUSS50");
+    db::DataSet &suppliers = *card->ArtHankijadGrid->DataSet();
+    card->PageControl1->setCurrentWidget(card->ArtHankijadGrid);
+    ASSERT_TRUE(suppliers.Active());
+    for (int partner : { 1, 2 }) {
+        card->ArtHankijadGrid->Insert();
+        set(suppliers, "PART_ID", partner);
+        set(suppliers, "PART_ART_ID", QStringLiteral("P-%1").arg(partner));
+        suppliers.Post();
+    }
+    const QString marks = QStringLiteral(
+        "SELECT PART_ID, POHIHANKIJA, PART_ART_ID FROM ART_HANKIJAD WHERE ART_ID = 'PRUSS50' ORDER BY 1");
+    EXPECT_EQ(companytest::pendingRows(*dm, marks), (QList<QVariantList> { { 1, 1, "P-1" }, { 2, 0, "P-2" } }));
+
+    // The second made main: the first loses its mark and the main one leads.
+    ASSERT_TRUE(suppliers.Locate(QStringLiteral("PART_ID"), 2));
+    suppliers.Edit();
+    set(suppliers, "POHIHANKIJA", 1);
+    suppliers.Post();
+    card->SaveData();
+    dm->trBaasAndmed.CommitRetaining();
+    EXPECT_EQ(rows(marks), (QList<QVariantList> { { 1, 0, "P-1" }, { 2, 1, "P-2" } }));
+    suppliers.First();
+    EXPECT_EQ(suppliers.FieldByName(QStringLiteral("PART_ID"))->AsInteger(), 2);
+    EXPECT_EQ(suppliers.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed(), QStringLiteral("Saeveski"));
+
+    // The list's supplier column is the main supplier's.
+    list->RunQuery(true);
+    ASSERT_TRUE(articles->Locate(QStringLiteral("ART_ID"), QStringLiteral("PRUSS50")));
+    EXPECT_EQ(articles->FieldByName(QStringLiteral("PART_ART_ID"))->AsString().trimmed(), QStringLiteral("P-2"));
+}
+
+TEST_F(ArticleCard, APlaceIsMainOnlyWhileItsWarehouseHasNoMainPlace)
+{
+    openCard("PRUSS50");
+    db::DataSet &places = *card->ArtLaoKohadGrid->DataSet();
+    const struct {
+        int warehouse;
+        const char *name, *place;
+        int main;
+    } steps[] = {
+        { 1, "Põhiladu", "A-01", 1 },
+        { 1, "Põhiladu", "A-02", 0 },
+        { 2, "Tartu ladu", "T-01", 1 }, // another warehouse has its own main place
+    };
+    for (const auto &step : steps) {
+        card->AddWarehousePlace(step.warehouse, QString::fromUtf8(step.name));
+        ASSERT_EQ(places.State(), db::DataSetState::Insert);
+        EXPECT_EQ(places.FieldByName(QStringLiteral("POHIKOHT"))->AsInteger(), step.main) << step.place;
+        set(places, "LAOKOHT_KOOD", QString::fromLatin1(step.place));
+        places.Post();
+    }
+    card->SaveData();
+    dm->trBaasAndmed.CommitRetaining();
+    EXPECT_EQ(rows(QStringLiteral("SELECT OMA_LADU_ID, LAOKOHT_KOOD, POHIKOHT FROM ART_LAOKOHAD "
+                                  "WHERE ART_ID = 'PRUSS50' ORDER BY 2")),
+        (QList<QVariantList> { { 1, "A-01", 1 }, { 1, "A-02", 0 }, { 2, "T-01", 1 } }));
+}
+
+TEST_F(ArticleCard, PackagesRecipeExemptionsAndExtraFieldsAreSavedAndReadBack)
+{
+    openCard("PRUSS50");
+    db::DataSet &packages = *card->MyygiPakendidGrid->DataSet();
+    card->PageControl1->setCurrentWidget(card->MyygiPakendidGrid);
+    for (const auto &[until, quantity] : { std::pair { QDate(2020, 12, 31), 0.5 }, std::pair { QDate(), 0.4 } }) {
+        card->MyygiPakendidGrid->Insert();
+        set(packages, "PAK_MAT_ID", 1);
+        set(packages, "MY_P_KOGUS", quantity);
+        set(packages, "MY_P_ALATES_KUUP", QDate(2020, 1, 1));
+        if (until.isValid()) set(packages, "MY_P_KUNI_KUUP", until);
+        packages.Post();
+    }
+    // A validity that ends before it starts is refused and the row stays.
+    card->MyygiPakendidGrid->Insert();
+    set(packages, "PAK_MAT_ID", 1);
+    set(packages, "MY_P_KOGUS", 1.0);
+    set(packages, "MY_P_ALATES_KUUP", QDate(2024, 5, 2));
+    set(packages, "MY_P_KUNI_KUUP", QDate(2024, 5, 1));
+    EXPECT_ANY_THROW(packages.Post());
+    packages.Cancel();
+
+    db::DataSet &recipe = *card->ArtRetseptGrid->DataSet();
+    card->PageControl1->setCurrentWidget(card->ArtRetseptGrid);
+    card->ArtRetseptGrid->Insert();
+    set(recipe, "ART_ID_RETSEPT", QStringLiteral("PRUSS50"));
+    set(recipe, "KOGUS", 1);
+    EXPECT_ANY_THROW(recipe.Post()); // itself
+    set(recipe, "ART_ID_RETSEPT", QStringLiteral("KRUVI45"));
+    set(recipe, "KOGUS", 12);
+    recipe.Post();
+
+    // The exemption's code comes from the chooser; here it is written as the
+    // chooser would.
+    db::DataSet &exemptions = *card->MMVabastGrid->DataSet();
+    card->PageControl1->setCurrentWidget(card->MMVabastGrid);
+    exemptions.Append();
+    set(exemptions, "MM_KOOD", QStringLiteral("TALLINN"));
+    exemptions.Post();
+
+    // The special VAT case is chosen from its list of values.
+    const int metals = card->dbcbART_KMS_ERI->findData(33);
+    ASSERT_GE(metals, 0);
+    EXPECT_EQ(card->dbcbART_KMS_ERI->itemText(metals), QString::fromUtf8("Erikord: metallijäätmed"));
+    card->dbcbART_KMS_ERI->setCurrentIndex(metals);
+    emit card->dbcbART_KMS_ERI->activated(metals);
+    set(*articles, "CN8", QStringLiteral("44071091"));
+    set(*articles, "LISAKULU_OPT", 2);
+    card->SaveData();
+    dm->trBaasAndmed.CommitRetaining();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT MY_P_KOGUS, MY_P_KUNI_KUUP FROM MYYGI_PAKENDID WHERE ART_ID = 'PRUSS50' "
+                                  "ORDER BY MY_P_KUNI_KUUP NULLS FIRST")),
+        (QList<QVariantList> { { 0.4, QVariant() }, { 0.5, QDate(2020, 12, 31) } }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ART_ID_RETSEPT, KOGUS FROM ART_RETSEPT WHERE ART_ID = 'PRUSS50'")),
+        (QList<QVariantList> { { "KRUVI45", 12 } }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT MM_KOOD FROM ART_MM_VABAST WHERE ART_ID = 'PRUSS50'")),
+        (QList<QVariantList> { { "TALLINN" } }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ART_KMS_ERI, CN8, LISAKULU_OPT FROM ARTIKKEL WHERE ART_ID = 'PRUSS50'")),
+        (QList<QVariantList> { { 33, "44071091", 2 } }));
+
+    const QDate today(2025, 3, 10);
+    const struct {
+        QVariant until;
+        bool expired;
+    } cases[] = { { QVariant(), false }, { QDate(2025, 3, 9), true }, { QDate(2025, 3, 10), false },
+        { QDate(2026, 1, 1), false } };
+    for (const auto &c : cases)
+        EXPECT_EQ(warehouse::PackageExpired(c.until, today), c.expired) << c.until.toString().toStdString();
+}
+
+TEST_F(ArticleCard, ADuplicateCodeIsRefusedOrOpensTheExistingArticle)
+{
+    openCard("KRUVI45");
+    const struct {
+        const char *name;
+        bool isError;
+        const char *barcode;
+        int answer;
+        int result; // 1 taken, 0 refused, -1 input aborted
+    } cases[] = {
+        { "a code, cancelled", true, "", ui::mrCancel, 0 },
+        { "a code, not opened", true, "", ui::mrNo, -1 },
+        { "a barcode, kept", false, "4740001", ui::mrNo, 1 },
+        { "a barcode, cancelled", false, "4740001", ui::mrCancel, 0 },
+    };
+    for (const auto &c : cases) {
+        boxes->clearShown();
+        boxes->answer(c.answer);
+        int result = -1;
+        try {
+            result = card->OnDuplicateCode(*articles, QStringLiteral("PRUSS50"), c.isError,
+                         QString::fromLatin1(c.barcode))
+                ? 1
+                : 0;
+        } catch (const db::Abort &) {
+        }
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(boxes->last().title, c.isError ? QStringLiteral("Viga") : QStringLiteral("Hoiatus")) << c.name;
+    }
+    EXPECT_EQ(boxes->last().text,
+        QString::fromUtf8("Artikkel joonkoodiga '4740001' on juba olemas (artiklikood 'PRUSS50')!\r\n\n\r"
+                          "Tühistame muudatused ja avame olemasoleva artikli?"));
+
+    // Yes: the typed code is dropped and the list stands on the article that has it.
+    articles->Edit();
+    set(*articles, "NIMI", QStringLiteral("Muudetud nimi"));
+    boxes->answer(ui::mrYes);
+    EXPECT_THROW(card->OnDuplicateCode(*articles, QStringLiteral("PRUSS50"), true, QString()), db::Abort);
+    EXPECT_FALSE(articles->Editing());
+    EXPECT_EQ(list->edKood->text(), QStringLiteral("PRUSS50"));
+    EXPECT_EQ(list->CurrentArtId(), QStringLiteral("PRUSS50"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT NIMI FROM ARTIKKEL WHERE ART_ID = 'KRUVI45'")),
+        (QList<QVariantList> { { QString::fromUtf8("Puidukruvi 4,5x50") } }));
+
+    // A card opened otherwise only tells: a warning is taken, an error not.
+    card->SetArticleList(nullptr);
+    for (const bool isError : { true, false }) {
+        boxes->answer(ui::mrOk);
+        EXPECT_EQ(card->OnDuplicateCode(*articles, QStringLiteral("PRUSS50"), isError, QString()), !isError);
+    }
+    EXPECT_EQ(boxes->last().text, QString::fromUtf8("Artikkel koodiga 'PRUSS50' on juba olemas!"));
+}
+
+TEST_F(ArticleCard, SeveralFilesAreAddedOnceByTheirName)
+{
+    openCard("PRUSS50");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&](const QString &name, const QByteArray &content) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString picture = write(QStringLiteral("pruss.jpg"), "JPEGDATA");
+    const QString sheet = write(QStringLiteral("Kaart.PDF"), "PDFDATA");
+    QDir(folder.path()).mkdir(QStringLiteral("teine"));
+    const QString sameName = write(QStringLiteral("teine/PRUSS.JPG"), "OTHER");
+
+    EXPECT_EQ(card->AddWebShopDocFiles({ picture, sheet }), 2);
+    // The same bare name in any letter case, from any folder, is skipped.
+    boxes->answerFiles({ sameName, sheet });
+    card->btArtWShopDocLisaMituClick();
+    EXPECT_EQ(boxes->last().title, QStringLiteral("Dokumendifaili(de) valik"));
+    dm->trBaasAndmed.CommitRetaining();
+    EXPECT_EQ(rows(QStringLiteral("SELECT FILE_NAME, FILE_TYPE, FILE_BIN FROM ITEM_INFO_FILES "
+                                  "WHERE ART_ID = 'PRUSS50' ORDER BY 1")),
+        (QList<QVariantList> { { "Kaart.PDF", 0, QByteArray("PDFDATA") }, { "pruss.jpg", 0, QByteArray("JPEGDATA") } }));
+}
+
+TEST_F(ArticleCard, TheMinimumStockWindowRefreshesTheRowWhenItsTotalChanged)
+{
+    openCard("PRUSS50");
+    pendingSql(QStringLiteral(
+        "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'PRUSS50', 1, 5)"));
+    pendingSql(QStringLiteral(
+        "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (2, 'PRUSS50', 2, 2.5)"));
+    ASSERT_TRUE(articles->FieldByName(QStringLiteral("MIN_KOGUS_ALK"))->IsNull());
+    QString title;
+    int shown = 0;
+    boxes->answerModal([&](QDialog &window) {
+        title = window.windowTitle();
+        auto &quantities = dynamic_cast<TfmArtLaduKogused &>(window);
+        shown = quantities.GetDataSet()->RecordCount();
+        window.accept();
+    });
+    card->dbedMIN_KOGUSBtnClick();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(title.contains(QStringLiteral("PRUSS50"))) << title.toStdString();
+    EXPECT_DOUBLE_EQ(articles->FieldByName(QStringLiteral("MIN_KOGUS_ALK"))->AsFloat(), 7.5);
+    EXPECT_EQ(list->CurrentArtId(), QStringLiteral("PRUSS50"));
+}
+
+TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
+{
+    openCard("TRANSP");
+    card->ShowStock();
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Artikkel 'TRANSP' ei ole ladustatav"));
+}
+
+} // namespace artcard_test
