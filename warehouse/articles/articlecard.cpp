@@ -500,12 +500,17 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
         startCode = cardText(rates, "KM_KOOD");
         country = cardText(rates, "RIIGI_KOOD");
     }
-    if (!dmOtsija) return false;
     auto *query = dynamic_cast<db::Query *>(&rates);
     db::Transaction *transaction = query ? query->transaction() : nullptr;
-    QString code;
-    const QString id = dmOtsija->FindKMMaar(startCode, transaction, true, &code);
+    // A row's own country keeps the choice to that country's rates.
+    finders::TChooserCall call;
+    call.text = startCode;
+    call.transaction = transaction;
+    call.byCode = true;
+    call.contextKey = country;
+    const QString id = finders::RunChooser(12, call).trimmed();
     if (id.isEmpty()) return false;
+    QString code = call.name.trimmed();
     QString name, chosenCountry;
     {
         db::Transaction &t = transaction ? *transaction : registers::MainDataModule().trBaasAndmed;
@@ -525,6 +530,7 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     if (code == startCode) return false;
     if (insert) {
         bool found = false;
+        rates.FetchAll();
         for (int r = 0; r < rates.RecordCount(); ++r) {
             rates.setRecNo(r);
             if (cardText(rates, "RIIGI_KOOD") != chosenCountry) continue;

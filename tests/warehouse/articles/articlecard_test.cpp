@@ -12,12 +12,15 @@
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/articles/articlecard.h"
 #include "warehouse/articles/articlelist.h"
 #include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/detailgrid.h"
+
+#include "common/finders/otsija.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,6 +52,11 @@ public:
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Tartu ladu')",
             "INSERT INTO PAK_MAT (PAK_MAT_ID, PAK_MAT_NIMI) VALUES (1, 'Puit')",
             "INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_NIMI) VALUES ('TALLINN', 'Tallinna müügimaks')",
+            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (1, 22, 'Käibemaks 22%', '22', 'EE')",
+            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (2, 24, 'Käibemaks 24%', '24', 'EE')",
+            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (3, 21, 'PVN 21%', 'LV21', 'LV')",
+            "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (1, 'PRUSS50', '22')",
+            "ALTER SEQUENCE GEN_ART_KM_MAARAD_ID RESTART WITH 100",
         };
         addCompany({ .code = QStringLiteral("AC"),
             .file = QStringLiteral("ac.fdb"),
@@ -317,6 +325,55 @@ TEST_F(ArticleCard, TheMinimumStockWindowRefreshesTheRowWhenItsTotalChanged)
     EXPECT_TRUE(title.contains(QStringLiteral("PRUSS50"))) << title.toStdString();
     EXPECT_DOUBLE_EQ(articles->FieldByName(QStringLiteral("MIN_KOGUS_ALK"))->AsFloat(), 7.5);
     EXPECT_EQ(list->CurrentArtId(), QStringLiteral("PRUSS50"));
+}
+
+// The rate chooser is told the row's country; what it answers is queued.
+TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
+{
+    openCard("PRUSS50");
+    QStringList countries;
+    QList<int> answers;
+    finders::InstallChooser(12, [&](finders::TChooserCall &call) {
+        countries << call.contextKey;
+        if (answers.isEmpty()) return QString();
+        const int id = answers.takeFirst();
+        call.name = id == 1 ? QStringLiteral("22") : id == 2 ? QStringLiteral("24") : QStringLiteral("LV21");
+        return QString::number(id);
+    });
+    const auto noChooser = rtl::onScopeExit([] { finders::InstallChooser(12, {}); });
+    card->PageControl1->setCurrentWidget(card->KMMaaradGrid);
+    const QString rates = QStringLiteral(
+        "SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = 'PRUSS50' ORDER BY 2 NULLS FIRST, 1");
+    const auto pending = [&] { return companytest::pendingRows(*dm, rates); };
+
+    // The country's rate already in force: nothing to do.
+    answers = { 1 };
+    EXPECT_FALSE(card->EditVatRateRow(true));
+    // Another rate, No: the row in force is overwritten.
+    answers = { 2 };
+    boxes->answer(ui::mrNo);
+    EXPECT_TRUE(card->EditVatRateRow(true));
+    EXPECT_EQ(pending(), (QList<QVariantList> { { "24", QVariant() } }));
+    // Yes, and the date dialog cancelled: nothing is written.
+    answers = { 1 };
+    boxes->answer(ui::mrYes).cancelInput();
+    EXPECT_FALSE(card->EditVatRateRow(true));
+    // Yes, and a date that is none asked again; another separator is taken.
+    answers = { 1 };
+    boxes->answer(ui::mrYes).answerInput(QStringLiteral("31.02.2026")).answerInput(QStringLiteral("1-7-2026"));
+    EXPECT_TRUE(card->EditVatRateRow(true));
+    EXPECT_EQ(boxes->last().title, QStringLiteral("Artikli käibemaksumäär EE"));
+    // A country without a row gets one without a date.
+    answers = { 3 };
+    EXPECT_TRUE(card->EditVatRateRow(true));
+    EXPECT_EQ(pending(), (QList<QVariantList> { { "24", QVariant() }, { "LV21", QVariant() }, { "22", QDate(2026, 7, 1) } }));
+
+    // Changing a row offers only the rates of its country.
+    db::DataSet &rows = *card->KMMaaradGrid->DataSet();
+    ASSERT_TRUE(rows.Locate(QStringLiteral("KM_KOOD"), QStringLiteral("LV21")));
+    countries.clear();
+    EXPECT_FALSE(card->EditVatRateRow(false));
+    EXPECT_EQ(countries, QStringList { QStringLiteral("LV") });
 }
 
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
