@@ -14,6 +14,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 
 bool TfmArtiklidList::s_varPanelShown = false;
@@ -674,6 +676,7 @@ void TfmArtiklidList::AfterRunQuery()
             const QString currency = registers::MainDataModule().GetBaseCurrency(QDate::currentDate());
             f->DisplayLabel = QString::fromLatin1(name[0] == 'V' ? "ViimaneOstuHind" : "BaasHind") + currency;
         }
+    ArrangeGridColumns();
     if (ds->RecordCount() > 1 && !m_codeSearch.isEmpty()) {
         ds->FetchAll();
         const int column = ds->FieldByName(QStringLiteral("ART_ID"))->Index();
@@ -683,6 +686,47 @@ void TfmArtiklidList::AfterRunQuery()
                 break;
             }
     }
+}
+
+const QStringList &TfmArtiklidList::GridColumns()
+{
+    static const QStringList columns = { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"),
+        QStringLiteral("BAASHIND"), QStringLiteral("VAL_KOOD"), QStringLiteral("BAASHIND_KM"),
+        QStringLiteral("ON_AKTIIVNE"), QStringLiteral("ART_G_NIMI"), QStringLiteral("ART_SUB_NIMI"),
+        QStringLiteral("PART_NIMI"), QStringLiteral("JOON_KOOD"), QStringLiteral("LADUSTATUD"),
+        QStringLiteral("PARTII_KOHUSTUSLIK"), QStringLiteral("ART_KASUTUS"), QStringLiteral("ART_AVALIK"),
+        QStringLiteral("ART_TOOTJA_BRAND"), QStringLiteral("ART_G_ID_2"), QStringLiteral("ART_G_NIMI_2"),
+        QStringLiteral("ART_G_ID_3"), QStringLiteral("ART_G_NIMI_3"), QStringLiteral("BAASARTIKKEL"),
+        QStringLiteral("BAAS_ART_ID"), QStringLiteral("VIIMANE_OSTU_SOETUS"), QStringLiteral("BAASHIND_PVAL") };
+    return columns;
+}
+
+void TfmArtiklidList::ArrangeGridColumns()
+{
+    db::DataSet *ds = GetDataSet();
+    if (!ds || !ds->Active() || !DBGrid1Model) return;
+    for (const auto &[name, label] : { std::pair { "BAASHIND", "BaasHind" }, std::pair { "BAASHIND_KM", "BaasHind_KM-ga" },
+             std::pair { "ON_AKTIIVNE", "Aktiivne" }, std::pair { "JOON_KOOD", "Joonkood" },
+             std::pair { "LADUSTATUD", "Ladustatud" }, std::pair { "PARTII_KOHUSTUSLIK", "Partiiarvestus" } })
+        if (db::Field *f = ds->FindField(QLatin1String(name))) f->DisplayLabel = _(QString::fromUtf8(label));
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const QStringList &designed = GridColumns();
+    int place = 0;
+    for (const QString &name : designed) {
+        for (int column = 0; column < DBGrid1Model->columnCount(); ++column) {
+            db::Field *f = DBGrid1Model->fieldOfColumn(column);
+            if (!f || f->FieldName() != name) continue;
+            header->moveSection(header->visualIndex(column), place++);
+            break;
+        }
+    }
+    // Everything else the query brings stays out of sight.
+    for (int column = 0; column < DBGrid1Model->columnCount(); ++column) {
+        db::Field *f = DBGrid1Model->fieldOfColumn(column);
+        DBGrid1->setColumnHidden(column, !f || !designed.contains(f->FieldName()));
+    }
+    // Arranging is no move of the user's: the next title click sorts.
+    ColumnMoved = false;
 }
 
 void TfmArtiklidList::StoreSelection()

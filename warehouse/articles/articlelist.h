@@ -54,6 +54,9 @@ public:
     QString BuildBaseSelect(QStringList &sqlLines);
     void AppendOrderBy(QStringList &sqlLines);
     void UpdateMultiSelect();
+    // The fields the grid shows, in their order; the others are hidden.
+    static const QStringList &GridColumns();
+    void ArrangeGridColumns();
     virtual bool AllowVarFilter() const { return true; }
 
     // Search controls.

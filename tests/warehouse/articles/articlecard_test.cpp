@@ -9,6 +9,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -25,6 +26,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,7 +58,9 @@ public:
             "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (1, 22, 'Käibemaks 22%', '22', 'EE')",
             "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (2, 24, 'Käibemaks 24%', '24', 'EE')",
             "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (3, 21, 'PVN 21%', 'LV21', 'LV')",
-            "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (1, 'PRUSS50', '22')",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "VALUES ('LAUD22', 'Voodrilaud 22x120', 'm2', 11.9, 'EUR', 1, 1)",
+            "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (1, 'LAUD22', '22')",
             "ALTER SEQUENCE GEN_ART_KM_MAARAD_ID RESTART WITH 100",
         };
         addCompany({ .code = QStringLiteral("AC"),
@@ -330,7 +335,7 @@ TEST_F(ArticleCard, TheMinimumStockWindowRefreshesTheRowWhenItsTotalChanged)
 // The rate chooser is told the row's country; what it answers is queued.
 TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
 {
-    openCard("PRUSS50");
+    openCard("LAUD22");
     QStringList countries;
     QList<int> answers;
     finders::InstallChooser(12, [&](finders::TChooserCall &call) {
@@ -343,7 +348,7 @@ TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
     const auto noChooser = rtl::onScopeExit([] { finders::InstallChooser(12, {}); });
     card->PageControl1->setCurrentWidget(card->KMMaaradGrid);
     const QString rates = QStringLiteral(
-        "SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = 'PRUSS50' ORDER BY 2 NULLS FIRST, 1");
+        "SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = 'LAUD22' ORDER BY 2 NULLS FIRST, 1");
     const auto pending = [&] { return companytest::pendingRows(*dm, rates); };
 
     // The country's rate already in force: nothing to do.
@@ -374,6 +379,33 @@ TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
     countries.clear();
     EXPECT_FALSE(card->EditVatRateRow(false));
     EXPECT_EQ(countries, QStringList { QStringLiteral("LV") });
+}
+
+TEST_F(ArticleCard, TheListShowsItsColumnsInTheirOrder)
+{
+    openCard("PRUSS50");
+    card.reset();
+    const auto shown = [&] {
+        QStringList names;
+        QHeaderView *header = list->DBGrid1->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (list->DBGrid1->isColumnHidden(column)) continue;
+            names << list->DBGrid1Model->fieldOfColumn(column)->FieldName();
+        }
+        return names;
+    };
+    QStringList designed = TfmArtiklidList::GridColumns();
+    designed.removeAll(QStringLiteral("VIIMANE_OSTU_SOETUS"));
+    designed.removeAll(QStringLiteral("BAASHIND_PVAL"));
+    EXPECT_EQ(shown(), designed);
+    EXPECT_EQ(list->DBGrid1Model->headerData(list->DBGrid1->horizontalHeader()->logicalIndex(5), Qt::Horizontal)
+                  .toString(),
+        QStringLiteral("BaasHind_KM-ga"));
+    // Again after another search.
+    list->edKood->setText(QStringLiteral("PR"));
+    list->RunQuery(true);
+    EXPECT_EQ(shown(), designed);
 }
 
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
