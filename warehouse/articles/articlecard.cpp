@@ -27,6 +27,7 @@
 #include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/articleusers.h"
 #include "warehouse/articles/detailgrid.h"
+#include "warehouse/articles/propusepage.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 
@@ -286,23 +287,11 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     };
     PageControl1->addTab(ArtVarValuesGrid, _(QStringLiteral("Lisaomadused")));
 
-    // The properties of a base article's variants.
-    ArtVarUseGrid = new warehouse::TDetailGrid(
-        PageControl1, &dm.ArticleProps->quBaasArtVarUse, QStringLiteral("ArtVarUseGrid"));
-    ArtVarUseGrid->OnInsert = [this] {
-        db::DataSet &uses = *ArtVarUseGrid->DataSet();
-        if (!uses.Active()) uses.Open();
-        uses.Append();
-        lookup(uses, QStringLiteral("ART_VAR_TYYP_NIMI"));
-        if (uses.State() == db::DataSetState::Insert) {
-            if (!cardText(uses, "ART_VAR_TYYP_ID").isEmpty())
-                uses.Post();
-            else
-                uses.Cancel();
-        }
-    };
-    ArtVarUseGrid->OnEditButton = [this](const QString &field) { lookup(*ArtVarUseGrid->DataSet(), field); };
-    tsArtVarUse = ArtVarUseGrid;
+    // The properties of a base article's variants and their allowed values.
+    ArtVarUsePage = new warehouse::TPropUsePage(PageControl1, dm.ArticleProps->quBaasArtVarUse,
+        dm.ArticleProps->quBaasArtVarVar, QStringLiteral("tsArtVarUse"));
+    ArtVarUseGrid = ArtVarUsePage->UseGrid;
+    tsArtVarUse = ArtVarUsePage;
 
     // Web-shop documents.
     tsWShopDoc = new QWidget(PageControl1);
@@ -424,8 +413,6 @@ void TfmArtikkel::pageChanged()
     db::DataSet *set = nullptr;
     if (page == ArtVarValuesGrid)
         set = ArtVarValuesGrid->DataSet();
-    else if (page == ArtVarUseGrid)
-        set = ArtVarUseGrid->DataSet();
     else if (page == tsWShopDoc)
         set = ArtWShopDocGrid->DataSet();
     else if (page == KMMaaradGrid)
@@ -433,11 +420,7 @@ void TfmArtikkel::pageChanged()
     else if (auto *grid = qobject_cast<warehouse::TDetailGrid *>(page))
         set = grid->DataSet();
     if (set && !set->Active() && MainDataSource->Active()) set->Open();
-    // The allowed values go with the properties of the variants.
-    if (page == ArtVarUseGrid && MainDataSource->Active()) {
-        db::Query &values = cardData().ArticleProps->quBaasArtVarVar;
-        if (!values.Active()) values.Open();
-    }
+    if (page == ArtVarUsePage && MainDataSource->Active()) ArtVarUsePage->OpenSets();
 }
 
 void TfmArtikkel::MainDataSourceDataChange()

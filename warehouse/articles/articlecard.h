@@ -26,6 +26,7 @@ class DataSet;
 namespace warehouse
 {
 class TDetailGrid;
+class TPropUsePage;
 }
 
 // "Artikkel": the card of one article of the master data module's article
@@ -56,6 +57,7 @@ public:
     QPushButton *btUusKoopia = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *tsArtVarUse = nullptr;
+    warehouse::TPropUsePage *ArtVarUsePage = nullptr; // "Artiklite lisaomadused"
     warehouse::TDetailGrid *KMMaaradGrid = nullptr, *ArtVarValuesGrid = nullptr, *ArtVarUseGrid = nullptr,
                            *ArtWShopDocGrid = nullptr, *MyygiPakendidGrid = nullptr, *MMVabastGrid = nullptr,
                            *ArtLaoKohadGrid = nullptr, *ArtHankijadGrid = nullptr, *ArtRetseptGrid = nullptr;

@@ -4,6 +4,7 @@
 // web-shop files added at once and the minimum-stock window.
 
 #include "common/masterdata/articlegroups.h"
+#include "common/masterdata/articleprops.h"
 #include "common/masterdata/articles.h"
 #include "common/masterdata/articlevat.h"
 #include "common/masterdata/ladumaindata.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/articles/articlecard.h"
+#include "warehouse/articles/artgroups.h"
+#include "warehouse/articles/propusepage.h"
 #include "warehouse/articles/articlelist.h"
 #include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/detailgrid.h"
@@ -43,6 +46,10 @@ public:
     {
         const QStringList seed = {
             "INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (1, 'Ehitusmaterjalid')",
+            "INSERT INTO ART_ALAMGRUPP (ART_SUB_ID, ART_G_ID, NIMI) VALUES (11, 1, 'Puitmaterjal')",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (1, 'Töötlus', 0)",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, 'Niiskus', 1)",
+            "ALTER SEQUENCE GEN_ART_VAR_USE_ID RESTART WITH 100",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE, "
             "JOON_KOOD) VALUES ('PRUSS50', 'Höövelpruss 50x100', 1, 'jm', 3.2, 'EUR', 1, 1, '4740001')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
@@ -406,6 +413,52 @@ TEST_F(ArticleCard, TheListShowsItsColumnsInTheirOrder)
     list->edKood->setText(QStringLiteral("PR"));
     list->RunQuery(true);
     EXPECT_EQ(shown(), designed);
+}
+
+// What the finder writes when a type is chosen for a new row.
+static void addUse(warehouse::TPropUsePage &page, int type)
+{
+    db::DataSet &uses = *page.UseGrid->DataSet();
+    uses.Append();
+    uses.FieldByName(QStringLiteral("ART_VAR_TYYP_ID"))->setAsInteger(type);
+    uses.Post();
+}
+
+TEST_F(ArticleCard, TheGroupAndSubGroupFormsKeepTheExtraPropertiesOfTheirArticles)
+{
+    TArticleGroupsModule &groups = *md->ArticleGroups;
+    groups.quArtGrupp.Open();
+    ASSERT_TRUE(groups.quArtGrupp.Locate(QStringLiteral("ART_G_ID"), 1));
+    {
+        TfmArtGrupp form(nullptr, &groups.quArtGrupp);
+        form.PageControl1->setCurrentWidget(form.tsArtVarUse);
+        ASSERT_TRUE(form.tsArtVarUse->UseGrid->DataSet()->Active());
+        EXPECT_EQ(form.tsArtVarUse->tabText(1), QString::fromUtf8("Omaduse väärtuste variandid"));
+        addUse(*form.tsArtVarUse, 1);
+    }
+    groups.quArtAllGrupp.Open();
+    ASSERT_TRUE(groups.quArtAllGrupp.Locate(QStringLiteral("ART_SUB_ID"), 11));
+    {
+        TfmArtAllGrupp form(nullptr, &groups.quArtAllGrupp);
+        form.PageControl1->setCurrentWidget(form.tsArtVarUse);
+        db::DataSet &uses = *form.tsArtVarUse->UseGrid->DataSet();
+        // The group's property shows here and cannot be changed.
+        ASSERT_TRUE(uses.Locate(QStringLiteral("ART_VAR_TYYP_ID"), 1));
+        EXPECT_EQ(uses.FieldByName(QStringLiteral("YLDINE"))->Text(), QStringLiteral("Grupp"));
+        EXPECT_ANY_THROW(uses.Edit());
+        addUse(*form.tsArtVarUse, 2);
+        // The sub-group's columns say nothing on its own form.
+        QStringList shown;
+        auto *grid = form.tsArtVarUse->UseGrid;
+        for (int column = 0; column < grid->Model->columnCount(); ++column)
+            if (!grid->Grid->isColumnHidden(column)) shown << grid->Model->fieldOfColumn(column)->FieldName();
+        EXPECT_FALSE(shown.contains(QStringLiteral("ART_SUB_NIMI")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("ART_VAR_TYYP_NIMI")));
+    }
+    dm->trBaasAndmed.CommitRetaining();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
+                                  "WHERE ART_VAR_USE_ID >= 100 ORDER BY 1")),
+        (QList<QVariantList> { { 1, 1, QVariant(), 0 }, { 2, 1, 11, 0 } }));
 }
 
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
