@@ -535,6 +535,7 @@ void TfmArtiklidList::BuildQuery(QStringList &sqlLines)
     }
     const QString properties = varFilterCondition();
     if (!properties.isEmpty()) add(properties);
+    AddConditions(s, add);
 
     auto &articles = articleData().Articles->quArtiklid;
     if (articles.Filtered() != cbAinultAktiivsed->isChecked())
@@ -545,6 +546,7 @@ void TfmArtiklidList::BuildQuery(QStringList &sqlLines)
 
 QString TfmArtiklidList::varFilterCondition()
 {
+    if (!AllowVarFilter()) return QString();
     if (!panArtVarFilter->isVisible() && !s_varPanelShown) return QString();
     if (!panArtVarFilter->isVisibleTo(this) && !s_varPanelShown) return QString();
     const QString s = m_source == QLatin1String("ARTIKKEL") ? QStringLiteral("A") : m_source;
@@ -688,9 +690,9 @@ void TfmArtiklidList::AfterRunQuery()
     }
 }
 
-const QStringList &TfmArtiklidList::GridColumns()
+QStringList TfmArtiklidList::GridColumns() const
 {
-    static const QStringList columns = { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"),
+    return { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"),
         QStringLiteral("BAASHIND"), QStringLiteral("VAL_KOOD"), QStringLiteral("BAASHIND_KM"),
         QStringLiteral("ON_AKTIIVNE"), QStringLiteral("ART_G_NIMI"), QStringLiteral("ART_SUB_NIMI"),
         QStringLiteral("PART_NIMI"), QStringLiteral("JOON_KOOD"), QStringLiteral("LADUSTATUD"),
@@ -698,7 +700,6 @@ const QStringList &TfmArtiklidList::GridColumns()
         QStringLiteral("ART_TOOTJA_BRAND"), QStringLiteral("ART_G_ID_2"), QStringLiteral("ART_G_NIMI_2"),
         QStringLiteral("ART_G_ID_3"), QStringLiteral("ART_G_NIMI_3"), QStringLiteral("BAASARTIKKEL"),
         QStringLiteral("BAAS_ART_ID"), QStringLiteral("VIIMANE_OSTU_SOETUS"), QStringLiteral("BAASHIND_PVAL") };
-    return columns;
 }
 
 void TfmArtiklidList::ArrangeGridColumns()
@@ -710,7 +711,7 @@ void TfmArtiklidList::ArrangeGridColumns()
              std::pair { "LADUSTATUD", "Ladustatud" }, std::pair { "PARTII_KOHUSTUSLIK", "Partiiarvestus" } })
         if (db::Field *f = ds->FindField(QLatin1String(name))) f->DisplayLabel = _(QString::fromUtf8(label));
     QHeaderView *header = DBGrid1->horizontalHeader();
-    const QStringList &designed = GridColumns();
+    const QStringList designed = GridColumns();
     int place = 0;
     for (const QString &name : designed) {
         for (int column = 0; column < DBGrid1Model->columnCount(); ++column) {

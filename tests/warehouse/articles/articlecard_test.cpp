@@ -32,6 +32,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -50,6 +52,7 @@ public:
             "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (1, 'Töötlus', 0)",
             "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, 'Niiskus', 1)",
             "ALTER SEQUENCE GEN_ART_VAR_USE_ID RESTART WITH 100",
+            "ALTER SEQUENCE GEN_ART_LADU_KOGUS_ID RESTART WITH 100",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE, "
             "JOON_KOOD) VALUES ('PRUSS50', 'Höövelpruss 50x100', 1, 'jm', 3.2, 'EUR', 1, 1, '4740001')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
@@ -69,6 +72,7 @@ public:
             "VALUES ('LAUD22', 'Voodrilaud 22x120', 'm2', 11.9, 'EUR', 1, 1)",
             "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (1, 'LAUD22', '22')",
             "ALTER SEQUENCE GEN_ART_KM_MAARAD_ID RESTART WITH 100",
+            "UPDATE ARTIKKEL SET CN8 = '73181491' WHERE ART_ID = 'KRUVI45'",
         };
         addCompany({ .code = QStringLiteral("AC"),
             .file = QStringLiteral("ac.fdb"),
@@ -402,7 +406,7 @@ TEST_F(ArticleCard, TheListShowsItsColumnsInTheirOrder)
         }
         return names;
     };
-    QStringList designed = TfmArtiklidList::GridColumns();
+    QStringList designed = list->GridColumns();
     designed.removeAll(QStringLiteral("VIIMANE_OSTU_SOETUS"));
     designed.removeAll(QStringLiteral("BAASHIND_PVAL"));
     EXPECT_EQ(shown(), designed);
@@ -459,6 +463,59 @@ TEST_F(ArticleCard, TheGroupAndSubGroupFormsKeepTheExtraPropertiesOfTheirArticle
     EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
                                   "WHERE ART_VAR_USE_ID >= 100 ORDER BY 1")),
         (QList<QVariantList> { { 1, 1, QVariant(), 0 }, { 2, 1, 11, 0 } }));
+}
+
+// "Lisa mitu" of the quantities: the article list as the chooser, then the
+// quantities asked once for every article it listed.
+TEST_F(ArticleCard, SeveralArticlesAreAddedToAWarehouseFromTheArticleList)
+{
+    std::unique_ptr<TfmArtLaduKogused> quantities(
+        TfmListBaas::NewList<TfmArtLaduKogused>(nullptr, &dm->trBaasAndmed, false, 0));
+    quantities->edOmaLadu->setText(QStringLiteral("2"));
+    QMap<QString, QStringList> listed;
+    boxes->answerModal([&](QDialog &window) {
+        auto &chooser = dynamic_cast<TfmArtiklidLisaLaduKog &>(window);
+        EXPECT_FALSE(chooser.btVeel->isVisibleTo(&chooser));
+        const auto codes = [&] {
+            QStringList out;
+            db::DataSet &ds = *chooser.GetDataSet();
+            ds.FetchAll();
+            for (int r = 0; r < ds.RecordCount(); ++r)
+                out << ds.textAt(r, ds.FieldByName(QStringLiteral("ART_ID"))->Index(), false).trimmed();
+            return out;
+        };
+        listed[QStringLiteral("all")] = codes();
+        const struct {
+            QLineEdit *edit;
+            const char *text, *key;
+        } filters[] = { { chooser.edYhik, "PK", "unit" }, { chooser.edBaasHind, ">10", "price" },
+            { chooser.edCN8Kood, "73181491", "cn8" } };
+        for (const auto &f : filters) {
+            f.edit->setText(QString::fromLatin1(f.text));
+            chooser.RunQuery(true);
+            listed[QString::fromLatin1(f.key)] = codes();
+            f.edit->clear();
+        }
+        chooser.edKood->setText(QStringLiteral("kruvi"));
+        chooser.RunQuery(true);
+        chooser.btLisaKoik->click();
+    });
+    boxes->answerModal([](QDialog &window) {
+        auto &ask = dynamic_cast<TfmArtLaduKysiKogused &>(window);
+        ask.edMinKogus->setText(QStringLiteral("3"));
+        ask.btOkClick();
+    });
+    quantities->btLisaMituClick();
+    // A service is never offered; the searches narrow the stocked ones.
+    EXPECT_TRUE(listed[QStringLiteral("all")].contains(QStringLiteral("KRUVI45")));
+    EXPECT_TRUE(listed[QStringLiteral("all")].contains(QStringLiteral("LAUD22")));
+    EXPECT_FALSE(listed[QStringLiteral("all")].contains(QStringLiteral("TRANSP")));
+    EXPECT_EQ(listed[QStringLiteral("unit")], QStringList { QStringLiteral("KRUVI45") });
+    EXPECT_EQ(listed[QStringLiteral("price")], QStringList { QStringLiteral("LAUD22") });
+    EXPECT_EQ(listed[QStringLiteral("cn8")], QStringList { QStringLiteral("KRUVI45") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT ART_ID, MIN_KOGUS FROM ART_LADU_KOGUS WHERE OMA_LADU_ID = 2 AND ART_ID <> "
+                                  "'PRUSS50'")),
+        (QList<QVariantList> { { "KRUVI45", 3 } }));
 }
 
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
