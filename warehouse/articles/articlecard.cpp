@@ -8,6 +8,7 @@
 #include "common/masterdata/articlevat.h"
 #include "common/masterdata/articlegroups.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
 #include "common/registers/registerdata.h"
@@ -84,6 +85,12 @@ void guardedRun(const std::function<void()> &work)
 
 namespace warehouse
 {
+
+void AnnounceArticleChanged(const QString &code)
+{
+    if (!dmLaduMainData || code.trimmed().isEmpty()) return;
+    dmLaduMainData->Partners->NotifyPartnerChanged(kArticleLookupKind, code.trimmed());
+}
 
 bool PackageExpired(const QVariant &until, const QDate &today)
 {
@@ -449,11 +456,12 @@ void TfmArtikkel::SaveData()
     const bool wasNew = m_newRecord;
     TfmDataEditForm::SaveData();
     m_newRecord = false;
-    (void)wasNew;
     if (CloseOnSave) return;
     auto *query = dynamic_cast<db::Query *>(MainDataSource);
     if (query && query->transaction() && query->transaction()->Active())
         query->transaction()->CommitRetaining();
+    // A new article is in no entry module's cache yet.
+    if (!wasNew) warehouse::AnnounceArticleChanged(cardText(*MainDataSource, "ART_ID"));
 }
 
 void TfmArtikkel::lookup(db::DataSet &dataSet, const QString &field)

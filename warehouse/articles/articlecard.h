@@ -130,6 +130,11 @@ namespace warehouse
 // for the user (documents, pictures, plain texts and web addresses); any
 // other file, a program or script above all, is only shown in its folder.
 bool IsOpenableDocument(const QString &path);
+// The finder's lookup kind of an article.
+inline constexpr int kArticleLookupKind = 9;
+// Tells the open entry modules that the saved article changed, so that none
+// keeps its old copy.
+void AnnounceArticleChanged(const QString &code);
 // Whether a sales package whose validity ends on until (null: open-ended)
 // is no longer valid today.
 bool PackageExpired(const QVariant &until, const QDate &today);

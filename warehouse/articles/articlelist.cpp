@@ -774,7 +774,9 @@ void TfmArtiklidList::AddRecord()
 
 int TfmArtiklidList::EditRecord()
 {
+    const QString code = CurrentArtId();
     const int result = TfmLaduListBaas::EditRecord();
+    if (result == ui::mrOk) warehouse::AnnounceArticleChanged(code);
     articleData().Articles->KeepVisibleArtId.clear();
     return result;
 }

@@ -113,7 +113,6 @@ private:
     QString numberOrName(
         const QString &text, const QString &keyColumn, const QString &nameColumn, const QString &prefix);
     QString varFilterCondition();
-    void announceChange(const QString &code);
 
     QString m_source;
     QList<TFilterParam> m_params;

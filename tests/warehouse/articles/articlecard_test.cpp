@@ -8,6 +8,7 @@
 #include "common/masterdata/articles.h"
 #include "common/masterdata/articlevat.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
 #include "platform/db/datasetmodel.h"
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QMap>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -516,6 +518,40 @@ TEST_F(ArticleCard, SeveralArticlesAreAddedToAWarehouseFromTheArticleList)
     EXPECT_EQ(rows(QStringLiteral("SELECT ART_ID, MIN_KOGUS FROM ART_LADU_KOGUS WHERE OMA_LADU_ID = 2 AND ART_ID <> "
                                   "'PRUSS50'")),
         (QList<QVariantList> { { "KRUVI45", 3 } }));
+}
+
+// Kept open, the card commits each save and tells the entry modules of a
+// changed article; a new one is in no cache and is not told.
+TEST_F(ArticleCard, KeptOpenTheCardCommitsEachSaveAndAnnouncesOnlyAChangedArticle)
+{
+    QList<QPair<int, QString>> told;
+    const int listener = TPartnersModule::AddProgramPartnerListener(
+        [&](int kind, const QString &key) { told.append({ kind, key }); });
+    const auto unlisten = rtl::onScopeExit([&] { TPartnersModule::RemoveProgramPartnerListener(listener); });
+    openCard("KRUVI45");
+    card->cbSalvestamiselEiSulge->setChecked(true);
+    EXPECT_TRUE(list->KeepOpen);
+    articles->Edit();
+    set(*articles, "SELGITUS_OMALE", QStringLiteral("tellida kastiga"));
+    card->SaveData();
+    EXPECT_EQ(rows(QStringLiteral("SELECT SELGITUS_OMALE FROM ARTIKKEL WHERE ART_ID = 'KRUVI45'")),
+        (QList<QVariantList> { { "tellida kastiga" } }));
+    EXPECT_EQ(told, (QList<QPair<int, QString>> { { 9, QStringLiteral("KRUVI45") } }));
+
+    told.clear();
+    card.reset();
+    articles->Append();
+    card = std::make_unique<TfmArtikkel>(list.get(), articles);
+    card->SetArticleList(list.get());
+    card->cbSalvestamiselEiSulge->setChecked(true);
+    set(*articles, "ART_ID", QStringLiteral("NAEL70"));
+    set(*articles, "NIMI", QStringLiteral("Kuumtsingitud nael 70 mm"));
+    set(*articles, "LADUSTATUD", 1);
+    card->SaveData();
+    EXPECT_FALSE(card->NewRecord());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT NIMI FROM ARTIKKEL WHERE ART_ID = 'NAEL70'")),
+        (QList<QVariantList> { { "Kuumtsingitud nael 70 mm" } }));
 }
 
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
