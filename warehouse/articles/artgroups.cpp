@@ -357,11 +357,10 @@ TfmArtGrupp::TfmArtGrupp(QWidget *owner, db::DataSet *groups, int level)
     }
     PageControl1->addTab(description, _(QStringLiteral("Kirjeldus")));
     TArticlePropsModule &props = *ArticleMasterData().ArticleProps;
-    tsArtVarUse = level == 2
-        ? new warehouse::TPropUsePage(
-              PageControl1, props.quArtAllGVarUse, props.quArtAllGVarVar, QStringLiteral("tsArtVarUse"))
-        : new warehouse::TPropUsePage(
-              PageControl1, props.quArtGVarUse, props.quArtGVarVar, QStringLiteral("tsArtVarUse"));
+    tsArtVarUse = level == 2 ? new warehouse::TPropUsePage(PageControl1, props.quArtAllGVarUse,
+                      props.quArtAllGVarVar, QStringLiteral("tsArtVarUse"))
+                             : new warehouse::TPropUsePage(PageControl1, props.quArtGVarUse,
+                                 props.quArtGVarVar, QStringLiteral("tsArtVarUse"));
     // A sub-group's own rows are the sub-group's: its column says nothing.
     if (level == 2) tsArtVarUse->HideFields({ QStringLiteral("ART_SUB_ID"), QStringLiteral("ART_SUB_NIMI") });
     PageControl1->addTab(tsArtVarUse, _(QStringLiteral("Artiklite lisaomadused")));

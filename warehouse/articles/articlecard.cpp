@@ -3,10 +3,10 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/preferences.h"
 #include "common/finders/otsija.h"
+#include "common/masterdata/articlegroups.h"
 #include "common/masterdata/articleprops.h"
 #include "common/masterdata/articles.h"
 #include "common/masterdata/articlevat.h"
-#include "common/masterdata/articlegroups.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
 #include "common/masterdata/warehouses.h"
@@ -25,8 +25,8 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/articlelist.h"
-#include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/articleusers.h"
+#include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/detailgrid.h"
 #include "warehouse/articles/propusepage.h"
 #include "warehouse/finder/otsijaladu.h"
@@ -35,16 +35,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -241,8 +242,8 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     if (!picture) PageControl1->addTab(MyygiPakendidGrid, _(QStringLiteral("Müügipakendid")));
 
     // Sales-tax exemptions: chosen, never typed.
-    MMVabastGrid
-        = new warehouse::TDetailGrid(PageControl1, &dm.ArticleVat->quArtMMVabast, QStringLiteral("MMVabastGrid"));
+    MMVabastGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleVat->quArtMMVabast, QStringLiteral("MMVabastGrid"));
     MMVabastGrid->Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MMVabastGrid->OnInsert = [this] { MMVabastInsert(); };
     if (!picture) PageControl1->addTab(MMVabastGrid, _(QStringLiteral("Müügimaksust vabastused")));
@@ -382,7 +383,23 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         resize(gCard.width, gCard.height);
     else
         resize(900, 600);
-    if (gCard.tab >= 0 && gCard.tab < PageControl1->count()) PageControl1->setCurrentIndex(gCard.tab);
+    if (gCard.tab >= 0 && gCard.tab < PageControl1->count())
+        PageControl1->setCurrentIndex(gCard.tab);
+    else if (picture)
+        PageControl1->setCurrentWidget(tsWShopDoc);
+
+    // Rows that belong to the base article, not to this one, are in italics.
+    const auto otherArticleInItalics = [this](warehouse::TDetailGrid *grid) {
+        grid->OnStyleRow = [this, grid](QStyleOptionViewItem &option, int row) {
+            db::DataSet &rows = *grid->DataSet();
+            const db::Field *owner = rows.FindField(QStringLiteral("ART_ID"));
+            if (!owner) return;
+            if (rows.textAt(row, owner->Index(), false).trimmed() != cardText(*MainDataSource, "ART_ID"))
+                option.font.setItalic(true);
+        };
+    };
+    otherArticleInItalics(ArtVarValuesGrid);
+    otherArticleInItalics(ArtWShopDocGrid);
     m_observer = MainDataSource->addObserver([this](db::DataEvent, int) { MainDataSourceDataChange(); });
     MainDataSourceDataChange();
     if (dm.ArticleVat->quArtKMMaarad.transaction() && !dm.ArticleVat->quArtKMMaarad.Active())
@@ -704,17 +721,17 @@ QWidget *TfmArtikkel::buildDetailsTab()
         into->addRow(_(QString::fromUtf8(caption)), e);
         return e;
     };
-    const auto radio = [&, page](QFormLayout *into, const char *caption, const QStringList &items,
-                           const char *field) {
-        QStringList translated;
-        for (const QString &item : items)
-            translated << _(item);
-        auto *group = new TDBRadioGroup(_(QString::fromUtf8(caption)), translated, {}, page);
-        group->setObjectName(QStringLiteral("rg") + QLatin1String(field));
-        group->setDataSource(MainDataSource, QLatin1String(field));
-        into->addRow(group);
-        return group;
-    };
+    const auto radio
+        = [&, page](QFormLayout *into, const char *caption, const QStringList &items, const char *field) {
+              QStringList translated;
+              for (const QString &item : items)
+                  translated << _(item);
+              auto *group = new TDBRadioGroup(_(QString::fromUtf8(caption)), translated, {}, page);
+              group->setObjectName(QStringLiteral("rg") + QLatin1String(field));
+              group->setDataSource(MainDataSource, QLatin1String(field));
+              into->addRow(group);
+              return group;
+          };
     const auto check = [&, page](QFormLayout *into, const char *caption, const char *field) {
         auto *box = new TDBCheckBox(_(QString::fromUtf8(caption)), page);
         box->setObjectName(QStringLiteral("cb") + QLatin1String(field));
@@ -758,7 +775,8 @@ QWidget *TfmArtikkel::buildDetailsTab()
     radio(right, "Arvestusmeetod", { QStringLiteral("Läbi lao"), QStringLiteral("Otse kuluks") },
         "ARVESTUS_MEETOD");
     radio(right, "Lisakulu artikkel",
-        { QStringLiteral("Ei ole"), QStringLiteral("Lisandub soetusele"), QStringLiteral("Ei lisandu soetusele") },
+        { QStringLiteral("Ei ole"), QStringLiteral("Lisandub soetusele"),
+            QStringLiteral("Ei lisandu soetusele") },
         "LISAKULU_OPT");
     keyRow(right, { "Lisakulu konto:", "LISAKULU_KONTO", nullptr });
     radio(right, "Kulu pool", { QStringLiteral("D"), QStringLiteral("K") }, "LISAKULU_POOL");
@@ -803,8 +821,8 @@ QWidget *TfmArtikkel::buildClassifiersTab()
         layout->addRow(_(QString::fromUtf8(row.caption)), line);
     }
     // Names in the other languages.
-    for (const auto &[caption, nameField, unitField] :
-        { std::tuple { "Teises keeles", "NIMI_2", "YHIK_2" }, std::tuple { "Kolmandas keeles", "NIMI_3", "YHIK_3" } }) {
+    for (const auto &[caption, nameField, unitField] : { std::tuple { "Teises keeles", "NIMI_2", "YHIK_2" },
+             std::tuple { "Kolmandas keeles", "NIMI_3", "YHIK_3" } }) {
         auto *nameEdit = new TDBEdit(page);
         nameEdit->setObjectName(QStringLiteral("ed") + QLatin1String(nameField));
         nameEdit->setDataSource(MainDataSource);
@@ -816,7 +834,11 @@ QWidget *TfmArtikkel::buildClassifiersTab()
         auto *line = new QHBoxLayout;
         line->addWidget(nameEdit, 3);
         line->addWidget(unitEdit, 1);
-        layout->addRow(_(QString::fromUtf8(caption)) + QStringLiteral(":"), line);
+        QString label = _(QString::fromUtf8(caption));
+        const QString third = registers::MainDataModule().ThirdLanguageName.trimmed();
+        if (QLatin1String(nameField) == QLatin1String("NIMI_3") && !third.isEmpty())
+            label += QStringLiteral(": ") + third;
+        layout->addRow(label, line);
     }
     return page;
 }
@@ -834,9 +856,10 @@ bool TfmArtikkel::OnDuplicateCode(
     db::DataSet &articles, const QString &code, bool isError, const QString &barcode)
 {
     const bool byBarcode = !barcode.isEmpty();
-    QString message = byBarcode ? _(QStringLiteral("Artikkel joonkoodiga '")) + barcode
+    QString message = byBarcode
+        ? _(QStringLiteral("Artikkel joonkoodiga '")) + barcode
             + _(QStringLiteral("' on juba olemas (artiklikood '")) + code + QStringLiteral("')!")
-                                : _(QStringLiteral("Artikkel koodiga '")) + code + _(QStringLiteral("' on juba olemas!"));
+        : _(QStringLiteral("Artikkel koodiga '")) + code + _(QStringLiteral("' on juba olemas!"));
     const ui::DialogKind kind = isError ? ui::mtError : ui::mtWarning;
     const QString title = isError ? _(QStringLiteral("Viga")) : _(QStringLiteral("Hoiatus"));
     if (!m_list) {

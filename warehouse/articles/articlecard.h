@@ -2,10 +2,10 @@
 
 #include "common/shell/editforms.h"
 
-#include <QPointer>
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 

@@ -26,11 +26,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QTableView>
 
 bool TfmArtiklidList::s_varPanelShown = false;
@@ -699,16 +699,18 @@ QStringList TfmArtiklidList::GridColumns() const
         QStringLiteral("PARTII_KOHUSTUSLIK"), QStringLiteral("ART_KASUTUS"), QStringLiteral("ART_AVALIK"),
         QStringLiteral("ART_TOOTJA_BRAND"), QStringLiteral("ART_G_ID_2"), QStringLiteral("ART_G_NIMI_2"),
         QStringLiteral("ART_G_ID_3"), QStringLiteral("ART_G_NIMI_3"), QStringLiteral("BAASARTIKKEL"),
-        QStringLiteral("BAAS_ART_ID"), QStringLiteral("VIIMANE_OSTU_SOETUS"), QStringLiteral("BAASHIND_PVAL") };
+        QStringLiteral("BAAS_ART_ID"), QStringLiteral("VIIMANE_OSTU_SOETUS"),
+        QStringLiteral("BAASHIND_PVAL") };
 }
 
 void TfmArtiklidList::ArrangeGridColumns()
 {
     db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || !DBGrid1Model) return;
-    for (const auto &[name, label] : { std::pair { "BAASHIND", "BaasHind" }, std::pair { "BAASHIND_KM", "BaasHind_KM-ga" },
-             std::pair { "ON_AKTIIVNE", "Aktiivne" }, std::pair { "JOON_KOOD", "Joonkood" },
-             std::pair { "LADUSTATUD", "Ladustatud" }, std::pair { "PARTII_KOHUSTUSLIK", "Partiiarvestus" } })
+    for (const auto &[name, label] :
+        { std::pair { "BAASHIND", "BaasHind" }, std::pair { "BAASHIND_KM", "BaasHind_KM-ga" },
+            std::pair { "ON_AKTIIVNE", "Aktiivne" }, std::pair { "JOON_KOOD", "Joonkood" },
+            std::pair { "LADUSTATUD", "Ladustatud" }, std::pair { "PARTII_KOHUSTUSLIK", "Partiiarvestus" } })
         if (db::Field *f = ds->FindField(QLatin1String(name))) f->DisplayLabel = _(QString::fromUtf8(label));
     QHeaderView *header = DBGrid1->horizontalHeader();
     const QStringList designed = GridColumns();

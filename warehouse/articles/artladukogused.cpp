@@ -607,7 +607,8 @@ TfmArtiklidLisaLaduKog::TfmArtiklidLisaLaduKog(QWidget *owner)
     edBaasHind = registers::AddSearchEdit(
         *this, SearchArea(), Label5, _(QStringLiteral("Baashind:")), "Label5", "edBaasHind");
     edYhik = registers::AddSearchEdit(*this, SearchArea(), Label6, _(qtyUtf8("Ühik:")), "Label6", "edYhik");
-    edCN8Kood = searchButtonEdit(*this, SearchArea(), Label7, _(QStringLiteral("KN:")), "Label7", "edCN8Kood");
+    edCN8Kood
+        = searchButtonEdit(*this, SearchArea(), Label7, _(QStringLiteral("KN:")), "Label7", "edCN8Kood");
     edCN8Kood->setToolTip(_(QStringLiteral("Artikli KN-kood")));
     edCN8Kood->OnBtnClick
         = [this](QObject *) { Guarded([this] { chooseInto(edCN8Kood, 19, GetTransaction()); }); };
@@ -621,9 +622,10 @@ TfmArtiklidLisaLaduKog::TfmArtiklidLisaLaduKog(QWidget *owner)
 
 QStringList TfmArtiklidLisaLaduKog::GridColumns() const
 {
-    return { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"), QStringLiteral("BAASHIND"),
-        QStringLiteral("BAASHIND_KM"), QStringLiteral("ON_AKTIIVNE"), QStringLiteral("ART_G_NIMI"),
-        QStringLiteral("PART_NIMI"), QStringLiteral("JOON_KOOD"), QStringLiteral("VIIMANE_OSTU_SOETUS") };
+    return { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"),
+        QStringLiteral("BAASHIND"), QStringLiteral("BAASHIND_KM"), QStringLiteral("ON_AKTIIVNE"),
+        QStringLiteral("ART_G_NIMI"), QStringLiteral("PART_NIMI"), QStringLiteral("JOON_KOOD"),
+        QStringLiteral("VIIMANE_OSTU_SOETUS") };
 }
 
 void TfmArtiklidLisaLaduKog::UpdateButtons()
@@ -665,8 +667,7 @@ void TfmArtiklidLisaLaduKog::AddConditions(
         bind(QStringLiteral("P_YHIK"), unit);
     }
     const QString cn8 = edCN8Kood->text().trimmed();
-    if (!cn8.isEmpty())
-        add(s + QStringLiteral("CN8 = ") + bind(QStringLiteral("P_CN8"), cn8));
+    if (!cn8.isEmpty()) add(s + QStringLiteral("CN8 = ") + bind(QStringLiteral("P_CN8"), cn8));
     const QString warehouse = edOmaLadu->text().trimmed();
     if (!warehouse.isEmpty())
         add(QStringLiteral("%1ART_ID %2 (select LK.ART_ID from ART_LADU_KOGUS LK where LK.OMA_LADU_ID = %3)")

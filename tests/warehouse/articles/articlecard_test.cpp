@@ -18,24 +18,24 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
-#include "warehouse/articles/articlecard.h"
 #include "warehouse/articles/artgroups.h"
-#include "warehouse/articles/propusepage.h"
+#include "warehouse/articles/articlecard.h"
 #include "warehouse/articles/articlelist.h"
 #include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/detailgrid.h"
+#include "warehouse/articles/propusepage.h"
 
 #include "common/finders/otsija.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QTableView>
 #include <QLineEdit>
 #include <QMap>
-#include <QCheckBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,13 +51,17 @@ public:
         const QStringList seed = {
             "INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (1, 'Ehitusmaterjalid')",
             "INSERT INTO ART_ALAMGRUPP (ART_SUB_ID, ART_G_ID, NIMI) VALUES (11, 1, 'Puitmaterjal')",
-            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (1, 'Töötlus', 0)",
-            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, 'Niiskus', 1)",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (1, "
+            "'Töötlus', 0)",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, "
+            "'Niiskus', 1)",
             "ALTER SEQUENCE GEN_ART_VAR_USE_ID RESTART WITH 100",
             "ALTER SEQUENCE GEN_ART_LADU_KOGUS_ID RESTART WITH 100",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE, "
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, "
+            "ON_AKTIIVNE, "
             "JOON_KOOD) VALUES ('PRUSS50', 'Höövelpruss 50x100', 1, 'jm', 3.2, 'EUR', 1, 1, '4740001')",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, "
+            "ON_AKTIIVNE) "
             "VALUES ('KRUVI45', 'Puidukruvi 4,5x50', 1, 'pk', 8.5, 'EUR', 1, 1)",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
             "VALUES ('TRANSP', 'Transport', 'km', 0.85, 'EUR', 0, 1)",
@@ -67,9 +71,12 @@ public:
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Tartu ladu')",
             "INSERT INTO PAK_MAT (PAK_MAT_ID, PAK_MAT_NIMI) VALUES (1, 'Puit')",
             "INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_NIMI) VALUES ('TALLINN', 'Tallinna müügimaks')",
-            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (1, 22, 'Käibemaks 22%', '22', 'EE')",
-            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (2, 24, 'Käibemaks 24%', '24', 'EE')",
-            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (3, 21, 'PVN 21%', 'LV21', 'LV')",
+            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (1, 22, 'Käibemaks 22%', "
+            "'22', 'EE')",
+            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (2, 24, 'Käibemaks 24%', "
+            "'24', 'EE')",
+            "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (3, 21, 'PVN 21%', 'LV21', "
+            "'LV')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
             "VALUES ('LAUD22', 'Voodrilaud 22x120', 'm2', 11.9, 'EUR', 1, 1)",
             "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (1, 'LAUD22', '22')",
@@ -124,7 +131,8 @@ TEST_F(ArticleCard, TheFirstSupplierIsMainAndMarkingAnotherMovesTheMark)
     }
     const QString marks = QStringLiteral(
         "SELECT PART_ID, POHIHANKIJA, PART_ART_ID FROM ART_HANKIJAD WHERE ART_ID = 'PRUSS50' ORDER BY 1");
-    EXPECT_EQ(companytest::pendingRows(*dm, marks), (QList<QVariantList> { { 1, 1, "P-1" }, { 2, 0, "P-2" } }));
+    EXPECT_EQ(
+        companytest::pendingRows(*dm, marks), (QList<QVariantList> { { 1, 1, "P-1" }, { 2, 0, "P-2" } }));
 
     // The second made main: the first loses its mark and the main one leads.
     ASSERT_TRUE(suppliers.Locate(QStringLiteral("PART_ID"), 2));
@@ -136,12 +144,14 @@ TEST_F(ArticleCard, TheFirstSupplierIsMainAndMarkingAnotherMovesTheMark)
     EXPECT_EQ(rows(marks), (QList<QVariantList> { { 1, 0, "P-1" }, { 2, 1, "P-2" } }));
     suppliers.First();
     EXPECT_EQ(suppliers.FieldByName(QStringLiteral("PART_ID"))->AsInteger(), 2);
-    EXPECT_EQ(suppliers.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed(), QStringLiteral("Saeveski"));
+    EXPECT_EQ(
+        suppliers.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed(), QStringLiteral("Saeveski"));
 
     // The list's supplier column is the main supplier's.
     list->RunQuery(true);
     ASSERT_TRUE(articles->Locate(QStringLiteral("ART_ID"), QStringLiteral("PRUSS50")));
-    EXPECT_EQ(articles->FieldByName(QStringLiteral("PART_ART_ID"))->AsString().trimmed(), QStringLiteral("P-2"));
+    EXPECT_EQ(
+        articles->FieldByName(QStringLiteral("PART_ART_ID"))->AsString().trimmed(), QStringLiteral("P-2"));
 }
 
 TEST_F(ArticleCard, APlaceIsMainOnlyWhileItsWarehouseHasNoMainPlace)
@@ -153,8 +163,7 @@ TEST_F(ArticleCard, APlaceIsMainOnlyWhileItsWarehouseHasNoMainPlace)
         const char *name, *place;
         int main;
     } steps[] = {
-        { 1, "Põhiladu", "A-01", 1 },
-        { 1, "Põhiladu", "A-02", 0 },
+        { 1, "Põhiladu", "A-01", 1 }, { 1, "Põhiladu", "A-02", 0 },
         { 2, "Tartu ladu", "T-01", 1 }, // another warehouse has its own main place
     };
     for (const auto &step : steps) {
@@ -176,7 +185,8 @@ TEST_F(ArticleCard, PackagesRecipeExemptionsAndExtraFieldsAreSavedAndReadBack)
     openCard("PRUSS50");
     db::DataSet &packages = *card->MyygiPakendidGrid->DataSet();
     card->PageControl1->setCurrentWidget(card->MyygiPakendidGrid);
-    for (const auto &[until, quantity] : { std::pair { QDate(2020, 12, 31), 0.5 }, std::pair { QDate(), 0.4 } }) {
+    for (const auto &[until, quantity] :
+        { std::pair { QDate(2020, 12, 31), 0.5 }, std::pair { QDate(), 0.4 } }) {
         card->MyygiPakendidGrid->Insert();
         set(packages, "PAK_MAT_ID", 1);
         set(packages, "MY_P_KOGUS", quantity);
@@ -222,14 +232,16 @@ TEST_F(ArticleCard, PackagesRecipeExemptionsAndExtraFieldsAreSavedAndReadBack)
     card->SaveData();
     dm->trBaasAndmed.CommitRetaining();
 
-    EXPECT_EQ(rows(QStringLiteral("SELECT MY_P_KOGUS, MY_P_KUNI_KUUP FROM MYYGI_PAKENDID WHERE ART_ID = 'PRUSS50' "
-                                  "ORDER BY MY_P_KUNI_KUUP NULLS FIRST")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT MY_P_KOGUS, MY_P_KUNI_KUUP FROM MYYGI_PAKENDID WHERE ART_ID = 'PRUSS50' "
+                            "ORDER BY MY_P_KUNI_KUUP NULLS FIRST")),
         (QList<QVariantList> { { 0.4, QVariant() }, { 0.5, QDate(2020, 12, 31) } }));
     EXPECT_EQ(rows(QStringLiteral("SELECT ART_ID_RETSEPT, KOGUS FROM ART_RETSEPT WHERE ART_ID = 'PRUSS50'")),
         (QList<QVariantList> { { "KRUVI45", 12 } }));
     EXPECT_EQ(rows(QStringLiteral("SELECT MM_KOOD FROM ART_MM_VABAST WHERE ART_ID = 'PRUSS50'")),
         (QList<QVariantList> { { "TALLINN" } }));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ART_KMS_ERI, CN8, LISAKULU_OPT FROM ARTIKKEL WHERE ART_ID = 'PRUSS50'")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ART_KMS_ERI, CN8, LISAKULU_OPT FROM ARTIKKEL WHERE ART_ID = 'PRUSS50'")),
         (QList<QVariantList> { { 33, "44071091", 2 } }));
 
     const QDate today(2025, 3, 10);
@@ -262,14 +274,15 @@ TEST_F(ArticleCard, ADuplicateCodeIsRefusedOrOpensTheExistingArticle)
         boxes->answer(c.answer);
         int result = -1;
         try {
-            result = card->OnDuplicateCode(*articles, QStringLiteral("PRUSS50"), c.isError,
-                         QString::fromLatin1(c.barcode))
+            result = card->OnDuplicateCode(
+                         *articles, QStringLiteral("PRUSS50"), c.isError, QString::fromLatin1(c.barcode))
                 ? 1
                 : 0;
         } catch (const db::Abort &) {
         }
         EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(boxes->last().title, c.isError ? QStringLiteral("Viga") : QStringLiteral("Hoiatus")) << c.name;
+        EXPECT_EQ(boxes->last().title, c.isError ? QStringLiteral("Viga") : QStringLiteral("Hoiatus"))
+            << c.name;
     }
     EXPECT_EQ(boxes->last().text,
         QString::fromUtf8("Artikkel joonkoodiga '4740001' on juba olemas (artiklikood 'PRUSS50')!\r\n\n\r"
@@ -319,16 +332,17 @@ TEST_F(ArticleCard, SeveralFilesAreAddedOnceByTheirName)
     dm->trBaasAndmed.CommitRetaining();
     EXPECT_EQ(rows(QStringLiteral("SELECT FILE_NAME, FILE_TYPE, FILE_BIN FROM ITEM_INFO_FILES "
                                   "WHERE ART_ID = 'PRUSS50' ORDER BY 1")),
-        (QList<QVariantList> { { "Kaart.PDF", 0, QByteArray("PDFDATA") }, { "pruss.jpg", 0, QByteArray("JPEGDATA") } }));
+        (QList<QVariantList> {
+            { "Kaart.PDF", 0, QByteArray("PDFDATA") }, { "pruss.jpg", 0, QByteArray("JPEGDATA") } }));
 }
 
 TEST_F(ArticleCard, TheMinimumStockWindowRefreshesTheRowWhenItsTotalChanged)
 {
     openCard("PRUSS50");
-    pendingSql(QStringLiteral(
-        "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'PRUSS50', 1, 5)"));
-    pendingSql(QStringLiteral(
-        "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (2, 'PRUSS50', 2, 2.5)"));
+    pendingSql(QStringLiteral("INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, "
+                              "MIN_KOGUS) VALUES (1, 'PRUSS50', 1, 5)"));
+    pendingSql(QStringLiteral("INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, "
+                              "MIN_KOGUS) VALUES (2, 'PRUSS50', 2, 2.5)"));
     ASSERT_TRUE(articles->FieldByName(QStringLiteral("MIN_KOGUS_ALK"))->IsNull());
     QString title;
     int shown = 0;
@@ -360,8 +374,8 @@ TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
     });
     const auto noChooser = rtl::onScopeExit([] { finders::InstallChooser(12, {}); });
     card->PageControl1->setCurrentWidget(card->KMMaaradGrid);
-    const QString rates = QStringLiteral(
-        "SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = 'LAUD22' ORDER BY 2 NULLS FIRST, 1");
+    const QString rates = QStringLiteral("SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID "
+                                         "= 'LAUD22' ORDER BY 2 NULLS FIRST, 1");
     const auto pending = [&] { return companytest::pendingRows(*dm, rates); };
 
     // The country's rate already in force: nothing to do.
@@ -378,13 +392,16 @@ TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
     EXPECT_FALSE(card->EditVatRateRow(true));
     // Yes, and a date that is none asked again; another separator is taken.
     answers = { 1 };
-    boxes->answer(ui::mrYes).answerInput(QStringLiteral("31.02.2026")).answerInput(QStringLiteral("1-7-2026"));
+    boxes->answer(ui::mrYes)
+        .answerInput(QStringLiteral("31.02.2026"))
+        .answerInput(QStringLiteral("1-7-2026"));
     EXPECT_TRUE(card->EditVatRateRow(true));
     EXPECT_EQ(boxes->last().title, QStringLiteral("Artikli käibemaksumäär EE"));
     // A country without a row gets one without a date.
     answers = { 3 };
     EXPECT_TRUE(card->EditVatRateRow(true));
-    EXPECT_EQ(pending(), (QList<QVariantList> { { "24", QVariant() }, { "LV21", QVariant() }, { "22", QDate(2026, 7, 1) } }));
+    EXPECT_EQ(pending(),
+        (QList<QVariantList> { { "24", QVariant() }, { "LV21", QVariant() }, { "22", QDate(2026, 7, 1) } }));
 
     // Changing a row offers only the rates of its country.
     db::DataSet &rows = *card->KMMaaradGrid->DataSet();
@@ -412,8 +429,9 @@ TEST_F(ArticleCard, TheListShowsItsColumnsInTheirOrder)
     designed.removeAll(QStringLiteral("VIIMANE_OSTU_SOETUS"));
     designed.removeAll(QStringLiteral("BAASHIND_PVAL"));
     EXPECT_EQ(shown(), designed);
-    EXPECT_EQ(list->DBGrid1Model->headerData(list->DBGrid1->horizontalHeader()->logicalIndex(5), Qt::Horizontal)
-                  .toString(),
+    EXPECT_EQ(
+        list->DBGrid1Model->headerData(list->DBGrid1->horizontalHeader()->logicalIndex(5), Qt::Horizontal)
+            .toString(),
         QStringLiteral("BaasHind_KM-ga"));
     // Again after another search.
     list->edKood->setText(QStringLiteral("PR"));
@@ -462,8 +480,9 @@ TEST_F(ArticleCard, TheGroupAndSubGroupFormsKeepTheExtraPropertiesOfTheirArticle
         EXPECT_TRUE(shown.contains(QStringLiteral("ART_VAR_TYYP_NIMI")));
     }
     dm->trBaasAndmed.CommitRetaining();
-    EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
-                                  "WHERE ART_VAR_USE_ID >= 100 ORDER BY 1")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
+                            "WHERE ART_VAR_USE_ID >= 100 ORDER BY 1")),
         (QList<QVariantList> { { 1, 1, QVariant(), 0 }, { 2, 1, 11, 0 } }));
 }
 
@@ -515,8 +534,9 @@ TEST_F(ArticleCard, SeveralArticlesAreAddedToAWarehouseFromTheArticleList)
     EXPECT_EQ(listed[QStringLiteral("unit")], QStringList { QStringLiteral("KRUVI45") });
     EXPECT_EQ(listed[QStringLiteral("price")], QStringList { QStringLiteral("LAUD22") });
     EXPECT_EQ(listed[QStringLiteral("cn8")], QStringList { QStringLiteral("KRUVI45") });
-    EXPECT_EQ(rows(QStringLiteral("SELECT ART_ID, MIN_KOGUS FROM ART_LADU_KOGUS WHERE OMA_LADU_ID = 2 AND ART_ID <> "
-                                  "'PRUSS50'")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT ART_ID, MIN_KOGUS FROM ART_LADU_KOGUS WHERE OMA_LADU_ID = 2 AND ART_ID <> "
+                  "'PRUSS50'")),
         (QList<QVariantList> { { "KRUVI45", 3 } }));
 }
 
@@ -525,8 +545,9 @@ TEST_F(ArticleCard, SeveralArticlesAreAddedToAWarehouseFromTheArticleList)
 TEST_F(ArticleCard, KeptOpenTheCardCommitsEachSaveAndAnnouncesOnlyAChangedArticle)
 {
     QList<QPair<int, QString>> told;
-    const int listener = TPartnersModule::AddProgramPartnerListener(
-        [&](int kind, const QString &key) { told.append({ kind, key }); });
+    const int listener = TPartnersModule::AddProgramPartnerListener([&](int kind, const QString &key) {
+        told.append({ kind, key });
+    });
     const auto unlisten = rtl::onScopeExit([&] { TPartnersModule::RemoveProgramPartnerListener(listener); });
     openCard("KRUVI45");
     card->cbSalvestamiselEiSulge->setChecked(true);

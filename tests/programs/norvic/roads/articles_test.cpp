@@ -90,7 +90,8 @@ TEST(NorvicRoad, AnArticlesCardStoresAPlaceInAWarehouse)
         list.close();
     });
     norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Artiklid") });
-    for (const char *tab : { "&Hankijad", "Müügipakendid", "Retsept", "Müügimaksust vabastused", "Lisaandmed" })
+    for (const char *tab :
+        { "&Hankijad", "Müügipakendid", "Retsept", "Müügimaksust vabastused", "Lisaandmed" })
         EXPECT_TRUE(tabs.contains(QString::fromUtf8(tab))) << tab;
     EXPECT_EQ(chooserTitles.size(), 1);
     EXPECT_EQ(norvic.companyRows(QStringLiteral(
