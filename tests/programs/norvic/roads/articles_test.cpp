@@ -4,6 +4,7 @@
 
 #include "tests/support/road/road.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -72,6 +73,13 @@ TEST(NorvicRoad, AnArticlesCardStoresAPlaceInAWarehouse)
             norvic.boxes().handle([&](QWidget &chooser) {
                 road::settle(20);
                 chooserTitles << chooser.windowTitle();
+                // Other roads may have added warehouses: the main one is chosen.
+                for (QAbstractItemView *view : road::views(chooser))
+                    for (int r = 0; r < view->model()->rowCount(); ++r)
+                        for (int c = 0; c < view->model()->columnCount(); ++c)
+                            if (view->model()->index(r, c).data().toString().trimmed()
+                                == QString::fromUtf8("Põhiladu"))
+                                view->setCurrentIndex(view->model()->index(r, c));
                 road::click(chooser, QStringLiteral("OK"));
             });
             road::click(card, QStringLiteral("Lisa"));
