@@ -14,6 +14,7 @@
 #include "common/registers/registerdata.h"
 #include "common/shell/calendar.h"
 #include "common/shell/dbcontrols.h"
+#include "common/shell/dbmemoedit.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -289,8 +290,7 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         if (field == QLatin1String("ART_VAR_TYYP_ID") || field == QLatin1String("ART_VAR_TYYP_NIMI")) {
             AddVarValueRow(values.IsEmpty());
         } else if (field == QLatin1String("ART_VAR_VALUE_IO") && !values.IsEmpty()) {
-            const int kind = cardText(values, "ART_VAR_TYPE").toInt();
-            if (kind == 3) lookup(values, QStringLiteral("ART_VAR_VAR_ID"));
+            EditVarValue();
         }
     };
     PageControl1->addTab(ArtVarValuesGrid, _(QStringLiteral("Lisaomadused")));
@@ -497,6 +497,20 @@ bool TfmArtikkel::AddVarValueRow(bool append)
     if (append) values.Append();
     lookup(values, QStringLiteral("ART_VAR_TYYP_NIMI"));
     return !cardText(values, "ART_VAR_TYYP_ID").isEmpty();
+}
+
+void TfmArtikkel::EditVarValue()
+{
+    db::DataSet &values = *ArtVarValuesGrid->DataSet();
+    if (!values.Active() || values.IsEmpty()) return;
+    const int kind = cardText(values, "ART_VAR_TYPE").toInt();
+    if (kind == 3) {
+        lookup(values, QStringLiteral("ART_VAR_VAR_ID"));
+    } else if (kind == 4) {
+        // A long text is written in its own editor, captioned with the type.
+        db::Field *text = cardData().ArticleProps->ArtVarValueField(4, false);
+        if (text) TdlgDbMemoEdit::Execute(false, cardText(values, "ART_VAR_TYYP_NIMI"), text, this);
+    }
 }
 
 bool TfmArtikkel::EditVatRateRow(bool insert)

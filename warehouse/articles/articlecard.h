@@ -75,6 +75,9 @@ public:
     // Optionally appends a value row and chooses its property type through
     // the finder: true when a type was chosen.
     bool AddVarValueRow(bool append);
+    // The ellipsis of the current value: a choice through the finder, a long
+    // text in the memo editor.
+    void EditVarValue();
     // The enabling rules of the record (base article, variant, groups).
     void MainDataSourceDataChange();
     void btUusKoopiaClick();

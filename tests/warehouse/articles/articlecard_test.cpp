@@ -11,6 +11,7 @@
 #include "common/masterdata/partners.h"
 #include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
+#include "common/shell/dbmemoedit.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -34,6 +35,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -55,7 +57,10 @@ public:
             "'Töötlus', 0)",
             "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (2, "
             "'Niiskus', 1)",
+            "INSERT INTO ART_VAR_TYYBID (ART_VAR_TYYP_ID, ART_VAR_TYYP_NIMI, ART_VAR_TYPE) VALUES (3, "
+            "'Hooldus', 4)",
             "ALTER SEQUENCE GEN_ART_VAR_USE_ID RESTART WITH 100",
+            "ALTER SEQUENCE GEN_ART_VAR_VALUES_ID RESTART WITH 100",
             "ALTER SEQUENCE GEN_ART_LADU_KOGUS_ID RESTART WITH 100",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, "
             "ON_AKTIIVNE, "
@@ -573,6 +578,31 @@ TEST_F(ArticleCard, KeptOpenTheCardCommitsEachSaveAndAnnouncesOnlyAChangedArticl
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT NIMI FROM ARTIKKEL WHERE ART_ID = 'NAEL70'")),
         (QList<QVariantList> { { "Kuumtsingitud nael 70 mm" } }));
+}
+
+TEST_F(ArticleCard, ALongTextValueIsWrittenInItsEditor)
+{
+    openCard("TRANSP");
+    db::DataSet &values = *card->ArtVarValuesGrid->DataSet();
+    card->PageControl1->setCurrentWidget(card->ArtVarValuesGrid);
+    values.Append();
+    set(values, "ART_VAR_TYYP_ID", 3);
+    set(values, "ART_VAR_TYYP_NIMI", QStringLiteral("Hooldus"));
+    set(values, "ART_VAR_TYPE", 4);
+    QString caption;
+    boxes->answerModal([&](QDialog &editor) {
+        caption = editor.windowTitle();
+        auto &memo = dynamic_cast<TdlgDbMemoEdit &>(editor);
+        memo.mmText->setPlainText(QStringLiteral("Kord aastas\nmäärida"));
+        memo.btOK->click();
+    });
+    card->EditVarValue();
+    EXPECT_EQ(caption, QStringLiteral("Hooldus"));
+    values.Post();
+    card->SaveData();
+    dm->trBaasAndmed.CommitRetaining();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ART_VAR_VALUE_4 FROM ART_VAR_VALUES WHERE ART_ID = 'TRANSP'")),
+        (QList<QVariantList> { { QString::fromUtf8("Kord aastas\nmäärida") } }));
 }
 
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
