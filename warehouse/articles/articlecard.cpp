@@ -650,13 +650,22 @@ void TfmArtikkel::bOpenArtWShopDocClick()
     if (fileType == 0) {
         const QFileInfo info(path);
         db::Field *content = docs.FindField(QStringLiteral("FILE_BIN"));
-        if (content && !content->IsNull() && !info.exists()) {
+        const db::Field *stamp = docs.FindField(QStringLiteral("FILE_TIMESTAMP"));
+        const QDateTime stored = stamp && !stamp->IsNull() ? stamp->Value().toDateTime() : QDateTime();
+        // The stored content is the document: a missing file, or one of
+        // another time than the stored one, is written out first.
+        const bool stale = !info.exists() || (stored.isValid() && info.lastModified() != stored);
+        if (content && !content->IsNull() && stale) {
             const QString saveTo
                 = ui::GetSaveFileName(QString(), info.absolutePath(), QString(), QString(), info.fileName());
             if (saveTo.isEmpty()) return;
+            TMyHourGlass wait;
             QFile out(saveTo);
             if (!out.open(QIODevice::WriteOnly) || out.write(content->AsBytes()) < 0)
                 throw EAppError(_(QStringLiteral("Faili ei saa kirjutada: ")) + saveTo);
+            // Written through first: the time is the file's last change.
+            out.flush();
+            if (stored.isValid()) out.setFileTime(stored, QFileDevice::FileModificationTime);
             out.close();
             target = saveTo;
         }

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
@@ -335,6 +336,24 @@ TEST_F(ArticleCard, SeveralFilesAreAddedOnceByTheirName)
     card->btArtWShopDocLisaMituClick();
     EXPECT_EQ(boxes->last().title, QStringLiteral("Dokumendifaili(de) valik"));
     dm->trBaasAndmed.CommitRetaining();
+
+    // Opening a stored file that is not in the documents folder writes the
+    // stored content where the user says, with the stored time, and opens it.
+    ASSERT_TRUE(
+        card->ArtWShopDocGrid->DataSet()->Locate(QStringLiteral("FILE_NAME"), QStringLiteral("pruss.jpg")));
+    const QDateTime stamp = card->ArtWShopDocGrid->DataSet()
+                                ->FieldByName(QStringLiteral("FILE_TIMESTAMP"))
+                                ->Value()
+                                .toDateTime();
+    ASSERT_TRUE(stamp.isValid());
+    const QString savedTo = folder.filePath(QStringLiteral("teine/avatud.jpg"));
+    boxes->answerFile(savedTo);
+    card->bOpenArtWShopDocClick();
+    QFile saved(savedTo);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("JPEGDATA"));
+    EXPECT_EQ(QFileInfo(savedTo).lastModified(), stamp);
+    EXPECT_EQ(boxes->last().value, savedTo);
     EXPECT_EQ(rows(QStringLiteral("SELECT FILE_NAME, FILE_TYPE, FILE_BIN FROM ITEM_INFO_FILES "
                                   "WHERE ART_ID = 'PRUSS50' ORDER BY 1")),
         (QList<QVariantList> {
