@@ -349,6 +349,19 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     cbSalvestamiselEiSulge = new QCheckBox(_(QStringLiteral("Hoia avatud")), Panel1);
     cbSalvestamiselEiSulge->setObjectName(QStringLiteral("cbSalvestamiselEiSulge"));
     cbSalvestamiselEiSulge->setToolTip(_(QStringLiteral("Ära sulge akent peale salvestamist")));
+    const auto navigate = [&](QPushButton *&b, const char *name, const char *caption, const char *hint,
+                              TMove move) {
+        b = new QPushButton(QString::fromUtf8(caption), Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(_(QString::fromUtf8(hint)));
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, move] { guardedRun([&] { MoveRecord(move); }); });
+    };
+    navigate(btFirst, "btFirst", "|<", "Esimene", TMove::First);
+    navigate(btPrior, "btPrior", "<", "Eelmine", TMove::Prior);
+    navigate(btNext, "btNext", ">", "Järgmine", TMove::Next);
+    navigate(btLast, "btLast", ">|", "Viimane", TMove::Last);
     bottom->addWidget(btUusKoopia);
     bottom->addWidget(cbSalvestamiselEiSulge);
     bottom->addStretch();
@@ -608,21 +621,49 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     return true;
 }
 
+bool TfmArtikkel::LeaveRecord()
+{
+    db::DataSet &articles = *MainDataSource;
+    const bool wasNew = m_newRecord;
+    const bool editing = anyEditing();
+    // Yes saves and No drops the change; a new article dropped has nowhere
+    // to move from.
+    const int answer = AskSaveChanges();
+    if (answer == ui::mrCancel || (answer == ui::mrNo && wasNew && editing)) return false;
+    if (auto *query = dynamic_cast<db::Query *>(&articles);
+        query && query->transaction() && query->transaction()->Active())
+        query->transaction()->CommitRetaining();
+    // Kept open, the save has told the entry modules already.
+    if (answer == ui::mrYes && !wasNew && CloseOnSave)
+        warehouse::AnnounceArticleChanged(cardText(articles, "ART_ID"));
+    return true;
+}
+
+void TfmArtikkel::MoveRecord(TMove move)
+{
+    if (!LeaveRecord()) return;
+    db::DataSet &articles = *MainDataSource;
+    switch (move) {
+    case TMove::First:
+        articles.First();
+        break;
+    case TMove::Prior:
+        articles.Prior();
+        break;
+    case TMove::Next:
+        articles.Next();
+        break;
+    case TMove::Last:
+        articles.Last();
+        break;
+    }
+}
+
 void TfmArtikkel::btUusKoopiaClick()
 {
     db::DataSet &articles = *MainDataSource;
     if (articles.State() == db::DataSetState::Insert) return;
-    if (articles.Editing()) {
-        const int answer = AskSaveChanges();
-        if (answer == ui::mrCancel) return;
-        if (answer == ui::mrYes)
-            SaveData();
-        else
-            CancelData();
-    }
-    if (auto *query = dynamic_cast<db::Query *>(&articles);
-        query && query->transaction() && query->transaction()->Active())
-        query->transaction()->CommitRetaining();
+    if (!LeaveRecord()) return;
     QList<QPair<QString, QVariant>> remembered;
     for (int i = 0; i < articles.FieldCount(); ++i) {
         const db::Field *f = articles.Fields(i);

@@ -81,6 +81,14 @@ public:
     // The enabling rules of the record (base article, variant, groups).
     void MainDataSourceDataChange();
     void btUusKoopiaClick();
+    // The record navigator: first, prior, next, last.
+    enum class TMove { First, Prior, Next, Last };
+    QPushButton *btFirst = nullptr, *btPrior = nullptr, *btNext = nullptr, *btLast = nullptr;
+    // Saves or drops what is being edited as the user answers and commits;
+    // false when the user stayed (Cancel, or No on a new article).
+    bool LeaveRecord();
+    // LeaveRecord, then the move.
+    void MoveRecord(TMove move);
     // Opens the current web-shop document: a known kind of document through
     // the desktop, anything else by showing its folder. A stored file is
     // never run.

@@ -624,6 +624,50 @@ TEST_F(ArticleCard, ALongTextValueIsWrittenInItsEditor)
         (QList<QVariantList> { { QString::fromUtf8("Kord aastas\nmäärida") } }));
 }
 
+TEST_F(ArticleCard, MovingToAnotherArticleAsksWhatBecomesOfTheChange)
+{
+    QList<QPair<int, QString>> told;
+    const int listener = TPartnersModule::AddProgramPartnerListener([&](int kind, const QString &key) {
+        told.append({ kind, key });
+    });
+    const auto unlisten = rtl::onScopeExit([&] { TPartnersModule::RemoveProgramPartnerListener(listener); });
+    openCard("LAUD22");
+    const QString note = QStringLiteral("SELECT SELGITUS_OMALE FROM ARTIKKEL WHERE ART_ID = 'LAUD22'");
+    const auto changeNote = [&](const char *text) {
+        articles->Edit();
+        set(*articles, "SELGITUS_OMALE", QString::fromLatin1(text));
+    };
+    // Cancel stays on the article with the change.
+    changeNote("esimene");
+    boxes->answer(ui::mrCancel);
+    card->MoveRecord(TfmArtikkel::TMove::Next);
+    EXPECT_EQ(list->CurrentArtId(), QStringLiteral("LAUD22"));
+    EXPECT_TRUE(articles->Editing());
+    // No drops it and moves.
+    boxes->answer(ui::mrNo);
+    card->MoveRecord(TfmArtikkel::TMove::First);
+    EXPECT_FALSE(articles->Editing());
+    EXPECT_EQ(rows(note), (QList<QVariantList> { { QVariant() } }));
+    // Yes saves, commits and tells the entry modules, then moves.
+    ASSERT_TRUE(articles->Locate(QStringLiteral("ART_ID"), QStringLiteral("LAUD22")));
+    changeNote("teine");
+    boxes->answer(ui::mrYes);
+    card->MoveRecord(TfmArtikkel::TMove::Last);
+    EXPECT_EQ(rows(note), (QList<QVariantList> { { "teine" } }));
+    EXPECT_EQ(told, (QList<QPair<int, QString>> { { 9, QStringLiteral("LAUD22") } }));
+    EXPECT_EQ(articles->RecNo(), articles->RecordCount() - 1);
+
+    // A new article answered No is dropped, and nothing moves.
+    card.reset();
+    articles->Append();
+    card = std::make_unique<TfmArtikkel>(list.get(), articles);
+    set(*articles, "ART_ID", QStringLiteral("UUS1"));
+    boxes->answer(ui::mrNo);
+    card->MoveRecord(TfmArtikkel::TMove::First);
+    EXPECT_EQ(articles->State(), db::DataSetState::Browse);
+    EXPECT_EQ(articles->RecNo(), articles->RecordCount() - 1);
+}
+
 TEST_F(ArticleCard, TheStockOfAServiceIsNotShown)
 {
     openCard("TRANSP");
