@@ -305,6 +305,18 @@ TEST_F(ArticleCard, ADuplicateCodeIsRefusedOrOpensTheExistingArticle)
     EXPECT_EQ(rows(QStringLiteral("SELECT NIMI FROM ARTIKKEL WHERE ART_ID = 'KRUVI45'")),
         (QList<QVariantList> { { QString::fromUtf8("Puidukruvi 4,5x50") } }));
 
+    // Typed into the code of another article, the same answer comes from the
+    // article set's own check.
+    list->edKood->clear();
+    list->RunQuery(true);
+    ASSERT_TRUE(articles->Locate(QStringLiteral("ART_ID"), QStringLiteral("KRUVI45")));
+    articles->Edit();
+    boxes->answer(ui::mrYes);
+    EXPECT_THROW(
+        articles->FieldByName(QStringLiteral("ART_ID"))->setText(QStringLiteral("PRUSS50")), db::Abort);
+    EXPECT_EQ(list->CurrentArtId(), QStringLiteral("PRUSS50"));
+    EXPECT_FALSE(articles->Editing());
+
     // A card opened otherwise only tells: a warning is taken, an error not.
     card->SetArticleList(nullptr);
     for (const bool isError : { true, false }) {
