@@ -1,5 +1,7 @@
 #include "warehouse/articles/artgroups.h"
 
+#include "common/masterdata/articleprops.h"
+
 #include "common/masterdata/articlegroups.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/listparts.h"
@@ -12,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/articles/propusepage.h"
 #include "warehouse/finder/otsijaladu.h"
 
 #include <QFormLayout>
@@ -301,6 +304,11 @@ std::optional<int> TfmArtGrupp::RememberedTab;
 std::optional<QSize> TfmArtGrupp::RememberedSize;
 
 TfmArtGrupp::TfmArtGrupp(QWidget *owner, db::DataSet *groups)
+    : TfmArtGrupp(owner, groups, 1)
+{
+}
+
+TfmArtGrupp::TfmArtGrupp(QWidget *owner, db::DataSet *groups, int level)
     : TfmDataEditForm(owner, groups)
 {
     setObjectName(QStringLiteral("fmArtGrupp"));
@@ -348,7 +356,23 @@ TfmArtGrupp::TfmArtGrupp(QWidget *owner, db::DataSet *groups)
         descriptionLayout->addRow(_(utf8(m.caption)), m.memo);
     }
     PageControl1->addTab(description, _(QStringLiteral("Kirjeldus")));
+    TArticlePropsModule &props = *ArticleMasterData().ArticleProps;
+    tsArtVarUse = level == 2 ? new warehouse::TPropUsePage(PageControl1, props.quArtAllGVarUse,
+                      props.quArtAllGVarVar, QStringLiteral("tsArtVarUse"))
+                             : new warehouse::TPropUsePage(PageControl1, props.quArtGVarUse,
+                                 props.quArtGVarVar, QStringLiteral("tsArtVarUse"));
+    // A sub-group's own rows are the sub-group's: its column says nothing.
+    if (level == 2) tsArtVarUse->HideFields({ QStringLiteral("ART_SUB_ID"), QStringLiteral("ART_SUB_NIMI") });
+    PageControl1->addTab(tsArtVarUse, _(QStringLiteral("Artiklite lisaomadused")));
     column->addWidget(PageControl1, 1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() != tsArtVarUse) return;
+        try {
+            tsArtVarUse->OpenSets();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
 
     connect(btGenereeri, &QPushButton::clicked, this, [this] {
         try {
@@ -407,7 +431,7 @@ void TfmArtGrupp::SetGeneratedCode(int method, int mainGroup)
 }
 
 TfmArtAllGrupp::TfmArtAllGrupp(QWidget *owner, db::DataSet *subGroups)
-    : TfmArtGrupp(owner, subGroups)
+    : TfmArtGrupp(owner, subGroups, 2)
 {
     setObjectName(QStringLiteral("fmArtAllGrupp"));
     setWindowTitle(_(QStringLiteral("Artikli alamgrupp")));

@@ -20,6 +20,10 @@ class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TdmLaduMainData;
+namespace warehouse
+{
+class TPropUsePage;
+}
 
 // "Artiklite grupid": every group, searched by a part of its name in the
 // first or second language. The chosen key is the trimmed ART_G_ID, the name
@@ -95,6 +99,8 @@ class TfmArtGrupp : public TfmDataEditForm
 public:
     TfmArtGrupp(QWidget *owner, db::DataSet *groups);
     ~TfmArtGrupp() override;
+    // "Artiklite lisaomadused": the extra properties of the group's articles.
+    warehouse::TPropUsePage *tsArtVarUse = nullptr;
 
     // 1 a group, 2 a sub-group.
     virtual int GroupLevel() const { return 1; }
@@ -118,6 +124,8 @@ public:
     static std::optional<QSize> RememberedSize;
 
 protected:
+    // level 2 builds the form over the sub-group's property sets.
+    TfmArtGrupp(QWidget *owner, db::DataSet *groups, int level);
     // Applies what an earlier form left; the derived form calls it when it
     // has rebound its code.
     void applyRemembered();

@@ -1,35 +1,52 @@
 #include "warehouse/articles/articlecard.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/preferences.h"
 #include "common/finders/otsija.h"
+#include "common/masterdata/articlegroups.h"
 #include "common/masterdata/articleprops.h"
 #include "common/masterdata/articles.h"
 #include "common/masterdata/articlevat.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
+#include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/calendar.h"
 #include "common/shell/dbcontrols.h"
+#include "common/shell/dbmemoedit.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/articlelist.h"
 #include "warehouse/articles/articleusers.h"
+#include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/detailgrid.h"
+#include "warehouse/articles/propusepage.h"
+#include "warehouse/finder/otsijaladu.h"
+#include "warehouse/mainwin/fmainladu.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -70,6 +87,19 @@ void guardedRun(const std::function<void()> &work)
 
 namespace warehouse
 {
+
+void AnnounceArticleChanged(const QString &code)
+{
+    if (!dmLaduMainData || code.trimmed().isEmpty()) return;
+    dmLaduMainData->Partners->NotifyPartnerChanged(kArticleLookupKind, code.trimmed());
+}
+
+bool PackageExpired(const QVariant &until, const QDate &today)
+{
+    if (!until.isValid() || until.isNull()) return false;
+    const QDate date = until.toDate();
+    return date.isValid() && date < today;
+}
 
 bool IsOpenableDocument(const QString &path)
 {
@@ -176,6 +206,7 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     rgART_KASUTUS->setDataSource(MainDataSource, QStringLiteral("ART_KASUTUS"));
     right->addRow(rgART_KASUTUS);
     PageControl1->addTab(general, _(QStringLiteral("Üldandmed")));
+    PageControl1->addTab(buildDetailsTab(), _(QStringLiteral("Lisaandmed")));
 
     // VAT rates by country.
     KMMaaradGrid = new warehouse::TDetailGrid(
@@ -186,6 +217,64 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
             EditVatRateRow(KMMaaradGrid->DataSet()->IsEmpty());
     };
     if (!picture) PageControl1->addTab(KMMaaradGrid, _(QStringLiteral("KM-määrad")));
+
+    // Sales packages: a validity that has ended is struck out.
+    MyygiPakendidGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleGroups->quArtMyygiPakend, QStringLiteral("MyygiPakendidGrid"));
+    MyygiPakendidGrid->OnStyleRow = [this](QStyleOptionViewItem &option, int row) {
+        db::DataSet &packages = *MyygiPakendidGrid->DataSet();
+        const db::Field *until = packages.FindField(QStringLiteral("MY_P_KUNI_KUUP"));
+        if (!until) return;
+        const QVariant value = packages.valueAt(row, until->Index());
+        if (warehouse::PackageExpired(value, QDate::currentDate())) option.font.setStrikeOut(true);
+    };
+    MyygiPakendidGrid->OnEditButton = [this](const QString &field) {
+        db::DataSet &packages = *MyygiPakendidGrid->DataSet();
+        if (field == QLatin1String("PAK_MAT_NIMI") || field == QLatin1String("PAK_MAT_ID")) {
+            lookup(packages, QStringLiteral("PAK_MAT_ID"));
+        } else if (field == QLatin1String("MY_P_ALATES_KUUP") || field == QLatin1String("MY_P_KUNI_KUUP")) {
+            db::Field *date = packages.FieldByName(field);
+            rtl::TDateTime picked = rtl::toDateTime(date->IsNull() ? QDate::currentDate() : date->AsDate());
+            if (!ExecuteCalendar(this, picked)) return;
+            if (!packages.Editing()) packages.Edit();
+            date->setValue(rtl::toQDate(picked));
+        }
+    };
+    if (!picture) PageControl1->addTab(MyygiPakendidGrid, _(QStringLiteral("Müügipakendid")));
+
+    // Sales-tax exemptions: chosen, never typed.
+    MMVabastGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleVat->quArtMMVabast, QStringLiteral("MMVabastGrid"));
+    MMVabastGrid->Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MMVabastGrid->OnInsert = [this] { MMVabastInsert(); };
+    if (!picture) PageControl1->addTab(MMVabastGrid, _(QStringLiteral("Müügimaksust vabastused")));
+
+    // Places in the own warehouses.
+    ArtLaoKohadGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.Warehouses->quArtLaoKohad, QStringLiteral("ArtLaoKohadGrid"));
+    ArtLaoKohadGrid->OnInsert = [this] { ArtLaoKohadInsert(); };
+    ArtLaoKohadGrid->OnEditButton = [this](const QString &field) {
+        if (field == QLatin1String("OMA_LADU_NIMI")) lookup(*ArtLaoKohadGrid->DataSet(), field);
+    };
+    if (!picture) PageControl1->addTab(ArtLaoKohadGrid, _(QStringLiteral("&Laokohad")));
+
+    // Suppliers, the main one first.
+    ArtHankijadGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleGroups->quArtHankijad, QStringLiteral("ArtHankijadGrid"));
+    ArtHankijadGrid->OnEditButton = [this](const QString &field) {
+        if (field == QLatin1String("PART_NIMI") || field == QLatin1String("PART_ID"))
+            lookup(*ArtHankijadGrid->DataSet(), QStringLiteral("PART_ID"));
+    };
+    PageControl1->addTab(ArtHankijadGrid, _(QStringLiteral("&Hankijad")));
+
+    // Recipe components.
+    ArtRetseptGrid = new warehouse::TDetailGrid(
+        PageControl1, &dm.ArticleGroups->quArtRetsept, QStringLiteral("ArtRetseptGrid"));
+    ArtRetseptGrid->OnEditButton = [this](const QString &field) {
+        if (field == QLatin1String("ART_ID_RETSEPT") || field == QLatin1String("ART_NIMI_RETSEPT"))
+            lookup(*ArtRetseptGrid->DataSet(), QStringLiteral("ART_ID_RETSEPT"));
+    };
+    if (!picture) PageControl1->addTab(ArtRetseptGrid, _(QStringLiteral("Retsept")));
 
     // Extra-property values.
     ArtVarValuesGrid = new warehouse::TDetailGrid(
@@ -201,29 +290,16 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         if (field == QLatin1String("ART_VAR_TYYP_ID") || field == QLatin1String("ART_VAR_TYYP_NIMI")) {
             AddVarValueRow(values.IsEmpty());
         } else if (field == QLatin1String("ART_VAR_VALUE_IO") && !values.IsEmpty()) {
-            const int kind = cardText(values, "ART_VAR_TYPE").toInt();
-            if (kind == 3) lookup(values, QStringLiteral("ART_VAR_VAR_ID"));
+            EditVarValue();
         }
     };
     PageControl1->addTab(ArtVarValuesGrid, _(QStringLiteral("Lisaomadused")));
 
-    // The properties of a base article's variants.
-    ArtVarUseGrid = new warehouse::TDetailGrid(
-        PageControl1, &dm.ArticleProps->quBaasArtVarUse, QStringLiteral("ArtVarUseGrid"));
-    ArtVarUseGrid->OnInsert = [this] {
-        db::DataSet &uses = *ArtVarUseGrid->DataSet();
-        if (!uses.Active()) uses.Open();
-        uses.Append();
-        lookup(uses, QStringLiteral("ART_VAR_TYYP_NIMI"));
-        if (uses.State() == db::DataSetState::Insert) {
-            if (!cardText(uses, "ART_VAR_TYYP_ID").isEmpty())
-                uses.Post();
-            else
-                uses.Cancel();
-        }
-    };
-    ArtVarUseGrid->OnEditButton = [this](const QString &field) { lookup(*ArtVarUseGrid->DataSet(), field); };
-    tsArtVarUse = ArtVarUseGrid;
+    // The properties of a base article's variants and their allowed values.
+    ArtVarUsePage = new warehouse::TPropUsePage(PageControl1, dm.ArticleProps->quBaasArtVarUse,
+        dm.ArticleProps->quBaasArtVarVar, QStringLiteral("tsArtVarUse"));
+    ArtVarUseGrid = ArtVarUsePage->UseGrid;
+    tsArtVarUse = ArtVarUsePage;
 
     // Web-shop documents.
     tsWShopDoc = new QWidget(PageControl1);
@@ -235,9 +311,17 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     bOpenArtWShopDoc = new QPushButton(_(QStringLiteral("Ava")), tsWShopDoc);
     bOpenArtWShopDoc->setObjectName(QStringLiteral("bOpenArtWShopDoc"));
     bOpenArtWShopDoc->setToolTip(_(QStringLiteral("Ava dokument")));
-    docs->addWidget(bOpenArtWShopDoc, 0, Qt::AlignLeft);
+    btArtWShopDocLisaMitu = new QPushButton(_(QStringLiteral("Lisa mitu")), tsWShopDoc);
+    btArtWShopDocLisaMitu->setObjectName(QStringLiteral("btArtWShopDocLisaMitu"));
+    auto *docButtons = new QHBoxLayout;
+    docButtons->addWidget(bOpenArtWShopDoc);
+    docButtons->addWidget(btArtWShopDocLisaMitu);
+    docButtons->addStretch();
+    docs->addLayout(docButtons);
     connect(bOpenArtWShopDoc, &QPushButton::clicked, this,
         [this] { guardedRun([this] { bOpenArtWShopDocClick(); }); });
+    connect(btArtWShopDocLisaMitu, &QPushButton::clicked, this,
+        [this] { guardedRun([this] { btArtWShopDocLisaMituClick(); }); });
     if (registers::MainDataModule().WebShopEnabled || picture)
         PageControl1->addTab(tsWShopDoc, _(QStringLiteral("Veebipoe dokumendid")));
 
@@ -252,6 +336,7 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         memo->setDataSource(MainDataSource, QLatin1String(field));
         descLayout->addWidget(memo);
     }
+    PageControl1->addTab(buildClassifiersTab(), _(QStringLiteral("Lisaklassifikaatorid")));
     PageControl1->addTab(description, _(QStringLiteral("Kirjeldus")));
     auto *note = new TDBMemo(PageControl1);
     note->setObjectName(QStringLiteral("dbmSELGITUS_OMALE"));
@@ -264,6 +349,19 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     cbSalvestamiselEiSulge = new QCheckBox(_(QStringLiteral("Hoia avatud")), Panel1);
     cbSalvestamiselEiSulge->setObjectName(QStringLiteral("cbSalvestamiselEiSulge"));
     cbSalvestamiselEiSulge->setToolTip(_(QStringLiteral("Ära sulge akent peale salvestamist")));
+    const auto navigate = [&](QPushButton *&b, const char *name, const char *caption, const char *hint,
+                              TMove move) {
+        b = new QPushButton(QString::fromUtf8(caption), Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(_(QString::fromUtf8(hint)));
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, move] { guardedRun([&] { MoveRecord(move); }); });
+    };
+    navigate(btFirst, "btFirst", "|<", "Esimene", TMove::First);
+    navigate(btPrior, "btPrior", "<", "Eelmine", TMove::Prior);
+    navigate(btNext, "btNext", ">", "Järgmine", TMove::Next);
+    navigate(btLast, "btLast", ">|", "Viimane", TMove::Last);
     bottom->addWidget(btUusKoopia);
     bottom->addWidget(cbSalvestamiselEiSulge);
     bottom->addStretch();
@@ -275,17 +373,46 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     });
     connect(
         PageControl1, &QTabWidget::currentChanged, this, [this] { guardedRun([this] { pageChanged(); }); });
+    // The article's stock, whichever control has the focus.
+    auto *stock = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    stock->setContext(Qt::WindowShortcut);
+    connect(stock, &QShortcut::activated, this, [this] { guardedRun([this] { ShowStock(); }); });
 
     AddDataSource(&dm.ArticleVat->quArtKMMaarad);
     AddDataSource(&dm.ArticleProps->quArtVarValues);
     AddDataSource(&dm.ArticleProps->quBaasArtVarUse);
     AddDataSource(&dm.WebShop->quArtWShopDoc);
+    AddDataSource(&dm.ArticleGroups->quArtMyygiPakend);
+    AddDataSource(&dm.ArticleVat->quArtMMVabast);
+    AddDataSource(&dm.Warehouses->quArtLaoKohad);
+    AddDataSource(&dm.ArticleGroups->quArtHankijad);
+    AddDataSource(&dm.ArticleGroups->quArtRetsept);
+    dm.Articles->OnArticleCodeExists
+        = [this](db::DataSet &articles, const QString &code, bool isError, const QString &barcode) {
+              return OnDuplicateCode(articles, code, isError, barcode);
+          };
 
     if (gCard.width > 0 && gCard.height > 0)
         resize(gCard.width, gCard.height);
     else
         resize(900, 600);
-    if (gCard.tab >= 0 && gCard.tab < PageControl1->count()) PageControl1->setCurrentIndex(gCard.tab);
+    if (gCard.tab >= 0 && gCard.tab < PageControl1->count())
+        PageControl1->setCurrentIndex(gCard.tab);
+    else if (picture)
+        PageControl1->setCurrentWidget(tsWShopDoc);
+
+    // Rows that belong to the base article, not to this one, are in italics.
+    const auto otherArticleInItalics = [this](warehouse::TDetailGrid *grid) {
+        grid->OnStyleRow = [this, grid](QStyleOptionViewItem &option, int row) {
+            db::DataSet &rows = *grid->DataSet();
+            const db::Field *owner = rows.FindField(QStringLiteral("ART_ID"));
+            if (!owner) return;
+            if (rows.textAt(row, owner->Index(), false).trimmed() != cardText(*MainDataSource, "ART_ID"))
+                option.font.setItalic(true);
+        };
+    };
+    otherArticleInItalics(ArtVarValuesGrid);
+    otherArticleInItalics(ArtWShopDocGrid);
     m_observer = MainDataSource->addObserver([this](db::DataEvent, int) { MainDataSourceDataChange(); });
     MainDataSourceDataChange();
     if (dm.ArticleVat->quArtKMMaarad.transaction() && !dm.ArticleVat->quArtKMMaarad.Active())
@@ -302,7 +429,10 @@ TfmArtikkel::~TfmArtikkel()
         gCard.width = width();
         gCard.height = height();
     }
-    if (dmLaduMainData) dmLaduMainData->SetVatLookupUsers(std::max(0, dmLaduMainData->VatLookupUsers - 1));
+    if (dmLaduMainData) {
+        dmLaduMainData->SetVatLookupUsers(std::max(0, dmLaduMainData->VatLookupUsers - 1));
+        dmLaduMainData->Articles->OnArticleCodeExists = nullptr;
+    }
     if (result() != ui::mrOk && m_list && m_list->OwnsTransaction())
         if (db::Transaction *t = m_list->GetTransaction(); t && t->Active()) t->RollbackRetaining();
 }
@@ -320,13 +450,14 @@ void TfmArtikkel::pageChanged()
     db::DataSet *set = nullptr;
     if (page == ArtVarValuesGrid)
         set = ArtVarValuesGrid->DataSet();
-    else if (page == ArtVarUseGrid)
-        set = ArtVarUseGrid->DataSet();
     else if (page == tsWShopDoc)
         set = ArtWShopDocGrid->DataSet();
     else if (page == KMMaaradGrid)
         set = KMMaaradGrid->DataSet();
+    else if (auto *grid = qobject_cast<warehouse::TDetailGrid *>(page))
+        set = grid->DataSet();
     if (set && !set->Active() && MainDataSource->Active()) set->Open();
+    if (page == ArtVarUsePage && MainDataSource->Active()) ArtVarUsePage->OpenSets();
 }
 
 void TfmArtikkel::MainDataSourceDataChange()
@@ -339,6 +470,7 @@ void TfmArtikkel::MainDataSourceDataChange()
     cbBAASARTIKKEL->setEnabled(base || !variant);
     edART_G_ID->setEnabled(!variant);
     edART_SUB_ID->setEnabled(!variant);
+    syncKmsEri();
     const int at = PageControl1->indexOf(tsArtVarUse);
     if (base && at < 0) {
         PageControl1->addTab(tsArtVarUse, _(QStringLiteral("Artiklite lisaomadused")));
@@ -354,11 +486,12 @@ void TfmArtikkel::SaveData()
     const bool wasNew = m_newRecord;
     TfmDataEditForm::SaveData();
     m_newRecord = false;
-    (void)wasNew;
     if (CloseOnSave) return;
     auto *query = dynamic_cast<db::Query *>(MainDataSource);
     if (query && query->transaction() && query->transaction()->Active())
         query->transaction()->CommitRetaining();
+    // A new article is in no entry module's cache yet.
+    if (!wasNew) warehouse::AnnounceArticleChanged(cardText(*MainDataSource, "ART_ID"));
 }
 
 void TfmArtikkel::lookup(db::DataSet &dataSet, const QString &field)
@@ -379,6 +512,20 @@ bool TfmArtikkel::AddVarValueRow(bool append)
     return !cardText(values, "ART_VAR_TYYP_ID").isEmpty();
 }
 
+void TfmArtikkel::EditVarValue()
+{
+    db::DataSet &values = *ArtVarValuesGrid->DataSet();
+    if (!values.Active() || values.IsEmpty()) return;
+    const int kind = cardText(values, "ART_VAR_TYPE").toInt();
+    if (kind == 3) {
+        lookup(values, QStringLiteral("ART_VAR_VAR_ID"));
+    } else if (kind == 4) {
+        // A long text is written in its own editor, captioned with the type.
+        db::Field *text = cardData().ArticleProps->ArtVarValueField(4, false);
+        if (text) TdlgDbMemoEdit::Execute(false, cardText(values, "ART_VAR_TYYP_NIMI"), text, this);
+    }
+}
+
 bool TfmArtikkel::EditVatRateRow(bool insert)
 {
     db::DataSet &rates = *KMMaaradGrid->DataSet();
@@ -388,12 +535,17 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
         startCode = cardText(rates, "KM_KOOD");
         country = cardText(rates, "RIIGI_KOOD");
     }
-    if (!dmOtsija) return false;
     auto *query = dynamic_cast<db::Query *>(&rates);
     db::Transaction *transaction = query ? query->transaction() : nullptr;
-    QString code;
-    const QString id = dmOtsija->FindKMMaar(startCode, transaction, true, &code);
+    // A row's own country keeps the choice to that country's rates.
+    finders::TChooserCall call;
+    call.text = startCode;
+    call.transaction = transaction;
+    call.byCode = true;
+    call.contextKey = country;
+    const QString id = finders::RunChooser(12, call).trimmed();
     if (id.isEmpty()) return false;
+    QString code = call.name.trimmed();
     QString name, chosenCountry;
     {
         db::Transaction &t = transaction ? *transaction : registers::MainDataModule().trBaasAndmed;
@@ -413,6 +565,7 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     if (code == startCode) return false;
     if (insert) {
         bool found = false;
+        rates.FetchAll();
         for (int r = 0; r < rates.RecordCount(); ++r) {
             rates.setRecNo(r);
             if (cardText(rates, "RIIGI_KOOD") != chosenCountry) continue;
@@ -468,21 +621,49 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     return true;
 }
 
+bool TfmArtikkel::LeaveRecord()
+{
+    db::DataSet &articles = *MainDataSource;
+    const bool wasNew = m_newRecord;
+    const bool editing = anyEditing();
+    // Yes saves and No drops the change; a new article dropped has nowhere
+    // to move from.
+    const int answer = AskSaveChanges();
+    if (answer == ui::mrCancel || (answer == ui::mrNo && wasNew && editing)) return false;
+    if (auto *query = dynamic_cast<db::Query *>(&articles);
+        query && query->transaction() && query->transaction()->Active())
+        query->transaction()->CommitRetaining();
+    // Kept open, the save has told the entry modules already.
+    if (answer == ui::mrYes && !wasNew && CloseOnSave)
+        warehouse::AnnounceArticleChanged(cardText(articles, "ART_ID"));
+    return true;
+}
+
+void TfmArtikkel::MoveRecord(TMove move)
+{
+    if (!LeaveRecord()) return;
+    db::DataSet &articles = *MainDataSource;
+    switch (move) {
+    case TMove::First:
+        articles.First();
+        break;
+    case TMove::Prior:
+        articles.Prior();
+        break;
+    case TMove::Next:
+        articles.Next();
+        break;
+    case TMove::Last:
+        articles.Last();
+        break;
+    }
+}
+
 void TfmArtikkel::btUusKoopiaClick()
 {
     db::DataSet &articles = *MainDataSource;
     if (articles.State() == db::DataSetState::Insert) return;
-    if (articles.Editing()) {
-        const int answer = AskSaveChanges();
-        if (answer == ui::mrCancel) return;
-        if (answer == ui::mrYes)
-            SaveData();
-        else
-            CancelData();
-    }
-    if (auto *query = dynamic_cast<db::Query *>(&articles);
-        query && query->transaction() && query->transaction()->Active())
-        query->transaction()->CommitRetaining();
+    if (!LeaveRecord()) return;
     QList<QPair<QString, QVariant>> remembered;
     for (int i = 0; i < articles.FieldCount(); ++i) {
         const db::Field *f = articles.Fields(i);
@@ -510,13 +691,22 @@ void TfmArtikkel::bOpenArtWShopDocClick()
     if (fileType == 0) {
         const QFileInfo info(path);
         db::Field *content = docs.FindField(QStringLiteral("FILE_BIN"));
-        if (content && !content->IsNull() && !info.exists()) {
+        const db::Field *stamp = docs.FindField(QStringLiteral("FILE_TIMESTAMP"));
+        const QDateTime stored = stamp && !stamp->IsNull() ? stamp->Value().toDateTime() : QDateTime();
+        // The stored content is the document: a missing file, or one of
+        // another time than the stored one, is written out first.
+        const bool stale = !info.exists() || (stored.isValid() && info.lastModified() != stored);
+        if (content && !content->IsNull() && stale) {
             const QString saveTo
                 = ui::GetSaveFileName(QString(), info.absolutePath(), QString(), QString(), info.fileName());
             if (saveTo.isEmpty()) return;
+            TMyHourGlass wait;
             QFile out(saveTo);
             if (!out.open(QIODevice::WriteOnly) || out.write(content->AsBytes()) < 0)
                 throw EAppError(_(QStringLiteral("Faili ei saa kirjutada: ")) + saveTo);
+            // Written through first: the time is the file's last change.
+            out.flush();
+            if (stored.isValid()) out.setFileTime(stored, QFileDevice::FileModificationTime);
             out.close();
             target = saveTo;
         }
@@ -531,4 +721,370 @@ void TfmArtikkel::bOpenArtWShopDocClick()
     if (!ui::openExternal(target))
         ui::ShowMessage(
             _(QStringLiteral("Viga: ei saa dokumenti '")) + target + _(QStringLiteral("' avada !")));
+}
+
+const QList<QPair<int, QString>> &TfmArtikkel::KmsEriValues()
+{
+    static const QList<QPair<int, QString>> values = {
+        { 0, QStringLiteral("ei ole") },
+        { 1, QStringLiteral("Uus transpordivahend") },
+        { 2, QStringLiteral("Erikorra alusel kasutatud kaup") },
+        { 3, QStringLiteral("Täpsusta! Erikorra järgi maksustatav kaup") },
+        { 31, QStringLiteral("Erikord: kinnisasi") },
+        { 32, QStringLiteral("Erikord: investeeringukuld") },
+        { 33, QStringLiteral("Erikord: metallijäätmed") },
+        { 34, QStringLiteral("Erikord: väärismetall") },
+        { 36, QStringLiteral("Erikord: metalltooted") },
+    };
+    return values;
+}
+
+namespace
+{
+
+// A key edit with its chooser and the read-only name beside it.
+struct TLookupRow {
+    const char *caption, *keyField, *nameField;
+};
+
+} // namespace
+
+QWidget *TfmArtikkel::buildDetailsTab()
+{
+    auto *page = new QWidget(PageControl1);
+    page->setObjectName(QStringLiteral("tsLisaandmed"));
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    const auto bind = [this](TDBEdit *control, const char *field) {
+        control->setObjectName(QStringLiteral("ed") + QLatin1String(field));
+        control->setDataSource(MainDataSource);
+        control->setDataField(QLatin1String(field));
+        return control;
+    };
+    const auto keyRow = [&, page](QFormLayout *into, const TLookupRow &row) {
+        auto *key = new TDBEditBtn(page);
+        bind(key, row.keyField);
+        const QString field = QLatin1String(row.keyField);
+        key->OnBtnClick = [this, field](QObject *) { guardedRun([&] { lookup(*MainDataSource, field); }); };
+        auto *line = new QHBoxLayout;
+        line->addWidget(key, 1);
+        if (row.nameField) {
+            auto *name = bind(new TDBEdit(page), row.nameField);
+            name->setReadOnly(true);
+            name->setFocusPolicy(Qt::NoFocus);
+            line->addWidget(name, 2);
+        }
+        into->addRow(_(QString::fromUtf8(row.caption)), line);
+        return key;
+    };
+    const auto plain = [&, page](QFormLayout *into, const char *caption, const char *field) {
+        auto *e = bind(new TDBEdit(page), field);
+        into->addRow(_(QString::fromUtf8(caption)), e);
+        return e;
+    };
+    const auto radio
+        = [&, page](QFormLayout *into, const char *caption, const QStringList &items, const char *field) {
+              QStringList translated;
+              for (const QString &item : items)
+                  translated << _(item);
+              auto *group = new TDBRadioGroup(_(QString::fromUtf8(caption)), translated, {}, page);
+              group->setObjectName(QStringLiteral("rg") + QLatin1String(field));
+              group->setDataSource(MainDataSource, QLatin1String(field));
+              into->addRow(group);
+              return group;
+          };
+    const auto check = [&, page](QFormLayout *into, const char *caption, const char *field) {
+        auto *box = new TDBCheckBox(_(QString::fromUtf8(caption)), page);
+        box->setObjectName(QStringLiteral("cb") + QLatin1String(field));
+        box->setDataSource(MainDataSource, QLatin1String(field));
+        into->addRow(box);
+        return box;
+    };
+
+    keyRow(left, { "KN kood (CN8):", "CN8", "CN8_NIMI" });
+    keyRow(left, { "KN ühik:", "KN_YHIK_KOOD", nullptr });
+    plain(left, "KN ühikute kogus:", "KN_YHIK_KOEF");
+    plain(left, "Netokaal (kg):", "YHIKU_NETOKAAL");
+    plain(left, "Brutokaal (kg):", "YHIKU_BRUTOKAAL");
+    keyRow(left, { "Vaikimisi päritoluriik:", "RIIGI_KOOD_P", nullptr });
+    plain(left, "Säilivus pv:", "ART_SAILIVUSAEG");
+    dbedMIN_KOGUS = new TDBEditBtn(page);
+    bind(dbedMIN_KOGUS, "MIN_KOGUS");
+    dbedMIN_KOGUS->setReadOnly(true);
+    dbedMIN_KOGUS->setToolTip(_(QStringLiteral("Täidetakse artikkel-ladu koguste tabeli kaudu. Vastava vormi "
+                                               "avamiseks klõpsa nupule.")));
+    dbedMIN_KOGUS->OnBtnClick = [this](QObject *) { guardedRun([this] { dbedMIN_KOGUSBtnClick(); }); };
+    left->addRow(_(QStringLiteral("Min.laojääk:")), dbedMIN_KOGUS);
+    keyRow(left, { "Agent:", "AGENT_ID", "AGENT_NIMI" });
+    dbcbART_KMS_ERI = new QComboBox(page);
+    dbcbART_KMS_ERI->setObjectName(QStringLiteral("dbcbART_KMS_ERI"));
+    for (const auto &[value, caption] : KmsEriValues())
+        dbcbART_KMS_ERI->addItem(_(caption), value);
+    connect(dbcbART_KMS_ERI, &QComboBox::activated, this, [this](int index) {
+        guardedRun([&] {
+            db::Field *f = MainDataSource->FindField(QStringLiteral("ART_KMS_ERI"));
+            if (!f || index < 0) return;
+            const int value = dbcbART_KMS_ERI->itemData(index).toInt();
+            if (!f->IsNull() && f->AsInteger() == value) return;
+            if (!MainDataSource->Editing()) MainDataSource->Edit();
+            f->setAsInteger(value);
+        });
+    });
+    left->addRow(_(QStringLiteral("KMS mõistes erijuhtum:")), dbcbART_KMS_ERI);
+
+    keyRow(right, { "Artikliklass:", "ART_KONT_KLASS_ID", nullptr });
+    radio(right, "Arvestusmeetod", { QStringLiteral("Läbi lao"), QStringLiteral("Otse kuluks") },
+        "ARVESTUS_MEETOD");
+    radio(right, "Lisakulu artikkel",
+        { QStringLiteral("Ei ole"), QStringLiteral("Lisandub soetusele"),
+            QStringLiteral("Ei lisandu soetusele") },
+        "LISAKULU_OPT");
+    keyRow(right, { "Lisakulu konto:", "LISAKULU_KONTO", nullptr });
+    radio(right, "Kulu pool", { QStringLiteral("D"), QStringLiteral("K") }, "LISAKULU_POOL");
+    check(right, "Kasutame partiiarvestust", "PARTII_KOHUSTUSLIK");
+    check(right, "Vali müügil partii alati käsitsi", "VALI_ALATI_PARTII");
+    check(right, "Trüki kirjeldus dokumentidel", "TRYKI_KIRJELDUS");
+    check(right, "Mahub pakiautomaati", "MAHUB_PAKIAUTOMAATI");
+    check(right, "Vajab eritransporti", "VAJAB_ERITRANSPORTI");
+    return page;
+}
+
+QWidget *TfmArtikkel::buildClassifiersTab()
+{
+    auto *page = new QWidget(PageControl1);
+    page->setObjectName(QStringLiteral("tsLisaklassifikaatorid"));
+    auto *layout = new QFormLayout(page);
+    const TLookupRow rows[] = {
+        { "Lisagrupp 2:", "ART_G_ID_2", "ART_G_NIMI_2" },
+        { "Lisagrupp 3:", "ART_G_ID_3", "ART_G_NIMI_3" },
+        { "Tegevusala:", "TEGEVUSALA_KOOD", "TEGEVUSALA_NIMI" },
+        { "EMTAK:", "EMTAK_KOOD", "EMTAK_NIMI" },
+        { "Projekt:", "PROJEKT_ID", "PROJEKT_NIMI" },
+        { "Leping:", "LEPING_ID", "LEPING_NIMI" },
+        { "Objekt:", "OBJKL_KOOD", "OBJKL_NIMI" },
+    };
+    for (const TLookupRow &row : rows) {
+        auto *key = new TDBEditBtn(page);
+        key->setObjectName(QStringLiteral("ed") + QLatin1String(row.keyField));
+        key->setDataSource(MainDataSource);
+        key->setDataField(QLatin1String(row.keyField));
+        const QString field = QLatin1String(row.keyField);
+        key->OnBtnClick = [this, field](QObject *) { guardedRun([&] { lookup(*MainDataSource, field); }); };
+        auto *name = new TDBEdit(page);
+        name->setObjectName(QStringLiteral("ed") + QLatin1String(row.nameField));
+        name->setDataSource(MainDataSource);
+        name->setDataField(QLatin1String(row.nameField));
+        name->setReadOnly(true);
+        name->setFocusPolicy(Qt::NoFocus);
+        auto *line = new QHBoxLayout;
+        line->addWidget(key, 1);
+        line->addWidget(name, 2);
+        layout->addRow(_(QString::fromUtf8(row.caption)), line);
+    }
+    // Names in the other languages.
+    for (const auto &[caption, nameField, unitField] : { std::tuple { "Teises keeles", "NIMI_2", "YHIK_2" },
+             std::tuple { "Kolmandas keeles", "NIMI_3", "YHIK_3" } }) {
+        auto *nameEdit = new TDBEdit(page);
+        nameEdit->setObjectName(QStringLiteral("ed") + QLatin1String(nameField));
+        nameEdit->setDataSource(MainDataSource);
+        nameEdit->setDataField(QLatin1String(nameField));
+        auto *unitEdit = new TDBEdit(page);
+        unitEdit->setObjectName(QStringLiteral("ed") + QLatin1String(unitField));
+        unitEdit->setDataSource(MainDataSource);
+        unitEdit->setDataField(QLatin1String(unitField));
+        auto *line = new QHBoxLayout;
+        line->addWidget(nameEdit, 3);
+        line->addWidget(unitEdit, 1);
+        QString label = _(QString::fromUtf8(caption));
+        const QString third = registers::MainDataModule().ThirdLanguageName.trimmed();
+        if (QLatin1String(nameField) == QLatin1String("NIMI_3") && !third.isEmpty())
+            label += QStringLiteral(": ") + third;
+        layout->addRow(label, line);
+    }
+    return page;
+}
+
+void TfmArtikkel::syncKmsEri()
+{
+    if (!dbcbART_KMS_ERI) return;
+    const db::Field *f = MainDataSource->FindField(QStringLiteral("ART_KMS_ERI"));
+    const int value = f && !f->IsNull() ? f->AsInteger() : 0;
+    const int index = dbcbART_KMS_ERI->findData(value);
+    dbcbART_KMS_ERI->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+bool TfmArtikkel::OnDuplicateCode(
+    db::DataSet &articles, const QString &code, bool isError, const QString &barcode)
+{
+    const bool byBarcode = !barcode.isEmpty();
+    QString message = byBarcode
+        ? _(QStringLiteral("Artikkel joonkoodiga '")) + barcode
+            + _(QStringLiteral("' on juba olemas (artiklikood '")) + code + QStringLiteral("')!")
+        : _(QStringLiteral("Artikkel koodiga '")) + code + _(QStringLiteral("' on juba olemas!"));
+    const ui::DialogKind kind = isError ? ui::mtError : ui::mtWarning;
+    const QString title = isError ? _(QStringLiteral("Viga")) : _(QStringLiteral("Hoiatus"));
+    if (!m_list) {
+        ui::messageBox(kind, title, message, ui::mbOK);
+        return !isError;
+    }
+    message += _(QStringLiteral("\r\n\n\rTühistame muudatused ja avame olemasoleva artikli?"));
+    const int answer = ui::messageBox(kind, title, message, ui::mbYesNoCancel);
+    if (answer == ui::mrCancel) return false;
+    if (answer == ui::mrNo) {
+        if (isError) throw db::Abort();
+        return true;
+    }
+    {
+        TMyHourGlass wait;
+        for (db::DataSet *set : DataSources())
+            if (set && set != &articles && set->Active() && set->Editing()) set->Cancel();
+        if (articles.Editing()) articles.Cancel();
+        m_newRecord = false;
+        if (m_list->OwnsTransaction())
+            if (db::Transaction *t = m_list->GetTransaction(); t && t->Active()) t->RollbackRetaining();
+        m_list->ClearSearch();
+        if (byBarcode)
+            m_list->edJoonKood->setText(barcode);
+        else
+            m_list->edKood->setText(code);
+        m_list->RunQuery(true);
+        TdmLaduMainData &dm = cardData();
+        for (db::Query *detail : { &dm.ArticleGroups->quArtMyygiPakend, &dm.ArticleVat->quArtKMMaarad }) {
+            if (!detail->Active()) continue;
+            detail->Close();
+            detail->Open();
+        }
+    }
+    throw db::Abort();
+}
+
+void TfmArtikkel::AddWarehousePlace(int warehouseId, const QString &warehouseName)
+{
+    db::DataSet &places = *ArtLaoKohadGrid->DataSet();
+    if (!places.Active()) places.Open();
+    places.FetchAll();
+    const db::Field &warehouseField = *places.FieldByName(QStringLiteral("OMA_LADU_ID"));
+    const db::Field &mainField = *places.FieldByName(QStringLiteral("POHIKOHT"));
+    bool hasMain = false;
+    for (int row = 0; row < places.RecordCount() && !hasMain; ++row)
+        hasMain = places.valueAt(row, warehouseField.Index()).toInt() == warehouseId
+            && places.valueAt(row, mainField.Index()).toInt() == 1;
+    places.Append();
+    places.FieldByName(QStringLiteral("OMA_LADU_ID"))->setAsInteger(warehouseId);
+    places.FieldByName(QStringLiteral("OMA_LADU_NIMI"))->setAsString(warehouseName);
+    places.FieldByName(QStringLiteral("POHIKOHT"))->setAsInteger(hasMain ? 0 : 1);
+    ArtLaoKohadGrid->FocusField(QStringLiteral("LAOKOHT_KOOD"));
+}
+
+void TfmArtikkel::ArtLaoKohadInsert()
+{
+    if (!dmOtsijaLadu) return;
+    auto *query = dynamic_cast<db::Query *>(ArtLaoKohadGrid->DataSet());
+    QString name;
+    const QString id = dmOtsijaLadu->FindOmaLadu(QString(), query ? query->transaction() : nullptr, &name);
+    if (id.isEmpty()) return;
+    AddWarehousePlace(id.toInt(), name);
+}
+
+void TfmArtikkel::MMVabastInsert()
+{
+    db::DataSet &exemptions = *MMVabastGrid->DataSet();
+    if (!exemptions.Active()) exemptions.Open();
+    exemptions.Append();
+    try {
+        lookup(exemptions, QStringLiteral("MM_KOOD"));
+        if (exemptions.State() == db::DataSetState::Insert && !cardText(exemptions, "MM_KOOD").isEmpty())
+            exemptions.Post();
+    } catch (...) {
+        if (exemptions.State() == db::DataSetState::Insert) exemptions.Cancel();
+        throw;
+    }
+    if (exemptions.State() == db::DataSetState::Insert) exemptions.Cancel();
+}
+
+int TfmArtikkel::AddWebShopDocFiles(const QStringList &paths)
+{
+    db::DataSet &docs = *ArtWShopDocGrid->DataSet();
+    if (!docs.Active()) docs.Open();
+    int added = 0;
+    TMyHourGlass wait;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString name = info.fileName();
+        if (name.isEmpty()) continue;
+        docs.FetchAll();
+        const int column = docs.FieldByName(QStringLiteral("FILE_NAME"))->Index();
+        bool present = false;
+        for (int row = 0; row < docs.RecordCount() && !present; ++row)
+            present = docs.valueAt(row, column).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0;
+        if (present) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EAppError(_(QStringLiteral("Faili ei saa lugeda: ")) + path);
+        const QByteArray content = file.readAll();
+        docs.Append();
+        try {
+            docs.FieldByName(QStringLiteral("FILE_TYPE"))->setAsInteger(0);
+            docs.FieldByName(QStringLiteral("FILE_NAME"))->setAsString(name);
+            docs.FieldByName(QStringLiteral("FILE_TIMESTAMP"))->setValue(info.lastModified());
+            docs.FieldByName(QStringLiteral("FILE_BIN"))->setValue(content);
+            docs.Post();
+        } catch (...) {
+            if (docs.Editing()) docs.Cancel();
+            throw;
+        }
+        ++added;
+    }
+    return added;
+}
+
+void TfmArtikkel::btArtWShopDocLisaMituClick()
+{
+    ui::FileRequest request;
+    request.caption = _(QStringLiteral("Dokumendifaili(de) valik"));
+    request.multiSelect = true;
+    const ui::FileChoice choice = ui::chooseFile(request);
+    if (!choice.accepted) return;
+    AddWebShopDocFiles(choice.files);
+}
+
+void TfmArtikkel::dbedMIN_KOGUSBtnClick()
+{
+    if (m_stockWindowOpen) return;
+    db::DataSet &articles = *MainDataSource;
+    if (articles.Editing()) articles.Post();
+    auto *query = dynamic_cast<db::Query *>(&articles);
+    db::Transaction *transaction = query ? query->transaction() : nullptr;
+    const int readOnly = fmMainLadu && fmMainLadu->FReadOnly ? 1 : 0;
+    std::unique_ptr<TfmArtLaduKogused> window(
+        TfmListBaas::NewList<TfmArtLaduKogused>(this, transaction, false, readOnly));
+    window->SetArticle(cardText(articles, "ART_ID"), cardText(articles, "NIMI"), cardText(articles, "YHIK"));
+    m_stockWindowOpen = true;
+    const auto reset = rtl::onScopeExit([this] { m_stockWindowOpen = false; });
+    if (ui::execModal(window.get()) != ui::mrOk) return;
+    const db::Field *sum = articles.FindField(QStringLiteral("MIN_KOGUS_ALK"));
+    const double before = sum && !sum->IsNull() ? sum->AsFloat() : 0;
+    if (std::abs(before - window->MinQuantitySum) > 1e-9) cardData().Articles->RefreshArticleRow();
+}
+
+void TfmArtikkel::ShowStock()
+{
+    db::DataSet &articles = *MainDataSource;
+    const QString code = cardText(articles, "ART_ID");
+    if (code.isEmpty() || articles.State() == db::DataSetState::Insert) return;
+    if (cardText(articles, "LADUSTATUD").toInt() != 1) {
+        ui::ShowMessage(_(QStringLiteral("Artikkel '")) + code + _(QStringLiteral("' ei ole ladustatav")));
+        return;
+    }
+    if (!dmOtsijaLadu) return;
+    bool ok = false;
+    const int warehouse
+        = ProgramPreferences() ? ProgramPreferences()->DefaultWarehouse.trimmed().toInt(&ok) : 0;
+    auto *query = dynamic_cast<db::Query *>(&articles);
+    db::Transaction &transaction
+        = query && query->transaction() ? *query->transaction() : registers::MainDataModule().trBaasAndmed;
+    dmOtsijaLadu->ShowArtStock(code, transaction, ok ? warehouse : -1);
 }

@@ -14,6 +14,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -533,6 +535,7 @@ void TfmArtiklidList::BuildQuery(QStringList &sqlLines)
     }
     const QString properties = varFilterCondition();
     if (!properties.isEmpty()) add(properties);
+    AddConditions(s, add);
 
     auto &articles = articleData().Articles->quArtiklid;
     if (articles.Filtered() != cbAinultAktiivsed->isChecked())
@@ -543,6 +546,7 @@ void TfmArtiklidList::BuildQuery(QStringList &sqlLines)
 
 QString TfmArtiklidList::varFilterCondition()
 {
+    if (!AllowVarFilter()) return QString();
     if (!panArtVarFilter->isVisible() && !s_varPanelShown) return QString();
     if (!panArtVarFilter->isVisibleTo(this) && !s_varPanelShown) return QString();
     const QString s = m_source == QLatin1String("ARTIKKEL") ? QStringLiteral("A") : m_source;
@@ -674,6 +678,7 @@ void TfmArtiklidList::AfterRunQuery()
             const QString currency = registers::MainDataModule().GetBaseCurrency(QDate::currentDate());
             f->DisplayLabel = QString::fromLatin1(name[0] == 'V' ? "ViimaneOstuHind" : "BaasHind") + currency;
         }
+    ArrangeGridColumns();
     if (ds->RecordCount() > 1 && !m_codeSearch.isEmpty()) {
         ds->FetchAll();
         const int column = ds->FieldByName(QStringLiteral("ART_ID"))->Index();
@@ -683,6 +688,48 @@ void TfmArtiklidList::AfterRunQuery()
                 break;
             }
     }
+}
+
+QStringList TfmArtiklidList::GridColumns() const
+{
+    return { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"),
+        QStringLiteral("BAASHIND"), QStringLiteral("VAL_KOOD"), QStringLiteral("BAASHIND_KM"),
+        QStringLiteral("ON_AKTIIVNE"), QStringLiteral("ART_G_NIMI"), QStringLiteral("ART_SUB_NIMI"),
+        QStringLiteral("PART_NIMI"), QStringLiteral("JOON_KOOD"), QStringLiteral("LADUSTATUD"),
+        QStringLiteral("PARTII_KOHUSTUSLIK"), QStringLiteral("ART_KASUTUS"), QStringLiteral("ART_AVALIK"),
+        QStringLiteral("ART_TOOTJA_BRAND"), QStringLiteral("ART_G_ID_2"), QStringLiteral("ART_G_NIMI_2"),
+        QStringLiteral("ART_G_ID_3"), QStringLiteral("ART_G_NIMI_3"), QStringLiteral("BAASARTIKKEL"),
+        QStringLiteral("BAAS_ART_ID"), QStringLiteral("VIIMANE_OSTU_SOETUS"),
+        QStringLiteral("BAASHIND_PVAL") };
+}
+
+void TfmArtiklidList::ArrangeGridColumns()
+{
+    db::DataSet *ds = GetDataSet();
+    if (!ds || !ds->Active() || !DBGrid1Model) return;
+    for (const auto &[name, label] :
+        { std::pair { "BAASHIND", "BaasHind" }, std::pair { "BAASHIND_KM", "BaasHind_KM-ga" },
+            std::pair { "ON_AKTIIVNE", "Aktiivne" }, std::pair { "JOON_KOOD", "Joonkood" },
+            std::pair { "LADUSTATUD", "Ladustatud" }, std::pair { "PARTII_KOHUSTUSLIK", "Partiiarvestus" } })
+        if (db::Field *f = ds->FindField(QLatin1String(name))) f->DisplayLabel = _(QString::fromUtf8(label));
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const QStringList designed = GridColumns();
+    int place = 0;
+    for (const QString &name : designed) {
+        for (int column = 0; column < DBGrid1Model->columnCount(); ++column) {
+            db::Field *f = DBGrid1Model->fieldOfColumn(column);
+            if (!f || f->FieldName() != name) continue;
+            header->moveSection(header->visualIndex(column), place++);
+            break;
+        }
+    }
+    // Everything else the query brings stays out of sight.
+    for (int column = 0; column < DBGrid1Model->columnCount(); ++column) {
+        db::Field *f = DBGrid1Model->fieldOfColumn(column);
+        DBGrid1->setColumnHidden(column, !f || !designed.contains(f->FieldName()));
+    }
+    // Arranging is no move of the user's: the next title click sorts.
+    ColumnMoved = false;
 }
 
 void TfmArtiklidList::StoreSelection()
@@ -729,7 +776,9 @@ void TfmArtiklidList::AddRecord()
 
 int TfmArtiklidList::EditRecord()
 {
+    const QString code = CurrentArtId();
     const int result = TfmLaduListBaas::EditRecord();
+    if (result == ui::mrOk) warehouse::AnnounceArticleChanged(code);
     articleData().Articles->KeepVisibleArtId.clear();
     return result;
 }

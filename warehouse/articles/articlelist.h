@@ -54,6 +54,9 @@ public:
     QString BuildBaseSelect(QStringList &sqlLines);
     void AppendOrderBy(QStringList &sqlLines);
     void UpdateMultiSelect();
+    // The fields the grid shows, in their order; the others are hidden.
+    virtual QStringList GridColumns() const;
+    void ArrangeGridColumns();
     virtual bool AllowVarFilter() const { return true; }
 
     // Search controls.
@@ -94,6 +97,15 @@ public:
 
 protected:
     void SetQueryParams(db::Query &query) override;
+    // A derived list's own conditions, after the list's: source is the
+    // select's name of the article source; add joins each with its connector.
+    virtual void AddConditions(const QString &source, const std::function<void(const QString &)> &add)
+    {
+        (void)source;
+        (void)add;
+    }
+    // value as the statement's parameter :name; the parameter's text.
+    QString bind(const QString &name, const QVariant &value);
 
 private:
     void build();
@@ -101,8 +113,6 @@ private:
     QString numberOrName(
         const QString &text, const QString &keyColumn, const QString &nameColumn, const QString &prefix);
     QString varFilterCondition();
-    QString bind(const QString &name, const QVariant &value);
-    void announceChange(const QString &code);
 
     QString m_source;
     QList<TFilterParam> m_params;

@@ -455,7 +455,7 @@ bool TfmArtLaduKogused::chooseArticles(int warehouse, QList<TChosenArticle> &cho
         return !chooser->ResultCode.isEmpty();
     }
     if (result != TfmArtiklidLisaLaduKog::ResultAll) return false;
-    db::DataSet &ds = chooser->quArtiklid;
+    db::DataSet &ds = *chooser->GetDataSet();
     if (!ds.Active()) return false;
     ds.FetchAll();
     const int code = ds.FieldByName(QStringLiteral("ART_ID"))->Index();
@@ -588,21 +588,13 @@ void TfmArtLaduKysiKogused::btOkClick()
 // --- TfmArtiklidLisaLaduKog ----------------------------------------------------------------
 
 TfmArtiklidLisaLaduKog::TfmArtiklidLisaLaduKog(QWidget *owner)
-    : TfmLaduListBaas(owner)
+    : TfmArtiklidList(owner)
 {
     setObjectName(QStringLiteral("fmArtiklidLisaLaduKog"));
     setWindowTitle(_(QStringLiteral("Artikli(te) valik")));
-    TdmLaduMainData &md = ArticleMasterData();
-    quArtiklid.Name = QStringLiteral("quArtiklidLisaLaduKog");
-    quArtiklid.setDatabase(&md.Main->dbFirma);
-    quArtiklid.setTransaction(&md.Main->trBaasAndmed);
-    quArtiklid.ReadOnly = true;
-    edKood = registers::AddSearchEdit(
-        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
-    edNimi = registers::AddSearchEdit(
-        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
-    edGrupp = registers::AddSearchEdit(
-        *this, SearchArea(), Label3, _(QStringLiteral("Grupp:")), "Label3", "edGrupp");
+    // The shared panel flag stays the register's.
+    panArtVarFilter->hide();
+    btVeel->hide();
     edOmaLadu = searchButtonEdit(*this, SearchArea(), Label4,
         _(QStringLiteral("Artikkel selle lao koguste tabelis:")), "Label4", "edOmaLadu");
     edOmaLadu->setMaximumWidth(70);
@@ -612,74 +604,84 @@ TfmArtiklidLisaLaduKog::TfmArtiklidLisaLaduKog(QWidget *owner)
     cbOmaLaduNot->setObjectName(QStringLiteral("cbOmaLaduNot"));
     SearchArea()->layout()->addWidget(cbOmaLaduNot);
     connect(cbOmaLaduNot, &QCheckBox::toggled, this, [this] { SearchChanged(cbOmaLaduNot); });
+    edBaasHind = registers::AddSearchEdit(
+        *this, SearchArea(), Label5, _(QStringLiteral("Baashind:")), "Label5", "edBaasHind");
+    edYhik = registers::AddSearchEdit(*this, SearchArea(), Label6, _(qtyUtf8("Ühik:")), "Label6", "edYhik");
+    edCN8Kood
+        = searchButtonEdit(*this, SearchArea(), Label7, _(QStringLiteral("KN:")), "Label7", "edCN8Kood");
+    edCN8Kood->setToolTip(_(QStringLiteral("Artikli KN-kood")));
+    edCN8Kood->OnBtnClick
+        = [this](QObject *) { Guarded([this] { chooseInto(edCN8Kood, 19, GetTransaction()); }); };
     btLisaKoik = new QPushButton(_(qtyUtf8("Lisa kõik")), Panel2);
     btLisaKoik->setObjectName(QStringLiteral("btLisaKoik"));
     btLisaKoik->setAutoDefault(false);
     static_cast<QHBoxLayout *>(Panel2->layout())->insertWidget(0, btLisaKoik);
     connect(btLisaKoik, &QPushButton::clicked, this, [this] { SetModalResult(ResultAll); });
-    SetDataSet(&quArtiklid);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+QStringList TfmArtiklidLisaLaduKog::GridColumns() const
+{
+    return { QStringLiteral("ART_ID"), QStringLiteral("NIMI"), QStringLiteral("YHIK"),
+        QStringLiteral("BAASHIND"), QStringLiteral("BAASHIND_KM"), QStringLiteral("ON_AKTIIVNE"),
+        QStringLiteral("ART_G_NIMI"), QStringLiteral("PART_NIMI"), QStringLiteral("JOON_KOOD"),
+        QStringLiteral("VIIMANE_OSTU_SOETUS") };
 }
 
 void TfmArtiklidLisaLaduKog::UpdateButtons()
 {
+    TfmArtiklidList::UpdateButtons();
     // A chooser: nothing is added, changed or deleted here.
     for (QPushButton *b : { btLias, btKustuta, btMuuda })
         if (b) b->hide();
 }
 
-void TfmArtiklidLisaLaduKog::BuildQuery(QStringList &sqlLines)
+void TfmArtiklidLisaLaduKog::RegisterSortSettings()
 {
-    m_params.clear();
-    sqlLines << QStringLiteral("select ARTIKKEL.ART_ID, ARTIKKEL.NIMI, ARTIKKEL.YHIK, ARTIKKEL.BAASHIND, "
-                               "ARTIKKEL.ART_G_ID, ART_GRUPP.NIMI as ART_G_NIMI, ARTIKKEL.JOON_KOOD")
-             << QStringLiteral("from ARTIKKEL")
-             << QStringLiteral("left join ART_GRUPP on ART_GRUPP.ART_G_ID = ARTIKKEL.ART_G_ID")
-             << QStringLiteral("where ARTIKKEL.ON_AKTIIVNE=1 and ARTIKKEL.LADUSTATUD=1");
-    const auto add = [&sqlLines](const QString &condition) {
-        if (!condition.isEmpty()) sqlLines << QStringLiteral("AND ") + condition;
-    };
-    const QString name = edNimi->text().trimmed();
-    if (!name.isEmpty()) add(articleNameCondition(name, m_params));
-    const QString code = edKood->text();
-    if (IsFilterExpression(code))
-        add(bracketed(FilterTextToParamSQL(
-            code, QStringLiteral("ARTIKKEL.ART_ID"), true, fvkText, true, QStringLiteral("KOOD"), m_params)));
-    else if (!code.trimmed().isEmpty())
-        add(codeStartCondition(
-            QStringLiteral("ARTIKKEL.ART_ID"), code.trimmed(), QStringLiteral("KOOD"), m_params));
-    const QString group = edGrupp->text().trimmed();
-    if (!group.isEmpty()) {
-        if (IsNumericFilterText(group)) {
-            add(bracketed(FilterTextToParamSQL(group, QStringLiteral("ARTIKKEL.ART_G_ID"), false, fvkInteger,
-                false, QStringLiteral("GRUPP"), m_params)));
-        } else {
-            m_params << TFilterParam { QStringLiteral("GRUPP_NIMI"), group };
-            add(registers::ContainingCondition(QStringLiteral("ART_GRUPP.NIMI"), &quArtiklid,
-                SqlTextParam(QStringLiteral("GRUPP_NIMI"), group)));
-        }
-    }
-    const QString warehouse = edOmaLadu->text().trimmed();
-    if (!warehouse.isEmpty()) {
-        m_params << TFilterParam { QStringLiteral("OMA_LADU"), warehouseId(warehouse) };
-        add(QStringLiteral(
-            "ARTIKKEL.ART_ID %1 (select ART_ID from ART_LADU_KOGUS where OMA_LADU_ID = :OMA_LADU)")
-                .arg(cbOmaLaduNot->isChecked() ? QStringLiteral("NOT IN") : QStringLiteral("IN")));
-    }
-    sqlLines << QStringLiteral("order by ARTIKKEL.ART_ID");
+    TfmArtiklidList::RegisterSortSettings();
+    AddSaveControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());
+    AddSaveControl(edBaasHind, QStringLiteral("BAASHIND"), QString());
+    AddSaveControl(edYhik, QStringLiteral("YHIK"), QString());
+    AddSaveControl(edCN8Kood, QStringLiteral("CN8KOOD"), QString());
 }
 
-void TfmArtiklidLisaLaduKog::SetQueryParams(db::Query &query)
+void TfmArtiklidLisaLaduKog::AddConditions(
+    const QString &source, const std::function<void(const QString &)> &add)
 {
-    bindAll(query, m_params);
+    const QString s = source + QLatin1Char('.');
+    add(s + QStringLiteral("ON_AKTIIVNE=1 and ") + s + QStringLiteral("LADUSTATUD=1"));
+    const QString price = edBaasHind->text().trimmed();
+    if (!price.isEmpty()) {
+        QList<TFilterParam> params;
+        add(bracketed(FilterTextToParamSQL(
+            price, s + QStringLiteral("BAASHIND"), false, fvkReal, false, QStringLiteral("HIND"), params)));
+        for (const TFilterParam &p : params)
+            bind(p.name, p.value);
+    }
+    const QString unit = edYhik->text().trimmed();
+    if (!unit.isEmpty()) {
+        const QString collate = GetCollateClause(GetDataSet());
+        add(QStringLiteral("UPPER(%1YHIK%2) = UPPER(%3)")
+                .arg(s, collate.isEmpty() ? QString() : QLatin1Char(' ') + collate,
+                    SqlTextParam(QStringLiteral("P_YHIK"), unit)));
+        bind(QStringLiteral("P_YHIK"), unit);
+    }
+    const QString cn8 = edCN8Kood->text().trimmed();
+    if (!cn8.isEmpty()) add(s + QStringLiteral("CN8 = ") + bind(QStringLiteral("P_CN8"), cn8));
+    const QString warehouse = edOmaLadu->text().trimmed();
+    if (!warehouse.isEmpty())
+        add(QStringLiteral("%1ART_ID %2 (select LK.ART_ID from ART_LADU_KOGUS LK where LK.OMA_LADU_ID = %3)")
+                .arg(s, cbOmaLaduNot->isChecked() ? QStringLiteral("NOT IN") : QStringLiteral("IN"),
+                    bind(QStringLiteral("P_OMA_LADU"), warehouseId(warehouse))));
 }
 
 void TfmArtiklidLisaLaduKog::StoreSelection()
 {
-    TfmLaduListBaas::StoreSelection();
-    if (!quArtiklid.Active() || quArtiklid.IsEmpty()) return;
-    ResultCode = quArtiklid.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed();
-    ResultName = quArtiklid.FieldByName(QStringLiteral("NIMI"))->AsString();
+    TfmArtiklidList::StoreSelection();
+    db::DataSet *ds = GetDataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    ResultCode = ds->FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed();
+    ResultName = ds->FieldByName(QStringLiteral("NIMI"))->AsString();
 }
 
 void ShowArtLaduKogused(int readOnly)

@@ -7,6 +7,7 @@
 
 #include "common/finders/filtertext.h"
 #include "common/shell/editforms.h"
+#include "warehouse/articles/articlelist.h"
 #include "warehouse/mainwin/laduaknad.h"
 
 #include <QList>
@@ -136,35 +137,34 @@ private:
     TArtLaduQuantities m_quantities;
 };
 
-// "Artikli(te) valik": active stocked articles by code, name and group,
-// with or without ("pole") a row for the warehouse. OK chooses the current
-// article; "Lisa kõik" ends with ResultAll and every article listed.
-class TfmArtiklidLisaLaduKog : public TfmLaduListBaas
+// "Artikli(te) valik": the article list as the chooser of "Lisa mitu":
+// active stocked articles by the list's searches, base price, unit and
+// combined-nomenclature code, with or without ("pole") a row for the
+// warehouse. OK chooses the current article; "Lisa kõik" ends with
+// ResultAll and every article listed. No extra-property filter.
+class TfmArtiklidLisaLaduKog : public TfmArtiklidList
 {
     Q_OBJECT
 public:
     static constexpr int ResultAll = 8;
     explicit TfmArtiklidLisaLaduKog(QWidget *owner = nullptr);
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
-    QLineEdit *edKood = nullptr; // "Kood:"
-    QLineEdit *edNimi = nullptr; // "Nimi:"
-    QLineEdit *edGrupp = nullptr; // "Grupp:"
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
     TEditBtn *edOmaLadu = nullptr; // "Artikkel selle lao koguste tabelis:"
     QCheckBox *cbOmaLaduNot = nullptr; // "pole"
+    QLineEdit *edBaasHind = nullptr; // "Baashind:", a number filter
+    QLineEdit *edYhik = nullptr; // "Ühik:"
+    TEditBtn *edCN8Kood = nullptr; // "KN:"
     QPushButton *btLisaKoik = nullptr; // "Lisa kõik"
 
-    db::Query quArtiklid;
-
-    void BuildQuery(QStringList &sqlLines) override;
+    bool AllowVarFilter() const override { return false; }
+    QStringList GridColumns() const override;
     void StoreSelection() override;
     void UpdateButtons() override;
+    void RegisterSortSettings() override;
 
 protected:
-    void SetQueryParams(db::Query &query) override;
-
-private:
-    QList<TFilterParam> m_params;
+    void AddConditions(const QString &source, const std::function<void(const QString &)> &add) override;
 };
 
 // The list from the main menu: a register on the base-data transaction.

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -30,6 +31,29 @@ void guardedRun(const std::function<void()> &work)
         ui::showCurrentException();
     }
 }
+
+// Lets the owner of the grid style whole rows.
+class TRowStyler : public QStyledItemDelegate
+{
+public:
+    TRowStyler(TDetailGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        db::DataSet *ds = m_grid->DataSet();
+        if (m_grid->OnStyleRow && ds->Active() && index.row() < ds->RecordCount())
+            m_grid->OnStyleRow(*option, index.row());
+    }
+
+private:
+    TDetailGrid *m_grid;
+};
 
 } // namespace
 
@@ -59,6 +83,7 @@ TDetailGrid::TDetailGrid(QWidget *parent, db::DataSet *dataSet, const QString &n
     Grid->setObjectName(name);
     Model = new db::DataSetModel(dataSet, Grid);
     Grid->setModel(Model);
+    Grid->setItemDelegate(new TRowStyler(this));
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QStyleOptionViewItem;
 class QTableView;
 namespace db
 {
@@ -36,6 +37,8 @@ public:
     // The ellipsis of a cell (Ctrl+Enter or a double click): the column's
     // field name.
     std::function<void(const QString &field)> OnEditButton;
+    // How a row is drawn (its font, above all); the row is the dataset's.
+    std::function<void(QStyleOptionViewItem &option, int row)> OnStyleRow;
 
     db::DataSet *DataSet() const { return m_dataSet; }
     void Insert();
