@@ -31,8 +31,9 @@
    ART_MYYGI_HIND(article, partner, currency, date, quantity, three keys kept
    for other price rules, price list) -> HIND: the partner's special price in
    force on the date for the quantity, else the price of the price list (the
-   one given, else the partner's, else the default list in use on the date),
-   else the article's base price; no row when none of them is in the
+   one given, else the partner's, else the default list in use on the date;
+   of several, the one whose use began last, then the smallest HK_ID, as
+   the price-list calculation chooses), else the article's base price; no row when none of them is in the
    currency. */
 
 SET TERM ^ ;
@@ -241,7 +242,8 @@ BEGIN
      WHERE H.KASUTA_VAIKIMISI = 1
      ORDER BY CASE WHEN (H.HK_KASUTUSEL_ALATES IS NULL OR H.HK_KASUTUSEL_ALATES <= :KUUP)
                     AND (H.HK_KASUTUSEL_KUNI IS NULL OR H.HK_KASUTUSEL_KUNI >= :KUUP)
-                   THEN 0 ELSE 1 END
+                   THEN 0 ELSE 1 END,
+              H.HK_KASUTUSEL_ALATES DESC NULLS LAST, H.HK_ID
       INTO :LIST;
   HIND = NULL;
   SELECT R.HIND FROM HK_RIDA R JOIN HK_PAIS H ON H.HK_ID = R.HK_ID

@@ -107,4 +107,34 @@ TEST(NorvicRoad, APartnersSpecialPricesAreShownAddedAndPrinted)
     EXPECT_EQ(norvic.activeWindow(), summary);
 }
 
+// What a sale of the demo's articles costs: "Põhjala Ehitus"'s own price
+// from its quantity on, its discount on the base price, and the default
+// list's price for everyone else.
+TEST(NorvicRoad, ASpecialPriceOverridesThePriceList)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const auto price = [&](const char *article, const char *partner, int quantity) {
+        const QList<QVariantList> rows = norvic.companyRows(
+            QStringLiteral("SELECT CAST(M.HIND * 100 AS INTEGER) FROM ART_MYYGI_HIND('%1', "
+                           "(SELECT FIRST 1 PART_ID FROM PARTNER WHERE NIMI = '%2' ORDER BY PART_ID), 'EUR', "
+                           "CURRENT_DATE, %3, 0, 0, 0, NULL) M")
+                .arg(QLatin1String(article), QString::fromUtf8(partner))
+                .arg(quantity));
+        return rows.isEmpty() ? -1 : rows[0][0].toInt();
+    };
+    const auto listPrice = [&](const char *article) {
+        const QList<QVariantList> rows = norvic.companyRows(QStringLiteral(
+            "SELECT CAST(R.HIND * 100 AS INTEGER) FROM HK_RIDA R JOIN HK_PAIS P ON P.HK_ID = R.HK_ID "
+            "WHERE P.NIMI = 'Jaehinnad' AND R.ART_ID = '%1'")
+                                                                .arg(QLatin1String(article)));
+        return rows.isEmpty() ? -1 : rows[0][0].toInt();
+    };
+    ASSERT_GT(listPrice("PRUSS50"), 0);
+    EXPECT_EQ(price("PRUSS50", "Põhjala Ehitus", 100), 290);
+    EXPECT_EQ(price("PRUSS50", "Põhjala Ehitus", 10), listPrice("PRUSS50")); // below its quantity
+    EXPECT_EQ(price("KRUVI45", "Põhjala Ehitus", 1), 748); // 12 % off the base price 8.50
+    EXPECT_EQ(price("PRUSS50", "Vooremaa Mööbel", 100), listPrice("PRUSS50"));
+}
+
 } // namespace norvicroad
