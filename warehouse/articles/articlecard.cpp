@@ -723,22 +723,6 @@ void TfmArtikkel::bOpenArtWShopDocClick()
             _(QStringLiteral("Viga: ei saa dokumenti '")) + target + _(QStringLiteral("' avada !")));
 }
 
-const QList<QPair<int, QString>> &TfmArtikkel::KmsEriValues()
-{
-    static const QList<QPair<int, QString>> values = {
-        { 0, QStringLiteral("ei ole") },
-        { 1, QStringLiteral("Uus transpordivahend") },
-        { 2, QStringLiteral("Erikorra alusel kasutatud kaup") },
-        { 3, QStringLiteral("Täpsusta! Erikorra järgi maksustatav kaup") },
-        { 31, QStringLiteral("Erikord: kinnisasi") },
-        { 32, QStringLiteral("Erikord: investeeringukuld") },
-        { 33, QStringLiteral("Erikord: metallijäätmed") },
-        { 34, QStringLiteral("Erikord: väärismetall") },
-        { 36, QStringLiteral("Erikord: metalltooted") },
-    };
-    return values;
-}
-
 namespace
 {
 
@@ -821,8 +805,8 @@ QWidget *TfmArtikkel::buildDetailsTab()
     keyRow(left, { "Agent:", "AGENT_ID", "AGENT_NIMI" });
     dbcbART_KMS_ERI = new QComboBox(page);
     dbcbART_KMS_ERI->setObjectName(QStringLiteral("dbcbART_KMS_ERI"));
-    for (const auto &[value, caption] : KmsEriValues())
-        dbcbART_KMS_ERI->addItem(_(caption), value);
+    for (const TArticleVatModule::TVatKind &kind : TArticleVatModule::ArticleVatKinds())
+        dbcbART_KMS_ERI->addItem(_(kind.text), kind.value);
     connect(dbcbART_KMS_ERI, &QComboBox::activated, this, [this](int index) {
         guardedRun([&] {
             db::Field *f = MainDataSource->FindField(QStringLiteral("ART_KMS_ERI"));

@@ -117,8 +117,6 @@ public:
     void dbedMIN_KOGUSBtnClick();
     // Ctrl+J: the article's stock per own warehouse.
     void ShowStock();
-    // The values of ART_KMS_ERI in the order the drop-down offers them.
-    static const QList<QPair<int, QString>> &KmsEriValues();
 
 protected:
     void showEvent(QShowEvent *event) override;
