@@ -20,6 +20,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "common/shell/picklist.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -322,8 +323,11 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         [this] { guardedRun([this] { bOpenArtWShopDocClick(); }); });
     connect(btArtWShopDocLisaMitu, &QPushButton::clicked, this,
         [this] { guardedRun([this] { btArtWShopDocLisaMituClick(); }); });
-    if (registers::MainDataModule().WebShopEnabled || picture)
+    if (registers::MainDataModule().WebShopEnabled || picture) {
         PageControl1->addTab(tsWShopDoc, _(QStringLiteral("Veebipoe dokumendid")));
+        // The purposes a document may serve, as the company lists them.
+        SetFieldPickList(*ArtWShopDocGrid->Grid, QStringLiteral("FILE_PURPOSE"), dm.ReadListSetting());
+    }
 
     auto *description = new QWidget(PageControl1);
     auto *descLayout = new QVBoxLayout(description);

@@ -1,6 +1,7 @@
 #include "warehouse/articles/detailgrid.h"
 
 #include "common/shell/language.h"
+#include "common/shell/picklist.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -33,11 +33,11 @@ void guardedRun(const std::function<void()> &work)
 }
 
 // Lets the owner of the grid style whole rows.
-class TRowStyler : public QStyledItemDelegate
+class TRowStyler : public TPickListDelegate
 {
 public:
     TRowStyler(TDetailGrid *grid)
-        : QStyledItemDelegate(grid)
+        : TPickListDelegate(grid)
         , m_grid(grid)
     {
     }
@@ -45,7 +45,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        TPickListDelegate::initStyleOption(option, index);
         db::DataSet *ds = m_grid->DataSet();
         if (m_grid->OnStyleRow && ds->Active() && index.row() < ds->RecordCount())
             m_grid->OnStyleRow(*option, index.row());
