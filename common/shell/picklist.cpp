@@ -51,7 +51,8 @@ void TPickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     box->setCurrentText(index.data(Qt::EditRole).toString());
 }
 
-void TPickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void TPickListDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *box = qobject_cast<QComboBox *>(editor);
     if (!box || !itemsOf(index)) {

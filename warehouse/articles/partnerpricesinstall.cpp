@@ -1,7 +1,7 @@
 #include "warehouse/articles/partnerpricesinstall.h"
 
 #include "common/registers/registerlinks.h"
-#include "warehouse/articles/partnerspecialprices.h"
+#include "warehouse/articles/erihinnad.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 namespace warehouse

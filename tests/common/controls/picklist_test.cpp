@@ -40,7 +40,8 @@ struct PurposeGrid {
 TEST(PickList, TheFieldsCellsOfferTheListAndTakeAnyText)
 {
     PurposeGrid g;
-    SetFieldPickList(g.grid, QStringLiteral("file_purpose"), { QStringLiteral("Pilt"), QStringLiteral("Juhend") });
+    SetFieldPickList(
+        g.grid, QStringLiteral("file_purpose"), { QStringLiteral("Pilt"), QStringLiteral("Juhend") });
     QStyledItemDelegate *delegate = qobject_cast<QStyledItemDelegate *>(g.grid.itemDelegate());
     ASSERT_TRUE(delegate);
     const QModelIndex purpose = g.model->index(0, g.column("FILE_PURPOSE"));

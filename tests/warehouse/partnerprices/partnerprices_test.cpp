@@ -7,7 +7,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
-#include "warehouse/articles/partnerspecialprices.h"
+#include "warehouse/articles/erihinnad.h"
 #include "warehouse/articles/pricelistprint.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "warehouse/articles/partnerspecialprices.h"
+#include "warehouse/articles/erihinnad.h"
 
 #include "common/dbcore/country.h"
 #include "common/dbcore/datepickers.h"
