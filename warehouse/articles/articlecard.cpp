@@ -9,10 +9,12 @@
 #include "common/masterdata/articlevat.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
+#include "common/masterdata/vatrates.h"
 #include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/calendar.h"
+#include "common/shell/datasetfun.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/dbmemoedit.h"
 #include "common/shell/helperfun.h"
@@ -165,6 +167,28 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     edVAL_KOOD = button(edit(new TDBEditBtn(general), left, "Val:", "VAL_KOOD"), "VAL_KOOD");
     edVAL_KOOD->setToolTip(_(QStringLiteral("Baashinna valuuta")));
     edBAASHIND_KM = edit(new TDBEdit(general), left, "Baashind KMga:", "BAASHIND_KM");
+    // The rate in force today in the company's country; a choice is written
+    // into the article's rates when the article is saved.
+    dblcART_KM_ID = new TDBLookupComboBox(general);
+    dblcART_KM_ID->setObjectName(QStringLiteral("dblcART_KM_ID"));
+    dblcART_KM_ID->ListSource = &dm.Vat->quKMLookup;
+    dblcART_KM_ID->KeyField = QStringLiteral("KM_ID");
+    dblcART_KM_ID->ListField = QStringLiteral("LIST_FIELD");
+    dblcART_KM_ID->DataSource = MainDataSource;
+    dblcART_KM_ID->DataField = QStringLiteral("KM_ID");
+    // A country has a handful of rates: all of them are offered, also after
+    // the lookup was read again for another user's change.
+    dblcART_KM_ID->OnDropDown = [](QWidget *control) {
+        auto *box = static_cast<TDBLookupComboBox *>(control);
+        if (box->ListSource->Active()) box->ListSource->FetchAll();
+    };
+    dblcART_KM_ID->OnDropDown(dblcART_KM_ID);
+    dblcART_KM_ID->reloadList();
+    {
+        auto *label = new QLabel(_(QStringLiteral("Käibemaks:")), general);
+        label->setBuddy(dblcART_KM_ID);
+        left->addRow(label, dblcART_KM_ID);
+    }
     edART_TOOTJA_BRAND = edit(new TDBEdit(general), left, "Tootja / bränd:", "ART_TOOTJA_BRAND");
 
     edART_G_ID = button(edit(new TDBEditBtn(general), right, "Artikligrupp", "ART_G_ID"), "ART_G_ID");
@@ -419,6 +443,9 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     otherArticleInItalics(ArtWShopDocGrid);
     m_observer = MainDataSource->addObserver([this](db::DataEvent, int) { MainDataSourceDataChange(); });
     MainDataSourceDataChange();
+    m_valuesObserver = dm.ArticleProps->quArtVarValues.addObserver(
+        [this](db::DataEvent, int) { dsArtVarValuesDataChange(); });
+    dsArtVarValuesDataChange();
     if (dm.ArticleVat->quArtKMMaarad.transaction() && !dm.ArticleVat->quArtKMMaarad.Active())
         guardedRun([&] { dm.ArticleVat->quArtKMMaarad.Open(); });
     edNIMI->setFocus();
@@ -428,6 +455,7 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
 TfmArtikkel::~TfmArtikkel()
 {
     if (MainDataSource) MainDataSource->removeObserver(m_observer);
+    if (dmLaduMainData) dmLaduMainData->ArticleProps->quArtVarValues.removeObserver(m_valuesObserver);
     gCard.tab = PageControl1->currentIndex();
     if (!isMinimized() && !isMaximized()) {
         gCard.width = width();
@@ -475,6 +503,7 @@ void TfmArtikkel::MainDataSourceDataChange()
     edART_G_ID->setEnabled(!variant);
     edART_SUB_ID->setEnabled(!variant);
     syncKmsEri();
+    dblcART_KM_ID->showKey();
     const int at = PageControl1->indexOf(tsArtVarUse);
     if (base && at < 0) {
         PageControl1->addTab(tsArtVarUse, _(QStringLiteral("Artiklite lisaomadused")));
@@ -483,6 +512,17 @@ void TfmArtikkel::MainDataSourceDataChange()
         PageControl1->removeTab(at);
         if (wasActive) PageControl1->setCurrentWidget(ArtVarValuesGrid);
     }
+}
+
+void TfmArtikkel::dsArtVarValuesDataChange()
+{
+    db::DataSet &values = *ArtVarValuesGrid->DataSet();
+    const db::Field *kind = values.Active() ? values.FindField(QStringLiteral("ART_VAR_TYPE")) : nullptr;
+    // Only the current row is edited, so the column offers what its kind
+    // takes: yes or no for a yes/no property, free input otherwise.
+    const bool yesNo = kind && !values.IsEmpty() && !kind->IsNull() && kind->AsInteger() == 2;
+    SetFieldPickList(*ArtVarValuesGrid->Grid, QStringLiteral("ART_VAR_VALUE_IO"),
+        yesNo ? QStringList { _(QStringLiteral("Jah")), _(QStringLiteral("Ei")) } : QStringList());
 }
 
 void TfmArtikkel::SaveData()
@@ -640,6 +680,9 @@ bool TfmArtikkel::LeaveRecord()
     // Kept open, the save has told the entry modules already.
     if (answer == ui::mrYes && !wasNew && CloseOnSave)
         warehouse::AnnounceArticleChanged(cardText(articles, "ART_ID"));
+    // An article saved as inactive stayed in the active-only list for its
+    // own save; leaving it lets the filter take it away.
+    cardData().ClearArtFilter();
     return true;
 }
 
@@ -824,6 +867,12 @@ QWidget *TfmArtikkel::buildDetailsTab()
     left->addRow(_(QStringLiteral("KMS mõistes erijuhtum:")), dbcbART_KMS_ERI);
 
     keyRow(right, { "Artikliklass:", "ART_KONT_KLASS_ID", nullptr });
+    if (warehouse::IsPictureEditor()) {
+        // The picture editor sees the class only where its view shows it.
+        const db::Field *f
+            = MainDataSource ? MainDataSource->FindField(QStringLiteral("ART_KONT_KLASS_ID")) : nullptr;
+        if (!f || !f->Visible) right->setRowVisible(right->rowCount() - 1, false);
+    }
     radio(right, "Arvestusmeetod", { QStringLiteral("Läbi lao"), QStringLiteral("Otse kuluks") },
         "ARVESTUS_MEETOD");
     radio(right, "Lisakulu artikkel",

@@ -16,6 +16,7 @@ class QTabWidget;
 class TDBCheckBox;
 class TDBEdit;
 class TDBEditBtn;
+class TDBLookupComboBox;
 class TDBMemo;
 class TDBRadioGroup;
 class TfmArtiklidList;
@@ -66,6 +67,7 @@ public:
     QPushButton *btArtWShopDocLisaMitu = nullptr; // "Lisa mitu"
     TDBEditBtn *dbedMIN_KOGUS = nullptr; // "Min.laojääk:", opens the quantities per warehouse
     QComboBox *dbcbART_KMS_ERI = nullptr;
+    TDBLookupComboBox *dblcART_KM_ID = nullptr; // "Käibemaks:"
 
     void SaveData() override;
 
@@ -80,6 +82,9 @@ public:
     void EditVarValue();
     // The enabling rules of the record (base article, variant, groups).
     void MainDataSourceDataChange();
+    // The value column of the extra properties follows the current row's
+    // kind: a yes/no property offers "Jah" and "Ei".
+    void dsArtVarValuesDataChange();
     void btUusKoopiaClick();
     // The record navigator: first, prior, next, last.
     enum class TMove { First, Prior, Next, Last };
@@ -131,6 +136,7 @@ private:
     bool m_stockWindowOpen = false;
     bool m_newRecord = false;
     int m_observer = 0;
+    int m_valuesObserver = 0;
 };
 
 namespace warehouse

@@ -771,7 +771,7 @@ void TfmArtiklidList::PrepareEditForm(QDialog *form)
 void TfmArtiklidList::AddRecord()
 {
     TfmLaduListBaas::AddRecord();
-    articleData().Articles->KeepVisibleArtId.clear();
+    articleData().ClearArtFilter();
 }
 
 int TfmArtiklidList::EditRecord()
@@ -779,7 +779,7 @@ int TfmArtiklidList::EditRecord()
     const QString code = CurrentArtId();
     const int result = TfmLaduListBaas::EditRecord();
     if (result == ui::mrOk) warehouse::AnnounceArticleChanged(code);
-    articleData().Articles->KeepVisibleArtId.clear();
+    articleData().ClearArtFilter();
     return result;
 }
 

@@ -11,7 +11,9 @@
 #include "common/masterdata/partners.h"
 #include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
+#include "common/shell/datasetfun.h"
 #include "common/shell/dbmemoedit.h"
+#include "common/shell/picklist.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -88,6 +90,8 @@ public:
             "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (1, 'LAUD22', '22')",
             "ALTER SEQUENCE GEN_ART_KM_MAARAD_ID RESTART WITH 100",
             "UPDATE ARTIKKEL SET CN8 = '73181491' WHERE ART_ID = 'KRUVI45'",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ON_AKTIIVNE) "
+            "VALUES ('SEIN18', 'Seinaplaat 18 mm', 'tk', 5.4, 'EUR', 1, 1)",
         };
         addCompany({ .code = QStringLiteral("AC"),
             .file = QStringLiteral("ac.fdb"),
@@ -445,6 +449,95 @@ TEST_F(ArticleCard, AVatRateIsChosenPerCountryAndANewOneNeedsItsStartDate)
     countries.clear();
     EXPECT_FALSE(card->EditVatRateRow(false));
     EXPECT_EQ(countries, QStringList { QStringLiteral("LV") });
+}
+
+TEST_F(ArticleCard, TheVatRateChosenOnTheGeneralTabIsTheOneInForceOrAFirstOne)
+{
+    const auto choose = [&](const char *text) {
+        TDBLookupComboBox &box = *card->dblcART_KM_ID;
+        const int at = box.findText(QString::fromUtf8(text));
+        ASSERT_GE(at, 0) << text;
+        box.setCurrentIndex(at);
+        emit box.activated(at);
+    };
+    const auto ratesOf = [&](const char *code) {
+        return companytest::pendingRows(*dm,
+            QStringLiteral("SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = '%1' ORDER BY 1")
+                .arg(QLatin1String(code)));
+    };
+    md->CompanyOpened();
+    // Only the company's country's rates are offered; the one in force shows.
+    openCard("LAUD22");
+    QStringList offered;
+    for (int i = 0; i < card->dblcART_KM_ID->count(); ++i)
+        offered << card->dblcART_KM_ID->itemText(i);
+    EXPECT_EQ(offered,
+        (QStringList { QStringLiteral("24 - Käibemaks 24% - EE"), QStringLiteral("22 - Käibemaks 22% - EE") }));
+    EXPECT_EQ(card->dblcART_KM_ID->currentText(), QStringLiteral("22 - Käibemaks 22% - EE"));
+    // Another rate overwrites the row in force.
+    choose("24 - Käibemaks 24% - EE");
+    EXPECT_EQ(ratesOf("LAUD22"), (QList<QVariantList> { { "24", QVariant() } }));
+    EXPECT_EQ(card->dblcART_KM_ID->currentText(), QStringLiteral("24 - Käibemaks 24% - EE"));
+
+    // An article without a rate gets its first one, without a date.
+    card.reset();
+    ASSERT_TRUE(articles->Locate(QStringLiteral("ART_ID"), QStringLiteral("TRANSP")));
+    card = std::make_unique<TfmArtikkel>(list.get(), articles);
+    EXPECT_EQ(card->dblcART_KM_ID->currentIndex(), -1);
+    choose("22 - Käibemaks 22% - EE");
+    EXPECT_EQ(ratesOf("TRANSP"), (QList<QVariantList> { { "22", QVariant() } }));
+}
+
+TEST_F(ArticleCard, AYesNoPropertyOffersYesAndNoAndOthersAreTypedFreely)
+{
+    openCard("TRANSP");
+    db::DataSet &values = *card->ArtVarValuesGrid->DataSet();
+    card->PageControl1->setCurrentWidget(card->ArtVarValuesGrid);
+    QTableView &grid = *card->ArtVarValuesGrid->Grid;
+    auto *delegate = qobject_cast<TPickListDelegate *>(grid.itemDelegate());
+    ASSERT_TRUE(delegate);
+    const auto editorItems = [&]() -> QStringList {
+        db::DataSetModel &model = *card->ArtVarValuesGrid->Model;
+        int shown = -1;
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.fieldOfColumn(c)->FieldName() == QLatin1String("ART_VAR_VALUE_IO")) shown = c;
+        if (shown < 0) return { QStringLiteral("no column") };
+        std::unique_ptr<QWidget> editor(
+            delegate->createEditor(grid.viewport(), {}, grid.model()->index(values.RecNo(), shown)));
+        auto *box = qobject_cast<QComboBox *>(editor.get());
+        if (!box) return {};
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    };
+    values.Append();
+    set(values, "ART_VAR_TYYP_ID", 2);
+    set(values, "ART_VAR_TYPE", 1);
+    EXPECT_EQ(editorItems(), QStringList());
+    set(values, "ART_VAR_TYPE", 2);
+    EXPECT_EQ(editorItems(), (QStringList { QStringLiteral("Jah"), QStringLiteral("Ei") }));
+    // "Ei" is stored as no.
+    values.FieldByName(QStringLiteral("ART_VAR_VALUE_IO"))->setText(QStringLiteral("Ei"));
+    EXPECT_EQ(values.FieldByName(QStringLiteral("ART_VAR_VALUE_2"))->AsInteger(), 0);
+    values.Cancel();
+    EXPECT_EQ(editorItems(), QStringList());
+}
+
+TEST_F(ArticleCard, AnArticleSavedAsInactiveLeavesTheActiveOnlyListWhenTheCardMovesOn)
+{
+    openCard("SEIN18");
+    card->cbSalvestamiselEiSulge->setChecked(true);
+    articles->Edit();
+    set(*articles, "ON_AKTIIVNE", 0);
+    card->SaveData();
+    // Kept on screen for its own save...
+    EXPECT_EQ(list->CurrentArtId(), QStringLiteral("SEIN18"));
+    // ...and gone once the card leaves it.
+    card->MoveRecord(TfmArtikkel::TMove::First);
+    EXPECT_FALSE(articles->Locate(QStringLiteral("ART_ID"), QStringLiteral("SEIN18")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ON_AKTIIVNE FROM ARTIKKEL WHERE ART_ID = 'SEIN18'")),
+        (QList<QVariantList> { { 0 } }));
 }
 
 TEST_F(ArticleCard, TheListShowsItsColumnsInTheirOrder)
