@@ -462,7 +462,8 @@ TEST_F(ArticleCard, TheVatRateChosenOnTheGeneralTabIsTheOneInForceOrAFirstOne)
     };
     const auto ratesOf = [&](const char *code) {
         return companytest::pendingRows(*dm,
-            QStringLiteral("SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = '%1' ORDER BY 1")
+            QStringLiteral(
+                "SELECT KM_KOOD, ART_KM_ALATES_KUUP FROM ART_KM_MAARAD WHERE ART_ID = '%1' ORDER BY 1")
                 .arg(QLatin1String(code)));
     };
     md->CompanyOpened();
@@ -472,7 +473,8 @@ TEST_F(ArticleCard, TheVatRateChosenOnTheGeneralTabIsTheOneInForceOrAFirstOne)
     for (int i = 0; i < card->dblcART_KM_ID->count(); ++i)
         offered << card->dblcART_KM_ID->itemText(i);
     EXPECT_EQ(offered,
-        (QStringList { QStringLiteral("24 - Käibemaks 24% - EE"), QStringLiteral("22 - Käibemaks 22% - EE") }));
+        (QStringList {
+            QStringLiteral("24 - Käibemaks 24% - EE"), QStringLiteral("22 - Käibemaks 22% - EE") }));
     EXPECT_EQ(card->dblcART_KM_ID->currentText(), QStringLiteral("22 - Käibemaks 22% - EE"));
     // Another rate overwrites the row in force.
     choose("24 - Käibemaks 24% - EE");
