@@ -11,7 +11,15 @@
    MUUDAB_LADU 1 when the document changes stock, STATE 0 a confirmed
    document. SN_NUM is the batch or serial number of the row's goods
    (empty: none), with the batch's expiry and production dates, extra
-   information and its own EAN code, as the receiving row brought them in. */
+   information and its own EAN code, as the receiving row brought them in.
+
+   The warehouse documents keep on each row copies of the head's switches
+   (MUUDAB_BRONNI reservations, TAHAB_LAEKUMIST and TAHAB_TASUMIST a receipt
+   or a payment expected) and of its base currency PVAL_KOOD, the currency
+   of the row's base amounts (SOETUS_SISSE among them). LAHTE_LADU_ERINEV
+   and SIHT_LADU_ERINEV 1: the row keeps a warehouse of its own instead of
+   the head's. MM_KOOD is the row's sales tax, ART_RIIGI_KOOD_P the goods'
+   country of origin. */
 
 CREATE SEQUENCE GEN_L_DOK_READ_ID;
 GRANT USAGE ON SEQUENCE GEN_L_DOK_READ_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
@@ -33,8 +41,16 @@ CREATE TABLE L_DOK_READ (
   SN_NUM            VARCHAR(40),
   KOLBLIK_KUNI      TIMESTAMP,
   PARTII_TOOTM_AEG  TIMESTAMP,
-  PARTII_LISAINFO   VARCHAR(100),
+  PARTII_LISAINFO   VARCHAR(300),
   PARTII_EAN        VARCHAR(25),
+  PVAL_KOOD          VARCHAR(3),
+  MUUDAB_BRONNI      SMALLINT DEFAULT 0,
+  TAHAB_LAEKUMIST    SMALLINT DEFAULT 0,
+  TAHAB_TASUMIST     SMALLINT DEFAULT 0,
+  LAHTE_LADU_ERINEV  SMALLINT DEFAULT 0,
+  SIHT_LADU_ERINEV   SMALLINT DEFAULT 0,
+  MM_KOOD            VARCHAR(20),
+  ART_RIIGI_KOOD_P   VARCHAR(10),
   CONSTRAINT PK_L_DOK_READ PRIMARY KEY (L_DOK_READ_ID)
 );
 
