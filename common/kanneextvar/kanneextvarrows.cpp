@@ -63,11 +63,10 @@ void TdmKanneExtVar::MakeReadFromDesc(TContVarGroup *group)
             throw EAppError(RowErrorHead(*row) + FormulaErrorText(e));
         } catch (const db::DbError &e) {
             if (trUusViide.Active()) trUusViide.Rollback();
+            // The server's codes stay, so that callers still branch on them.
             const db::Param &konto = RowParam("KONTO_NR");
-            throw db::DbError(RowErrorHead(*row) + QLatin1Char('(') + _(QStringLiteral("konto nr:"))
-                    + QLatin1Char(' ') + (konto.IsNull() ? QString() : konto.AsString()) + QStringLiteral(")\n")
-                    + e.userText(),
-                e.sqlCode(), e.gdsCode());
+            throw e.withContext(RowErrorHead(*row) + QLatin1Char('(') + _(QStringLiteral("konto nr:"))
+                + QLatin1Char(' ') + (konto.IsNull() ? QString() : konto.AsString()) + QLatin1Char(')'));
         } catch (const EAppError &e) {
             if (trUusViide.Active()) trUusViide.Rollback();
             throw EAppError(RowErrorHead(*row) + e.message());
