@@ -64,13 +64,13 @@ InteractiveInputVar::InteractiveInputVar(const QString &name, qint32 valueType, 
     qint32 declaredType, bool required, const QString &baseDate, qint32 lookupSource, bool lookupForced,
     qint32 akOtsinguKonto, bool hidden)
     : ContInpVar(name, valueType, caption, declaredType, required, baseDate, lookupSource, lookupForced,
-          akOtsinguKonto, hidden)
+        akOtsinguKonto, hidden)
 {
 }
 
 AruParam::AruParam(const AruParamDef &d)
     : InteractiveInputVar(
-          d.Name, d.ValueType, d.Caption, d.DeclaredType, false, QString(), d.LookupSource, false, 0, false)
+        d.Name, d.ValueType, d.Caption, d.DeclaredType, false, QString(), d.LookupSource, false, 0, false)
     , FilterColumns(d.FilterColumns)
     , Flag(d.Flag)
     , Table(d.Table)

@@ -82,7 +82,8 @@ bool TdmKanneExtVar::NewKanneHead()
     quUusKanneID.Close();
     quUusKanneID.ParamByName(QStringLiteral("KANDE_NR")).setValue(0);
     quUusKanneID.Open();
-    const int headId = quUusKanneID.IsEmpty() ? 0 : quUusKanneID.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
+    const int headId
+        = quUusKanneID.IsEmpty() ? 0 : quUusKanneID.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
     quUusKanneID.Close();
     PrevDokTyyp.clear();
     PrevDokNr = -1;
@@ -202,7 +203,8 @@ double TdmKanneExtVar::GetReaKurss()
     const QString valuuta = val.AsString().trimmed();
     const QString pvaluuta = sqlUpdKandePais.ParamByName(QStringLiteral("PVAL_KOOD")).AsString().trimmed();
     const QDate paev = kuup.AsDate();
-    double kurss = valuuta == pvaluuta ? 1.0 : Main.Rates->GetCrossRate(Main.CompanyCode, valuuta, paev, pvaluuta);
+    double kurss
+        = valuuta == pvaluuta ? 1.0 : Main.Rates->GetCrossRate(Main.CompanyCode, valuuta, paev, pvaluuta);
     if (kurss <= 0) kurss = AskKurss(Main.CompanyCode, valuuta, pvaluuta, rtl::toDateTime(paev));
     return kurss > 0 ? kurss : 0;
 }

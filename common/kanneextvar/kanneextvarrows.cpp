@@ -56,7 +56,7 @@ void TdmKanneExtVar::MakeReadFromDesc(TContVarGroup *group)
                     break;
                 if (made >= MaxRowRepeats)
                     throw EAppError(_(QStringLiteral("Rida kordub üle %1 korra, kordamise tingimus ei lõpe"))
-                            .arg(MaxRowRepeats));
+                                        .arg(MaxRowRepeats));
             }
         } catch (const TEvalExpError &e) {
             if (trUusViide.Active()) trUusViide.Rollback();
@@ -98,7 +98,8 @@ void TdmKanneExtVar::MakeRida(const TRowDesc &row)
     setOptional("LEPING_ID", row.LepingVar);
     setOptional("PROJEKT_ID", row.ProjektVar);
     const db::Param &headProjekt = sqlUpdKandePais.ParamByName(QStringLiteral("PROJEKT_ID"));
-    if (!RowFieldSet(row.ProjektVar) && !headProjekt.IsNull()) RowParam("PROJEKT_ID").setValue(headProjekt.Value());
+    if (!RowFieldSet(row.ProjektVar) && !headProjekt.IsNull())
+        RowParam("PROJEKT_ID").setValue(headProjekt.Value());
     setOptional("KM_KOOD", row.KMMaar);
     setOptional("RIIGI_KOOD", row.Riik);
     if (Main.UsesAssetClasses) setOptional("PVK_KOOD", row.PVKlass);
@@ -243,7 +244,8 @@ void TdmKanneExtVar::MakeRidaViide(const TRowDesc &row)
     if (!konto.isEmpty() && konto != GetReaKontoNr()) RowParam("KONTO_NR").setAsString(konto);
     auto setIfOther = [this](const char *name, const QString &value) {
         const db::Param &p = RowParam(name);
-        if (!value.trimmed().isEmpty() && value.trimmed() != (p.IsNull() ? QString() : p.AsString().trimmed()))
+        if (!value.trimmed().isEmpty()
+            && value.trimmed() != (p.IsNull() ? QString() : p.AsString().trimmed()))
             RowParam(name).setAsString(value.trimmed());
     };
     setIfOther("KM_KOOD", item.KmKood);

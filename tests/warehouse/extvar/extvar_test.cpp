@@ -131,8 +131,10 @@ public:
                 + testsupport::hexLiteral(PalkDesc()) + ", 'Palgakaart')",
             "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (2, "
                 + testsupport::hexLiteral(KordusDesc()) + ", 'Kordus')",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) VALUES ('PALK', 1, 2, 'ARV')",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) VALUES ('PALKM', 1, 2, 'MEM')",
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) VALUES ('PALK', 1, 2, "
+            "'ARV')",
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) VALUES ('PALKM', 1, 2, "
+            "'MEM')",
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, KONT_ID, KONT_OMA) VALUES ('KORD', 2, 2)",
         };
         addCompany({ .code = QStringLiteral("XV"), .file = QStringLiteral("xv.fdb"), .seed = seed });
@@ -176,9 +178,10 @@ protected:
     QStringList rowsOf(int headId, const char *columns)
     {
         QStringList out;
-        for (const QVariantList &r : rows(QStringLiteral("SELECT %1 FROM KANDE_READ WHERE HEAD_ID = %2 ORDER BY REA_ID")
-                                              .arg(QLatin1String(columns))
-                                              .arg(headId))) {
+        for (const QVariantList &r :
+            rows(QStringLiteral("SELECT %1 FROM KANDE_READ WHERE HEAD_ID = %2 ORDER BY REA_ID")
+                     .arg(QLatin1String(columns))
+                     .arg(headId))) {
             QStringList values;
             for (const QVariant &v : r)
                 values << v.toString();
@@ -203,13 +206,16 @@ TEST_F(ExtVar, PostsTheDocumentAndItsNewVersionsKeepTheNumberWhileTheTypeStays)
     const auto [headId, kandeNr] = doc.posted[0];
     EXPECT_GT(kandeNr, 0);
     EXPECT_EQ(k->KandeNr, kandeNr);
-    const QVariantList head = rows(QStringLiteral(
-        "SELECT STATE, KANDE_NR, KANDE_KUUP, DOK_KUUP, TRIM(DOK_TYYP), TEH_LIIK, KANDE_SELGITUS, VAL_KOOD, "
-        "PVAL_KOOD, DOK_TEG_NR, PART_NIMI, PARITOLU, DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1")
-            .arg(headId))
-                                  .value(0);
-    EXPECT_EQ(head, (QVariantList { 0, kandeNr, QDate(2024, 5, 2), QDate(2024, 5, 2), "ARV", "PALK", "Palk A-7",
-                        "USD", "EUR", "A-7", "Ostja OÜ", 51, QVariant() }));
+    const QVariantList head
+        = rows(QStringLiteral(
+                   "SELECT STATE, KANDE_NR, KANDE_KUUP, DOK_KUUP, TRIM(DOK_TYYP), TEH_LIIK, KANDE_SELGITUS, "
+                   "VAL_KOOD, "
+                   "PVAL_KOOD, DOK_TEG_NR, PART_NIMI, PARITOLU, DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1")
+                   .arg(headId))
+              .value(0);
+    EXPECT_EQ(head,
+        (QVariantList { 0, kandeNr, QDate(2024, 5, 2), QDate(2024, 5, 2), "ARV", "PALK", "Palk A-7", "USD",
+            "EUR", "A-7", "Ostja OÜ", 51, QVariant() }));
     // The card's rows in dollars at 0.5, the credit in euros under the
     // reference named by the card number.
     const int arveId = value(QStringLiteral("SELECT ARVE_ID FROM ARVE WHERE NIMI = 'A-7'")).toInt();
@@ -228,14 +234,15 @@ TEST_F(ExtVar, PostsTheDocumentAndItsNewVersionsKeepTheNumberWhileTheTypeStays)
     EXPECT_EQ(doc.posted[1].second, kandeNr);
     EXPECT_EQ(rows(QStringLiteral("SELECT HEAD_ID, STATE, DOK_NR FROM KANDE_HEAD WHERE KANDE_NR = %1 "
                                   "ORDER BY HEAD_ID")
-                      .arg(kandeNr)),
+                       .arg(kandeNr)),
         (Rows { { headId, 1, 17 }, { second, 0, 17 } }));
     EXPECT_EQ(rowsOf(second, "KONTO_NR, D_SUM, K_SUM, ARVE_ID"),
         QStringList({ "6000|100||", QStringLiteral("2110||100|%1").arg(arveId) }));
 
     // Another type: no number from the module.
     ASSERT_TRUE(post(QStringLiteral("PALKM"), second, QStringLiteral("ARV"), 17, kandeNr));
-    EXPECT_EQ(value(QStringLiteral("SELECT DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(doc.posted[2].first)),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(doc.posted[2].first)),
         QVariant());
 
     // An entry that is no longer valid has no editing version: false, silently.
@@ -294,7 +301,8 @@ TEST_F(ExtVar, RepeatsAreBoundedAndADroppedDebitIsNotCounted)
     (*boxes)->clearShown();
     EXPECT_FALSE(post(QStringLiteral("KORD")));
     EXPECT_EQ(shown(),
-        QStringList { "Viga: Konteering: Kordus, Rida: Osad\r\nRida kordub üle 3 korra, kordamise tingimus ei lõpe" });
+        QStringList {
+            "Viga: Konteering: Kordus, Rida: Osad\r\nRida kordub üle 3 korra, kordamise tingimus ei lõpe" });
     EXPECT_EQ(count("KANDE_HEAD"), heads);
 }
 
