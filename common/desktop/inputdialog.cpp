@@ -224,6 +224,20 @@ void TfmContInputBase::EditExit(int index)
     edit->setText(out);
 }
 
+QString TfmContInputBase::CheckDateText(const QString &text) const
+{
+    if (text.trimmed().isEmpty()) return QString();
+    rtl::TDateTime date = 0;
+    try {
+        date = StrToDateLoose(FilterDateText(text, dateSeparators));
+    } catch (const std::exception &) {
+        throw EAppError(WithText("'%s' ei ole sobiv väärtus kuupäevale", text));
+    }
+    VarData shown(vtDate);
+    shown.SetDateTime(date);
+    return shown.AsText();
+}
+
 bool TfmContInputBase::CheckDateRange(rtl::TDateTime date)
 {
     if (warnDays < 0 || keepText) return true;

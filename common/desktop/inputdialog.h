@@ -52,6 +52,11 @@ public:
     // Whether the date lies within warnDays of today, asking the user when
     // it does not.
     bool CheckDateRange(rtl::TDateTime date);
+    // A typed date written back in the short date format, so that the field
+    // shows every date in one form; empty for an empty text. A text that is
+    // no date raises "'<text>' ei ole sobiv väärtus kuupäevale" with the text
+    // as typed.
+    QString CheckDateText(const QString &text) const;
 
     bool keepText = false; // values stay as typed: no lookups on exit, no date conversion
     QString dateSeparators;

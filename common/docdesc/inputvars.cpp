@@ -41,7 +41,44 @@ ContInpVar::ContInpVar(const ContVariableDesc &definition)
 {
 }
 
+ContInpVar::ContInpVar(const QString &name, qint32 valueType, const QString &caption, qint32 declaredType,
+    bool required, const QString &baseDate, qint32 lookupSource, bool lookupForced, qint32 akOtsinguKonto,
+    bool hidden)
+    : Value(std::make_unique<VarData>(valueType))
+    , LookupText(std::make_unique<VarData>())
+    , Caption(caption)
+    , BaseDate(baseDate)
+    , DataType(declaredType)
+    , Required(required)
+    , LookupSource(lookupSource)
+    , LookupForced(lookupForced)
+    , AkOtsinguKonto(akOtsinguKonto)
+    , Hidden(hidden)
+    , FName(name)
+{
+}
+
 ContInpVar::~ContInpVar() = default;
+
+InteractiveInputVar::InteractiveInputVar(const QString &name, qint32 valueType, const QString &caption,
+    qint32 declaredType, bool required, const QString &baseDate, qint32 lookupSource, bool lookupForced,
+    qint32 akOtsinguKonto, bool hidden)
+    : ContInpVar(name, valueType, caption, declaredType, required, baseDate, lookupSource, lookupForced,
+        akOtsinguKonto, hidden)
+{
+}
+
+AruParam::AruParam(const AruParamDef &d)
+    : InteractiveInputVar(
+        d.Name, d.ValueType, d.Caption, d.DeclaredType, false, QString(), d.LookupSource, false, 0, false)
+    , FilterColumns(d.FilterColumns)
+    , Flag(d.Flag)
+    , Table(d.Table)
+    , Alias(d.Alias.isEmpty() ? d.Table : d.Alias)
+    , JoinField(d.JoinField)
+    , JoinedField(d.JoinedField)
+{
+}
 
 void ContInpVar::Clear()
 {

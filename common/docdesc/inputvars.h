@@ -19,6 +19,11 @@ public:
     explicit ContInpVar(const QString &name);
     ContInpVar(const QString &name, qint32 type);
     explicit ContInpVar(const ContVariableDesc &definition);
+    // Every setting given; the value is empty of valueType, the checks, their
+    // messages and the default stay empty.
+    ContInpVar(const QString &name, qint32 valueType, const QString &caption, qint32 declaredType,
+        bool required, const QString &baseDate, qint32 lookupSource, bool lookupForced, qint32 akOtsinguKonto,
+        bool hidden);
     virtual ~ContInpVar();
     ContInpVar(const ContInpVar &) = delete;
     ContInpVar &operator=(const ContInpVar &) = delete;
@@ -69,6 +74,46 @@ public:
 
 private:
     QString FName;
+};
+
+// A variable whose value the user is asked for in the input dialog.
+class InteractiveInputVar : public ContInpVar
+{
+public:
+    InteractiveInputVar(const QString &name, qint32 valueType, const QString &caption, qint32 declaredType,
+        bool required, const QString &baseDate, qint32 lookupSource, bool lookupForced, qint32 akOtsinguKonto,
+        bool hidden);
+};
+
+// The definition of one parameter of a designed report, as the report's
+// definitions list them.
+struct AruParamDef {
+    QString Name;
+    qint32 ValueType = vtText;
+    QString Caption;
+    qint32 DeclaredType = vtText; // vtText or vtDate
+    qint32 LookupSource = 0; // the finder's lookup kind; 0 none
+    QString FilterColumns; // the report column or columns restricted, ";" between
+    qint32 Flag = 0; // 1 text and date columns, 0 numeric id columns
+    QString Table; // joined for the restriction; empty: a column of the report's own
+    QString Alias; // the joined table's name in the query; empty: Table
+    QString JoinField; // of the report's rows
+    QString JoinedField; // of the joined table
+};
+
+// One report parameter asked before the report runs: never required, no
+// base date, no forced lookup, not hidden.
+class AruParam : public InteractiveInputVar
+{
+public:
+    explicit AruParam(const AruParamDef &definition);
+
+    QString FilterColumns;
+    qint32 Flag = 0;
+    QString Table;
+    QString Alias;
+    QString JoinField;
+    QString JoinedField;
 };
 
 // An owning list of one group's input variables, found by exact name.
