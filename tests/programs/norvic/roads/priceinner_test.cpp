@@ -157,11 +157,9 @@ TEST(NorvicRoad, APriceListIsGivenAReplacementList)
         ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), name));
         norvic.boxes().handle([&](QWidget &dialog) {
             dialogTitle = dialog.windowTitle();
-            replacedShown
-                = qobject_cast<QLineEdit *>(road::field(dialog, QStringLiteral("Asendatav hinnakiri")))
-                ? qobject_cast<QLineEdit *>(road::field(dialog, QStringLiteral("Asendatav hinnakiri")))
-                      ->text()
-                : QString();
+            if (auto *replaced
+                = qobject_cast<QLineEdit *>(road::field(dialog, QStringLiteral("Asendatav hinnakiri"))))
+                replacedShown = replaced->text();
             partnersBoxOffered = ticked(dialog, QStringLiteral("Asenda partnerite ja lepingute juures"));
             auto *list = qobject_cast<QComboBox *>(road::field(dialog, QStringLiteral("Asendav hinnakiri")));
             ASSERT_TRUE(list);
