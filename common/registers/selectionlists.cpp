@@ -8,6 +8,7 @@
 #include "common/shell/savecomplist.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
@@ -117,7 +118,14 @@ bool TfmLihtValikuList::LocateKey(const QString &searchText)
     if (!ds->IsEmpty()
         && selectionlists_impl::trimmedText(*ds, m_keyField).toUpper() == searchText.trimmed().toUpper())
         return true;
-    if (!ds->FindField(m_keyField)) return false;
+    db::Field *key = ds->FindField(m_keyField);
+    if (!key) return false;
+    // A typed name is no number key: the list stays where it is.
+    try {
+        key->convert(searchText);
+    } catch (const db::DbError &) {
+        return false;
+    }
     return ds->Locate(m_keyField, QVariantList { searchText }, true, false);
 }
 

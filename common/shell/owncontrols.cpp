@@ -285,7 +285,14 @@ bool TEditButtonPart::buttonKey(QKeyEvent *e)
 
 void TEditButtonPart::fireClick()
 {
-    if (OnBtnClick) OnBtnClick(m_edit);
+    // The button runs from a click or a key: what it raises is shown to the
+    // user, never let through Qt's event handling.
+    if (!OnBtnClick) return;
+    try {
+        OnBtnClick(m_edit);
+    } catch (...) {
+        ui::showCurrentException();
+    }
 }
 
 // --- TEditBtn ----------------------------------------------------------------------

@@ -67,6 +67,11 @@ void fillDemoPriceLists(db::Transaction &t)
             QStringLiteral("DOKUMENDI_PAIS.NIMI"), QStringLiteral("DOKUMENDI_READ"),
             { { "Kood", "ART_ID", 80 }, { "Nimetus", "NIMI", 220 }, { "Hind", "HIND", 70 },
                 { "Hind KM-ga", "HIND_KM", 80 } }));
+    // A short one for the counter: code, name and the price with VAT.
+    insertDemoPrintForm(t, 3, QString::fromUtf8("Hinnakiri (lühike)"),
+        demoTableForm(QString::fromUtf8("Hinnakiri (lühike)"), QStringLiteral("HINNAD"),
+            QStringLiteral("DOKUMENDI_PAIS.NIMI"), QStringLiteral("DOKUMENDI_READ"),
+            { { "Kood", "ART_ID", 80 }, { "Nimetus", "NIMI", 220 }, { "Hind KM-ga", "HIND_KM", 80 } }));
 }
 
 } // namespace admin

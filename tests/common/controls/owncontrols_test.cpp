@@ -1,5 +1,6 @@
 #include "common/shell/owncontrols.h"
 
+#include "common/shell/helperfun.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
 
@@ -132,6 +133,20 @@ TEST(EditBtn, KeysThatPressTheButtonGoNoFurther)
     QTest::keyClick(db, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(db->text(), QStringLiteral("Mets"));
+}
+
+// What the button's work raises reaches the user as a message; it never
+// unwinds through the key or mouse event that pressed it.
+TEST(EditBtn, AFailingButtonShowsItsError)
+{
+    ui::ScriptedScope boxes;
+    EditForm f;
+    f.edit->OnBtnClick = [](QObject *) { throw EAppError(QStringLiteral("'Kohale' ei ole kood")); };
+    QTest::keyClick(f.edit, Qt::Key_Down, Qt::AltModifier);
+    QTest::mouseClick(f.edit, Qt::LeftButton, {}, f.buttonCentre());
+    ASSERT_EQ(boxes->messages().size(), 2u);
+    EXPECT_EQ(boxes->last().title, ui::titleError());
+    EXPECT_EQ(boxes->last().text, QStringLiteral("'Kohale' ei ole kood"));
 }
 
 TEST(EditBtn, ImageListGoingAwayClearsImages)
