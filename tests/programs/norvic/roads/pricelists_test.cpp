@@ -164,8 +164,9 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
         });
         road::click(list, QStringLiteral("Read"));
         road::settle(20);
-        // The current list printed through the company's print form, from the preview into a PDF.
-        norvic.boxes().answer(QStringLiteral("Jah"));
+        // The current list printed through the company's first print form, from the preview into
+        // a PDF.
+        norvic.boxes().answer(QStringLiteral("OK"));
         norvic.boxes().handle([&](QWidget &preview) {
             norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
             road::click(preview, QStringLiteral("Salvesta"));
