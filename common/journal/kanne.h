@@ -669,6 +669,23 @@ private:
 
 public:
     // --- document dependency engine
+    // The warehouse document module's share in the engine: its head and
+    // rows, the rows' after-post handler that computes the document's totals
+    // and VAT groups, and two flags: set while a grid recalculates its rows
+    // (the handler then leaves the totals, which follow once at the end) and
+    // while the head's before-post runs. Null for every other module.
+    struct TLDokDepRows {
+        db::DataSet *Head = nullptr;
+        db::DataSet *Rows = nullptr;
+        std::function<void()> RowsAfterPost;
+        bool RowsRecalculating = false;
+        bool HeadPosting = false;
+    };
+    virtual TLDokDepRows *LDokDepRows() { return nullptr; }
+    // Builds the dependency object with the form's grids as nodes, as the
+    // warehouse document module binds its screen form; the finance program
+    // makes no grid nodes, so there it is SetDocDep.
+    void SetDocDepWithGrids(class TDocFormDesc *desc);
     // The full recalculation of the attached screen form; raises when none
     // is attached.
     virtual int RecalcDocDep();
