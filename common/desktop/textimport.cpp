@@ -485,7 +485,8 @@ void TextEntryImporter::run()
     // with stray empty lines.
     ti.SetLFO(LineEndN);
     ti.SkipEmptyRows = true;
-    ti.OnProgress = [this](TEHTextFileImp *, double percent, bool &goOn) { k.tiImporterProgress(percent, goOn); };
+    ti.OnProgress
+        = [this](TEHTextFileImp *, double percent, bool &goOn) { k.tiImporterProgress(percent, goOn); };
     ti.SetIsActive(true);
     ui::CursorGuard wait(Qt::WaitCursor);
     try {

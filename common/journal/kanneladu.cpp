@@ -130,7 +130,8 @@ void TdmKanne::CancelReskontra()
 std::shared_ptr<KontaktIsikData> TdmKanne::GetKontaktIsikData(int isikId)
 {
     if (isikId <= 0) return nullptr;
-    if (!KontaktIsikCache) KontaktIsikCache = std::make_unique<TSharedCache<KontaktIsikData>>(KontaktIsikCacheLimit);
+    if (!KontaktIsikCache)
+        KontaktIsikCache = std::make_unique<TSharedCache<KontaktIsikData>>(KontaktIsikCacheLimit);
     if (auto cached = KontaktIsikCache->Find(isikId)) return cached;
     if (!dmOtsija) return nullptr;
     QString fullName;

@@ -330,8 +330,8 @@ bool TdmKanne::OfferAddKontoFromCentral(const QString &kontoNr)
     // the only holder could be trKanne itself, on this same thread.
     db::Transaction koopia(&Main.dbFirma);
     koopia.Params = db::ReadCommittedNoWait();
-    const bool ok = Main.Accounts->OpenAccountChoice(
-        kontoNr, &koopia, true, false, CopyQuestion(Main, _(QStringLiteral("Ei leia kontot nr '%s'.")), kontoNr));
+    const bool ok = Main.Accounts->OpenAccountChoice(kontoNr, &koopia, true, false,
+        CopyQuestion(Main, _(QStringLiteral("Ei leia kontot nr '%s'.")), kontoNr));
     if (ok && koopia.InTransaction()) koopia.Commit();
     if (!ok && koopia.InTransaction()) koopia.Rollback();
     if (ok) KontoCache.Remove(kontoNr);
@@ -345,7 +345,8 @@ bool TdmKanne::OfferAddRahavooFromCentral(const QString &rvkId)
     bool ok = false;
     try {
         ok = Main.GeneralChart->CopyCashFlowClassesFromGeneralChart(rvkId, &koopia,
-            CopyQuestion(Main, _(QStringLiteral("Ei leia rahavoo klassifikaatorit '%s'.")), rvkId), QString());
+            CopyQuestion(Main, _(QStringLiteral("Ei leia rahavoo klassifikaatorit '%s'.")), rvkId),
+            QString());
         if (ok && koopia.InTransaction()) koopia.Commit();
     } catch (...) {
         if (koopia.InTransaction()) koopia.Rollback();

@@ -68,8 +68,10 @@ void TfmLDokSaldoArvutList::build()
 {
     setObjectName(QStringLiteral("fmLDokSaldoArvutList"));
     setWindowTitle(_(QStringLiteral("Laodok.rmtp.saldode arvutus")));
-    edKood = registers::AddSearchEdit(*this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
     SetDataSet(&definitionsQuery());
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -97,8 +99,8 @@ void TfmLDokSaldoArvutList::BuildQuery(QStringList &sqlLines)
     const QString name = edNimi->text().trimmed();
     if (!edNimi->text().isEmpty())
         conditions << QLatin1Char('(')
-                + registers::ContainingCondition(
-                    QStringLiteral("LDSA_NIMI"), &definitions(), SqlTextParam(QStringLiteral("LDSA_NIMI"), name))
+                + registers::ContainingCondition(QStringLiteral("LDSA_NIMI"), &definitions(),
+                    SqlTextParam(QStringLiteral("LDSA_NIMI"), name))
                 + QStringLiteral(" OR ")
                 + registers::ContainingCondition(QStringLiteral("LDSA_NIMI_2"), &definitions(),
                     SqlTextParam(QStringLiteral("LDSA_NIMI_2"), name))
@@ -149,7 +151,8 @@ TfmLDokSaldoArvutEdit::TfmLDokSaldoArvutEdit(QWidget *owner, db::DataSet *defini
     setWindowTitle(_(QStringLiteral("Laodok.rmtp.saldo arvutus")));
     auto *layout = new QFormLayout(Panel1);
     DBEdit1 = boundEdit(*this, layout, _(QStringLiteral("Nimi:")), "DBEdit1", "LDSA_NIMI");
-    DBEdit3 = boundEdit(*this, layout, _(QStringLiteral("Nimi 2 (teises keeles):")), "DBEdit3", "LDSA_NIMI_2");
+    DBEdit3
+        = boundEdit(*this, layout, _(QStringLiteral("Nimi 2 (teises keeles):")), "DBEdit3", "LDSA_NIMI_2");
     QString third = _(QStringLiteral("Nimi 3 (kolmandas keeles):"));
     const QString language = mainData().ThirdLanguageName.trimmed();
     if (mainData().ThirdLanguageLcid != 0 && !language.isEmpty()) third += QLatin1Char(' ') + language;
@@ -181,7 +184,8 @@ namespace warehouse
 
 void ShowBalanceDefinitions(int readOnly)
 {
-    ShowListForm([] { return new TfmLDokSaldoArvutList(); }, &mainData().trBaasAndmed, true, readOnly, true, true);
+    ShowListForm(
+        [] { return new TfmLDokSaldoArvutList(); }, &mainData().trBaasAndmed, true, readOnly, true, true);
 }
 
 void InstallBalanceDefinitions()

@@ -1,7 +1,7 @@
 #include "common/docdesc/screenform.h"
 #include "common/journal/docdep.h"
-#include "common/journal/kanneprogram.h"
 #include "common/journal/kanne.h"
+#include "common/journal/kanneprogram.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"

@@ -55,9 +55,11 @@ TEST(NorvicRoad, ABalanceDefinitionAddedThroughTheFormIsStoredAndListed)
     EXPECT_EQ(names, QStringList { QString::fromUtf8("Ostjate võlg") });
     EXPECT_EQ(sides, QStringList { QStringLiteral("K-D") });
     EXPECT_EQ(found, names);
-    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT LDSA_NIMI, LDSA_KONTOD, LDSA_D_K FROM LDOK_SALDO_ARVUTUS")),
+    EXPECT_EQ(
+        norvic.companyRows(QStringLiteral("SELECT LDSA_NIMI, LDSA_KONTOD, LDSA_D_K FROM LDOK_SALDO_ARVUTUS")),
         (QList<QVariantList> { { QString::fromUtf8("Ostjate võlg"), QStringLiteral("1210"), 3 } }));
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace norvicroad
