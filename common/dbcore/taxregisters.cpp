@@ -492,6 +492,10 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("LDSA_D_K"))->setAsInteger(0); };
     dm.TaxRegisters->quLDokSaldoArvut.AfterOpen = [](db::DataSet &ds) {
         BindGetText(ds, QStringLiteral("LDSA_D_K"), &TTaxRegistersModule::quLDokSaldoArvutLDSA_D_KGetText);
+        // A balance needs a name for its rows and the accounts it sums.
+        db::RequireFields(ds, { "LDSA_NIMI", "LDSA_KONTOD" });
+        if (db::Field *f = ds.FindField(QStringLiteral("LDSA_KONTOD")))
+            f->DisplayLabel = QStringLiteral("KontoTingimus");
     };
 
     dm.TaxRegisters->quLDokSaldoArvutYld.Name = QStringLiteral("quLDokSaldoArvutYld");

@@ -612,7 +612,7 @@ void TdmKanneDesktop::MakeEntriesFromDll()
 
         bool posted = false;
         if (wanted && created) {
-            KontrolliBalanssi = InteractiveChecks;
+            KontrolliBalanssi = ShowsFailedEntries();
             const int result = PostKanne(true);
             if (result == 0) {
                 posted = true;

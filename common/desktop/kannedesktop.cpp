@@ -3,6 +3,7 @@
 // the source rows of mass posting.
 
 #include "common/desktop/kannedesktop.h"
+#include "common/journal/kanneprogram.h"
 
 #include "common/desktop/importlibrary.h"
 #include "common/desktop/importsession.h"
@@ -82,6 +83,16 @@ constexpr int KindRVKlass = 38;
 
 } // namespace
 
+bool TdmKanneDesktop::ShowsEntries() const
+{
+    return ShowEntryWindow && !kanne::WarehouseProgram();
+}
+
+bool TdmKanneDesktop::ShowsFailedEntries() const
+{
+    return InteractiveChecks && !kanne::WarehouseProgram();
+}
+
 TdmKanneDesktop::TdmKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
     : TdmKanne(mainData, ladu, owner)
     , trKonteerProbl(&mainData.dbFirma)
@@ -92,6 +103,10 @@ TdmKanneDesktop::TdmKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData *l
         QStringLiteral("insert into KONTER_PROB (DOK_ID, DOK_KLASS, DOK_NR, DOK_TYYP_KOOD, ERR_DESC, IS_OK, "
                        "KANNE_ID, TEH_LIIK_KOOD) values (:DOK_ID, :DOK_KLASS, :DOK_NR, :DOK_TYYP_KOOD, "
                        ":ERR_DESC, :IS_OK, :KANNE_ID, :TEH_LIIK_KOOD)"));
+    if (kanne::WarehouseProgram()) {
+        ShowEntryWindow = false;
+        InteractiveChecks = false;
+    }
     if (const auto &prefs = ProgramPreferences()) {
         KuupEraldaja = prefs->DateSeparators;
         AutoSelgitus = prefs->AutoExplanation;

@@ -61,8 +61,17 @@ public:
     int ExpectedHeadID = 0;
     QString LastTehLiik;
     QString FixedTehLiik;
+    // The review switches: the entries of a mass posting shown in the entry
+    // window (ShowEntries), and an entry that fails its checks shown there
+    // rather than cancelled, the balance checks of a mass posting following
+    // it (ShowFailedEntries). The warehouse program has no entry window: its
+    // modules start with both off and the runs read them through
+    // ShowsEntries and ShowsFailedEntries, which stay false there whatever
+    // a caller sets.
     bool ShowEntryWindow = true;
     bool InteractiveChecks = true;
+    bool ShowsEntries() const;
+    bool ShowsFailedEntries() const;
     bool RepostPosted = false;
 
     std::function<void(TdmKanneDesktop *)> OnOwnerSet;
@@ -262,4 +271,13 @@ public:
     bool PostImportedKanne(bool more);
     // The text import's progress, for the main window's status bar.
     std::function<void(const QString &text)> OnImportProgress;
+    // The text importer's progress event: the import goes on and the
+    // application handles what is pending; the warehouse program shows no
+    // progress text (its main window has no place for it).
+    void tiImporterProgress(double percent, bool &goOn);
+
+    // The posting description of the document kind, which belongs to the
+    // kind's description set: the module never frees it, and one that the
+    // module read and owns itself stays owned.
+    void SetContDesc(ContDesc *desc) { Konteering = desc; }
 };

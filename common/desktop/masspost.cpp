@@ -156,14 +156,14 @@ TdmKanneDesktop::TMassOutcome TdmKanneDesktop::MassPostRow()
                     if (const db::Field *sess = SourceDataSet->FindField(QStringLiteral("IMP_SESS_ID")))
                         Konteering->ImpSessId = sess->IsNull() ? 0 : sess->AsInteger();
                     MakeKanneFromDesc(false);
-                    if (ShowEntryWindow) {
+                    if (ShowsEntries()) {
                         FMassRowDone = true;
                     } else {
-                        KontrolliBalanssi = InteractiveChecks;
+                        KontrolliBalanssi = ShowsFailedEntries();
                         const int result = PostKanne(!KeepsEntryTransaction());
                         if (result == 0)
                             FMassRowDone = true; // AfterPost linked it
-                        else if (!InteractiveChecks)
+                        else if (!ShowsFailedEntries())
                             LogPostingProblem(GetCheckText(result), false);
                     }
                 }
@@ -177,7 +177,7 @@ TdmKanneDesktop::TMassOutcome TdmKanneDesktop::MassPostRow()
         LogPostingProblem(ImportErrorText(ex), false);
     }
 
-    if (FMassRowOpen && (ShowEntryWindow || (!FMassRowDone && InteractiveChecks))) {
+    if (FMassRowOpen && (ShowsEntries() || (!FMassRowDone && ShowsFailedEntries()))) {
         CalcKandeSummad();
         ShowEntryInWindow();
         return TMassOutcome::Paused;

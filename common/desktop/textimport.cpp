@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/journal/kanneprogram.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -484,17 +485,8 @@ void TextEntryImporter::run()
     // with stray empty lines.
     ti.SetLFO(LineEndN);
     ti.SkipEmptyRows = true;
-    ti.OnProgress = [this](TEHTextFileImp *, double percent, bool &goOn) {
-        goOn = true;
-        QString shown = QString::number(percent, 'f', 2);
-        while (shown.contains(QLatin1Char('.'))
-            && (shown.endsWith(QLatin1Char('0')) || shown.endsWith(QLatin1Char('.'))))
-            shown.chop(1);
-        shown.replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
-        if (k.OnImportProgress)
-            k.OnImportProgress(_(QStringLiteral("Töödeldud %s %")).replace(QStringLiteral("%s"), shown));
-        QApplication::processEvents();
-    };
+    ti.OnProgress
+        = [this](TEHTextFileImp *, double percent, bool &goOn) { k.tiImporterProgress(percent, goOn); };
     ti.SetIsActive(true);
     ui::CursorGuard wait(Qt::WaitCursor);
     try {
@@ -559,6 +551,20 @@ void TdmKanneDesktop::ImportTextEntries()
         _(QStringLiteral("Kas peaksime arvestama viidetega?")), ui::mbYesNoCancel, ui::mbCancel);
     if (answer != ui::mrYes && answer != ui::mrNo) return;
     ImportTextEntries(choice.files.first(), answer == ui::mrYes);
+}
+
+void TdmKanneDesktop::tiImporterProgress(double percent, bool &goOn)
+{
+    goOn = true;
+    if (OnImportProgress && !kanne::WarehouseProgram()) {
+        QString shown = QString::number(percent, 'f', 2);
+        while (shown.contains(QLatin1Char('.'))
+            && (shown.endsWith(QLatin1Char('0')) || shown.endsWith(QLatin1Char('.'))))
+            shown.chop(1);
+        shown.replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
+        OnImportProgress(_(QStringLiteral("Töödeldud %s %")).replace(QStringLiteral("%s"), shown));
+    }
+    QApplication::processEvents();
 }
 
 void TdmKanneDesktop::ImportTextEntries(const QString &fileName, bool references)

@@ -414,6 +414,11 @@ bool TdmOtsija::GetLookupKind(const QString &fieldName, TLookupKind &lookup)
     return false;
 }
 
+bool TdmOtsija::IsikKoguNimi(int, db::Transaction &, QString &)
+{
+    return false;
+}
+
 bool TdmOtsija::IsViitenumberUsed(const QString &reference)
 {
     (void)reference;

@@ -130,6 +130,10 @@ public:
         QString *extraKey, const QString &secondKey);
     // Whether a generated payment reference is already in use; none here.
     virtual bool IsViitenumberUsed(const QString &reference);
+    // The full name of a contact person; false when the finder knows none.
+    // The shared finder keeps no contact persons; the warehouse finder
+    // answers from ISIKUD_VIEW.
+    virtual bool IsikKoguNimi(int personId, db::Transaction &transaction, QString &fullName);
 
     // Looks the text up by the field's kind and writes the key, the name and
     // the dependent fields into the field's dataset (put into edit mode when

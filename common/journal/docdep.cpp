@@ -2,6 +2,7 @@
 
 #include "common/docdesc/screenform.h"
 #include "common/journal/kanne.h"
+#include "common/journal/kanneprogram.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -361,27 +362,45 @@ bool DepContainer::AddToMarked(DepBase *node)
 void DepContainer::RecalcMarked()
 {
     if (IsSuspended() || !Marked) return;
-    SetSuspended(true);
-    const auto done = rtl::onScopeExit([this] {
-        Marked.reset();
-        SetSuspended(false);
-    });
-    SortByDependency(*Marked);
-    const std::vector<DepBase *> walk(Marked->begin(), Marked->end());
-    DepGrid *pending = nullptr;
-    for (DepBase *node : walk) {
-        if (node->Owner() == this) {
-            if (pending) std::exchange(pending, nullptr)->Calculate();
-            node->Calculate();
-            continue;
+    bool rowsChanged = false;
+    {
+        SetSuspended(true);
+        const auto done = rtl::onScopeExit([this] {
+            Marked.reset();
+            SetSuspended(false);
+        });
+        SortByDependency(*Marked);
+        const std::vector<DepBase *> walk(Marked->begin(), Marked->end());
+        DepGrid *pending = nullptr;
+        const auto calcGrid = [&rowsChanged](DepGrid *grid) {
+            grid->Calculate();
+            rowsChanged = rowsChanged || grid->RowPosted;
+        };
+        for (DepBase *node : walk) {
+            if (node->Owner() == this) {
+                if (pending) calcGrid(std::exchange(pending, nullptr));
+                if (auto *grid = dynamic_cast<DepGrid *>(node))
+                    calcGrid(grid);
+                else
+                    node->Calculate();
+                continue;
+            }
+            DepGrid *grid = node->OwnerGrid();
+            if (!grid) continue;
+            if (pending && pending != grid) calcGrid(pending);
+            pending = grid;
+            grid->QueueColumn(node);
         }
-        DepGrid *grid = node->OwnerGrid();
-        if (!grid) continue;
-        if (pending && pending != grid) pending->Calculate();
-        pending = grid;
-        grid->QueueColumn(node);
+        if (pending) calcGrid(pending);
     }
-    if (pending) pending->Calculate();
+    // A change of the rows reaches the stored head: a pending head edit is
+    // posted, unless a row is being edited or the head is itself posting.
+    const bool fromGrid = dynamic_cast<DepGrid *>(GetChangedNode()) != nullptr;
+    TdmKanne *module = GetEntryModule();
+    TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
+    if (!(fromGrid || rowsChanged) || !ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
+    if (ldok->Rows->State() != db::DataSetState::Browse) return;
+    if (ldok->Head->State() == db::DataSetState::Edit && ldok->Head->Modified()) ldok->Head->Post();
 }
 
 void DepContainer::BuildCalcOrder()
@@ -944,6 +963,84 @@ DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet,
     FPrevAfterPost = dataSet->AfterPost;
     FPrevAfterDelete = dataSet->AfterDelete;
     FPrevAfterInsert = dataSet->AfterInsert;
+    dataSet->AfterPost = [this](db::DataSet &ds) { RowAfterPost(ds); };
+    dataSet->AfterInsert = [this](db::DataSet &ds) { RowAfterInsert(ds); };
+    dataSet->AfterDelete = [this](db::DataSet &ds) { RowAfterDelete(ds); };
+}
+
+TdmKanne::TLDokDepRows *DepGrid::LDokRows() const
+{
+    TdmKanne *module = FOwner->GetEntryModule();
+    return module ? module->LDokDepRows() : nullptr;
+}
+
+struct DepGrid::TRowsWalk {
+    explicit TRowsWalk(TdmKanne::TLDokDepRows *rows)
+        : ldok(rows)
+    {
+        if (ldok) ldok->RowsRecalculating = true;
+    }
+    // The totals once, for the whole document.
+    void finish()
+    {
+        if (!ldok || !ldok->RowsRecalculating) return;
+        ldok->RowsRecalculating = false;
+        if (ldok->RowsAfterPost) ldok->RowsAfterPost();
+    }
+    ~TRowsWalk()
+    {
+        try {
+            finish();
+        } catch (...) {
+            // The walk's own error is the one that goes on.
+        }
+    }
+    TdmKanne::TLDokDepRows *ldok;
+};
+
+void DepGrid::RowAfterPost(db::DataSet &dataSet)
+{
+    // The row calculation posts rows itself; the totals follow at its end.
+    if (Recalculating) return;
+    if (FInserted) {
+        // A new row gets every column formula computed before it counts.
+        FInserted = false;
+        Recalculating = true;
+        const auto done = rtl::onScopeExit([this] { Recalculating = false; });
+        for (DepBase *column : std::vector<DepBase *>(begin(), end()))
+            if (!column->GetFormula().trimmed().isEmpty()) column->Calculate();
+        if (dataSet.Editing()) dataSet.Post();
+    }
+    if (FPrevAfterPost) FPrevAfterPost(dataSet);
+    auto *document = dynamic_cast<DocDep *>(FOwner);
+    if (!document || document->IsSuspended()) return;
+    const int current = LDokRows() ? dataSet.RecNo() : -1;
+    document->Propagate(this);
+    if (current >= 0 && dataSet.Active() && dataSet.RecNo() != current) dataSet.setRecNo(current);
+}
+
+void DepGrid::RowAfterInsert(db::DataSet &dataSet)
+{
+    if (FPrevAfterInsert) FPrevAfterInsert(dataSet);
+    for (DepBase *column : static_cast<DepContainer &>(*this))
+        column->FHasValue = false;
+    FInserted = true;
+}
+
+void DepGrid::RowAfterDelete(db::DataSet &dataSet)
+{
+    if (FPrevAfterDelete) FPrevAfterDelete(dataSet);
+    FInserted = false;
+    auto *document = dynamic_cast<DocDep *>(FOwner);
+    if (!document || document->IsSuspended()) return;
+    {
+        Deleting = true;
+        const auto done = rtl::onScopeExit([this] { Deleting = false; });
+        document->SetChangedNode(this);
+        for (DepBase *column : std::vector<DepBase *>(begin(), end()))
+            column->MarkOutsideDependents();
+    }
+    document->Propagate(this);
 }
 
 DepGrid::~DepGrid()
@@ -1029,9 +1126,13 @@ void DepGrid::CalculateRows()
         return;
     }
     db::DataSet &rows = *DataSet;
+    if (Recalculating)
+        ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
+            _(QStringLiteral("Sisemine viga: DepGrid::DoCalc rekursioon")), ui::mbOK);
     RowPosted = false;
     Recalculating = true;
     bool disabled = false;
+    TRowsWalk walk(LDokRows());
     const auto done = rtl::onScopeExit([&] {
         if (rows.Editing()) rows.Cancel();
         Recalculating = false;
@@ -1056,6 +1157,7 @@ void DepGrid::CalculateRows()
     }
     if (current >= 0) rows.setRecNo(current);
     FHasValue = true;
+    walk.finish();
 }
 
 void DepGrid::CalculateQuery()
@@ -1081,8 +1183,11 @@ void DepGrid::CalcIfAuto()
     if (Recalculating || !DataSet || FDataSetLife.expired() || !DataSet->Active()) return;
     db::DataSet &rows = *DataSet;
     rows.DisableControls();
-    const auto done = rtl::onScopeExit([&rows] {
+    Recalculating = true;
+    TRowsWalk walk(LDokRows());
+    const auto done = rtl::onScopeExit([this, &rows] {
         if (rows.Editing()) rows.Cancel();
+        Recalculating = false;
         rows.EnableControls();
     });
     const std::vector<DepBase *> columns(begin(), end());
@@ -1107,15 +1212,53 @@ DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc)
     , FCalcQuery(calcQuery)
     , FModule(module)
 {
-    if (desc) BuildDeps(desc);
+    if (desc) BuildNodes(desc, false);
+    Finish();
+}
+
+DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc, TWithGrids)
+    : DepContainer(true)
+    , FCalcQuery(calcQuery)
+    , FModule(module)
+{
+    if (desc) {
+        if (kanne::WarehouseProgram())
+            BuildDeps(desc);
+        else
+            BuildNodes(desc, false);
+    }
+    Finish();
+}
+
+DocDep::~DocDep() = default;
+
+void DocDep::Finish()
+{
     BuildGraph();
     FindCycles();
     SetSuspended(false);
 }
 
-DocDep::~DocDep() = default;
-
 void DocDep::BuildDeps(TDocFormDesc *desc)
+{
+    BuildNodes(desc, true);
+}
+
+void DocDep::Propagate(DepBase *trigger)
+{
+    SetChangedNode(trigger);
+    EnsureMarked();
+    if (auto *grid = dynamic_cast<DepGrid *>(trigger)) {
+        for (DepBase *column : std::vector<DepBase *>(grid->begin(), grid->end()))
+            column->MarkOutsideDependents();
+        grid->MarkDependents();
+    } else {
+        trigger->MarkDependents();
+    }
+    RecalcMarked();
+}
+
+void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
 {
     for (const TVariableDesc *variable : desc->Variables) {
         auto *node = new DepVar(variable->SysName, this, variable->CalcFormula, variable->DataType);
@@ -1130,7 +1273,7 @@ void DocDep::BuildDeps(TDocFormDesc *desc)
         node->Bind(head, control->FieldName);
     }
     auto *withGrids = dynamic_cast<TDocFormDescGrids *>(desc);
-    if (!withGrids) return;
+    if (!grids || !withGrids) return;
     for (const TGridDesc *gridDesc : withGrids->Grids) {
         db::DataSet *rows = FModule ? FModule->GetDataSetByName(gridDesc->DepName) : nullptr;
         auto *grid = new DepGrid(gridDesc->DepName, this, rows, gridDesc->SQL);
@@ -1199,6 +1342,13 @@ void TdmKanne::SetDocDep(TDocFormDesc *desc)
     FreeDocDep();
     DocForm = desc;
     if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc);
+}
+
+void TdmKanne::SetDocDepWithGrids(TDocFormDesc *desc)
+{
+    FreeDocDep();
+    DocForm = desc;
+    if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc, DocDep::WithGrids);
 }
 
 int TdmKanne::RecalcDocDep()

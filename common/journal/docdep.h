@@ -14,6 +14,7 @@
 // statement.
 
 #include "common/docdesc/vardata.h"
+#include "common/journal/kanne.h"
 #include "common/shell/dynmas.h"
 
 #include <QString>
@@ -283,13 +284,25 @@ public:
     void QueueColumn(DepBase *column);
 
     db::DataSet *DataSet = nullptr;
-    bool Recalculating = false;
-    bool RowPosted = false;
+    bool Recalculating = false; // busy with the row calculation
+    bool RowPosted = false; // the row calculation had to post a changed row
+    bool Deleting = false; // handling a row deletion
     QStringList SQL;
+
+    // The row events of the grid's dataset, hooked when the grid is made;
+    // each calls the handler it replaced first.
+    void RowAfterPost(db::DataSet &dataSet);
+    void RowAfterInsert(db::DataSet &dataSet);
+    void RowAfterDelete(db::DataSet &dataSet);
 
 private:
     void CalculateRows();
     void CalculateQuery();
+    // The warehouse document's totals suspended for a walk over the rows and
+    // computed once when it ends, also after a failure.
+    struct TRowsWalk;
+    TdmKanne::TLDokDepRows *LDokRows() const;
+    bool FInserted = false; // a row was inserted and is not yet posted
     std::function<void(db::DataSet &)> FPrevAfterPost, FPrevAfterDelete, FPrevAfterInsert;
     std::weak_ptr<const void> FDataSetLife;
 };
@@ -298,9 +311,13 @@ private:
 class DocDep : public DepContainer
 {
 public:
-    // Builds the nodes and the graph of the description; a cycle raises
-    // EAppError with the cycle report.
+    // Builds the nodes and the graph of the description, its grids left
+    // out; a cycle raises EAppError with the cycle report.
     DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc);
+    // The same with the grids of the description as nodes (BuildDeps), in
+    // the warehouse program; the finance program makes no grid nodes.
+    enum TWithGrids { WithGrids };
+    DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc, TWithGrids);
     ~DocDep() override;
 
     DepBase *GetChangedNode() override { return FChanged; }
@@ -310,13 +327,20 @@ public:
     bool IsSuspended() override { return FSuspended; }
     void SetSuspended(bool suspended) override { FSuspended = suspended; }
 
+    // Builds the nodes of the description, its grids included.
+    void BuildDeps(TDocFormDesc *desc);
+    // Recalculates what depends on the trigger: for a grid, what reads its
+    // columns outside it.
+    void Propagate(DepBase *trigger);
+
     // The value of the node of that name as text; false when there is none.
     bool ValueText(const QString &name, QString &text);
     // The same as a number, at full precision.
     bool ValueNumber(const QString &name, double &value);
 
 private:
-    void BuildDeps(TDocFormDesc *desc);
+    void BuildNodes(TDocFormDesc *desc, bool grids);
+    void Finish();
     void BuildGraph();
     void FindCycles();
 

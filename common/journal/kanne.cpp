@@ -135,6 +135,7 @@ TdmKanne::~TdmKanne()
 {
     TPartnersModule::RemoveProgramPartnerListener(m_partnerListener);
     FreeDocDep();
+    ReleaseResModule();
     // The datasets close before their transactions go; an open editing
     // version is rolled back with trKanne.
     quKandeRead.Close();

@@ -18,6 +18,7 @@
 #include "platform/rtl/scopeguard.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,7 @@ using TContVarGroup = ContVarGroup;
 using TContInpVar = ContInpVar;
 using TContInpVars = ContInputList<ContInpVar>;
 class TDocDep;
+class TReskontraKanneModule;
 
 namespace db
 {
@@ -217,6 +219,9 @@ public:
     virtual int EditDok();
     virtual void PostDok();
     virtual void CancelDok();
+    // The document's subledger rows made (flag: asked for from a document
+    // window rather than by the confirmation) or removed; they do nothing
+    // unless KeepsSubledgerRows.
     virtual void PostReskontra(bool flag);
     virtual void CancelReskontra();
     virtual rtl::TDateTime GetKandeKuup(rtl::TDateTime kuup);
@@ -365,11 +370,14 @@ public:
     bool HandleKontoFKError(const db::DbError &error, const QString &kontoNr);
     bool HandleRVKlassFKError(const db::DbError &error, const QString &rvkId);
     bool HandleKMKoodFKError(const db::DbError &error, QString &kmKood);
-    // Copies after the question, in a transaction of their own, so that the
-    // entry being edited in trKanne is never committed by a repair.
-    bool AddKontoFromYld(const QString &kontoNr);
-    bool AddRVKlassFromYld(const QString &rvkId);
-    bool AddKMKoodFromYld(QString &kmKood);
+    // Copy the missing code from the general database, in a transaction of
+    // their own, so that the entry being edited in trKanne is never
+    // committed by a repair; true when it was added. They ask first, except
+    // in the warehouse program for a user who is not the company's own
+    // employee (OMA_TOOTAJA), who gets the code copied without a question.
+    bool OfferAddKontoFromCentral(const QString &kontoNr);
+    bool OfferAddRahavooFromCentral(const QString &rvkId);
+    bool OfferAddKMKoodFromCentral(QString &kmKood);
     // True when the row's post is to be tried again.
     bool quKandeReadPostError(const db::DbError &error);
     // Posts the current row, repairing a missing account, cash-flow class or
@@ -622,7 +630,62 @@ public:
     // variable, a nested call or a formula; anything else raises.
     VarData EvalFuncArgument(const QString &text);
 
+    // --- the warehouse program's build (kanneladu.cpp)
+    // The warehouse subledger module is a library above this one; it
+    // installs its maker. Without one, a posting that needs the subledger
+    // raises "Laoreskontra ei ole saadaval".
+    using TResModuleMaker = std::function<TReskontraKanneModule *(QObject *owner)>;
+    static void InstallResModuleMaker(TResModuleMaker maker);
+    static bool HasResModuleMaker();
+    // The module's own subledger module, made with the application as owner
+    // on first use; the module holds one reference to it until it goes.
+    TReskontraKanneModule *GetResModule();
+    // Null while the module never needed the subledger.
+    TReskontraKanneModule *ResModule() const;
+    // Whether subledger rows belong to the document: only in the warehouse
+    // program, in a company that keeps a subledger (KASUTA_RESK above 0),
+    // for a transaction kind whose subledger option is not 0.
+    bool KeepsSubledgerRows();
+    // The contact person (null for an id of 0 or less, or one the finder
+    // does not know); the ten used last are kept.
+    std::shared_ptr<KontaktIsikData> GetKontaktIsikData(int isikId);
+    std::unique_ptr<TSharedCache<KontaktIsikData>> KontaktIsikCache;
+    static constexpr int KontaktIsikCacheLimit = 10;
+    // The currency's name by its (trimmed) code; empty when unknown.
+    QString GetValNimi(const QString &valKood);
+    // The partner's ISIKU_TYYP; -2 for no partner or an unknown one.
+    int GetPartnerIsikuTyyp(int partId);
+    // A dataset's pending insert or edit posted, or cancelled; a closed
+    // dataset is left alone.
+    static void PostPendingEdits(db::DataSet &dataSet);
+    static void CancelPendingEdits(db::DataSet &dataSet);
+    // Posts what is pending, then closes.
+    static void CloseDataSetSaving(db::DataSet &dataSet);
+
+private:
+    void ReleaseResModule();
+    // Watched, so that a module freed by its last other user reads as gone.
+    QPointer<QObject> FResModule;
+
+public:
     // --- document dependency engine
+    // The warehouse document module's share in the engine: its head and
+    // rows, the rows' after-post handler that computes the document's totals
+    // and VAT groups, and two flags: set while a grid recalculates its rows
+    // (the handler then leaves the totals, which follow once at the end) and
+    // while the head's before-post runs. Null for every other module.
+    struct TLDokDepRows {
+        db::DataSet *Head = nullptr;
+        db::DataSet *Rows = nullptr;
+        std::function<void()> RowsAfterPost;
+        bool RowsRecalculating = false;
+        bool HeadPosting = false;
+    };
+    virtual TLDokDepRows *LDokDepRows() { return nullptr; }
+    // Builds the dependency object with the form's grids as nodes, as the
+    // warehouse document module binds its screen form; the finance program
+    // makes no grid nodes, so there it is SetDocDep.
+    void SetDocDepWithGrids(class TDocFormDesc *desc);
     // The full recalculation of the attached screen form; raises when none
     // is attached.
     virtual int RecalcDocDep();

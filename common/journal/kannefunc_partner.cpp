@@ -388,7 +388,7 @@ void PartnerFnSubAccountByName(TFuncCall &c)
     QString konto = c.Text(2);
     if (konto.isEmpty()) konto = k.GetReaKontoNr().trimmed();
     int group = k.GetKontoAKGID(konto);
-    if (group == -1 && k.AddKontoFromYld(konto)) group = k.GetKontoAKGID(konto);
+    if (group == -1 && k.OfferAddKontoFromCentral(konto)) group = k.GetKontoAKGID(konto);
     const int mode = c.Int(3);
 
     int number = 0;

@@ -9,6 +9,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanne.h"
+#include "common/journal/kanneprogram.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
 #include "common/shell/helperfun.h"
@@ -45,8 +46,12 @@ bool IsForeignKeyOf(const db::DbError &error, const char *constraint)
         && error.message().contains(QLatin1String(constraint), Qt::CaseInsensitive);
 }
 
-QString CopyQuestion(const QString &what, const QString &code)
+// The question before a code is copied from the general database. The
+// warehouse program asks only the company's own employees; anyone else gets
+// the code copied without a question (an empty one).
+QString CopyQuestion(const TdmTolvarMainData &main, const QString &what, const QString &code)
 {
+    if (kanne::WarehouseProgram() && !main.UserIsOwnEmployee) return QString();
     QString q = what;
     return q.replace(QLatin1String("%s"), code) + QLatin1Char(' ')
         + _(QStringLiteral("Proovime lisada üldbaasist?"));
@@ -305,42 +310,43 @@ void TdmKanne::SetDefaultRVKlass(bool clear)
 
 bool TdmKanne::HandleKontoFKError(const db::DbError &error, const QString &kontoNr)
 {
-    return IsForeignKeyOf(error, "KONTO_NR_CON") && AddKontoFromYld(kontoNr);
+    return IsForeignKeyOf(error, "KONTO_NR_CON") && OfferAddKontoFromCentral(kontoNr);
 }
 
 bool TdmKanne::HandleRVKlassFKError(const db::DbError &error, const QString &rvkId)
 {
-    return IsForeignKeyOf(error, "RV_KLASS_ID_CON") && AddRVKlassFromYld(rvkId);
+    return IsForeignKeyOf(error, "RV_KLASS_ID_CON") && OfferAddRahavooFromCentral(rvkId);
 }
 
 bool TdmKanne::HandleKMKoodFKError(const db::DbError &error, QString &kmKood)
 {
-    return IsForeignKeyOf(error, "KANDE_READ_KM_KOOD_FK") && AddKMKoodFromYld(kmKood);
+    return IsForeignKeyOf(error, "KANDE_READ_KM_KOOD_FK") && OfferAddKMKoodFromCentral(kmKood);
 }
 
-bool TdmKanne::AddKontoFromYld(const QString &kontoNr)
+bool TdmKanne::OfferAddKontoFromCentral(const QString &kontoNr)
 {
     // The copy commits its own transaction; trKanne holds the entry being
     // edited and is never committed by a repair. It does not wait for locks:
     // the only holder could be trKanne itself, on this same thread.
     db::Transaction koopia(&Main.dbFirma);
     koopia.Params = db::ReadCommittedNoWait();
-    const bool ok = Main.Accounts->OpenAccountChoice(
-        kontoNr, &koopia, true, false, CopyQuestion(_(QStringLiteral("Ei leia kontot nr '%s'.")), kontoNr));
+    const bool ok = Main.Accounts->OpenAccountChoice(kontoNr, &koopia, true, false,
+        CopyQuestion(Main, _(QStringLiteral("Ei leia kontot nr '%s'.")), kontoNr));
     if (ok && koopia.InTransaction()) koopia.Commit();
     if (!ok && koopia.InTransaction()) koopia.Rollback();
     if (ok) KontoCache.Remove(kontoNr);
     return ok;
 }
 
-bool TdmKanne::AddRVKlassFromYld(const QString &rvkId)
+bool TdmKanne::OfferAddRahavooFromCentral(const QString &rvkId)
 {
     db::Transaction koopia(&Main.dbFirma);
     koopia.Params = db::ReadCommittedNoWait();
     bool ok = false;
     try {
         ok = Main.GeneralChart->CopyCashFlowClassesFromGeneralChart(rvkId, &koopia,
-            CopyQuestion(_(QStringLiteral("Ei leia rahavoo klassifikaatorit '%s'.")), rvkId), QString());
+            CopyQuestion(Main, _(QStringLiteral("Ei leia rahavoo klassifikaatorit '%s'.")), rvkId),
+            QString());
         if (ok && koopia.InTransaction()) koopia.Commit();
     } catch (...) {
         if (koopia.InTransaction()) koopia.Rollback();
@@ -350,12 +356,12 @@ bool TdmKanne::AddRVKlassFromYld(const QString &rvkId)
     return ok;
 }
 
-bool TdmKanne::AddKMKoodFromYld(QString &kmKood)
+bool TdmKanne::OfferAddKMKoodFromCentral(QString &kmKood)
 {
     if (!Ladu) return false;
     // The master data copies a missing rate in a transaction of its own.
     return Ladu->Vat->FindVatRateByCode(
-               kmKood, CopyQuestion(_(QStringLiteral("Ei leia käibemaksumäära koodiga '%s'.")), kmKood))
+               kmKood, CopyQuestion(Main, _(QStringLiteral("Ei leia käibemaksumäära koodiga '%s'.")), kmKood))
         != 0;
 }
 

@@ -286,12 +286,6 @@ void TdmKanne::PostDok()
 void TdmKanne::CancelDok()
 {
 }
-void TdmKanne::PostReskontra(bool)
-{
-}
-void TdmKanne::CancelReskontra()
-{
-}
 void TdmKanne::CheckPeriodLock()
 {
 }

@@ -103,7 +103,7 @@ public:
     // The partner's full name and code into the two fields; both cleared
     // when the id is null or names no partner.
     void PartnerNameAndCode(db::Field &partnerId, db::Field &nameField, db::Field &codeField);
-    bool IsikKoguNimi(int personId, db::Transaction &transaction, QString &fullName);
+    bool IsikKoguNimi(int personId, db::Transaction &transaction, QString &fullName) override;
     // The invoice address, else the general one; empty for an id <= 0.
     QString PartnerInvoiceEMail(int partnerId, db::Transaction &transaction, bool *byEmail = nullptr);
 

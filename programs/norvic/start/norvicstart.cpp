@@ -9,6 +9,7 @@
 #include "common/exchange/exportmodules.h"
 #include "common/finders/filtertext.h"
 #include "common/infolinks/tsdata.h"
+#include "common/journal/kanneprogram.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/pricelists.h"
 #include "common/registers/choosers.h"
@@ -24,6 +25,7 @@
 #include "warehouse/articles/cashregisters.h"
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
+#include "warehouse/documents/balancedefs.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -89,6 +91,7 @@ void InstallNorvicCommands()
     warehouse::InstallCashRegisters();
     warehouse::InstallPriceLists();
     warehouse::InstallPartnerPrices();
+    warehouse::InstallBalanceDefinitions();
 }
 
 } // namespace
@@ -98,6 +101,8 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
     // Errors of the database layer reach the user in the program's words
     // from the first box on.
     InstallErrorTexts();
+    // Every journal module made from here on is the warehouse program's.
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
     ui::InstallEstonianTexts(*QCoreApplication::instance());
     ui::setApplicationTitle(QStringLiteral("Tolvar Ladu"));
     SetVersionHistoryShower(&ShowVersionHistory);

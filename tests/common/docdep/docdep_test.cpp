@@ -1,6 +1,7 @@
 #include "common/docdesc/screenform.h"
 #include "common/journal/docdep.h"
 #include "common/journal/kanne.h"
+#include "common/journal/kanneprogram.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -427,9 +428,11 @@ TEST_F(DocDepTest, ControlWithoutFieldIsReportedUnlessTheSelectNamesIt)
 class DocDepGridTest : public DocDepTest
 {
 protected:
+    // Grids are nodes only in the warehouse program.
     void opened() override
     {
         DocDepTest::opened();
+        kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
         rows.Name = QStringLiteral("rows");
         for (const char *name : { "KOGUS", "SUMMA", "TEINE" })
             rows.addField(QLatin1String(name), db::FieldType::Float);
@@ -447,6 +450,7 @@ protected:
     {
         DocDepTest::closing();
         rows.Close();
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
     }
 
     TGridDesc *addGrid(TDocFormDescGrids &desc)
@@ -480,7 +484,7 @@ TEST_F(DocDepGridTest, HeadChangeRecalculatesEveryRowAndKeepsTheCurrentRow)
     addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * KURSS"));
     // Waits for B, which itself follows KURSS.
     addColumn(grid, QStringLiteral("TEINE"), QStringLiteral("B + KOGUS"));
-    k->SetDocDep(&desc);
+    k->SetDocDepWithGrids(&desc);
     auto *gridNode = dynamic_cast<DepGrid *>(node("READ"));
     ASSERT_NE(gridNode, nullptr);
     EXPECT_EQ(gridNode->Count(), 2);
@@ -519,7 +523,7 @@ TEST_F(DocDepGridTest, FormulasReadNodesByTheRulesOfTheirKind)
         QStringLiteral("SELECT KONTO_NIMI FROM KONTOPLAAN WHERE KONTO_NR = <#konto#>"));
     AddVariable(desc, QStringLiteral("S3"), vtText, QStringLiteral("SELECT <#T2#> FROM RDB$DATABASE"));
     addColumn(addGrid(desc), QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
-    k->SetDocDep(&desc);
+    k->SetDocDepWithGrids(&desc);
     const auto reads = [this](const char *reader, const char *source) {
         return node(reader)->Sources.IndexOf(node(source)) >= 0;
     };
@@ -545,7 +549,7 @@ TEST_F(DocDepGridTest, AutoColumnsFillEveryRowInAFullRecalculation)
     addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 3"), true);
     addColumn(grid, QStringLiteral("TEINE"), QStringLiteral("KOGUS + 1"), true);
     rows.AfterPost = [](db::DataSet &) {};
-    k->SetDocDep(&desc);
+    k->SetDocDepWithGrids(&desc);
     k->RecalcDocDep();
     EXPECT_EQ(column("SUMMA"), std::vector<double>({ 3, 6, 9 }));
     EXPECT_EQ(column("TEINE"), std::vector<double>({ 2, 3, 4 }));
@@ -568,7 +572,7 @@ TEST_F(DocDepGridTest, QueryGridIsReopenedWithBoundValuesWhenItsSourceChanges)
     TGridDesc *grid = desc.DefineGrid(QStringLiteral("Kontod"), QStringLiteral("KONTOD"));
     grid->SQL = QStringList({ QStringLiteral("SELECT KONTO_NR, KONTO_NIMI FROM KONTOPLAAN"),
         QStringLiteral("WHERE KONTO_NR = <#KONTO#>") });
-    k->SetDocDep(&desc);
+    k->SetDocDepWithGrids(&desc);
     ASSERT_EQ(node("KONTOD")->Sources.Count(), 1);
 
     setHead("KONTO", QStringLiteral("2110"));

@@ -40,7 +40,8 @@ public:
             commonSql(QString::fromUtf8(sql));
         companySql(QStringLiteral(
             "INSERT INTO LDOK_SALDO_ARVUTUS (LDSA_ID, LDSA_NIMI, LDSA_YLD_ID) VALUES (1, 'Yldine', 5)"));
-        companySql(QStringLiteral("INSERT INTO LDOK_SALDO_ARVUTUS (LDSA_ID, LDSA_NIMI) VALUES (2, 'Oma')"));
+        companySql(QStringLiteral(
+            "INSERT INTO LDOK_SALDO_ARVUTUS (LDSA_ID, LDSA_NIMI, LDSA_KONTOD) VALUES (2, 'Oma', '2110')"));
     }
 
 protected:
