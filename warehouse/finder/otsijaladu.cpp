@@ -518,6 +518,9 @@ QString TdmOtsijaLadu::FindArtAlamGrupp(
         db::Field *id = groups.FindField(QStringLiteral("ART_G_ID"));
         filter = id && !id->IsNull() ? id->AsInteger() : 0;
         if (filter <= 0) throw EAppError(_(QStringLiteral("Määra artikli grupp")));
+        // The sub-group window follows the group list's current row itself
+        // and names that group above its rows; the simple list needs the id.
+        if (finders::HasChooser(11)) filter = 0;
     }
     TChooserCall call;
     call.readOnly = group < 0;
