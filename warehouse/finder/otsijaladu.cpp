@@ -273,7 +273,9 @@ QString TdmOtsijaLadu::FindByKind(int kind, const QString &text, db::Transaction
         key = FindArtGrupp3(typed, transaction, &name);
         break;
     case 99:
-        key = FindArtVarTyyp(typed, transaction, secondKey, &extraOut1, &extraOut2, &extraOut3, &name);
+        // The field lookup writes the extras as the type, its decimals and
+        // its unit.
+        key = FindArtVarTyyp(typed, transaction, secondKey, &extraOut3, &extraOut2, &extraOut1, &name);
         break;
     case 100: {
         QString type = extraKey ? extraKey->trimmed() : QString();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace norvicroad
@@ -86,6 +87,62 @@ QString lineText(QWidget *w)
     return edit ? edit->text().trimmed() : QString();
 }
 
+// A tab of the window's page control chosen by its caption, as a click on it.
+bool openTab(QWidget &window, const QString &caption)
+{
+    for (QTabWidget *pages : window.findChildren<QTabWidget *>())
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isVisible() && pages->tabText(i).remove(QLatin1Char('&')) == caption) {
+                pages->setCurrentIndex(i);
+                road::settle(20);
+                return true;
+            }
+    return false;
+}
+
+// The grid of a detail panel by the grid's name, and the panel with its own
+// buttons ("Lisa", "Salvesta", ...) apart from the window's.
+QTableView *detailGrid(QWidget &window, const QString &name)
+{
+    return window.findChild<QTableView *>(name);
+}
+
+// A click on a cell of the view (its column named by the header's caption).
+void clickCell(QAbstractItemView &view, int row, const QString &caption)
+{
+    const QStringList captions = road::headers(view);
+    int col = -1;
+    for (int c = 0; c < view.model()->columnCount() && col < 0; ++c)
+        if (view.model()->headerData(c, Qt::Horizontal).toString() == caption) col = c;
+    ASSERT_GE(col, 0) << caption.toStdString() << " not in " << captions.join(',').toStdString();
+    const QModelIndex cell = view.model()->index(row, col);
+    view.scrollTo(cell);
+    QWidget *top = view.window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    road::settle(0);
+    view.setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(cell).center());
+    road::settle(10);
+}
+
+void clickOnPanel(QTableView &grid, const QString &caption)
+{
+    road::click(*grid.parentWidget(), caption);
+    road::settle(20);
+}
+
+// The window's own "Salvesta", not a detail row's.
+void saveWindow(QWidget &window)
+{
+    QWidget *ok = window.findChild<QWidget *>(QStringLiteral("btOk"));
+    if (!ok) {
+        ADD_FAILURE() << "no btOk";
+        return;
+    }
+    road::click(*ok->parentWidget(), QStringLiteral("Salvesta"));
+}
+
 } // namespace
 
 TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
@@ -146,6 +203,123 @@ TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
     EXPECT_EQ(formName, utf8("Kinnitusvahendid"));
     EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_G_ID, NIMI, NIMI_2 FROM ART_ALAMGRUPP WHERE ART_SUB_ID = 12")),
         (QList<QVariantList> { { 1, utf8("Kinnitusvahendid"), QStringLiteral("Fasteners") } }));
+    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+
+TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+
+    QString formTitle, subGroupChooser;
+    bool decimalsForChoice = true, severalForChoice = false;
+    QStringList typeNames;
+    norvic.boxes().handle([&](QWidget &types) {
+        road::settle(20);
+        norvic.boxes().handle([&](QWidget &form) {
+            road::settle(20);
+            formTitle = form.windowTitle();
+            road::clickInto(form, QStringLiteral("Nimi"));
+            road::type(QStringLiteral("Viimistlus"));
+            road::click(form, QStringLiteral("Valik"));
+            if (QWidget *decimals = road::field(form, QStringLiteral("Komakohti"))) decimalsForChoice = decimals->isEnabled();
+            if (QWidget *several = road::button(form, utf8("Luba mitu väärtust"))) severalForChoice = several->isEnabled();
+
+            ASSERT_TRUE(openTab(form, QStringLiteral("Valikvariandid")));
+            QTableView *values = detailGrid(form, QStringLiteral("ArtVarVarGrid"));
+            ASSERT_TRUE(values);
+            for (const char *value : { "Lakitud", "Peitsitud" }) {
+                clickOnPanel(*values, QStringLiteral("Lisa"));
+                road::typeCell(*values, values->model()->rowCount() - 1, utf8("Väärtus"), utf8(value));
+                clickOnPanel(*values, QStringLiteral("Salvesta"));
+            }
+            // Fastenings have it: the sub-group "Kinnitusvahendid".
+            ASSERT_TRUE(openTab(form, QStringLiteral("Kasutuskohad")));
+            QTableView *uses = detailGrid(form, QStringLiteral("ArtVarUseGrid"));
+            ASSERT_TRUE(uses);
+            clickOnPanel(*uses, QStringLiteral("Lisa"));
+            // The typed number is the sub-group's, shown in its chooser.
+            norvic.boxes().handle([&](QWidget &chooser) {
+                road::settle(20);
+                subGroupChooser = chooser.windowTitle();
+                road::click(chooser, QStringLiteral("OK"));
+            });
+            road::typeCell(*uses, 0, QStringLiteral("AlamGr"), QStringLiteral("12"));
+            clickOnPanel(*uses, QStringLiteral("Salvesta"));
+            saveWindow(form);
+        });
+        road::click(types, QStringLiteral("Lisa"));
+        road::settle(20);
+        if (QAbstractItemView *grid = firstView(types)) typeNames = road::column(*grid, QStringLiteral("Nimi"));
+        types.close();
+    });
+    norvic.menu({ utf8("Süsteem"), utf8("Artiklite lisaomaduste tüübid") });
+
+    EXPECT_EQ(formTitle, utf8("Artikli lisaomaduse tüüp"));
+    EXPECT_FALSE(decimalsForChoice);
+    EXPECT_TRUE(severalForChoice);
+    EXPECT_TRUE(typeNames.contains(QStringLiteral("Viimistlus"))) << typeNames.join(',').toStdString();
+    const QList<QVariantList> type = norvic.companyRows(
+        QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_VAR_TYPE FROM ART_VAR_TYYBID WHERE ART_VAR_TYYP_NIMI = 'Viimistlus'"));
+    ASSERT_EQ(type.size(), 1);
+    EXPECT_EQ(type.first().at(1).toInt(), 3);
+    const QString typeId = type.first().at(0).toString();
+    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_VAR_VAR_VALUE_0 FROM ART_VAR_VAR WHERE ART_VAR_TYYP_ID = %1 "
+                                                "ORDER BY 1").arg(typeId)),
+        (QList<QVariantList> { { QStringLiteral("Lakitud") }, { QStringLiteral("Peitsitud") } }));
+    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
+                                                "WHERE ART_VAR_TYYP_ID = %1").arg(typeId)),
+        (QList<QVariantList> { { 1, 12, 0 } }));
+
+    QStringList offeredTypes, offeredValues, offeredColumns, chooserTitles;
+    QString shownValue;
+    OnArticleCard(norvic, QStringLiteral("NAEL70"), [&](QWidget &card) {
+        ASSERT_TRUE(openTab(card, QStringLiteral("Lisaomadused")));
+        QTableView *values = detailGrid(card, QStringLiteral("ArtVarValuesGrid"));
+        ASSERT_TRUE(values);
+        norvic.boxes().handle([&](QWidget &chooser) {
+            road::settle(20);
+            chooserTitles << chooser.windowTitle();
+            QAbstractItemView *grid = firstView(chooser);
+            ASSERT_TRUE(grid);
+            offeredTypes = road::column(*grid, QStringLiteral("Nimi"));
+            ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Viimistlus")));
+            road::click(chooser, QStringLiteral("OK"));
+        });
+        clickOnPanel(*values, QStringLiteral("Lisa"));
+        norvic.boxes().handle([&](QWidget &chooser) {
+            road::settle(20);
+            chooserTitles << chooser.windowTitle();
+            QAbstractItemView *grid = firstView(chooser);
+            ASSERT_TRUE(grid);
+            offeredColumns = road::headers(*grid);
+            offeredValues = road::column(*grid, utf8("Väärtus"));
+            ASSERT_TRUE(standOn(*grid, utf8("Väärtus"), QStringLiteral("Peitsitud")));
+            road::click(chooser, QStringLiteral("OK"));
+        });
+        const int row = rowOf(*values, QStringLiteral("Omadus"), QStringLiteral("Viimistlus"));
+        ASSERT_GE(row, 0);
+        clickCell(*values, row, utf8("Väärtus"));
+        road::press(Qt::Key_Return, Qt::ControlModifier);
+        road::settle(20);
+        if (row >= 0) shownValue = road::column(*values, utf8("ValikVäärtus")).value(row);
+        clickOnPanel(*values, QStringLiteral("Salvesta"));
+        saveWindow(card);
+    });
+
+    EXPECT_EQ(chooserTitles.size(), 2) << chooserTitles.join(',').toStdString();
+    // Only what the article's sub-group uses is offered.
+    EXPECT_TRUE(offeredTypes.contains(QStringLiteral("Viimistlus"))) << offeredTypes.join(',').toStdString();
+    EXPECT_FALSE(offeredTypes.contains(utf8("Töötlus"))) << offeredTypes.join(',').toStdString();
+    // The value chooser shows the values in words, no keys.
+    EXPECT_EQ(offeredColumns, (QStringList { utf8("Väärtus"), utf8("Väärtus_Keel_2"), utf8("Väärtus_Keel_3") }));
+    EXPECT_EQ(offeredValues, (QStringList { QStringLiteral("Lakitud"), QStringLiteral("Peitsitud") }));
+    EXPECT_EQ(shownValue, QStringLiteral("Peitsitud"));
+    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT VV.ART_VAR_VAR_VALUE_0, V.ART_VAR_VALUE_TYPE FROM ART_VAR_VALUES V "
+                                                "JOIN ART_VAR_VAR VV ON VV.ART_VAR_VAR_ID = V.ART_VAR_VAR_ID "
+                                                "WHERE V.ART_ID = 'NAEL70' AND V.ART_VAR_TYYP_ID = %1").arg(typeId)),
+        (QList<QVariantList> { { QStringLiteral("Peitsitud"), 3 } }));
     EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
 
