@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -44,7 +45,8 @@ bool standOn(QAbstractItemView &view, const QString &column, const QString &text
 {
     const int row = rowOf(view, column, text);
     if (row < 0) return false;
-    view.setCurrentIndex(view.model()->index(row, view.currentIndex().isValid() ? view.currentIndex().column() : 0));
+    view.setCurrentIndex(
+        view.model()->index(row, view.currentIndex().isValid() ? view.currentIndex().column() : 0));
     road::settle(10);
     return true;
 }
@@ -160,7 +162,8 @@ TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
         norvic.boxes().handle([&](QWidget &subList) {
             road::settle(20);
             subListTitle = subList.windowTitle();
-            if (auto *shown = subList.findChild<QLabel *>(QStringLiteral("lbPohiGrupp")); shown && shown->isVisible())
+            if (auto *shown = subList.findChild<QLabel *>(QStringLiteral("lbPohiGrupp"));
+                shown && shown->isVisible())
                 mainGroupShown = shown->text();
             QAbstractItemView *rows = firstView(subList);
             ASSERT_TRUE(rows);
@@ -201,11 +204,12 @@ TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
     EXPECT_EQ(formTitle, QStringLiteral("Artikli alamgrupp"));
     EXPECT_EQ(formCode, QStringLiteral("12"));
     EXPECT_EQ(formName, utf8("Kinnitusvahendid"));
-    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_G_ID, NIMI, NIMI_2 FROM ART_ALAMGRUPP WHERE ART_SUB_ID = 12")),
+    EXPECT_EQ(norvic.companyRows(
+                  QStringLiteral("SELECT ART_G_ID, NIMI, NIMI_2 FROM ART_ALAMGRUPP WHERE ART_SUB_ID = 12")),
         (QList<QVariantList> { { 1, utf8("Kinnitusvahendid"), QStringLiteral("Fasteners") } }));
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
-
 
 TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard)
 {
@@ -223,8 +227,10 @@ TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard
             road::clickInto(form, QStringLiteral("Nimi"));
             road::type(QStringLiteral("Viimistlus"));
             road::click(form, QStringLiteral("Valik"));
-            if (QWidget *decimals = road::field(form, QStringLiteral("Komakohti"))) decimalsForChoice = decimals->isEnabled();
-            if (QWidget *several = road::button(form, utf8("Luba mitu väärtust"))) severalForChoice = several->isEnabled();
+            if (QWidget *decimals = road::field(form, QStringLiteral("Komakohti")))
+                decimalsForChoice = decimals->isEnabled();
+            if (QWidget *several = road::button(form, utf8("Luba mitu väärtust")))
+                severalForChoice = several->isEnabled();
 
             ASSERT_TRUE(openTab(form, QStringLiteral("Valikvariandid")));
             QTableView *values = detailGrid(form, QStringLiteral("ArtVarVarGrid"));
@@ -251,7 +257,8 @@ TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard
         });
         road::click(types, QStringLiteral("Lisa"));
         road::settle(20);
-        if (QAbstractItemView *grid = firstView(types)) typeNames = road::column(*grid, QStringLiteral("Nimi"));
+        if (QAbstractItemView *grid = firstView(types))
+            typeNames = road::column(*grid, QStringLiteral("Nimi"));
         types.close();
     });
     norvic.menu({ utf8("Süsteem"), utf8("Artiklite lisaomaduste tüübid") });
@@ -260,16 +267,20 @@ TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard
     EXPECT_FALSE(decimalsForChoice);
     EXPECT_TRUE(severalForChoice);
     EXPECT_TRUE(typeNames.contains(QStringLiteral("Viimistlus"))) << typeNames.join(',').toStdString();
-    const QList<QVariantList> type = norvic.companyRows(
-        QStringLiteral("SELECT ART_VAR_TYYP_ID, ART_VAR_TYPE FROM ART_VAR_TYYBID WHERE ART_VAR_TYYP_NIMI = 'Viimistlus'"));
+    const QList<QVariantList> type = norvic.companyRows(QStringLiteral(
+        "SELECT ART_VAR_TYYP_ID, ART_VAR_TYPE FROM ART_VAR_TYYBID WHERE ART_VAR_TYYP_NIMI = 'Viimistlus'"));
     ASSERT_EQ(type.size(), 1);
     EXPECT_EQ(type.first().at(1).toInt(), 3);
     const QString typeId = type.first().at(0).toString();
-    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_VAR_VAR_VALUE_0 FROM ART_VAR_VAR WHERE ART_VAR_TYYP_ID = %1 "
-                                                "ORDER BY 1").arg(typeId)),
+    EXPECT_EQ(norvic.companyRows(
+                  QStringLiteral("SELECT ART_VAR_VAR_VALUE_0 FROM ART_VAR_VAR WHERE ART_VAR_TYYP_ID = %1 "
+                                 "ORDER BY 1")
+                      .arg(typeId)),
         (QList<QVariantList> { { QStringLiteral("Lakitud") }, { QStringLiteral("Peitsitud") } }));
-    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
-                                                "WHERE ART_VAR_TYYP_ID = %1").arg(typeId)),
+    EXPECT_EQ(
+        norvic.companyRows(QStringLiteral("SELECT ART_G_ID, ART_SUB_ID, ART_VAR_REQUIRED FROM ART_VAR_USE "
+                                          "WHERE ART_VAR_TYYP_ID = %1")
+                               .arg(typeId)),
         (QList<QVariantList> { { 1, 12, 0 } }));
 
     QStringList offeredTypes, offeredValues, offeredColumns, chooserTitles;
@@ -313,14 +324,197 @@ TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard
     EXPECT_TRUE(offeredTypes.contains(QStringLiteral("Viimistlus"))) << offeredTypes.join(',').toStdString();
     EXPECT_FALSE(offeredTypes.contains(utf8("Töötlus"))) << offeredTypes.join(',').toStdString();
     // The value chooser shows the values in words, no keys.
-    EXPECT_EQ(offeredColumns, (QStringList { utf8("Väärtus"), utf8("Väärtus_Keel_2"), utf8("Väärtus_Keel_3") }));
+    EXPECT_EQ(
+        offeredColumns, (QStringList { utf8("Väärtus"), utf8("Väärtus_Keel_2"), utf8("Väärtus_Keel_3") }));
     EXPECT_EQ(offeredValues, (QStringList { QStringLiteral("Lakitud"), QStringLiteral("Peitsitud") }));
     EXPECT_EQ(shownValue, QStringLiteral("Peitsitud"));
-    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT VV.ART_VAR_VAR_VALUE_0, V.ART_VAR_VALUE_TYPE FROM ART_VAR_VALUES V "
-                                                "JOIN ART_VAR_VAR VV ON VV.ART_VAR_VAR_ID = V.ART_VAR_VAR_ID "
-                                                "WHERE V.ART_ID = 'NAEL70' AND V.ART_VAR_TYYP_ID = %1").arg(typeId)),
+    EXPECT_EQ(norvic.companyRows(
+                  QStringLiteral("SELECT VV.ART_VAR_VAR_VALUE_0, V.ART_VAR_VALUE_TYPE FROM ART_VAR_VALUES V "
+                                 "JOIN ART_VAR_VAR VV ON VV.ART_VAR_VAR_ID = V.ART_VAR_VAR_ID "
+                                 "WHERE V.ART_ID = 'NAEL70' AND V.ART_VAR_TYYP_ID = %1")
+                      .arg(typeId)),
         (QList<QVariantList> { { QStringLiteral("Peitsitud"), 3 } }));
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(NorvicRoad, TheQuantitiesPerWarehouseAreEditedAskedForAndAddedForAChosenArticle)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const QString drill = QStringLiteral(
+        "SELECT MIN_KOGUS, OSTU_KOGUS FROM ART_LADU_KOGUS WHERE ART_ID = 'TRELL18' AND OMA_LADU_ID = 2");
+    const QString grinder = QStringLiteral(
+        "SELECT MIN_KOGUS, OSTU_KOGUS FROM ART_LADU_KOGUS WHERE ART_ID = 'LIHV125' AND OMA_LADU_ID = 2");
+
+    QString editTitle, editFocus, chooserTitle, questionTitle;
+    QStringList offered, tartuRows;
+    bool questionStayed = false;
+    QList<QVariantList> drillEdited, grinderAdded;
+    norvic.boxes().handle([&](QWidget &list) {
+        road::settle(20);
+        QAbstractItemView *grid = firstView(list);
+        ASSERT_TRUE(grid);
+        ASSERT_TRUE(standOn(*grid, QStringLiteral("ArtKood"), QStringLiteral("TRELL18")));
+        norvic.boxes().handle([&](QWidget &form) {
+            road::settle(20);
+            editTitle = form.windowTitle();
+            // A stored row starts on its minimum.
+            if (QWidget *f = road::focused()) editFocus = f->objectName();
+            road::clickInto(form, QStringLiteral("Min.kogus"));
+            road::type(QStringLiteral("3"));
+            road::click(form, QStringLiteral("OK"));
+        });
+        road::click(list, QStringLiteral("Muuda"));
+        road::settle(20);
+        drillEdited = norvic.companyRows(drill);
+
+        // "Lisa mitu" asks for the warehouse first.
+        norvic.boxes().answer(QStringLiteral("OK"));
+        road::click(list, QStringLiteral("Lisa mitu"));
+        road::clickInto(list, QStringLiteral("Ladu"));
+        road::type(QStringLiteral("2"));
+        norvic.boxes().handle([&](QWidget &chooser) {
+            road::settle(20);
+            chooserTitle = chooser.windowTitle();
+            QAbstractItemView *articles = firstView(chooser);
+            ASSERT_TRUE(articles);
+            offered = road::column(*articles, QStringLiteral("ArtikliKood"));
+            ASSERT_TRUE(standOn(*articles, QStringLiteral("ArtikliKood"), QStringLiteral("LIHV125")));
+            road::click(chooser, QStringLiteral("OK"));
+        });
+        norvic.boxes().handle([&](QWidget &question) {
+            road::settle(20);
+            questionTitle = question.windowTitle();
+            road::clickInto(question, QStringLiteral("Min.kogus"));
+            road::type(QStringLiteral("poolteist"));
+            // A text that is no number is refused, and the question stays.
+            norvic.boxes().answer(QStringLiteral("OK"));
+            road::click(question, QStringLiteral("OK"));
+            questionStayed = question.isVisible();
+            road::clickInto(question, QStringLiteral("Min.kogus"));
+            road::type(QStringLiteral("1,5"));
+            road::clickInto(question, QStringLiteral("Ostukogus"));
+            road::type(QStringLiteral("4"));
+            road::click(question, QStringLiteral("OK"));
+        });
+        road::click(list, QStringLiteral("Lisa mitu"));
+        road::settle(20);
+        grinderAdded = norvic.companyRows(grinder);
+        // The new row comes after the warehouse's rows until the list is read again.
+        tartuRows = road::column(*grid, QStringLiteral("ArtKood"));
+        tartuRows.sort();
+
+        // The drill's minimum back as it was, for every row shown: the
+        // purchase quantity not given stays as it is.
+        road::clickInto(list, QStringLiteral("Art.kood"));
+        road::type(QStringLiteral("TRELL18"));
+        road::click(list, QStringLiteral("Otsi"));
+        norvic.boxes().handle([&](QWidget &question) {
+            road::settle(20);
+            road::clickInto(question, QStringLiteral("Min.kogus"));
+            road::type(QStringLiteral("2"));
+            road::click(question, QStringLiteral("OK"));
+        });
+        road::click(list, utf8("Muuda kõik"));
+        // The grinder's new row goes again: only what the list shows.
+        road::clickInto(list, QStringLiteral("Art.kood"));
+        road::type(QStringLiteral("LIHV125"));
+        road::click(list, QStringLiteral("Otsi"));
+        norvic.boxes().answer(QStringLiteral("Jah"));
+        road::click(list, utf8("Kustuta kõik"));
+        road::settle(20);
+        list.close();
+    });
+    norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Artikkel-Ladu kogused") });
+
+    EXPECT_EQ(editTitle, QStringLiteral("Artikkel-Ladu kogus"));
+    EXPECT_EQ(editFocus, QStringLiteral("edMIN_KOGUS"));
+    EXPECT_EQ(drillEdited, (QList<QVariantList> { { 3, QVariant() } }));
+    EXPECT_EQ(chooserTitle, QStringLiteral("Artikli(te) valik"));
+    // Stocked active articles without a row for the warehouse: not the
+    // drill, which has one, nor the services.
+    EXPECT_TRUE(offered.contains(QStringLiteral("LIHV125"))) << offered.join(',').toStdString();
+    for (const char *code : { "TRELL18", "TRANSP", "PAIGALD" })
+        EXPECT_FALSE(offered.contains(QLatin1String(code))) << code;
+    EXPECT_EQ(questionTitle, QStringLiteral("Artikkel-Ladu kogused"));
+    EXPECT_TRUE(questionStayed);
+    EXPECT_EQ(grinderAdded, (QList<QVariantList> { { 1.5, 4 } }));
+    EXPECT_EQ(tartuRows, (QStringList { QStringLiteral("LIHV125"), QStringLiteral("TRELL18") }));
+    EXPECT_EQ(norvic.companyRows(drill), (QList<QVariantList> { { 2, QVariant() } }));
+    EXPECT_TRUE(norvic.companyRows(grinder).isEmpty());
+    QStringList seen = norvic.boxes().seenTexts();
+    EXPECT_TRUE(seen.filter(utf8("Ladu määramata")).size() == 1) << seen.join('\n').toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen.join('\n').toStdString();
+}
+
+TEST(NorvicRoad, AnArticlesCardShowsItsVatRateAndItsQuantitiesPerWarehouse)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    // The rate in force today in the company's country, as the database
+    // reads it (none when the article has no rate yet).
+    const auto inForce = [&] {
+        const QList<QVariantList> rows = norvic.companyRows(QStringLiteral(
+            "SELECT TRIM(KM.KOOD) || ' - ' || TRIM(KM.NIMI) || ' - ' || TRIM(KM.RIIGI_KOOD) "
+            "FROM GET_ART_KM_MAAR('KRUVI45', 'EE', CURRENT_DATE) P JOIN KM_MAARAD KM ON KM.KM_ID = P.KM_ID"));
+        return rows.isEmpty() ? QString() : rows.first().first().toString();
+    };
+    const QString before = inForce();
+
+    QString shown, chosen, minimum, quantitiesTitle;
+    QStringList rates, quantityRows;
+    bool addManyOffered = true;
+    OnArticleCard(norvic, QStringLiteral("KRUVI45"), [&](QWidget &card) {
+        auto *vat = card.findChild<QComboBox *>(QStringLiteral("dblcART_KM_ID"));
+        ASSERT_TRUE(vat);
+        shown = vat->currentText();
+        for (int i = 0; i < vat->count(); ++i)
+            rates << vat->itemText(i);
+        ASSERT_TRUE(openTab(card, QStringLiteral("Lisaandmed")));
+        minimum = lineText(road::field(card, utf8("Min.laojääk")));
+        road::clickInto(card, utf8("Min.laojääk"));
+        norvic.boxes().handle([&](QWidget &quantities) {
+            road::settle(20);
+            quantitiesTitle = quantities.windowTitle();
+            if (QAbstractItemView *grid = firstView(quantities))
+                quantityRows = road::column(*grid, QStringLiteral("Ladu"));
+            addManyOffered = road::button(quantities, QStringLiteral("Lisa mitu")) != nullptr;
+            road::click(quantities, QStringLiteral("OK"));
+        });
+        road::press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(openTab(card, QStringLiteral("Üldandmed")));
+        // Another rate of the country than the one in force.
+        const int at = shown.startsWith(QStringLiteral("24 ")) ? 1 : 0;
+        const QStringList standard = rates.filter(QRegularExpression(QStringLiteral("^(24|22) - ")));
+        ASSERT_EQ(standard.size(), 2) << rates.join('|').toStdString();
+        chosen = standard.at(at);
+        const int index = vat->findText(chosen);
+        vat->setCurrentIndex(index);
+        emit vat->activated(index);
+        saveWindow(card);
+    });
+    QString shownAfter;
+    OnArticleCard(norvic, QStringLiteral("KRUVI45"), [&](QWidget &card) {
+        if (auto *vat = card.findChild<QComboBox *>(QStringLiteral("dblcART_KM_ID")))
+            shownAfter = vat->currentText();
+        card.close();
+    });
+
+    EXPECT_EQ(shown, before);
+    ASSERT_FALSE(rates.isEmpty());
+    for (const QString &rate : rates)
+        EXPECT_TRUE(rate.endsWith(QStringLiteral(" - EE"))) << rate.toStdString();
+    EXPECT_TRUE(rates.contains(utf8("24 - Käibemaks 24% (alates 01.07.2025) - EE")))
+        << rates.join('|').toStdString();
+    EXPECT_EQ(inForce(), chosen);
+    EXPECT_EQ(shownAfter, chosen);
+    EXPECT_FALSE(minimum.isEmpty());
+    EXPECT_EQ(
+        quantitiesTitle, QStringLiteral("Artikkel-Ladu kogused - KRUVI45 - Puidukruvi 4,5x50 (200 tk)"));
+    EXPECT_EQ(quantityRows, QStringList { utf8("Põhiladu") });
+    EXPECT_FALSE(addManyOffered);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join('\n').toStdString();
 }
 
 } // namespace articleinner
