@@ -480,6 +480,15 @@ void TArticlePropsModule::buildTypes()
         "  and (V.BAAS_ART_ID is null or V.BAAS_ART_ID = A.BAAS_ART_ID)\n"
         "order by V.ART_VAR_VAR_VALUE_0"));
     quValiArtVarVar.ReadOnly = true;
+    // The finder's chooser shows the values; the keys it returns stay out of
+    // sight.
+    quValiArtVarVar.AfterOpen = [](db::DataSet &ds) {
+        db::HideFields(ds, { "ART_VAR_TYYP_ID", "ART_VAR_VAR_ID", "ART_G_ID", "ART_SUB_ID", "BAAS_ART_ID" });
+        const std::pair<const char *, const char *> labels[] = { { "ART_VAR_VAR_VALUE_0", "Väärtus" },
+            { "ART_VAR_VAR_VALUE_0_2", "Väärtus_Keel_2" }, { "ART_VAR_VAR_VALUE_0_3", "Väärtus_Keel_3" } };
+        for (const auto &[name, label] : labels)
+            if (db::Field *f = ds.FindField(QLatin1String(name))) f->DisplayLabel = QString::fromUtf8(label);
+    };
 }
 
 void TArticlePropsModule::quArtVarTyybidNewRecord(db::DataSet &dataSet)

@@ -522,7 +522,9 @@ TfmArtLaduKogusEdit::TfmArtLaduKogusEdit(QWidget *owner, db::DataSet *rows)
             }
         };
     }
-    if (rows && rows->State() == db::DataSetState::Edit)
+    // A stored row is opened for its quantities; the list puts it into edit
+    // only when something is typed.
+    if (rows && rows->State() != db::DataSetState::Insert)
         edMinKogus->setFocus();
     else
         edArtKood->setFocus();

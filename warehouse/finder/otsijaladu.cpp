@@ -273,7 +273,9 @@ QString TdmOtsijaLadu::FindByKind(int kind, const QString &text, db::Transaction
         key = FindArtGrupp3(typed, transaction, &name);
         break;
     case 99:
-        key = FindArtVarTyyp(typed, transaction, secondKey, &extraOut1, &extraOut2, &extraOut3, &name);
+        // The field lookup writes the extras as the type, its decimals and
+        // its unit.
+        key = FindArtVarTyyp(typed, transaction, secondKey, &extraOut3, &extraOut2, &extraOut1, &name);
         break;
     case 100: {
         QString type = extraKey ? extraKey->trimmed() : QString();
@@ -518,6 +520,9 @@ QString TdmOtsijaLadu::FindArtAlamGrupp(
         db::Field *id = groups.FindField(QStringLiteral("ART_G_ID"));
         filter = id && !id->IsNull() ? id->AsInteger() : 0;
         if (filter <= 0) throw EAppError(_(QStringLiteral("Määra artikli grupp")));
+        // The sub-group window follows the group list's current row itself
+        // and names that group above its rows; the simple list needs the id.
+        if (finders::HasChooser(11)) filter = 0;
     }
     TChooserCall call;
     call.readOnly = group < 0;
