@@ -630,7 +630,11 @@ void TArticlePropsModule::quArtVarValuesAfterOpen(db::DataSet &dataSet)
 {
     const auto field = [&dataSet](const char *name) { return dataSet.FieldByName(QLatin1String(name)); };
     const auto inputCheck = [this](db::Field &f, const QString &text) { dm->OnSetInputTextCheck(f, text); };
-    for (const char *name : { "ART_VAR_VALUE_ID", "ART_ID", "ART_VAR_VALUE_TYPE", "ART_VAR_DECIMALS" })
+    // A value of any kind is shown and typed in ART_VAR_VALUE_IO; the stored
+    // columns behind it are not the user's.
+    for (const char *name : { "ART_VAR_VALUE_ID", "ART_ID", "ART_VAR_VALUE_TYPE", "ART_VAR_DECIMALS",
+             "ART_VAR_TYYP_ID", "ART_VAR_VALUE_0", "ART_VAR_VALUE_0_2", "ART_VAR_VALUE_0_3",
+             "ART_VAR_VALUE_1", "ART_VAR_VALUE_2", "ART_VAR_VALUE_4", "ART_VAR_VAR_ID" })
         field(name)->Visible = false;
 
     db::Field *type = field("ART_VAR_TYYP_ID");
