@@ -313,8 +313,11 @@ void TdmLDokDesktop::SetDocForm(TDocFormDesc *form)
 {
     FForm = form;
     SetDocDep(nullptr);
+    DocForm = form;
     if (!form) return;
-    SetDocDep(form);
+    // The engine binds to the fields of open datasets; a closed head gets it
+    // when a version opens.
+    if (quLDokHead.Active()) SetDocDep(form);
     if (auto *ldok = dynamic_cast<LDokForm *>(form)) {
         MuudabLadu = ldok->MuudabLadu;
         MuudabBronni = ldok->MuudabBronni;

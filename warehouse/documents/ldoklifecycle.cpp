@@ -149,6 +149,8 @@ int TdmLDokDesktop::OpenLDok(int headId)
         quLDokRead.Open();
         if (KMDataSet == &quLDokKM) quLDokKM.Open();
         if (lisaNahtav) quLDokLisa.Open();
+        // The dependency engine binds to the fields of this version.
+        if (Form()) SetDocDep(Form());
         CalcReaSummad();
 
         const bool editing = state == ksRedigeerimisel || state == ksUus;
@@ -209,8 +211,8 @@ int TdmLDokDesktop::CloseLDok()
             LastError = QString::fromUtf8(e.what());
             return -3;
         }
-        OpenHeadId = 0;
     }
+    OpenHeadId = 0;
     return CloseKanne(true);
 }
 
