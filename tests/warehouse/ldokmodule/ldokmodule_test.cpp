@@ -183,7 +183,7 @@ protected:
         db::SqlStatement q(&tr);
         q.setSQL(sql);
         q.ExecQuery();
-        const int result = q.AsInteger(0);
+        const int result = q.FieldCount() > 0 ? q.AsInteger(0) : 0;
         q.Close();
         tr.Commit();
         return result;
@@ -483,6 +483,52 @@ TEST_F(LDokModule, AnEditMakesANewVersionAndItsCancelReturnsToTheValidOne)
     EXPECT_EQ(row("KOGUS").AsFloat(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(edited)).toInt(),
         0);
+}
+
+TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogged)
+{
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("MYYK"));
+    const int kanne = head("KANDE_HEAD_ID").AsInteger();
+    ASSERT_GT(kanne, 0);
+    appendRow("LAUD", 1);
+    ASSERT_EQ(m.CloseLDok(), 0);
+    // Confirmed, and its entry posted and then corrected in the journal.
+    ASSERT_EQ(procedure(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(id)), 0);
+    companySql(QStringLiteral("UPDATE KANDE_HEAD SET STATE = 0, KANDE_NR = %1 WHERE HEAD_ID = %1").arg(kanne));
+    const int corrected = procedure(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(%1)").arg(kanne));
+    ASSERT_GT(corrected, kanne);
+    procedure(QStringLiteral("EXECUTE PROCEDURE POST_KANNE(%1)").arg(corrected));
+
+    ASSERT_EQ(m.OpenLDok(id), 0);
+    EXPECT_TRUE(m.KanneSeotud);
+    EXPECT_TRUE(m.KandeVersioonErineb);
+    EXPECT_EQ(m.CurrentHeadId(), corrected);
+
+    const int edited = m.EditLDok(false);
+    ASSERT_GT(edited, id);
+    const int entryEdit = head("KANDE_HEAD_ID").AsInteger();
+    EXPECT_GT(entryEdit, corrected);
+    EXPECT_EQ(m.CurrentHeadId(), entryEdit);
+    EXPECT_TRUE(m.KanneSeotud);
+    EXPECT_TRUE(m.KandeVersioonErineb);
+    EXPECT_EQ(inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(), 4);
+
+    EXPECT_EQ(m.CancelLDok(), 0);
+    EXPECT_EQ(m.OpenHeadId, id);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryEdit)).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(), 0);
+
+    // A new document naming an entry that is gone opens, and says so.
+    const int lost = m.CreateLDok(QStringLiteral("OST"));
+    head("KANDE_HEAD_ID").setAsInteger(987654);
+    ASSERT_EQ(m.CloseLDok(), 0);
+    ASSERT_EQ(m.OpenLDok(lost), 0);
+    EXPECT_FALSE(m.KanneSeotud);
+    EXPECT_EQ(value(QStringLiteral("SELECT ERR_DESC FROM KONTER_PROB WHERE DOK_ID = %1 AND DOK_KLASS = 2").arg(lost))
+                  .toString(),
+        "Seotud kanne puudu");
+    EXPECT_EQ(m.CancelLDok(), -11);
 }
 
 TEST_F(LDokModule, CancellingANewDocumentLeavesNothingOfItOrItsEntry)
