@@ -184,9 +184,9 @@ void TdmLDokDesktop::BuildDataSets()
     quKustutaLDok.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(:HEAD_ID)"));
     quKoondaRead.setSQL(QStringLiteral(
         "EXECUTE PROCEDURE KOONDA_LDOK_READ(:SRC_HEAD_ID, :DEST_HEAD_ID, :VALKURSS, :PVALKURSS)"));
-    quLDokEelmVerID.setSQL(QStringLiteral(
-        "SELECT MAX(L_DOK_HEAD_ID) AS L_DOK_HEAD_ID FROM L_DOK_HEAD WHERE DOK_NR = :DOK_NR "
-        "AND DOK_TYYP_KOOD = :DOK_TYYP_KOOD AND VERSIOON < :VERSIOON"));
+    quLDokEelmVerID.setSQL(
+        QStringLiteral("SELECT MAX(L_DOK_HEAD_ID) AS L_DOK_HEAD_ID FROM L_DOK_HEAD WHERE DOK_NR = :DOK_NR "
+                       "AND DOK_TYYP_KOOD = :DOK_TYYP_KOOD AND VERSIOON < :VERSIOON"));
     quMasterID.setSQL(QStringLiteral(
         "SELECT O.L_DOK_HEAD_ID, O.STATE, O.DOK_TEG_NIMI, O.DOK_TYYP_KOOD, O.DOK_TEG_NR, O.DOK_NR "
         "FROM L_LISA_KULUD K JOIN L_DOK_HEAD O ON O.L_DOK_HEAD_ID = K.OMANIK_ID "
@@ -255,7 +255,8 @@ void TdmLDokDesktop::BindHeadEvents()
     });
     ChainLDokEvent(quLDokHead.BeforeClose, [this](db::DataSet &) { quMyygiKaardiLaek.Close(); });
     ChainLDokEvent(quLDokHead.BeforePost, [this](db::DataSet &ds) { quLDokHeadBeforePost(ds); });
-    for (db::DataSet::Event *after : { &quLDokHead.AfterPost, &quLDokHead.AfterCancel, &quLDokHead.AfterDelete })
+    for (db::DataSet::Event *after :
+        { &quLDokHead.AfterPost, &quLDokHead.AfterCancel, &quLDokHead.AfterDelete })
         ChainLDokEvent(*after, [this](db::DataSet &) { CommitAfterHeadChange(); });
 }
 
@@ -270,7 +271,8 @@ void TdmLDokDesktop::BindRowEvents()
     });
     ChainLDokEvent(quLDokRead.BeforeInsert, [this](db::DataSet &ds) { quLDokReadBeforeInsert(ds); });
     ChainLDokEvent(quLDokRead.BeforePost, [this](db::DataSet &ds) { quLDokReadBeforePost(ds); });
-    for (db::DataSet::Event *after : { &quLDokRead.AfterPost, &quLDokRead.AfterCancel, &quLDokRead.AfterDelete })
+    for (db::DataSet::Event *after :
+        { &quLDokRead.AfterPost, &quLDokRead.AfterCancel, &quLDokRead.AfterDelete })
         ChainLDokEvent(*after, [this](db::DataSet &) { CalcReaSummad(); });
 }
 
@@ -351,7 +353,8 @@ void TdmLDokDesktop::SetTehLiik(const QString &tehLiik)
 {
     const QString kood = tehLiik.trimmed();
     const QString dokTyyp = LaduData.DokTyypOfTehLiik(kood, 2);
-    TDocDesc *desc = LaduData.DocDescs ? LaduData.DocDescs->StockDocDescs.FindDesc({ dokTyyp, kood, 2 }) : nullptr;
+    TDocDesc *desc
+        = LaduData.DocDescs ? LaduData.DocDescs->StockDocDescs.FindDesc({ dokTyyp, kood, 2 }) : nullptr;
     if (dokTyyp.isEmpty() || !desc)
         throw EAppError(_(QStringLiteral("Puudub tehinguliigi '")) + kood + _(QStringLiteral("' kirjeldus")));
     BindDesc(*desc);
@@ -465,9 +468,9 @@ bool TdmLDokDesktop::FieldAcceptsChar(const db::Field &field, QChar ch) const
     static const QStringList headKeys = { QStringLiteral("PART_ID"), QStringLiteral("PART_KOHT_ID"),
         QStringLiteral("LEPING_ID"), QStringLiteral("PROJEKT_ID"), QStringLiteral("AGENT_ID"),
         QStringLiteral("ISIK_ID"), QStringLiteral("W_TRANSPORT_METHODS_ID") };
-    static const QStringList rowKeys = { QStringLiteral("ART_ID"), QStringLiteral("KM_ID"),
-        QStringLiteral("RIDA_LEPING_ID"), QStringLiteral("RIDA_PROJEKT_ID"), QStringLiteral("LAHTE_LADU"),
-        QStringLiteral("SIHT_LADU") };
+    static const QStringList rowKeys
+        = { QStringLiteral("ART_ID"), QStringLiteral("KM_ID"), QStringLiteral("RIDA_LEPING_ID"),
+              QStringLiteral("RIDA_PROJEKT_ID"), QStringLiteral("LAHTE_LADU"), QStringLiteral("SIHT_LADU") };
     static const QStringList headAmounts = { QStringLiteral("ETTEMAKS_LAEKUNUD_KMTA_VAL"),
         QStringLiteral("ETTEMAKS_LAEKUNUD_KMTA"), QStringLiteral("ETTEMAKS_VAL"), QStringLiteral("ETTEMAKS"),
         QStringLiteral("ETTEMAKS_LAEKUNUD_VAL"), QStringLiteral("ETTEMAKS_LAEKUNUD"),
@@ -522,90 +525,91 @@ void TdmLDokDesktop::CalcReaSummad()
 
     quLDokRead.DisableControls();
     {
-    auto enable = rtl::onScopeExit([this] { quLDokRead.EnableControls(); });
-    quLDokRead.FetchAll();
-    const auto col = [this](const char *name) {
-        const db::Field *f = quLDokRead.FindField(QLatin1String(name));
-        return f ? f->Index() : -1;
-    };
-    const int cHind = col("HIND"), cHindVal = col("HIND_VAL"), cKm = col("KM_MAKSUST"),
-              cKmVal = col("KM_MAKSUST_VAL"), cEt = col("ETTEM_KM_MAKSUST"), cEtVal = col("ETTEM_KM_MAKSUST_VAL"),
-              cMm = col("MAKSMATA_KM_MAKSUST"), cMmVal = col("MAKSMATA_KM_MAKSUST_VAL"), cKogus = col("KOGUS"),
-              cKokku = col("KOKKU"), cKokkuVal = col("KOKKU_VAL"), cSood = col("KOKKU_SOOD"),
-              cSoodVal = col("KOKKU_SOOD_VAL"), cSs = col("SOETUS_SISSE"), cSv = col("SOETUS_VALJA"),
-              cSoodustus = col("SOODUSTUS"), cKmId = col("KM_ID"), cArt = col("ART_ID");
-    TLDokReaSummad &s = ReaSummad;
-    int prevKmId = -1;
-    double maar = 0;
-    const int n = quLDokRead.RecordCount();
-    for (int r = 0; r < n; ++r) {
-        const auto v = [&](int c) { return RowNumber(quLDokRead, r, c); };
-        const double kogus = v(cKogus), ss = v(cSs), sv = v(cSv);
-        s.SUM_HIND += v(cHind);
-        s.SUM_HIND_VAL += v(cHindVal);
-        s.SUM_KM_MAKSUST += v(cKm);
-        s.SUM_KM_MAKSUST_VAL += v(cKmVal);
-        s.SUM_ETTEM_KM_MAKSUST += v(cEt);
-        s.SUM_ETTEM_KM_MAKSUST_VAL += v(cEtVal);
-        s.SUM_MAKSMATA_KM_MAKSUST += v(cMm);
-        s.SUM_MAKSMATA_KM_MAKSUST_VAL += v(cMmVal);
-        s.SUM_KOGUS += kogus;
-        s.SUM_KOKKU += v(cKokku);
-        s.SUM_KOKKU_SOOD += v(cSood);
-        s.SUM_KOKKU_SOOD_VAL += v(cSoodVal);
-        s.SUM_KOKKU_VAL += v(cKokkuVal);
-        s.SUM_SOETUS_SISSE += ss;
-        s.SUM_SOETUS_VALJA += sv;
-        s.SUM_SS_KOKKU += ss * kogus;
-        s.SUM_SV_KOKKU += sv * kogus;
-        if (kogus != 0) {
-            s.SUM_SS_YHIK += ss / kogus;
-            s.SUM_SV_YHIK += sv / kogus;
-        }
-        s.SUM_SOODUSTUS += v(cSoodustus);
+        auto enable = rtl::onScopeExit([this] { quLDokRead.EnableControls(); });
+        quLDokRead.FetchAll();
+        const auto col = [this](const char *name) {
+            const db::Field *f = quLDokRead.FindField(QLatin1String(name));
+            return f ? f->Index() : -1;
+        };
+        const int cHind = col("HIND"), cHindVal = col("HIND_VAL"), cKm = col("KM_MAKSUST"),
+                  cKmVal = col("KM_MAKSUST_VAL"), cEt = col("ETTEM_KM_MAKSUST"),
+                  cEtVal = col("ETTEM_KM_MAKSUST_VAL"), cMm = col("MAKSMATA_KM_MAKSUST"),
+                  cMmVal = col("MAKSMATA_KM_MAKSUST_VAL"), cKogus = col("KOGUS"), cKokku = col("KOKKU"),
+                  cKokkuVal = col("KOKKU_VAL"), cSood = col("KOKKU_SOOD"), cSoodVal = col("KOKKU_SOOD_VAL"),
+                  cSs = col("SOETUS_SISSE"), cSv = col("SOETUS_VALJA"), cSoodustus = col("SOODUSTUS"),
+                  cKmId = col("KM_ID"), cArt = col("ART_ID");
+        TLDokReaSummad &s = ReaSummad;
+        int prevKmId = -1;
+        double maar = 0;
+        const int n = quLDokRead.RecordCount();
+        for (int r = 0; r < n; ++r) {
+            const auto v = [&](int c) { return RowNumber(quLDokRead, r, c); };
+            const double kogus = v(cKogus), ss = v(cSs), sv = v(cSv);
+            s.SUM_HIND += v(cHind);
+            s.SUM_HIND_VAL += v(cHindVal);
+            s.SUM_KM_MAKSUST += v(cKm);
+            s.SUM_KM_MAKSUST_VAL += v(cKmVal);
+            s.SUM_ETTEM_KM_MAKSUST += v(cEt);
+            s.SUM_ETTEM_KM_MAKSUST_VAL += v(cEtVal);
+            s.SUM_MAKSMATA_KM_MAKSUST += v(cMm);
+            s.SUM_MAKSMATA_KM_MAKSUST_VAL += v(cMmVal);
+            s.SUM_KOGUS += kogus;
+            s.SUM_KOKKU += v(cKokku);
+            s.SUM_KOKKU_SOOD += v(cSood);
+            s.SUM_KOKKU_SOOD_VAL += v(cSoodVal);
+            s.SUM_KOKKU_VAL += v(cKokkuVal);
+            s.SUM_SOETUS_SISSE += ss;
+            s.SUM_SOETUS_VALJA += sv;
+            s.SUM_SS_KOKKU += ss * kogus;
+            s.SUM_SV_KOKKU += sv * kogus;
+            if (kogus != 0) {
+                s.SUM_SS_YHIK += ss / kogus;
+                s.SUM_SV_YHIK += sv / kogus;
+            }
+            s.SUM_SOODUSTUS += v(cSoodustus);
 
-        const QVariant kmValue = cKmId >= 0 ? quLDokRead.valueAt(r, cKmId) : QVariant();
-        const int kmId = kmValue.isValid() && !kmValue.isNull() ? kmValue.toInt() : 0;
-        if (kmId != prevKmId) {
-            maar = kmId > 0 ? KmMaar(kmId) : 0;
-            prevKmId = kmId;
-        }
-        const QString artId = cArt >= 0 ? quLDokRead.valueAt(r, cArt).toString().trimmed() : QString();
-        if (!PoordArtikkel && maar != 0 && !artId.isEmpty() && GetArtKMSEri(artId, 0) > 2)
-            PoordArtikkel = true;
+            const QVariant kmValue = cKmId >= 0 ? quLDokRead.valueAt(r, cKmId) : QVariant();
+            const int kmId = kmValue.isValid() && !kmValue.isNull() ? kmValue.toInt() : 0;
+            if (kmId != prevKmId) {
+                maar = kmId > 0 ? KmMaar(kmId) : 0;
+                prevKmId = kmId;
+            }
+            const QString artId = cArt >= 0 ? quLDokRead.valueAt(r, cArt).toString().trimmed() : QString();
+            if (!PoordArtikkel && maar != 0 && !artId.isEmpty() && GetArtKMSEri(artId, 0) > 2)
+                PoordArtikkel = true;
 
-        auto group = std::find_if(
-            KMGrupid.begin(), KMGrupid.end(), [kmId](const TKMMaksustatav &g) { return g.KmId == kmId; });
-        if (group == KMGrupid.end()) {
-            KMGrupid.push_back({ kmId, maar });
-            group = KMGrupid.end() - 1;
-        }
-        group->KmMaksust += v(cKm);
-        group->KmMaksustVal += v(cKmVal);
-        group->EttemKmMaksust += v(cEt);
-        group->EttemKmMaksustVal += v(cEtVal);
-        group->MaksmataKmMaksust += v(cMm);
-        group->MaksmataKmMaksustVal += v(cMmVal);
+            auto group = std::find_if(
+                KMGrupid.begin(), KMGrupid.end(), [kmId](const TKMMaksustatav &g) { return g.KmId == kmId; });
+            if (group == KMGrupid.end()) {
+                KMGrupid.push_back({ kmId, maar });
+                group = KMGrupid.end() - 1;
+            }
+            group->KmMaksust += v(cKm);
+            group->KmMaksustVal += v(cKmVal);
+            group->EttemKmMaksust += v(cEt);
+            group->EttemKmMaksustVal += v(cEtVal);
+            group->MaksmataKmMaksust += v(cMm);
+            group->MaksmataKmMaksustVal += v(cMmVal);
 
-        if (!artId.isEmpty()) {
-            s.SUM_NETO_KAAL += GetArtNetoKaal(artId) * kogus;
-            s.SUM_BRUTO_KAAL += GetArtBrutoKaal(artId) * kogus;
+            if (!artId.isEmpty()) {
+                s.SUM_NETO_KAAL += GetArtNetoKaal(artId) * kogus;
+                s.SUM_BRUTO_KAAL += GetArtBrutoKaal(artId) * kogus;
+            }
+            const auto art = artId.isEmpty() ? nullptr : GetArtData(artId);
+            switch (art ? art->LisakuluOpt : 0) {
+            case 0:
+                s.SUM_KAUBAD_KOKKU_VAL += v(cSoodVal);
+                break;
+            case 1:
+                s.SUM_SOETUSE_LISAKULUD_VAL += v(cSoodVal);
+                break;
+            case 2:
+                s.SUM_MUUD_LISAKULUD_VAL += v(cSoodVal);
+                break;
+            default:
+                break;
+            }
         }
-        const auto art = artId.isEmpty() ? nullptr : GetArtData(artId);
-        switch (art ? art->LisakuluOpt : 0) {
-        case 0:
-            s.SUM_KAUBAD_KOKKU_VAL += v(cSoodVal);
-            break;
-        case 1:
-            s.SUM_SOETUSE_LISAKULUD_VAL += v(cSoodVal);
-            break;
-        case 2:
-            s.SUM_MUUD_LISAKULUD_VAL += v(cSoodVal);
-            break;
-        default:
-            break;
-        }
-    }
     }
     CommitByPref(2);
     if (OnReadChanged) OnReadChanged(this);
@@ -618,7 +622,8 @@ db::DataSet *TdmLDokDesktop::GetGroupDataSet(const QString &name, const TGridDes
     const QString n = name.trimmed();
     if (n.isEmpty()) return &quLDokHead;
     if (n == QLatin1String("L_DOK_READ")) return &quLDokRead;
-    if (n == QLatin1String("L_DOK_KM")) return grid && !grid->SQL.join(QString()).trimmed().isEmpty() ? &quKMStatic : &quLDokKM;
+    if (n == QLatin1String("L_DOK_KM"))
+        return grid && !grid->SQL.join(QString()).trimmed().isEmpty() ? &quKMStatic : &quLDokKM;
     if (n == QLatin1String("L_LISA_KULUD")) return &quLDokLisa;
     return nullptr;
 }
@@ -652,8 +657,9 @@ std::shared_ptr<TKoondatudDokData> TdmLDokDesktop::GetKoondatudDokData(int reaId
     if (!FKoondatudCache) FKoondatudCache = std::make_unique<TSharedCache<TKoondatudDokData, int>>(100);
     if (auto hit = FKoondatudCache->Find(reaId)) return hit;
     db::SqlStatement q(&trKanne);
-    q.setSQL(QStringLiteral("SELECT H.DOK_NR, H.L_DOK_HEAD_ID FROM L_DOK_READ R "
-                            "JOIN L_DOK_HEAD H ON H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID WHERE R.L_DOK_READ_ID = :ID"));
+    q.setSQL(
+        QStringLiteral("SELECT H.DOK_NR, H.L_DOK_HEAD_ID FROM L_DOK_READ R "
+                       "JOIN L_DOK_HEAD H ON H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID WHERE R.L_DOK_READ_ID = :ID"));
     q.ParamByName(QStringLiteral("ID")).setValue(reaId);
     q.ExecQuery();
     auto data = std::make_shared<TKoondatudDokData>();
@@ -696,7 +702,8 @@ QString TdmLDokDesktop::DocDisplayName(
     const QString &tegNimi, const QString &dokTyyp, const QString &tegNr, const QString &dokNr)
 {
     const QString nimi = tegNimi.trimmed(), nr = tegNr.trimmed();
-    return (nimi.isEmpty() ? dokTyyp.trimmed() : nimi) + QLatin1Char(' ') + (nr.isEmpty() ? dokNr.trimmed() : nr);
+    return (nimi.isEmpty() ? dokTyyp.trimmed() : nimi) + QLatin1Char(' ')
+        + (nr.isEmpty() ? dokNr.trimmed() : nr);
 }
 
 int TdmLDokDesktop::ListExtraCostOwners(QString &names, int &count)
@@ -708,10 +715,12 @@ int TdmLDokDesktop::ListExtraCostOwners(QString &names, int &count)
     quMasterID.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
     quMasterID.Open();
     for (quMasterID.First(); !quMasterID.Eof(); quMasterID.Next()) {
-        const auto text = [this](const char *f) { return quMasterID.FieldByName(QLatin1String(f))->AsString(); };
+        const auto text
+            = [this](const char *f) { return quMasterID.FieldByName(QLatin1String(f))->AsString(); };
         if (first < 0) first = quMasterID.FieldByName(HeadIdName())->AsInteger();
         if (!names.isEmpty()) names += QStringLiteral(", ");
-        names += DocDisplayName(text("DOK_TEG_NIMI"), text("DOK_TYYP_KOOD"), text("DOK_TEG_NR"), text("DOK_NR"));
+        names += DocDisplayName(
+            text("DOK_TEG_NIMI"), text("DOK_TYYP_KOOD"), text("DOK_TEG_NR"), text("DOK_NR"));
         ++count;
     }
     return first;

@@ -83,8 +83,9 @@ QString TdmLDokDesktop::GetResultText(int code)
     case -11:
         return QStringLiteral("PERIOODILE ON INVENTUUR JUBA TEHTUD");
     case -30:
-        return QStringLiteral("Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "
-                              "(KMS erikord §41 prim 1)");
+        return QStringLiteral(
+            "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "
+            "(KMS erikord §41 prim 1)");
     default:
         return QStringLiteral("VIGA ") + QString::number(code);
     }
@@ -97,8 +98,8 @@ int TdmLDokDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
 
 void TdmLDokDesktop::CloseAll()
 {
-    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &quLDokRead, &quLDokKM, &quKMStatic,
-             &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
+             &quLDokRead, &quLDokKM, &quKMStatic, &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
         ds->Close();
     OpenHeadId = 0;
 }
@@ -157,7 +158,8 @@ int TdmLDokDesktop::OpenLDok(int headId)
         if (editing) {
             if (HeadInt("VERSIOON") > 1 && EelmineVersioonId == 0) {
                 quLDokEelmVerID.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
-                quLDokEelmVerID.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(HeadText("DOK_TYYP_KOOD"));
+                quLDokEelmVerID.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
+                    .setValue(HeadText("DOK_TYYP_KOOD"));
                 quLDokEelmVerID.ParamByName(QStringLiteral("VERSIOON")).setValue(HeadInt("VERSIOON"));
                 EelmineVersioonId = FirstIntOf(quLDokEelmVerID, "L_DOK_HEAD_ID");
             }
@@ -203,8 +205,8 @@ int TdmLDokDesktop::CloseLDok()
     if (quLDokHead.Active()) {
         Avamisel = false;
         try {
-            for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
-                     &quLDokRead, &quLDokKM, &quKMStatic, &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
+            for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &quLDokRead, &quLDokKM, &quKMStatic,
+                     &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
                 CloseDataSetSaving(*ds);
             if (trKanne.Active()) trKanne.Commit();
         } catch (const std::exception &e) {
@@ -295,8 +297,8 @@ int TdmLDokDesktop::CreateLDok(const QString &tehLiik, const QString &viitenumbe
     SetCurrentHeadId(0);
     const int result = NewLDok(0, viitenumber);
     if (result > 0) return result;
-    throw EAppError(_(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(result)
-        + QLatin1Char(')'));
+    throw EAppError(
+        _(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(result) + QLatin1Char(')'));
 }
 
 // --- editing, cancelling, deleting
@@ -387,8 +389,8 @@ int TdmLDokDesktop::EditLDok(bool refresh)
 
 int TdmLDokDesktop::CancelLDok()
 {
-    for (db::DataSet *ds :
-        std::initializer_list<db::DataSet *> { &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
+             &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
         CancelPendingEdits(*ds);
     quCancelLDok.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(OpenHeadId);
     const int prevHeadId = FirstIntOf(quCancelLDok, "PREV_HEAD_ID");
@@ -500,8 +502,9 @@ int TdmLDokDesktop::OpenSourceRow()
     const QString tehLiik = TrimmedText(field("TEH_LIIK_KOOD"));
     if (headId <= 0) return 0;
     try {
-        TDocDesc *desc
-            = LaduData.DocDescs ? LaduData.DocDescs->StockDocDescs.FindDesc({ dokTyyp, tehLiik, 2 }) : nullptr;
+        TDocDesc *desc = LaduData.DocDescs
+            ? LaduData.DocDescs->StockDocDescs.FindDesc({ dokTyyp, tehLiik, 2 })
+            : nullptr;
         if (!desc) return 0;
         BindDesc(*desc);
         RecalcForbidden = desc->AUT_YLEARV_KEELATUD;

@@ -106,14 +106,16 @@ protected:
         if (sales) {
             f.DefineControl(QStringLiteral("VIITENUMBER"), QStringLiteral("Viitenumber"),
                  QStringLiteral("VIITENUMBER"), true, true, true, QStringLiteral("999"), false)
-                ->AutoCalc = true;
+                ->AutoCalc
+                = true;
             f.DefineControl(QStringLiteral("ETTEMAKSU_PROTSENT"), QStringLiteral("Ettemaks"),
                  QStringLiteral("ETTEMAKSU_PROTSENT"), true, true, true, QStringLiteral("10"), false)
-                ->AutoCalc = true;
+                ->AutoCalc
+                = true;
         }
         TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
-        rows->DefineColumn(QStringLiteral("HIND_VAL"), QStringLiteral("Hind"), QStringLiteral("HIND_VAL"), true,
-            true, kAlignRight, 64, true, QString(), false);
+        rows->DefineColumn(QStringLiteral("HIND_VAL"), QStringLiteral("Hind"), QStringLiteral("HIND_VAL"),
+            true, true, kAlignRight, 64, true, QString(), false);
         TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
         km->GridIsVisible = true;
         if (sales) {
@@ -200,7 +202,10 @@ protected:
         EXPECT_EQ(procedure(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(id)), 0);
         return id;
     }
-    int stateOf(int id) { return value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(); }
+    int stateOf(int id)
+    {
+        return value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt();
+    }
 
     std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsija> finder;
@@ -213,13 +218,15 @@ TEST_F(LDokModule, AKindIsBoundWithTheFlagsOfItsFormOrRefusedBeforeAnythingIsWri
     m.SetTehLiik(QStringLiteral(" OST "));
     EXPECT_EQ(m.DokTyypKood, "ARVE");
     EXPECT_EQ(m.TehLiikKood, "OST");
-    EXPECT_EQ(std::vector<bool>({ m.MuudabLadu, m.MuudabBronni, m.TahabLaekumist, m.TahabTasumist, m.Ymarda }),
+    EXPECT_EQ(
+        std::vector<bool>({ m.MuudabLadu, m.MuudabBronni, m.TahabLaekumist, m.TahabTasumist, m.Ymarda }),
         std::vector<bool>({ true, false, false, true, false }));
     EXPECT_FALSE(m.KonteeriKohe);
     EXPECT_EQ(m.Konteering, nullptr);
 
     m.SetTehLiik(QStringLiteral("MYYK"));
-    EXPECT_EQ(std::vector<bool>({ m.MuudabLadu, m.MuudabBronni, m.TahabLaekumist, m.TahabTasumist, m.Ymarda }),
+    EXPECT_EQ(
+        std::vector<bool>({ m.MuudabLadu, m.MuudabBronni, m.TahabLaekumist, m.TahabTasumist, m.Ymarda }),
         std::vector<bool>({ false, true, true, false, true }));
     EXPECT_TRUE(m.KonteeriKohe);
     ASSERT_NE(m.Konteering, nullptr);
@@ -277,9 +284,8 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
     };
     EXPECT_EQ(committed("TEH_LIIK_KOOD").toString().trimmed(), "MYYK");
     EXPECT_EQ(committed("DOK_TYYP_KOOD").toString().trimmed(), "ARVE");
-    for (const auto &[flag, on] : std::initializer_list<std::pair<const char *, int>> {
-             { "MUUDAB_LADU", 0 }, { "MUUDAB_BRONNI", 1 }, { "TAHAB_LAEKUMIST", 1 }, { "TAHAB_TASUMIST", 0 },
-             { "YMARDA", 1 } })
+    for (const auto &[flag, on] : std::initializer_list<std::pair<const char *, int>> { { "MUUDAB_LADU", 0 },
+             { "MUUDAB_BRONNI", 1 }, { "TAHAB_LAEKUMIST", 1 }, { "TAHAB_TASUMIST", 0 }, { "YMARDA", 1 } })
         EXPECT_EQ(committed(flag).toInt(), on) << flag;
     EXPECT_EQ(committed("ISTAT_TEH_LIIK_KOOD").toString(), "11");
     EXPECT_EQ(head("VIITENUMBER").AsString(), "RF77");
@@ -290,7 +296,8 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
     const int kanne = head("KANDE_HEAD_ID").AsInteger();
     ASSERT_GT(kanne, 0);
     EXPECT_EQ(m.CurrentHeadId(), kanne);
-    EXPECT_EQ(inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne)).toInt(), 5);
+    EXPECT_EQ(
+        inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne)).toInt(), 5);
 
     // A typed change of the head, then its first row: the head is written
     // before the row.
@@ -299,7 +306,8 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
     head("L_DOK_KIRJELDUS1").setAsString(QStringLiteral("   "));
     head("L_DOK_KIRJELDUS2").setAsString(QStringLiteral("Tarne kolmapäeval"));
     m.quLDokRead.Append();
-    EXPECT_EQ(inModule(QStringLiteral("SELECT PART_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(),
+    EXPECT_EQ(
+        inModule(QStringLiteral("SELECT PART_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(),
         900);
     EXPECT_TRUE(m.quLDokHead.Editing());
     row("ART_ID").setAsString(QStringLiteral("LAUD"));
@@ -328,10 +336,10 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
 
     ASSERT_EQ(m.CloseLDok(), 0);
     EXPECT_EQ(m.OpenHeadId, 0);
-    const QList<QVariantList> rows = this->rows(
-        QStringLiteral("SELECT KOGUS, KM_ID, RIDA_PROJEKT_ID, KOLBLIK_KUNI, PART_ID, LAHTE_LADU, MUUDAB_BRONNI, "
-                       "TAHAB_LAEKUMIST, MUUDAB_LADU FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR")
-            .arg(id));
+    const QList<QVariantList> rows = this->rows(QStringLiteral(
+        "SELECT KOGUS, KM_ID, RIDA_PROJEKT_ID, KOLBLIK_KUNI, PART_ID, LAHTE_LADU, MUUDAB_BRONNI, "
+        "TAHAB_LAEKUMIST, MUUDAB_LADU FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR")
+                                                    .arg(id));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].toDouble(), 8);
     EXPECT_TRUE(rows[0][1].isNull());
@@ -344,7 +352,8 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
     EXPECT_EQ(rows[0][8].toInt(), 0);
     EXPECT_EQ(rows[1][5].toInt(), 2); // its own warehouse
     const QList<QVariantList> texts = this->rows(
-        QStringLiteral("SELECT L_DOK_KIRJELDUS1, L_DOK_KIRJELDUS2 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id));
+        QStringLiteral("SELECT L_DOK_KIRJELDUS1, L_DOK_KIRJELDUS2 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
+            .arg(id));
     EXPECT_TRUE(texts[0][0].isNull());
     EXPECT_EQ(texts[0][1].toString(), "Tarne kolmapäeval");
 }
@@ -481,7 +490,8 @@ TEST_F(LDokModule, AnEditMakesANewVersionAndItsCancelReturnsToTheValidOne)
     EXPECT_TRUE(m.quLDokHead.ReadOnly);
     EXPECT_EQ(m.quLDokRead.RecordCount(), 1);
     EXPECT_EQ(row("KOGUS").AsFloat(), 4);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(edited)).toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(edited)).toInt(),
         0);
 }
 
@@ -495,8 +505,10 @@ TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogge
     ASSERT_EQ(m.CloseLDok(), 0);
     // Confirmed, and its entry posted and then corrected in the journal.
     ASSERT_EQ(procedure(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(id)), 0);
-    companySql(QStringLiteral("UPDATE KANDE_HEAD SET STATE = 0, KANDE_NR = %1 WHERE HEAD_ID = %1").arg(kanne));
-    const int corrected = procedure(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(%1)").arg(kanne));
+    companySql(
+        QStringLiteral("UPDATE KANDE_HEAD SET STATE = 0, KANDE_NR = %1 WHERE HEAD_ID = %1").arg(kanne));
+    const int corrected
+        = procedure(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(%1)").arg(kanne));
     ASSERT_GT(corrected, kanne);
     procedure(QStringLiteral("EXECUTE PROCEDURE POST_KANNE(%1)").arg(corrected));
 
@@ -512,12 +524,17 @@ TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogge
     EXPECT_EQ(m.CurrentHeadId(), entryEdit);
     EXPECT_TRUE(m.KanneSeotud);
     EXPECT_TRUE(m.KandeVersioonErineb);
-    EXPECT_EQ(inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(), 4);
+    EXPECT_EQ(
+        inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(),
+        4);
 
     EXPECT_EQ(m.CancelLDok(), 0);
     EXPECT_EQ(m.OpenHeadId, id);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryEdit)).toInt(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryEdit)).toInt(),
+        0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(), 0);
 
     // A new document naming an entry that is gone opens, and says so.
     const int lost = m.CreateLDok(QStringLiteral("OST"));
@@ -525,8 +542,10 @@ TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogge
     ASSERT_EQ(m.CloseLDok(), 0);
     ASSERT_EQ(m.OpenLDok(lost), 0);
     EXPECT_FALSE(m.KanneSeotud);
-    EXPECT_EQ(value(QStringLiteral("SELECT ERR_DESC FROM KONTER_PROB WHERE DOK_ID = %1 AND DOK_KLASS = 2").arg(lost))
-                  .toString(),
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT ERR_DESC FROM KONTER_PROB WHERE DOK_ID = %1 AND DOK_KLASS = 2").arg(lost))
+            .toString(),
         "Seotud kanne puudu");
     EXPECT_EQ(m.CancelLDok(), -11);
 }
@@ -541,9 +560,11 @@ TEST_F(LDokModule, CancellingANewDocumentLeavesNothingOfItOrItsEntry)
     EXPECT_EQ(m.CancelLDok(), -11);
     EXPECT_EQ(m.OpenHeadId, 0);
     EXPECT_FALSE(m.quLDokHead.Active());
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 5").arg(kanne))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 5").arg(kanne))
+            .toInt(),
         0);
 }
 
@@ -603,8 +624,9 @@ TEST_F(LDokModule, DeletingTakesTheSubledgerRowsAlongOnlyWhenTheDocumentGoes)
 
     // The merged rows came with the source as their origin, scaled by the
     // document-currency rate.
-    const QList<QVariantList> merged = rows(QStringLiteral(
-        "SELECT KOONDATAV_DOK, L_DOK_READ_ID FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1").arg(koondav));
+    const QList<QVariantList> merged
+        = rows(QStringLiteral("SELECT KOONDATAV_DOK, L_DOK_READ_ID FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
+                   .arg(koondav));
     ASSERT_EQ(merged.size(), 1);
     EXPECT_EQ(merged[0][0].toInt(), other);
     const auto holder = m->GetKoondatudDokData(merged[0][1].toInt());
@@ -640,8 +662,9 @@ TEST_F(LDokModule, ResultCodesHaveTheirTexts)
         { -9, "LDOKUMENT ON KOONDATUD" },
         { -10, "DOKUMENT ON KOONDAV" },
         { -11, "PERIOODILE ON INVENTUUR JUBA TEHTUD" },
-        { -30, "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud (KMS erikord "
-               "§41 prim 1)" },
+        { -30,
+            "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud (KMS erikord "
+            "§41 prim 1)" },
         { -3, "VIGA -3" },
         { -100, "VIGA -100" },
     };
