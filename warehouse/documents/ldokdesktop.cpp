@@ -14,7 +14,7 @@
 #include "platform/rtl/datetime.h"
 #include "warehouse/mainwin/docrouter.h"
 
-#include <cmath>
+#include <algorithm>
 #include <utility>
 
 namespace warehouse

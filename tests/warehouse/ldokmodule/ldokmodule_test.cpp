@@ -361,9 +361,7 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
 TEST_F(LDokModule, KeyFieldsTakeAnyTextAndAmountsAnExpression)
 {
     TdmLDokDesktop &m = make();
-    m.SetTehLiik(QStringLiteral("OST"));
-    const int id = m.CreateLDok(QStringLiteral("OST"));
-    ASSERT_GT(id, 0);
+    ASSERT_GT(m.CreateLDok(QStringLiteral("OST")), 0);
     m.quLDokRead.Append();
     const auto accepts = [&](db::Field &f, const QString &text) {
         for (QChar ch : text)
