@@ -644,6 +644,78 @@ TEST_F(LDokModule, DeletingTakesTheSubledgerRowsAlongOnlyWhenTheDocumentGoes)
     EXPECT_EQ(stateOf(valid), 2);
 }
 
+TEST_F(LDokModule, TheDocumentsThatCarryOneAsTheirExtraCostAreListedNewestFirst)
+{
+    const int cost = validPurchase();
+    const int first = validPurchase(), second = validPurchase(), gone = validPurchase();
+    companySql(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_TEG_NIMI = 'Saateleht', DOK_TEG_NR = 'S-5' "
+                              "WHERE L_DOK_HEAD_ID = %1")
+                   .arg(second));
+    companySql(QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 2 WHERE L_DOK_HEAD_ID = %1").arg(gone));
+    for (int owner : { first, second, gone })
+        companySql(QStringLiteral("INSERT INTO L_LISA_KULUD (LISAK_ID, OMANIK_ID, KULUDOK_ID) "
+                                  "VALUES (NEXT VALUE FOR LISAK_ID_GEN, %1, %2)")
+                       .arg(owner)
+                       .arg(cost));
+    const QString firstNr
+        = value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first))
+              .toString();
+
+    TdmLDokDesktop &m = make();
+    m.SetTehLiik(QStringLiteral("OST"));
+    ASSERT_EQ(m.OpenLDok(cost), 0);
+    QString names;
+    int count = 1;
+    EXPECT_EQ(m.ListExtraCostOwners(names, count), second);
+    EXPECT_EQ(names, QStringLiteral("Saateleht S-5, ARVE ") + firstNr);
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(m.quMasterID.Active());
+
+    ASSERT_EQ(m.OpenLDok(first), 0);
+    names.clear();
+    EXPECT_EQ(m.ListExtraCostOwners(names, count), -1);
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(LDokModule, ThePriceTypedInIsThePlainPriceUnlessOnlyThePriceWithVatIsFree)
+{
+    struct Column {
+        bool described, editable;
+        const char *formula;
+    };
+    struct Case {
+        Column plain, withVat;
+        bool prefer;
+        const char *expected; // null: none
+    } cases[] = {
+        { { true, true, "" }, { true, true, "" }, true, "HIND_VAL" },
+        { { true, true, "HIND * 2" }, { true, true, "" }, false, "HIND_VAL" },
+        { { true, true, "HIND * 2" }, { true, true, "" }, true, "HIND_VAL_KM" },
+        { { true, true, "HIND * 2" }, { true, true, "HIND_VAL * 1.22" }, true, "HIND_VAL" },
+        { { true, true, "HIND * 2" }, { true, false, "" }, true, "HIND_VAL" },
+        { { true, false, "" }, { true, true, "" }, false, "HIND_VAL_KM" },
+        { { false, true, "" }, { false, true, "" }, false, nullptr },
+    };
+    TdmLDokDesktop &m = make();
+    LDokForm none;
+    m.SetDocForm(&none);
+    EXPECT_EQ(m.GetPriceInputField(false), nullptr); // no row grid
+    for (const Case &c : cases) {
+        LDokForm form;
+        TGridDesc *rows = form.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        for (const auto &[name, col] :
+            { std::pair { "HIND_VAL", c.plain }, std::pair { "HIND_VAL_KM", c.withVat } })
+            if (col.described)
+                rows->DefineColumn(QLatin1String(name), QLatin1String(name), QLatin1String(name), true,
+                    col.editable, kAlignRight, 64, true, QLatin1String(col.formula), false);
+        m.SetDocForm(&form);
+        const TGridColDesc *chosen = m.GetPriceInputField(c.prefer);
+        EXPECT_EQ(chosen ? chosen->FieldName : QString(), QLatin1String(c.expected ? c.expected : ""))
+            << c.plain.formula << " / " << c.withVat.formula << " prefer " << c.prefer;
+    }
+    m.SetDocForm(nullptr);
+}
+
 TEST_F(LDokModule, ResultCodesHaveTheirTexts)
 {
     TdmLDokDesktop &m = make();
