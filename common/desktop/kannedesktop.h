@@ -109,6 +109,15 @@ public:
     virtual bool NextSourceRow();
     virtual bool PrepareSourceRow();
     virtual QString GetSourceTehLiik();
+    // A document module's part of a mass posting: opens the document of the
+    // current source row (1, or 0 when it cannot be), and links a posted
+    // entry to the open document. The plain desktop has no documents.
+    virtual int OpenSourceRow() { return 0; }
+    virtual void LinkKandeHead(int headId) { (void)headId; }
+    // Set while a mass recalculation runs; a kind may forbid recalculating
+    // its documents.
+    bool Recalculate = false;
+    bool RecalcForbidden = false;
 
     // --- the posting-problem log
     // One row of KONTER_PROB: the document, the entry concerned and why its

@@ -287,6 +287,26 @@ public:
     // DOK_TYYP (trimmed) and DOK_NR of the head as it was loaded.
     QString LoadedDokTyyp;
     int LoadedDokNr = 0;
+    // What a document module keeps of its entry: whether the kind makes the
+    // entry as soon as a version is created or opened for editing, whether
+    // the entry's newest version is another than the one the document names,
+    // and the head id of the document version that an editing version
+    // replaces (0: none).
+    bool KonteeriKohe = false;
+    bool KandeVersioonErineb = false;
+    int EelmineVersioonId = 0;
+    virtual int GetPrevVersionId() { return EelmineVersioonId; }
+    // Names the entry the next operation works on without loading it (0:
+    // none), for a document that knows its entry only by the id it carries.
+    void SetCurrentHeadId(int headId) { FHeadId = headId; }
+    // The dataset of a posting-description group by its name, the screen
+    // form's grid of that name given; a module without documents has none.
+    virtual db::DataSet *GetGroupDataSet(const QString &name, const class TGridDesc *grid)
+    {
+        (void)name;
+        (void)grid;
+        return nullptr;
+    }
 
 private:
     // Binds the life cycle's field events (called once by the constructor).

@@ -1,0 +1,755 @@
+// The warehouse document module on a small company: binding a kind, a new
+// document with its rows as a generator makes it, the rules of saving head
+// and rows, the row totals, an edit and its cancel, deleting whole or not at
+// all (with the document's subledger rows), merging rows, the result texts
+// and the datasets of the description groups.
+
+#include "common/docdesc/postingdesc.h"
+#include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
+#include "common/masterdata/docdescs.h"
+#include "common/printdata/descprovider.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/mainwin/docrouter.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ldokmoduletest
+{
+namespace
+{
+
+// The sales kind MYYK posts at once and is an Intrastat transaction; the
+// purchase kind OST makes no entry. Their forms (700, 710) and the sales
+// kind's posting description (800) are stored by the suite.
+class LDokModule : public companytest::MasterDataSuite<LDokModule>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("LDMOD"),
+            .file = QStringLiteral("ldmod.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
+            .seed = {
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('ARVE', 'Arve', 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, ON_INTRASTAT_TEHING, ISTAT_TEH_LIIK_KOOD) "
+                "VALUES ('MYYK', 'Müügiarve', 'ARVE', 1, 700, 2, 800, 2, 1, 1, '11')",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('OST', 'Ostuarve', 'ARVE', 1, 710, 2)",
+                "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
+                "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (9, 9, 'Käibemaks 9%', '9')",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE, YHIKU_NETOKAAL, "
+                "YHIKU_BRUTOKAAL) VALUES ('LAUD', 'Voodrilaud', 'm', 1, 1, 2, 3)",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE, LISAKULU_OPT) "
+                "VALUES ('VEDU', 'Transport', 'tk', 0, 1, 1)",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE, ART_KMS_ERI) "
+                "VALUES ('VANAR', 'Vanaraud', 'kg', 1, 1, 4)",
+                "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP) VALUES (900, 'Puidukoda', 1, 0)",
+                "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
+                "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Poeladu')",
+            } });
+    }
+
+protected:
+    void SetUp() override
+    {
+        boxes = std::make_unique<ui::ScriptedScope>();
+        MasterDataSuite::SetUp();
+        store(700, form(true));
+        store(710, form(false));
+        ContDesc posting;
+        posting.Name = QStringLiteral("Müük");
+        storePosting(800, posting.SaveToBytes());
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    }
+    void TearDown() override
+    {
+        // No step of the module asks or tells the user anything here.
+        for (const auto &box : (*boxes)->shown())
+            ADD_FAILURE() << "box: " << box.text.toStdString();
+        module.reset();
+        MasterDataSuite::TearDown();
+        boxes.reset();
+    }
+    void opened() override
+    {
+        MasterDataSuite::opened();
+        finder = std::make_unique<TdmOtsija>(*dm);
+    }
+    void closing() override
+    {
+        module.reset();
+        finder.reset();
+        MasterDataSuite::closing();
+    }
+
+    // The sales form: a reference number that its formula would always
+    // recompute, a prepayment percentage computed once, computed VAT rows
+    // and extra costs shown. The purchase form keeps its VAT rows and shows
+    // no extra costs.
+    static QByteArray form(bool sales)
+    {
+        LDokForm f;
+        f.MuudabLadu = !sales;
+        f.MuudabBronni = sales;
+        f.TahabLaekumist = sales;
+        f.TahabTasumist = !sales;
+        f.Ymarda = sales;
+        if (sales) {
+            f.DefineControl(QStringLiteral("VIITENUMBER"), QStringLiteral("Viitenumber"),
+                 QStringLiteral("VIITENUMBER"), true, true, true, QStringLiteral("999"), false)
+                ->AutoCalc
+                = true;
+            f.DefineControl(QStringLiteral("ETTEMAKSU_PROTSENT"), QStringLiteral("Ettemaks"),
+                 QStringLiteral("ETTEMAKSU_PROTSENT"), true, true, true, QStringLiteral("10"), false)
+                ->AutoCalc
+                = true;
+        }
+        TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        rows->DefineColumn(QStringLiteral("HIND_VAL"), QStringLiteral("Hind"), QStringLiteral("HIND_VAL"),
+            true, true, kAlignRight, 64, true, QString(), false);
+        TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
+        km->GridIsVisible = true;
+        if (sales) {
+            km->SQL << QStringLiteral("SELECT KM_ID FROM KM_MAARAD");
+            f.DefineGrid(QStringLiteral("Lisakulud"), QStringLiteral("L_LISA_KULUD"))->GridIsVisible = true;
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        return buffer.data();
+    }
+    void store(int id, const QByteArray &content)
+    {
+        write(QStringLiteral("UPDATE OR INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
+                             "VALUES (:ID, 2, 'Vorm', :SISU) MATCHING (VORM_ID)"),
+            id, content);
+    }
+    void storePosting(int id, const QByteArray &content)
+    {
+        write(QStringLiteral("UPDATE OR INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) "
+                             "VALUES (:ID, 'Müük', :SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            id, content);
+    }
+    void write(const QString &sql, int id, const QByteArray &content)
+    {
+        db::Transaction tr(&dm->dbFirma);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(sql);
+        q.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        q.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+        q.ExecQuery();
+        tr.Commit();
+    }
+
+    TdmLDokDesktop &make()
+    {
+        module = std::make_unique<TdmLDokDesktop>(*dm, *md);
+        return *module;
+    }
+    // A value read in the module's own transaction, beside what it has not
+    // committed.
+    QVariant inModule(const QString &sql)
+    {
+        db::SqlStatement q(&module->trKanne);
+        q.setSQL(sql);
+        q.ExecQuery();
+        const QVariant v = q.Eof() ? QVariant() : q.Value(0);
+        q.Close();
+        return v;
+    }
+    db::Field &head(const char *name) { return *module->quLDokHead.FieldByName(QLatin1String(name)); }
+    db::Field &row(const char *name) { return *module->quLDokRead.FieldByName(QLatin1String(name)); }
+    void appendRow(const char *art, double kogus)
+    {
+        db::Query &r = module->quLDokRead;
+        r.Append();
+        row("ART_ID").setAsString(QLatin1String(art));
+        row("KOGUS").setAsFloat(kogus);
+        r.Post();
+    }
+    // The first output of a procedure, committed.
+    int procedure(const QString &sql)
+    {
+        db::Transaction tr(&dm->dbFirma);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(sql);
+        q.ExecQuery();
+        const int result = q.FieldCount() > 0 ? q.AsInteger(0) : 0;
+        q.Close();
+        tr.Commit();
+        return result;
+    }
+    // A purchase with one row of LAUD, confirmed in the database and closed.
+    int validPurchase()
+    {
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("OST"));
+        head("PART_ID").setAsInteger(900);
+        head("SIHT_LADU").setAsInteger(1);
+        appendRow("LAUD", 4);
+        EXPECT_EQ(m.CloseLDok(), 0);
+        EXPECT_EQ(procedure(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(id)), 0);
+        return id;
+    }
+    int stateOf(int id)
+    {
+        return value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt();
+    }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+    std::unique_ptr<TdmOtsija> finder;
+    std::unique_ptr<TdmLDokDesktop> module;
+};
+
+TEST_F(LDokModule, AKindIsBoundWithTheFlagsOfItsFormOrRefusedBeforeAnythingIsWritten)
+{
+    TdmLDokDesktop &m = make();
+    m.SetTehLiik(QStringLiteral(" OST "));
+    EXPECT_EQ(m.DokTyypKood, "ARVE");
+    EXPECT_EQ(m.TehLiikKood, "OST");
+    EXPECT_EQ(
+        std::vector<bool>({ m.MuudabLadu, m.MuudabBronni, m.TahabLaekumist, m.TahabTasumist, m.Ymarda }),
+        std::vector<bool>({ true, false, false, true, false }));
+    EXPECT_FALSE(m.KonteeriKohe);
+    EXPECT_EQ(m.Konteering, nullptr);
+
+    m.SetTehLiik(QStringLiteral("MYYK"));
+    EXPECT_EQ(
+        std::vector<bool>({ m.MuudabLadu, m.MuudabBronni, m.TahabLaekumist, m.TahabTasumist, m.Ymarda }),
+        std::vector<bool>({ false, true, true, false, true }));
+    EXPECT_TRUE(m.KonteeriKohe);
+    ASSERT_NE(m.Konteering, nullptr);
+    EXPECT_EQ(m.Konteering->Name, "Müük");
+
+    const QVariant heads = value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD"));
+    try {
+        m.CreateLDok(QStringLiteral("PUUDUB"));
+        FAIL() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), "Puudub tehinguliigi 'PUUDUB' kirjeldus");
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD")), heads);
+    EXPECT_EQ(m.TehLiikKood, "MYYK"); // the kind bound before stays
+}
+
+TEST_F(LDokModule, TheGroupsOfADescriptionNameTheirDataSets)
+{
+    TdmLDokDesktop &m = make();
+    TGridDesc withSql, without;
+    withSql.SQL << QStringLiteral("SELECT 1 FROM RDB$DATABASE");
+    struct Case {
+        const char *name;
+        const TGridDesc *grid;
+        db::DataSet *expected;
+    } cases[] = {
+        { "", nullptr, &m.quLDokHead },
+        { "  L_DOK_READ ", nullptr, &m.quLDokRead },
+        { "L_DOK_KM", &withSql, &m.quKMStatic },
+        { "L_DOK_KM", &without, &m.quLDokKM },
+        { "L_DOK_KM", nullptr, &m.quLDokKM },
+        { "L_LISA_KULUD", nullptr, &m.quLDokLisa },
+        { "L_DOK_SALDOD", nullptr, nullptr },
+        { "KANDE_READ", nullptr, nullptr },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(m.GetGroupDataSet(QLatin1String(c.name), c.grid), c.expected) << c.name;
+}
+
+TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHeadsCopies)
+{
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("MYYK"), QStringLiteral("RF77"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(m.OpenHeadId, id);
+    EXPECT_EQ(m.GetLDokState(), 5);
+    EXPECT_TRUE(m.quLDokHead.Editing());
+    // Committed when the document was made: the kind, its flags and the
+    // Intrastat kind; the fixed reference number outlived its formula,
+    // which another field's formula shows to have run.
+    const auto committed = [&](const char *column) {
+        return value(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
+                         .arg(QLatin1String(column))
+                         .arg(id));
+    };
+    EXPECT_EQ(committed("TEH_LIIK_KOOD").toString().trimmed(), "MYYK");
+    EXPECT_EQ(committed("DOK_TYYP_KOOD").toString().trimmed(), "ARVE");
+    for (const auto &[flag, on] : std::initializer_list<std::pair<const char *, int>> { { "MUUDAB_LADU", 0 },
+             { "MUUDAB_BRONNI", 1 }, { "TAHAB_LAEKUMIST", 1 }, { "TAHAB_TASUMIST", 0 }, { "YMARDA", 1 } })
+        EXPECT_EQ(committed(flag).toInt(), on) << flag;
+    EXPECT_EQ(committed("ISTAT_TEH_LIIK_KOOD").toString(), "11");
+    EXPECT_EQ(head("VIITENUMBER").AsString(), "RF77");
+    EXPECT_FALSE(head("VIITENUMBER").ReadOnly);
+    EXPECT_EQ(head("ETTEMAKSU_PROTSENT").AsFloat(), 10);
+    // The kind posts at once: the new entry is open and linked.
+    EXPECT_TRUE(m.KanneSeotud);
+    const int kanne = head("KANDE_HEAD_ID").AsInteger();
+    ASSERT_GT(kanne, 0);
+    EXPECT_EQ(m.CurrentHeadId(), kanne);
+    EXPECT_EQ(
+        inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne)).toInt(), 5);
+
+    // A typed change of the head, then its first row: the head is written
+    // before the row.
+    head("PART_ID").setAsInteger(900);
+    head("LAHTE_LADU").setAsInteger(1);
+    head("L_DOK_KIRJELDUS1").setAsString(QStringLiteral("   "));
+    head("L_DOK_KIRJELDUS2").setAsString(QStringLiteral("Tarne kolmapäeval"));
+    m.quLDokRead.Append();
+    EXPECT_EQ(
+        inModule(QStringLiteral("SELECT PART_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(),
+        900);
+    EXPECT_TRUE(m.quLDokHead.Editing());
+    row("ART_ID").setAsString(QStringLiteral("LAUD"));
+    row("KOGUS").setAsFloat(7);
+    row("KM_ID").setAsInteger(0);
+    row("RIDA_PROJEKT_ID").setAsInteger(0);
+    row("KOLBLIK_KUNI").setAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    m.quLDokRead.Post();
+    // A row that keeps its own source warehouse.
+    m.quLDokRead.Append();
+    row("ART_ID").setAsString(QStringLiteral("LAUD"));
+    row("KOGUS").setAsFloat(1);
+    row("LAHTE_LADU_ERINEV").setAsInteger(1);
+    row("LAHTE_LADU").setAsInteger(2);
+    m.quLDokRead.Post();
+    // The head's warehouse changes and the first row is saved again.
+    head("LAHTE_LADU").setAsInteger(2);
+    m.quLDokHead.Post();
+    m.quLDokHead.Edit();
+    head("LAHTE_LADU").setAsInteger(1);
+    m.quLDokHead.Post();
+    m.quLDokRead.First();
+    m.quLDokRead.Edit();
+    row("KOGUS").setAsFloat(8);
+    m.quLDokRead.Post();
+
+    ASSERT_EQ(m.CloseLDok(), 0);
+    EXPECT_EQ(m.OpenHeadId, 0);
+    const QList<QVariantList> rows = this->rows(QStringLiteral(
+        "SELECT KOGUS, KM_ID, RIDA_PROJEKT_ID, KOLBLIK_KUNI, PART_ID, LAHTE_LADU, MUUDAB_BRONNI, "
+        "TAHAB_LAEKUMIST, MUUDAB_LADU FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR")
+                                                    .arg(id));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toDouble(), 8);
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_TRUE(rows[0][2].isNull());
+    EXPECT_TRUE(rows[0][3].isNull());
+    EXPECT_EQ(rows[0][4].toInt(), 900);
+    EXPECT_EQ(rows[0][5].toInt(), 1);
+    EXPECT_EQ(rows[0][6].toInt(), 1);
+    EXPECT_EQ(rows[0][7].toInt(), 1);
+    EXPECT_EQ(rows[0][8].toInt(), 0);
+    EXPECT_EQ(rows[1][5].toInt(), 2); // its own warehouse
+    const QList<QVariantList> texts = this->rows(
+        QStringLiteral("SELECT L_DOK_KIRJELDUS1, L_DOK_KIRJELDUS2 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
+            .arg(id));
+    EXPECT_TRUE(texts[0][0].isNull());
+    EXPECT_EQ(texts[0][1].toString(), "Tarne kolmapäeval");
+}
+
+TEST_F(LDokModule, KeyFieldsTakeAnyTextAndAmountsAnExpression)
+{
+    TdmLDokDesktop &m = make();
+    ASSERT_GT(m.CreateLDok(QStringLiteral("OST")), 0);
+    m.quLDokRead.Append();
+    const auto accepts = [&](db::Field &f, const QString &text) {
+        for (QChar ch : text)
+            if (!m.FieldAcceptsChar(f, ch)) return false;
+        return true;
+    };
+    EXPECT_TRUE(accepts(row("KOGUS"), QStringLiteral("2*3+1")));
+    EXPECT_TRUE(accepts(row("HIND_VAL"), QStringLiteral("(10,5-2)/3")));
+    EXPECT_TRUE(accepts(head("PART_ID"), QStringLiteral("Puidukoda")));
+    EXPECT_TRUE(accepts(row("KM_ID"), QStringLiteral("käibemaks")));
+    EXPECT_FALSE(accepts(row("REA_NR"), QStringLiteral("2*3")));
+    EXPECT_FALSE(accepts(row("SOETUS_SISSE"), QStringLiteral("2*3")));
+    m.quLDokRead.Cancel();
+    EXPECT_EQ(m.CancelLDok(), -11);
+}
+
+TEST_F(LDokModule, RowTotalsSumTheRowsByVatGroupAndArticleKind)
+{
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("OST"));
+    ASSERT_GT(id, 0);
+    int changes = 0;
+    m.OnReadChanged = [&](TdmLDokDesktop *) { ++changes; };
+    struct Row {
+        const char *art;
+        double kogus, ss, km, kmVal, sood;
+        int kmId;
+    } rows[] = {
+        { "LAUD", 4, 8, 100, 110, 120, 22 },
+        { "VEDU", 0, 5, 10, 11, 12, 22 }, // no quantity: no unit cost
+        { "LAUD", 2, 4, 50, 55, 60, 9 },
+    };
+    for (const Row &r : rows) {
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QLatin1String(r.art));
+        row("KOGUS").setAsFloat(r.kogus);
+        row("SOETUS_SISSE").setAsFloat(r.ss);
+        row("KM_MAKSUST").setAsFloat(r.km);
+        row("KM_MAKSUST_VAL").setAsFloat(r.kmVal);
+        row("KOKKU_SOOD_VAL").setAsFloat(r.sood);
+        row("KM_ID").setAsInteger(r.kmId);
+        m.quLDokRead.Post();
+    }
+    EXPECT_EQ(changes, 3);
+    const warehouse::TLDokReaSummad &s = m.ReaSummad;
+    EXPECT_DOUBLE_EQ(s.SUM_KOGUS, 6);
+    EXPECT_DOUBLE_EQ(s.SUM_SOETUS_SISSE, 17);
+    EXPECT_DOUBLE_EQ(s.SUM_SS_KOKKU, 4 * 8 + 2 * 4);
+    EXPECT_DOUBLE_EQ(s.SUM_SS_YHIK, 8.0 / 4 + 4.0 / 2);
+    EXPECT_DOUBLE_EQ(s.SUM_KM_MAKSUST, 160);
+    EXPECT_DOUBLE_EQ(s.SUM_NETO_KAAL, 12);
+    EXPECT_DOUBLE_EQ(s.SUM_BRUTO_KAAL, 18);
+    EXPECT_DOUBLE_EQ(s.SUM_KAUBAD_KOKKU_VAL, 180);
+    EXPECT_DOUBLE_EQ(s.SUM_SOETUSE_LISAKULUD_VAL, 12);
+    EXPECT_DOUBLE_EQ(s.SUM_MUUD_LISAKULUD_VAL, 0);
+    ASSERT_NE(s.Find(QStringLiteral("SUM_SS_KOKKU")), nullptr);
+    EXPECT_DOUBLE_EQ(*s.Find(QStringLiteral("SUM_SS_KOKKU")), 40);
+    EXPECT_EQ(s.Find(QStringLiteral("SUM_PUUDUB")), nullptr);
+    ASSERT_EQ(m.KMGrupid.size(), 2u);
+    EXPECT_EQ(m.KMGrupid[0].KmId, 22);
+    EXPECT_DOUBLE_EQ(m.KMGrupid[0].Maar, 22);
+    EXPECT_DOUBLE_EQ(m.KMGrupid[0].KmMaksustVal, 121);
+    EXPECT_EQ(m.KMGrupid[1].KmId, 9);
+    EXPECT_DOUBLE_EQ(m.KMGrupid[1].KmMaksust, 50);
+    EXPECT_FALSE(m.PoordArtikkel);
+
+    // A taxed row of a reverse-charge article marks the document; deleting
+    // it takes the mark and its sums away again.
+    m.quLDokRead.Append();
+    row("ART_ID").setAsString(QStringLiteral("VANAR"));
+    row("KOGUS").setAsFloat(1);
+    row("KM_ID").setAsInteger(22);
+    row("KM_MAKSUST").setAsFloat(30);
+    m.quLDokRead.Post();
+    EXPECT_TRUE(m.PoordArtikkel);
+    EXPECT_DOUBLE_EQ(m.KMGrupid[0].KmMaksust, 140);
+    m.quLDokRead.Delete();
+    EXPECT_FALSE(m.PoordArtikkel);
+    EXPECT_DOUBLE_EQ(m.KMGrupid[0].KmMaksust, 110);
+    EXPECT_EQ(m.CancelLDok(), -11);
+}
+
+TEST_F(LDokModule, AnEditMakesANewVersionAndItsCancelReturnsToTheValidOne)
+{
+    const int valid = validPurchase();
+    TdmLDokDesktop &m = make();
+    m.SetTehLiik(QStringLiteral("OST"));
+    ASSERT_EQ(m.OpenLDok(valid), 0);
+    EXPECT_EQ(m.GetLDokState(), 0);
+    EXPECT_EQ(m.KMDataSet, &m.quLDokKM);
+    EXPECT_TRUE(m.quLDokKM.Active());
+    EXPECT_FALSE(m.quLDokLisa.Active()); // the form shows no extra costs
+    EXPECT_THROW(m.quLDokRead.Edit(), std::exception); // read only
+
+    const int edited = m.EditLDok(true);
+    ASSERT_GT(edited, valid);
+    EXPECT_EQ(m.OpenHeadId, edited);
+    EXPECT_EQ(m.GetLDokState(), 3);
+    EXPECT_EQ(m.GetPrevVersionId(), valid);
+    EXPECT_EQ(stateOf(valid), 4);
+    m.quLDokRead.First();
+    m.quLDokRead.Edit();
+    row("KOGUS").setAsFloat(40);
+    m.quLDokRead.Post();
+    m.quLDokRead.Append();
+    row("ART_ID").setAsString(QStringLiteral("VEDU"));
+    m.quLDokRead.Post();
+
+    // Someone else cannot edit it meanwhile; the valid version stays open.
+    {
+        TdmLDokDesktop other(*dm, *md);
+        other.SetTehLiik(QStringLiteral("OST"));
+        ASSERT_EQ(other.OpenLDok(valid), 0);
+        EXPECT_EQ(other.EditLDok(false), -4);
+        EXPECT_EQ(other.GetResultText(-4), "DOKUMENT ON REDIGEERIMISE SEISUS KELLEGI TEISE POOLT?");
+        EXPECT_EQ(other.OpenHeadId, valid);
+        EXPECT_EQ(other.GetLDokState(), 4);
+        other.CloseLDok();
+    }
+
+    EXPECT_EQ(m.CancelLDok(), 0);
+    EXPECT_EQ(m.OpenHeadId, valid);
+    EXPECT_EQ(m.GetLDokState(), 0);
+    EXPECT_TRUE(m.quLDokHead.ReadOnly);
+    EXPECT_EQ(m.quLDokRead.RecordCount(), 1);
+    EXPECT_EQ(row("KOGUS").AsFloat(), 4);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(edited)).toInt(),
+        0);
+}
+
+TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogged)
+{
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("MYYK"));
+    const int kanne = head("KANDE_HEAD_ID").AsInteger();
+    ASSERT_GT(kanne, 0);
+    appendRow("LAUD", 1);
+    ASSERT_EQ(m.CloseLDok(), 0);
+    // Confirmed, and its entry posted and then corrected in the journal.
+    ASSERT_EQ(procedure(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(id)), 0);
+    companySql(
+        QStringLiteral("UPDATE KANDE_HEAD SET STATE = 0, KANDE_NR = %1 WHERE HEAD_ID = %1").arg(kanne));
+    const int corrected
+        = procedure(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(%1)").arg(kanne));
+    ASSERT_GT(corrected, kanne);
+    procedure(QStringLiteral("EXECUTE PROCEDURE POST_KANNE(%1)").arg(corrected));
+
+    ASSERT_EQ(m.OpenLDok(id), 0);
+    EXPECT_TRUE(m.KanneSeotud);
+    EXPECT_TRUE(m.KandeVersioonErineb);
+    EXPECT_EQ(m.CurrentHeadId(), corrected);
+
+    const int edited = m.EditLDok(false);
+    ASSERT_GT(edited, id);
+    const int entryEdit = head("KANDE_HEAD_ID").AsInteger();
+    EXPECT_GT(entryEdit, corrected);
+    EXPECT_EQ(m.CurrentHeadId(), entryEdit);
+    EXPECT_TRUE(m.KanneSeotud);
+    EXPECT_TRUE(m.KandeVersioonErineb);
+    EXPECT_EQ(
+        inModule(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(),
+        4);
+
+    EXPECT_EQ(m.CancelLDok(), 0);
+    EXPECT_EQ(m.OpenHeadId, id);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryEdit)).toInt(),
+        0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(corrected)).toInt(), 0);
+
+    // A new document naming an entry that is gone opens, and says so.
+    const int lost = m.CreateLDok(QStringLiteral("OST"));
+    head("KANDE_HEAD_ID").setAsInteger(987654);
+    ASSERT_EQ(m.CloseLDok(), 0);
+    ASSERT_EQ(m.OpenLDok(lost), 0);
+    EXPECT_FALSE(m.KanneSeotud);
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT ERR_DESC FROM KONTER_PROB WHERE DOK_ID = %1 AND DOK_KLASS = 2").arg(lost))
+            .toString(),
+        "Seotud kanne puudu");
+    EXPECT_EQ(m.CancelLDok(), -11);
+}
+
+TEST_F(LDokModule, CancellingANewDocumentLeavesNothingOfItOrItsEntry)
+{
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("MYYK"));
+    ASSERT_GT(id, 0);
+    const int kanne = head("KANDE_HEAD_ID").AsInteger();
+    appendRow("LAUD", 1);
+    EXPECT_EQ(m.CancelLDok(), -11);
+    EXPECT_EQ(m.OpenHeadId, 0);
+    EXPECT_FALSE(m.quLDokHead.Active());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 5").arg(kanne))
+            .toInt(),
+        0);
+}
+
+// Records what the subledger removal saw; can be told to fail.
+class ProbedModule : public TdmLDokDesktop
+{
+public:
+    using TdmLDokDesktop::TdmLDokDesktop;
+    void CancelReskontra() override
+    {
+        ++calls;
+        transactionActive = trKanne.Active();
+        db::SqlStatement q(&trKanne);
+        q.setSQL(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(OpenHeadId));
+        q.ExecQuery();
+        stateSeen = q.Eof() ? -1 : q.AsInteger(0);
+        q.Close();
+        if (fail) throw EAppError(QStringLiteral("Reskontra viga"));
+    }
+    int calls = 0;
+    bool transactionActive = false;
+    int stateSeen = -100;
+    bool fail = false;
+};
+
+TEST_F(LDokModule, DeletingTakesTheSubledgerRowsAlongOnlyWhenTheDocumentGoes)
+{
+    const int valid = validPurchase();
+    const int other = validPurchase();
+    module.reset();
+
+    // The removal fails: the document stays whole and open.
+    auto m = std::make_unique<ProbedModule>(*dm, *md);
+    m->SetTehLiik(QStringLiteral("OST"));
+    ASSERT_EQ(m->OpenLDok(valid), 0);
+    m->fail = true;
+    EXPECT_THROW(m->DeleteLDok(), EAppError);
+    EXPECT_EQ(m->stateSeen, 2); // in the transaction of the deletion
+    EXPECT_EQ(m->OpenHeadId, valid);
+    m->CloseLDok();
+    EXPECT_EQ(stateOf(valid), 0);
+
+    // A refused deletion: a document whose rows a consolidating one took.
+    TdmLDokDesktop target(*dm, *md);
+    const int koondav = target.CreateLDok(QStringLiteral("OST"));
+    target.MergeRows(other, 2, 1);
+    EXPECT_EQ(target.CloseLDok(), 0);
+    ASSERT_EQ(m->OpenLDok(other), 0);
+    m->calls = 0;
+    m->fail = false;
+    EXPECT_EQ(m->DeleteLDok(), -9);
+    EXPECT_EQ(m->calls, 0);
+    EXPECT_EQ(m->OpenHeadId, other);
+    EXPECT_EQ(m->GetLDokState(), 0);
+    m->CloseLDok();
+    EXPECT_EQ(stateOf(other), 0);
+
+    // The merged rows came with the source as their origin, scaled by the
+    // document-currency rate.
+    const QList<QVariantList> merged
+        = rows(QStringLiteral("SELECT KOONDATAV_DOK, L_DOK_READ_ID FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
+                   .arg(koondav));
+    ASSERT_EQ(merged.size(), 1);
+    EXPECT_EQ(merged[0][0].toInt(), other);
+    const auto holder = m->GetKoondatudDokData(merged[0][1].toInt());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->HeadId, koondav);
+    EXPECT_EQ(m->GetKoondatudDokData(0), nullptr);
+    EXPECT_EQ(m->GetKoondatudDokData(999999), nullptr);
+
+    // The deletion that goes: committed with its subledger removal.
+    ASSERT_EQ(m->OpenLDok(valid), 0);
+    m->calls = 0;
+    EXPECT_EQ(m->DeleteLDok(), 0);
+    EXPECT_EQ(m->calls, 1);
+    EXPECT_TRUE(m->transactionActive);
+    EXPECT_EQ(m->stateSeen, 2);
+    EXPECT_EQ(m->OpenHeadId, 0);
+    EXPECT_EQ(stateOf(valid), 2);
+}
+
+TEST_F(LDokModule, TheDocumentsThatCarryOneAsTheirExtraCostAreListedNewestFirst)
+{
+    const int cost = validPurchase();
+    const int first = validPurchase(), second = validPurchase(), gone = validPurchase();
+    companySql(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_TEG_NIMI = 'Saateleht', DOK_TEG_NR = 'S-5' "
+                              "WHERE L_DOK_HEAD_ID = %1")
+                   .arg(second));
+    companySql(QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 2 WHERE L_DOK_HEAD_ID = %1").arg(gone));
+    for (int owner : { first, second, gone })
+        companySql(QStringLiteral("INSERT INTO L_LISA_KULUD (LISAK_ID, OMANIK_ID, KULUDOK_ID) "
+                                  "VALUES (NEXT VALUE FOR LISAK_ID_GEN, %1, %2)")
+                       .arg(owner)
+                       .arg(cost));
+    const QString firstNr
+        = value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first))
+              .toString();
+
+    TdmLDokDesktop &m = make();
+    m.SetTehLiik(QStringLiteral("OST"));
+    ASSERT_EQ(m.OpenLDok(cost), 0);
+    QString names;
+    int count = 1;
+    EXPECT_EQ(m.ListExtraCostOwners(names, count), second);
+    EXPECT_EQ(names, QStringLiteral("Saateleht S-5, ARVE ") + firstNr);
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(m.quMasterID.Active());
+
+    ASSERT_EQ(m.OpenLDok(first), 0);
+    names.clear();
+    EXPECT_EQ(m.ListExtraCostOwners(names, count), -1);
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(LDokModule, ThePriceTypedInIsThePlainPriceUnlessOnlyThePriceWithVatIsFree)
+{
+    struct Column {
+        bool described, editable;
+        const char *formula;
+    };
+    struct Case {
+        Column plain, withVat;
+        bool prefer;
+        const char *expected; // null: none
+    } cases[] = {
+        { { true, true, "" }, { true, true, "" }, true, "HIND_VAL" },
+        { { true, true, "HIND * 2" }, { true, true, "" }, false, "HIND_VAL" },
+        { { true, true, "HIND * 2" }, { true, true, "" }, true, "HIND_VAL_KM" },
+        { { true, true, "HIND * 2" }, { true, true, "HIND_VAL * 1.22" }, true, "HIND_VAL" },
+        { { true, true, "HIND * 2" }, { true, false, "" }, true, "HIND_VAL" },
+        { { true, false, "" }, { true, true, "" }, false, "HIND_VAL_KM" },
+        { { false, true, "" }, { false, true, "" }, false, nullptr },
+    };
+    TdmLDokDesktop &m = make();
+    LDokForm none;
+    m.SetDocForm(&none);
+    EXPECT_EQ(m.GetPriceInputField(false), nullptr); // no row grid
+    for (const Case &c : cases) {
+        LDokForm form;
+        TGridDesc *rows = form.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        for (const auto &[name, col] :
+            { std::pair { "HIND_VAL", c.plain }, std::pair { "HIND_VAL_KM", c.withVat } })
+            if (col.described)
+                rows->DefineColumn(QLatin1String(name), QLatin1String(name), QLatin1String(name), true,
+                    col.editable, kAlignRight, 64, true, QLatin1String(col.formula), false);
+        m.SetDocForm(&form);
+        const TGridColDesc *chosen = m.GetPriceInputField(c.prefer);
+        EXPECT_EQ(chosen ? chosen->FieldName : QString(), QLatin1String(c.expected ? c.expected : ""))
+            << c.plain.formula << " / " << c.withVat.formula << " prefer " << c.prefer;
+    }
+    m.SetDocForm(nullptr);
+}
+
+TEST_F(LDokModule, ResultCodesHaveTheirTexts)
+{
+    TdmLDokDesktop &m = make();
+    const std::pair<int, const char *> cases[] = {
+        { 0, "OK" },
+        { 1, "OK" },
+        { 5, "OK" },
+        { -2, "OLEMASOLEVAT DOKUMENTI EI TOHI REDIGEERIDA" },
+        { -4, "DOKUMENT ON REDIGEERIMISE SEISUS KELLEGI TEISE POOLT?" },
+        { -5, "DOKUMENT ON TUNDMATU" },
+        { -6, "DOKUMENT ON KUSTUTATUD" },
+        { -7, "DOKUMENT ON PARANDATUD" },
+        { -8, "DOKUMENT ON KREDITEERITUD" },
+        { -9, "LDOKUMENT ON KOONDATUD" },
+        { -10, "DOKUMENT ON KOONDAV" },
+        { -11, "PERIOODILE ON INVENTUUR JUBA TEHTUD" },
+        { -30,
+            "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud (KMS erikord "
+            "§41 prim 1)" },
+        { -3, "VIGA -3" },
+        { -100, "VIGA -100" },
+    };
+    for (const auto &[code, text] : cases)
+        EXPECT_EQ(m.GetResultText(code), QString::fromUtf8(text)) << code;
+}
+
+TEST_F(LDokModule, OpeningAHeadThatIsNoneGivesMinusOne)
+{
+    TdmLDokDesktop &m = make();
+    m.SetTehLiik(QStringLiteral("OST"));
+    EXPECT_EQ(m.OpenLDok(987654), -1);
+    EXPECT_EQ(m.OpenHeadId, 0);
+    EXPECT_EQ(m.GetLDokState(), -1);
+}
+
+} // namespace
+} // namespace ldokmoduletest

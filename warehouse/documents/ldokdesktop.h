@@ -1,0 +1,262 @@
+#pragma once
+
+// The data module of one warehouse document at a time (sales and purchase
+// invoices, deliveries, transfers, orders, write-ons and write-offs): the
+// head of one version with its rows, VAT rows, extra-cost links, printed
+// balances, log and card payments, all in the entry transaction trKanne of
+// the journal-entry module it derives from, which also holds the document's
+// journal entry. A module serves one document kind at a time (document type
+// and transaction kind) and takes the kind's flags from its screen form.
+//
+// The document's versions are made by the company database's procedures
+// (db/company/119_ldocuments.sql); the module opens the version they name.
+// Windows share a module through UseCount; generators make one, call
+// CreateLDok, fill it, confirm it with PostLDok and free it.
+
+#include "common/desktop/kannedesktop.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDocDesc;
+class TDocFormDesc;
+class TGridColDesc;
+class TGridDesc;
+class LDokForm;
+
+namespace warehouse
+{
+
+// One VAT group of the rows: the taxable amounts of the rows with one VAT
+// rate id, in the base and the document currency.
+struct TKMMaksustatav {
+    int KmId = 0;
+    double Maar = 0; // percent
+    double KmMaksust = 0, KmMaksustVal = 0;
+    double EttemKmMaksust = 0, EttemKmMaksustVal = 0;
+    double MaksmataKmMaksust = 0, MaksmataKmMaksustVal = 0;
+};
+
+// The sums over the rows that the document variables publish under these
+// names (SUM_HIND is the sum of the rows' HIND, and so on).
+struct TLDokReaSummad {
+    double SUM_HIND = 0, SUM_HIND_VAL = 0;
+    double SUM_KM_MAKSUST = 0, SUM_KM_MAKSUST_VAL = 0;
+    double SUM_ETTEM_KM_MAKSUST = 0, SUM_ETTEM_KM_MAKSUST_VAL = 0;
+    double SUM_MAKSMATA_KM_MAKSUST = 0, SUM_MAKSMATA_KM_MAKSUST_VAL = 0;
+    double SUM_KOGUS = 0, SUM_KOKKU = 0, SUM_KOKKU_VAL = 0;
+    double SUM_KOKKU_SOOD = 0, SUM_KOKKU_SOOD_VAL = 0;
+    double SUM_SOETUS_SISSE = 0, SUM_SOETUS_VALJA = 0;
+    double SUM_SS_KOKKU = 0, SUM_SV_KOKKU = 0, SUM_SS_YHIK = 0, SUM_SV_YHIK = 0;
+    double SUM_SOODUSTUS = 0;
+    double SUM_NETO_KAAL = 0, SUM_BRUTO_KAAL = 0;
+    double SUM_KAUBAD_KOKKU_VAL = 0, SUM_SOETUSE_LISAKULUD_VAL = 0, SUM_MUUD_LISAKULUD_VAL = 0;
+
+    // The sum of that variable name; null for a name that is none of them.
+    const double *Find(const QString &name) const;
+};
+
+// The document that holds a merged row, and the order a row came from.
+struct TKoondatudDokData {
+    int ReaId = 0;
+    int HeadId = 0;
+    int DokNr = 0;
+    int GetKey() const { return ReaId; }
+};
+struct TTellDokData {
+    int ReaNum = 0;
+    int HeadId = 0;
+    int DokNr = 0;
+    int ReaId = 0;
+    int GetKey() const { return ReaNum; }
+};
+
+class TdmLDokDesktop : public TdmKanneDesktop
+{
+    Q_OBJECT
+public:
+    TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, QObject *owner = nullptr);
+    ~TdmLDokDesktop() override;
+
+    TdmLaduMainData &LaduData;
+
+    // --- datasets of the open version (all in trKanne)
+    db::Query quLDokHead;
+    db::Query quLDokRead; // rows, with the article's unit YHIK
+    db::Query quLDokKM; // VAT rows the document keeps
+    db::Query quKMStatic; // VAT rows computed from the rows, read only
+    db::Query quLDokLisa; // extra-cost documents linked to this one
+    db::Query quLDokSaldod; // balances printed on the document
+    db::Query quLDokLog; // log of every version, read only
+    db::Query quMyygiKaardiLaek; // card payments of the sale
+    // The procedures of the life cycle and the lookups it makes.
+    db::Query quUusLDok;
+    db::Query quEditLDok;
+    db::Query quCancelLDok;
+    db::Query quKustutaLDok;
+    db::Query quKoondaRead;
+    db::Query quLDokEelmVerID;
+    db::Query quMasterID;
+    // The edit statements of rows, VAT rows and extra-cost links, bound to
+    // their datasets only in the editing states; the head's own, which it
+    // keeps, are taken away in the other states by making it read only.
+    db::UpdateSql upLDokHead, upLDokRead, upLDokKM, upLDokLisa;
+
+    // --- the kind
+    QString DokTyypKood;
+    QString TehLiikKood;
+    bool MuudabLadu = false;
+    bool MuudabBronni = false;
+    bool TahabLaekumist = false;
+    bool TahabTasumist = false;
+    bool Ymarda = false;
+    // The bound screen form, not owned; null before a kind is bound.
+    TDocFormDesc *Form() const { return FForm; }
+
+    // --- state
+    int OpenHeadId = 0; // 0 when none is open
+    // Set by a new document while it opens, so that the first opening does
+    // not recompute the field dependencies the creation recomputes anyway.
+    bool Avamisel = false;
+    bool KanneSeotud = false; // a journal entry version is open for the document
+    // The VAT rows shown (quKMStatic or quLDokKM), chosen at opening; null
+    // when the form has no VAT grid.
+    db::Query *KMDataSet = nullptr;
+    bool KMNahtav = false;
+    // MADE_BY and MADE of the version an edit started from.
+    QString SavedMadeBy;
+    QDateTime SavedMade;
+    // The rows' order: its column and direction.
+    QString RowOrderField = QStringLiteral("REA_NR");
+    QString RowOrderDir = QStringLiteral("ASC");
+    // Raised and lowered by the windows that show the module.
+    int UseCount = 0;
+
+    // --- row totals
+    TLDokReaSummad ReaSummad;
+    std::vector<TKMMaksustatav> KMGrupid; // in the order the rows name them
+    bool PoordArtikkel = false; // a taxed row's article is under the reverse charge
+    // Recomputes the totals over every row; fires OnReadChanged.
+    void CalcReaSummad();
+    std::function<void(TdmLDokDesktop *)> OnReadChanged;
+
+    // --- the kind and the life cycle
+    // STATE of the open head; -1 when none is open.
+    int GetLDokState();
+    // Binds the kind's screen form (may be null): its dependency engine and,
+    // for a warehouse form, its five flags.
+    virtual void SetDocForm(TDocFormDesc *form);
+    // Binds the kind of the transaction kind from the master data module's
+    // warehouse descriptions; raises "Puudub tehinguliigi '<code>' kirjeldus"
+    // when it has none.
+    void SetTehLiik(const QString &tehLiik);
+
+    // 0 opened; -1 no such head; -2 an error (shown); else the entry
+    // engine's result when the linked entry does not load.
+    int OpenLDok(int headId);
+    // Saves pending edits and closes: 0, or -3 with the document still open.
+    int CloseLDok();
+    // A new document of the kind in the family (0: its own): its head id,
+    // or -4. The head stays in edit mode.
+    int NewLDok(int familyId, const QString &viitenumber = QString());
+    // An editing version of the open valid document: its head id, the
+    // procedure's refusal (the valid version open again) or -100.
+    int EditLDok(bool refresh);
+    // Drops the editing version: 0 with the previous version open read
+    // only, -11 when there was none (a new document; nothing is left).
+    int CancelLDok();
+    // 0 when the document was deleted (and closed), else the refusal with
+    // the document open as it was, its journal entry and subledger rows kept.
+    int DeleteLDok();
+    // For generators: binds the kind when it is another and makes a new
+    // document; its head id. Raises rather than returning a failure.
+    int CreateLDok(const QString &tehLiik, const QString &viitenumber = QString());
+    // Takes the rows of a valid document into the open one, its amounts
+    // times the rates.
+    void MergeRows(int srcHeadId, double valKurss, double pValKurss);
+    // Confirms the open editing version: 0, or a result code with the
+    // version still in its editing state. The confirmation comes with the
+    // posting of documents; until then it raises that it is not available.
+    virtual int PostLDok();
+    // Why the last opening or closing failed (-2, -3).
+    QString LastError;
+
+    // --- mass posting
+    int OpenSourceRow() override;
+    void LinkKandeHead(int headId) override;
+    int EditDok() override;
+    void PostDok() override;
+    void CancelDok() override;
+
+    // --- caches and lookups
+    // The document that holds the merged row; null for 0 or one no document
+    // holds (and then nothing is cached).
+    std::shared_ptr<TKoondatudDokData> GetKoondatudDokData(int reaId);
+    // The order row of that row number in state 0 or 4; null for 0 or none.
+    std::shared_ptr<TTellDokData> GetTellDokData(int reaNum);
+    // The first document that carries the open one as an extra-cost
+    // document (-1: none); names gets all their display names joined by
+    // ", ", count one more per document.
+    int ListExtraCostOwners(QString &names, int &count);
+    static QString DocDisplayName(
+        const QString &tegNimi, const QString &dokTyyp, const QString &tegNr, const QString &dokNr);
+    // The row price column the user types in; null without a row grid.
+    TGridColDesc *GetPriceInputField(bool preferNoFormula);
+    // Whether a typed character may enter the field: the key fields take any
+    // text (a code or a name the field rules resolve), the amount fields an
+    // arithmetic expression, other numbers digits, signs and separators.
+    bool FieldAcceptsChar(const db::Field &field, QChar ch) const;
+
+    // --- hooks of the later steps
+    // Whether the domestic reverse charge applies to the document; decided
+    // with the posting of documents, none until then.
+    virtual bool IsDomesticReverseCharge() { return false; }
+
+    // --- overrides of the entry engine
+    QString GetResultText(int code) override;
+    db::DataSet *GetDataSetByName(const QString &name) override;
+    db::DataSet *GetGroupDataSet(const QString &name, const TGridDesc *grid) override;
+    void AttachUpdateObjects() override;
+    void DetachUpdateObjects() override;
+    int ConfirmUnbalanced() override { return -15; }
+    int ConfirmRahavoodUnbalanced() override { return -17; }
+    int GetDokKlass() override { return 2; }
+    int GetDokID() override { return OpenHeadId; }
+    QString GetTehLiikKood() override { return TehLiikKood; }
+    void LinkEntry(int headId, int kandeNr) override;
+    void LogPostingProblem(const QString &text, bool flag) override;
+
+private:
+    void BuildDataSets();
+    void BindHeadEvents();
+    void BindRowEvents();
+    void SetRowsSQL();
+    void CloseAll();
+    void RunOnKanne(const QString &sql);
+    void quLDokHeadBeforePost(db::DataSet &ds);
+    void quLDokReadBeforeInsert(db::DataSet &ds);
+    void quLDokReadBeforePost(db::DataSet &ds);
+    void WriteKindFlags();
+    // The newest version of the entry, among valid ones or states 0 to 10;
+    // 0 when none (or no finder).
+    int FindEntryVersion(int kandeHeadId, bool onlyValid);
+    int HeadInt(const char *field) const;
+    QString HeadText(const char *field) const;
+    // The kind's description: binds its form and posting description.
+    void BindDesc(TDocDesc &desc);
+    void CommitAfterHeadChange();
+    double KmMaar(int kmId);
+
+    TDocFormDesc *FForm = nullptr;
+    bool FEditable = false;
+    std::unique_ptr<TSharedCache<TKoondatudDokData, int>> FKoondatudCache;
+    std::unique_ptr<TSharedCache<TTellDokData, int>> FTellCache;
+};
+
+} // namespace warehouse
+
+using warehouse::TdmLDokDesktop;

@@ -1,0 +1,533 @@
+// The life of a warehouse document in its module: opening and closing a
+// version, a new document, an editing version, cancelling and deleting,
+// the entry point of generators, merging rows into a consolidating
+// document, the operations mass posting calls, and the texts of the result
+// codes. Each step drags the journal entry's version along.
+
+#include "warehouse/documents/ldokdesktop.h"
+
+#include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
+
+#include <utility>
+
+namespace warehouse
+{
+
+namespace
+{
+
+int FirstIntOf(db::Query &query, const char *field)
+{
+    query.Close();
+    query.Open();
+    const int value = query.IsEmpty() ? 0 : query.FieldByName(QLatin1String(field))->AsInteger();
+    query.Close();
+    return value;
+}
+
+// Posts a pending insert or edit, then closes.
+void CloseDataSetSaving(db::DataSet &ds)
+{
+    if (!ds.Active()) return;
+    if (ds.Editing()) ds.Post();
+    ds.Close();
+}
+
+void CancelPendingEdits(db::DataSet &ds)
+{
+    if (ds.Active() && ds.Editing()) ds.Cancel();
+}
+
+bool HasSqlText(const TGridDesc *grid)
+{
+    return grid && !grid->SQL.join(QString()).trimmed().isEmpty();
+}
+
+const QString &DeleteSavepoint()
+{
+    static const QString name = QStringLiteral("LDOK_KUSTUTA");
+    return name;
+}
+
+} // namespace
+
+QString TdmLDokDesktop::GetResultText(int code)
+{
+    // The texts are the database's own words and stay untranslated.
+    if (code >= 0) return QStringLiteral("OK");
+    switch (code) {
+    case -2:
+        return QStringLiteral("OLEMASOLEVAT DOKUMENTI EI TOHI REDIGEERIDA");
+    case -4:
+        return QStringLiteral("DOKUMENT ON REDIGEERIMISE SEISUS KELLEGI TEISE POOLT?");
+    case -5:
+        return QStringLiteral("DOKUMENT ON TUNDMATU");
+    case -6:
+        return QStringLiteral("DOKUMENT ON KUSTUTATUD");
+    case -7:
+        return QStringLiteral("DOKUMENT ON PARANDATUD");
+    case -8:
+        return QStringLiteral("DOKUMENT ON KREDITEERITUD");
+    case -9:
+        return QStringLiteral("LDOKUMENT ON KOONDATUD");
+    case -10:
+        return QStringLiteral("DOKUMENT ON KOONDAV");
+    case -11:
+        return QStringLiteral("PERIOODILE ON INVENTUUR JUBA TEHTUD");
+    case -30:
+        return QStringLiteral(
+            "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "
+            "(KMS erikord §41 prim 1)");
+    default:
+        return QStringLiteral("VIGA ") + QString::number(code);
+    }
+}
+
+int TdmLDokDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
+{
+    return dmOtsija ? dmOtsija->FindLastKandeVersionByHeadID(kandeHeadId, onlyValid) : 0;
+}
+
+void TdmLDokDesktop::CloseAll()
+{
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
+             &quLDokRead, &quLDokKM, &quKMStatic, &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
+        ds->Close();
+    OpenHeadId = 0;
+}
+
+void TdmLDokDesktop::RunOnKanne(const QString &sql)
+{
+    db::SqlStatement s(&trKanne);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+}
+
+// --- opening and closing
+
+int TdmLDokDesktop::OpenLDok(int headId)
+{
+    LaduData.CheckLookupVersions(false);
+    if (!trKanne.Active()) trKanne.StartTransaction();
+
+    quKandeRead.Close();
+    quKandeHead.Close();
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
+             &quLDokSaldod, &quKMStatic, &quLDokKM, &quLDokLisa, &quLDokRead, &quLDokHead })
+        ds->Close();
+    BindUpdateObjects(false);
+    DetachUpdateObjects();
+
+    const bool avamisel = std::exchange(Avamisel, false);
+
+    auto *grids = dynamic_cast<TDocFormDescGrids *>(Form());
+    const TGridDesc *kmGrid = grids ? grids->FindGrid(QStringLiteral("L_DOK_KM")) : nullptr;
+    const TGridDesc *lisaGrid = grids ? grids->FindGrid(QStringLiteral("L_LISA_KULUD")) : nullptr;
+    KMDataSet = kmGrid ? (HasSqlText(kmGrid) ? &quKMStatic : &quLDokKM) : nullptr;
+    KMNahtav = kmGrid && kmGrid->GridIsVisible;
+    const bool lisaNahtav = lisaGrid && lisaGrid->GridIsVisible;
+
+    try {
+        quLDokHead.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(headId);
+        quLDokHead.Open();
+        if (quLDokHead.IsEmpty()) {
+            quLDokHead.Close();
+            trKanne.Rollback();
+            return -1;
+        }
+        const int state = GetLDokState();
+        OpenHeadId = headId;
+        SetRowsSQL();
+        quLDokRead.Open();
+        if (KMDataSet == &quLDokKM) quLDokKM.Open();
+        if (lisaNahtav) quLDokLisa.Open();
+        // The dependency engine binds to the fields of this version.
+        if (Form()) SetDocDep(Form());
+        CalcReaSummad();
+
+        const bool editing = state == ksRedigeerimisel || state == ksUus;
+        if (editing) {
+            if (HeadInt("VERSIOON") > 1 && EelmineVersioonId == 0) {
+                quLDokEelmVerID.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
+                quLDokEelmVerID.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
+                    .setValue(HeadText("DOK_TYYP_KOOD"));
+                quLDokEelmVerID.ParamByName(QStringLiteral("VERSIOON")).setValue(HeadInt("VERSIOON"));
+                EelmineVersioonId = FirstIntOf(quLDokEelmVerID, "L_DOK_HEAD_ID");
+            }
+            AttachUpdateObjects();
+        }
+
+        const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+        if (kandeHeadId != 0) {
+            const int found = FindEntryVersion(kandeHeadId, state == ksKehtiv);
+            if (found > 0) {
+                KandeVersioonErineb = found != kandeHeadId;
+                const int loaded = LoadKanne(found);
+                if (loaded != 0) {
+                    LogPostingProblem(_(QStringLiteral("Ei saanud kannet avada")), false);
+                    CloseAll();
+                    if (trKanne.Active()) trKanne.Rollback();
+                    KanneSeotud = false;
+                    return loaded;
+                }
+                KanneSeotud = true;
+            } else {
+                if (editing) LogPostingProblem(_(QStringLiteral("Seotud kanne puudu")), false);
+                KanneSeotud = false;
+                KandeVersioonErineb = false;
+            }
+        } else if (!KanneSeotud) {
+            KandeVersioonErineb = false;
+        }
+
+        if (!avamisel && GetDocDep()) RecalcDocDep();
+    } catch (const std::exception &e) {
+        LastError = QString::fromUtf8(e.what());
+        ui::showException(e);
+        CloseAll();
+        if (trKanne.Active()) trKanne.Rollback();
+        return -2;
+    }
+    return 0;
+}
+
+int TdmLDokDesktop::CloseLDok()
+{
+    if (quLDokHead.Active()) {
+        Avamisel = false;
+        try {
+            for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &quLDokRead, &quLDokKM, &quKMStatic,
+                     &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
+                CloseDataSetSaving(*ds);
+            if (trKanne.Active()) trKanne.Commit();
+        } catch (const std::exception &e) {
+            LastError = QString::fromUtf8(e.what());
+            return -3;
+        }
+    }
+    OpenHeadId = 0;
+    return CloseKanne(true);
+}
+
+// --- a new document
+
+int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
+{
+    if (CloseLDok() != 0) return -4;
+    LoadedDokTyyp.clear();
+    LoadedDokNr = -1;
+    Avamisel = true;
+
+    const bool started = !trKanne.Active();
+    if (started) trKanne.StartTransaction();
+    int headId = 0;
+    try {
+        quUusLDok.ParamByName(QStringLiteral("DOK_NR")).setValue(0);
+        quUusLDok.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(DokTyypKood);
+        quUusLDok.ParamByName(QStringLiteral("DOK_PEREKOND_ID")).setValue(familyId);
+        quUusLDok.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setValue(TehLiikKood);
+        headId = FirstIntOf(quUusLDok, "L_DOK_HEAD_ID");
+    } catch (...) {
+        Avamisel = false;
+        if (started && trKanne.Active()) trKanne.Rollback();
+        throw;
+    }
+    if (started) trKanne.Commit();
+    if (headId <= 0 || OpenLDok(headId) != 0) {
+        Avamisel = false;
+        return -4;
+    }
+
+    AttachUpdateObjects();
+    quLDokHead.Edit();
+    quLDokHead.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->setAsString(DokTyypKood);
+    quLDokHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(TehLiikKood);
+    WriteKindFlags();
+    const QString istat = LaduData.IstatTehLiikOf(TehLiikKood, 2);
+    if (!istat.isEmpty()) quLDokHead.FieldByName(QStringLiteral("ISTAT_TEH_LIIK_KOOD"))->setAsString(istat);
+
+    // A reference number the generator fixed survives the recalculation.
+    db::Field *viide = quLDokHead.FieldByName(QStringLiteral("VIITENUMBER"));
+    const bool fixedViide = !viitenumber.isEmpty();
+    if (fixedViide) {
+        viide->setAsString(viitenumber);
+        viide->ReadOnly = true;
+    }
+    auto writable = rtl::onScopeExit([viide, fixedViide] {
+        if (fixedViide) viide->ReadOnly = false;
+    });
+
+    if (started) {
+        quLDokHead.Post();
+        trKanne.CommitRetaining();
+        quLDokHead.Edit();
+    }
+
+    KanneSeotud = false;
+    if (Konteering && KonteeriKohe) {
+        const int kandeHeadId = NewKanne(0);
+        if (kandeHeadId > 0) {
+            if (!quLDokHead.Editing()) quLDokHead.Edit();
+            quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(kandeHeadId);
+            KanneSeotud = true;
+        }
+    }
+
+    if (GetDocDep()) RecalcDocDep();
+    if (fixedViide) viide->ReadOnly = false;
+    if (!quLDokHead.Editing()) quLDokHead.Edit();
+    quLDokHead.Post();
+    quLDokHead.Edit();
+    return headId;
+}
+
+int TdmLDokDesktop::CreateLDok(const QString &tehLiik, const QString &viitenumber)
+{
+    if (tehLiik.trimmed() != TehLiikKood) SetTehLiik(tehLiik);
+    OpenHeadId = 0;
+    SetCurrentHeadId(0);
+    const int result = NewLDok(0, viitenumber);
+    if (result > 0) return result;
+    throw EAppError(
+        _(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(result) + QLatin1Char(')'));
+}
+
+// --- editing, cancelling, deleting
+
+int TdmLDokDesktop::EditLDok(bool refresh)
+{
+    if (refresh && quLDokHead.Active()) quLDokHead.Refresh();
+    const int oldHeadId = OpenHeadId;
+    EelmineVersioonId = oldHeadId;
+    SavedMadeBy = HeadText("MADE_BY");
+    SavedMade = quLDokHead.Active() && !quLDokHead.IsEmpty()
+        ? quLDokHead.FieldByName(QStringLiteral("MADE"))->AsDateTime()
+        : QDateTime();
+
+    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+    int entryVersion = 0;
+    if (kandeHeadId < 1) {
+        KandeVersioonErineb = false;
+    } else {
+        entryVersion = FindEntryVersion(kandeHeadId, true);
+        if (entryVersion > 0)
+            KandeVersioonErineb = entryVersion != kandeHeadId;
+        else
+            LogPostingProblem(_(QStringLiteral("Seotud kanne puudu / vales seisus")), false);
+    }
+    const bool entryOpen = quKandeHead.Active() && !quKandeHead.IsEmpty();
+    const QString entryDokTyyp
+        = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed() : QString();
+    const int entryDokNr = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger() : -1;
+
+    if (CloseLDok() != 0) return -100;
+    Avamisel = false;
+
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    quEditLDok.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(oldHeadId);
+    int newHeadId = 0;
+    try {
+        newHeadId = FirstIntOf(quEditLDok, "NEW_HEAD_ID");
+    } catch (...) {
+        if (trKanne.Active()) trKanne.Rollback();
+        OpenLDok(oldHeadId);
+        throw;
+    }
+    trKanne.Commit();
+    if (newHeadId < 0) {
+        // The window keeps showing the valid document.
+        OpenLDok(oldHeadId);
+        return newHeadId;
+    }
+    if (OpenLDok(newHeadId) != 0) return -100;
+    AttachUpdateObjects();
+
+    if (entryVersion > 0) {
+        quEditKanneEmptyID.ParamByName(QStringLiteral("HEAD_ID")).setValue(entryVersion);
+        const int newKanne = FirstIntOf(quEditKanneEmptyID, "NEW_HEAD_ID");
+        trKanne.CommitRetaining();
+        if (newKanne < 0) {
+            // The document is editable, its entry is not.
+            LoadKanne(entryVersion);
+            KanneSeotud = true;
+            LoadedDokTyyp = entryDokTyyp;
+            LoadedDokNr = entryDokNr;
+            return newHeadId;
+        }
+        if (LoadKanne(newKanne) == 0) {
+            BindUpdateObjects(true);
+            KanneSeotud = true;
+            if (!quLDokHead.Editing()) quLDokHead.Edit();
+            quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(newKanne);
+            LoadedDokTyyp = entryDokTyyp;
+            LoadedDokNr = entryDokNr;
+        }
+        return newHeadId;
+    }
+
+    if (!Konteering) {
+        KanneSeotud = false;
+    } else if (KonteeriKohe) {
+        if (!quLDokHead.Editing()) quLDokHead.Edit();
+        const int kanne = NewKanne(0);
+        KanneSeotud = kanne > 0;
+        if (KanneSeotud) quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(kanne);
+    } else {
+        KanneSeotud = false;
+    }
+    return newHeadId;
+}
+
+int TdmLDokDesktop::CancelLDok()
+{
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
+             &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
+        CancelPendingEdits(*ds);
+    quCancelLDok.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(OpenHeadId);
+    const int prevHeadId = FirstIntOf(quCancelLDok, "PREV_HEAD_ID");
+    if (KanneSeotud) CancelKanne(true);
+    KanneSeotud = false;
+    CloseLDok();
+    RowOrderField = QStringLiteral("REA_NR");
+    RowOrderDir = QStringLiteral("ASC");
+    SetRowsSQL();
+    Avamisel = false;
+    if (prevHeadId < 1) return -11;
+    OpenLDok(prevHeadId);
+    DetachUpdateObjects();
+    return 0;
+}
+
+// The document, its subledger rows and its journal entry go together: the
+// subledger rows are removed in trKanne after the procedure agreed, and a
+// refusal or an error on the way takes everything back to the savepoint,
+// so a document that stays keeps the subledger rows it had.
+int TdmLDokDesktop::DeleteLDok()
+{
+    int entryHeadId = KanneSeotud ? CurrentHeadId() : 0;
+    if (HeadInt("KANDE_HEAD_ID") == 0 && quLDokHead.Active()) {
+        if (quLDokHead.Editing()) quLDokHead.Cancel();
+        quLDokHead.Refresh();
+        const int refreshed = HeadInt("KANDE_HEAD_ID");
+        if (refreshed > 0) {
+            SetCurrentHeadId(refreshed);
+            entryHeadId = refreshed;
+        }
+    }
+
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    RunOnKanne(QStringLiteral("SAVEPOINT ") + DeleteSavepoint());
+    const auto takeBack = [this] {
+        try {
+            if (trKanne.Active()) RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT ") + DeleteSavepoint());
+        } catch (...) {
+        }
+    };
+    try {
+        quKustutaLDok.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
+        const int result = FirstIntOf(quKustutaLDok, "DELETE_RESULT");
+        if (result != 0) {
+            takeBack();
+            return result;
+        }
+        CancelReskontra();
+        if (entryHeadId > 0) {
+            const int entryResult = DeleteKanne();
+            if (entryResult != 0) {
+                takeBack();
+                return entryResult;
+            }
+        }
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    KanneSeotud = false;
+    CloseLDok();
+    return 0;
+}
+
+void TdmLDokDesktop::MergeRows(int srcHeadId, double valKurss, double pValKurss)
+{
+    quKoondaRead.ParamByName(QStringLiteral("SRC_HEAD_ID")).setValue(srcHeadId);
+    quKoondaRead.ParamByName(QStringLiteral("DEST_HEAD_ID")).setValue(HeadInt("L_DOK_HEAD_ID"));
+    quKoondaRead.ParamByName(QStringLiteral("VALKURSS")).setValue(valKurss);
+    quKoondaRead.ParamByName(QStringLiteral("PVALKURSS")).setValue(pValKurss);
+    quKoondaRead.ExecSQL();
+}
+
+int TdmLDokDesktop::PostLDok()
+{
+    throw EAppError(_(QStringLiteral("Laodokumendi kinnitamine pole selles programmis veel saadaval")));
+}
+
+// --- mass posting
+
+int TdmLDokDesktop::EditDok()
+{
+    return EditLDok(false);
+}
+
+void TdmLDokDesktop::PostDok()
+{
+    PostLDok();
+}
+
+void TdmLDokDesktop::CancelDok()
+{
+    CancelLDok();
+}
+
+int TdmLDokDesktop::OpenSourceRow()
+{
+    if (!SourceDataSet || !SourceDataSet->Active() || SourceDataSet->IsEmpty()) return 0;
+    const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
+    const db::Field *state = field("STATE");
+    if (!state || state->AsInteger() != 0) {
+        ShowWarning(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        return 0;
+    }
+    const db::Field *id = field("L_DOK_HEAD_ID");
+    const int headId = id ? id->AsInteger() : 0;
+    const QString dokTyyp = TrimmedText(field("DOK_TYYP_KOOD"));
+    const QString tehLiik = TrimmedText(field("TEH_LIIK_KOOD"));
+    if (headId <= 0) return 0;
+    try {
+        TDocDesc *desc = LaduData.DocDescs
+            ? LaduData.DocDescs->StockDocDescs.FindDesc({ dokTyyp, tehLiik, 2 })
+            : nullptr;
+        if (!desc) return 0;
+        BindDesc(*desc);
+        RecalcForbidden = desc->AUT_YLEARV_KEELATUD;
+        if (OpenLDok(headId) == 0) return 1;
+        ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud laodokumenti avada")));
+    } catch (const std::exception &) {
+    }
+    return 0;
+}
+
+void TdmLDokDesktop::LinkKandeHead(int headId)
+{
+    AttachUpdateObjects();
+    if (!quLDokHead.Editing()) quLDokHead.Edit();
+    quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(headId);
+    quLDokHead.Post();
+    trKanne.CommitRetaining();
+    DetachUpdateObjects();
+}
+
+void TdmLDokDesktop::LinkEntry(int headId, int)
+{
+    LinkKandeHead(headId);
+}
+
+} // namespace warehouse
