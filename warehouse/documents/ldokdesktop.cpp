@@ -12,6 +12,7 @@
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 #include "warehouse/mainwin/docrouter.h"
 
 #include <algorithm>
@@ -130,6 +131,9 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     Paritolu = 42;
     KMGrupid.reserve(100);
     BuildDataSets();
+    FDepRows.Head = &quLDokHead;
+    FDepRows.Rows = &quLDokRead;
+    FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
 }
 
 TdmLDokDesktop::~TdmLDokDesktop()
@@ -273,7 +277,11 @@ void TdmLDokDesktop::BindRowEvents()
     ChainLDokEvent(quLDokRead.BeforePost, [this](db::DataSet &ds) { quLDokReadBeforePost(ds); });
     for (db::DataSet::Event *after :
         { &quLDokRead.AfterPost, &quLDokRead.AfterCancel, &quLDokRead.AfterDelete })
-        ChainLDokEvent(*after, [this](db::DataSet &) { CalcReaSummad(); });
+        ChainLDokEvent(*after, [this](db::DataSet &) {
+            // A recalculation of every row by the screen form totals them
+            // once, at its end.
+            if (!FDepRows.RowsRecalculating) CalcReaSummad();
+        });
 }
 
 void TdmLDokDesktop::CommitAfterHeadChange()
@@ -319,7 +327,7 @@ void TdmLDokDesktop::SetDocForm(TDocFormDesc *form)
     if (!form) return;
     // The engine binds to the fields of open datasets; a closed head gets it
     // when a version opens.
-    if (quLDokHead.Active()) SetDocDep(form);
+    if (quLDokHead.Active()) SetDocDepWithGrids(form);
     if (auto *ldok = dynamic_cast<LDokForm *>(form)) {
         MuudabLadu = ldok->MuudabLadu;
         MuudabBronni = ldok->MuudabBronni;
@@ -396,6 +404,10 @@ void TdmLDokDesktop::WriteKindFlags()
 
 void TdmLDokDesktop::quLDokHeadBeforePost(db::DataSet &ds)
 {
+    // What is written here reaches the rows' formulas, which must not post
+    // the head again from inside its own post.
+    FDepRows.HeadPosting = true;
+    const auto posted = rtl::onScopeExit([this] { FDepRows.HeadPosting = false; });
     if (ds.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->IsNull())
         ds.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->setAsString(DokTyypKood);
     if (ds.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->IsNull())

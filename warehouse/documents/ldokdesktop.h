@@ -229,8 +229,11 @@ public:
     QString GetTehLiikKood() override { return TehLiikKood; }
     void LinkEntry(int headId, int kandeNr) override;
     void LogPostingProblem(const QString &text, bool flag) override;
+    // The head and rows the screen form's grid nodes recalculate.
+    TLDokDepRows *LDokDepRows() override { return &FDepRows; }
 
 private:
+    TLDokDepRows FDepRows;
     void BuildDataSets();
     void BindHeadEvents();
     void BindRowEvents();

@@ -151,7 +151,7 @@ int TdmLDokDesktop::OpenLDok(int headId)
         if (KMDataSet == &quLDokKM) quLDokKM.Open();
         if (lisaNahtav) quLDokLisa.Open();
         // The dependency engine binds to the fields of this version.
-        if (Form()) SetDocDep(Form());
+        if (Form()) SetDocDepWithGrids(Form());
         CalcReaSummad();
 
         const bool editing = state == ksRedigeerimisel || state == ksUus;

@@ -7,11 +7,13 @@
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
+#include "common/journal/kanneprogram.h"
 #include "common/masterdata/docdescs.h"
 #include "common/printdata/descprovider.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -116,6 +118,12 @@ protected:
         TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
         rows->DefineColumn(QStringLiteral("HIND_VAL"), QStringLiteral("Hind"), QStringLiteral("HIND_VAL"),
             true, true, kAlignRight, 64, true, QString(), false);
+        // A row's formula; the rows' values as variables come with the
+        // document variables, so it reckons with a constant here.
+        if (sales)
+            rows->DefineColumn(QStringLiteral("KOKKU_VAL"), QStringLiteral("Summa"),
+                QStringLiteral("KOKKU_VAL"), true, false, kAlignRight, 64, true, QStringLiteral("2.5 * 3"),
+                false);
         TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
         km->GridIsVisible = true;
         if (sales) {
@@ -740,6 +748,20 @@ TEST_F(LDokModule, ResultCodesHaveTheirTexts)
     };
     for (const auto &[code, text] : cases)
         EXPECT_EQ(m.GetResultText(code), QString::fromUtf8(text)) << code;
+}
+
+TEST_F(LDokModule, InTheWarehouseProgramARowsFormulaRunsWhenTheRowIsSaved)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto finance = rtl::onScopeExit([] { kanne::SetProgramKind(kanne::TProgramKind::Finance); });
+    TdmLDokDesktop &m = make();
+    ASSERT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+    m.quLDokRead.Append();
+    row("ART_ID").setAsString(QStringLiteral("LAUD"));
+    row("KOGUS").setAsFloat(3);
+    m.quLDokRead.Post();
+    EXPECT_DOUBLE_EQ(row("KOKKU_VAL").AsFloat(), 7.5);
+    EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 7.5);
 }
 
 TEST_F(LDokModule, OpeningAHeadThatIsNoneGivesMinusOne)
