@@ -102,8 +102,8 @@ void vatFromRows(TGridDesc &vat)
     vat.GridEnabled = false;
     vat.Columns.Clear();
     for (const TGridColDesc *c : from->Columns)
-        vat.DefineColumn(c->FieldName, c->Label, c->SysName, c->Visible, c->Enabled, c->Align, c->Width, false,
-            c->CalcFormula, c->Required);
+        vat.DefineColumn(c->FieldName, c->Label, c->SysName, c->Visible, c->Enabled, c->Align, c->Width,
+            false, c->CalcFormula, c->Required);
 }
 
 // The built-in form of the kind's side, with the totals worked out from the
@@ -125,7 +125,8 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     setFormula(form, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
     setFormula(form, "SOETUSE_LISAKULUD_VAL", QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL"));
     setFormula(form, "MUUD_LISAKULUD_VAL", QStringLiteral("SUM_MUUD_LISAKULUD_VAL"));
-    setFormula(form, "KOKKU_KM_TA_VAL", QStringLiteral("KAUBAD_KOKKU_VAL + SOETUSE_LISAKULUD_VAL + MUUD_LISAKULUD_VAL"));
+    setFormula(form, "KOKKU_KM_TA_VAL",
+        QStringLiteral("KAUBAD_KOKKU_VAL + SOETUSE_LISAKULUD_VAL + MUUD_LISAKULUD_VAL"));
     setFormula(form, "KAIBEMAKS_VAL", QStringLiteral("ROUNDCENT(SUM_KM_VAL)"));
     setFormula(form, "KOIK_KOKKU_VAL", QStringLiteral("KOKKU_KM_TA_VAL + KAIBEMAKS_VAL"));
     for (const char *total : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
@@ -193,7 +194,8 @@ TRowDesc *partnerRow(ContVarGroup &head, const QString &name, const char *accoun
 }
 
 // A row of each VAT rate the document's rows use, with the rate's code.
-TRowDesc *vatGroupRow(ContVarGroup &group, const QString &name, const char *account, const QString &sum, bool debit)
+TRowDesc *vatGroupRow(
+    ContVarGroup &group, const QString &name, const char *account, const QString &sum, bool debit)
 {
     TRowDesc *row = AddRow(group, name, QLatin1String(account));
     row->UseCond = sum;
@@ -264,11 +266,12 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     AddVar(*rates, QStringLiteral("ALUNE_SUMMA"), vtFloat);
     AddVar(*rates, QStringLiteral("MAKSU_SUMMA"), vtFloat);
     if (sale) {
-        vatGroupRow(*rates, QStringLiteral("Müügitulu"), kSales, QStringLiteral("ALUNE_SUMMA"), false)->ReaString
+        vatGroupRow(*rates, QStringLiteral("Müügitulu"), kSales, QStringLiteral("ALUNE_SUMMA"), false)
+            ->ReaString
             = QStringLiteral("Kaupade müük");
         vatGroupRow(*rates, QStringLiteral("Käibemaks"), kOutputVat, QStringLiteral("MAKSU_SUMMA"), false)
             ->ReaString
-            = QStringLiteral("Käibemaks <#KM_ID.MAAR#>%");
+            = QStringLiteral("Käibemaks");
     } else {
         vatGroupRow(*rates, QStringLiteral("Laokaup"), kGoods, QStringLiteral("ALUNE_SUMMA"), true)->ReaString
             = QStringLiteral("Kaupade ost");
@@ -279,12 +282,13 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     return desc.SaveToBytes();
 }
 
-int insertDescription(db::Transaction &t, const char *table, const char *generator, const QString &sql,
-    const QString &name, const QByteArray &content)
+// A description row under a new id of its table's generator; the id.
+int insertDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
+    const QByteArray &content)
 {
     const int id = int(db::GenId(t, QLatin1String(generator)));
     db::SqlStatement s(&t);
-    s.setSQL(sql.arg(QLatin1String(table)));
+    s.setSQL(sql);
     s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
     s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
     s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
@@ -311,9 +315,10 @@ int procedureResult(db::Transaction &t, const QString &sql, const QVariantList &
 // goods were there before the books of the year began.
 void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &warehouseName)
 {
-    const int head = procedureResult(
-        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'OST')"), {});
-    if (head <= 0) throw AdminError(QStringLiteral("The demo's opening stock document was refused (%1)").arg(head));
+    const int head
+        = procedureResult(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'OST')"), {});
+    if (head <= 0)
+        throw AdminError(QStringLiteral("The demo's opening stock document was refused (%1)").arg(head));
     double total = 0;
     int row = 0;
     for (const auto &s : kOpeningStock) {
@@ -322,7 +327,8 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
         total += sum;
         execDemo(t,
             QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, KOKKU, "
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
+                "KOKKU, "
                 "KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
                 "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL A "
                 "WHERE A.ART_ID = :P5"),
@@ -332,14 +338,16 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
         QStringLiteral(
             "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, DOK_TEG_NIMI = 'Algjääk', DOK_TEG_NR = :P5, "
             "SELGITUS = :P3, SIHT_LADU = :P2, VAL_KOOD = 'EUR', MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, "
-            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, KAUBAD_KOKKU_VAL = :P4, "
+            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, KAUBAD_KOKKU_VAL = "
+            ":P4, "
             "KOKKU_KM_TA = :P4, KOKKU_KM_TA_VAL = :P4, KOIK_KOKKU = :P4, KOIK_KOKKU_VAL = :P4, "
             "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
         { head, kOpeningDay, warehouse, QStringLiteral("Laoseisu algjääk: ") + warehouseName, total,
             QStringLiteral("AJ-%1").arg(warehouse) });
     const int posted = procedureResult(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
     if (posted != 0)
-        throw AdminError(QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
+        throw AdminError(
+            QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
 }
 
 } // namespace ldocrows
@@ -350,12 +358,14 @@ void fillDemoLDocs(db::Transaction &t)
     using namespace ldocrows;
     for (const auto &k : kKinds) {
         const QString kind = QString::fromLatin1(k.kind), name = text(k.name);
-        const int form = insertDescription(t, "EKRAANIVORMID", "VORM_ID_GEN",
-            QStringLiteral("INSERT INTO %1 (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, :NIMI, :SISU)"),
+        const int form = insertDescription(t, "VORM_ID_GEN",
+            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                           "(:ID, 2, :NIMI, :SISU)"),
             name, screenForm(k.flow, name, text(k.documentName)));
-        const int posting = insertDescription(t, "KONTEERINGUD", "KONT_ID_GEN",
-            QStringLiteral("INSERT INTO %1 (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"), name,
-            postingDesc(k.flow, kind, name));
+        const int posting = insertDescription(t, "KONT_ID_GEN",
+            QStringLiteral(
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
+            name, postingDesc(k.flow, kind, name));
         // Both live in the company database (2), where the kinds name them.
         execDemo(t,
             QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2 "

@@ -537,8 +537,9 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
         ASSERT_EQ(cost.size(), 1);
         EXPECT_DOUBLE_EQ(cost[0][0].toDouble(), c.costOfTen);
     }
-    EXPECT_EQ(selectColumn(*company,
-                  QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TEG_NIMI = 'Algjääk' AND STATE = 0")),
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TEG_NIMI = 'Algjääk' AND STATE = 0")),
         QStringList { QStringLiteral("2") });
 }
 
