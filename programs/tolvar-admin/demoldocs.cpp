@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QVariant>
 
+#include <cmath>
+
 namespace admin
 {
 
@@ -42,7 +44,8 @@ const struct {
 } kKinds[] = {
     { "MYYK", "Müügiarve", "Müügiarve", Flow::Sale },
     { "OST", "Ostuarve", "Ostuarve", Flow::Purchase },
-    { "INVMAHA", "Kauba väljastus laost", "Väljastusakt", Flow::Issue },
+    // The goods issue: the kind a stock count's shortage goes out on.
+    { "INVMAHA", "Inventuuri puudujääk", "Mahakandmise akt", Flow::Issue },
 };
 
 // What the shop had in stock when the year began, at its purchase cost of
@@ -137,7 +140,7 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     }
     setFormula(form, "KAUBA_SOETUS",
         flow == Flow::Purchase ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SV_KOKKU"));
-    // Goods given out are neither priced to a customer nor paid for.
+    // Goods written off are neither priced to a customer nor paid for.
     if (flow == Flow::Issue)
         for (const char *field : { "MAKSE_T_ID", "TARNE_T_ID", "HK_ID", "PART_KOHT_ID", "VIITENUMBER",
                  "SOODUSTUS", "DOK_TASUMISELE_KUULUB_VAL", "DOK_TASUMISELE_KUULUB" })
@@ -236,9 +239,9 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     AddVar(*head, QStringLiteral("DOK_TEG_NR"), vtText);
 
     if (flow == Flow::Issue) {
-        desc.Header.KandeSelgitus = QStringLiteral("Kauba väljastus <#DOK_TEG_NR#>");
+        desc.Header.KandeSelgitus = QStringLiteral("Mahakandmise akt <#DOK_TEG_NR#>");
         AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
-        costRows(*head, QStringLiteral("Väljastatud kaup"));
+        costRows(*head, QStringLiteral("Mahakantud kaup"));
         return desc.SaveToBytes();
     }
 
@@ -311,28 +314,62 @@ int procedureResult(db::Transaction &t, const QString &sql, const QVariantList &
     return result;
 }
 
+struct OpeningRow {
+    QString article;
+    double quantity;
+    double cost;
+};
+
+// The main warehouse also holds every other stocked article (the group
+// data's goods, sold from it later in the year): what its confirmed rows
+// take out, and twenty more, in tens, at the cost share the group's sales
+// carry.
+QList<OpeningRow> otherStockedArticles(db::Transaction &t)
+{
+    QStringList fixed;
+    for (const auto &s : kOpeningStock)
+        fixed << QStringLiteral("'%1'").arg(QLatin1String(s.article));
+    fixed.removeDuplicates();
+    db::SqlStatement s(&t);
+    s.setSQL(
+        QStringLiteral("SELECT A.ART_ID, A.BAASHIND, (SELECT COALESCE(SUM(R.KOGUS), 0) FROM L_DOK_READ R "
+                       "WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 AND R.MUUDAB_LADU = 1 AND "
+                       "R.LAHTE_LADU = 1) FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND A.ART_ID NOT IN (%1) "
+                       "ORDER BY A.ART_ID")
+            .arg(fixed.join(QStringLiteral(", "))));
+    QList<OpeningRow> rows;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        rows.append({ s.AsString(0).trimmed(), std::ceil((s.AsFloat(2) + 20) / 10) * 10,
+            std::round(s.AsFloat(1) * 68) / 100 });
+    s.Close();
+    return rows;
+}
+
 // One receipt per warehouse on the purchase kind, without a supplier: the
 // goods were there before the books of the year began.
 void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &warehouseName)
 {
+    QList<OpeningRow> rows;
+    for (const auto &s : kOpeningStock)
+        if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
+    if (warehouse == 1) rows += otherStockedArticles(t);
+
     const int head
         = procedureResult(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'OST')"), {});
     if (head <= 0)
         throw AdminError(QStringLiteral("The demo's opening stock document was refused (%1)").arg(head));
     double total = 0;
-    int row = 0;
-    for (const auto &s : kOpeningStock) {
-        if (s.warehouse != warehouse) continue;
-        const double sum = s.quantity * s.cost;
+    int number = 0;
+    for (const OpeningRow &r : rows) {
+        const double sum = r.quantity * r.cost;
         total += sum;
         execDemo(t,
             QStringLiteral(
                 "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
-                "KOKKU, "
-                "KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
+                "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
                 "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL A "
                 "WHERE A.ART_ID = :P5"),
-            { head, ++row, s.quantity, s.cost, sum, QString::fromLatin1(s.article) });
+            { head, ++number, r.quantity, r.cost, sum, r.article });
     }
     execDemo(t,
         QStringLiteral(

@@ -541,6 +541,15 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
         selectColumn(*company,
             QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TEG_NIMI = 'Algjääk' AND STATE = 0")),
         QStringList { QStringLiteral("2") });
+    // Whatever the year took out of the main warehouse, every stocked
+    // article has some left there.
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT A.ART_ID FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND (SELECT "
+                           "COALESCE(SUM(IIF(R.SIHT_LADU = 1, R.KOGUS, 0)) - SUM(IIF(R.LAHTE_LADU = 1, "
+                           "R.KOGUS, 0)), 0) FROM L_DOK_READ R WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 "
+                           "AND R.MUUDAB_LADU = 1) <= 0")),
+        QStringList());
 }
 
 TEST(DemoCheckDigits, KnownNumbers)
