@@ -186,25 +186,26 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
 
 // --- posting descriptions ----------------------------------------------------------------
 
-TRowDesc *partnerRow(ContVarGroup &head, const QString &name, const char *account, bool debit)
+void partnerRow(
+    ContVarGroup &head, const QString &name, const char *account, bool debit, const QString &explanation)
 {
     TRowDesc *row = AddRow(head, name, QLatin1String(account));
+    row->ReaString = explanation;
     row->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
     // The document's own reference on the partner's sub-account.
     row->ViiteOtsing = 4;
     (debit ? row->Dsumma : row->Ksumma) = QStringLiteral("KOIK_KOKKU_VAL");
-    return row;
 }
 
 // A row of each VAT rate the document's rows use, with the rate's code.
-TRowDesc *vatGroupRow(
-    ContVarGroup &group, const QString &name, const char *account, const QString &sum, bool debit)
+void vatGroupRow(ContVarGroup &group, const QString &name, const char *account, const QString &sum,
+    bool debit, const QString &explanation)
 {
     TRowDesc *row = AddRow(group, name, QLatin1String(account));
+    row->ReaString = explanation;
     row->UseCond = sum;
     (debit ? row->Dsumma : row->Ksumma) = sum;
     row->KMMaar = QStringLiteral("$KM_KOOD(KM_ID.ID)");
-    return row;
 }
 
 // The cost of what leaves the warehouse, in the base currency the rows'
@@ -255,32 +256,25 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     AddVar(*head, QStringLiteral("VAL_KOOD"), vtText);
     AddVar(*head, QStringLiteral("KOIK_KOKKU_VAL"), vtFloat);
     if (sale) {
-        partnerRow(*head, QStringLiteral("Ostja"), kReceivables, true)->ReaString
-            = QStringLiteral("Arve ostjale");
+        partnerRow(*head, QStringLiteral("Ostja"), kReceivables, true, QStringLiteral("Arve ostjale"));
         AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
         costRows(*head, QStringLiteral("Müüdud kauba soetusmaksumus"));
     } else {
-        partnerRow(*head, QStringLiteral("Hankija"), kPayables, false)->ReaString
-            = QStringLiteral("Võlg tarnijale");
+        partnerRow(*head, QStringLiteral("Hankija"), kPayables, false, QStringLiteral("Võlg tarnijale"));
     }
 
     ContVarGroup *rates = AddGroup(desc, QStringLiteral("KAIBEMAKSU_ASJAD"));
     AddVar(*rates, QStringLiteral("KM_ID.ID"), vtInt);
     AddVar(*rates, QStringLiteral("ALUNE_SUMMA"), vtFloat);
     AddVar(*rates, QStringLiteral("MAKSU_SUMMA"), vtFloat);
+    const QString net = QStringLiteral("ALUNE_SUMMA"), tax = QStringLiteral("MAKSU_SUMMA");
     if (sale) {
-        vatGroupRow(*rates, QStringLiteral("Müügitulu"), kSales, QStringLiteral("ALUNE_SUMMA"), false)
-            ->ReaString
-            = QStringLiteral("Kaupade müük");
-        vatGroupRow(*rates, QStringLiteral("Käibemaks"), kOutputVat, QStringLiteral("MAKSU_SUMMA"), false)
-            ->ReaString
-            = QStringLiteral("Käibemaks");
+        vatGroupRow(*rates, QStringLiteral("Müügitulu"), kSales, net, false, QStringLiteral("Kaupade müük"));
+        vatGroupRow(*rates, QStringLiteral("Käibemaks"), kOutputVat, tax, false, QStringLiteral("Käibemaks"));
     } else {
-        vatGroupRow(*rates, QStringLiteral("Laokaup"), kGoods, QStringLiteral("ALUNE_SUMMA"), true)->ReaString
-            = QStringLiteral("Kaupade ost");
-        vatGroupRow(*rates, QStringLiteral("Sisendkäibemaks"), kInputVat, QStringLiteral("MAKSU_SUMMA"), true)
-            ->ReaString
-            = QStringLiteral("Sisendkäibemaks");
+        vatGroupRow(*rates, QStringLiteral("Laokaup"), kGoods, net, true, QStringLiteral("Kaupade ost"));
+        vatGroupRow(*rates, QStringLiteral("Sisendkäibemaks"), kInputVat, tax, true,
+            QStringLiteral("Sisendkäibemaks"));
     }
     return desc.SaveToBytes();
 }
