@@ -5,6 +5,7 @@
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
+#include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopricelists.h"
@@ -2139,8 +2140,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         database.Disconnect();
     }
     // What hangs on the catalogue's articles (extra properties, price lists,
-    // special prices) comes after the group data, which may bring articles of
-    // its own.
+    // special prices, the opening stock) comes after the group data, which
+    // may bring articles and documents of its own.
     if (company.trades) {
         db::Database database;
         setupConnection(database, path, owner);
@@ -2150,6 +2151,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoArticles(t);
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
+        fillDemoLDocs(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2299,7 +2301,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 21;
+constexpr int kDemoDataVersion = 22;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -1,6 +1,8 @@
 // The demo installation, the ini file it writes and the command line.
 
 #include "common/declarations/kmdinf.h"
+#include "common/docdesc/postingdesc.h"
+#include "common/docdesc/screenform.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/evaluator.h"
 #include "common/statements/aruanne.h"
@@ -16,6 +18,7 @@
 #include "programs/tolvar-admin/importlibs.h"
 #include "tests/support/testsupport.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -421,6 +424,132 @@ bool validPersonalCode(const QString &code)
         if (sum % 11 != 10) return code.at(10).digitValue() == sum % 11;
     }
     return code.at(10) == QLatin1Char('0');
+}
+
+// The warehouse program reads a kind's screen form and posting description
+// from the company's description tables at the kind's links. For the demo's sales
+// invoice, purchase invoice and goods issue both parse: the form has its
+// rows with their formulas, a VAT grid, the warehouse the goods leave or
+// enter and the kind's switches; the posting description's rows take the
+// demo chart's accounts on the sides the document moves them.
+TEST_F(Demo, WarehouseKindsHaveTheirFormsAndPostings)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const QStringList chart = selectColumn(*company, QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN"));
+    const struct {
+        const char *kind;
+        const char *warehouse; // the head field of the warehouse the goods leave or enter
+        bool receipt, payment;
+        QStringList postings; // D or K with the account, sorted
+    } cases[] = {
+        { "MYYK", "LAHTE_LADU", true, false, { "D1200", "D5000", "K1510", "K2210", "K4000" } },
+        { "OST", "SIHT_LADU", false, true, { "D1510", "D1560", "K2010" } },
+        { "INVMAHA", "LAHTE_LADU", false, false, { "D5000", "K1510" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Both live in the company database (2) at the ids the kind names.
+        const auto stored = selectRows(*company,
+            QStringLiteral("SELECT T.EKR_OMA, T.KONT_OMA, F.VORM_SISU, P.KONT_SISU FROM TEH_LIIK T "
+                           "JOIN DOK_TYYP D ON D.DOK_TYYP_KOOD = T.DOK_TYYP_KOOD "
+                           "JOIN EKRAANIVORMID F ON F.VORM_ID = T.EKR_VORMI_ID AND F.DOK_KLASS = 2 "
+                           "JOIN KONTEERINGUD P ON P.KONT_ID = T.KONT_ID "
+                           "WHERE D.DOK_KLASS = 2 AND T.TEH_LIIK_KOOD = '%1'")
+                .arg(QLatin1String(c.kind)));
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0][0].toInt(), 2);
+        EXPECT_EQ(stored[0][1].toInt(), 2);
+
+        LDokForm form;
+        QBuffer stream;
+        stream.setData(stored[0][2].toByteArray());
+        stream.open(QIODevice::ReadOnly);
+        form.LoadFromStream(stream);
+        EXPECT_TRUE(form.MuudabLadu);
+        EXPECT_FALSE(form.MuudabBronni);
+        EXPECT_EQ(form.TahabLaekumist, c.receipt);
+        EXPECT_EQ(form.TahabTasumist, c.payment);
+        for (const char *side : { "LAHTE_LADU", "SIHT_LADU" }) {
+            const TFormControlDesc *field = form.FindControl(QLatin1String(side));
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->Visible, QLatin1String(side) == QLatin1String(c.warehouse)) << side;
+        }
+        TGridDesc *rows = form.FindGrid(QStringLiteral("L_DOK_READ"));
+        ASSERT_TRUE(rows);
+        for (const char *name : { "ART_ID", "KOGUS", "HIND_VAL", "REA_SOODUSTUS", "KM_ID", "KOKKU_SOOD_VAL" })
+            EXPECT_TRUE(rows->FindColumn(QLatin1String(name))) << name;
+        for (const char *name : { "KOKKU_VAL", "KOKKU_SOOD_VAL", "KM_MAKSUST_VAL" }) {
+            const TGridColDesc *sum = rows->FindColumn(QLatin1String(name));
+            ASSERT_TRUE(sum) << name;
+            EXPECT_FALSE(sum->CalcFormula.isEmpty()) << name;
+        }
+        EXPECT_TRUE(form.FindGrid(QStringLiteral("L_DOK_KM")));
+        const TFormControlDesc *total = form.FindControl(QStringLiteral("KOIK_KOKKU_VAL"));
+        ASSERT_TRUE(total);
+        EXPECT_FALSE(total->CalcFormula.isEmpty());
+
+        ContDesc posting;
+        posting.LoadFromBytes(stored[0][3].toByteArray());
+        EXPECT_EQ(posting.TehLiikKood, QLatin1String(c.kind));
+        ASSERT_TRUE(FindContVarGroup(posting, HeaderGroupName));
+        QStringList postings;
+        for (const ContVarGroup *group : posting.Groups)
+            for (const TRowDesc *row : group->Rows) {
+                postings << (row->Dsumma.isEmpty() ? QStringLiteral("K") : QStringLiteral("D")) + row->Konto;
+                EXPECT_TRUE(chart.contains(row->Konto)) << row->Konto.toStdString();
+            }
+        postings.sort();
+        EXPECT_EQ(postings, c.postings);
+    }
+}
+
+// The opening stock came in on two confirmed documents: what the confirmed
+// rows leave of two articles in each warehouse, and what the stock-cost
+// procedure makes of ten units there.
+TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const QString stock = QStringLiteral(
+        "SELECT COALESCE(SUM(IIF(SIHT_LADU = W.OMA_LADU_ID, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = W.OMA_LADU_ID, "
+        "KOGUS, 0)), 0) FROM OMA_LADU W LEFT JOIN L_DOK_READ R ON R.ART_ID = '%1' AND R.STATE = 0 AND "
+        "R.MUUDAB_LADU = 1 WHERE W.NIMI = '%2' GROUP BY W.OMA_LADU_ID");
+    const struct {
+        const char *article;
+        const char *warehouse;
+        double quantity;
+        double costOfTen; // -4: ten is more than the warehouse holds
+    } cases[] = {
+        { "PRUSS50", "Põhiladu", 1200, 23.5 },
+        { "PRUSS50", "Tartu ladu", 400, 23.5 },
+        { "TRELL18", "Põhiladu", 14, 920 },
+        { "TRELL18", "Tartu ladu", 5, -4 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.article) + " " + c.warehouse);
+        const QString warehouse = QString::fromUtf8(c.warehouse);
+        const auto held = selectRows(*company, stock.arg(QLatin1String(c.article), warehouse));
+        ASSERT_EQ(held.size(), 1);
+        EXPECT_DOUBLE_EQ(held[0][0].toDouble(), c.quantity);
+        const auto cost = selectRows(*company,
+            QStringLiteral("SELECT S.KOKKU_SUMMA FROM OMA_LADU W, ART_SOETUS_SUMMA_INT('%1', W.OMA_LADU_ID, "
+                           "DATE '2026-01-31', 10, 0, 0, NULL, 'EUR') S WHERE W.NIMI = '%2'")
+                .arg(QLatin1String(c.article), warehouse));
+        ASSERT_EQ(cost.size(), 1);
+        EXPECT_DOUBLE_EQ(cost[0][0].toDouble(), c.costOfTen);
+    }
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TEG_NIMI = 'Algjääk' AND STATE = 0")),
+        QStringList { QStringLiteral("2") });
+    // Whatever the year took out of the main warehouse, every stocked
+    // article has some left there.
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT A.ART_ID FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND (SELECT "
+                           "COALESCE(SUM(IIF(R.SIHT_LADU = 1, R.KOGUS, 0)) - SUM(IIF(R.LAHTE_LADU = 1, "
+                           "R.KOGUS, 0)), 0) FROM L_DOK_READ R WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 "
+                           "AND R.MUUDAB_LADU = 1) <= 0")),
+        QStringList());
 }
 
 TEST(DemoCheckDigits, KnownNumbers)

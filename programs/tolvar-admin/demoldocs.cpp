@@ -1,0 +1,410 @@
+#include "programs/tolvar-admin/demoldocs.h"
+
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demorows.h"
+
+#include "common/docdesc/builtinforms.h"
+#include "common/docdesc/descbuilders.h"
+#include "common/docdesc/screenform.h"
+#include "common/docdesc/vardata.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QVariant>
+
+#include <cmath>
+
+namespace admin
+{
+
+namespace
+{
+// Apart from the names of the other demo sources, which share one unit.
+namespace ldocrows
+{
+
+enum class Flow { Sale, Purchase, Issue };
+
+// The demo chart's accounts that the documents post to.
+const char kReceivables[] = "1200"; // Nõuded ostjate vastu
+const char kGoods[] = "1510"; // Kaubad
+const char kInputVat[] = "1560"; // Sisendkäibemaks
+const char kPayables[] = "2010"; // Võlad tarnijatele
+const char kOutputVat[] = "2210"; // Käibemaksuvõlg
+const char kSales[] = "4000"; // Müügitulu
+const char kCostOfGoods[] = "5000"; // Kaubad, toore ja materjal
+
+const struct {
+    const char *kind;
+    const char *name; // of the form and of the posting description
+    const char *documentName; // what the document calls itself
+    Flow flow;
+} kKinds[] = {
+    { "MYYK", "Müügiarve", "Müügiarve", Flow::Sale },
+    { "OST", "Ostuarve", "Ostuarve", Flow::Purchase },
+    // The goods issue: the kind a stock count's shortage goes out on.
+    { "INVMAHA", "Inventuuri puudujääk", "Mahakandmise akt", Flow::Issue },
+};
+
+// What the shop had in stock when the year began, at its purchase cost of
+// one unit: timber, fasteners and power tools; the services have no stock.
+const struct {
+    int warehouse; // 1 Põhiladu, 2 Tartu ladu
+    const char *article;
+    double quantity;
+    double cost;
+} kOpeningStock[] = {
+    { 1, "PRUSS50", 1200, 2.35 },
+    { 1, "LAUD22", 340, 8.60 },
+    { 1, "KRUVI45", 150, 6.10 },
+    { 1, "NAEL70", 220, 2.95 },
+    { 1, "TRELL18", 14, 92.00 },
+    { 1, "LIHV125", 9, 48.50 },
+    { 2, "PRUSS50", 400, 2.35 },
+    { 2, "LAUD22", 90, 8.60 },
+    { 2, "KRUVI45", 40, 6.10 },
+    { 2, "TRELL18", 5, 92.00 },
+};
+const QDate kOpeningDay(2026, 1, 2);
+
+QString text(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// --- screen forms ------------------------------------------------------------------------
+
+void setFormula(TDocFormDesc &form, const char *field, const QString &formula)
+{
+    if (TFormControlDesc *c = form.FindControl(QLatin1String(field))) c->CalcFormula = formula;
+}
+
+void showField(TDocFormDesc &form, const char *field, bool shown)
+{
+    if (TFormControlDesc *c = form.FindControl(QLatin1String(field))) c->Visible = c->Enabled = shown;
+}
+
+TGridColDesc &column(TGridDesc &grid, const char *sysName)
+{
+    TGridColDesc *c = grid.FindColumn(QLatin1String(sysName));
+    if (!c) throw AdminError(QStringLiteral("The demo form has no column %1").arg(QLatin1String(sysName)));
+    return *c;
+}
+
+// The VAT lines summed from the rows by rate, as the built-in sales form
+// has them: every kind's VAT then follows from its rows.
+void vatFromRows(TGridDesc &vat)
+{
+    LDokForm sales;
+    sales.MakeDefault(kWarehouseFormSales);
+    const TGridDesc *from = sales.FindGrid(QStringLiteral("L_DOK_KM"));
+    if (!from) throw AdminError(QStringLiteral("The built-in sales form has no VAT grid"));
+    vat.SQL = from->SQL;
+    vat.GridEnabled = false;
+    vat.Columns.Clear();
+    for (const TGridColDesc *c : from->Columns)
+        vat.DefineColumn(c->FieldName, c->Label, c->SysName, c->Visible, c->Enabled, c->Align, c->Width,
+            false, c->CalcFormula, c->Required);
+}
+
+// The built-in form of the kind's side, with the totals worked out from the
+// rows, the rows' VAT rate, discount and sums with VAT in sight, the unit
+// cost of what goes out, and the kind's switches.
+QByteArray screenForm(Flow flow, const QString &name, const QString &documentName)
+{
+    LDokForm form;
+    form.MakeDefault(flow == Flow::Purchase ? 0 : kWarehouseFormSales);
+    form.Name = name;
+    form.Caption = name;
+    form.MuudabLadu = true;
+    form.MuudabBronni = false;
+    form.TahabLaekumist = flow == Flow::Sale;
+    form.TahabTasumist = flow == Flow::Purchase;
+    form.Ymarda = flow != Flow::Issue;
+
+    setFormula(form, "DOK_TEG_NIMI", documentName);
+    setFormula(form, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
+    setFormula(form, "SOETUSE_LISAKULUD_VAL", QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL"));
+    setFormula(form, "MUUD_LISAKULUD_VAL", QStringLiteral("SUM_MUUD_LISAKULUD_VAL"));
+    setFormula(form, "KOKKU_KM_TA_VAL",
+        QStringLiteral("KAUBAD_KOKKU_VAL + SOETUSE_LISAKULUD_VAL + MUUD_LISAKULUD_VAL"));
+    setFormula(form, "KAIBEMAKS_VAL", QStringLiteral("ROUNDCENT(SUM_KM_VAL)"));
+    setFormula(form, "KOIK_KOKKU_VAL", QStringLiteral("KOKKU_KM_TA_VAL + KAIBEMAKS_VAL"));
+    for (const char *total : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
+        setFormula(form, total, QLatin1String(total) + QStringLiteral("_VAL * VAL_KURSS"));
+    if (flow != Flow::Purchase) {
+        setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS"));
+        setFormula(form, "MUUD_LISAKULUD", QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS"));
+    }
+    setFormula(form, "KAUBA_SOETUS",
+        flow == Flow::Purchase ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SV_KOKKU"));
+    // Goods written off are neither priced to a customer nor paid for.
+    if (flow == Flow::Issue)
+        for (const char *field : { "MAKSE_T_ID", "TARNE_T_ID", "HK_ID", "PART_KOHT_ID", "VIITENUMBER",
+                 "SOODUSTUS", "DOK_TASUMISELE_KUULUB_VAL", "DOK_TASUMISELE_KUULUB" })
+            showField(form, field, false);
+
+    TGridDesc *rows = form.FindGrid(QStringLiteral("L_DOK_READ"));
+    TGridDesc *vat = form.FindGrid(QStringLiteral("L_DOK_KM"));
+    if (!rows || !vat) throw AdminError(QStringLiteral("The built-in warehouse form has no row or VAT grid"));
+    const QString withVat = QStringLiteral(" * (100 + $KM_MAAR(KM_ID)) / 100");
+    TGridColDesc &rate = column(*rows, "KM_ID");
+    rate.Visible = rate.Enabled = flow != Flow::Issue;
+    if (flow == Flow::Issue) rate.CalcFormula.clear();
+    TGridColDesc &discount = column(*rows, "REA_SOODUSTUS");
+    discount.Label = QStringLiteral("Ale %");
+    discount.Visible = discount.Enabled = flow != Flow::Issue;
+    TGridColDesc &sum = column(*rows, "KOKKU_SOOD_VAL");
+    sum.Label = QStringLiteral("Summa");
+    sum.Visible = true;
+    column(*rows, "HIND_VAL_KM").CalcFormula = QStringLiteral("HIND_VAL") + withVat;
+    column(*rows, "KOKKU_VAL_KM").CalcFormula = QStringLiteral("KOKKU_VAL") + withVat;
+    TGridColDesc &gross = column(*rows, "KOKKU_SOOD_VAL_KM");
+    gross.Label = QStringLiteral("Summa KM-ga");
+    gross.Visible = flow != Flow::Issue;
+    gross.CalcFormula = QStringLiteral("KOKKU_SOOD_VAL") + withVat;
+    if (flow != Flow::Purchase) {
+        // The average cost of the goods in the warehouse they leave, per unit.
+        TGridColDesc &cost = column(*rows, "SOETUS_VALJA");
+        cost.Label = QStringLiteral("Soetushind");
+        cost.Visible = flow == Flow::Issue;
+        cost.CalcFormula = QStringLiteral(
+            "KOGUS <> 0 ? $LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS) / KOGUS : 0");
+    }
+    if (flow == Flow::Issue) column(*rows, "HIND_VAL").CalcFormula = QStringLiteral("SOETUS_VALJA");
+
+    if (flow == Flow::Purchase) vatFromRows(*vat);
+    vat->GridIsVisible = flow != Flow::Issue;
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    form.SaveToStream(out);
+    return out.data();
+}
+
+// --- posting descriptions ----------------------------------------------------------------
+
+void partnerRow(
+    ContVarGroup &head, const QString &name, const char *account, bool debit, const QString &explanation)
+{
+    TRowDesc *row = AddRow(head, name, QLatin1String(account));
+    row->ReaString = explanation;
+    row->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
+    // The document's own reference on the partner's sub-account.
+    row->ViiteOtsing = 4;
+    (debit ? row->Dsumma : row->Ksumma) = QStringLiteral("KOIK_KOKKU_VAL");
+}
+
+// A row of each VAT rate the document's rows use, with the rate's code.
+void vatGroupRow(ContVarGroup &group, const QString &name, const char *account, const QString &sum,
+    bool debit, const QString &explanation)
+{
+    TRowDesc *row = AddRow(group, name, QLatin1String(account));
+    row->ReaString = explanation;
+    row->UseCond = sum;
+    (debit ? row->Dsumma : row->Ksumma) = sum;
+    row->KMMaar = QStringLiteral("$KM_KOOD(KM_ID.ID)");
+}
+
+// The cost of what leaves the warehouse, in the base currency the rows'
+// costs are kept in.
+void costRows(ContVarGroup &head, const QString &expense)
+{
+    TRowDesc *cost = AddRow(head, expense, QLatin1String(kCostOfGoods));
+    TRowDesc *goods = AddRow(head, QStringLiteral("Laokaup"), QLatin1String(kGoods));
+    for (TRowDesc *row : { cost, goods }) {
+        row->UseCond = QStringLiteral("KAUBA_SOETUS");
+        row->ValVar = QStringLiteral("$POHI_VAL(DOK_KUUP)");
+    }
+    cost->Dsumma = goods->Ksumma = QStringLiteral("KAUBA_SOETUS");
+}
+
+// Sales invoice: the customer owes the total; the net goes to revenue and
+// the tax to the VAT owed, by rate; the goods' cost leaves the inventory.
+// Purchase invoice: the goods and the input VAT by rate against the
+// supplier's payable. Goods issue: the cost against the inventory.
+QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
+{
+    ContDesc desc;
+    desc.Name = name;
+    desc.DokTyypKood = QStringLiteral("LADU");
+    desc.TehLiikKood = kind;
+    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.DokTegNrVar = QStringLiteral("DOK_TEG_NR");
+    desc.Header.DefVal = QStringLiteral("EUR");
+    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
+    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+    AddVar(*head, QStringLiteral("DOK_TEG_NR"), vtText);
+
+    if (flow == Flow::Issue) {
+        desc.Header.KandeSelgitus = QStringLiteral("Mahakandmise akt <#DOK_TEG_NR#>");
+        AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
+        costRows(*head, QStringLiteral("Mahakantud kaup"));
+        return desc.SaveToBytes();
+    }
+
+    const bool sale = flow == Flow::Sale;
+    desc.Header.MakseKuupVar = QStringLiteral("MAKSE_KUUP");
+    desc.Header.ValVar = QStringLiteral("VAL_KOOD");
+    desc.Header.KandeSelgitus = (sale ? QStringLiteral("Müügiarve") : QStringLiteral("Ostuarve"))
+        + QStringLiteral(" nr <#DOK_TEG_NR#>: <#PART_ID.PART_NIMI#>");
+    AddVar(*head, QStringLiteral("MAKSE_KUUP"), vtDate);
+    AddVar(*head, QStringLiteral("PART_ID"), vtInt);
+    AddVar(*head, QStringLiteral("VAL_KOOD"), vtText);
+    AddVar(*head, QStringLiteral("KOIK_KOKKU_VAL"), vtFloat);
+    if (sale) {
+        partnerRow(*head, QStringLiteral("Ostja"), kReceivables, true, QStringLiteral("Arve ostjale"));
+        AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
+        costRows(*head, QStringLiteral("Müüdud kauba soetusmaksumus"));
+    } else {
+        partnerRow(*head, QStringLiteral("Hankija"), kPayables, false, QStringLiteral("Võlg tarnijale"));
+    }
+
+    ContVarGroup *rates = AddGroup(desc, QStringLiteral("KAIBEMAKSU_ASJAD"));
+    AddVar(*rates, QStringLiteral("KM_ID.ID"), vtInt);
+    AddVar(*rates, QStringLiteral("ALUNE_SUMMA"), vtFloat);
+    AddVar(*rates, QStringLiteral("MAKSU_SUMMA"), vtFloat);
+    const QString net = QStringLiteral("ALUNE_SUMMA"), tax = QStringLiteral("MAKSU_SUMMA");
+    if (sale) {
+        vatGroupRow(*rates, QStringLiteral("Müügitulu"), kSales, net, false, QStringLiteral("Kaupade müük"));
+        vatGroupRow(*rates, QStringLiteral("Käibemaks"), kOutputVat, tax, false, QStringLiteral("Käibemaks"));
+    } else {
+        vatGroupRow(*rates, QStringLiteral("Laokaup"), kGoods, net, true, QStringLiteral("Kaupade ost"));
+        vatGroupRow(*rates, QStringLiteral("Sisendkäibemaks"), kInputVat, tax, true,
+            QStringLiteral("Sisendkäibemaks"));
+    }
+    return desc.SaveToBytes();
+}
+
+// A description row under a new id of its table's generator; the id.
+int insertDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
+    const QByteArray &content)
+{
+    const int id = int(db::GenId(t, QLatin1String(generator)));
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+    s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
+    s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+    s.ExecQuery();
+    s.Close();
+    return id;
+}
+
+// --- opening stock -----------------------------------------------------------------------
+
+int procedureResult(db::Transaction &t, const QString &sql, const QVariantList &values)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    const int result = s.Eof() || s.IsNull(0) ? -5 : s.AsInteger(0);
+    s.Close();
+    return result;
+}
+
+struct OpeningRow {
+    QString article;
+    double quantity;
+    double cost;
+};
+
+// The main warehouse also holds every other stocked article (the group
+// data's goods, sold from it later in the year): what its confirmed rows
+// take out, and twenty more, in tens, at the cost share the group's sales
+// carry.
+QList<OpeningRow> otherStockedArticles(db::Transaction &t)
+{
+    QStringList fixed;
+    for (const auto &s : kOpeningStock)
+        fixed << QStringLiteral("'%1'").arg(QLatin1String(s.article));
+    fixed.removeDuplicates();
+    db::SqlStatement s(&t);
+    s.setSQL(
+        QStringLiteral("SELECT A.ART_ID, A.BAASHIND, (SELECT COALESCE(SUM(R.KOGUS), 0) FROM L_DOK_READ R "
+                       "WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 AND R.MUUDAB_LADU = 1 AND "
+                       "R.LAHTE_LADU = 1) FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND A.ART_ID NOT IN (%1) "
+                       "ORDER BY A.ART_ID")
+            .arg(fixed.join(QStringLiteral(", "))));
+    QList<OpeningRow> rows;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        rows.append({ s.AsString(0).trimmed(), std::ceil((s.AsFloat(2) + 20) / 10) * 10,
+            std::round(s.AsFloat(1) * 68) / 100 });
+    s.Close();
+    return rows;
+}
+
+// One receipt per warehouse on the purchase kind, without a supplier: the
+// goods were there before the books of the year began.
+void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &warehouseName)
+{
+    QList<OpeningRow> rows;
+    for (const auto &s : kOpeningStock)
+        if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
+    if (warehouse == 1) rows += otherStockedArticles(t);
+
+    const int head
+        = procedureResult(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'OST')"), {});
+    if (head <= 0)
+        throw AdminError(QStringLiteral("The demo's opening stock document was refused (%1)").arg(head));
+    double total = 0;
+    int number = 0;
+    for (const OpeningRow &r : rows) {
+        const double sum = r.quantity * r.cost;
+        total += sum;
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
+                "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
+                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL A "
+                "WHERE A.ART_ID = :P5"),
+            { head, ++number, r.quantity, r.cost, sum, r.article });
+    }
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, DOK_TEG_NIMI = 'Algjääk', DOK_TEG_NR = :P5, "
+            "SELGITUS = :P3, SIHT_LADU = :P2, VAL_KOOD = 'EUR', MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, "
+            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, KAUBAD_KOKKU_VAL = "
+            ":P4, "
+            "KOKKU_KM_TA = :P4, KOKKU_KM_TA_VAL = :P4, KOIK_KOKKU = :P4, KOIK_KOKKU_VAL = :P4, "
+            "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
+        { head, kOpeningDay, warehouse, QStringLiteral("Laoseisu algjääk: ") + warehouseName, total,
+            QStringLiteral("AJ-%1").arg(warehouse) });
+    const int posted = procedureResult(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
+    if (posted != 0)
+        throw AdminError(
+            QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
+}
+
+} // namespace ldocrows
+} // namespace
+
+void fillDemoLDocs(db::Transaction &t)
+{
+    using namespace ldocrows;
+    for (const auto &k : kKinds) {
+        const QString kind = QString::fromLatin1(k.kind), name = text(k.name);
+        const int form = insertDescription(t, "VORM_ID_GEN",
+            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                           "(:ID, 2, :NIMI, :SISU)"),
+            name, screenForm(k.flow, name, text(k.documentName)));
+        const int posting = insertDescription(t, "KONT_ID_GEN",
+            QStringLiteral(
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
+            name, postingDesc(k.flow, kind, name));
+        // Both live in the company database (2), where the kinds name them.
+        execDemo(t,
+            QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2 "
+                           "WHERE TEH_LIIK_KOOD = :P2"),
+            { form, posting, kind });
+    }
+    receiveOpeningStock(t, 1, QStringLiteral("Põhiladu"));
+    receiveOpeningStock(t, 2, QStringLiteral("Tartu ladu"));
+}
+
+} // namespace admin
