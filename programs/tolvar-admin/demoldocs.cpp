@@ -44,8 +44,8 @@ const struct {
 } kKinds[] = {
     { "MYYK", "Müügiarve", "Müügiarve", Flow::Sale },
     { "OST", "Ostuarve", "Ostuarve", Flow::Purchase },
-    // The goods issue: the kind a stock count's shortage goes out on.
-    { "INVMAHA", "Inventuuri puudujääk", "Mahakandmise akt", Flow::Issue },
+    // The goods issue: goods handed out for the shop's own use.
+    { "VALJ", "Väljastus", "Väljastusleht", Flow::Issue },
 };
 
 // What the shop had in stock when the year began, at its purchase cost of

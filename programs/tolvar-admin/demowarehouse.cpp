@@ -59,6 +59,8 @@ const struct {
     { "LIIK", "Liikumine", "LADU", 4, true, 0, 0 },
     { "INVPEALE", "Inventuuri ülejääk", "LADU", 4, true, 1, 0 },
     { "INVMAHA", "Inventuuri puudujääk", "LADU", 4, true, 0, 1 },
+    // Goods handed out of the warehouse for the shop's own use.
+    { "VALJ", "Väljastus", "LADU", 4, true, 0, 0 },
 };
 
 // Tasks name their partner by its name in the register.

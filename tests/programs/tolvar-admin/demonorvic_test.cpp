@@ -24,7 +24,7 @@ TEST(DemoInNorvic, TheWarehouseKindsLoadTheirStoredDescriptions)
     } cases[] = {
         { "MYYK", "Müügiarve", true, false },
         { "OST", "Ostuarve", false, true },
-        { "INVMAHA", "Inventuuri puudujääk", false, false },
+        { "VALJ", "Väljastus", false, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);

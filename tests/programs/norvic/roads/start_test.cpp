@@ -75,7 +75,8 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
         (QStringList { QStringLiteral("Ost/Ost"), QStringLiteral("Ost/Ostu tagastus"),
             QStringLiteral("Müük/Müük"), QStringLiteral("Müük/Müügi tagastus"),
             QStringLiteral("Laosisesed/Inventuuri puudujääk"),
-            QStringLiteral("Laosisesed/Inventuuri ülejääk"), QStringLiteral("Laosisesed/Liikumine") }));
+            QStringLiteral("Laosisesed/Inventuuri ülejääk"), QStringLiteral("Laosisesed/Liikumine"),
+            QString::fromUtf8("Laosisesed/Väljastus") }));
     EXPECT_EQ(NewDocEntries(norvic,
                   { QStringLiteral("Dokumendid"), QStringLiteral("Kassadokument"), QStringLiteral("Uus") }),
         (QStringList { QStringLiteral("Kassaorderid/Kassa sissetulek"),
