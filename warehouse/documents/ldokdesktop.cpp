@@ -134,6 +134,12 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.Head = &quLDokHead;
     FDepRows.Rows = &quLDokRead;
     FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
+    // The bindings of the document's variables and VAT sums:
+    //
+    // The bindings of the row prices, limits and row order:
+    //
+    // The bindings of the document's subledger balances:
+    //
 }
 
 TdmLDokDesktop::~TdmLDokDesktop()

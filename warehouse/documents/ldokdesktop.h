@@ -216,6 +216,18 @@ public:
     // with the posting of documents, none until then.
     virtual bool IsDomesticReverseCharge() { return false; }
 
+    // --- document variables and VAT sums
+    // (their members go here)
+    // --- end of document variables and VAT sums
+
+    // --- row prices, limits and row order
+    // (their members go here)
+    // --- end of row prices, limits and row order
+
+    // --- subledger balances of the document
+    // (their members go here)
+    // --- end of subledger balances of the document
+
     // --- overrides of the entry engine
     QString GetResultText(int code) override;
     db::DataSet *GetDataSetByName(const QString &name) override;
@@ -233,6 +245,15 @@ public:
     TLDokDepRows *LDokDepRows() override { return &FDepRows; }
 
 private:
+    // --- private: document variables and VAT sums
+    // --- private end: document variables and VAT sums
+
+    // --- private: row prices, limits and row order
+    // --- private end: row prices, limits and row order
+
+    // --- private: subledger balances of the document
+    // --- private end: subledger balances of the document
+
     TLDokDepRows FDepRows;
     void BuildDataSets();
     void BindHeadEvents();
