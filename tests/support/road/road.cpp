@@ -556,6 +556,25 @@ QList<QAbstractItemView *> views(QWidget &window)
     return found;
 }
 
+QAbstractItemView *firstView(QWidget &window)
+{
+    settle(20);
+    const QList<QAbstractItemView *> all = views(window);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+bool standOn(QAbstractItemView &view, const QString &caption, const QString &text)
+{
+    const QStringList shown = column(view, caption);
+    for (int row = 0; row < shown.size(); ++row) {
+        if (shown.at(row).trimmed() != text.trimmed()) continue;
+        view.setCurrentIndex(view.model()->index(row, int(headers(view).indexOf(caption))));
+        settle(20);
+        return true;
+    }
+    return false;
+}
+
 // --- Rastel -----------------------------------------------------------------
 
 namespace

@@ -139,6 +139,11 @@ void typeCell(
     QAbstractItemView &view, int row, const QString &column, const QString &text, int leave = Qt::Key_Return);
 // The item views of a window that the user can see, in creation order.
 QList<QAbstractItemView *> views(QWidget &window);
+// The first of them, once the window has settled; null when it shows none.
+QAbstractItemView *firstView(QWidget &window);
+// The user's click on the row whose cell in the column (a header's caption)
+// shows the text, blanks aside: false when no row does.
+bool standOn(QAbstractItemView &view, const QString &caption, const QString &text);
 // A company setting typed into a new row of the settings window
 // ("Süsteem" → "Seaded").
 void typeSetting(QWidget &settings, const QString &name, const QString &value);

@@ -40,23 +40,6 @@ int rowOf(QAbstractItemView &view, const QString &column, const QString &text)
     return -1;
 }
 
-// The user's click on the row: it becomes the current one.
-bool standOn(QAbstractItemView &view, const QString &column, const QString &text)
-{
-    const int row = rowOf(view, column, text);
-    if (row < 0) return false;
-    view.setCurrentIndex(
-        view.model()->index(row, view.currentIndex().isValid() ? view.currentIndex().column() : 0));
-    road::settle(10);
-    return true;
-}
-
-QAbstractItemView *firstView(QWidget &window)
-{
-    const QList<QAbstractItemView *> all = road::views(window);
-    return all.isEmpty() ? nullptr : all.first();
-}
-
 // A demo article's card opened from "Baasandmed" → "Artiklid"; work runs on
 // it and ends it (saved or closed).
 void OnArticleCard(road::Norvic &norvic, const QString &code, const std::function<void(QWidget &card)> &work)
@@ -156,19 +139,19 @@ TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
     QStringList subGroups;
     norvic.boxes().handle([&](QWidget &groups) {
         road::settle(20);
-        QAbstractItemView *grid = firstView(groups);
+        QAbstractItemView *grid = road::firstView(groups);
         ASSERT_TRUE(grid);
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("NIMI"), utf8("Ehitusmaterjalid")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("NIMI"), utf8("Ehitusmaterjalid")));
         norvic.boxes().handle([&](QWidget &subList) {
             road::settle(20);
             subListTitle = subList.windowTitle();
             if (auto *shown = subList.findChild<QLabel *>(QStringLiteral("lbPohiGrupp"));
                 shown && shown->isVisible())
                 mainGroupShown = shown->text();
-            QAbstractItemView *rows = firstView(subList);
+            QAbstractItemView *rows = road::firstView(subList);
             ASSERT_TRUE(rows);
             subGroups = road::column(*rows, QStringLiteral("NIMI"));
-            ASSERT_TRUE(standOn(*rows, QStringLiteral("NIMI"), utf8("Kinnitusvahendid")));
+            ASSERT_TRUE(road::standOn(*rows, QStringLiteral("NIMI"), utf8("Kinnitusvahendid")));
             norvic.boxes().handle([&](QWidget &form) {
                 road::settle(20);
                 formTitle = form.windowTitle();
@@ -257,7 +240,7 @@ TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard
         });
         road::click(types, QStringLiteral("Lisa"));
         road::settle(20);
-        if (QAbstractItemView *grid = firstView(types))
+        if (QAbstractItemView *grid = road::firstView(types))
             typeNames = road::column(*grid, QStringLiteral("Nimi"));
         types.close();
     });
@@ -292,21 +275,21 @@ TEST(NorvicRoad, AChoicePropertyTypeIsMadeWithItsValuesAndChosenOnAnArticlesCard
         norvic.boxes().handle([&](QWidget &chooser) {
             road::settle(20);
             chooserTitles << chooser.windowTitle();
-            QAbstractItemView *grid = firstView(chooser);
+            QAbstractItemView *grid = road::firstView(chooser);
             ASSERT_TRUE(grid);
             offeredTypes = road::column(*grid, QStringLiteral("Nimi"));
-            ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Viimistlus")));
+            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Viimistlus")));
             road::click(chooser, QStringLiteral("OK"));
         });
         clickOnPanel(*values, QStringLiteral("Lisa"));
         norvic.boxes().handle([&](QWidget &chooser) {
             road::settle(20);
             chooserTitles << chooser.windowTitle();
-            QAbstractItemView *grid = firstView(chooser);
+            QAbstractItemView *grid = road::firstView(chooser);
             ASSERT_TRUE(grid);
             offeredColumns = road::headers(*grid);
             offeredValues = road::column(*grid, utf8("Väärtus"));
-            ASSERT_TRUE(standOn(*grid, utf8("Väärtus"), QStringLiteral("Peitsitud")));
+            ASSERT_TRUE(road::standOn(*grid, utf8("Väärtus"), QStringLiteral("Peitsitud")));
             road::click(chooser, QStringLiteral("OK"));
         });
         const int row = rowOf(*values, QStringLiteral("Omadus"), QStringLiteral("Viimistlus"));
@@ -353,9 +336,9 @@ TEST(NorvicRoad, TheQuantitiesPerWarehouseAreEditedAskedForAndAddedForAChosenArt
     QList<QVariantList> drillEdited, grinderAdded;
     norvic.boxes().handle([&](QWidget &list) {
         road::settle(20);
-        QAbstractItemView *grid = firstView(list);
+        QAbstractItemView *grid = road::firstView(list);
         ASSERT_TRUE(grid);
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("ArtKood"), QStringLiteral("TRELL18")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("ArtKood"), QStringLiteral("TRELL18")));
         norvic.boxes().handle([&](QWidget &form) {
             road::settle(20);
             editTitle = form.windowTitle();
@@ -377,10 +360,10 @@ TEST(NorvicRoad, TheQuantitiesPerWarehouseAreEditedAskedForAndAddedForAChosenArt
         norvic.boxes().handle([&](QWidget &chooser) {
             road::settle(20);
             chooserTitle = chooser.windowTitle();
-            QAbstractItemView *articles = firstView(chooser);
+            QAbstractItemView *articles = road::firstView(chooser);
             ASSERT_TRUE(articles);
             offered = road::column(*articles, QStringLiteral("ArtikliKood"));
-            ASSERT_TRUE(standOn(*articles, QStringLiteral("ArtikliKood"), QStringLiteral("LIHV125")));
+            ASSERT_TRUE(road::standOn(*articles, QStringLiteral("ArtikliKood"), QStringLiteral("LIHV125")));
             road::click(chooser, QStringLiteral("OK"));
         });
         norvic.boxes().handle([&](QWidget &question) {
@@ -477,7 +460,7 @@ TEST(NorvicRoad, AnArticlesCardShowsItsVatRateAndItsQuantitiesPerWarehouse)
         norvic.boxes().handle([&](QWidget &quantities) {
             road::settle(20);
             quantitiesTitle = quantities.windowTitle();
-            if (QAbstractItemView *grid = firstView(quantities))
+            if (QAbstractItemView *grid = road::firstView(quantities))
                 quantityRows = road::column(*grid, QStringLiteral("Ladu"));
             addManyOffered = road::button(quantities, QStringLiteral("Lisa mitu")) != nullptr;
             road::click(quantities, QStringLiteral("OK"));

@@ -22,18 +22,6 @@ namespace norvicroad::priceinner
 namespace
 {
 
-// Stands the view on the row whose column shows the text.
-bool standOn(QAbstractItemView &view, const QString &caption, const QString &text)
-{
-    const QStringList shown = road::column(view, caption);
-    const qsizetype row = shown.indexOf(text);
-    if (row < 0) return false;
-    const QStringList heads = road::headers(view);
-    view.setCurrentIndex(view.model()->index(int(row), int(heads.indexOf(caption))));
-    road::settle(20);
-    return true;
-}
-
 // The text the view shows in a column on the row whose other column shows
 // the key; empty when no row does.
 QString cellBeside(
@@ -41,13 +29,6 @@ QString cellBeside(
 {
     const qsizetype row = road::column(view, keyColumn).indexOf(key);
     return row < 0 ? QString() : road::column(view, caption).value(row).trimmed();
-}
-
-QAbstractItemView *firstView(QWidget &window)
-{
-    road::settle(20);
-    const QList<QAbstractItemView *> views = road::views(window);
-    return views.isEmpty() ? nullptr : views.first();
 }
 
 // A shown number ("1 234,5000") as a value.
@@ -133,7 +114,7 @@ TEST(NorvicRoad, APriceListIsGivenAReplacementList)
     bool partnersBoxOffered = false, stayedWithoutDate = false, listed = false;
     QStringList offered;
     norvic.boxes().handle([&](QWidget &settings) {
-        QAbstractItemView *grid = firstView(settings);
+        QAbstractItemView *grid = road::firstView(settings);
         ASSERT_TRUE(grid);
 
         norvic.boxes().handle([&](QWidget &design) {
@@ -143,18 +124,18 @@ TEST(NorvicRoad, APriceListIsGivenAReplacementList)
         });
         road::click(settings, QStringLiteral("Lisa"));
         road::settle(20);
-        listed = standOn(*grid, QStringLiteral("Nimi"), name);
+        listed = road::standOn(*grid, QStringLiteral("Nimi"), name);
         ASSERT_TRUE(listed);
 
         // The discount list takes no replacement: refused before any dialog.
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Ehitajate hinnakiri")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Ehitajate hinnakiri")));
         norvic.boxes().answer(QStringLiteral("OK"));
         road::click(settings, QStringLiteral("Asenda"));
         road::settle(20);
 
         // A discount list is no replacement: refused after OK, and the row
         // shows no replacement.
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), name));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), name));
         norvic.boxes().handle([&](QWidget &dialog) {
             dialogTitle = dialog.windowTitle();
             if (auto *replaced
@@ -176,7 +157,7 @@ TEST(NorvicRoad, APriceListIsGivenAReplacementList)
         shownAfterRefusal = cellBeside(*grid, QStringLiteral("Nimi"), name, QStringLiteral("Asendus"));
 
         // The default list replaces it from July; OK waits for the date.
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), name));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), name));
         norvic.boxes().handle([&](QWidget &dialog) {
             auto *list = qobject_cast<QComboBox *>(road::field(dialog, QStringLiteral("Asendav hinnakiri")));
             ASSERT_TRUE(list);
@@ -199,7 +180,7 @@ TEST(NorvicRoad, APriceListIsGivenAReplacementList)
             (QList<QVariantList> { { QStringLiteral("Jaehinnad"), QDate(2026, 7, 1) } }));
 
         // Undone: the list goes, and its replacement with it.
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), name));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), name));
         norvic.boxes().answer(QStringLiteral("Jah"));
         road::click(settings, QStringLiteral("Kustuta"));
         road::settle(20);
@@ -243,9 +224,9 @@ TEST(NorvicRoad, APriceListIsPrintedWithTheFormChosen)
     QStringList companyForms, commonForms;
     bool previewOffered = false, hideFirst = true, stayedOnEmpty = false, hideRemembered = false;
     norvic.boxes().handle([&](QWidget &list) {
-        QAbstractItemView *grid = firstView(list);
+        QAbstractItemView *grid = road::firstView(list);
         ASSERT_TRUE(grid);
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
         norvic.boxes().handle([&](QWidget &choice) {
             title = choice.windowTitle();
             openedOn = currentPage(choice);
@@ -262,8 +243,8 @@ TEST(NorvicRoad, APriceListIsPrintedWithTheFormChosen)
             QAbstractItemView *company = page(choice, QStringLiteral("Firma"));
             ASSERT_TRUE(company);
             companyForms = road::column(*company, QStringLiteral("Vormi nimi"));
-            ASSERT_TRUE(
-                standOn(*company, QStringLiteral("Vormi nimi"), QString::fromUtf8("Hinnakiri (lühike)")));
+            ASSERT_TRUE(road::standOn(
+                *company, QStringLiteral("Vormi nimi"), QString::fromUtf8("Hinnakiri (lühike)")));
             tick(choice, QString::fromUtf8("Peida tühjad read"), true);
             norvic.boxes().handle([&](QWidget &preview) {
                 norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
@@ -355,12 +336,12 @@ TEST(NorvicRoad, ASpecialPriceGetsATermAPriceChangeAndAHistory)
             });
             road::click(prices, QStringLiteral("Lisa"));
             road::settle(20);
-            ASSERT_TRUE(standOn(*list, QStringLiteral("ArtKood"), article));
+            ASSERT_TRUE(road::standOn(*list, QStringLiteral("ArtKood"), article));
 
             // The delivery term through its form and the finder's list.
             norvic.boxes().handle([&](QWidget &termsWindow) {
                 termsTitle = termsWindow.windowTitle();
-                QAbstractItemView *termGrid = firstView(termsWindow);
+                QAbstractItemView *termGrid = road::firstView(termsWindow);
                 ASSERT_TRUE(termGrid);
                 norvic.boxes().handle([&](QWidget &termForm) {
                     termFormTitle = termForm.windowTitle();
@@ -368,7 +349,7 @@ TEST(NorvicRoad, ASpecialPriceGetsATermAPriceChangeAndAHistory)
                     road::type(QStringLiteral("Kohale"));
                     norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &chooser) {
                         chooserTitle = chooser.windowTitle();
-                        if (QAbstractItemView *rows = firstView(chooser))
+                        if (QAbstractItemView *rows = road::firstView(chooser))
                             offeredTerms = road::column(*rows, QStringLiteral("NIMI"));
                     });
                     road::press(Qt::Key_Down, Qt::AltModifier);
@@ -384,7 +365,7 @@ TEST(NorvicRoad, ASpecialPriceGetsATermAPriceChangeAndAHistory)
             road::settle(20);
 
             // The price changed in the special price's form.
-            ASSERT_TRUE(standOn(*list, QStringLiteral("ArtKood"), article));
+            ASSERT_TRUE(road::standOn(*list, QStringLiteral("ArtKood"), article));
             norvic.boxes().handle([&](QWidget &form) {
                 road::settle(20);
                 auto *price = form.findChild<QLineEdit *>(QStringLiteral("edHIND"));
@@ -399,7 +380,7 @@ TEST(NorvicRoad, ASpecialPriceGetsATermAPriceChangeAndAHistory)
             priceShown = cellBeside(*list, QStringLiteral("ArtKood"), article, QStringLiteral("Hind"));
 
             // The history stands on the current version and lists the old one.
-            ASSERT_TRUE(standOn(*list, QStringLiteral("ArtKood"), article));
+            ASSERT_TRUE(road::standOn(*list, QStringLiteral("ArtKood"), article));
             norvic.boxes().handle([&](QWidget &history) {
                 historyTitle = history.windowTitle();
                 road::settle(20);
@@ -421,7 +402,7 @@ TEST(NorvicRoad, ASpecialPriceGetsATermAPriceChangeAndAHistory)
             road::click(prices, QStringLiteral("Ajalugu"));
             road::settle(20);
 
-            ASSERT_TRUE(standOn(*list, QStringLiteral("ArtKood"), article));
+            ASSERT_TRUE(road::standOn(*list, QStringLiteral("ArtKood"), article));
             norvic.boxes().answer(QStringLiteral("Jah"));
             road::click(prices, QStringLiteral("Kustuta"));
             road::settle(20);

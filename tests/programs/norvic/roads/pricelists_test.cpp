@@ -17,25 +17,6 @@ namespace norvicroad
 namespace
 {
 
-// Stands the view on the row whose column shows the text.
-bool standOn(QAbstractItemView &view, const QString &caption, const QString &text)
-{
-    const QStringList shown = road::column(view, caption);
-    const qsizetype row = shown.indexOf(text);
-    if (row < 0) return false;
-    const QStringList heads = road::headers(view);
-    view.setCurrentIndex(view.model()->index(int(row), int(heads.indexOf(caption))));
-    road::settle(20);
-    return true;
-}
-
-QAbstractItemView *firstView(QWidget &window)
-{
-    road::settle(20);
-    const QList<QAbstractItemView *> views = road::views(window);
-    return views.isEmpty() ? nullptr : views.first();
-}
-
 QList<QVariantList> rowsOf(road::Norvic &norvic, const char *sql)
 {
     return norvic.companyRows(QString::fromUtf8(sql));
@@ -57,18 +38,18 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
     bool designed = false, contentsShown = false;
     QStringList codes;
     norvic.boxes().handle([&](QWidget &settings) {
-        QAbstractItemView *grid = firstView(settings);
+        QAbstractItemView *grid = road::firstView(settings);
         ASSERT_TRUE(grid);
         names = road::column(*grid, QStringLiteral("Nimi"));
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
 
         // The design window: a rule for the drill at twice its base price,
         // after the demo's rules, so that it decides the drill's price.
         norvic.boxes().handle([&](QWidget &design) {
             designed = design.windowTitle() == QStringLiteral("Hinnakirja kujundus");
-            QAbstractItemView *rules = firstView(design);
+            QAbstractItemView *rules = road::firstView(design);
             ASSERT_TRUE(rules);
-            ASSERT_TRUE(standOn(*rules, QString::fromUtf8("Tunnussõna"), QStringLiteral("Teenused")));
+            ASSERT_TRUE(road::standOn(*rules, QString::fromUtf8("Tunnussõna"), QStringLiteral("Teenused")));
             norvic.boxes().handle([&](QWidget &rule) {
                 road::clickInto(rule, QString::fromUtf8("Tunnussõna"));
                 road::type(QStringLiteral("Trell"));
@@ -85,7 +66,7 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
         road::click(settings, QStringLiteral("Muuda"));
         road::settle(20);
 
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
         road::click(settings, QStringLiteral("Arvuta"));
         road::settle(20);
 
@@ -93,10 +74,10 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
         // by hand.
         norvic.boxes().handle([&](QWidget &contents) {
             contentsShown = contents.windowTitle() == QStringLiteral("Hinnakiri");
-            QAbstractItemView *prices = firstView(contents);
+            QAbstractItemView *prices = road::firstView(contents);
             ASSERT_TRUE(prices);
             codes = road::column(*prices, QStringLiteral("Kood"));
-            ASSERT_TRUE(standOn(*prices, QStringLiteral("Kood"), QStringLiteral("NAEL70")));
+            ASSERT_TRUE(road::standOn(*prices, QStringLiteral("Kood"), QStringLiteral("NAEL70")));
             norvic.boxes().handle([&](QWidget &price) {
                 auto *edit = qobject_cast<QLineEdit *>(road::field(price, QStringLiteral("Hind KM-ta")));
                 ASSERT_TRUE(edit);
@@ -113,7 +94,7 @@ TEST(NorvicRoad, PriceListsAreDesignedCalculatedEditedAndCopied)
         road::settle(20);
 
         // The copy takes the manual price times 1.1.
-        ASSERT_TRUE(standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), QStringLiteral("Jaehinnad")));
         norvic.boxes().answer(QStringLiteral("Jah"));
         norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &input) {
             auto *edit = input.findChild<QLineEdit *>();
