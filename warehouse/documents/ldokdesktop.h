@@ -225,7 +225,28 @@ public:
     // --- end of row prices, limits and row order
 
     // --- subledger balances of the document
-    // (their members go here)
+    // Recomputes the balances printed on the open document, one group per
+    // balance definition, for its partner's sub-account up to the day before
+    // the document date. Only a company that keeps balances on invoices, a
+    // document with a partner that expects no payment; without a window only
+    // a first version with none stored; with a window a later version with
+    // balances stored asks first (titled caption, or DOK_TEG_NIMI when it is
+    // empty). The stored rows are replaced only after every definition was
+    // computed: any failure is shown and leaves them as they were.
+    void RecalcSaldod(const QString &caption);
+    // Runs the balance statement of the side (0 D-K, 1 D, 2 K, 3 K-D; any
+    // other raises "Tundmatu D_K väärtus '<side>'") on sqlArvutaja and leaves
+    // it open on its row for the caller to read; false (closed) when there is
+    // none. The account condition is a filter text on KONTO_NR; every value,
+    // its own as well, goes to the statement as a parameter.
+    bool EntryRowBalance(int allkontoNr, const QString &kontod, const QString &viiteNr, int arveId,
+        const QString &valKood, int dk, const QDate &kuni);
+    // The earlier of the date and the earliest date late interest is
+    // recorded as computed until for the sub-account, the accounts of the
+    // condition and the reference (0 or less: the rows without one); a null
+    // date when none is recorded.
+    QDate InterestComputedUntil(int allkontoNr, int arveId, const QString &kontod, const QDate &kuupaev);
+    db::SqlStatement sqlArvutaja { &trKanne };
     // --- end of subledger balances of the document
 
     // --- overrides of the entry engine
@@ -252,6 +273,15 @@ private:
     // --- private end: row prices, limits and row order
 
     // --- private: subledger balances of the document
+    // One balance row as it will be stored.
+    struct TSaldoRida {
+        QString Selgitus, Selgitus2, Selgitus3, ValKood;
+        double Summa = 0;
+        QDate ArvutatudKuni;
+    };
+    // Writes the rows in place of the stored ones under a savepoint; a
+    // failure takes the whole change back and reaches the caller.
+    void ReplaceSaldod(const std::vector<TSaldoRida> &rows);
     // --- private end: subledger balances of the document
 
     TLDokDepRows FDepRows;
