@@ -135,7 +135,7 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.Rows = &quLDokRead;
     FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
     // The bindings of the document's variables and VAT sums:
-    //
+    BindVariableEvents();
     // The bindings of the row prices, limits and row order:
     //
     // The bindings of the document's subledger balances:

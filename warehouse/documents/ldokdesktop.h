@@ -217,7 +217,39 @@ public:
     virtual bool IsDomesticReverseCharge() { return false; }
 
     // --- document variables and VAT sums
-    // (their members go here)
+    // The document's values by the names posting descriptions, print forms
+    // and texts use: head, current row, its article and current VAT group.
+    // A name outside the vocabulary, or one whose source is missing, leaves
+    // the variable as it was.
+    void GetContVar(TContInpVar *var) override;
+    // ARVE_READ walks the rows, KAIBEMAKSU_ASJAD the VAT groups shown; the
+    // walk moves the dataset's own cursor. Other groups have no rows.
+    bool FirstInGroup(TContVarGroup *group) override;
+    bool NextInGroup(TContVarGroup *group) override;
+    // The SUM_ sums and DOK_KMS_ERI; other names go to the engine. Nothing
+    // is rounded here: the form's formulas round.
+    double GetSystemVar(const QString &name, bool &found) override;
+    // L_DOK_READ_ID, HK_ID, PVAL_KOOD and SN_NUM answered at once, without
+    // the formula evaluator; anything else is the engine's.
+    VarData EvalExpression(const QString &expression, int valueType) override;
+    // Whether the head's totals, which read the variables headVars names,
+    // change with that row column (blanks around it do not count): the
+    // dependency engine then recomputes the head when the column changes.
+    using TdmKanne::UsesGroupSums;
+    static bool UsesGroupSums(const QStringList &headVars, const QString &column);
+    // The domestic reverse charge holds and a row's article is under it: the
+    // tax sums are then 0.
+    bool ReverseChargeApplies();
+    // The totals over the VAT rows shown (KMDataSet), kept by
+    // ArvutaKMReadKokku.
+    struct TKMReadKokku {
+        double MaksuSumma = 0, AluneSumma = 0;
+        double EttemAluneSumma = 0, EttemMaksuSumma = 0;
+        double MaksmataAluneSumma = 0, MaksmataMaksuSumma = 0;
+    } KMReadKokku;
+    // Recomputes KMReadKokku from KMDataSet, whichever VAT dataset fired it;
+    // a column other than MAKSU_SUMMA that the rows lack adds nothing.
+    void ArvutaKMReadKokku(db::DataSet &fired);
     // --- end of document variables and VAT sums
 
     // --- row prices, limits and row order
@@ -267,6 +299,15 @@ public:
 
 private:
     // --- private: document variables and VAT sums
+    void BindVariableEvents();
+    bool GetHeadVar(TContInpVar *var, const QString &name);
+    bool GetRowVar(TContInpVar *var, const QString &name);
+    bool GetArtVar(TContInpVar *var, const QString &name);
+    bool GetKMVar(TContInpVar *var, const QString &name);
+    bool StepGroup(TContVarGroup *group, bool first);
+    // 0.01 x the sum over the groups of the amount times the rate; 0 under
+    // the reverse charge.
+    double GroupTax(double TKMMaksustatav::*amount);
     // --- private end: document variables and VAT sums
 
     // --- private: row prices, limits and row order
