@@ -137,7 +137,7 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     // The bindings of the document's variables and VAT sums:
     BindVariableEvents();
     // The bindings of the row prices, limits and row order:
-    //
+    InitRowPrices();
     // The bindings of the document's subledger balances:
     //
 }

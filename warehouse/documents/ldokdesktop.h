@@ -253,7 +253,34 @@ public:
     // --- end of document variables and VAT sums
 
     // --- row prices, limits and row order
-    // (their members go here)
+    // Whether the current row's price column takes the price-list price
+    // after a change of the field (a column name of the rows).
+    bool UsesListPrice(const QString &field);
+    // Puts the price-list price into the row's price column; false, with
+    // the row unchanged, when there is none to take or it cannot be taken.
+    bool CalcSalesPrice(const QString &field, bool showMessages);
+    // True when the document's total exceeds its contract's upper limit;
+    // text (when given) then says so, with the document's number when asked.
+    bool CheckContractLimit(QString *text, bool withNumber);
+    // True while confirming the document keeps the customer within the
+    // credit limit.
+    bool PartnerDebtBalance();
+    // REA_NR 1, 2, 3 ... in the rows' present order.
+    void RenumberRows();
+    // Orders the rows by a column of theirs, the same column again turning
+    // the direction; only while the document is being edited.
+    void SortRowsBy(const QString &column);
+    // Opens the rows again in the present order.
+    void SetReadOrder();
+    // Replaces the last line holding "ORDER BY" with the clause.
+    static void ReplaceOrderBy(QStringList &lines, const QString &clause);
+    // The name a user knows the document by; the module's head when none.
+    QString DocDisplayName(const db::DataSet *head = nullptr) const;
+    // The extra costs of the document not yet passed on to other documents.
+    double UnforwardedExtraCosts();
+    // The shares of this document's extra costs that other documents took,
+    // one row per receiving document; opened and closed by each call.
+    db::Query quEdasikantudLisaKulu { &Main.dbFirma, &trKanne };
     // --- end of row prices, limits and row order
 
     // --- subledger balances of the document
@@ -311,6 +338,10 @@ private:
     // --- private end: document variables and VAT sums
 
     // --- private: row prices, limits and row order
+    void InitRowPrices();
+    // The partner's open balance in the currency on the day, without the
+    // rows of the version this one replaces.
+    double PartnerOpenBalance(int partId, const QString &pValKood, const QDate &kuup, int resOpt);
     // --- private end: row prices, limits and row order
 
     // --- private: subledger balances of the document
