@@ -140,6 +140,10 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     InitRowPrices();
     // The bindings of the document's subledger balances:
     //
+    // The bindings of posting and card payment:
+    //
+    // The bindings of the field rules of head and rows:
+    //
 }
 
 TdmLDokDesktop::~TdmLDokDesktop()

@@ -308,6 +308,14 @@ public:
     db::SqlStatement sqlArvutaja { &trKanne };
     // --- end of subledger balances of the document
 
+    // --- posting and card payment
+    // (their members go here)
+    // --- end of posting and card payment
+
+    // --- field rules of head and rows
+    // (their members go here)
+    // --- end of field rules of head and rows
+
     // --- overrides of the entry engine
     QString GetResultText(int code) override;
     db::DataSet *GetDataSetByName(const QString &name) override;
@@ -355,6 +363,12 @@ private:
     // failure takes the whole change back and reaches the caller.
     void ReplaceSaldod(const std::vector<TSaldoRida> &rows);
     // --- private end: subledger balances of the document
+
+    // --- private: posting and card payment
+    // --- private end: posting and card payment
+
+    // --- private: field rules of head and rows
+    // --- private end: field rules of head and rows
 
     TLDokDepRows FDepRows;
     void BuildDataSets();
