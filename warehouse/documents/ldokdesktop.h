@@ -178,10 +178,6 @@ public:
     // Takes the rows of a valid document into the open one, its amounts
     // times the rates.
     void MergeRows(int srcHeadId, double valKurss, double pValKurss);
-    // Confirms the open editing version: 0, or a result code with the
-    // version still in its editing state. The confirmation comes with the
-    // posting of documents; until then it raises that it is not available.
-    virtual int PostLDok();
     // Why the last opening or closing failed (-2, -3).
     QString LastError;
 
@@ -210,11 +206,6 @@ public:
     // text (a code or a name the field rules resolve), the amount fields an
     // arithmetic expression, other numbers digits, signs and separators.
     bool FieldAcceptsChar(const db::Field &field, QChar ch) const;
-
-    // --- hooks of the later steps
-    // Whether the domestic reverse charge applies to the document; decided
-    // with the posting of documents, none until then.
-    virtual bool IsDomesticReverseCharge() { return false; }
 
     // --- document variables and VAT sums
     // The document's values by the names posting descriptions, print forms
@@ -309,7 +300,59 @@ public:
     // --- end of subledger balances of the document
 
     // --- posting and card payment
-    // (their members go here)
+    // Confirms the open editing version and posts its journal entry: 0 when
+    // the document is valid with its entry posted; -30 when the domestic
+    // reverse charge refuses the mix of articles, or the refusal of
+    // POST_L_DOK, both with the version still in its editing state; and
+    // PostedEntryFailed when the document is valid but its entry was
+    // refused or could not be built: the entry's editing version is then
+    // cancelled and the problem is in the posting-problem log. A card
+    // payment is taken (with a window only) after the database confirmed
+    // the version and before anything is committed.
+    virtual int PostLDok();
+    static constexpr int PostedEntryFailed = -31;
+    // Whether the domestic reverse charge can apply: a document that expects
+    // a receipt or a payment (or shows VAT rows), with a partner, whose
+    // warehouse and partner are both in Estonia with Estonian VAT numbers.
+    virtual bool IsDomesticReverseCharge();
+    // False when the rows mix ordinary and reverse-charge articles under the
+    // domestic reverse charge; the rows then stand on the row that showed it.
+    bool CheckKmsEriMix();
+
+    // The document as a source of its entry and subledger rows.
+    rtl::TDateTime GetMakseAeg() override;
+    double GetDokSumma() override;
+    double GetDokKokkuSumma() override;
+    QString GetDokNr() override;
+    QString GetDokTegNimi() override;
+    int GetLepingID() override;
+    int GetMakseTID() override;
+    int GetReaLepingId() override;
+    db::Field *GetAlusDokIdField() override;
+    db::Field *GetAlusDokKlassField() override;
+    rtl::TDateTime GetKandeKuup(rtl::TDateTime kuup) override;
+    void SetDokResIDs(int resVId, int resLaekId) override;
+
+    // The card payment. The terminal client asks the document through
+    // CardPayer (warehouse/documents/cardterminal.h), which forwards to the
+    // operations below.
+    class IKaardiTerminaliKasutaja &CardPayer();
+    // The amount the card is to pay, with its currency in valKood; 0 (the
+    // currency untouched) for a document that takes no card payment.
+    virtual double CardAmountDue(QString &valKood);
+    virtual void CardStateChanged();
+    virtual void CardPaymentNotDone() { }
+    virtual void CardMessage();
+    // DOK_TYYP_KOOD trimmed, DOK_NR and "_": the client numbers the payments.
+    virtual QString CardTransactionId();
+    virtual db::DataSet *CardPaymentsDataSet() { return &quMyygiKaardiLaek; }
+    virtual void PrintCardReceipt(const QString &first, const QString &second, bool flag);
+    // True when the terminal client attempted a payment.
+    bool PayByCard();
+    bool AskCancelCardPayment(bool offerCancel);
+    bool HasCardPayments(double &paid, int &count);
+    // The window's handler of a completed or cancelled card payment.
+    std::function<void(TdmLDokDesktop *, int)> OnCardEvent;
     // --- end of posting and card payment
 
     // --- field rules of head and rows
@@ -365,6 +408,12 @@ private:
     // --- private end: subledger balances of the document
 
     // --- private: posting and card payment
+    // The entry built from the kind's posting description and posted; the
+    // failure's text (empty when it posted).
+    QString PostOwnEntry();
+    void RegisterReferences();
+    // Made on first use; shared so that its type stays in the card file.
+    std::shared_ptr<class TLDokCardPayer> FCardPayer;
     // --- private end: posting and card payment
 
     // --- private: field rules of head and rows

@@ -465,11 +465,6 @@ void TdmLDokDesktop::MergeRows(int srcHeadId, double valKurss, double pValKurss)
     quKoondaRead.ExecSQL();
 }
 
-int TdmLDokDesktop::PostLDok()
-{
-    throw EAppError(_(QStringLiteral("Laodokumendi kinnitamine pole selles programmis veel saadaval")));
-}
-
 // --- mass posting
 
 int TdmLDokDesktop::EditDok()

@@ -1,0 +1,470 @@
+// Confirming a warehouse document: the entry built from the kind's posting
+// description and posted balanced, or refused, cancelled and logged when it
+// is not; stock and the subledger rows that follow; the domestic reverse
+// charge's refusal of mixed articles; and the card payment, charged only
+// once the database confirmed the version.
+
+#include "common/docdesc/descbuilders.h"
+#include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
+#include "common/journal/kanneprogram.h"
+#include "common/journal/reskontrakanne.h"
+#include "common/masterdata/docdescs.h"
+#include "common/printdata/descprovider.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/documents/cardterminal.h"
+#include "warehouse/documents/ldokdesktop.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ldokposttest
+{
+namespace
+{
+
+// The subledger module stands in for the warehouse subledger: it records the
+// documents it was given and hands back a debt id.
+class RecordingResModule : public TReskontraKanneModule
+{
+public:
+    using TReskontraKanneModule::TReskontraKanneModule;
+    void MakeRowsFromEntry(TdmKanne::TAlusDokAndmed &values, bool, bool) override
+    {
+        made.push_back({ values.DokKlass, values.DokID, values.DokSumma });
+        values.ResVID = 501;
+        values.ResLaekID = 0;
+    }
+    void DeleteForDocument(int, int, int, int) override {}
+    struct Made {
+        int klass, id;
+        double summa;
+    };
+    static inline std::vector<Made> made;
+};
+
+// A terminal that charges whatever the document says is due, and notes the
+// state of the document in the module's transaction and as committed at that
+// moment.
+class FakeTerminal : public warehouse::IKaardiTerminal
+{
+public:
+    explicit FakeTerminal(std::function<QString()> committedState)
+        : Committed(std::move(committedState))
+    {
+    }
+    bool Enabled() override { return true; }
+    bool PayDocument(warehouse::IKaardiTerminaliKasutaja &doc) override
+    {
+        Charge c;
+        c.amount = doc.CardAmountDue(c.currency);
+        c.reference = doc.CardTransactionId();
+        c.committedState = Committed();
+        charges.push_back(c);
+        doc.CardStateChanged();
+        return true;
+    }
+    bool AskCancelPayment(warehouse::IKaardiTerminaliKasutaja &, bool) override { return false; }
+    bool HasCardPayments(warehouse::IKaardiTerminaliKasutaja &, double &, int &) override { return false; }
+
+    struct Charge {
+        double amount = 0;
+        QString currency, reference, committedState;
+    };
+    std::vector<Charge> charges;
+    std::function<QString()> Committed;
+};
+
+// MYYK posts at once by the balanced description 800 (receivable, revenue,
+// output VAT), MYYV by 801 whose revenue is 5 more than the rows, MYYF by
+// 802 whose revenue formula does not parse; OST makes no entry. Warehouse 2 lies under a confirmed stock count far ahead, so
+// nothing moving stock there can be confirmed. Partner 900 and warehouse 1
+// are Estonian and VAT-registered, partner 901 is registered in Finland.
+class LDokPost : public companytest::MasterDataSuite<LDokPost>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("LDPST"),
+            .file = QStringLiteral("ldpost.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
+            .seed = {
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('ARVE', 'Arve', 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYK', 'Müügiarve', 'ARVE', 1, 700, 2, 800, 2, 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYV', 'Müügiarve', 'ARVE', 1, 700, 2, 801, 2, 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYF', 'Müügiarve', 'ARVE', 1, 700, 2, 802, 2, 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('OST', 'Ostuarve', 'ARVE', 1, 710, 2)",
+                "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
+                "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (9, 9, 'Käibemaks 9%', '9')",
+                "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (1, 0, 'Käibemaksuta', '0')",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE) "
+                "VALUES ('LAUD', 'Voodrilaud', 'm', 1, 1)",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE, ART_KMS_ERI) "
+                "VALUES ('ROMU', 'Vanaraud', 'kg', 1, 1, 3)",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Ostjad', 1)",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Müügitulu')",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('2410', 'Käibemaks')",
+                "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP, KMREGNR, RIIGI_KOOD) "
+                "VALUES (900, 'Puidukoda', 1, 0, 'EE100200300', 'EE')",
+                "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP, KMREGNR, RIIGI_KOOD) "
+                "VALUES (901, 'Metsäyhtiö', 1, 0, 'FI12345678', 'FI')",
+                "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, KMREGNR, RIIGI_KOOD) "
+                "VALUES (1, 'Keskladu', 'EE900800700', 'EE')",
+                "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Poeladu')",
+                "INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD) "
+                "VALUES (1, '2099-12-31', 2, 'Aastalõpp', 1)",
+                "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (1, 'Sularahas', 0, 1)",
+                "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (2, 'Kaardiga', 0, 2)",
+            } });
+    }
+
+protected:
+    void SetUp() override
+    {
+        kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+        TdmKanne::InstallResModuleMaker([](QObject *owner) { return new RecordingResModule(owner); });
+        RecordingResModule::made.clear();
+        boxes = std::make_unique<ui::ScriptedScope>();
+        MasterDataSuite::SetUp();
+        dm->UsesSubledger = true;
+        store(QStringLiteral("EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
+                             ":SISU) MATCHING (VORM_ID)"),
+            700, form(true));
+        store(QStringLiteral("EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
+                             ":SISU) MATCHING (VORM_ID)"),
+            710, form(false));
+        store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
+                             ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            800, posting(QString()));
+        store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
+                             ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            801, posting(QStringLiteral(" + 5")));
+        store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
+                             ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            802, posting(QStringLiteral(" * (")));
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    }
+    void TearDown() override
+    {
+        warehouse::InstallKaardiTerminal(nullptr);
+        module.reset();
+        MasterDataSuite::TearDown();
+        boxes.reset();
+        TdmKanne::InstallResModuleMaker(nullptr);
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+    }
+    void opened() override
+    {
+        MasterDataSuite::opened();
+        finder = std::make_unique<TdmOtsija>(*dm);
+    }
+    void closing() override
+    {
+        module.reset();
+        finder.reset();
+        MasterDataSuite::closing();
+    }
+
+    // The sales form expects a receipt and moves stock out; the purchase
+    // form expects a payment and moves stock in. Both compute VAT rows.
+    static QByteArray form(bool sales)
+    {
+        LDokForm f;
+        f.MuudabLadu = true;
+        f.TahabLaekumist = sales;
+        f.TahabTasumist = !sales;
+        f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
+        km->GridIsVisible = true;
+        km->SQL << QStringLiteral("SELECT KM_ID FROM KM_MAARAD");
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        return buffer.data();
+    }
+    // Receivable = taxable + VAT on 1200, revenue (plus the extra) on 4000,
+    // VAT on 2410.
+    static QByteArray posting(const QString &revenueExtra)
+    {
+        ContDesc desc;
+        desc.Name = QStringLiteral("Müük");
+        desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
+        desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
+        desc.Header.KandeSelgitus = QStringLiteral("Müük");
+        ContVarGroup *head = AddGroup(desc, HeaderGroupName);
+        AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+        AddRow(*head, QStringLiteral("Nõue"), QStringLiteral("1200"))->Dsumma
+            = QStringLiteral("SUM_KM_MAKSUST + SUM_KM");
+        AddRow(*head, QStringLiteral("Tulu"), QStringLiteral("4000"))->Ksumma
+            = QStringLiteral("SUM_KM_MAKSUST") + revenueExtra;
+        AddRow(*head, QStringLiteral("Käibemaks"), QStringLiteral("2410"))->Ksumma = QStringLiteral("SUM_KM");
+        return desc.SaveToBytes();
+    }
+    void store(const QString &target, int id, const QByteArray &content)
+    {
+        db::Transaction tr(&dm->dbFirma);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(QStringLiteral("UPDATE OR INSERT INTO ") + target);
+        q.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        q.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+        q.ExecQuery();
+        tr.Commit();
+    }
+
+    TdmLDokDesktop &make(const char *kind, int partId, int ladu)
+    {
+        module = std::make_unique<TdmLDokDesktop>(*dm, *md);
+        EXPECT_GT(module->CreateLDok(QLatin1String(kind)), 0);
+        head("PART_ID").setAsInteger(partId);
+        head(module->TahabLaekumist ? "LAHTE_LADU" : "SIHT_LADU").setAsInteger(ladu);
+        module->quLDokHead.Post();
+        return *module;
+    }
+    db::Field &head(const char *name)
+    {
+        if (!module->quLDokHead.Editing()) module->quLDokHead.Edit();
+        return *module->quLDokHead.FieldByName(QLatin1String(name));
+    }
+    db::Field &row(const char *name) { return *module->quLDokRead.FieldByName(QLatin1String(name)); }
+    void taxedRow(const char *art, double kogus, int kmId, double base)
+    {
+        module->quLDokRead.Append();
+        row("ART_ID").setAsString(QLatin1String(art));
+        row("KOGUS").setAsFloat(kogus);
+        row("KM_ID").setAsInteger(kmId);
+        row("KM_MAKSUST").setAsFloat(base);
+        row("KM_MAKSUST_VAL").setAsFloat(base);
+        module->quLDokRead.Post();
+    }
+    int headId() const { return module->OpenHeadId; }
+    QVariant committed(const QString &sql) { return value(sql.arg(headId())); }
+    double stock(const char *art, int ladu)
+    {
+        return value(QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
+                                    "%2, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE = 0 "
+                                    "AND MUUDAB_LADU = 1")
+                .arg(QLatin1String(art))
+                .arg(ladu))
+            .toDouble();
+    }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+    std::unique_ptr<TdmOtsija> finder;
+    std::unique_ptr<TdmLDokDesktop> module;
+};
+
+TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes)
+{
+    const double before = stock("LAUD", 1);
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    ASSERT_GT(entryHead, 0);
+    taxedRow("LAUD", 3, 22, 100.00);
+    taxedRow("LAUD", 2, 9, 50.00);
+
+    ASSERT_EQ(m.PostLDok(), 0);
+    EXPECT_TRUE((*boxes)->shown().empty());
+
+    EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(),
+        entryHead);
+    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    const auto lines = rows(QStringLiteral("SELECT TRIM(KONTO_NR), COALESCE(D_SUM, 0), COALESCE(K_SUM, 0) "
+                                           "FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY KONTO_NR")
+            .arg(entryHead));
+    ASSERT_EQ(lines.size(), 3);
+    const struct {
+        const char *konto;
+        double d, k;
+    } expected[] = { { "1200", 176.50, 0 }, { "2410", 0, 26.50 }, { "4000", 0, 150.00 } };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].konto);
+        EXPECT_EQ(lines[i][0].toString(), QLatin1String(expected[i].konto));
+        EXPECT_NEAR(lines[i][1].toDouble(), expected[i].d, 1e-9);
+        EXPECT_NEAR(lines[i][2].toDouble(), expected[i].k, 1e-9);
+    }
+
+    EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 5);
+    ASSERT_EQ(RecordingResModule::made.size(), 1u);
+    EXPECT_EQ(RecordingResModule::made[0].klass, 2);
+    EXPECT_EQ(RecordingResModule::made[0].id, headId());
+    EXPECT_EQ(committed(QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 501);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1")).toInt(), 0);
+}
+
+TEST_F(LDokPost, AnEntryThatFailsIsCancelledAndLoggedWhileTheDocumentStaysValid)
+{
+    const struct {
+        const char *kind;
+        const char *text; // how the logged text begins
+    } cases[] = {
+        { "MYYV", "Kanne pole tasakaalus" },
+        { "MYYF", "Konteering: Müük\nRida: Tulu\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        (*boxes)->clearShown();
+        TdmLDokDesktop &m = make(c.kind, 901, 1);
+        const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+        ASSERT_GT(entryHead, 0);
+        taxedRow("LAUD", 1, 22, 100.00);
+
+        EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+
+        EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
+        EXPECT_EQ(
+            committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(),
+            entryHead);
+        // No valid version of the entry exists.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
+                          .arg(entryHead))
+                      .toInt(),
+            0);
+        const auto logged
+            = rows(QStringLiteral("SELECT DOK_KLASS, ERR_DESC, IS_OK FROM KONTER_PROB WHERE DOK_ID = %1")
+                    .arg(headId()));
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_EQ(logged[0][0].toInt(), 2);
+        const QString text = logged[0][1].toString().trimmed();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" (dokumendi konteerimisel)"))) << text.toStdString();
+        EXPECT_EQ(logged[0][2].toInt(), 0);
+        // The user was told the same.
+        EXPECT_EQ((*boxes)->texts(), QStringList { text });
+    }
+    (*boxes)->clearShown();
+}
+
+TEST_F(LDokPost, TheDomesticReverseChargeRefusesOrdinaryAndReverseChargeArticlesTogether)
+{
+    const struct {
+        const char *name;
+        int partId;
+        std::vector<std::pair<const char *, int>> rows; // article, VAT rate id
+        bool allowed;
+    } cases[] = {
+        { "mixed between Estonian registered parties", 900, { { "LAUD", 22 }, { "ROMU", 22 }, { "LAUD", 9 } },
+            false },
+        { "partner registered abroad", 901, { { "LAUD", 22 }, { "ROMU", 22 } }, true },
+        { "reverse-charge article at rate 0 counts as ordinary", 900, { { "LAUD", 22 }, { "ROMU", 1 } }, true },
+        { "only reverse-charge articles", 900, { { "ROMU", 22 }, { "ROMU", 9 } }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TdmLDokDesktop &m = make("OST", c.partId, 1);
+        for (const auto &[art, km] : c.rows)
+            taxedRow(art, 1, km, 10);
+        m.quLDokRead.First();
+        EXPECT_EQ(m.CheckKmsEriMix(), c.allowed);
+        // A refusal stands on the row that showed the mix, else the current
+        // row stays.
+        EXPECT_EQ(m.quLDokRead.RecNo(), c.allowed ? 0 : 1);
+        EXPECT_EQ(m.CancelLDok(), -11);
+    }
+
+    TdmLDokDesktop &m = make("MYYK", 900, 1);
+    taxedRow("ROMU", 1, 22, 10);
+    taxedRow("LAUD", 1, 22, 10);
+    EXPECT_EQ(m.PostLDok(), -30);
+    EXPECT_EQ(m.GetResultText(-30),
+        "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "
+        "(KMS erikord §41 prim 1)");
+    EXPECT_EQ(m.GetLDokState(), 5);
+    EXPECT_EQ(m.CancelLDok(), -11);
+}
+
+TEST_F(LDokPost, ACardIsChargedOnlyOnceTheDatabaseConfirmedTheVersionAndBeforeItIsCommitted)
+{
+    FakeTerminal terminal([this] {
+        return committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toString();
+    });
+    warehouse::InstallKaardiTerminal(&terminal);
+    int events = 0;
+
+    const struct {
+        const char *name;
+        int ladu;
+        int useCount;
+        int result;
+        bool charged;
+    } cases[] = {
+        { "confirmed with a window", 1, 1, 0, true },
+        { "refused by a stock count", 2, 1, -11, false },
+        { "confirmed by a generator", 1, 0, 0, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal.charges.clear();
+        TdmLDokDesktop &m = make("MYYK", 901, c.ladu);
+        m.UseCount = c.useCount;
+        m.OnCardEvent = [&events](TdmLDokDesktop *, int) { ++events; };
+        taxedRow("LAUD", 1, 22, 100.00);
+        head("MAKSE_T_ID").setAsInteger(2);
+        head("KOIK_KOKKU_VAL").setAsFloat(122.00);
+        head("KLIENT_MAKSIS_VAL").setAsFloat(50.00);
+        head("KLIENDILE_TAGASI_VAL").setAsFloat(8.00);
+        m.quLDokHead.Post();
+
+        EXPECT_EQ(m.PostLDok(), c.result);
+        ASSERT_EQ(terminal.charges.size(), c.charged ? 1u : 0u);
+        if (c.charged) {
+            const auto &charge = terminal.charges[0];
+            EXPECT_NEAR(charge.amount, 122.00 - (50.00 - 8.00), 1e-9);
+            EXPECT_EQ(charge.currency, "EUR");
+            EXPECT_EQ(charge.reference,
+                QStringLiteral("ARVE%1_").arg(m.quLDokHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger()));
+            // Charged while the confirmation was not yet committed.
+            EXPECT_EQ(charge.committedState, "5");
+            EXPECT_EQ(events, 1);
+        }
+        if (c.result != 0) {
+            EXPECT_EQ(m.GetLDokState(), 5);
+            EXPECT_EQ(m.CancelLDok(), -11);
+        }
+    }
+}
+
+TEST_F(LDokPost, OnlyASalesDocumentPaidByCardHasACardAmountDue)
+{
+    const struct {
+        const char *name;
+        const char *kind;
+        int makseT;
+        double total;
+        double due;
+    } cases[] = {
+        { "sale by card", "MYYK", 2, 80.00, 80.00 },
+        { "sale in cash", "MYYK", 1, 80.00, 0 },
+        { "purchase by card", "OST", 2, 80.00, 0 },
+        { "below a cent", "MYYK", 2, 0.004, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TdmLDokDesktop &m = make(c.kind, 901, 1);
+        head("MAKSE_T_ID").setAsInteger(c.makseT);
+        head("KOIK_KOKKU_VAL").setAsFloat(c.total);
+        m.quLDokHead.Post();
+        QString currency = QStringLiteral("-");
+        EXPECT_NEAR(m.CardAmountDue(currency), c.due, 1e-9);
+        EXPECT_EQ(currency, c.due > 0 ? QStringLiteral("EUR") : QStringLiteral("-"));
+        EXPECT_EQ(m.CancelLDok(), -11);
+    }
+}
+
+} // namespace
+} // namespace ldokposttest

@@ -1,0 +1,261 @@
+// Confirming a warehouse document: the database makes the version valid and
+// stock follows from its rows; around it the module takes the card payment,
+// registers the references, posts the document's journal entry from the
+// kind's posting description and writes the subledger rows.
+//
+// The entry keeps the engine's balance checks: an entry whose debit and
+// credit differ is refused (the module answers the engine's question itself,
+// no one is asked), cancelled and logged, and the caller hears that the
+// document is valid but its entry is not, so it is counted as a failure.
+
+#include "common/dbcore/finance.h"
+#include "common/dbcore/maindata.h"
+#include "common/docdesc/screenform.h"
+#include "common/shell/conversions.h"
+#include "common/shell/evaluator.h"
+#include "common/shell/helperfun.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/rtl/datetime.h"
+#include "warehouse/documents/ldokdesktop.h"
+
+namespace warehouse
+{
+
+namespace
+{
+
+double FieldFloat(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = ds.FindField(QLatin1String(name));
+    return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+bool StartsWithEE(const QString &text)
+{
+    return text.trimmed().startsWith(QLatin1String("EE"));
+}
+
+} // namespace
+
+// --- the document as a source of its entry
+
+rtl::TDateTime TdmLDokDesktop::GetMakseAeg()
+{
+    return GetDokVarDate(QStringLiteral("MAKSE_KUUP"));
+}
+
+double TdmLDokDesktop::GetDokSumma()
+{
+    if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return 0;
+    const db::Field *tasuda = quLDokHead.FindField(QStringLiteral("DOK_TASUMISELE_KUULUB_VAL"));
+    if (Form() && Form()->FindControl(QStringLiteral("DOK_TASUMISELE_KUULUB_VAL")) && tasuda
+        && !tasuda->IsNull())
+        return RoundMoney(tasuda->AsFloat());
+    return RoundMoney(FieldFloat(quLDokHead, "KOIK_KOKKU_VAL")
+        - (FieldFloat(quLDokHead, "KLIENT_MAKSIS_VAL") - FieldFloat(quLDokHead, "KLIENDILE_TAGASI_VAL"))
+        - FieldFloat(quLDokHead, "ETTEMAKS_LAEKUNUD_VAL"));
+}
+
+double TdmLDokDesktop::GetDokKokkuSumma()
+{
+    return FieldFloat(quLDokHead, "KOIK_KOKKU_VAL");
+}
+
+QString TdmLDokDesktop::GetDokNr()
+{
+    return GetDokVarStr(QStringLiteral("DOK_TEG_NR"));
+}
+
+QString TdmLDokDesktop::GetDokTegNimi()
+{
+    return GetDokVarStr(QStringLiteral("DOK_TEG_NIMI"));
+}
+
+int TdmLDokDesktop::GetLepingID()
+{
+    return HeadInt("LEPING_ID");
+}
+
+int TdmLDokDesktop::GetMakseTID()
+{
+    return HeadInt("MAKSE_T_ID");
+}
+
+int TdmLDokDesktop::GetReaLepingId()
+{
+    const int leping = HeadInt("LEPING_ID");
+    return leping != 0 ? leping : TdmKanneDesktop::GetReaLepingId();
+}
+
+db::Field *TdmLDokDesktop::GetAlusDokIdField()
+{
+    return quLDokHead.FindField(QStringLiteral("ALUSDOK_ID"));
+}
+
+db::Field *TdmLDokDesktop::GetAlusDokKlassField()
+{
+    return quLDokHead.FindField(QStringLiteral("ALUSDOK_KLASS"));
+}
+
+rtl::TDateTime TdmLDokDesktop::GetKandeKuup(rtl::TDateTime kuup)
+{
+    if (int(rtl::dateOf(kuup)) != 0) return kuup;
+    const db::Field *dok = quLDokHead.Active() ? quLDokHead.FindField(QStringLiteral("DOK_KUUP")) : nullptr;
+    if (dok && !dok->IsNull()) return rtl::toDateTime(dok->AsDate());
+    return rtl::toDateTime(QDate::currentDate());
+}
+
+void TdmLDokDesktop::SetDokResIDs(int resVId, int resLaekId)
+{
+    const bool opened = !quLDokHead.Editing();
+    if (opened) quLDokHead.Edit();
+    const auto put = [this](const char *name, int id) {
+        db::Field *f = quLDokHead.FieldByName(QLatin1String(name));
+        if (id == 0)
+            f->Clear();
+        else
+            f->setAsInteger(id);
+    };
+    put("RES_V_ID", resVId);
+    put("RES_LAEK_ID", resLaekId);
+    if (opened) quLDokHead.Post();
+}
+
+// --- the domestic reverse charge
+
+bool TdmLDokDesktop::IsDomesticReverseCharge()
+{
+    if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return false;
+    if (HeadInt("TAHAB_LAEKUMIST") < 1 && HeadInt("TAHAB_TASUMIST") < 1 && !KMNahtav) return false;
+    const int partId = HeadInt("PART_ID");
+    if (partId == 0) return false;
+    const int laduId = HeadInt("LAHTE_LADU") != 0 ? HeadInt("LAHTE_LADU") : HeadInt("SIHT_LADU");
+    const rtl::TDateTime kuup = GetKandeKuup(0);
+    const int kohtId = HeadInt("PART_KOHT_ID");
+    // Each test asks the database; the cheap order stops at the first miss.
+    if (!StartsWithEE(GetLaduKMRegNr(laduId, kuup))) return false;
+    if (!StartsWithEE(GetPartnerKMRegNr(partId, kohtId, kuup))) return false;
+    if (GetLaduRiikKood(laduId).trimmed() != QLatin1String("EE")) return false;
+    return GetPartnerRiikKood(partId, kohtId).trimmed() == QLatin1String("EE");
+}
+
+bool TdmLDokDesktop::CheckKmsEriMix()
+{
+    if (!IsDomesticReverseCharge() || !quLDokRead.Active() || quLDokRead.IsEmpty()) return true;
+    const int current = quLDokRead.RecNo();
+    quLDokRead.DisableControls();
+    const rtl::TDateTime kuup = GetKandeKuup(0);
+    bool tavaline = false, poord = false;
+    for (quLDokRead.First(); !quLDokRead.Eof(); quLDokRead.Next()) {
+        const QString artId = TrimmedText(quLDokRead.FindField(QStringLiteral("ART_ID")));
+        const db::Field *km = quLDokRead.FindField(QStringLiteral("KM_ID"));
+        const bool rowPoord = !artId.isEmpty() && GetArtKMSEri(artId, kuup) > 2 && km && !km->IsNull()
+            && KmMaar(km->AsInteger()) > 0;
+        (rowPoord ? poord : tavaline) = true;
+        if (poord && tavaline) {
+            quLDokRead.EnableControls();
+            return false;
+        }
+    }
+    if (current >= 0) quLDokRead.setRecNo(current);
+    quLDokRead.EnableControls();
+    return true;
+}
+
+// --- confirming
+
+int TdmLDokDesktop::PostLDok()
+{
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
+             &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
+        PostPendingEdits(*ds);
+
+    if (!CheckKmsEriMix()) return -30;
+
+    RecalcSaldod(QString());
+
+    db::SqlStatement post(&trKanne);
+    post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:HEAD_ID)"));
+    post.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
+    post.ExecQuery();
+    const int result = post.FieldCount() > 0 ? post.AsInteger(0) : 0;
+    post.Close();
+    if (result != 0) return result;
+
+    // Only now, with the version valid in the open transaction and nothing
+    // committed, is the customer's card charged: a refusal above charges
+    // nothing, and the entry's commit below keeps the payment with it.
+    if (UseCount > 0) PayByCard();
+
+    quLDokHead.Refresh();
+    RegisterReferences();
+
+    bool entryFailed = false;
+    if (KanneSeotud) {
+        if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
+        const QString problem = PostOwnEntry();
+        if (!problem.isEmpty()) {
+            entryFailed = true;
+            const QString text = problem + _(QStringLiteral(" (dokumendi konteerimisel)"));
+            ShowWarning(text);
+            LogPostingProblem(text, false);
+            CancelKanne(false);
+        }
+    }
+    trKanne.CommitRetaining();
+
+    PostReskontra(false);
+    if (Main.UsesSubledger) {
+        db::SqlStatement gen(&trKanne);
+        gen.setSQL(QStringLiteral("EXECUTE PROCEDURE RES_GEN_LDOK_SALDO(:L_DOK_HEAD_ID, :KUNI, :RES_OPT)"));
+        gen.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(HeadInt("L_DOK_HEAD_ID"));
+        const db::Field *kuni = quLDokHead.FindField(QStringLiteral("DOK_KUUP_3"));
+        if (kuni && !kuni->IsNull())
+            gen.ParamByName(QStringLiteral("KUNI")).setValue(kuni->AsDate());
+        else
+            gen.ParamByName(QStringLiteral("KUNI")).setValue(QVariant());
+        gen.ParamByName(QStringLiteral("RES_OPT")).setValue(GetResOpt(0));
+        gen.ExecQuery();
+    }
+    trKanne.CommitRetaining();
+    DetachUpdateObjects();
+    return entryFailed ? PostedEntryFailed : 0;
+}
+
+QString TdmLDokDesktop::PostOwnEntry()
+{
+    try {
+        MakeKanneFromDesc(false);
+        const int check = PostKanne(true);
+        return check == 0 ? QString() : GetCheckText(check);
+    } catch (const TEvalExpError &e) {
+        return FormulaErrorText(e);
+    } catch (const EAppError &e) {
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : text;
+    } catch (...) {
+        return _(QStringLiteral("Tundmatu viga"));
+    }
+}
+
+void TdmLDokDesktop::RegisterReferences()
+{
+    const QString viide = HeadText("VIITENUMBER").trimmed();
+    const QString ostuViide = HeadText("OSTU_VIIDE").trimmed();
+    if (viide.isEmpty() && ostuViide.isEmpty()) return;
+    const int partId = HeadInt("PART_ID");
+    const QString tegNr = HeadText("DOK_TEG_NR").trimmed();
+    const QString dokNr = tegNr.isEmpty() ? QString::number(HeadInt("DOK_NR")) : tegNr;
+    TFinanceModule &finance = *Main.Finance;
+    if (!viide.isEmpty() && !ostuViide.isEmpty())
+        finance.FindOrCreateReference(ostuViide, viide, 0, partId, dokNr, trUusViide, QString(), true);
+    else if (!ostuViide.isEmpty())
+        finance.FindOrCreateReferenceByPurchaseRef(ostuViide, 0, partId, dokNr, trUusViide, QString(), true);
+    else
+        finance.FindOrCreateReferenceByCustomerRef(viide, 0, partId, dokNr, trUusViide, QString(), true);
+}
+
+} // namespace warehouse
