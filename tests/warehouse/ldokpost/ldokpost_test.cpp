@@ -42,7 +42,7 @@ public:
         values.ResVID = 501;
         values.ResLaekID = 0;
     }
-    void DeleteForDocument(int, int, int, int) override {}
+    void DeleteForDocument(int, int, int, int) override { }
     struct Made {
         int klass, id;
         double summa;
@@ -84,9 +84,9 @@ public:
 
 // MYYK posts at once by the balanced description 800 (receivable, revenue,
 // output VAT), MYYV by 801 whose revenue is 5 more than the rows, MYYF by
-// 802 whose revenue formula does not parse; OST makes no entry. Warehouse 2 lies under a confirmed stock count far ahead, so
-// nothing moving stock there can be confirmed. Partner 900 and warehouse 1
-// are Estonian and VAT-registered, partner 901 is registered in Finland.
+// 802 whose revenue formula does not parse; OST makes no entry. Warehouse 2 lies under a confirmed stock
+// count far ahead, so nothing moving stock there can be confirmed. Partner 900 and warehouse 1 are Estonian
+// and VAT-registered, partner 901 is registered in Finland and owns sub-account 502.
 class LDokPost : public companytest::MasterDataSuite<LDokPost>
 {
 public:
@@ -122,6 +122,7 @@ public:
                 "VALUES (900, 'Puidukoda', 1, 0, 'EE100200300', 'EE')",
                 "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP, KMREGNR, RIIGI_KOOD) "
                 "VALUES (901, 'Metsäyhtiö', 1, 0, 'FI12345678', 'FI')",
+                "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (901, 1, 502)",
                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, KMREGNR, RIIGI_KOOD) "
                 "VALUES (1, 'Keskladu', 'EE900800700', 'EE')",
                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Poeladu')",
@@ -255,9 +256,10 @@ protected:
     QVariant committed(const QString &sql) { return value(sql.arg(headId())); }
     double stock(const char *art, int ladu)
     {
-        return value(QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
-                                    "%2, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE = 0 "
-                                    "AND MUUDAB_LADU = 1")
+        return value(
+            QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
+                           "%2, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE = 0 "
+                           "AND MUUDAB_LADU = 1")
                 .arg(QLatin1String(art))
                 .arg(ladu))
             .toDouble();
@@ -281,12 +283,14 @@ TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes
     EXPECT_TRUE((*boxes)->shown().empty());
 
     EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
-    EXPECT_EQ(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(),
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(),
         entryHead);
-    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
     const auto lines = rows(QStringLiteral("SELECT TRIM(KONTO_NR), COALESCE(D_SUM, 0), COALESCE(K_SUM, 0) "
                                            "FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY KONTO_NR")
-            .arg(entryHead));
+                                .arg(entryHead));
     ASSERT_EQ(lines.size(), 3);
     const struct {
         const char *konto;
@@ -303,7 +307,8 @@ TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes
     ASSERT_EQ(RecordingResModule::made.size(), 1u);
     EXPECT_EQ(RecordingResModule::made[0].klass, 2);
     EXPECT_EQ(RecordingResModule::made[0].id, headId());
-    EXPECT_EQ(committed(QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 501);
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 501);
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1")).toInt(), 0);
 }
 
@@ -326,18 +331,19 @@ TEST_F(LDokPost, AnEntryThatFailsIsCancelledAndLoggedWhileTheDocumentStaysValid)
 
         EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
 
-        EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
         EXPECT_EQ(
-            committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(),
+            committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
+        EXPECT_EQ(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1"))
+                      .toInt(),
             entryHead);
         // No valid version of the entry exists.
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
-                          .arg(entryHead))
+                            .arg(entryHead))
                       .toInt(),
             0);
         const auto logged
             = rows(QStringLiteral("SELECT DOK_KLASS, ERR_DESC, IS_OK FROM KONTER_PROB WHERE DOK_ID = %1")
-                    .arg(headId()));
+                       .arg(headId()));
         ASSERT_EQ(logged.size(), 1);
         EXPECT_EQ(logged[0][0].toInt(), 2);
         const QString text = logged[0][1].toString().trimmed();
@@ -348,6 +354,42 @@ TEST_F(LDokPost, AnEntryThatFailsIsCancelledAndLoggedWhileTheDocumentStaysValid)
         EXPECT_EQ((*boxes)->texts(), QStringList { text });
     }
     (*boxes)->clearShown();
+}
+
+TEST_F(LDokPost, TheDocumentsReferencesAreRegisteredUnderThePartnersSubAccount)
+{
+    const struct {
+        const char *kind;
+        const char *viitenumber;
+        const char *ostuViide;
+    } cases[] = {
+        { "MYYK", "1234561", "" },
+        { "OST", "", "A-17" },
+        { "OST", "  ", "  " },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int before = value(QStringLiteral("SELECT COUNT(*) FROM ARVE")).toInt();
+        TdmLDokDesktop &m = make(c.kind, 901, 1);
+        head("VIITENUMBER").setAsString(QLatin1String(c.viitenumber));
+        head("OSTU_VIIDE").setAsString(QLatin1String(c.ostuViide));
+        m.quLDokHead.Post();
+        taxedRow("LAUD", 1, 22, 10.00);
+        ASSERT_EQ(m.PostLDok(), 0);
+        const QString viide = QLatin1String(c.viitenumber).trimmed();
+        const QString ostuViide = QLatin1String(c.ostuViide).trimmed();
+        if (viide.isEmpty() && ostuViide.isEmpty()) {
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ARVE")).toInt(), before);
+            continue;
+        }
+        const auto found
+            = rows(QStringLiteral("SELECT ALLKONTO_NR, PART_ID FROM ARVE WHERE %1 = '%2'")
+                       .arg(viide.isEmpty() ? QStringLiteral("OSTU_VIIDE") : QStringLiteral("KLIENDI_VIIDE"),
+                           viide.isEmpty() ? ostuViide : viide));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0][0].toInt(), 502);
+        EXPECT_EQ(found[0][1].toInt(), 901);
+    }
 }
 
 TEST_F(LDokPost, TheDomesticReverseChargeRefusesOrdinaryAndReverseChargeArticlesTogether)
@@ -361,7 +403,8 @@ TEST_F(LDokPost, TheDomesticReverseChargeRefusesOrdinaryAndReverseChargeArticles
         { "mixed between Estonian registered parties", 900, { { "LAUD", 22 }, { "ROMU", 22 }, { "LAUD", 9 } },
             false },
         { "partner registered abroad", 901, { { "LAUD", 22 }, { "ROMU", 22 } }, true },
-        { "reverse-charge article at rate 0 counts as ordinary", 900, { { "LAUD", 22 }, { "ROMU", 1 } }, true },
+        { "reverse-charge article at rate 0 counts as ordinary", 900, { { "LAUD", 22 }, { "ROMU", 1 } },
+            true },
         { "only reverse-charge articles", 900, { { "ROMU", 22 }, { "ROMU", 9 } }, true },
     };
     for (const auto &c : cases) {
@@ -427,7 +470,8 @@ TEST_F(LDokPost, ACardIsChargedOnlyOnceTheDatabaseConfirmedTheVersionAndBeforeIt
             EXPECT_NEAR(charge.amount, 122.00 - (50.00 - 8.00), 1e-9);
             EXPECT_EQ(charge.currency, "EUR");
             EXPECT_EQ(charge.reference,
-                QStringLiteral("ARVE%1_").arg(m.quLDokHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger()));
+                QStringLiteral("ARVE%1_").arg(
+                    m.quLDokHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger()));
             // Charged while the confirmation was not yet committed.
             EXPECT_EQ(charge.committedState, "5");
             EXPECT_EQ(events, 1);
