@@ -82,6 +82,10 @@ QString TdmLDokDesktop::GetResultText(int code)
         return QStringLiteral("DOKUMENT ON KOONDAV");
     case -11:
         return QStringLiteral("PERIOODILE ON INVENTUUR JUBA TEHTUD");
+    case PostedEntryFailed:
+        // Confirmed, but the entry was refused and cancelled: the caller
+        // counts it as a failure, and the problem is in KONTER_PROB.
+        return QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS");
     case -30:
         return QStringLiteral(
             "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "

@@ -740,6 +740,7 @@ TEST_F(LDokModule, ResultCodesHaveTheirTexts)
         { -9, "LDOKUMENT ON KOONDATUD" },
         { -10, "DOKUMENT ON KOONDAV" },
         { -11, "PERIOODILE ON INVENTUUR JUBA TEHTUD" },
+        { TdmLDokDesktop::PostedEntryFailed, "DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS" },
         { -30,
             "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud (KMS erikord "
             "§41 prim 1)" },
