@@ -211,6 +211,15 @@ TEST_F(LDokRules, APlaceOrContactWithoutAPartnerIsRefusedWithItsMessage)
 TEST_F(LDokRules, APartnerChangeDropsThePlaceAndContactThatNoLongerFitAndAContractBringsItsPartner)
 {
     make();
+    // Another partner: its place and contact are not the new partner's.
+    head("PART_ID").setAsInteger(900);
+    head("PART_KOHT_ID").setAsInteger(1);
+    head("ISIK_ID").setAsInteger(5);
+    head("PART_ID").setText(QStringLiteral("901"));
+    EXPECT_EQ(headValue("PART_ID"), QVariant(901));
+    EXPECT_TRUE(head("PART_KOHT_ID").IsNull());
+    EXPECT_TRUE(head("ISIK_ID").IsNull());
+
     head("PART_ID").setAsInteger(900);
     head("PART_KOHT_ID").setAsInteger(1);
     head("ISIK_ID").setAsInteger(5);
@@ -369,6 +378,20 @@ TEST_F(LDokRules, TheHeadsIntrastatKindReplacesTheRowsThatHadTheOldOne)
     EXPECT_EQ(rows(), QStringLiteral("21 12 -"));
     head("ISTAT_TEH_LIIK_KOOD").Clear();
     EXPECT_EQ(rows(), QStringLiteral("- - -"));
+}
+
+TEST_F(LDokRules, ADescriptionShowsOnOneLineAndAnEmptyOneInvitesText)
+{
+    make();
+    db::Field &f = head("L_DOK_KIRJELDUS1");
+    f.setText(QStringLiteral("Esimene\r\nteine\nkolmas "));
+    EXPECT_EQ(f.AsString(), QStringLiteral("Esimene\r\nteine\nkolmas ")) << "stored as typed";
+    EXPECT_EQ(f.Text(true), QStringLiteral("Esimene  teine kolmas "));
+    EXPECT_EQ(f.Text(false), QStringLiteral("Esimene\r\nteine\nkolmas "));
+    f.setText(QStringLiteral("  "));
+    EXPECT_TRUE(f.IsNull());
+    EXPECT_EQ(f.Text(true), QStringLiteral("(kirjuta selgitus)"));
+    EXPECT_EQ(f.Text(false), QString());
 }
 
 } // namespace
