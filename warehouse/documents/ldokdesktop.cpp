@@ -143,7 +143,7 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     // The bindings of posting and card payment:
     //
     // The bindings of the field rules of head and rows:
-    //
+    BindFieldRules();
 }
 
 TdmLDokDesktop::~TdmLDokDesktop()

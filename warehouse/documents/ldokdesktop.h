@@ -356,7 +356,25 @@ public:
     // --- end of posting and card payment
 
     // --- field rules of head and rows
-    // (their members go here)
+    // Set while code writes into the fields: the guarded typing rules then
+    // do nothing (and hold it while they run), ART_ID and KM_ID take the
+    // text as it is.
+    bool SetByCode = false;
+    // A value chosen in a lookup of the window written into a head field;
+    // only a text not blank, only in states 3 and 5. The dataset is put into
+    // edit and posted when it was not being edited; a failed write cancels
+    // that edit.
+    void SetChosenValue(const QString &field, const QString &text);
+    void SetChosenValueIn(const QString &field, const QString &text, db::DataSet *dataSet);
+    // The open head's L_DOK_HEAD_ID; 0 when none.
+    int GetHeadId();
+    // The period of the head's DOK_KUUP must be open for the warehouse.
+    void CheckPeriodLock() override;
+    // The head's Intrastat transaction kind and partner as last seen: the
+    // rows follow a change of the kind from this value, and a change of the
+    // partner away from this one drops the contact person.
+    QString EelmIstatTehLiik;
+    int EelmPartId = 0;
     // --- end of field rules of head and rows
 
     // --- overrides of the entry engine
@@ -417,6 +435,27 @@ private:
     // --- private end: posting and card payment
 
     // --- private: field rules of head and rows
+    void BindFieldRules();
+    void BindHeadFieldRules();
+    void BindRowFieldRules();
+    // Runs the rule with SetByCode held; nothing while it is set already.
+    void Guarded(const std::function<void()> &rule);
+    void HeadPartIdSetText(db::Field &field, const QString &text);
+    void HeadPartKohtIdSetText(db::Field &field, const QString &text);
+    void HeadAgentIdSetText(db::Field &field, const QString &text);
+    void HeadLepingIdSetText(db::Field &field, const QString &text);
+    void HeadPartIdChange(db::Field &field);
+    void HeadLepingIdChange(db::Field &field);
+    void HeadIstatChange(db::Field &field);
+    void RowArtIdSetText(db::Field &field, const QString &text);
+    void RowArtIdChange(db::Field &field);
+    void KmIdSetText(db::Field &field, const QString &text);
+    void RowLaduChange(db::Field &field, const char *flagName, const char *headName);
+    void RowKolblikKuniSetText(db::Field &field, const QString &text);
+    // Whether "Määra partner" had to be shown: no partner on the head.
+    bool PartnerMissing();
+    // The fields that carry the rules already (fields outlive a close).
+    std::vector<const db::Field *> FFieldRuleFields;
     // --- private end: field rules of head and rows
 
     TLDokDepRows FDepRows;

@@ -41,6 +41,8 @@ public:
         for (db::DataSet *ds :
             { static_cast<db::DataSet *>(&quLDokRead), static_cast<db::DataSet *>(&quLDokHead) })
             if (const db::Field *f = ds->Active() ? ds->FindField(name) : nullptr) {
+                // A row not yet saved has no copies of the head's values.
+                if (f->IsNull() && ds == &quLDokRead && quLDokHead.FindField(name)) continue;
                 found = true;
                 if (f->DataType() == db::FieldType::Date)
                     return f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -205,6 +207,9 @@ protected:
     void appendRow(const char *art, double kogus, QVariant hind = {}, QVariant reaNr = {}, QVariant km = {})
     {
         db::Query &r = module->quLDokRead;
+        // A chosen article may take its price at once, and the engine reads
+        // the price function's arguments through the variables.
+        module->BatchMode = true;
         r.Append();
         row("ART_ID").setAsString(QLatin1String(art));
         row("KOGUS").setAsFloat(kogus);
@@ -212,6 +217,7 @@ protected:
         if (reaNr.isValid()) row("REA_NR").setValue(reaNr);
         if (km.isValid()) row("KM_ID").setValue(km);
         r.Post();
+        module->BatchMode = false;
     }
     // The engine reads the arguments' names through the variables.
     bool price(const char *field, bool messages)

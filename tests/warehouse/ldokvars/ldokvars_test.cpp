@@ -396,6 +396,7 @@ TEST_F(LDokVars, RowVariablesFollowTheWalkAndFallBackToTheHead)
     row("ART_ID").setAsString(QStringLiteral(" VEDU"));
     row("KOGUS").setAsFloat(3);
     row("LAHTE_LADU").setAsInteger(2);
+    row("LAHTE_LADU_ERINEV").setAsInteger(0);
     row("SN_NUM").setAsString(QStringLiteral("SN1 "));
     m.quLDokRead.Post();
     m.quLDokRead.Append();
