@@ -134,15 +134,9 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.Head = &quLDokHead;
     FDepRows.Rows = &quLDokRead;
     FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
-    // The bindings of the document's variables and VAT sums:
+    // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
-    // The bindings of the row prices, limits and row order:
     InitRowPrices();
-    // The bindings of the document's subledger balances:
-    //
-    // The bindings of posting and card payment:
-    //
-    // The bindings of the field rules of head and rows:
     BindFieldRules();
 }
 

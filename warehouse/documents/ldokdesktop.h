@@ -241,7 +241,6 @@ public:
     // Recomputes KMReadKokku from KMDataSet, whichever VAT dataset fired it;
     // a column other than MAKSU_SUMMA that the rows lack adds nothing.
     void ArvutaKMReadKokku(db::DataSet &fired);
-    // --- end of document variables and VAT sums
 
     // --- row prices, limits and row order
     // Whether the current row's price column takes the price-list price
@@ -272,7 +271,6 @@ public:
     // The shares of this document's extra costs that other documents took,
     // one row per receiving document; opened and closed by each call.
     db::Query quEdasikantudLisaKulu { &Main.dbFirma, &trKanne };
-    // --- end of row prices, limits and row order
 
     // --- subledger balances of the document
     // Recomputes the balances printed on the open document, one group per
@@ -297,7 +295,6 @@ public:
     // date when none is recorded.
     QDate InterestComputedUntil(int allkontoNr, int arveId, const QString &kontod, const QDate &kuupaev);
     db::SqlStatement sqlArvutaja { &trKanne };
-    // --- end of subledger balances of the document
 
     // --- posting and card payment
     // Confirms the open editing version and posts its journal entry: 0 when
@@ -353,7 +350,6 @@ public:
     bool HasCardPayments(double &paid, int &count);
     // The window's handler of a completed or cancelled card payment.
     std::function<void(TdmLDokDesktop *, int)> OnCardEvent;
-    // --- end of posting and card payment
 
     // --- field rules of head and rows
     // Set while code writes into the fields: the guarded typing rules then
@@ -375,7 +371,6 @@ public:
     // partner away from this one drops the contact person.
     QString EelmIstatTehLiik;
     int EelmPartId = 0;
-    // --- end of field rules of head and rows
 
     // --- overrides of the entry engine
     QString GetResultText(int code) override;
@@ -394,7 +389,7 @@ public:
     TLDokDepRows *LDokDepRows() override { return &FDepRows; }
 
 private:
-    // --- private: document variables and VAT sums
+    // --- document variables and VAT sums
     void BindVariableEvents();
     bool GetHeadVar(TContInpVar *var, const QString &name);
     bool GetRowVar(TContInpVar *var, const QString &name);
@@ -404,16 +399,14 @@ private:
     // 0.01 x the sum over the groups of the amount times the rate; 0 under
     // the reverse charge.
     double GroupTax(double TKMMaksustatav::*amount);
-    // --- private end: document variables and VAT sums
 
-    // --- private: row prices, limits and row order
+    // --- row prices, limits and row order
     void InitRowPrices();
     // The partner's open balance in the currency on the day, without the
     // rows of the version this one replaces.
     double PartnerOpenBalance(int partId, const QString &pValKood, const QDate &kuup, int resOpt);
-    // --- private end: row prices, limits and row order
 
-    // --- private: subledger balances of the document
+    // --- subledger balances of the document
     // One balance row as it will be stored.
     struct TSaldoRida {
         QString Selgitus, Selgitus2, Selgitus3, ValKood;
@@ -423,18 +416,16 @@ private:
     // Writes the rows in place of the stored ones under a savepoint; a
     // failure takes the whole change back and reaches the caller.
     void ReplaceSaldod(const std::vector<TSaldoRida> &rows);
-    // --- private end: subledger balances of the document
 
-    // --- private: posting and card payment
+    // --- posting and card payment
     // The entry built from the kind's posting description and posted; the
     // failure's text (empty when it posted).
     QString PostOwnEntry();
     void RegisterReferences();
     // Made on first use; shared so that its type stays in the card file.
     std::shared_ptr<class TLDokCardPayer> FCardPayer;
-    // --- private end: posting and card payment
 
-    // --- private: field rules of head and rows
+    // --- field rules of head and rows
     void BindFieldRules();
     void BindHeadFieldRules();
     void BindRowFieldRules();
@@ -456,7 +447,6 @@ private:
     bool PartnerMissing();
     // The fields that carry the rules already (fields outlive a close).
     std::vector<const db::Field *> FFieldRuleFields;
-    // --- private end: field rules of head and rows
 
     TLDokDepRows FDepRows;
     void BuildDataSets();
