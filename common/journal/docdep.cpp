@@ -613,8 +613,12 @@ bool DepCalculated::References(DepBase *target)
                 || (CalcFormula.trimmed().startsWith(QLatin1Char('$')) && named);
         } else {
             refers = named;
-            if (!refers && target->OwnerGrid())
+            if (!refers && target->OwnerGrid()) {
                 refers = Tokens.contains(QStringLiteral("SUM_") + name.toUpper());
+                if (!refers)
+                    if (TdmKanne *module = FOwner->GetEntryModule())
+                        refers = module->UsesGroupSums(Tokens, name.toUpper());
+            }
         }
     }
     if (refers) AddSource(target, sqlParam);
@@ -781,6 +785,17 @@ bool DepField::Alive() const
     return FField && !FDataSetLife.expired();
 }
 
+// Whether the dataset has the field, or its select (the grid's own lines, or
+// the query's statement) names it and will have it once opened.
+bool DepField::Expected(db::DataSet &dataSet, const QString &fieldName, const QStringList &gridSql)
+{
+    if (dataSet.FindField(fieldName)) return true;
+    QString sql = gridSql.join(QLatin1Char('\n'));
+    if (sql.isEmpty())
+        if (auto *query = dynamic_cast<db::Query *>(&dataSet)) sql = query->sqlText();
+    return SplitTokens(sql, true, true).contains(fieldName.toUpper());
+}
+
 void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
 {
     if (!dataSet) return;
@@ -795,10 +810,7 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
         return;
     }
     // A field of a select not yet opened is expected later.
-    QString sql = gridSql.join(QLatin1Char('\n'));
-    if (sql.isEmpty())
-        if (auto *query = dynamic_cast<db::Query *>(dataSet)) sql = query->sqlText();
-    if (SplitTokens(sql, true, true).contains(fieldName.toUpper())) return;
+    if (Expected(*dataSet, fieldName, gridSql)) return;
     ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
         _(QString::fromUtf8(docdep_text::FieldNotFound)) + fieldName + QStringLiteral(" DataSet: ")
             + dataSet->Name,
@@ -1277,8 +1289,15 @@ void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
     for (const TGridDesc *gridDesc : withGrids->Grids) {
         db::DataSet *rows = FModule ? FModule->GetDataSetByName(gridDesc->DepName) : nullptr;
         auto *grid = new DepGrid(gridDesc->DepName, this, rows, gridDesc->SQL);
+        // Every column is a node, with a formula or without: the rows'
+        // formulas and the functions they call read the other columns of
+        // the row by name, and a typed quantity must reach what reads it.
         for (const TGridColDesc *columnDesc : gridDesc->Columns) {
-            if (columnDesc->CalcFormula.trimmed().isEmpty()) continue;
+            // A column only shown (a looked-up name the rows do not keep)
+            // is nothing anyone reads or writes.
+            if (columnDesc->CalcFormula.trimmed().isEmpty()
+                && (!rows || !DepField::Expected(*rows, columnDesc->FieldName, gridDesc->SQL)))
+                continue;
             auto *column = new DepField(columnDesc->SysName, grid, columnDesc->CalcFormula);
             column->AutoCalc = columnDesc->AutoCalc;
             Insert(column, -1);
@@ -1349,6 +1368,22 @@ void TdmKanne::SetDocDepWithGrids(TDocFormDesc *desc)
     FreeDocDep();
     DocForm = desc;
     if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc, DocDep::WithGrids);
+}
+
+int DocDep::CalcAll(bool initial)
+{
+    if (!initial) return CalculateAll();
+    CalcOrder.Clear();
+    for (DepBase *node : *this) {
+        if (node->Owner() != this || node->GetFormula().trimmed().isEmpty()) continue;
+        node->PrepareCalcOrder();
+        CalcOrder.Insert(node, -1);
+    }
+    SortByDependency(CalcOrder);
+    const std::vector<DepBase *> order(CalcOrder.begin(), CalcOrder.end());
+    for (DepBase *node : order)
+        node->Calculate();
+    return int(order.size());
 }
 
 int TdmKanne::RecalcDocDep()

@@ -222,6 +222,8 @@ public:
     // dataset has not and its SQL does not name either is reported.
     void Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql = {});
     db::Field *BoundField() const { return FField; }
+    // Whether the dataset has the field, or will once its select is open.
+    static bool Expected(db::DataSet &dataSet, const QString &fieldName, const QStringList &gridSql);
 
     bool EnsureValue() override;
     bool HasValue() override;
@@ -332,6 +334,10 @@ public:
     // Recalculates what depends on the trigger: for a grid, what reads its
     // columns outside it.
     void Propagate(DepBase *trigger);
+    // The full recalculation; for a document just made (initial) every
+    // node with a formula is calculated in dependency order, not only those
+    // still waiting for their first value.
+    int CalcAll(bool initial);
 
     // The value of the node of that name as text; false when there is none.
     bool ValueText(const QString &name, QString &text);

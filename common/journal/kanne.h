@@ -211,6 +211,10 @@ public:
     virtual bool ReadTehLiik(const QString &tehLiikKood);
     virtual bool ReadKonteering(int kontId, int kontOma);
     virtual bool UsesGroupSums(TContVarGroup *group);
+    // Whether a formula of those tokens reads the rows' column through the
+    // document's sums; the dependency engine then recalculates it when the
+    // column changes. No document keeps such sums here.
+    virtual bool UsesGroupSums(const QStringList &tokens, const QString &column);
     // The customer-reference finder's answer, run in trUusViide.
     virtual int LeiaLisaViide(const QString &kliendiViide, int allkontoNr, int partId, const QString &dokNr,
         const QString &nimi, bool create);

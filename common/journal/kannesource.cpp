@@ -270,6 +270,10 @@ bool TdmKanne::UsesGroupSums(TContVarGroup *)
 {
     return false;
 }
+bool TdmKanne::UsesGroupSums(const QStringList &, const QString &)
+{
+    return false;
+}
 void TdmKanne::AttachUpdateObjects()
 {
 }

@@ -381,12 +381,29 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
             QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
 }
 
+// Every article is taxed at Estonia's standard rate of the day: 20 % until
+// 2023, 22 % from 2024 and 24 % from July 2025. The rows' VAT rate follows
+// from it by the document's date.
+void standardVatOfArticles(db::Transaction &t)
+{
+    const struct {
+        const char *code;
+        QDate from; // null: from the beginning
+    } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
+    for (const auto &r : rates)
+        execDemo(t,
+            QStringLiteral("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                           "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, A.ART_ID, :P0, :P1 FROM ARTIKKEL A"),
+            { QLatin1String(r.code), r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
+}
+
 } // namespace ldocrows
 } // namespace
 
 void fillDemoLDocs(db::Transaction &t)
 {
     using namespace ldocrows;
+    standardVatOfArticles(t);
     for (const auto &k : kKinds) {
         const QString kind = QString::fromLatin1(k.kind), name = text(k.name);
         const int form = insertDescription(t, "VORM_ID_GEN",
@@ -397,10 +414,12 @@ void fillDemoLDocs(db::Transaction &t)
             QStringLiteral(
                 "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
             name, postingDesc(k.flow, kind, name));
-        // Both live in the company database (2), where the kinds name them.
+        // Both live in the company database (2), where the kinds name them;
+        // a confirmed document is posted at once, so its entry is there to
+        // see.
         execDemo(t,
-            QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2 "
-                           "WHERE TEH_LIIK_KOOD = :P2"),
+            QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
+                           "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
             { form, posting, kind });
     }
     receiveOpeningStock(t, 1, QStringLiteral("Põhiladu"));

@@ -227,7 +227,11 @@ public:
     // change with that row column (blanks around it do not count): the
     // dependency engine then recomputes the head when the column changes.
     using TdmKanne::UsesGroupSums;
-    static bool UsesGroupSums(const QStringList &headVars, const QString &column);
+    bool UsesGroupSums(const QStringList &headVars, const QString &column) override
+    {
+        return HeadReadsColumnSums(headVars, column);
+    }
+    static bool HeadReadsColumnSums(const QStringList &headVars, const QString &column);
     // The domestic reverse charge holds and a row's article is under it: the
     // tax sums are then 0.
     bool ReverseChargeApplies();

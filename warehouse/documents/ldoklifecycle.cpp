@@ -6,6 +6,7 @@
 
 #include "warehouse/documents/ldokdesktop.h"
 
+#include "common/journal/docdep.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
 #include "common/masterdata/docdescs.h"
@@ -286,7 +287,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         }
     }
 
-    if (GetDocDep()) RecalcDocDep();
+    if (GetDocDep()) GetDocDep()->CalcAll(true);
     if (fixedViide) viide->ReadOnly = false;
     if (!quLDokHead.Editing()) quLDokHead.Edit();
     quLDokHead.Post();

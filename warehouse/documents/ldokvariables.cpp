@@ -533,7 +533,7 @@ void TdmLDokDesktop::ArvutaKMReadKokku(db::DataSet &fired)
 
 // --- which row columns the head's totals read
 
-bool TdmLDokDesktop::UsesGroupSums(const QStringList &headVars, const QString &column)
+bool TdmLDokDesktop::HeadReadsColumnSums(const QStringList &headVars, const QString &column)
 {
     static const struct {
         const char *column;

@@ -5,6 +5,7 @@
 // and the datasets of the description groups.
 
 #include "common/docdesc/postingdesc.h"
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanneprogram.h"
@@ -27,6 +28,17 @@ namespace ldokmoduletest
 {
 namespace
 {
+
+// The VAT rows the built-in sales form sums from the rows by rate, with
+// the head's id its statement reads.
+void UseBuiltInVat(LDokForm &form, TGridDesc &vat)
+{
+    LDokForm sales;
+    sales.MakeDefault(kWarehouseFormSales);
+    vat.SQL = sales.FindGrid(QStringLiteral("L_DOK_KM"))->SQL;
+    form.DefineControl(QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("Id"), QStringLiteral("L_DOK_HEAD_ID"),
+        false, false, false, QString(), false);
+}
 
 // The sales kind MYYK posts at once and is an Intrastat transaction; the
 // purchase kind OST makes no entry. Their forms (700, 710) and the sales
@@ -118,16 +130,18 @@ protected:
         TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
         rows->DefineColumn(QStringLiteral("HIND_VAL"), QStringLiteral("Hind"), QStringLiteral("HIND_VAL"),
             true, true, kAlignRight, 64, true, QString(), false);
-        // A row's formula; the rows' values as variables come with the
-        // document variables, so it reckons with a constant here.
-        if (sales)
+        // A row's formula, reading the row's other columns.
+        if (sales) {
+            rows->DefineColumn(QStringLiteral("KOGUS"), QStringLiteral("Kogus"), QStringLiteral("KOGUS"), true,
+                true, kAlignRight, 64, true, QString(), false);
             rows->DefineColumn(QStringLiteral("KOKKU_VAL"), QStringLiteral("Summa"),
-                QStringLiteral("KOKKU_VAL"), true, false, kAlignRight, 64, true, QStringLiteral("2.5 * 3"),
-                false);
+                QStringLiteral("KOKKU_VAL"), true, false, kAlignRight, 64, true,
+                QStringLiteral("KOGUS * HIND_VAL"), false);
+        }
         TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
         km->GridIsVisible = true;
         if (sales) {
-            km->SQL << QStringLiteral("SELECT KM_ID FROM KM_MAARAD");
+            UseBuiltInVat(f, *km);
             f.DefineGrid(QStringLiteral("Lisakulud"), QStringLiteral("L_LISA_KULUD"))->GridIsVisible = true;
         }
         QBuffer buffer;
@@ -759,8 +773,13 @@ TEST_F(LDokModule, InTheWarehouseProgramARowsFormulaRunsWhenTheRowIsSaved)
     ASSERT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
     m.quLDokRead.Append();
     row("ART_ID").setAsString(QStringLiteral("LAUD"));
+    // A typed value that a formula reads recalculates the rows, and with
+    // them saves this one; the grid edits it again for the next.
     row("KOGUS").setAsFloat(3);
-    m.quLDokRead.Post();
+    EXPECT_FALSE(m.quLDokRead.Editing());
+    m.quLDokRead.Edit();
+    row("HIND_VAL").setAsFloat(2.5);
+    EXPECT_FALSE(m.quLDokRead.Editing());
     EXPECT_DOUBLE_EQ(row("KOKKU_VAL").AsFloat(), 7.5);
     EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 7.5);
 }

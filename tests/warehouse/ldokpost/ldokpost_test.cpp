@@ -5,6 +5,7 @@
 // once the database confirmed the version.
 
 #include "common/docdesc/descbuilders.h"
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanneprogram.h"
@@ -81,6 +82,17 @@ public:
     std::vector<Charge> charges;
     std::function<QString()> Committed;
 };
+
+// The VAT rows the built-in sales form sums from the rows by rate, with
+// the head's id its statement reads.
+void UseBuiltInVat(LDokForm &form, TGridDesc &vat)
+{
+    LDokForm sales;
+    sales.MakeDefault(kWarehouseFormSales);
+    vat.SQL = sales.FindGrid(QStringLiteral("L_DOK_KM"))->SQL;
+    form.DefineControl(QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("Id"), QStringLiteral("L_DOK_HEAD_ID"),
+        false, false, false, QString(), false);
+}
 
 // MYYK posts at once by the balanced description 800 (receivable, revenue,
 // output VAT), MYYV by 801 whose revenue is 5 more than the rows, MYYF by
@@ -191,7 +203,7 @@ protected:
         f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
         TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
         km->GridIsVisible = true;
-        km->SQL << QStringLiteral("SELECT KM_ID FROM KM_MAARAD");
+        UseBuiltInVat(f, *km);
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         f.SaveToStream(buffer);

@@ -479,7 +479,7 @@ TEST(LDokUsesGroupSums, ARowColumnFeedsTheHeadOnlyThroughTheSumsThatReadIt)
         { "km_id", { QStringLiteral("SUM_KM") }, false },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TdmLDokDesktop::UsesGroupSums(c.head, QLatin1String(c.column)), c.uses) << c.column;
+        EXPECT_EQ(TdmLDokDesktop::HeadReadsColumnSums(c.head, QLatin1String(c.column)), c.uses) << c.column;
 }
 
 } // namespace
