@@ -392,9 +392,11 @@ void standardVatOfArticles(db::Transaction &t)
     } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
     for (const auto &r : rates)
         execDemo(t,
-            QStringLiteral("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
-                           "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, A.ART_ID, :P0, :P1 FROM ARTIKKEL A"),
-            { QLatin1String(r.code), r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
+            QStringLiteral(
+                "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, A.ART_ID, :P0, :P1 FROM ARTIKKEL A"),
+            { QLatin1String(r.code),
+                r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
 }
 
 } // namespace ldocrows
@@ -418,8 +420,9 @@ void fillDemoLDocs(db::Transaction &t)
         // a confirmed document is posted at once, so its entry is there to
         // see.
         execDemo(t,
-            QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
-                           "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
+            QStringLiteral(
+                "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
+                "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
             { form, posting, kind });
     }
     receiveOpeningStock(t, 1, QStringLiteral("Põhiladu"));

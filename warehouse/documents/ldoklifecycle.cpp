@@ -6,9 +6,9 @@
 
 #include "warehouse/documents/ldokdesktop.h"
 
-#include "common/journal/docdep.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
+#include "common/journal/docdep.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"

@@ -4,8 +4,8 @@
 // all (with the document's subledger rows), merging rows, the result texts
 // and the datasets of the description groups.
 
-#include "common/docdesc/postingdesc.h"
 #include "common/docdesc/builtinforms.h"
+#include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanneprogram.h"
@@ -132,8 +132,8 @@ protected:
             true, true, kAlignRight, 64, true, QString(), false);
         // A row's formula, reading the row's other columns.
         if (sales) {
-            rows->DefineColumn(QStringLiteral("KOGUS"), QStringLiteral("Kogus"), QStringLiteral("KOGUS"), true,
-                true, kAlignRight, 64, true, QString(), false);
+            rows->DefineColumn(QStringLiteral("KOGUS"), QStringLiteral("Kogus"), QStringLiteral("KOGUS"),
+                true, true, kAlignRight, 64, true, QString(), false);
             rows->DefineColumn(QStringLiteral("KOKKU_VAL"), QStringLiteral("Summa"),
                 QStringLiteral("KOKKU_VAL"), true, false, kAlignRight, 64, true,
                 QStringLiteral("KOGUS * HIND_VAL"), false);

@@ -4,8 +4,8 @@
 // charge's refusal of mixed articles; and the card payment, charged only
 // once the database confirmed the version.
 
-#include "common/docdesc/descbuilders.h"
 #include "common/docdesc/builtinforms.h"
+#include "common/docdesc/descbuilders.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
 #include "common/journal/kanneprogram.h"
