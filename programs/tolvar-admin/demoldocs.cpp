@@ -134,10 +134,11 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     setFormula(form, "KOIK_KOKKU_VAL", QStringLiteral("KOKKU_KM_TA_VAL + KAIBEMAKS_VAL"));
     for (const char *total : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
         setFormula(form, total, QLatin1String(total) + QStringLiteral("_VAL * VAL_KURSS"));
-    if (flow != Flow::Purchase) {
-        setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS"));
-        setFormula(form, "MUUD_LISAKULUD", QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS"));
-    }
+    // The extra costs in the base currency are those of the document's own
+    // rows: the built-in purchase form's share of other documents' costs
+    // names variables no document answers.
+    setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS"));
+    setFormula(form, "MUUD_LISAKULUD", QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS"));
     setFormula(form, "KAUBA_SOETUS",
         flow == Flow::Purchase ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SV_KOKKU"));
     // Goods written off are neither priced to a customer nor paid for.

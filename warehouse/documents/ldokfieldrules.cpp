@@ -551,8 +551,10 @@ void TdmLDokDesktop::RowArtIdSetText(db::Field &field, const QString &text)
     QString unit;
     const QString id = otsija->FindArticleByText(text, &trKanne, false, 0, &unit, nullptr);
     if (id.isEmpty()) return;
-    field.setAsString(id);
+    // The unit first: the article recalculates the rows' formulas that read
+    // it, which saves the row.
     if (yhik) yhik->setAsString(unit);
+    field.setAsString(id);
 }
 
 void TdmLDokDesktop::RowArtIdChange(db::Field &field)
