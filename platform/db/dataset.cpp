@@ -937,12 +937,15 @@ void DataSet::AddCalcField(const QString &name, FieldType type, int size)
 {
     const QString n = name.trimmed();
     if (Active())
-        throw DbError(errorText(QStringLiteral("Cannot add calculated field '%1' to an open dataset").arg(n)));
+        throw DbError(
+            errorText(QStringLiteral("Cannot add calculated field '%1' to an open dataset").arg(n)));
     if (n.isEmpty() || type == FieldType::Unknown)
         throw DbError(errorText(QStringLiteral("A calculated field needs a name and a type")));
     const auto same = [&](const QString &other) { return other.compare(n, Qt::CaseInsensitive) == 0; };
-    const bool taken = std::any_of(m_calcDefs.begin(), m_calcDefs.end(), [&](const FieldDef &d) { return same(d.name); })
-        || std::any_of(m_lookups.begin(), m_lookups.end(), [&](const LookupDef &l) { return same(l.def.name); });
+    const bool taken
+        = std::any_of(m_calcDefs.begin(), m_calcDefs.end(), [&](const FieldDef &d) { return same(d.name); })
+        || std::any_of(
+            m_lookups.begin(), m_lookups.end(), [&](const LookupDef &l) { return same(l.def.name); });
     if (taken) throw DbError(errorText(QStringLiteral("Calculated field '%1' is declared twice").arg(n)));
     FieldDef def;
     def.name = n;
@@ -961,8 +964,8 @@ void DataSet::appendCalcDefs(std::vector<FieldDef> &defs)
         const bool taken = std::any_of(defs.begin(), defs.end(),
             [&](const FieldDef &d) { return d.name.compare(def.name, Qt::CaseInsensitive) == 0; });
         if (taken)
-            throw DbError(
-                errorText(QStringLiteral("Calculated field '%1' has the name of another field").arg(def.name)));
+            throw DbError(errorText(
+                QStringLiteral("Calculated field '%1' has the name of another field").arg(def.name)));
         defs.push_back(def);
     }
     m_calcCell = m_lookupEnd + rowExtraCells();

@@ -550,9 +550,8 @@ void Field::setValue(const QVariant &v)
     }
     if (ds.Calculating())
         throw captionedError(*this,
-            plainError(
-                QStringLiteral("Field '%1' cannot be set while the calculated fields are worked out")
-                    .arg(m_def.name)));
+            plainError(QStringLiteral("Field '%1' cannot be set while the calculated fields are worked out")
+                           .arg(m_def.name)));
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
         throw captionedError(*this,
             plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));

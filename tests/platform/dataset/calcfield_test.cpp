@@ -1,8 +1,8 @@
 #include "platform/db/memtable.h"
 #include "vectorset.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using db::FieldType;
@@ -22,7 +22,8 @@ struct Calc {
             ++runs;
             const db::Field *id = d.FieldByName(QStringLiteral("ID"));
             d.FieldByName(QStringLiteral("LABEL"))
-                ->setAsString(d.FieldByName(QStringLiteral("NAME"))->AsString() + QLatin1Char('#') + id->AsString());
+                ->setAsString(
+                    d.FieldByName(QStringLiteral("NAME"))->AsString() + QLatin1Char('#') + id->AsString());
             if (!id->IsNull()) d.FieldByName(QStringLiteral("TWICE"))->setAsInteger(2 * id->AsInteger());
         };
     }

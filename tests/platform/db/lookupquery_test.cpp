@@ -81,11 +81,13 @@ TEST_F(LookupQueryTest, CalculatedFieldsNeverReachTheStatements)
     details.SQL = QStringList { QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL order by ID") };
     details.AddCalcField(QStringLiteral("TWICE"), FieldType::Float);
     details.OnCalcFields = [](DataSet &d) {
-        d.FieldByName(QStringLiteral("TWICE"))->setAsFloat(2 * d.FieldByName(QStringLiteral("AMOUNT"))->AsFloat());
+        d.FieldByName(QStringLiteral("TWICE"))
+            ->setAsFloat(2 * d.FieldByName(QStringLiteral("AMOUNT"))->AsFloat());
     };
     details.Open();
     SetTableUpdateSql(details, QStringLiteral("DETAIL"), { QStringLiteral("ID") }, {});
-    EXPECT_FALSE(details.Update.ModifySQL.contains(QStringLiteral("TWICE"))) << details.Update.ModifySQL.toStdString();
+    EXPECT_FALSE(details.Update.ModifySQL.contains(QStringLiteral("TWICE")))
+        << details.Update.ModifySQL.toStdString();
     EXPECT_FALSE(details.Update.InsertSQL.contains(QStringLiteral("TWICE")));
     Field *twice = details.FieldByName(QStringLiteral("TWICE"));
     EXPECT_DOUBLE_EQ(twice->AsFloat(), 3);
