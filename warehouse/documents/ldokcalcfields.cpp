@@ -16,7 +16,7 @@ namespace warehouse
 namespace
 {
 
-struct CalcFieldDef {
+struct TCalcFieldDef {
     const char *name;
     db::FieldType type;
     int size;
@@ -24,7 +24,7 @@ struct CalcFieldDef {
 
 // In the order the window lists them; the sizes hold the longest names the
 // master data keeps.
-const CalcFieldDef headCalcFields[] = {
+const TCalcFieldDef headCalcFields[] = {
     { "MAKSE_KUUP", db::FieldType::Date, 0 },
     { "VAL_NIMI", db::FieldType::String, 60 },
     { "PART_KOOD", db::FieldType::String, 30 },
@@ -40,13 +40,13 @@ const CalcFieldDef headCalcFields[] = {
     { "ISIK_NIMI", db::FieldType::String, 100 },
 };
 
-int IntOf(const db::DataSet &ds, const char *name)
+int CalcIntOf(const db::DataSet &ds, const char *name)
 {
     const db::Field *f = ds.FindField(QLatin1String(name));
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
-QString TextOf(const db::DataSet &ds, const char *name)
+QString CalcTextOf(const db::DataSet &ds, const char *name)
 {
     const db::Field *f = ds.FindField(QLatin1String(name));
     return f ? f->AsString() : QString();
@@ -57,7 +57,7 @@ void SetCalc(db::DataSet &ds, const char *name, const QVariant &value)
     if (db::Field *f = ds.FindField(QLatin1String(name))) f->setValue(value);
 }
 
-void AddAfter(db::DataSet::Event &slot, db::DataSet::Event handler)
+void ChainAfterCalc(db::DataSet::Event &slot, db::DataSet::Event handler)
 {
     if (!slot) {
         slot = std::move(handler);
@@ -73,7 +73,7 @@ void AddAfter(db::DataSet::Event &slot, db::DataSet::Event handler)
 
 void TdmLDokDesktop::BindCalcFields()
 {
-    for (const CalcFieldDef &f : headCalcFields)
+    for (const TCalcFieldDef &f : headCalcFields)
         quLDokHead.AddCalcField(QLatin1String(f.name), f.type, f.size);
     quLDokHead.OnCalcFields = [this](db::DataSet &ds) { quLDokHeadCalcFields(ds); };
 
@@ -86,7 +86,7 @@ void TdmLDokDesktop::BindCalcFields()
     quLDokKM.OnCalcFields = [this](db::DataSet &ds) { quLDokKMCalcFields(ds); };
     // The names are read again each time the VAT rows open, so that a rate
     // added meanwhile is named.
-    AddAfter(quLDokKM.BeforeOpen, [this](db::DataSet &) { FillKMNimed(); });
+    ChainAfterCalc(quLDokKM.BeforeOpen, [this](db::DataSet &) { FillKMNimed(); });
 }
 
 void TdmLDokDesktop::FillKMNimed()
@@ -116,28 +116,28 @@ void TdmLDokDesktop::quLDokHeadCalcFields(db::DataSet &ds)
         tahtaeg && !tahtaeg->IsNull()) {
         SetCalc(ds, "MAKSE_KUUP", tahtaeg->AsDate());
     } else if (const db::Field *kuup = ds.FindField(QStringLiteral("DOK_KUUP")); kuup && !kuup->IsNull()) {
-        const int termId = IntOf(ds, "MAKSE_T_ID");
+        const int termId = CalcIntOf(ds, "MAKSE_T_ID");
         const int days = termId != 0 && LaduData.Terms ? LaduData.Terms->GetPaymentTermDueDays(termId) : 0;
         SetCalc(ds, "MAKSE_KUUP", kuup->AsDate().addDays(days));
     }
 
-    SetCalc(ds, "VAL_NIMI", GetValNimi(TextOf(ds, "VAL_KOOD").trimmed()));
+    SetCalc(ds, "VAL_NIMI", GetValNimi(CalcTextOf(ds, "VAL_KOOD").trimmed()));
 
-    const int partId = IntOf(ds, "PART_ID");
+    const int partId = CalcIntOf(ds, "PART_ID");
     const auto partner = partId >= 1 ? GetPartnerData(partId) : nullptr;
     if (partner) {
         SetCalc(ds, "PART_NIMI", partner->Name);
         SetCalc(ds, "PART_KOOD", partner->Values.code);
     }
 
-    const int agentId = IntOf(ds, "AGENT_ID");
+    const int agentId = CalcIntOf(ds, "AGENT_ID");
     if (const auto agent = agentId > 0 ? GetAgentData(agentId) : nullptr) {
         SetCalc(ds, "AGENT_NIMI", agent->Name);
         SetCalc(ds, "AGENT_KOOD", agent->Kood);
     }
 
     // Where the goods go: the partner's place, else the partner itself.
-    const int kohtId = IntOf(ds, "PART_KOHT_ID");
+    const int kohtId = CalcIntOf(ds, "PART_KOHT_ID");
     if (const auto koht = kohtId >= 1 ? GetPartKohtData(kohtId) : nullptr) {
         SetCalc(ds, "TARNE_TELEFON", koht->Tel);
         SetCalc(ds, "TARNE_AADRESS", koht->Aadress.isEmpty() ? koht->Name : koht->Aadress);
@@ -146,17 +146,17 @@ void TdmLDokDesktop::quLDokHeadCalcFields(db::DataSet &ds)
         SetCalc(ds, "TARNE_AADRESS", partner->Values.address);
     }
 
-    if (const int lepingId = IntOf(ds, "LEPING_ID"); lepingId >= 1)
+    if (const int lepingId = CalcIntOf(ds, "LEPING_ID"); lepingId >= 1)
         SetCalc(ds, "LEPING_NIMI", GetLepingNimi(lepingId));
-    if (const int projektId = IntOf(ds, "PROJEKT_ID"); projektId >= 1)
+    if (const int projektId = CalcIntOf(ds, "PROJEKT_ID"); projektId >= 1)
         SetCalc(ds, "PROJEKT_NIMI", GetProjektNimi(projektId));
-    if (const QString objKl = TextOf(ds, "OBJKL_KOOD").trimmed(); !objKl.isEmpty())
+    if (const QString objKl = CalcTextOf(ds, "OBJKL_KOOD").trimmed(); !objKl.isEmpty())
         SetCalc(ds, "OBJKL_NIMI", GetObjKlassNimi(objKl));
-    if (const int isikId = IntOf(ds, "ISIK_ID"); isikId >= 1) {
+    if (const int isikId = CalcIntOf(ds, "ISIK_ID"); isikId >= 1) {
         if (const auto isik = GetKontaktIsikData(isikId)) SetCalc(ds, "ISIK_NIMI", isik->Name);
     }
 
-    SetCalc(ds, "STATE_STR", GetStateText(IntOf(ds, "STATE")));
+    SetCalc(ds, "STATE_STR", GetStateText(CalcIntOf(ds, "STATE")));
 }
 
 void TdmLDokDesktop::quLDokKMCalcFields(db::DataSet &ds)
