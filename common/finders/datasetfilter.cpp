@@ -235,7 +235,7 @@ QString sortColumn(const db::DataSet &dataSet, const QString &sortField, bool by
         ok = plainSortText(sortField);
         return sortField;
     }
-    if (field->IsLookup()) {
+    if (field->IsLookup() || field->IsCalculated()) {
         // Its key is the dataset's business and not to be read from the
         // field: the server has no column of this name to sort by.
         ok = false;
@@ -296,7 +296,7 @@ bool sortGridDataSet(
                 _(QStringLiteral("Ühtegi välja pole valitud !")), ui::mbOK);
         return false;
     }
-    if (field->IsLookup()) return false;
+    if (field->IsLookup() || field->IsCalculated()) return false;
     return SortDataSetByField(dataSet, field->FieldName(), descending, byColumnNumber, toggle);
 }
 

@@ -116,6 +116,7 @@ void DataSet::openCursor()
     internalOpen(defs);
     try {
         appendLookupDefs(defs);
+        appendCalcDefs(defs);
     } catch (...) {
         try {
             internalClose();
@@ -181,8 +182,9 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
             }
         }
         if (!field) field = std::make_unique<Field>(this, def, int(i));
-        field->m_lookup = int(i) >= m_columnCount;
-        if (field->m_lookup) field->ReadOnly = true;
+        field->m_lookup = int(i) >= m_columnCount && int(i) < m_lookupEnd;
+        field->m_calc = int(i) >= m_lookupEnd;
+        if (field->m_lookup || field->m_calc) field->ReadOnly = true;
         fields.push_back(std::move(field));
     }
     m_closedFields.clear();
@@ -302,6 +304,7 @@ QVariant DataSet::fieldValue(int index) const
 QVariant DataSet::cellValue(const Row &row, int index) const
 {
     if (isLookupIndex(index)) return lookupValue(m_lookups[size_t(index - m_columnCount)], row);
+    if (isCalcIndex(index)) index = m_calcCell + index - m_lookupEnd;
     if (index < 0 || index >= int(row.size())) return QVariant();
     return row[size_t(index)];
 }
@@ -319,6 +322,7 @@ void DataSet::setFieldValue(int index, const QVariant &v)
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         throw DbError(errorText(QStringLiteral("Dataset not in edit or insert mode")));
     storeEditValue(index, v);
+    calculate(m_editRow);
     m_modified = true;
     notify(DataEvent::RowChanged, m_current);
 }
@@ -341,6 +345,7 @@ bool DataSet::fetchMore(int upToRow)
                 break;
             }
             if (row.size() < m_fields.size()) row.resize(m_fields.size());
+            calculate(row);
             m_rows.push_back(std::move(row));
         }
     } catch (...) {
@@ -416,6 +421,8 @@ QString DataSet::textAt(int row, int field, bool display) const
 void DataSet::replaceRows(std::vector<Row> rows, int current)
 {
     m_rows = std::move(rows);
+    for (Row &row : m_rows)
+        calculate(row);
     m_fetchedAll = true;
     if (m_rows.empty())
         m_current = -1;
@@ -431,6 +438,7 @@ void DataSet::scrollTo(int row)
 {
     const int old = m_current;
     m_current = row;
+    calculateBuffered(m_current);
     if (m_current != old) notify(DataEvent::Scrolled, m_current);
 }
 
@@ -599,6 +607,7 @@ void DataSet::beginInsert(bool append)
         m_bof = false;
     }
     m_state = DataSetState::Insert;
+    calculate(m_editRow);
     notify(DataEvent::RowInserted, pos);
     notify(DataEvent::StateChanged, pos);
     try {
@@ -640,7 +649,7 @@ void DataSet::Edit()
 void DataSet::checkRequired() const
 {
     for (const auto &f : m_fields) {
-        if (!f->Required || f->m_lookup) continue;
+        if (!f->Required || f->m_lookup || f->m_calc) continue;
         const int i = f->Index();
         if (i >= int(m_editRow.size()) || m_editRow[size_t(i)].isNull())
             throw DbError(errorText(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName())));
@@ -676,6 +685,8 @@ void DataSet::Post()
     m_modified = false;
     m_bof = m_eof = false;
     m_state = DataSetState::Browse;
+    // The source may have changed the row (a refresh, RETURNING values).
+    calculateBuffered(m_current);
     notify(DataEvent::StateChanged, m_current);
     notify(DataEvent::RowChanged, m_current);
     rowPosted(m_current);
@@ -732,6 +743,7 @@ void DataSet::Delete()
     // The row that moves up into the place may still be at the source.
     if (pos >= int(m_rows.size()) && fetchMore(pos)) m_current = pos;
     m_eof = m_bof = m_rows.empty();
+    calculateBuffered(m_current);
     if (AfterDelete) AfterDelete(*this);
     if (AfterScroll) AfterScroll(*this);
 }
@@ -917,6 +929,82 @@ QVariant DataSet::lookupValue(const LookupDef &lookup, const Row &row) const
         if (match) return source.cellValue(r, result);
     }
     return QVariant();
+}
+
+// --- calculated fields ------------------------------------------------------------
+
+void DataSet::AddCalcField(const QString &name, FieldType type, int size)
+{
+    const QString n = name.trimmed();
+    if (Active())
+        throw DbError(
+            errorText(QStringLiteral("Cannot add calculated field '%1' to an open dataset").arg(n)));
+    if (n.isEmpty() || type == FieldType::Unknown)
+        throw DbError(errorText(QStringLiteral("A calculated field needs a name and a type")));
+    const auto same = [&](const QString &other) { return other.compare(n, Qt::CaseInsensitive) == 0; };
+    const bool taken
+        = std::any_of(m_calcDefs.begin(), m_calcDefs.end(), [&](const FieldDef &d) { return same(d.name); })
+        || std::any_of(
+            m_lookups.begin(), m_lookups.end(), [&](const LookupDef &l) { return same(l.def.name); });
+    if (taken) throw DbError(errorText(QStringLiteral("Calculated field '%1' is declared twice").arg(n)));
+    FieldDef def;
+    def.name = n;
+    def.type = type;
+    def.size = size > 0 ? size : 0;
+    m_calcDefs.push_back(def);
+}
+
+// The calculated fields follow the lookup fields; their values stand in
+// the row after the cells the source fills, so that no column, lookup or
+// cell of a derived class shares a cell with them.
+void DataSet::appendCalcDefs(std::vector<FieldDef> &defs)
+{
+    m_lookupEnd = int(defs.size());
+    for (const FieldDef &def : m_calcDefs) {
+        const bool taken = std::any_of(defs.begin(), defs.end(),
+            [&](const FieldDef &d) { return d.name.compare(def.name, Qt::CaseInsensitive) == 0; });
+        if (taken)
+            throw DbError(errorText(
+                QStringLiteral("Calculated field '%1' has the name of another field").arg(def.name)));
+        defs.push_back(def);
+    }
+    m_calcCell = m_lookupEnd + rowExtraCells();
+}
+
+void DataSet::calculate(Row &row)
+{
+    // A handler that reached another row of this dataset would work on
+    // that row's cells through this one's: the inner row is left alone.
+    if (m_calcDefs.empty() || m_calcRow) return;
+    const size_t first = size_t(m_calcCell), end = first + m_calcDefs.size();
+    if (row.size() < end) row.resize(end);
+    for (size_t i = first; i < end; ++i)
+        row[i] = QVariant();
+    if (!OnCalcFields) return;
+    RowProbe probe(*this, &row);
+    m_calcRow = &row;
+    struct Done {
+        DataSet &ds;
+        ~Done() { ds.m_calcRow = nullptr; }
+    } done { *this };
+    OnCalcFields(*this);
+}
+
+// A buffered row is worked on as a copy: the buffer may grow while the
+// handler runs.
+void DataSet::calculateBuffered(int row)
+{
+    if (m_calcDefs.empty() || row < 0 || row >= int(m_rows.size())) return;
+    Row copy = m_rows[size_t(row)];
+    calculate(copy);
+    if (row < int(m_rows.size())) m_rows[size_t(row)] = std::move(copy);
+}
+
+void DataSet::setCalcValue(int index, const QVariant &v)
+{
+    if (!m_calcRow || !isCalcIndex(index)) return;
+    const size_t cell = size_t(m_calcCell + index - m_lookupEnd);
+    if (cell < m_calcRow->size()) (*m_calcRow)[cell] = v;
 }
 
 void SetDisplayLabels(DataSet &dataSet, std::initializer_list<std::pair<const char *, QString>> labels)

@@ -155,6 +155,21 @@ public:
         const QString &lookupKeyFields, const QString &resultField, FieldType type = FieldType::Unknown,
         int size = 0);
 
+    // --- calculated fields: fields beside the columns whose values
+    // OnCalcFields works out, row by row, whenever a row is read (fetched,
+    // scrolled to, re-read by a refresh, stored by a post) and after any
+    // field of the row being edited changed. Declared while closed (type
+    // String, Integer, Float or Date; size in characters for a text), they
+    // stand after the lookup fields from every Open on. The handler reads the
+    // row through the fields and sets only calculated fields, which start
+    // NULL on each run; a text longer than its size is cut to it. Outside
+    // the handler they cannot be set, and they never make a row modified,
+    // never reach the source and never fire OnValidate or OnChange.
+    void AddCalcField(const QString &name, FieldType type, int size = 0);
+    Event OnCalcFields;
+    // True while OnCalcFields runs.
+    bool Calculating() const { return m_calcRow != nullptr; }
+
 protected:
     // Hooks of the derived classes.
     virtual void internalOpen(std::vector<FieldDef> &defs) = 0; // describe the columns
@@ -183,6 +198,9 @@ protected:
     int insertPosition() const { return m_insertPos; }
     // A memory table that fetches everything at once answers true.
     virtual bool fetchesAllOnOpen() const { return false; }
+    // Cells a derived class keeps in each row after the columns (a memory
+    // table's row id); the calculated values stand after them.
+    virtual int rowExtraCells() const { return 0; }
     // After a posted row was stored at row (a sorted table moves it).
     virtual void rowPosted(int row) { (void)row; }
     // Replaces the buffered rows (re-sorted or re-filtered) and tells the
@@ -242,7 +260,14 @@ private:
     };
     void appendLookupDefs(std::vector<FieldDef> &defs);
     QVariant lookupValue(const LookupDef &lookup, const Row &row) const;
-    bool isLookupIndex(int index) const { return index >= m_columnCount && index < int(m_fields.size()); }
+    bool isLookupIndex(int index) const { return index >= m_columnCount && index < m_lookupEnd; }
+    bool isCalcIndex(int index) const { return index >= m_lookupEnd && index < int(m_fields.size()); }
+    void appendCalcDefs(std::vector<FieldDef> &defs);
+    // Runs OnCalcFields for the row: its calculated cells start NULL and take
+    // what the handler sets.
+    void calculate(Row &row);
+    void calculateBuffered(int row);
+    void setCalcValue(int index, const QVariant &v);
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Row> m_rows;
@@ -270,6 +295,10 @@ private:
     std::shared_ptr<const void> m_life;
     std::vector<LookupDef> m_lookups;
     int m_columnCount = 0; // fields from the source; the lookup fields follow
+    int m_lookupEnd = 0; // index of the first calculated field
+    std::vector<FieldDef> m_calcDefs;
+    int m_calcCell = 0; // the row cell of the first calculated value
+    Row *m_calcRow = nullptr; // the row OnCalcFields works on
 };
 
 // A dataset that is there and Editing().

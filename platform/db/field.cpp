@@ -537,6 +537,21 @@ void Field::setValue(const QVariant &v)
 {
     DataSet &ds = *m_owner;
     ds.checkActive();
+    if (m_calc) {
+        if (!ds.Calculating())
+            throw captionedError(
+                *this, plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
+        QVariant value = convert(v);
+        if ((m_def.type == FieldType::String || m_def.type == FieldType::Memo) && m_def.size > 0
+            && value.toString().size() > m_def.size)
+            value = value.toString().left(m_def.size);
+        ds.setCalcValue(m_index, value);
+        return;
+    }
+    if (ds.Calculating())
+        throw captionedError(*this,
+            plainError(QStringLiteral("Field '%1' cannot be set while the calculated fields are worked out")
+                           .arg(m_def.name)));
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
         throw captionedError(*this,
             plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
@@ -876,7 +891,7 @@ std::unique_ptr<QIODevice> Field::CreateBlobStream(bool forWriting)
     if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert)
         throw captionedError(*this,
             plainError(QStringLiteral("Dataset not in edit or insert mode (field '%1')").arg(m_def.name)));
-    if (ReadOnly)
+    if (ReadOnly || m_calc || m_lookup)
         throw captionedError(
             *this, plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     return std::make_unique<BlobWriter>(this, ds.lifeToken());

@@ -62,6 +62,9 @@ public:
     QString DisplayName() const { return DisplayLabel.isEmpty() ? m_def.name : DisplayLabel; }
     // Its value comes from another dataset (DataSet::AddLookupField); never set.
     bool IsLookup() const { return m_lookup; }
+    // Its value comes from the dataset's OnCalcFields (DataSet::AddCalcField);
+    // set only there.
+    bool IsCalculated() const { return m_calc; }
 
     // Presentation and rules, as the data modules set them.
     QString DisplayLabel; // column title; the field name when empty
@@ -127,6 +130,7 @@ private:
     FieldDef m_def;
     int m_index;
     bool m_lookup = false;
+    bool m_calc = false;
 };
 
 // FormatFloat of the older programs: "#,##0.00", sections "pos;neg;zero",

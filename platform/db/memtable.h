@@ -49,6 +49,7 @@ protected:
     void internalPost(const Row &oldRow, Row &newRow, bool inserting) override;
     void internalDelete(const Row &row) override;
     bool fetchesAllOnOpen() const override;
+    int rowExtraCells() const override { return 1; } // the row id after the columns
     void rowPosted(int row) override;
 
 private:

@@ -227,6 +227,11 @@ static void bindRowParams(Query &q, DataSet *master, fb::Statement &s, const Par
     const Row &newRow, const std::function<QString(const QString &)> &error)
 {
     Params &ps = s.params();
+    // A calculated field is the dataset's own and never reaches the source.
+    const auto stored = [&q](const QString &name) -> const Field * {
+        const Field *f = q.FindField(name);
+        return f && !f->IsCalculated() ? f : nullptr;
+    };
     for (int i = 0; i < ps.Count(); ++i) {
         Param &p = ps[i];
         const QString &name = p.Name();
@@ -234,17 +239,17 @@ static void bindRowParams(Query &q, DataSet *master, fb::Statement &s, const Par
             return f && size_t(f->Index()) < r.size() ? r[size_t(f->Index())] : QVariant();
         };
         if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-            if (const Field *f = q.FindField(name.mid(4))) {
+            if (const Field *f = stored(name.mid(4))) {
                 p.setValue(cell(oldRow.empty() ? newRow : oldRow, f));
                 continue;
             }
         } else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive)) {
-            if (const Field *f = q.FindField(name.mid(4))) {
+            if (const Field *f = stored(name.mid(4))) {
                 p.setValue(cell(newRow, f));
                 continue;
             }
         }
-        if (const Field *f = q.FindField(name)) {
+        if (const Field *f = stored(name)) {
             p.setValue(cell(newRow, f));
             continue;
         }
@@ -268,7 +273,7 @@ static void takeOutputs(Query &q, const fb::Statement &s, Row &row)
 {
     for (int i = 0; i < s.columnCount(); ++i)
         if (const Field *f = q.FindField(s.column(i).name))
-            if (size_t(f->Index()) < row.size()) row[size_t(f->Index())] = s.value(i);
+            if (!f->IsCalculated() && size_t(f->Index()) < row.size()) row[size_t(f->Index())] = s.value(i);
 }
 
 void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
@@ -342,7 +347,8 @@ void Query::newRowDefaults(Row &row)
     for (int i = 0; i < ps.Count(); ++i) {
         const Field *mf = m->FindField(ps[i].Name());
         const Field *own = FindField(ps[i].Name());
-        if (mf && own && size_t(own->Index()) < row.size()) row[size_t(own->Index())] = mf->Value();
+        if (mf && own && !own->IsCalculated() && size_t(own->Index()) < row.size())
+            row[size_t(own->Index())] = mf->Value();
     }
 }
 

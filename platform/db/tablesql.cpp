@@ -32,9 +32,13 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
 void SetTableUpdateSql(
     db::Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored)
 {
+    // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
-    for (const QString &name : query.FieldNames())
-        if (!notStored.contains(name, Qt::CaseInsensitive)) stored << name;
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const db::Field *f = query.Fields(i);
+        if (f->IsLookup() || f->IsCalculated()) continue;
+        if (!notStored.contains(f->FieldName(), Qt::CaseInsensitive)) stored << f->FieldName();
+    }
     const db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
     query.Update.InsertSQL = u.InsertSQL;
     query.Update.ModifySQL = u.ModifySQL;

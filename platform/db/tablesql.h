@@ -22,7 +22,8 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
 
 // Gives the query insert, modify and delete statements on the table for the
 // fields it has once opened, leaving out the named ones (joined or
-// computed columns); the key fields find the row by their values as read.
+// computed columns) and its lookup and calculated fields; the key fields
+// find the row by their values as read.
 // Called from the query's AfterOpen, so the statements follow the columns
 // the table really has. The refresh statement stays as it is.
 void SetTableUpdateSql(

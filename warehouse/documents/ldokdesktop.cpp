@@ -138,6 +138,8 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     BindVariableEvents();
     InitRowPrices();
     BindFieldRules();
+    // The calculated fields of the head and of the stored VAT rows.
+    BindCalcFields();
 }
 
 TdmLDokDesktop::~TdmLDokDesktop()
@@ -150,10 +152,9 @@ void TdmLDokDesktop::BuildDataSets()
 {
     quLDokHead.setSQL(QStringLiteral("SELECT * FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID"));
     SetRowsSQL();
-    quLDokKM.setSQL(QStringLiteral(
-        "SELECT L_DOK_KM.*, KM_MAARAD.NIMI AS KM_NIMI, KM_MAARAD.MAAR AS KM_MAAR FROM L_DOK_KM "
-        "LEFT JOIN KM_MAARAD ON KM_MAARAD.KM_ID = L_DOK_KM.KM_ID "
-        "WHERE L_DOK_KM.L_DOK_HEAD_ID = :L_DOK_HEAD_ID ORDER BY L_DOK_KM.L_DOK_KM_ID"));
+    // KM_NIMI and KM_MAAR are the module's own (ldokcalcfields.cpp).
+    quLDokKM.setSQL(
+        QStringLiteral("SELECT * FROM L_DOK_KM WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID ORDER BY L_DOK_KM_ID"));
     quKMStatic.setSQL(QStringLiteral(
         "SELECT CAST(NULL AS INTEGER) AS L_DOK_KM_ID, R.L_DOK_HEAD_ID, R.KM_ID, M.KOOD, M.NIMI, M.MAAR, "
         "M.NIMI AS KM_NIMI, M.MAAR AS KM_MAAR, "
@@ -217,8 +218,7 @@ void TdmLDokDesktop::BuildDataSets()
         QStringList notStored;
     };
     const Detail details[] = {
-        { &quLDokKM, "L_DOK_KM", "L_DOK_KM_ID", "L_DOK_KM_ID_GEN", &upLDokKM,
-            { QStringLiteral("KM_NIMI"), QStringLiteral("KM_MAAR") } },
+        { &quLDokKM, "L_DOK_KM", "L_DOK_KM_ID", "L_DOK_KM_ID_GEN", &upLDokKM, {} },
         { &quLDokLisa, "L_LISA_KULUD", "LISAK_ID", "LISAK_ID_GEN", &upLDokLisa, {} },
         { &quLDokSaldod, "L_DOK_SALDOD", "L_DOK_SALDOD_ID", "GEN_L_DOK_SALDOD_ID", nullptr, {} },
     };

@@ -14,6 +14,7 @@
 // CreateLDok, fill it, confirm it with PostLDok and free it.
 
 #include "common/desktop/kannedesktop.h"
+#include "platform/db/memtable.h"
 
 #include <QDateTime>
 #include <QString>
@@ -472,6 +473,18 @@ private:
     void BindDesc(TDocDesc &desc);
     void CommitAfterHeadChange();
     double KmMaar(int kmId);
+
+    // --- calculated fields
+    // The head's names, due date and state text; the VAT rows' KM_MAAR and
+    // their lookup KM_NIMI.
+    void BindCalcFields();
+    void quLDokHeadCalcFields(db::DataSet &ds);
+    void quLDokKMCalcFields(db::DataSet &ds);
+    // The cached VAT rates by KM_ID with KM_NIMI, their name and, when they
+    // have a country, " - " and its code: what the VAT rows' KM_NIMI looks
+    // up. Filled anew whenever the VAT rows open.
+    db::MemTable FKMNimed;
+    void FillKMNimed();
 
     TDocFormDesc *FForm = nullptr;
     bool FEditable = false;

@@ -1,6 +1,7 @@
 #include "dbfixture.h"
 
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 #include "platform/db/transaction.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +71,41 @@ TEST_F(LookupQueryTest, NamesComeFromTheOtherConnectionAndFollowAnEditThroughThe
     details.Open();
     EXPECT_EQ(details.FieldByName(QStringLiteral("MASTER_NAME")), name);
     EXPECT_EQ(name->AsString(), QStringLiteral("Beta"));
+}
+
+// A calculated field is the query's own: the table's statements leave it
+// out, and a statement that names it finds no such field.
+TEST_F(LookupQueryTest, CalculatedFieldsNeverReachTheStatements)
+{
+    Query details(m_conn.get(), m_t.get());
+    details.SQL = QStringList { QStringLiteral("select ID, MASTER_ID, AMOUNT from DETAIL order by ID") };
+    details.AddCalcField(QStringLiteral("TWICE"), FieldType::Float);
+    details.OnCalcFields = [](DataSet &d) {
+        d.FieldByName(QStringLiteral("TWICE"))
+            ->setAsFloat(2 * d.FieldByName(QStringLiteral("AMOUNT"))->AsFloat());
+    };
+    details.Open();
+    SetTableUpdateSql(details, QStringLiteral("DETAIL"), { QStringLiteral("ID") }, {});
+    EXPECT_FALSE(details.Update.ModifySQL.contains(QStringLiteral("TWICE")))
+        << details.Update.ModifySQL.toStdString();
+    EXPECT_FALSE(details.Update.InsertSQL.contains(QStringLiteral("TWICE")));
+    Field *twice = details.FieldByName(QStringLiteral("TWICE"));
+    EXPECT_DOUBLE_EQ(twice->AsFloat(), 3);
+
+    details.Edit();
+    details.FieldByName(QStringLiteral("AMOUNT"))->setAsFloat(4);
+    EXPECT_DOUBLE_EQ(twice->AsFloat(), 8);
+    details.Post();
+    EXPECT_DOUBLE_EQ(twice->AsFloat(), 8);
+    details.Refresh();
+    EXPECT_DOUBLE_EQ(details.FieldByName(QStringLiteral("AMOUNT"))->AsFloat(), 4);
+    EXPECT_DOUBLE_EQ(twice->AsFloat(), 8);
+
+    details.Update.ModifySQL = QStringLiteral("update DETAIL set AMOUNT = :TWICE where ID = :OLD_ID");
+    details.Edit();
+    details.FieldByName(QStringLiteral("AMOUNT"))->setAsFloat(5);
+    EXPECT_THROW(details.Post(), DbError);
+    EXPECT_TRUE(details.Editing()) << "the refused post keeps the edit";
+    details.Cancel();
+    EXPECT_DOUBLE_EQ(twice->AsFloat(), 8);
 }
