@@ -18,6 +18,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "tests/support/testsupport.h"
 #include "warehouse/documents/descsaving.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -273,6 +275,25 @@ TEST_F(DescSave, AFailureAfterTheRowWasWrittenTakesTheWholeSaveAsBack)
     EXPECT_TRUE(w->Keeper->CompanyCode.isEmpty());
     EXPECT_TRUE(w->Modified);
     EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(DescSave, SalvestaIntoAFileLeavesTheMainWindowAsItWas)
+{
+    EXPECT_EQ(formCaption("MYYK"), QStringLiteral("Vana tiitel"));
+    const QList<QAction *> entries = main->Item(QStringLiteral("UusLaodokument"))->menu()->actions();
+    testsupport::TempDir dir;
+    auto w = OpenScreenFormDesigner(2, 700, 2);
+    ASSERT_TRUE(w);
+    w->Keeper->FileName = dir.filePath(QStringLiteral("vorm.eff"));
+    w->edCaption->setText(QStringLiteral("Failis"));
+    (*boxes)->clearShown();
+    dynamic_cast<TScreenFormSaveMenu &>(*w).Salvesta1->trigger();
+
+    EXPECT_TRUE((*boxes)->shown().empty());
+    EXPECT_TRUE(QFile::exists(w->Keeper->FileName));
+    EXPECT_FALSE(w->Modified);
+    EXPECT_EQ(main->Item(QStringLiteral("UusLaodokument"))->menu()->actions(), entries);
+    EXPECT_EQ(formCaption("MYYK"), QStringLiteral("Vana tiitel"));
 }
 
 TEST_F(DescSave, SalvestaPassesOverARowOfAnotherCompanyInSilence)
