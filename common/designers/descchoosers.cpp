@@ -480,3 +480,16 @@ void TfmValiKont::SetQueryParams(db::Query &query)
     if (!m_content.isEmpty()) query.ParamByName(QStringLiteral("SISU")).setAsString(m_content);
     if (FChartRestricted) query.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(FChartKey);
 }
+
+void ShowDescNotSaved()
+{
+    ui::ErrorText reason { _(QStringLiteral("Tundmatu viga")) };
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        reason = ui::exceptionText(e);
+    } catch (...) {
+    }
+    if (reason.silent) return;
+    ui::ShowError(_(QStringLiteral("Kirjeldust ei salvestatud.")) + QLatin1Char('\n') + reason.text);
+}

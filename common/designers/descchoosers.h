@@ -194,3 +194,8 @@ private:
     std::unique_ptr<db::Query> m_own;
     QString m_name, m_content;
 };
+
+// The error box of a save into a database that was taken back whole:
+// "Kirjeldust ei salvestatud." and the reason of the exception being
+// handled; nothing for an abandoned one. Call it inside a catch block.
+void ShowDescNotSaved();

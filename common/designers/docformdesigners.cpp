@@ -57,12 +57,9 @@ bool saveScreenFormHome(TfmDokFormDesc &window, bool admin)
     }
     bool saved = false;
     if (keeper.Place() == TDescPlace::Company) {
-        // A row of another company's database cannot be written from here;
-        // saying nothing would let the user take the command for done.
-        if (!keeper.IsOpenCompanyRow()) {
-            ui::ShowError(DescSaveStatusText(TDescSaveStatus::NoLocation, TDescKind::ScreenForm));
-            return false;
-        }
+        // A row of another company's database is not this window's to
+        // write; "Salvesta nimega" still is.
+        if (!keeper.IsOpenCompanyRow()) return false;
         saved = window.SaveToDatabase(TDescPlace::Company, keeper.RecordId);
     } else {
         if (!admin) {
@@ -111,16 +108,38 @@ bool saveScreenFormElsewhere(TfmDokFormDesc &window, bool admin, int target)
     const qint32 oldId = keeper.RecordId;
     const QString caption = window.windowTitle();
 
-    const bool saved = window.SaveToDatabase(place, *id);
-    if (!saved) return false;
+    // The row and the kinds moved to it are one unit of work: when either
+    // fails, both databases and the window's place stay as they were.
+    db::Transaction trCommon(&dmMainData->dbMainData);
+    db::Transaction trCompany(&dmMainData->dbFirma);
+    trCommon.Params = db::ReadCommittedWait();
+    trCompany.Params = db::ReadCommittedWait();
+    const TStorageKeeper before = keeper;
+    const bool wasModified = window.Modified;
+    bool saved = false;
     bool moved = false;
-    if (relink && oldId != 0) {
-        db::Transaction &transaction = window.Storage().TransactionOf(TDescPlace::Company);
-        db::TransactionScope scope(transaction, db::TransactionScope::Join);
-        moved = dmMainData->TransLinks->PropagateDescriptionLinks(
-            TfmDokFormDesc::StorageKind(), oldId, caption, keeper.RecordId, transaction);
-        scope.commit();
+    try {
+        db::TransactionScope common(trCommon);
+        db::TransactionScope company(trCompany);
+        TDescStorage storage(trCommon, trCompany);
+        saved = window.SaveToDatabase(storage, place, *id);
+        if (saved && relink && oldId != 0)
+            moved = dmMainData->TransLinks->PropagateDescriptionLinks(
+                TfmDokFormDesc::StorageKind(), oldId, caption, keeper.RecordId, trCompany);
+        if (saved) {
+            common.commit();
+            company.commit();
+        }
+    } catch (...) {
+        if (saved) {
+            keeper = before;
+            window.Modified = wasModified;
+            window.UpdateCaption();
+        }
+        ShowDescNotSaved();
+        return false;
     }
+    if (!saved) return false;
     notifyScreenFormSaved(&window);
     if (!moved)
         ui::ShowWarning(
@@ -138,7 +157,11 @@ bool userIsAdmin()
 // rows included.
 bool saveScreenFormForClose(TfmDokFormDesc &window)
 {
-    if (!window.Keeper->HasLocation()) {
+    // "Salvesta" passes over a row of another company's database in silence;
+    // closing tells why the window stays.
+    const TStorageKeeper &keeper = *window.Keeper;
+    if (!keeper.HasLocation()
+        || (!keeper.InFile() && keeper.Place() == TDescPlace::Company && !keeper.IsOpenCompanyRow())) {
         window.ShowNoPlaceToSave();
         return false;
     }

@@ -599,7 +599,7 @@ bool TfmContDescMDI_TP::SaveAs(bool canWriteCommon, int target)
             Modified = true;
             UpdateCaption();
         }
-        ui::showCurrentException();
+        ShowDescNotSaved();
         return false;
     }
     if (!saved) return false;

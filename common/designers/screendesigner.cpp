@@ -610,6 +610,11 @@ bool TfmDokFormDesc::LoadFromDatabase(TDescPlace place, int formId, int historyI
 
 bool TfmDokFormDesc::SaveToDatabase(TDescPlace place, int formId)
 {
+    return SaveToDatabase(Storage(), place, formId);
+}
+
+bool TfmDokFormDesc::SaveToDatabase(TDescStorage &storage, TDescPlace place, int formId)
+{
     StoreHeader();
     const bool wasModified = Modified;
     QByteArray content;
@@ -627,7 +632,7 @@ bool TfmDokFormDesc::SaveToDatabase(TDescPlace place, int formId)
     for (;;) {
         TDescSaveStatus status = TDescSaveStatus::Saved;
         try {
-            status = Storage().SaveRow(*Keeper, TDescKind::ScreenForm, place, formId, values, options);
+            status = storage.SaveRow(*Keeper, TDescKind::ScreenForm, place, formId, values, options);
         } catch (...) {
             Modified = wasModified;
             ui::showCurrentException();

@@ -182,6 +182,8 @@ public:
     // A stored name that differs, and a row that someone else saved since
     // this window read it, are asked about first.
     bool SaveToDatabase(TDescPlace place, int formId);
+    // The same in the storage's transactions, which the caller ends.
+    bool SaveToDatabase(TDescStorage &storage, TDescPlace place, int formId);
     // Into the keeper's file when it has one; false otherwise.
     bool Save();
     bool SaveToFile();

@@ -26,6 +26,7 @@
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
 #include "warehouse/documents/balancedefs.h"
+#include "warehouse/documents/descsaving.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -92,6 +93,7 @@ void InstallNorvicCommands()
     warehouse::InstallPriceLists();
     warehouse::InstallPartnerPrices();
     warehouse::InstallBalanceDefinitions();
+    warehouse::InstallDescriptionSaving();
 }
 
 } // namespace
