@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -64,7 +64,10 @@ protected:
         if (!module->quLDokRead.Editing()) module->quLDokRead.Edit();
         return *module->quLDokRead.FieldByName(QLatin1String(name));
     }
-    double headSum(const char *name) { return module->quLDokHead.FieldByName(QLatin1String(name))->AsFloat(); }
+    double headSum(const char *name)
+    {
+        return module->quLDokHead.FieldByName(QLatin1String(name))->AsFloat();
+    }
 
     // A new document of the kind with its partner typed by code, its
     // warehouse and rows; the head id.
@@ -89,9 +92,10 @@ protected:
     double stock(const char *article)
     {
         return norvic
-            .companyRows(QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = 1, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
-                                        "1, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE = 0 "
-                                        "AND MUUDAB_LADU = 1")
+            .companyRows(
+                QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = 1, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
+                               "1, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE = 0 "
+                               "AND MUUDAB_LADU = 1")
                     .arg(QLatin1String(article)))[0][0]
             .toDouble();
     }
@@ -100,11 +104,13 @@ protected:
     double balance(const char *account, int subAccount = 0)
     {
         return norvic
-            .companyRows(QStringLiteral("SELECT COALESCE(SUM(COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0)), 0) "
-                                        "FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
-                                        "WHERE H.STATE = 0 AND R.KONTO_NR = '%1'%2")
+            .companyRows(
+                QStringLiteral("SELECT COALESCE(SUM(COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0)), 0) "
+                               "FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
+                               "WHERE H.STATE = 0 AND R.KONTO_NR = '%1'%2")
                     .arg(QLatin1String(account),
-                        subAccount ? QStringLiteral(" AND R.ALLKONTO_NR = %1").arg(subAccount) : QString()))[0][0]
+                        subAccount ? QStringLiteral(" AND R.ALLKONTO_NR = %1").arg(subAccount)
+                                   : QString()))[0][0]
             .toDouble();
     }
     // The committed entry of the document, per account: debit less credit.
@@ -148,11 +154,11 @@ TEST_F(LDokDemo, ASalesInvoiceIsPricedConfirmedAndPostedWithTheStockAndTheCustom
     QString code;
     const int customer = partner("KLIENT", &code);
     ASSERT_GT(customer, 0);
-    const int subAccount
-        = norvic
-              .companyRows(QStringLiteral("SELECT ALLKONTO_NR FROM PART_AK_VAST WHERE PART_ID = %1 AND AKG_ID = 1")
-                  .arg(customer))[0][0]
-              .toInt();
+    const int subAccount = norvic
+                               .companyRows(QStringLiteral(
+                                   "SELECT ALLKONTO_NR FROM PART_AK_VAST WHERE PART_ID = %1 AND AKG_ID = 1")
+                                                .arg(customer))[0][0]
+                               .toInt();
     const double timber = stock("PRUSS50"), drills = stock("TRELL18");
     const double owed = balance("1200", subAccount);
 
@@ -186,8 +192,8 @@ TEST_F(LDokDemo, ASalesInvoiceIsPricedConfirmedAndPostedWithTheStockAndTheCustom
     const auto e = entry(id, &entryState);
     EXPECT_EQ(entryState, 0);
     EXPECT_NEAR(sum(e), 0, 1e-9);
-    const std::map<QString, double> expected = { { "1200", total }, { "4000", -net }, { "2210", -vat },
-        { "5000", cost }, { "1510", -cost } };
+    const std::map<QString, double> expected
+        = { { "1200", total }, { "4000", -net }, { "2210", -vat }, { "5000", cost }, { "1510", -cost } };
     EXPECT_EQ(e.size(), expected.size());
     for (const auto &[account, value] : expected) {
         SCOPED_TRACE(account.toStdString());
@@ -286,7 +292,8 @@ TEST_F(LDokDemo, AProcessKilledWhileConfirmingLeavesNoHalfDocument)
     ASSERT_GT(partner("KLIENT", &code), 0);
     const double before = stock("NAEL70");
     const int last
-        = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(L_DOK_HEAD_ID), 0) FROM L_DOK_HEAD"))[0][0].toInt();
+        = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(L_DOK_HEAD_ID), 0) FROM L_DOK_HEAD"))[0][0]
+              .toInt();
     EXPECT_EXIT(
         {
             make("MYYK", code, { { "NAEL70", 3, 0 } });
@@ -306,11 +313,13 @@ TEST_F(LDokDemo, AProcessKilledWhileConfirmingLeavesNoHalfDocument)
         ::testing::KilledBySignal(SIGKILL), "");
 
     const auto docs = norvic.companyRows(
-        QStringLiteral("SELECT L_DOK_HEAD_ID, STATE, KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1").arg(last));
+        QStringLiteral("SELECT L_DOK_HEAD_ID, STATE, KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1")
+            .arg(last));
     ASSERT_EQ(docs.size(), 1);
     EXPECT_EQ(docs[0][1].toInt(), 5);
     EXPECT_EQ(norvic
-                  .companyRows(QStringLiteral("SELECT COUNT(*) FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 AND STATE = 0")
+                  .companyRows(
+                      QStringLiteral("SELECT COUNT(*) FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 AND STATE = 0")
                           .arg(docs[0][0].toInt()))[0][0]
                   .toInt(),
         0);
