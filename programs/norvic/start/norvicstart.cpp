@@ -30,6 +30,7 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
+#include "warehouse/reports/packinglist.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -92,6 +93,7 @@ void InstallNorvicCommands()
     warehouse::InstallPriceLists();
     warehouse::InstallPartnerPrices();
     warehouse::InstallBalanceDefinitions();
+    warehouse::InstallPackingList();
 }
 
 } // namespace
