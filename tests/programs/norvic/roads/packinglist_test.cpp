@@ -1,7 +1,8 @@
 // The packing lists from Norvic's "Aruanded" menu on the demo company: the
 // window searches the days of the demo's confirmed sales, lists them with
 // their customers, shows the rows to pick and keeps the packing lists as a
-// PDF; the menu brings the same window forward again.
+// PDF; the menu brings the same window forward again, and after closing it
+// opens with the last date filter.
 
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace norvicroad
@@ -75,6 +77,20 @@ TEST(NorvicRoad, PackingListsOfTheConfirmedSalesAreListedAndKeptAsPdf)
     // The menu again: the same window, in front.
     norvic.menu(menu);
     EXPECT_EQ(norvic.activeWindow(), window);
+
+    // Closed and opened again, the window has the last date filter back.
+    QWidget *frame = window;
+    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
+        frame = frame->parentWidget();
+    ASSERT_TRUE(frame);
+    frame->close();
+    road::settle(20);
+    norvic.menu(menu);
+    QWidget *again = norvic.activeWindow();
+    ASSERT_TRUE(again);
+    auto *date = qobject_cast<QLineEdit *>(road::field(*again, QString::fromUtf8("Kuupäev")));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->text(), range);
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
