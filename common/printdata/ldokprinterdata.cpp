@@ -495,6 +495,21 @@ bool TfmLDokPrinterData::OpenData(qint64 documentId)
     return TfmBaasPrinterData::OpenData(documentId);
 }
 
+bool TfmLDokPrinterData::PrintForm(qint64 headId)
+{
+    return OpenData(headId);
+}
+
+void TfmLDokPrinterData::SetKMQuery(const QString &sql)
+{
+    const QString wanted = sql.isEmpty() ? m_defaultKaibemaksudSql : sql;
+    if (wanted == KAIBEMAKSUD.sqlText()) return;
+    const bool wasOpen = KAIBEMAKSUD.Active();
+    if (wasOpen) KAIBEMAKSUD.Close();
+    KAIBEMAKSUD.setSQL(wanted);
+    if (wasOpen) KAIBEMAKSUD.Open();
+}
+
 void TfmLDokPrinterData::CloseData()
 {
     for (db::DataSet *ds :

@@ -71,6 +71,16 @@ public:
     // text into KAIBEMAKSUD and restore this one afterwards.
     QString DefaultKaibemaksudSql() const { return m_defaultKaibemaksudSql; }
 
+    // The print data of the document with that L_DOK_HEAD_ID: false when
+    // there is no such document, else what OpenData gives.
+    bool PrintForm(qint64 headId);
+    using TfmBaasPrinterData::PrintForm;
+    // Puts the text into KAIBEMAKSUD (an empty text brings back the module's
+    // own) so that a document prints the VAT rows its window shows. An open
+    // query is reopened on the new text; the text it already has leaves it
+    // untouched.
+    void SetKMQuery(const QString &sql);
+
     // The VAT number of a source (a row with KMREGNR, KMREG_KUUP and
     // KMREG_KUSTUT_KUUP) on the document's tax date: false when the source
     // has no number, so the caller asks the next source; otherwise true,

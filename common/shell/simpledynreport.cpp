@@ -107,6 +107,13 @@ void TfmSimpleDynQReport::AddDetail(db::DataSet *dataSet, const int *columns, in
     ++LevelCount;
 }
 
+void TfmSimpleDynQReport::SetMasterDetail(
+    db::DataSet *master, db::DataSet *detail, bool bold, bool showCaptions, bool newPage, bool bindMaster)
+{
+    SetDataEx(master, nullptr, 0, bindMaster, newPage, showCaptions, bold);
+    AddDetail(detail, nullptr, 0, showCaptions);
+}
+
 void TfmSimpleDynQReport::LayoutColumns(
     db::DataSet *dataSet, const int *columns, int count, bool showCaptions, int level)
 {

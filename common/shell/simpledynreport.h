@@ -39,6 +39,11 @@ public:
     void SetDataEx(db::DataSet *dataSet, const int *columns, int count, bool bindAsMaster, bool newPage,
         bool showCaptions, bool bold);
     void AddDetail(db::DataSet *dataSet, const int *columns, int count, bool showCaptions);
+    // The master with every visible field and the first sub-detail under it
+    // in one call; without bindMaster only the master's current record
+    // prints.
+    void SetMasterDetail(db::DataSet *master, db::DataSet *detail, bool bold, bool showCaptions, bool newPage,
+        bool bindMaster);
     void SetParamsFirstPageOnly(bool value) { ParamsFirstPageOnly = value; }
     bool GetParamsFirstPageOnly() const { return ParamsFirstPageOnly; }
 

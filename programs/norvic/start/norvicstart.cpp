@@ -31,6 +31,7 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
+#include "warehouse/reports/packinglist.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -94,6 +95,7 @@ void InstallNorvicCommands()
     warehouse::InstallPartnerPrices();
     warehouse::InstallBalanceDefinitions();
     warehouse::InstallDescriptionSaving();
+    warehouse::InstallPackingList();
 }
 
 } // namespace

@@ -471,6 +471,39 @@ TEST_F(LDokPrintSuite, AReplacedVatRowsQueryWithoutThePrepaymentColumnsStillOpen
     EXPECT_DOUBLE_EQ(value("KAIBEMAKSUD", "ETTEM_ALUNE_SUMMA").toDouble(), 10);
 }
 
+// The VAT rows a document window shows replace the module's query while the
+// data is open; the same text again leaves the open rows alone, and an empty
+// text brings the module's own query back.
+TEST_F(LDokPrintSuite, TheVatRowsQueryIsReplacedOnlyWhenItsTextChanges)
+{
+    TfmLDokPrinterData &pdata = data();
+    EXPECT_FALSE(pdata.PrintForm(999999));
+    ASSERT_TRUE(pdata.PrintForm(1001));
+    const qsizetype ownCount = column("KAIBEMAKSUD", "ALUNE_SUMMA").size();
+    ASSERT_GT(ownCount, 1);
+
+    const QString ownRows = QStringLiteral("SELECT K.KM_ID, K.L_DOK_HEAD_ID, K.ALUNE_SUMMA, K.MAKSU_SUMMA\n"
+                                           "FROM L_DOK_KM K WHERE K.L_DOK_HEAD_ID = :L_DOK_HEAD_ID\n"
+                                           "ORDER BY K.L_DOK_KM_ID ROWS 1");
+    pdata.SetKMQuery(ownRows);
+    EXPECT_TRUE(ds("KAIBEMAKSUD").Active());
+    EXPECT_EQ(column("KAIBEMAKSUD", "ALUNE_SUMMA").size(), 1);
+
+    // An untouched query keeps its position: a reopened one would stand on
+    // its first row again.
+    pdata.SetKMQuery(QString());
+    ASSERT_EQ(column("KAIBEMAKSUD", "ALUNE_SUMMA").size(), ownCount);
+    ds("KAIBEMAKSUD").Last();
+    pdata.SetKMQuery(pdata.DefaultKaibemaksudSql());
+    EXPECT_EQ(ds("KAIBEMAKSUD").RecNo(), ownCount - 1);
+
+    pdata.CloseData();
+    pdata.SetKMQuery(ownRows);
+    EXPECT_FALSE(ds("KAIBEMAKSUD").Active());
+    ASSERT_TRUE(pdata.PrintForm(1001));
+    EXPECT_EQ(column("KAIBEMAKSUD", "ALUNE_SUMMA").size(), 1);
+}
+
 // The print-form designer lists the fields of every dataset before any
 // document is open, calculated ones included.
 TEST_F(LDokPrintSuite, EveryDatasetDescribesItsFieldsWhileClosed)
