@@ -449,15 +449,30 @@ void DepBase::Calculate()
     FHasValue = true;
 }
 
+// A node depends on what it reads, on what those read, and on a grid one of
+// whose columns it so reads.
 bool DepBase::DependsOn(DepBase *node)
 {
-    if (Sources.IndexOf(node) >= 0) return true;
+    if (FReachGeneration != FSourcesGeneration) KnowReach();
+    if (FReach.count(node)) return true;
     auto *grid = dynamic_cast<DepGrid *>(node);
+    return grid && FReachOwners.count(static_cast<DepContainer *>(grid));
+}
+
+void DepBase::KnowReach()
+{
+    FReach.clear();
+    FReachOwners.clear();
+    // Marked first: a cycle (reported by FindCycles) ends the walk.
+    FReachGeneration = FSourcesGeneration;
     for (DepBase *source : Sources) {
-        if (grid && source->Owner() == grid) return true;
-        if (source->DependsOn(node)) return true;
+        if (source->FReachGeneration != FSourcesGeneration) source->KnowReach();
+        FReach.insert(source);
+        FReachOwners.insert(source->Owner());
+        if (source == this) continue;
+        FReach.insert(source->FReach.begin(), source->FReach.end());
+        FReachOwners.insert(source->FReachOwners.begin(), source->FReachOwners.end());
     }
-    return false;
 }
 
 void DepBase::MarkDependents()
@@ -521,7 +536,10 @@ void DepBase::Tokenize()
 
 void DepBase::AddSource(DepBase *target, bool sqlParam)
 {
-    if (Sources.IndexOf(target) < 0) Sources.Insert(target, -1);
+    if (Sources.IndexOf(target) < 0) {
+        Sources.Insert(target, -1);
+        ++FSourcesGeneration;
+    }
     if (sqlParam && SqlParams.IndexOf(target) < 0) SqlParams.Insert(target, -1);
 }
 
@@ -1157,19 +1175,41 @@ void DepGrid::CalculateRows()
     const int current = rows.RecNo();
     rows.DisableControls();
     disabled = true;
-    rows.First();
-    while (!rows.Eof()) {
+    const auto calcRow = [&] {
         for (DepBase *column : columns)
             column->Calculate();
         if (rows.Editing()) {
             rows.Post();
             RowPosted = true;
         }
-        rows.Next();
+    };
+    if (current >= 0 && !rows.IsEmpty() && OnlyItsRow(columns)) {
+        calcRow();
+    } else {
+        rows.First();
+        while (!rows.Eof()) {
+            calcRow();
+            rows.Next();
+        }
+        if (current >= 0) rows.setRecNo(current);
     }
-    if (current >= 0) rows.setRecNo(current);
     FHasValue = true;
     walk.finish();
+}
+
+// A column of one row changed, and the columns to recalculate read nothing
+// outside the row that the change reaches, nor the database: the other rows
+// keep their values, and only this row is recalculated.
+bool DepGrid::OnlyItsRow(const std::vector<DepBase *> &columns)
+{
+    DepBase *changed = FOwner->GetChangedNode();
+    if (!changed || !IsColumn(changed)) return false;
+    for (DepBase *column : columns) {
+        if (column->IsSQL) return false;
+        for (DepBase *node : *FOwner)
+            if (!IsColumn(node) && column->DependsOn(node) && node->DependsOn(changed)) return false;
+    }
+    return true;
 }
 
 void DepGrid::CalculateQuery()
@@ -1312,9 +1352,12 @@ void DocDep::BuildGraph()
 {
     for (DepBase *node : *this)
         node->Tokenize();
-    for (DepBase *node : *this)
+    for (DepBase *node : *this) {
+        // A node without a formula reads nothing: most head fields of a form.
+        if (node->GetFormula().trimmed().isEmpty()) continue;
         for (DepBase *target : *this)
             if (node != target && node->References(target)) target->Dependents.Insert(node, -1);
+    }
     for (DepBase *node : *this)
         node->FreeTokens();
 }
