@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace
@@ -207,7 +208,12 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
         return QStringLiteral("CAST(:%1 AS %2)").arg(name, DepParamType(value));
     };
 
+    // Compared in place: a copy of two characters at every position made the
+    // binding of a long statement cost more than running it.
+    const QStringView view(formula);
     const int n = int(formula.size());
+    bound.sql.reserve(n + 64);
+    skeleton.reserve(n);
     int i = 0;
     while (i < n) {
         const QChar c = formula[i];
@@ -229,7 +235,7 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
                     ++j;
                     break;
                 }
-                if (formula.mid(j, DepTagOpen.size()) == DepTagOpen) {
+                if (view.mid(j, DepTagOpen.size()) == DepTagOpen) {
                     int next = j;
                     VarData value = tagValue(j, next);
                     if (!text.isEmpty()) pieces << db::QuoteLiteral(text);
@@ -263,7 +269,7 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
             i = end;
             continue;
         }
-        if (formula.mid(i, 2) == QLatin1String("--")) {
+        if (view.mid(i, 2) == QLatin1String("--")) {
             const int close = formula.indexOf(QLatin1Char('\n'), i);
             const int end = close < 0 ? n : close;
             i = end;
@@ -271,14 +277,14 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
             bound.sql += QLatin1Char(' ');
             continue;
         }
-        if (formula.mid(i, 2) == QLatin1String("/*")) {
+        if (view.mid(i, 2) == QLatin1String("/*")) {
             const int close = formula.indexOf(QLatin1String("*/"), i + 2);
             i = close < 0 ? n : close + 2;
             skeleton += QLatin1Char(' ');
             bound.sql += QLatin1Char(' ');
             continue;
         }
-        if (formula.mid(i, DepTagOpen.size()) == DepTagOpen) {
+        if (view.mid(i, DepTagOpen.size()) == DepTagOpen) {
             int next = i;
             const VarData value = tagValue(i, next);
             bound.sql += addParam(value);
@@ -1348,15 +1354,71 @@ void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
     }
 }
 
+namespace
+{
+
+// The edges of the graph last built, by the places of their nodes: a module
+// builds the same graph for every document of a kind, and finding the edges
+// asks every pair of nodes. What decides an edge is in the signature: the
+// module's kind, and each node's kind, name, formula, value type and grid.
+struct TGraphMemo {
+    QString signature;
+    struct Edge {
+        int node, target;
+        bool sqlParam;
+    };
+    std::vector<Edge> edges;
+};
+
+TGraphMemo &LastGraph()
+{
+    static TGraphMemo memo;
+    return memo;
+}
+
+QString GraphSignature(DocDep &document, TdmKanne *module)
+{
+    const QChar unit(0x1f), record(0x1e);
+    QString signature = module ? QString::fromLatin1(typeid(*module).name()) : QString();
+    for (DepBase *node : document) {
+        const char kind = dynamic_cast<DepGrid *>(node) ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
+        const DepGrid *grid = node->OwnerGrid();
+        signature += record + QLatin1Char(kind) + node->GetName() + unit + node->GetFormula() + unit
+            + QString::number(node->GetValueType()) + unit
+            + (grid ? const_cast<DepGrid *>(grid)->GetName() : QString());
+    }
+    return signature;
+}
+
+} // namespace
+
 void DocDep::BuildGraph()
 {
     for (DepBase *node : *this)
         node->Tokenize();
-    for (DepBase *node : *this) {
-        // A node without a formula reads nothing: most head fields of a form.
-        if (node->GetFormula().trimmed().isEmpty()) continue;
-        for (DepBase *target : *this)
-            if (node != target && node->References(target)) target->Dependents.Insert(node, -1);
+    const std::vector<DepBase *> nodes(begin(), end());
+    TGraphMemo &memo = LastGraph();
+    QString signature = GraphSignature(*this, FModule);
+    if (signature == memo.signature) {
+        for (const TGraphMemo::Edge &edge : memo.edges) {
+            nodes[size_t(edge.node)]->AddSource(nodes[size_t(edge.target)], edge.sqlParam);
+            nodes[size_t(edge.target)]->Dependents.Insert(nodes[size_t(edge.node)], -1);
+        }
+    } else {
+        memo.signature.clear();
+        memo.edges.clear();
+        for (int i = 0; i < int(nodes.size()); ++i) {
+            DepBase *node = nodes[size_t(i)];
+            // A node without a formula reads nothing: most head fields of a form.
+            if (node->GetFormula().trimmed().isEmpty()) continue;
+            for (int j = 0; j < int(nodes.size()); ++j) {
+                DepBase *target = nodes[size_t(j)];
+                if (node == target || !node->References(target)) continue;
+                target->Dependents.Insert(node, -1);
+                memo.edges.push_back({ i, j, node->SqlParams.IndexOf(target) >= 0 });
+            }
+        }
+        memo.signature = std::move(signature);
     }
     for (DepBase *node : *this)
         node->FreeTokens();

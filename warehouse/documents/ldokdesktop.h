@@ -472,6 +472,8 @@ private:
     void BindDesc(TDocDesc &desc);
     void CommitAfterHeadChange();
     double KmMaar(int kmId);
+    // Kept prepared: the row totals ask it for every rate of every change.
+    db::SqlStatement FKmMaar { &trKanne };
 
     TDocFormDesc *FForm = nullptr;
     bool FEditable = false;
