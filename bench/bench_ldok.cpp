@@ -7,8 +7,10 @@
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
 #include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
 #include "common/journal/kanneprogram.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/printdata/descprovider.h"
@@ -35,7 +37,6 @@ namespace
 {
 
 constexpr int kRows = 5;
-constexpr int kKmId = 22;
 constexpr double kKmMaar = 22;
 
 // The articles the rows sell, one per row, with their base prices, which the
@@ -63,53 +64,38 @@ double Cents(double v)
     return std::round(v * 100) / 100;
 }
 
-// The sales form: the rows' typed net price column, without formulas (the
-// bench writes the amounts as a generator does), and the VAT rows computed
-// from the rows. It expects a receipt and moves stock out.
+void SetFormula(TDocFormDesc &form, const char *field, const QString &formula)
+{
+    if (TFormControlDesc *c = form.FindControl(QLatin1String(field))) c->CalcFormula = formula;
+}
+
+// The built-in sales form as a sales kind uses it: the head's totals worked
+// out from the rows, the rows priced from the articles' sales prices and
+// taxed at the article's rate in the warehouse's country. It expects a
+// receipt and moves stock out; no rounding row.
 QByteArray SalesForm()
 {
     LDokForm f;
+    f.MakeDefault(kWarehouseFormSales);
     f.MuudabLadu = true;
+    f.MuudabBronni = false;
     f.TahabLaekumist = true;
-    TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
-    rows->DefineColumn(QStringLiteral("HIND_VAL"), QStringLiteral("Hind"), QStringLiteral("HIND_VAL"), true,
-        true, kAlignRight, 64, true, QString(), false);
-    TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
-    km->GridIsVisible = true;
-    km->SQL << QStringLiteral("SELECT KM_ID FROM KM_MAARAD");
+    f.TahabTasumist = false;
+    f.Ymarda = false;
+    SetFormula(f, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
+    SetFormula(f, "SOETUSE_LISAKULUD_VAL", QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL"));
+    SetFormula(f, "MUUD_LISAKULUD_VAL", QStringLiteral("SUM_MUUD_LISAKULUD_VAL"));
+    SetFormula(f, "KOKKU_KM_TA_VAL",
+        QStringLiteral("KAUBAD_KOKKU_VAL + SOETUSE_LISAKULUD_VAL + MUUD_LISAKULUD_VAL"));
+    SetFormula(f, "KAIBEMAKS_VAL", QStringLiteral("ROUNDCENT(SUM_KM_VAL)"));
+    SetFormula(f, "KOIK_KOKKU_VAL", QStringLiteral("KOKKU_KM_TA_VAL + KAIBEMAKS_VAL"));
+    for (const char *total : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
+        SetFormula(f, total, QLatin1String(total) + QStringLiteral("_VAL * VAL_KURSS"));
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     f.SaveToStream(buffer);
     return buffer.data();
 }
-
-// The module with the price function's arguments (ART_ID, PART_ID, KOGUS
-// and the rest) read from the current row and the head while a row is
-// priced: outside a window no form variable answers them.
-class BenchLDok : public TdmLDokDesktop
-{
-public:
-    using TdmLDokDesktop::TdmLDokDesktop;
-
-    bool Pricing = false;
-
-    QString GetVarValue(const QString &name, bool &found) override
-    {
-        if (Pricing)
-            for (db::DataSet *ds :
-                { static_cast<db::DataSet *>(&quLDokRead), static_cast<db::DataSet *>(&quLDokHead) })
-                if (const db::Field *f = ds->Active() ? ds->FindField(name) : nullptr) {
-                    // A row not yet saved has no copies of the head's values.
-                    if (f->IsNull() && ds == &quLDokRead && quLDokHead.FindField(name)) continue;
-                    found = true;
-                    if (f->DataType() == db::FieldType::Date)
-                        return f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("dd.MM.yyyy"));
-                    if (f->IsNull() && f->DataType() != db::FieldType::String) return QStringLiteral("0");
-                    return f->AsString();
-                }
-        return TdmLDokDesktop::GetVarValue(name, found);
-    }
-};
 
 // Receivable = taxable + VAT on 1200, revenue on 4000, VAT on 2410.
 QByteArray SalesPosting()
@@ -130,11 +116,13 @@ QByteArray SalesPosting()
 
 // One company that keeps a warehouse, with the sales kind MYYK (document
 // type MYA, screen form 700, posting description 800 posted at once), the
-// articles, VAT 22%, partner 900 and warehouse 1.
+// articles taxed at the Estonian 22%, partner 900 and warehouse 1 in
+// Estonia. No price list: the articles' base prices are the sales prices.
 struct Env {
     companytest::Installation site;
     std::unique_ptr<TdmTolvarMainData> dm;
     std::unique_ptr<TdmLaduMainData> md;
+    std::unique_ptr<TdmOtsija> finder;
 
     Env()
     {
@@ -148,12 +136,14 @@ struct Env {
                  "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
                  "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
                  "VALUES ('MYYK', 'Müügiarve', 'MYA', 1, 700, 2, 800, 2, 1, 2)",
-                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
+                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (22, 22, 'Käibemaks "
+                 "22%', '22', "
+                 "'EE')",
                  "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Ostjad', 1)",
                  "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Müügitulu')",
                  "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('2410', 'Käibemaks')",
                  "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP) VALUES (900, 'Puidukoda', 1, 0)",
-                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
+                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, RIIGI_KOOD) VALUES (1, 'Keskladu', 'EE')",
              })
             site.companySql(file, QString::fromUtf8(sql));
         for (const Article &a : kArticles)
@@ -162,9 +152,14 @@ struct Env {
                                "VALUES ('%1', '%1', 'tk', 1, 1, %2)")
                     .arg(QLatin1String(a.id))
                     .arg(a.price));
+        // Every article is taxed at the standard rate, in force from the start.
+        site.companySql(file,
+            QStringLiteral("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) "
+                           "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, ART_ID, '22' FROM ARTIKKEL"));
         dm = site.openCompany(QStringLiteral("BENL"));
         if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
         md = std::make_unique<TdmLaduMainData>(*dm);
+        finder = std::make_unique<TdmOtsija>(*dm);
         store(
             QStringLiteral("EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'Müük', "
                            ":SISU) MATCHING (VORM_ID)"),
@@ -176,6 +171,7 @@ struct Env {
     }
     ~Env()
     {
+        finder.reset();
         md.reset();
         dm.reset();
         kanne::SetProgramKind(kanne::TProgramKind::Finance);
@@ -195,6 +191,11 @@ struct Env {
 };
 
 Env *g_env = nullptr;
+// Invoices the module side confirmed in this run, for the comparison.
+qint64 g_moduleMade = 0;
+
+// Numbers of the raw side's invoices, apart from the module's.
+constexpr int kNumberBase = 1000000;
 
 // The count of invoices is the argument: --benchmark_filter picks one side,
 // and a shorter run passes another count through TOLVAR_BENCH_LDOK_INVOICES.
@@ -227,7 +228,7 @@ db::Field &F(db::DataSet &ds, const char *name)
 
 void BM_ModulePost(benchmark::State &state)
 {
-    BenchLDok m(*g_env->dm, *g_env->md);
+    TdmLDokDesktop m(*g_env->dm, *g_env->md);
     const QDate kuup(2026, 5, 4);
     const int invoices = int(state.range(0));
     qint64 made = 0;
@@ -247,28 +248,16 @@ void BM_ModulePost(benchmark::State &state)
                 newNs += clock.nsecsElapsed();
 
                 clock.start();
-                // The price function reads its arguments through the
-                // document variables, as a generator's run does.
+                // The form's formulas price and tax each row from its article
+                // and quantity, as a generator's run leaves them to.
                 m.BatchMode = true;
                 for (int r = 0; r < kRows; ++r) {
                     db::Query &rows = m.quLDokRead;
                     rows.Append();
                     F(rows, "ART_ID").setAsString(QLatin1String(kArticles[r].id));
-                    const double kogus = Kogus(i, r);
-                    F(rows, "KOGUS").setAsFloat(kogus);
-                    F(rows, "KM_ID").setAsInteger(kKmId);
-                    rows.Post();
-                    m.Pricing = true;
-                    const bool priced = m.CalcSalesPrice(QStringLiteral("HIND_VAL"), false);
-                    m.Pricing = false;
-                    if (!priced) {
-                        state.SkipWithError("CalcSalesPrice found no price");
-                        return;
-                    }
-                    if (rows.State() == db::DataSetState::Browse) rows.Edit();
-                    const double maksust = Cents(kogus * F(rows, "HIND_VAL").AsFloat());
-                    F(rows, "KM_MAKSUST").setAsFloat(maksust);
-                    F(rows, "KM_MAKSUST_VAL").setAsFloat(maksust);
+                    // The article's formulas may have saved the row already.
+                    if (!rows.Editing()) rows.Edit();
+                    F(rows, "KOGUS").setAsFloat(Kogus(i, r));
                     rows.Post();
                 }
                 m.BatchMode = false;
@@ -295,6 +284,7 @@ void BM_ModulePost(benchmark::State &state)
             return;
         }
     }
+    g_moduleMade = made;
     state.SetItemsProcessed(made);
     if (made > 0) {
         state.counters["new_ms"] = double(newNs) / 1e6 / double(made);
@@ -306,6 +296,36 @@ void BM_ModulePost(benchmark::State &state)
 // The same invoices as the module leaves them confirmed: the valid head, its
 // five priced rows and its posted three-row entry, each invoice committed on
 // its own.
+// The sums of the module's invoices and of the raw ones, side by side: the
+// heads' totals, the rows' amounts and the entries' debits and credits. Empty
+// when both sides made the same documents.
+QString Differences()
+{
+    db::Transaction t(&g_env->dm->dbFirma);
+    t.StartTransaction();
+    db::SqlStatement q(&t);
+    q.setSQL(QStringLiteral(
+        "SELECT IIF(H.DOK_NR >= %1, 1, 0) AS SIDE, COUNT(*), SUM(H.KAUBAD_KOKKU_VAL), SUM(H.KAIBEMAKS_VAL), "
+        "SUM(H.KOIK_KOKKU_VAL), SUM(H.DOK_TASUMISELE_KUULUB), "
+        "SUM((SELECT SUM(R.KOGUS * R.HIND_VAL) + SUM(R.KM_MAKSUST) + COUNT(*) FROM L_DOK_READ R "
+        "WHERE R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID AND R.KM_ID = 22)), "
+        "SUM((SELECT SUM(K.D_SUM) FROM KANDE_READ K WHERE K.HEAD_ID = H.KANDE_HEAD_ID)), "
+        "SUM((SELECT SUM(K.K_SUM) FROM KANDE_READ K WHERE K.HEAD_ID = H.KANDE_HEAD_ID)) "
+        "FROM L_DOK_HEAD H WHERE H.TEH_LIIK_KOOD = 'MYYK' AND H.STATE = 0 GROUP BY 1 ORDER BY 1")
+                 .arg(kNumberBase));
+    QStringList sides;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        QStringList sums;
+        for (int i = 1; i < q.FieldCount(); ++i)
+            sums << QString::number(q.AsFloat(i), 'f', 2);
+        sides << sums.join(QLatin1Char(' '));
+    }
+    q.Close();
+    t.Commit();
+    if (sides.size() == 2 && sides[0] == sides[1]) return QString();
+    return QStringLiteral("The module's and the raw invoices differ: ") + sides.join(QStringLiteral(" / "));
+}
+
 void BM_RawInsert(benchmark::State &state)
 {
     db::Transaction t(&g_env->dm->dbFirma);
@@ -314,21 +334,26 @@ void BM_RawInsert(benchmark::State &state)
     ids.setSQL(QStringLiteral("SELECT NEXT VALUE FOR GEN_L_DOK_HEAD_ID, GEN_ID(L_DOK_READ_ID, 5), NEXT VALUE "
                               "FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR KANDE_NR_GEN, GEN_ID(REA_ID_GEN, 3) FROM "
                               "RDB$DATABASE"));
-    head.setSQL(
-        QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, "
-                       "VERSIOON, STATE, DOK_KUUP, "
-                       "PART_ID, LAHTE_LADU, VAL_KOOD, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, "
-                       "TAHAB_LAEKUMIST, TAHAB_TASUMIST, "
-                       "YMARDA, KANDE_HEAD_ID, RES_OPT, KAUBAD_KOKKU, KAUBAD_KOKKU_VAL) VALUES (:ID, "
-                       ":DOK_NR, 'MYA', 'MYYK', 1, "
-                       "0, :KUUP, 900, 1, 'EUR', 'EUR', 1, 0, 1, 0, 0, :KANDE_HEAD_ID, 2, :SUMMA, :SUMMA)"));
+    // What the module's formulas leave on the head: the kind's name, the
+    // document's number as its own, the other dates of today, no price list
+    // (so no currency), and the totals of the rows.
+    head.setSQL(QStringLiteral(
+        "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, STATE, "
+        "DOK_KUUP, DOK_KUUP_2, DOK_KUUP_3, MAKSUSTAMIS_KUUP, PART_ID, LAHTE_LADU, DOK_TEG_NR, DOK_TEG_NIMI, "
+        "VAL_KOOD, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, TAHAB_TASUMIST, YMARDA, "
+        "KANDE_HEAD_ID, RES_OPT, KAUBAD_KOKKU, KAUBAD_KOKKU_VAL, SOETUSE_LISAKULUD_VAL, MUUD_LISAKULUD_VAL, "
+        "YLD_KULUD, KOKKU_KM_TA, KOKKU_KM_TA_VAL, KAIBEMAKS, KAIBEMAKS_VAL, KOIK_KOKKU, KOIK_KOKKU_VAL, "
+        "DOK_TASUMISELE_KUULUB, DOK_TASUMISELE_KUULUB_VAL, KLIENDILE_TAGASI_VAL, DOK_KMS_ERI) VALUES (:ID, "
+        ":DOK_NR, 'MYA', 'MYYK', 1, 0, :KUUP, CURRENT_DATE, CURRENT_DATE, :KUUP, 900, 1, :DOK_NR, "
+        "'Müügiarve', '', 'EUR', 1, 0, 1, 0, 0, :KANDE_HEAD_ID, 2, :SUMMA, :SUMMA, 0, 0, 0, :SUMMA, :SUMMA, "
+        ":KM, :KM, :KOKKU, :KOKKU, :KOKKU, :KOKKU, 0, 0)"));
     row.setSQL(QStringLiteral(
-        "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, DOK_TYYP_KOOD, DOK_KUUP, "
-        "PART_ID, "
-        "LAHTE_LADU, STATE, MUUDAB_LADU, TAHAB_LAEKUMIST, KOGUS, PVAL_KOOD, HIND_VAL, KM_ID, KM_MAKSUST, "
-        "KM_MAKSUST_VAL) VALUES (:ID, :HEAD_ID, :REA_NR, :ART_ID, 'MYA', :KUUP, 900, 1, 0, 1, 1, :KOGUS, "
-        "'EUR', "
-        ":HIND, 22, :MAKSUST, :MAKSUST)"));
+        "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, DOK_TYYP_KOOD, "
+        "DOK_KUUP, PART_ID, LAHTE_LADU, STATE, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, TAHAB_TASUMIST, "
+        "KOGUS, PVAL_KOOD, HIND, HIND_VAL, SOODUSTUS, KM_ID, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, "
+        "KM_MAKSUST, KM_MAKSUST_VAL) VALUES (:ID, :HEAD_ID, :REA_NR, :ART_ID, :ART_ID, 'MYA', :KUUP, 900, 1, "
+        "0, 1, 0, 1, 0, :KOGUS, 'EUR', :HIND, :HIND, 0, 22, :MAKSUST, :MAKSUST, :MAKSUST, :MAKSUST, "
+        ":MAKSUST, :MAKSUST)"));
     entry.setSQL(QStringLiteral(
         "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_KUUP, DOK_TYYP, "
         "TEH_LIIK, "
@@ -341,8 +366,6 @@ void BM_RawInsert(benchmark::State &state)
                                    ":D, :K, 0, :KANDE_NR, 1, :KUUP)"));
     const QDate kuup(2026, 5, 4);
     const int invoices = int(state.range(0));
-    // Numbers apart from the module's, which the same run made.
-    constexpr int kNumberBase = 1000000;
     qint64 made = 0;
     for (auto _ : state) {
         t.StartTransaction();
@@ -366,6 +389,8 @@ void BM_RawInsert(benchmark::State &state)
             head.ParamByName(QStringLiteral("KUUP")).setValue(kuup);
             head.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
             head.ParamByName(QStringLiteral("SUMMA")).setValue(summa);
+            head.ParamByName(QStringLiteral("KM")).setValue(km);
+            head.ParamByName(QStringLiteral("KOKKU")).setValue(summa + km);
             head.ExecQuery();
             for (int r = 0; r < kRows; ++r) {
                 row.ParamByName(QStringLiteral("ID")).setValue(lastRowId - kRows + 1 + r);
@@ -406,6 +431,11 @@ void BM_RawInsert(benchmark::State &state)
         t.Commit();
     }
     state.SetItemsProcessed(made);
+    if (g_moduleMade == made) {
+        static std::string why;
+        why = Differences().toStdString();
+        if (!why.empty()) state.SkipWithError(why.c_str());
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace
@@ -207,7 +208,12 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
         return QStringLiteral("CAST(:%1 AS %2)").arg(name, DepParamType(value));
     };
 
+    // Compared in place: a copy of two characters at every position made the
+    // binding of a long statement cost more than running it.
+    const QStringView view(formula);
     const int n = int(formula.size());
+    bound.sql.reserve(n + 64);
+    skeleton.reserve(n);
     int i = 0;
     while (i < n) {
         const QChar c = formula[i];
@@ -229,7 +235,7 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
                     ++j;
                     break;
                 }
-                if (formula.mid(j, DepTagOpen.size()) == DepTagOpen) {
+                if (view.mid(j, DepTagOpen.size()) == DepTagOpen) {
                     int next = j;
                     VarData value = tagValue(j, next);
                     if (!text.isEmpty()) pieces << db::QuoteLiteral(text);
@@ -263,7 +269,7 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
             i = end;
             continue;
         }
-        if (formula.mid(i, 2) == QLatin1String("--")) {
+        if (view.mid(i, 2) == QLatin1String("--")) {
             const int close = formula.indexOf(QLatin1Char('\n'), i);
             const int end = close < 0 ? n : close;
             i = end;
@@ -271,14 +277,14 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
             bound.sql += QLatin1Char(' ');
             continue;
         }
-        if (formula.mid(i, 2) == QLatin1String("/*")) {
+        if (view.mid(i, 2) == QLatin1String("/*")) {
             const int close = formula.indexOf(QLatin1String("*/"), i + 2);
             i = close < 0 ? n : close + 2;
             skeleton += QLatin1Char(' ');
             bound.sql += QLatin1Char(' ');
             continue;
         }
-        if (formula.mid(i, DepTagOpen.size()) == DepTagOpen) {
+        if (view.mid(i, DepTagOpen.size()) == DepTagOpen) {
             int next = i;
             const VarData value = tagValue(i, next);
             bound.sql += addParam(value);
@@ -449,15 +455,30 @@ void DepBase::Calculate()
     FHasValue = true;
 }
 
+// A node depends on what it reads, on what those read, and on a grid one of
+// whose columns it so reads.
 bool DepBase::DependsOn(DepBase *node)
 {
-    if (Sources.IndexOf(node) >= 0) return true;
+    if (FReachGeneration != FSourcesGeneration) KnowReach();
+    if (FReach.count(node)) return true;
     auto *grid = dynamic_cast<DepGrid *>(node);
+    return grid && FReachOwners.count(static_cast<DepContainer *>(grid));
+}
+
+void DepBase::KnowReach()
+{
+    FReach.clear();
+    FReachOwners.clear();
+    // Marked first: a cycle (reported by FindCycles) ends the walk.
+    FReachGeneration = FSourcesGeneration;
     for (DepBase *source : Sources) {
-        if (grid && source->Owner() == grid) return true;
-        if (source->DependsOn(node)) return true;
+        if (source->FReachGeneration != FSourcesGeneration) source->KnowReach();
+        FReach.insert(source);
+        FReachOwners.insert(source->Owner());
+        if (source == this) continue;
+        FReach.insert(source->FReach.begin(), source->FReach.end());
+        FReachOwners.insert(source->FReachOwners.begin(), source->FReachOwners.end());
     }
-    return false;
 }
 
 void DepBase::MarkDependents()
@@ -521,7 +542,10 @@ void DepBase::Tokenize()
 
 void DepBase::AddSource(DepBase *target, bool sqlParam)
 {
-    if (Sources.IndexOf(target) < 0) Sources.Insert(target, -1);
+    if (Sources.IndexOf(target) < 0) {
+        Sources.Insert(target, -1);
+        ++FSourcesGeneration;
+    }
     if (sqlParam && SqlParams.IndexOf(target) < 0) SqlParams.Insert(target, -1);
 }
 
@@ -1157,19 +1181,41 @@ void DepGrid::CalculateRows()
     const int current = rows.RecNo();
     rows.DisableControls();
     disabled = true;
-    rows.First();
-    while (!rows.Eof()) {
+    const auto calcRow = [&] {
         for (DepBase *column : columns)
             column->Calculate();
         if (rows.Editing()) {
             rows.Post();
             RowPosted = true;
         }
-        rows.Next();
+    };
+    if (current >= 0 && !rows.IsEmpty() && OnlyItsRow(columns)) {
+        calcRow();
+    } else {
+        rows.First();
+        while (!rows.Eof()) {
+            calcRow();
+            rows.Next();
+        }
+        if (current >= 0) rows.setRecNo(current);
     }
-    if (current >= 0) rows.setRecNo(current);
     FHasValue = true;
     walk.finish();
+}
+
+// A column of one row changed, and the columns to recalculate read nothing
+// outside the row that the change reaches, nor the database: the other rows
+// keep their values, and only this row is recalculated.
+bool DepGrid::OnlyItsRow(const std::vector<DepBase *> &columns)
+{
+    DepBase *changed = FOwner->GetChangedNode();
+    if (!changed || !IsColumn(changed)) return false;
+    for (DepBase *column : columns) {
+        if (column->IsSQL) return false;
+        for (DepBase *node : *FOwner)
+            if (!IsColumn(node) && column->DependsOn(node) && node->DependsOn(changed)) return false;
+    }
+    return true;
 }
 
 void DepGrid::CalculateQuery()
@@ -1308,13 +1354,72 @@ void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
     }
 }
 
+namespace
+{
+
+// The edges of the graph last built, by the places of their nodes: a module
+// builds the same graph for every document of a kind, and finding the edges
+// asks every pair of nodes. What decides an edge is in the signature: the
+// module's kind, and each node's kind, name, formula, value type and grid.
+struct TGraphMemo {
+    QString signature;
+    struct Edge {
+        int node, target;
+        bool sqlParam;
+    };
+    std::vector<Edge> edges;
+};
+
+TGraphMemo &LastGraph()
+{
+    static TGraphMemo memo;
+    return memo;
+}
+
+QString GraphSignature(DocDep &document, TdmKanne *module)
+{
+    const QChar unit(0x1f), record(0x1e);
+    QString signature = module ? QString::fromLatin1(typeid(*module).name()) : QString();
+    for (DepBase *node : document) {
+        const char kind = dynamic_cast<DepGrid *>(node) ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
+        const DepGrid *grid = node->OwnerGrid();
+        signature += record + QLatin1Char(kind) + node->GetName() + unit + node->GetFormula() + unit
+            + QString::number(node->GetValueType()) + unit
+            + (grid ? const_cast<DepGrid *>(grid)->GetName() : QString());
+    }
+    return signature;
+}
+
+} // namespace
+
 void DocDep::BuildGraph()
 {
     for (DepBase *node : *this)
         node->Tokenize();
-    for (DepBase *node : *this)
-        for (DepBase *target : *this)
-            if (node != target && node->References(target)) target->Dependents.Insert(node, -1);
+    const std::vector<DepBase *> nodes(begin(), end());
+    TGraphMemo &memo = LastGraph();
+    QString signature = GraphSignature(*this, FModule);
+    if (signature == memo.signature) {
+        for (const TGraphMemo::Edge &edge : memo.edges) {
+            nodes[size_t(edge.node)]->AddSource(nodes[size_t(edge.target)], edge.sqlParam);
+            nodes[size_t(edge.target)]->Dependents.Insert(nodes[size_t(edge.node)], -1);
+        }
+    } else {
+        memo.signature.clear();
+        memo.edges.clear();
+        for (int i = 0; i < int(nodes.size()); ++i) {
+            DepBase *node = nodes[size_t(i)];
+            // A node without a formula reads nothing: most head fields of a form.
+            if (node->GetFormula().trimmed().isEmpty()) continue;
+            for (int j = 0; j < int(nodes.size()); ++j) {
+                DepBase *target = nodes[size_t(j)];
+                if (node == target || !node->References(target)) continue;
+                target->Dependents.Insert(node, -1);
+                memo.edges.push_back({ i, j, node->SqlParams.IndexOf(target) >= 0 });
+            }
+        }
+        memo.signature = std::move(signature);
+    }
     for (DepBase *node : *this)
         node->FreeTokens();
 }

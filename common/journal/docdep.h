@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TdmKanne;
@@ -162,6 +163,17 @@ protected:
 
     QString FName;
     DepContainer *FOwner;
+
+private:
+    // What the node reads, directly or through other nodes, and the
+    // containers of those nodes: the sort and the marking ask DependsOn of
+    // every pair of nodes after each change, and the walk over the sources
+    // was repeated for every question. Known again after any source is added.
+    void KnowReach();
+    std::unordered_set<const DepBase *> FReach;
+    std::unordered_set<const DepContainer *> FReachOwners;
+    unsigned FReachGeneration = 0;
+    static inline unsigned FSourcesGeneration = 1;
 };
 
 // A node with a formula of its own.
@@ -299,6 +311,7 @@ public:
 
 private:
     void CalculateRows();
+    bool OnlyItsRow(const std::vector<DepBase *> &columns);
     void CalculateQuery();
     // The warehouse document's totals suspended for a walk over the rows and
     // computed once when it ends, also after a failure.

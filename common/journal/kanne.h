@@ -960,6 +960,16 @@ private:
     std::shared_ptr<Lookups> FLookups;
     Lookups &lookups();
 
+public:
+    // The queries of the "$" functions, kept prepared between calls: a
+    // document's formulas run the same few statements for every row. Each is
+    // lent to one running call at a time and comes back when the call ends.
+    std::unique_ptr<db::Query> LendFuncQuery(const QString &sql);
+    void ReturnFuncQuery(std::unique_ptr<db::Query> query);
+
+private:
+    std::vector<std::unique_ptr<db::Query>> FFuncQueries;
+
     template <class T>
     std::shared_ptr<T> LoadCodeName(bool skipSearch, const QString &kood, const char *field,
         std::unique_ptr<TSharedCache<T>> &cache, int query);

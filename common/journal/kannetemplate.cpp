@@ -341,7 +341,10 @@ TFuncCall::TFuncCall(TdmKanne &module, const QString &name, std::vector<VarData>
 {
 }
 
-TFuncCall::~TFuncCall() = default;
+TFuncCall::~TFuncCall()
+{
+    if (FQuery) Module.ReturnFuncQuery(std::move(FQuery));
+}
 
 QString TFuncCall::Text(int position) const
 {
@@ -387,10 +390,15 @@ db::Query &TFuncCall::Select(const QString &sql)
 
 db::Query &TFuncCall::Change(const QString &sql)
 {
-    if (!FQuery) FQuery = std::make_unique<db::Query>(&Module.Main.dbFirma, &Module.trKanne);
+    if (FQuery && FQuery->sqlText() != sql) Module.ReturnFuncQuery(std::move(FQuery));
+    if (!FQuery) FQuery = Module.LendFuncQuery(sql);
     FQuery->Close();
     if (!Module.trKanne.InTransaction()) Module.trKanne.StartTransaction();
     FQuery->setSQL(sql);
+    // A query lent again starts as a new one would: without values.
+    db::Params &params = FQuery->params();
+    for (int i = 0; i < params.Count(); ++i)
+        params[i].Clear();
     return *FQuery;
 }
 
@@ -828,4 +836,32 @@ VarData TdmKanne::EvalFunction(const QString &call, int valueType)
     kanne::TFuncCall fc(*this, name, std::move(args), result);
     def->Run(fc);
     return result;
+}
+
+namespace
+{
+// Enough for the statements of a document's formulas; the oldest goes first.
+constexpr size_t KeptFuncQueries = 32;
+} // namespace
+
+std::unique_ptr<db::Query> TdmKanne::LendFuncQuery(const QString &sql)
+{
+    for (auto it = FFuncQueries.rbegin(); it != FFuncQueries.rend(); ++it)
+        if ((*it)->sqlText() == sql) {
+            std::unique_ptr<db::Query> query = std::move(*it);
+            FFuncQueries.erase(std::next(it).base());
+            return query;
+        }
+    return std::make_unique<db::Query>(&Main.dbFirma, &trKanne);
+}
+
+void TdmKanne::ReturnFuncQuery(std::unique_ptr<db::Query> query)
+{
+    try {
+        query->Close();
+    } catch (...) {
+        return; // a query that cannot close is not lent again
+    }
+    FFuncQueries.push_back(std::move(query));
+    if (FFuncQueries.size() > KeptFuncQueries) FFuncQueries.erase(FFuncQueries.begin());
 }

@@ -146,6 +146,7 @@ void DataSet::openCursor()
         for (auto &f : m_fields)
             m_closedFields.push_back(std::move(f));
         m_fields.clear();
+        indexFields();
         throw;
     }
     m_quiet = false;
@@ -189,6 +190,7 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
     }
     m_closedFields.clear();
     m_fields = std::move(fields);
+    indexFields();
 }
 
 void DataSet::Close()
@@ -214,6 +216,7 @@ void DataSet::closeCursor()
         for (auto &f : m_fields)
             m_closedFields.push_back(std::move(f));
         m_fields.clear();
+        indexFields();
     };
     // A pending edit is dropped without its events.
     m_editRow.clear();
@@ -266,9 +269,32 @@ Field *DataSet::Fields(int i) const
     return m_fields[size_t(i)].get();
 }
 
+namespace
+{
+bool PlainAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+} // namespace
+
+void DataSet::indexFields()
+{
+    m_fieldIndex.clear();
+    m_fieldIndexed = false;
+    for (const auto &f : m_fields)
+        if (!PlainAscii(f->FieldName())) return;
+    m_fieldIndex.reserve(qsizetype(m_fields.size()));
+    for (const auto &f : m_fields)
+        m_fieldIndex.insert(f->FieldName().toUpper(), f.get());
+    m_fieldIndexed = true;
+}
+
 Field *DataSet::FindField(const QString &name) const
 {
     const QString n = name.trimmed();
+    if (m_fieldIndexed && PlainAscii(n)) return m_fieldIndex.value(n.toUpper(), nullptr);
     for (const auto &f : m_fields)
         if (f->FieldName().compare(n, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/db/field.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -270,6 +271,12 @@ private:
     void setCalcValue(int index, const QVariant &v);
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    // The fields by their names in upper case, when every name is plain
+    // ASCII (the case-insensitive match is then the same): FindField is asked
+    // for every column of every row written.
+    QHash<QString, Field *> m_fieldIndex;
+    bool m_fieldIndexed = false;
+    void indexFields();
     std::vector<Row> m_rows;
     Row m_editRow; // the row being edited or inserted
     int m_insertPos = -1; // where a new row will stand

@@ -523,7 +523,7 @@ bool TdmLDokDesktop::FieldAcceptsChar(const db::Field &field, QChar ch) const
 
 double TdmLDokDesktop::KmMaar(int kmId)
 {
-    db::SqlStatement q(&trKanne);
+    db::SqlStatement &q = FKmMaar;
     q.setSQL(QStringLiteral("SELECT MAAR FROM KM_MAARAD WHERE KM_ID = :KM_ID"));
     q.ParamByName(QStringLiteral("KM_ID")).setValue(kmId);
     q.ExecQuery();

@@ -473,6 +473,8 @@ private:
     void BindDesc(TDocDesc &desc);
     void CommitAfterHeadChange();
     double KmMaar(int kmId);
+    // Kept prepared: the row totals ask it for every rate of every change.
+    db::SqlStatement FKmMaar { &trKanne };
 
     // --- calculated fields
     // The head's names, due date and state text; the VAT rows' KM_MAAR and
