@@ -8,7 +8,11 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 
+#include "common/docdesc/screenform.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/shell/dbcontrols.h"
+#include "common/shell/owncontrols.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -124,6 +128,53 @@ TEST(NorvicRoad, ANewPurchaseShowsNoCardPaymentButton)
     EXPECT_EQ(window->GetFormKey(), QStringLiteral("TfmLDokMDI_OST"));
     EXPECT_FALSE(window->btKaardiMakseInfo->isVisibleTo(window));
     EXPECT_TRUE(window->pnPartner->isVisibleTo(window));
+}
+
+// The kind's screen form decides what the window shows: a sale whose form
+// hides partner, currency and discount has no partner panel; a usable
+// rounding shows its editable twin in place of the text; the card button
+// stays with a sale whose payment terms are hidden.
+TEST(NorvicRoad, TheSalesFormHidesThePartnerAndOpensTheRounding)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
+        { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
+    ASSERT_TRUE(desc);
+    TDocFormDesc &form = warehouse::ScreenFormOf(*desc);
+    auto set = [&](const char *field, bool visible, bool usable) {
+        for (TFormControlDesc *c : form.Controls)
+            if (c->FieldName.trimmed() == QLatin1String(field)) {
+                c->Visible = visible;
+                c->Enabled = usable;
+                return;
+            }
+        form.DefineControl(QLatin1String(field), QLatin1String(field), QLatin1String(field), visible, usable,
+            true, QString(), false);
+    };
+    set("PART_ID", false, true);
+    set("VAL_KOOD", false, true);
+    set("SOODUSTUS", false, true);
+    set("YMARDUS_VAL", true, true);
+    set("MAKSE_T_ID", false, true);
+
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"),
+        QString::fromUtf8("Müük"), QString::fromUtf8("Müük") });
+    road::settle(50);
+    auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(window->pnPartner->isVisibleTo(window));
+    EXPECT_TRUE(window->btKaardiMakseInfo->isVisibleTo(window->pnTarneMakse));
+    EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("dbluMakseTingimus"))->isVisibleTo(window));
+    bool rounding = false;
+    for (const TfmLDokMDI::TTotalRow &row : window->TotalRows())
+        if (row.CurrencyName == QLatin1String("YMARDUS_VAL")) {
+            rounding = true;
+            EXPECT_TRUE(row.TwinUsed);
+            EXPECT_TRUE(row.Twin->isVisibleTo(window));
+            EXPECT_FALSE(row.Currency->isVisibleTo(window));
+        }
+    EXPECT_TRUE(rounding);
 }
 
 } // namespace norvicroad
