@@ -27,6 +27,7 @@
 #include "warehouse/articles/pricelistinstall.h"
 #include "warehouse/documents/balancedefs.h"
 #include "warehouse/documents/descsaving.h"
+#include "warehouse/documents/ldokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -96,6 +97,7 @@ void InstallNorvicCommands()
     warehouse::InstallBalanceDefinitions();
     warehouse::InstallDescriptionSaving();
     warehouse::InstallPackingList();
+    warehouse::InstallLDokWindow();
 }
 
 } // namespace

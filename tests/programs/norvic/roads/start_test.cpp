@@ -3,6 +3,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/linkmessenger.h"
+#include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 #include "tests/support/road/road.h"
@@ -21,8 +22,8 @@ namespace norvicroad
 {
 
 // The entries of an "Uus" submenu as "group/kind", each checked to be
-// disabled: no document window is installed in this program yet.
-QStringList NewDocEntries(road::Norvic &norvic, const QStringList &path)
+// enabled exactly when the class's document window is installed.
+QStringList NewDocEntries(road::Norvic &norvic, const QStringList &path, bool installed)
 {
     QStringList entries;
     QAction *item = norvic.menuAction(path);
@@ -35,7 +36,7 @@ QStringList NewDocEntries(road::Norvic &norvic, const QStringList &path)
         const QList<QAction *> kinds = group->menu() ? group->menu()->actions() : QList<QAction *> { group };
         for (QAction *kind : kinds) {
             entries << (group->menu() ? group->text() + QLatin1Char('/') : QString()) + kind->text();
-            EXPECT_FALSE(kind->isEnabled()) << kind->text().toStdString();
+            EXPECT_EQ(kind->isEnabled(), installed) << kind->text().toStdString();
         }
     }
     return entries;
@@ -70,15 +71,17 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
         { "Süsteem", "&Dokument", "Dokumendid", "Baasandmed", "Aruanded", "Aknad", "Välju" })
         EXPECT_TRUE(top.contains(QString::fromUtf8(caption))) << caption;
     // The company's kinds under their menu groups, an inactive one left out.
-    EXPECT_EQ(NewDocEntries(norvic,
-                  { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus") }),
+    EXPECT_EQ(
+        NewDocEntries(norvic,
+            { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus") }, true),
         (QStringList { QStringLiteral("Ost/Ost"), QStringLiteral("Ost/Ostu tagastus"),
             QStringLiteral("Müük/Müük"), QStringLiteral("Müük/Müügi tagastus"),
             QStringLiteral("Laosisesed/Inventuuri puudujääk"),
             QStringLiteral("Laosisesed/Inventuuri ülejääk"), QStringLiteral("Laosisesed/Liikumine"),
             QString::fromUtf8("Laosisesed/Väljastus") }));
-    EXPECT_EQ(NewDocEntries(norvic,
-                  { QStringLiteral("Dokumendid"), QStringLiteral("Kassadokument"), QStringLiteral("Uus") }),
+    EXPECT_EQ(
+        NewDocEntries(norvic,
+            { QStringLiteral("Dokumendid"), QStringLiteral("Kassadokument"), QStringLiteral("Uus") }, false),
         (QStringList { QStringLiteral("Kassaorderid/Kassa sissetulek"),
             QStringLiteral("Kassaorderid/Kassa väljaminek") }));
 
@@ -141,38 +144,35 @@ TEST(NorvicRoad, LinksForTheOpenCompanyRunTheirCommand)
     EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
 }
 
-// A link for a document: one the demo's books hold reaches the document
-// router, which has no warehouse document window yet; a number of no
-// document is said so.
+// A link for a document: one the demo's books hold opens in the warehouse
+// document window; a number of no document is said so.
 TEST(NorvicRoad, ALinkForAWarehouseDocumentGoesToTheRouter)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     TfmMainLadu &main = norvic.main();
     const auto numbers = norvic.companyRows(QStringLiteral(
-        "SELECT FIRST 1 DOK_NR FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'LADU' AND TEH_LIIK_KOOD = 'MYYK' "
-        "ORDER BY DOK_NR"));
+        "SELECT FIRST 1 DOK_NR, L_DOK_HEAD_ID FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'LADU' AND "
+        "TEH_LIIK_KOOD = 'MYYK' AND STATE = 0 ORDER BY DOK_NR"));
     ASSERT_EQ(numbers.size(), 1);
-    const QString number = numbers[0][0].toString();
-    const struct {
-        QString number;
-        QString message;
-    } cases[] = {
-        { number, QStringLiteral("Laodokumendi aken pole selles programmis veel saadaval") },
-        { QStringLiteral("987654"), QStringLiteral("Ei leia dokumenti LADU nr.987654") },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.number.toStdString());
-        norvic.boxes().clearSeen();
-        norvic.boxes().answer(QStringLiteral("OK"));
+    auto link = [&](const QString &number) {
         main.OnLinkReceived(QStringLiteral("RASTEL"), QStringLiteral("DEMO1"),
             MakeLinkText(QStringLiteral("NORVIC"), QStringLiteral("DEMO1"), QStringLiteral("LDOK"),
-                QStringLiteral("DOK_NR=%1&DOK_TYYP=LADU").arg(c.number), true));
-        ASSERT_TRUE(road::waitFor([&] { return norvic.boxes().pending() == 0; }));
-        ASSERT_EQ(norvic.boxes().seen().size(), 1);
-        EXPECT_TRUE(norvic.boxes().seen()[0].text.contains(c.message))
-            << norvic.boxes().seen()[0].text.toStdString();
-    }
+                QStringLiteral("DOK_NR=%1&DOK_TYYP=LADU").arg(number), true));
+    };
+
+    link(numbers[0][0].toString());
+    ASSERT_TRUE(road::waitFor([&] { return qobject_cast<TfmLDokMDI *>(norvic.activeWindow()) != nullptr; }))
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(qobject_cast<TfmLDokMDI *>(norvic.activeWindow())->HeadId(), numbers[0][1].toInt());
+
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    link(QStringLiteral("987654"));
+    ASSERT_TRUE(road::waitFor([&] { return norvic.boxes().pending() == 0; }));
+    ASSERT_EQ(norvic.boxes().seen().size(), 1);
+    EXPECT_TRUE(norvic.boxes().seen()[0].text.contains(QStringLiteral("Ei leia dokumenti LADU nr.987654")))
+        << norvic.boxes().seen()[0].text.toStdString();
 }
 
 // The demo's sales agents in their register, and one typed by its surname

@@ -1,0 +1,1171 @@
+#include "warehouse/documents/ldokwindow.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/docdesc/screenform.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/shell/dbcontrols.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/savecomplist.h"
+#include "common/shell/streamstring.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/documents/applygriddesc.h"
+#include "warehouse/documents/ldokdesktop.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using warehouse::TdmLDokDesktop;
+
+namespace
+{
+
+constexpr int kPanelHeight = 24;
+
+// The rows' columns write typed text through the field's own text rules, so
+// that a code typed into a key column is resolved as in the head's edits.
+class TLDokGridModel : public warehouse::TDocGridModel
+{
+public:
+    using TDocGridModel::TDocGridModel;
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+        const QModelIndex source = mapToSource(index);
+        db::DataSet *rows = dataSetModel()->dataSet();
+        db::Field *field = dataSetModel()->fieldOfColumn(source.column());
+        if (!rows || !field || value.typeId() != QMetaType::QString)
+            return TDocGridModel::setData(index, value, role);
+        try {
+            if (rows->RecNo() != source.row()) rows->setRecNo(source.row());
+            rows->Edit();
+            field->setText(value.toString());
+            rows->Post();
+            return true;
+        } catch (...) {
+            try {
+                if (rows->Active() && rows->Editing()) rows->Cancel();
+            } catch (...) {
+            }
+            ui::showCurrentException();
+            return false;
+        }
+    }
+};
+
+// The rows grid: Insert, or Down on the last row, starts a new row while the
+// document takes changes.
+class TLDokRowsGrid : public QTableView
+{
+public:
+    TLDokRowsGrid(QWidget *parent, std::function<bool()> addRow)
+        : QTableView(parent)
+        , m_addRow(std::move(addRow))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool lastRow = !currentIndex().isValid() || currentIndex().row() >= model()->rowCount() - 1;
+        if (state() != EditingState && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Down && lastRow))) {
+            bool added = false;
+            try {
+                added = m_addRow();
+            } catch (...) {
+                ui::showCurrentException();
+                added = true;
+            }
+            if (added) {
+                const int last = model()->rowCount() - 1;
+                if (last >= 0) setCurrentIndex(model()->index(last, qMax(0, currentIndex().column())));
+                event->accept();
+                return;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    std::function<bool()> m_addRow;
+};
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &text = QStringLiteral("..."))
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QHBoxLayout *rowLayout(QWidget *panel)
+{
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(6, 1, 6, 1);
+    layout->setSpacing(2);
+    return layout;
+}
+
+QWidget *makePanel(QWidget *parent, const char *name)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    return panel;
+}
+
+// The title a label takes: the description's, with the colon labels carry.
+QString titleText(const QString &title)
+{
+    const QString t = title.trimmed();
+    return t.isEmpty() || t.endsWith(QLatin1Char(':')) ? t : t + QLatin1Char(':');
+}
+
+void setBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+// The database's work on a module's datasets as the window closes: pending
+// edits saved, datasets closed.
+void postAndClose(db::DataSet &ds)
+{
+    if (!ds.Active()) return;
+    if (ds.Editing()) ds.Post();
+    ds.Close();
+}
+
+} // namespace
+
+// --- construction -----------------------------------------------------------------------------
+
+TfmLDokMDI::TfmLDokMDI(QWidget *owner, TdmLDokDesktop *module, TDocDesc *desc)
+    : TfmMDIBaas(owner)
+    , FDesc(desc)
+{
+    setObjectName(QStringLiteral("fmLDokMDI"));
+    build();
+    AttachDesktop(module);
+    TsObjectKind = QStringLiteral("LDOK");
+    TsPrimary = true;
+    layoutByKind();
+}
+
+TfmLDokMDI::~TfmLDokMDI()
+{
+    // A window freed without being closed (the router's error path) still
+    // gives its module back.
+    if (!FReleased) {
+        try {
+            releaseModule();
+        } catch (...) {
+        }
+    }
+}
+
+void TfmLDokMDI::build()
+{
+    resize(1180, 660);
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("pnBody"));
+    ClientLayout()->addWidget(body);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHead(body);
+
+    Splitter1 = new QSplitter(Qt::Vertical, body);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    layout->addWidget(Splitter1, 1);
+
+    Panel1 = makePanel(Splitter1, "Panel1");
+    auto *rows = new QVBoxLayout(Panel1);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    grRead = new TLDokRowsGrid(Panel1, [this] {
+        if (!FDesktop) return false;
+        const int state = FDesktop->GetLDokState();
+        db::DataSet &rowsDs = FDesktop->quLDokRead;
+        if ((state != 3 && state != 5) || !rowsDs.Active()) return false;
+        // One empty new row at a time.
+        if (rowsDs.State() == db::DataSetState::Insert && !rowsDs.Modified()) return true;
+        db::DataSet &head = FDesktop->quLDokHead;
+        if (head.Editing()) head.Post();
+        if (rowsDs.Editing()) rowsDs.Post();
+        rowsDs.Append();
+        return true;
+    });
+    grRead->setObjectName(QStringLiteral("grRead"));
+    grRead->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    rows->addWidget(grRead, 1);
+    pnInfo = makePanel(Panel1, "pnInfo");
+    auto *info = rowLayout(pnInfo);
+    dblbTehVal = new TDBText(pnInfo);
+    dblbTehVal->setObjectName(QStringLiteral("dblbTehVal"));
+    dblbPohiVal = new TDBText(pnInfo);
+    dblbPohiVal->setObjectName(QStringLiteral("dblbPohiVal"));
+    info->addWidget(dblbTehVal);
+    info->addWidget(dblbPohiVal);
+    info->addStretch(1);
+    rows->addWidget(pnInfo);
+    FHeadBinders.push_back(
+        [this](db::DataSet *ds) { dblbTehVal->setDataSource(ds, QStringLiteral("VAL_KOOD")); });
+    FHeadBinders.push_back(
+        [this](db::DataSet *ds) { dblbPohiVal->setDataSource(ds, QStringLiteral("PVAL_KOOD")); });
+
+    buildBottom(Splitter1);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+}
+
+void TfmLDokMDI::buildHead(QWidget *body)
+{
+    auto *layout = static_cast<QVBoxLayout *>(body->layout());
+    // Each group: its label, data control, button and trailing text.
+    auto edit = [this](QWidget *panel, const char *name, const char *field, int width) {
+        auto *e = new TDBEdit(panel);
+        e->setObjectName(QLatin1String(name));
+        e->setFixedWidth(width);
+        const QString f = QLatin1String(field);
+        FHeadBinders.push_back([e, f](db::DataSet *ds) {
+            e->setDataSource(ds);
+            e->setDataField(ds ? f : QString());
+        });
+        return e;
+    };
+    auto text = [this](QWidget *panel, const char *name, const char *field, int width) {
+        auto *t = new TDBText(panel);
+        t->setObjectName(QLatin1String(name));
+        if (width > 0) t->setMinimumWidth(width);
+        const QString f = QLatin1String(field);
+        FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
+        return t;
+    };
+    auto group = [this](QHBoxLayout *row, const char *field, QLabel *label, QWidget *control,
+                     QWidget *button = nullptr, QWidget *trailing = nullptr) {
+        if (label) {
+            label->setBuddy(control);
+            row->addWidget(label);
+        }
+        row->addWidget(control);
+        if (button) row->addWidget(button);
+        if (trailing) row->addWidget(trailing);
+        row->addSpacing(4);
+        FGroups.push_back({ QLatin1String(field), label, control, button, trailing });
+    };
+    auto panel = [&](const char *name) {
+        QWidget *p = makePanel(body, name);
+        layout->addWidget(p);
+        return p;
+    };
+
+    // The number, dates and terms, in two rows.
+    pnPohiandmed = panel("pnPohiandmed");
+    auto *basic = new QVBoxLayout(pnPohiandmed);
+    basic->setContentsMargins(0, 0, 0, 0);
+    basic->setSpacing(0);
+    auto *firstRow = new QWidget(pnPohiandmed);
+    firstRow->setObjectName(QStringLiteral("pnPohiandmedRida1"));
+    auto *secondRow = new QWidget(pnPohiandmed);
+    secondRow->setObjectName(QStringLiteral("pnPohiandmedRida2"));
+    basic->addWidget(firstRow);
+    basic->addWidget(secondRow);
+    auto *r1 = rowLayout(firstRow);
+    auto *r2 = rowLayout(secondRow);
+    lbDokNr = makeLabel(firstRow, "lbDokNr", QStringLiteral("Dok.nr:"));
+    dblbDokNr = text(firstRow, "dblbDokNr", "DOK_NR", 80);
+    group(r1, "DOK_NR", lbDokNr, dblbDokNr);
+    group(r1, "DOK_KUUP", makeLabel(firstRow, "lbDokKuup", QString::fromUtf8("Kuupäev:")),
+        edit(firstRow, "dbedDokKuup", "DOK_KUUP", 90));
+    group(r1, "MAKSUSTAMIS_KUUP",
+        makeLabel(firstRow, "lbMaksustKuup", QString::fromUtf8("Maksustamiskuupäev:")),
+        edit(firstRow, "dbedMaksusKuupaev", "MAKSUSTAMIS_KUUP", 90));
+    group(r1, "MAKSETAHTAEG", makeLabel(firstRow, "lblMAKSETAHTAEG", QString::fromUtf8("Maksetähtaeg:")),
+        edit(firstRow, "dbedMAKSETAHTAEG", "MAKSETAHTAEG", 90));
+    r1->addStretch(1);
+    group(r2, "DOK_KUUP_2", makeLabel(secondRow, "lbDokKuup_2", QString::fromUtf8("Kuupäev 2:")),
+        edit(secondRow, "dbedDokKuup_2", "DOK_KUUP_2", 90));
+    group(r2, "DOK_KUUP_3", makeLabel(secondRow, "lbDokKuup_3", QString::fromUtf8("Kuupäev 3:")),
+        edit(secondRow, "dbedDokKuup_3", "DOK_KUUP_3", 90));
+    group(r2, "TARNETAHTAEG", makeLabel(secondRow, "lblTARNETAHTAEG", QString::fromUtf8("Tarnetähtaeg:")),
+        edit(secondRow, "dbedTARNETAHTAEG", "TARNETAHTAEG", 90));
+    r2->addStretch(1);
+
+    pnPartner = panel("pnPartner");
+    auto *partner = rowLayout(pnPartner);
+    dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 80);
+    btOtsiPartner = makeButton(pnPartner, "btOtsiPartner");
+    dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 260);
+    auto *partCode = text(pnPartner, "dblbPartKood", "PART_KOOD", 70);
+    group(partner, "PART_ID", makeLabel(pnPartner, "lbPartner", QStringLiteral("Partner:")), dbedPartID,
+        btOtsiPartner, partCode);
+    partner->insertWidget(partner->count(), dblbPartNimi);
+    group(partner, "SOODUSTUS", makeLabel(pnPartner, "lbSoodustus", QStringLiteral("Soodustus:")),
+        edit(pnPartner, "dbedSoodustus", "SOODUSTUS", 50));
+    dbedValuuta = edit(pnPartner, "dbedValuuta", "VAL_KOOD", 50);
+    btOtsiValuuta = makeButton(pnPartner, "btOtsiValuuta");
+    dblbValNimi = text(pnPartner, "dblbValNimi", "VAL_NIMI", 120);
+    group(partner, "VAL_KOOD", makeLabel(pnPartner, "lbValuuta", QStringLiteral("Valuuta:")), dbedValuuta,
+        btOtsiValuuta, dblbValNimi);
+    partner->addStretch(1);
+
+    pnPartneriTegevuskoht = panel("pnPartneriTegevuskoht");
+    auto *place = rowLayout(pnPartneriTegevuskoht);
+    group(place, "PART_KOHT_ID",
+        makeLabel(pnPartneriTegevuskoht, "lbTarneKoht", QStringLiteral("Tarnekoht:")),
+        edit(pnPartneriTegevuskoht, "dbedPartKohtID", "PART_KOHT_ID", 70),
+        makeButton(pnPartneriTegevuskoht, "btOtsiTarneAadress"),
+        text(pnPartneriTegevuskoht, "dblbPartKohtNimi", "TARNE_TELEFON", 100));
+    place->addWidget(text(pnPartneriTegevuskoht, "dblbParKohtAadress", "TARNE_AADRESS", 200));
+    group(place, "ISIK_ID",
+        makeLabel(pnPartneriTegevuskoht, "lblPartKontIsik", QStringLiteral("Partneri kontaktisik")),
+        edit(pnPartneriTegevuskoht, "dbedISIK_ID", "ISIK_ID", 70),
+        makeButton(pnPartneriTegevuskoht, "btOtsiPartKontIsik"),
+        text(pnPartneriTegevuskoht, "dblbPartKontIsikNimi", "ISIK_NIMI", 160));
+    place->addStretch(1);
+
+    pnProjektLeping = panel("pnProjektLeping");
+    auto *project = rowLayout(pnProjektLeping);
+    group(project, "PROJEKT_ID", makeLabel(pnProjektLeping, "lbProjekt", QStringLiteral("Projekt:")),
+        edit(pnProjektLeping, "dbedProjekt", "PROJEKT_ID", 70), makeButton(pnProjektLeping, "btOtsiProjekt"),
+        text(pnProjektLeping, "dblbProjektNimi", "PROJEKT_NIMI", 140));
+    group(project, "LEPING_ID", makeLabel(pnProjektLeping, "lbLeping", QStringLiteral("Leping:")),
+        edit(pnProjektLeping, "dbedLeping", "LEPING_ID", 70), makeButton(pnProjektLeping, "btOtsiLeping"),
+        text(pnProjektLeping, "dblbLepingNimi", "LEPING_NIMI", 140));
+    group(project, "VIITENUMBER", makeLabel(pnProjektLeping, "lbViiteNumber", QStringLiteral("Viitenumber:")),
+        edit(pnProjektLeping, "dbedViiteNumber", "VIITENUMBER", 110));
+    group(project, "OSTU_VIIDE",
+        makeLabel(pnProjektLeping, "lbOstuViiteNumber", QStringLiteral("Ostu viide:")),
+        edit(pnProjektLeping, "dbedOstuViiteNumber", "OSTU_VIIDE", 110));
+    project->addStretch(1);
+
+    // The flowing panels: a hidden group leaves no gap, as the layout closes up.
+    auto flowing = [&](const char *name) {
+        QWidget *p = panel(name);
+        rowLayout(p);
+        return p;
+    };
+    auto row = [](QWidget *p) { return static_cast<QHBoxLayout *>(p->layout()); };
+
+    pnSelgitus = flowing("pnSelgitus");
+    group(row(pnSelgitus), "SELGITUS", makeLabel(pnSelgitus, "lbSelgitus", QStringLiteral("Selgitus:")),
+        edit(pnSelgitus, "dbedSelgitus", "SELGITUS", 420));
+    group(row(pnSelgitus), "OBJKL_KOOD", makeLabel(pnSelgitus, "lbObkl", QStringLiteral("Obkl")),
+        edit(pnSelgitus, "dbedOBKL_KOOD", "OBJKL_KOOD", 90), makeButton(pnSelgitus, "btOtsiObkl"),
+        text(pnSelgitus, "dblbObklNimi", "OBJKL_NIMI", 160));
+    row(pnSelgitus)->addStretch(1);
+
+    pnKirjeldused = flowing("pnKirjeldused");
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray field = "L_DOK_KIRJELDUS" + n;
+        auto *t = text(pnKirjeldused, ("dbedKirjeldus" + n).constData(), field.constData(), 160);
+        t->setCursor(Qt::PointingHandCursor);
+        group(row(pnKirjeldused), field.constData(),
+            makeLabel(pnKirjeldused, ("lbKirjeldus" + n).constData(), QStringLiteral("Kirjeldus %1:").arg(i)),
+            t, makeButton(pnKirjeldused, ("btEditKirjeldus" + n).constData()));
+    }
+    row(pnKirjeldused)->addStretch(1);
+
+    pnDokTegelikInfo = flowing("pnDokTegelikInfo");
+    group(row(pnDokTegelikInfo), "DOK_TEG_NIMI",
+        makeLabel(pnDokTegelikInfo, "lbDokTegNimi", QStringLiteral("Dokument:")),
+        edit(pnDokTegelikInfo, "dbedDokTegNimi", "DOK_TEG_NIMI", 160));
+    group(row(pnDokTegelikInfo), "DOK_TEG_NR",
+        makeLabel(pnDokTegelikInfo, "lbDokTegNr", QStringLiteral("Nr:")),
+        edit(pnDokTegelikInfo, "dbedDokTegNr", "DOK_TEG_NR", 110));
+    group(row(pnDokTegelikInfo), "KREDITEERITUD_ID",
+        makeLabel(pnDokTegelikInfo, "lbKrediteeritudID", QStringLiteral("Krediteeritud:")),
+        text(pnDokTegelikInfo, "dbtKrediteeritudID", "KREDITEERITUD_ID", 80));
+    row(pnDokTegelikInfo)->addStretch(1);
+
+    pnTarneMakse = flowing("pnTarneMakse");
+    group(row(pnTarneMakse), "TARNE_T_ID",
+        makeLabel(pnTarneMakse, "lbTarneTingimus", QStringLiteral("Tarnetingimus:")),
+        edit(pnTarneMakse, "dbluTarneTingimus", "TARNE_T_ID", 90));
+    btKaardiMakseInfo = makeButton(pnTarneMakse, "btKaardiMakseInfo", QStringLiteral("?"));
+    btKaardiMakseInfo->setAutoRaise(true);
+    btKaardiMakseInfo->setToolTip(QStringLiteral("Kaardimakse info"));
+    group(row(pnTarneMakse), "MAKSE_T_ID",
+        makeLabel(pnTarneMakse, "lbMakseTingimus", QStringLiteral("Maksetingimus:")),
+        edit(pnTarneMakse, "dbluMakseTingimus", "MAKSE_T_ID", 90), btKaardiMakseInfo);
+    group(row(pnTarneMakse), "HK_ID", makeLabel(pnTarneMakse, "lbHinnakiri", QStringLiteral("Hinnakiri:")),
+        edit(pnTarneMakse, "dbluHinnakiri", "HK_ID", 90));
+    row(pnTarneMakse)->addStretch(1);
+
+    pnSihtLahteLadu = flowing("pnSihtLahteLadu");
+    group(row(pnSihtLahteLadu), "SIHT_LADU",
+        makeLabel(pnSihtLahteLadu, "lbSihtLadu", QStringLiteral("Sihtladu:")),
+        edit(pnSihtLahteLadu, "dbluSihtLadu", "SIHT_LADU", 90));
+    group(row(pnSihtLahteLadu), "LAHTE_LADU",
+        makeLabel(pnSihtLahteLadu, "lbLahteLadu", QString::fromUtf8("Lähteladu:")),
+        edit(pnSihtLahteLadu, "dbluLahteLadu", "LAHTE_LADU", 90));
+    group(row(pnSihtLahteLadu), "AGENT_ID", makeLabel(pnSihtLahteLadu, "lbAgent", QStringLiteral("Agent:")),
+        edit(pnSihtLahteLadu, "dbedAgentID", "AGENT_ID", 70), makeButton(pnSihtLahteLadu, "btOtsiAgent"),
+        text(pnSihtLahteLadu, "dblbAgentNimi", "AGENT_NIMI", 160));
+    row(pnSihtLahteLadu)->addStretch(1);
+
+    pnEttemaks = flowing("pnEttemaks");
+    const std::tuple<const char *, const char *, const char *> prepayment[] = {
+        { "ETTEMAKSU_PROTSENT", "EttemProts", "Ettemaksu %:" },
+        { "ETTEMAKS_VAL", "EttemaksVal", "Ettemaks:" },
+        { "ETTEMAKS_LAEKUNUD_VAL", "EttemaksLaekunudVal", "Laekunud:" },
+        { "ETTEMAKS_LAEKUNUD_KMTA_VAL", "EttemaksLaekunudKMtaVal", "Laekunud km-ta:" },
+        { "ETTEMAKS_LAEKUNUD_KUUP", "EttemaksLaekunudKuup", "Laekumise kuup.:" },
+    };
+    for (const auto &[field, name, caption] : prepayment) {
+        const QByteArray n(name);
+        group(row(pnEttemaks), field,
+            makeLabel(pnEttemaks, ("lbl" + n).constData(), QString::fromUtf8(caption)),
+            edit(pnEttemaks, ("dbed" + n).constData(), field, 90));
+    }
+    row(pnEttemaks)->addStretch(1);
+
+    pnKlientMaksis_Tagasi = flowing("pnKlientMaksis_Tagasi");
+    group(row(pnKlientMaksis_Tagasi), "KLIENT_MAKSIS_VAL",
+        makeLabel(pnKlientMaksis_Tagasi, "lblKlientMaksisVal", QStringLiteral("Klient maksis:")),
+        edit(pnKlientMaksis_Tagasi, "dbedKlientMaksisVal", "KLIENT_MAKSIS_VAL", 90));
+    group(row(pnKlientMaksis_Tagasi), "KLIENDILE_TAGASI_VAL",
+        makeLabel(pnKlientMaksis_Tagasi, "lblKliendileTagasiVal", QStringLiteral("Kliendile tagasi:")),
+        edit(pnKlientMaksis_Tagasi, "dbedKliendileTagasiVal", "KLIENDILE_TAGASI_VAL", 90));
+    row(pnKlientMaksis_Tagasi)->addStretch(1);
+
+    panIntraStat = flowing("panIntraStat");
+    group(row(panIntraStat), "ISTAT_TEH_LIIK_KOOD",
+        makeLabel(panIntraStat, "lblIntraStatTehLiik", QStringLiteral("Intrastat teh.liik")),
+        edit(panIntraStat, "dbedISTAT_TEH_LIIK_KOOD", "ISTAT_TEH_LIIK_KOOD", 60));
+    group(row(panIntraStat), "INCOTERM_KOOD",
+        makeLabel(panIntraStat, "lblTarneKlausel", QStringLiteral("Tarneklausel")),
+        edit(panIntraStat, "dbedINCOTERM_KOOD", "INCOTERM_KOOD", 60));
+    group(row(panIntraStat), "INCOTERM_KOHT",
+        makeLabel(panIntraStat, "lblTarneKoht", QStringLiteral("-koht")),
+        edit(panIntraStat, "dbedINCOTERM_KOHT", "INCOTERM_KOHT", 120));
+    group(row(panIntraStat), "TRANSP_LIIK_ID",
+        makeLabel(panIntraStat, "lblTranspordiLiik", QStringLiteral("Transpordiliik")),
+        edit(panIntraStat, "dbedTRANSP_LIIK_ID", "TRANSP_LIIK_ID", 60));
+    row(panIntraStat)->addStretch(1);
+
+    panTranspordiViisInfo = flowing("panTranspordiViisInfo");
+    group(row(panTranspordiViisInfo), "W_TRANSPORT_METHODS_ID",
+        makeLabel(panTranspordiViisInfo, "lblTranspordiViis", QStringLiteral("Transpordiviis")),
+        edit(panTranspordiViisInfo, "dbedTranspordiViis", "W_TRANSPORT_METHODS_ID", 70),
+        makeButton(panTranspordiViisInfo, "btOtsiTranspordiViis"));
+    group(row(panTranspordiViisInfo), "TRANSPORT_NOTES",
+        makeLabel(panTranspordiViisInfo, "lblTranspordiLisaInfo", QStringLiteral("Transpordi lisainfo")),
+        edit(panTranspordiViisInfo, "dbedTranspordiLisaInfo", "TRANSPORT_NOTES", 300));
+    row(panTranspordiViisInfo)->addStretch(1);
+
+    for (QWidget *p : { pnPartner, pnPartneriTegevuskoht, pnProjektLeping, pnSelgitus, pnKirjeldused,
+             pnDokTegelikInfo, pnTarneMakse, pnSihtLahteLadu, pnEttemaks, pnKlientMaksis_Tagasi, panIntraStat,
+             panTranspordiViisInfo })
+        p->setFixedHeight(kPanelHeight + 2);
+}
+
+void TfmLDokMDI::buildBottom(QWidget *parent)
+{
+    Panel3 = makePanel(parent, "Panel3");
+    auto *bottom = new QVBoxLayout(Panel3);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    auto *upper = new QHBoxLayout;
+    upper->setContentsMargins(0, 0, 0, 0);
+    bottom->addLayout(upper, 1);
+
+    Splitter2 = new QSplitter(Qt::Horizontal, Panel3);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    upper->addWidget(Splitter2, 1);
+
+    auto area = [&](const char *holder, const char *caption, const char *grid, const char *buttons,
+                    QLabel *&captionOut, QTableView *&gridOut, QWidget *&buttonsOut, QStringList captions) {
+        QWidget *h = makePanel(Splitter2, holder);
+        auto *v = new QVBoxLayout(h);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        captionOut = makeLabel(h, caption, QString());
+        setBold(captionOut);
+        v->addWidget(captionOut);
+        gridOut = new QTableView(h);
+        gridOut->setObjectName(QLatin1String(grid));
+        v->addWidget(gridOut, 1);
+        buttonsOut = makePanel(h, buttons);
+        auto *b = rowLayout(buttonsOut);
+        for (const QString &c : captions) {
+            auto *button = new QPushButton(c, buttonsOut);
+            button->setEnabled(false);
+            b->addWidget(button);
+        }
+        b->addStretch(1);
+        v->addWidget(buttonsOut);
+        return h;
+    };
+    pnKaibemaksuHolder = area("pnKaibemaksuHolder", "pnKaibemaksuCaption", "grKaibemaksud",
+        "pnKaibemaksuNupud", pnKaibemaksuCaption, grKaibemaksud, pnKaibemaksuNupud,
+        { QStringLiteral("Lisa"), QStringLiteral("Kustuta") });
+    pnLisaKuludHolder = area("pnLisaKuludHolder", "pnLisakuluCaption", "grLisaKulud", "pnLisakuluNupud",
+        pnLisakuluCaption, grLisaKulud, pnLisakuluNupud,
+        { QStringLiteral("Lisa"), QStringLiteral("Kustuta"), QStringLiteral("Muuda") });
+
+    pnInvoiceTotals = makePanel(Panel3, "pnInvoiceTotals");
+    upper->addWidget(pnInvoiceTotals);
+    auto *totals = new QGridLayout(pnInvoiceTotals);
+    totals->setContentsMargins(4, 2, 4, 2);
+    totals->setHorizontalSpacing(6);
+    totals->setVerticalSpacing(1);
+    const std::tuple<const char *, const char *, const char *> rows[] = {
+        { "KAUBAD_KOKKU_VAL", "KAUBAD_KOKKU", nullptr },
+        { "SOETUSE_LISAKULUD_VAL", "SOETUSE_LISAKULUD", nullptr },
+        { "MUUD_LISAKULUD_VAL", "MUUD_LISAKULUD", nullptr },
+        { "YLD_KULUD_VAL", "YLD_KULUD", "dbedYldKuludVal" },
+        { "KOKKU_KM_TA_VAL", "KOKKU_KM_TA", nullptr },
+        { "KOKKU_KM_MAKSUST_VAL", "KOKKU_KM_MAKSUST", nullptr },
+        { "KAIBEMAKS_VAL", "KAIBEMAKS", nullptr },
+        { "KOKKU_KM_MAKSUST_KAIBEMAKS_VAL", "KOKKU_KM_MAKSUST_KAIBEMAKS", nullptr },
+        { "KOKKU_KMGA_VAL", "KOKKU_KMGA", nullptr },
+        { "YMARDUS_VAL", "YMARDUS", "dbedYmardusVal" },
+        { "KOIK_KOKKU_VAL", "KOIK_KOKKU", nullptr },
+        { "DOK_TASUMISELE_KUULUB_VAL", "DOK_TASUMISELE_KUULUB", nullptr },
+        { "KAUBA_SOETUS", "KAUBA_SOETUS", nullptr },
+    };
+    int r = 0;
+    for (const auto &[currency, base, twin] : rows) {
+        TTotalRow row;
+        row.CurrencyName = QLatin1String(currency);
+        row.BaseName = QLatin1String(base);
+        row.Label = makeLabel(pnInvoiceTotals, ("lb" + QByteArray(currency)).constData(), QString());
+        row.Currency = new TDBText(pnInvoiceTotals);
+        row.Currency->setObjectName(QStringLiteral("dblb") + row.CurrencyName);
+        row.Currency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.Currency->setMinimumWidth(90);
+        row.Base = new TDBText(pnInvoiceTotals);
+        row.Base->setObjectName(QStringLiteral("dblb") + row.BaseName);
+        row.Base->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.Base->setMinimumWidth(90);
+        totals->addWidget(row.Label, r, 0);
+        totals->addWidget(row.Currency, r, 1);
+        if (twin) {
+            row.Twin = new TDBEdit(pnInvoiceTotals);
+            row.Twin->setObjectName(QLatin1String(twin));
+            row.Twin->setFixedWidth(90);
+            row.Twin->setAlignment(Qt::AlignRight);
+            totals->addWidget(row.Twin, r, 1);
+        }
+        totals->addWidget(row.Base, r, 2);
+        for (QWidget *w : std::initializer_list<QWidget *> { row.Label, row.Currency, row.Base, row.Twin })
+            if (w) setBold(w);
+        const QString cf = row.CurrencyName, bf = row.BaseName;
+        TDBText *ct = row.Currency, *bt = row.Base;
+        TDBEdit *te = row.Twin;
+        FHeadBinders.push_back([ct, bt, te, cf, bf](db::DataSet *ds) {
+            ct->setDataSource(ds, cf);
+            bt->setDataSource(ds, bf);
+            if (te) {
+                te->setDataSource(ds);
+                te->setDataField(ds ? cf : QString());
+            }
+        });
+        FTotals.push_back(row);
+        ++r;
+    }
+    totals->setRowStretch(r, 1);
+
+    pnControl = makePanel(Panel3, "pnControl");
+    pnControl->setFixedHeight(32);
+    auto *control = rowLayout(pnControl);
+    btSobib = new QPushButton(QStringLiteral("&Sobib"), pnControl);
+    btSobib->setObjectName(QStringLiteral("btSobib"));
+    btCancel = new QPushButton(QString::fromUtf8("&Tühista"), pnControl);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btMuuda = new QPushButton(QStringLiteral("&Muuda"), pnControl);
+    btMuuda->setObjectName(QStringLiteral("btMuuda"));
+    // Confirming, cancelling and editing come with the window's commands.
+    for (QPushButton *b : { btSobib, btCancel, btMuuda }) {
+        b->setEnabled(false);
+        control->addWidget(b);
+    }
+    control->addSpacing(8);
+    const std::tuple<const char *, const char *, const char *, QString> footer[] = {
+        { "MADE", "lbKoostatud", "dblbKoostatud", QStringLiteral("Koostatud:") },
+        { "MADE_BY", "lbKoostaja", "dblbKoostaja", QStringLiteral("Koostaja:") },
+        { "DELETED", "lbKustutatud", "dblbKustutatud", QStringLiteral("Kustutatud:") },
+        { "DELETED_BY", "lbKustutaja", "dblbKustutaja", QStringLiteral("Kustutaja:") },
+        { "STATE", "lbSeisund", "dblbSeisund", QStringLiteral("Seisund:") },
+        { "VERSIOON", "lbVersioon", "dblbVersioon", QStringLiteral("Versioon:") },
+    };
+    for (const auto &[field, labelName, textName, caption] : footer) {
+        QLabel *label = makeLabel(pnControl, labelName, caption);
+        auto *t = new TDBText(pnControl);
+        t->setObjectName(QLatin1String(textName));
+        const QString f = QLatin1String(field);
+        FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
+        control->addWidget(label);
+        control->addWidget(t);
+        FFooter.emplace_back(label, t);
+        label->setProperty("ldokField", f);
+    }
+    control->addStretch(1);
+    lbNetto = makeLabel(pnControl, "lbNetto", QStringLiteral("Neto (kg):"));
+    lbBrutto = makeLabel(pnControl, "lbBrutto", QStringLiteral("Brutto(kg):"));
+    control->addWidget(lbNetto);
+    control->addWidget(lbBrutto);
+    bottom->addWidget(pnControl);
+}
+
+// --- binding ------------------------------------------------------------------------------------
+
+void TfmLDokMDI::AttachDesktop(TdmLDokDesktop *module)
+{
+    if (FDesktop) {
+        FDesktop->OnReadChanged = FSavedRowsChanged;
+        FDesktop->OnCardEvent = nullptr;
+        FSavedRowsChanged = nullptr;
+        bindControls(nullptr);
+        if (FRowsModel) FRowsModel->setDataSet(nullptr);
+        if (FVatModel) FVatModel->setDataSet(nullptr);
+        if (FExtraModel) FExtraModel->setDataSet(nullptr);
+    }
+    FDesktop = module;
+    if (!module) return;
+    ++module->UseCount;
+    bindControls(&module->quLDokHead);
+    if (!FRowsModel) {
+        FRowsModel = new db::DataSetModel(nullptr, this);
+        grRead->setModel(new TLDokGridModel(FRowsModel, grRead));
+        FExtraModel = new db::DataSetModel(nullptr, this);
+        grLisaKulud->setModel(new TLDokGridModel(FExtraModel, grLisaKulud));
+        FVatModel = new db::DataSetModel(nullptr, this);
+        grKaibemaksud->setModel(new TLDokGridModel(FVatModel, grKaibemaksud));
+    }
+    FRowsModel->setDataSet(&module->quLDokRead);
+    FExtraModel->setDataSet(&module->quLDokLisa);
+    if (FDesc) {
+        module->DokTyypKood = FDesc->DOK_TYYP_KOOD;
+        module->TehLiikKood = FDesc->TEH_LIIK_KOOD;
+    }
+    FSavedRowsChanged = module->OnReadChanged;
+    module->OnReadChanged = [this](TdmLDokDesktop *m) {
+        if (FSavedRowsChanged) FSavedRowsChanged(m);
+        lbNetto->setText(QStringLiteral("Neto (kg): %1").arg(m->ReaSummad.SUM_NETO_KAAL, 0, 'f', 3));
+        lbBrutto->setText(QStringLiteral("Brutto(kg): %1").arg(m->ReaSummad.SUM_BRUTO_KAAL, 0, 'f', 3));
+    };
+    module->OnReadChanged(module);
+}
+
+void TfmLDokMDI::bindControls(db::DataSet *head)
+{
+    for (const auto &bind : FHeadBinders)
+        bind(head);
+}
+
+// --- layout by kind ------------------------------------------------------------------------------
+
+TDocFormDesc *TfmLDokMDI::form() const
+{
+    if (!FDesc) return nullptr;
+    return &warehouse::ScreenFormOf(*FDesc);
+}
+
+TFormControlDesc *TfmLDokMDI::control(const QString &field) const
+{
+    TDocFormDesc *f = form();
+    if (!f) return nullptr;
+    for (TFormControlDesc *c : f->Controls)
+        if (c->FieldName.trimmed().compare(field, Qt::CaseInsensitive) == 0) return c;
+    return nullptr;
+}
+
+const TfmLDokMDI::TFieldGroup *TfmLDokMDI::Group(const QString &field) const
+{
+    for (const TFieldGroup &g : FGroups)
+        if (g.Field == field) return &g;
+    return nullptr;
+}
+
+QString TfmLDokMDI::expandTitle(const QString &title)
+{
+    if (!FDesktop) return title;
+    return ExpandTags(
+        title,
+        [this](const QString &tag, bool &found) { return FDesktop->GetVarValue(tag.trimmed(), found); },
+        QStringLiteral("<#"), QStringLiteral("#>"));
+}
+
+void TfmLDokMDI::takeTabPlace(QWidget *panel, bool shown)
+{
+    panel->setVisible(shown);
+    if (!shown) return;
+    if (!FTabPanels.isEmpty()) setTabOrder(FTabPanels.last(), panel);
+    FTabPanels << panel;
+}
+
+void TfmLDokMDI::layoutByKind()
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { lbDokNr, dblbDokNr, dblbTehVal, dblbPohiVal })
+        setBold(w);
+    TDocFormDesc *f = form();
+    if (!f) return;
+    FFormTitle = expandTitle(f->Caption);
+    setWindowTitle(FFormTitle);
+
+    takeTabPlace(pnPohiandmed, layoutPohiandmed());
+    takeTabPlace(pnPartner, layoutFixedPanels(pnPartner));
+    takeTabPlace(pnPartneriTegevuskoht, layoutFixedPanels(pnPartneriTegevuskoht));
+    takeTabPlace(pnProjektLeping, layoutFixedPanels(pnProjektLeping));
+    auto flowing = [this](std::initializer_list<const char *> fields) {
+        bool shown = false;
+        for (const char *field : fields)
+            if (const TFieldGroup *g = Group(QLatin1String(field))) shown = layoutFieldGroup(*g) || shown;
+        return shown;
+    };
+    takeTabPlace(pnSelgitus, flowing({ "SELGITUS", "OBJKL_KOOD" }));
+    takeTabPlace(pnKirjeldused, flowing({ "L_DOK_KIRJELDUS1", "L_DOK_KIRJELDUS2", "L_DOK_KIRJELDUS3" }));
+    takeTabPlace(pnDokTegelikInfo, flowing({ "DOK_TEG_NIMI", "DOK_TEG_NR", "KREDITEERITUD_ID" }));
+    // The card button belongs to documents that expect a receipt only, and
+    // stays with them even when the payment terms are not shown.
+    const bool card = FDesktop && FDesktop->TahabLaekumist;
+    takeTabPlace(pnTarneMakse, flowing({ "TARNE_T_ID", "MAKSE_T_ID", "HK_ID" }));
+    btKaardiMakseInfo->setVisible(card);
+    takeTabPlace(pnSihtLahteLadu, flowing({ "SIHT_LADU", "LAHTE_LADU", "AGENT_ID" }));
+    takeTabPlace(pnEttemaks,
+        flowing({ "ETTEMAKSU_PROTSENT", "ETTEMAKS_VAL", "ETTEMAKS_LAEKUNUD_VAL", "ETTEMAKS_LAEKUNUD_KMTA_VAL",
+            "ETTEMAKS_LAEKUNUD_KUUP" }));
+    takeTabPlace(pnKlientMaksis_Tagasi, flowing({ "KLIENT_MAKSIS_VAL", "KLIENDILE_TAGASI_VAL" }));
+    takeTabPlace(
+        panIntraStat, flowing({ "ISTAT_TEH_LIIK_KOOD", "INCOTERM_KOOD", "INCOTERM_KOHT", "TRANSP_LIIK_ID" }));
+    takeTabPlace(panTranspordiViisInfo, flowing({ "W_TRANSPORT_METHODS_ID", "TRANSPORT_NOTES" }));
+
+    layoutFooter();
+    layoutTotals();
+    layoutGrids();
+}
+
+bool TfmLDokMDI::layoutFieldGroup(const TFieldGroup &group)
+{
+    TFormControlDesc *c = control(group.Field);
+    const bool shown = c && c->Visible;
+    const bool usable = shown && c->Enabled;
+    if (group.Label) {
+        if (shown) group.Label->setText(titleText(c->Label));
+        group.Label->setVisible(shown);
+    }
+    group.Control->setVisible(shown);
+    group.Control->setEnabled(usable);
+    if (group.Button) {
+        group.Button->setVisible(shown);
+        group.Button->setEnabled(usable);
+    }
+    if (group.Trailing) group.Trailing->setVisible(shown);
+    return shown;
+}
+
+bool TfmLDokMDI::layoutPohiandmed()
+{
+    QWidget *firstRow = pnPohiandmed->findChild<QWidget *>(QStringLiteral("pnPohiandmedRida1"));
+    QWidget *secondRow = pnPohiandmed->findChild<QWidget *>(QStringLiteral("pnPohiandmedRida2"));
+    bool first = false, second = false;
+    // The number stays as designed when the form does not describe it.
+    if (const TFieldGroup *g = Group(QStringLiteral("DOK_NR"))) {
+        if (TFormControlDesc *c = control(g->Field)) {
+            g->Label->setVisible(c->Visible);
+            g->Control->setVisible(c->Visible);
+            if (c->Visible) g->Label->setText(titleText(c->Label));
+            first = c->Visible;
+        } else {
+            first = true;
+        }
+    }
+    auto date = [&](const char *field) {
+        const TFieldGroup *g = Group(QLatin1String(field));
+        TFormControlDesc *c = control(g->Field);
+        const bool shown = c && c->Visible;
+        g->Label->setVisible(shown);
+        g->Control->setVisible(shown);
+        g->Control->setEnabled(shown && c->Enabled);
+        if (shown) g->Label->setText(titleText(c->Label));
+        return shown;
+    };
+    first = date("DOK_KUUP") || first;
+    first = date("MAKSUSTAMIS_KUUP") || first;
+    const bool payment = date("MAKSETAHTAEG");
+    first = payment || first;
+    second = date("DOK_KUUP_2") || second;
+    second = date("DOK_KUUP_3") || second;
+    const bool delivery = date("TARNETAHTAEG");
+    // Without a payment date the delivery date takes its place in the first row.
+    const TFieldGroup *g = Group(QStringLiteral("TARNETAHTAEG"));
+    auto *r1 = static_cast<QHBoxLayout *>(firstRow->layout());
+    auto *r2 = static_cast<QHBoxLayout *>(secondRow->layout());
+    if (delivery && !payment) {
+        const int at = r1->indexOf(Group(QStringLiteral("MAKSETAHTAEG"))->Control) + 1;
+        g->Label->setParent(firstRow);
+        g->Control->setParent(firstRow);
+        r1->insertWidget(at, g->Control);
+        r1->insertWidget(at, g->Label);
+        g->Label->show();
+        g->Control->show();
+        first = true;
+    } else if (delivery) {
+        second = true;
+    }
+    Q_UNUSED(r2);
+    firstRow->setVisible(first);
+    secondRow->setVisible(second);
+    pnPohiandmed->setFixedHeight((first ? kPanelHeight + 2 : 0) + (second ? kPanelHeight + 2 : 0));
+    return first || second;
+}
+
+bool TfmLDokMDI::layoutFixedPanels(QWidget *panel)
+{
+    bool shown = false;
+    auto designedVisible = [&](const char *field, bool designed) {
+        // Partner and currency: shown unless the form hides them; their
+        // buttons only where a value may be chosen. Their names always stay.
+        const TFieldGroup *g = Group(QLatin1String(field));
+        TFormControlDesc *c = control(g->Field);
+        const bool visible = c ? c->Visible : designed;
+        const bool usable = c ? c->Visible && c->Enabled : designed;
+        g->Label->setVisible(visible);
+        if (c && c->Visible) g->Label->setText(titleText(c->Label));
+        g->Control->setVisible(visible);
+        g->Control->setEnabled(usable);
+        if (g->Button) {
+            g->Button->setVisible(usable);
+            g->Button->setEnabled(usable);
+        }
+        return visible;
+    };
+    if (panel == pnPartner) {
+        shown = designedVisible("PART_ID", true) || shown;
+        const TFieldGroup *discount = Group(QStringLiteral("SOODUSTUS"));
+        TFormControlDesc *c = control(discount->Field);
+        const bool discountShown = c && c->Visible;
+        discount->Label->setVisible(discountShown);
+        discount->Control->setVisible(discountShown);
+        discount->Control->setEnabled(discountShown && c->Enabled);
+        if (discountShown) discount->Label->setText(titleText(c->Label));
+        shown = discountShown || shown;
+        shown = designedVisible("VAL_KOOD", true) || shown;
+    } else if (panel == pnPartneriTegevuskoht) {
+        shown = layoutFieldGroup(*Group(QStringLiteral("PART_KOHT_ID"))) || shown;
+        panel->findChild<QWidget *>(QStringLiteral("dblbParKohtAadress"))
+            ->setVisible(Group(QStringLiteral("PART_KOHT_ID"))->Control->isVisibleTo(panel));
+        shown = layoutFieldGroup(*Group(QStringLiteral("ISIK_ID"))) || shown;
+    } else {
+        for (const char *field : { "PROJEKT_ID", "LEPING_ID", "VIITENUMBER", "OSTU_VIIDE" }) {
+            const TFieldGroup *g = Group(QLatin1String(field));
+            shown = layoutFieldGroup(*g) || shown;
+            // Contract and project buttons stay with their group, usable or not.
+            if (g->Button && g->Control->isVisibleTo(panel)) g->Button->setVisible(true);
+        }
+    }
+    return shown;
+}
+
+void TfmLDokMDI::layoutFooter()
+{
+    for (const auto &[label, text] : FFooter) {
+        TFormControlDesc *c = control(label->property("ldokField").toString());
+        if (!c) continue;
+        label->setVisible(c->Visible);
+        text->setVisible(c->Visible);
+    }
+}
+
+void TfmLDokMDI::layoutTotals()
+{
+    int shownRows = 0;
+    FCurrencyShown = false;
+    for (TTotalRow &row : FTotals) {
+        row.Label->clear();
+        TFormControlDesc *currency = control(row.CurrencyName);
+        if (currency) {
+            row.TwinUsed = row.Twin && currency->Visible && currency->Enabled;
+            row.Currency->setVisible(currency->Visible && !row.TwinUsed);
+            if (row.Twin) row.Twin->setVisible(row.TwinUsed);
+            if (currency->Visible) row.Label->setText(titleText(currency->Label));
+        } else {
+            row.TwinUsed = false;
+            row.Currency->hide();
+            if (row.Twin) row.Twin->hide();
+        }
+        TFormControlDesc *base = control(row.BaseName);
+        if (base) {
+            row.Base->setVisible(base->Visible);
+            if (row.Label->text().isEmpty() && base->Visible) row.Label->setText(titleText(base->Label));
+        } else {
+            row.Base->hide();
+        }
+        row.Shown = (currency && currency->Visible) || (base && base->Visible);
+        row.Label->setVisible(row.Shown);
+        if (row.Shown) ++shownRows;
+        if (row.CurrencyName == QLatin1String("KAUBA_SOETUS"))
+            row.Currency->hide();
+        else if (row.Currency->isVisibleTo(pnInvoiceTotals))
+            FCurrencyShown = true;
+    }
+    FBottomHeight = shownRows * 20 + 4;
+}
+
+void TfmLDokMDI::layoutGrids()
+{
+    auto *f = dynamic_cast<TDocFormDescGrids *>(form());
+    if (!f) return;
+    if (TGridDesc *rows = f->FindGrid(QStringLiteral("L_DOK_READ"))) {
+        warehouse::ApplyGridDesc(*grRead, *rows);
+        // The order row number shows only on the kinds that fill orders from rows.
+        if (FDesc && FDesc->TELL_OPT != 2 && FDesc->TELL_OPT != 4) {
+            auto *model = static_cast<warehouse::TDocGridModel *>(grRead->model());
+            for (int i = 0; i < model->columns().size(); ++i)
+                if (model->columns()[i].FieldName.compare(QLatin1String("TELL_REA_NUM"), Qt::CaseInsensitive)
+                    == 0) {
+                    grRead->setColumnHidden(i, true);
+                    break;
+                }
+        }
+        takeTabPlace(Panel1, true);
+    }
+    bool vatShown = false, extraShown = false;
+    if (TGridDesc *vat = f->FindGrid(QStringLiteral("L_DOK_KM"))) {
+        if (vat->GridIsVisible && FDesktop) {
+            db::Query *chosen = vat->SQL.isEmpty() ? &FDesktop->quLDokKM : &FDesktop->quKMStatic;
+            FVatModel->setDataSet(chosen);
+            FDesktop->KMDataSet = chosen;
+            FDesktop->KMNahtav = true;
+            pnKaibemaksuCaption->setText(vat->TableCaption);
+            if (vat->GridEnabled)
+                grKaibemaksud->setTabKeyNavigation(true);
+            else
+                pnKaibemaksuNupud->hide();
+            warehouse::ApplyGridDesc(*grKaibemaksud, *vat);
+            vatShown = true;
+        } else if (!vat->GridIsVisible) {
+            pnKaibemaksuHolder->hide();
+        }
+    }
+    if (TGridDesc *extra = f->FindGrid(QStringLiteral("L_LISA_KULUD"))) {
+        if (extra->GridIsVisible) {
+            pnLisakuluCaption->setText(extra->TableCaption);
+            if (!extra->GridEnabled) pnLisakuluNupud->hide();
+            warehouse::ApplyGridDesc(*grLisaKulud, *extra);
+            extraShown = true;
+        } else {
+            pnLisaKuludHolder->hide();
+        }
+    }
+    int grids = 0;
+    if (extraShown) grids = pnLisakuluNupud->sizeHint().height() + 90;
+    if (vatShown) grids = qMax(grids, pnKaibemaksuNupud->sizeHint().height() + 90);
+    FBottomHeight = qMax(FBottomHeight, grids) + pnControl->height();
+    Panel3->setMinimumHeight(FBottomHeight);
+    Splitter1->setSizes({ 400, FBottomHeight });
+}
+
+void TfmLDokMDI::FormCreate()
+{
+    TfmMDIBaas::FormCreate();
+    // Remembered settings may have left the bottom too low for the totals.
+    if (FBottomHeight > 0 && Panel3->height() < FBottomHeight) {
+        Panel3->setMinimumHeight(FBottomHeight);
+        const QList<int> sizes = Splitter1->sizes();
+        if (sizes.size() == 2)
+            Splitter1->setSizes({ qMax(0, sizes[0] - (FBottomHeight - sizes[1])), FBottomHeight });
+    }
+}
+
+// --- the router's view ---------------------------------------------------------------------------
+
+int TfmLDokMDI::HeadId() const
+{
+    return FDesktop ? FDesktop->GetHeadId() : 0;
+}
+
+TDocDesc &TfmLDokMDI::Desc()
+{
+    if (!FDesc) throw EAppError(QStringLiteral("Dokumendi liik puudub"));
+    return *FDesc;
+}
+
+db::DataSet &TfmLDokMDI::Head()
+{
+    if (!FDesktop) throw EAppError(QStringLiteral("Dokumendi andmemoodul puudub"));
+    return FDesktop->quLDokHead;
+}
+
+db::DataSet *TfmLDokMDI::Rows()
+{
+    return FDesktop ? &FDesktop->quLDokRead : nullptr;
+}
+
+db::Transaction *TfmLDokMDI::DocTransaction()
+{
+    return FDesktop ? &FDesktop->trKanne : nullptr;
+}
+
+void TfmLDokMDI::UpdateState()
+{
+    if (!FDesktop) return;
+    // The caption follows the document: its number after the form's title.
+    const db::Field *number = FDesktop->quLDokHead.FindField(QStringLiteral("DOK_NR"));
+    QString caption = FFormTitle;
+    if (number && !number->IsNull() && FDesktop->quLDokHead.Active() && !FDesktop->quLDokHead.IsEmpty())
+        caption += QStringLiteral(" nr ") + number->AsString().trimmed();
+    setWindowTitle(caption);
+}
+
+int TfmLDokMDI::DeleteDocument(bool checkPeriod, QString &resultText)
+{
+    resultText.clear();
+    if (!FDesktop) return 0;
+    if (checkPeriod) FDesktop->CheckPeriodLock();
+    const int result = FDesktop->DeleteLDok();
+    if (result != 0) resultText = FDesktop->GetResultText(result);
+    return result;
+}
+
+QString TfmLDokMDI::GetDokTyyp()
+{
+    return FDesktop ? FDesktop->DokTyypKood : QString();
+}
+
+QString TfmLDokMDI::GetTehLiik()
+{
+    return FDesktop ? FDesktop->TehLiikKood : QString();
+}
+
+QString TfmLDokMDI::GetFormKey()
+{
+    if (!FDesktop) return QString();
+    return TfmMDIBaas::GetFormKey() + QLatin1Char('_') + GetTehLiik();
+}
+
+void TfmLDokMDI::RestoreFormPos()
+{
+    TfmMDIBaas::RestoreFormPos();
+    TSaveCompList *list = SaveCompList();
+    for (QSplitter *s : { Splitter1, Splitter2 })
+        if (!list->FindControl(s)) list->AddControl(s, s->objectName(), QString());
+}
+
+// --- closing ------------------------------------------------------------------------------------
+
+void TfmLDokMDI::FormClose()
+{
+    TfmMDIBaas::FormClose();
+    releaseModule();
+}
+
+void TfmLDokMDI::releaseModule()
+{
+    FReleased = true;
+    TdmLDokDesktop *module = FDesktop;
+    if (!module) return;
+    QString error;
+    try {
+        FHeadIdAtClose = module->GetHeadId();
+        db::DataSet &rows = module->quLDokRead;
+        if (rows.Active() && rows.Editing()) rows.Post();
+        postAndClose(module->quLDokHead);
+        postAndClose(module->quLDokRead);
+        if (module->KMDataSet) postAndClose(*module->KMDataSet);
+        postAndClose(module->quLDokLisa);
+        if (module->trKanne.InTransaction()) module->trKanne.CommitRetaining();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    // The module is given back even when saving failed.
+    --module->UseCount;
+    if (module->UseCount <= 0) {
+        AttachDesktop(nullptr);
+        delete module;
+    } else {
+        AttachDesktop(nullptr);
+    }
+    if (!error.isEmpty()) throw EAppError(error);
+}
+
+// --- the makers -----------------------------------------------------------------------------------
+
+namespace warehouse
+{
+
+namespace
+{
+
+std::unique_ptr<TdmLDokDesktop> moduleOf(TDocDesc &desc)
+{
+    if (!dmTolvarMainData || !dmLaduMainData) throw EAppError(QStringLiteral("Andmemoodul puudub"));
+    auto module = std::make_unique<TdmLDokDesktop>(*dmTolvarMainData, *dmLaduMainData);
+    module->SetTehLiik(desc.TEH_LIIK_KOOD);
+    return module;
+}
+
+TLaduDocWindow *windowOf(std::unique_ptr<TdmLDokDesktop> module, TDocDesc &desc)
+{
+    // The window owns the module from here on, through its user count.
+    auto *window = new TfmLDokMDI(nullptr, module.get(), &desc);
+    module.release();
+    return window;
+}
+
+} // namespace
+
+void InstallLDokWindow()
+{
+    TLaduDocMakers makers;
+    makers.Open = [](TDocDesc &desc, int headId) {
+        auto module = moduleOf(desc);
+        const int result = module->OpenLDok(headId);
+        if (result != 0) throw EAppError(module->GetResultText(result));
+        return windowOf(std::move(module), desc);
+    };
+    makers.New = [](TDocDesc &desc, int familyId) {
+        auto module = moduleOf(desc);
+        const int result = module->NewLDok(familyId);
+        if (result <= 0) throw EAppError(module->GetResultText(result));
+        return windowOf(std::move(module), desc);
+    };
+    makers.Delete = [](TDocDesc &desc, int headId, bool checkPeriod, QString &resultText) {
+        auto module = moduleOf(desc);
+        resultText.clear();
+        const int opened = module->OpenLDok(headId);
+        if (opened != 0) {
+            resultText = module->GetResultText(opened);
+            return opened;
+        }
+        if (checkPeriod) module->CheckPeriodLock();
+        const int result = module->DeleteLDok();
+        if (result != 0) resultText = module->GetResultText(result);
+        return result;
+    };
+    InstallDocMakers(2, std::move(makers));
+}
+
+} // namespace warehouse

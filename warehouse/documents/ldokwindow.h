@@ -1,0 +1,167 @@
+#pragma once
+
+// The window of one warehouse document: a view on a document module
+// (TdmLDokDesktop) that several windows may share through its UseCount. The
+// kind's screen form decides, when the window is made, which head controls
+// it shows, under which titles and whether they take input, the columns of
+// the rows, VAT-row and extra-cost grids, the totals and the caption.
+//
+// Data modules never include this header: the window family stands on its
+// own, and the main window reaches it only through the router's makers
+// (InstallLDokWindow).
+
+#include "common/shell/mdibaas.h"
+#include "warehouse/mainwin/docrouter.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QToolButton;
+class QWidget;
+class TDBEdit;
+class TDBText;
+class TDocFormDesc;
+class TFormControlDesc;
+
+namespace db
+{
+class DataSet;
+class DataSetModel;
+}
+
+namespace warehouse
+{
+class TdmLDokDesktop;
+}
+
+class TfmLDokMDI : public TfmMDIBaas, public warehouse::TLaduDocWindow
+{
+    Q_OBJECT
+public:
+    // The window counts itself as a user of the module; the module is freed
+    // with its last window. desc is the kind's description, kept unchanged.
+    TfmLDokMDI(QWidget *owner, warehouse::TdmLDokDesktop *module, TDocDesc *desc);
+    ~TfmLDokMDI() override;
+
+    // Binds the window to a module (one more user) or, with none, unbinds it;
+    // the module keeps no handler of the window afterwards.
+    void AttachDesktop(warehouse::TdmLDokDesktop *module);
+    warehouse::TdmLDokDesktop *Desktop() const { return FDesktop; }
+
+    // --- the router's view of the window
+    QWidget *Widget() override { return this; }
+    int DocClass() const override { return 2; }
+    int HeadId() const override;
+    TDocDesc &Desc() override;
+    db::DataSet &Head() override;
+    db::DataSet *Rows() override;
+    db::Transaction *DocTransaction() override;
+    void UpdateState() override;
+    int DeleteDocument(bool checkPeriod, QString &resultText) override;
+
+    // --- the base's operations
+    QString GetDokTyyp() override;
+    QString GetTehLiik() override;
+    // The inherited key, "_" and the transaction kind; empty without a module.
+    QString GetFormKey() override;
+    void RestoreFormPos() override;
+    void FormClose() override;
+    void FormCreate() override;
+
+    int HeadIdAtClose() const { return FHeadIdAtClose; }
+    // The caption the screen form's title gives, its tags expanded.
+    QString FormTitle() const { return FFormTitle; }
+
+    // One head control with what belongs to it, found by its data field.
+    struct TFieldGroup {
+        QString Field;
+        QLabel *Label = nullptr;
+        QWidget *Control = nullptr;
+        QWidget *Button = nullptr;
+        QWidget *Trailing = nullptr;
+    };
+
+    // --- components
+    QWidget *pnPohiandmed = nullptr, *pnPartner = nullptr, *pnPartneriTegevuskoht = nullptr,
+            *pnProjektLeping = nullptr, *pnTarneMakse = nullptr, *pnSihtLahteLadu = nullptr,
+            *pnSelgitus = nullptr, *pnKirjeldused = nullptr, *pnEttemaks = nullptr,
+            *pnDokTegelikInfo = nullptr, *pnKlientMaksis_Tagasi = nullptr, *panIntraStat = nullptr,
+            *panTranspordiViisInfo = nullptr;
+    QWidget *Panel1 = nullptr, *Panel3 = nullptr, *pnInfo = nullptr, *pnInvoiceTotals = nullptr,
+            *pnControl = nullptr;
+    QWidget *pnKaibemaksuHolder = nullptr, *pnKaibemaksuNupud = nullptr, *pnLisaKuludHolder = nullptr,
+            *pnLisakuluNupud = nullptr;
+    QLabel *pnKaibemaksuCaption = nullptr, *pnLisakuluCaption = nullptr;
+    QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr;
+    QTableView *grRead = nullptr, *grKaibemaksud = nullptr, *grLisaKulud = nullptr;
+    QLabel *lbDokNr = nullptr, *lbNetto = nullptr, *lbBrutto = nullptr;
+    TDBText *dblbDokNr = nullptr, *dblbTehVal = nullptr, *dblbPohiVal = nullptr, *dblbPartNimi = nullptr,
+            *dblbValNimi = nullptr;
+    TDBEdit *dbedPartID = nullptr, *dbedValuuta = nullptr;
+    QToolButton *btOtsiPartner = nullptr, *btOtsiValuuta = nullptr, *btKaardiMakseInfo = nullptr;
+    QPushButton *btSobib = nullptr, *btCancel = nullptr, *btMuuda = nullptr;
+
+    // The group of a data field, null when the window has none.
+    const TFieldGroup *Group(const QString &field) const;
+    // The totals row of the currency amount's description name.
+    struct TTotalRow {
+        QString CurrencyName, BaseName;
+        QLabel *Label = nullptr;
+        TDBText *Currency = nullptr, *Base = nullptr;
+        TDBEdit *Twin = nullptr;
+        bool Shown = false, TwinUsed = false;
+    };
+    const std::vector<TTotalRow> &TotalRows() const { return FTotals; }
+    // Whether some currency amount of the totals is shown.
+    bool CurrencyShown() const { return FCurrencyShown; }
+
+private:
+    void build();
+    void buildHead(QWidget *body);
+    void buildBottom(QWidget *body);
+    void bindControls(db::DataSet *head);
+    void layoutByKind();
+    bool layoutPohiandmed();
+    bool layoutFixedPanels(QWidget *panel);
+    // Shows or hides the group by its description; true when shown.
+    bool layoutFieldGroup(const TFieldGroup &group);
+    void layoutTotals();
+    void layoutGrids();
+    void layoutFooter();
+    void takeTabPlace(QWidget *panel, bool shown);
+    TFormControlDesc *control(const QString &field) const;
+    TDocFormDesc *form() const;
+    void releaseModule();
+    QString expandTitle(const QString &title);
+
+    warehouse::TdmLDokDesktop *FDesktop = nullptr;
+    TDocDesc *FDesc = nullptr;
+    std::function<void(warehouse::TdmLDokDesktop *)> FSavedRowsChanged;
+    std::vector<TFieldGroup> FGroups;
+    std::vector<TTotalRow> FTotals;
+    // Every data control with its field, bound to the head together.
+    std::vector<std::function<void(db::DataSet *)>> FHeadBinders;
+    std::vector<std::pair<QLabel *, TDBText *>> FFooter;
+    db::DataSetModel *FRowsModel = nullptr, *FVatModel = nullptr, *FExtraModel = nullptr;
+    QList<QWidget *> FTabPanels;
+    QString FFormTitle;
+    int FHeadIdAtClose = 0;
+    int FBottomHeight = 0;
+    bool FCurrencyShown = false;
+    bool FReleased = false;
+};
+
+namespace warehouse
+{
+
+// Installs the warehouse document window's makers into the router: opening
+// a stored document, a new one of a kind and deleting one no window shows.
+void InstallLDokWindow();
+
+} // namespace warehouse
