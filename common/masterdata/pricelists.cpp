@@ -197,25 +197,19 @@ void TPriceListsModule::Build()
 
     // Heads.
     quHKPais.Name = QStringLiteral("quHKPais");
-    quHKPais.setSQL(QStringLiteral(
+    // The heads with their replacing list's name; a stored row is read again
+    // by the same select, so it shows that name at once, as "Asenda" gave it.
+    const QString heads = QStringLiteral(
         "select HK1.HK_ID, HK1.NIMI, HK1.VAL_KOOD, HK1.KASUTA_VAIKIMISI, HK1.VAIKIMISI_SOODUS, "
         "HK1.HK_KASUTUSEL_ALATES, HK1.HK_KASUTUSEL_KUNI, HK1.ASENDUS_HK_ID, HK2.NIMI as ASENDUS_HK_NIMI, "
         "HK1.ASENDUS_HK_ALATES, HK1.ART_AVALIK_FILT, HK1.BAASHIND_ALLIKAS, HK1.FIX_HIND, HK1.YMARDA, "
         "HK1.ARVUTATUD\n"
         "from HK_PAIS HK1\n"
-        "left join HK_PAIS HK2 on HK2.HK_ID = HK1.ASENDUS_HK_ID\n"
-        "order by HK1.NIMI, HK1.HK_ID"));
+        "left join HK_PAIS HK2 on HK2.HK_ID = HK1.ASENDUS_HK_ID\n");
+    quHKPais.setSQL(heads + QStringLiteral("order by HK1.NIMI, HK1.HK_ID"));
     MakeEditable(
         quHKPais, QStringLiteral("HK_PAIS"), db::ColumnList(PriceListColumns), { QStringLiteral("HK_ID") });
-    // A stored row shows its replacing list's name at once, as "Asenda" gave it.
-    quHKPais.Update.RefreshSQL = QStringLiteral(
-        "select HK1.HK_ID, HK1.NIMI, HK1.VAL_KOOD, HK1.KASUTA_VAIKIMISI, HK1.VAIKIMISI_SOODUS, "
-        "HK1.HK_KASUTUSEL_ALATES, HK1.HK_KASUTUSEL_KUNI, HK1.ASENDUS_HK_ID, HK2.NIMI as ASENDUS_HK_NIMI, "
-        "HK1.ASENDUS_HK_ALATES, HK1.ART_AVALIK_FILT, HK1.BAASHIND_ALLIKAS, HK1.FIX_HIND, HK1.YMARDA, "
-        "HK1.ARVUTATUD\n"
-        "from HK_PAIS HK1\n"
-        "left join HK_PAIS HK2 on HK2.HK_ID = HK1.ASENDUS_HK_ID\n"
-        "where HK1.HK_ID = :HK_ID");
+    quHKPais.Update.RefreshSQL = heads + QStringLiteral("where HK1.HK_ID = :HK_ID");
     quHKPais.OnNewRecord = [this](db::DataSet &ds) { quHKPaisNewRecord(ds); };
     quHKPais.BeforePost = &TPriceListsModule::quHKPaisBeforePost;
     quHKPais.AfterPost = [this](db::DataSet &ds) { quHKPaisAfterPost(ds); };
