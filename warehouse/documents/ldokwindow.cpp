@@ -16,6 +16,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/mainwin/fmainladu.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -172,10 +174,108 @@ TfmLDokMDI::TfmLDokMDI(QWidget *owner, TdmLDokDesktop *module, TDocDesc *desc)
 {
     setObjectName(QStringLiteral("fmLDokMDI"));
     build();
+    buildMenus();
     AttachDesktop(module);
     TsObjectKind = QStringLiteral("LDOK");
     TsPrimary = true;
     layoutByKind();
+    connectStateCommands();
+    connectLifeCommands();
+    connectGridCommands();
+    connectPrintCommands();
+    connectImportCommand();
+    connectLookupCommands();
+}
+
+// The window's own items join the base's "&Dokument" menu in the order the
+// user knows; each command's file connects its items.
+void TfmLDokMDI::buildMenus()
+{
+    Trki1->setText(QString::fromUtf8("&Trüki"));
+    Vaata1->setText(QStringLiteral("&Eelvaade"));
+    Vrskenda1->setText(QString::fromUtf8("&Värskenda"));
+    Ekspordi1->setText(QStringLiteral("E&kspordi"));
+    mnuPDF->setTitle(QStringLiteral("&PDF"));
+    mnuTeabeSysteem->setTitle(QString::fromUtf8("Tea&besüsteem"));
+
+    auto menuBefore = [this](QAction *before, const char *name, const QString &title) {
+        auto *menu = new QMenu(title, Dokument1);
+        menu->setObjectName(QLatin1String(name));
+        Dokument1->insertMenu(before, menu);
+        return menu;
+    };
+    auto actionBefore = [this](QAction *before, const char *name, const QString &text) {
+        auto *action = new QAction(text, Dokument1);
+        action->setObjectName(QLatin1String(name));
+        Dokument1->insertAction(before, action);
+        return action;
+    };
+    mnuTrykiAlt = menuBefore(Vaata1, "mnuTrykiAlt", QString::fromUtf8("Trüki: alternatiivid"));
+    mnuEelvaadeAlt = menuBefore(Vrskenda1, "mnuEelvaadeAlt", QStringLiteral("Eelvaade: alternatiivid"));
+    QAction *pdf = mnuPDF->menuAction();
+    Kustuta1 = actionBefore(pdf, "Kustuta1", QStringLiteral("K&ustuta"));
+    mnuSobib = actionBefore(pdf, "mnuSobib", QStringLiteral("&Sobib"));
+    mnuMuuda = actionBefore(pdf, "mnuMuuda", QStringLiteral("&Muuda"));
+    mnuTyhista = actionBefore(pdf, "mnuTyhista", QString::fromUtf8("Tü&hista"));
+    Kustutarida1 = actionBefore(pdf, "Kustutarida1", QStringLiteral("Kustuta &rida"));
+    Salvestarida1 = actionBefore(pdf, "Salvestarida1", QStringLiteral("S&alvesta rida"));
+    Lisarida1 = actionBefore(pdf, "Lisarida1", QStringLiteral("Lisa rida"));
+    mnuImpordiReadTxt = actionBefore(pdf, "mnuImpordiReadTxt", QStringLiteral("Impordi read..."));
+    mnuAsetaRetsept = actionBefore(pdf, "mnuAsetaRetsept", QStringLiteral("Aseta retsept..."));
+    mnuAjalugu = menuBefore(pdf, "mnuAjalugu", QStringLiteral("Ajalu&gu"));
+    Ajalugu1 = mnuAjalugu->addAction(QStringLiteral("Dokumendi muudatuste ajalugu"));
+    Ajalugu1->setObjectName(QStringLiteral("Ajalugu1"));
+    Toimingutelogi1 = mnuAjalugu->addAction(QStringLiteral("Toimingute logi"));
+    Toimingutelogi1->setObjectName(QStringLiteral("Toimingutelogi1"));
+    mnuEArve = menuBefore(mnuSepTsLingidBefore, "mnuEArve", QStringLiteral("E-arve"));
+    mnuEArveSalvesta = mnuEArve->addAction(QStringLiteral("Salvesta faili"));
+    mnuEArveSalvesta->setObjectName(QStringLiteral("mnuEArveSalvesta"));
+    mnuEArveSaada = mnuEArve->addAction(QStringLiteral("Saada"));
+    mnuEArveSaada->setObjectName(QStringLiteral("mnuEArveSaada"));
+
+    mnuSepTuleta = Dokument1->addSeparator();
+    mnuSepTuleta->setObjectName(QStringLiteral("mnuSepTuleta"));
+    mnuTuleta = Dokument1->addMenu(QStringLiteral("Tu&leta"));
+    mnuTuleta->setObjectName(QStringLiteral("mnuTuleta"));
+    mnuTuletaKassa = mnuTuleta->addMenu(QStringLiteral("Kassadokument"));
+    mnuTuletaKassa->setObjectName(QStringLiteral("mnuTuletaKassa"));
+    mnuTuletaLadu = mnuTuleta->addMenu(QStringLiteral("Laodokument"));
+    mnuTuletaLadu->setObjectName(QStringLiteral("mnuTuletaLadu"));
+    mnuSepVastand = mnuTuleta->addSeparator();
+    mnuSepVastand->setObjectName(QStringLiteral("mnuSepVastand"));
+    mnuVastand = mnuTuleta->addMenu(QStringLiteral("Vastandtehing"));
+    mnuVastand->setObjectName(QStringLiteral("mnuVastand"));
+    mnuVastandKassa = mnuVastand->addMenu(QStringLiteral("Kassadokument"));
+    mnuVastandKassa->setObjectName(QStringLiteral("mnuVastandKassa"));
+    mnuVastandLadu = mnuVastand->addMenu(QStringLiteral("Laodokument"));
+    mnuVastandLadu->setObjectName(QStringLiteral("mnuVastandLadu"));
+    mnuSepSamaLiik = mnuTuleta->addSeparator();
+    mnuSepSamaLiik->setObjectName(QStringLiteral("mnuSepSamaLiik"));
+    mnuSamaLiik = mnuTuleta->addMenu(QStringLiteral("Tee samat liiki dokument"));
+    mnuSamaLiik->setObjectName(QStringLiteral("mnuSamaLiik"));
+    mnuUusTyhi = mnuSamaLiik->addAction(QString::fromUtf8("Uus tühi dokument"));
+    mnuUusTyhi->setObjectName(QStringLiteral("mnuUusTyhi"));
+    mnuKoopia = mnuSamaLiik->addAction(QStringLiteral("Koopia"));
+    mnuKoopia->setObjectName(QStringLiteral("mnuKoopia"));
+    Avaalusdokument1 = Dokument1->addAction(QStringLiteral("Ava alus&dokument"));
+    Avaalusdokument1->setObjectName(QStringLiteral("Avaalusdokument1"));
+    mnuLisaKuluMasterid = Dokument1->addAction(QStringLiteral("L&isakulu edasijagamised"));
+    mnuLisaKuluMasterid->setObjectName(QStringLiteral("mnuLisaKuluMasterid"));
+
+    // Until a command's state says otherwise, nothing of the window's own is
+    // offered.
+    for (QAction *a : { Kustuta1, mnuSobib, mnuMuuda, mnuTyhista, Kustutarida1, Salvestarida1, Lisarida1,
+             mnuImpordiReadTxt, mnuAsetaRetsept, Ajalugu1, Toimingutelogi1, mnuEArveSalvesta, mnuEArveSaada,
+             Avaalusdokument1, mnuLisaKuluMasterid })
+        a->setEnabled(false);
+    mnuEArveSaada->setEnabled(false);
+}
+
+TfmMainLadu *TfmLDokMDI::MainLadu() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *main = qobject_cast<TfmMainLadu *>(w)) return main;
+    return nullptr;
 }
 
 TfmLDokMDI::~TfmLDokMDI()
@@ -233,9 +333,14 @@ void TfmLDokMDI::build()
     dblbTehVal->setObjectName(QStringLiteral("dblbTehVal"));
     dblbPohiVal = new TDBText(pnInfo);
     dblbPohiVal->setObjectName(QStringLiteral("dblbPohiVal"));
+    lbInfo1 = makeLabel(pnInfo, "lbInfo1", QString());
+    lbInfo2 = makeLabel(pnInfo, "lbInfo2", QString());
+    info->addWidget(lbInfo1);
+    info->addSpacing(12);
+    info->addWidget(lbInfo2);
+    info->addStretch(1);
     info->addWidget(dblbTehVal);
     info->addWidget(dblbPohiVal);
-    info->addStretch(1);
     rows->addWidget(pnInfo);
     FHeadBinders.push_back(
         [this](db::DataSet *ds) { dblbTehVal->setDataSource(ds, QStringLiteral("VAL_KOOD")); });
@@ -505,7 +610,8 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
     upper->addWidget(Splitter2, 1);
 
     auto area = [&](const char *holder, const char *caption, const char *grid, const char *buttons,
-                    QLabel *&captionOut, QTableView *&gridOut, QWidget *&buttonsOut, QStringList captions) {
+                    QLabel *&captionOut, QTableView *&gridOut, QWidget *&buttonsOut,
+                    std::initializer_list<std::tuple<QPushButton **, const char *, QString>> captions) {
         QWidget *h = makePanel(Splitter2, holder);
         auto *v = new QVBoxLayout(h);
         v->setContentsMargins(0, 0, 0, 0);
@@ -518,10 +624,12 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
         v->addWidget(gridOut, 1);
         buttonsOut = makePanel(h, buttons);
         auto *b = rowLayout(buttonsOut);
-        for (const QString &c : captions) {
+        for (const auto &[member, name, c] : captions) {
             auto *button = new QPushButton(c, buttonsOut);
+            button->setObjectName(QLatin1String(name));
             button->setEnabled(false);
             b->addWidget(button);
+            *member = button;
         }
         b->addStretch(1);
         v->addWidget(buttonsOut);
@@ -529,10 +637,13 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
     };
     pnKaibemaksuHolder = area("pnKaibemaksuHolder", "pnKaibemaksuCaption", "grKaibemaksud",
         "pnKaibemaksuNupud", pnKaibemaksuCaption, grKaibemaksud, pnKaibemaksuNupud,
-        { QStringLiteral("Lisa"), QStringLiteral("Kustuta") });
+        { { &btLisaKaibemaks, "btLisaKaibemaks", QStringLiteral("Lisa") },
+            { &btKustutaKaibemaks, "btKustutaKaibemaks", QStringLiteral("Kustuta") } });
     pnLisaKuludHolder = area("pnLisaKuludHolder", "pnLisakuluCaption", "grLisaKulud", "pnLisakuluNupud",
         pnLisakuluCaption, grLisaKulud, pnLisakuluNupud,
-        { QStringLiteral("Lisa"), QStringLiteral("Kustuta"), QStringLiteral("Muuda") });
+        { { &btLisaLisakulu, "btLisaLisakulu", QStringLiteral("Lisa") },
+            { &btKustutaLisakulu, "btKustutaLisakulu", QStringLiteral("Kustuta") },
+            { &btMuudaLIsakulu, "btMuudaLIsakulu", QStringLiteral("Muuda") } });
 
     pnInvoiceTotals = makePanel(Panel3, "pnInvoiceTotals");
     upper->addWidget(pnInvoiceTotals);
@@ -1027,17 +1138,6 @@ db::DataSet *TfmLDokMDI::Rows()
 db::Transaction *TfmLDokMDI::DocTransaction()
 {
     return FDesktop ? &FDesktop->trKanne : nullptr;
-}
-
-void TfmLDokMDI::UpdateState()
-{
-    if (!FDesktop) return;
-    // The caption follows the document: its number after the form's title.
-    const db::Field *number = FDesktop->quLDokHead.FindField(QStringLiteral("DOK_NR"));
-    QString caption = FFormTitle;
-    if (number && !number->IsNull() && FDesktop->quLDokHead.Active() && !FDesktop->quLDokHead.IsEmpty())
-        caption += QStringLiteral(" nr ") + number->AsString().trimmed();
-    setWindowTitle(caption);
 }
 
 int TfmLDokMDI::DeleteDocument(bool checkPeriod, QString &resultText)

@@ -24,7 +24,10 @@ class QSplitter;
 class QTableView;
 class QToolButton;
 class QWidget;
+class QAction;
+class QMenu;
 class TDBEdit;
+class TfmMainLadu;
 class TDBText;
 class TDocFormDesc;
 class TFormControlDesc;
@@ -106,6 +109,25 @@ public:
     TDBEdit *dbedPartID = nullptr, *dbedValuuta = nullptr;
     QToolButton *btOtsiPartner = nullptr, *btOtsiValuuta = nullptr, *btKaardiMakseInfo = nullptr;
     QPushButton *btSobib = nullptr, *btCancel = nullptr, *btMuuda = nullptr;
+    QPushButton *btLisaKaibemaks = nullptr, *btKustutaKaibemaks = nullptr, *btLisaLisakulu = nullptr,
+                *btKustutaLisakulu = nullptr, *btMuudaLIsakulu = nullptr;
+    QLabel *lbInfo1 = nullptr, *lbInfo2 = nullptr;
+
+    // --- the document menu: the base's items and the window's own, in the
+    // order the user finds them; built once, at construction.
+    QMenu *mnuTrykiAlt = nullptr, *mnuEelvaadeAlt = nullptr, *mnuAjalugu = nullptr, *mnuEArve = nullptr,
+          *mnuTuleta = nullptr, *mnuTuletaKassa = nullptr, *mnuTuletaLadu = nullptr, *mnuVastand = nullptr,
+          *mnuVastandKassa = nullptr, *mnuVastandLadu = nullptr, *mnuSamaLiik = nullptr;
+    QAction *Kustuta1 = nullptr, *mnuSobib = nullptr, *mnuMuuda = nullptr, *mnuTyhista = nullptr,
+            *Kustutarida1 = nullptr, *Salvestarida1 = nullptr, *Lisarida1 = nullptr,
+            *mnuImpordiReadTxt = nullptr, *mnuAsetaRetsept = nullptr, *Ajalugu1 = nullptr,
+            *Toimingutelogi1 = nullptr, *mnuEArveSalvesta = nullptr, *mnuEArveSaada = nullptr,
+            *mnuSepTuleta = nullptr, *mnuSepVastand = nullptr, *mnuSepSamaLiik = nullptr,
+            *mnuUusTyhi = nullptr, *mnuKoopia = nullptr, *Avaalusdokument1 = nullptr,
+            *mnuLisaKuluMasterid = nullptr;
+
+    // The warehouse main window the window lives in, null outside one.
+    TfmMainLadu *MainLadu() const;
 
     // The group of a data field, null when the window has none.
     const TFieldGroup *Group(const QString &field) const;
@@ -121,8 +143,40 @@ public:
     // Whether some currency amount of the totals is shown.
     bool CurrencyShown() const { return FCurrencyShown; }
 
+    // ==== state, caption and menus (ldokwinstate.cpp)
+public:
+private:
+    void connectStateCommands();
+
+    // ==== confirming, cancelling, editing, deleting, extra costs (ldokwinlife.cpp, ldokwinextra.cpp)
+public:
+private:
+    void connectLifeCommands();
+
+    // ==== rows and VAT rows (ldokwingrids.cpp)
+public:
+private:
+    void connectGridCommands();
+
+    // ==== printing, PDF and e-invoice (ldokwinprint.cpp)
+public:
+private:
+    void connectPrintCommands();
+
+    // ==== row import (ldokwinimport.cpp)
+public:
+private:
+    void connectImportCommand();
+
+    // ==== head lookups, totals, card payment information (ldokwinlookups.cpp)
+public:
+private:
+    void connectLookupCommands();
+
+    // ==== construction (ldokwindow.cpp)
 private:
     void build();
+    void buildMenus();
     void buildHead(QWidget *body);
     void buildBottom(QWidget *body);
     void bindControls(db::DataSet *head);

@@ -1,0 +1,3 @@
+#include "warehouse/documents/ldokwindow.h"
+
+void TfmLDokMDI::connectImportCommand() { }
