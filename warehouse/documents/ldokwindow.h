@@ -145,8 +145,64 @@ public:
 
     // ==== state, caption and menus (ldokwinstate.cpp)
 public:
+    // STATE of the open head; -1 without a module or an open head.
+    int DocState();
+    void FillTsKeys(QStringList &keys) override;
+    int GetTsDocState() override;
+    QString GetInfoText() override;
+    // The kind's order option (TELL_OPT); 0 without a kind.
+    int GetTellOpt();
+
+    // The head values the caption adds after the form's title.
+    struct TCaptionHead {
+        QString DokNr, DokTegNr, PartNimi;
+        bool HasPartner = false;
+        QDate DokKuup;
+    };
+    // The caption: the expanded title, then the number, partner and date
+    // the title's own tags do not show already; head null when none is open.
+    static QString ComposeCaption(
+        const QString &titleTemplate, const QString &expanded, const TCaptionHead *head);
+
+    // Whether a kind may be made from a base of that document type and
+    // class, as a derived document or (opposite) as the opposite transaction.
+    static bool IsDerivableKind(
+        const TDocDesc &candidate, const QString &baseDokTyyp, int baseClass, bool opposite);
+    // Fills the menu with the kinds of the set that may be made from the
+    // base, under their menu groups; each item carries its kind's position in
+    // the set as data and runs onClick with itself.
+    static void FillKindMenu(const TDocDescSetBase &set, QMenu &menu,
+        const std::function<void(QAction *)> &onClick, const QString &baseDokTyyp, int baseClass,
+        int baseTellOpt, bool opposite);
+    // The "Tu&leta" menus from the description sets as they are now.
+    void BuildNewDocMenus();
+
+    void NewRDokClick(QAction *item);
+    void NewLDokClick(QAction *item);
+    void Ajalugu1Click();
+    void Toimingutelogi1Click();
+    void Avaalusdokument1Click();
+    // which: 1, 2 or 3.
+    void btEditKirjeldus1Click(int which);
+    void dbedKirjeldus1Click(int which);
+    void EditKirjeldus(const QString &field, const QString &caption);
+    void dbedDokKuupBtnClick(TDBEdit *edit);
+    void btOtsiValuutaClick();
+    void btOtsiPartnerClick();
+    void btOtsiTarneAadressClick();
+    // The finder's choice for a head field of the Intrastat, transport and
+    // object-class edits.
+    void dbedISTAT_TEH_LIIK_KOODBtnClick(const QString &field);
+    void ShowRowArtStock();
+
 private:
     void connectStateCommands();
+    // The kind's main print form holds something; read on first use.
+    bool hasMainPrintForm();
+    // A kind chosen by a lookup kind of the finder for a head field, written
+    // through the module.
+    void chooseIntoHead(const QString &field, int intKey);
+    bool FPrintFormChecked = false, FHasPrintForm = false;
 
     // ==== confirming, cancelling, editing, deleting, extra costs (ldokwinlife.cpp, ldokwinextra.cpp)
 public:

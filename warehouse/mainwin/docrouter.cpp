@@ -222,11 +222,15 @@ db::Field &fieldOf(db::DataSet &data, const char *name)
 void copyAll(db::DataSet &from, db::DataSet &to, std::initializer_list<const char *> names,
     const TDocFormDesc &form, const QString &table = QString())
 {
-    // A column that one side does not have is not copied.
+    // A column that one side does not have is not copied. A row's column
+    // may post the row through the form's dependencies (a new article
+    // recomputes the row): the next column edits it again.
     for (const char *name : names) {
         const db::Field *source = from.FindField(QLatin1String(name));
         db::Field *target = to.FindField(QLatin1String(name));
-        if (source && target) CopyFieldIfAllowed(*source, *target, false, table, form);
+        if (!source || !target) continue;
+        if (!to.Editing()) to.Edit();
+        CopyFieldIfAllowed(*source, *target, false, table, form);
     }
 }
 
@@ -357,8 +361,11 @@ void CopyLDokFromBase(TLaduDocWindow &base, TLaduDocWindow &target, const TDocFo
         if (!flags.Reversed) copyAll(*baseRows, *rows, { "KOGUS" }, form, rowTable);
         const db::Field *price = baseRows->FindField(QStringLiteral("HIND_VAL"));
         db::Field *newPrice = rows->FindField(QStringLiteral("HIND_VAL"));
-        if (price && newPrice && !price->IsNull() && form.IsFieldUsable(QStringLiteral("HIND_VAL"), rowTable))
+        if (price && newPrice && !price->IsNull()
+            && form.IsFieldUsable(QStringLiteral("HIND_VAL"), rowTable)) {
+            ensureEditing(*rows);
             newPrice->setAsFloat(price->AsFloat() * currency.Rate);
+        }
         copyAll(*baseRows, *rows, { "SOODUSTUS" }, form, rowTable);
         if (flags.Reversed) copyAll(*baseRows, *rows, { "KOGUS" }, form, rowTable);
         copyAll(*baseRows, *rows, { "RIDA_LEPING_ID", "RIDA_PROJEKT_ID", "OBJKL_KOOD" }, form, rowTable);
@@ -369,7 +376,9 @@ void CopyLDokFromBase(TLaduDocWindow &base, TLaduDocWindow &target, const TDocFo
             for (const char *name : { "KOLBLIK_KUNI", "PARTII_TOOTM_AEG", "PARTII_EAN", "PARTII_LISAINFO" }) {
                 const db::Field *source = baseRows->FindField(QLatin1String(name));
                 db::Field *target = rows->FindField(QLatin1String(name));
-                if (source && target) CopyFieldIfAllowed(*source, *target, true, rowTable, form);
+                if (!source || !target) continue;
+                ensureEditing(*rows);
+                CopyFieldIfAllowed(*source, *target, true, rowTable, form);
             }
         }
         db::Field *orderRow = rows->FindField(QStringLiteral("TELL_REA_NUM"));
@@ -379,9 +388,10 @@ void CopyLDokFromBase(TLaduDocWindow &base, TLaduDocWindow &target, const TDocFo
             int rowNumber = number ? number->AsInteger() : 0;
             if (dmOtsijaLadu && base.DocTransaction())
                 rowNumber = dmOtsijaLadu->LDokReaNumOfRow(rowId, *base.DocTransaction());
+            ensureEditing(*rows);
             orderRow->setAsInteger(rowNumber);
         }
-        rows->Post();
+        if (rows->Editing()) rows->Post();
     }
 }
 
