@@ -172,15 +172,16 @@ void TfmLDokMDI::UpdateState()
     const bool editing = stateEditing(s);
     const bool changeable = FDesc && FDesc->KASITSI_MUUDETAV;
 
+    const bool editable = s == 0 && changeable;
     btSobib->setEnabled(editing);
     btSobib->setDefault(editing && fmEelistused && fmEelistused->cbLDokSobibDefault->isChecked());
     btCancel->setEnabled(editing);
     btMuuda->setVisible(changeable);
-    btMuuda->setEnabled(s == 0 && changeable);
-    mnuSobib->setEnabled(btSobib->isEnabled());
-    mnuMuuda->setEnabled(btMuuda->isEnabled());
-    mnuTyhista->setEnabled(btCancel->isEnabled());
-    Kustuta1->setEnabled(btMuuda->isEnabled());
+    btMuuda->setEnabled(editable);
+    mnuSobib->setEnabled(editing);
+    mnuMuuda->setEnabled(editable);
+    mnuTyhista->setEnabled(editing);
+    Kustuta1->setEnabled(editable);
 
     auto *rowsModel = qobject_cast<warehouse::TDocGridModel *>(grRead->model());
     const bool rowsTyped = editing && !(rowsModel && rowsModel->readOnly());
@@ -199,7 +200,7 @@ void TfmLDokMDI::UpdateState()
     const bool history = !(s == 5 && stateHeadInt(FDesktop, "VERSIOON") <= 1);
     Ajalugu1->setEnabled(history);
     Toimingutelogi1->setEnabled(history);
-    mnuAjalugu->menuAction()->setEnabled(Ajalugu1->isEnabled() || Toimingutelogi1->isEnabled());
+    mnuAjalugu->menuAction()->setEnabled(history);
 
     mnuTuleta->menuAction()->setEnabled(s == 0 || s == 2);
 

@@ -7,10 +7,13 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 
+#include "common/dbcore/codetexts.h"
 #include "common/masterdata/docdescs.h"
 #include "common/shell/dbcontrols.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -244,6 +247,32 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     QStringList keys;
     window->FillTsKeys(keys);
     EXPECT_EQ(keys, (QStringList { QStringLiteral("DOK_NR=") + number, QStringLiteral("DOK_TYYP=LADU") }));
+
+    // The log of every version, newest first, with the action as text.
+    db::SqlStatement logRow(&window->Desktop()->trKanne);
+    logRow.setSQL(QStringLiteral(
+        "INSERT INTO L_DOK_LOG (L_DOK_HEAD_ID, TOIMING, SELGITUS) VALUES (:L_DOK_HEAD_ID, 3, 'Printer A')"));
+    logRow.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setAsInteger(window->HeadId());
+    logRow.ExecQuery();
+    QString logTitle;
+    QStringList logHeaders, actions, notes;
+    norvic.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &box) {
+        logTitle = box.windowTitle();
+        if (QAbstractItemView *view = road::firstView(box)) {
+            logHeaders = road::headers(*view);
+            actions = road::column(*view, QStringLiteral("Toiming"));
+            notes = road::column(*view, QStringLiteral("Selgitus"));
+        }
+    });
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QStringLiteral("Ajalugu"), QStringLiteral("Toimingute logi") });
+    EXPECT_EQ(logTitle, QStringLiteral("Toimingute logi: ") + window->windowTitle());
+    EXPECT_EQ(logHeaders,
+        (QStringList { QStringLiteral("Aeg"), QStringLiteral("Kasutaja"), QStringLiteral("Toiming"),
+            QStringLiteral("Selgitus") }));
+    EXPECT_EQ(actions, QStringList { GetDokLogActionText(3) });
+    EXPECT_EQ(notes, QStringList { QStringLiteral("Printer A") });
+    EXPECT_FALSE(window->Desktop()->quLDokLog.Active());
 
     const QString partnerId = headText(*window, "PART_ID");
     const QStringList articles = rowValues(*window, "ART_ID");
