@@ -9,6 +9,7 @@
 
 #include "common/dbcore/codetexts.h"
 #include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/shell/dbcontrols.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -292,8 +293,46 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     road::windowMenu(*credit, { QStringLiteral("Dokument"), QStringLiteral("Ava alusdokument") });
     road::settle(50);
     EXPECT_EQ(norvic.activeWindow(), window);
+
+    // A copy of the sale is a sale of its own, with no base.
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QStringLiteral("Tuleta"), QStringLiteral("Laodokument"),
+            QStringLiteral("Tee samat liiki dokument"), QStringLiteral("Koopia") });
+    road::settle(50);
+    auto *copy = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(copy);
+    ASSERT_NE(copy, window);
+    ASSERT_NE(copy, credit);
+    EXPECT_EQ(copy->GetTehLiik(), QStringLiteral("MYYK"));
+    EXPECT_EQ(headText(*copy, "PART_ID"), partnerId);
+    EXPECT_EQ(rowValues(*copy, "ART_ID"), articles);
+    EXPECT_FALSE(copy->Avaalusdokument1->isVisible());
     EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A kind that may not be made by hand still offers its own kind, disabled.
+TEST(NorvicRoad, AKindNotMadeByHandOffersNoCopy)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
+        { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
+    ASSERT_TRUE(desc);
+    desc->KASITSI_KOOSTATAV = false;
+    const struct Restore {
+        TDocDesc *d;
+        ~Restore() { d->KASITSI_KOOSTATAV = true; }
+    } restore { desc };
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"),
+        QString::fromUtf8("Müük"), QString::fromUtf8("Müük") });
+    road::settle(50);
+    auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window->mnuSamaLiik->menuAction()->isVisible());
+    EXPECT_TRUE(window->mnuKoopia->isVisible());
+    EXPECT_FALSE(window->mnuKoopia->isEnabled());
+    EXPECT_FALSE(window->mnuUusTyhi->isEnabled());
 }
 
 } // namespace norvicroad
