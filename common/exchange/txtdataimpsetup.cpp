@@ -61,7 +61,8 @@ TdlgTxtDataImpSetup::TdlgTxtDataImpSetup(
         sgMapping->horizontalHeader()->hide();
     } else {
         sgMapping->setColumnCount(2);
-        sgMapping->setHorizontalHeaderLabels({ _(QStringLiteral("LähteVeerg")), _(QStringLiteral("SihtVeerg")) });
+        sgMapping->setHorizontalHeaderLabels(
+            { _(QStringLiteral("LähteVeerg")), _(QStringLiteral("SihtVeerg")) });
         sgMapping->setRowCount(int(FTargetNames.size()));
         for (int row = 0; row < FTargetNames.size(); ++row) {
             sgMapping->setItem(row, 0, txtDataCell(QString()));
@@ -379,7 +380,7 @@ void TdlgTxtDataImpSetup::OnPrevNextPageClick(bool next)
 {
     const int step = next ? 1 : -1;
     for (int page = APageControl1->currentIndex() + step; page >= 0 && page < APageControl1->count();
-        page += step)
+         page += step)
         if (APageControl1->isTabVisible(page)) {
             GoToPage(page);
             return;

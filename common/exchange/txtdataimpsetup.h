@@ -31,7 +31,8 @@ public:
     // The rows shown of the source.
     static constexpr int PreviewRows = 50;
 
-    TdlgTxtDataImpSetup(QWidget *owner, QStringList &targets, TEHTextFileImp &importer, const QString &caption);
+    TdlgTxtDataImpSetup(
+        QWidget *owner, QStringList &targets, TEHTextFileImp &importer, const QString &caption);
 
     // Points the importer at the source the dialog names and opens it.
     void OpenSource();

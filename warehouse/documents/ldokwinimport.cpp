@@ -20,7 +20,6 @@ namespace
 
 // A line the import cannot take: the rows of the import are taken back.
 struct TImportRefused {
-    int Line = 0;
     QString Reason; // empty: the user stopped it and has been told already
 };
 
@@ -134,8 +133,10 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
         if (artIndex >= 0 && importColumnOf(captions, artIndex).isEmpty()) {
             const int answer = ui::messageBox(ui::mtWarning, caption,
                 _(QStringLiteral("Hoiatus:")) + QLatin1Char(' ')
-                    + _(QStringLiteral("Veerule '%s' vastavus määramata !")).replace(QLatin1String("%s"), artCaption)
-                    + QStringLiteral("\r\n") + _(QStringLiteral("Kas ikka soovite selliste andmetega jätkata?")),
+                    + _(QStringLiteral("Veerule '%s' vastavus määramata !"))
+                          .replace(QLatin1String("%s"), artCaption)
+                    + QStringLiteral("\r\n")
+                    + _(QStringLiteral("Kas ikka soovite selliste andmetega jätkata?")),
                 ui::mbCancel | ui::mbRetry | ui::mbIgnore, ui::mbRetry);
             if (answer == ui::mrRetry) continue;
             if (answer != ui::mrIgnore) return;
@@ -157,6 +158,8 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
         ui::showCurrentException();
         return;
     }
+    QString failure;
+    bool report = true;
     const QString artMissing
         = _(QStringLiteral("Ei saanud veerule '%s' väärtust !")).replace(QLatin1String("%s"), artCaption);
     try {
@@ -177,50 +180,40 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
                 if (i != artIndex || !field->Text(true).trimmed().isEmpty()) continue;
                 // An article the rule could not find refuses the line; a line
                 // without one is the user's call.
-                if (!text.isEmpty()) throw TImportRefused { line, artMissing + QStringLiteral(" (") + text + QLatin1Char(')') };
+                if (!text.isEmpty())
+                    throw TImportRefused { artMissing + QStringLiteral(" (") + text + QLatin1Char(')') };
                 const int answer = ui::messageBox(ui::mtWarning, caption,
-                    _(QStringLiteral("Rida %s:")).replace(QLatin1String("%s"), QString::number(line)) + QLatin1Char(' ')
-                        + artMissing + QStringLiteral("\r\n")
+                    _(QStringLiteral("Rida %s:")).replace(QLatin1String("%s"), QString::number(line))
+                        + QLatin1Char(' ') + artMissing + QStringLiteral("\r\n")
                         + _(QStringLiteral("Kas ikka soovite selliste andmetega jätkata?")),
                     ui::mbOKCancel);
-                if (answer != ui::mrOk) throw TImportRefused { line, QString() };
+                if (answer != ui::mrOk) throw TImportRefused {};
             }
             if (rows.Editing()) rows.Post();
         }
         return;
     } catch (const TImportRefused &refused) {
-        line = refused.Line;
-        if (!refused.Reason.isEmpty()) {
-            // Shown after the rows are taken back, so the user sees the
-            // document as the import left it.
-            try {
-                importRemoveAdded(rows, before);
-            } catch (...) {
-                ui::showCurrentException();
-            }
-            ui::messageBox(ui::mtError, caption,
-                _(QStringLiteral("Rida %s:")).replace(QLatin1String("%s"), QString::number(line)) + QLatin1Char(' ')
-                    + refused.Reason + QStringLiteral("\r\n") + _(QStringLiteral("Ühtegi rida ei imporditud.")));
-            return;
-        }
+        failure = refused.Reason;
+        report = !refused.Reason.isEmpty();
     } catch (const std::exception &e) {
         const ui::ErrorText error = ui::exceptionText(e);
-        try {
-            importRemoveAdded(rows, before);
-        } catch (...) {
-            ui::showCurrentException();
-        }
-        if (!error.silent)
-            ui::messageBox(ui::mtError, caption,
-                _(QStringLiteral("Rida %s:")).replace(QLatin1String("%s"), QString::number(line)) + QLatin1Char(' ')
-                    + (error.text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : error.text) + QStringLiteral("\r\n")
-                    + _(QStringLiteral("Ühtegi rida ei imporditud.")));
-        return;
+        failure = error.text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : error.text;
+        report = !error.silent;
+    } catch (...) {
+        failure = _(QStringLiteral("Tundmatu viga"));
     }
-    // The user stopped at a line without an article.
+    // The rows go back before the box, so the user sees the document as the
+    // refused import left it: as it was.
     try {
         importRemoveAdded(rows, before);
     } catch (...) {
         ui::showCurrentException();
     }
+    if (!report) return;
+    // Before the first line nothing names a line: the file itself failed.
+    const QString where = line > 0
+        ? _(QStringLiteral("Rida %s:")).replace(QLatin1String("%s"), QString::number(line)) + QLatin1Char(' ')
+        : QString();
+    ui::messageBox(ui::mtError, caption,
+        where + failure + QStringLiteral("\r\n") + _(QStringLiteral("Ühtegi rida ei imporditud.")));
 }

@@ -14,12 +14,12 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace norvicimportroad
@@ -116,7 +116,8 @@ TEST(NorvicRoad, ImportedRowsArePricedAsTypedRows)
     const QString price = captionOf(*sale.window->grRead, "HIND_VAL");
 
     const QString path = sale.file("Kood;Kogus\r\nPRUSS50;10\r\nEM-010;2,5\r\n");
-    sale.norvic.boxes().answer(QStringLiteral("Go"), mapping(path, { { 0, sale.article }, { 1, sale.quantity } }));
+    sale.norvic.boxes().answer(
+        QStringLiteral("Go"), mapping(path, { { 0, sale.article }, { 1, sale.quantity } }));
     sale.import();
     EXPECT_EQ(sale.norvic.boxes().pending(), 0);
     EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50", "EM-010" }));
@@ -165,7 +166,8 @@ TEST(NorvicRoad, ImportWithoutTheArticleMappedWarnsFirst)
     boxes.answer(QStringLiteral("Go"), [&](QWidget &w) {
         auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
         for (int row = 0; row < dlg.sgMapping->rowCount(); ++row)
-            if (dlg.sgMapping->item(row, 1)->text() == sale.quantity) quantityCell = dlg.sgMapping->item(row, 0)->text();
+            if (dlg.sgMapping->item(row, 1)->text() == sale.quantity)
+                quantityCell = dlg.sgMapping->item(row, 0)->text();
     });
     boxes.answer(QStringLiteral("Ignoreeri"));
     sale.import();
