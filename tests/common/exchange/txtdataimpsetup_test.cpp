@@ -114,4 +114,30 @@ TEST(TxtDataImpSetup, EqualNamesMapOnceAndCellsOutliveTheFile)
     EXPECT_TRUE(boxes->shown().empty());
 }
 
+// The format button without a file asks for the file first, then runs the
+// importer's own format dialog on it, untitled.
+TEST(TxtDataImpSetup, TheFormatButtonNeedsAFileFirst)
+{
+    ui::ScriptedScope boxes;
+    Files files;
+    TEHTextFileImp imp;
+    imp.SetAutoAnalyse(true);
+    QStringList targets { QStringLiteral("Kood") };
+    TdlgTxtDataImpSetup dlg(nullptr, targets, imp, QStringLiteral("Ridade import"));
+    boxes->cancelFile();
+    dlg.bibSrcFileSetup->click();
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].call, ui::ScriptedUiService::Call::File);
+
+    const QString path = files.write("a.csv", "Kood;Kogus\r\nA1;1\r\n");
+    boxes->answerFile(path).answerModal(ui::mrOk);
+    dlg.bibSrcFileSetup->click();
+    ASSERT_EQ(boxes->shown().size(), 3u);
+    EXPECT_EQ(boxes->shown()[2].call, ui::ScriptedUiService::Call::Modal);
+    EXPECT_EQ(dlg.edSrcFileName->text(), path);
+    EXPECT_TRUE(imp.GetIsActive());
+    EXPECT_EQ(dlg.lbSrcColumns->count(), 2);
+    EXPECT_EQ(dlg.sgPreview->item(0, 0)->text(), QStringLiteral("A1"));
+}
+
 } // namespace txtdataimpsetuptest
