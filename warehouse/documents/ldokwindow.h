@@ -221,6 +221,15 @@ private:
 
     // ==== row import (ldokwinimport.cpp)
 public:
+    // Appends the rows of a text file (or the clipboard) as if typed into
+    // the rows grid: all of them, or none when a line is refused.
+    void mnuImpordiReadTxtClick();
+    // "Impordi read..." is open in the editing states of a grid the user fills.
+    void updateImportState();
+    // The reader of the import, kept with the window so that the next import
+    // starts from the file and format of the last one.
+    class TEHTextFileImp *EHTextFileImp1 = nullptr;
+
 private:
     void connectImportCommand();
 
