@@ -176,6 +176,8 @@ public:
 
 private:
     void connectGridCommands();
+    // The grids' keys and presses; true when the event was taken.
+    bool gridsEvent(QObject *watched, QEvent *event);
     void grReadColEnter(QTableView *grid);
     void grReadColExit();
     void grReadExit();

@@ -13,6 +13,7 @@
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -142,11 +143,15 @@ void TfmLDokMDI::connectGridCommands()
     }
     // Entering and leaving a grid: its cell editors count as the grid, and a
     // box or list that takes the focus from another window leaves it alone.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    auto *filter = new TGridsEventFilter(
+        this, [this](QObject *watched, QEvent *event) { return gridsEvent(watched, event); });
+    connect(qApp, &QApplication::focusChanged, this, [this, filter](QWidget *old, QWidget *now) {
         if (!now || !isAncestorOf(now)) return;
         for (QTableView *grid : { grRead, grKaibemaksud }) {
             const bool wasIn = old && (old == grid || grid->isAncestorOf(old));
             const bool isIn = now == grid || grid->isAncestorOf(now);
+            // A cell editor takes the grid's keys while it is open.
+            if (isIn && now != grid) now->installEventFilter(filter);
             if (wasIn && !isIn) {
                 if (grid == grRead)
                     grReadExit();
@@ -158,26 +163,6 @@ void TfmLDokMDI::connectGridCommands()
         }
     });
 
-    auto *filter = new TGridsEventFilter(this, [this](QObject *watched, QEvent *event) {
-        if (event->type() == QEvent::MouseButtonPress
-            && (watched == grRead->viewport() || watched == grRead->horizontalHeader()->viewport())) {
-            FGridColumnMoved = false;
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        QTableView *grid = watched == grRead ? grRead : grKaibemaksud;
-        if (event->type() == QEvent::ShortcutOverride) {
-            // The grids' own keys win over shortcuts of the menus.
-            if (!gridsOwnKey(gridField(grid, grid->currentIndex().column()), key->key(), key->modifiers()))
-                return false;
-            event->accept();
-            return true;
-        }
-        bool taken = false;
-        guarded([&] { taken = grReadKeyDown(grid, key->key(), key->modifiers()); });
-        return taken;
-    });
     grRead->installEventFilter(filter);
     grKaibemaksud->installEventFilter(filter);
     grRead->viewport()->installEventFilter(filter);
@@ -205,6 +190,39 @@ void TfmLDokMDI::connectGridCommands()
     connect(btKustutaKaibemaks, &QPushButton::clicked, this,
         [this] { guarded([this] { btKustutaKaibemaksClick(); }); });
     updateGridState();
+}
+
+bool TfmLDokMDI::gridsEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == grRead->viewport() || watched == grRead->horizontalHeader()->viewport())) {
+        FGridColumnMoved = false;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    QTableView *grid = nullptr;
+    for (QTableView *g : { grRead, grKaibemaksud })
+        if (widget && (widget == g || g->isAncestorOf(widget))) grid = g;
+    if (!grid || widget == grid->viewport() || widget == grid->horizontalHeader()->viewport()) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!gridsOwnKey(gridField(grid, grid->currentIndex().column()), key->key(), key->modifiers()))
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The grids' own keys win over shortcuts of the menus.
+        event->accept();
+        return true;
+    }
+    if (widget != grid) {
+        // The lookup writes the field itself: what the editor holds is
+        // dropped, as it would otherwise overwrite the choice on closing.
+        if (QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(grid->currentIndex()))
+            emit delegate->closeEditor(widget, QAbstractItemDelegate::RevertModelCache);
+        grid->setFocus();
+    }
+    bool taken = false;
+    guarded([&] { taken = grReadKeyDown(grid, key->key(), key->modifiers()); });
+    return taken;
 }
 
 void TfmLDokMDI::updateGridState()
@@ -390,7 +408,7 @@ void TfmLDokMDI::ChooseArticles(db::Field &field)
     QStringList pairs;
     QString unit;
     const QString first = dmOtsijaLadu->ChooseArticle(field.AsString().trimmed(), &FDesktop->trKanne,
-        several ? &pairs : nullptr, QString(), false, 0, false, &unit, nullptr);
+        several ? &pairs : nullptr, QString(), false, 0, true, &unit, nullptr);
     if (first.isEmpty() || !CanEditGridField(field, QStringLiteral("L_DOK_READ"))) return;
     if (pairs.isEmpty()) pairs << first + QLatin1Char('=') + unit;
     db::DataSet &rows = *field.dataSet();
@@ -431,9 +449,14 @@ void TfmLDokMDI::Lisarida1Click()
     db::DataSet &rows = FDesktop->quLDokRead;
     if (!rows.Active()) return;
     // The new row starts where the user types: in the rows grid, on the
-    // article.
+    // article; one empty new row at a time, as the grid's Insert key has it.
     grRead->setFocus();
-    rows.Append();
+    if (rows.State() != db::DataSetState::Insert || rows.Modified()) {
+        db::DataSet &head = FDesktop->quLDokHead;
+        if (head.Editing()) head.Post();
+        if (rows.Editing()) rows.Post();
+        rows.Append();
+    }
     gridsStartRow();
     updateGridState();
 }

@@ -162,9 +162,9 @@ TEST(NorvicRoad, TheSaleRowsGridHintsItsColumnsAndAddsAndDeletesRows)
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
-// Alt+O on the article column of a new row: three articles chosen in the
-// list fill the row and two more, each saved, and the grid stands on the row
-// it stood on. A title click then orders the rows, the click that ends a
+// Alt+O on the article column of a new row, its cell open: three articles
+// chosen in the list fill the row and two more, each saved, and the grid
+// stands on the row it stood on. A title click then orders the rows, the click that ends a
 // column's drag does not.
 TEST(NorvicRoad, TheSaleRowsTakeSeveralChosenArticlesAndOrderByATitle)
 {
@@ -195,6 +195,9 @@ TEST(NorvicRoad, TheSaleRowsTakeSeveralChosenArticlesAndOrderByATitle)
         articles->setRecNo(0);
         road::click(box, QStringLiteral("OK"));
     });
+    // The user has begun typing into the cell: the choice replaces that.
+    road::type(QStringLiteral("X"));
+    ASSERT_TRUE(rows.isAncestorOf(road::focused()));
     road::press(Qt::Key_O, Qt::AltModifier);
     road::settle(20);
     ASSERT_EQ(chosen.size(), 3);
