@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -145,8 +146,9 @@ void TfmLDokMDI::connectGridCommands()
     // box or list that takes the focus from another window leaves it alone.
     auto *filter = new TGridsEventFilter(
         this, [this](QObject *watched, QEvent *event) { return gridsEvent(watched, event); });
-    connect(qApp, &QApplication::focusChanged, this, [this, filter](QWidget *old, QWidget *now) {
-        if (!now || !isAncestorOf(now)) return;
+    // Held by the rows grid, so that a window being taken apart hears no more.
+    connect(qApp, &QApplication::focusChanged, grRead, [this, filter](QWidget *old, QWidget *now) {
+        if (FReleased || !now || !isAncestorOf(now)) return;
         for (QTableView *grid : { grRead, grKaibemaksud }) {
             const bool wasIn = old && (old == grid || grid->isAncestorOf(old));
             const bool isIn = now == grid || grid->isAncestorOf(now);
@@ -189,6 +191,9 @@ void TfmLDokMDI::connectGridCommands()
         [this] { guarded([this] { btLisaKaibemaksClick(); }); });
     connect(btKustutaKaibemaks, &QPushButton::clicked, this,
         [this] { guarded([this] { btKustutaKaibemaksClick(); }); });
+    // The row commands follow the state whenever the menu opens, whatever
+    // changed it.
+    connect(Dokument1, &QMenu::aboutToShow, this, [this] { updateGridState(); });
     updateGridState();
 }
 
