@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -63,6 +64,9 @@ struct TChooserCall {
     // outputs
     QString name;
     QString extraOut1, extraOut2, extraOut3;
+    // When given, a list that can choose several rows lets the user do so
+    // and adds "key=extra" for every chosen row (the article list: the unit).
+    QStringList *selection = nullptr;
 };
 using TChooser = std::function<QString(TChooserCall &call)>;
 

@@ -26,7 +26,8 @@ namespace
 {
 
 // The finder's article list: the call's caption, base-article mode,
-// recipes-only flag and read-only flag; the unit comes back in extraOut1.
+// recipes-only flag and read-only flag; the unit comes back in extraOut1,
+// and with the call's selection every chosen row's "code=unit".
 QString chooseArticle(finders::TChooserCall &call)
 {
     std::unique_ptr<TfmArtiklidList> list(
@@ -38,6 +39,7 @@ QString chooseArticle(finders::TChooserCall &call)
     else if (call.readOnly)
         list->setWindowTitle(_(QStringLiteral("Artikli valik")));
     list->BaseArticleFilter = call.intKey;
+    list->MultiChoice = call.selection;
     if (call.replacing) list->cbAinultRetseptid->setChecked(true);
     const QString text = call.text.trimmed();
     const bool digits

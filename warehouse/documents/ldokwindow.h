@@ -211,8 +211,45 @@ private:
 
     // ==== rows and VAT rows (ldokwingrids.cpp)
 public:
+    // Alt+O on a VAT column: the chosen rate's KM_ID into the field's row.
+    void ChooseVatRate(db::Field &field);
+    // Alt+O on the article column: the chosen article into the current row;
+    // while the document is edited several, each further one in a new row.
+    void ChooseArticles(db::Field &field);
+    // Whether a lookup may write into the field of that grid (L_DOK_READ,
+    // L_DOK_KM; empty: any): the kind's grid and column allow it and the
+    // document is being edited. Puts the field's dataset into edit (insert
+    // when it is empty) when it may.
+    bool CanEditGridField(db::Field &field, const QString &tableName);
+    // Enables the row commands and the VAT panel's buttons by the state.
+    void updateGridState();
+    void Lisarida1Click();
+    void Salvestarida1Click();
+    void Kustutarida1Click();
+    void btLisaKaibemaksClick();
+    void btKustutaKaibemaksClick();
+    void mnuAsetaRetseptClick();
+
 private:
     void connectGridCommands();
+    // The grids' keys and presses; true when the event was taken.
+    bool gridsEvent(QObject *watched, QEvent *event);
+    void grReadColEnter(QTableView *grid);
+    void grReadColExit();
+    void grReadExit();
+    // True when the key was a command of the grids.
+    bool grReadKeyDown(QTableView *grid, int key, Qt::KeyboardModifiers modifiers);
+    void grReadDblClick(QTableView *grid, int column);
+    void grReadTitleClick(int section);
+    void dsReadStateChange();
+    // The current row's article column becomes the selected cell.
+    void gridsStartRow();
+    void chooseRowBatch(db::Field &field);
+    // The data field of the grid's column; null when it shows none.
+    db::Field *gridField(QTableView *grid, int column) const;
+    bool gridEditable(QTableView *grid, int column) const;
+    // Set by a drag of a row grid's column, cleared by every press in it.
+    bool FGridColumnMoved = false;
 
     // ==== printing, PDF and e-invoice (ldokwinprint.cpp)
 public:

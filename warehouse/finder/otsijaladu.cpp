@@ -789,6 +789,8 @@ QString TdmOtsijaLadu::ChooseArticle(const QString &text, db::Transaction *trans
     call.readOnly = separateList || registers::CompanyReadOnly() != 0;
     call.secondKey = caption;
     call.replacing = recipesOnly;
+    call.selection = selection;
+    const qsizetype selectedBefore = selection ? selection->size() : 0;
     QString key;
     QString chosenUnit;
     if (finders::HasChooser(9)) {
@@ -849,7 +851,9 @@ QString TdmOtsijaLadu::ChooseArticle(const QString &text, db::Transaction *trans
     if (key.isEmpty()) return key;
     if (name) *name = call.name;
     if (unit) *unit = chosenUnit;
-    if (selection) selection->append(key + QLatin1Char('=') + chosenUnit);
+    // A list that took several rows has added them itself.
+    if (selection && selection->size() == selectedBefore)
+        selection->append(key + QLatin1Char('=') + chosenUnit);
     return key;
 }
 

@@ -88,7 +88,7 @@ public:
     QString FindPartnerByText(
         const QString &text, db::Transaction *transaction, int *personType, QString *name);
     // The article list as a chooser. baseMode: 0 all, 1 no base articles,
-    // 2 base articles only. With a selection list the chosen row adds
+    // 2 base articles only. With a selection list every chosen row adds
     // "code=unit". A non-empty caption replaces the list's.
     QString ChooseArticle(const QString &text, db::Transaction *transaction, QStringList *selection,
         const QString &caption, bool separateList, int baseMode, bool codeOnly, QString *unit, QString *name,
