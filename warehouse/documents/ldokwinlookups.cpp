@@ -17,10 +17,10 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QPalette>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QToolButton>
 
 #include <cmath>
@@ -237,8 +237,8 @@ void TfmLDokMDI::btOtsiProjektClick()
         if (!dmOtsija) return QString();
         int intKey = 0;
         QString name, extra1, extra2, extra3;
-        return dmOtsija->FindByKind(
-            7, text, &FDesktop->trKanne, intKey, name, true, false, extra1, extra2, extra3, nullptr, QString());
+        return dmOtsija->FindByKind(7, text, &FDesktop->trKanne, intKey, name, true, false, extra1, extra2,
+            extra3, nullptr, QString());
     });
 }
 
@@ -249,8 +249,8 @@ void TfmLDokMDI::btOtsiLepingClick()
         // The contracts of the document's partner.
         int partner = lookupsHeadText(FDesktop, "PART_ID").toInt();
         QString name, extra1, extra2, extra3;
-        return dmOtsija->FindByKind(
-            6, text, &FDesktop->trKanne, partner, name, true, false, extra1, extra2, extra3, nullptr, QString());
+        return dmOtsija->FindByKind(6, text, &FDesktop->trKanne, partner, name, true, false, extra1, extra2,
+            extra3, nullptr, QString());
     });
 }
 
@@ -299,8 +299,8 @@ void TfmLDokMDI::rememberTotalVisibility()
 {
     FTotalShown.clear();
     for (const TTotalRow &row : FTotals)
-        FTotalShown.push_back({ row.Currency->isVisibleTo(pnInvoiceTotals), row.Base->isVisibleTo(pnInvoiceTotals),
-            row.Twin && row.Twin->isVisibleTo(pnInvoiceTotals) });
+        FTotalShown.push_back({ row.Currency->isVisibleTo(pnInvoiceTotals),
+            row.Base->isVisibleTo(pnInvoiceTotals), row.Twin && row.Twin->isVisibleTo(pnInvoiceTotals) });
     FTehValShown = dblbTehVal->isVisibleTo(pnInfo);
     FTotalsRemembered = true;
 }
@@ -347,8 +347,10 @@ void TfmLDokMDI::OnWeightsChanged(TdmLDokDesktop *sender)
     if (FSavedRowsChanged) FSavedRowsChanged(sender);
     if (!sender || sender != FDesktop) return;
     const QString format = QStringLiteral("#,##0.0####");
-    lbNetto->setText(QStringLiteral("Neto (kg): ") + db::formatFloat(format, sender->ReaSummad.SUM_NETO_KAAL));
-    lbBrutto->setText(QStringLiteral("Brutto(kg): ") + db::formatFloat(format, sender->ReaSummad.SUM_BRUTO_KAAL));
+    lbNetto->setText(
+        QStringLiteral("Neto (kg): ") + db::formatFloat(format, sender->ReaSummad.SUM_NETO_KAAL));
+    lbBrutto->setText(
+        QStringLiteral("Brutto(kg): ") + db::formatFloat(format, sender->ReaSummad.SUM_BRUTO_KAAL));
 }
 
 // --- card payments --------------------------------------------------------------------------------
@@ -357,8 +359,9 @@ void TfmLDokMDI::CardPaymentInfoText(TdmLDokDesktop *module)
 {
     if (!module) return;
     // Only a sale to a partner from a warehouse is paid by card.
-    const db::Field *receipt
-        = module->quLDokHead.Active() ? module->quLDokHead.FindField(QStringLiteral("TAHAB_LAEKUMIST")) : nullptr;
+    const db::Field *receipt = module->quLDokHead.Active()
+        ? module->quLDokHead.FindField(QStringLiteral("TAHAB_LAEKUMIST"))
+        : nullptr;
     const int expectsReceipt
         = receipt ? (receipt->IsNull() ? 0 : receipt->AsInteger()) : (module->TahabLaekumist ? 1 : 0);
     if (expectsReceipt < 1 || lookupsHeadText(module, "PART_ID").isEmpty()
@@ -370,7 +373,8 @@ void TfmLDokMDI::CardPaymentInfoText(TdmLDokDesktop *module)
     int count = 0;
     bool has = false;
     lookupsGuarded([&] { has = module->HasCardPayments(paid, count); });
-    btKaardiMakseInfo->setToolTip(has ? CardPaymentSummary(paid, count) : QStringLiteral("Kaardimakse info (puudub)"));
+    btKaardiMakseInfo->setToolTip(
+        has ? CardPaymentSummary(paid, count) : QStringLiteral("Kaardimakse info (puudub)"));
     if (has && std::abs(paid) >= 0.005) {
         QFont font = btKaardiMakseInfo->font();
         font.setBold(true);
@@ -397,7 +401,8 @@ void TfmLDokMDI::btKaardiMakseInfoClick()
         }
         const QString caption = windowTitle();
         if (ui::messageBox(ui::mtInformation, caption,
-                CardPaymentSummary(paid, count) + QStringLiteral("\r\n\r\nKas soovite vaatada detailset infot?"),
+                CardPaymentSummary(paid, count)
+                    + QStringLiteral("\r\n\r\nKas soovite vaatada detailset infot?"),
                 ui::mbOKCancel)
             != ui::mrOk)
             return;

@@ -17,6 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "warehouse/documents/applygriddesc.h"
+#include "warehouse/documents/cardterminal.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -97,10 +98,12 @@ private:
 
 TfmLDokMDI *newDocument(road::Norvic &norvic, const QString &group, const QString &kind)
 {
-    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"), group, kind });
+    norvic.menu(
+        { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"), group, kind });
     road::settle(50);
     auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
-    EXPECT_TRUE(window && window->Desktop()) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window && window->Desktop())
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     return window && window->Desktop() ? window : nullptr;
 }
 
@@ -172,14 +175,22 @@ TEST(NorvicRoadLookups, TheCurrencyTotalsFollowTheTypedCurrency)
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     TLookupsFixture fixture;
-    fixture.showOnSale({ "PART_ID", "VAL_KOOD" });
+    fixture.showOnSale({ "PART_ID", "VAL_KOOD", "YMARDUS_VAL", "YMARDUS" });
     TfmLDokMDI *window = newSale(norvic);
     ASSERT_TRUE(window);
+    const TfmLDokMDI::TTotalRow *rounding = nullptr;
+    for (const TfmLDokMDI::TTotalRow &row : window->TotalRows())
+        if (row.CurrencyName == QLatin1String("YMARDUS_VAL")) rounding = &row;
+    ASSERT_TRUE(rounding && rounding->TwinUsed);
     ASSERT_EQ(headText(*window, "VAL_KOOD"), QStringLiteral("EUR"));
     ASSERT_EQ(headText(*window, "PVAL_KOOD"), QStringLiteral("EUR"));
-    EXPECT_TRUE(shownCurrencyTotals(*window).isEmpty()) << shownCurrencyTotals(*window).join(' ').toStdString();
+    EXPECT_TRUE(shownCurrencyTotals(*window).isEmpty())
+        << shownCurrencyTotals(*window).join(' ').toStdString();
     EXPECT_FALSE(window->CurrencyTotalsShown());
     EXPECT_FALSE(window->dblbTehVal->isVisibleTo(window));
+    // The typed-in rounding keeps its edit, in the base amount's place.
+    EXPECT_TRUE(rounding->Twin->isVisibleTo(window));
+    EXPECT_FALSE(rounding->Base->isVisibleTo(window));
 
     typeInto(*window, "VAL_KOOD", QStringLiteral("USD"));
     ASSERT_EQ(headText(*window, "VAL_KOOD"), QStringLiteral("USD"))
@@ -189,6 +200,8 @@ TEST(NorvicRoadLookups, TheCurrencyTotalsFollowTheTypedCurrency)
     EXPECT_TRUE(shown.contains(QStringLiteral("KOIK_KOKKU_VAL"))) << shown.join(' ').toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("KAUBA_SOETUS")));
     EXPECT_TRUE(window->dblbTehVal->isVisibleTo(window));
+    EXPECT_TRUE(rounding->Twin->isVisibleTo(window));
+    EXPECT_TRUE(rounding->Base->isVisibleTo(window));
 
     typeInto(*window, "VAL_KOOD", QStringLiteral("EUR"));
     EXPECT_TRUE(shownCurrencyTotals(*window).isEmpty());
@@ -237,7 +250,8 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     TLookupsFixture fixture;
-    fixture.sql(QString::fromUtf8("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9101, '14 päeva', 14)"),
+    fixture.sql(
+        QString::fromUtf8("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9101, '14 päeva', 14)"),
         QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID = 9101"));
     dmLaduMainData->ReopenQuery(dmLaduMainData->Terms->quluMakseTingimus);
     fixture.showOnSale({ "HK_ID", "MAKSE_T_ID" });
@@ -306,7 +320,8 @@ TEST(NorvicRoadLookups, AltOOnTheProjectChoosesAProject)
         QAbstractItemView *view = road::firstView(list);
         ASSERT_TRUE(view);
         const QStringList captions = road::headers(*view);
-        const QString name = captions.contains(QStringLiteral("Nimi")) ? QStringLiteral("Nimi") : QStringLiteral("NIMI");
+        const QString name
+            = captions.contains(QStringLiteral("Nimi")) ? QStringLiteral("Nimi") : QStringLiteral("NIMI");
         EXPECT_TRUE(road::standOn(*view, name, QStringLiteral("Sadama ladu")));
     });
     road::clickInto(*window, labelOf(*window, "PROJEKT_ID"));
@@ -317,7 +332,8 @@ TEST(NorvicRoadLookups, AltOOnTheProjectChoosesAProject)
     EXPECT_EQ(headText(*window, "PROJEKT_ID"), QStringLiteral("4711"))
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     // The key never typed into the edit.
-    EXPECT_FALSE(window->findChild<TDBEdit *>(QStringLiteral("dbedProjekt"))->text().contains(QLatin1Char('o')));
+    EXPECT_FALSE(
+        window->findChild<TDBEdit *>(QStringLiteral("dbedProjekt"))->text().contains(QLatin1Char('o')));
 }
 
 // Without a partner the contact person's button says so and opens
@@ -353,6 +369,82 @@ TEST(NorvicRoadLookups, TheContactPersonNeedsAPartner)
     EXPECT_TRUE(headText(*window, "ISIK_ID").isEmpty());
 }
 
+// The card terminal's client as the document meets it: it reports the
+// payments it was told of. Norvic has no client of its own to report them.
+class TPaymentsTerminal : public warehouse::IKaardiTerminal
+{
+public:
+    TPaymentsTerminal() { warehouse::InstallKaardiTerminal(this); }
+    ~TPaymentsTerminal() override { warehouse::InstallKaardiTerminal(nullptr); }
+    bool Enabled() override { return true; }
+    bool PayDocument(warehouse::IKaardiTerminaliKasutaja &) override { return false; }
+    bool AskCancelPayment(warehouse::IKaardiTerminaliKasutaja &, bool) override { return false; }
+    bool HasCardPayments(warehouse::IKaardiTerminaliKasutaja &, double &paid, int &count) override
+    {
+        paid = Paid;
+        count = Count;
+        return Rows > 0;
+    }
+    double Paid = 0;
+    int Count = 0, Rows = 0;
+};
+
+// A sale's card button tells the paid sum in bold once the terminal reports
+// a payment, and stays, in the normal font, when the payment was cancelled;
+// its click offers the list of payments.
+TEST(NorvicRoadLookups, TheCardButtonTellsThePayments)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TLookupsFixture fixture;
+    fixture.showOnSale({ "PART_ID", "LAHTE_LADU" });
+    TfmLDokMDI *window = newSale(norvic);
+    ASSERT_TRUE(window);
+    typeInto(*window, "PART_ID", QStringLiteral("1001"));
+    ASSERT_FALSE(headText(*window, "LAHTE_LADU").isEmpty());
+    QToolButton &card = *window->btKaardiMakseInfo;
+
+    TPaymentsTerminal terminal;
+    window->Desktop()->CardStateChanged();
+    EXPECT_FALSE(card.isVisibleTo(window));
+    EXPECT_EQ(card.toolTip(), QStringLiteral("Kaardimakse info (puudub)"));
+
+    terminal.Paid = 12.5;
+    terminal.Count = terminal.Rows = 1;
+    window->Desktop()->CardStateChanged();
+    EXPECT_TRUE(card.isVisibleTo(window));
+    EXPECT_TRUE(card.font().bold());
+    EXPECT_EQ(card.toolTip(), QStringLiteral("Kaardimakse summa 12,50"));
+
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("Loobu"));
+    card.click();
+    road::settle(20);
+    ASSERT_EQ(norvic.boxes().seen().size(), 1);
+    EXPECT_EQ(norvic.boxes().seen()[0].title, window->windowTitle());
+    QString question = norvic.boxes().seen()[0].text;
+    question.remove(QLatin1Char('\r'));
+    EXPECT_EQ(question, QStringLiteral("Kaardimakse summa 12,50\n\nKas soovite vaatada detailset infot?"));
+
+    // OK opens the list of the payments for viewing.
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    QString listTitle;
+    norvic.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &list) { listTitle = list.windowTitle(); });
+    card.click();
+    road::settle(20);
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+    EXPECT_EQ(listTitle, QStringLiteral("Kaardimakse info: ") + window->windowTitle())
+        << norvic.boxes().seenTexts().join('\n').toStdString();
+
+    terminal.Paid = 0;
+    terminal.Count = 0;
+    window->Desktop()->CardMessage();
+    EXPECT_TRUE(card.isVisibleTo(window));
+    EXPECT_FALSE(card.font().bold());
+    EXPECT_EQ(card.toolTip(), QString::fromUtf8("Kaardimakse on tühistatud"));
+}
+
 // A purchase expects no receipt: no card event shows the card button.
 TEST(NorvicRoadLookups, APurchaseNeverShowsTheCardButton)
 {
@@ -361,6 +453,9 @@ TEST(NorvicRoadLookups, APurchaseNeverShowsTheCardButton)
     TfmLDokMDI *window = newDocument(norvic, QStringLiteral("Ost"), QStringLiteral("Ost"));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->btKaardiMakseInfo->isVisibleTo(window));
+    TPaymentsTerminal terminal;
+    terminal.Paid = 10;
+    terminal.Count = terminal.Rows = 1;
     window->Desktop()->CardStateChanged();
     window->Desktop()->CardMessage();
     EXPECT_FALSE(window->btKaardiMakseInfo->isVisibleTo(window));
