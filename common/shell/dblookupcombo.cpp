@@ -112,6 +112,15 @@ void TDBFieldLookupComboBox::keyPressEvent(QKeyEvent *event)
         if (ListSource && ListSource->Active() && ListSource->RecordCount() != count()) reloadList();
         break;
     default:
+        // A letter with Alt or Ctrl is a command (Alt+O opens the finder),
+        // never the first letter of a choice to jump to.
+        if ((event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            && ((event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+                || (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9))) {
+            if (OnKeyDown) OnKeyDown(this, event->key(), event->modifiers());
+            event->ignore();
+            return;
+        }
         break;
     }
     TDBLookupComboBox::keyPressEvent(event);

@@ -253,6 +253,8 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
     fixture.sql(
         QString::fromUtf8("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9101, '14 päeva', 14)"),
         QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID = 9101"));
+    fixture.sql(QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9102, 'Ootel', 30)"),
+        QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID = 9102"));
     dmLaduMainData->ReopenQuery(dmLaduMainData->Terms->quluMakseTingimus);
     fixture.showOnSale({ "HK_ID", "MAKSE_T_ID" });
     TfmLDokMDI *window = newSale(norvic);
@@ -296,6 +298,16 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
     EXPECT_EQ(norvic.boxes().pending(), 0);
     EXPECT_EQ(norvic.boxes().seen().size(), 1) << norvic.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(headText(*window, "HK_ID"), chosen);
+
+    // Nor does the O of Alt+O choose the term whose name begins with it.
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("Loobu"));
+    road::clickInto(*window, labelOf(*window, "MAKSE_T_ID"));
+    road::press(Qt::Key_Escape);
+    road::press(Qt::Key_O, Qt::AltModifier);
+    road::settle(20);
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+    EXPECT_EQ(headText(*window, "MAKSE_T_ID"), QStringLiteral("9101"));
     EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
