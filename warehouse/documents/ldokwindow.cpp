@@ -5,6 +5,7 @@
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/dbcontrols.h"
+#include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
@@ -375,6 +376,16 @@ void TfmLDokMDI::buildHead(QWidget *body)
         FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
         return t;
     };
+    // The lookup combos take their lists when a module is attached.
+    auto lookup = [this](QWidget *panel, const char *name, const char *field, int width) {
+        auto *box = new TDBFieldLookupComboBox(panel);
+        box->setObjectName(QLatin1String(name));
+        box->setFixedWidth(width);
+        box->setToolTip(QStringLiteral("otsimiseks/vaatamiseks vajuta Alt+O"));
+        const QString f = QLatin1String(field);
+        FHeadBinders.push_back([box, f](db::DataSet *ds) { box->bindField(ds, f); });
+        return box;
+    };
     auto group = [this](QHBoxLayout *row, const char *field, QLabel *label, QWidget *control,
                      QWidget *button = nullptr, QWidget *trailing = nullptr) {
         if (label) {
@@ -516,24 +527,24 @@ void TfmLDokMDI::buildHead(QWidget *body)
     pnTarneMakse = flowing("pnTarneMakse");
     group(row(pnTarneMakse), "TARNE_T_ID",
         makeLabel(pnTarneMakse, "lbTarneTingimus", QStringLiteral("Tarnetingimus:")),
-        edit(pnTarneMakse, "dbluTarneTingimus", "TARNE_T_ID", 90));
+        dbluTarneTingimus = lookup(pnTarneMakse, "dbluTarneTingimus", "TARNE_T_ID", 150));
     btKaardiMakseInfo = makeButton(pnTarneMakse, "btKaardiMakseInfo", QStringLiteral("?"));
     btKaardiMakseInfo->setAutoRaise(true);
     btKaardiMakseInfo->setToolTip(QStringLiteral("Kaardimakse info"));
     group(row(pnTarneMakse), "MAKSE_T_ID",
         makeLabel(pnTarneMakse, "lbMakseTingimus", QStringLiteral("Maksetingimus:")),
-        edit(pnTarneMakse, "dbluMakseTingimus", "MAKSE_T_ID", 90), btKaardiMakseInfo);
+        dbluMakseTingimus = lookup(pnTarneMakse, "dbluMakseTingimus", "MAKSE_T_ID", 150), btKaardiMakseInfo);
     group(row(pnTarneMakse), "HK_ID", makeLabel(pnTarneMakse, "lbHinnakiri", QStringLiteral("Hinnakiri:")),
-        edit(pnTarneMakse, "dbluHinnakiri", "HK_ID", 90));
+        dbluHinnakiri = lookup(pnTarneMakse, "dbluHinnakiri", "HK_ID", 200));
     row(pnTarneMakse)->addStretch(1);
 
     pnSihtLahteLadu = flowing("pnSihtLahteLadu");
     group(row(pnSihtLahteLadu), "SIHT_LADU",
         makeLabel(pnSihtLahteLadu, "lbSihtLadu", QStringLiteral("Sihtladu:")),
-        edit(pnSihtLahteLadu, "dbluSihtLadu", "SIHT_LADU", 90));
+        dbluSihtLadu = lookup(pnSihtLahteLadu, "dbluSihtLadu", "SIHT_LADU", 200));
     group(row(pnSihtLahteLadu), "LAHTE_LADU",
         makeLabel(pnSihtLahteLadu, "lbLahteLadu", QString::fromUtf8("Lähteladu:")),
-        edit(pnSihtLahteLadu, "dbluLahteLadu", "LAHTE_LADU", 90));
+        dbluLahteLadu = lookup(pnSihtLahteLadu, "dbluLahteLadu", "LAHTE_LADU", 200));
     group(row(pnSihtLahteLadu), "AGENT_ID", makeLabel(pnSihtLahteLadu, "lbAgent", QStringLiteral("Agent:")),
         edit(pnSihtLahteLadu, "dbedAgentID", "AGENT_ID", 70), makeButton(pnSihtLahteLadu, "btOtsiAgent"),
         text(pnSihtLahteLadu, "dblbAgentNimi", "AGENT_NIMI", 160));
@@ -755,9 +766,7 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
 void TfmLDokMDI::AttachDesktop(TdmLDokDesktop *module)
 {
     if (FDesktop) {
-        FDesktop->OnReadChanged = FSavedRowsChanged;
-        FDesktop->OnCardEvent = nullptr;
-        FSavedRowsChanged = nullptr;
+        detachLookupHandlers(FDesktop);
         bindControls(nullptr);
         if (FRowsModel) FRowsModel->setDataSet(nullptr);
         if (FVatModel) FVatModel->setDataSet(nullptr);
@@ -781,13 +790,7 @@ void TfmLDokMDI::AttachDesktop(TdmLDokDesktop *module)
         module->DokTyypKood = FDesc->DOK_TYYP_KOOD;
         module->TehLiikKood = FDesc->TEH_LIIK_KOOD;
     }
-    FSavedRowsChanged = module->OnReadChanged;
-    module->OnReadChanged = [this](TdmLDokDesktop *m) {
-        if (FSavedRowsChanged) FSavedRowsChanged(m);
-        lbNetto->setText(QStringLiteral("Neto (kg): %1").arg(m->ReaSummad.SUM_NETO_KAAL, 0, 'f', 3));
-        lbBrutto->setText(QStringLiteral("Brutto(kg): %1").arg(m->ReaSummad.SUM_BRUTO_KAAL, 0, 'f', 3));
-    };
-    module->OnReadChanged(module);
+    attachLookupHandlers(module);
 }
 
 void TfmLDokMDI::bindControls(db::DataSet *head)

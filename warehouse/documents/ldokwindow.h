@@ -272,8 +272,52 @@ private:
 
     // ==== head lookups, totals, card payment information (ldokwinlookups.cpp)
 public:
+    // The lookup combos of warehouses, price list and terms.
+    class TDBFieldLookupComboBox *dbluSihtLadu = nullptr, *dbluLahteLadu = nullptr, *dbluHinnakiri = nullptr,
+                                 *dbluMakseTingimus = nullptr, *dbluTarneTingimus = nullptr;
+    // What Alt+O on the partner, place and currency edits runs: the finder's
+    // choice for the field until the window's own commands take their place.
+    std::function<void()> FPartnerLookup, FPlaceLookup, FCurrencyLookup;
+
+    // Alt+O in a head edit opens the lookup of its field; true when it did.
+    bool DoSearchOnKeyDown(TDBEdit *edit, int key, Qt::KeyboardModifiers shift);
+    void btOtsiProjektClick();
+    void btOtsiLepingClick();
+    void btOtsiAgentClick();
+    void btOtsiPartKontIsikClick();
+    // Drop-down of the lookup combos: the list reads enough rows to fill it.
+    void GetDataOnLookupDropDown(QWidget *control);
+    // Alt+O in a lookup combo opens the finder's choice for its field.
+    void dbluMakseTingimusKeyDown(QWidget *control, int key, Qt::KeyboardModifiers shift);
+    // Shows the document-currency totals unless the document is in the
+    // base currency.
+    void ShowCurrencyTotals();
+    // Whether the document-currency totals are shown now.
+    bool CurrencyTotalsShown() const { return FCurrencyTotalsShown; }
+    void OnValKoodChange(db::Field &field);
+    void OnWeightsChanged(warehouse::TdmLDokDesktop *sender);
+    // Refreshes the card button from the document's card payments.
+    void CardPaymentInfoText(warehouse::TdmLDokDesktop *module);
+    void btKaardiMakseInfoClick();
+    // The summary of card payments: the paid sum and the count of payments
+    // that were not cancelled.
+    static QString CardPaymentSummary(double paid, int count);
+
 private:
     void connectLookupCommands();
+    void attachLookupHandlers(warehouse::TdmLDokDesktop *module);
+    void detachLookupHandlers(warehouse::TdmLDokDesktop *module);
+    void rememberTotalVisibility();
+    void chooseHeadValue(const QString &field, const std::function<QString(const QString &)> &choose);
+    bool lookupHeadField(const QString &field, db::Transaction *transaction);
+
+    // What the layout showed of each totals row, before any currency hid it.
+    struct TTotalShown {
+        bool Currency = false, Base = false, Twin = false;
+    };
+    std::vector<TTotalShown> FTotalShown;
+    bool FTehValShown = true, FTotalsRemembered = false, FCurrencyTotalsShown = true;
+    std::function<void(db::Field &)> FSavedValKoodChange;
 
     // ==== construction (ldokwindow.cpp)
 private:
