@@ -135,6 +135,9 @@ void TfmLDokMDI::connectLookupCommands()
 
     rememberTotalVisibility();
     ShowCurrencyTotals();
+    // The layout gave the card button to every document that expects a
+    // receipt; it stays only where there are card payments to tell of.
+    if (FDesktop) CardPaymentInfoText(FDesktop);
 }
 
 // --- binding to the module ---------------------------------------------------------------------

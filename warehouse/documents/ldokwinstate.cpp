@@ -216,6 +216,12 @@ void TfmLDokMDI::UpdateState()
     Avaalusdokument1->setVisible(hasBase);
     Avaalusdokument1->setEnabled(hasBase);
 
+    // The commands of the rows, the import and the print forms know their
+    // own conditions; the currency totals follow the document's currency.
+    updateGridState();
+    updateImportState();
+    ShowCurrencyTotals();
+
     // The caption last: an error of the title's tags keeps the caption the
     // window had and reaches the caller, the enabling being done.
     TDocFormDesc *f = form();
@@ -574,6 +580,11 @@ void TfmLDokMDI::connectStateCommands()
                 new TStateClickFilter(t, [this, i] { guarded([this, i] { dbedKirjeldus1Click(i); }); }));
     }
 
+    // Alt+O on the partner, place and currency edits runs these buttons'
+    // commands.
+    FPartnerLookup = [this] { btOtsiPartnerClick(); };
+    FPlaceLookup = [this] { btOtsiTarneAadressClick(); };
+    FCurrencyLookup = [this] { btOtsiValuutaClick(); };
     connect(
         btOtsiPartner, &QToolButton::clicked, this, [this] { guarded([this] { btOtsiPartnerClick(); }); });
     connect(

@@ -26,7 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace norvicroad
+namespace norvicroad::gridsroad
 {
 namespace
 {

@@ -25,7 +25,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace norvicroad
+namespace norvicroad::lookupsroad
 {
 namespace
 {

@@ -21,7 +21,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-namespace norvicroad
+namespace norvicroad::stateroad
 {
 namespace
 {

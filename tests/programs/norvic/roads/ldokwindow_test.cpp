@@ -62,8 +62,9 @@ TEST(NorvicRoad, ANewSaleTakesAPartnerAndARowByCodeAndShowsItsTotals)
     const QSize frame = window->FrameWindow()->size();
     EXPECT_LE(frame.width(), 1366);
     EXPECT_LE(frame.height(), 768);
-    // A sale expects a receipt: the card button is there, the rows grid too.
-    EXPECT_TRUE(window->btKaardiMakseInfo->isVisibleTo(window));
+    // A sale expects a receipt, but a new one has no card payments to tell
+    // of: the card button waits for them.
+    EXPECT_FALSE(window->btKaardiMakseInfo->isVisibleTo(window));
     EXPECT_TRUE(window->grRead->isVisible());
 
     const auto partner
@@ -132,8 +133,7 @@ TEST(NorvicRoad, ANewPurchaseShowsNoCardPaymentButton)
 
 // The kind's screen form decides what the window shows: a sale whose form
 // hides partner, currency and discount has no partner panel; a usable
-// rounding shows its editable twin in place of the text; the card button
-// stays with a sale whose payment terms are hidden.
+// rounding shows its editable twin in place of the text.
 TEST(NorvicRoad, TheSalesFormHidesThePartnerAndOpensTheRounding)
 {
     road::Norvic norvic;
@@ -164,7 +164,6 @@ TEST(NorvicRoad, TheSalesFormHidesThePartnerAndOpensTheRounding)
     auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(window->pnPartner->isVisibleTo(window));
-    EXPECT_TRUE(window->btKaardiMakseInfo->isVisibleTo(window->pnTarneMakse));
     EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("dbluMakseTingimus"))->isVisibleTo(window));
     bool rounding = false;
     for (const TfmLDokMDI::TTotalRow &row : window->TotalRows())
