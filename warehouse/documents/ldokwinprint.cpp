@@ -213,7 +213,6 @@ QByteArray TfmLDokMDI::BuiltInPrintForm()
     using report::FormItemKind;
     report::FormDefinition form;
     form.ReportTitle = QStringLiteral("Arve");
-    form.DataSet = QStringLiteral("DOKUMENDI_READ");
     form.Font.Family = QStringLiteral("DejaVu Sans");
     form.Font.PointSize = 9;
     form.UserData = { QStringLiteral("Arve") };
@@ -249,16 +248,28 @@ QByteArray TfmLDokMDI::BuiltInPrintForm()
         caption.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
         heads.push_back(caption);
     }
-    report::FormBand head = printFormBand(report::BandType::ColumnHeader, "bndPais", 20, heads);
+    // The report runs once; rows and VAT rows are its sub-details, so the
+    // VAT rows print after the last row and not under each.
+    report::FormBand head = printFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
     head.Frame.DrawBottom = true;
     form.Bands.push_back(head);
-    form.Bands.push_back(printFormBand(report::BandType::Detail, "bndRead", 18,
+    report::FormBand rows = printFormBand(report::BandType::SubDetail, "bndRead", 18,
         { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 90),
             printFormField("DOKUMENDI_READ", "ART_NIMI", 95, 2, 250),
             printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 350, 2, 70),
             printFormField("DOKUMENDI_READ", "YHIK", 425, 2, 45),
             printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 475, 2, 80),
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 560, 2, 110) }));
+            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 560, 2, 110) });
+    rows.DataSet = QStringLiteral("DOKUMENDI_READ");
+    rows.HeaderBand = QStringLiteral("bndReadPais");
+    form.Bands.push_back(rows);
+    report::FormBand vat = printFormBand(report::BandType::SubDetail, "bndKaibemaks", 18,
+        { printFormItem(
+              FormItemKind::Expression, QStringLiteral("KAIBEMAKSUD.KM_NIMI"), 250, 2, 300, Qt::AlignRight),
+            printFormAmount(QStringLiteral("KAIBEMAKSUD.MAKSU_SUMMA"), 560, 2, 110) });
+    vat.DataSet = QStringLiteral("KAIBEMAKSUD");
+    vat.PrintIfEmpty = false;
+    form.Bands.push_back(vat);
 
     report::FormBand totals = printFormBand(report::BandType::Summary, "bndKokku", 64,
         { printFormItem(
@@ -284,8 +295,17 @@ std::unique_ptr<TfmLDokPrinterData> TfmLDokMDI::CreatePrintData()
     // its own select prints from that select too.
     auto *f = dynamic_cast<TDocFormDescGrids *>(form());
     const TGridDesc *vat = f ? f->FindGrid(QStringLiteral("L_DOK_KM")) : nullptr;
-    if (FDesktop->KMDataSet && vat && !vat->SQL.join(QString()).trimmed().isEmpty())
+    if (FDesktop->KMDataSet && vat && !vat->SQL.join(QString()).trimmed().isEmpty()) {
         data->SetKMQuery(FDesktop->KMDataSet->sqlText());
+        // The select's own tags are parameters the module filled for the
+        // shown document; the head's key comes from the print data's head.
+        db::Params &shown = FDesktop->KMDataSet->params();
+        db::Params &printed = data->KAIBEMAKSUD.params();
+        for (int i = 0; i < shown.Count(); ++i)
+            if (db::Param *p = printed.FindParam(shown[i].Name()))
+                if (shown[i].Name().compare(QLatin1String("L_DOK_HEAD_ID"), Qt::CaseInsensitive) != 0)
+                    p->setValue(shown[i].Value());
+    }
     if (!data->PrintForm(FDesktop->GetHeadId())) {
         data->CloseAll();
         return nullptr;

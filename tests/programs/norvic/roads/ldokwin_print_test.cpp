@@ -150,8 +150,16 @@ TEST(NorvicRoad, AConfirmedSaleIsSavedAsPdfOverAnOldFileAndTheSaveIsLogged)
         "H.PART_ID WHERE H.L_DOK_HEAD_ID = %1")
                                               .arg(headId));
     ASSERT_EQ(facts.size(), 1);
+    // The VAT grid of the demo's sale sums the rows by rate: the print shows
+    // those rows, not the ones the document keeps.
+    const auto vat = norvic.companyRows(QStringLiteral(
+        "SELECT TRIM(M.NIMI), (SELECT COUNT(*) FROM L_DOK_KM K WHERE K.L_DOK_HEAD_ID = %1) FROM "
+        "L_DOK_READ R JOIN KM_MAARAD M ON M.KM_ID = R.KM_ID WHERE R.L_DOK_HEAD_ID = %1")
+                                            .arg(headId));
+    ASSERT_EQ(vat.size(), 1);
+    EXPECT_EQ(vat[0][1].toInt(), 0);
     const QString text = road::pdfText(pdf);
-    for (const QString &expected : { facts[0][0].toString(), QStringLiteral("PRUSS50"),
+    for (const QString &expected : { facts[0][0].toString(), QStringLiteral("PRUSS50"), vat[0][0].toString(),
              db::formatFloat(QStringLiteral("0.00"), facts[0][1].toDouble()) })
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(logRows(norvic, headId), (QList<QVariantList> { { 5, pdf } }));
