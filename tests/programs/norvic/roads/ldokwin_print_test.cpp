@@ -11,6 +11,7 @@
 
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/shell/mailer.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 
@@ -91,6 +92,47 @@ struct PrintCatcher {
             = report::setPrintSink([this](report::Report &r) { copies.push_back(r.PrinterSettings.Copies); });
     }
     ~PrintCatcher() { report::setPrintSink(previous); }
+};
+
+// Mails are kept here instead of going to the mail program.
+class PrintMailCatcher : public TMailer
+{
+public:
+    std::vector<TMailMessage> *mails;
+    explicit PrintMailCatcher(std::vector<TMailMessage> &to)
+        : mails(&to)
+    {
+    }
+    bool Send(const TMailMessage &message) override
+    {
+        mails->push_back(message);
+        return true;
+    }
+};
+
+// The sales kind gets an alternative form named Arve EN for one test.
+struct EnglishAlternative {
+    TDocDesc *desc = nullptr;
+    TTrykiVormData *entry = nullptr;
+    EnglishAlternative()
+    {
+        desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
+            { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
+        if (!desc) return;
+        entry = new TTrykiVormData;
+        entry->TEH_LIIK_TRYKIVORM_ID = 9901;
+        entry->TEH_LIIK_TRYKIVORM_NIMI = QStringLiteral("Arve EN");
+        entry->Content = std::make_unique<QBuffer>();
+        entry->Content->setData(TfmLDokMDI::BuiltInPrintForm());
+        entry->Loaded = true;
+        desc->ExtraPrintForms.Insert(entry, -1);
+    }
+    ~EnglishAlternative()
+    {
+        if (!desc) return;
+        desc->ExtraPrintForms.Remove(desc->ExtraPrintForms.IndexOf(entry));
+        delete entry;
+    }
 };
 
 } // namespace
@@ -181,26 +223,8 @@ TEST(NorvicRoad, PrintAndPreviewOfASaleAreLoggedAndAnAlternativeFormNamesItself)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    // The sales kind gets an alternative form for this run only.
-    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
-        { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
-    ASSERT_TRUE(desc);
-    auto *english = new TTrykiVormData;
-    english->TEH_LIIK_TRYKIVORM_ID = 9901;
-    english->TEH_LIIK_TRYKIVORM_NIMI = QStringLiteral("Arve EN");
-    english->Content = std::make_unique<QBuffer>();
-    english->Content->setData(TfmLDokMDI::BuiltInPrintForm());
-    english->Loaded = true;
-    desc->ExtraPrintForms.Insert(english, -1);
-    struct Undo {
-        TDocDesc *desc;
-        TTrykiVormData *entry;
-        ~Undo()
-        {
-            desc->ExtraPrintForms.Remove(desc->ExtraPrintForms.IndexOf(entry));
-            delete entry;
-        }
-    } undo { desc, english };
+    EnglishAlternative english;
+    ASSERT_TRUE(english.desc);
 
     TfmLDokMDI *window = confirmedSale(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
@@ -323,6 +347,55 @@ TEST(LDokPrintForms, TheAlternativesMenuListsTheKindsFormsAndHidesWhenThereAreNo
     TfmLDokMDI::FillAltPrintMenu(&menu, *bare.Add(), [](QAction *) {});
     EXPECT_TRUE(menu.actions().isEmpty());
     EXPECT_FALSE(menu.menuAction()->isVisible());
+}
+
+TEST(NorvicRoad, ASaleIsMailedToThePartnersInvoiceAddressUnderItsFileNameAndTheMailIsLogged)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    EnglishAlternative english;
+    ASSERT_TRUE(english.desc);
+    TfmLDokMDI *window = confirmedSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    const int headId = window->HeadId();
+    const auto partner = norvic.companyRows(QStringLiteral(
+        "SELECT COALESCE(P.ARVE_EPOST, P.E_POST), H.DOK_NR FROM L_DOK_HEAD H JOIN PARTNER P ON "
+        "P.PART_ID = H.PART_ID WHERE H.L_DOK_HEAD_ID = %1")
+                                                .arg(headId));
+    ASSERT_EQ(partner.size(), 1);
+    const QString address = partner[0][0].toString().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    const QString number = partner[0][1].toString();
+
+    std::vector<TMailMessage> mails;
+    struct MailerBack {
+        std::unique_ptr<TMailer> previous;
+        ~MailerBack() { SetMailer(std::move(previous)); }
+    } mailerBack { SetMailer(std::make_unique<PrintMailCatcher>(mails)) };
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga...") });
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga: alternatiivid"),
+            QStringLiteral("Arve EN") });
+
+    ASSERT_EQ(mails.size(), 2u) << seen(norvic).toStdString();
+    const QString caption = window->windowTitle();
+    EXPECT_EQ(mails[0].Subject, caption);
+    EXPECT_EQ(mails[1].Subject, caption + QStringLiteral(": Arve EN"));
+    for (const TMailMessage &mail : mails) {
+        ASSERT_EQ(mail.Attachments.size(), 1);
+        ASSERT_EQ(mail.To.size(), 1);
+        EXPECT_EQ(mail.To[0].Address, address);
+    }
+    EXPECT_EQ(mails[0].Attachments[0].Name, QString::fromUtf8("Müük_") + number + QStringLiteral(".pdf"));
+    EXPECT_EQ(
+        mails[1].Attachments[0].Name, QString::fromUtf8("Müük_") + number + QStringLiteral("_Arve EN.pdf"));
+    // The mail's PDF is a temporary file, gone once the mail is handed over.
+    EXPECT_FALSE(QFile::exists(mails[0].Attachments[0].Path));
+    EXPECT_EQ(logRows(norvic, headId),
+        (QList<QVariantList> { { 2, address }, { 2, address + QStringLiteral(" [Arve EN]") } }))
+        << seen(norvic).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 }
 
 } // namespace norvicroad
