@@ -9,10 +9,13 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 
+#include "common/dbcore/maindata.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/mailer.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report.h"
 
 #include <QAction>
@@ -395,6 +398,59 @@ TEST(NorvicRoad, ASaleIsMailedToThePartnersInvoiceAddressUnderItsFileNameAndTheM
     EXPECT_EQ(logRows(norvic, headId),
         (QList<QVariantList> { { 2, address }, { 2, address + QStringLiteral(" [Arve EN]") } }))
         << seen(norvic).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+// The kind's e-mail form writes the mail: its subject and body with the
+// document's fields and the file's name, to its own recipients.
+TEST(NorvicRoad, TheKindsMailFormGivesTheMailItsSubjectBodyAndRecipients)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    auto companySql = [](const QString &sql) {
+        db::Transaction t(&dmLaduMainData->Main->dbFirma);
+        t.ensureStarted();
+        db::SqlStatement s(&t);
+        s.setSQL(sql);
+        s.ExecQuery();
+        s.Close();
+        t.Commit();
+    };
+    companySql(
+        QStringLiteral("INSERT INTO E_KIRJA_VORMID (E_KIRJA_VORM_ID, E_KIRJA_VORM_NIMI, KIRJA_PEALKIRI, "
+                       "TEKST_KIRJAL, SAAJA_E_POST) VALUES (9901, 'Arve kiri', 'Arve nr <#DOK_NR#>', "
+                       "'Manuses <#DOK_FAILI_NIMI#>', 'koopia@demo.example')"));
+    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
+        { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
+    ASSERT_TRUE(desc);
+    struct Undo {
+        TDocDesc *desc;
+        int mailForm;
+        std::function<void(const QString &)> sql;
+        ~Undo()
+        {
+            desc->E_KIRJA_VORM_ID = mailForm;
+            sql(QStringLiteral("DELETE FROM E_KIRJA_VORMID WHERE E_KIRJA_VORM_ID = 9901"));
+        }
+    } undo { desc, desc->E_KIRJA_VORM_ID, companySql };
+    desc->E_KIRJA_VORM_ID = 9901;
+
+    TfmLDokMDI *window = confirmedSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    const QString number = window->Desktop()->quLDokHead.FieldByName(QStringLiteral("DOK_NR"))->AsString();
+    std::vector<TMailMessage> mails;
+    struct MailerBack {
+        std::unique_ptr<TMailer> previous;
+        ~MailerBack() { SetMailer(std::move(previous)); }
+    } mailerBack { SetMailer(std::make_unique<PrintMailCatcher>(mails)) };
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga...") });
+
+    ASSERT_EQ(mails.size(), 1u) << seen(norvic).toStdString();
+    EXPECT_EQ(mails[0].Subject, QStringLiteral("Arve nr ") + number);
+    EXPECT_EQ(mails[0].Body, QString::fromUtf8("Manuses Müük_") + number + QStringLiteral(".pdf"));
+    ASSERT_EQ(mails[0].To.size(), 1);
+    EXPECT_EQ(mails[0].To[0].Address, QStringLiteral("koopia@demo.example"));
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 }
 
