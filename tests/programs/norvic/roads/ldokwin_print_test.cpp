@@ -256,6 +256,18 @@ TEST(NorvicRoad, PrintAndPreviewOfASaleAreLoggedAndAnAlternativeFormNamesItself)
     norvic.boxes().answer(QStringLiteral("Loobu"));
     road::windowMenu(*window, { QStringLiteral("Dokument"), QString::fromUtf8("Trüki") });
 
+    // A kind whose own form is gone prints nothing else in its place.
+    TTrykiVormData &main = *english.desc->PrintForms[0];
+    const TKujundVormID link = main.Link;
+    main.Link = { 999999, 2 };
+    main.Loaded = false;
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Eelvaade") });
+    main.Link = link;
+    main.Loaded = false;
+    EXPECT_TRUE(seen(norvic).contains(QString::fromUtf8("Ei leidnud trükivormi")))
+        << seen(norvic).toStdString();
+
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
     EXPECT_EQ(printer.copies, (std::vector<int> { 1, 1 }));
     EXPECT_EQ(previewClass, QStringLiteral("report::PreviewWindow"));
