@@ -269,6 +269,27 @@ void TDocDesc::LoadPrintForm(TTrykiVormData &entry, bool keep)
     entry.Loaded = true;
 }
 
+QIODevice *TDocDesc::PrintFormStream(int language, int alternativeId)
+{
+    auto usable = [this](TTrykiVormData *entry) -> QBuffer * {
+        if (!entry) return nullptr;
+        if (!entry->Loaded) LoadPrintForm(*entry, false);
+        return entry->Content && !entry->Content->data().isEmpty() ? entry->Content.get() : nullptr;
+    };
+    if (alternativeId > 0) return usable(FindPrintForm(alternativeId));
+    if (language == 2)
+        if (QBuffer *third = usable(PrintForms[2].get())) return third;
+    if (language == 1 || language == 2)
+        if (QBuffer *second = usable(PrintForms[1].get())) return second;
+    return usable(PrintForms[0].get());
+}
+
+QString AltPrintFormName(TDocDesc &desc, int alternativeId)
+{
+    const TTrykiVormData *entry = desc.FindPrintForm(alternativeId);
+    return entry ? entry->TEH_LIIK_TRYKIVORM_NIMI : QString();
+}
+
 // --- a set -------------------------------------------------------------------------------------
 
 TDocDescSetBase::TDocDescSetBase(int docClass)

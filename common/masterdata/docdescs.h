@@ -140,6 +140,12 @@ public:
     void LoadPart(int part, bool keep);
     // The same for a print-form entry of this description.
     void LoadPrintForm(TTrykiVormData &entry, bool keep);
+    // The print form for a document language (0 main, 1 second, 2 third)
+    // or, with an alternative id above 0, that extra print form: a
+    // language form missing or empty falls back to the second and then the
+    // main one. Loaded on first use; none when what is found is empty or
+    // the alternative is unknown. The stream stays the description's.
+    QIODevice *PrintFormStream(int language, int alternativeId);
 
     strDokID GetKey() const { return { DOK_TYYP_KOOD, TEH_LIIK_KOOD, DocClass }; }
 
@@ -194,6 +200,9 @@ private:
     QString &errorOf(int part);
     void readExtraPrintForms(db::Query &row, bool refresh);
 };
+
+// The name of the kind's extra print form; empty for an unknown id.
+QString AltPrintFormName(TDocDesc &desc, int alternativeId);
 
 // One set of descriptions: one per transaction kind of a document class,
 // keyed by strDokID, in the order they were added.

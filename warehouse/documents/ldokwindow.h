@@ -253,8 +253,50 @@ private:
 
     // ==== printing, PDF and e-invoice (ldokwinprint.cpp)
 public:
+    // The print data of the shown document, its VAT rows as the VAT grid
+    // shows them; none unless the document is valid or when it is not found.
+    std::unique_ptr<class TfmLDokPrinterData> CreatePrintData();
+    // operation 1 prints (copies 0: asked), 2 previews; by the partner's
+    // document language, or the alternative form an alternatives item chose.
+    void PrintDoc(int operation, int copies);
+    void Trki1Click() override;
+    void Vaata1Click() override;
+    // The five alternatives menus from the kind's extra print forms; a menu
+    // without items is hidden.
+    void BuildPrintMenus();
+    // Empties the menu and puts in an item per extra print form of the kind,
+    // in their order (the form's name, its id as the item's data); the menu
+    // is visible exactly when it got items.
+    static void FillAltPrintMenu(QMenu *menu, TDocDesc &desc, const std::function<void(QAction *)> &handler);
+    // Runs the item's menu's command with the item's form, which is chosen
+    // only while the command runs.
+    void OnAltPrintOpClick(QAction *item);
+    int AltPrintFormId() const { return FAltPrintFormId; }
+    // The form a print of the document takes now: built in when the kind
+    // names no main-language form; raises "Ei leidnud trükivormi".
+    QByteArray PrintFormContent();
+    // A plain invoice over the print data: head, partner, rows and totals.
+    static QByteArray BuiltInPrintForm();
+
+    bool ExportPdf(const QString &fileName, bool forMail) override;
+    QString GetDefaultFileName(const QString &extension) override;
+    QString GetMailSubject() override;
+    QString GetMailRecipient() override;
+    bool ResetMailFields() override;
+    QString ExpandTemplate(const QString &templ, const QString &fileName) override;
+    // The base's saved-PDF and mail actions go to the document's log.
+    void AfterFileAction(int kind, const QString &text) override;
+    // A row of the document's action log: 2 mailed, 3 printed, 4 previewed,
+    // 5 saved to a file; below 5 the chosen alternative form is named.
+    void LogAction(int code, const QString &text);
+    // The enabling of the print, PDF and e-invoice commands by the state.
+    void updatePrintState();
+
+    QMenu *mnuPDFAlt = nullptr, *mnuSaadaAlt = nullptr, *mnuSalvSaadaAlt = nullptr;
+
 private:
     void connectPrintCommands();
+    int FAltPrintFormId = 0;
 
     // ==== row import (ldokwinimport.cpp)
 public:

@@ -220,6 +220,7 @@ void TfmLDokMDI::UpdateState()
     // own conditions; the currency totals follow the document's currency.
     updateGridState();
     updateImportState();
+    updatePrintState();
     ShowCurrencyTotals();
 
     // The caption last: an error of the title's tags keeps the caption the

@@ -1,0 +1,469 @@
+// The warehouse document window prints, previews and saves a confirmed sale
+// as PDF from its "Dokument" menu, writes each of these to the document's
+// action log and offers the kind's alternative print forms; the kind's
+// print form follows the partner's document language.
+
+#include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
+#include "warehouse/documents/applygriddesc.h"
+#include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/ldokwindow.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/shell/mailer.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/report/report.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace norvicroad::printroad
+{
+namespace
+{
+
+QString printCaptionOf(QTableView &grid, const char *field)
+{
+    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
+    if (!model) return QString();
+    for (const warehouse::TDocGridColumn &c : model->columns())
+        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
+    return QString();
+}
+
+TfmLDokMDI *newSale(road::Norvic &norvic)
+{
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"),
+        QString::fromUtf8("Müük"), QString::fromUtf8("Müük") });
+    road::settle(50);
+    return qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+}
+
+// A sale to partner 1001 of ten PRUSS50, confirmed through the module.
+TfmLDokMDI *confirmedSale(road::Norvic &norvic)
+{
+    TfmLDokMDI *window = newSale(norvic);
+    if (!window) return nullptr;
+    road::clickInto(*window, QStringLiteral("Partner"));
+    road::type(QStringLiteral("1001"));
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+    QTableView &rows = *window->grRead;
+    rows.setFocus();
+    road::press(Qt::Key_Insert);
+    road::typeCell(rows, 0, printCaptionOf(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
+    road::typeCell(rows, 0, printCaptionOf(rows, "KOGUS"), QStringLiteral("10"), Qt::Key_Return);
+    road::settle(20);
+    const int result = window->Desktop()->PostLDok();
+    EXPECT_EQ(result, 0) << window->Desktop()->GetResultText(result).toStdString();
+    window->UpdateState();
+    // Until the state's update calls it.
+    window->updatePrintState();
+    return window;
+}
+
+QList<QVariantList> logRows(road::Norvic &norvic, int headId)
+{
+    return norvic.companyRows(QStringLiteral(
+        "SELECT TOIMING, SELGITUS FROM L_DOK_LOG WHERE L_DOK_HEAD_ID = %1 ORDER BY L_DOK_LOG_ID")
+                                  .arg(headId));
+}
+
+QString seen(road::Norvic &norvic)
+{
+    return norvic.boxes().seenTexts().join(QLatin1Char('\n'));
+}
+
+// Prints go to this sink instead of a printer while the test runs.
+struct PrintCatcher {
+    std::vector<int> copies;
+    report::PrintSink previous;
+    PrintCatcher()
+    {
+        previous
+            = report::setPrintSink([this](report::Report &r) { copies.push_back(r.PrinterSettings.Copies); });
+    }
+    ~PrintCatcher() { report::setPrintSink(previous); }
+};
+
+// Mails are kept here instead of going to the mail program.
+class PrintMailCatcher : public TMailer
+{
+public:
+    std::vector<TMailMessage> *mails;
+    explicit PrintMailCatcher(std::vector<TMailMessage> &to)
+        : mails(&to)
+    {
+    }
+    bool Send(const TMailMessage &message) override
+    {
+        mails->push_back(message);
+        return true;
+    }
+};
+
+// The sales kind gets an alternative form named Arve EN for one test.
+struct EnglishAlternative {
+    TDocDesc *desc = nullptr;
+    TTrykiVormData *entry = nullptr;
+    EnglishAlternative()
+    {
+        desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
+            { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
+        if (!desc) return;
+        entry = new TTrykiVormData;
+        entry->TEH_LIIK_TRYKIVORM_ID = 9901;
+        entry->TEH_LIIK_TRYKIVORM_NIMI = QStringLiteral("Arve EN");
+        entry->Content = std::make_unique<QBuffer>();
+        entry->Content->setData(TfmLDokMDI::BuiltInPrintForm());
+        entry->Loaded = true;
+        desc->ExtraPrintForms.Insert(entry, -1);
+    }
+    ~EnglishAlternative()
+    {
+        if (!desc) return;
+        desc->ExtraPrintForms.Remove(desc->ExtraPrintForms.IndexOf(entry));
+        delete entry;
+    }
+};
+
+} // namespace
+
+TEST(NorvicRoad, ANewSaleOffersNoPrintAndAKindWithoutAlternativesShowsNoAlternatives)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmLDokMDI *window = newSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    EXPECT_FALSE(window->Trki1->isEnabled());
+    EXPECT_FALSE(window->Vaata1->isEnabled());
+    EXPECT_FALSE(window->mnuPDF->menuAction()->isEnabled());
+    EXPECT_FALSE(window->mnuEArveSalvesta->isEnabled());
+    EXPECT_FALSE(window->mnuEArveSaada->isEnabled());
+    for (QMenu *menu : { window->mnuTrykiAlt, window->mnuEelvaadeAlt, window->mnuPDFAlt, window->mnuSaadaAlt,
+             window->mnuSalvSaadaAlt }) {
+        ASSERT_TRUE(menu);
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << menu->title().toStdString();
+    }
+    // A print command reached anyway does nothing to a document being made.
+    window->Trki1Click();
+    EXPECT_FALSE(window->ExportPdf(QStringLiteral("/nonexistent/none.pdf"), false));
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
+TEST(NorvicRoad, AConfirmedSaleIsSavedAsPdfOverAnOldFileAndTheSaveIsLogged)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmLDokMDI *window = confirmedSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    ASSERT_EQ(window->Desktop()->GetLDokState(), 0) << seen(norvic).toStdString();
+    const int headId = window->HeadId();
+    EXPECT_TRUE(window->Trki1->isEnabled());
+    EXPECT_TRUE(window->mnuPDF->menuAction()->isEnabled());
+
+    testsupport::TempDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("arve.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vana fail");
+    }
+    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    // The chooser asks before it replaces a file.
+    norvic.boxes().answer(QStringLiteral("Jah"));
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    })) << seen(norvic).toStdString();
+
+    const auto facts = norvic.companyRows(QStringLiteral(
+        "SELECT TRIM(P.NIMI), H.KOIK_KOKKU_VAL FROM L_DOK_HEAD H JOIN PARTNER P ON P.PART_ID = "
+        "H.PART_ID WHERE H.L_DOK_HEAD_ID = %1")
+                                              .arg(headId));
+    ASSERT_EQ(facts.size(), 1);
+    // The VAT grid of the demo's sale sums the rows by rate: the print shows
+    // those rows, not the ones the document keeps.
+    const auto vat = norvic.companyRows(QStringLiteral(
+        "SELECT TRIM(M.NIMI), (SELECT COUNT(*) FROM L_DOK_KM K WHERE K.L_DOK_HEAD_ID = %1) FROM "
+        "L_DOK_READ R JOIN KM_MAARAD M ON M.KM_ID = R.KM_ID WHERE R.L_DOK_HEAD_ID = %1")
+                                            .arg(headId));
+    ASSERT_EQ(vat.size(), 1);
+    EXPECT_EQ(vat[0][1].toInt(), 0);
+    const QString text = road::pdfText(pdf);
+    for (const QString &expected : { facts[0][0].toString(), QStringLiteral("PRUSS50"), vat[0][0].toString(),
+             db::formatFloat(QStringLiteral("0.00"), facts[0][1].toDouble()) })
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(logRows(norvic, headId), (QList<QVariantList> { { 5, pdf } }));
+
+    // An export that cannot write leaves no file and claims none.
+    const QString missing = folder.filePath(QStringLiteral("puudub/arve.pdf"));
+    bool written = true;
+    try {
+        written = window->ExportPdf(missing, false);
+    } catch (...) {
+        written = false;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+TEST(NorvicRoad, PrintAndPreviewOfASaleAreLoggedAndAnAlternativeFormNamesItself)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    EnglishAlternative english;
+    ASSERT_TRUE(english.desc);
+
+    TfmLDokMDI *window = confirmedSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    const int headId = window->HeadId();
+    for (QMenu *menu : { window->mnuTrykiAlt, window->mnuEelvaadeAlt, window->mnuPDFAlt, window->mnuSaadaAlt,
+             window->mnuSalvSaadaAlt }) {
+        EXPECT_TRUE(menu->menuAction()->isVisible()) << menu->title().toStdString();
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Arve EN"));
+    }
+
+    PrintCatcher printer;
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QString::fromUtf8("Trüki") });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QString::fromUtf8("Trüki: alternatiivid"), QStringLiteral("Arve EN") });
+    EXPECT_EQ(window->AltPrintFormId(), 0);
+    QString previewClass;
+    norvic.boxes().handle([&](QWidget &preview) {
+        previewClass = QString::fromLatin1(preview.metaObject()->className());
+        road::click(preview, QStringLiteral("Sulge"));
+    });
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Eelvaade") });
+    // Cancelled copies print nothing and log nothing.
+    norvic.boxes().answer(QStringLiteral("Loobu"));
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QString::fromUtf8("Trüki") });
+
+    // A kind whose own form is gone prints nothing else in its place.
+    TTrykiVormData &main = *english.desc->PrintForms[0];
+    const TKujundVormID link = main.Link;
+    main.Link = { 999999, 2 };
+    main.Loaded = false;
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Eelvaade") });
+    main.Link = link;
+    main.Loaded = false;
+    EXPECT_TRUE(seen(norvic).contains(QString::fromUtf8("Ei leidnud trükivormi")))
+        << seen(norvic).toStdString();
+
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+    EXPECT_EQ(printer.copies, (std::vector<int> { 1, 1 }));
+    EXPECT_EQ(previewClass, QStringLiteral("report::PreviewWindow"));
+    EXPECT_EQ(logRows(norvic, headId),
+        (QList<QVariantList> { { 3, QVariant() }, { 3, QStringLiteral("[Arve EN]") }, { 4, QVariant() } }))
+        << seen(norvic).toStdString();
+}
+
+// The kind's forms by the partner's document language: a missing or empty
+// language form gives way to the second-language one, then the main one;
+// an alternative is its own form or none at all.
+TEST(LDokPrintForms, TheLanguageFormFallsBackAndAnAlternativeNeverDoes)
+{
+    struct Case {
+        const char *name;
+        std::map<int, QByteArray> stored; // form id to its content
+        int links[3]; // main, second, third language form ids (0: none)
+        int language, alternative;
+        QByteArray expected; // empty: none
+    };
+    const Case cases[] = {
+        { "main for every language", { { 1, "main" } }, { 1, 0, 0 }, 2, 0, "main" },
+        { "second for the second", { { 1, "main" }, { 2, "second" } }, { 1, 2, 0 }, 1, 0, "second" },
+        { "second for the third", { { 1, "main" }, { 2, "second" } }, { 1, 2, 0 }, 2, 0, "second" },
+        { "third for the third", { { 1, "main" }, { 2, "second" }, { 3, "third" } }, { 1, 2, 3 }, 2, 0,
+            "third" },
+        { "main for the main", { { 1, "main" }, { 2, "second" }, { 3, "third" } }, { 1, 2, 3 }, 0, 0,
+            "main" },
+        { "an empty third", { { 1, "main" }, { 3, "" } }, { 1, 0, 3 }, 2, 0, "main" },
+        { "a lost second", { { 1, "main" } }, { 1, 2, 0 }, 1, 0, "main" },
+        { "no form", {}, { 0, 0, 0 }, 0, 0, "" },
+        { "the alternative", { { 1, "main" }, { 7, "alternative" } }, { 1, 0, 0 }, 1, 70, "alternative" },
+        { "an unknown alternative", { { 1, "main" } }, { 1, 0, 0 }, 0, 71, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStockDocDescSet set { 2 };
+        TDocDesc &desc = *set.Add();
+        int reads = 0;
+        desc.Provider = [&](int part, int id, bool, rtl::TDateTime &, int) -> std::unique_ptr<QIODevice> {
+            ++reads;
+            const auto found = c.stored.find(id);
+            if (part != ddpPrintForm || found == c.stored.end()) return nullptr;
+            auto stream = std::make_unique<QBuffer>();
+            stream->setData(found->second);
+            stream->open(QIODevice::ReadOnly);
+            return stream;
+        };
+        for (int i = 0; i < 3; ++i)
+            desc.PrintForms[size_t(i)]->Link = { c.links[i], c.links[i] ? 2 : 0 };
+        auto *alternative = new TTrykiVormData;
+        alternative->Link = { 7, 2 };
+        alternative->TEH_LIIK_TRYKIVORM_ID = 70;
+        alternative->TEH_LIIK_TRYKIVORM_NIMI = QStringLiteral("Arve EN");
+        desc.ExtraPrintForms.Insert(alternative, -1);
+
+        QIODevice *stream = desc.PrintFormStream(c.language, c.alternative);
+        EXPECT_EQ(stream ? qobject_cast<QBuffer *>(stream)->data() : QByteArray(), c.expected);
+        // Read on first use only.
+        const int first = reads;
+        desc.PrintFormStream(c.language, c.alternative);
+        EXPECT_EQ(reads, first);
+    }
+}
+
+TEST(LDokPrintForms, TheAlternativesMenuListsTheKindsFormsAndHidesWhenThereAreNone)
+{
+    TStockDocDescSet set { 2 };
+    TDocDesc &desc = *set.Add();
+    for (const auto &[id, name] : { std::pair { 70, "Arve EN" }, std::pair { 71, "Saateleht" } }) {
+        auto *form = new TTrykiVormData;
+        form->Link = { id, 2 };
+        form->TEH_LIIK_TRYKIVORM_ID = id;
+        form->TEH_LIIK_TRYKIVORM_NIMI = QString::fromUtf8(name);
+        desc.ExtraPrintForms.Insert(form, -1);
+    }
+    EXPECT_EQ(AltPrintFormName(desc, 71), QStringLiteral("Saateleht"));
+    EXPECT_EQ(AltPrintFormName(desc, 72), QString());
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("vana"));
+    QList<int> clicked;
+    TfmLDokMDI::FillAltPrintMenu(&menu, desc, [&](QAction *item) { clicked << item->data().toInt(); });
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Arve EN"));
+    EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Saateleht"));
+    EXPECT_TRUE(menu.menuAction()->isVisible());
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(clicked, (QList<int> { 71 }));
+
+    TStockDocDescSet bare { 2 };
+    TfmLDokMDI::FillAltPrintMenu(&menu, *bare.Add(), [](QAction *) {});
+    EXPECT_TRUE(menu.actions().isEmpty());
+    EXPECT_FALSE(menu.menuAction()->isVisible());
+}
+
+TEST(NorvicRoad, ASaleIsMailedToThePartnersInvoiceAddressUnderItsFileNameAndTheMailIsLogged)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    EnglishAlternative english;
+    ASSERT_TRUE(english.desc);
+    TfmLDokMDI *window = confirmedSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    const int headId = window->HeadId();
+    const auto partner = norvic.companyRows(QStringLiteral(
+        "SELECT COALESCE(P.ARVE_EPOST, P.E_POST), H.DOK_NR FROM L_DOK_HEAD H JOIN PARTNER P ON "
+        "P.PART_ID = H.PART_ID WHERE H.L_DOK_HEAD_ID = %1")
+                                                .arg(headId));
+    ASSERT_EQ(partner.size(), 1);
+    const QString address = partner[0][0].toString().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    const QString number = partner[0][1].toString();
+
+    std::vector<TMailMessage> mails;
+    struct MailerBack {
+        std::unique_ptr<TMailer> previous;
+        ~MailerBack() { SetMailer(std::move(previous)); }
+    } mailerBack { SetMailer(std::make_unique<PrintMailCatcher>(mails)) };
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga...") });
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga: alternatiivid"),
+            QStringLiteral("Arve EN") });
+
+    ASSERT_EQ(mails.size(), 2u) << seen(norvic).toStdString();
+    const QString caption = window->windowTitle();
+    EXPECT_EQ(mails[0].Subject, caption);
+    EXPECT_EQ(mails[1].Subject, caption + QStringLiteral(": Arve EN"));
+    for (const TMailMessage &mail : mails) {
+        ASSERT_EQ(mail.Attachments.size(), 1);
+        ASSERT_EQ(mail.To.size(), 1);
+        EXPECT_EQ(mail.To[0].Address, address);
+    }
+    EXPECT_EQ(mails[0].Attachments[0].Name, QString::fromUtf8("Müük_") + number + QStringLiteral(".pdf"));
+    EXPECT_EQ(
+        mails[1].Attachments[0].Name, QString::fromUtf8("Müük_") + number + QStringLiteral("_Arve EN.pdf"));
+    // The mail's PDF is a temporary file, gone once the mail is handed over.
+    EXPECT_FALSE(QFile::exists(mails[0].Attachments[0].Path));
+    EXPECT_EQ(logRows(norvic, headId),
+        (QList<QVariantList> { { 2, address }, { 2, address + QStringLiteral(" [Arve EN]") } }))
+        << seen(norvic).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+// The kind's e-mail form writes the mail: its subject and body with the
+// document's fields and the file's name, to its own recipients.
+TEST(NorvicRoad, TheKindsMailFormGivesTheMailItsSubjectBodyAndRecipients)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    auto companySql = [](const QString &sql) {
+        db::Transaction t(&dmLaduMainData->Main->dbFirma);
+        t.ensureStarted();
+        db::SqlStatement s(&t);
+        s.setSQL(sql);
+        s.ExecQuery();
+        s.Close();
+        t.Commit();
+    };
+    companySql(
+        QStringLiteral("INSERT INTO E_KIRJA_VORMID (E_KIRJA_VORM_ID, E_KIRJA_VORM_NIMI, KIRJA_PEALKIRI, "
+                       "TEKST_KIRJAL, SAAJA_E_POST) VALUES (9901, 'Arve kiri', 'Arve nr <#DOK_NR#>', "
+                       "'Manuses <#DOK_FAILI_NIMI#>', 'koopia@demo.example')"));
+    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
+        { QStringLiteral("LADU"), QStringLiteral("MYYK"), 2 });
+    ASSERT_TRUE(desc);
+    struct Undo {
+        TDocDesc *desc;
+        int mailForm;
+        std::function<void(const QString &)> sql;
+        ~Undo()
+        {
+            desc->E_KIRJA_VORM_ID = mailForm;
+            sql(QStringLiteral("DELETE FROM E_KIRJA_VORMID WHERE E_KIRJA_VORM_ID = 9901"));
+        }
+    } undo { desc, desc->E_KIRJA_VORM_ID, companySql };
+    desc->E_KIRJA_VORM_ID = 9901;
+
+    TfmLDokMDI *window = confirmedSale(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    const QString number = window->Desktop()->quLDokHead.FieldByName(QStringLiteral("DOK_NR"))->AsString();
+    std::vector<TMailMessage> mails;
+    struct MailerBack {
+        std::unique_ptr<TMailer> previous;
+        ~MailerBack() { SetMailer(std::move(previous)); }
+    } mailerBack { SetMailer(std::make_unique<PrintMailCatcher>(mails)) };
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga...") });
+
+    ASSERT_EQ(mails.size(), 1u) << seen(norvic).toStdString();
+    EXPECT_EQ(mails[0].Subject, QStringLiteral("Arve nr ") + number);
+    EXPECT_EQ(mails[0].Body, QString::fromUtf8("Manuses Müük_") + number + QStringLiteral(".pdf"));
+    ASSERT_EQ(mails[0].To.size(), 1);
+    EXPECT_EQ(mails[0].To[0].Address, QStringLiteral("koopia@demo.example"));
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+} // namespace norvicroad
