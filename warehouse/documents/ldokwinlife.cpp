@@ -15,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -48,6 +49,7 @@ double lifeNumber(const db::DataSet &ds, const char *field)
 // write it into MADE_BY of the versions they make.
 QString lifeDatabaseUser(TdmLDokDesktop &module)
 {
+    if (!module.trKanne.Active()) return QString();
     db::Query q(&module.Main.dbFirma, &module.trKanne);
     q.setSQL(QStringLiteral("SELECT CURRENT_USER AS KASUTAJA FROM RDB$DATABASE"));
     q.Open();

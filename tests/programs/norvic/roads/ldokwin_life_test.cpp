@@ -412,6 +412,45 @@ TEST(NorvicRoad, APurchaseCarriesAnExtraCostDocument)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].value(0).toInt(), cost->HeadId());
     EXPECT_NEAR(stored[0].value(1).toDouble(), 300, 0.005);
+
+    // The invoice names its purchase among its forwardings, and opens it.
+    const int purchaseId = purchase->HeadId();
+    QPointer<QWidget> purchaseFrame = purchase->FrameWindow();
+    purchaseFrame->close();
+    road::settle(50);
+    ASSERT_TRUE(purchaseFrame.isNull());
+    EXPECT_EQ(cost->MainWindow(), nullptr);
+    norvic.boxes().answer(QStringLiteral("Ava"));
+    cost->mnuLisaKuluMasterid->trigger();
+    road::settle(50);
+    auto *opened = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(opened && opened != cost) << lifeSeen(norvic).toStdString();
+    EXPECT_EQ(opened->HeadId(), purchaseId);
+    purchaseFrame = opened->FrameWindow();
+    purchaseFrame->close();
+    road::settle(50);
+    ASSERT_TRUE(purchaseFrame.isNull());
+
+    // Editing the invoice with its purchase closed opens the purchase and
+    // starts its editing on one question; cancelling both brings them back.
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("Jah"));
+    cost->btMuuda->click();
+    road::settle(50);
+    ASSERT_EQ(norvic.boxes().seen().size(), 1) << lifeSeen(norvic).toStdString();
+    EXPECT_TRUE(norvic.boxes().seen()[0].text.endsWith(QStringLiteral("Kas avame põhidokumendi?")));
+    EXPECT_EQ(cost->DocState(), 3);
+    TfmLDokMDI *main = cost->MainWindow();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->DocState(), 3);
+    EXPECT_EQ(main->ExtraCostWindows(), QList<TfmLDokMDI *> { cost });
+    cost->btCancel->click();
+    road::settle(20);
+    EXPECT_EQ(cost->DocState(), 0);
+    main->btCancel->click();
+    road::settle(20);
+    EXPECT_EQ(main->DocState(), 0);
+    EXPECT_EQ(main->HeadId(), purchaseId);
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
