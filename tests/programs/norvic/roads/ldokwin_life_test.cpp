@@ -204,8 +204,9 @@ TEST(NorvicRoad, ANewDocumentIsCancelledOrClosedOnlyOnTheUsersWord)
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
-// Every refusal of "Sobib" is a box and leaves the document being edited: a
-// required field left empty, a partial cash payment, another user's editing
+// Every refusal of "Sobib" is a box and leaves the document being edited:
+// required fields left empty (a warehouse of 0 among them), a partial cash
+// payment, another user's editing
 // version; "Muuda" of a document someone else is editing shows the
 // database's refusal and leaves the valid version as it is.
 TEST(NorvicRoad, RefusalsOfTheLifeCommandsAreShownAndChangeNothing)
@@ -218,25 +219,37 @@ TEST(NorvicRoad, RefusalsOfTheLifeCommandsAreShownAndChangeNothing)
     TFormControlDesc *partner = lifeControl(warehouse::ScreenFormOf(*desc), "PART_ID");
     ASSERT_TRUE(partner);
     ASSERT_TRUE(partner->Visible && partner->Enabled);
+    TFormControlDesc *source = lifeControl(warehouse::ScreenFormOf(*desc), "LAHTE_LADU");
+    ASSERT_TRUE(source);
     partner->Required = true;
+    source->Required = true;
 
+    // No partner, and a source warehouse of 0, which counts as none.
     TfmLDokMDI *window = lifeNewSale(norvic);
     ASSERT_TRUE(window) << lifeSeen(norvic).toStdString();
+    db::DataSet &head = window->Desktop()->quLDokHead;
+    if (!head.Editing()) head.Edit();
+    db::Field *warehouseField = head.FieldByName(QStringLiteral("LAHTE_LADU"));
+    const int warehouse = warehouseField->AsInteger();
+    warehouseField->setAsInteger(0);
     norvic.boxes().clearSeen();
     norvic.boxes().answer(QStringLiteral("OK"));
     road::click(*window, QStringLiteral("Sobib"));
     road::settle(20);
     ASSERT_EQ(norvic.boxes().seen().size(), 1) << lifeSeen(norvic).toStdString();
-    EXPECT_TRUE(norvic.boxes().seen()[0].text.startsWith(QStringLiteral("KOHUSTUSLIK TÄITA:")));
-    EXPECT_TRUE(norvic.boxes().seen()[0].text.endsWith(QLatin1Char('\n') + partner->Label))
-        << norvic.boxes().seen()[0].text.toStdString();
+    const QString missing = norvic.boxes().seen()[0].text;
+    EXPECT_TRUE(missing.startsWith(QStringLiteral("KOHUSTUSLIK TÄITA:"))) << missing.toStdString();
+    EXPECT_TRUE(missing.contains(QLatin1Char('\n') + partner->Label)) << missing.toStdString();
+    EXPECT_TRUE(missing.contains(QLatin1Char('\n') + source->Label)) << missing.toStdString();
     EXPECT_EQ(norvic.boxes().seen()[0].title, window->windowTitle());
     EXPECT_EQ(window->DocState(), 5);
     partner->Required = false;
+    source->Required = false;
+    if (!head.Editing()) head.Edit();
+    warehouseField->setAsInteger(warehouse);
 
     lifeTypePartner(*window);
     lifeTypeRow(*window, 0, QStringLiteral("PRUSS50"), QStringLiteral("2"));
-    db::DataSet &head = window->Desktop()->quLDokHead;
     const double total = head.FieldByName(QStringLiteral("KOIK_KOKKU_VAL"))->AsFloat();
     ASSERT_GT(total, 0);
     const auto pays = [&](double paid, double back) {
