@@ -63,7 +63,11 @@ const struct {
     { "LIHV125", "Nurklihvija 125 mm", 2, 21, "tk", 69.00, true },
     { "TRANSP", "Transport", 3, 0, "km", 0.85, false },
     { "PAIGALD", "Paigaldustöö", 3, 0, "h", 35.00, false },
+    { "VEDU", "Kauba vedu laole", 3, 0, "km", 1.20, false },
 };
+
+// The carriers' freight goes into the purchase cost of the goods it brought.
+const char *const kExtraCostArticles[] = { "VEDU" };
 
 // Timber and screws are reordered for the Tallinn warehouse, drills for
 // Tartu, where the purchase quantity is not settled yet.
@@ -125,6 +129,10 @@ void fillDemoArticleGroups(db::Transaction &t)
                 "MATCHING (ART_ID)"),
             { QString::fromLatin1(a.code), QString::fromUtf8(a.name), a.group, orNull(a.subGroup),
                 QString::fromUtf8(a.unit), a.price, a.stocked ? 1 : 0 });
+
+    for (const char *code : kExtraCostArticles)
+        execDemo(t, QStringLiteral("UPDATE ARTIKKEL SET LISAKULU_OPT = 1 WHERE ART_ID = :P0"),
+            { QString::fromLatin1(code) });
 
     for (const auto &q : kQuantities)
         execDemo(t,

@@ -206,8 +206,74 @@ private:
 
     // ==== confirming, cancelling, editing, deleting, extra costs (ldokwinlife.cpp, ldokwinextra.cpp)
 public:
+    // Checks the document on screen and confirms it.
+    void btSobibClick();
+    // Drops the editing version: a new document goes with its window.
+    void btCancelClick();
+    // Opens a new editing version of the valid document.
+    void btMuudaClick();
+    // Deletes the document after the question, and closes the window.
+    void Kustuta1Click();
+    // An editing document closes only on the user's word, and never while
+    // one of its extra-cost documents is being edited.
+    bool FormCloseQuery() override;
+    // A result code of the module in a "Viga" box; a merged document offers
+    // to open the document that took its rows.
+    void ShowResult(int code);
+    // The lines that name the extra-cost documents still being edited; empty
+    // when there are none.
+    QStringList EditingExtraCostLines();
+
+    // The extra-cost links in the extra-cost grid.
+    void btLisaLisakuluClick();
+    void btMuudaLIsakuluClick();
+    void btKustutaLisakuluClick();
+    void grLisaKuludDblClick();
+    void mnuLisaKuluMasteridClick();
+    // Fills the current link row (in insert or edit state) from the window
+    // of the extra-cost document.
+    void FillExtraCostRow(TfmLDokMDI &costWindow);
+    // Adds the window unless one with its head id is listed already.
+    void AddExtraCostWindow(TfmLDokMDI *window);
+    // Takes the window off the list; the window stays open.
+    void RemoveExtraCostWindow(TfmLDokMDI *window);
+    // Deletes the link row of that extra-cost document and forgets its window.
+    void UnlinkExtraCostDoc(int headId);
+    // Rewrites the link row known by the link key after the extra-cost
+    // document in costWindow was confirmed.
+    void UpdateExtraCostLink(TfmLDokMDI &costWindow, int linkKey);
+    // Before editing or deleting an extra-cost document: true when the
+    // command may go on; the flags tell whether the main document's window
+    // was opened and its editing started here.
+    bool CheckExtraCostLink(bool &openedMainWindow, bool &startedMainEditing, bool forDeleting);
+    // The window of the document that carries this one as an extra cost.
+    TfmLDokMDI *MainWindow() const { return FMainWindow; }
+    void SetMainWindow(TfmLDokMDI *window) { FMainWindow = window; }
+    // The open windows of this document's extra-cost documents.
+    QList<TfmLDokMDI *> ExtraCostWindows() const;
+    int LinkKey() const { return FLinkKey; }
+    void SetLinkKey(int headId) { FLinkKey = headId; }
+    // Enabling of the life commands and the extra-cost buttons by state.
+    void updateLifeState();
+
 private:
     void connectLifeCommands();
+    // True, after saying so, when the editing version was opened by another
+    // user: confirming or dropping it would overwrite that user's work.
+    bool lifeRefuseOthersEdit();
+    // The missing data of the screen form's required fields, rows and VAT
+    // rows; positions the grids on the first row that misses something.
+    QStringList lifeMissingData();
+    // Closes the window as the user would, after a command.
+    void lifeCloseWindow();
+    // The warehouse-document choice of the extra-cost links: the chosen
+    // document's window, opened through the router; null when none.
+    TfmLDokMDI *extraChooseAndOpenLDok();
+    TfmLDokMDI *extraOpenLDok(int headId);
+    // Extra-cost windows are watched: a closed window drops out by itself.
+    QPointer<TfmLDokMDI> FMainWindow;
+    std::vector<QPointer<TfmLDokMDI>> FExtraCostWindows;
+    int FLinkKey = 0;
 
     // ==== rows and VAT rows (ldokwingrids.cpp)
 public:

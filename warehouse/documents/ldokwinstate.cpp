@@ -221,6 +221,7 @@ void TfmLDokMDI::UpdateState()
     updateGridState();
     updateImportState();
     updatePrintState();
+    updateLifeState();
     ShowCurrencyTotals();
 
     // The caption last: an error of the title's tags keeps the caption the

@@ -1,7 +1,7 @@
 // The warehouse document window from Norvic's "Dokumendid" menu: a new sale
 // opens laid out by its kind, takes a partner typed by code and a row typed
-// by article code, prices the row, shows the totals and closes without a
-// question or an error.
+// by article code, prices the row, shows the totals and closes, once the
+// user agrees to leave the unconfirmed document, without an error.
 
 #include "tests/support/road/road.h"
 #include "warehouse/documents/applygriddesc.h"
@@ -107,6 +107,7 @@ TEST(NorvicRoad, ANewSaleTakesAPartnerAndARowByCodeAndShowsItsTotals)
     EXPECT_TRUE(window->CurrencyShown());
 
     QPointer<QWidget> frameWindow = window->FrameWindow();
+    norvic.boxes().answer(QStringLiteral("Jah"));
     frameWindow->close();
     road::settle(50);
     EXPECT_TRUE(frameWindow.isNull());
