@@ -240,8 +240,11 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     EXPECT_TRUE(window->btMuuda->isEnabled());
     EXPECT_TRUE(window->mnuMuuda->isEnabled());
     EXPECT_TRUE(window->Kustuta1->isEnabled());
-    EXPECT_TRUE(window->mnuTrykiAlt->menuAction()->isEnabled());
-    EXPECT_TRUE(window->mnuEelvaadeAlt->menuAction()->isEnabled());
+    // The demo's sale has no alternative print forms: their menus stay out
+    // of sight, and a hidden item takes no command.
+    EXPECT_FALSE(window->mnuTrykiAlt->menuAction()->isVisible());
+    EXPECT_FALSE(window->mnuEelvaadeAlt->menuAction()->isVisible());
+    EXPECT_TRUE(window->Trki1->isEnabled());
     EXPECT_TRUE(window->mnuEArve->menuAction()->isEnabled());
     EXPECT_TRUE(window->Ajalugu1->isEnabled());
     EXPECT_TRUE(window->mnuTuleta->menuAction()->isEnabled());
