@@ -48,6 +48,24 @@ class TLDokGridModel : public warehouse::TDocGridModel
 public:
     using TDocGridModel::TDocGridModel;
 
+    // A cell opens on its text as the field would take it typed, so every
+    // column edits in a line as the user types it (a number cell would
+    // otherwise open a spin box that bypasses the field's text rules).
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::EditRole) return TDocGridModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        db::DataSet *rows = dataSetModel()->dataSet();
+        db::Field *field = dataSetModel()->fieldOfColumn(source.column());
+        if (!rows || !field || !rows->Active() || source.row() < 0 || source.row() >= rows->RecordCount())
+            return TDocGridModel::data(index, role);
+        try {
+            return rows->textAt(source.row(), field->Index(), false);
+        } catch (...) {
+            return QString();
+        }
+    }
+
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;

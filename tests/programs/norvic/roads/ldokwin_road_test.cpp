@@ -1,0 +1,169 @@
+// A salesperson's whole road through the warehouse document window, from
+// Norvic's menus on the demo company: a sales invoice written from an empty
+// document (partner, a row by article code, a quantity, a row discount),
+// its totals and VAT rows on screen, confirmed, saved as PDF, a return
+// derived from it and confirmed, and a later change of the invoice
+// cancelled back to the confirmed version.
+
+#include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
+#include "warehouse/documents/applygriddesc.h"
+#include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/ldokwindow.h"
+
+#include "common/shell/dbcontrols.h"
+#include "platform/db/field.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace norvicroad::salesroad
+{
+namespace
+{
+
+QString columnOf(QTableView &grid, const char *field)
+{
+    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
+    if (!model) return QString();
+    for (const warehouse::TDocGridColumn &c : model->columns())
+        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
+    return QString();
+}
+
+double amount(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
+double total(TfmLDokMDI &window, const char *name)
+{
+    for (const TfmLDokMDI::TTotalRow &row : window.TotalRows())
+        if (row.BaseName == QLatin1String(name)) return amount(row.Base->text());
+    return -1;
+}
+
+int headInt(TfmLDokMDI &window, const char *field)
+{
+    const db::Field *f = window.Desktop()->quLDokHead.FindField(QLatin1String(field));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString seen(road::Norvic &norvic)
+{
+    return norvic.boxes().seenTexts().join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCancelled)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"),
+        QString::fromUtf8("Müük"), QString::fromUtf8("Müük") });
+    road::settle(50);
+    auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    EXPECT_EQ(window->DocState(), 5);
+
+    road::clickInto(*window, QStringLiteral("Partner"));
+    road::type(QStringLiteral("1001"));
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+    const auto partner
+        = norvic.companyRows(QStringLiteral("SELECT TRIM(NIMI) FROM PARTNER WHERE KOOD = '1001'"));
+    ASSERT_EQ(partner.size(), 1);
+    EXPECT_TRUE(window->dblbPartNimi->text().startsWith(partner[0][0].toString()));
+
+    QTableView &rows = *window->grRead;
+    const QString article = columnOf(rows, "ART_ID"), quantity = columnOf(rows, "KOGUS"),
+                  price = columnOf(rows, "HIND_VAL");
+    // The demo's sales form titles the row discount and the discounted sum.
+    const QString discount = QStringLiteral("Ale %"), sum = QStringLiteral("Summa");
+    ASSERT_TRUE(road::headers(rows).contains(discount));
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
+    road::typeCell(rows, 0, article, QStringLiteral("PRUSS50"), Qt::Key_Tab);
+    road::typeCell(rows, 0, quantity, QStringLiteral("10"), Qt::Key_Tab);
+    road::typeCell(rows, 0, discount, QStringLiteral("10"), Qt::Key_Return);
+    road::settle(20);
+    const double unitPrice = amount(road::column(rows, price).value(0));
+    ASSERT_GT(unitPrice, 0);
+    EXPECT_NEAR(amount(road::column(rows, sum).value(0)), 9 * unitPrice, 0.005);
+    // The goods total follows the discounted row; the VAT on top of it shows
+    // as a VAT row and in the grand total.
+    EXPECT_NEAR(total(*window, "KAUBAD_KOKKU"), 9 * unitPrice, 0.005);
+    const double vat = total(*window, "KAIBEMAKS");
+    EXPECT_GT(vat, 0);
+    EXPECT_NEAR(total(*window, "KOIK_KOKKU"), 9 * unitPrice + vat, 0.011);
+    ASSERT_TRUE(window->grKaibemaksud->model());
+    EXPECT_GE(window->grKaibemaksud->model()->rowCount(), 1);
+
+    road::click(*window, QStringLiteral("Sobib"));
+    road::settle(20);
+    ASSERT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
+    const int saleId = window->HeadId();
+    EXPECT_TRUE(window->btMuuda->isEnabled());
+    EXPECT_FALSE(window->btSobib->isEnabled());
+
+    testsupport::TempDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("myygiarve.pdf"));
+    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    })) << seen(norvic).toStdString();
+    const QString text = road::pdfText(pdf);
+    EXPECT_TRUE(text.contains(partner[0][0].toString())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PRUSS50"))) << text.toStdString();
+
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QStringLiteral("Tuleta"), QStringLiteral("Laodokument"),
+            QString::fromUtf8("Müük"), QString::fromUtf8("Müügi tagastus") });
+    road::settle(50);
+    auto *credit = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(credit) << seen(norvic).toStdString();
+    ASSERT_NE(credit, window);
+    EXPECT_EQ(credit->GetTehLiik(), QStringLiteral("MYYKTAG"));
+    EXPECT_EQ(headInt(*credit, "PART_ID"), headInt(*window, "PART_ID"));
+    EXPECT_EQ(headInt(*credit, "ALUSDOK_ID"), saleId);
+    EXPECT_EQ(road::column(*credit->grRead, columnOf(*credit->grRead, "ART_ID")),
+        QStringList { QStringLiteral("PRUSS50") });
+    road::click(*credit, QStringLiteral("Sobib"));
+    road::settle(20);
+    EXPECT_EQ(credit->DocState(), 0) << seen(norvic).toStdString();
+    QPointer<QWidget> creditFrame = credit->FrameWindow();
+    creditFrame->close();
+    road::settle(50);
+    EXPECT_TRUE(creditFrame.isNull());
+
+    // A change begun on the confirmed invoice is cancelled: the confirmed
+    // version is the document again, with its row as it was.
+    road::click(*window, QStringLiteral("Muuda"));
+    road::settle(20);
+    ASSERT_EQ(window->DocState(), 3) << seen(norvic).toStdString();
+    EXPECT_EQ(headInt(*window, "VERSIOON"), 2);
+    road::click(*window, QString::fromUtf8("Tühista"));
+    road::settle(20);
+    EXPECT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
+    EXPECT_EQ(window->HeadId(), saleId);
+    EXPECT_EQ(headInt(*window, "VERSIOON"), 1);
+    EXPECT_NEAR(amount(road::column(rows, sum).value(0)), 9 * unitPrice, 0.005);
+
+    QPointer<QWidget> frame = window->FrameWindow();
+    frame->close();
+    road::settle(50);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+    EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty()) << seen(norvic).toStdString();
+}
+
+} // namespace norvicroad::salesroad
