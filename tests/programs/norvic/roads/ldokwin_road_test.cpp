@@ -163,7 +163,8 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     road::settle(50);
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(norvic.boxes().pending(), 0);
-    EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty()) << seen(norvic).toStdString();
+    EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())
+        << seen(norvic).toStdString();
 }
 
 } // namespace norvicroad::salesroad

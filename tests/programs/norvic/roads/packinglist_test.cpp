@@ -21,16 +21,18 @@ TEST(NorvicRoad, PackingListsOfTheConfirmedSalesAreListedAndKeptAsPdf)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
-    const QList<QVariantList> span = norvic.companyRows(
-        QStringLiteral("SELECT MIN(DOK_KUUP), MAX(DOK_KUUP), COUNT(*) FROM L_DOK_HEAD "
-                       "WHERE STATE = 0 AND MUUDAB_LADU = 1 AND TEH_LIIK_KOOD = 'MYYK' AND PART_ID > 0"));
+    const QList<QVariantList> span = norvic.companyRows(QStringLiteral(
+        "SELECT MIN(DOK_KUUP), MAX(DOK_KUUP), COUNT(*) FROM L_DOK_HEAD "
+        "WHERE STATE = 0 AND MUUDAB_LADU = 1 AND PART_ID > 0 AND EXISTS (SELECT 1 FROM "
+        "L_DOK_READ R WHERE R.L_DOK_HEAD_ID = L_DOK_HEAD.L_DOK_HEAD_ID AND R.LAHTE_LADU >= 0)"));
     ASSERT_EQ(span.size(), 1);
     ASSERT_GT(span[0][2].toInt(), 0) << "the demo has confirmed sales";
     const QString range = span[0][0].toDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("..")
         + span[0][1].toDate().toString(QStringLiteral("dd.MM.yyyy"));
     const QList<QVariantList> firstSale = norvic.companyRows(
         QStringLiteral("SELECT FIRST 1 P.FULL_NAME FROM L_DOK_HEAD H JOIN PARTNER P ON P.PART_ID = H.PART_ID "
-                       "WHERE H.STATE = 0 AND H.MUUDAB_LADU = 1 AND H.TEH_LIIK_KOOD = 'MYYK' "
+                       "WHERE H.STATE = 0 AND H.MUUDAB_LADU = 1 AND EXISTS (SELECT 1 FROM L_DOK_READ R "
+                       "WHERE R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID AND R.LAHTE_LADU >= 0) "
                        "ORDER BY H.DOK_KUUP, H.DOK_NR"));
     ASSERT_EQ(firstSale.size(), 1);
     const QString customer = firstSale[0][0].toString().trimmed();
