@@ -1084,4 +1084,21 @@ void FormDefinition::Build(
     }
 }
 
+FormItem MakeTextItem(
+    FormItemKind kind, const QString &text, int left, int top, int width, Qt::Alignment alignment)
+{
+    FormItem item;
+    item.Kind = kind;
+    if (kind == FormItemKind::Label)
+        item.Caption = text;
+    else
+        item.Expression = text;
+    item.Left = left;
+    item.Top = top;
+    item.Width = width;
+    item.AutoSize = false;
+    item.Alignment = alignment;
+    return item;
+}
+
 } // namespace report

@@ -101,6 +101,11 @@ struct FormItem {
     bool Stretch = true;
 };
 
+// A text item of a fixed width that the form builders place by hand: a
+// label shows text as its caption, any other kind evaluates it.
+FormItem MakeTextItem(FormItemKind kind, const QString &text, int left, int top, int width,
+    Qt::Alignment alignment = Qt::AlignLeft);
+
 struct FormBand {
     QString Name;
     BandType Type = BandType::Detail;

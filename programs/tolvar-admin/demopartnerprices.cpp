@@ -14,20 +14,6 @@ namespace admin
 namespace
 {
 
-report::FormItem priceFormItem(report::FormItemKind kind, const QString &text, int left, int width)
-{
-    report::FormItem item;
-    item.Kind = kind;
-    if (kind == report::FormItemKind::Label)
-        item.Caption = text;
-    else
-        item.Expression = text;
-    item.Left = left;
-    item.Width = width;
-    item.AutoSize = false;
-    return item;
-}
-
 report::FormBand priceFormBand(
     report::BandType type, const QString &name, int height, std::vector<report::FormItem> items)
 {
@@ -51,10 +37,10 @@ QByteArray demoTableForm(const QString &title, const QString &heading, const QSt
     form.Font.Family = QStringLiteral("DejaVu Sans");
     form.Font.PointSize = 9;
     form.UserData = { title };
-    report::FormItem top = priceFormItem(FormItemKind::Label, heading, 0, 300);
+    report::FormItem top = report::MakeTextItem(FormItemKind::Label, heading, 0, 0, 300);
     top.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 14, true };
     top.Height = 24;
-    report::FormItem head = priceFormItem(FormItemKind::Expression, headExpression, 0, 500);
+    report::FormItem head = report::MakeTextItem(FormItemKind::Expression, headExpression, 0, 0, 500);
     head.Top = 30;
     form.Bands.push_back(
         priceFormBand(report::BandType::Title, QStringLiteral("bndTiitel"), 56, { top, head }));
@@ -63,11 +49,11 @@ QByteArray demoTableForm(const QString &title, const QString &heading, const QSt
     int left = 0;
     for (const TDemoFormColumn &c : columns) {
         report::FormItem caption
-            = priceFormItem(FormItemKind::Label, QString::fromUtf8(c.Caption), left, c.Width);
+            = report::MakeTextItem(FormItemKind::Label, QString::fromUtf8(c.Caption), left, 0, c.Width);
         caption.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
         heads.push_back(caption);
-        cells.push_back(priceFormItem(
-            FormItemKind::Expression, dataSet + QLatin1Char('.') + QLatin1String(c.Field), left, c.Width));
+        cells.push_back(report::MakeTextItem(
+            FormItemKind::Expression, dataSet + QLatin1Char('.') + QLatin1String(c.Field), left, 0, c.Width));
         left += c.Width + 8;
     }
     form.Bands.push_back(priceFormBand(report::BandType::ColumnHeader, QStringLiteral("bndPais"), 20, heads));

@@ -56,26 +56,9 @@ struct PrintDataCloser {
     }
 };
 
-report::FormItem printFormItem(report::FormItemKind kind, const QString &text, int left, int top, int width,
-    Qt::Alignment alignment = Qt::AlignLeft)
-{
-    report::FormItem item;
-    item.Kind = kind;
-    if (kind == report::FormItemKind::Label)
-        item.Caption = text;
-    else
-        item.Expression = text;
-    item.Left = left;
-    item.Top = top;
-    item.Width = width;
-    item.AutoSize = false;
-    item.Alignment = alignment;
-    return item;
-}
-
 report::FormItem printFormField(const char *dataSet, const char *field, int left, int top, int width)
 {
-    report::FormItem item = printFormItem(report::FormItemKind::DBText, QString(), left, top, width);
+    report::FormItem item = report::MakeTextItem(report::FormItemKind::DBText, QString(), left, top, width);
     item.DataSet = QLatin1String(dataSet);
     item.DataField = QLatin1String(field);
     return item;
@@ -83,8 +66,8 @@ report::FormItem printFormField(const char *dataSet, const char *field, int left
 
 report::FormItem printFormAmount(const QString &expression, int left, int top, int width)
 {
-    report::FormItem item
-        = printFormItem(report::FormItemKind::Expression, expression, left, top, width, Qt::AlignRight);
+    report::FormItem item = report::MakeTextItem(
+        report::FormItemKind::Expression, expression, left, top, width, Qt::AlignRight);
     item.Mask = QStringLiteral("0.00");
     return item;
 }
@@ -218,21 +201,21 @@ QByteArray TfmLDokMDI::BuiltInPrintForm()
     form.Font.PointSize = 9;
     form.UserData = { QStringLiteral("Arve") };
 
-    report::FormItem title
-        = printFormItem(FormItemKind::Expression, QStringLiteral("DOKUMENDI_PAIS.DOK_TEG_NIMI"), 0, 0, 300);
+    report::FormItem title = report::MakeTextItem(
+        FormItemKind::Expression, QStringLiteral("DOKUMENDI_PAIS.DOK_TEG_NIMI"), 0, 0, 300);
     title.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 14, true };
     title.Height = 24;
     report::FormItem number = printFormField("DOKUMENDI_PAIS", "DOK_NR", 420, 4, 200);
     number.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 12, true };
     number.Height = 20;
     form.Bands.push_back(printFormBand(report::BandType::Title, "bndTiitel", 110,
-        { title, number, printFormItem(FormItemKind::Label, QStringLiteral("Müüja:"), 0, 34, 70),
+        { title, number, report::MakeTextItem(FormItemKind::Label, QStringLiteral("Müüja:"), 0, 34, 70),
             printFormField("OMA_FIRMA", "NIMI", 80, 34, 300),
-            printFormItem(FormItemKind::Label, QStringLiteral("Ostja:"), 0, 52, 70),
+            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Ostja:"), 0, 52, 70),
             printFormField("PARTNER", "NIMI", 80, 52, 300), printFormField("PARTNER", "KOOD", 390, 52, 100),
-            printFormItem(FormItemKind::Label, QStringLiteral("Kuupäev:"), 0, 70, 70),
+            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Kuupäev:"), 0, 70, 70),
             printFormField("DOKUMENDI_PAIS", "DOK_KUUP", 80, 70, 120),
-            printFormItem(FormItemKind::Label, QStringLiteral("Valuuta:"), 220, 70, 60),
+            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Valuuta:"), 220, 70, 60),
             printFormField("DOKUMENDI_PAIS", "VAL_KOOD", 280, 70, 60),
             printFormField("DOKUMENDI_PAIS", "SELGITUS", 0, 88, 680) }));
 
@@ -244,8 +227,8 @@ QByteArray TfmLDokMDI::BuiltInPrintForm()
     } columns[] = { { "Kood", 0, 90, false }, { "Nimetus", 95, 250, false }, { "Kogus", 350, 70, true },
         { "Ühik", 425, 45, false }, { "Hind", 475, 80, true }, { "Summa", 560, 110, true } };
     for (const auto &c : columns) {
-        report::FormItem caption = printFormItem(FormItemKind::Label, QString::fromUtf8(c.caption), c.left, 2,
-            c.width, c.right ? Qt::AlignRight : Qt::AlignLeft);
+        report::FormItem caption = report::MakeTextItem(FormItemKind::Label, QString::fromUtf8(c.caption),
+            c.left, 2, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft);
         caption.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
         heads.push_back(caption);
     }
@@ -265,7 +248,7 @@ QByteArray TfmLDokMDI::BuiltInPrintForm()
     rows.HeaderBand = QStringLiteral("bndReadPais");
     form.Bands.push_back(rows);
     report::FormBand vat = printFormBand(report::BandType::SubDetail, "bndKaibemaks", 18,
-        { printFormItem(
+        { report::MakeTextItem(
               FormItemKind::Expression, QStringLiteral("KAIBEMAKSUD.KM_NIMI"), 250, 2, 300, Qt::AlignRight),
             printFormAmount(QStringLiteral("KAIBEMAKSUD.MAKSU_SUMMA"), 560, 2, 110) });
     vat.DataSet = QStringLiteral("KAIBEMAKSUD");
@@ -273,12 +256,13 @@ QByteArray TfmLDokMDI::BuiltInPrintForm()
     form.Bands.push_back(vat);
 
     report::FormBand totals = printFormBand(report::BandType::Summary, "bndKokku", 64,
-        { printFormItem(
+        { report::MakeTextItem(
               FormItemKind::Label, QStringLiteral("Summa käibemaksuta:"), 350, 6, 200, Qt::AlignRight),
             printFormAmount(QStringLiteral("DOKUMENDI_PAIS.KOKKU_KM_TA_VAL"), 560, 6, 110),
-            printFormItem(FormItemKind::Label, QStringLiteral("Käibemaks:"), 350, 24, 200, Qt::AlignRight),
+            report::MakeTextItem(
+                FormItemKind::Label, QStringLiteral("Käibemaks:"), 350, 24, 200, Qt::AlignRight),
             printFormAmount(QStringLiteral("DOKUMENDI_PAIS.KAIBEMAKS_VAL"), 560, 24, 110),
-            printFormItem(FormItemKind::Label, QStringLiteral("Kokku:"), 350, 42, 200, Qt::AlignRight),
+            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Kokku:"), 350, 42, 200, Qt::AlignRight),
             printFormAmount(QStringLiteral("DOKUMENDI_PAIS.KOIK_KOKKU_VAL"), 560, 42, 110) });
     totals.Frame.DrawTop = true;
     form.Bands.push_back(totals);

@@ -3,6 +3,7 @@
 // commands, the article list's several choices, ordering by a column title
 // and the VAT panel's buttons on a VAT grid filled by hand.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -40,13 +41,6 @@ int gridsColumn(QTableView &grid, const char *field)
     for (int i = 0; i < model->columns().size(); ++i)
         if (model->columns()[i].FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return i;
     return -1;
-}
-
-QString gridsCaption(QTableView &grid, const char *field)
-{
-    const int column = gridsColumn(grid, field);
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    return column < 0 ? QString() : model->columns()[column].Title;
 }
 
 // The user's click into the cell, which also gives the grid the focus.
@@ -97,7 +91,7 @@ QStringList gridsSeen(road::Norvic &norvic)
 
 QStringList rowArticles(TfmLDokMDI &window)
 {
-    return road::column(*window.grRead, gridsCaption(*window.grRead, "ART_ID"));
+    return road::column(*window.grRead, ldokroad::columnCaption(*window.grRead, "ART_ID"));
 }
 
 } // namespace
@@ -125,7 +119,7 @@ TEST(NorvicRoad, TheSaleRowsGridHintsItsColumnsAndAddsAndDeletesRows)
 
     // The demo's sale is no invoice type: its price column has no hint of
     // the price list. As a sales invoice, which prices from the list, it has.
-    road::typeCell(rows, 0, gridsCaption(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
     road::settle(20);
     clickCell(rows, 0, "HIND_VAL");
     EXPECT_TRUE(window->lbInfo1->text().isEmpty()) << window->lbInfo1->text().toStdString();
@@ -240,7 +234,8 @@ TEST(NorvicRoad, TheVatPanelWorksOnlyOnAVatGridFilledByHand)
     EXPECT_FALSE(window->btKustutaKaibemaks->isEnabled());
 
     road::windowMenu(*window, { kDokument, QStringLiteral("Lisa rida") });
-    road::typeCell(*window->grRead, 0, gridsCaption(*window->grRead, "ART_ID"), QStringLiteral("PRUSS50"));
+    road::typeCell(
+        *window->grRead, 0, ldokroad::columnCaption(*window->grRead, "ART_ID"), QStringLiteral("PRUSS50"));
     road::settle(20);
     ASSERT_TRUE(module.quKMStatic.Active());
     db::Field &rowRate = *module.quLDokRead.FieldByName(QStringLiteral("KM_ID"));

@@ -3,6 +3,7 @@
 // new sale as if typed, so the module prices them; a line the document
 // cannot take adds nothing of the file.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -27,22 +28,6 @@ namespace norvicimportroad
 namespace
 {
 
-QString captionOf(QTableView &grid, const char *field)
-{
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    if (!model) return QString();
-    for (const warehouse::TDocGridColumn &c : model->columns())
-        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
-    return QString();
-}
-
-double number(const QString &text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
-}
-
 // Norvic on the demo with a new sale open.
 struct NewSale {
     road::Norvic norvic;
@@ -62,8 +47,8 @@ struct NewSale {
         road::type(QStringLiteral("1001"));
         road::press(Qt::Key_Tab);
         road::settle(20);
-        article = captionOf(*window->grRead, "ART_ID");
-        quantity = captionOf(*window->grRead, "KOGUS");
+        article = ldokroad::columnCaption(*window->grRead, "ART_ID");
+        quantity = ldokroad::columnCaption(*window->grRead, "KOGUS");
     }
 
     QString file(const QByteArray &text)
@@ -113,7 +98,7 @@ TEST(NorvicRoad, ImportedRowsArePricedAsTypedRows)
     ASSERT_TRUE(sale.window) << sale.norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(sale.article.isEmpty());
     ASSERT_FALSE(sale.quantity.isEmpty());
-    const QString price = captionOf(*sale.window->grRead, "HIND_VAL");
+    const QString price = ldokroad::columnCaption(*sale.window->grRead, "HIND_VAL");
 
     const QString path = sale.file("Kood;Kogus\r\nPRUSS50;10\r\nEM-010;2,5\r\n");
     sale.norvic.boxes().answer(
@@ -123,10 +108,10 @@ TEST(NorvicRoad, ImportedRowsArePricedAsTypedRows)
     EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50", "EM-010" }));
     const QStringList prices = sale.column(price), sums = sale.column(QStringLiteral("Summa"));
     ASSERT_EQ(prices.size(), 2);
-    EXPECT_GT(number(prices[0]), 0);
-    EXPECT_GT(number(prices[1]), 0);
-    EXPECT_NEAR(number(sums[0]), 10 * number(prices[0]), 0.005);
-    EXPECT_NEAR(number(sums[1]), 2.5 * number(prices[1]), 0.005);
+    EXPECT_GT(ldokroad::amount(prices[0]), 0);
+    EXPECT_GT(ldokroad::amount(prices[1]), 0);
+    EXPECT_NEAR(ldokroad::amount(sums[0]), 10 * ldokroad::amount(prices[0]), 0.005);
+    EXPECT_NEAR(ldokroad::amount(sums[1]), 2.5 * ldokroad::amount(prices[1]), 0.005);
     EXPECT_TRUE(sale.norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())
         << sale.norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 
@@ -182,7 +167,7 @@ TEST(NorvicRoad, ImportWithoutTheArticleMappedWarnsFirst)
         w.remove(QLatin1Char('\r'));
     EXPECT_EQ(warnings, QStringList({ warning, warning }));
     EXPECT_EQ(sale.column(sale.article), QStringList({ QString() }));
-    EXPECT_EQ(number(sale.column(sale.quantity).value(0)), 10);
+    EXPECT_EQ(ldokroad::amount(sale.column(sale.quantity).value(0)), 10);
 }
 
 // A line the document cannot take is named by its line in the file, and
@@ -229,7 +214,7 @@ TEST(NorvicRoad, ARefusedLineAddsNothingOfTheFile)
         EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Ridade import: Rida 3:"))) << texts[0].toStdString();
         EXPECT_TRUE(texts[0].endsWith(c.ends)) << texts[0].toStdString();
         EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50" }));
-        EXPECT_EQ(number(sale.column(sale.quantity).value(0)), 7);
+        EXPECT_EQ(ldokroad::amount(sale.column(sale.quantity).value(0)), 7);
     }
 }
 

@@ -3,6 +3,7 @@
 // deleted; a new document cancelled or closed; the confirmation's refusals;
 // and a purchase that carries a carrier's invoice as an extra cost.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -33,32 +34,9 @@ QString lifeSeen(road::Norvic &norvic)
     return norvic.boxes().seenTexts().join(QLatin1Char('\n'));
 }
 
-// A new document of the kind from "Dokumendid → Laodokument → Uus".
-TfmLDokMDI *lifeNewDocument(road::Norvic &norvic, const QString &group, const QString &kind)
-{
-    norvic.menu(
-        { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"), group, kind });
-    road::settle(50);
-    return qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
-}
-
-TfmLDokMDI *lifeNewSale(road::Norvic &norvic)
-{
-    return lifeNewDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müük"));
-}
-
 TfmLDokMDI *lifeNewPurchase(road::Norvic &norvic)
 {
-    return lifeNewDocument(norvic, QStringLiteral("Ost"), QStringLiteral("Ost"));
-}
-
-QString lifeColumn(QTableView &grid, const char *field)
-{
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    if (!model) return QString();
-    for (const warehouse::TDocGridColumn &c : model->columns())
-        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
-    return QString();
+    return ldokroad::newDocument(norvic, QStringLiteral("Ost"), QStringLiteral("Ost"));
 }
 
 void lifeTypePartner(TfmLDokMDI &window)
@@ -76,17 +54,12 @@ void lifeTypeRow(TfmLDokMDI &window, int row, const QString &article, const QStr
     QTableView &rows = *window.grRead;
     rows.setFocus();
     road::press(Qt::Key_Insert);
-    road::typeCell(rows, row, lifeColumn(rows, "ART_ID"), article, Qt::Key_Tab);
-    road::typeCell(
-        rows, row, lifeColumn(rows, "KOGUS"), quantity, price.isEmpty() ? Qt::Key_Return : Qt::Key_Tab);
-    if (!price.isEmpty()) road::typeCell(rows, row, lifeColumn(rows, "HIND_VAL"), price, Qt::Key_Return);
+    road::typeCell(rows, row, ldokroad::columnCaption(rows, "ART_ID"), article, Qt::Key_Tab);
+    road::typeCell(rows, row, ldokroad::columnCaption(rows, "KOGUS"), quantity,
+        price.isEmpty() ? Qt::Key_Return : Qt::Key_Tab);
+    if (!price.isEmpty())
+        road::typeCell(rows, row, ldokroad::columnCaption(rows, "HIND_VAL"), price, Qt::Key_Return);
     road::settle(20);
-}
-
-int lifeHead(TfmLDokMDI &window, const char *field)
-{
-    const db::Field *f = window.Desktop()->quLDokHead.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 TFormControlDesc *lifeControl(TDocFormDesc &form, const char *field)
@@ -104,7 +77,7 @@ TEST(NorvicRoad, ASaleIsConfirmedEditedCancelledAndDeleted)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    TfmLDokMDI *window = lifeNewSale(norvic);
+    TfmLDokMDI *window = ldokroad::newSale(norvic);
     ASSERT_TRUE(window) << lifeSeen(norvic).toStdString();
     EXPECT_EQ(window->DocState(), 5);
     EXPECT_TRUE(window->btSobib->isEnabled());
@@ -116,7 +89,7 @@ TEST(NorvicRoad, ASaleIsConfirmedEditedCancelledAndDeleted)
     road::settle(20);
     ASSERT_EQ(window->DocState(), 0) << lifeSeen(norvic).toStdString();
     const int first = window->HeadId();
-    const int number = lifeHead(*window, "DOK_NR");
+    const int number = ldokroad::headInt(*window, "DOK_NR");
     EXPECT_FALSE(window->btSobib->isEnabled());
     EXPECT_FALSE(window->mnuTyhista->isEnabled());
     EXPECT_TRUE(window->btMuuda->isEnabled());
@@ -129,7 +102,7 @@ TEST(NorvicRoad, ASaleIsConfirmedEditedCancelledAndDeleted)
     window->btMuuda->click();
     road::settle(20);
     EXPECT_EQ(window->DocState(), 3) << lifeSeen(norvic).toStdString();
-    EXPECT_EQ(lifeHead(*window, "VERSIOON"), 2);
+    EXPECT_EQ(ldokroad::headInt(*window, "VERSIOON"), 2);
     EXPECT_NE(window->HeadId(), first);
     EXPECT_TRUE(window->btCancel->isEnabled());
     EXPECT_FALSE(window->btMuuda->isEnabled());
@@ -138,7 +111,7 @@ TEST(NorvicRoad, ASaleIsConfirmedEditedCancelledAndDeleted)
     road::settle(20);
     EXPECT_EQ(window->DocState(), 0) << lifeSeen(norvic).toStdString();
     EXPECT_EQ(window->HeadId(), first);
-    EXPECT_EQ(lifeHead(*window, "VERSIOON"), 1);
+    EXPECT_EQ(ldokroad::headInt(*window, "VERSIOON"), 1);
     EXPECT_EQ(norvic
                   .companyRows(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_NR = %1 AND "
                                               "DOK_TYYP_KOOD = 'LADU' AND STATE = 3")
@@ -172,7 +145,7 @@ TEST(NorvicRoad, ANewDocumentIsCancelledOrClosedOnlyOnTheUsersWord)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    TfmLDokMDI *window = lifeNewSale(norvic);
+    TfmLDokMDI *window = ldokroad::newSale(norvic);
     ASSERT_TRUE(window) << lifeSeen(norvic).toStdString();
     const int headId = window->HeadId();
     QPointer<QWidget> frame = window->FrameWindow();
@@ -183,7 +156,7 @@ TEST(NorvicRoad, ANewDocumentIsCancelledOrClosedOnlyOnTheUsersWord)
         norvic.companyRows(QStringLiteral("SELECT 1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(headId))
             .isEmpty());
 
-    window = lifeNewSale(norvic);
+    window = ldokroad::newSale(norvic);
     ASSERT_TRUE(window);
     frame = window->FrameWindow();
     norvic.boxes().clearSeen();
@@ -225,7 +198,7 @@ TEST(NorvicRoad, RefusalsOfTheLifeCommandsAreShownAndChangeNothing)
     source->Required = true;
 
     // No partner, and a source warehouse of 0, which counts as none.
-    TfmLDokMDI *window = lifeNewSale(norvic);
+    TfmLDokMDI *window = ldokroad::newSale(norvic);
     ASSERT_TRUE(window) << lifeSeen(norvic).toStdString();
     db::DataSet &head = window->Desktop()->quLDokHead;
     if (!head.Editing()) head.Edit();
@@ -316,7 +289,7 @@ TEST(NorvicRoad, RefusalsOfTheLifeCommandsAreShownAndChangeNothing)
     EXPECT_EQ(norvic
                   .companyRows(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_NR = %1 AND "
                                               "DOK_TYYP_KOOD = 'LADU'")
-                                   .arg(lifeHead(*window, "DOK_NR")))
+                                   .arg(ldokroad::headInt(*window, "DOK_NR")))
                   .value(0)
                   .value(0)
                   .toInt(),
@@ -343,7 +316,7 @@ TEST(NorvicRoad, APurchaseCarriesAnExtraCostDocument)
     const double costs
         = cost->Desktop()->quLDokHead.FieldByName(QStringLiteral("SOETUSE_LISAKULUD"))->AsFloat();
     EXPECT_NEAR(costs, 150, 0.005);
-    const QString costNr = QString::number(lifeHead(*cost, "DOK_NR"));
+    const QString costNr = QString::number(ldokroad::headInt(*cost, "DOK_NR"));
     const int costFirst = cost->HeadId();
 
     TfmLDokMDI *purchase = lifeNewPurchase(norvic);

@@ -3,6 +3,7 @@
 // action log and offers the kind's alternative print forms; the kind's
 // print form follows the partner's document language.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/applygriddesc.h"
@@ -33,15 +34,6 @@ namespace norvicroad::printroad
 namespace
 {
 
-QString printCaptionOf(QTableView &grid, const char *field)
-{
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    if (!model) return QString();
-    for (const warehouse::TDocGridColumn &c : model->columns())
-        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
-    return QString();
-}
-
 TfmLDokMDI *newSale(road::Norvic &norvic)
 {
     norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus"),
@@ -62,8 +54,8 @@ TfmLDokMDI *confirmedSale(road::Norvic &norvic)
     QTableView &rows = *window->grRead;
     rows.setFocus();
     road::press(Qt::Key_Insert);
-    road::typeCell(rows, 0, printCaptionOf(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
-    road::typeCell(rows, 0, printCaptionOf(rows, "KOGUS"), QStringLiteral("10"), Qt::Key_Return);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "KOGUS"), QStringLiteral("10"), Qt::Key_Return);
     road::settle(20);
     const int result = window->Desktop()->PostLDok();
     EXPECT_EQ(result, 0) << window->Desktop()->GetResultText(result).toStdString();

@@ -5,6 +5,7 @@
 // derived from it and confirmed, and a later change of the invoice
 // cancelled back to the confirmed version.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/applygriddesc.h"
@@ -26,33 +27,11 @@ namespace norvicroad::salesroad
 namespace
 {
 
-QString columnOf(QTableView &grid, const char *field)
-{
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    if (!model) return QString();
-    for (const warehouse::TDocGridColumn &c : model->columns())
-        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
-    return QString();
-}
-
-double amount(const QString &text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
-}
-
 double total(TfmLDokMDI &window, const char *name)
 {
     for (const TfmLDokMDI::TTotalRow &row : window.TotalRows())
-        if (row.BaseName == QLatin1String(name)) return amount(row.Base->text());
+        if (row.BaseName == QLatin1String(name)) return ldokroad::amount(row.Base->text());
     return -1;
-}
-
-int headInt(TfmLDokMDI &window, const char *field)
-{
-    const db::Field *f = window.Desktop()->quLDokHead.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 QString seen(road::Norvic &norvic)
@@ -83,8 +62,9 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     EXPECT_TRUE(window->dblbPartNimi->text().startsWith(partner[0][0].toString()));
 
     QTableView &rows = *window->grRead;
-    const QString article = columnOf(rows, "ART_ID"), quantity = columnOf(rows, "KOGUS"),
-                  price = columnOf(rows, "HIND_VAL");
+    const QString article = ldokroad::columnCaption(rows, "ART_ID"),
+                  quantity = ldokroad::columnCaption(rows, "KOGUS"),
+                  price = ldokroad::columnCaption(rows, "HIND_VAL");
     // The demo's sales form titles the row discount and the discounted sum.
     const QString discount = QStringLiteral("Ale %"), sum = QStringLiteral("Summa");
     ASSERT_TRUE(road::headers(rows).contains(discount));
@@ -93,9 +73,9 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     road::typeCell(rows, 0, quantity, QStringLiteral("10"), Qt::Key_Tab);
     road::typeCell(rows, 0, discount, QStringLiteral("10"), Qt::Key_Return);
     road::settle(20);
-    const double unitPrice = amount(road::column(rows, price).value(0));
+    const double unitPrice = ldokroad::amount(road::column(rows, price).value(0));
     ASSERT_GT(unitPrice, 0);
-    EXPECT_NEAR(amount(road::column(rows, sum).value(0)), 9 * unitPrice, 0.005);
+    EXPECT_NEAR(ldokroad::amount(road::column(rows, sum).value(0)), 9 * unitPrice, 0.005);
     // The goods total follows the discounted row; the VAT on top of it shows
     // as a VAT row and in the grand total.
     EXPECT_NEAR(total(*window, "KAUBAD_KOKKU"), 9 * unitPrice, 0.005);
@@ -133,9 +113,9 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     ASSERT_TRUE(credit) << seen(norvic).toStdString();
     ASSERT_NE(credit, window);
     EXPECT_EQ(credit->GetTehLiik(), QStringLiteral("MYYKTAG"));
-    EXPECT_EQ(headInt(*credit, "PART_ID"), headInt(*window, "PART_ID"));
-    EXPECT_EQ(headInt(*credit, "ALUSDOK_ID"), saleId);
-    EXPECT_EQ(road::column(*credit->grRead, columnOf(*credit->grRead, "ART_ID")),
+    EXPECT_EQ(ldokroad::headInt(*credit, "PART_ID"), ldokroad::headInt(*window, "PART_ID"));
+    EXPECT_EQ(ldokroad::headInt(*credit, "ALUSDOK_ID"), saleId);
+    EXPECT_EQ(road::column(*credit->grRead, ldokroad::columnCaption(*credit->grRead, "ART_ID")),
         QStringList { QStringLiteral("PRUSS50") });
     road::click(*credit, QStringLiteral("Sobib"));
     road::settle(20);
@@ -150,13 +130,13 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     road::click(*window, QStringLiteral("Muuda"));
     road::settle(20);
     ASSERT_EQ(window->DocState(), 3) << seen(norvic).toStdString();
-    EXPECT_EQ(headInt(*window, "VERSIOON"), 2);
+    EXPECT_EQ(ldokroad::headInt(*window, "VERSIOON"), 2);
     road::click(*window, QString::fromUtf8("Tühista"));
     road::settle(20);
     EXPECT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
     EXPECT_EQ(window->HeadId(), saleId);
-    EXPECT_EQ(headInt(*window, "VERSIOON"), 1);
-    EXPECT_NEAR(amount(road::column(rows, sum).value(0)), 9 * unitPrice, 0.005);
+    EXPECT_EQ(ldokroad::headInt(*window, "VERSIOON"), 1);
+    EXPECT_NEAR(ldokroad::amount(road::column(rows, sum).value(0)), 9 * unitPrice, 0.005);
 
     QPointer<QWidget> frame = window->FrameWindow();
     frame->close();

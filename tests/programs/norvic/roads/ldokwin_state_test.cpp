@@ -2,6 +2,7 @@
 // confirmed sale offers instead, the caption after the form's title, and a
 // credit document made from the sale through "Tu&leta".
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -25,21 +26,6 @@ namespace norvicroad::stateroad
 {
 namespace
 {
-
-QString columnCaption(QTableView &grid, const char *field)
-{
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    if (!model) return QString();
-    for (const warehouse::TDocGridColumn &c : model->columns())
-        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
-    return QString();
-}
-
-QString headText(TfmLDokMDI &window, const char *field)
-{
-    const db::Field *f = window.Desktop()->quLDokHead.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 // The values of one column over every row of the module's rows.
 QStringList rowValues(TfmLDokMDI &window, const char *field)
@@ -190,7 +176,7 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(window->DocState(), 5);
-    EXPECT_EQ(headText(*window, "VERSIOON"), QStringLiteral("1"));
+    EXPECT_EQ(ldokroad::headText(*window, "VERSIOON"), QStringLiteral("1"));
     EXPECT_TRUE(window->btSobib->isEnabled());
     EXPECT_TRUE(window->btCancel->isEnabled());
     EXPECT_FALSE(window->btMuuda->isEnabled());
@@ -204,7 +190,7 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     EXPECT_FALSE(window->mnuTuleta->menuAction()->isEnabled());
     EXPECT_TRUE(window->mnuTuleta->menuAction()->isVisible());
     EXPECT_FALSE(window->Avaalusdokument1->isVisible());
-    const QString number = headText(*window, "DOK_NR");
+    const QString number = ldokroad::headText(*window, "DOK_NR");
     const QString date = window->Desktop()
                              ->quLDokHead.FieldByName(QStringLiteral("DOK_KUUP"))
                              ->AsDate()
@@ -217,14 +203,15 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     road::press(Qt::Key_Tab);
     road::settle(20);
     QTableView &rows = *window->grRead;
-    const QString article = columnCaption(rows, "ART_ID"), quantity = columnCaption(rows, "KOGUS");
+    const QString article = ldokroad::columnCaption(rows, "ART_ID"),
+                  quantity = ldokroad::columnCaption(rows, "KOGUS");
     rows.setFocus();
     road::press(Qt::Key_Insert);
     road::typeCell(rows, 0, article, QStringLiteral("PRUSS50"), Qt::Key_Tab);
     road::typeCell(rows, 0, quantity, QStringLiteral("2"), Qt::Key_Return);
     road::settle(20);
     window->UpdateState();
-    const QString partner = headText(*window, "PART_NIMI");
+    const QString partner = ldokroad::headText(*window, "PART_NIMI");
     ASSERT_FALSE(partner.isEmpty());
     EXPECT_EQ(window->windowTitle(),
         window->FormTitle() + QLatin1Char(' ') + number + QStringLiteral(" - ") + partner
@@ -278,7 +265,7 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     EXPECT_EQ(notes, QStringList { QStringLiteral("Printer A") });
     EXPECT_FALSE(window->Desktop()->quLDokLog.Active());
 
-    const QString partnerId = headText(*window, "PART_ID");
+    const QString partnerId = ldokroad::headText(*window, "PART_ID");
     const QStringList articles = rowValues(*window, "ART_ID");
     road::windowMenu(*window,
         { QStringLiteral("Dokument"), QStringLiteral("Tuleta"), QStringLiteral("Laodokument"),
@@ -289,7 +276,7 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     ASSERT_NE(credit, window);
     EXPECT_EQ(credit->GetTehLiik(), QStringLiteral("MYYKTAG"));
     EXPECT_EQ(credit->DocState(), 5);
-    EXPECT_EQ(headText(*credit, "PART_ID"), partnerId);
+    EXPECT_EQ(ldokroad::headText(*credit, "PART_ID"), partnerId);
     EXPECT_EQ(rowValues(*credit, "ART_ID"), articles);
     // The return knows its sale: the sale's window comes forward again.
     EXPECT_TRUE(credit->Avaalusdokument1->isVisible());
@@ -307,7 +294,7 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     ASSERT_NE(copy, window);
     ASSERT_NE(copy, credit);
     EXPECT_EQ(copy->GetTehLiik(), QStringLiteral("MYYK"));
-    EXPECT_EQ(headText(*copy, "PART_ID"), partnerId);
+    EXPECT_EQ(ldokroad::headText(*copy, "PART_ID"), partnerId);
     EXPECT_EQ(rowValues(*copy, "ART_ID"), articles);
     EXPECT_FALSE(copy->Avaalusdokument1->isVisible());
     EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())

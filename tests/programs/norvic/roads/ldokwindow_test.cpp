@@ -3,6 +3,7 @@
 // by article code, prices the row, shows the totals and closes, once the
 // user agrees to leave the unconfirmed document, without an error.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -25,23 +26,6 @@ namespace norvicroad
 {
 namespace
 {
-
-// The caption of the rows grid's column that shows the field.
-QString captionOf(QTableView &grid, const char *field)
-{
-    auto *model = qobject_cast<warehouse::TDocGridModel *>(grid.model());
-    if (!model) return QString();
-    for (const warehouse::TDocGridColumn &c : model->columns())
-        if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return c.Title;
-    return QString();
-}
-
-double number(const QString &text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
-}
 
 } // namespace
 
@@ -79,8 +63,9 @@ TEST(NorvicRoad, ANewSaleTakesAPartnerAndARowByCodeAndShowsItsTotals)
         << window->dblbPartNimi->text().toStdString();
 
     QTableView &rows = *window->grRead;
-    const QString article = captionOf(rows, "ART_ID"), quantity = captionOf(rows, "KOGUS"),
-                  price = captionOf(rows, "HIND_VAL"), sum = QStringLiteral("Summa");
+    const QString article = ldokroad::columnCaption(rows, "ART_ID"),
+                  quantity = ldokroad::columnCaption(rows, "KOGUS"),
+                  price = ldokroad::columnCaption(rows, "HIND_VAL"), sum = QStringLiteral("Summa");
     ASSERT_FALSE(article.isEmpty());
     ASSERT_FALSE(quantity.isEmpty());
     rows.setFocus();
@@ -89,18 +74,19 @@ TEST(NorvicRoad, ANewSaleTakesAPartnerAndARowByCodeAndShowsItsTotals)
     road::typeCell(rows, 0, quantity, QStringLiteral("10"), Qt::Key_Return);
     road::settle(20);
     ASSERT_EQ(road::column(rows, article).size(), 1);
-    const double rowPrice = number(road::column(rows, price).value(0));
+    const double rowPrice = ldokroad::amount(road::column(rows, price).value(0));
     EXPECT_GT(rowPrice, 0);
-    EXPECT_NEAR(number(road::column(rows, sum).value(0)), 10 * rowPrice, 0.005);
+    EXPECT_NEAR(ldokroad::amount(road::column(rows, sum).value(0)), 10 * rowPrice, 0.005);
 
     // The goods total and the grand total follow the row.
     double goods = -1, grand = -1;
     for (const TfmLDokMDI::TTotalRow &row : window->TotalRows()) {
         if (row.CurrencyName == QLatin1String("KAUBAD_KOKKU_VAL")) {
             EXPECT_TRUE(row.Shown);
-            goods = number(row.Currency->text());
+            goods = ldokroad::amount(row.Currency->text());
         }
-        if (row.CurrencyName == QLatin1String("KOIK_KOKKU_VAL")) grand = number(row.Currency->text());
+        if (row.CurrencyName == QLatin1String("KOIK_KOKKU_VAL"))
+            grand = ldokroad::amount(row.Currency->text());
     }
     EXPECT_NEAR(goods, 10 * rowPrice, 0.005);
     EXPECT_GT(grand, goods);
