@@ -34,19 +34,6 @@ int FirstIntOf(db::Query &query, const char *field)
     return value;
 }
 
-// Posts a pending insert or edit, then closes.
-void CloseDataSetSaving(db::DataSet &ds)
-{
-    if (!ds.Active()) return;
-    if (ds.Editing()) ds.Post();
-    ds.Close();
-}
-
-void CancelPendingEdits(db::DataSet &ds)
-{
-    if (ds.Active() && ds.Editing()) ds.Cancel();
-}
-
 bool HasSqlText(const TGridDesc *grid)
 {
     return grid && !grid->SQL.join(QString()).trimmed().isEmpty();
