@@ -2,7 +2,9 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -13,6 +15,8 @@
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -103,8 +107,123 @@ void TfmOtsiHaigedDok::UpdateButtons()
 {
 }
 
+// --- TfmTehinguliigiList ------------------------------------------------------------------
+
+TfmTehinguliigiList::TfmTehinguliigiList(QWidget *owner)
+    : TfmListTransBaas(owner)
+    , quTehLiigid(problemDocsDatabase())
+{
+    build();
+}
+
+TfmTehinguliigiList::TfmTehinguliigiList(QWidget *owner, bool registerMode, db::Transaction *transaction)
+    : TfmListTransBaas(owner, transaction, registerMode, 0)
+    , quTehLiigid(problemDocsDatabase(), transaction)
+{
+    build();
+}
+
+TfmTehinguliigiList::~TfmTehinguliigiList()
+{
+    SetDataSet(nullptr);
+}
+
+void TfmTehinguliigiList::build()
+{
+    setObjectName(QStringLiteral("fmTehinguliigiList"));
+    setWindowTitle(_(QStringLiteral("Tehinguliigid")));
+    quTehLiigid.Name = QStringLiteral("quTehLiigid");
+    quTehLiigid.ReadOnly = true;
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi")), "Label2", "edNimi");
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QPushButton *b : { btLias, btKustuta, btMuuda, btPrint, btEkspordi }) {
+        b->setVisible(false);
+        b->setEnabled(false);
+    }
+    SetDataSet(&quTehLiigid);
+    registers::SetGridColumns(*this,
+        { { QStringLiteral("DOK_TYYP_KOOD"), _(QStringLiteral("Dok.tüüp")), 70 },
+            { QStringLiteral("TEH_LIIK_KOOD"), _(QStringLiteral("Kood")), 80 },
+            { QStringLiteral("TEH_LIIK_NIMI"), _(QStringLiteral("Nimi")), 300 } });
+    resize(560, 420);
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+void TfmTehinguliigiList::BuildQuery(QStringList &sqlLines)
+{
+    sqlLines << QStringLiteral("select TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD from TEH_LIIK");
+    QStringList conditions;
+    // Typed and given texts go in as texts of their own length, so that one
+    // longer than the column finds nothing instead of failing the search.
+    if (!edKood->text().trimmed().isEmpty())
+        conditions << QStringLiteral("TEH_LIIK_KOOD=")
+                + SqlTextParam(QStringLiteral("TEH_LIIK_KOOD"), edKood->text().trimmed());
+    if (!edNimi->text().isEmpty())
+        conditions << registers::ContainingCondition(QStringLiteral("TEH_LIIK_NIMI"), &quTehLiigid,
+            SqlTextParam(QStringLiteral("TEH_LIIK_NIMI"), edNimi->text().trimmed()));
+    // The codes are bound one by one: what the caller passes is data, never SQL.
+    if (!DokTyypRestriction.isEmpty()) {
+        QStringList params;
+        for (int i = 0; i < DokTyypRestriction.size(); ++i)
+            params << SqlTextParam(QStringLiteral("DOK_TYYP_%1").arg(i), DokTyypRestriction[i].trimmed());
+        conditions << QStringLiteral("DOK_TYYP_KOOD IN (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    registers::AppendConditions(sqlLines, conditions);
+    sqlLines << QStringLiteral("order by DOK_TYYP_KOOD, TEH_LIIK_KOOD");
+}
+
+void TfmTehinguliigiList::SetQueryParams(db::Query &query)
+{
+    if (!edKood->text().trimmed().isEmpty())
+        query.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(edKood->text().trimmed());
+    if (!edNimi->text().isEmpty())
+        query.ParamByName(QStringLiteral("TEH_LIIK_NIMI")).setAsString(edNimi->text().trimmed());
+    for (int i = 0; i < DokTyypRestriction.size(); ++i)
+        query.ParamByName(QStringLiteral("DOK_TYYP_%1").arg(i)).setAsString(DokTyypRestriction[i].trimmed());
+}
+
+void TfmTehinguliigiList::StoreSelection()
+{
+    TfmListTransBaas::StoreSelection();
+    if (!quTehLiigid.Active() || quTehLiigid.IsEmpty()) {
+        ResultCode.clear();
+        return;
+    }
+    ResultCode = quTehLiigid.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
+    ResultName = quTehLiigid.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString().trimmed();
+}
+
+void TfmTehinguliigiList::RegisterSortSettings()
+{
+    // The typed filters are remembered in place of a sort order.
+    AddSaveControl(this, QString(), QString());
+    AddSaveControl(edKood, QStringLiteral("KOOD"), QString());
+    AddSaveControl(edNimi, QStringLiteral("NIMI"), QString());
+}
+
+TfmListTransBaas::EditFormClass TfmTehinguliigiList::GetEditFormClass()
+{
+    return {};
+}
+
 namespace warehouse
 {
+
+QString ChooseTransactionKind(
+    const QString &current, const QStringList &documentTypes, db::Transaction &transaction)
+{
+    std::unique_ptr<TfmTehinguliigiList> list(
+        TfmListBaas::NewList<TfmTehinguliigiList>(nullptr, false, &transaction));
+    list->DokTyypRestriction = documentTypes;
+    list->RunQuery(true);
+    if (!current.trimmed().isEmpty())
+        list->quTehLiigid.Locate(QStringLiteral("TEH_LIIK_KOOD"), current.trimmed());
+    if (ui::execModal(list.get()) != ui::mrOk) return QString();
+    return list->ResultCode;
+}
 
 QString ChooseProblemDocument(int problemKind, strDokID &result, int readOnly, db::Transaction &transaction)
 {
@@ -127,6 +246,16 @@ void OpenProblemDocument(TfmMainLadu &main)
 
 void InstallProblemDocs()
 {
+    // The cash-register settings choose among the kinds their lookup shows:
+    // sales invoices and cash receipts and payments.
+    TdmLaduMainData::TehLiikChooser = [](db::DataSet &kinds) {
+        const db::Field *current
+            = kinds.Active() && !kinds.IsEmpty() ? kinds.FindField(QStringLiteral("TEH_LIIK_KOOD")) : nullptr;
+        if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+        return ChooseTransactionKind(current ? current->AsString() : QString(),
+            { QStringLiteral("MYA"), QStringLiteral("KSO"), QStringLiteral("KVO") },
+            dmTolvarMainData->trBaasAndmed);
+    };
     TfmMainLadu::InstallCommand(
         QStringLiteral("Mitukehtivatversioni1Click"), [](TfmMainLadu &main) { OpenProblemDocument(main); });
 }

@@ -9,7 +9,11 @@
 #include "common/shell/listtransbaas.h"
 #include "platform/db/query.h"
 
+#include <QStringList>
+
 struct strDokID;
+class QLabel;
+class QLineEdit;
 class TfmMainLadu;
 
 // The only problem the list knows: several valid heads of one document.
@@ -43,8 +47,47 @@ private:
     int m_problemKind = 0;
 };
 
+// "Tehinguliigid": a transaction kind chosen by its code, filtered by the
+// exact code, by a part of the name and by the document types the caller
+// allows. The chosen code is ResultCode, trimmed.
+class TfmTehinguliigiList : public TfmListTransBaas
+{
+    Q_OBJECT
+
+public:
+    explicit TfmTehinguliigiList(QWidget *owner = nullptr);
+    TfmTehinguliigiList(QWidget *owner, bool registerMode, db::Transaction *transaction);
+    ~TfmTehinguliigiList() override;
+
+    // The document type codes whose kinds are shown; empty for all.
+    QStringList DokTyypRestriction;
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *edKood = nullptr;
+    QLineEdit *edNimi = nullptr;
+
+    void BuildQuery(QStringList &sqlLines) override;
+    void StoreSelection() override;
+    void RegisterSortSettings() override;
+    EditFormClass GetEditFormClass() override;
+
+    db::Query quTehLiigid;
+
+protected:
+    void SetQueryParams(db::Query &query) override;
+
+private:
+    void build();
+};
+
 namespace warehouse
 {
+
+// The kinds list as a modal chooser over the transaction, standing on the
+// current code: the chosen code, empty when nothing was chosen.
+QString ChooseTransactionKind(
+    const QString &current, const QStringList &documentTypes, db::Transaction &transaction);
 
 // The problem list as a modal chooser over the transaction: the chosen
 // head id as text, empty when nothing was chosen.
@@ -54,7 +97,8 @@ QString ChooseProblemDocument(int problemKind, strDokID &result, int readOnly, d
 // main window's router.
 void OpenProblemDocument(TfmMainLadu &main);
 
-// Installs the menu command; Norvic's start calls it before its main window
+// Installs the menu command and the kinds list as the master data's
+// transaction-kind chooser; Norvic's start calls it before its main window
 // builds the menus.
 void InstallProblemDocs();
 

@@ -7,10 +7,12 @@
 #include "tests/support/road/road.h"
 #include "warehouse/documents/invoiceoptions.h"
 #include "warehouse/documents/ldokwindow.h"
+#include "warehouse/documents/problemdocs.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
@@ -26,6 +28,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace norvicroad::problemdocsroad
 {
@@ -145,6 +149,87 @@ TEST(NorvicRoad, AProblemDocumentShowsOnceForEachOtherValidVersionAndOpens)
     EXPECT_EQ(window->HeadId(), chosen);
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// --- the transaction kinds to choose from --------------------------------------------------
+
+namespace
+{
+
+QStringList shownKinds(TfmTehinguliigiList &list)
+{
+    QStringList rows;
+    db::Query &q = list.quTehLiigid;
+    for (q.First(); !q.Eof(); q.Next())
+        rows << q.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->AsString().trimmed() + QLatin1Char('/')
+                + q.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
+    return rows;
+}
+
+} // namespace
+
+TEST(NorvicRoad, TheTransactionKindsAreFilteredByCodeNameAndDocumentTypes)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const QList<QVariantList> types = norvic.companyRows(QStringLiteral(
+        "SELECT FIRST 2 DISTINCT TRIM(DOK_TYYP_KOOD) FROM TEH_LIIK WHERE DOK_TYYP_KOOD > '' ORDER BY 1"));
+    ASSERT_EQ(types.size(), 2);
+    const QString first = types[0][0].toString(), second = types[1][0].toString();
+    // Inactive, so that no document menu shows them.
+    for (const auto &[code, name, type] : { std::tuple { "ZQ1", "Ümbriku müük", first },
+             std::tuple { "ZQ2", "Ümbriku ost", second }, std::tuple { "ZQ3", "Mitte see", second } })
+        companySql(
+            QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE) "
+                           "VALUES ('%1', '%2', '%3', 0)")
+                .arg(QLatin1String(code), QString::fromUtf8(name), type));
+    struct TUndo {
+        ~TUndo()
+        {
+            try {
+                companySql(
+                    QStringLiteral("DELETE FROM TEH_LIIK WHERE TEH_LIIK_KOOD IN ('ZQ1', 'ZQ2', 'ZQ3')"));
+            } catch (...) {
+            }
+        }
+    } undo;
+
+    std::unique_ptr<TfmTehinguliigiList> list(
+        TfmListBaas::NewList<TfmTehinguliigiList>(nullptr, false, &dmTolvarMainData->trBaasAndmed));
+    // Blanks around a code do not matter; a name is found by a part of it
+    // in another case; a typed quote is only text.
+    list->edKood->setText(QStringLiteral("  ZQ2 "));
+    list->RunQuery(true);
+    EXPECT_EQ(shownKinds(*list), QStringList { second + QStringLiteral("/ZQ2") });
+    // A code longer than any finds nothing and fails nothing.
+    list->edKood->setText(QStringLiteral("ZQ2ZQ2ZQ2ZQ2"));
+    list->RunQuery(true);
+    EXPECT_TRUE(shownKinds(*list).isEmpty());
+    list->edKood->clear();
+    list->edNimi->setText(QString::fromUtf8("ÜMBRIKU "));
+    list->RunQuery(true);
+    EXPECT_EQ(
+        shownKinds(*list), (QStringList { first + QStringLiteral("/ZQ1"), second + QStringLiteral("/ZQ2") }));
+    list->edNimi->setText(QStringLiteral("ku' or '1'='1"));
+    list->RunQuery(true);
+    EXPECT_TRUE(shownKinds(*list).isEmpty());
+
+    // Only the allowed document types, ordered by type and code; the choice
+    // is the trimmed code.
+    list->edNimi->clear();
+    list->DokTyypRestriction = { second, QStringLiteral("' or 1=1 --") };
+    list->RunQuery(true);
+    const QStringList shown = shownKinds(*list);
+    EXPECT_TRUE(shown.contains(second + QStringLiteral("/ZQ3")));
+    EXPECT_FALSE(shown.contains(first + QStringLiteral("/ZQ1")));
+    for (const QString &row : shown)
+        EXPECT_TRUE(row.startsWith(second + QLatin1Char('/'))) << row.toStdString();
+    QStringList sorted = shown;
+    sorted.sort();
+    EXPECT_EQ(shown, sorted);
+    ASSERT_TRUE(list->quTehLiigid.Locate(QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("ZQ3")));
+    list->StoreSelection();
+    EXPECT_EQ(list->ResultCode, QStringLiteral("ZQ3"));
 }
 
 // --- the options dialog of the invoice runs ---------------------------------------------------
