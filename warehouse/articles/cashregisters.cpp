@@ -17,7 +17,6 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -120,41 +119,6 @@ QPushButton *barButton(QWidget *parent, QHBoxLayout *bar, const char *name, cons
     button->setAutoDefault(false);
     bar->addWidget(button);
     return button;
-}
-
-// The transaction kinds of the registers to choose from, standing on the
-// current one: OK or a double click takes the row's code.
-QString chooseTehLiik(db::DataSet &kinds)
-{
-    QDialog dialog;
-    dialog.setObjectName(QStringLiteral("fmTehLiikValik"));
-    dialog.setWindowTitle(_(QStringLiteral("Tehinguliigid")));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *grid = new QTableView(&dialog);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *model = new db::DataSetModel(&kinds, grid);
-    grid->setModel(model);
-    const int current = kinds.RecNo();
-    if (current >= 0) grid->selectRow(current);
-    layout->addWidget(grid);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(_(QStringLiteral("OK")), QDialogButtonBox::AcceptRole)->setObjectName("btOk");
-    buttons->addButton(_(QStringLiteral("Loobu")), QDialogButtonBox::RejectRole)->setObjectName("btCancel");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(grid, &QTableView::doubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(480, 360);
-    if (ui::execModal(&dialog) != ui::mrOk) return QString();
-    const QModelIndexList rows
-        = grid->selectionModel() ? grid->selectionModel()->selectedRows() : QModelIndexList();
-    const int row = rows.isEmpty() ? grid->currentIndex().row() : rows.first().row();
-    if (row < 0 || kinds.IsEmpty()) return QString();
-    kinds.setRecNo(row);
-    return kinds.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString();
 }
 
 } // namespace
@@ -463,7 +427,6 @@ TfmArtKassastPuuduAru *ShowArtKassastPuudu(TdmLaduMainData &md, QMdiArea *area, 
 
 void InstallCashRegisters()
 {
-    TdmLaduMainData::TehLiikChooser = &chooseTehLiik;
     TfmMainLadu::InstallCommand(QStringLiteral("Aparaatideseaded1Click"), [](TfmMainLadu &main) {
         if (!dmLaduMainData) return;
         ShowKassaAparaadid(*dmLaduMainData, &main);

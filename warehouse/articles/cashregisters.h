@@ -106,8 +106,7 @@ namespace warehouse
 {
 
 // The main window's commands "Aparaatide seaded", "Hinnakirjadest puuduvad
-// artiklid" and "Tee kassamüükidest laodokumendid", and the master data
-// module's transaction-kind chooser.
+// artiklid" and "Tee kassamüükidest laodokumendid".
 void InstallCashRegisters();
 
 // The settings window between the module's opening and closing of its

@@ -28,6 +28,7 @@
 #include "warehouse/documents/balancedefs.h"
 #include "warehouse/documents/descsaving.h"
 #include "warehouse/documents/ldokwindow.h"
+#include "warehouse/documents/problemdocs.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -98,6 +99,7 @@ void InstallNorvicCommands()
     warehouse::InstallDescriptionSaving();
     warehouse::InstallPackingList();
     warehouse::InstallLDokWindow();
+    warehouse::InstallProblemDocs();
 }
 
 } // namespace

@@ -1,0 +1,263 @@
+#include "warehouse/documents/problemdocs.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/shell/munlanguage.h"
+#include "platform/db/field.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/finder/otsijaladu.h"
+#include "warehouse/mainwin/docrouter.h"
+#include "warehouse/mainwin/fmainladu.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+namespace
+{
+
+db::Database *problemDocsDatabase()
+{
+    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    return &dmTolvarMainData->dbFirma;
+}
+
+} // namespace
+
+TfmOtsiHaigedDok::TfmOtsiHaigedDok(
+    QWidget *owner, strDokID &result, int problemKind, int readOnly, db::Transaction *transaction)
+    : TfmListTransBaas(owner, transaction, readOnly)
+    , quOtsiProbleemsedDok(problemDocsDatabase(), transaction)
+    , m_result(result)
+    , m_problemKind(problemKind)
+{
+    setObjectName(QStringLiteral("fmOtsiHaigedDok"));
+    setWindowTitle(_(QStringLiteral("Probleemsed dokumendid")));
+    quOtsiProbleemsedDok.Name = QStringLiteral("quOtsiProbleemsedDok");
+    // Nothing to search by: the problem itself is the search.
+    Panel1->setVisible(false);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QPushButton *b : { btLias, btKustuta, btMuuda }) {
+        b->setVisible(false);
+        b->setEnabled(false);
+    }
+    SetDataSet(&quOtsiProbleemsedDok);
+    registers::SetGridColumns(*this,
+        { { QStringLiteral("DOK_NR"), _(QStringLiteral("Dok.nr")), 80 },
+            { QStringLiteral("DOK_TYYP"), _(QStringLiteral("Dok.tüüp")), 70 },
+            { QStringLiteral("TEH_LIIK"), _(QStringLiteral("Tehinguliik")), 80 },
+            { QStringLiteral("DOK_KUUP"), _(QStringLiteral("Kuupäev")), 80 },
+            { QStringLiteral("MADE"), _(QStringLiteral("Tehtud")), 140 },
+            { QStringLiteral("MADE_BY"), _(QStringLiteral("Tegija")), 100 },
+            { QStringLiteral("DOK_ID"), _(QStringLiteral("ID")), 60 } });
+    resize(640, 420);
+    ResultCode.clear();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmOtsiHaigedDok::~TfmOtsiHaigedDok()
+{
+    // The grid's model watches the dataset, which goes before the base.
+    SetDataSet(nullptr);
+}
+
+void TfmOtsiHaigedDok::BuildQuery(QStringList &sqlLines)
+{
+    if (m_problemKind != ProblemManyValidVersions)
+        throw EAppError(_(QStringLiteral("Ootamatu probleemi identifikaator")));
+    sqlLines << QStringLiteral(
+        "select lr1.l_dok_head_id AS DOK_ID, lr1.dok_nr AS DOK_NR, lr1.dok_kuup AS DOK_KUUP,")
+             << QStringLiteral("lr1.made AS MADE, lr1.made_by AS MADE_BY, lr1.dok_tyyp_kood AS DOK_TYYP, "
+                               "lr1.teh_liik_kood AS TEH_LIIK")
+             << QStringLiteral("from l_dok_head lr1")
+             << QStringLiteral("join l_dok_head lr2 on lr2.dok_nr = lr1.dok_nr and lr2.teh_liik_kood = "
+                               "lr1.teh_liik_kood and lr2.l_dok_head_id <> lr1.l_dok_head_id")
+             << QStringLiteral("where lr1.state = 0") << QStringLiteral("and lr2.state = 0")
+             << QStringLiteral("order by lr1.dok_nr, lr1.made");
+}
+
+void TfmOtsiHaigedDok::StoreSelection()
+{
+    TfmListTransBaas::StoreSelection();
+    const db::DataSet &ds = quOtsiProbleemsedDok;
+    if (!ds.Active() || ds.IsEmpty()) {
+        ResultCode.clear();
+        return;
+    }
+    ResultCode = ds.FieldByName(QStringLiteral("DOK_ID"))->AsString();
+    m_result.DOK_TYYP_KOOD = ds.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed();
+    m_result.TEH_LIIK_KOOD = ds.FieldByName(QStringLiteral("TEH_LIIK"))->AsString().trimmed();
+}
+
+int TfmOtsiHaigedDok::ShowEditForm()
+{
+    return 0;
+}
+
+void TfmOtsiHaigedDok::UpdateButtons()
+{
+}
+
+// --- TfmTehinguliigiList ------------------------------------------------------------------
+
+TfmTehinguliigiList::TfmTehinguliigiList(QWidget *owner)
+    : TfmListTransBaas(owner)
+    , quTehLiigid(problemDocsDatabase())
+{
+    build();
+}
+
+TfmTehinguliigiList::TfmTehinguliigiList(QWidget *owner, bool registerMode, db::Transaction *transaction)
+    : TfmListTransBaas(owner, transaction, registerMode, 0)
+    , quTehLiigid(problemDocsDatabase(), transaction)
+{
+    build();
+}
+
+TfmTehinguliigiList::~TfmTehinguliigiList()
+{
+    SetDataSet(nullptr);
+}
+
+void TfmTehinguliigiList::build()
+{
+    setObjectName(QStringLiteral("fmTehinguliigiList"));
+    setWindowTitle(_(QStringLiteral("Tehinguliigid")));
+    quTehLiigid.Name = QStringLiteral("quTehLiigid");
+    quTehLiigid.ReadOnly = true;
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi")), "Label2", "edNimi");
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QPushButton *b : { btLias, btKustuta, btMuuda, btPrint, btEkspordi }) {
+        b->setVisible(false);
+        b->setEnabled(false);
+    }
+    SetDataSet(&quTehLiigid);
+    registers::SetGridColumns(*this,
+        { { QStringLiteral("DOK_TYYP_KOOD"), _(QStringLiteral("Dok.tüüp")), 70 },
+            { QStringLiteral("TEH_LIIK_KOOD"), _(QStringLiteral("Kood")), 80 },
+            { QStringLiteral("TEH_LIIK_NIMI"), _(QStringLiteral("Nimi")), 300 } });
+    resize(560, 420);
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+void TfmTehinguliigiList::BuildQuery(QStringList &sqlLines)
+{
+    sqlLines << QStringLiteral("select TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD from TEH_LIIK");
+    QStringList conditions;
+    // Typed and given texts go in as texts of their own length, so that one
+    // longer than the column finds nothing instead of failing the search.
+    if (!edKood->text().trimmed().isEmpty())
+        conditions << QStringLiteral("TEH_LIIK_KOOD=")
+                + SqlTextParam(QStringLiteral("TEH_LIIK_KOOD"), edKood->text().trimmed());
+    if (!edNimi->text().isEmpty())
+        conditions << registers::ContainingCondition(QStringLiteral("TEH_LIIK_NIMI"), &quTehLiigid,
+            SqlTextParam(QStringLiteral("TEH_LIIK_NIMI"), edNimi->text().trimmed()));
+    // The codes are bound one by one: what the caller passes is data, never SQL.
+    if (!DokTyypRestriction.isEmpty()) {
+        QStringList params;
+        for (int i = 0; i < DokTyypRestriction.size(); ++i)
+            params << SqlTextParam(QStringLiteral("DOK_TYYP_%1").arg(i), DokTyypRestriction[i].trimmed());
+        conditions << QStringLiteral("DOK_TYYP_KOOD IN (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    registers::AppendConditions(sqlLines, conditions);
+    sqlLines << QStringLiteral("order by DOK_TYYP_KOOD, TEH_LIIK_KOOD");
+}
+
+void TfmTehinguliigiList::SetQueryParams(db::Query &query)
+{
+    if (!edKood->text().trimmed().isEmpty())
+        query.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(edKood->text().trimmed());
+    if (!edNimi->text().isEmpty())
+        query.ParamByName(QStringLiteral("TEH_LIIK_NIMI")).setAsString(edNimi->text().trimmed());
+    for (int i = 0; i < DokTyypRestriction.size(); ++i)
+        query.ParamByName(QStringLiteral("DOK_TYYP_%1").arg(i)).setAsString(DokTyypRestriction[i].trimmed());
+}
+
+void TfmTehinguliigiList::StoreSelection()
+{
+    TfmListTransBaas::StoreSelection();
+    if (!quTehLiigid.Active() || quTehLiigid.IsEmpty()) {
+        ResultCode.clear();
+        return;
+    }
+    ResultCode = quTehLiigid.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
+    ResultName = quTehLiigid.FieldByName(QStringLiteral("TEH_LIIK_NIMI"))->AsString().trimmed();
+}
+
+void TfmTehinguliigiList::RegisterSortSettings()
+{
+    // The typed filters are remembered in place of a sort order.
+    AddSaveControl(this, QString(), QString());
+    AddSaveControl(edKood, QStringLiteral("KOOD"), QString());
+    AddSaveControl(edNimi, QStringLiteral("NIMI"), QString());
+}
+
+TfmListTransBaas::EditFormClass TfmTehinguliigiList::GetEditFormClass()
+{
+    return {};
+}
+
+namespace warehouse
+{
+
+QString ChooseTransactionKind(
+    const QString &current, const QStringList &documentTypes, db::Transaction &transaction)
+{
+    std::unique_ptr<TfmTehinguliigiList> list(
+        TfmListBaas::NewList<TfmTehinguliigiList>(nullptr, false, &transaction));
+    list->DokTyypRestriction = documentTypes;
+    list->RunQuery(true);
+    if (!current.trimmed().isEmpty())
+        list->quTehLiigid.Locate(QStringLiteral("TEH_LIIK_KOOD"), current.trimmed());
+    if (ui::execModal(list.get()) != ui::mrOk) return QString();
+    return list->ResultCode;
+}
+
+QString ChooseProblemDocument(int problemKind, strDokID &result, int readOnly, db::Transaction &transaction)
+{
+    std::unique_ptr<TfmOtsiHaigedDok> list(
+        TfmListBaas::NewList<TfmOtsiHaigedDok>(nullptr, result, problemKind, readOnly, &transaction));
+    list->RunQuery(true);
+    if (ui::execModal(list.get()) != ui::mrOk) return QString();
+    return list->ResultCode;
+}
+
+void OpenProblemDocument(TfmMainLadu &main)
+{
+    if (!dmOtsijaLadu) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    // The finder is made at sign-in, after the commands are installed.
+    if (!dmOtsijaLadu->ProblemDocList) dmOtsijaLadu->ProblemDocList = &ChooseProblemDocument;
+    strDokID kind;
+    const int head = dmOtsijaLadu->ChooseProblemDoc(ProblemManyValidVersions, kind);
+    if (head > 0) main.DocRouter().OpenLDok(head);
+}
+
+void InstallProblemDocs()
+{
+    // The cash-register settings choose among the kinds their lookup shows:
+    // sales invoices and cash receipts and payments.
+    TdmLaduMainData::TehLiikChooser = [](db::DataSet &kinds) {
+        const db::Field *current
+            = kinds.Active() && !kinds.IsEmpty() ? kinds.FindField(QStringLiteral("TEH_LIIK_KOOD")) : nullptr;
+        if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+        return ChooseTransactionKind(current ? current->AsString() : QString(),
+            { QStringLiteral("MYA"), QStringLiteral("KSO"), QStringLiteral("KVO") },
+            dmTolvarMainData->trBaasAndmed);
+    };
+    TfmMainLadu::InstallCommand(
+        QStringLiteral("Mitukehtivatversioni1Click"), [](TfmMainLadu &main) { OpenProblemDocument(main); });
+}
+
+} // namespace warehouse
