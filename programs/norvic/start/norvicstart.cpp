@@ -26,7 +26,9 @@
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
 #include "warehouse/documents/balancedefs.h"
+#include "warehouse/documents/cashdesks.h"
 #include "warehouse/documents/descsaving.h"
+#include "warehouse/documents/docterms.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
@@ -98,6 +100,8 @@ void InstallNorvicCommands()
     warehouse::InstallDescriptionSaving();
     warehouse::InstallPackingList();
     warehouse::InstallLDokWindow();
+    warehouse::InstallCashDesks();
+    warehouse::InstallDocTerms();
 }
 
 } // namespace
