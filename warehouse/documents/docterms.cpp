@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <memory>
 
 namespace
 {
@@ -97,6 +98,27 @@ template <class List> void termsOpenRegister(TfmMainLadu &main)
 {
     if (!dmLaduMainData) return;
     ShowListForm<List>(&dmLaduMainData->Main->trBaasAndmed, true, main.FReadOnly ? 1 : 0, true, true);
+}
+
+// The finder's choice from a term list: the list stands on the row of the
+// key when one is given, and OK gives the row's code and name.
+template <class List>
+QString termsChoose(finders::TChooserCall &call, List &list, const QString &key, const char *keyColumn)
+{
+    list.RunQuery(false);
+    db::DataSet *ds = list.GetDataSet();
+    if (!key.isEmpty() && ds && ds->Active()) {
+        ds->FetchAll();
+        const int column = ds->FieldByName(QLatin1String(keyColumn))->Index();
+        for (int row = 0; row < ds->RecordCount(); ++row)
+            if (ds->textAt(row, column, false).trimmed() == key) {
+                ds->setRecNo(row);
+                break;
+            }
+    }
+    if (ui::execModal(&list) != ui::mrOk) return QString();
+    call.name = list.ResultName;
+    return list.ResultCode.trimmed();
 }
 
 } // namespace
@@ -487,6 +509,19 @@ void InstallDocTerms()
     TfmMainLadu::InstallCommand(
         QStringLiteral("Tarnetingimused1Click"), &termsOpenRegister<TfnTarneTingimusedList>);
     TfmMainLadu::InstallCommand(QStringLiteral("Lisakululiigid1Click"), &termsOpenRegister<TfmLisaKuludList>);
+    // The term lists choose for the finder: not in edit mode, so a double
+    // click chooses the row.
+    finders::InstallChooser(20, [](finders::TChooserCall &call) {
+        std::unique_ptr<TfnTarneTingimusedList> list(TfmListBaas::NewList<TfnTarneTingimusedList>(
+            nullptr, call.transaction, false, call.readOnly ? 1 : 0));
+        return termsChoose(call, *list, call.byKey ? call.text.trimmed() : QString(), "TARNE_T_ID");
+    });
+    finders::InstallChooser(78, [](finders::TChooserCall &call) {
+        std::unique_ptr<TfmMakseTingimusedList> list(TfmListBaas::NewList<TfmMakseTingimusedList>(
+            nullptr, call.transaction, false, call.readOnly ? 1 : 0));
+        if (!call.byKey) list->edNimi->setText(call.text);
+        return termsChoose(call, *list, call.byKey ? QString::number(call.intKey) : QString(), "MAKSE_T_ID");
+    });
 }
 
 } // namespace warehouse

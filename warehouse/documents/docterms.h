@@ -152,7 +152,9 @@ namespace warehouse
 {
 
 // The menu commands "Maksetingimused", "Tarnetingimused" and "Lisakulu
-// liigid". Once, at the program's start.
+// liigid", and the finder's choosers of kinds 20 (delivery terms, standing on
+// the key typed) and 78 (payment terms, standing on the current term or
+// filtered by the typed name). Once, at the program's start.
 void InstallDocTerms();
 
 } // namespace warehouse

@@ -3,6 +3,8 @@
 // payment-term filters, the VAT choice of an extra-cost kind, and lists that
 // a read-only user can only look at.
 
+#include "common/finders/otsija.h"
+#include "common/masterdata/ladumaindata.h"
 #include "tests/support/road/road.h"
 #include "warehouse/mainwin/fmainladu.h"
 
@@ -267,6 +269,28 @@ TEST(NorvicRoad, AReadOnlyUserSeesNoneOfTheChangingButtonsOfTheTermLists)
         EXPECT_TRUE(opened) << item;
         EXPECT_EQ(offered, QStringList()) << item;
     }
+}
+
+TEST(NorvicRoad, TheFinderChoosesADeliveryTermStandingOnTheCurrentOne)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+
+    QStringList offered;
+    norvic.boxes().handle([&](QWidget &list) {
+        offered = shownColumn(list, QStringLiteral("Tarnetingimuse nimi"));
+        road::click(list, QStringLiteral("OK"));
+    });
+    finders::TChooserCall call;
+    call.text = QStringLiteral("1");
+    call.byKey = true;
+    call.transaction = &dmLaduMainData->Main->trBaasAndmed;
+    const QString key = finders::RunChooser(20, call);
+
+    EXPECT_EQ(offered, QStringList { QStringLiteral("Kohale toodud") });
+    EXPECT_EQ(key, QStringLiteral("1"));
+    EXPECT_EQ(call.name, QStringLiteral("Kohale toodud"));
+    EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
 } // namespace norvicroad::doctermsroad
