@@ -67,7 +67,7 @@ const TLaduMenuItem kCompanyMenu[] = {
     { 1, "mnuEKirjaVormid", "Laodokumendi e-kirja vormid", "mnuEKirjaVormidClick" },
     { 1, "Kasutajad1", "Kasutajad", "", Hidden },
     { 1, "Kibemaksumrad1", "Käibemaksumäärad", "Kibemaksumrad1Click" },
-    { 1, "Lisakululiigid1", "Lisakulu liigid", "Lisakululiigid1Click", Hidden },
+    { 1, "Lisakululiigid1", "Lisakulu liigid", "Lisakululiigid1Click" },
     { 1, "Tarnetingimused1", "Tarnetingimused", "Tarnetingimused1Click" },
     { 1, "Maksetingimused1", "Maksetingimused", "Maksetingimused1Click" },
     { 1, "Hinnakirjadeseaded1", "Hinnakirjade seaded", "Hinnakirjadeseaded1Click" },

@@ -26,7 +26,9 @@
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
 #include "warehouse/documents/balancedefs.h"
+#include "warehouse/documents/cashdesks.h"
 #include "warehouse/documents/descsaving.h"
+#include "warehouse/documents/docterms.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/problemdocs.h"
 #include "warehouse/finder/otsijaladu.h"
@@ -100,6 +102,8 @@ void InstallNorvicCommands()
     warehouse::InstallPackingList();
     warehouse::InstallLDokWindow();
     warehouse::InstallProblemDocs();
+    warehouse::InstallCashDesks();
+    warehouse::InstallDocTerms();
 }
 
 } // namespace

@@ -111,7 +111,7 @@ const char *const kCompanyMenu = R"(Süsteem
   Laodokumendi e-kirja vormid
   Kasutajad (hidden)
   Käibemaksumäärad
-  Lisakulu liigid (hidden)
+  Lisakulu liigid
   Tarnetingimused
   Maksetingimused
   Hinnakirjade seaded

@@ -350,7 +350,7 @@ TEST(NorvicRoad, ASpecialPriceGetsATermAPriceChangeAndAHistory)
                     norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &chooser) {
                         chooserTitle = chooser.windowTitle();
                         if (QAbstractItemView *rows = road::firstView(chooser))
-                            offeredTerms = road::column(*rows, QStringLiteral("NIMI"));
+                            offeredTerms = road::column(*rows, QStringLiteral("Tarnetingimuse nimi"));
                     });
                     road::press(Qt::Key_Down, Qt::AltModifier);
                     road::settle(20);
