@@ -368,13 +368,8 @@ TEST(NorvicRoad, APurchaseCarriesAnExtraCostDocument)
     EXPECT_EQ(norvic.boxes().seen()[0].title, blocked);
 
     // Twice the freight: the link row follows the invoice's new version.
-    // The quantity goes in through the rows' dataset, as the grid's cell
-    // would write it.
-    db::DataSet &costRows = cost->Desktop()->quLDokRead;
-    costRows.First();
-    costRows.Edit();
-    costRows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(200);
-    if (costRows.Editing()) costRows.Post();
+    road::typeCell(*cost->grRead, 0, ldokroad::columnCaption(*cost->grRead, "KOGUS"), QStringLiteral("200"),
+        Qt::Key_Return);
     road::settle(20);
     EXPECT_NEAR(
         cost->Desktop()->quLDokHead.FieldByName(QStringLiteral("SOETUSE_LISAKULUD"))->AsFloat(), 300, 0.005);
