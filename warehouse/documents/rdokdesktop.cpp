@@ -1,0 +1,868 @@
+// The cash document module: its head dataset and field rules, the life of
+// a version (new, open, edit, confirm, cancel, delete) with the journal
+// entry dragged along, and the document as the entry engine sees it.
+// Problems with the linked entry go to the posting-problem log; only a
+// failed posting is also shown.
+
+#include "warehouse/documents/rdokdesktop.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
+#include "common/journal/docdep.h"
+#include "common/journal/kannecache.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/shell/conversions.h"
+#include "common/shell/evaluator.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/tablesql.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/finder/otsijaladu.h"
+#include "warehouse/mainwin/docrouter.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace warehouse
+{
+
+namespace
+{
+
+int rdokFirstInt(db::Query &query, const char *field)
+{
+    query.Close();
+    query.Open();
+    const int value = query.IsEmpty() ? 0 : query.FieldByName(QLatin1String(field))->AsInteger();
+    query.Close();
+    return value;
+}
+
+void rdokChain(db::DataSet::Event &slot, db::DataSet::Event handler)
+{
+    if (!slot) {
+        slot = std::move(handler);
+        return;
+    }
+    slot = [first = std::move(slot), second = std::move(handler)](db::DataSet &ds) {
+        first(ds);
+        second(ds);
+    };
+}
+
+void rdokSet(db::DataSet &ds, const char *name, const QVariant &value)
+{
+    if (db::Field *f = ds.FindField(QLatin1String(name))) f->setValue(value);
+}
+
+int rdokIntOf(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = ds.FindField(QLatin1String(name));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+bool rdokEditable(int state)
+{
+    return state == ksRedigeerimisel || state == ksUus;
+}
+
+// A key the finder answered: stored as a number, nothing for an empty answer.
+void rdokStoreKey(db::Field &field, const QString &answer)
+{
+    const QString id = answer.trimmed();
+    if (!id.isEmpty()) field.setAsInteger(StrToIntChecked(id));
+}
+
+// The columns the database keeps: who made or deleted a version, the
+// crediting document and the family are never written by the head.
+const QStringList &rdokNotStored()
+{
+    static const QStringList names = { QStringLiteral("MADE"), QStringLiteral("MADE_BY"),
+        QStringLiteral("DELETED"), QStringLiteral("DELETED_BY"), QStringLiteral("KREDITEERITUD_ID"),
+        QStringLiteral("DOK_PEREKOND_ID") };
+    return names;
+}
+
+} // namespace
+
+// --- construction
+
+TdmRDokDesktop::TdmRDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, QObject *owner)
+    : TdmKanneDesktop(mainData, &ladu, owner)
+    , LaduData(ladu)
+    , quRdok(&mainData.dbFirma, &trKanne)
+    , quUusRDok(&mainData.dbFirma, &trKanne)
+    , quEditRDok(&mainData.dbFirma, &trKanne)
+    , quCancelRDok(&mainData.dbFirma, &trKanne)
+    , quKustutaRDok(&mainData.dbFirma, &trKanne)
+    , quRDokEelmVerID(&mainData.dbFirma, &trKanne)
+{
+    // The origin the engine writes into the PARITOLU of the document's entries.
+    Paritolu = 41;
+    BuildDataSets();
+}
+
+TdmRDokDesktop::~TdmRDokDesktop()
+{
+    // The dependency engine holds handlers on the head; it goes first.
+    SetDocDep(nullptr);
+}
+
+void TdmRDokDesktop::BuildDataSets()
+{
+    quRdok.setSQL(QStringLiteral("SELECT * FROM R_DOK WHERE R_DOK_HEAD_ID = :R_DOK_HEAD_ID"));
+    quUusRDok.setSQL(QStringLiteral(
+        "SELECT R_DOK_HEAD_ID FROM UUS_R_DOK(:DOK_NR, :DOK_TYYP_KOOD, :DOK_PEREKOND_ID, :TEH_LIIK_KOOD)"));
+    quEditRDok.setSQL(QStringLiteral("SELECT NEW_ID FROM EDIT_R_DOK(:R_DOK_HEAD_ID)"));
+    quCancelRDok.setSQL(QStringLiteral("SELECT PREV_ID FROM CANCEL_R_DOK(:R_DOK_HEAD_ID)"));
+    quKustutaRDok.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_R_DOK(:HEAD_ID)"));
+    quRDokEelmVerID.setSQL(
+        QStringLiteral("SELECT MAX(R_DOK_HEAD_ID) AS R_DOK_HEAD_ID FROM R_DOK WHERE DOK_NR = :DOK_NR "
+                       "AND DOK_TYYP_KOOD = :DOK_TYYP_KOOD AND VERSIOON < :VERSIOON"));
+    FKassaNimi.setSQL(QStringLiteral("SELECT KASSA_NIMI FROM OMA_KASSAD WHERE KASSA_ID = :KASSA_ID"));
+
+    quRdok.AddCalcField(QStringLiteral("LAHTE_KASSA_NIMI"), db::FieldType::String, 100);
+    quRdok.AddCalcField(QStringLiteral("SIHT_KASSA_NIMI"), db::FieldType::String, 100);
+    quRdok.AddCalcField(QStringLiteral("PART_NIMI"), db::FieldType::String, 100);
+    quRdok.AddCalcField(QStringLiteral("PART_KOOD"), db::FieldType::String, 30);
+    quRdok.AddCalcField(QStringLiteral("VAL_NIMI"), db::FieldType::String, 50);
+    quRdok.AddCalcField(QStringLiteral("STATE_STR"), db::FieldType::String, 30);
+    quRdok.OnCalcFields = [this](db::DataSet &ds) { quRdokCalcFields(ds); };
+
+    rdokChain(quRdok.AfterOpen, [this](db::DataSet &ds) {
+        db::SetTableUpdateSql(
+            quRdok, QStringLiteral("R_DOK"), { QStringLiteral("R_DOK_HEAD_ID") }, rdokNotStored());
+        upRdok = quRdok.Update;
+        quRdok.Update = {};
+        quRdok.ReadOnly = true;
+        BindFieldRules(ds);
+    });
+    rdokChain(quRdok.BeforePost, [this](db::DataSet &ds) { quRdokBeforePost(ds); });
+    rdokChain(quRdok.AfterCancel, [this](db::DataSet &ds) { quRdokAfterCancel(ds); });
+}
+
+void TdmRDokDesktop::BindFieldRules(db::DataSet &ds)
+{
+    using Rule = void (TdmRDokDesktop::*)(db::Field &, const QString &);
+    const std::pair<const char *, Rule> rules[] = {
+        { "DOK_KUUP", &TdmRDokDesktop::quRdokDOK_KUUPSetText },
+        { "PART_ID", &TdmRDokDesktop::quRdokPART_IDSetText },
+        { "LAHTE_KASSA", &TdmRDokDesktop::quRdokLAHTE_KASSASetText },
+        { "SIHT_KASSA", &TdmRDokDesktop::quRdokSIHT_KASSASetText },
+        { "VAL_KOOD", &TdmRDokDesktop::quRdokVAL_KOODSetText },
+        { "SUMMA", &TdmRDokDesktop::quRdokSUMMASetText },
+    };
+    for (const auto &[name, rule] : rules) {
+        db::Field *f = ds.FindField(QLatin1String(name));
+        // Fields outlive a close: each gets its rule once.
+        if (!f || std::find(FRuleFields.begin(), FRuleFields.end(), f) != FRuleFields.end()) continue;
+        FRuleFields.push_back(f);
+        f->OnSetText = [this, rule](db::Field &field, const QString &text) { (this->*rule)(field, text); };
+    }
+    if (db::Field *summa = ds.FindField(QStringLiteral("SUMMA")))
+        summa->DisplayFormat = QStringLiteral("### ### ### ### ##0.00");
+}
+
+// --- the kind
+
+void TdmRDokDesktop::BindDesc(TDocDesc &desc)
+{
+    TDocFormDesc &form = ScreenFormOf(desc);
+    SetDocDep(&form);
+    if (auto *cash = dynamic_cast<RDokForm *>(&form)) Sularaha = cash->Sularaha;
+    if (!desc.PostingLoaded) desc.LoadPart(ddpPosting, false);
+    auto &full = static_cast<TCashDocDescSet::Desc &>(desc);
+    std::unique_ptr<ContDesc> posting;
+    if (auto *stored = dynamic_cast<TLaduPostingDesc *>(full.Posting.get());
+        stored && !stored->Content.isEmpty()) {
+        posting = std::make_unique<ContDesc>();
+        posting->LoadFromBytes(stored->Content);
+        posting->DokTyypKood = desc.DOK_TYYP_KOOD;
+        posting->TehLiikKood = desc.TEH_LIIK_KOOD;
+    }
+    // The module reads its own copy of the stored description, so it owns it.
+    SetKonteering(posting.release(), true);
+    KonteeriKohe = desc.PostAtOnce;
+    RecalcForbidden = desc.AUT_YLEARV_KEELATUD;
+    DokTyypKood = desc.DOK_TYYP_KOOD.trimmed();
+    TehLiikKood = desc.TEH_LIIK_KOOD.trimmed();
+}
+
+// --- small helpers
+
+int TdmRDokDesktop::HeadInt(const char *field) const
+{
+    if (!quRdok.Active() || quRdok.IsEmpty()) return 0;
+    return rdokIntOf(quRdok, field);
+}
+
+QString TdmRDokDesktop::HeadText(const char *field) const
+{
+    if (!quRdok.Active() || quRdok.IsEmpty()) return QString();
+    return TrimmedText(quRdok.FindField(QLatin1String(field)));
+}
+
+int TdmRDokDesktop::GetRDokState()
+{
+    if (!quRdok.Active() || quRdok.IsEmpty()) return -1;
+    return quRdok.FieldByName(QStringLiteral("STATE"))->AsInteger();
+}
+
+int TdmRDokDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
+{
+    return dmOtsija ? dmOtsija->FindLastKandeVersionByHeadID(kandeHeadId, onlyValid) : 0;
+}
+
+void TdmRDokDesktop::CloseHead()
+{
+    quRdok.Close();
+    OpenHeadId = 0;
+}
+
+void TdmRDokDesktop::LinkNewEntry()
+{
+    if (!quRdok.Editing()) quRdok.Edit();
+    const int kandeHeadId = NewKanne(0);
+    KanneSeotud = kandeHeadId > 0;
+    if (KanneSeotud) quRdok.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(kandeHeadId);
+}
+
+// --- opening and closing
+
+int TdmRDokDesktop::OpenRDok(int headId)
+{
+    LaduData.CheckLookupVersions(false);
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    quKandeRead.Close();
+    quKandeHead.Close();
+    quRdok.Close();
+    BindUpdateObjects(false);
+    DetachUpdateObjects();
+
+    try {
+        quRdok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(headId);
+        quRdok.Open();
+        if (quRdok.IsEmpty()) {
+            quRdok.Close();
+            trKanne.Rollback();
+            return -1;
+        }
+        OpenHeadId = headId;
+        const int state = GetRDokState();
+        const bool editing = rdokEditable(state);
+        if (editing) {
+            if (HeadInt("VERSIOON") > 1 && EelmineVersioonId == 0) {
+                quRDokEelmVerID.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
+                quRDokEelmVerID.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
+                    .setValue(HeadText("DOK_TYYP_KOOD"));
+                quRDokEelmVerID.ParamByName(QStringLiteral("VERSIOON")).setValue(HeadInt("VERSIOON"));
+                EelmineVersioonId = rdokFirstInt(quRDokEelmVerID, "R_DOK_HEAD_ID");
+            }
+            AttachUpdateObjects();
+        }
+
+        const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+        if (kandeHeadId != 0) {
+            const int found = FindEntryVersion(kandeHeadId, state == ksKehtiv);
+            if (found > 0) {
+                KandeVersioonErineb = found != kandeHeadId;
+                const int loaded = LoadKanne(found);
+                if (loaded != 0) {
+                    LogPostingProblem(_(QStringLiteral("Ei saanud kannet avada")), false);
+                    CloseHead();
+                    if (trKanne.Active()) trKanne.Rollback();
+                    KanneSeotud = false;
+                    return loaded;
+                }
+                KanneSeotud = true;
+            } else {
+                if (editing) LogPostingProblem(_(QStringLiteral("Seotud kanne puudu")), false);
+                KanneSeotud = false;
+                KandeVersioonErineb = false;
+            }
+        } else if (!KanneSeotud) {
+            KandeVersioonErineb = false;
+        }
+
+        if (GetDocDep()) RecalcDocDep();
+    } catch (const std::exception &) {
+        CloseHead();
+        if (trKanne.Active()) trKanne.Rollback();
+        return -2;
+    }
+    return 0;
+}
+
+int TdmRDokDesktop::CloseRDok()
+{
+    if (quRdok.Active()) {
+        try {
+            CloseDataSetSaving(quRdok);
+            if (trKanne.Active()) trKanne.Commit();
+        } catch (const std::exception &) {
+            return -3;
+        }
+    }
+    OpenHeadId = 0;
+    return CloseKanne(true);
+}
+
+// --- a new document
+
+int TdmRDokDesktop::NewRDok(int familyId)
+{
+    if (CloseRDok() != 0) return -4;
+    LoadedDokTyyp.clear();
+    LoadedDokNr = -1;
+
+    const bool started = !trKanne.Active();
+    if (started) trKanne.StartTransaction();
+    int headId = 0;
+    try {
+        quUusRDok.ParamByName(QStringLiteral("DOK_NR")).setValue(0);
+        quUusRDok.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(DokTyypKood);
+        quUusRDok.ParamByName(QStringLiteral("DOK_PEREKOND_ID")).setValue(familyId);
+        quUusRDok.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setValue(TehLiikKood);
+        headId = rdokFirstInt(quUusRDok, "R_DOK_HEAD_ID");
+    } catch (...) {
+        if (started && trKanne.Active()) trKanne.Rollback();
+        throw;
+    }
+    if (started) trKanne.Commit();
+    if (headId <= 0 || OpenRDok(headId) != 0) return -4;
+
+    AttachUpdateObjects();
+    quRdok.Edit();
+    quRdok.FieldByName(QStringLiteral("SULARAHA"))->setAsInteger(Sularaha ? 1 : 0);
+    quRdok.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->setAsString(DokTyypKood);
+    quRdok.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(TehLiikKood);
+    if (started) {
+        quRdok.Post();
+        trKanne.CommitRetaining();
+        quRdok.Edit();
+    }
+
+    KanneSeotud = false;
+    if (Konteering && KonteeriKohe) LinkNewEntry();
+    if (GetDocDep()) GetDocDep()->CalcAll(true);
+    return headId;
+}
+
+// --- editing, confirming, cancelling, deleting
+
+int TdmRDokDesktop::EditRDok(bool refresh)
+{
+    if (refresh && quRdok.Active()) quRdok.Refresh();
+    const int oldHeadId = OpenHeadId;
+    EelmineVersioonId = oldHeadId;
+
+    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+    int entryVersion = 0;
+    if (kandeHeadId < 1) {
+        KandeVersioonErineb = false;
+    } else {
+        entryVersion = FindEntryVersion(kandeHeadId, true);
+        if (entryVersion > 0)
+            KandeVersioonErineb = entryVersion != kandeHeadId;
+        else
+            LogPostingProblem(_(QStringLiteral("Seotud kanne puudu / vales seisus")), false);
+    }
+    const bool entryOpen = KanneSeotud && quKandeHead.Active() && !quKandeHead.IsEmpty();
+    const QString entryDokTyyp
+        = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed() : QString();
+    const int entryDokNr = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger() : -1;
+
+    if (CloseRDok() != 0) return -100;
+
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    quEditRDok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(oldHeadId);
+    int newHeadId = 0;
+    try {
+        newHeadId = rdokFirstInt(quEditRDok, "NEW_ID");
+    } catch (...) {
+        if (trKanne.Active()) trKanne.Rollback();
+        OpenRDok(oldHeadId);
+        throw;
+    }
+    trKanne.Commit();
+    if (newHeadId < 0) {
+        // The window keeps showing the valid document.
+        OpenRDok(oldHeadId);
+        return newHeadId;
+    }
+    if (OpenRDok(newHeadId) != 0) return -100;
+    AttachUpdateObjects();
+
+    if (entryVersion > 0) {
+        quEditKanneEmptyID.ParamByName(QStringLiteral("HEAD_ID")).setValue(entryVersion);
+        const int newKanne = rdokFirstInt(quEditKanneEmptyID, "NEW_HEAD_ID");
+        trKanne.CommitRetaining();
+        if (newKanne < 0) {
+            // The document is editable, its entry is not.
+            LoadKanne(entryVersion);
+        } else {
+            if (LoadKanne(newKanne) != 0) return newHeadId;
+            BindUpdateObjects(true);
+            if (!quRdok.Editing()) quRdok.Edit();
+            quRdok.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(newKanne);
+        }
+        KanneSeotud = true;
+        LoadedDokTyyp = entryDokTyyp;
+        LoadedDokNr = entryDokNr;
+        return newHeadId;
+    }
+
+    if (Konteering && KonteeriKohe)
+        LinkNewEntry();
+    else
+        KanneSeotud = false;
+    return newHeadId;
+}
+
+QString TdmRDokDesktop::PostOwnEntry(bool &failed)
+{
+    failed = true;
+    // The document's own entry is posted whatever its balance: the cash
+    // document is already confirmed, and a refusal would only lose the entry.
+    const bool checks = std::exchange(KontrolliBalanssi, false);
+    const auto restore = rtl::onScopeExit([this, checks] { KontrolliBalanssi = checks; });
+    try {
+        MakeKanneFromDesc(false);
+        const int check = PostKanne(true);
+        failed = check != 0;
+        return failed ? GetCheckText(check) : QString();
+    } catch (const TEvalExpError &e) {
+        return FormulaErrorText(e);
+    } catch (const EAppError &e) {
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : text;
+    } catch (...) {
+        return _(QStringLiteral("Tundmatu viga"));
+    }
+}
+
+int TdmRDokDesktop::PostRDok()
+{
+    PostPendingEdits(quRdok);
+    db::SqlStatement post(&trKanne);
+    post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_R_DOK(:R_DOK_HEAD_ID)"));
+    post.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(OpenHeadId);
+    post.ExecQuery();
+    post.Close();
+
+    if (KanneSeotud) {
+        if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
+        bool failed = false;
+        const QString text = PostOwnEntry(failed);
+        if (failed) ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+        if (failed || !text.isEmpty())
+            LogPostingProblem(text + _(QStringLiteral("(dokumendi konteerimisel)")), false);
+        if (failed) CancelKanne(false);
+    }
+    trKanne.CommitRetaining();
+    quRdok.Refresh();
+    PostReskontra(false);
+    trKanne.CommitRetaining();
+    DetachUpdateObjects();
+    return 0;
+}
+
+int TdmRDokDesktop::CancelRDok()
+{
+    CancelPendingEdits(quRdok);
+    quCancelRDok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(OpenHeadId);
+    const int prevHeadId = rdokFirstInt(quCancelRDok, "PREV_ID");
+    if (KanneSeotud) CancelKanne(true);
+    KanneSeotud = false;
+    CloseRDok();
+    if (prevHeadId <= 0) return -11;
+    OpenRDok(prevHeadId);
+    DetachUpdateObjects();
+    return 0;
+}
+
+// The subledger rows go first, committed by the subledger in its own
+// transaction; a refusal writes them again, so a document that stays keeps
+// the subledger rows it had.
+int TdmRDokDesktop::DeleteRDok()
+{
+    CancelReskontra();
+    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+    quKustutaRDok.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
+    const int result = rdokFirstInt(quKustutaRDok, "DELETE_RESULT");
+    if (result != 0) {
+        PostReskontra(false);
+        return result;
+    }
+    if (kandeHeadId != 0) {
+        if (CurrentHeadId() == 0) SetCurrentHeadId(kandeHeadId);
+        DeleteKanne();
+    }
+    KanneSeotud = false;
+    CloseRDok();
+    return 0;
+}
+
+// --- field input
+
+void TdmRDokDesktop::quRdokDOK_KUUPSetText(db::Field &field, const QString &text)
+{
+    CheckDate(&field, text);
+}
+
+void TdmRDokDesktop::quRdokPART_IDSetText(db::Field &field, const QString &text)
+{
+    if (SetByCode) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            field.Clear();
+        else
+            field.setAsInteger(StrToIntChecked(t));
+        return;
+    }
+    if (text.trimmed().isEmpty()) return;
+    QString answer;
+    if (auto *otsija = dynamic_cast<TdmOtsijaLadu *>(dmOtsija)) {
+        answer = otsija->FindPartnerByText(text, &trKanne, nullptr, nullptr);
+    } else if (dmOtsija) {
+        QString name;
+        answer = dmOtsija->FindPartner(text, &trKanne, QString(), name);
+    }
+    rdokStoreKey(field, answer);
+}
+
+void TdmRDokDesktop::SetKassaField(db::Field &field, const QString &text)
+{
+    if (SetByCode) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            field.Clear();
+        else
+            field.setAsInteger(StrToIntChecked(t));
+        return;
+    }
+    if (text.trimmed().isEmpty()) return;
+    auto *otsija = dynamic_cast<TdmOtsijaLadu *>(dmOtsija);
+    if (otsija) rdokStoreKey(field, otsija->FindKassaByText(text, &trKanne));
+}
+
+void TdmRDokDesktop::quRdokLAHTE_KASSASetText(db::Field &field, const QString &text)
+{
+    SetKassaField(field, text);
+}
+
+void TdmRDokDesktop::quRdokSIHT_KASSASetText(db::Field &field, const QString &text)
+{
+    SetKassaField(field, text);
+}
+
+void TdmRDokDesktop::quRdokVAL_KOODSetText(db::Field &field, const QString &text)
+{
+    if (SetByCode) {
+        field.setAsString(text);
+        return;
+    }
+    SetByCode = true;
+    const auto release = rtl::onScopeExit([this] { SetByCode = false; });
+    if (text.trimmed().isEmpty()) {
+        field.setAsString(QString());
+        return;
+    }
+    // An empty answer of the finder clears the currency.
+    field.setAsString(dmOtsija ? dmOtsija->FindValuuta(text, &trKanne) : text.trimmed());
+}
+
+void TdmRDokDesktop::quRdokSUMMASetText(db::Field &field, const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        field.Clear();
+        return;
+    }
+    if (!IsFloatText(text)) throw EAppError(text + _(QStringLiteral("ei ole sobiv arv")));
+    field.setAsFloat(RoundMoney(StrToFloatChecked(text)));
+}
+
+void TdmRDokDesktop::SetChosenValue(const QString &field, const QString &text)
+{
+    SetByCode = true;
+    bool started = false;
+    const auto release = rtl::onScopeExit([this, &started] {
+        SetByCode = false;
+        if (started && quRdok.Editing()) quRdok.Cancel();
+    });
+    const QString value = text.trimmed();
+    if (value.isEmpty() || !rdokEditable(GetRDokState())) return;
+    started = !quRdok.Editing();
+    if (started) quRdok.Edit();
+    quRdok.FieldByName(field)->setText(value);
+    if (started) quRdok.Post();
+    started = false;
+}
+
+bool TdmRDokDesktop::FieldAcceptsChar(const db::Field &field, QChar ch) const
+{
+    const QString &name = field.FieldName();
+    if (field.dataSet() != &quRdok) return true;
+    if (name == QLatin1String("PART_ID") || name == QLatin1String("LAHTE_KASSA")
+        || name == QLatin1String("SIHT_KASSA") || name == QLatin1String("SELGITUS"))
+        return true;
+    if (name == QLatin1String("SUMMA"))
+        return ch.isDigit() || ch == QLatin1Char('-') || ch == QLatin1Char('+') || ch == QLatin1Char(',')
+            || ch == QLatin1Char('.') || ch == QLatin1Char(' ');
+    return true;
+}
+
+// --- handlers of the head
+
+QString TdmRDokDesktop::KassaNimi(int kassaId)
+{
+    if (kassaId == 0 || !trKanne.Active()) return QString();
+    FKassaNimi.ParamByName(QStringLiteral("KASSA_ID")).setValue(kassaId);
+    FKassaNimi.ExecQuery();
+    const QString name = FKassaNimi.Eof() ? QString() : FKassaNimi.Value(0).toString();
+    FKassaNimi.Close();
+    return name;
+}
+
+void TdmRDokDesktop::quRdokCalcFields(db::DataSet &ds)
+{
+    rdokSet(ds, "LAHTE_KASSA_NIMI", KassaNimi(rdokIntOf(ds, "LAHTE_KASSA")));
+    rdokSet(ds, "SIHT_KASSA_NIMI", KassaNimi(rdokIntOf(ds, "SIHT_KASSA")));
+    const int partId = rdokIntOf(ds, "PART_ID");
+    const auto partner = partId >= 1 ? GetPartnerData(partId) : nullptr;
+    rdokSet(ds, "PART_NIMI", partner ? partner->Name : QString());
+    rdokSet(ds, "PART_KOOD", partner ? partner->Values.code : QString());
+    const db::Field *val = ds.FindField(QStringLiteral("VAL_KOOD"));
+    const QString valKood = TrimmedText(val);
+    rdokSet(ds, "VAL_NIMI", valKood.isEmpty() ? QString() : GetValNimi(valKood));
+    rdokSet(ds, "STATE_STR", GetStateText(rdokIntOf(ds, "STATE")));
+}
+
+void TdmRDokDesktop::quRdokBeforePost(db::DataSet &ds)
+{
+    db::Field *tyyp = ds.FieldByName(QStringLiteral("DOK_TYYP_KOOD"));
+    if (TrimmedText(tyyp).isEmpty()) tyyp->setAsString(DokTyypKood);
+    db::Field *liik = ds.FieldByName(QStringLiteral("TEH_LIIK_KOOD"));
+    if (TrimmedText(liik).isEmpty()) liik->setAsString(TehLiikKood);
+}
+
+void TdmRDokDesktop::quRdokAfterCancel(db::DataSet &)
+{
+    CommitByPref(3);
+}
+
+// --- editing mode
+
+void TdmRDokDesktop::AttachUpdateObjects()
+{
+    quRdok.ReadOnly = false;
+    if (quRdok.Active()) quRdok.Update = upRdok;
+}
+
+void TdmRDokDesktop::DetachUpdateObjects()
+{
+    quRdok.Update = {};
+    quRdok.ReadOnly = true;
+}
+
+// --- the document as the entry engine sees it
+
+rtl::TDateTime TdmRDokDesktop::GetMakseAeg()
+{
+    return GetDokVarDate(QStringLiteral("DOK_KUUP"));
+}
+
+double TdmRDokDesktop::GetDokSumma()
+{
+    return GetDokVarFloat(QStringLiteral("SUMMA"));
+}
+
+double TdmRDokDesktop::GetDokKokkuSumma()
+{
+    return GetDokSumma();
+}
+
+int TdmRDokDesktop::GetDokID()
+{
+    return HeadInt("R_DOK_HEAD_ID");
+}
+
+QString TdmRDokDesktop::GetDokNr()
+{
+    return GetDokVarStr(QStringLiteral("DOK_NR"));
+}
+
+void TdmRDokDesktop::SetDokResIDs(int resVId, int resLaekId)
+{
+    const bool opened = !quRdok.Editing();
+    if (opened) quRdok.Edit();
+    const auto put = [this](const char *name, int id) {
+        db::Field *f = quRdok.FieldByName(QLatin1String(name));
+        if (id == 0)
+            f->Clear();
+        else
+            f->setAsInteger(id);
+    };
+    put("RES_V_ID", resVId);
+    put("RES_LAEK_ID", resLaekId);
+    if (opened) quRdok.Post();
+}
+
+void TdmRDokDesktop::GetContVar(TContInpVar *var)
+{
+    if (!var) return;
+    const QString &name = var->GetName();
+    enum Kind { Int, Date, Text, Number };
+    struct Entry {
+        const char *name;
+        Kind kind;
+    };
+    static const Entry entries[] = {
+        { "DOK_NR", Int },
+        { "DOK_SEERIA", Int },
+        { "DOK_KUUP", Date },
+        { "MAKSUSTAMIS_KUUP", Date },
+        { "PART_ID", Int },
+        { "LAHTE_KASSA", Int },
+        { "SIHT_KASSA", Int },
+        { "VAL_KOOD", Text },
+        { "SUMMA", Number },
+        { "SELGITUS", Text },
+        { "VIITENUMBER", Text },
+        { "RES_OPT", Int },
+        { "RES_V_ID", Int },
+        { "RES_LAEK_ID", Int },
+    };
+    for (const Entry &e : entries) {
+        if (name != QLatin1String(e.name)) continue;
+        const db::Field *f = quRdok.Active() && !quRdok.IsEmpty() ? quRdok.FindField(name) : nullptr;
+        if (!f) return;
+        switch (e.kind) {
+        case Int:
+            var->SetInt(f->AsInteger());
+            break;
+        case Date:
+            var->SetDateTime(f->IsNull() ? rtl::TDateTime(0) : rtl::toDateTime(f->AsDateTime()));
+            break;
+        case Text:
+            var->SetText(f->AsString().trimmed());
+            break;
+        case Number:
+            var->SetFloat(f->AsFloat());
+            break;
+        }
+        return;
+    }
+    throw EAppError(_(QStringLiteral("Tundmatu muutuja: ")) + name
+        + _(QStringLiteral(" funktsioonis TdmRDokDesktop::GetContVar")));
+}
+
+db::DataSet *TdmRDokDesktop::GetGroupDataSet(const QString &name, const TGridDesc *)
+{
+    return name.trimmed().isEmpty() ? &quRdok : nullptr;
+}
+
+db::DataSet *TdmRDokDesktop::GetDataSetByName(const QString &name)
+{
+    return GetGroupDataSet(name, nullptr);
+}
+
+void TdmRDokDesktop::ShowWarning(const QString &text)
+{
+    if (!WarningList) {
+        TdmKanneDesktop::ShowWarning(text);
+        return;
+    }
+    WarningList->append(HeadText("DOK_TYYP_KOOD") + QLatin1Char(' ') + QString::number(HeadInt("DOK_NR"))
+        + QStringLiteral(": ") + text);
+}
+
+db::Field *TdmRDokDesktop::GetAlusDokIdField()
+{
+    return quRdok.FindField(QStringLiteral("ALUSDOK_ID"));
+}
+
+db::Field *TdmRDokDesktop::GetAlusDokKlassField()
+{
+    return quRdok.FindField(QStringLiteral("ALUSDOK_KLASS"));
+}
+
+void TdmRDokDesktop::CheckPeriodLock()
+{
+    if (!quRdok.Active() || quRdok.IsEmpty()) return;
+    const db::Field *kuup = quRdok.FieldByName(QStringLiteral("DOK_KUUP"));
+    if (!kuup->IsNull()) Main.AssertPeriodOpen(1, kuup->AsDate());
+}
+
+void TdmRDokDesktop::LogPostingProblem(const QString &text, bool flag)
+{
+    TPostingProblem p;
+    p.DokKlass = 1;
+    p.DokId = OpenHeadId;
+    p.DokNr = QString::number(HeadInt("DOK_NR"));
+    p.DokTyyp = HeadText("DOK_TYYP_KOOD");
+    p.TehLiik = HeadText("TEH_LIIK_KOOD");
+    p.KanneId = HeadInt("KANDE_HEAD_ID");
+    p.Text = text;
+    p.IsOk = flag;
+    WritePostingProblem(p);
+}
+
+// --- mass posting
+
+void TdmRDokDesktop::LinkKandeHead(int headId)
+{
+    AttachUpdateObjects();
+    if (!quRdok.Editing()) quRdok.Edit();
+    quRdok.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(headId);
+    quRdok.Post();
+    trKanne.CommitRetaining();
+    DetachUpdateObjects();
+}
+
+void TdmRDokDesktop::LinkEntry(int headId, int)
+{
+    LinkKandeHead(headId);
+}
+
+int TdmRDokDesktop::OpenSourceRow()
+{
+    if (!SourceDataSet || !SourceDataSet->Active() || SourceDataSet->IsEmpty()) return 0;
+    const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
+    const db::Field *state = field("STATE");
+    if (!state || state->AsInteger() != 0) {
+        ShowWarning(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        return 0;
+    }
+    const db::Field *id = field("R_DOK_HEAD_ID");
+    const int headId = id ? id->AsInteger() : 0;
+    DokTyypKood = TrimmedText(field("DOK_TYYP_KOOD"));
+    TehLiikKood = TrimmedText(field("TEH_LIIK_KOOD"));
+    if (headId <= 0) return 0;
+    try {
+        TDocDesc *desc = LaduData.DocDescs
+            ? LaduData.DocDescs->CashDocDescs.FindDesc({ DokTyypKood, TehLiikKood, 1 })
+            : nullptr;
+        if (!desc) return 0;
+        BindDesc(*desc);
+        KonteeriKohe = true;
+        if (!Konteering && !Recalculate) {
+            ShowWarning(_(QStringLiteral("Konteering puudub")));
+            return 0;
+        }
+        if (OpenRDok(headId) == 0) return 1;
+        ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud rahadokumenti avada")));
+    } catch (const std::exception &) {
+    }
+    return 0;
+}
+
+} // namespace warehouse
