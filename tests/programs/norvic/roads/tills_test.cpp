@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QListWidget>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace norvicroad
@@ -89,6 +90,36 @@ TEST(NorvicRoad, TheTillCommandsOfTheShopMenu)
     EXPECT_EQ(norvic.boxes().pending(), 0);
     EXPECT_TRUE(norvic.boxes().seen().isEmpty())
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The till's sales kind is chosen in the company's transaction kinds list,
+// opened from the kind's cell by its button key.
+TEST(NorvicRoad, ATillsSalesKindIsChosenInTheTransactionKindsList)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    QString listClass;
+    norvic.boxes().handle([&](QWidget &window) {
+        road::settle(20);
+        const QList<QAbstractItemView *> grids = road::views(window);
+        ASSERT_FALSE(grids.isEmpty());
+        QAbstractItemView &grid = *grids.first();
+        norvic.boxes().handle([&](QWidget &list) {
+            listClass = QString::fromLatin1(list.metaObject()->className());
+            list.close();
+        });
+        // Stood on the cell, opened as any cell and the button's key pressed.
+        road::typeCell(grid, 0, QStringLiteral("TL. Müük"), QString(), Qt::Key_Escape);
+        road::press(Qt::Key_F2);
+        road::press(Qt::Key_Return, Qt::ControlModifier);
+        road::settle(50);
+        road::click(window, QStringLiteral("Loobu muudatustest ja sulge"));
+    });
+    norvic.menu(menuPath(QStringLiteral("Aparaatide seaded")));
+    road::settle(50);
+    EXPECT_EQ(listClass, QStringLiteral("TfmTehinguliigiList"))
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
 } // namespace norvicroad
