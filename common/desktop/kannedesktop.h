@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -149,7 +150,12 @@ public:
     // entry.
     void ContinuePostDocuments();
     // While off, rows without an entry are passed over.
-    bool PostNewRows = true;
+    bool PostUnposted = true;
+    // Where a run collects its warnings, one line per problem; none shows
+    // each in a box. Owned by the caller.
+    QStringList *WarningList = nullptr;
+    // Documents whose entry the last run posted; a refused one never counts.
+    int PostedCount = 0;
 
     // --- import through import libraries
     // Runs an import definition: binds it and its library, opens a session,

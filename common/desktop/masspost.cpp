@@ -109,7 +109,7 @@ TdmKanneDesktop::TMassOutcome TdmKanneDesktop::MassPostRow()
             try {
                 if (e > 0 && RepostPosted)
                     Main.AssertPeriodsOpen(dokKuup, kandeKuup);
-                else if (e == 0 && PostNewRows)
+                else if (e == 0 && PostUnposted)
                     PrepareKonteering();
             } catch (const std::exception &ex) {
                 QString text = massCannotPost(ImportErrorText(ex));
@@ -138,7 +138,7 @@ TdmKanneDesktop::TMassOutcome TdmKanneDesktop::MassPostRow()
                         LoadedDokNr = dokNr;
                         FMassRowOpen = true;
                     }
-                } else if (e > 0 || !PostNewRows) {
+                } else if (e > 0 || !PostUnposted) {
                     FMassRowDone = true;
                 }
                 if (!FMassRowOpen && !FMassRowDone) {

@@ -14,6 +14,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"

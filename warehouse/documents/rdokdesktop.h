@@ -60,9 +60,6 @@ public:
     bool SetByCode = false;
     bool KanneSeotud = false; // an entry version is open for the document
     int UseCount = 0; // raised and lowered by the windows that show the module
-    // While attached (mass posting), warnings are collected here instead
-    // of shown; not owned.
-    QStringList *WarningList = nullptr;
 
     // --- the life cycle
     // 0; -1 no such head; -2 an error; else the entry engine's load result.
