@@ -1,35 +1,505 @@
 #include "warehouse/documents/ldokbatchout.h"
 
+#include "common/dbcore/inifiles.h"
+#include "common/dbcore/maindata.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/printdata/ldokprinterdata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/inifiles.h"
+#include "common/shell/language.h"
+#include "common/shell/mailer.h"
+#include "common/shell/printconfirm.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/report/report.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/documents/ldokwindow.h"
+#include "warehouse/mainwin/docrouter.h"
+#include "warehouse/mainwin/fmainladu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QProgressBar>
+
+#include <algorithm>
 
 namespace warehouse
 {
-
-int PrintLDokBatch(QWidget *, db::DataSet &, int, QProgressBar *, bool, bool)
+namespace
 {
+
+int boInt(const db::DataSet &rows, const char *name)
+{
+    const db::Field *field = rows.FindField(QLatin1String(name));
+    return field && !field->IsNull() ? field->AsInteger() : 0;
+}
+
+QString boText(const db::DataSet &rows, const char *name)
+{
+    const db::Field *field = rows.FindField(QLatin1String(name));
+    return field && !field->IsNull() ? field->AsString().trimmed() : QString();
+}
+
+// With a filter only the partners who asked for that way of delivery pass.
+bool boPassesFilter(const db::DataSet &rows, bool postOnly, bool faxOnly)
+{
+    if (!postOnly && !faxOnly) return true;
+    return (postOnly && boInt(rows, "ARVE_POSTIGA") == 1) || (faxOnly && boInt(rows, "ARVE_FAKSIGA") == 1);
+}
+
+// The window that shows the row's document. A window the user has open is
+// used as it is and stays; one opened for the batch is never shown and goes
+// when the row is done, so a long list leaves no windows behind.
+class boDocWindow
+{
+public:
+    explicit boDocWindow(const db::DataSet &rows)
+    {
+        const int headId = boInt(rows, "L_DOK_HEAD_ID");
+        if (fmMainLadu) {
+            if (TLaduDocWindow *open = fmMainLadu->DocRouter().FindDocWindow(2, headId, false)) {
+                m_window = dynamic_cast<TfmLDokMDI *>(open);
+                if (m_window) return;
+            }
+        }
+        QString typeCode = boText(rows, "DOK_TYYP_KOOD"), kindCode = boText(rows, "TEH_LIIK_KOOD");
+        if ((typeCode.isEmpty() || kindCode.isEmpty()) && fmMainLadu)
+            fmMainLadu->DocRouter().GetLDokKind(headId, typeCode, kindCode);
+        if (!dmLaduMainData || !dmLaduMainData->DocDescs)
+            throw EAppError(QStringLiteral("Andmemoodul puudub"));
+        TDocDesc *desc
+            = dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ typeCode.trimmed(), kindCode.trimmed(), 2 });
+        if (!desc)
+            throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud")
+                                .arg(typeCode.trimmed(), kindCode.trimmed()));
+        const TLaduDocMakers *makers = DocMakers(2);
+        if (!makers || !makers->Open) throw EAppError(DocWindowMissingText(2));
+        TLaduDocWindow *window = makers->Open(*desc, headId);
+        m_window = dynamic_cast<TfmLDokMDI *>(window);
+        if (!m_window) {
+            delete window->Widget();
+            throw EAppError(DocWindowMissingText(2));
+        }
+        m_own = true;
+        m_window->UpdateState();
+    }
+    ~boDocWindow()
+    {
+        if (m_own) delete m_window;
+    }
+    boDocWindow(const boDocWindow &) = delete;
+    boDocWindow &operator=(const boDocWindow &) = delete;
+
+    TfmLDokMDI &operator*() const { return *m_window; }
+    TfmLDokMDI *operator->() const { return m_window; }
+
+private:
+    TfmLDokMDI *m_window = nullptr;
+    bool m_own = false;
+};
+
+// The bar follows the rows while a batch runs and is hidden after it.
+class boProgress
+{
+public:
+    boProgress(QProgressBar *bar, int count)
+        : m_bar(bar)
+    {
+        if (!m_bar) return;
+        m_bar->setRange(0, std::max(count, 1));
+        m_bar->setValue(0);
+        m_bar->show();
+    }
+    ~boProgress()
+    {
+        if (m_bar) m_bar->hide();
+    }
+    void step()
+    {
+        if (!m_bar) return;
+        m_bar->setValue(std::min(m_bar->value() + 1, m_bar->maximum()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QProgressBar *m_bar;
+};
+
+// The print data never outlives the print: its transactions end with it.
+struct boPrintDataCloser {
+    TfmLDokPrinterData *data;
+    ~boPrintDataCloser()
+    {
+        if (data) data->CloseAll();
+    }
+};
+
+// Prints the window's document in the given copies and logs it; false when
+// the document cannot be printed (not valid, not found).
+bool boPrint(TfmLDokMDI &window, int copies)
+{
+    std::unique_ptr<TfmLDokPrinterData> data = window.CreatePrintData();
+    if (!data) return false;
+    boPrintDataCloser closer { data.get() };
+    TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
+    dialog.LoadFromBytes(window.PrintFormContent());
+    if (!dialog.Report()) return false;
+    dialog.Report()->PrinterSettings.Copies = copies;
+    dialog.Print();
+    window.LogAction(3, QString());
+    return true;
+}
+
+// The document's PDF at the path; true only when the writer says it wrote
+// it and the file is there, so an old file or a half-written one never
+// counts. Documents that are not valid are never exported.
+bool boExportLDokPdf(TfmLDokMDI &window, const db::DataSet &rows, const QString &path)
+{
+    if (boInt(rows, "STATE") != 0 || window.DocState() != 0) return false;
+    return window.ExportPdf(path, false) && QFileInfo(path).isFile();
+}
+
+// The document's own file name; a document whose texts give none is named
+// after its id.
+QString boFileName(TfmLDokMDI &window, const db::DataSet &rows)
+{
+    const QString name = QFileInfo(window.GetDefaultFileName(QStringLiteral(".pdf"))).fileName();
+    if (name.isEmpty() || name == QLatin1String(".pdf"))
+        return QStringLiteral("L_DOK_%1.pdf").arg(boInt(rows, "L_DOK_HEAD_ID"));
+    return name;
+}
+
+// One mail with the document's template subject and body and the PDF
+// attached; raises when the mail could not be handed over.
+void boSendLDokMail(TfmLDokMDI &window, const QString &addresses, const QString &recipientName,
+    const QString &pdf, const QString &attachmentName)
+{
+    window.ResetMailFields();
+    TMailMessage message;
+    message.Subject = window.GetMailSubject();
+    const QString body = window.GetMailBody(attachmentName);
+    if (body != attachmentName) message.Body = body;
+    for (const QString &address : addresses.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        message.To.append({ recipientName, address.trimmed() });
+    if (dmTolvarMainData)
+        message.Sender = { (dmTolvarMainData->UserFirstName.trimmed() + QLatin1Char(' ')
+                               + dmTolvarMainData->UserLastName.trimmed())
+                               .trimmed(),
+            dmTolvarMainData->UserEmail.trimmed() };
+    message.Attachments.append({ pdf, attachmentName });
+    if (!Mailer().Send(message)) throw EAppError(_(QStringLiteral("e-posti programm ei võtnud kirja vastu")));
+}
+
+// Runs a menu command: its errors end it in a "Viga" box.
+void boGuarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ui::UnexpectedDialog &) {
+        throw;
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+} // namespace
+
+// --- the services ------------------------------------------------------------------------
+
+bool ChooseArveFailideKataloog(QString &folder, bool useTemp)
+{
+    QString chosen;
+    if (useTemp) {
+        chosen = QDir::tempPath();
+        if (chosen.isEmpty() || !QDir(chosen).exists()) {
+            ui::ShowError(_(QStringLiteral("VIGA: Ei saanud ajutiste failide kataloogi.")));
+            return false;
+        }
+    } else {
+        if (dmTolvarMainData) {
+            const QString companyFile = dmTolvarMainData->GetCompanyIniFileName();
+            if (!companyFile.isEmpty())
+                chosen = TUTF8IniFile(companyFile)
+                             .ReadString(IniSectionPreferences, IniKeyArvefailideKataloog, QString())
+                             .trimmed();
+            if (chosen.isEmpty()) chosen = dmTolvarMainData->GetCompanyDocDir(false);
+        }
+        if (!ui::GetFolder(_(QStringLiteral("Arvefailide sihtkataloogi valik")), chosen) || chosen.isEmpty())
+            return false;
+    }
+    if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
+    folder = chosen;
+    return true;
+}
+
+bool CheckSmtpSettings()
+{
+    if (dynamic_cast<TXdgEmailMailer *>(&Mailer())) return true;
+    if (!dmTolvarMainData || dmTolvarMainData->UserEmail.trimmed().isEmpty()) {
+        ui::ShowMessage(_(QStringLiteral("Kasutaja e-posti aadress puudu !")));
+        return false;
+    }
+    return true;
+}
+
+int GetEInvoiceSendMode(QString &caption)
+{
+    caption = QStringLiteral("Saada e-Arvekeskus ERP kaudu");
     return 0;
 }
 
-int AskLDokCopies(QWidget *, const QString &, const QString &)
+int PrintOrExportLDok(QWidget *, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
+    QProgressBar *bar, bool faxOnly, bool postOnly, const QString &fileName, int copies)
 {
-    return 0;
+    if (!rows.Active() || rows.IsEmpty()) return 0;
+    const bool print = output & ldoPrint, pdf = output & ldoPdf;
+    if (!print && !pdf) return 0;
+    QString folder;
+    if (pdf && allRows && !ChooseArveFailideKataloog(folder, false)) return 0;
+    copies = std::clamp(copies, 1, 5);
+
+    TMyHourGlass wait;
+    if (allRows) {
+        rows.FetchAll();
+        rows.First();
+    }
+    boProgress progress(bar, allRows ? rows.RecordCount() : 1);
+    int done = 0;
+    while (!rows.Eof()) {
+        const int rowNo = rows.RecNo();
+        if (boPassesFilter(rows, postOnly, faxOnly) && (includeUnconfirmed || boInt(rows, "STATE") == 0)) {
+            try {
+                boDocWindow doc(rows);
+                bool putOut = print && boPrint(*doc, copies);
+                if (pdf) {
+                    const QString path = allRows ? folder + boFileName(*doc, rows) : fileName;
+                    if (doc->DocState() == 0 && doc->ExportPdf(path, false) && QFileInfo(path).isFile()) {
+                        if (allRows) doc->LogAction(5, path);
+                        putOut = true;
+                    }
+                }
+                if (putOut) ++done;
+            } catch (const ui::UnexpectedDialog &) {
+                throw;
+            } catch (...) {
+                // A document without its form or description is told of and
+                // the others still go out.
+                ui::showCurrentException();
+            }
+        }
+        if (rows.RecNo() != rowNo) {
+            rows.setRecNo(rowNo);
+            ui::ShowMessage(_(QStringLiteral("Ootamatu reanumbri muutus")));
+        }
+        progress.step();
+        if (!allRows) break;
+        rows.Next();
+    }
+    return done;
 }
+
+int PrintLDokBatch(
+    QWidget *owner, db::DataSet &rows, int copies, QProgressBar *bar, bool postOnly, bool faxOnly)
+{
+    return PrintOrExportLDok(owner, rows, true, ldoPrint, false, bar, faxOnly, postOnly, QString(), copies);
+}
+
+int AskLDokCopies(QWidget *owner, const QString &caption, const QString &text)
+{
+    // The count is remembered for the batches of warehouse documents apart
+    // from the counts of single kinds.
+    TfmPrintConfirm dialog(owner, QStringLiteral("LDOK"), QString(), caption, text);
+    return ui::execModal(&dialog) == ui::mrOk ? dialog.GetCopies() : 0;
+}
+
+// --- the finder's menu -------------------------------------------------------------------
 
 TLDokFinderActions::TLDokFinderActions(QWidget *owner, db::DataSet &rows, QProgressBar *bar)
-    : m_owner(owner), m_rows(rows), m_bar(bar)
+    : m_owner(owner)
+    , m_rows(rows)
+    , m_bar(bar)
 {
-    popPDFActions = new QMenu(owner);
+    buildMenu();
 }
 
 TLDokFinderActions::~TLDokFinderActions() = default;
 
-void TLDokFinderActions::SavePdfAndMail(bool, bool) { }
+void TLDokFinderActions::buildMenu()
+{
+    popPDFActions = new QMenu(m_owner);
+    popPDFActions->setObjectName(QStringLiteral("popPDFActions"));
+    auto item = [this](QMenu *menu, const char *name, const char *caption, std::function<void()> run) {
+        QAction *action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        QObject::connect(action, &QAction::triggered, menu, [run] { boGuarded(run); });
+        return action;
+    };
+    mnuSalvestaPDF = item(
+        popPDFActions, "mnuSalvestaPDF", "Salvesta PDF-failidena", [this] { SavePdfAndMail(true, false); });
+    popPDFActions->addSeparator();
+    mnuSaadaEMailPDF = item(
+        popPDFActions, "mnuSaadaEMailPDF", "Saada PDF e-postiga", [this] { SavePdfAndMail(false, true); });
+    mnuSalvestaPDFSaadaEMail = item(popPDFActions, "mnuSalvestaPDFSaadaEMail",
+        "Salvesta PDF ja saada e-postiga", [this] { SavePdfAndMail(true, true); });
+    popPDFActions->addSeparator();
+    mnuPrindiPostitatavad = item(popPDFActions, "mnuPrindiPostitatavad", "Prindi postitatavad",
+        [this] { PrintFiltered(false, true, false); });
+    SalvestaPDFjaprindipostitatavad1 = item(popPDFActions, "SalvestaPDFjaprindipostitatavad1",
+        "Salvesta PDF ja prindi postitatavad", [this] { PrintFiltered(true, true, false); });
+    popPDFActions->addSeparator();
+    mnuPrindiFaksitavad = item(popPDFActions, "mnuPrindiFaksitavad", "Prindi faksitavad",
+        [this] { PrintFiltered(false, false, true); });
+    SalvestaPDFjaprindifaksitavad1 = item(popPDFActions, "SalvestaPDFjaprindifaksitavad1",
+        "Salvesta PDF ja prindi faksitavad", [this] { PrintFiltered(true, false, true); });
+    popPDFActions->addSeparator();
+    mnuEArved = popPDFActions->addMenu(QStringLiteral("E-arved"));
+    mnuEArved->setObjectName(QStringLiteral("mnuEArved"));
+    // The e-invoice writer does not take warehouse documents yet: both items
+    // are there for the user to see and stay off.
+    mnuEArvedSalvesta = item(mnuEArved, "mnuEArvedSalvesta", "Koosta e-arvete xml fail", [] {});
+    mnuEArvedSalvesta->setEnabled(false);
+    mnuEArvedSaada = item(mnuEArved, "mnuEArvedSaada", "Saada", [] {});
+    mnuEArvedSaada->setEnabled(false);
+    QObject::connect(popPDFActions, &QMenu::aboutToShow, popPDFActions, [this] { popPDFActionsPopup(); });
+}
+
+void TLDokFinderActions::popPDFActionsPopup()
+{
+    QString caption;
+    const int mode = GetEInvoiceSendMode(caption);
+    // Sending is not built yet, so even a configured mode leaves it off.
+    mnuEArvedSaada->setData(mode);
+    mnuEArvedSaada->setEnabled(false);
+    mnuEArvedSaada->setVisible(mode > 0 || !caption.isEmpty());
+    if (!caption.isEmpty()) mnuEArvedSaada->setText(caption);
+}
+
+void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
+{
+    if (!save && !mail) return;
+    if (mail) {
+        const QString question
+            = _(QStringLiteral(
+                  "Saadame kõik nimekirjas nähtavad arved e-postiga klientidele, kellel on märgitud "))
+            + QLatin1Char('"') + _(QStringLiteral("arve e-postiga")) + QStringLiteral("\"?");
+        if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
+            return;
+        if (!CheckSmtpSettings()) return;
+    }
+    QString folder;
+    if (!ChooseArveFailideKataloog(folder, !save)) return;
+    if (!m_rows.Active() || m_rows.IsEmpty()) return;
+
+    int saved = 0, sent = 0;
+    {
+        TMyHourGlass wait;
+        m_rows.FetchAll();
+        m_rows.First();
+        boProgress progress(m_bar, m_rows.RecordCount());
+        bool stop = false;
+        while (!stop && !m_rows.Eof()) {
+            const int rowNo = m_rows.RecNo();
+            QString addresses;
+            if (mail && boInt(m_rows, "ARVE_EPOSTIGA") >= 1) {
+                QString list = boText(m_rows, "ARVE_EPOST");
+                if (list.isEmpty()) list = boText(m_rows, "PART_EPOST");
+                addresses = ListContainsWord(list);
+            }
+            const bool toMail = !addresses.isEmpty();
+            if ((save && !mail) || toMail) {
+                QString tempFile;
+                try {
+                    boDocWindow doc(m_rows);
+                    const QString fileName = boFileName(*doc, m_rows);
+                    QString path;
+                    if (save) {
+                        path = folder + fileName;
+                    } else if (!MakeTempFileName(folder, tempFile)) {
+                        break;
+                    } else {
+                        path = tempFile;
+                    }
+                    if (boExportLDokPdf(*doc, m_rows, path)) {
+                        if (save) {
+                            doc->LogAction(5, path);
+                            ++saved;
+                        }
+                        if (m_rows.RecNo() != rowNo) {
+                            m_rows.setRecNo(rowNo);
+                            ui::ShowMessage(_(QStringLiteral("Ootamatu reanumbri muutus")));
+                        }
+                        if (toMail) {
+                            try {
+                                boSendLDokMail(*doc, addresses, boText(m_rows, "PART_NIMI"), path, fileName);
+                                doc->LogAction(1, addresses);
+                                ++sent;
+                            } catch (const ui::UnexpectedDialog &) {
+                                throw;
+                            } catch (const std::exception &e) {
+                                const ui::ErrorText error = ui::exceptionText(e);
+                                if (error.silent) {
+                                    stop = true;
+                                } else {
+                                    const QString question
+                                        = _(QStringLiteral("VIGA arve saatmisel e-postiga: ")) + error.text
+                                        + QStringLiteral("\r\n\r\n")
+                                        + _(QStringLiteral("Jätame arve vahele ja proovime järgmist?"));
+                                    stop = ui::messageBox(
+                                               ui::mtError, ui::titleConfirm(), question, ui::mbOKCancel)
+                                        != ui::mrOk;
+                                }
+                            }
+                        }
+                    }
+                } catch (const ui::UnexpectedDialog &) {
+                    if (!tempFile.isEmpty()) QFile::remove(tempFile);
+                    throw;
+                } catch (...) {
+                    // A document that cannot be opened or exported is told
+                    // of; the others still go out.
+                    ui::showCurrentException();
+                }
+                if (!tempFile.isEmpty()) QFile::remove(tempFile);
+            }
+            progress.step();
+            m_rows.Next();
+        }
+    }
+    QString message;
+    if (saved > 0)
+        message += _(QStringLiteral("Salvestatud PDF-failina ")) + QString::number(saved)
+            + _(QStringLiteral(" dokumenti.")) + QStringLiteral("\r\n");
+    if (mail)
+        message += _(QStringLiteral("Saadetud e-postiga ")) + QString::number(sent)
+            + _(QStringLiteral(" dokumenti.")) + QStringLiteral("\r\n");
+    if (!message.isEmpty()) ui::ShowMessage(message);
+}
 
 int TLDokFinderActions::AskCopies()
 {
-    return 0;
+    return AskLDokCopies(m_owner, ui::titleConfirm(), _(QStringLiteral("Kas soovid trükkida dokumente")));
 }
 
-void TLDokFinderActions::PrintBatch(int, bool, bool) { }
+void TLDokFinderActions::PrintBatch(int copies, bool postFilter, bool faxFilter)
+{
+    PrintLDokBatch(m_owner, m_rows, copies, m_bar, postFilter, faxFilter);
+}
+
+void TLDokFinderActions::PrintFiltered(bool savePdf, bool postFilter, bool faxFilter)
+{
+    const int copies = AskCopies();
+    if (copies <= 0) return;
+    if (savePdf)
+        PrintOrExportLDok(
+            m_owner, m_rows, true, ldoPrint | ldoPdf, false, m_bar, faxFilter, postFilter, QString(), copies);
+    else
+        PrintBatch(copies, postFilter, faxFilter);
+}
 
 } // namespace warehouse
