@@ -20,8 +20,12 @@
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/ldokwindow.h"
+#include "warehouse/mainwin/docrouter.h"
+#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -249,6 +253,17 @@ TEST_F(BatchOut, PdfFilesAreSavedForValidDocumentsOnlyEachLoggedWithItsPath)
     const int editing = sale(2, false);
     find({ first, editing, second });
     ASSERT_EQ(found->RecordCount(), 3);
+    // The user has the first one open: it is used and stays open, while
+    // the windows opened for the batch go with it.
+    module.reset();
+    ASSERT_TRUE(fmMainLadu->DocRouter().OpenLDok(first));
+    const auto documentWindows = [] {
+        int count = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            count += qobject_cast<TfmLDokMDI *>(w) ? 1 : 0;
+        return count;
+    };
+    const int windowsBefore = documentWindows();
 
     takeFolder();
     norvic.boxes().answer(QStringLiteral("OK"));
@@ -269,6 +284,10 @@ TEST_F(BatchOut, PdfFilesAreSavedForValidDocumentsOnlyEachLoggedWithItsPath)
     }
     EXPECT_TRUE(logRows(editing).isEmpty());
     EXPECT_FALSE(bar.isVisible());
+    road::settle(20);
+    EXPECT_EQ(documentWindows(), windowsBefore);
+    EXPECT_TRUE(fmMainLadu->DocRouter().FindDocWindow(2, first, false));
+    EXPECT_FALSE(fmMainLadu->DocRouter().FindDocWindow(2, second, false));
     EXPECT_TRUE(mails.empty());
 
     // A cancelled folder choice ends the action before anything is written.
