@@ -332,8 +332,18 @@ TEST_F(BatchOut, MailGoesOnlyToPartnersWhoWantItWithTheirAddressesNormalised)
     ASSERT_EQ(mails[1].To.size(), 1);
     EXPECT_EQ(mails[1].To[0].Address, QStringLiteral("info@mand.ee"));
     ASSERT_EQ(mails[0].Attachments.size(), 1);
-    EXPECT_TRUE(mails[0].Attachments[0].Name.endsWith(QLatin1String(".pdf")));
     EXPECT_EQ(mails[0].Sender.Address, QStringLiteral("raamatupidaja@demo.ee"));
+    // Named after the document and sent to the partner by its full name.
+    const auto facts = norvic.companyRows(
+        QStringLiteral("SELECT H.DOK_NR, TRIM(P.FULL_NAME) FROM L_DOK_HEAD H JOIN PARTNER P ON P.PART_ID = "
+                       "H.PART_ID WHERE H.L_DOK_HEAD_ID = %1")
+            .arg(kuusk));
+    ASSERT_EQ(facts.size(), 1);
+    const QString number = facts[0][0].toString().trimmed();
+    EXPECT_TRUE(mails[0].Attachments[0].Name.endsWith(number + QStringLiteral(".pdf")))
+        << mails[0].Attachments[0].Name.toStdString();
+    EXPECT_TRUE(mails[0].Subject.contains(number)) << mails[0].Subject.toStdString();
+    EXPECT_EQ(mails[0].To[0].Name, facts[0][1].toString());
     // Only mailing: the temporary PDFs are gone afterwards.
     EXPECT_FALSE(QFile::exists(mails[0].Attachments[0].Path));
     EXPECT_TRUE(pdfs().isEmpty());
