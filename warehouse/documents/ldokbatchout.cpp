@@ -86,8 +86,13 @@ public:
             delete window->Widget();
             throw EAppError(DocWindowMissingText(2));
         }
+        try {
+            m_window->UpdateState();
+        } catch (...) {
+            delete m_window;
+            throw;
+        }
         m_own = true;
-        m_window->UpdateState();
     }
     ~boDocWindow()
     {
