@@ -466,7 +466,10 @@ int TdmLDokDesktop::EditDok()
 
 void TdmLDokDesktop::PostDok()
 {
-    PostLDok();
+    // A refused entry leaves the document valid: the refusal is the
+    // entry's, logged and listed already.
+    const int result = PostLDok();
+    DocPostResult = result == PostedEntryFailed ? 0 : result;
 }
 
 void TdmLDokDesktop::CancelDok()
@@ -495,6 +498,7 @@ int TdmLDokDesktop::OpenSourceRow()
         if (!desc) return 0;
         BindDesc(*desc);
         RecalcForbidden = desc->AUT_YLEARV_KEELATUD;
+        KonteeriKohe = true;
         if (OpenLDok(headId) == 0) return 1;
         ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud laodokumenti avada")));
     } catch (const std::exception &) {

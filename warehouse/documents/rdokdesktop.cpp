@@ -462,7 +462,14 @@ int TdmRDokDesktop::PostRDok()
         if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
         bool failed = false;
         const QString text = PostOwnEntry(failed);
-        if (failed) ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+        // A run collects the failure into its summary rather than stop at
+        // a box for every document.
+        if (failed) {
+            if (WarningList)
+                ShowWarning(_(QStringLiteral("Viga: ")) + text);
+            else
+                ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+        }
         if (failed || !text.isEmpty())
             LogPostingProblem(text + _(QStringLiteral("(dokumendi konteerimisel)")), false);
         if (failed) CancelKanne(false);
