@@ -285,10 +285,20 @@ TdmKanneDesktop::TDocOutcome TdmKanneDesktop::PostSourceDocument()
     HeadInpVars.reset();
     CurInpVars.reset();
     TDocOutcome outcome = TDocOutcome::Next;
+    // Telling about a problem must not raise one: a failure may have left
+    // the document closed.
     const auto problem = [this](const QString &text) {
-        LogPostingProblem(text, false);
+        try {
+            LogPostingProblem(text, false);
+        } catch (const std::exception &) {
+        }
         // The finder's summary names every document that did not post.
-        if (WarningList) ShowWarning(text);
+        if (!WarningList) return;
+        try {
+            ShowWarning(text);
+        } catch (const std::exception &) {
+            WarningList->append(text);
+        }
     };
     try {
         QString dokTyyp;

@@ -483,7 +483,7 @@ int TdmLDokDesktop::OpenSourceRow()
     const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
     const db::Field *state = field("STATE");
     if (!state || state->AsInteger() != 0) {
-        ShowWarning(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
         return 0;
     }
     const db::Field *id = field("L_DOK_HEAD_ID");
@@ -500,7 +500,7 @@ int TdmLDokDesktop::OpenSourceRow()
         RecalcForbidden = desc->AUT_YLEARV_KEELATUD;
         KonteeriKohe = true;
         if (OpenLDok(headId) == 0) return 1;
-        ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud laodokumenti avada")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei õnnestunud laodokumenti avada")));
     } catch (const std::exception &) {
     }
     return 0;

@@ -846,7 +846,7 @@ int TdmRDokDesktop::OpenSourceRow()
     const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
     const db::Field *state = field("STATE");
     if (!state || state->AsInteger() != 0) {
-        ShowWarning(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
         return 0;
     }
     const db::Field *id = field("R_DOK_HEAD_ID");
@@ -862,11 +862,11 @@ int TdmRDokDesktop::OpenSourceRow()
         BindDesc(*desc);
         KonteeriKohe = true;
         if (!Konteering && !Recalculate) {
-            ShowWarning(_(QStringLiteral("Konteering puudub")));
+            ui::ShowMessage(_(QStringLiteral("Konteering puudub")));
             return 0;
         }
         if (OpenRDok(headId) == 0) return 1;
-        ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud rahadokumenti avada")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei õnnestunud rahadokumenti avada")));
     } catch (const std::exception &) {
     }
     return 0;

@@ -220,7 +220,7 @@ protected:
 
     // The finder's result: the valid documents numbered from..to in order,
     // read again as others commit.
-    db::DataSet &found(const char *table, int from, int to)
+    db::DataSet &found(const char *table, int from, int to, bool validOnly = true)
     {
         sourceQuery.reset();
         sourceTr = std::make_unique<db::Transaction>(&dm->dbFirma);
@@ -230,10 +230,11 @@ protected:
                                                                            : QStringLiteral("L_DOK_HEAD_ID");
         sourceQuery->setSQL(
             QStringLiteral("SELECT %1, STATE, DOK_TYYP_KOOD, TEH_LIIK_KOOD, DOK_NR, KANDE_HEAD_ID "
-                           "FROM %2 WHERE STATE = 0 AND DOK_NR BETWEEN %3 AND %4 ORDER BY DOK_NR")
+                           "FROM %2 WHERE %5 DOK_NR BETWEEN %3 AND %4 ORDER BY DOK_NR")
                 .arg(key, QLatin1String(table))
                 .arg(from)
-                .arg(to));
+                .arg(to)
+                .arg(validOnly ? QStringLiteral("STATE = 0 AND") : QString()));
         sourceQuery->Open();
         return *sourceQuery;
     }
@@ -424,8 +425,11 @@ TEST_F(MassPost, EachDistinctReasonIsAskedOnceAndNoEndsTheRun)
 TEST_F(MassPost, ARecalculationConfirmsEachDocumentAgainAndListsARefusal)
 {
     // 3002 forbids recalculation; 3003 moves stock in a warehouse under a
-    // confirmed stock count, so its confirmation is refused.
-    makeDocs("MYYK", 3001, 3004);
+    // confirmed stock count, so its confirmation is refused; 3004 totals
+    // nothing, so it is confirmed and its entry refused.
+    makeDocs("MYYK", 3001, 3005);
+    companySql(
+        QStringLiteral("UPDATE L_DOK_HEAD SET KOIK_KOKKU = 0, KOIK_KOKKU_VAL = 0 WHERE DOK_NR = 3004"));
     companySql(QStringLiteral("UPDATE L_DOK_HEAD SET TEH_LIIK_KOOD = 'MYYR' WHERE DOK_NR = 3002"));
     companySql(QStringLiteral("UPDATE L_DOK_HEAD SET LAHTE_LADU = 2, MUUDAB_LADU = 1 WHERE DOK_NR = 3003"));
     const int before1 = valid("L_DOK_HEAD", 3001)[0].toInt();
@@ -433,7 +437,7 @@ TEST_F(MassPost, ARecalculationConfirmsEachDocumentAgainAndListsARefusal)
     const int before3 = valid("L_DOK_HEAD", 3003)[0].toInt();
 
     const RunResult r
-        = run(found("L_DOK_HEAD", 3001, 3004), { .unposted = true, .reposted = true, .recalculate = true });
+        = run(found("L_DOK_HEAD", 3001, 3005), { .unposted = true, .reposted = true, .recalculate = true });
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.posted, 3);
 
@@ -460,13 +464,18 @@ TEST_F(MassPost, ARecalculationConfirmsEachDocumentAgainAndListsARefusal)
         value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_NR = 3003 AND STATE <> 0")).toInt(),
         0);
     const QString refusal = QStringLiteral("Ülearvutamise viga: PERIOODILE ON INVENTUUR JUBA TEHTUD");
-    EXPECT_EQ(warnings, QStringList { QStringLiteral("ARVE 3003: ") + refusal });
+    EXPECT_EQ(warnings,
+        (QStringList { QStringLiteral("ARVE 3003: ") + refusal,
+            QStringLiteral("ARVE 3004: Kandel puuduvad read (dokumendi konteerimisel)") }));
     EXPECT_EQ(questions(),
         QStringList { QStringLiteral("Tekkisid vead:\r\n\r\nARVE 3003: ") + refusal
             + QStringLiteral("\r\n\r\nKas jätkame?") });
     ASSERT_EQ(problems(3003).size(), 1);
     EXPECT_EQ(problems(3003)[0][1].toString(), QStringLiteral("PERIOODILE ON INVENTUUR JUBA TEHTUD"));
-    EXPECT_EQ(valid("L_DOK_HEAD", 3004)[2].toInt(), 1) << "the run went on after Yes";
+    // Confirmed again, its refused entry cancelled and not counted.
+    EXPECT_GT(valid("L_DOK_HEAD", 3004)[0].toInt(), 0);
+    EXPECT_EQ(valid("L_DOK_HEAD", 3004)[2].toInt(), 0);
+    EXPECT_EQ(valid("L_DOK_HEAD", 3005)[2].toInt(), 1) << "the run went on after Yes";
     EXPECT_EQ(openEntries(), 0);
 
     // No to the question ends the run there.
@@ -525,13 +534,23 @@ TEST_F(MassPost, ARefusedEditingVersionShowsItsBoxUnlessItIsAStockCount)
     }
 }
 
-TEST_F(MassPost, AnEmptyResultEndsTheRunAtOnce)
+TEST_F(MassPost, AnEmptyResultEndsTheRunAtOnceAndARowThatIsNoValidDocumentEndsItThere)
 {
-    const RunResult r = run(found("L_DOK_HEAD", 9001, 9999), {});
-    EXPECT_TRUE(r.finished);
-    EXPECT_TRUE(r.freed);
-    EXPECT_EQ(r.posted, 0);
+    const RunResult empty = run(found("L_DOK_HEAD", 9001, 9999), {});
+    EXPECT_TRUE(empty.finished);
+    EXPECT_TRUE(empty.freed);
+    EXPECT_EQ(empty.posted, 0);
     EXPECT_TRUE((*boxes)->shown().empty());
+
+    makeDocs("MYYK", 6001, 6003);
+    companySql(QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 2 WHERE DOK_NR = 6002"));
+    const RunResult stopped = run(found("L_DOK_HEAD", 6001, 6003, false), {});
+    EXPECT_TRUE(stopped.finished);
+    EXPECT_TRUE(stopped.freed);
+    EXPECT_EQ(stopped.posted, 1);
+    EXPECT_EQ((*boxes)->texts(), QStringList { QStringLiteral("VIGA: Ei ole kehtiv dokument") });
+    EXPECT_TRUE(warnings.isEmpty()) << "a line would name the document before it";
+    EXPECT_EQ(valid("L_DOK_HEAD", 6003)[1].toInt(), 0);
 }
 
 TEST_F(MassPost, CashDocumentsArePostedAndARefusedOneIsListedAndLogged)
