@@ -266,6 +266,7 @@ void TdmKanneDesktop::ShowError(const QString &text)
 
 void TdmKanneDesktop::AfterPost(int headId, int kandeNr)
 {
+    FMassEntryPosted = true;
     if (OnKannePosted) OnKannePosted(headId, kandeNr);
     // An entry is numbered when it is first posted, so a new one is awaited
     // by its head alone; a version of a numbered entry by both.
@@ -274,6 +275,7 @@ void TdmKanneDesktop::AfterPost(int headId, int kandeNr)
         ExpectedKandeNr = 0;
         ExpectedHeadID = 0;
         LinkEntry(headId, kandeNr);
+        ++PostedCount;
         if (OnKanneLinked) OnKanneLinked(this, headId, kandeNr);
     }
 }
@@ -323,20 +325,29 @@ void TdmKanneDesktop::WritePostingProblem(const TPostingProblem &problem)
         else
             q.ParamByName(QLatin1String(name)).Clear();
     };
-    db::TransactionScope scope(trKonteerProbl);
-    key("DOK_ID", problem.DokId);
-    q.ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(problem.DokKlass);
-    text("DOK_NR", problem.DokNr, 30);
-    text("DOK_TYYP_KOOD", problem.DokTyyp, 10);
-    if (problem.Text.isEmpty())
-        q.ParamByName(QStringLiteral("ERR_DESC")).Clear();
-    else
-        q.ParamByName(QStringLiteral("ERR_DESC")).setAsString(problem.Text.left(200));
-    q.ParamByName(QStringLiteral("IS_OK")).setAsInteger(problem.IsOk ? 1 : 0);
-    key("KANNE_ID", problem.KanneId);
-    text("TEH_LIIK_KOOD", problem.TehLiik, 10);
-    q.ExecQuery();
-    scope.commit();
+    // The log only tells about a posting: a log that cannot be written
+    // must not stop the posting or the run it belongs to.
+    try {
+        db::TransactionScope scope(trKonteerProbl);
+        key("DOK_ID", problem.DokId);
+        q.ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(problem.DokKlass);
+        text("DOK_NR", problem.DokNr, 30);
+        text("DOK_TYYP_KOOD", problem.DokTyyp, 10);
+        if (problem.Text.isEmpty())
+            q.ParamByName(QStringLiteral("ERR_DESC")).Clear();
+        else
+            q.ParamByName(QStringLiteral("ERR_DESC")).setAsString(problem.Text.left(200));
+        q.ParamByName(QStringLiteral("IS_OK")).setAsInteger(problem.IsOk ? 1 : 0);
+        key("KANNE_ID", problem.KanneId);
+        text("TEH_LIIK_KOOD", problem.TehLiik, 10);
+        q.ExecQuery();
+        scope.commit();
+    } catch (...) {
+        try {
+            if (trKonteerProbl.InTransaction()) trKonteerProbl.Rollback();
+        } catch (...) {
+        }
+    }
 }
 
 bool TdmKanneDesktop::KeepsEntryTransaction()
@@ -410,6 +421,8 @@ bool TdmKanneDesktop::NextSourceRow()
 
 bool TdmKanneDesktop::PrepareSourceRow()
 {
+    // A document module reads the kind with the document itself.
+    if (PostsDocuments()) return OpenSourceRow() == 1;
     const QString k = GetSourceTehLiik();
     if (k.isEmpty()) return false;
     if (k == LastTehLiik) return true;

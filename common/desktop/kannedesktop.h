@@ -12,6 +12,7 @@
 #include "common/journal/kanne.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -154,8 +155,24 @@ public:
     // Where a run collects its warnings, one line per problem; none shows
     // each in a box. Owned by the caller.
     QStringList *WarningList = nullptr;
-    // Documents whose entry the last run posted; a refused one never counts.
+    // Documents of the last run whose entry was posted and linked, or that
+    // were recalculated and confirmed again with their entry; a refused or
+    // passed-over one never counts. Read it as PostDocuments returns: the
+    // module is freed once control is back in the event loop.
     int PostedCount = 0;
+    // True for a module of documents of its own (warehouse and cash
+    // documents). Its run opens each row's document through OpenSourceRow,
+    // may recalculate and confirm it again, asks each distinct problem once,
+    // and posts or cancels every entry it builds before the next row: the
+    // entry window never takes part.
+    virtual bool PostsDocuments() const { return false; }
+    // Stamps a recalculated version before it is confirmed again; the plain
+    // desktop has no documents to stamp.
+    virtual void MarkRecalculated() { }
+    // Left by a document module's PostDok: 0 when the document is valid
+    // (its own entry may still have been refused), else the refusal with
+    // the version still being edited.
+    int DocPostResult = 0;
 
     // --- import through import libraries
     // Runs an import definition: binds it and its library, opens a session,
@@ -258,6 +275,26 @@ private:
     enum class TMassOutcome { Next, Stop, Paused };
     void MassPostRows();
     TMassOutcome MassPostRow();
+    // The document modules' run: Next goes on with the next row, End ends
+    // the run as finished, Stopped ends it as the user's refusal.
+    enum class TDocOutcome { Next, End, Stopped };
+    bool PostSourceDocuments();
+    TDocOutcome PostSourceDocument();
+    TDocOutcome RecalculateSourceDocument();
+    // A document passed over for a reason (text: its warning line); with a
+    // list, the first document of each reason asks whether to go on.
+    TDocOutcome PassOverDocument(
+        const QString &text, const QString &reason, const QString &question, bool endWithoutList);
+    // Yes goes on; No ends the run with "Protsess katkestatud." last.
+    bool AskGoOn(const QString &question);
+    // Set by every post the engine reports, so that a run can tell whether
+    // a document's confirmation posted its entry.
+    bool FMassEntryPosted = false;
+    // The documents (type and number) a run has had: the source is read
+    // again at every row, and a version the run confirmed may come back in
+    // it as a row of its own.
+    QSet<QString> FMassDocsSeen;
+    bool SeenSourceDocument();
     bool FMassRowOpen = false, FMassRowDone = false;
     // Whether the current row's kind brought a description, and why not.
     bool FMassDescLoaded = false;

@@ -188,6 +188,14 @@ public:
     int EditDok() override;
     void PostDok() override;
     void CancelDok() override;
+    bool PostsDocuments() const override { return true; }
+    bool KeepsEntryTransaction() override { return true; }
+    // Keeps the author and time of the version a recalculation started
+    // from, and stamps who recalculated it.
+    void MarkRecalculated() override;
+    // With a warning list attached the text becomes the document's line in
+    // it; otherwise the engine's box.
+    void ShowWarning(const QString &text) override;
 
     // --- caches and lookups
     // The document that holds the merged row; null for 0 or one no document

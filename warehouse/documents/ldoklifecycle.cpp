@@ -466,7 +466,10 @@ int TdmLDokDesktop::EditDok()
 
 void TdmLDokDesktop::PostDok()
 {
-    PostLDok();
+    // A refused entry leaves the document valid: the refusal is the
+    // entry's, logged and listed already.
+    const int result = PostLDok();
+    DocPostResult = result == PostedEntryFailed ? 0 : result;
 }
 
 void TdmLDokDesktop::CancelDok()
@@ -480,7 +483,7 @@ int TdmLDokDesktop::OpenSourceRow()
     const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
     const db::Field *state = field("STATE");
     if (!state || state->AsInteger() != 0) {
-        ShowWarning(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
         return 0;
     }
     const db::Field *id = field("L_DOK_HEAD_ID");
@@ -495,8 +498,9 @@ int TdmLDokDesktop::OpenSourceRow()
         if (!desc) return 0;
         BindDesc(*desc);
         RecalcForbidden = desc->AUT_YLEARV_KEELATUD;
+        KonteeriKohe = true;
         if (OpenLDok(headId) == 0) return 1;
-        ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud laodokumenti avada")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei õnnestunud laodokumenti avada")));
     } catch (const std::exception &) {
     }
     return 0;

@@ -462,7 +462,14 @@ int TdmRDokDesktop::PostRDok()
         if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
         bool failed = false;
         const QString text = PostOwnEntry(failed);
-        if (failed) ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+        // A run collects the failure into its summary rather than stop at
+        // a box for every document.
+        if (failed) {
+            if (WarningList)
+                ShowWarning(_(QStringLiteral("Viga: ")) + text);
+            else
+                ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+        }
         if (failed || !text.isEmpty())
             LogPostingProblem(text + _(QStringLiteral("(dokumendi konteerimisel)")), false);
         if (failed) CancelKanne(false);
@@ -839,7 +846,7 @@ int TdmRDokDesktop::OpenSourceRow()
     const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
     const db::Field *state = field("STATE");
     if (!state || state->AsInteger() != 0) {
-        ShowWarning(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
         return 0;
     }
     const db::Field *id = field("R_DOK_HEAD_ID");
@@ -855,11 +862,11 @@ int TdmRDokDesktop::OpenSourceRow()
         BindDesc(*desc);
         KonteeriKohe = true;
         if (!Konteering && !Recalculate) {
-            ShowWarning(_(QStringLiteral("Konteering puudub")));
+            ui::ShowMessage(_(QStringLiteral("Konteering puudub")));
             return 0;
         }
         if (OpenRDok(headId) == 0) return 1;
-        ShowWarning(_(QStringLiteral("VIGA: Ei õnnestunud rahadokumenti avada")));
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei õnnestunud rahadokumenti avada")));
     } catch (const std::exception &) {
     }
     return 0;

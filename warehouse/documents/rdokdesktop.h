@@ -128,13 +128,14 @@ public:
     void AttachUpdateObjects() override;
     void DetachUpdateObjects() override;
     int EditDok() override { return EditRDok(false); }
-    void PostDok() override { PostRDok(); }
+    void PostDok() override { DocPostResult = PostRDok(); }
     void CancelDok() override { CancelRDok(); }
     db::Field *GetAlusDokIdField() override;
     db::Field *GetAlusDokKlassField() override;
     void CheckPeriodLock() override;
     void LogPostingProblem(const QString &text, bool flag) override;
     bool KeepsEntryTransaction() override { return true; }
+    bool PostsDocuments() const override { return true; }
     void LinkKandeHead(int headId) override;
     void LinkEntry(int headId, int kandeNr) override;
     int OpenSourceRow() override;
