@@ -74,6 +74,7 @@ TEST(NorvicRoad, SobibNamesWhatTheShownFormMissesAndRefusesACurrencyOutOfUse)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
     TfmRDokMDI *window = rdokroad::newReceipt(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
 
@@ -125,6 +126,7 @@ TEST(NorvicRoad, AKindNotEditableByHandOffersNeitherMuudaNorKustutaAndNothingPri
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
     TfmRDokMDI *window = rdokroad::newReceipt(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
 
@@ -171,6 +173,7 @@ TEST(NorvicRoad, CancellingANewCashDocumentClosesItsWindowAndClosingAnOpenOneAsk
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
     QPointer<TfmRDokMDI> cancelled = rdokroad::newPayment(norvic);
     ASSERT_TRUE(cancelled) << seen(norvic).toStdString();
     const int dropped = cancelled->HeadId();

@@ -65,6 +65,7 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
     TfmRDokMDI *window = rdokroad::newReceipt(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
     EXPECT_EQ(window->DocState(), 5);
@@ -150,6 +151,7 @@ TEST(NorvicRoad, ACashPaymentTakesItsDeskFromTheListIsConfirmedChangedBackAndDel
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
     TfmRDokMDI *window = rdokroad::newPayment(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
     EXPECT_FALSE(window->pnMeieKassa->isHidden());
