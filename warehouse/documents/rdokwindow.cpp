@@ -479,7 +479,8 @@ void TfmRDokMDI::layoutByKind()
         }
         if (edit) {
             edit->setVisible(shown);
-            edit->setEnabled(usable);
+            // A text shown is never greyed out: only an edit takes input.
+            if (qobject_cast<TDBEdit *>(edit)) edit->setEnabled(usable);
         }
         if (button) {
             button->setVisible(usable);
@@ -543,6 +544,18 @@ void TfmRDokMDI::layoutByKind()
     }
     const int menu = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
     resize(kRDokwClientWidth, FClientHeight + menu);
+}
+
+void TfmRDokMDI::FormCreate()
+{
+    TfmMDIBaas::FormCreate();
+    const int menu = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
+    const QSize wanted(kRDokwClientWidth, FClientHeight + menu);
+    QWidget *frame = FrameWindow();
+    if (frame == this)
+        resize(wanted);
+    else
+        frame->resize(frame->size() - size() + wanted);
 }
 
 // --- the router's view ---------------------------------------------------------------------------

@@ -72,6 +72,9 @@ public:
     void RestoreFormPos() override { }
     bool FormCloseQuery() override;
     void FormClose() override;
+    // The window takes the size its shown panels need, whatever size a
+    // window of its name had before.
+    void FormCreate() override;
 
     // The caption the screen form's title gave, its tags expanded.
     QString FormTitle() const { return FFormTitle; }

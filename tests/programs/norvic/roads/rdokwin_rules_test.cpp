@@ -5,6 +5,7 @@
 
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
+#include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/documents/rdokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
@@ -12,6 +13,7 @@
 #include "common/docdesc/screenform.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
+#include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 
@@ -78,6 +80,8 @@ TEST(NorvicRoad, SobibNamesWhatTheShownFormMissesAndRefusesACurrencyOutOfUse)
     TfmRDokMDI *window = rdokroad::newReceipt(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
 
+    const int fullHeight = window->ClientHeight();
+    EXPECT_EQ(window->width(), 510);
     // The receipt shows no source desk, so only the shown fields are asked.
     norvic.boxes().answer(QStringLiteral("OK"));
     road::click(*window, QStringLiteral("Sobib"));
@@ -110,6 +114,8 @@ TEST(NorvicRoad, SobibNamesWhatTheShownFormMissesAndRefusesACurrencyOutOfUse)
         EXPECT_TRUE(bare->pnPartner->isHidden());
         EXPECT_TRUE(bare->lbSumma->isHidden());
         EXPECT_FALSE(bare->pnSummaValuuta->isHidden());
+        // The partner's row gives its room up; the currency keeps the amount's.
+        EXPECT_EQ(bare->ClientHeight(), fullHeight - bare->pnSihtKassa->height());
         setHead(*bare, "SIHT_KASSA", QStringLiteral("1"));
         norvic.boxes().answer(QStringLiteral("OK"));
         road::click(*bare, QStringLiteral("Sobib"));
@@ -199,6 +205,45 @@ TEST(NorvicRoad, CancellingANewCashDocumentClosesItsWindowAndClosingAnOpenOneAsk
     EXPECT_EQ(
         norvic.companyRows(QStringLiteral("SELECT STATE FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(left)),
         (QList<QVariantList> { { 5 } }));
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+TEST(NorvicRoad, TheTitleTakesTheDocumentsValuesAndTheBaseDocumentOpensInItsWindow)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
+    TDocFormDesc &form = warehouse::ScreenFormOf(*receiptKind());
+    const QString caption = form.Caption;
+    form.Caption = QStringLiteral("Kassaorder nr <#DOK_NR#>");
+    TfmRDokMDI *window = rdokroad::newReceipt(norvic);
+    form.Caption = caption;
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    const QString number = window->Head().FieldByName(QStringLiteral("DOK_NR"))->AsString().trimmed();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kassaorder nr ") + number);
+
+    EXPECT_FALSE(window->Avaalusdokument1->isVisible());
+    const auto sale = norvic.companyRows(QStringLiteral(
+        "SELECT MIN(L_DOK_HEAD_ID) FROM L_DOK_HEAD WHERE STATE = 0 AND TEH_LIIK_KOOD = 'MYYK'"));
+    ASSERT_FALSE(sale.isEmpty());
+    const int saleId = sale[0][0].toInt();
+    ASSERT_GT(saleId, 0) << "the demo has a confirmed sale";
+    db::DataSet &head = window->Head();
+    if (!head.Editing()) head.Edit();
+    head.FieldByName(QStringLiteral("ALUSDOK_ID"))->setAsInteger(saleId);
+    head.FieldByName(QStringLiteral("ALUSDOK_KLASS"))->setAsInteger(2);
+    head.Post();
+    window->UpdateState();
+    ASSERT_TRUE(window->Avaalusdokument1->isVisible());
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Ava alusdokument") });
+    road::settle(50);
+    auto *base = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(base) << seen(norvic).toStdString();
+    EXPECT_EQ(base->HeadId(), saleId);
+    // Both windows give their documents back before the road's rows go.
+    base->FrameWindow()->close();
+    road::click(*window, QString::fromUtf8("Tühista"));
+    road::settle(20);
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 }
 

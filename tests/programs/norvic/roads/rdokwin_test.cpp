@@ -11,11 +11,14 @@
 #include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/documents/rdokwindow.h"
 
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/shell/dbcontrols.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
@@ -43,6 +46,31 @@ struct TRDokwPrintCatcher {
     ~TRDokwPrintCatcher() { report::setPrintSink(previous); }
 };
 
+// The receipt kind gets an alternative form for one test.
+struct TRDokwAlternative {
+    TDocDesc *desc = nullptr;
+    TTrykiVormData *entry = nullptr;
+    TRDokwAlternative()
+    {
+        desc = dmLaduMainData->DocDescs->CashDocDescs.FindDesc(
+            { QStringLiteral("KASSA"), QStringLiteral("KSIS"), 1 });
+        if (!desc) return;
+        entry = new TTrykiVormData;
+        entry->TEH_LIIK_TRYKIVORM_ID = 9902;
+        entry->TEH_LIIK_TRYKIVORM_NIMI = QStringLiteral("Kassaorder EN");
+        entry->Content = std::make_unique<QBuffer>();
+        entry->Content->setData(TfmRDokMDI::BuiltInPrintForm(QStringLiteral("Cash receipt")));
+        entry->Loaded = true;
+        desc->ExtraPrintForms.Insert(entry, -1);
+    }
+    ~TRDokwAlternative()
+    {
+        if (!desc) return;
+        desc->ExtraPrintForms.Remove(desc->ExtraPrintForms.IndexOf(entry));
+        delete entry;
+    }
+};
+
 // The posted rows of the document's entry as "account debit credit".
 QStringList entryRows(road::Norvic &norvic, int headId)
 {
@@ -66,6 +94,8 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     rdokroad::TMadeCashDocs made(norvic);
+    TRDokwAlternative english;
+    ASSERT_TRUE(english.desc);
     TfmRDokMDI *window = rdokroad::newReceipt(norvic);
     ASSERT_TRUE(window) << seen(norvic).toStdString();
     EXPECT_EQ(window->DocState(), 5);
@@ -113,6 +143,18 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
     norvic.boxes().answer(QStringLiteral("OK"));
     road::windowMenu(*window, { QStringLiteral("Dokument"), QString::fromUtf8("Trüki") });
     EXPECT_EQ(printer.copies, (std::vector<int> { 1 }));
+    for (QMenu *menu : { window->mnuTrykiAlt, window->mnuEelvaadeAlt, window->mnuPDFAlt, window->mnuSaadaAlt,
+             window->mnuSalvSaadaAlt }) {
+        EXPECT_TRUE(menu->menuAction()->isVisible()) << menu->title().toStdString();
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Kassaorder EN"));
+    }
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(*window,
+        { QStringLiteral("Dokument"), QString::fromUtf8("Trüki: alternatiivid"),
+            QStringLiteral("Kassaorder EN") });
+    EXPECT_EQ(printer.copies, (std::vector<int> { 1, 1 }));
+    EXPECT_EQ(window->AltPrintFormId(), 0);
     QString previewClass;
     norvic.boxes().handle([&](QWidget &preview) {
         previewClass = QString::fromLatin1(preview.metaObject()->className());
