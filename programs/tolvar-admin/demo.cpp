@@ -15,7 +15,9 @@
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
 
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
+#include "common/docdesc/screenform.h"
 #include "common/docdesc/vardata.h"
 
 #include "platform/db/connection.h"
@@ -23,6 +25,7 @@
 #include "platform/db/script.h"
 #include "platform/db/transaction.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
@@ -2079,6 +2082,85 @@ void addOptionalScripts(const QString &path, const DemoCompany &company, const Q
     }
 }
 
+// The cash orders of the trading company: a receipt into the shop's till
+// ("Poe kassa", cash desk 1) and a payment out of it, each with its screen
+// form and a posting description that is posted at once. A receipt comes
+// from the partner, so it names no source desk; a payment names no target.
+void fillDemoRDocs(db::Transaction &t)
+{
+    const struct {
+        const char *kind;
+        const char *name;
+        const char *hidden; // the cash desk the kind does not use
+        const char *debit; // account and row text of each side
+        const char *debitText;
+        const char *credit;
+        const char *creditText;
+    } kinds[] = {
+        { "KSIS", "Kassa sissetulek", "LAHTE_KASSA", "1000", "Kassasse", "4000", "Sularahamüük" },
+        { "KVAL", "Kassa väljaminek", "SIHT_KASSA", "6000", "Kassast makstud kulu", "1000", "Kassast" },
+    };
+    const auto insert
+        = [&t](const char *generator, const QString &sql, const QString &name, const QByteArray &content) {
+              const int id = int(db::GenId(t, QLatin1String(generator)));
+              db::SqlStatement s(&t);
+              s.setSQL(sql);
+              s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+              s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
+              s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+              s.ExecQuery();
+              s.Close();
+              return id;
+          };
+    for (const auto &k : kinds) {
+        const QString name = QString::fromUtf8(k.name);
+        RDokForm form;
+        form.MakeDefault();
+        form.Name = name;
+        form.Caption = name;
+        form.Sularaha = true;
+        if (TFormControlDesc *c = form.FindControl(QLatin1String(k.hidden))) c->Visible = c->Enabled = false;
+        QBuffer screen;
+        screen.open(QIODevice::WriteOnly);
+        form.SaveToStream(screen);
+
+        ContDesc posting;
+        posting.Name = name;
+        posting.DokTyypKood = QStringLiteral("KASSA");
+        posting.TehLiikKood = QLatin1String(k.kind);
+        posting.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
+        posting.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
+        posting.Header.ValVar = QStringLiteral("VAL_KOOD");
+        posting.Header.DefVal = QStringLiteral("EUR");
+        posting.Header.KandeSelgitus = name + QStringLiteral(" nr <#DOK_NR#>");
+        ContVarGroup *head = AddGroup(posting, HeaderGroupName);
+        AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+        AddVar(*head, QStringLiteral("DOK_NR"), vtInt);
+        AddVar(*head, QStringLiteral("VAL_KOOD"), vtText);
+        AddVar(*head, QStringLiteral("SUMMA"), vtFloat);
+        TRowDesc *debit = AddRow(*head, QString::fromUtf8(k.debitText), QLatin1String(k.debit));
+        debit->ReaString = QString::fromUtf8(k.debitText);
+        debit->Dsumma = QStringLiteral("SUMMA");
+        TRowDesc *credit = AddRow(*head, QString::fromUtf8(k.creditText), QLatin1String(k.credit));
+        credit->ReaString = QString::fromUtf8(k.creditText);
+        credit->Ksumma = QStringLiteral("SUMMA");
+
+        const int formId = insert("VORM_ID_GEN",
+            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                           "(:ID, 1, :NIMI, :SISU)"),
+            name, screen.data());
+        const int postingId = insert("KONT_ID_GEN",
+            QStringLiteral(
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
+            name, posting.SaveToBytes());
+        execDemo(t,
+            QStringLiteral(
+                "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
+                "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
+            { formId, postingId, QLatin1String(k.kind) });
+    }
+}
+
 void fillCompany(const QString &path, const DemoCompany &company)
 {
     const Login owner;
@@ -2152,6 +2234,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
+        fillDemoRDocs(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2301,7 +2384,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 27;
+constexpr int kDemoDataVersion = 28;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

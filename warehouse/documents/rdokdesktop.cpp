@@ -174,7 +174,12 @@ void TdmRDokDesktop::BindFieldRules(db::DataSet &ds)
 void TdmRDokDesktop::BindDesc(TDocDesc &desc)
 {
     TDocFormDesc &form = ScreenFormOf(desc);
-    SetDocDep(&form);
+    // The form's dependencies bind to the fields of an open head, and every
+    // open makes new fields: a closed head gets them when a version opens.
+    FForm = &form;
+    SetDocDep(nullptr);
+    DocForm = &form;
+    if (quRdok.Active()) SetDocDep(&form);
     if (auto *cash = dynamic_cast<RDokForm *>(&form)) Sularaha = cash->Sularaha;
     if (!desc.PostingLoaded) desc.LoadPart(ddpPosting, false);
     auto &full = static_cast<TCashDocDescSet::Desc &>(desc);
@@ -254,6 +259,7 @@ int TdmRDokDesktop::OpenRDok(int headId)
             return -1;
         }
         OpenHeadId = headId;
+        if (FForm) SetDocDep(FForm);
         const int state = GetRDokState();
         const bool editing = rdokEditable(state);
         if (editing) {

@@ -156,6 +156,7 @@ private:
     QString KassaNimi(int kassaId);
 
     db::SqlStatement FKassaNimi { &trKanne };
+    TDocFormDesc *FForm = nullptr; // the kind's screen form, bound to each opened head
     std::vector<const db::Field *> FRuleFields;
 };
 

@@ -31,6 +31,7 @@
 #include "warehouse/documents/docterms.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/problemdocs.h"
+#include "warehouse/documents/rdokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -104,6 +105,7 @@ void InstallNorvicCommands()
     warehouse::InstallProblemDocs();
     warehouse::InstallCashDesks();
     warehouse::InstallDocTerms();
+    warehouse::InstallRDokWindow();
 }
 
 } // namespace

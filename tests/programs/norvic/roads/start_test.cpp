@@ -81,7 +81,7 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
             QString::fromUtf8("Laosisesed/Väljastus") }));
     EXPECT_EQ(
         NewDocEntries(norvic,
-            { QStringLiteral("Dokumendid"), QStringLiteral("Kassadokument"), QStringLiteral("Uus") }, false),
+            { QStringLiteral("Dokumendid"), QStringLiteral("Kassadokument"), QStringLiteral("Uus") }, true),
         (QStringList { QStringLiteral("Kassaorderid/Kassa sissetulek"),
             QStringLiteral("Kassaorderid/Kassa väljaminek") }));
 
