@@ -29,6 +29,7 @@
 #include "warehouse/documents/cashdesks.h"
 #include "warehouse/documents/descsaving.h"
 #include "warehouse/documents/docterms.h"
+#include "warehouse/documents/koondarve.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/problemdocs.h"
 #include "warehouse/finder/otsijaladu.h"
@@ -104,6 +105,7 @@ void InstallNorvicCommands()
     warehouse::InstallProblemDocs();
     warehouse::InstallCashDesks();
     warehouse::InstallDocTerms();
+    warehouse::InstallKoondArved();
 }
 
 } // namespace
