@@ -2169,7 +2169,7 @@ void fillDemoKoondArved(db::Transaction &t)
         const char *article;
         double quantity, price, cost;
     } notes[] = {
-        { 0, QDate(2026, 12, 3), "PRUSS50", 40, 3.90, 2.35 },
+        { 0, QDate(2026, 12, 3), "NAEL70", 30, 4.20, 2.95 },
         { 0, QDate(2026, 12, 8), "LAUD22", 12, 12.50, 8.60 },
         { 1, QDate(2026, 12, 5), "KRUVI45", 6, 9.80, 6.10 },
     };
