@@ -337,6 +337,39 @@ TEST_F(KoondArved, TheSearchGroupsByPlaceCurrencyAndVatFlagAndFiltersByPartnerAn
     EXPECT_EQ(lastBox(), QStringLiteral("'Mets' ei ole sobiv täisarv"));
 }
 
+TEST_F(KoondArved, OneInvoiceForTheCurrentDocumentTakesThatDocumentAlone)
+{
+    const int p = customer(QStringLiteral("Koond Klaas OÜ"));
+    note({ .partId = p, .date = kDay1 });
+    const int middle = note({ .partId = p, .date = kDay2, .article = "NAEL70", .quantity = 3 });
+    note({ .partId = p, .date = kDay3 });
+    window->edPartner->setText(QString::number(p));
+    window->Search();
+    ASSERT_TRUE(standOn(p));
+    window->quDokumendid.First();
+    window->quDokumendid.Next();
+
+    options(true);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btYksArveClick();
+    road::settle(50);
+
+    const QList<QVariantList> invoices = invoicesOf(p);
+    ASSERT_EQ(invoices.size(), 1);
+    EXPECT_EQ(takenBy(middle), invoices[0][0].toInt());
+    const QList<QVariantList> rows = norvic.companyRows(
+        QStringLiteral("SELECT TRIM(ART_ID), KOONDATAV_DOK FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
+            .arg(invoices[0][0].toInt()));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("NAEL70"));
+    EXPECT_EQ(lastBox(), QStringLiteral("Koostatud arveid: 1\nArved nr: ") + invoices[0][3].toString());
+    // The group stays with the other two: its document list is read again.
+    EXPECT_EQ(window->quDokumendid.RecordCount(), 2);
+    window->Search();
+    EXPECT_EQ(groups({ p }), QStringList { QStringLiteral("%1/-/EUR/Ei:2").arg(p) });
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
 TEST_F(KoondArved, ACancelledNewInvoiceFreesItsNotesAndOneLeftStandingKeepsThem)
 {
     const int p = customer(QStringLiteral("Koond Savi OÜ"));

@@ -1,9 +1,9 @@
 // Consolidated invoices from Norvic's "Dokumendid → Koondarvete koostamine"
 // on the demo company: the delivery notes of two customers wait, "Arved
 // kõigile" without confirming shows each customer's invoice in its window
-// in turn; the first is left standing, the second is cancelled in its
-// window and frees its notes, which are offered again; cancelling the first
-// in its window frees its notes too, so the demo is left as it was.
+// in turn; the first is cancelled in its window and frees its notes, which
+// are offered again, the second is left standing and holds its notes until
+// it too is cancelled in its window, so the demo is left as it was.
 
 #include "tests/support/road/road.h"
 #include "warehouse/documents/koondarve.h"
@@ -74,46 +74,49 @@ TEST(NorvicRoad, ConsolidatedInvoicesAreShownInTurnAndACancelledOneFreesItsNotes
     road::click(*window, QStringLiteral("Arved kõigile"));
     road::settle(100);
 
-    // The first customer's invoice, with both of its notes' rows, is left
-    // standing: closing its window counts it and shows the next one.
+    // The first customer's invoice is cancelled in its window: the run asks
+    // whether to stop, and goes on with the next customer.
     auto *first = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_NE(first, nullptr);
-    const int firstInvoice = first->HeadId();
     const int firstPartner = first->Desktop()->quLDokHead.FieldByName(QStringLiteral("PART_ID"))->AsInteger();
+    const int firstCount = firstPartner == before[0][0].toInt() ? 2 : 1;
     EXPECT_EQ(first->Desktop()->TehLiikKood.trimmed(), QStringLiteral("KOONDARVE"));
-    EXPECT_EQ(first->Desktop()->quLDokRead.RecordCount(), 2);
+    EXPECT_EQ(first->Desktop()->quLDokRead.RecordCount(), firstCount);
     EXPECT_FALSE(window->isEnabled()) << "the run is going on";
-    norvic.boxes().answer(QStringLiteral("Jah")); // close a new document
-    first->FrameWindow()->close();
+    norvic.boxes().answer(QStringLiteral("Ei"));
+    road::click(*first, QStringLiteral("Tühista"));
     road::settle(100);
+    EXPECT_EQ(norvic.boxes().seen().value(norvic.boxes().seen().size() - 1).text,
+        QStringLiteral("Kas soovite koondarvete koostamist katkestada ?"));
 
+    // The second customer's invoice is left standing: closing its window
+    // counts it, and the run ends with the last group.
     auto *second = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);
+    const int secondInvoice = second->HeadId();
     const int secondPartner
         = second->Desktop()->quLDokHead.FieldByName(QStringLiteral("PART_ID"))->AsInteger();
     EXPECT_NE(secondPartner, firstPartner);
-    EXPECT_EQ(second->Desktop()->quLDokRead.RecordCount(), 1);
-    // Cancelled in its window, the invoice is gone; it was the last group,
-    // so the run ends with its summary.
+    EXPECT_EQ(second->Desktop()->quLDokRead.RecordCount(), 3 - firstCount);
+    norvic.boxes().answer(QStringLiteral("Jah")); // close a new document
     norvic.boxes().answer(QStringLiteral("OK"));
-    road::click(*second, QStringLiteral("Tühista"));
+    second->FrameWindow()->close();
     ASSERT_TRUE(road::waitFor([&] { return window->isEnabled(); }));
     road::settle(50);
-    QStringList seen = norvic.boxes().seenTexts();
-    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("Koostatud arveid: 1")))
-        << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().seen().value(norvic.boxes().seen().size() - 1).text,
+        QStringLiteral("Koostatud arveid: 1"));
 
-    // The cancelled invoice's note waits again; the standing invoice holds
-    // the other customer's.
+    // The cancelled invoice's notes wait again and are offered again; the
+    // standing invoice holds the other customer's.
     for (const QVariantList &n : before) {
         const int partner = n[0].toInt(), note = n[1].toInt();
-        EXPECT_EQ(takenBy(norvic, note), partner == firstPartner ? firstInvoice : 0) << note;
+        EXPECT_EQ(takenBy(norvic, note), partner == secondPartner ? secondInvoice : 0) << note;
     }
-    EXPECT_EQ(road::column(*groups, QStringLiteral("DOK_ARV")), QStringList { QStringLiteral("1") });
+    EXPECT_EQ(road::column(*groups, QStringLiteral("DOK_ARV")), QStringList { QString::number(firstCount) });
 
     // Cancelling the standing invoice in its window frees its notes too.
-    auto *again = dynamic_cast<TfmLDokMDI *>(norvic.main().DocRouter().OpenLDok(firstInvoice));
+    auto *again = dynamic_cast<TfmLDokMDI *>(norvic.main().DocRouter().OpenLDok(secondInvoice));
     ASSERT_NE(again, nullptr);
     road::click(*again, QStringLiteral("Tühista"));
     road::settle(100);
