@@ -467,6 +467,7 @@ void TfmKoondArveteKoostamine::BuildNext()
         if (!m_run.Running) return;
         if (!m_run.Finished && !m_run.Cancelled && quPartnerid.Eof()) m_run.Finished = true;
         if (m_run.Finished || m_run.Cancelled) {
+            wait.reset();
             FinishRun();
             return;
         }
