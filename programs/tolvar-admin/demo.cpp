@@ -17,6 +17,7 @@
 
 #include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
+#include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/docdesc/vardata.h"
 
@@ -2158,6 +2159,133 @@ void fillDemoRDocs(db::Transaction &t)
                 "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
                 "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
             { formId, postingId, QLatin1String(k.kind) });
+// Consolidated invoices: the delivery note "Saateleht" hands goods out of
+// the main warehouse to a customer and posts nothing; its documents wait to
+// be gathered per customer into the invoice "Koondarve", the sales form and
+// posting without a second movement of stock. Two customers have notes
+// waiting: the first two, the second one.
+void fillDemoKoondArved(db::Transaction &t)
+{
+    const auto first = [&t](const QString &sql) {
+        db::SqlStatement s(&t);
+        s.setSQL(sql);
+        s.ExecQuery();
+        QVariant value = s.Eof() || s.IsNull(0) ? QVariant() : s.Value(0);
+        s.Close();
+        return value;
+    };
+    const QByteArray salesForm
+        = first(QStringLiteral(
+                    "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
+                    "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+              .toByteArray();
+    const QByteArray salesPosting = first(
+        QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
+                       "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                                        .toByteArray();
+    if (salesForm.isEmpty() || salesPosting.isEmpty())
+        throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
+
+    const auto storeForm = [&](const QString &name, bool movesStock, bool wantsPayment) {
+        LDokForm form;
+        QBuffer in;
+        in.setData(salesForm);
+        in.open(QIODevice::ReadOnly);
+        form.LoadFromStream(in);
+        form.Name = form.Caption = name;
+        form.MuudabLadu = movesStock;
+        form.TahabLaekumist = wantsPayment;
+        if (TFormControlDesc *c = form.FindControl(QStringLiteral("DOK_TEG_NIMI"))) c->CalcFormula = name;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        form.SaveToStream(out);
+        const int id = int(db::GenId(t, QStringLiteral("VORM_ID_GEN")));
+        execDemo(t,
+            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                           "(:P0, 2, :P1, :P2)"),
+            { id, name, out.data() });
+        return id;
+    };
+    const int noteForm = storeForm(QStringLiteral("Saateleht"), true, false);
+    const int invoiceForm = storeForm(QStringLiteral("Koondarve"), false, true);
+    ContDesc posting;
+    posting.LoadFromBytes(salesPosting);
+    posting.Name = QStringLiteral("Koondarve");
+    posting.TehLiikKood = QStringLiteral("KOONDARVE");
+    const int postingId = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+    execDemo(t,
+        QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+        { postingId, posting.Name, posting.SaveToBytes() });
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE) VALUES "
+            "('KOONDARVE', 'Koondarve', 'LADU', 3, 1, :P0, 2, :P1, 2, 1)"),
+        { invoiceForm, postingId });
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KOONDAB_TEH_LIIK) VALUES "
+            "('SAATL', 'Saateleht', 'LADU', 3, 1, :P0, 2, 'KOONDARVE')"),
+        { noteForm });
+
+    QList<int> customers;
+    {
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral(
+            "SELECT FIRST 2 PART_ID FROM PARTNER WHERE KLIENT = 1 AND RIIGI_KOOD = 'EE' ORDER BY PART_ID"));
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            customers << s.AsInteger(0);
+        s.Close();
+    }
+    if (customers.size() < 2) throw AdminError(QStringLiteral("The demo has fewer than two customers"));
+    const QVariant vat = first(QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
+    const struct {
+        int customer;
+        QDate date;
+        const char *article;
+        double quantity, price, cost;
+    } notes[] = {
+        { 0, QDate(2026, 12, 3), "NAEL70", 30, 4.20, 2.95 },
+        { 0, QDate(2026, 12, 8), "LAUD22", 12, 12.50, 8.60 },
+        { 1, QDate(2026, 12, 5), "KRUVI45", 6, 9.80, 6.10 },
+    };
+    int number = 0;
+    for (const auto &n : notes) {
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'SAATL')"));
+        s.ExecQuery();
+        const int head = s.Eof() ? 0 : s.AsInteger(0);
+        s.Close();
+        if (head <= 0) throw AdminError(QStringLiteral("The demo's delivery note was refused"));
+        const double sum = n.quantity * n.price;
+        const double tax = std::round(sum * 24) / 100;
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, "
+                "HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, "
+                "KM_MAKSUST_VAL, KM_ID, SOETUS_VALJA) "
+                "SELECT :P0, 1, A.ART_ID, A.NIMI, :P1, :P2, :P2, :P3, :P3, :P3, :P3, :P3, :P3, :P4, "
+                ":P5 FROM ARTIKKEL A WHERE A.ART_ID = :P6"),
+            { head, n.quantity, n.price, sum, vat, n.quantity * n.cost, QLatin1String(n.article) });
+        execDemo(t,
+            QStringLiteral(
+                "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, LAHTE_LADU = 1, VAL_KOOD = 'EUR', "
+                "PVAL_KOOD = 'EUR', DOK_TEG_NIMI = 'Saateleht', DOK_TEG_NR = :P3, MUUDAB_LADU = 1, "
+                "MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, "
+                "KAUBAD_KOKKU_VAL = :P4, KOKKU_KM_TA = :P4, KOKKU_KM_TA_VAL = :P4, KAIBEMAKS = :P5, "
+                "KAIBEMAKS_VAL = :P5, KOIK_KOKKU = :P6, KOIK_KOKKU_VAL = :P6, KAUBA_SOETUS = :P7 "
+                "WHERE L_DOK_HEAD_ID = :P0"),
+            { head, n.date, customers[n.customer], QStringLiteral("SL-%1").arg(++number), sum, tax, sum + tax,
+                n.quantity * n.cost });
+        db::SqlStatement post(&t);
+        post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:HEAD_ID)"));
+        post.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(head);
+        post.ExecQuery();
+        const int posted = post.Eof() || post.IsNull(0) ? -5 : post.AsInteger(0);
+        post.Close();
+        if (posted != 0)
+            throw AdminError(QStringLiteral("The demo's delivery note was not confirmed (%1)").arg(posted));
     }
 }
 
@@ -2235,6 +2363,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
         fillDemoRDocs(t);
+        fillDemoKoondArved(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2384,7 +2513,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 28;
+constexpr int kDemoDataVersion = 29;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -307,6 +307,7 @@ TfmLDokMDI::~TfmLDokMDI()
         } catch (...) {
         }
     }
+    if (CloseMessage != 0) TfmMainLadu::PostDocClosed(CloseMessage, FHeadIdAtClose);
 }
 
 void TfmLDokMDI::build()

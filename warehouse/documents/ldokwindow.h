@@ -78,6 +78,10 @@ public:
     void FormCreate() override;
 
     int HeadIdAtClose() const { return FHeadIdAtClose; }
+    // Given by a generator that shows its new document here: when destroyed,
+    // the window posts this message to the main window with HeadIdAtClose
+    // (TfmMainLadu::PostDocClosed). 0: nothing is posted.
+    int CloseMessage = 0;
     // The caption the screen form's title gives, its tags expanded.
     QString FormTitle() const { return FFormTitle; }
 

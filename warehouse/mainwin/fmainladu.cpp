@@ -612,6 +612,54 @@ void TfmMainLadu::Vlj1Click()
     close();
 }
 
+namespace
+{
+
+// A posted application message and its argument, as a generated document's
+// window leaves them.
+class TLaduDocClosedEvent : public QEvent
+{
+public:
+    static QEvent::Type Type()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    TLaduDocClosedEvent(int message, int headId)
+        : QEvent(Type())
+        , Message(message)
+        , HeadId(headId)
+    {
+    }
+    const int Message;
+    const int HeadId;
+};
+
+} // namespace
+
+void TfmMainLadu::PostDocClosed(int message, int headId)
+{
+    if (fmMainLadu) QCoreApplication::postEvent(fmMainLadu, new TLaduDocClosedEvent(message, headId));
+}
+
+bool TfmMainLadu::event(QEvent *event)
+{
+    if (event->type() == TLaduDocClosedEvent::Type()) {
+        const auto *closed = static_cast<TLaduDocClosedEvent *>(event);
+        // A copy: the generator may end its run, and so clear the handler,
+        // while it handles the message.
+        if (auto run = GeneratorRun) {
+            try {
+                run(closed->Message, closed->HeadId);
+            } catch (...) {
+                ui::showCurrentException();
+            }
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void TfmMainLadu::closeEvent(QCloseEvent *event)
 {
     if (!ui::AskYesNo(QStringLiteral("Kas soovid töö lõpetada? "))) {

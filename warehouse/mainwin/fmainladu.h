@@ -138,8 +138,20 @@ public:
     // is neither the company's "ADMINN" nor its own employee.
     int AdminOrOwnReadOnly() const;
 
+    // --- generated documents' windows
+    // A generator that shows its new document in a window gives the window
+    // this message: when destroyed, the window posts it with the head id it
+    // leaves (0 when no document is left).
+    static constexpr int DocClosedMessage = 1026;
+    // Posts the message to the main window; nothing without one.
+    static void PostDocClosed(int message, int headId);
+    // The generator whose run is going on: the main window hands it every
+    // such message. Empty while no run waits for a window.
+    std::function<void(int message, int headId)> GeneratorRun;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void CreateMenus();

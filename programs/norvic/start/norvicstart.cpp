@@ -29,6 +29,7 @@
 #include "warehouse/documents/cashdesks.h"
 #include "warehouse/documents/descsaving.h"
 #include "warehouse/documents/docterms.h"
+#include "warehouse/documents/koondarve.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/problemdocs.h"
 #include "warehouse/documents/rdokwindow.h"
@@ -106,6 +107,7 @@ void InstallNorvicCommands()
     warehouse::InstallCashDesks();
     warehouse::InstallDocTerms();
     warehouse::InstallRDokWindow();
+    warehouse::InstallKoondArved();
 }
 
 } // namespace
