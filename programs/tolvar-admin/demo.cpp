@@ -2159,6 +2159,9 @@ void fillDemoRDocs(db::Transaction &t)
                 "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
                 "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
             { formId, postingId, QLatin1String(k.kind) });
+    }
+}
+
 // Consolidated invoices: the delivery note "Saateleht" hands goods out of
 // the main warehouse to a customer and posts nothing; its documents wait to
 // be gathered per customer into the invoice "Koondarve", the sales form and
