@@ -1,8 +1,8 @@
 // The cash document window's rules on the demo company, driven on the
 // window itself: what "Sobib" refuses to confirm without (by what the form
 // shows), a currency out of use, the edit-by-hand flag of the kind and a
-// refused edit, printing
-// before confirming, cancelling a new document and the close question.
+// refused edit, printing before confirming, the title's tags, the base
+// document, cancelling a new document and the close question.
 
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
