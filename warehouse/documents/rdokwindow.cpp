@@ -525,7 +525,7 @@ void TfmRDokMDI::layoutByKind()
         { pnPartner, partner ? kRDokwRowHeight : 0 },
         { pnMeieKassa, source ? kRDokwRowHeight : 0 },
         { pnSihtKassa, target ? kRDokwRowHeight : 0 },
-        { pnSummaValuuta, amount || (currency && control(QStringLiteral("VAL_KOOD"))) ? kRDokwRowHeight : 0 },
+        { pnSummaValuuta, amount || currency ? kRDokwRowHeight : 0 },
         { pnSelgitus, explanation ? kRDokwRowHeight : 0 },
         { pnViiteNumber, reference || credited ? kRDokwRowHeight : 0 },
     };

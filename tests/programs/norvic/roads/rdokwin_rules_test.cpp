@@ -1,7 +1,8 @@
 // The cash document window's rules on the demo company, driven on the
 // window itself: what "Sobib" refuses to confirm without (by what the form
-// shows), a currency out of use, the edit-by-hand flag of the kind, printing
-// before confirming, cancelling a new document and the close question.
+// shows), a currency out of use, the edit-by-hand flag of the kind and a
+// refused edit, printing before confirming, the title's tags, the base
+// document, cancelling a new document and the close question.
 
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
@@ -10,11 +11,14 @@
 #include "warehouse/documents/rdokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
 
+#include "common/dbcore/maindata.h"
 #include "common/docdesc/screenform.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report.h"
 
 #include <QAction>
@@ -63,6 +67,18 @@ QString lastBox(road::Norvic &norvic)
 {
     const QStringList texts = norvic.boxes().seenTexts();
     return texts.isEmpty() ? QString() : texts.last();
+}
+
+// A change made by another user, in a transaction of its own.
+void elsewhere(const QString &sql)
+{
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+    t.Commit();
 }
 
 void setHead(TfmRDokMDI &window, const char *field, const QString &value)
@@ -128,7 +144,7 @@ TEST(NorvicRoad, SobibNamesWhatTheShownFormMissesAndRefusesACurrencyOutOfUse)
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 }
 
-TEST(NorvicRoad, AKindNotEditableByHandOffersNeitherMuudaNorKustutaAndNothingPrintsUnconfirmed)
+TEST(NorvicRoad, MuudaFollowsTheKindsFlagARefusedEditIsToldAndNothingPrintsUnconfirmed)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
@@ -172,6 +188,17 @@ TEST(NorvicRoad, AKindNotEditableByHandOffersNeitherMuudaNorKustutaAndNothingPri
     kind.KASITSI_MUUDETAV = true;
     window->UpdateState();
     EXPECT_TRUE(window->btMuuda->isEnabled());
+
+    // A document deleted elsewhere in the meantime is not changed: the
+    // refusal is told and the window shows the document as it is now.
+    const int headId = window->HeadId();
+    elsewhere(QStringLiteral("UPDATE R_DOK SET STATE = 2 WHERE R_DOK_HEAD_ID = %1").arg(headId));
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::click(*window, QStringLiteral("Muuda"));
+    EXPECT_EQ(lastBox(norvic), QStringLiteral("Viga: DOKUMENT ON KUSTUTATUD"));
+    EXPECT_EQ(window->HeadId(), headId);
+    EXPECT_EQ(window->DocState(), 2);
+    EXPECT_FALSE(window->btMuuda->isEnabled());
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 }
 
