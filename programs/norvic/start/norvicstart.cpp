@@ -25,6 +25,7 @@
 #include "warehouse/articles/cashregisters.h"
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
+#include "warehouse/docfinders/ldokfinder.h"
 #include "warehouse/documents/balancedefs.h"
 #include "warehouse/documents/cashdesks.h"
 #include "warehouse/documents/descsaving.h"
@@ -104,6 +105,7 @@ void InstallNorvicCommands()
     warehouse::InstallProblemDocs();
     warehouse::InstallCashDesks();
     warehouse::InstallDocTerms();
+    warehouse::InstallDocFinders();
 }
 
 } // namespace
