@@ -1051,7 +1051,8 @@ void TfmOtsiRDokList::btKonteeriClick(bool all)
                 hooked = true;
                 ds.AfterScroll = [saved, progress](db::DataSet &set) {
                     if (saved) saved(set);
-                    if (progress) {
+                    // A finished window is closing: it takes no more steps.
+                    if (progress && !progress->Finished()) {
                         if (progress->Step() == 0) throw TRdfRunStopped {};
                     } else {
                         QCoreApplication::processEvents();
@@ -1062,7 +1063,10 @@ void TfmOtsiRDokList::btKonteeriClick(bool all)
         try {
             LastPostedCount = RunMassPosting(fromFirst, !all, errors, postUnposted, recalculate, repost);
         } catch (const TRdfRunStopped &) {
+            // The user stopped the run: it ends there, without a word.
             LastPostedCount = 0;
+            unhook();
+            return;
         }
         unhook();
         const QString posted

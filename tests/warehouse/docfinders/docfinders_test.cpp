@@ -1,5 +1,6 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/warehouses.h"
+#include "common/shell/progressinfo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -9,6 +10,8 @@
 #include "warehouse/docfinders/masspostoptions.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -376,8 +379,19 @@ public:
         sortAtRun = edSortHidden->text() + (cbSortDescHidden->isChecked() ? " DESC" : "");
         errors = lines;
         ++runs;
+        // The rows as a run walks them, the progress window stopped at a row.
+        db::DataSet &ds = *GetDataSet();
+        progressShown = fProgressInfo != nullptr;
+        int row = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            if (++row == stopAt && fProgressInfo) fProgressInfo->btStop->click();
+            walked = row;
+        }
         return 2;
     }
+    bool progressShown = false;
+    int stopAt = 0;
+    int walked = 0;
     QList<bool> asked;
     QString sortAtRun;
     QStringList lines;
@@ -424,6 +438,38 @@ TEST_F(DocFinders, BulkPostingShowsItsWarningsByTheirCountAndTellsWhatWasPosted)
             }
         }
     }
+}
+
+TEST_F(DocFinders, ManyRowsRunUnderAProgressWindowThatStopsTheRunSilently)
+{
+    const auto postUnposted = [](QDialog &d) {
+        auto &options = static_cast<TfmKysiKonteeringArvutus &>(d);
+        if (options.cbArvutaYle->isChecked()) options.cbArvutaYle->click();
+        options.cbKonteeriKonteerimata->setChecked(true);
+        options.BitBtn1Click();
+    };
+    std::unique_ptr<TRunRecordingFinder> finder(
+        TfmListBaas::NewList<TRunRecordingFinder>(nullptr, false, 0, &md->trOtsiLDok));
+    finder->btPuhastaClick();
+    finder->edDokNr->setText("1");
+    finder->RunQuery(true);
+    (*boxes)->answerModal(postUnposted).answer(ui::mrOk);
+    finder->btKonteeriClick(true);
+    EXPECT_FALSE(finder->progressShown) << "one row";
+
+    finder->edDokNr->clear();
+    finder->RunQuery(true);
+    (*boxes)->clearShown();
+    (*boxes)->answerModal(postUnposted).answer(ui::mrYes);
+    finder->stopAt = 2;
+    finder->btKonteeriClick(true);
+    EXPECT_TRUE(finder->progressShown);
+    EXPECT_EQ(finder->walked, 2) << "the step after the stop ends the run";
+    ASSERT_EQ((*boxes)->messages().size(), 1u) << "a stopped run says nothing more";
+    EXPECT_EQ((*boxes)->messages()[0].text, QStringLiteral("Kas soovite protsessi katkestada ?"));
+    EXPECT_FALSE(finder->GetDataSet()->AfterScroll) << "the list's own step is back";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fProgressInfo, nullptr) << "the window closed";
 }
 
 TEST_F(DocFinders, ARecalculationFirstSortsTheListByDateOldestFirst)
