@@ -183,11 +183,6 @@ QString TfmOtsiLDokList::HeadIdField() const
     return QStringLiteral("L_DOK_HEAD_ID");
 }
 
-QString TfmOtsiLDokList::SortOriginOf(const QString &field) const
-{
-    return warehouse::LDokSortOrigin(field);
-}
-
 warehouse::TDocFinderFilter TfmOtsiLDokList::CurrentFilter() const
 {
     warehouse::TDocFinderFilter f = TfmOtsiRDokList::CurrentFilter();

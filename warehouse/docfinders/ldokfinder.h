@@ -64,7 +64,6 @@ public:
 
 protected:
     QString HeadIdField() const override;
-    QString SortOriginOf(const QString &field) const override;
     TdmKanneDesktop *MakeRunModule() override;
 
 private:

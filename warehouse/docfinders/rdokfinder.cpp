@@ -654,11 +654,6 @@ QString TfmOtsiRDokList::HeadIdField() const
     return QStringLiteral("R_DOK_HEAD_ID");
 }
 
-QString TfmOtsiRDokList::SortOriginOf(const QString &field) const
-{
-    return warehouse::RDokSortOrigin(field);
-}
-
 void TfmOtsiRDokList::BuildQuery(QStringList &sqlLines)
 {
     m_params.clear();
@@ -788,9 +783,12 @@ void TfmOtsiRDokList::CancelSelection()
 {
     if (isModal())
         TfmListTransBaas::CancelSelection();
-    else if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    else if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // The frame's close asks the dialog to cancel, and a dialog still
+        // visible after that refuses it: hidden first, the close goes through.
+        hide();
         sub->close();
-    else
+    } else
         hide();
 }
 
@@ -828,6 +826,8 @@ void TfmOtsiRDokList::showEvent(QShowEvent *event)
     m_pdfAllowed = dmTolvarMainData && dmTolvarMainData->CompanyOpen && dmTolvarMainData->PdfEmailAllowed;
     btPDF->setVisible(m_pdfAllowed);
     btPDF->setEnabled(m_pdfAllowed);
+    // The remembered state choice may be another than the box's default.
+    cbVajaKonteerida->setEnabled(cbKehtivad->currentIndex() == warehouse::dscValid);
     TfmListTransBaas::showEvent(event);
 }
 

@@ -172,11 +172,10 @@ protected:
     // The MDI child and the stay-on-top window stay visible after a choice.
     virtual bool StaysOpenAfterChoice() const;
     virtual QString HeadIdField() const;
-    virtual QString SortOriginOf(const QString &field) const;
     // The search text for a lookup, the key put back in its place.
     void LookupInto(QLineEdit *edit, const std::function<QString(const QString &text)> &finder);
     QLineEdit *AddFilterEdit(const QString &caption, const char *name, bool upper);
-    // Each filter edit adds its row below the others, in columns of eight.
+    // Each filter edit adds its row below the others, in columns of six.
     QWidget *FilterArea() const { return m_filters; }
     void AddFilterRow(QWidget *label, QWidget *field);
     db::Query &FinderQuery() const { return m_query; }
@@ -184,7 +183,6 @@ protected:
     void SetBuiltParams(QList<TFilterParam> params) { m_params = std::move(params); }
     // The document module of a run over this finder's class.
     virtual TdmKanneDesktop *MakeRunModule();
-    bool m_pdfAllowed = false;
 
 private:
     void build();
@@ -194,4 +192,5 @@ private:
     QWidget *m_filters = nullptr;
     int m_filterRow = 0, m_filterColumn = 0;
     QList<TFilterParam> m_params;
+    bool m_pdfAllowed = false;
 };

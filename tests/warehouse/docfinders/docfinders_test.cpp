@@ -10,10 +10,10 @@
 #include "warehouse/docfinders/masspostoptions.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -10,9 +10,12 @@
 #include "warehouse/docfinders/ldokfinder.h"
 #include "warehouse/documents/ldokwindow.h"
 
+#include "common/dbcore/eelistused.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -163,6 +166,37 @@ TEST(NorvicRoad, DISABLED_KonteeriKoikPostsWhatTheWarehouseFinderFound)
     EXPECT_EQ(posted[0][0].toInt(), 0);
     EXPECT_EQ(norvic.boxes().pending(), 0);
     road::click(*finder, QStringLiteral("Puhasta"));
+    finder->close();
+    road::settle(20);
+}
+
+// With the preference to open it in the main window, the warehouse finder is
+// a child of the main window's work area; its cancel closes it there, and
+// without the preference it is a window of its own again.
+TEST(NorvicRoad, TheWarehouseFinderOpensInTheMainWindowByThePreference)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    ASSERT_TRUE(fmEelistused);
+    fmEelistused->cbAvaLDokAsMDI->setChecked(true);
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Ava") });
+    road::settle(50);
+    QPointer<TfmOtsiLDokListMDI> child = qobject_cast<TfmOtsiLDokListMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(child) << seen(norvic).toStdString();
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(child->parentWidget()));
+    road::click(*child, QStringLiteral("Otsi"));
+    road::settle(50);
+    EXPECT_GT(child->DBGrid1->model()->rowCount(), 0);
+    road::click(*child, QStringLiteral("Loobu"));
+    road::settle(50);
+    EXPECT_TRUE(child.isNull()) << "cancel closes the child";
+
+    fmEelistused->cbAvaLDokAsMDI->setChecked(false);
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Ava") });
+    road::settle(50);
+    auto *finder = shownFinder<TfmOtsiLDokList>();
+    ASSERT_TRUE(finder);
+    EXPECT_FALSE(qobject_cast<TfmOtsiLDokListMDI *>(finder));
     finder->close();
     road::settle(20);
 }
