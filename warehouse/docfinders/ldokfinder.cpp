@@ -47,8 +47,10 @@ db::Query &ldfQuery()
 
 db::Transaction *ldfBaseTransaction()
 {
-    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    return &dmTolvarMainData->trBaasAndmed;
+    // The master data module's own main data module: the program's, or a
+    // test company's.
+    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    return &dmLaduMainData->Main->trBaasAndmed;
 }
 
 TdmOtsijaLadu &ldfFinder()
@@ -244,8 +246,8 @@ void TfmOtsiLDokList::PrintAllDocuments(int copies)
 
 TdmKanneDesktop *TfmOtsiLDokList::MakeRunModule()
 {
-    if (!dmTolvarMainData || !dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    return new warehouse::TdmLDokDesktop(*dmTolvarMainData, *dmLaduMainData, qApp);
+    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    return new warehouse::TdmLDokDesktop(*dmLaduMainData->Main, *dmLaduMainData, qApp);
 }
 
 void TfmOtsiLDokList::GetVariable(const QString &name, QString &value, bool &found)
@@ -409,11 +411,11 @@ void OpenWarehouseDocumentFinder(TfmMainLadu &main)
 
 TLaduDocWindow *ChooseAndOpenLDok(TfmMainLadu &main)
 {
-    if (!dmLaduMainData || !dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     db::Query &shared = ldfQuery();
     TLaduDocWindow *chosen = nullptr;
     {
-        db::Transaction own(&dmTolvarMainData->dbFirma);
+        db::Transaction own(&dmLaduMainData->Main->dbFirma);
         std::unique_ptr<TfmOtsiLDokList> chooser(TfmListBaas::NewList<TfmOtsiLDokList>(&main, true, 1, &own));
         chooser->setModal(true);
         // What is to be chosen from is there at once: the chooser's own

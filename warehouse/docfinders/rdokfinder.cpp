@@ -823,7 +823,8 @@ void TfmOtsiRDokList::cbKehtivadClick()
 
 void TfmOtsiRDokList::showEvent(QShowEvent *event)
 {
-    m_pdfAllowed = dmTolvarMainData && dmTolvarMainData->CompanyOpen && dmTolvarMainData->PdfEmailAllowed;
+    const TdmTolvarMainData *main = dmLaduMainData ? dmLaduMainData->Main : nullptr;
+    m_pdfAllowed = main && main->CompanyOpen && main->PdfEmailAllowed;
     btPDF->setVisible(m_pdfAllowed);
     btPDF->setEnabled(m_pdfAllowed);
     // The remembered state choice may be another than the box's default.
@@ -855,8 +856,10 @@ namespace
 
 db::Transaction *rdfBaseTransaction()
 {
-    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    return &dmTolvarMainData->trBaasAndmed;
+    // The master data module's own main data module: the program's, or a
+    // test company's.
+    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    return &dmLaduMainData->Main->trBaasAndmed;
 }
 
 TdmOtsijaLadu &rdfFinder()
@@ -959,8 +962,8 @@ void TfmOtsiRDokList::PrintAllDocuments(int copies)
 
 TdmKanneDesktop *TfmOtsiRDokList::MakeRunModule()
 {
-    if (!dmTolvarMainData || !dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    return new warehouse::TdmRDokDesktop(*dmTolvarMainData, *dmLaduMainData, qApp);
+    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    return new warehouse::TdmRDokDesktop(*dmLaduMainData->Main, *dmLaduMainData, qApp);
 }
 
 int TfmOtsiRDokList::RunMassPosting(bool fromFirst, bool currentOnly, QStringList &errors, bool postUnposted,

@@ -1,3 +1,4 @@
+#include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/warehouses.h"
 #include "common/shell/progressinfo.h"
@@ -362,6 +363,35 @@ TEST_F(DocFinders, TitleClicksSwitchBetweenTheNumberSortAndColumnSorts)
     EXPECT_TRUE(finder->cbSortDescHidden->isChecked());
     finder->SortByField(QStringLiteral("PART_NIMI"));
     EXPECT_FALSE(finder->cbSortDescHidden->isChecked());
+}
+
+// --- lookups ----------------------------------------------------------------------------------
+
+TEST_F(DocFinders, ALookupPutsTheChosenKeyInPlaceOfTheSearchedText)
+{
+    auto &chooser = finders::NamedChoosers().ChoosePartner;
+    const auto saved = chooser;
+    QStringList asked;
+    chooser = [&](const QString &text, db::Transaction *) {
+        asked << text;
+        return QStringLiteral(" 102 ");
+    };
+    std::unique_ptr<TfmOtsiLDokList> finder(
+        TfmListBaas::NewList<TfmOtsiLDokList>(nullptr, false, 0, &md->trOtsiLDok));
+    finder->edPartner->setText(QStringLiteral("Pirn"));
+    finder->btOtsiPartnerClick();
+    EXPECT_EQ(finder->edPartner->text(), QStringLiteral("102"));
+    // A filter expression is not a name to search: the list opens without it.
+    finder->edPartner->setText(QStringLiteral("101;"));
+    finder->edPartner->setSelection(0, 0);
+    finder->btOtsiPartnerClick();
+    EXPECT_EQ(asked, (QStringList { QStringLiteral("Pirn"), QString() }));
+    chooser = saved;
+
+    finder->edPartner->clear();
+    (*boxes)->answer(ui::mrOk);
+    finder->btPartnerKohtClick();
+    EXPECT_EQ((*boxes)->last().text, QStringLiteral("Partner määramata"));
 }
 
 // --- a bulk run as the finder drives it ------------------------------------------------------
