@@ -247,6 +247,8 @@ CREATE TABLE L_DOK_HEAD (
 
 /* The versions of one document are found by type and number. */
 CREATE INDEX L_DOK_HEAD_DOK_NR ON L_DOK_HEAD (DOK_TYYP_KOOD, DOK_NR);
+/* The document finder's usual search: a partner's documents of a period. */
+CREATE INDEX L_DOK_HEAD_PARTNER ON L_DOK_HEAD (PART_ID, DOK_KUUP);
 
 GRANT ALL ON L_DOK_HEAD TO ROLE ADMINN, ROLE ACCOUNTANT;
 

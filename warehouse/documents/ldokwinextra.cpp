@@ -155,7 +155,8 @@ TfmLDokMDI *TfmLDokMDI::extraOpenLDok(int headId)
 TfmLDokMDI *TfmLDokMDI::extraChooseAndOpenLDok()
 {
     if (!FDesktop || !MainLadu()) return nullptr;
-    // The company's valid warehouse documents, the newest first; the
+    if (TfmMainLadu::HasLDokChooser()) return dynamic_cast<TfmLDokMDI *>(MainLadu()->ChooseAndOpenLDok());
+    // Without the document finder: the company's valid warehouse documents, the newest first; the
     // document itself is no cost of its own.
     db::Query documents(&FDesktop->Main.dbFirma, &FDesktop->trKanne);
     documents.setSQL(QStringLiteral(

@@ -240,6 +240,32 @@ void TfmMainLadu::InstallCommand(const QString &handler, TCommand command)
         InstalledCommands().remove(handler);
 }
 
+namespace
+{
+
+TfmMainLadu::TLDokChooser &installedLDokChooser()
+{
+    static TfmMainLadu::TLDokChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+void TfmMainLadu::InstallLDokChooser(TLDokChooser chooser)
+{
+    installedLDokChooser() = std::move(chooser);
+}
+
+bool TfmMainLadu::HasLDokChooser()
+{
+    return static_cast<bool>(installedLDokChooser());
+}
+
+warehouse::TLaduDocWindow *TfmMainLadu::ChooseAndOpenLDok()
+{
+    return installedLDokChooser() ? installedLDokChooser()(*this) : nullptr;
+}
+
 void TfmMainLadu::CreateMenus()
 {
     const auto start = LaduStartMenuTable();

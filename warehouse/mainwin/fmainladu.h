@@ -17,7 +17,8 @@ class TMessageSenderKelTs;
 namespace warehouse
 {
 class TLaduDocRouter;
-}
+class TLaduDocWindow;
+} // namespace warehouse
 
 // One of the warehouse main window's three main menus: its top-level entries
 // in menu order. The entries belong to the window, so switching menus never
@@ -133,6 +134,13 @@ public:
     void RebuildDocumentMenus(bool reload);
     void NewRDokMenuClick(int position);
     void NewLDokMenuClick(int position);
+    // The warehouse-document finder as a cost-document chooser: the chosen
+    // document opened as OpenLDokByKind opens it, or none. The finder lives
+    // above this window and installs it; without it nothing is chosen.
+    using TLDokChooser = std::function<warehouse::TLaduDocWindow *(TfmMainLadu &)>;
+    static void InstallLDokChooser(TLDokChooser chooser);
+    static bool HasLDokChooser();
+    warehouse::TLaduDocWindow *ChooseAndOpenLDok();
 
     // The read-only level a register opens with: forced on for a user who
     // is neither the company's "ADMINN" nor its own employee.

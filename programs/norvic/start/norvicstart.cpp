@@ -25,6 +25,7 @@
 #include "warehouse/articles/cashregisters.h"
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
+#include "warehouse/docfinders/ldokfinder.h"
 #include "warehouse/documents/balancedefs.h"
 #include "warehouse/documents/cashdesks.h"
 #include "warehouse/documents/descsaving.h"
@@ -108,6 +109,7 @@ void InstallNorvicCommands()
     warehouse::InstallDocTerms();
     warehouse::InstallRDokWindow();
     warehouse::InstallKoondArved();
+    warehouse::InstallDocFinders();
 }
 
 } // namespace

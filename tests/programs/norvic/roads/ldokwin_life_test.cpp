@@ -324,11 +324,11 @@ TEST(NorvicRoad, APurchaseCarriesAnExtraCostDocument)
     lifeTypePartner(*purchase);
     lifeTypeRow(*purchase, 0, QStringLiteral("PRUSS50"), QStringLiteral("10"), QStringLiteral("2"));
     ASSERT_TRUE(purchase->btLisaLisakulu->isEnabled());
-    norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &chooser) {
+    norvic.boxes().answer(QStringLiteral("Ava"), [&](QWidget &chooser) {
         road::settle(20);
         QAbstractItemView *list = road::firstView(chooser);
         ASSERT_TRUE(list);
-        ASSERT_TRUE(road::standOn(*list, QStringLiteral("Nr"), costNr));
+        ASSERT_TRUE(road::standOn(*list, QStringLiteral("Dok.nr."), costNr));
     });
     purchase->btLisaLisakulu->click();
     road::settle(50);
