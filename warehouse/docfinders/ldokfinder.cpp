@@ -18,6 +18,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/rdokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -441,6 +442,10 @@ void InstallDocFinders()
     TfmMainLadu::InstallCommand(
         QStringLiteral("Ava3Click"), [](TfmMainLadu &main) { OpenWarehouseDocumentFinder(main); });
     TfmMainLadu::InstallLDokChooser([](TfmMainLadu &main) { return ChooseAndOpenLDok(main); });
+    // Printing all asks the copy count once and prints each copy itself.
+    SetCashWindowPrinter([](TLaduDocWindow &window) {
+        if (auto *cash = dynamic_cast<TfmRDokMDI *>(&window)) cash->PrintDocument(1, -1);
+    });
 }
 
 } // namespace warehouse

@@ -86,8 +86,8 @@ QString LDokSortOrigin(const QString &fieldName);
 
 class TLaduDocWindow;
 // Prints an open cash document window with the print option 1 and the
-// preset copy count -1. The cash window lives beside this library and
-// installs it; until then printing all skips every cash document.
+// preset copy count -1. The finders install the cash window's print;
+// without one, printing all skips every cash document.
 using TCashWindowPrinter = std::function<void(TLaduDocWindow &window)>;
 void SetCashWindowPrinter(TCashWindowPrinter printer);
 

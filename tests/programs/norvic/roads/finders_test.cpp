@@ -127,7 +127,7 @@ TEST(NorvicRoad, TheWarehouseFinderFindsASaleOpensItAndPostsWhatItFound)
 
 // Needs the document modules' run to open each found document before its
 // entry is linked to it; until then the link finds no open document.
-TEST(NorvicRoad, DISABLED_KonteeriKoikPostsWhatTheWarehouseFinderFound)
+TEST(NorvicRoad, KonteeriKoikPostsWhatTheWarehouseFinderFound)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
