@@ -2101,18 +2101,6 @@ void fillDemoRDocs(db::Transaction &t)
         { "KSIS", "Kassa sissetulek", "LAHTE_KASSA", "1000", "Kassasse", "4000", "Sularahamüük" },
         { "KVAL", "Kassa väljaminek", "SIHT_KASSA", "6000", "Kassast makstud kulu", "1000", "Kassast" },
     };
-    const auto insert
-        = [&t](const char *generator, const QString &sql, const QString &name, const QByteArray &content) {
-              const int id = int(db::GenId(t, QLatin1String(generator)));
-              db::SqlStatement s(&t);
-              s.setSQL(sql);
-              s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
-              s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
-              s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
-              s.ExecQuery();
-              s.Close();
-              return id;
-          };
     for (const auto &k : kinds) {
         const QString name = QString::fromUtf8(k.name);
         RDokForm form;
@@ -2146,11 +2134,11 @@ void fillDemoRDocs(db::Transaction &t)
         credit->ReaString = QString::fromUtf8(k.creditText);
         credit->Ksumma = QStringLiteral("SUMMA");
 
-        const int formId = insert("VORM_ID_GEN",
+        const int formId = insertDemoDescription(t, "VORM_ID_GEN",
             QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
                            "(:ID, 1, :NIMI, :SISU)"),
             name, screen.data());
-        const int postingId = insert("KONT_ID_GEN",
+        const int postingId = insertDemoDescription(t, "KONT_ID_GEN",
             QStringLiteral(
                 "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
             name, posting.SaveToBytes());

@@ -280,21 +280,6 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     return desc.SaveToBytes();
 }
 
-// A description row under a new id of its table's generator; the id.
-int insertDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
-    const QByteArray &content)
-{
-    const int id = int(db::GenId(t, QLatin1String(generator)));
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
-    s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
-    s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
-    s.ExecQuery();
-    s.Close();
-    return id;
-}
-
 // --- opening stock -----------------------------------------------------------------------
 
 int procedureResult(db::Transaction &t, const QString &sql, const QVariantList &values)
@@ -403,17 +388,32 @@ void standardVatOfArticles(db::Transaction &t)
 } // namespace ldocrows
 } // namespace
 
+// A description row under a new id of its table's generator; the id.
+int insertDemoDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
+    const QByteArray &content)
+{
+    const int id = int(db::GenId(t, QLatin1String(generator)));
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+    s.ParamByName(QStringLiteral("NIMI")).setAsString(name);
+    s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
+    s.ExecQuery();
+    s.Close();
+    return id;
+}
+
 void fillDemoLDocs(db::Transaction &t)
 {
     using namespace ldocrows;
     standardVatOfArticles(t);
     for (const auto &k : kKinds) {
         const QString kind = QString::fromLatin1(k.kind), name = text(k.name);
-        const int form = insertDescription(t, "VORM_ID_GEN",
+        const int form = insertDemoDescription(t, "VORM_ID_GEN",
             QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
                            "(:ID, 2, :NIMI, :SISU)"),
             name, screenForm(k.flow, name, text(k.documentName)));
-        const int posting = insertDescription(t, "KONT_ID_GEN",
+        const int posting = insertDemoDescription(t, "KONT_ID_GEN",
             QStringLiteral(
                 "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
             name, postingDesc(k.flow, kind, name));

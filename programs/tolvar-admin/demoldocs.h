@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 namespace db
 {
 class Transaction;
@@ -17,5 +20,10 @@ namespace admin
 // through the documents' own procedures. Company database, after the
 // articles, the warehouses and the group data's documents.
 void fillDemoLDocs(db::Transaction &t);
+
+// A description row (screen form, posting) under a new id of its table's
+// generator; the id. The statement binds ID, NIMI and SISU.
+int insertDemoDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
+    const QByteArray &content);
 
 } // namespace admin
