@@ -19,12 +19,14 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/invoiceoptions.h"
+#include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -420,14 +422,15 @@ void TfmKoondArveteKoostamine::StartRun(bool allGroups, bool wholeGroup)
         run.Action = options.PrintAction();
         if (run.Action == TfmKoondArveGenParams::paPrint) run.Copies = options.PrintCopies();
     }
-    if (run.Action != TfmKoondArveGenParams::paNothing) {
-        // Printing, PDF files and mail of the invoices need the batch output
-        // that the document finder brings; until then the invoices are only
-        // confirmed, and the user is told so before anything is made.
-        if (!ui::AskYesNo(_("Arvete trükkimine, PDF-failid ja e-kirjad jäävad tegemata. Kas jätkame?")))
-            return;
-        run.Action = TfmKoondArveGenParams::paNothing;
-    }
+    // What the invoices need to go out is settled before the first one is
+    // made, so a run never stops halfway for a missing setting.
+    const bool mails = run.Action == TfmKoondArveGenParams::paSavePdfAndMail
+        || run.Action == TfmKoondArveGenParams::paMailPdf;
+    if (mails && !warehouse::CheckSmtpSettings()) return;
+    if (run.Action >= TfmKoondArveGenParams::paSavePdf
+        && !warehouse::ChooseArveFailideKataloog(
+            run.TargetDir, run.Action == TfmKoondArveGenParams::paMailPdf))
+        return;
     run.Running = true;
     m_run = run;
 
@@ -482,8 +485,13 @@ void TfmKoondArveteKoostamine::BuildNext()
                 return;
             }
             postInvoice(*invoice);
+            // The invoice is confirmed and counted: what follows puts it out
+            // through a window of its own and never cancels it.
+            const int headId = invoice->GetHeadId();
+            const QString typeCode = invoice->DokTyypKood, kindCode = invoice->TehLiikKood;
             invoice->CloseLDok();
             invoice.reset();
+            outputInvoice(headId, typeCode, kindCode);
         } catch (const std::exception &e) {
             const QString message = ui::exceptionText(e).text;
             if (invoice) {
@@ -532,6 +540,11 @@ void TfmKoondArveteKoostamine::buildInvoice(std::unique_ptr<TdmLDokDesktop> &inv
         m_placesApart ? kaInt(quPartnerid, "PART_KOHT_ID") : 0, kaInt(quPartnerid, "PART_ID"), pValKood,
         ArveKuupaev);
 
+    // The partner's mail settings stand on every document row of the group;
+    // they are read before the merge moves past them.
+    m_mailTo = warehouse::LDokMailAddresses(quDokumendid);
+    m_mailName = kaText(quPartnerid, "PART_NIMI");
+
     // The documents of the group from the current one on; one document only
     // without the whole group.
     while (!quDokumendid.Eof()) {
@@ -556,6 +569,46 @@ void TfmKoondArveteKoostamine::postInvoice(TdmLDokDesktop &invoice)
         m_run.FirstNr = nr;
     else
         m_run.LastNr = nr;
+}
+
+void TfmKoondArveteKoostamine::outputInvoice(int headId, const QString &typeCode, const QString &kindCode)
+{
+    using P = TfmKoondArveGenParams;
+    const int action = m_run.Action;
+    if (action == P::paNothing || headId <= 0) return;
+    const bool mail = action == P::paSavePdfAndMail || action == P::paMailPdf;
+    // Mailing alone needs someone to mail to; the PDF is not made otherwise.
+    if (action == P::paMailPdf && m_mailTo.isEmpty()) return;
+
+    warehouse::TLDokOutDoc doc(headId, typeCode, kindCode);
+    if (action == P::paPrint) {
+        if (doc.Print(m_run.Copies)) ++m_run.Printed;
+        return;
+    }
+    const QString fileName = doc.FileName();
+    QString path;
+    if (action == P::paMailPdf) {
+        if (!MakeTempFileName(m_run.TargetDir, path)) return;
+    } else {
+        path = m_run.TargetDir + fileName;
+    }
+    const auto dropTemp = rtl::onScopeExit([&] {
+        if (action == P::paMailPdf) QFile::remove(path);
+    });
+    const bool saved = action != P::paMailPdf;
+    if (!doc.ExportPdf(path, saved)) return;
+    if (saved) ++m_run.SavedPdf;
+    if (!mail || m_mailTo.isEmpty()) return;
+    try {
+        doc.SendMail(m_mailTo, m_mailName, path, fileName);
+        ++m_run.Mailed;
+    } catch (const ui::UnexpectedDialog &) {
+        throw;
+    } catch (const std::exception &e) {
+        // One partner's mail that does not go keeps nobody else's invoice.
+        const ui::ErrorText error = ui::exceptionText(e);
+        if (!error.silent) ui::showException(EAppError(_("VIGA arve saatmisel e-postiga: ") + error.text));
+    }
 }
 
 std::unique_ptr<TdmLDokDesktop> TfmKoondArveteKoostamine::CreateInvoiceHead(const QString &kind,

@@ -134,11 +134,17 @@ private:
     // so that an error can cancel it.
     void buildInvoice(std::unique_ptr<warehouse::TdmLDokDesktop> &invoice);
     void postInvoice(warehouse::TdmLDokDesktop &invoice);
+    // The run's extra action on a confirmed invoice: print, PDF, mail, each
+    // counted when done; a mail that fails is told of and the run goes on.
+    void outputInvoice(int headId, const QString &typeCode, const QString &kindCode);
     // Moves to the next group, or finishes the run after the last one.
     void advanceGroup();
     void waitForWindow(bool waiting);
 
     TRunState m_run;
+    // Where the current group's invoice is mailed (empty: nowhere), and to
+    // whom.
+    QString m_mailTo, m_mailName;
     bool m_placesApart = false;
     db::DataSetModel *m_groups = nullptr;
     db::DataSetModel *m_documents = nullptr;

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,62 +53,6 @@ bool boPassesFilter(const db::DataSet &rows, bool postOnly, bool faxOnly)
     if (!postOnly && !faxOnly) return true;
     return (postOnly && boInt(rows, "ARVE_POSTIGA") == 1) || (faxOnly && boInt(rows, "ARVE_FAKSIGA") == 1);
 }
-
-// The window that shows the row's document. A window the user has open is
-// used as it is and stays; one opened for the batch is never shown and goes
-// when the row is done, so a long list leaves no windows behind.
-class boDocWindow
-{
-public:
-    explicit boDocWindow(const db::DataSet &rows)
-    {
-        const int headId = boInt(rows, "L_DOK_HEAD_ID");
-        if (fmMainLadu) {
-            if (TLaduDocWindow *open = fmMainLadu->DocRouter().FindDocWindow(2, headId, false)) {
-                m_window = dynamic_cast<TfmLDokMDI *>(open);
-                if (m_window) return;
-            }
-        }
-        QString typeCode = boText(rows, "DOK_TYYP_KOOD"), kindCode = boText(rows, "TEH_LIIK_KOOD");
-        if ((typeCode.isEmpty() || kindCode.isEmpty()) && fmMainLadu)
-            fmMainLadu->DocRouter().GetLDokKind(headId, typeCode, kindCode);
-        if (!dmLaduMainData || !dmLaduMainData->DocDescs)
-            throw EAppError(QStringLiteral("Andmemoodul puudub"));
-        TDocDesc *desc
-            = dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ typeCode.trimmed(), kindCode.trimmed(), 2 });
-        if (!desc)
-            throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud")
-                                .arg(typeCode.trimmed(), kindCode.trimmed()));
-        const TLaduDocMakers *makers = DocMakers(2);
-        if (!makers || !makers->Open) throw EAppError(DocWindowMissingText(2));
-        TLaduDocWindow *window = makers->Open(*desc, headId);
-        m_window = dynamic_cast<TfmLDokMDI *>(window);
-        if (!m_window) {
-            delete window->Widget();
-            throw EAppError(DocWindowMissingText(2));
-        }
-        try {
-            m_window->UpdateState();
-        } catch (...) {
-            delete m_window;
-            throw;
-        }
-        m_own = true;
-    }
-    ~boDocWindow()
-    {
-        if (m_own) delete m_window;
-    }
-    boDocWindow(const boDocWindow &) = delete;
-    boDocWindow &operator=(const boDocWindow &) = delete;
-
-    TfmLDokMDI &operator*() const { return *m_window; }
-    TfmLDokMDI *operator->() const { return m_window; }
-
-private:
-    TfmLDokMDI *m_window = nullptr;
-    bool m_own = false;
-};
 
 // The bar follows the rows while a batch runs and is hidden after it.
 class boProgress
@@ -145,62 +90,6 @@ struct boPrintDataCloser {
     }
 };
 
-// Prints the window's document in the given copies and logs it; false when
-// the document cannot be printed (not valid, not found).
-bool boPrint(TfmLDokMDI &window, int copies)
-{
-    std::unique_ptr<TfmLDokPrinterData> data = window.CreatePrintData();
-    if (!data) return false;
-    boPrintDataCloser closer { data.get() };
-    TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
-    dialog.LoadFromBytes(window.PrintFormContent());
-    if (!dialog.Report()) return false;
-    dialog.Report()->PrinterSettings.Copies = copies;
-    dialog.Print();
-    window.LogAction(3, QString());
-    return true;
-}
-
-// The document's PDF at the path; true only when the writer says it wrote
-// it and the file is there, so an old file or a half-written one never
-// counts. Documents that are not valid are never exported.
-bool boExportLDokPdf(TfmLDokMDI &window, const db::DataSet &rows, const QString &path)
-{
-    if (boInt(rows, "STATE") != 0 || window.DocState() != 0) return false;
-    return window.ExportPdf(path, false) && QFileInfo(path).isFile();
-}
-
-// The document's own file name; a document whose texts give none is named
-// after its id.
-QString boFileName(TfmLDokMDI &window, const db::DataSet &rows)
-{
-    const QString name = QFileInfo(window.GetDefaultFileName(QStringLiteral(".pdf"))).fileName();
-    if (name.isEmpty() || name == QLatin1String(".pdf"))
-        return QStringLiteral("L_DOK_%1.pdf").arg(boInt(rows, "L_DOK_HEAD_ID"));
-    return name;
-}
-
-// One mail with the document's template subject and body and the PDF
-// attached; raises when the mail could not be handed over.
-void boSendLDokMail(TfmLDokMDI &window, const QString &addresses, const QString &recipientName,
-    const QString &pdf, const QString &attachmentName)
-{
-    window.ResetMailFields();
-    TMailMessage message;
-    message.Subject = window.GetMailSubject();
-    const QString body = window.GetMailBody(attachmentName);
-    if (body != attachmentName) message.Body = body;
-    for (const QString &address : addresses.split(QStringLiteral(", "), Qt::SkipEmptyParts))
-        message.To.append({ recipientName, address.trimmed() });
-    if (dmTolvarMainData)
-        message.Sender = { (dmTolvarMainData->UserFirstName.trimmed() + QLatin1Char(' ')
-                               + dmTolvarMainData->UserLastName.trimmed())
-                               .trimmed(),
-            dmTolvarMainData->UserEmail.trimmed() };
-    message.Attachments.append({ pdf, attachmentName });
-    if (!Mailer().Send(message)) throw EAppError(_(QStringLiteral("e-posti programm ei võtnud kirja vastu")));
-}
-
 // Runs a menu command: its errors end it in a "Viga" box.
 void boGuarded(const std::function<void()> &action)
 {
@@ -214,6 +103,114 @@ void boGuarded(const std::function<void()> &action)
 }
 
 } // namespace
+
+// --- one document -----------------------------------------------------------------------
+
+TLDokOutDoc::TLDokOutDoc(int headId, const QString &typeCode, const QString &kindCode)
+    : m_headId(headId)
+{
+    if (fmMainLadu) {
+        if (TLaduDocWindow *open = fmMainLadu->DocRouter().FindDocWindow(2, headId, false)) {
+            m_window = dynamic_cast<TfmLDokMDI *>(open);
+            if (m_window) return;
+        }
+    }
+    QString type = typeCode.trimmed(), kind = kindCode.trimmed();
+    if ((type.isEmpty() || kind.isEmpty()) && fmMainLadu) {
+        fmMainLadu->DocRouter().GetLDokKind(headId, type, kind);
+        type = type.trimmed();
+        kind = kind.trimmed();
+    }
+    if (!dmLaduMainData || !dmLaduMainData->DocDescs) throw EAppError(QStringLiteral("Andmemoodul puudub"));
+    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ type, kind, 2 });
+    if (!desc) throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud").arg(type, kind));
+    const TLaduDocMakers *makers = DocMakers(2);
+    if (!makers || !makers->Open) throw EAppError(DocWindowMissingText(2));
+    TLaduDocWindow *window = makers->Open(*desc, headId);
+    m_window = dynamic_cast<TfmLDokMDI *>(window);
+    if (!m_window) {
+        if (window) delete window->Widget();
+        throw EAppError(DocWindowMissingText(2));
+    }
+    try {
+        m_window->UpdateState();
+    } catch (...) {
+        delete m_window;
+        throw;
+    }
+    m_own = true;
+}
+
+TLDokOutDoc::~TLDokOutDoc()
+{
+    if (m_own) delete m_window;
+}
+
+bool TLDokOutDoc::Print(int copies)
+{
+    std::unique_ptr<TfmLDokPrinterData> data = m_window->CreatePrintData();
+    if (!data) return false;
+    boPrintDataCloser closer { data.get() };
+    TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
+    dialog.LoadFromBytes(m_window->PrintFormContent());
+    if (!dialog.Report()) return false;
+    dialog.Report()->PrinterSettings.Copies = std::clamp(copies, 1, 5);
+    dialog.Print();
+    m_window->LogAction(3, QString());
+    return true;
+}
+
+QString TLDokOutDoc::FileName() const
+{
+    const QString name = QFileInfo(m_window->GetDefaultFileName(QStringLiteral(".pdf"))).fileName();
+    if (name.isEmpty() || name == QLatin1String(".pdf")) return QStringLiteral("L_DOK_%1.pdf").arg(m_headId);
+    return name;
+}
+
+bool TLDokOutDoc::ExportPdf(const QString &path, bool log)
+{
+    if (m_window->DocState() != 0) return false;
+    // A file already at the path (an earlier export, a temporary file made
+    // empty) must have been written over to count.
+    const QFileInfo before(path);
+    const bool existed = before.exists();
+    const QDateTime stamp = existed ? before.lastModified() : QDateTime();
+    const qint64 size = existed ? before.size() : -1;
+    if (!m_window->ExportPdf(path, false)) return false;
+    const QFileInfo after(path);
+    if (!after.isFile() || after.size() == 0) return false;
+    if (existed && after.lastModified() == stamp && after.size() == size) return false;
+    if (log) m_window->LogAction(5, path);
+    return true;
+}
+
+void TLDokOutDoc::SendMail(
+    const QString &addresses, const QString &recipientName, const QString &pdf, const QString &attachmentName)
+{
+    m_window->ResetMailFields();
+    TMailMessage message;
+    message.Subject = m_window->GetMailSubject();
+    const QString body = m_window->GetMailBody(attachmentName);
+    if (body != attachmentName) message.Body = body;
+    for (const QString &address : addresses.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        message.To.append({ recipientName, address.trimmed() });
+    if (dmTolvarMainData)
+        message.Sender = { (dmTolvarMainData->UserFirstName.trimmed() + QLatin1Char(' ')
+                               + dmTolvarMainData->UserLastName.trimmed())
+                               .trimmed(),
+            dmTolvarMainData->UserEmail.trimmed() };
+    message.Attachments.append({ pdf, attachmentName });
+    if (!Mailer().Send(message)) throw EAppError(_(QStringLiteral("e-posti programm ei võtnud kirja vastu")));
+    m_window->LogAction(1, addresses);
+}
+
+QString LDokMailAddresses(const db::DataSet &rows)
+{
+    if (boInt(rows, "ARVE_EPOSTIGA") < 1) return QString();
+    QString list = boText(rows, "ARVE_EPOST");
+    if (list.isEmpty()) list = boText(rows, "PART_EPOST");
+    return ListContainsWord(list);
+}
 
 // --- the services ------------------------------------------------------------------------
 
@@ -280,15 +277,11 @@ int PrintOrExportLDok(QWidget *, db::DataSet &rows, bool allRows, int output, bo
         const int rowNo = rows.RecNo();
         if (boPassesFilter(rows, postOnly, faxOnly) && (includeUnconfirmed || boInt(rows, "STATE") == 0)) {
             try {
-                boDocWindow doc(rows);
-                bool putOut = print && boPrint(*doc, copies);
-                if (pdf) {
-                    const QString path = allRows ? folder + boFileName(*doc, rows) : fileName;
-                    if (doc->DocState() == 0 && doc->ExportPdf(path, false) && QFileInfo(path).isFile()) {
-                        if (allRows) doc->LogAction(5, path);
-                        putOut = true;
-                    }
-                }
+                TLDokOutDoc doc(boInt(rows, "L_DOK_HEAD_ID"), boText(rows, "DOK_TYYP_KOOD"),
+                    boText(rows, "TEH_LIIK_KOOD"));
+                bool putOut = print && doc.Print(copies);
+                if (pdf && doc.ExportPdf(allRows ? folder + doc.FileName() : fileName, allRows))
+                    putOut = true;
                 if (putOut) ++done;
             } catch (const ui::UnexpectedDialog &) {
                 throw;
@@ -410,18 +403,14 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
         bool stop = false;
         while (!stop && !m_rows.Eof()) {
             const int rowNo = m_rows.RecNo();
-            QString addresses;
-            if (mail && boInt(m_rows, "ARVE_EPOSTIGA") >= 1) {
-                QString list = boText(m_rows, "ARVE_EPOST");
-                if (list.isEmpty()) list = boText(m_rows, "PART_EPOST");
-                addresses = ListContainsWord(list);
-            }
+            const QString addresses = mail ? LDokMailAddresses(m_rows) : QString();
             const bool toMail = !addresses.isEmpty();
             if ((save && !mail) || toMail) {
                 QString tempFile;
                 try {
-                    boDocWindow doc(m_rows);
-                    const QString fileName = boFileName(*doc, m_rows);
+                    TLDokOutDoc doc(boInt(m_rows, "L_DOK_HEAD_ID"), boText(m_rows, "DOK_TYYP_KOOD"),
+                        boText(m_rows, "TEH_LIIK_KOOD"));
+                    const QString fileName = doc.FileName();
                     QString path;
                     if (save) {
                         path = folder + fileName;
@@ -430,19 +419,16 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
                     } else {
                         path = tempFile;
                     }
-                    if (boExportLDokPdf(*doc, m_rows, path)) {
-                        if (save) {
-                            doc->LogAction(5, path);
-                            ++saved;
-                        }
+                    // Only the valid version of a document goes out.
+                    if (boInt(m_rows, "STATE") == 0 && doc.ExportPdf(path, save)) {
+                        if (save) ++saved;
                         if (m_rows.RecNo() != rowNo) {
                             m_rows.setRecNo(rowNo);
                             ui::ShowMessage(_(QStringLiteral("Ootamatu reanumbri muutus")));
                         }
                         if (toMail) {
                             try {
-                                boSendLDokMail(*doc, addresses, boText(m_rows, "PART_NIMI"), path, fileName);
-                                doc->LogAction(1, addresses);
+                                doc.SendMail(addresses, boText(m_rows, "PART_NIMI"), path, fileName);
                                 ++sent;
                             } catch (const ui::UnexpectedDialog &) {
                                 throw;

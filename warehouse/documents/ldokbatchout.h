@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class QProgressBar;
 class QWidget;
+class TfmLDokMDI;
 
 namespace db
 {
@@ -30,6 +31,57 @@ int PrintLDokBatch(
 
 // The copy count asked through the print confirmation; 0 when cancelled.
 int AskLDokCopies(QWidget *owner, const QString &caption, const QString &text);
+
+// --- one document -----------------------------------------------------------------------
+
+// One warehouse document put out: printed, saved as PDF, mailed, each
+// logged in the document's log. Every batch goes through it, so a document
+// goes out the same way from the finder and from a generator's run.
+class TLDokOutDoc
+{
+public:
+    // The window that shows the document. One the user has open is used as
+    // it is and stays; otherwise one is opened, never shown, and goes with
+    // this object, so a long batch leaves no windows behind. Codes not given
+    // are read from the document. Raises when the kind has no description
+    // or its window cannot be made.
+    explicit TLDokOutDoc(
+        int headId, const QString &typeCode = QString(), const QString &kindCode = QString());
+    ~TLDokOutDoc();
+    TLDokOutDoc(const TLDokOutDoc &) = delete;
+    TLDokOutDoc &operator=(const TLDokOutDoc &) = delete;
+
+    TfmLDokMDI &Window() const { return *m_window; }
+    int HeadId() const { return m_headId; }
+
+    // Prints in `copies` copies (1 to 5) and logs action 3; false when the
+    // document cannot be printed (not valid, not found).
+    bool Print(int copies);
+    // The document's own file name with ".pdf"; named after its id when its
+    // texts give none.
+    QString FileName() const;
+    // The PDF at the path; true only when the writer says it wrote it and
+    // the file is there anew, so an old file or a failed write never counts.
+    // A document that is not valid is never exported. With log, action 5 is
+    // logged with the path.
+    bool ExportPdf(const QString &path, bool log);
+    // One mail to the ", "-joined addresses with the document's template
+    // subject and body and the PDF attached as attachmentName; logs action 1
+    // with the addresses. Raises when the mailer did not take it.
+    void SendMail(const QString &addresses, const QString &recipientName, const QString &pdf,
+        const QString &attachmentName);
+
+private:
+    TfmLDokMDI *m_window = nullptr;
+    int m_headId = 0;
+    bool m_own = false;
+};
+
+// Where the current row's document is mailed: empty unless the partner
+// wants invoices by e-mail (ARVE_EPOSTIGA), else the invoice address
+// (ARVE_EPOST) or the general one (PART_EPOST) split at ";", "," and blanks,
+// without repeats, joined with ", ".
+QString LDokMailAddresses(const db::DataSet &rows);
 
 // --- the services under the batch actions ------------------------------------------------
 

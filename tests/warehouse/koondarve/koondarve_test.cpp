@@ -2,24 +2,38 @@
 // from "Dokumendid → Koondarvete koostamine": the waiting delivery notes of
 // the test's own customers grouped as the search options say, invoices that
 // take the notes' rows and mark the notes, a cancelled new invoice that
-// frees its notes for the next run, and a failed invoice that leaves
-// nothing behind while the other customers' invoices stay.
+// frees its notes for the next run, a failed invoice that leaves
+// nothing behind while the other customers' invoices stay, and the
+// confirmed invoices printed, saved as PDF files and mailed, each counted
+// and logged.
 
+#include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/inifiles.h"
+#include "common/shell/mailer.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/report/report.h"
 #include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
+#include "warehouse/documents/invoiceoptions.h"
 #include "warehouse/documents/koondarve.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace koondarvetest
 {
@@ -181,14 +195,17 @@ protected:
         return false;
     }
 
-    // The options dialog answered with the invoice date and the confirm box.
-    void options(bool confirm)
+    // The options dialog answered with the invoice date, the confirm box
+    // and the extra action (the dialog keeps the last one otherwise).
+    void options(bool confirm, int action = TfmKoondArveGenParams::paNothing, int copies = 1)
     {
-        norvic.boxes().answer(QStringLiteral("OK"), [confirm](QWidget &dialog) {
-            dialog.findChild<QLineEdit *>(QStringLiteral("edArveKuupaev"))
-                ->setText(QStringLiteral("31.03.2025"));
-            auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("cbKinnitaArved"));
-            box->setChecked(confirm);
+        norvic.boxes().answer(QStringLiteral("OK"), [confirm, action, copies](QWidget &dialog) {
+            auto *params = qobject_cast<TfmKoondArveGenParams *>(&dialog);
+            ASSERT_NE(params, nullptr);
+            params->edArveKuupaev->setText(QStringLiteral("31.03.2025"));
+            params->cbKinnitaArved->setChecked(confirm);
+            params->rbAction[action]->setChecked(true);
+            params->edTrykiExArv->setText(QString::number(copies));
         });
     }
     // The text of a box seen, from the last one back; line ends as "\n".
@@ -456,6 +473,197 @@ TEST_F(KoondArved, AFailedInvoiceLeavesNothingAndTheOtherCustomersInvoiceStays)
     EXPECT_EQ(lastBox(), QStringLiteral("Koostatud arveid: 1\nArved nr: ") + invoicesOf(q)[0][3].toString());
     EXPECT_EQ(groups({ p, q }), QStringList { QStringLiteral("%1/-/EUR/Ei:2").arg(p) });
     EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
+// Mails are kept here; a mail to the refused address fails as a server
+// that does not answer would.
+class KoondMailer : public TMailer
+{
+public:
+    std::vector<TMailMessage> *mails;
+    QString refused;
+    KoondMailer(std::vector<TMailMessage> &to, QString refusedAddress)
+        : mails(&to)
+        , refused(std::move(refusedAddress))
+    {
+    }
+    bool Send(const TMailMessage &message) override
+    {
+        for (const TMailRecipient &r : message.To)
+            if (r.Address == refused) throw EAppError(QStringLiteral("Server ei vasta"));
+        for (const TMailAttachment &a : message.Attachments) {
+            QFile f(a.Path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF") << a.Path.toStdString();
+        }
+        mails->push_back(message);
+        return true;
+    }
+};
+
+// The confirmed invoices put out: two customers with a note each, their
+// invoices made by a run over every group with the action asked.
+class KoondArvedOut : public KoondArved
+{
+protected:
+    void SetUp() override
+    {
+        KoondArved::SetUp();
+        if (HasFatalFailure()) return;
+        dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
+        previousMailer = SetMailer(std::make_unique<KoondMailer>(mails, refused));
+        previousSink = report::setPrintSink(
+            [this](report::Report &r) { printed.push_back(r.PrinterSettings.Copies); });
+        invoiceFolder(folder.path());
+        mets = customer(QStringLiteral("Koond Mets AS"));
+        sql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = "
+                           "'arved@mets.ee; Arved@Mets.ee , raamat@mets.ee' WHERE PART_ID = %1")
+                .arg(mets));
+        // An address, but the invoices go by post.
+        raud = customer(QStringLiteral("Koond Raud AS"));
+        sql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 0, E_POST = 'info@raud.ee' WHERE PART_ID = %1")
+                .arg(raud));
+        note({ .partId = mets, .date = kDay1 });
+        note({ .partId = raud, .date = kDay2 });
+        window->Search();
+        ASSERT_EQ(groups({ mets, raud }).size(), 2);
+    }
+    void TearDown() override
+    {
+        report::setPrintSink(previousSink);
+        if (previousMailer) SetMailer(std::move(previousMailer));
+        invoiceFolder(QString());
+        KoondArved::TearDown();
+    }
+    void invoiceFolder(const QString &path)
+    {
+        TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
+            .WriteString(IniSectionPreferences, IniKeyArvefailideKataloog, path);
+    }
+
+    // The run over every group; the folder dialog, when one opens, is taken
+    // as it stands at the invoice-file folder.
+    void runAll(int action, bool folderAsked, int copies = 1)
+    {
+        options(true, action, copies);
+        if (folderAsked) norvic.boxes().answer(QStringLiteral("Vali"));
+        norvic.boxes().answer(QStringLiteral("OK"));
+        window->btArvedKoigileClick();
+        road::settle(50);
+    }
+    int invoiceOf(int partId) { return invoicesOf(partId).value(0).value(0).toInt(); }
+    // "Koostatud arveid: 2" and the numbers of the two invoices.
+    QString madeLines()
+    {
+        QStringList numbers { invoicesOf(mets).value(0).value(3).toString(),
+            invoicesOf(raud).value(0).value(3).toString() };
+        std::sort(numbers.begin(), numbers.end(),
+            [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        return QStringLiteral("Koostatud arveid: 2\nArved nr: %1...%2").arg(numbers[0], numbers[1]);
+    }
+    QList<QVariantList> logRows(int headId)
+    {
+        return norvic.companyRows(QStringLiteral("SELECT TOIMING, SELGITUS FROM L_DOK_LOG WHERE "
+                                                 "L_DOK_HEAD_ID = %1 ORDER BY L_DOK_LOG_ID")
+                                      .arg(headId));
+    }
+    QStringList pdfs() const
+    {
+        return QDir(folder.path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    }
+
+    int mets = 0, raud = 0;
+    testsupport::TempDir folder;
+    std::vector<TMailMessage> mails;
+    QString refused;
+    std::unique_ptr<TMailer> previousMailer;
+    std::vector<int> printed;
+    report::PrintSink previousSink;
+};
+
+TEST_F(KoondArvedOut, SavingAsPdfWritesOneFilePerInvoiceInTheChosenFolderEachLogged)
+{
+    runAll(TfmKoondArveGenParams::paSavePdf, true);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << lastBox().toStdString();
+    EXPECT_EQ(pdfs().size(), 2) << pdfs().join(QLatin1Char(' ')).toStdString();
+    for (int partId : { mets, raud }) {
+        const QList<QVariantList> log = logRows(invoiceOf(partId));
+        ASSERT_EQ(log.size(), 1) << partId;
+        EXPECT_EQ(log[0][0].toInt(), 5);
+        const QString path = log[0][1].toString();
+        EXPECT_TRUE(path.startsWith(folder.path() + QLatin1Char('/'))) << path.toStdString();
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(mails.empty());
+    EXPECT_EQ(lastBox(), madeLines() + QStringLiteral("\nSalvestatud PDF-failina: 2"));
+}
+
+TEST_F(KoondArvedOut, MailingAloneReachesThePartnersWhoWantItAndLeavesNoFileBehind)
+{
+    // The temporary folder needs no choosing.
+    runAll(TfmKoondArveGenParams::paMailPdf, false);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << lastBox().toStdString();
+    ASSERT_EQ(mails.size(), 1u);
+    QStringList to;
+    for (const TMailRecipient &r : mails[0].To)
+        to << r.Address;
+    EXPECT_EQ(to, (QStringList { QStringLiteral("arved@mets.ee"), QStringLiteral("raamat@mets.ee") }));
+    ASSERT_EQ(mails[0].Attachments.size(), 1);
+    const QString number = invoicesOf(mets).value(0).value(3).toString();
+    EXPECT_TRUE(mails[0].Attachments[0].Name.endsWith(number + QStringLiteral(".pdf")))
+        << mails[0].Attachments[0].Name.toStdString();
+    EXPECT_FALSE(QFile::exists(mails[0].Attachments[0].Path));
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(logRows(invoiceOf(mets)),
+        (QList<QVariantList> { { 1, QStringLiteral("arved@mets.ee, raamat@mets.ee") } }));
+    EXPECT_TRUE(logRows(invoiceOf(raud)).isEmpty());
+    EXPECT_EQ(lastBox(), madeLines() + QStringLiteral("\nSaadetud e-postiga: 1"));
+}
+
+TEST_F(KoondArvedOut, PrintingPrintsTheChosenCopiesOfEveryInvoice)
+{
+    runAll(TfmKoondArveGenParams::paPrint, false, 2);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << lastBox().toStdString();
+    EXPECT_EQ(printed, (std::vector<int> { 2, 2 }));
+    for (int partId : { mets, raud })
+        EXPECT_EQ(logRows(invoiceOf(partId)), (QList<QVariantList> { { 3, QVariant() } })) << partId;
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(lastBox(), madeLines() + QStringLiteral("\nTrükitud: 2"));
+}
+
+TEST_F(KoondArvedOut, AMailThatFailsIsShownAndTheRunGoesOn)
+{
+    // Without the sender's address nothing is made at all.
+    dmTolvarMainData->UserEmail.clear();
+    options(true, TfmKoondArveGenParams::paSavePdfAndMail);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(20);
+    EXPECT_EQ(lastBox(), QStringLiteral("Kasutaja e-posti aadress puudu !"));
+    EXPECT_FALSE(window->Run().Running);
+    EXPECT_TRUE(invoicesOf(mets).isEmpty());
+    EXPECT_TRUE(invoicesOf(raud).isEmpty());
+
+    // Both want mail; the first's server does not answer.
+    dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
+    sql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 1 WHERE PART_ID = %1").arg(raud));
+    refused = QStringLiteral("arved@mets.ee");
+    SetMailer(std::make_unique<KoondMailer>(mails, refused));
+    window->Search();
+    norvic.boxes().clearSeen();
+    options(true, TfmKoondArveGenParams::paSavePdfAndMail);
+    norvic.boxes().answer(QStringLiteral("Vali"));
+    norvic.boxes().answer(QStringLiteral("OK")); // the mail error
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(50);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << lastBox().toStdString();
+    EXPECT_EQ(seenBox(1), QStringLiteral("VIGA arve saatmisel e-postiga: Server ei vasta"));
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].To.value(0).Address, QStringLiteral("info@raud.ee"));
+    EXPECT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(logRows(invoiceOf(mets)).size(), 1);
+    EXPECT_EQ(logRows(invoiceOf(raud)).size(), 2);
+    EXPECT_EQ(lastBox(), madeLines() + QStringLiteral("\nSalvestatud PDF-failina: 2\nSaadetud e-postiga: 1"));
 }
 
 } // namespace
