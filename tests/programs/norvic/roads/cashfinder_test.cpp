@@ -2,12 +2,15 @@
 // made and confirmed in its window is found by its number, its partner, a
 // date range and its amount; "Ava" opens it in its cash window, and in the
 // same window when that is already open; "Trüki kõik" prints what was found
-// after the copy question.
+// after the copy question, once per copy, leaving the user's window open and
+// freeing the one it opened itself.
 
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/docfinders/rdokfinder.h"
 #include "warehouse/documents/rdokwindow.h"
+#include "warehouse/mainwin/docrouter.h"
+#include "warehouse/mainwin/fmainladu.h"
 
 #include "platform/report/report.h"
 
@@ -167,14 +170,20 @@ TEST(NorvicRoad, TheCashFinderFindsAReceiptOpensItOnceAndPrintsWhatItFound)
     EXPECT_TRUE(
         norvic.boxes().seen().front().text.startsWith(QStringLiteral("Kas soovid trükkida 1 dokumenti ")))
         << seen(norvic).toStdString();
-    EXPECT_EQ(printer.copies.size(), 2u) << seen(norvic).toStdString();
+    // Each copy asked is a print of its own, of one copy.
+    EXPECT_EQ(printer.copies, (std::vector<int> { 1, 1 })) << seen(norvic).toStdString();
     // The window the user had open stays open after the print.
-    EXPECT_TRUE(opened);
+    ASSERT_TRUE(opened);
     EXPECT_EQ(cfCashWindows().size(), 1);
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 
-    // The count is remembered for the next batch: set back to one, which
-    // prints once more.
+    // Without the user's window, the one opened for the print goes after
+    // it. The count is remembered for the next batch: set back to one.
+    QPointer<QWidget> openedFrame = opened->parentWidget();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(openedFrame.data()));
+    openedFrame->close();
+    road::settle(50);
+    ASSERT_TRUE(cfCashWindows().isEmpty());
     norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
         if (auto *count = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))) {
             count->selectAll();
@@ -184,7 +193,9 @@ TEST(NorvicRoad, TheCashFinderFindsAReceiptOpensItOnceAndPrintsWhatItFound)
     });
     road::click(*finder, QStringLiteral("Trüki kõik"));
     road::settle(20);
-    EXPECT_EQ(printer.copies.size(), 3u) << seen(norvic).toStdString();
+    EXPECT_EQ(printer.copies, (std::vector<int> { 1, 1, 1 })) << seen(norvic).toStdString();
+    EXPECT_TRUE(cfCashWindows().isEmpty());
+    EXPECT_FALSE(fmMainLadu->DocRouter().FindDocWindow(1, headId, false));
     // A search that finds nothing has nothing to open.
     road::click(*finder, QStringLiteral("Puhasta"));
     cfTypeFilter(*finder, QStringLiteral("Dok.nr"), QStringLiteral("987654"));
@@ -197,7 +208,7 @@ TEST(NorvicRoad, TheCashFinderFindsAReceiptOpensItOnceAndPrintsWhatItFound)
     road::settle(20);
     ASSERT_EQ(norvic.boxes().seen().size(), 1);
     EXPECT_EQ(norvic.boxes().seen().front().text, QStringLiteral("Valik on tühi"));
-    EXPECT_EQ(cfCashWindows().size(), 1);
+    EXPECT_TRUE(cfCashWindows().isEmpty());
 
     // The search is remembered too: the roads after this one find it empty.
     road::click(*finder, QStringLiteral("Puhasta"));

@@ -57,16 +57,18 @@ void fbSql(const QString &statement)
 class TFbMadeSales
 {
 public:
-    TFbMadeSales(road::Norvic &norvic, const QString &mailPartner)
+    TFbMadeSales(road::Norvic &norvic, const QStringList &partners)
         : m_norvic(norvic)
-        , m_partner(mailPartner)
     {
         m_head = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(L_DOK_HEAD_ID), 0) FROM L_DOK_HEAD"))
                      .value(0)
                      .value(0)
                      .toInt();
-        m_delivery = norvic.companyRows(
-            QStringLiteral("SELECT ARVE_EPOSTIGA, ARVE_EPOST FROM PARTNER WHERE KOOD = '%1'").arg(m_partner));
+        for (const QString &partner : partners)
+            for (const QVariantList &row : norvic.companyRows(
+                     QStringLiteral("SELECT KOOD, ARVE_EPOSTIGA, ARVE_EPOST FROM PARTNER WHERE KOOD = '%1'")
+                         .arg(partner)))
+                m_delivery << row;
     }
     ~TFbMadeSales()
     {
@@ -85,14 +87,14 @@ public:
                 fbSql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(list));
                 fbSql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(list));
             }
-            if (m_delivery.size() == 1) {
-                const QVariant mail = m_delivery[0].value(0), address = m_delivery[0].value(1);
+            for (const QVariantList &row : std::as_const(m_delivery)) {
+                const QVariant mail = row.value(1), address = row.value(2);
                 fbSql(
                     QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = %1, ARVE_EPOST = %2 WHERE KOOD = '%3'")
                         .arg(mail.isNull() ? QStringLiteral("NULL") : QString::number(mail.toInt()),
                             address.isNull() ? QStringLiteral("NULL")
                                              : QStringLiteral("'%1'").arg(address.toString()),
-                            m_partner));
+                            row.value(0).toString().trimmed()));
             }
         } catch (const std::exception &e) {
             ADD_FAILURE() << "the road's sales stay: " << e.what();
@@ -101,7 +103,6 @@ public:
 
 private:
     road::Norvic &m_norvic;
-    QString m_partner;
     int m_head = 0;
     QList<QVariantList> m_delivery;
 };
@@ -218,13 +219,11 @@ TEST(NorvicRoad, TheWarehouseFinderSavesMailsAndPrintsTheConfirmedSalesItFound)
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const QString mailPartner = QStringLiteral("1001"), postPartner = QStringLiteral("1002");
-    TFbMadeSales made(norvic, mailPartner);
+    TFbMadeSales made(norvic, { mailPartner, postPartner });
     fbSql(QStringLiteral(
         "UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = 'arved@kuusk.ee' WHERE KOOD = '%1'")
               .arg(mailPartner));
-    fbSql(
-        QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 0 WHERE KOOD = '%1' AND ARVE_EPOSTIGA IS NOT NULL")
-            .arg(postPartner));
+    fbSql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 0 WHERE KOOD = '%1'").arg(postPartner));
 
     const TFbSale mailed = fbConfirmedSale(norvic, mailPartner);
     const TFbSale posted = fbConfirmedSale(norvic, postPartner);
