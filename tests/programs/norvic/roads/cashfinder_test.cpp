@@ -3,7 +3,8 @@
 // date range and its amount; "Ava" opens it in its cash window, and in the
 // same window when that is already open; "Trüki kõik" prints what was found
 // after the copy question, once per copy, leaving the user's window open and
-// freeing the one it opened itself.
+// freeing the one it opened itself. A date that is no date is refused, and
+// an empty list has nothing to open.
 
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
@@ -196,6 +197,22 @@ TEST(NorvicRoad, TheCashFinderFindsAReceiptOpensItOnceAndPrintsWhatItFound)
     EXPECT_EQ(printer.copies, (std::vector<int> { 1, 1, 1 })) << seen(norvic).toStdString();
     EXPECT_TRUE(cfCashWindows().isEmpty());
     EXPECT_FALSE(fmMainLadu->DocRouter().FindDocWindow(1, headId, false));
+    // A date that is no date is refused in a box under the finder's caption
+    // and the list stays closed.
+    road::click(*finder, QStringLiteral("Puhasta"));
+    cfTypeFilter(*finder, QStringLiteral("Kuupäev"), QStringLiteral("31.02.2026"));
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::click(*finder, QStringLiteral("Otsi"));
+    road::settle(50);
+    ASSERT_EQ(norvic.boxes().seen().size(), 1);
+    EXPECT_EQ(norvic.boxes().seen().front().title, QStringLiteral("Otsi kassadokument"))
+        << seen(norvic).toStdString();
+    EXPECT_TRUE(norvic.boxes().seen().front().text.contains(QStringLiteral("31.02.2026")))
+        << seen(norvic).toStdString();
+    EXPECT_FALSE(finder->GetDataSet()->Active());
+    EXPECT_FALSE(finder->btTrykiKoik->isEnabled());
+
     // A search that finds nothing has nothing to open.
     road::click(*finder, QStringLiteral("Puhasta"));
     cfTypeFilter(*finder, QStringLiteral("Dok.nr"), QStringLiteral("987654"));
