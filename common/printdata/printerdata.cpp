@@ -164,6 +164,13 @@ TfmBaasPrinterData::TfmBaasPrinterData(QObject *owner)
 
 TfmBaasPrinterData::~TfmBaasPrinterData() = default;
 
+bool TReportDialogPrinterSetup::PrinterSetup(QWidget *owner)
+{
+    report::PrinterSettings &settings
+        = m_dialog.Report() ? m_dialog.Report()->PrinterSettings : m_dialog.PrinterSettings;
+    return ReportPrinterSetup(owner, settings);
+}
+
 std::unique_ptr<db::Query> TfmBaasPrinterData::MakeQuery(
     bool company, const QString &name, const QString &sql)
 {

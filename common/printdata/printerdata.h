@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/shell/printconfirm.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -72,6 +73,21 @@ private:
     std::unique_ptr<report::Report> m_report;
 };
 
+// The report printer dialog of a print data as the print confirmation's
+// "Printer" button sees it: the settings the next print of the form takes.
+class TReportDialogPrinterSetup : public IReportPrinterSetup
+{
+public:
+    explicit TReportDialogPrinterSetup(TReportPrinterDialog &dialog)
+        : m_dialog(dialog)
+    {
+    }
+    bool PrinterSetup(QWidget *owner) override;
+
+private:
+    TReportPrinterDialog &m_dialog;
+};
+
 // The printer data of one document kind: the datasets print forms of that
 // kind name, opened for one document. The base supplies the own company, the
 // signed-in user and the author of the document; a descendant adds the
@@ -135,6 +151,15 @@ private:
     void AKTIIVNE_KASUTAJABeforeOpen(db::DataSet &ds);
     TdmMainData *m_main;
     std::vector<std::pair<QString, db::DataSet *>> m_dataSets;
+};
+
+// A print operation's data never outlives it: its transactions end with it.
+struct TPrintDataCloser {
+    TfmBaasPrinterData *data;
+    ~TPrintDataCloser()
+    {
+        if (data) data->CloseAll();
+    }
 };
 
 // The report function SUMMA_S0NADEGA(amount, currency, language): the amount

@@ -81,15 +81,6 @@ private:
     QProgressBar *m_bar;
 };
 
-// The print data never outlives the print: its transactions end with it.
-struct boPrintDataCloser {
-    TfmLDokPrinterData *data;
-    ~boPrintDataCloser()
-    {
-        if (data) data->CloseAll();
-    }
-};
-
 // Runs a menu command: its errors end it in a "Viga" box.
 void boGuarded(const std::function<void()> &action)
 {
@@ -150,7 +141,7 @@ bool TLDokOutDoc::Print(int copies)
 {
     std::unique_ptr<TfmLDokPrinterData> data = m_window->CreatePrintData();
     if (!data) return false;
-    boPrintDataCloser closer { data.get() };
+    TPrintDataCloser closer { data.get() };
     TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
     dialog.LoadFromBytes(m_window->PrintFormContent());
     if (!dialog.Report()) return false;

@@ -27,35 +27,6 @@
 namespace
 {
 
-// The report printer dialog of the print data as the print confirmation's
-// "Printer" button sees it: the settings the next print of the form takes.
-class PrintSetupOfDialog : public IReportPrinterSetup
-{
-public:
-    explicit PrintSetupOfDialog(TReportPrinterDialog &dialog)
-        : m_dialog(dialog)
-    {
-    }
-    bool PrinterSetup(QWidget *owner) override
-    {
-        report::PrinterSettings &settings
-            = m_dialog.Report() ? m_dialog.Report()->PrinterSettings : m_dialog.PrinterSettings;
-        return ReportPrinterSetup(owner, settings);
-    }
-
-private:
-    TReportPrinterDialog &m_dialog;
-};
-
-// The print data never outlives the operation: its transactions end with it.
-struct PrintDataCloser {
-    TfmLDokPrinterData *data;
-    ~PrintDataCloser()
-    {
-        if (data) data->CloseAll();
-    }
-};
-
 report::FormItem printFormField(const char *dataSet, const char *field, int left, int top, int width)
 {
     report::FormItem item = report::MakeTextItem(report::FormItemKind::DBText, QString(), left, top, width);
@@ -302,11 +273,11 @@ void TfmLDokMDI::PrintDoc(int operation, int copies)
 {
     std::unique_ptr<TfmLDokPrinterData> data = CreatePrintData();
     if (!data) return;
-    PrintDataCloser closer { data.get() };
+    TPrintDataCloser closer { data.get() };
     TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
     if (operation == 1) {
         dialog.LoadFromBytes(PrintFormContent());
-        PrintSetupOfDialog setup(dialog);
+        TReportDialogPrinterSetup setup(dialog);
         const int count = ConfirmDesignedPrint(copies, &setup);
         if (count <= 0) return;
         int &reportCopies = dialog.Report()->PrinterSettings.Copies;
@@ -343,7 +314,7 @@ bool TfmLDokMDI::ExportPdf(const QString &fileName, bool)
     TMyHourGlass wait;
     std::unique_ptr<TfmLDokPrinterData> data = CreatePrintData();
     if (!data) return false;
-    PrintDataCloser closer { data.get() };
+    TPrintDataCloser closer { data.get() };
     TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
     dialog.LoadFromBytes(PrintFormContent());
     // An old file of the name must not pass for this export's output.

@@ -25,35 +25,6 @@
 namespace
 {
 
-// The report printer dialog of the print data as the print confirmation's
-// "Printer" button sees it: the settings the next print of the form takes.
-class TRDokwPrintSetup : public IReportPrinterSetup
-{
-public:
-    explicit TRDokwPrintSetup(TReportPrinterDialog &dialog)
-        : m_dialog(dialog)
-    {
-    }
-    bool PrinterSetup(QWidget *owner) override
-    {
-        report::PrinterSettings &settings
-            = m_dialog.Report() ? m_dialog.Report()->PrinterSettings : m_dialog.PrinterSettings;
-        return ReportPrinterSetup(owner, settings);
-    }
-
-private:
-    TReportPrinterDialog &m_dialog;
-};
-
-// The print data never outlives the operation: its transactions end with it.
-struct TRDokwDataCloser {
-    TfmRDokPrinterData *data;
-    ~TRDokwDataCloser()
-    {
-        if (data) data->CloseAll();
-    }
-};
-
 report::FormItem rdokwField(const char *dataSet, const char *field, int left, int top, int width)
 {
     report::FormItem item = report::MakeTextItem(report::FormItemKind::DBText, QString(), left, top, width);
@@ -203,11 +174,11 @@ void TfmRDokMDI::PrintDocument(int printOpt, int copies)
 {
     std::unique_ptr<TfmRDokPrinterData> data = CreatePrintData();
     if (!data) return;
-    TRDokwDataCloser closer { data.get() };
+    TPrintDataCloser closer { data.get() };
     TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
     if (printOpt == 1) {
         dialog.LoadFromBytes(PrintFormContent());
-        TRDokwPrintSetup setup(dialog);
+        TReportDialogPrinterSetup setup(dialog);
         const int count = copies < 0 ? 1 : ConfirmDesignedPrint(copies, &setup);
         if (count <= 0) return;
         int &reportCopies = dialog.Report()->PrinterSettings.Copies;
@@ -242,7 +213,7 @@ bool TfmRDokMDI::ExportPdf(const QString &fileName, bool)
     TMyHourGlass wait;
     std::unique_ptr<TfmRDokPrinterData> data = CreatePrintData();
     if (!data) return false;
-    TRDokwDataCloser closer { data.get() };
+    TPrintDataCloser closer { data.get() };
     TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
     dialog.LoadFromBytes(PrintFormContent());
     // An old file of the name must not pass for this export's output.
