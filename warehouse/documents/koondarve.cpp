@@ -7,6 +7,7 @@
 #include "common/masterdata/partners.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/kuupvahe.h"
@@ -53,28 +54,6 @@ QPointer<TfmKoondArveteKoostamine> &kaInstance()
 {
     static QPointer<TfmKoondArveteKoostamine> window;
     return window;
-}
-
-QTableView *kaMakeGrid(QWidget *parent, const char *name, db::DataSetModel *model)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-        [model](const QModelIndex &current) {
-            db::DataSet *ds = model->dataSet();
-            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
-            try {
-                ds->setRecNo(current.row());
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        });
-    return grid;
 }
 
 void kaTitle(db::DataSet &ds, const char *field, const char *title)
@@ -195,8 +174,8 @@ void TfmKoondArveteKoostamine::build()
     m_documents = new db::DataSetModel(nullptr, this);
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    DBGrid1 = kaMakeGrid(Splitter1, "DBGrid1", m_groups);
-    DBGrid2 = kaMakeGrid(Splitter1, "DBGrid2", m_documents);
+    DBGrid1 = MakeDataSetGrid(Splitter1, "DBGrid1", m_groups);
+    DBGrid2 = MakeDataSetGrid(Splitter1, "DBGrid2", m_documents);
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(DBGrid2);
     ClientLayout()->addWidget(Splitter1, 1);

@@ -2,6 +2,7 @@
 
 #include "common/finders/filtertext.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/kuupvahe.h"
@@ -59,28 +60,6 @@ QString withoutHotKey(QString text)
 {
     text.remove(QLatin1Char('&'));
     return text;
-}
-
-QTableView *makeGrid(QWidget *parent, const char *name, db::DataSetModel *model)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-        [model](const QModelIndex &current) {
-            db::DataSet *ds = model->dataSet();
-            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
-            try {
-                ds->setRecNo(current.row());
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        });
-    return grid;
 }
 
 void label(db::DataSet &ds, const char *field, const char *caption)
@@ -177,8 +156,8 @@ void TfmMyygiPakkeLehedAru::build()
     m_rows = new db::DataSetModel(nullptr, this);
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    DBGrid1 = makeGrid(Splitter1, "DBGrid1", m_documents);
-    DBGrid2 = makeGrid(Splitter1, "DBGrid2", m_rows);
+    DBGrid1 = MakeDataSetGrid(Splitter1, "DBGrid1", m_documents);
+    DBGrid2 = MakeDataSetGrid(Splitter1, "DBGrid2", m_rows);
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(DBGrid2);
     ClientLayout()->addWidget(Splitter1, 1);
