@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
+#include "tests/support/recordingmailer.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/ldokbatchout.h"
@@ -43,32 +44,6 @@ namespace
 {
 
 using warehouse::TdmLDokDesktop;
-
-// Mails are kept here; a mail to the refused address fails as a server
-// that does not answer would.
-class RecordingMailer : public TMailer
-{
-public:
-    std::vector<TMailMessage> *mails;
-    QString refused;
-    RecordingMailer(std::vector<TMailMessage> &to, QString refusedAddress)
-        : mails(&to)
-        , refused(std::move(refusedAddress))
-    {
-    }
-    bool Send(const TMailMessage &message) override
-    {
-        for (const TMailRecipient &r : message.To)
-            if (!refused.isEmpty() && r.Address == refused)
-                throw EAppError(QStringLiteral("Server ei vasta"));
-        for (const TMailAttachment &a : message.Attachments) {
-            QFile f(a.Path);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF") << a.Path.toStdString();
-        }
-        mails->push_back(message);
-        return true;
-    }
-};
 
 struct PrintCatcher {
     std::vector<int> copies;
@@ -99,7 +74,7 @@ protected:
             customers.append({ r[0].toInt(), r[1].toString().trimmed() });
         ASSERT_GE(customers.size(), 4);
         dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
-        previousMailer = SetMailer(std::make_unique<RecordingMailer>(mails, refused));
+        previousMailer = SetMailer(std::make_unique<TRecordingPdfMailer>(mails, refused));
         setInvoiceFolder(folder.path());
         norvic.boxes().clearSeen();
     }
@@ -375,7 +350,7 @@ TEST_F(BatchOut, AFailingHandOffAsksWhetherToSkipAndCancelEndsTheRun)
     deliver(customers[0].first, { 0, 0, 1, "katki@kuusk.ee", nullptr });
     deliver(customers[1].first, { 0, 0, 1, "arved@mand.ee", nullptr });
     refused = QStringLiteral("katki@kuusk.ee");
-    SetMailer(std::make_unique<RecordingMailer>(mails, refused));
+    SetMailer(std::make_unique<TRecordingPdfMailer>(mails, refused));
     const int broken = sale(0), fine = sale(1);
     find({ broken, fine });
 

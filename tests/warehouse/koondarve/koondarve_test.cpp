@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
+#include "tests/support/recordingmailer.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/invoiceoptions.h"
@@ -475,31 +476,6 @@ TEST_F(KoondArved, AFailedInvoiceLeavesNothingAndTheOtherCustomersInvoiceStays)
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
-// Mails are kept here; a mail to the refused address fails as a server
-// that does not answer would.
-class KoondMailer : public TMailer
-{
-public:
-    std::vector<TMailMessage> *mails;
-    QString refused;
-    KoondMailer(std::vector<TMailMessage> &to, QString refusedAddress)
-        : mails(&to)
-        , refused(std::move(refusedAddress))
-    {
-    }
-    bool Send(const TMailMessage &message) override
-    {
-        for (const TMailRecipient &r : message.To)
-            if (r.Address == refused) throw EAppError(QStringLiteral("Server ei vasta"));
-        for (const TMailAttachment &a : message.Attachments) {
-            QFile f(a.Path);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF") << a.Path.toStdString();
-        }
-        mails->push_back(message);
-        return true;
-    }
-};
-
 // The confirmed invoices put out: two customers with a note each, their
 // invoices made by a run over every group with the action asked.
 class KoondArvedOut : public KoondArved
@@ -510,7 +486,7 @@ protected:
         KoondArved::SetUp();
         if (HasFatalFailure()) return;
         dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
-        previousMailer = SetMailer(std::make_unique<KoondMailer>(mails, refused));
+        previousMailer = SetMailer(std::make_unique<TRecordingPdfMailer>(mails, refused));
         previousSink = report::setPrintSink(
             [this](report::Report &r) { printed.push_back(r.PrinterSettings.Copies); });
         invoiceFolder(folder.path());
@@ -647,7 +623,7 @@ TEST_F(KoondArvedOut, AMailThatFailsIsShownAndTheRunGoesOn)
     dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
     sql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 1 WHERE PART_ID = %1").arg(raud));
     refused = QStringLiteral("arved@mets.ee");
-    SetMailer(std::make_unique<KoondMailer>(mails, refused));
+    SetMailer(std::make_unique<TRecordingPdfMailer>(mails, refused));
     window->Search();
     norvic.boxes().clearSeen();
     options(true, TfmKoondArveGenParams::paSavePdfAndMail);
