@@ -1,0 +1,103 @@
+#pragma once
+
+#include "common/finders/filtertext.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace db
+{
+class Database;
+class DataSet;
+} // namespace db
+
+// What the act window's row filter asks for; empty texts and cleared flags
+// ask for nothing.
+struct TInvRowFilter {
+    QString artCode; // filter text on the article code
+    QString artName; // a part of the article name
+    bool quantityMissing = false; // "kogus puudub"
+    bool priceMissing = false; // "hind puudub"
+    bool quantityWrong = false; // "kogus vale"
+    int confirmation = 0; // 0 all, 1 unconfirmed, 2 confirmed not acted, 3 acted
+    QString bestBefore; // filter text on the best-before date
+    QString shelfLife; // filter text on the relative shelf life
+    bool priceWrong = false; // "hind vale"
+};
+
+// The data of one stock-count act (INV_PAIS with its INV_READ rows), owned
+// by the act window that shows it. Everything runs in trInvAkt; while
+// AutoCommit is on every post commits at once (retaining), so that another
+// user sees a counted quantity as soon as it is typed.
+class TdmInvAktData
+{
+public:
+    // Opens the head of actId, or a new empty head (posted later by the
+    // caller) when isNew; the rows are opened by the caller.
+    TdmInvAktData(db::Database *company, QWidget *actWindow, bool isNew, int actId);
+    ~TdmInvAktData();
+    TdmInvAktData(const TdmInvAktData &) = delete;
+    TdmInvAktData &operator=(const TdmInvAktData &) = delete;
+
+    db::Transaction trInvAkt;
+    db::Query quInvPais;
+    db::Query quInvRead;
+    db::Query quReadKokku2;
+    db::SqlStatement sqlLisaToodeteValik;
+    db::SqlStatement sqlFast1;
+    db::Query quPartiideLugaja;
+
+    QWidget *ActWindow = nullptr;
+    bool InternalEdit = false;
+    bool AutoCommit = true;
+    QString FilterDescription;
+    QString SavedReadSQL;
+    QString SavedSumsSQL;
+    static constexpr double ShelfLifeMin = -10000000.0;
+    static constexpr double ShelfLifeMax = 10000000.0;
+
+    // The messages of refused operations; by default a message box.
+    std::function<void(const QString &)> Notify;
+
+    // The act's id, 0 while the head is not posted.
+    int ActId() const;
+
+    // Fills the rows of a new act from the articles that the caller's
+    // statement in sqlLisaToodeteValik put into TEMP_INV_READ; a parameter
+    // :INV_PAIS_ID of that statement gets the act's id.
+    void CopyRows(int articleCondition);
+    // Posts the new head and fills its rows as one unit of work: when any
+    // step fails nothing of the act stays and the error reaches the caller.
+    void SaveNewAct(int articleCondition);
+
+    // Reopens the rows and the sums narrowed to the filter; a closed row
+    // dataset stays closed. Wrong filter texts raise before anything closes.
+    void ApplyRowFilter(const TInvRowFilter &choices);
+    // The SQL condition of the filter (empty for none) with every typed
+    // value as a parameter given in params; the readable text goes into
+    // FilterDescription.
+    QString BuildRowFilter(const TInvRowFilter &choices, QList<TFilterParam> &params);
+
+    bool CancelAct();
+    int FindArticleRow(const QString &artId, bool &isDeleted);
+    void RestoreRow(int rowId, bool markManual);
+    int CountSerialRows();
+    bool HasRowsWithLiveDocs();
+    bool HasRowsToAct();
+    bool HasUnconfirmedRows();
+    bool ActDocNumbers(int &writeOnId, int &writeOnNr, int &writeOffId, int &writeOffNr);
+    void SaveChangesAfterPost(db::DataSet &dataSet);
+
+private:
+    int actType() const;
+    int countRows(const QString &condition);
+    void notify(const QString &text);
+    void applyParams(db::Query &query, const QList<TFilterParam> &params);
+    void quInvReadBeforeEdit(db::DataSet &ds);
+    QList<TFilterParam> m_filterParams;
+};
