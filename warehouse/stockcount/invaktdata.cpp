@@ -3,15 +3,17 @@
 #include "common/dbcore/country.h"
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/finance.h"
+#include "common/masterdata/warehouses.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
-#include "common/shell/listbaas.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/ui/uiservice.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace
 {
@@ -50,6 +52,15 @@ const char *const SumsSelect
 // A row counts as live while its document is valid or new.
 const char *const LiveState = "STATE in (0, 5)";
 
+// A typed text as the parameter :paramName, cast to the text's own length so
+// that a text longer than the column matches nothing instead of failing. The
+// list base has the same helper, but a data module may not include a window.
+QString SqlTextParam(const QString &paramName, const QString &text)
+{
+    const qsizetype length = std::clamp<qsizetype>(text.size(), 1, 8191);
+    return QStringLiteral("CAST(:%1 AS VARCHAR(%2) CHARACTER SET UTF8)").arg(paramName).arg(length);
+}
+
 void joinPart(QString &text, const QString &part, const QString &separator)
 {
     if (!text.isEmpty()) text += separator;
@@ -82,6 +93,7 @@ TdmInvAktData::TdmInvAktData(db::Database *company, QWidget *actWindow, bool isN
         ds.FieldByName(QStringLiteral("INV_TYYP"))->setAsInteger(2);
     };
     quInvPais.BeforeClose = [this](db::DataSet &) { quInvRead.Close(); };
+    quInvPais.AfterOpen = [this](db::DataSet &ds) { quInvPaisAfterOpen(ds); };
     quInvPais.AfterPost = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
 
     quInvRead.Name = QStringLiteral("quInvRead");
@@ -107,7 +119,10 @@ TdmInvAktData::TdmInvAktData(db::Database *company, QWidget *actWindow, bool isN
     };
     quInvRead.AfterPost = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
     quInvRead.AfterDelete = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
-    quInvRead.AfterOpen = [this](db::DataSet &) { quReadKokku2.Open(); };
+    quInvRead.AfterOpen = [this](db::DataSet &ds) {
+        quInvReadAfterOpen(ds);
+        quReadKokku2.Open();
+    };
     quInvRead.AfterClose = [this](db::DataSet &) { quReadKokku2.Close(); };
 
     quReadKokku2.Name = QStringLiteral("quReadKokku2");
@@ -131,6 +146,114 @@ TdmInvAktData::~TdmInvAktData()
     quInvRead.Close();
     quInvPais.Close();
     if (trInvAkt.InTransaction()) trInvAkt.Commit();
+}
+
+void TdmInvAktData::quInvPaisAfterOpen(db::DataSet &ds)
+{
+    db::SetDisplayLabels(ds,
+        { { "ARV_KUUP", "Arvest.kuup" }, { "OMA_LADU_ID", "Ladu" }, { "OMA_LADU_NIMI", "Ladu" },
+            { "INV_NIMI", "Inv.nimi" }, { "KINNITATUD", "Seisund" }, { "INV_TYYP", "Inv.tüüp" },
+            { "PUUDU_DOK_NR", "Puudujäägi laodok." }, { "YLE_DOK_NR", "Ülejäägi laodok." } });
+    db::RequireFields(ds, { "OMA_LADU_ID", "INV_NIMI" });
+    stockfields::BindSetText(
+        ds, { "ARV_KUUP" }, [this](db::Field &f, const QString &t) { setDateText(f, t); });
+    stockfields::BindGetText(ds, { "KINNITATUD" }, &TWarehousesModule::quOtsiInvAktKINNITATUDGetText);
+    stockfields::BindGetText(ds, { "INV_TYYP" }, &TWarehousesModule::quOtsiInvAktINV_TYYPGetText);
+    stockfields::BindGetText(ds, { "PUUDU_DOK_NR" }, &TWarehousesModule::quOtsiInvAktPUUDU_DOK_NRGetText);
+    stockfields::BindGetText(ds, { "YLE_DOK_NR" }, &TWarehousesModule::quOtsiInvAktYLE_DOK_NRGetText);
+    stockfields::BindGetText(ds, { "ARTIKKEL_COND" }, &TdmInvAktData::quInvPaisARTIKKEL_CONDGetText);
+}
+
+void TdmInvAktData::quInvReadAfterOpen(db::DataSet &ds)
+{
+    db::SetDisplayLabels(ds,
+        { { "ART_ID", "ArtKood" }, { "ART_NIMI", "ArtikliNimi" }, { "YHIK", "Ühik" },
+            { "SN_NUM", "Partii/seeria" }, { "PARTII_TOOTM_AEG", "Toodetud" },
+            { "KOLBLIK_KUNI", "Kõlblikusaeg" }, { "PARTII_LISAINFO", "PartiiLisainfo" },
+            { "PARTII_EAN", "PartiiEAN" }, { "YHIKU_HIND", "ÜhikuHind" },
+            { "ARVUTATUD_SOETUS", "Arvut.soetus" }, { "ARVUTATUD_YHIKU_SOETUS", "Arvut.ühe soetus" },
+            { "ARV_KOGUS", "Arvut.kogus" }, { "LOET_KOGUS", "Loet.kogus" }, { "VAHE", "Koguste vahe" },
+            { "MAARATUD_YHIKU_SOETUS", "Hinnatud ühe soetus" }, { "MAARATUD_SOETUS", "Hinnatud soetus" },
+            { "JOON_KOOD", "ArtikliEAN" }, { "KASITSI_LISATUD", "KäsitsiLisatud" }, { "MADE_BY", "Lisaja" },
+            { "DELETED", "Kustutatud" }, { "DELETED_BY", "Kustutaja" }, { "KOGUS_KINNITATUD", "Kinnitatud" },
+            { "KOGUSE_KINNITAS", "Kinnitaja" }, { "KOGUS_TYHISTATUD", "Tühistatud" },
+            { "KOGUSE_TYHISTAS", "Tühistaja" }, { "MAHAKANDMISE_DOK_NR", "MahakandmDokNr" },
+            { "PEALEKANDMISE_DOK_NR", "PealekandmDokNr" }, { "VIIMANE_OSTU_SOETUS", "ViimaneOstuHind" },
+            { "SUHTELINE_SAILIVUS", "Suhtel.säilivus" }, { "DUPLIKAAT", "!" } });
+    db::HideFields(ds, { "INV_REA_ID", "INV_PAIS_ID" });
+    stockfields::SetDisplayFormat(ds, { "YHIKU_HIND" }, QStringLiteral("#,##0.00"));
+    stockfields::SetDisplayFormat(ds,
+        { "ARVUTATUD_SOETUS", "ARVUTATUD_YHIKU_SOETUS", "MAARATUD_YHIKU_SOETUS", "MAARATUD_SOETUS",
+            "VIIMANE_OSTU_SOETUS", "SUHTELINE_SAILIVUS" },
+        QStringLiteral("#,##0.00##"));
+    stockfields::SetDisplayFormat(ds, { "ARV_KOGUS", "LOET_KOGUS", "VAHE" }, QStringLiteral("#,##0.000#"));
+    stockfields::BindGetText(ds, { "SN_NUM" },
+        [](const db::Field &f, bool) { return f.IsNull() ? QString() : f.AsString().trimmed(); });
+    stockfields::BindGetText(ds, { "DUPLIKAAT" }, &TdmInvAktData::quInvReadDUPLIKAATGetText);
+    stockfields::BindSetText(
+        ds, { "PARTII_TOOTM_AEG" }, [this](db::Field &f, const QString &t) { setDateText(f, t); });
+    stockfields::BindSetText(ds, { "KOLBLIK_KUNI" },
+        [this](db::Field &f, const QString &t) { quInvReadKOLBLIK_KUNISetText(f, t); });
+}
+
+void TdmInvAktData::setDateText(db::Field &field, const QString &text)
+{
+    if (DateTextHandler)
+        DateTextHandler(field, text);
+    else
+        field.setAsString(text);
+}
+
+void TdmInvAktData::quInvReadKOLBLIK_KUNISetText(db::Field &field, const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        field.Clear();
+        return;
+    }
+    if (!typed.startsWith(QLatin1Char('+'))) {
+        setDateText(field, typed);
+        return;
+    }
+    bool ok = false;
+    const int days = typed.toInt(&ok);
+    if (!ok) {
+        const QString message = _(QStringLiteral("'%s' ei ole sobiv väärtus kuupäevale ega päevade arvule"));
+        const QString shown = QString(message).replace(QStringLiteral("%s"), typed);
+        if (NotifyError)
+            NotifyError(shown);
+        else
+            ui::ShowError(shown);
+        return;
+    }
+    const db::Field *made = field.dataSet()->FindField(QStringLiteral("PARTII_TOOTM_AEG"));
+    if (made && !made->IsNull()) field.setAsDate(made->AsDate().addDays(days));
+}
+
+QString TdmInvAktData::quInvPaisARTIKKEL_CONDGetText(const db::Field &field, bool display)
+{
+    if (field.IsNull()) return QString();
+    if (!display) return field.AsString();
+    switch (field.AsInteger()) {
+    case 0:
+        return _(QStringLiteral("kõik"));
+    case 1:
+        return _(QStringLiteral("aktiivsed"));
+    case 2:
+        return _(QStringLiteral("laojäägiga"));
+    case 3:
+        return _(QStringLiteral("kõik laos liikunud"));
+    case 4:
+        return _(QStringLiteral("aktiivsed laos liikunud"));
+    default:
+        return QString();
+    }
+}
+
+QString TdmInvAktData::quInvReadDUPLIKAATGetText(const db::Field &field, bool display)
+{
+    if (field.IsNull()) return QString();
+    return display ? QStringLiteral("!") : _(QStringLiteral("Duplikaat!"));
 }
 
 int TdmInvAktData::ActId() const

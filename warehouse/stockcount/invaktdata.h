@@ -63,6 +63,18 @@ public:
 
     // The messages of refused operations; by default a message box.
     std::function<void(const QString &)> Notify;
+    // The box of a wrong typed value; by default the error box ("Viga").
+    std::function<void(const QString &)> NotifyError;
+    // Typed date texts of the rows and the head; the window gives the master
+    // data module's handler, which expands short dates. By default the text
+    // is taken as it stands.
+    std::function<void(db::Field &, const QString &)> DateTextHandler;
+
+    // The best-before date as typed: empty clears it, "+N" is N days after
+    // the production date (nothing without one), anything else a date text.
+    void quInvReadKOLBLIK_KUNISetText(db::Field &field, const QString &text);
+    static QString quInvPaisARTIKKEL_CONDGetText(const db::Field &field, bool display);
+    static QString quInvReadDUPLIKAATGetText(const db::Field &field, bool display);
 
     // The act's id, 0 while the head is not posted.
     int ActId() const;
@@ -99,5 +111,8 @@ private:
     void notify(const QString &text);
     void applyParams(db::Query &query, const QList<TFilterParam> &params);
     void quInvReadBeforeEdit(db::DataSet &ds);
+    void quInvPaisAfterOpen(db::DataSet &ds);
+    void quInvReadAfterOpen(db::DataSet &ds);
+    void setDateText(db::Field &field, const QString &text);
     QList<TFilterParam> m_filterParams;
 };

@@ -65,6 +65,12 @@ public:
                 "INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, ARVUTATUD_SOETUS, "
                 "LOET_KOGUS) "
                 "VALUES (7, 5, 'A1', 1, 1, 1)",
+                "INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, INV_TYYP, "
+                "ARTIKKEL_COND) VALUES (6, '2026-02-28', 1, 'Partiid', 0, 2, 3)",
+                "INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, SN_NUM, PARTII_TOOTM_AEG) "
+                "VALUES (8, 6, 'A1', 1, 'P8  ', '2024-01-25')",
+                "INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, SN_NUM, KOLBLIK_KUNI) "
+                "VALUES (9, 6, 'A1', 1, 'P9', '2025-05-05')",
                 "ALTER SEQUENCE GEN_INV_PAIS_ID RESTART WITH 100",
                 "ALTER SEQUENCE GEN_INV_READ_ID RESTART WITH 100",
             } });
@@ -211,6 +217,40 @@ TEST_F(StockCount, ARemovedRowIsFoundBehindTheFilterAndRestored)
             .toInt(),
         1);
     companySql(QStringLiteral("update INV_READ set DELETED = CURRENT_TIMESTAMP where INV_REA_ID = 4"));
+}
+
+TEST_F(StockCount, ABestBeforeOfPlusDaysCountsFromTheProductionDate)
+{
+    auto data = act(6);
+    QStringList errors;
+    data->NotifyError = [&errors](const QString &text) { errors << text; };
+    db::DataSet &rows = data->quInvRead;
+    db::Field *bestBefore = rows.FieldByName(QStringLiteral("KOLBLIK_KUNI"));
+    ASSERT_TRUE(rows.Locate(QStringLiteral("INV_REA_ID"), 8));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("SN_NUM"))->Text(), QStringLiteral("P8"));
+    EXPECT_TRUE(rows.FieldByName(QStringLiteral("DUPLIKAAT"))->Text().isEmpty());
+    rows.Edit();
+    bestBefore->setText(QStringLiteral(" +10 "));
+    EXPECT_EQ(bestBefore->AsDate(), QDate(2024, 2, 4));
+    bestBefore->setText(QStringLiteral("+x"));
+    EXPECT_EQ(bestBefore->AsDate(), QDate(2024, 2, 4));
+    EXPECT_EQ(errors, QStringList { "'+x' ei ole sobiv väärtus kuupäevale ega päevade arvule" });
+    rows.Cancel();
+
+    // Without a production date "+N" changes nothing.
+    ASSERT_TRUE(rows.Locate(QStringLiteral("INV_REA_ID"), 9));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("DUPLIKAAT"))->Text(true), QStringLiteral("!"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("DUPLIKAAT"))->Text(false), QStringLiteral("Duplikaat!"));
+    rows.Edit();
+    bestBefore->setText(QStringLiteral("+10"));
+    EXPECT_EQ(bestBefore->AsDate(), QDate(2025, 5, 5));
+    bestBefore->setText(QString());
+    EXPECT_TRUE(bestBefore->IsNull());
+    rows.Cancel();
+
+    EXPECT_EQ(data->quInvPais.FieldByName(QStringLiteral("ARTIKKEL_COND"))->Text(),
+        QStringLiteral("kõik laos liikunud"));
+    EXPECT_EQ(data->quInvPais.FieldByName(QStringLiteral("INV_TYYP"))->Text(), QStringLiteral("Teine"));
 }
 
 TEST_F(StockCount, TheRowTestsCountTheirRows)
