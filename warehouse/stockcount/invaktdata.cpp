@@ -4,11 +4,13 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/finance.h"
 #include "common/masterdata/warehouses.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
 #include <QDate>
@@ -131,6 +133,14 @@ TdmInvAktData::TdmInvAktData(db::Database *company, QWidget *actWindow, bool isN
 
     quPartiideLugaja.Name = QStringLiteral("quPartiideLugaja");
 
+    tamSuhtSailivusKoef.Name = QStringLiteral("tamSuhtSailivusKoef");
+    tamSuhtSailivusKoef.addField(QStringLiteral("SuhtSailivusAlates"), db::FieldType::Float);
+    tamSuhtSailivusKoef.addField(QStringLiteral("SuhtSailivusKuni"), db::FieldType::Float);
+    tamSuhtSailivusKoef.addField(QStringLiteral("Koef"), db::FieldType::Float);
+    tamSuhtSailivusKoef.setSortFields(QStringLiteral("SuhtSailivusAlates"));
+    tamSuhtSailivusKoef.AfterOpen = [this](db::DataSet &ds) { tamSuhtSailivusKoefAfterOpen(ds); };
+    tamSuhtSailivusKoef.BeforePost = [this](db::DataSet &ds) { tamSuhtSailivusKoefBeforePost(ds); };
+
     if (actId > 0 || isNew) {
         quInvPais.ParamByName(QStringLiteral("INV_PAIS_ID")).setAsInteger(isNew ? -1 : actId);
         quInvPais.Open();
@@ -194,6 +204,39 @@ void TdmInvAktData::quInvReadAfterOpen(db::DataSet &ds)
         ds, { "PARTII_TOOTM_AEG" }, [this](db::Field &f, const QString &t) { setDateText(f, t); });
     stockfields::BindSetText(ds, { "KOLBLIK_KUNI" },
         [this](db::Field &f, const QString &t) { quInvReadKOLBLIK_KUNISetText(f, t); });
+}
+
+void TdmInvAktData::tamSuhtSailivusKoefAfterOpen(db::DataSet &ds)
+{
+    db::SetDisplayLabels(ds,
+        { { "SuhtSailivusAlates", "SuhtSailivusAlates >=" }, { "SuhtSailivusKuni", "SuhtSailivusKuni <" },
+            { "Koef", "Koef" } });
+    // The ends of the scale read as words, not as seven-digit numbers.
+    auto bound = [](double end, const char *word) {
+        return [end, word](const db::Field &f, bool) {
+            if (f.IsNull()) return QString();
+            if (f.AsFloat() == end) return QString::fromLatin1(word);
+            return QString::number(f.AsFloat(), 'g', 15)
+                .replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
+        };
+    };
+    stockfields::BindGetText(ds, { "SuhtSailivusAlates" }, bound(ShelfLifeMin, "min"));
+    stockfields::BindGetText(ds, { "SuhtSailivusKuni" }, bound(ShelfLifeMax, "max"));
+    ds.Append();
+    ds.FieldByName(QStringLiteral("SuhtSailivusAlates"))->setAsFloat(ShelfLifeMin);
+    ds.FieldByName(QStringLiteral("SuhtSailivusKuni"))->setAsFloat(ShelfLifeMax);
+    ds.FieldByName(QStringLiteral("Koef"))->setAsFloat(1.0);
+    ds.Post();
+}
+
+void TdmInvAktData::tamSuhtSailivusKoefBeforePost(db::DataSet &ds)
+{
+    db::Field *from = ds.FieldByName(QStringLiteral("SuhtSailivusAlates"));
+    db::Field *to = ds.FieldByName(QStringLiteral("SuhtSailivusKuni"));
+    if (from->IsNull()) from->setAsFloat(ShelfLifeMin);
+    if (to->IsNull()) to->setAsFloat(ShelfLifeMax);
+    if (from->AsFloat() >= to->AsFloat())
+        throw EAppError(_(QStringLiteral("Sobimatu suhtelise säilivuse vahemik")));
 }
 
 void TdmInvAktData::setDateText(db::Field &field, const QString &text)

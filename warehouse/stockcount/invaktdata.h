@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/finders/filtertext.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -51,6 +52,9 @@ public:
     db::SqlStatement sqlLisaToodeteValik;
     db::SqlStatement sqlFast1;
     db::Query quPartiideLugaja;
+    // Relative shelf-life ranges [from, to) and the cost coefficient of each;
+    // it opens with one row over the whole scale at 1.
+    db::MemTable tamSuhtSailivusKoef;
 
     QWidget *ActWindow = nullptr;
     bool InternalEdit = false;
@@ -114,5 +118,7 @@ private:
     void quInvPaisAfterOpen(db::DataSet &ds);
     void quInvReadAfterOpen(db::DataSet &ds);
     void setDateText(db::Field &field, const QString &text);
+    void tamSuhtSailivusKoefAfterOpen(db::DataSet &ds);
+    void tamSuhtSailivusKoefBeforePost(db::DataSet &ds);
     QList<TFilterParam> m_filterParams;
 };

@@ -253,6 +253,37 @@ TEST_F(StockCount, ABestBeforeOfPlusDaysCountsFromTheProductionDate)
     EXPECT_EQ(data->quInvPais.FieldByName(QStringLiteral("INV_TYYP"))->Text(), QStringLiteral("Teine"));
 }
 
+TEST_F(StockCount, ShelfLifeRangesOpenOnTheWholeScaleAndRefuseAnEmptyRange)
+{
+    auto data = act(1, false);
+    db::MemTable &ranges = data->tamSuhtSailivusKoef;
+    ranges.Open();
+    ASSERT_EQ(ranges.RecordCount(), 1);
+    EXPECT_EQ(ranges.FieldByName(QStringLiteral("SuhtSailivusAlates"))->Text(), QStringLiteral("min"));
+    EXPECT_EQ(ranges.FieldByName(QStringLiteral("SuhtSailivusKuni"))->Text(), QStringLiteral("max"));
+    EXPECT_EQ(ranges.FieldByName(QStringLiteral("Koef"))->AsFloat(), 1.0);
+
+    ranges.Append();
+    ranges.FieldByName(QStringLiteral("Koef"))->setAsFloat(0.5);
+    ranges.Post();
+    EXPECT_EQ(
+        ranges.FieldByName(QStringLiteral("SuhtSailivusAlates"))->AsFloat(), TdmInvAktData::ShelfLifeMin);
+    EXPECT_EQ(ranges.FieldByName(QStringLiteral("SuhtSailivusKuni"))->AsFloat(), TdmInvAktData::ShelfLifeMax);
+
+    ranges.Append();
+    ranges.FieldByName(QStringLiteral("SuhtSailivusAlates"))->setAsFloat(0.5);
+    ranges.FieldByName(QStringLiteral("SuhtSailivusKuni"))->setAsFloat(0.5);
+    try {
+        ranges.Post();
+        ADD_FAILURE() << "an empty range was posted";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Sobimatu suhtelise säilivuse vahemik"));
+    }
+    EXPECT_TRUE(ranges.Editing());
+    ranges.Cancel();
+    EXPECT_EQ(ranges.RecordCount(), 2);
+}
+
 TEST_F(StockCount, TheRowTestsCountTheirRows)
 {
     auto data = act(1, false);
