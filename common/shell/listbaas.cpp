@@ -165,13 +165,6 @@ QString MakeTextParamCondition(const QString &fieldExpression, const QString &te
     return textCondition(fieldExpression, text, SqlTextParam(paramName, text));
 }
 
-QString SqlTextParam(const QString &paramName, const QString &text)
-{
-    // The longest UTF8 VARCHAR; a longer text is refused as too long.
-    const qsizetype length = std::clamp<qsizetype>(text.size(), 1, 8191);
-    return QStringLiteral("CAST(:%1 AS VARCHAR(%2) CHARACTER SET UTF8)").arg(paramName).arg(length);
-}
-
 bool IsPlainSqlIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/shell/listhooks.h"
+#include "common/shell/sqltextparam.h"
 #include "common/shell/txtexport.h"
 #include "platform/rtl/datetime.h"
 
@@ -61,11 +62,6 @@ QString MakeTextCondition(const QString &fieldExpression, const QString &text);
 // of written into the statement (LIKE or CONTAINING the SqlTextParam), empty
 // for an empty text. The caller gives the parameter the text.
 QString MakeTextParamCondition(const QString &fieldExpression, const QString &text, const QString &paramName);
-// The parameter :paramName for a typed text, as a UTF8 text of the text's
-// own length: "CAST(:P AS VARCHAR(n) CHARACTER SET UTF8)". Compared with a
-// column, a bare parameter takes the column's size, and a longer text would
-// be refused by the server instead of simply matching nothing.
-QString SqlTextParam(const QString &paramName, const QString &text);
 // True for a plain SQL identifier (letter, then letters, digits, "_", "$"):
 // only such names are put into an ORDER BY.
 bool IsPlainSqlIdentifier(const QString &name);

@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/sqltextparam.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -53,15 +54,6 @@ const char *const SumsSelect
 
 // A row counts as live while its document is valid or new.
 const char *const LiveState = "STATE in (0, 5)";
-
-// A typed text as the parameter :paramName, cast to the text's own length so
-// that a text longer than the column matches nothing instead of failing. The
-// list base has the same helper, but a data module may not include a window.
-QString SqlTextParam(const QString &paramName, const QString &text)
-{
-    const qsizetype length = std::clamp<qsizetype>(text.size(), 1, 8191);
-    return QStringLiteral("CAST(:%1 AS VARCHAR(%2) CHARACTER SET UTF8)").arg(paramName).arg(length);
-}
 
 void joinPart(QString &text, const QString &part, const QString &separator)
 {
