@@ -63,7 +63,7 @@ void joinPart(QString &text, const QString &part, const QString &separator)
 
 } // namespace
 
-TdmInvAktData::TdmInvAktData(db::Database *company, QWidget *actWindow, bool isNew, int actId)
+TdmInvAktData::TdmInvAktData(db::Database *company, IInvAktWindow *actWindow, bool isNew, int actId)
     : quInvPais(company, &trInvAkt)
     , quInvRead(company, &trInvAkt)
     , quReadKokku2(company, &trInvAkt)

@@ -9,8 +9,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace db
 {
 class Database;
@@ -31,6 +29,23 @@ struct TInvRowFilter {
     bool priceWrong = false; // "hind vale"
 };
 
+// What the act data asks of the window that shows the act: the operations
+// that make documents narrow the rows through the window's filter controls,
+// so that the controls always show the filter in force, and keep the grid
+// still while they walk the rows.
+class IInvAktWindow
+{
+public:
+    virtual ~IInvAktWindow() = default;
+    // Detaches (true) or reattaches (false) the grid from the row dataset.
+    virtual void FreezeGrid(bool frozen) = 0;
+    // Sets the filter controls to the choices and searches.
+    virtual void SetFilter(const TInvRowFilter &choices) = 0;
+    // Sets only the confirmation choice (0..3) and searches with the other
+    // controls as they stand.
+    virtual void SetConfirmationFilter(int choice) = 0;
+};
+
 // The data of one stock-count act (INV_PAIS with its INV_READ rows), owned
 // by the act window that shows it. Everything runs in trInvAkt; while
 // AutoCommit is on every post commits at once (retaining), so that another
@@ -40,7 +55,7 @@ class TdmInvAktData
 public:
     // Opens the head of actId, or a new empty head (posted later by the
     // caller) when isNew; the rows are opened by the caller.
-    TdmInvAktData(db::Database *company, QWidget *actWindow, bool isNew, int actId);
+    TdmInvAktData(db::Database *company, IInvAktWindow *actWindow, bool isNew, int actId);
     ~TdmInvAktData();
     TdmInvAktData(const TdmInvAktData &) = delete;
     TdmInvAktData &operator=(const TdmInvAktData &) = delete;
@@ -56,7 +71,7 @@ public:
     // it opens with one row over the whole scale at 1.
     db::MemTable tamSuhtSailivusKoef;
 
-    QWidget *ActWindow = nullptr;
+    IInvAktWindow *ActWindow = nullptr;
     bool InternalEdit = false;
     bool AutoCommit = true;
     QString FilterDescription;
