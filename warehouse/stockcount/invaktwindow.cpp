@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/hourglass.h"
@@ -162,6 +163,13 @@ TfmInvAktMDI::TfmInvAktMDI(QWidget *owner, int actType, QDialog *newCountDialog,
     const bool makeNew = isNew && newCount;
     InvAktData = std::make_unique<TdmInvAktData>(&registers::MainDataModule().dbFirma, this, makeNew, actId);
     InvAktData->Notify = [](const QString &text) { ui::ShowMessage(text); };
+    // Short dates typed into the rows are completed as everywhere else.
+    InvAktData->DateTextHandler = [](db::Field &field, const QString &text) {
+        if (dmLaduMainData)
+            dmLaduMainData->OnDateFieldSetText(field, text);
+        else
+            field.setAsString(text);
+    };
     buildWindow();
     ChooseArticle = [this](QString &code, QString &name) {
         if (!dmOtsijaLadu) return false;
