@@ -837,10 +837,10 @@ void TfmInvAktMDIEsimene::MakeStockDocuments()
     TMyHourGlassSQL wait;
     try {
         PostPendingRow();
-        if (ui::messageBox(ui::mtConfirmation, Caption(),
-                iwText("Kinnitame inventuuriakti ja teeme laokanded ?"), ui::mbOKCancel)
-            != ui::mrOk)
-            return;
+        if (!ask(iwText("Kinnitame inventuuriakti ja teeme laokanded ?"), ui::mbOKCancel, ui::mrOk)) return;
+        if (!InvAktData->ConfirmCount()) return;
+        UpdateActControls();
+        btNaitaLaoDokClick();
     } catch (const std::exception &e) {
         ui::ShowError(QStringLiteral("VIGA: ") + ui::exceptionText(e).text);
     }

@@ -151,6 +151,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A question titled with the window's caption: true when the answer is
+    // the yes result.
+    bool ask(const QString &text, unsigned buttons, int yes, int defaultButton = 0);
 
 private:
     void buildWindow();
@@ -159,7 +162,6 @@ private:
     void followRows();
     void addArticleRow(const QString &code, const QString &name, bool furtherBatch);
     void restoreLoadedRow();
-    bool ask(const QString &text, unsigned buttons, int yes, int defaultButton = 0);
 
     int m_rowObserver = 0;
     bool m_syncing = false;

@@ -430,6 +430,45 @@ TEST_F(InvAktWindow, ShowingTheDocumentsOpensShortageThenSurplus)
     EXPECT_EQ(openedDocuments, (QList<int> { 501, 502 }));
 }
 
+TEST_F(InvAktWindow, ConfirmingACountWithoutDifferencesMakesNoDocuments)
+{
+    companySql(
+        QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, "
+                       "INV_TYYP) VALUES (30, '2026-05-31', 1, 'Klapib', 0, 1)"));
+    companySql(QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, "
+                              "ARVUTATUD_SOETUS, LOET_KOGUS) VALUES (301, 30, 'A1', 4, 8, 4)"));
+    auto w = window(30);
+    boxes->answer(ui::mrCancel);
+    w->btKinnitaTeeLaoDok->click();
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Kinnitame inventuuriakti ja teeme laokanded ?"));
+    EXPECT_EQ(w->ActState(), 0);
+
+    boxes->answer(ui::mrOk);
+    w->btKinnitaTeeLaoDok->click();
+    EXPECT_EQ(w->ActState(), 1);
+    EXPECT_EQ(count(QStringLiteral("select KINNITATUD from INV_PAIS where INV_PAIS_ID = 30")), 1);
+    EXPECT_FALSE(w->btKinnitaTeeLaoDok->isEnabled());
+    EXPECT_FALSE(w->btLisaArtikkel->isEnabled());
+    EXPECT_FALSE(w->btNaitaLaoDok->isEnabled());
+    EXPECT_TRUE(openedDocuments.isEmpty());
+}
+
+TEST_F(InvAktWindow, AConfirmationThatFailsIsShownAndLeavesTheActOpen)
+{
+    // A surplus with no transaction kind to book it.
+    seedAct(31);
+    auto w = window(31);
+    // Confirm, then Yes to the rows not counted and to those without a price.
+    boxes->answer(ui::mrOk).answer(ui::mrYes).answer(ui::mrYes);
+    w->btKinnitaTeeLaoDok->click();
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    ASSERT_FALSE(boxes->messages().empty());
+    EXPECT_EQ(boxes->last().text, QString::fromUtf8("VIGA: Inventuuri ülejäägi tehinguliik määramata"));
+    EXPECT_EQ(w->ActState(), 0);
+    EXPECT_EQ(count(QStringLiteral("select KINNITATUD from INV_PAIS where INV_PAIS_ID = 31")), 0);
+    EXPECT_TRUE(w->btKinnitaTeeLaoDok->isEnabled());
+}
+
 TEST_F(InvAktWindow, ANewActIsMadeFromTheNewCountParameters)
 {
     TInvNewCountParams params;
