@@ -39,6 +39,7 @@
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/reports/packinglist.h"
+#include "warehouse/stockcount/invaktfinder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -110,6 +111,7 @@ void InstallNorvicCommands()
     warehouse::InstallRDokWindow();
     warehouse::InstallKoondArved();
     warehouse::InstallDocFinders();
+    InstallInvAktFinder();
 }
 
 } // namespace
