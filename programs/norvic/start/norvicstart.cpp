@@ -40,6 +40,7 @@
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/reports/packinglist.h"
 #include "warehouse/stockcount/invaktwindow.h"
+#include "warehouse/stockcount/invaktfinder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -112,6 +113,7 @@ void InstallNorvicCommands()
     warehouse::InstallKoondArved();
     warehouse::InstallDocFinders();
     InstallInvAktWindows();
+    InstallInvAktFinder();
 }
 
 } // namespace
