@@ -38,6 +38,7 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
+#include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/reports/packinglist.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ void InstallNorvicCommands()
     warehouse::InstallRDokWindow();
     warehouse::InstallKoondArved();
     warehouse::InstallDocFinders();
+    InstallNewStockCount();
 }
 
 } // namespace
