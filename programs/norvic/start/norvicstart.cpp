@@ -38,6 +38,7 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
+#include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/reports/packinglist.h"
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/invaktfinder.h"
@@ -114,6 +115,7 @@ void InstallNorvicCommands()
     warehouse::InstallDocFinders();
     InstallInvAktWindows();
     InstallInvAktFinder();
+    InstallNewStockCount();
 }
 
 } // namespace
