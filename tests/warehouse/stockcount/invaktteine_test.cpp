@@ -4,6 +4,7 @@
 // cancelling checks, the documents of a row and the controls by the act's
 // state and the signed-in user.
 
+#include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
@@ -135,6 +136,9 @@ public:
              << "UPDATE INV_READ SET PARTII_TOOTM_AEG = '2026-01-24', KOLBLIK_KUNI = '2026-02-03', SN_NUM = "
                 "'P2' "
                 "WHERE INV_REA_ID = 92";
+        seed << teAct(20, "Dokumendid", 0)
+             << teRow(101, 20, "B1", "5, 10, 5, 2, CURRENT_TIMESTAMP, NULL, NULL, NULL")
+             << teRow(102, 20, "B2", "2, 4, 2, NULL, NULL, NULL, NULL, NULL");
         seed << QStringLiteral("ALTER SEQUENCE GEN_INV_READ_ID RESTART WITH 1000");
         addCompany({ .code = QStringLiteral("INVT"),
             .file = QStringLiteral("invteine.fdb"),
@@ -242,6 +246,10 @@ TEST_F(InvAktTeine, ConfirmingAllConfirmsTheValidRowsAndLeavesTheFailedOneInView
         QStringLiteral("Osasid ridu ei saanud kinnitada: Loetud koguse ühikusoetus väärtustamata!"));
     EXPECT_EQ(w->ConfirmationChoice(), 1);
     EXPECT_EQ(articles(*w), QStringList { "B1" });
+    // The totals follow the rows in view.
+    EXPECT_TRUE(w->lblArvutatudKokku->text().startsWith(QStringLiteral("10")))
+        << w->lblArvutatudKokku->text().toStdString();
+    EXPECT_TRUE(w->lblHinnatudKokku->text().isEmpty());
     EXPECT_EQ(
         value(QStringLiteral("select count(*) from INV_READ where INV_PAIS_ID = 11 and KOGUS_KINNITATUD is "
                              "not null"))
@@ -501,6 +509,30 @@ TEST_F(InvAktTeine, DeletingDocumentsFindsThePartnerDocumentAndShowsTheRowsAgain
     w->btKustutaLaoDokClick();
     EXPECT_EQ(deleted, (QList<int> { 900, 901 }));
     EXPECT_TRUE(rows(*w).Active());
+}
+
+TEST_F(InvAktTeine, MakingDocumentsStopsAtALockedPeriodAndShowsTheActsErrors)
+{
+    auto w = window(20);
+    dm->ModuleLockDates[1] = QDate(2026, 2, 28);
+    EXPECT_THROW(w->MakeStockDocuments(), EAppError);
+    EXPECT_THROW(w->btKustutaLaoDokClick(), EAppError);
+    EXPECT_TRUE(script().shown().empty());
+    dm->ModuleLockDates[1] = QDate();
+
+    // The company has no write-on kind: nothing is made, and the rows shown
+    // are the ones that would have been acted.
+    script().answer(ui::mrOk);
+    w->MakeStockDocuments();
+    ASSERT_EQ(script().texts().size(), 2);
+    EXPECT_EQ(script().texts()[0], QStringLiteral("Teeme kinnitatud ridade kohta laokanded?"));
+    EXPECT_EQ(script().texts()[1], QStringLiteral("VIGA: Pealekandmise akti tehinguliik määramata"));
+    EXPECT_EQ(w->ConfirmationChoice(), 2);
+    EXPECT_EQ(articles(*w), QStringList { "B1" });
+    EXPECT_EQ(value(QStringLiteral("select count(*) from INV_READ where INV_PAIS_ID = 20 and "
+                                   "PEALEKANDMISE_REA_ID is not null"))
+                  .toInt(),
+        0);
 }
 
 TEST_F(InvAktTeine, ZeroBookRowsWithoutACountGetZeroCounted)
