@@ -403,6 +403,8 @@ void TfmEelistused::publishPreferences()
     preferences.DefaultCashDesk = edDefKassa->text();
     preferences.PvvConfirmations = GetIntSetting();
     preferences.StockCountArticleIsError = cbInventuurisArtikkelAnnabVea->isChecked();
+    preferences.SaveStockCountSearch = cbSalvestaInvAktiOtsing->isChecked();
+    preferences.SaveStockCountPrintSetup = cbSalvInvAktiTrykiSeaded->isChecked();
     preferences.AutoExplanation = cbAutoSelgitus->isChecked();
     preferences.DateCheckDays = DateCheckDays();
     preferences.BalanceOnShortSide = cbTasakaalValesti->isChecked();

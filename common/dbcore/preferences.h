@@ -27,6 +27,10 @@ struct TPreferences {
     // An article in a stock count stops a warehouse row with a message box
     // rather than the document's notice.
     bool StockCountArticleIsError = false;
+    // The stock-count act finder keeps its search, and the count sheet's
+    // print setup its choices, between runs.
+    bool SaveStockCountSearch = true;
+    bool SaveStockCountPrintSetup = true;
     // The journal entry: its explanation follows the document data; a typed
     // date further than DateCheckDays from today is confirmed (-1: never);
     // the balance difference shows on the side that is short; a pasted

@@ -742,6 +742,41 @@ int TdmLDokDesktop::ListExtraCostOwners(QString &names, int &count)
     return first;
 }
 
+// --- the stock-count notice
+
+namespace
+{
+TdmLDokDesktop::TStockCountNoticeShower &stockCountNoticeShower()
+{
+    static TdmLDokDesktop::TStockCountNoticeShower shower;
+    return shower;
+}
+
+// The warehouse a dataset's current record names: its source, else its target.
+int ldokNoticeWarehouse(const db::DataSet &ds)
+{
+    if (!ds.Active() || ds.IsEmpty()) return 0;
+    for (const char *name : { "LAHTE_LADU", "SIHT_LADU" })
+        if (const db::Field *f = ds.FindField(QLatin1String(name)); f && !f->IsNull() && f->AsInteger() > 0)
+            return f->AsInteger();
+    return 0;
+}
+} // namespace
+
+void TdmLDokDesktop::SetStockCountNoticeShower(TStockCountNoticeShower shower)
+{
+    stockCountNoticeShower() = std::move(shower);
+}
+
+void TdmLDokDesktop::ShowStockCountNotice(const QString &artId, const QString &text)
+{
+    const TStockCountNoticeShower &shower = stockCountNoticeShower();
+    if (!shower) return;
+    int warehouse = ldokNoticeWarehouse(quLDokRead);
+    if (warehouse <= 0) warehouse = ldokNoticeWarehouse(quLDokHead);
+    shower(artId, text, warehouse);
+}
+
 // --- the posting-problem log
 
 void TdmLDokDesktop::LogPostingProblem(const QString &text, bool flag)

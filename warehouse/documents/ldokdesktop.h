@@ -196,6 +196,14 @@ public:
     // With a warning list attached the text becomes the document's line in
     // it; otherwise the engine's box.
     void ShowWarning(const QString &text) override;
+    // The article of the document is in a stock count: the installed shower
+    // gets the article, its name and the warehouse of the current row (its
+    // source, else its target; the head's when the row names none). Nothing
+    // shows while none is installed.
+    void ShowStockCountNotice(const QString &artId, const QString &text) override;
+    using TStockCountNoticeShower
+        = std::function<void(const QString &artId, const QString &name, int warehouse)>;
+    static void SetStockCountNoticeShower(TStockCountNoticeShower shower);
 
     // --- caches and lookups
     // The document that holds the merged row; null for 0 or one no document

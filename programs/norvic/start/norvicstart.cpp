@@ -38,8 +38,10 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
-#include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/reports/packinglist.h"
+#include "warehouse/stockcount/invaktfinder.h"
+#include "warehouse/stockcount/invaktwindow.h"
+#include "warehouse/stockcount/uusinventuur.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -111,6 +113,8 @@ void InstallNorvicCommands()
     warehouse::InstallRDokWindow();
     warehouse::InstallKoondArved();
     warehouse::InstallDocFinders();
+    InstallInvAktWindows();
+    InstallInvAktFinder();
     InstallNewStockCount();
 }
 
