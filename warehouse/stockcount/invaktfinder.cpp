@@ -163,6 +163,8 @@ void TfmOtsiInvAktList::build()
     cbLadu->ListSource = &warehouses.quOmaLaod;
     SetDataSet(&warehouses.quOtsiInvAkt);
     reloadWarehouses();
+    // The base set its buttons up before this class existed.
+    UpdateButtons();
     resize(1000, 560);
     Instance = this;
 }

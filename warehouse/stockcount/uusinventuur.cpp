@@ -121,7 +121,8 @@ TfmArtInvValik::TfmArtInvValik(QWidget *owner, TfmUusInventuur *fmNewSource, db:
     QLabel *label = nullptr;
     edArtKood = registers::AddSearchEdit(
         *this, SearchArea(), label, uiText("Artikli kood:"), "Label1", "edArtKood");
-    edArtNimi = registers::AddSearchEdit(*this, SearchArea(), label, uiText("Art.nimi:"), "Label2", "edArtNimi");
+    edArtNimi
+        = registers::AddSearchEdit(*this, SearchArea(), label, uiText("Art.nimi:"), "Label2", "edArtNimi");
 
     btOk->setText(uiText("Tee inventuuriakt"));
     btCancel->setText(uiText("Sulge"));
@@ -146,7 +147,8 @@ QString TfmArtInvValik::ConditionsText(const TInvNewCountParams &params)
     };
     for (const auto &f : filters)
         if (!f.value.isEmpty()) parts << uiText(f.caption) + f.value + QLatin1Char('\'');
-    if (!params.conditionText.isEmpty()) parts << QLatin1Char('\'') + params.conditionText + QLatin1Char('\'');
+    if (!params.conditionText.isEmpty())
+        parts << QLatin1Char('\'') + params.conditionText + QLatin1Char('\'');
     return parts.join(QStringLiteral(" & "));
 }
 
@@ -160,8 +162,8 @@ void TfmArtInvValik::BuildQuery(QStringList &sqlLines)
     const QString code = edArtKood->text().trimmed();
     if (!code.isEmpty())
         sqlLines << connector + QLatin1Char('(')
-                + FilterTextToParamSQL(
-                    code, QStringLiteral("ARTIKKEL.ART_ID"), true, fvkText, true, QStringLiteral("KOOD"), m_params)
+                + FilterTextToParamSQL(code, QStringLiteral("ARTIKKEL.ART_ID"), true, fvkText, true,
+                    QStringLiteral("KOOD"), m_params)
                 + QLatin1Char(')');
     const QString name = edArtNimi->text();
     if (!name.isEmpty()) {
@@ -224,14 +226,15 @@ int TfmArtInvValik::CountUnconfirmedDocuments()
     QString connector;
     AppendInvArticleSelect(p, articles, connector, QString());
     db::SqlStatement s(GetTransaction());
-    s.setSQL(QStringLiteral("select count(distinct LR1.L_DOK_HEAD_ID) from L_DOK_READ LR1\n"
-                            "where LR1.MUUDAB_LADU=1 AND LR1.KOGUS<>0 AND LR1.STATE=5 AND LR1.DOK_KUUP<='%1'\n"
-                            "AND (LR1.LAHTE_LADU=%2 OR LR1.SIHT_LADU=%2 OR (COALESCE(LR1.LAHTE_LADU, 0)=0 AND "
-                            "COALESCE(LR1.SIHT_LADU, 0)=0))\n"
-                            "AND LR1.ART_ID IN (%3)")
-                 .arg(DateToDMYStr(rtl::toDateTime(p.date)))
-                 .arg(p.warehouseId)
-                 .arg(articles.join(QLatin1Char('\n'))));
+    s.setSQL(
+        QStringLiteral("select count(distinct LR1.L_DOK_HEAD_ID) from L_DOK_READ LR1\n"
+                       "where LR1.MUUDAB_LADU=1 AND LR1.KOGUS<>0 AND LR1.STATE=5 AND LR1.DOK_KUUP<='%1'\n"
+                       "AND (LR1.LAHTE_LADU=%2 OR LR1.SIHT_LADU=%2 OR (COALESCE(LR1.LAHTE_LADU, 0)=0 AND "
+                       "COALESCE(LR1.SIHT_LADU, 0)=0))\n"
+                       "AND LR1.ART_ID IN (%3)")
+            .arg(DateToDMYStr(rtl::toDateTime(p.date)))
+            .arg(p.warehouseId)
+            .arg(articles.join(QLatin1Char('\n'))));
     s.ExecQuery();
     const int count = s.Eof() || s.IsNull(0) ? 0 : s.AsInteger(0);
     s.Close();
@@ -244,8 +247,8 @@ void TfmArtInvValik::AcceptSelection()
     const int waiting = CountUnconfirmedDocuments();
     if (waiting > 0) {
         ui::messageBox(ui::mtWarning, windowTitle(),
-            uiText("Osad inventuuri mõjutavad laodokumendid on kinnitamata (kokku ") + QString::number(waiting)
-                + uiText(" dokumenti)!") + QStringLiteral("\n\n")
+            uiText("Osad inventuuri mõjutavad laodokumendid on kinnitamata (kokku ")
+                + QString::number(waiting) + uiText(" dokumenti)!") + QStringLiteral("\n\n")
                 + uiText("Need dokumendid tuleb enne inventuuri tegemist kas kinnitada või tühistada"),
             ui::mbOK);
         return;
@@ -373,7 +376,8 @@ bool TfmUusInventuur::CheckParams()
         control->setFocus();
         return false;
     };
-    if (dblcOmaLadu->currentText().trimmed().isEmpty()) return refuse(dblcOmaLadu, uiText("Ladu määramata !"));
+    if (dblcOmaLadu->currentText().trimmed().isEmpty())
+        return refuse(dblcOmaLadu, uiText("Ladu määramata !"));
     const QString typedDate = edKuupaev->text();
     if (typedDate.trimmed().isEmpty()) return refuse(edKuupaev, uiText("Kuupäev määramata !"));
     rtl::TDateTime day = 0;
@@ -386,15 +390,18 @@ bool TfmUusInventuur::CheckParams()
     const QDate date = dateOk ? rtl::toQDate(day) : QDate();
     if (!date.isValid())
         return refuse(edKuupaev, QLatin1Char('\'') + typedDate + uiText("' ei ole sobiv kuupäev !"));
-    edKuupaev->setText(db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(date, QTime(0, 0))));
+    edKuupaev->setText(
+        db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(date, QTime(0, 0))));
     const QString name = edNimi->text().trimmed();
     if (name.isEmpty()) return refuse(edNimi, uiText("Inventuuri nimi määramata !"));
 
     TInvNewCountParams p;
     const UiFilterCheck filters[] = {
-        { edArtGrupid, &p.groupFilter, "ART_GR_ID", false, fvkInteger, false, "' ei ole sobiv artikligrupi tingimus !" },
+        { edArtGrupid, &p.groupFilter, "ART_GR_ID", false, fvkInteger, false,
+            "' ei ole sobiv artikligrupi tingimus !" },
         { edArtiklid, &p.articleFilter, "ART_ID", true, fvkText, true, "' ei ole sobiv artikli tingimus !" },
-        { edHankijad, &p.supplierFilter, "PART_ID", false, fvkInteger, false, "' ei ole sobiv hankija tingimus !" },
+        { edHankijad, &p.supplierFilter, "PART_ID", false, fvkInteger, false,
+            "' ei ole sobiv hankija tingimus !" },
         { edKlassid, &p.classFilter, "ART_KONT_KLASS_ID", false, fvkInteger, false,
             "' ei ole sobiv artikliklassi tingimus !" },
     };
@@ -405,7 +412,8 @@ bool TfmUusInventuur::CheckParams()
             FilterTextToSQL(*f.param, QLatin1String(f.column), f.quote, f.kind, f.keepBlanks);
         } catch (const std::exception &e) {
             return refuse(f.edit,
-                QLatin1Char('\'') + *f.param + uiText(f.refusal) + QLatin1Char('\n') + ui::exceptionText(e).text);
+                QLatin1Char('\'') + *f.param + uiText(f.refusal) + QLatin1Char('\n')
+                    + ui::exceptionText(e).text);
         }
     }
     p.date = date;
