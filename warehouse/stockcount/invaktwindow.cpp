@@ -162,7 +162,6 @@ TfmInvAktMDI::TfmInvAktMDI(QWidget *owner, int actType, QDialog *newCountDialog,
     setWindowTitle(iwText("Inventuuri lugemisakt"));
     const bool makeNew = isNew && newCount;
     InvAktData = std::make_unique<TdmInvAktData>(&registers::MainDataModule().dbFirma, this, makeNew, actId);
-    InvAktData->Notify = [](const QString &text) { ui::ShowMessage(text); };
     // Short dates typed into the rows are completed as everywhere else.
     InvAktData->DateTextHandler = [](db::Field &field, const QString &text) {
         if (dmLaduMainData)

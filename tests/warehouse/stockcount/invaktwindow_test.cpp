@@ -200,6 +200,19 @@ TEST_F(InvAktWindow, OpensAnActWithItsHeadColumnsAndConditions)
                           "Artiklid='laojäägiga'"));
 }
 
+TEST_F(InvAktWindow, RefreshingRereadsTheHeadAndKeepsTheFilter)
+{
+    seedAct(26);
+    auto w = window(26);
+    w->cbKogusVale->setChecked(true);
+    w->btOtsi->click();
+    companySql(QStringLiteral("UPDATE INV_PAIS SET INV_NIMI = 'Ümber nimetatud' WHERE INV_PAIS_ID = 26"));
+    w->Refresh();
+    EXPECT_EQ(w->lblInvNimi->text(), QString::fromUtf8("Ümber nimetatud"));
+    EXPECT_TRUE(w->windowTitle().contains(QString::fromUtf8("Ümber nimetatud")));
+    EXPECT_EQ(rowsOf(*w), (QStringList { "A1" }));
+}
+
 TEST_F(InvAktWindow, TheFilterBoxesNarrowTheRows)
 {
     auto w = window(10);
@@ -517,6 +530,20 @@ TEST_F(InvAktWindow, ANewActIsMadeFromTheNewCountParameters)
     EXPECT_TRUE(head[0][4].isNull());
     EXPECT_EQ(head[0][5].toInt(), 0);
     EXPECT_EQ(head[0][6].toInt(), 2);
+}
+
+TEST_F(InvAktWindow, ANewActThatCannotBeMadeLeavesNothingAndTheDialogOpen)
+{
+    TInvNewCountParams params;
+    params.date = QDate(2026, 4, 30);
+    params.warehouseId = 1;
+    params.name = QStringLiteral("Vigane");
+    params.groupFilter = QStringLiteral("kaubad");
+    QDialog newCount;
+    newCount.show();
+    EXPECT_ANY_THROW(TfmInvAktMDIEsimene(nullptr, &newCount, &params, true, 0));
+    EXPECT_TRUE(newCount.isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INV_PAIS where INV_NIMI = 'Vigane'")), 0);
 }
 
 } // namespace
