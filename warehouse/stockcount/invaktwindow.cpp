@@ -329,7 +329,10 @@ void TfmInvAktMDI::buildWindow()
         });
     connect(ReadModel, &db::DataSetModel::currentRowMoved, this, [this] { followRows(); });
     // Every reopening of the rows builds the columns anew.
-    connect(ReadModel, &QAbstractItemModel::modelReset, this, [this] { layoutGridColumns(); });
+    connect(ReadModel, &QAbstractItemModel::modelReset, this, [this] {
+        layoutGridColumns();
+        followRows();
+    });
     connect(ReadModel, &QAbstractItemModel::columnsInserted, this, [this] { layoutGridColumns(); });
     connect(ReadModel, &QAbstractItemModel::columnsRemoved, this, [this] { layoutGridColumns(); });
     m_rowObserver = InvAktData->quInvRead.addObserver([this](db::DataEvent e, int) {

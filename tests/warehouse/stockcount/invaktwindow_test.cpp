@@ -145,6 +145,15 @@ protected:
 
     int count(const QString &sql) const { return value(sql).toInt(); }
 
+    // Keys into an edit, as the keyboard sends them.
+    static void typeInto(QLineEdit &edit, const char *text)
+    {
+        for (const QChar c : QString::fromUtf8(text)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&edit, &key);
+        }
+    }
+
     // An open first-stage act like act 10 for a test that changes it: rows
     // id*10+1 (A1), +2 (A2), +3 (B1) and +4 (R1, removed).
     static void seedAct(int id)
@@ -351,19 +360,20 @@ TEST_F(InvAktWindow, AFurtherBatchIsAddedThroughTheBatchDialog)
         auto &batch = dynamic_cast<TdlgInvLisaPartii &>(d);
         EXPECT_EQ(batch.edArtKood->text(), QStringLiteral("B1"));
         EXPECT_EQ(batch.windowTitle(), QStringLiteral("Artikli partii lisamine"));
-        batch.edSnNum->setFocus();
-        batch.edSnNum->Field()
-            ->dataSet()
-            ->FieldByName(QStringLiteral("SN_NUM"))
-            ->setAsString(QStringLiteral("P2"));
+        typeInto(*batch.edSnNum, "P2");
+        // Typed in the order of the form: the best-before days count from
+        // the production date all the same.
+        typeInto(*batch.edKolblikKuni, "+30");
+        typeInto(*batch.edTootmAeg, "01.03.2026");
         batch.btOk->click();
     });
     w->btLisaArtikkel->click();
     // The new row stands last until the next search sorts it in.
     EXPECT_EQ(rowsOf(*w), (QStringList { "A1", "A2", "B1", "-R1", "B1" }));
     EXPECT_EQ(
-        count(QStringLiteral(
-            "select count(*) from INV_READ where INV_PAIS_ID = 22 and ART_ID = 'B1' and SN_NUM = 'P2'")),
+        count(QStringLiteral("select count(*) from INV_READ where INV_PAIS_ID = 22 and ART_ID = 'B1' and "
+                             "SN_NUM = 'P2' and PARTII_TOOTM_AEG = '2026-03-01' and KOLBLIK_KUNI = "
+                             "'2026-03-31'")),
         1);
 }
 
@@ -372,9 +382,15 @@ TEST_F(InvAktWindow, RemovingAndRestoringARowFollowsTheCaption)
     seedAct(23);
     auto w = window(23);
     db::DataSet &rows = w->InvAktData->quInvRead;
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ART_ID"), QStringLiteral("R1")));
+    // The user stands on a row in the grid (R1, then A2).
+    const auto standOn = [&w](int row) {
+        w->ReadDBGrid->setCurrentIndex(
+            w->ReadModel->index(row, w->ReadDBGrid->horizontalHeader()->logicalIndex(2)));
+    };
+    standOn(3);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("ART_ID"))->AsString(), QStringLiteral("R1"));
     EXPECT_EQ(w->btKustutaArtikkel->text(), QStringLiteral("Taasta"));
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ART_ID"), QStringLiteral("A2")));
+    standOn(1);
     EXPECT_EQ(w->btKustutaArtikkel->text(), QStringLiteral("Eemalda"));
 
     boxes->answer(ui::mrCancel);
