@@ -76,6 +76,12 @@ public:
                 "VALUES (13, '2025-11-30', 1, 'Tühistatud', 2, 1)",
                 "INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, INV_TYYP) "
                 "VALUES (14, '2026-03-31', 1, 'Tühistamiseks', 0, 1)",
+                // The shortage document of act 12 stands, its surplus document
+                // was deleted.
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) "
+                "VALUES (501, 7, 'LADU', 1, 0)",
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) "
+                "VALUES (502, 8, 'LADU', 1, 2)",
                 "ALTER SEQUENCE GEN_INV_PAIS_ID RESTART WITH 100",
                 "ALTER SEQUENCE GEN_INV_READ_ID RESTART WITH 100",
             } });
@@ -469,9 +475,11 @@ TEST_F(InvAktWindow, TheControlsFollowTheActState)
     }
 }
 
-TEST_F(InvAktWindow, ShowingTheDocumentsOpensShortageThenSurplus)
+TEST_F(InvAktWindow, TheDocumentsAreNamedAndOpenShortageFirst)
 {
     auto w = window(12);
+    EXPECT_EQ(w->lblPuudujaak->text(), QString::fromUtf8("Puudujäägi dok: LADU 7"));
+    EXPECT_EQ(w->lblYlejaak->text(), QString::fromUtf8("Ülejäägi dok: LADU 8 (kustutatud)"));
     w->btNaitaLaoDok->click();
     EXPECT_EQ(openedDocuments, (QList<int> { 501, 502 }));
 }
