@@ -76,8 +76,8 @@ void scdCopy(db::Field &target, const db::Field *source)
         target.setValue(source->Value());
 }
 
-const char *const ScdBatchFields[] = { "SN_NUM", "KOLBLIK_KUNI", "PARTII_TOOTM_AEG", "PARTII_EAN",
-    "PARTII_LISAINFO" };
+const char *const ScdBatchFields[]
+    = { "SN_NUM", "KOLBLIK_KUNI", "PARTII_TOOTM_AEG", "PARTII_EAN", "PARTII_LISAINFO" };
 
 // Keeps the act's grid detached from the rows while the documents walk them.
 class ScdFrozenGrid
@@ -158,8 +158,8 @@ std::unique_ptr<TdmLDokDesktop> TdmInvAktData::newActDocument(
     run.currentHasWriteOn = false;
     const int headId = doc->NewLDok(0);
     if (headId <= 0)
-        throw EAppError(
-            _(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(headId) + QLatin1Char(')'));
+        throw EAppError(_(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(headId)
+            + QLatin1Char(')'));
     run.currentHeadId = headId;
 
     db::DataSet &head = doc->quLDokHead;
@@ -286,7 +286,8 @@ void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
             rows.Append();
             rows.FieldByName(QStringLiteral("ART_ID"))
                 ->setAsString(quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
-            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")), quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
+            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")),
+                quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
             for (const char *name : ScdBatchFields)
                 scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
             rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(incoming ? vahe : -vahe);
@@ -315,16 +316,19 @@ bool TdmInvAktData::ConfirmCount()
     bool surplus = false, shortage = false;
     int notCounted = 0, noPrice = 0;
     sqlFast1.Close();
-    sqlFast1.setSQL(QStringLiteral(
-        "select 'Y', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is null and VAHE > 0 having count(*) > 0\n"
-        "union all\n"
-        "select 'P', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is null and VAHE < 0 having count(*) > 0\n"
-        "union all\n"
-        "select 'X', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is null and VAHE is null having count(*) "
-        "> 0\n"
-        "union all\n"
-        "select 'H', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is null and VAHE <> 0 and YHIKU_HIND "
-        "is null having count(*) > 0"));
+    sqlFast1.setSQL(QStringLiteral("select 'Y', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is "
+                                   "null and VAHE > 0 having count(*) > 0\n"
+                                   "union all\n"
+                                   "select 'P', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is "
+                                   "null and VAHE < 0 having count(*) > 0\n"
+                                   "union all\n"
+                                   "select 'X', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is "
+                                   "null and VAHE is null having count(*) "
+                                   "> 0\n"
+                                   "union all\n"
+                                   "select 'H', count(*) from INV_READ_VIEW(:ACT, NULL) where DELETED is "
+                                   "null and VAHE <> 0 and YHIKU_HIND "
+                                   "is null having count(*) > 0"));
     sqlFast1.ParamByName(QStringLiteral("ACT")).setAsInteger(ActId());
     sqlFast1.ExecQuery();
     for (; !sqlFast1.Eof(); sqlFast1.Next()) {
@@ -346,7 +350,8 @@ bool TdmInvAktData::ConfirmCount()
         return false;
     if (noPrice > 0
         && ui::messageBox(ui::mtConfirmation, title,
-               _(QStringLiteral("Osadel artiklitel puudub soetushind, kas ikka soovite inventuuri kinnitada?")),
+               _(QStringLiteral(
+                   "Osadel artiklitel puudub soetushind, kas ikka soovite inventuuri kinnitada?")),
                ui::mbYesNo)
             != ui::mrYes)
         return false;
@@ -360,7 +365,8 @@ bool TdmInvAktData::ConfirmCount()
             if (surplusKind.tehLiik.isEmpty())
                 throw EAppError(_(QStringLiteral("Inventuuri ülejäägi tehinguliik määramata")));
             surplusDesc = FindKindDesc(surplusKind);
-            if (!surplusDesc) throw EAppError(_(QStringLiteral("Puudub inventuuri ülejäägi tehinguliigi kirjeldus")));
+            if (!surplusDesc)
+                throw EAppError(_(QStringLiteral("Puudub inventuuri ülejäägi tehinguliigi kirjeldus")));
         }
         if (shortage) {
             if (shortageKind.tehLiik.isEmpty())
@@ -410,7 +416,8 @@ bool TdmInvAktData::ConfirmCount()
             }
             quInvPais.Edit();
             quInvPais.FieldByName(QStringLiteral("KINNITATUD"))->setAsInteger(1);
-            if (shortageId > 0) quInvPais.FieldByName(QStringLiteral("PUUDU_L_DOK_ID"))->setAsInteger(shortageId);
+            if (shortageId > 0)
+                quInvPais.FieldByName(QStringLiteral("PUUDU_L_DOK_ID"))->setAsInteger(shortageId);
             if (surplusId > 0) quInvPais.FieldByName(QStringLiteral("YLE_L_DOK_ID"))->setAsInteger(surplusId);
             quInvPais.Post();
         } catch (...) {
@@ -455,9 +462,9 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
     try {
         for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
             if (!scdIsNull(quInvRead, "DELETED")) continue;
-            const bool taken = writeOff
-                ? !IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS")) || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS"))
-                : !IsZeroAmount(scdValue(quInvRead, "LOET_KOGUS"))
+            const bool taken = writeOff ? !IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
+                    || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS"))
+                                        : !IsZeroAmount(scdValue(quInvRead, "LOET_KOGUS"))
                     || !IsZeroAmount(scdValue(quInvRead, "MAARATUD_YHIKU_SOETUS"));
             if (!taken) continue;
             const db::Field *q = quInvRead.FindField(quantity);
@@ -516,7 +523,8 @@ bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)
 
     bool needOff = false, needOn = false;
     for (quInvRead.First(); !quInvRead.Eof() && !(needOff && needOn); quInvRead.Next()) {
-        if (!IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS")) || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS")))
+        if (!IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
+            || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS")))
             needOff = true;
         if (!IsZeroAmount(scdValue(quInvRead, "LOET_KOGUS"))
             || !IsZeroAmount(scdValue(quInvRead, "MAARATUD_YHIKU_SOETUS")))
@@ -531,12 +539,14 @@ bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)
     ReadInvKinds(2, onKind, offKind);
     TDocDesc *onDesc = nullptr, *offDesc = nullptr;
     if (needOn) {
-        if (onKind.tehLiik.isEmpty()) throw EAppError(_(QStringLiteral("Pealekandmise akti tehinguliik määramata")));
+        if (onKind.tehLiik.isEmpty())
+            throw EAppError(_(QStringLiteral("Pealekandmise akti tehinguliik määramata")));
         onDesc = FindKindDesc(onKind);
         if (!onDesc) throw EAppError(_(QStringLiteral("Puudub pealekandmise akti tehinguliigi kirjeldus")));
     }
     if (needOff) {
-        if (offKind.tehLiik.isEmpty()) throw EAppError(_(QStringLiteral("Mahakandmise akti tehinguliik määramata")));
+        if (offKind.tehLiik.isEmpty())
+            throw EAppError(_(QStringLiteral("Mahakandmise akti tehinguliik määramata")));
         offDesc = FindKindDesc(offKind);
         if (!offDesc) throw EAppError(_(QStringLiteral("Puudub mahakandmise akti tehinguliigi kirjeldus")));
     }
