@@ -161,11 +161,12 @@ void TfmInvLugemisLehtQRep::placeFooter()
 {
     qrbJalus = QuickRep1->AddBand(report::BandType::PageFooter, QStringLiteral("qrbJalus"));
     qrbJalus->Height = 4 * kInvLine;
-    invLabel(qrbJalus, "qrlLuges", 0, 6,
-        invUtf8("Luges: .................................................."));
-    invLabel(qrbJalus, "qrlAllkiri", 48, 6 + kInvLine,
-        invUtf8("Nimi                                  Allkiri"));
-    invLabel(qrbJalus, "qrlKuupaevJalus", 0, 6 + 2 * kInvLine, invUtf8("Kuupäev: ............................."));
+    invLabel(
+        qrbJalus, "qrlLuges", 0, 6, invUtf8("Luges: .................................................."));
+    invLabel(
+        qrbJalus, "qrlAllkiri", 48, 6 + kInvLine, invUtf8("Nimi                                  Allkiri"));
+    invLabel(
+        qrbJalus, "qrlKuupaevJalus", 0, 6 + 2 * kInvLine, invUtf8("Kuupäev: ............................."));
 }
 
 report::DBText *TfmInvLugemisLehtQRep::AddColumn(report::Label *&title, const QString &caption,

@@ -34,20 +34,21 @@ class InvAktFinder : public companytest::MasterDataSuite<InvAktFinder>
 public:
     static void makeCompanies()
     {
-        const auto act = [](int id, const char *date, int warehouse, const char *name, const char *state,
-                             int type) {
-            return QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
-                                  "KINNITATUD, INV_TYYP) VALUES (%1, '%2', %3, '%4', %5, %6)")
-                .arg(id)
-                .arg(QLatin1String(date))
-                .arg(warehouse)
-                .arg(QString::fromUtf8(name))
-                .arg(QLatin1String(state))
-                .arg(type);
-        };
+        const auto act
+            = [](int id, const char *date, int warehouse, const char *name, const char *state, int type) {
+                  return QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
+                                        "KINNITATUD, INV_TYYP) VALUES (%1, '%2', %3, '%4', %5, %6)")
+                      .arg(id)
+                      .arg(QLatin1String(date))
+                      .arg(warehouse)
+                      .arg(QString::fromUtf8(name))
+                      .arg(QLatin1String(state))
+                      .arg(type);
+              };
         const auto row = [](int id, int actId, const char *article, bool removed) {
-            return QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, DELETED) "
-                                  "VALUES (%1, %2, '%3', 1, %4)")
+            return QStringLiteral(
+                "INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, DELETED) "
+                "VALUES (%1, %2, '%3', 1, %4)")
                 .arg(id)
                 .arg(actId)
                 .arg(QString::fromUtf8(article).replace(QLatin1String("'"), QLatin1String("''")))
@@ -147,7 +148,8 @@ TEST_F(InvAktFinder, FiltersFindTheirActs)
             { 1, 2 } },
         { "a name with a quote finds nothing",
             [](TfmOtsiInvAktList &f) { f.edInvNimi->setText("x' OR 1=1 --"); }, {} },
-        { "dates", [](TfmOtsiInvAktList &f) { f.edKuupaev->setText("01.03.2026..31.05.2026"); }, { 3, 4, 5 } },
+        { "dates", [](TfmOtsiInvAktList &f) { f.edKuupaev->setText("01.03.2026..31.05.2026"); },
+            { 3, 4, 5 } },
     };
     for (const Case &c : cases) {
         auto list = finder();
@@ -156,7 +158,8 @@ TEST_F(InvAktFinder, FiltersFindTheirActs)
     }
     auto list = finder();
     found(*list);
-    EXPECT_TRUE(list->cbPooleli->isChecked() && list->cbKinnitatud->isChecked() && list->cbTyhistatud->isChecked())
+    EXPECT_TRUE(
+        list->cbPooleli->isChecked() && list->cbKinnitatud->isChecked() && list->cbTyhistatud->isChecked())
         << "no box ticked leaves all three ticked";
     // A date text the translator refuses says so and lists nothing.
     list->edKuupaev->setText(QStringLiteral("homme"));

@@ -37,24 +37,27 @@ class TIfActs
 public:
     TIfActs(road::Norvic &norvic)
     {
-        const QList<QVariantList> warehouse
-            = norvic.companyRows(QStringLiteral("SELECT FIRST 1 OMA_LADU_ID FROM OMA_LADU ORDER BY OMA_LADU_ID"));
+        const QList<QVariantList> warehouse = norvic.companyRows(
+            QStringLiteral("SELECT FIRST 1 OMA_LADU_ID FROM OMA_LADU ORDER BY OMA_LADU_ID"));
         const QList<QVariantList> article
             = norvic.companyRows(QStringLiteral("SELECT FIRST 1 ART_ID FROM ARTIKKEL ORDER BY ART_ID"));
         if (warehouse.isEmpty() || article.isEmpty()) return;
         articleCode = article[0][0].toString().trimmed();
         const QString ladu = warehouse[0][0].toString();
-        ifCompanySql(QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
-                                    "KINNITATUD, INV_TYYP) VALUES (9701, CURRENT_DATE, %1, 'Teeloendus avatud', "
-                                    "0, 2)")
-                         .arg(ladu));
-        ifCompanySql(QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
-                                    "KINNITATUD, INV_TYYP) VALUES (9702, CURRENT_DATE - 1, %1, 'Teeloendus tehtud', "
-                                    "1, 1)")
-                         .arg(ladu));
-        ifCompanySql(QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS) VALUES "
-                                    "(970101, 9701, '%1', 1)")
-                         .arg(QString(articleCode).replace(QLatin1String("'"), QLatin1String("''"))));
+        ifCompanySql(
+            QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
+                           "KINNITATUD, INV_TYYP) VALUES (9701, CURRENT_DATE, %1, 'Teeloendus avatud', "
+                           "0, 2)")
+                .arg(ladu));
+        ifCompanySql(
+            QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
+                           "KINNITATUD, INV_TYYP) VALUES (9702, CURRENT_DATE - 1, %1, 'Teeloendus tehtud', "
+                           "1, 1)")
+                .arg(ladu));
+        ifCompanySql(
+            QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS) VALUES "
+                           "(970101, 9701, '%1', 1)")
+                .arg(QString(articleCode).replace(QLatin1String("'"), QLatin1String("''"))));
         made = true;
     }
     ~TIfActs()
