@@ -78,8 +78,8 @@ constexpr int kInvLoetLeft = 492, kInvLoetWidth = 140;
 constexpr int kInvVaheLeft = 636, kInvVaheWidth = 80;
 // Landscape: the name gets more room, batch and shelf life follow.
 constexpr int kInvLandsExtra = 60;
-constexpr int kInvSnLeft = 780, kInvSnWidth = 170;
-constexpr int kInvKolblikLeft = 954, kInvKolblikWidth = 90;
+constexpr int kInvSnLeft = 800, kInvSnWidth = 156;
+constexpr int kInvKolblikLeft = 962, kInvKolblikWidth = 84;
 
 } // namespace
 
