@@ -403,6 +403,13 @@ TEST_F(InvAktTeine, TheCoefficientDialogKeepsPostedRowsAndDropsTheOneBeingEdited
     t.FieldByName(QStringLiteral("SuhtSailivusKuni"))->setAsFloat(1);
     EXPECT_ANY_THROW(dialog.btOKClick());
     EXPECT_EQ(dialog.result(), 0);
+    // The ends are typed as the grid shows them; a decimal comma is a number.
+    t.FieldByName(QStringLiteral("SuhtSailivusAlates"))->setText(QStringLiteral("0,5"));
+    t.FieldByName(QStringLiteral("SuhtSailivusKuni"))->setText(QStringLiteral("MAX"));
+    dialog.btOKClick();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    ASSERT_TRUE(t.Locate(QStringLiteral("SuhtSailivusAlates"), 0.5));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("SuhtSailivusKuni"))->AsFloat(), TdmInvAktData::ShelfLifeMax);
 }
 
 TEST_F(InvAktTeine, FinishingWarnsOfUnactedAndUnconfirmedRowsAndOnlyEahkvtReopens)
