@@ -2,19 +2,42 @@
    064_warehouses.sql).
 
    INV_READ holds one row per article (or per batch of one) of an act. A row
-   is never deleted: DELETED marks it removed. ARV_KOGUS written as NULL asks
-   for the book quantity again; until the stock history is read here it
-   starts again from zero, with no book cost.
+   is never deleted: DELETED marks it removed.
+
+   Book figures. ARV_KOGUS written as NULL (insert or update) asks for the
+   book quantity again: INV_REA_ARVESTUS(act, article, batch) gives the
+   stock of the article (of the batch when the row names one) in the act's
+   warehouse up to its count date, from the document rows that change stock
+   and live (L_DOK_READ STATE 0 or 5, MUUDAB_LADU 1; in through SIHT_LADU,
+   out through LAHTE_LADU), and ARVUTATUD_SOETUS, the cost of that quantity
+   at the average cost as ART_SOETUS_SUMMA_INT (086_stockcost.sql) counts
+   it. The act's own documents (rows linked from its rows, its surplus and
+   shortage heads) are left out of both, so that recalculating an acted row
+   still gives the stock the act counted against. Where ART_SOETUS_SUMMA_INT
+   would refuse (an article without stock cost, another open count of the
+   warehouse dated on or before this one) the cost is 0; a negative stock
+   has a negative cost.
 
    INV_READ_VIEW(act, row) gives the act's rows (row NULL) or one row with
    what the act window shows beside the table: the article's name, unit and
    barcode, the difference VAHE (NULL while not counted), the assigned cost
-   of the counted quantity and DUPLIKAAT on every row but the first of an
-   article repeated on the act.
+   of the counted quantity, DUPLIKAAT on every row but the first of an
+   article repeated on the act, the document ids and numbers of live linked
+   document rows, VIIMANE_OSTU_SOETUS (the unit cost of the article's last
+   priced receipt into the warehouse up to the count date), SUHTELINE_SAILIVUS
+   (the batch's shelf life left at the count date over its whole life from
+   production to best-before; NULL unless both dates are known and the life
+   is longer than nothing) and YHIKU_HIND (the book unit cost, else the last
+   purchase cost), the unit price a first-stage count values differences at.
 
    KOPEERI_INV_READ(act, warehouse, date, condition) makes the act's rows
    from the articles put into TEMP_INV_READ for it, and empties that
-   selection; the condition chose the articles and is kept with the act. */
+   selection. An article with batch stock in the warehouse at the date gets
+   one row per batch in stock, with the batch's dates, barcode and remark
+   from its first receipt that carries them; any other article one row for
+   the article. Condition 2 ("laojäägiga") takes only articles whose book
+   stock is not zero; the selection already applied the other conditions.
+   An article already on the act is not added again. */
 
 CREATE SEQUENCE GEN_INV_READ_ID;
 GRANT USAGE ON SEQUENCE GEN_INV_READ_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
@@ -65,6 +88,74 @@ GRANT ALL ON TEMP_INV_READ TO ROLE ADMINN, ROLE ACCOUNTANT;
 
 SET TERM ^ ;
 
+/* The book quantity and cost of an article (of a batch when one is named)
+   for an act: see the header. */
+CREATE PROCEDURE INV_REA_ARVESTUS (
+  P_INV_PAIS_ID INTEGER,
+  P_ART_ID VARCHAR(20),
+  P_SN_NUM VARCHAR(100))
+RETURNS (KOGUS NUMERIC(18,4), SOETUS NUMERIC(18,4))
+AS
+DECLARE V_LADU INTEGER;
+DECLARE V_KUUP DATE;
+DECLARE V_PUUDU INTEGER;
+DECLARE V_YLE INTEGER;
+DECLARE V_PARTII VARCHAR(100);
+DECLARE V_KOGUS DOUBLE PRECISION;
+DECLARE V_SISSE DOUBLE PRECISION;
+DECLARE V_SISSE_SUMMA DOUBLE PRECISION;
+DECLARE V_LADUSTATUD INTEGER;
+DECLARE V_MEETOD SMALLINT;
+BEGIN
+  KOGUS = 0;
+  SOETUS = 0;
+  SELECT I.OMA_LADU_ID, I.ARV_KUUP, I.PUUDU_L_DOK_ID, I.YLE_L_DOK_ID FROM INV_PAIS I
+   WHERE I.INV_PAIS_ID = :P_INV_PAIS_ID
+    INTO :V_LADU, :V_KUUP, :V_PUUDU, :V_YLE;
+  IF (V_LADU IS NULL OR V_KUUP IS NULL) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+  V_PARTII = TRIM(COALESCE(P_SN_NUM, ''));
+
+  SELECT COALESCE(SUM(IIF(R.SIHT_LADU = :V_LADU, R.KOGUS, 0)), 0)
+       - COALESCE(SUM(IIF(R.LAHTE_LADU = :V_LADU, R.KOGUS, 0)), 0),
+         COALESCE(SUM(IIF(R.SIHT_LADU = :V_LADU AND R.SOETUS_SISSE IS NOT NULL, R.KOGUS, 0)), 0),
+         COALESCE(SUM(IIF(R.SIHT_LADU = :V_LADU AND R.SOETUS_SISSE IS NOT NULL,
+                          R.KOGUS * R.SOETUS_SISSE, 0)), 0)
+    FROM L_DOK_READ R
+   WHERE R.ART_ID = :P_ART_ID AND (R.SIHT_LADU = :V_LADU OR R.LAHTE_LADU = :V_LADU)
+     AND R.DOK_KUUP <= :V_KUUP AND R.STATE IN (0, 5) AND R.MUUDAB_LADU = 1
+     AND (:V_PARTII = '' OR R.SN_NUM = :V_PARTII)
+     AND R.L_DOK_HEAD_ID IS DISTINCT FROM :V_PUUDU AND R.L_DOK_HEAD_ID IS DISTINCT FROM :V_YLE
+     AND NOT EXISTS (SELECT 1 FROM INV_READ O
+                      WHERE O.INV_PAIS_ID = :P_INV_PAIS_ID
+                        AND (O.MAHAKANDMISE_REA_ID = R.L_DOK_READ_ID
+                             OR O.PEALEKANDMISE_REA_ID = R.L_DOK_READ_ID))
+    INTO :V_KOGUS, :V_SISSE, :V_SISSE_SUMMA;
+  KOGUS = V_KOGUS;
+
+  SELECT A.LADUSTATUD, A.ARVESTUS_MEETOD FROM ARTIKKEL A WHERE A.ART_ID = :P_ART_ID
+    INTO :V_LADUSTATUD, :V_MEETOD;
+  IF (COALESCE(V_LADUSTATUD, 0) = 0 OR COALESCE(V_MEETOD, 0) = 1) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+  IF (EXISTS (SELECT 1 FROM INV_PAIS I
+               WHERE I.OMA_LADU_ID = :V_LADU AND COALESCE(I.KINNITATUD, 0) = 0
+                 AND I.DELETED IS NULL AND I.ARV_KUUP <= :V_KUUP
+                 AND I.INV_PAIS_ID <> :P_INV_PAIS_ID)) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+  IF (V_SISSE > 0) THEN
+    SOETUS = ROUND(V_SISSE_SUMMA / V_SISSE * V_KOGUS, 4);
+  SUSPEND;
+END^
+
 CREATE TRIGGER INV_READ_BIU FOR INV_READ
 ACTIVE BEFORE INSERT OR UPDATE POSITION 0
 AS
@@ -78,10 +169,8 @@ BEGIN
   IF (NEW.KOGUS_TYHISTATUD IS DISTINCT FROM OLD.KOGUS_TYHISTATUD) THEN
     NEW.KOGUSE_TYHISTAS = IIF(NEW.KOGUS_TYHISTATUD IS NULL, NULL, CURRENT_USER);
   IF (NEW.ARV_KOGUS IS NULL) THEN
-  BEGIN
-    NEW.ARV_KOGUS = 0;
-    NEW.ARVUTATUD_SOETUS = 0;
-  END
+    SELECT B.KOGUS, B.SOETUS FROM INV_REA_ARVESTUS(NEW.INV_PAIS_ID, NEW.ART_ID, NEW.SN_NUM) B
+      INTO NEW.ARV_KOGUS, NEW.ARVUTATUD_SOETUS;
 END^
 
 CREATE TRIGGER INV_PAIS_BU_KINNIT FOR INV_PAIS
@@ -112,7 +201,12 @@ RETURNS (
   VIIMANE_OSTU_SOETUS NUMERIC(18,4), SUHTELINE_SAILIVUS NUMERIC(18,4),
   DUPLIKAAT SMALLINT)
 AS
+DECLARE V_LADU INTEGER;
+DECLARE V_KUUP DATE;
+DECLARE V_ELU DOUBLE PRECISION;
 BEGIN
+  SELECT I.OMA_LADU_ID, I.ARV_KUUP FROM INV_PAIS I WHERE I.INV_PAIS_ID = :P_INV_PAIS_ID
+    INTO :V_LADU, :V_KUUP;
   FOR SELECT R.INV_REA_ID, R.INV_PAIS_ID, R.ART_ID, A.NIMI, A.YHIK, R.SN_NUM,
              R.PARTII_TOOTM_AEG, R.KOLBLIK_KUNI, R.PARTII_LISAINFO, R.PARTII_EAN,
              R.ARVUTATUD_SOETUS, R.ARV_KOGUS, R.LOET_KOGUS, R.MAARATUD_YHIKU_SOETUS,
@@ -136,7 +230,6 @@ BEGIN
   BEGIN
     VAHE = LOET_KOGUS - COALESCE(ARV_KOGUS, 0);
     ARVUTATUD_YHIKU_SOETUS = IIF(COALESCE(ARV_KOGUS, 0) = 0, NULL, ARVUTATUD_SOETUS / ARV_KOGUS);
-    YHIKU_HIND = ARVUTATUD_YHIKU_SOETUS;
     MAARATUD_SOETUS = LOET_KOGUS * MAARATUD_YHIKU_SOETUS;
     MAHAKANDMISE_DOK_ID = NULL;
     MAHAKANDMISE_DOK_NR = NULL;
@@ -151,7 +244,20 @@ BEGIN
       WHERE LR.L_DOK_READ_ID = :PEALEKANDMISE_REA_ID AND LR.STATE IN (0, 5)
       INTO :PEALEKANDMISE_DOK_ID, :PEALEKANDMISE_DOK_NR;
     VIIMANE_OSTU_SOETUS = NULL;
+    SELECT FIRST 1 LR.SOETUS_SISSE FROM L_DOK_READ LR
+      WHERE LR.ART_ID = :ART_ID AND LR.SIHT_LADU = :V_LADU AND LR.DOK_KUUP <= :V_KUUP
+        AND LR.STATE IN (0, 5) AND LR.MUUDAB_LADU = 1 AND LR.KOGUS > 0
+        AND LR.SOETUS_SISSE IS NOT NULL
+        AND NOT EXISTS (SELECT 1 FROM INV_READ O
+                         WHERE O.INV_PAIS_ID = :P_INV_PAIS_ID
+                           AND O.PEALEKANDMISE_REA_ID = LR.L_DOK_READ_ID)
+      ORDER BY LR.DOK_KUUP DESC, LR.L_DOK_READ_ID DESC
+      INTO :VIIMANE_OSTU_SOETUS;
+    YHIKU_HIND = COALESCE(ARVUTATUD_YHIKU_SOETUS, VIIMANE_OSTU_SOETUS);
     SUHTELINE_SAILIVUS = NULL;
+    V_ELU = KOLBLIK_KUNI - PARTII_TOOTM_AEG;
+    IF (V_ELU > 0) THEN
+      SUHTELINE_SAILIVUS = (KOLBLIK_KUNI - V_KUUP) / V_ELU;
     DUPLIKAAT = IIF(EXISTS (SELECT 1 FROM INV_READ D
                             WHERE D.INV_PAIS_ID = :INV_PAIS_ID AND D.ART_ID = :ART_ID
                               AND D.INV_REA_ID < :INV_REA_ID), 1, NULL);
@@ -165,17 +271,76 @@ CREATE PROCEDURE KOPEERI_INV_READ (
   P_ARV_KUUP DATE,
   P_COND SMALLINT)
 AS
+DECLARE V_ART VARCHAR(20);
+DECLARE V_SN VARCHAR(40);
+DECLARE V_PARTIISID INTEGER;
+DECLARE V_KOGUS NUMERIC(18,4);
+DECLARE V_KOLBLIK DATE;
+DECLARE V_TOOTM DATE;
+DECLARE V_EAN VARCHAR(25);
+DECLARE V_LISAINFO VARCHAR(300);
 BEGIN
-  INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS)
-    SELECT NEXT VALUE FOR GEN_INV_READ_ID, :P_INV_PAIS_ID, T.ART_ID, NULL
-    FROM (SELECT DISTINCT ART_ID FROM TEMP_INV_READ WHERE INV_PAIS_ID = :P_INV_PAIS_ID) T
-    WHERE NOT EXISTS (SELECT 1 FROM INV_READ R
-                      WHERE R.INV_PAIS_ID = :P_INV_PAIS_ID AND R.ART_ID = T.ART_ID);
+  FOR SELECT DISTINCT T.ART_ID FROM TEMP_INV_READ T
+       WHERE T.INV_PAIS_ID = :P_INV_PAIS_ID
+         AND NOT EXISTS (SELECT 1 FROM INV_READ R
+                          WHERE R.INV_PAIS_ID = :P_INV_PAIS_ID AND R.ART_ID = T.ART_ID)
+      INTO :V_ART
+  DO
+  BEGIN
+    V_PARTIISID = 0;
+    FOR SELECT TRIM(R.SN_NUM) FROM L_DOK_READ R
+         WHERE R.ART_ID = :V_ART AND (R.SIHT_LADU = :P_OMA_LADU_ID OR R.LAHTE_LADU = :P_OMA_LADU_ID)
+           AND R.DOK_KUUP <= :P_ARV_KUUP AND R.STATE IN (0, 5) AND R.MUUDAB_LADU = 1
+           AND COALESCE(TRIM(R.SN_NUM), '') <> ''
+         GROUP BY TRIM(R.SN_NUM)
+        HAVING SUM(IIF(R.SIHT_LADU = :P_OMA_LADU_ID, R.KOGUS, 0))
+             - SUM(IIF(R.LAHTE_LADU = :P_OMA_LADU_ID, R.KOGUS, 0)) <> 0
+         ORDER BY 1
+        INTO :V_SN
+    DO
+    BEGIN
+      V_KOLBLIK = NULL;
+      V_TOOTM = NULL;
+      V_EAN = NULL;
+      V_LISAINFO = NULL;
+      SELECT FIRST 1 CAST(R.KOLBLIK_KUNI AS DATE), CAST(R.PARTII_TOOTM_AEG AS DATE), R.PARTII_EAN,
+             R.PARTII_LISAINFO
+        FROM L_DOK_READ R
+       WHERE R.ART_ID = :V_ART AND R.SN_NUM = :V_SN AND R.SIHT_LADU = :P_OMA_LADU_ID
+         AND R.STATE IN (0, 5)
+         AND (R.KOLBLIK_KUNI IS NOT NULL OR R.PARTII_TOOTM_AEG IS NOT NULL
+              OR R.PARTII_EAN IS NOT NULL OR R.PARTII_LISAINFO IS NOT NULL)
+       ORDER BY R.DOK_KUUP, R.L_DOK_READ_ID
+        INTO :V_KOLBLIK, :V_TOOTM, :V_EAN, :V_LISAINFO;
+      INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, SN_NUM, KOLBLIK_KUNI, PARTII_TOOTM_AEG,
+                            PARTII_EAN, PARTII_LISAINFO, ARV_KOGUS)
+      VALUES (NEXT VALUE FOR GEN_INV_READ_ID, :P_INV_PAIS_ID, :V_ART, :V_SN, :V_KOLBLIK, :V_TOOTM,
+              :V_EAN, :V_LISAINFO, NULL);
+      V_PARTIISID = V_PARTIISID + 1;
+    END
+    IF (V_PARTIISID = 0) THEN
+    BEGIN
+      V_KOGUS = 0;
+      IF (P_COND = 2) THEN
+        SELECT B.KOGUS FROM INV_REA_ARVESTUS(:P_INV_PAIS_ID, :V_ART, NULL) B INTO :V_KOGUS;
+      IF (P_COND IS DISTINCT FROM 2 OR V_KOGUS <> 0) THEN
+        INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS)
+        VALUES (NEXT VALUE FOR GEN_INV_READ_ID, :P_INV_PAIS_ID, :V_ART, NULL);
+    END
+  END
   DELETE FROM TEMP_INV_READ WHERE INV_PAIS_ID = :P_INV_PAIS_ID;
 END^
 
 SET TERM ; ^
 
+GRANT SELECT ON INV_PAIS TO PROCEDURE INV_REA_ARVESTUS;
+GRANT SELECT ON INV_READ TO PROCEDURE INV_REA_ARVESTUS;
+GRANT SELECT ON L_DOK_READ TO PROCEDURE INV_REA_ARVESTUS;
+GRANT SELECT ON ARTIKKEL TO PROCEDURE INV_REA_ARVESTUS;
+GRANT EXECUTE ON PROCEDURE INV_REA_ARVESTUS TO TRIGGER INV_READ_BIU;
+GRANT EXECUTE ON PROCEDURE INV_REA_ARVESTUS TO PROCEDURE KOPEERI_INV_READ;
+GRANT EXECUTE ON PROCEDURE INV_REA_ARVESTUS TO ROLE ADMINN, ROLE ACCOUNTANT;
+GRANT SELECT ON INV_PAIS TO PROCEDURE INV_READ_VIEW;
 GRANT SELECT ON INV_READ TO PROCEDURE INV_READ_VIEW;
 GRANT SELECT ON ARTIKKEL TO PROCEDURE INV_READ_VIEW;
 GRANT SELECT ON L_DOK_READ TO PROCEDURE INV_READ_VIEW;
@@ -183,5 +348,6 @@ GRANT SELECT ON L_DOK_HEAD TO PROCEDURE INV_READ_VIEW;
 GRANT EXECUTE ON PROCEDURE INV_READ_VIEW TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON INV_READ TO PROCEDURE KOPEERI_INV_READ;
 GRANT ALL ON TEMP_INV_READ TO PROCEDURE KOPEERI_INV_READ;
+GRANT SELECT ON L_DOK_READ TO PROCEDURE KOPEERI_INV_READ;
 GRANT USAGE ON SEQUENCE GEN_INV_READ_ID TO PROCEDURE KOPEERI_INV_READ;
 GRANT EXECUTE ON PROCEDURE KOPEERI_INV_READ TO ROLE ADMINN, ROLE ACCOUNTANT;

@@ -11,6 +11,7 @@
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demostatements.h"
+#include "programs/tolvar-admin/demostockcount.h"
 #include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
@@ -2355,6 +2356,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoLDocs(t);
         fillDemoRDocs(t);
         fillDemoKoondArved(t);
+        fillDemoStockCounts(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2504,7 +2506,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 29;
+constexpr int kDemoDataVersion = 30;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

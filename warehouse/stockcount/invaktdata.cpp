@@ -70,6 +70,8 @@ TdmInvAktData::TdmInvAktData(db::Database *company, IInvAktWindow *actWindow, bo
     , sqlLisaToodeteValik(&trInvAkt)
     , sqlFast1(&trInvAkt)
     , quPartiideLugaja(company, &trInvAkt)
+    , quInvTehLiigid1(company, &trInvAkt)
+    , quInvTehLiigid2(company, &trInvAkt)
     , ActWindow(actWindow)
 {
     trInvAkt.setDefaultDatabase(company);
@@ -124,6 +126,17 @@ TdmInvAktData::TdmInvAktData(db::Database *company, IInvAktWindow *actWindow, bo
     quReadKokku2.setMaster(&quInvPais);
 
     quPartiideLugaja.Name = QStringLiteral("quPartiideLugaja");
+    // Table order: of several kinds with a flag the last one read wins.
+    quInvTehLiigid1.Name = QStringLiteral("quInvTehLiigid1");
+    quInvTehLiigid1.setSQL(
+        QStringLiteral("select TEH_LIIK_KOOD, DOK_TYYP_KOOD, INV_YLE, INV_PUUDU from TEH_LIIK "
+                       "where INV_YLE = 1 or INV_PUUDU = 1"));
+    quInvTehLiigid1.ReadOnly = true;
+    quInvTehLiigid2.Name = QStringLiteral("quInvTehLiigid2");
+    quInvTehLiigid2.setSQL(
+        QStringLiteral("select TEH_LIIK_KOOD, DOK_TYYP_KOOD, INV_PEALE, INV_MAHA from TEH_LIIK "
+                       "where INV_PEALE = 1 or INV_MAHA = 1"));
+    quInvTehLiigid2.ReadOnly = true;
 
     tamSuhtSailivusKoef.Name = QStringLiteral("tamSuhtSailivusKoef");
     tamSuhtSailivusKoef.addField(QStringLiteral("SuhtSailivusAlates"), db::FieldType::Float);

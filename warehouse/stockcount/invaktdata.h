@@ -8,12 +8,21 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace db
 {
 class Database;
 class DataSet;
 } // namespace db
+
+class TDocDesc;
+class TdmLaduMainData;
+namespace warehouse
+{
+class TdmLDokDesktop;
+}
 
 // What the act window's row filter asks for; empty texts and cleared flags
 // ask for nothing.
@@ -67,6 +76,14 @@ public:
     db::SqlStatement sqlLisaToodeteValik;
     db::SqlStatement sqlFast1;
     db::Query quPartiideLugaja;
+    // The transaction kinds of the act's documents: surplus and shortage of
+    // a first stage (1), write-on and write-off of a second stage (2).
+    db::Query quInvTehLiigid1;
+    db::Query quInvTehLiigid2;
+    // The links of act rows to the document rows made from them; they run
+    // in the document's transaction, so that a link stays only with its row.
+    db::SqlStatement sqlSeoMahakandega;
+    db::SqlStatement sqlSeoPealekandega;
     // Relative shelf-life ranges [from, to) and the cost coefficient of each;
     // it opens with one row over the whole scale at 1.
     db::MemTable tamSuhtSailivusKoef;
@@ -79,6 +96,13 @@ public:
     QString SavedSumsSQL;
     static constexpr double ShelfLifeMin = -10000000.0;
     static constexpr double ShelfLifeMax = 10000000.0;
+    // Amounts and quantities within this of zero are none.
+    static constexpr double ZeroTolerance = 1e-12;
+    static bool IsZeroAmount(double value);
+
+    // The master data module whose warehouse descriptions the documents are
+    // bound through; the program's (dmLaduMainData) when not set.
+    TdmLaduMainData *LaduData = nullptr;
 
     // The messages of refused operations; by default a message box.
     std::function<void(const QString &)> Notify;
@@ -114,6 +138,17 @@ public:
     // FilterDescription.
     QString BuildRowFilter(const TInvRowFilter &choices, QList<TFilterParam> &params);
 
+    // Confirms a first-stage act: the surplus and the shortage document of
+    // its differences and the act confirmed with links to them, all or
+    // nothing. False when refused or declined; errors raise.
+    bool ConfirmCount();
+    // Acts the confirmed rows the row filter shows of a second-stage act:
+    // the write-off and the write-on document, each row linked to the
+    // document row made from it, all or nothing. The ids of the documents
+    // made go into the out-parameters, which the caller sets to 0. False
+    // when refused or there is nothing to act; errors raise.
+    bool MakeActDocuments(int &writeOnDocId, int &writeOffDocId);
+
     bool CancelAct();
     int FindArticleRow(const QString &artId, bool &isDeleted);
     void RestoreRow(int rowId, bool markManual);
@@ -124,7 +159,32 @@ public:
     bool ActDocNumbers(int &writeOnId, int &writeOnNr, int &writeOffId, int &writeOffNr);
     void SaveChangesAfterPost(db::DataSet &dataSet);
 
+    // A transaction kind of the act's documents, codes trimmed; empty when
+    // no kind carries the role's flag.
+    struct TInvDocKind {
+        QString tehLiik;
+        QString dokTyyp;
+    };
+    // The two kinds of a stage from quInvTehLiigid1 or 2 (the last row of
+    // each flag wins): surplus and shortage, or write-on and write-off.
+    void ReadInvKinds(int stage, TInvDocKind &first, TInvDocKind &second);
+    // The kind's full description in the warehouse description set; null
+    // when it has none.
+    TDocDesc *FindKindDesc(const TInvDocKind &kind);
+    // A kind whose screen form shows SIHT_LADU (visible and enabled) takes
+    // stock in; any other takes it out.
+    static bool IsIncomingKind(TDocDesc &desc);
+
 private:
+    struct TInvDocRun;
+    TdmLaduMainData &laduData() const;
+    std::unique_ptr<warehouse::TdmLDokDesktop> newActDocument(
+        TDocDesc &desc, bool incoming, const QString &selgitus, TInvDocRun &run);
+    void postActDocument(warehouse::TdmLDokDesktop &doc);
+    void dropActDocument(warehouse::TdmLDokDesktop *doc, int headId, const QString &tehLiik);
+    void takeBackRun(TInvDocRun &run, warehouse::TdmLDokDesktop *failed);
+    void actPass(warehouse::TdmLDokDesktop &doc, bool incoming, bool writeOff, TInvDocRun &run);
+    void confirmPass(warehouse::TdmLDokDesktop &doc, bool incoming, int sign);
     int actType() const;
     int countRows(const QString &condition);
     void notify(const QString &text);

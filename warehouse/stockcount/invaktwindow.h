@@ -9,7 +9,9 @@
 #include "warehouse/stockcount/invaktdata.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QBoxLayout;
@@ -18,7 +20,9 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
+class QStyleOptionViewItem;
 class QTableView;
 struct TInvNewCountParams;
 
@@ -125,6 +129,44 @@ public:
     // false when none was chosen. By default the warehouse finder's
     // article lookup.
     std::function<bool(QString &code, QString &name)> ChooseArticle;
+    // Whether the article is stocked and whether its batches are
+    // mandatory; false when it does not exist. By default the finder's
+    // article data, read in the act's transaction.
+    std::function<bool(const QString &code, bool &stocked, bool &batchRequired)> ReadArticle;
+    // Opens a stock document of the act; by default in the warehouse main
+    // window through its document router.
+    std::function<void(int headId)> OpenStockDocument;
+
+    // Enter without shift keys in the code or name edit or on one of the
+    // check boxes searches; true when the key was taken.
+    bool edArtNimiKeyDown(int key, Qt::KeyboardModifiers shift);
+    // A removed row is struck out; the duplicate mark is red and bold.
+    void ReadDBGridDrawColumnCell(QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The current row of the rows moved: the row's controls follow.
+    void dsInvReadDataChange();
+    // Whether the grid lets the user type into the column of the field.
+    bool ColumnEditable(const QString &field) const;
+    // The head's fields in the header labels.
+    void ShowHead();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // A question titled with the window's caption: true when the answer is
+    // the yes result.
+    bool ask(const QString &text, unsigned buttons, int yes, int defaultButton = 0);
+
+private:
+    void buildWindow();
+    void makeNewAct(const TInvNewCountParams &params);
+    void layoutGridColumns();
+    void followRows();
+    void addArticleRow(const QString &code, const QString &name, bool furtherBatch);
+    void restoreLoadedRow();
+
+    int m_rowObserver = 0;
+    bool m_syncing = false;
+    bool m_gridReadOnly = false;
+    QSet<QString> m_readOnlyFields;
 };
 
 // The window of a first-stage act: "&Kinnita ja tee laokanded" confirms the

@@ -40,6 +40,8 @@
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/reports/packinglist.h"
 #include "warehouse/stockcount/invaktfinder.h"
+#include "warehouse/stockcount/invaktwindow.h"
+#include "warehouse/stockcount/uusinventuur.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -111,7 +113,9 @@ void InstallNorvicCommands()
     warehouse::InstallRDokWindow();
     warehouse::InstallKoondArved();
     warehouse::InstallDocFinders();
+    InstallInvAktWindows();
     InstallInvAktFinder();
+    InstallNewStockCount();
 }
 
 } // namespace
