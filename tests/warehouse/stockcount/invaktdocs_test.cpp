@@ -5,6 +5,7 @@
 // value that the warehouse document rows add up to afterwards, also when a
 // document of the run fails.
 
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
@@ -42,30 +43,45 @@ public:
         QStringList seed = {
             "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('INVA', 'Inventuur', 2)",
             "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('MUUD', 'Muu', 0)",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, EKR_OMA) "
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
             "VALUES ('SISSE', 'Pealekandmine', 'INVA', 1, 730, 2)",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, EKR_OMA) "
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
             "VALUES ('SISSE2', 'Pealekandmine 2', 'INVA', 1, 730, 2)",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, EKR_OMA) "
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
             "VALUES ('VALJA', 'Mahakandmine', 'INVA', 1, 731, 2)",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, EKR_OMA) "
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
             "VALUES ('VALJA2', 'Mahakandmine 2', 'INVA', 1, 731, 2)",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, EKR_OMA, "
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA, "
             "KONT_ID, KONT_OMA, KONTEERI_KOHE) VALUES ('VIGANE', 'Vigane', 'INVA', 1, 731, 2, 830, 2, 1)",
-            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, EKR_OMA) "
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
             "VALUES ('KEELD', 'Keelatud', 'INVA', 1, 730, 2)",
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE) "
             "VALUES ('MUU', 'Muu', 'MUUD', 1)",
+            // The built-in forms, whose row formulas read the article and the price.
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('SISSEF', 'Pealekandmine vormiga', 'INVA', 1, 732, 2)",
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('VALJAF', 'Mahakandmine vormiga', 'INVA', 1, 733, 2)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1200', 'Kaubad')",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Kulu')",
             "CREATE EXCEPTION E_SCD_KEELD 'Kinnitamine keelatud'",
             "CREATE TRIGGER SCD_KEELD FOR L_DOK_HEAD BEFORE UPDATE AS BEGIN "
-            "IF (NEW.STATE = 0 AND OLD.STATE = 5 AND NEW.TEH_LIIK_KOOD = 'KEELD') THEN EXCEPTION E_SCD_KEELD; "
+            "IF (NEW.STATE = 0 AND OLD.STATE = 5 AND NEW.TEH_LIIK_KOOD = 'KEELD') THEN EXCEPTION "
+            "E_SCD_KEELD; "
             "END",
             "GRANT USAGE ON EXCEPTION E_SCD_KEELD TO ROLE ADMINN, ROLE ACCOUNTANT",
         };
         for (int ladu = 1; ladu <= 20; ++ladu)
-            seed << QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (%1, 'Ladu %1')").arg(ladu);
+            seed << QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (%1, 'Ladu %1')")
+                        .arg(ladu);
         for (const char *art : { "A", "B", "C", "D", "E", "P" })
             seed << QStringLiteral(
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE) VALUES ('%1', 'Kaup %1', "
@@ -91,6 +107,11 @@ protected:
         store(QStringLiteral("EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
                              ":SISU) MATCHING (VORM_ID)"),
             731, form(false));
+        for (const auto &[id, direction] : { std::pair { 732, 0 }, std::pair { 733, kWarehouseFormSales } })
+            store(QStringLiteral(
+                      "EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
+                      ":SISU) MATCHING (VORM_ID)"),
+                id, builtInForm(direction));
         store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Vigane', "
                              ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
             830, unbalancedPosting());
@@ -123,9 +144,26 @@ protected:
         f.DefineControl(ladu, QStringLiteral("Ladu"), ladu, true, true, false, QString(), false);
         // A target field that is there but hidden does not make a kind incoming.
         if (!incoming)
-            f.DefineControl(QStringLiteral("SIHT_LADU"), QStringLiteral("Sihtladu"), QStringLiteral("SIHT_LADU"),
-                false, true, false, QString(), false);
+            f.DefineControl(QStringLiteral("SIHT_LADU"), QStringLiteral("Sihtladu"),
+                QStringLiteral("SIHT_LADU"), false, true, false, QString(), false);
         f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        return buffer.data();
+    }
+    static QByteArray builtInForm(int direction)
+    {
+        LDokForm f;
+        f.MakeDefault(direction);
+        // The purchase variant shares out other documents' costs, which no
+        // document here answers.
+        for (const char *extra : { "SOETUSE_LISAKULUD", "MUUD_LISAKULUD" })
+            if (TFormControlDesc *c = f.FindControl(QLatin1String(extra)))
+                c->CalcFormula = QLatin1String(extra) + QStringLiteral("_VAL * VAL_KURSS");
+        f.MuudabLadu = true;
+        f.TahabLaekumist = false;
+        f.TahabTasumist = false;
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         f.SaveToStream(buffer);
@@ -168,8 +206,8 @@ protected:
 
     // A valid document of one row moving stock into (quantity above 0) or
     // out of the warehouse, at a unit cost for a receipt.
-    void move(int ladu, const char *art, double qty, double unitCost, const char *date, const char *sn = nullptr,
-        const char *bestBefore = nullptr, const char *made = nullptr)
+    void move(int ladu, const char *art, double qty, double unitCost, const char *date,
+        const char *sn = nullptr, const char *bestBefore = nullptr, const char *made = nullptr)
     {
         // Keys from the sequences the document module draws from as well.
         const int id = value(QStringLiteral("SELECT GEN_ID(GEN_L_DOK_HEAD_ID, 1) "
@@ -182,33 +220,36 @@ protected:
         const auto text = [](const char *v) {
             return v ? QLatin1Char('\'') + QLatin1String(v) + QLatin1Char('\'') : QStringLiteral("NULL");
         };
-        companySql(QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, "
-                                  "VERSIOON, STATE, DOK_KUUP, MUUDAB_LADU, LAHTE_LADU, SIHT_LADU) VALUES (%1, %1, "
-                                  "'INVA', 'SISSE', 1, 0, '%2', 1, %3, %4)")
-                       .arg(id)
-                       .arg(QLatin1String(date), lahte, siht));
-        companySql(QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, KOGUS, "
-                                  "SOETUS_SISSE, DOK_KUUP, STATE, MUUDAB_LADU, LAHTE_LADU, SIHT_LADU, SN_NUM, "
-                                  "KOLBLIK_KUNI, PARTII_TOOTM_AEG) VALUES (%11, %1, 1, '%2', %3, %4, '%5', 0, 1, "
-                                  "%6, %7, %8, %9, %10)")
-                       .arg(id)
-                       .arg(QLatin1String(art))
-                       .arg(std::abs(qty))
-                       .arg(in ? QString::number(unitCost) : QStringLiteral("NULL"))
-                       .arg(QLatin1String(date), lahte, siht, text(sn), text(bestBefore))
-                       .arg(text(made))
-                       .arg(rowId));
+        companySql(
+            QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, "
+                           "VERSIOON, STATE, DOK_KUUP, MUUDAB_LADU, LAHTE_LADU, SIHT_LADU) VALUES (%1, %1, "
+                           "'INVA', 'SISSE', 1, 0, '%2', 1, %3, %4)")
+                .arg(id)
+                .arg(QLatin1String(date), lahte, siht));
+        companySql(
+            QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, KOGUS, "
+                           "SOETUS_SISSE, DOK_KUUP, STATE, MUUDAB_LADU, LAHTE_LADU, SIHT_LADU, SN_NUM, "
+                           "KOLBLIK_KUNI, PARTII_TOOTM_AEG) VALUES (%11, %1, 1, '%2', %3, %4, '%5', 0, 1, "
+                           "%6, %7, %8, %9, %10)")
+                .arg(id)
+                .arg(QLatin1String(art))
+                .arg(std::abs(qty))
+                .arg(in ? QString::number(unitCost) : QStringLiteral("NULL"))
+                .arg(QLatin1String(date), lahte, siht, text(sn), text(bestBefore))
+                .arg(text(made))
+                .arg(rowId));
     }
 
     // An open act over the warehouse.
     static void newAct(int id, int ladu, int type, const char *date = "2026-01-31")
     {
-        companySql(QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, "
-                                  "INV_TYYP, PVAL_KOOD) VALUES (%1, '%2', %3, 'Loendus %1', 0, %4, 'EUR')")
-                       .arg(id)
-                       .arg(QLatin1String(date))
-                       .arg(ladu)
-                       .arg(type));
+        companySql(
+            QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, "
+                           "INV_TYYP, PVAL_KOOD) VALUES (%1, '%2', %3, 'Loendus %1', 0, %4, 'EUR')")
+                .arg(id)
+                .arg(QLatin1String(date))
+                .arg(ladu)
+                .arg(type));
     }
     // A row of the act; book figures from the database unless given.
     // counted < 0: not counted.
@@ -239,9 +280,10 @@ protected:
 
     double stock(int ladu, const char *art)
     {
-        return value(QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
-                                    "%2, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE IN (0, 5) "
-                                    "AND MUUDAB_LADU = 1")
+        return value(
+            QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS, 0)) - SUM(IIF(LAHTE_LADU = "
+                           "%2, KOGUS, 0)), 0) FROM L_DOK_READ WHERE ART_ID = '%1' AND STATE IN (0, 5) "
+                           "AND MUUDAB_LADU = 1")
                 .arg(QLatin1String(art))
                 .arg(ladu))
             .toDouble();
@@ -249,10 +291,10 @@ protected:
     // Receipts at their unit cost less what went out at its cost.
     double stockValue(int ladu, const char *art)
     {
-        return value(QStringLiteral(
-                         "SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS * COALESCE(SOETUS_SISSE, 0), 0)) - "
-                         "SUM(IIF(LAHTE_LADU = %2, COALESCE(SOETUS_VALJA, 0), 0)), 0) FROM L_DOK_READ "
-                         "WHERE ART_ID = '%1' AND STATE IN (0, 5) AND MUUDAB_LADU = 1")
+        return value(
+            QStringLiteral("SELECT COALESCE(SUM(IIF(SIHT_LADU = %2, KOGUS * COALESCE(SOETUS_SISSE, 0), 0)) - "
+                           "SUM(IIF(LAHTE_LADU = %2, COALESCE(SOETUS_VALJA, 0), 0)), 0) FROM L_DOK_READ "
+                           "WHERE ART_ID = '%1' AND STATE IN (0, 5) AND MUUDAB_LADU = 1")
                 .arg(QLatin1String(art))
                 .arg(ladu))
             .toDouble();
@@ -266,15 +308,17 @@ protected:
     }
     int actedRows(int act)
     {
-        return value(QStringLiteral("SELECT COUNT(*) FROM INV_READ_VIEW(%1, NULL) WHERE PEALEKANDMISE_DOK_ID IS "
-                                    "NOT NULL OR MAHAKANDMISE_DOK_ID IS NOT NULL")
-                         .arg(act))
+        return value(
+            QStringLiteral("SELECT COUNT(*) FROM INV_READ_VIEW(%1, NULL) WHERE PEALEKANDMISE_DOK_ID IS "
+                           "NOT NULL OR MAHAKANDMISE_DOK_ID IS NOT NULL")
+                .arg(act))
             .toInt();
     }
     int liveDocuments(const QString &selgitusLike)
     {
-        return value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE STATE IN (0, 5) AND SELGITUS LIKE '%1'")
-                         .arg(QString(selgitusLike).replace(QLatin1Char('\''), QStringLiteral("''"))))
+        return value(
+            QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE STATE IN (0, 5) AND SELGITUS LIKE '%1'")
+                .arg(QString(selgitusLike).replace(QLatin1Char('\''), QStringLiteral("''"))))
             .toInt();
     }
 
@@ -296,14 +340,16 @@ TEST_F(StockCountDocs, ARowsBookFiguresComeFromTheStockHistoryAtTheCountDate)
     move(w, "C", 5, 7, "2026-01-07");
     move(w, "C", -5, 0, "2026-01-08");
     move(w, "TEENUS", 2, 50, "2026-01-08");
-    companySql(QStringLiteral("UPDATE L_DOK_READ SET STATE = 2 WHERE L_DOK_READ_ID = (SELECT MAX(L_DOK_READ_ID) "
-                              "FROM L_DOK_READ WHERE ART_ID = 'TEENUS')"));
+    companySql(
+        QStringLiteral("UPDATE L_DOK_READ SET STATE = 2 WHERE L_DOK_READ_ID = (SELECT MAX(L_DOK_READ_ID) "
+                       "FROM L_DOK_READ WHERE ART_ID = 'TEENUS')"));
     move(w, "TEENUS", 3, 50, "2026-01-09");
     newAct(101, w, 2);
     addRow(1011, 101, "A", -1);
     addRow(1012, 101, "P", -1, nullptr, false, nullptr);
-    companySql(QStringLiteral("UPDATE INV_READ SET SN_NUM = 'P1', PARTII_TOOTM_AEG = '2026-01-01', KOLBLIK_KUNI = "
-                              "'2026-03-01', ARV_KOGUS = NULL WHERE INV_REA_ID = 1012"));
+    companySql(
+        QStringLiteral("UPDATE INV_READ SET SN_NUM = 'P1', PARTII_TOOTM_AEG = '2026-01-01', KOLBLIK_KUNI = "
+                       "'2026-03-01', ARV_KOGUS = NULL WHERE INV_REA_ID = 1012"));
     addRow(1013, 101, "P", -1);
     addRow(1014, 101, "C", -1);
     addRow(1015, 101, "TEENUS", -1);
@@ -371,11 +417,11 @@ TEST_F(StockCountDocs, ANewCountTakesTheBatchesInStockAndHonoursTheStockConditio
                            "ARTIKKEL where ART_ID in ('A', 'B', 'P')"));
         data->SaveNewAct(condition);
         QStringList found;
-        for (const QVariantList &r : rows(
-                 QStringLiteral("SELECT TRIM(ART_ID) || COALESCE('/' || TRIM(SN_NUM), '') || ' ' || "
-                                "CAST(ARV_KOGUS AS INTEGER) || COALESCE(' ' || KOLBLIK_KUNI, '') FROM INV_READ "
-                                "WHERE INV_PAIS_ID = %1 ORDER BY ART_ID, SN_NUM")
-                     .arg(data->ActId())))
+        for (const QVariantList &r : rows(QStringLiteral(
+                 "SELECT TRIM(ART_ID) || COALESCE('/' || TRIM(SN_NUM), '') || ' ' || "
+                 "CAST(ARV_KOGUS AS INTEGER) || COALESCE(' ' || KOLBLIK_KUNI, '') FROM INV_READ "
+                 "WHERE INV_PAIS_ID = %1 ORDER BY ART_ID, SN_NUM")
+                                              .arg(data->ActId())))
             found << r[0].toString();
         return found;
     };
@@ -414,12 +460,14 @@ TEST_F(StockCountDocs, ActingLeavesTheCountedStockAtTheAssignedCost)
         EXPECT_NEAR(stock(w, e.art), e.quantity, 1e-9);
         EXPECT_NEAR(stockValue(w, e.art), e.value, 1e-9);
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(onId)).toString(),
-        QStringLiteral("Inventuur 'Loendus 301' : kogused peale"));
-    EXPECT_EQ(value(QStringLiteral("SELECT SELGITUS || ' ' || DOK_KUUP || ' ' || STATE || ' ' || LAHTE_LADU FROM "
-                                   "L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
-                        .arg(offId))
+    EXPECT_EQ(value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(onId))
                   .toString(),
+        QStringLiteral("Inventuur 'Loendus 301' : kogused peale"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT SELGITUS || ' ' || DOK_KUUP || ' ' || STATE || ' ' || LAHTE_LADU FROM "
+                             "L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
+                  .arg(offId))
+            .toString(),
         QStringLiteral("Inventuur 'Loendus 301' : kogused maha 2026-01-31 0 3"));
     // Each acted row names its document rows; the others none.
     EXPECT_EQ(rowValue(3011, "PEALEKANDMISE_DOK_ID").toInt(), onId);
@@ -428,10 +476,11 @@ TEST_F(StockCountDocs, ActingLeavesTheCountedStockAtTheAssignedCost)
     EXPECT_TRUE(rowValue(3013, "MAHAKANDMISE_DOK_ID").isNull());
     EXPECT_TRUE(rowValue(3014, "PEALEKANDMISE_DOK_ID").isNull());
     EXPECT_TRUE(rowValue(3015, "PEALEKANDMISE_DOK_ID").isNull());
-    EXPECT_EQ(value(QStringLiteral("SELECT R.L_DOK_REA_NUM - I.PEALEKANDMISE_REA_NUM FROM INV_READ I JOIN "
-                                   "L_DOK_READ R ON R.L_DOK_READ_ID = I.PEALEKANDMISE_REA_ID WHERE I.INV_REA_ID = "
-                                   "3012"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT R.L_DOK_REA_NUM - I.PEALEKANDMISE_REA_NUM FROM INV_READ I JOIN "
+                             "L_DOK_READ R ON R.L_DOK_READ_ID = I.PEALEKANDMISE_REA_ID WHERE I.INV_REA_ID = "
+                             "3012"))
+            .toInt(),
         0);
     EXPECT_EQ(data->FilterDescription, QStringLiteral("akteeritud"));
     int shown = 0;
@@ -467,17 +516,19 @@ TEST_F(StockCountDocs, TheRowsOfTheDocumentsFollowTheDirectionOfTheirKinds)
         ++act;
         newAct(act, c.ladu, 2);
         addRow(act * 10 + 1, act, "A", 5, "2", true, "3, 4.5", "");
-        companySql(QStringLiteral("UPDATE INV_READ SET SN_NUM = 'S1', KOLBLIK_KUNI = '2027-01-01', PARTII_EAN = "
-                                  "'4740001' WHERE INV_REA_ID = %1")
-                       .arg(act * 10 + 1));
+        companySql(
+            QStringLiteral("UPDATE INV_READ SET SN_NUM = 'S1', KOLBLIK_KUNI = '2027-01-01', PARTII_EAN = "
+                           "'4740001' WHERE INV_REA_ID = %1")
+                .arg(act * 10 + 1));
         auto data = open(act);
         int onId = 0, offId = 0;
         ASSERT_TRUE(data->MakeActDocuments(onId, offId));
         const auto docRow = [&](int headId) {
-            const auto found = rows(QStringLiteral("SELECT KOGUS, HIND_VAL, KOKKU_VAL, SOETUS_SISSE, SOETUS_VALJA, "
-                                                   "TRIM(SN_NUM), CAST(KOLBLIK_KUNI AS DATE), PARTII_EAN, "
-                                                   "PARTII_TOOTM_AEG FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
-                                        .arg(headId));
+            const auto found
+                = rows(QStringLiteral("SELECT KOGUS, HIND_VAL, KOKKU_VAL, SOETUS_SISSE, SOETUS_VALJA, "
+                                      "TRIM(SN_NUM), CAST(KOLBLIK_KUNI AS DATE), PARTII_EAN, "
+                                      "PARTII_TOOTM_AEG FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
+                           .arg(headId));
             EXPECT_EQ(found.size(), 1);
             return found.value(0);
         };
@@ -521,12 +572,14 @@ TEST_F(StockCountDocs, OneKindForBothRolesMakesOneDocumentWriteOffRowsFirst)
     ASSERT_TRUE(data->MakeActDocuments(onId, offId));
     EXPECT_GT(onId, 0);
     EXPECT_EQ(offId, 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(onId)).toString(),
+    EXPECT_EQ(value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(onId))
+                  .toString(),
         QStringLiteral("Inventuur 'Loendus 501'"));
     QStringList order;
-    for (const QVariantList &r : rows(QStringLiteral("SELECT TRIM(ART_ID) || ' ' || CAST(KOGUS AS INTEGER) FROM "
-                                                     "L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR")
-                                          .arg(onId)))
+    for (const QVariantList &r :
+        rows(QStringLiteral("SELECT TRIM(ART_ID) || ' ' || CAST(KOGUS AS INTEGER) FROM "
+                            "L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR")
+                 .arg(onId)))
         order << r[0].toString();
     EXPECT_EQ(order, (QStringList { "A -3", "B -2", "A 5" }));
     EXPECT_NEAR(stock(6, "A"), 2, 1e-9); // nothing was there before: 5 in, 3 out
@@ -576,10 +629,11 @@ TEST_F(StockCountDocs, AWriteOnThatFailsTakesTheWriteOffBackAndNoRowCountsAsActe
         EXPECT_NEAR(stockValue(c.ladu, "A"), 30, 1e-9);
         EXPECT_NEAR(stock(c.ladu, "C"), 0, 1e-9);
         EXPECT_EQ(actedRows(act), 0);
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM INV_READ WHERE INV_PAIS_ID = %1 AND "
-                                       "(MAHAKANDMISE_REA_ID IS NOT NULL OR PEALEKANDMISE_REA_ID IS NOT NULL)")
-                            .arg(act))
-                      .toInt(),
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT COUNT(*) FROM INV_READ WHERE INV_PAIS_ID = %1 AND "
+                                 "(MAHAKANDMISE_REA_ID IS NOT NULL OR PEALEKANDMISE_REA_ID IS NOT NULL)")
+                      .arg(act))
+                .toInt(),
             0);
         EXPECT_EQ(liveDocuments(QStringLiteral("Inventuur 'Loendus %1'%").arg(act)), 0);
         EXPECT_FALSE(data->HasRowsWithLiveDocs());
@@ -631,17 +685,21 @@ TEST_F(StockCountDocs, ConfirmingAFirstStageCountMakesItsDifferencesIntoDocument
             QStringList { "Osad artiklid on loendamata, kas ikka soovite inventuuri kinnitada?" });
         (*boxes)->clearShown();
 
-        const int surplus = value(QStringLiteral("SELECT YLE_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = %1").arg(act))
-                                .toInt();
+        const int surplus
+            = value(QStringLiteral("SELECT YLE_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = %1").arg(act))
+                  .toInt();
         const int shortage
-            = value(QStringLiteral("SELECT PUUDU_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = %1").arg(act)).toInt();
-        EXPECT_EQ(value(QStringLiteral("SELECT KINNITATUD FROM INV_PAIS WHERE INV_PAIS_ID = %1").arg(act)).toInt(), 1);
+            = value(QStringLiteral("SELECT PUUDU_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = %1").arg(act))
+                  .toInt();
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT KINNITATUD FROM INV_PAIS WHERE INV_PAIS_ID = %1").arg(act)).toInt(),
+            1);
         ASSERT_GT(surplus, 0);
         ASSERT_GT(shortage, 0);
         const auto docRow = [&](int headId, const char *art, double kogus, double hind) {
-            const auto found = rows(
-                QStringLiteral("SELECT TRIM(ART_ID), KOGUS, HIND_VAL FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
-                    .arg(headId));
+            const auto found = rows(QStringLiteral(
+                "SELECT TRIM(ART_ID), KOGUS, HIND_VAL FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
+                                        .arg(headId));
             ASSERT_EQ(found.size(), 1);
             EXPECT_EQ(found[0][0].toString(), QLatin1String(art));
             EXPECT_NEAR(found[0][1].toDouble(), kogus, 1e-9);
@@ -650,10 +708,12 @@ TEST_F(StockCountDocs, ConfirmingAFirstStageCountMakesItsDifferencesIntoDocument
         docRow(surplus, "A", c.surplusKogus, 2);
         docRow(shortage, "B", c.shortageKogus, 1);
         EXPECT_EQ(
-            value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(surplus)).toString(),
+            value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(surplus))
+                .toString(),
             QStringLiteral("Inventuur 'Loendus %1' : kogused üle").arg(act));
         EXPECT_EQ(
-            value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(shortage)).toString(),
+            value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(shortage))
+                .toString(),
             QStringLiteral("Inventuur 'Loendus %1' : kogused puudu").arg(act));
         EXPECT_NEAR(stock(c.ladu, "A"), 14, 1e-9);
         EXPECT_NEAR(stock(c.ladu, "B"), 1, 1e-9);
@@ -661,8 +721,32 @@ TEST_F(StockCountDocs, ConfirmingAFirstStageCountMakesItsDifferencesIntoDocument
 
         // Confirmed once: refused after.
         EXPECT_FALSE(data->ConfirmCount());
-        EXPECT_EQ(messages.value(messages.size() - 1), QStringLiteral("Inventuuri lugemisakt on juba kinnitatud !"));
+        EXPECT_EQ(messages.value(messages.size() - 1),
+            QStringLiteral("Inventuuri lugemisakt on juba kinnitatud !"));
     }
+}
+
+TEST_F(StockCountDocs, BuiltInFormsThatWorkOutRowFormulasAsFieldsAreWrittenTakeEveryRow)
+{
+    useKinds("SISSEF", "VALJAF", "SISSEF", "VALJAF");
+    move(19, "A", 12, 2, "2026-01-10");
+    move(19, "B", 4, 1, "2026-01-10");
+    newAct(1901, 19, 1);
+    addRow(19011, 1901, "A", 14);
+    addRow(19012, 1901, "B", 1);
+    auto first = open(1901);
+    ASSERT_TRUE(first->ConfirmCount()) << (*boxes)->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(stock(19, "A"), 14, 1e-9);
+    EXPECT_NEAR(stock(19, "B"), 1, 1e-9);
+
+    move(20, "A", 12, 2.5, "2026-01-10");
+    newAct(2001, 20, 2);
+    addRow(20011, 2001, "A", 10, "2.75");
+    auto second = open(2001);
+    int onId = 0, offId = 0;
+    ASSERT_TRUE(second->MakeActDocuments(onId, offId)) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(stock(20, "A"), 10, 1e-9);
+    EXPECT_NEAR(stockValue(20, "A"), 27.5, 1e-9);
 }
 
 TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)
@@ -676,12 +760,14 @@ TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)
     auto data = open(801);
     ASSERT_TRUE(data->ConfirmCount());
     const auto ids
-        = rows(QStringLiteral("SELECT YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = 801")).value(0);
+        = rows(QStringLiteral("SELECT YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = 801"))
+              .value(0);
     ASSERT_EQ(ids.size(), 2);
     EXPECT_GT(ids[0].toInt(), 0);
     EXPECT_EQ(ids[0].toInt(), ids[1].toInt());
-    EXPECT_EQ(value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(ids[0].toInt()))
-                  .toString(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(ids[0].toInt()))
+            .toString(),
         QStringLiteral("Inventuur 'Loendus 801'"));
     EXPECT_NEAR(stock(11, "A"), 14, 1e-9);
     EXPECT_NEAR(stock(11, "B"), 1, 1e-9);
@@ -693,7 +779,8 @@ TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)
     auto second = open(802);
     ASSERT_TRUE(second->ConfirmCount());
     const auto only
-        = rows(QStringLiteral("SELECT YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = 802")).value(0);
+        = rows(QStringLiteral("SELECT YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE INV_PAIS_ID = 802"))
+              .value(0);
     ASSERT_EQ(only.size(), 2);
     EXPECT_TRUE(only[0].isNull());
     EXPECT_GT(only[1].toInt(), 0);
@@ -709,9 +796,10 @@ TEST_F(StockCountDocs, AShortageDocumentThatFailsLeavesTheActOpenAndTheStockAsIt
     addRow(9012, 901, "B", 1);
     auto data = open(901);
     EXPECT_THROW(data->ConfirmCount(), std::exception);
-    const auto head = rows(QStringLiteral("SELECT KINNITATUD, YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE "
-                                          "INV_PAIS_ID = 901"))
-                          .value(0);
+    const auto head
+        = rows(QStringLiteral("SELECT KINNITATUD, YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE "
+                              "INV_PAIS_ID = 901"))
+              .value(0);
     ASSERT_EQ(head.size(), 3);
     EXPECT_EQ(head[0].toInt(), 0);
     EXPECT_TRUE(head[1].isNull());
@@ -739,7 +827,8 @@ TEST_F(StockCountDocs, RefusalsAndKindErrorsChangeNothing)
     // The questions: No to either ends it.
     useKinds("SISSE", "VALJA", "SISSE", "VALJA");
     addRow(10012, 1001, "B", -1);
-    companySql(QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('UUS', 'Uus', 'tk', 1)"));
+    companySql(QStringLiteral(
+        "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('UUS', 'Uus', 'tk', 1)"));
     addRow(10013, 1001, "UUS", 1); // counted, no price
     {
         auto data = open(1001);
@@ -761,11 +850,14 @@ TEST_F(StockCountDocs, RefusalsAndKindErrorsChangeNothing)
         const char *error;
     } cases[] = {
         { "no surplus kind", "", "VALJA", "", "", 1001, "Inventuuri ülejäägi tehinguliik määramata" },
-        { "surplus kind undescribed", "MUU", "VALJA", "", "", 1001, "Puudub inventuuri ülejäägi tehinguliigi kirjeldus" },
+        { "surplus kind undescribed", "MUU", "VALJA", "", "", 1001,
+            "Puudub inventuuri ülejäägi tehinguliigi kirjeldus" },
         { "no write-on kind", "", "", "", "VALJA", 1002, "Pealekandmise akti tehinguliik määramata" },
-        { "write-on kind undescribed", "", "", "MUU", "VALJA", 1002, "Puudub pealekandmise akti tehinguliigi kirjeldus" },
+        { "write-on kind undescribed", "", "", "MUU", "VALJA", 1002,
+            "Puudub pealekandmise akti tehinguliigi kirjeldus" },
         { "no write-off kind", "", "", "SISSE", "", 1002, "Mahakandmise akti tehinguliik määramata" },
-        { "write-off kind undescribed", "", "", "SISSE", "MUU", 1002, "Puudub mahakandmise akti tehinguliigi kirjeldus" },
+        { "write-off kind undescribed", "", "", "SISSE", "MUU", 1002,
+            "Puudub mahakandmise akti tehinguliigi kirjeldus" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -798,8 +890,8 @@ TEST_F(StockCountDocs, RefusalsAndKindErrorsChangeNothing)
     };
     for (const auto &s : states) {
         SCOPED_TRACE(s.state);
-        companySql(
-            QStringLiteral("UPDATE INV_PAIS SET KINNITATUD = %1 WHERE INV_PAIS_ID IN (1001, 1002)").arg(s.state));
+        companySql(QStringLiteral("UPDATE INV_PAIS SET KINNITATUD = %1 WHERE INV_PAIS_ID IN (1001, 1002)")
+                       .arg(s.state));
         messages.clear();
         EXPECT_FALSE(open(1001)->ConfirmCount());
         int onId = 0, offId = 0;
@@ -839,7 +931,8 @@ TEST_F(StockCountDocs, ZeroAndTheEndsOfTheShelfLifeScaleAreExact)
         ranges.FieldByName(QStringLiteral("Koef"))->setAsFloat(1);
         ranges.Post();
         ASSERT_TRUE(ranges.Locate(QStringLiteral("SuhtSailivusAlates"), b.from));
-        EXPECT_EQ(ranges.FieldByName(QStringLiteral("SuhtSailivusAlates"))->Text(), QLatin1String(b.fromText));
+        EXPECT_EQ(
+            ranges.FieldByName(QStringLiteral("SuhtSailivusAlates"))->Text(), QLatin1String(b.fromText));
         EXPECT_EQ(ranges.FieldByName(QStringLiteral("SuhtSailivusKuni"))->Text(), QLatin1String(b.toText));
     }
 }
