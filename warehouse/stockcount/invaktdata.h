@@ -182,7 +182,9 @@ private:
         TDocDesc &desc, bool incoming, const QString &selgitus, TInvDocRun &run);
     void postActDocument(warehouse::TdmLDokDesktop &doc);
     void dropActDocument(warehouse::TdmLDokDesktop *doc, int headId, const QString &tehLiik);
-    void takeBackRun(TInvDocRun &run, warehouse::TdmLDokDesktop *failed);
+    // Takes back every document of the run and the act's links to them;
+    // what could not be taken back, empty when all was.
+    QString takeBackRun(TInvDocRun &run, warehouse::TdmLDokDesktop *failed);
     void actPass(warehouse::TdmLDokDesktop &doc, bool incoming, bool writeOff, TInvDocRun &run);
     void confirmPass(warehouse::TdmLDokDesktop &doc, bool incoming, int sign);
     int actType() const;

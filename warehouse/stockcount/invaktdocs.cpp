@@ -119,6 +119,20 @@ private:
     IInvAktWindow *m_window;
 };
 
+// Called in a handler: the error in hand goes on, with what could not be
+// taken back after it, so that the user hears of both.
+[[noreturn]] void ScdRethrowWith(const QString &problems)
+{
+    if (problems.isEmpty()) throw;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        throw EAppError(QString::fromUtf8(e.what()) + QLatin1Char('\n') + problems);
+    } catch (...) {
+        throw EAppError(problems);
+    }
+}
+
 } // namespace
 
 bool TdmInvAktData::IsZeroAmount(double value)
@@ -250,7 +264,7 @@ void TdmInvAktData::dropActDocument(TdmLDokDesktop *doc, int headId, const QStri
     if (result != 0) throw EAppError(module.GetResultText(result));
 }
 
-void TdmInvAktData::takeBackRun(TInvDocRun &run, TdmLDokDesktop *failed)
+QString TdmInvAktData::takeBackRun(TInvDocRun &run, TdmLDokDesktop *failed)
 {
     QStringList problems;
     const auto attempt = [&problems](const std::function<void()> &step) {
@@ -286,9 +300,9 @@ void TdmInvAktData::takeBackRun(TInvDocRun &run, TdmLDokDesktop *failed)
     run.made.clear();
     run.linkedRows.clear();
     run.currentHeadId = 0;
-    if (!problems.isEmpty())
-        throw EAppError(_(QStringLiteral("Tehtud laodokumentide tühistamine ebaõnnestus: "))
-            + problems.join(QStringLiteral("; ")));
+    if (problems.isEmpty()) return QString();
+    return _(QStringLiteral("Tehtud laodokumentide tühistamine ebaõnnestus: "))
+        + problems.join(QStringLiteral("; "));
 }
 
 // --- confirming a first-stage count
@@ -444,8 +458,7 @@ bool TdmInvAktData::ConfirmCount()
             quInvPais.Post();
         } catch (...) {
             if (quInvPais.Editing()) quInvPais.Cancel();
-            takeBackRun(run, doc.get());
-            throw;
+            ScdRethrowWith(takeBackRun(run, doc.get()));
         }
         return true;
     }
@@ -606,8 +619,7 @@ bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)
             if (needOn) onId = make(*onDesc, false, true, _(QStringLiteral(" : kogused peale"))).first;
         }
     } catch (...) {
-        takeBackRun(run, doc.get());
-        throw;
+        ScdRethrowWith(takeBackRun(run, doc.get()));
     }
     writeOnDocId = onId;
     writeOffDocId = offId;

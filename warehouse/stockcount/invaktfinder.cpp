@@ -193,8 +193,9 @@ void TfmOtsiInvAktList::BuildQuery(QStringList &sqlLines)
     const QString name = edInvNimi->text();
     if (!name.isEmpty()) {
         const QString collate = GetCollateClause(GetDataSet());
-        conditions << QStringLiteral("INV_PAIS.INV_NIMI ") + (collate.isEmpty() ? QString() : collate + QLatin1Char(' '))
-                + QStringLiteral("CONTAINING ") + SqlTextParam(QStringLiteral("INV_NIMI"), name);
+        conditions << QStringLiteral("INV_PAIS.INV_NIMI ")
+                + (collate.isEmpty() ? QString() : collate + QLatin1Char(' ')) + QStringLiteral("CONTAINING ")
+                + SqlTextParam(QStringLiteral("INV_NIMI"), name);
         m_params << TFilterParam { QStringLiteral("INV_NIMI"), name };
     }
     if (!cbPooleli->isChecked() && !cbKinnitatud->isChecked() && !cbTyhistatud->isChecked()) {
@@ -215,7 +216,8 @@ void TfmOtsiInvAktList::BuildQuery(QStringList &sqlLines)
     if (!article.isEmpty()) {
         conditions << QStringLiteral("EXISTS (SELECT 1 FROM INV_READ IR WHERE IR.INV_PAIS_ID = "
                                      "INV_PAIS.INV_PAIS_ID AND IR.ART_ID = ")
-                + SqlTextParam(QStringLiteral("ART_ID"), article) + QStringLiteral(" AND IR.DELETED IS NULL)");
+                + SqlTextParam(QStringLiteral("ART_ID"), article)
+                + QStringLiteral(" AND IR.DELETED IS NULL)");
         m_params << TFilterParam { QStringLiteral("ART_ID"), article };
     }
 
@@ -373,7 +375,8 @@ TfmArtInventuurisTeade::TfmArtInventuurisTeade(
     btDetailid->setObjectName(QStringLiteral("btDetailid"));
     btDetailid->setAutoDefault(false);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btDetailid, &QPushButton::clicked, this, [this] { invFinderGuarded([this] { btDetailidClick(); }); });
+    connect(
+        btDetailid, &QPushButton::clicked, this, [this] { invFinderGuarded([this] { btDetailidClick(); }); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbTeade);
@@ -408,8 +411,8 @@ void InstallInvAktFinder()
             ui::execModal(TfmOtsiInvAktList::Instance);
             return;
         }
-        ShowListForm([&main] { return new TfmOtsiInvAktList(&main); }, &dmLaduMainData->trOtsiInvAkt, false, 0,
-            true, false);
+        ShowListForm([&main] { return new TfmOtsiInvAktList(&main); }, &dmLaduMainData->trOtsiInvAkt, false,
+            0, true, false);
     });
     warehouse::TdmLDokDesktop::SetStockCountNoticeShower(
         [](const QString &artId, const QString &name, int warehouse) {

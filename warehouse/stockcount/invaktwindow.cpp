@@ -762,12 +762,8 @@ QString TfmInvAktMDI::ConditionsText() const
 
 std::unique_ptr<TfmBaasQReport> TfmInvAktMDI::CreateReport()
 {
-    QString conditions = ConditionsText();
-    if (!InvAktData->FilterDescription.isEmpty()) {
-        if (!conditions.isEmpty()) conditions += QStringLiteral(" & ");
-        conditions += InvAktData->FilterDescription;
-    }
-    return CreateInvCountSheet(*InvAktData, conditions, this);
+    // The sheet adds the row filter in force to the header's conditions.
+    return CreateInvCountSheet(*InvAktData, ConditionsText(), this);
 }
 
 void TfmInvAktMDI::Refresh()

@@ -78,8 +78,8 @@ constexpr int kInvLoetLeft = 492, kInvLoetWidth = 140;
 constexpr int kInvVaheLeft = 636, kInvVaheWidth = 80;
 // Landscape: the name gets more room, batch and shelf life follow.
 constexpr int kInvLandsExtra = 60;
-constexpr int kInvSnLeft = 780, kInvSnWidth = 170;
-constexpr int kInvKolblikLeft = 954, kInvKolblikWidth = 90;
+constexpr int kInvSnLeft = 800, kInvSnWidth = 156;
+constexpr int kInvKolblikLeft = 962, kInvKolblikWidth = 84;
 
 } // namespace
 
@@ -102,11 +102,10 @@ TfmInvLugemisLehtQRep::TfmInvLugemisLehtQRep(QObject *owner)
     QRBand1->Frame.DrawBottom = true;
     QRBand2->Height = 20;
 
-    const int nimiWidth = kInvNimiWidth;
     report::Label *title = nullptr;
     qrdArtId = AddColumn(title, invUtf8("Kood"), "ART_ID", { kInvKoodLeft, kInvKoodWidth }, false);
     qrdArtId->OnPrint = [this](report::TextItem &s, QString &v) { RowText(s, v, kInvShortDots); };
-    qrdArtNimi = AddColumn(title, invUtf8("Nimetus"), "ART_NIMI", { kInvNimiLeft, nimiWidth }, false);
+    qrdArtNimi = AddColumn(title, invUtf8("Nimetus"), "ART_NIMI", { kInvNimiLeft, kInvNimiWidth }, false);
     qrdArtNimi->OnPrint = [this](report::TextItem &s, QString &v) {
         RowText(s, v, kInvNameDots);
         if (!m_emptyRow && ShowEAN) invWithBarcode(v, invRowField(m_rows, "JOON_KOOD"));
@@ -161,11 +160,12 @@ void TfmInvLugemisLehtQRep::placeFooter()
 {
     qrbJalus = QuickRep1->AddBand(report::BandType::PageFooter, QStringLiteral("qrbJalus"));
     qrbJalus->Height = 4 * kInvLine;
-    invLabel(qrbJalus, "qrlLuges", 0, 6,
-        invUtf8("Luges: .................................................."));
-    invLabel(qrbJalus, "qrlAllkiri", 48, 6 + kInvLine,
-        invUtf8("Nimi                                  Allkiri"));
-    invLabel(qrbJalus, "qrlKuupaevJalus", 0, 6 + 2 * kInvLine, invUtf8("Kuupäev: ............................."));
+    invLabel(
+        qrbJalus, "qrlLuges", 0, 6, invUtf8("Luges: .................................................."));
+    invLabel(
+        qrbJalus, "qrlAllkiri", 48, 6 + kInvLine, invUtf8("Nimi                                  Allkiri"));
+    invLabel(
+        qrbJalus, "qrlKuupaevJalus", 0, 6 + 2 * kInvLine, invUtf8("Kuupäev: ............................."));
 }
 
 report::DBText *TfmInvLugemisLehtQRep::AddColumn(report::Label *&title, const QString &caption,

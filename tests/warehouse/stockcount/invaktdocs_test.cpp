@@ -33,7 +33,8 @@ namespace
 // shows SIHT_LADU), VALJA and VALJA2 take it out, VIGANE takes it out and
 // posts at once by an entry that does not balance, KEELD takes it in and the
 // database refuses to confirm it, MUU belongs to a type of no warehouse
-// class and so has no warehouse description. Each test sets the stock-count
+// class and so has no warehouse description, and a new TYHI document is gone
+// before the module can open it. Each test sets the stock-count
 // flags it needs and counts a warehouse of its own.
 class StockCountDocs : public companytest::MasterDataSuite<StockCountDocs>
 {
@@ -78,6 +79,13 @@ public:
             "E_SCD_KEELD; "
             "END",
             "GRANT USAGE ON EXCEPTION E_SCD_KEELD TO ROLE ADMINN, ROLE ACCOUNTANT",
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('TYHI', 'Kaduv', 'INVA', 1, 731, 2)",
+            "CREATE TRIGGER SCD_TYHI FOR L_DOK_HEAD AFTER INSERT AS BEGIN "
+            "IF (NEW.TEH_LIIK_KOOD = 'TYHI') THEN DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = "
+            "NEW.L_DOK_HEAD_ID; "
+            "END",
         };
         for (int ladu = 1; ladu <= 20; ++ladu)
             seed << QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (%1, 'Ladu %1')")
@@ -496,6 +504,71 @@ TEST_F(StockCountDocs, ActingLeavesTheCountedStockAtTheAssignedCost)
     EXPECT_NEAR(stock(w, "A"), 10, 1e-9);
 }
 
+// An act window reduced to its filter controls.
+class ScdFilterWindow : public IInvAktWindow
+{
+public:
+    void FreezeGrid(bool frozen) override
+    {
+        calls << (frozen ? QStringLiteral("freeze") : QStringLiteral("thaw"));
+    }
+    void SetFilter(const TInvRowFilter &choices) override
+    {
+        calls << QStringLiteral("filter");
+        filter = choices;
+        data->ApplyRowFilter(filter);
+    }
+    void SetConfirmationFilter(int choice) override
+    {
+        calls << QStringLiteral("confirmation %1").arg(choice);
+        filter.confirmation = choice;
+        data->ApplyRowFilter(filter);
+    }
+    TdmInvAktData *data = nullptr;
+    TInvRowFilter filter;
+    QStringList calls;
+};
+
+TEST_F(StockCountDocs, OnlyTheRowsTheWindowShowsAreActed)
+{
+    useKinds("", "", "SISSE", "VALJA");
+    newAct(1201, 18, 2);
+    addRow(12011, 1201, "A", 2, "1", true, "1, 1");
+    addRow(12012, 1201, "B", 2, "1", true, "1, 1");
+    ScdFilterWindow window;
+    TdmInvAktData data(&dm->dbFirma, &window, false, 1201);
+    data.LaduData = md.get();
+    window.data = &data;
+    data.quInvRead.Open();
+    window.filter.artCode = QStringLiteral("A");
+    window.SetConfirmationFilter(2);
+    window.calls.clear();
+
+    int onId = 0, offId = 0;
+    ASSERT_TRUE(data.MakeActDocuments(onId, offId));
+    EXPECT_EQ(window.calls, (QStringList { "freeze", "confirmation 3", "thaw" }));
+    EXPECT_EQ(rowValue(12011, "PEALEKANDMISE_DOK_ID").toInt(), onId);
+    EXPECT_TRUE(rowValue(12012, "PEALEKANDMISE_DOK_ID").isNull());
+    EXPECT_NEAR(stock(18, "A"), 1, 1e-9);
+    EXPECT_NEAR(stock(18, "B"), 0, 1e-9);
+
+    // A first-stage confirmation sets the window's filter to the wrong
+    // quantities alone.
+    useKinds("SISSE", "VALJA", "", "");
+    newAct(1202, 19, 1);
+    addRow(12021, 1202, "A", 2, nullptr, false, "1, 1");
+    ScdFilterWindow first;
+    TdmInvAktData firstData(&dm->dbFirma, &first, false, 1202);
+    firstData.LaduData = md.get();
+    first.data = &firstData;
+    firstData.quInvRead.Open();
+    ASSERT_TRUE(firstData.ConfirmCount());
+    EXPECT_EQ(first.calls, (QStringList { "freeze", "filter", "thaw" }));
+    EXPECT_TRUE(first.filter.quantityWrong);
+    EXPECT_TRUE(first.filter.artCode.isEmpty());
+    EXPECT_NEAR(stock(19, "A"), 1, 1e-9);
+}
+
 TEST_F(StockCountDocs, TheRowsOfTheDocumentsFollowTheDirectionOfTheirKinds)
 {
     // Counted 5 at 2.00 against a book of 3 at 4.50 in all.
@@ -788,32 +861,52 @@ TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)
 
 TEST_F(StockCountDocs, AShortageDocumentThatFailsLeavesTheActOpenAndTheStockAsItWas)
 {
-    useKinds("SISSE", "VIGANE", "", "");
-    move(13, "A", 12, 2, "2026-01-10");
-    move(13, "B", 4, 1, "2026-01-10");
-    newAct(901, 13, 1);
-    addRow(9011, 901, "A", 14);
-    addRow(9012, 901, "B", 1);
-    auto data = open(901);
-    EXPECT_THROW(data->ConfirmCount(), std::exception);
-    const auto head
-        = rows(QStringLiteral("SELECT KINNITATUD, YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE "
-                              "INV_PAIS_ID = 901"))
-              .value(0);
-    ASSERT_EQ(head.size(), 3);
-    EXPECT_EQ(head[0].toInt(), 0);
-    EXPECT_TRUE(head[1].isNull());
-    EXPECT_TRUE(head[2].isNull());
-    EXPECT_NEAR(stock(13, "A"), 12, 1e-9);
-    EXPECT_NEAR(stock(13, "B"), 4, 1e-9);
-    EXPECT_EQ(liveDocuments(QStringLiteral("Inventuur 'Loendus 901'%")), 0);
-    (*boxes)->clearShown();
+    const struct {
+        const char *puudu;
+        int ladu;
+        const char *message;
+    } cases[] = {
+        { "VIGANE", 13, "DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS" },
+        { "TYHI", 17, "Viga laodokumendi moodustamisel (-4)" },
+    };
+    int act = 900;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.puudu);
+        ++act;
+        useKinds("SISSE", c.puudu, "", "");
+        move(c.ladu, "A", 12, 2, "2026-01-10");
+        move(c.ladu, "B", 4, 1, "2026-01-10");
+        newAct(act, c.ladu, 1);
+        addRow(act * 10 + 1, act, "A", 14);
+        addRow(act * 10 + 2, act, "B", 1);
+        auto data = open(act);
+        try {
+            data->ConfirmCount();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
+        }
+        const auto head
+            = rows(QStringLiteral("SELECT KINNITATUD, YLE_L_DOK_ID, PUUDU_L_DOK_ID FROM INV_PAIS WHERE "
+                                  "INV_PAIS_ID = %1")
+                       .arg(act))
+                  .value(0);
+        ASSERT_EQ(head.size(), 3);
+        EXPECT_EQ(head[0].toInt(), 0);
+        EXPECT_TRUE(head[1].isNull());
+        EXPECT_TRUE(head[2].isNull());
+        EXPECT_EQ(data->quInvPais.FieldByName(QStringLiteral("KINNITATUD"))->AsInteger(), 0);
+        EXPECT_NEAR(stock(c.ladu, "A"), 12, 1e-9);
+        EXPECT_NEAR(stock(c.ladu, "B"), 4, 1e-9);
+        EXPECT_EQ(liveDocuments(QStringLiteral("Inventuur 'Loendus %1'%").arg(act)), 0);
+        (*boxes)->clearShown();
 
-    // Mended, it confirms once.
-    useKinds("SISSE", "VALJA", "", "");
-    ASSERT_TRUE(data->ConfirmCount());
-    EXPECT_NEAR(stock(13, "A"), 14, 1e-9);
-    EXPECT_NEAR(stock(13, "B"), 1, 1e-9);
+        // Mended, it confirms once.
+        useKinds("SISSE", "VALJA", "", "");
+        ASSERT_TRUE(data->ConfirmCount());
+        EXPECT_NEAR(stock(c.ladu, "A"), 14, 1e-9);
+        EXPECT_NEAR(stock(c.ladu, "B"), 1, 1e-9);
+    }
 }
 
 TEST_F(StockCountDocs, RefusalsAndKindErrorsChangeNothing)

@@ -1,7 +1,8 @@
 // The stock-count act finder on a small company: what each filter finds
 // (the state boxes, an article code with a quote, removed rows), "&Ava" with
-// and without a row, the article's open acts behind the warning, and the
-// search kept between finders only with the preference.
+// and without a row, the article's open acts behind the warning, the search
+// kept between finders only with the preference, and the warning a warehouse
+// document's notice shows.
 
 #include "common/dbcore/preferences.h"
 #include "common/shell/datasetfun.h"
@@ -9,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktopen.h"
 
@@ -34,20 +36,21 @@ class InvAktFinder : public companytest::MasterDataSuite<InvAktFinder>
 public:
     static void makeCompanies()
     {
-        const auto act = [](int id, const char *date, int warehouse, const char *name, const char *state,
-                             int type) {
-            return QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
-                                  "KINNITATUD, INV_TYYP) VALUES (%1, '%2', %3, '%4', %5, %6)")
-                .arg(id)
-                .arg(QLatin1String(date))
-                .arg(warehouse)
-                .arg(QString::fromUtf8(name))
-                .arg(QLatin1String(state))
-                .arg(type);
-        };
+        const auto act
+            = [](int id, const char *date, int warehouse, const char *name, const char *state, int type) {
+                  return QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
+                                        "KINNITATUD, INV_TYYP) VALUES (%1, '%2', %3, '%4', %5, %6)")
+                      .arg(id)
+                      .arg(QLatin1String(date))
+                      .arg(warehouse)
+                      .arg(QString::fromUtf8(name))
+                      .arg(QLatin1String(state))
+                      .arg(type);
+              };
         const auto row = [](int id, int actId, const char *article, bool removed) {
-            return QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, DELETED) "
-                                  "VALUES (%1, %2, '%3', 1, %4)")
+            return QStringLiteral(
+                "INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, DELETED) "
+                "VALUES (%1, %2, '%3', 1, %4)")
                 .arg(id)
                 .arg(actId)
                 .arg(QString::fromUtf8(article).replace(QLatin1String("'"), QLatin1String("''")))
@@ -73,6 +76,17 @@ public:
                 row(3, 3, "A'1", true),
                 row(4, 4, "B", false),
                 row(5, 5, "A'1", false),
+                // A sale of warehouse 2 whose rows name their warehouses or not.
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD) VALUES ('MYYK', 'Müük', "
+                "'ARVE')",
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, "
+                "STATE, "
+                "DOK_KUUP, SIHT_LADU) VALUES (801, 1, 'ARVE', 'MYYK', 1, 5, DATE '2026-05-01', 2)",
+                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, SIHT_LADU) VALUES "
+                "(811, 801, 'A''1', 1, 2)",
+                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU) VALUES (812, 801, "
+                "'A1', 1)",
+                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID) VALUES (813, 801, 'B')",
             } });
     }
 
@@ -147,7 +161,8 @@ TEST_F(InvAktFinder, FiltersFindTheirActs)
             { 1, 2 } },
         { "a name with a quote finds nothing",
             [](TfmOtsiInvAktList &f) { f.edInvNimi->setText("x' OR 1=1 --"); }, {} },
-        { "dates", [](TfmOtsiInvAktList &f) { f.edKuupaev->setText("01.03.2026..31.05.2026"); }, { 3, 4, 5 } },
+        { "dates", [](TfmOtsiInvAktList &f) { f.edKuupaev->setText("01.03.2026..31.05.2026"); },
+            { 3, 4, 5 } },
     };
     for (const Case &c : cases) {
         auto list = finder();
@@ -156,7 +171,8 @@ TEST_F(InvAktFinder, FiltersFindTheirActs)
     }
     auto list = finder();
     found(*list);
-    EXPECT_TRUE(list->cbPooleli->isChecked() && list->cbKinnitatud->isChecked() && list->cbTyhistatud->isChecked())
+    EXPECT_TRUE(
+        list->cbPooleli->isChecked() && list->cbKinnitatud->isChecked() && list->cbTyhistatud->isChecked())
         << "no box ticked leaves all three ticked";
     // A date text the translator refuses says so and lists nothing.
     list->edKuupaev->setText(QStringLiteral("homme"));
@@ -242,6 +258,47 @@ TEST_F(InvAktFinder, TheSearchIsKeptForTheNextFinderOnlyWithThePreference)
     }
     ProgramPreferences() = TPreferences { .SaveStockCountSearch = true };
     finder()->DoSearch(nullptr);
+}
+
+TEST_F(InvAktFinder, TheDocumentsNoticeShowsTheWarningWithTheRowsWarehouse)
+{
+    warehouse::TdmLDokDesktop module(*dm, *md);
+    module.quLDokHead.setSQL(QStringLiteral("SELECT * FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = 801"));
+    module.quLDokHead.Open();
+    module.quLDokRead.setMaster(nullptr);
+    module.quLDokRead.setSQL(
+        QStringLiteral("SELECT * FROM L_DOK_READ WHERE L_DOK_HEAD_ID = 801 ORDER BY L_DOK_READ_ID"));
+    module.quLDokRead.Open();
+
+    // Nothing shows before the finder installs its warning.
+    module.ShowStockCountNotice(QStringLiteral("A'1"), QStringLiteral("Vint"));
+    EXPECT_TRUE((*boxes)->shown().empty());
+
+    QList<int> warehouses;
+    warehouse::TdmLDokDesktop::SetStockCountNoticeShower(
+        [&](const QString &, const QString &, int warehouse) { warehouses << warehouse; });
+    for (int row = 0; row < 3; ++row) {
+        module.quLDokRead.setRecNo(row);
+        module.ShowStockCountNotice(QStringLiteral("A'1"), QStringLiteral("Vint"));
+    }
+    // The row's source, else its target, else the head's.
+    EXPECT_EQ(warehouses, (QList<int> { 1, 1, 2 }));
+
+    InstallInvAktFinder();
+    QString text;
+    (*boxes)->answerModal([&](QDialog &dialog) {
+        text = static_cast<TfmArtInventuurisTeade &>(dialog).lbTeade->text();
+        EXPECT_EQ(static_cast<TfmArtInventuurisTeade &>(dialog).WarehouseId, 2);
+        dialog.accept();
+    });
+    module.ShowStockCountNotice(QStringLiteral("A'1"), QStringLiteral("Vint"));
+    ASSERT_FALSE((*boxes)->shown().empty());
+    EXPECT_EQ((*boxes)->last().dialogClass, QStringLiteral("TfmArtInventuurisTeade"));
+    EXPECT_EQ((*boxes)->last().title, QStringLiteral("Hoiatus"));
+    EXPECT_EQ(text, QStringLiteral("Artikkel A'1: 'Vint' on inventuuris!"));
+    warehouse::TdmLDokDesktop::SetStockCountNoticeShower({});
+    module.quLDokRead.Close();
+    module.quLDokHead.Close();
 }
 
 } // namespace

@@ -4,15 +4,22 @@
 // cancelling checks, the documents of a row and the controls by the act's
 // state and the signed-in user.
 
+#include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
+#include "common/journal/kanneprogram.h"
+#include "common/masterdata/docdescs.h"
+#include "common/printdata/descprovider.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/companysuite.h"
+#include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/mainwin/docrouter.h"
 #include "warehouse/stockcount/invaktteine.h"
 #include "warehouse/stockcount/invsailivkoef.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -556,6 +563,127 @@ TEST_F(InvAktTeine, ActsOpenOnceInTheAreaInTheWindowOfTheirStage)
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_FALSE(first->FrameWindow()->isMinimized());
     area.closeAllSubWindows();
+}
+
+// The documents of an act made from the window, on kinds of their own: IN
+// takes stock in, OUT takes it out.
+class InvAktTeineDocs : public companytest::MasterDataSuite<InvAktTeineDocs>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("INVTD"),
+            .file = QStringLiteral("invteinedocs.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
+            .seed = {
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('INVT', 'Inventuur', "
+                "2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, INV_PEALE) VALUES ('IN', 'Peale', 'INVT', 1, 740, 2, 1)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, INV_MAHA) VALUES ('OUT', 'Maha', 'INVT', 1, 741, 2, 1)",
+                "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE) VALUES ('A', 'Kaup', "
+                "'tk', 1, "
+                "1)",
+                "INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, INV_TYYP, "
+                "PVAL_KOOD) VALUES (1, '2026-01-31', 1, 'Loendus', 0, 2, 'EUR')",
+                "INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS, ARVUTATUD_SOETUS, "
+                "LOET_KOGUS, "
+                "MAARATUD_YHIKU_SOETUS, KOGUS_KINNITATUD) VALUES (1, 1, 'A', 3, 4.5, 5, 2, "
+                "CURRENT_TIMESTAMP)",
+            } });
+    }
+
+protected:
+    void SetUp() override
+    {
+        kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+        boxes = std::make_unique<ui::ScriptedScope>();
+        MasterDataSuite::SetUp();
+        storeForm(740, true);
+        storeForm(741, false);
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    }
+    void TearDown() override
+    {
+        MasterDataSuite::TearDown();
+        boxes.reset();
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+    }
+    void opened() override
+    {
+        MasterDataSuite::opened();
+        dmTolvarMainData = dm.get();
+        finder = std::make_unique<TdmOtsija>(*dm);
+    }
+    void closing() override
+    {
+        finder.reset();
+        dmTolvarMainData = nullptr;
+        MasterDataSuite::closing();
+    }
+
+    void storeForm(int id, bool incoming)
+    {
+        LDokForm f;
+        f.MuudabLadu = true;
+        const QString ladu = incoming ? QStringLiteral("SIHT_LADU") : QStringLiteral("LAHTE_LADU");
+        f.DefineControl(ladu, QStringLiteral("Ladu"), ladu, true, true, false, QString(), false);
+        f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        db::Transaction tr(&dm->dbFirma);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(
+            QStringLiteral("UPDATE OR INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) "
+                           "VALUES (:ID, 2, 'V', :SISU) MATCHING (VORM_ID)"));
+        q.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        q.ParamByName(QStringLiteral("SISU")).setAsBytes(buffer.data());
+        q.ExecQuery();
+        tr.Commit();
+    }
+
+    ui::ScriptedUiService &script() const { return **boxes; }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+    std::unique_ptr<TdmOtsija> finder;
+};
+
+TEST_F(InvAktTeineDocs, TheActedRowsDocumentsAreShownWriteOnFirstAndASecondRunFindsNothing)
+{
+    auto w = std::make_unique<TfmInvAktMDITeine>(nullptr, nullptr, nullptr, false, 1);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->InvAktData->LaduData = md.get();
+    QList<int> opened;
+    w->OpenStockDocument = [&opened](int headId) { opened << headId; };
+
+    script().answer(ui::mrOk).answer(ui::mrOk);
+    w->MakeStockDocuments();
+    EXPECT_EQ(script().texts(),
+        (QStringList { "Teeme kinnitatud ridade kohta laokanded?", "Näitame koostatud laokandeid?" }));
+    const QList<QVariantList> links = rows(QStringLiteral(
+        "select LP.L_DOK_HEAD_ID, LM.L_DOK_HEAD_ID from INV_READ R join L_DOK_READ LP on LP.L_DOK_READ_ID = "
+        "R.PEALEKANDMISE_REA_ID join L_DOK_READ LM on LM.L_DOK_READ_ID = R.MAHAKANDMISE_REA_ID where "
+        "R.INV_REA_ID = 1"));
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(opened, (QList<int> { links[0][0].toInt(), links[0][1].toInt() }));
+    EXPECT_EQ(w->ConfirmationChoice(), 3);
+    w->InvAktData->quInvRead.First();
+    w->UpdateRowControls();
+    EXPECT_TRUE(w->btNaitaLaoDok->isEnabled());
+    EXPECT_TRUE(w->btKustutaLaoDok->isEnabled());
+
+    script().clearShown();
+    opened.clear();
+    script().answer(ui::mrOk);
+    w->MakeStockDocuments();
+    EXPECT_EQ(script().texts(),
+        (QStringList {
+            "Teeme kinnitatud ridade kohta laokanded?", "Ühtegi akteerimist vajavat rida ei leitud!" }));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 } // namespace

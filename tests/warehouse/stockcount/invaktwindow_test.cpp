@@ -12,6 +12,7 @@
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/stockcount/invaktdialogs.h"
 #include "warehouse/stockcount/invaktwindow.h"
+#include "warehouse/stockcount/invleht.h"
 #include "warehouse/stockcount/invnewcount.h"
 
 #include <QCheckBox>
@@ -381,6 +382,22 @@ TEST_F(InvAktWindow, RemovingAndRestoringARowFollowsTheCaption)
     EXPECT_EQ(w->btKustutaArtikkel->text(), QStringLiteral("Eemalda"));
     EXPECT_EQ(
         count(QStringLiteral("select count(*) from INV_READ where INV_REA_ID = 232 and DELETED is null")), 1);
+}
+
+TEST_F(InvAktWindow, TheCountSheetCarriesTheConditionsAndTheFilter)
+{
+    auto w = window(10);
+    w->cbKogusVale->setChecked(true);
+    w->btOtsi->click();
+    boxes->answerModal(ui::mrOk);
+    std::unique_ptr<TfmBaasQReport> report = w->CreateReport();
+    // Act 10 has a batch row: the landscape sheet.
+    auto *sheet = dynamic_cast<TfmInvLugemisLehtQRepLands *>(report.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->ConditionsText, QString::fromUtf8("Artiklid='kõik' & kogus vale"));
+
+    boxes->answerModal(ui::mrCancel);
+    EXPECT_EQ(w->CreateReport(), nullptr);
 }
 
 TEST_F(InvAktWindow, CancellingTheActAsksAndLocksTheWindow)

@@ -36,7 +36,8 @@ public:
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
             .seed = {
                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
-                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, JOON_KOOD) VALUES ('K1', 'Kohv', 'pk', ' 4740001 ')",
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, JOON_KOOD) VALUES ('K1', 'Kohv', 'pk', ' 4740001 "
+                "')",
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK) VALUES ('K2', 'Tee', 'pk')",
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, JOON_KOOD) VALUES ('K3', 'Kakao', 'kg', '   ')",
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK) VALUES ('K4', 'Suhkur', 'kg')",
@@ -82,8 +83,8 @@ protected:
 QStringList body(const QStringList &all)
 {
     int from = all.indexOf(QStringLiteral("Loet.kogus")) + 1;
-    while (from < all.size()
-        && QStringList { "Vahe", "Partii/seeria", "Kõlblikusaeg" }.contains(all.at(from)))
+    while (
+        from < all.size() && QStringList { "Vahe", "Partii/seeria", "Kõlblikusaeg" }.contains(all.at(from)))
         ++from;
     int to = from;
     while (to < all.size() && !all.at(to).startsWith(QLatin1String("Luges:")))
@@ -187,12 +188,13 @@ TEST_F(InvLeht, TheActWindowsSheetFollowsItsSetupAndTheActsBatches)
             setup.edTyhjadRead->setText(QStringLiteral("2"));
             setup.accept();
         });
-        std::unique_ptr<TfmBaasQReport> report = CreateInvCountSheet(*data, QStringLiteral("Ladu: 1"), nullptr);
+        std::unique_ptr<TfmBaasQReport> report
+            = CreateInvCountSheet(*data, QStringLiteral("Ladu: 1"), nullptr);
         auto *sheet = dynamic_cast<TfmInvLugemisLehtQRep *>(report.get());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(bool(dynamic_cast<TfmInvLugemisLehtQRepLands *>(sheet)), c.landscape);
-        EXPECT_EQ(sheet->QuickRep1->Orientation,
-            c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        EXPECT_EQ(
+            sheet->QuickRep1->Orientation, c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         EXPECT_FALSE(sheet->ShowVahe);
         EXPECT_EQ(sheet->EmptyRows, 2);
         EXPECT_EQ(sheet->ConditionsText, QStringLiteral("Ladu: 1 & kogus puudub"));
