@@ -71,6 +71,8 @@ public:
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
             "EKR_OMA) "
             "VALUES ('VALJAF', 'Mahakandmine vormiga', 'INVA', 1, 733, 2)",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (31, 'Vormiga ladu 1')",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (32, 'Vormiga ladu 2')",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1200', 'Kaubad')",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Kulu')",
             "CREATE EXCEPTION E_SCD_KEELD 'Kinnitamine keelatud'",
@@ -802,24 +804,24 @@ TEST_F(StockCountDocs, ConfirmingAFirstStageCountMakesItsDifferencesIntoDocument
 TEST_F(StockCountDocs, BuiltInFormsThatWorkOutRowFormulasAsFieldsAreWrittenTakeEveryRow)
 {
     useKinds("SISSEF", "VALJAF", "SISSEF", "VALJAF");
-    move(19, "A", 12, 2, "2026-01-10");
-    move(19, "B", 4, 1, "2026-01-10");
-    newAct(1901, 19, 1);
-    addRow(19011, 1901, "A", 14);
-    addRow(19012, 1901, "B", 1);
-    auto first = open(1901);
+    move(31, "A", 12, 2, "2026-01-10");
+    move(31, "B", 4, 1, "2026-01-10");
+    newAct(3101, 31, 1);
+    addRow(31011, 3101, "A", 14);
+    addRow(31012, 3101, "B", 1);
+    auto first = open(3101);
     ASSERT_TRUE(first->ConfirmCount()) << (*boxes)->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_NEAR(stock(19, "A"), 14, 1e-9);
-    EXPECT_NEAR(stock(19, "B"), 1, 1e-9);
+    EXPECT_NEAR(stock(31, "A"), 14, 1e-9);
+    EXPECT_NEAR(stock(31, "B"), 1, 1e-9);
 
-    move(20, "A", 12, 2.5, "2026-01-10");
-    newAct(2001, 20, 2);
-    addRow(20011, 2001, "A", 10, "2.75");
-    auto second = open(2001);
+    move(32, "A", 12, 2.5, "2026-01-10");
+    newAct(3201, 32, 2);
+    addRow(32011, 3201, "A", 10, "2.75");
+    auto second = open(3201);
     int onId = 0, offId = 0;
     ASSERT_TRUE(second->MakeActDocuments(onId, offId)) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_NEAR(stock(20, "A"), 10, 1e-9);
-    EXPECT_NEAR(stockValue(20, "A"), 27.5, 1e-9);
+    EXPECT_NEAR(stock(32, "A"), 10, 1e-9);
+    EXPECT_NEAR(stockValue(32, "A"), 27.5, 1e-9);
 }
 
 TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)
