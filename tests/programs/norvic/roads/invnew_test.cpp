@@ -62,8 +62,9 @@ TEST(NorvicRoad, ANewCountShowsItsArticlesAndOpensItsAct)
         // Nothing chosen yet: the warehouse is asked for first.
         norvic.boxes().answer(QStringLiteral("OK"));
         road::click(dialog, QStringLiteral("Näita valikut"));
+        // Other roads may have added warehouses: the main one is typed.
         road::clickInto(dialog, QStringLiteral("Ladu"));
-        road::press(Qt::Key_Down);
+        road::type(QStringLiteral("Põhiladu"));
         road::clickInto(dialog, QStringLiteral("Arvestuskuup"));
         road::type(QStringLiteral("31.10.2026"));
         road::clickInto(dialog, QStringLiteral("Nimi"));
