@@ -24,7 +24,8 @@
    of the counted quantity, DUPLIKAAT on every row but the first of an
    article repeated on the act, the document ids and numbers of live linked
    document rows, VIIMANE_OSTU_SOETUS (the unit cost of the article's last
-   priced receipt into the warehouse up to the count date), SUHTELINE_SAILIVUS
+   priced receipt into the warehouse up to the count date, the act's own
+   write-ons left out), SUHTELINE_SAILIVUS
    (the batch's shelf life left at the count date over its whole life from
    production to best-before; NULL unless both dates are known and the life
    is longer than nothing) and YHIKU_HIND (the book unit cost, else the last

@@ -535,7 +535,10 @@ bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)
     if (!quInvRead.Active()) quInvRead.Open();
 
     bool needOff = false, needOn = false;
+    // Removed rows are left out of the passes, so they are left out here as
+    // well: a removed row alone would make an empty document.
     for (quInvRead.First(); !quInvRead.Eof() && !(needOff && needOn); quInvRead.Next()) {
+        if (!scdIsNull(quInvRead, "DELETED")) continue;
         if (!IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
             || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS")))
             needOff = true;

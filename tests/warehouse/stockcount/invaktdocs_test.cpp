@@ -420,6 +420,8 @@ TEST_F(StockCountDocs, ActingLeavesTheCountedStockAtTheAssignedCost)
     addRow(3013, 301, "C", 4, "1"); // counted, absent from the books
     addRow(3014, 301, "D", 1, "1", false); // not confirmed: stays
     addRow(3015, 301, "E", 0, nullptr, true); // nothing on either side
+    addRow(3016, 301, "P", 3, "1"); // removed after it was confirmed
+    companySql(QStringLiteral("UPDATE INV_READ SET DELETED = CURRENT_TIMESTAMP WHERE INV_REA_ID = 3016"));
 
     auto data = open(301);
     int onId = 0, offId = 0;
@@ -432,7 +434,8 @@ TEST_F(StockCountDocs, ActingLeavesTheCountedStockAtTheAssignedCost)
     const struct {
         const char *art;
         double quantity, value;
-    } expected[] = { { "A", 10, 27.5 }, { "B", 5, 10 }, { "C", 4, 4 }, { "D", 2, 2 }, { "E", 0, 0 } };
+    } expected[]
+        = { { "A", 10, 27.5 }, { "B", 5, 10 }, { "C", 4, 4 }, { "D", 2, 2 }, { "E", 0, 0 }, { "P", 0, 0 } };
     for (const auto &e : expected) {
         SCOPED_TRACE(e.art);
         EXPECT_NEAR(stock(w, e.art), e.quantity, 1e-9);
