@@ -162,7 +162,6 @@ TfmInvAktMDI::TfmInvAktMDI(QWidget *owner, int actType, QDialog *newCountDialog,
     setWindowTitle(iwText("Inventuuri lugemisakt"));
     const bool makeNew = isNew && newCount;
     InvAktData = std::make_unique<TdmInvAktData>(&registers::MainDataModule().dbFirma, this, makeNew, actId);
-    InvAktData->Notify = [](const QString &text) { ui::ShowMessage(text); };
     // Short dates typed into the rows are completed as everywhere else.
     InvAktData->DateTextHandler = [](db::Field &field, const QString &text) {
         if (dmLaduMainData)
@@ -330,7 +329,10 @@ void TfmInvAktMDI::buildWindow()
         });
     connect(ReadModel, &db::DataSetModel::currentRowMoved, this, [this] { followRows(); });
     // Every reopening of the rows builds the columns anew.
-    connect(ReadModel, &QAbstractItemModel::modelReset, this, [this] { layoutGridColumns(); });
+    connect(ReadModel, &QAbstractItemModel::modelReset, this, [this] {
+        layoutGridColumns();
+        followRows();
+    });
     connect(ReadModel, &QAbstractItemModel::columnsInserted, this, [this] { layoutGridColumns(); });
     connect(ReadModel, &QAbstractItemModel::columnsRemoved, this, [this] { layoutGridColumns(); });
     m_rowObserver = InvAktData->quInvRead.addObserver([this](db::DataEvent e, int) {

@@ -76,6 +76,12 @@ public:
                 "VALUES (13, '2025-11-30', 1, 'Tühistatud', 2, 1)",
                 "INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, KINNITATUD, INV_TYYP) "
                 "VALUES (14, '2026-03-31', 1, 'Tühistamiseks', 0, 1)",
+                // The shortage document of act 12 stands, its surplus document
+                // was deleted.
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) "
+                "VALUES (501, 7, 'LADU', 1, 0)",
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE) "
+                "VALUES (502, 8, 'LADU', 1, 2)",
                 "ALTER SEQUENCE GEN_INV_PAIS_ID RESTART WITH 100",
                 "ALTER SEQUENCE GEN_INV_READ_ID RESTART WITH 100",
             } });
@@ -145,6 +151,15 @@ protected:
 
     int count(const QString &sql) const { return value(sql).toInt(); }
 
+    // Keys into an edit, as the keyboard sends them.
+    static void typeInto(QLineEdit &edit, const char *text)
+    {
+        for (const QChar c : QString::fromUtf8(text)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&edit, &key);
+        }
+    }
+
     // An open first-stage act like act 10 for a test that changes it: rows
     // id*10+1 (A1), +2 (A2), +3 (B1) and +4 (R1, removed).
     static void seedAct(int id)
@@ -198,6 +213,19 @@ TEST_F(InvAktWindow, OpensAnActWithItsHeadColumnsAndConditions)
     EXPECT_EQ(filtered->lblArtikliTingim->text(),
         QString::fromUtf8("Art.grupp='1,2' & Artikkel='A*' & Hankija='77' & Artikliklass='3' & "
                           "Artiklid='laojäägiga'"));
+}
+
+TEST_F(InvAktWindow, RefreshingRereadsTheHeadAndKeepsTheFilter)
+{
+    seedAct(26);
+    auto w = window(26);
+    w->cbKogusVale->setChecked(true);
+    w->btOtsi->click();
+    companySql(QStringLiteral("UPDATE INV_PAIS SET INV_NIMI = 'Ümber nimetatud' WHERE INV_PAIS_ID = 26"));
+    w->Refresh();
+    EXPECT_EQ(w->lblInvNimi->text(), QString::fromUtf8("Ümber nimetatud"));
+    EXPECT_TRUE(w->windowTitle().contains(QString::fromUtf8("Ümber nimetatud")));
+    EXPECT_EQ(rowsOf(*w), (QStringList { "A1" }));
 }
 
 TEST_F(InvAktWindow, TheFilterBoxesNarrowTheRows)
@@ -338,19 +366,20 @@ TEST_F(InvAktWindow, AFurtherBatchIsAddedThroughTheBatchDialog)
         auto &batch = dynamic_cast<TdlgInvLisaPartii &>(d);
         EXPECT_EQ(batch.edArtKood->text(), QStringLiteral("B1"));
         EXPECT_EQ(batch.windowTitle(), QStringLiteral("Artikli partii lisamine"));
-        batch.edSnNum->setFocus();
-        batch.edSnNum->Field()
-            ->dataSet()
-            ->FieldByName(QStringLiteral("SN_NUM"))
-            ->setAsString(QStringLiteral("P2"));
+        typeInto(*batch.edSnNum, "P2");
+        // Typed in the order of the form: the best-before days count from
+        // the production date all the same.
+        typeInto(*batch.edKolblikKuni, "+30");
+        typeInto(*batch.edTootmAeg, "01.03.2026");
         batch.btOk->click();
     });
     w->btLisaArtikkel->click();
     // The new row stands last until the next search sorts it in.
     EXPECT_EQ(rowsOf(*w), (QStringList { "A1", "A2", "B1", "-R1", "B1" }));
     EXPECT_EQ(
-        count(QStringLiteral(
-            "select count(*) from INV_READ where INV_PAIS_ID = 22 and ART_ID = 'B1' and SN_NUM = 'P2'")),
+        count(QStringLiteral("select count(*) from INV_READ where INV_PAIS_ID = 22 and ART_ID = 'B1' and "
+                             "SN_NUM = 'P2' and PARTII_TOOTM_AEG = '2026-03-01' and KOLBLIK_KUNI = "
+                             "'2026-03-31'")),
         1);
 }
 
@@ -359,9 +388,15 @@ TEST_F(InvAktWindow, RemovingAndRestoringARowFollowsTheCaption)
     seedAct(23);
     auto w = window(23);
     db::DataSet &rows = w->InvAktData->quInvRead;
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ART_ID"), QStringLiteral("R1")));
+    // The user stands on a row in the grid (R1, then A2).
+    const auto standOn = [&w](int row) {
+        w->ReadDBGrid->setCurrentIndex(
+            w->ReadModel->index(row, w->ReadDBGrid->horizontalHeader()->logicalIndex(2)));
+    };
+    standOn(3);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("ART_ID"))->AsString(), QStringLiteral("R1"));
     EXPECT_EQ(w->btKustutaArtikkel->text(), QStringLiteral("Taasta"));
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ART_ID"), QStringLiteral("A2")));
+    standOn(1);
     EXPECT_EQ(w->btKustutaArtikkel->text(), QStringLiteral("Eemalda"));
 
     boxes->answer(ui::mrCancel);
@@ -440,9 +475,11 @@ TEST_F(InvAktWindow, TheControlsFollowTheActState)
     }
 }
 
-TEST_F(InvAktWindow, ShowingTheDocumentsOpensShortageThenSurplus)
+TEST_F(InvAktWindow, TheDocumentsAreNamedAndOpenShortageFirst)
 {
     auto w = window(12);
+    EXPECT_EQ(w->lblPuudujaak->text(), QString::fromUtf8("Puudujäägi dok: LADU 7"));
+    EXPECT_EQ(w->lblYlejaak->text(), QString::fromUtf8("Ülejäägi dok: LADU 8 (kustutatud)"));
     w->btNaitaLaoDok->click();
     EXPECT_EQ(openedDocuments, (QList<int> { 501, 502 }));
 }
@@ -517,6 +554,20 @@ TEST_F(InvAktWindow, ANewActIsMadeFromTheNewCountParameters)
     EXPECT_TRUE(head[0][4].isNull());
     EXPECT_EQ(head[0][5].toInt(), 0);
     EXPECT_EQ(head[0][6].toInt(), 2);
+}
+
+TEST_F(InvAktWindow, ANewActThatCannotBeMadeLeavesNothingAndTheDialogOpen)
+{
+    TInvNewCountParams params;
+    params.date = QDate(2026, 4, 30);
+    params.warehouseId = 1;
+    params.name = QStringLiteral("Vigane");
+    params.groupFilter = QStringLiteral("kaubad");
+    QDialog newCount;
+    newCount.show();
+    EXPECT_ANY_THROW(TfmInvAktMDIEsimene(nullptr, &newCount, &params, true, 0));
+    EXPECT_TRUE(newCount.isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INV_PAIS where INV_NIMI = 'Vigane'")), 0);
 }
 
 } // namespace

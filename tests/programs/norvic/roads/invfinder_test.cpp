@@ -1,17 +1,20 @@
 // The stock-count act finder from Norvic's "Dokumendid → Inventuurid → Ava" on the
 // demo company: two acts of a warehouse are found by their name with their
 // states in words, the article of one finds only that one, and the finder
-// shown again keeps its search and its rows. The acts are the test's own,
-// written as another user would and removed at the end.
+// shown again keeps its search and its rows and opens the chosen act in its
+// window. The acts are the test's own, written as another user would and
+// removed at the end.
 
 #include "tests/support/road/road.h"
 
 #include "common/dbcore/maindata.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "warehouse/stockcount/invaktteine.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace norvicroad::invfinderroad
@@ -131,22 +134,44 @@ TEST(NorvicRoad, TheActFinderFindsTheActsByNameAndArticleAndKeepsItsSearch)
     EXPECT_TRUE(first.keptName.contains(QStringLiteral("Teeloendus avatud")));
     EXPECT_FALSE(first.keptName.contains(QStringLiteral("Teeloendus tehtud")));
 
-    // Shown again, the finder has its last search and its rows.
+    // Shown again, the finder has its last search and its rows; "Ava" opens
+    // the chosen act in the window of its stage.
     TIfLook again;
     norvic.boxes().handle([&](QWidget &finder) {
         again.opened = true;
         road::settle(20);
         if (auto *edit = qobject_cast<QLineEdit *>(road::field(finder, QStringLiteral("Artikkel"))))
             again.keptName << edit->text();
-        if (QAbstractItemView *grid = road::firstView(finder))
-            again.names = road::column(*grid, QStringLiteral("Inv.nimi"));
+        QAbstractItemView *grid = road::firstView(finder);
+        if (grid) again.names = road::column(*grid, QStringLiteral("Inv.nimi"));
+        if (grid && road::standOn(*grid, QStringLiteral("Inv.nimi"), QStringLiteral("Teeloendus avatud")))
+            road::click(finder, QStringLiteral("Ava"));
+        else
+            road::click(finder, QStringLiteral("Loobu"));
+    });
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Inventuurid"), QStringLiteral("Ava") });
+    road::settle(100);
+    ASSERT_TRUE(again.opened);
+    EXPECT_EQ(again.keptName, QStringList { acts.articleCode });
+    EXPECT_EQ(again.names, first.keptName);
+    auto *window = qobject_cast<TfmInvAktMDITeine *>(norvic.activeWindow());
+    ASSERT_TRUE(window) << norvic.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(window->GetInvPaisId(), 9701);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+    road::settle(50);
+
+    // The defaults searched and so kept, for the roads after this one.
+    norvic.boxes().handle([&](QWidget &finder) {
+        road::click(finder, QStringLiteral("Puhasta"));
+        road::click(finder, QStringLiteral("Otsi"));
+        road::settle(50);
         road::click(finder, QStringLiteral("Loobu"));
     });
     norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Inventuurid"), QStringLiteral("Ava") });
     road::settle(50);
-    ASSERT_TRUE(again.opened);
-    EXPECT_EQ(again.keptName, QStringList { acts.articleCode });
-    EXPECT_EQ(again.names, first.keptName);
 }
 
 } // namespace norvicroad::invfinderroad
