@@ -102,11 +102,10 @@ TfmInvLugemisLehtQRep::TfmInvLugemisLehtQRep(QObject *owner)
     QRBand1->Frame.DrawBottom = true;
     QRBand2->Height = 20;
 
-    const int nimiWidth = kInvNimiWidth;
     report::Label *title = nullptr;
     qrdArtId = AddColumn(title, invUtf8("Kood"), "ART_ID", { kInvKoodLeft, kInvKoodWidth }, false);
     qrdArtId->OnPrint = [this](report::TextItem &s, QString &v) { RowText(s, v, kInvShortDots); };
-    qrdArtNimi = AddColumn(title, invUtf8("Nimetus"), "ART_NIMI", { kInvNimiLeft, nimiWidth }, false);
+    qrdArtNimi = AddColumn(title, invUtf8("Nimetus"), "ART_NIMI", { kInvNimiLeft, kInvNimiWidth }, false);
     qrdArtNimi->OnPrint = [this](report::TextItem &s, QString &v) {
         RowText(s, v, kInvNameDots);
         if (!m_emptyRow && ShowEAN) invWithBarcode(v, invRowField(m_rows, "JOON_KOOD"));
