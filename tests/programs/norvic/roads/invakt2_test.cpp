@@ -124,7 +124,7 @@ TEST(NorvicRoad, DISABLED_ASecondStageCountIsConfirmedActedAndTakenBack)
     QList<int> shown;
     for (TfmLDokMDI *w : documentWindows(norvic))
         shown << w->HeadId();
-    EXPECT_TRUE(shown.contains(writeOn));
+    EXPECT_TRUE(shown.contains(writeOn)) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     if (writeOff > 0) EXPECT_TRUE(shown.contains(writeOff));
     EXPECT_EQ(act->ConfirmationChoice(), 3) << "the acted rows in view";
 
