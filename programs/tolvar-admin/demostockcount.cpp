@@ -142,7 +142,6 @@ QByteArray screenForm(bool incoming, const QString &name)
         TGridColDesc &cost = column(*rows, "SOETUS_VALJA");
         cost.CalcFormula = QStringLiteral(
             "KOGUS <> 0 ? $LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS) / KOGUS : 0");
-        column(*rows, "HIND_VAL").CalcFormula = QStringLiteral("SOETUS_VALJA");
     }
     vat->GridIsVisible = vat->GridEnabled = false;
     if (extra) extra->GridIsVisible = extra->GridEnabled = false;

@@ -76,6 +76,26 @@ void scdCopy(db::Field &target, const db::Field *source)
         target.setValue(source->Value());
 }
 
+// A form whose row formulas read a field works them out as soon as the
+// field is written, and that saves the row: a new document row is taken
+// back into editing after each field, and saved at the end only when a
+// field left it in editing.
+void scdKeepEditing(db::DataSet &rows)
+{
+    if (!rows.Editing()) rows.Edit();
+}
+
+void scdSaveRow(db::DataSet &rows)
+{
+    if (rows.Editing()) rows.Post();
+}
+
+void scdSetArticle(db::DataSet &rows, const QString &artId)
+{
+    rows.FieldByName(QStringLiteral("ART_ID"))->setAsString(artId);
+    scdKeepEditing(rows);
+}
+
 const char *const ScdBatchFields[]
     = { "SN_NUM", "KOLBLIK_KUNI", "PARTII_TOOTM_AEG", "PARTII_EAN", "PARTII_LISAINFO" };
 
@@ -298,14 +318,16 @@ void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
             const double vahe = scdValue(quInvRead, "VAHE");
             if (IsZeroAmount(vahe) || (sign > 0 && vahe < 0) || (sign < 0 && vahe > 0)) continue;
             rows.Append();
-            rows.FieldByName(QStringLiteral("ART_ID"))
-                ->setAsString(quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
+            scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
             scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")),
                 quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
-            for (const char *name : ScdBatchFields)
+            scdKeepEditing(rows);
+            for (const char *name : ScdBatchFields) {
                 scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
+                scdKeepEditing(rows);
+            }
             rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(incoming ? vahe : -vahe);
-            rows.Post();
+            scdSaveRow(rows);
         }
     } catch (...) {
         rows.AfterPost = afterPost;
@@ -484,18 +506,23 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
             const db::Field *u = quInvRead.FindField(unit);
             const db::Field *t = quInvRead.FindField(total);
             rows.Append();
-            rows.FieldByName(QStringLiteral("ART_ID"))
-                ->setAsString(quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
+            scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
             rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(sign * scdNumber(q));
+            scdKeepEditing(rows);
             scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")), u);
+            scdKeepEditing(rows);
             scdPutSigned(*rows.FieldByName(QStringLiteral("KOKKU_VAL")), t, sign);
+            scdKeepEditing(rows);
             if (incoming)
                 scdPutSigned(*rows.FieldByName(QStringLiteral("SOETUS_SISSE")), u, writeOff ? -1.0 : 1.0);
             else
                 scdPutSigned(*rows.FieldByName(QStringLiteral("SOETUS_VALJA")), t, sign);
-            for (const char *name : ScdBatchFields)
+            scdKeepEditing(rows);
+            for (const char *name : ScdBatchFields) {
                 scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
-            rows.Post();
+                scdKeepEditing(rows);
+            }
+            scdSaveRow(rows);
             const int readId = rows.FieldByName(QStringLiteral("L_DOK_READ_ID"))->AsInteger();
             link.ParamByName(QStringLiteral("L_DOK_READ_ID")).setAsInteger(readId);
             link.ParamByName(QStringLiteral("INV_REA_ID"))

@@ -5,6 +5,7 @@
 // value that the warehouse document rows add up to afterwards, also when a
 // document of the run fails.
 
+#include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
@@ -63,6 +64,15 @@ public:
             "VALUES ('KEELD', 'Keelatud', 'INVA', 1, 730, 2)",
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE) "
             "VALUES ('MUU', 'Muu', 'MUUD', 1)",
+            // The built-in forms, whose row formulas read the article and the price.
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('SISSEF', 'Pealekandmine vormiga', 'INVA', 1, 732, 2)",
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('VALJAF', 'Mahakandmine vormiga', 'INVA', 1, 733, 2)",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (31, 'Vormiga ladu 1')",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (32, 'Vormiga ladu 2')",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1200', 'Kaubad')",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Kulu')",
             "CREATE EXCEPTION E_SCD_KEELD 'Kinnitamine keelatud'",
@@ -107,6 +117,11 @@ protected:
         store(QStringLiteral("EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
                              ":SISU) MATCHING (VORM_ID)"),
             731, form(false));
+        for (const auto &[id, direction] : { std::pair { 732, 0 }, std::pair { 733, kWarehouseFormSales } })
+            store(QStringLiteral(
+                      "EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
+                      ":SISU) MATCHING (VORM_ID)"),
+                id, builtInForm(direction));
         store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Vigane', "
                              ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
             830, unbalancedPosting());
@@ -142,6 +157,23 @@ protected:
             f.DefineControl(QStringLiteral("SIHT_LADU"), QStringLiteral("Sihtladu"),
                 QStringLiteral("SIHT_LADU"), false, true, false, QString(), false);
         f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        return buffer.data();
+    }
+    static QByteArray builtInForm(int direction)
+    {
+        LDokForm f;
+        f.MakeDefault(direction);
+        // The purchase variant shares out other documents' costs, which no
+        // document here answers.
+        for (const char *extra : { "SOETUSE_LISAKULUD", "MUUD_LISAKULUD" })
+            if (TFormControlDesc *c = f.FindControl(QLatin1String(extra)))
+                c->CalcFormula = QLatin1String(extra) + QStringLiteral("_VAL * VAL_KURSS");
+        f.MuudabLadu = true;
+        f.TahabLaekumist = false;
+        f.TahabTasumist = false;
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         f.SaveToStream(buffer);
@@ -770,6 +802,29 @@ TEST_F(StockCountDocs, ConfirmingAFirstStageCountMakesItsDifferencesIntoDocument
         EXPECT_EQ(messages.value(messages.size() - 1),
             QStringLiteral("Inventuuri lugemisakt on juba kinnitatud !"));
     }
+}
+
+TEST_F(StockCountDocs, BuiltInFormsThatWorkOutRowFormulasAsFieldsAreWrittenTakeEveryRow)
+{
+    useKinds("SISSEF", "VALJAF", "SISSEF", "VALJAF");
+    move(31, "A", 12, 2, "2026-01-10");
+    move(31, "B", 4, 1, "2026-01-10");
+    newAct(3101, 31, 1);
+    addRow(31011, 3101, "A", 14);
+    addRow(31012, 3101, "B", 1);
+    auto first = open(3101);
+    ASSERT_TRUE(first->ConfirmCount()) << (*boxes)->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(stock(31, "A"), 14, 1e-9);
+    EXPECT_NEAR(stock(31, "B"), 1, 1e-9);
+
+    move(32, "A", 12, 2.5, "2026-01-10");
+    newAct(3201, 32, 2);
+    addRow(32011, 3201, "A", 10, "2.75");
+    auto second = open(3201);
+    int onId = 0, offId = 0;
+    ASSERT_TRUE(second->MakeActDocuments(onId, offId)) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(stock(32, "A"), 10, 1e-9);
+    EXPECT_NEAR(stockValue(32, "A"), 27.5, 1e-9);
 }
 
 TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)

@@ -3,6 +3,7 @@
 // and filter, the unconfirmed documents that refuse the act, and the act
 // handed on with the dialog's conditions only.
 
+#include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/owncontrols.h"
@@ -12,6 +13,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/stockcount/invaktopen.h"
 #include "warehouse/stockcount/uusinventuur.h"
 
@@ -92,7 +94,7 @@ protected:
         MasterDataSuite::SetUp();
         SetNewInvAktOpener([this](QDialog *dialog, const TInvNewCountParams &params) {
             openedFrom = dialog;
-            opened = params;
+            handedOn = params;
             return openerAnswer;
         });
     }
@@ -101,6 +103,17 @@ protected:
     {
         SetNewInvAktOpener({});
         MasterDataSuite::TearDown();
+        finders::ClearChoosers();
+    }
+    void opened() override
+    {
+        MasterDataSuite::opened();
+        finder = std::make_unique<TdmOtsijaLadu>(*dm, *md);
+    }
+    void closing() override
+    {
+        finder.reset();
+        MasterDataSuite::closing();
     }
 
     // A dialog filled with warehouse 1, the count date 31.01.2026 and a name.
@@ -133,8 +146,9 @@ protected:
 
     ui::ScriptedScope boxes;
     rtl::FormatSettingsGuard formats;
+    std::unique_ptr<TdmOtsijaLadu> finder;
     QDialog *openedFrom = nullptr;
-    std::optional<TInvNewCountParams> opened;
+    std::optional<TInvNewCountParams> handedOn;
     bool openerAnswer = true;
 };
 
@@ -334,17 +348,17 @@ TEST_F(NewStockCount, AWaitingDocumentRefusesTheActWhateverTheListShows)
     EXPECT_EQ(boxes->messages()[0].text,
         QStringLiteral("Osad inventuuri mõjutavad laodokumendid on kinnitamata (kokku 1 dokumenti)!\n\n"
                        "Need dokumendid tuleb enne inventuuri tegemist kas kinnitada või tühistada"));
-    EXPECT_FALSE(opened.has_value());
+    EXPECT_FALSE(handedOn.has_value());
     EXPECT_EQ(l->result(), 0) << "the list stays open";
     EXPECT_FALSE(d->ActMade);
 
     // Once it is confirmed, the act is made with the dialog's conditions.
     pendingSql(QStringLiteral("UPDATE L_DOK_READ SET STATE = 0 WHERE L_DOK_HEAD_ID = 110"));
     l->btOk->click();
-    ASSERT_TRUE(opened.has_value());
+    ASSERT_TRUE(handedOn.has_value());
     EXPECT_EQ(openedFrom, d.get());
-    EXPECT_EQ(opened->articleFilter, QString());
-    EXPECT_EQ(opened->name, QStringLiteral("Jaanuar"));
+    EXPECT_EQ(handedOn->articleFilter, QString());
+    EXPECT_EQ(handedOn->name, QStringLiteral("Jaanuar"));
     EXPECT_EQ(l->result(), int(ui::mrOk));
     EXPECT_TRUE(d->ActMade);
     // The list's search commits its transaction: the document goes for good.
@@ -367,22 +381,49 @@ TEST_F(NewStockCount, ShowingTheChoiceLeadsToTheActOrBackToTheDialog)
         l->btCancel->click();
     });
     d->btNaitaArtikliValik->click();
-    EXPECT_TRUE(opened.has_value());
-    EXPECT_EQ(opened->condition, 4);
+    EXPECT_TRUE(handedOn.has_value());
+    EXPECT_EQ(handedOn->condition, 4);
     EXPECT_FALSE(d->ActMade);
     EXPECT_EQ(d->result(), 0) << "the dialog stays";
 
     // The act is made: both modal windows end.
-    opened.reset();
+    handedOn.reset();
     openerAnswer = true;
     boxes->answerModal([](QDialog &shown) { qobject_cast<TfmArtInvValik *>(&shown)->btOk->click(); });
     d->btNaitaArtikliValik->click();
-    ASSERT_TRUE(opened.has_value());
-    EXPECT_EQ(opened->date, QDate(2026, 1, 31));
-    EXPECT_EQ(opened->warehouseId, 1);
+    ASSERT_TRUE(handedOn.has_value());
+    EXPECT_EQ(handedOn->date, QDate(2026, 1, 31));
+    EXPECT_EQ(handedOn->warehouseId, 1);
     EXPECT_TRUE(d->ActMade);
     EXPECT_EQ(d->result(), int(ui::mrOk));
     EXPECT_TRUE(boxes->problems().isEmpty()) << boxes->problems().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(NewStockCount, TheFinderButtonsPutTheChosenKeysIntoTheirFilters)
+{
+    QStringList asked;
+    // The article list takes several rows at once.
+    finders::InstallChooser(9, [&](finders::TChooserCall &call) {
+        asked << QStringLiteral("9:") + call.text;
+        if (call.selection) *call.selection << QStringLiteral("A1=tk") << QStringLiteral("A2=pk");
+        return QStringLiteral("A1");
+    });
+    finders::InstallChooser(96, [&](finders::TChooserCall &call) {
+        asked << QStringLiteral("96:") + call.text;
+        return QStringLiteral("8");
+    });
+    TfmUusInventuur d;
+    d.edArtiklid->setText(QStringLiteral("A"));
+    d.edArtiklid->selectAll();
+    d.edArtiklid->ClickButton();
+    EXPECT_EQ(d.edArtiklid->text(), QStringLiteral("A1;A2"));
+    // Nothing selected: the key joins what is there.
+    d.edKlassid->setText(QStringLiteral("7"));
+    d.edKlassid->setCursorPosition(1);
+    d.edKlassid->ClickButton();
+    EXPECT_EQ(d.edKlassid->text(), QStringLiteral("7;8"));
+    EXPECT_EQ(asked, (QStringList { "9:A", "96:" }));
+    EXPECT_TRUE(boxes->messages().empty()) << boxes->texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NewStockCount, TheListNeedsItsDialog)

@@ -1,9 +1,14 @@
 // A new stock count from Norvic's "Dokumendid → Inventuurid → Uus" on the demo:
 // the dialog refuses to go on without a warehouse, then shows the active
 // articles of one group in the main warehouse, and "Tee inventuuriakt"
-// opens the new act in its window with the same articles as its rows.
+// opens the new act in its window with the same articles as its rows. The
+// act is removed again at the end.
 
 #include "tests/support/road/road.h"
+
+#include "common/dbcore/maindata.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/stockcount/invaktteine.h"
 
@@ -14,6 +19,18 @@ namespace norvicroad::invnewroad
 {
 namespace
 {
+
+// Committed at once, as another user's work would be.
+void inCompanySql(const QString &sql)
+{
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+    t.Commit();
+}
 
 QStringList trimmed(const QStringList &texts)
 {
@@ -45,8 +62,9 @@ TEST(NorvicRoad, ANewCountShowsItsArticlesAndOpensItsAct)
         // Nothing chosen yet: the warehouse is asked for first.
         norvic.boxes().answer(QStringLiteral("OK"));
         road::click(dialog, QStringLiteral("Näita valikut"));
+        // Other roads may have added warehouses: the main one is typed.
         road::clickInto(dialog, QStringLiteral("Ladu"));
-        road::press(Qt::Key_Down);
+        road::type(QStringLiteral("Põhiladu"));
         road::clickInto(dialog, QStringLiteral("Arvestuskuup"));
         road::type(QStringLiteral("31.10.2026"));
         road::clickInto(dialog, QStringLiteral("Nimi"));
@@ -100,6 +118,13 @@ TEST(NorvicRoad, ANewCountShowsItsArticlesAndOpensItsAct)
     EXPECT_EQ(norvic.boxes().pending(), 0) << texts.join(QLatin1Char('\n')).toStdString();
     window->FrameWindow()->close();
     road::settle(50);
+    // The demo is left as it was for the roads after this one.
+    for (const char *table : { "INV_READ", "INV_PAIS" })
+        inCompanySql(QStringLiteral("DELETE FROM %1 WHERE INV_PAIS_ID = %2")
+                         .arg(QLatin1String(table))
+                         .arg(acts[0][0].toInt()));
+    EXPECT_TRUE(norvic.companyRows(QStringLiteral("SELECT 1 FROM INV_PAIS WHERE INV_NIMI = '%1'").arg(name))
+                    .isEmpty());
 }
 
 } // namespace norvicroad::invnewroad
