@@ -63,11 +63,10 @@ QList<TfmLDokMDI *> documentWindows(road::Norvic &norvic)
 
 } // namespace
 
-// Off until acting writes a document row whole on the demo's kinds: their
-// row formulas post the row after each field it sets (ART_ID first), and the
-// next field then finds the row out of edit ("Andmed ei ole muutmisel ega
-// lisamisel (väli "KOGUS")"). With the row put back in edit before each
-// field the road runs through.
+// Off until acting runs on the demo's kinds without a box: the document
+// rows are now written whole, but working out the kinds' row formulas while
+// the rows are written shows "Sisemine viga: DepGrid::DoCalc rekursioon",
+// which takes the answer meant for "Näitame koostatud laokandeid?".
 TEST(NorvicRoad, DISABLED_ASecondStageCountIsConfirmedActedAndTakenBack)
 {
     road::Norvic norvic;
@@ -124,7 +123,7 @@ TEST(NorvicRoad, DISABLED_ASecondStageCountIsConfirmedActedAndTakenBack)
     QList<int> shown;
     for (TfmLDokMDI *w : documentWindows(norvic))
         shown << w->HeadId();
-    EXPECT_TRUE(shown.contains(writeOn));
+    EXPECT_TRUE(shown.contains(writeOn)) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     if (writeOff > 0) EXPECT_TRUE(shown.contains(writeOff));
     EXPECT_EQ(act->ConfirmationChoice(), 3) << "the acted rows in view";
 
