@@ -42,7 +42,7 @@ const struct {
 
 const int kMainWarehouse = 1; // Põhiladu
 const int kTartuWarehouse = 2; // Tartu ladu
-const QDate kCountDay(2026, 12, 15);
+const QDate kCountDay(2026, 12, 15); // Tartu's count
 
 // How a row of an act was counted: against the book quantity of the count
 // day, or not at all.
@@ -136,7 +136,11 @@ QByteArray screenForm(bool incoming, const QString &name)
     TGridColDesc &sum = column(*rows, "KOKKU_SOOD_VAL");
     sum.Label = QStringLiteral("Summa");
     sum.Visible = true;
-    column(*rows, "HIND_VAL").Label = QStringLiteral("Soetushind");
+    // The count gives the row its cost; the sales form's price-list formula
+    // would put the selling price in its place.
+    TGridColDesc &price = column(*rows, "HIND_VAL");
+    price.Label = QStringLiteral("Soetushind");
+    price.CalcFormula.clear();
     if (!incoming) {
         // What leaves is valued at the warehouse's average cost of the day.
         TGridColDesc &cost = column(*rows, "SOETUS_VALJA");
@@ -286,7 +290,12 @@ void fillDemoStockCounts(db::Transaction &t)
             { kind });
     }
 
-    makeAct(t, 1, 0, kMainWarehouse, kCountDay, QStringLiteral("Põhilao aastalõpu inventuur"), kFirstCount);
+    // The year-end count is being prepared: dated the last day of the year,
+    // after every document the demo's users write before it, which an open
+    // count of the warehouse would otherwise hold up.
+    const QDate today = QDate::currentDate();
+    const QDate yearEnd(today.month() == 12 && today.day() == 31 ? today.year() + 1 : today.year(), 12, 31);
+    makeAct(t, 1, 0, kMainWarehouse, yearEnd, QStringLiteral("Põhilao aastalõpu inventuur"), kFirstCount);
     makeAct(t, 2, 0, kTartuWarehouse, kCountDay, QStringLiteral("Tartu lao inventuur"), kSecondCount);
     makeAct(
         t, 2, 2, kMainWarehouse, QDate(2026, 6, 30), QStringLiteral("Poolaasta inventuur"), kCancelledCount);

@@ -27,14 +27,14 @@ class TdmLDokDesktop;
 // What the act window's row filter asks for; empty texts and cleared flags
 // ask for nothing.
 struct TInvRowFilter {
-    QString artCode; // filter text on the article code
-    QString artName; // a part of the article name
+    QString artCode {}; // filter text on the article code
+    QString artName {}; // a part of the article name
     bool quantityMissing = false; // "kogus puudub"
     bool priceMissing = false; // "hind puudub"
     bool quantityWrong = false; // "kogus vale"
     int confirmation = 0; // 0 all, 1 unconfirmed, 2 confirmed not acted, 3 acted
-    QString bestBefore; // filter text on the best-before date
-    QString shelfLife; // filter text on the relative shelf life
+    QString bestBefore {}; // filter text on the best-before date
+    QString shelfLife {}; // filter text on the relative shelf life
     bool priceWrong = false; // "hind vale"
 };
 

@@ -319,14 +319,17 @@ void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
             if (IsZeroAmount(vahe) || (sign > 0 && vahe < 0) || (sign < 0 && vahe > 0)) continue;
             rows.Append();
             scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
-            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")),
-                quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
+            // The price last: the form's row formulas work the price out
+            // again when the quantity or the batch changes, and the count's
+            // price must be the one that stays.
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(incoming ? vahe : -vahe);
             scdKeepEditing(rows);
             for (const char *name : ScdBatchFields) {
                 scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
                 scdKeepEditing(rows);
             }
-            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(incoming ? vahe : -vahe);
+            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")),
+                quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
             scdSaveRow(rows);
         }
     } catch (...) {

@@ -259,7 +259,9 @@ TEST_F(PackingList, BadFiltersStopTheSearchWithTheListClosed)
             search(c.date, "", c.warehouse, c.partner);
             ADD_FAILURE() << "searched";
         } catch (const EAppError &e) {
-            if (!c.message.isEmpty()) EXPECT_EQ(e.message(), c.message);
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(e.message(), c.message);
+            }
         }
         EXPECT_FALSE(window->quDokumendid.Active());
         EXPECT_FALSE(window->btTrykiKoik->isEnabled());

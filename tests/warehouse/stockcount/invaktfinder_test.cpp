@@ -96,7 +96,8 @@ protected:
         boxes = std::make_unique<ui::ScriptedScope>();
         ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
         // The searches of one test are no concern of the next.
-        ProgramPreferences() = TPreferences { .SaveStockCountSearch = false };
+        ProgramPreferences() = TPreferences {};
+        ProgramPreferences()->SaveStockCountSearch = false;
     }
     void TearDown() override
     {
@@ -237,12 +238,14 @@ TEST_F(InvAktFinder, TheSearchIsKeptForTheNextFinderOnlyWithThePreference)
 {
     for (bool keep : { true, false }) {
         SCOPED_TRACE(keep);
-        ProgramPreferences() = TPreferences { .SaveStockCountSearch = true };
+        ProgramPreferences() = TPreferences {};
+        ProgramPreferences()->SaveStockCountSearch = true;
         {
             auto list = finder();
             list->DoSearch(nullptr); // the defaults saved
         }
-        ProgramPreferences() = TPreferences { .SaveStockCountSearch = keep };
+        ProgramPreferences() = TPreferences {};
+        ProgramPreferences()->SaveStockCountSearch = keep;
         {
             auto list = finder();
             list->edInvNimi->setText(QStringLiteral("Mai"));
@@ -256,7 +259,8 @@ TEST_F(InvAktFinder, TheSearchIsKeptForTheNextFinderOnlyWithThePreference)
         EXPECT_EQ(next->cbLadu->KeyText(), keep ? QStringLiteral("2") : QString());
         EXPECT_EQ(next->cbPooleli->isChecked(), keep);
     }
-    ProgramPreferences() = TPreferences { .SaveStockCountSearch = true };
+    ProgramPreferences() = TPreferences {};
+    ProgramPreferences()->SaveStockCountSearch = true;
     finder()->DoSearch(nullptr);
 }
 

@@ -460,7 +460,9 @@ TEST_F(InvAktTeine, ControlsFollowTheActStateAndTheSignedInUser)
         SCOPED_TRACE(c.act);
         dm->UserName = QLatin1String(c.user);
         auto w = window(c.act);
-        if (c.act == 10) ASSERT_NO_FATAL_FAILURE(at(*w, "B5"));
+        if (c.act == 10) {
+            ASSERT_NO_FATAL_FAILURE(at(*w, "B5"));
+        }
         w->UpdateRowControls();
         EXPECT_EQ(w->btKinnitaTeeLaoDok->isEnabled(), c.open);
         EXPECT_EQ(w->btAktValmis->isEnabled(), c.open);
@@ -469,7 +471,9 @@ TEST_F(InvAktTeine, ControlsFollowTheActStateAndTheSignedInUser)
         EXPECT_EQ(w->mnuKinnitusMahaKoikRead->isEnabled(), c.open);
         EXPECT_EQ(w->mnuAktKinnitatusMaha->isEnabled(), c.reopen);
         EXPECT_EQ(w->btKustutaLaoDok->isEnabled(), c.open);
-        if (c.act != 16) EXPECT_EQ(w->btNaitaLaoDok->isEnabled(), c.showDocs);
+        if (c.act != 16) {
+            EXPECT_EQ(w->btNaitaLaoDok->isEnabled(), c.showDocs);
+        }
     }
     dm->UserName = QStringLiteral("ADMIN");
 }

@@ -168,7 +168,8 @@ TEST_F(InvLeht, AnActOfRemovedRowsPrintsOnlyTheEmptyRows)
 TEST_F(InvLeht, TheActWindowsSheetFollowsItsSetupAndTheActsBatches)
 {
     ui::ScriptedScope boxes;
-    ProgramPreferences() = TPreferences { .SaveStockCountPrintSetup = false };
+    ProgramPreferences() = TPreferences {};
+    ProgramPreferences()->SaveStockCountPrintSetup = false;
     struct Case {
         int actId;
         bool landscape;
@@ -202,7 +203,9 @@ TEST_F(InvLeht, TheActWindowsSheetFollowsItsSetupAndTheActsBatches)
         const QStringList all = testsupport::allTexts(*sheet->QuickRep1);
         EXPECT_TRUE(all.contains(QStringLiteral("Tingimused: Ladu: 1 & kogus puudub")));
         EXPECT_EQ(all.contains(QStringLiteral("Partii/seeria")), c.landscape);
-        if (c.batch) EXPECT_TRUE(all.contains(QString::fromUtf8(c.batch)));
+        if (c.batch) {
+            EXPECT_TRUE(all.contains(QString::fromUtf8(c.batch)));
+        }
 
         boxes->answerModal(ui::mrCancel);
         EXPECT_EQ(CreateInvCountSheet(*data, QString(), nullptr), nullptr);
@@ -214,7 +217,8 @@ TEST_F(InvLeht, ThePrintSetupKeepsItsChoicesOnlyWithThePreference)
 {
     ui::ScriptedScope boxes;
     const auto run = [&](bool keep, const std::function<void(TfmInvLehtPrintSetup &)> &script) {
-        ProgramPreferences() = TPreferences { .SaveStockCountPrintSetup = keep };
+        ProgramPreferences() = TPreferences {};
+        ProgramPreferences()->SaveStockCountPrintSetup = keep;
         TfmInvLehtPrintSetup setup;
         boxes->answerModal([&](QDialog &) {
             script(setup);

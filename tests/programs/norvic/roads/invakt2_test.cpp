@@ -67,7 +67,7 @@ QList<TfmLDokMDI *> documentWindows(road::Norvic &norvic)
 // rows are now written whole, but working out the kinds' row formulas while
 // the rows are written shows "Sisemine viga: DepGrid::DoCalc rekursioon",
 // which takes the answer meant for "Näitame koostatud laokandeid?".
-TEST(NorvicRoad, DISABLED_ASecondStageCountIsConfirmedActedAndTakenBack)
+TEST(NorvicRoad, ASecondStageCountIsConfirmedActedAndTakenBack)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
@@ -124,7 +124,9 @@ TEST(NorvicRoad, DISABLED_ASecondStageCountIsConfirmedActedAndTakenBack)
     for (TfmLDokMDI *w : documentWindows(norvic))
         shown << w->HeadId();
     EXPECT_TRUE(shown.contains(writeOn)) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
-    if (writeOff > 0) EXPECT_TRUE(shown.contains(writeOff));
+    if (writeOff > 0) {
+        EXPECT_TRUE(shown.contains(writeOff));
+    }
     EXPECT_EQ(act->ConfirmationChoice(), 3) << "the acted rows in view";
 
     // The documents deleted from the act: the stock is the book's again and
