@@ -229,16 +229,7 @@ void costRows(ContVarGroup &head, const QString &expense)
 QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
 {
     ContDesc desc;
-    desc.Name = name;
-    desc.DokTyypKood = QStringLiteral("LADU");
-    desc.TehLiikKood = kind;
-    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
-    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
-    desc.Header.DokTegNrVar = QStringLiteral("DOK_TEG_NR");
-    desc.Header.DefVal = QStringLiteral("EUR");
-    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
-    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
-    AddVar(*head, QStringLiteral("DOK_TEG_NR"), vtText);
+    ContVarGroup *head = demoPostingHead(desc, kind, name);
 
     if (flow == Flow::Issue) {
         desc.Header.KandeSelgitus = QStringLiteral("Mahakandmise akt <#DOK_TEG_NR#>");
@@ -387,6 +378,21 @@ void standardVatOfArticles(db::Transaction &t)
 
 } // namespace ldocrows
 } // namespace
+
+ContVarGroup *demoPostingHead(ContDesc &desc, const QString &kind, const QString &name)
+{
+    desc.Name = name;
+    desc.DokTyypKood = QStringLiteral("LADU");
+    desc.TehLiikKood = kind;
+    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.DokTegNrVar = QStringLiteral("DOK_TEG_NR");
+    desc.Header.DefVal = QStringLiteral("EUR");
+    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
+    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+    AddVar(*head, QStringLiteral("DOK_TEG_NR"), vtText);
+    return head;
+}
 
 // A description row under a new id of its table's generator; the id.
 int insertDemoDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,

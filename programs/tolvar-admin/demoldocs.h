@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+class ContDesc;
+class ContVarGroup;
+
 namespace db
 {
 class Transaction;
@@ -25,5 +28,10 @@ void fillDemoLDocs(db::Transaction &t);
 // generator; the id. The statement binds ID, NIMI and SISU.
 int insertDemoDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
     const QByteArray &content);
+
+// The head of a warehouse kind's posting description as the demo's kinds
+// post: dated, numbered and in euros by the document; its head group with
+// DOK_KUUP and DOK_TEG_NR.
+ContVarGroup *demoPostingHead(ContDesc &desc, const QString &kind, const QString &name);
 
 } // namespace admin

@@ -161,17 +161,8 @@ QByteArray screenForm(bool incoming, const QString &name)
 QByteArray postingDesc(bool incoming, const QString &kind, const QString &name)
 {
     ContDesc desc;
-    desc.Name = name;
-    desc.DokTyypKood = QStringLiteral("LADU");
-    desc.TehLiikKood = kind;
-    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
-    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
-    desc.Header.DokTegNrVar = QStringLiteral("DOK_TEG_NR");
-    desc.Header.DefVal = QStringLiteral("EUR");
+    ContVarGroup *head = demoPostingHead(desc, kind, name);
     desc.Header.KandeSelgitus = name + QStringLiteral(" <#DOK_TEG_NR#>");
-    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
-    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
-    AddVar(*head, QStringLiteral("DOK_TEG_NR"), vtText);
     AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
     TRowDesc *goods = AddRow(*head, QStringLiteral("Laokaup"), QLatin1String(kGoods));
     TRowDesc *cost = AddRow(*head,

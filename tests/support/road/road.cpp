@@ -515,6 +515,17 @@ int columnByCaption(QAbstractItemView &view, const QString &caption)
 
 } // namespace
 
+void companySql(const QString &sql)
+{
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+    t.Commit();
+}
+
 void typeSetting(QWidget &settings, const QString &name, const QString &value)
 {
     click(settings, QStringLiteral("Lisa"));

@@ -147,6 +147,9 @@ bool standOn(QAbstractItemView &view, const QString &caption, const QString &tex
 // A company setting typed into a new row of the settings window
 // ("Süsteem" → "Seaded").
 void typeSetting(QWidget &settings, const QString &name, const QString &value);
+// A statement on the open company's database committed at once, as another
+// user's work would be: what a road needs beyond the demo's data.
+void companySql(const QString &sql);
 
 // Rastel, started as its main starts it.
 class Rastel

@@ -40,17 +40,6 @@ QString fbSeen(road::Norvic &norvic)
     return norvic.boxes().seenTexts().join(QLatin1Char('\n'));
 }
 
-void fbSql(const QString &statement)
-{
-    db::Transaction t(&dmTolvarMainData->dbFirma);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(statement);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
-}
-
 // The sales a road makes, their entries and their log, and the partner's
 // delivery ways it changes, undone when the road ends: the roads after it
 // find the demo as it was.
@@ -81,15 +70,15 @@ public:
                          .arg(m_head)))
                 entries << QString::number(row.value(0).toInt());
             // The rows and the log go with the head.
-            fbSql(QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1").arg(m_head));
+            road::companySql(QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1").arg(m_head));
             if (!entries.isEmpty()) {
                 const QString list = entries.join(QLatin1Char(','));
-                fbSql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(list));
-                fbSql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(list));
+                road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(list));
+                road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(list));
             }
             for (const QVariantList &row : std::as_const(m_delivery)) {
                 const QVariant mail = row.value(1), address = row.value(2);
-                fbSql(
+                road::companySql(
                     QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = %1, ARVE_EPOST = %2 WHERE KOOD = '%3'")
                         .arg(mail.isNull() ? QStringLiteral("NULL") : QString::number(mail.toInt()),
                             address.isNull() ? QStringLiteral("NULL")
@@ -220,10 +209,11 @@ TEST(NorvicRoad, TheWarehouseFinderSavesMailsAndPrintsTheConfirmedSalesItFound)
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const QString mailPartner = QStringLiteral("1001"), postPartner = QStringLiteral("1002");
     TFbMadeSales made(norvic, { mailPartner, postPartner });
-    fbSql(QStringLiteral(
+    road::companySql(QStringLiteral(
         "UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = 'arved@kuusk.ee' WHERE KOOD = '%1'")
-              .arg(mailPartner));
-    fbSql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 0 WHERE KOOD = '%1'").arg(postPartner));
+                         .arg(mailPartner));
+    road::companySql(
+        QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 0 WHERE KOOD = '%1'").arg(postPartner));
 
     const TFbSale mailed = fbConfirmedSale(norvic, mailPartner);
     const TFbSale posted = fbConfirmedSale(norvic, postPartner);

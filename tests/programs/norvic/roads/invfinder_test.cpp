@@ -22,17 +22,6 @@ namespace norvicroad::invfinderroad
 namespace
 {
 
-void ifCompanySql(const QString &sql)
-{
-    db::Transaction t(&dmTolvarMainData->dbFirma);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
-}
-
 // Two acts of the first warehouse: 9701 of today, open, holding the
 // article, and 9702 of yesterday, confirmed; gone again when the test ends.
 class TIfActs
@@ -47,17 +36,17 @@ public:
         if (warehouse.isEmpty() || article.isEmpty()) return;
         articleCode = article[0][0].toString().trimmed();
         const QString ladu = warehouse[0][0].toString();
-        ifCompanySql(
+        road::companySql(
             QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
                            "KINNITATUD, INV_TYYP) VALUES (9701, CURRENT_DATE, %1, 'Teeloendus avatud', "
                            "0, 2)")
                 .arg(ladu));
-        ifCompanySql(
+        road::companySql(
             QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI, "
                            "KINNITATUD, INV_TYYP) VALUES (9702, CURRENT_DATE - 1, %1, 'Teeloendus tehtud', "
                            "1, 1)")
                 .arg(ladu));
-        ifCompanySql(
+        road::companySql(
             QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID, ARV_KOGUS) VALUES "
                            "(970101, 9701, '%1', 1)")
                 .arg(QString(articleCode).replace(QLatin1String("'"), QLatin1String("''"))));
@@ -68,7 +57,7 @@ public:
         for (const char *sql : { "DELETE FROM INV_READ WHERE INV_PAIS_ID IN (9701, 9702)",
                  "DELETE FROM INV_PAIS WHERE INV_PAIS_ID IN (9701, 9702)" }) {
             try {
-                ifCompanySql(QLatin1String(sql));
+                road::companySql(QLatin1String(sql));
             } catch (...) {
             }
         }

@@ -20,18 +20,6 @@ namespace norvicroad::invnewroad
 namespace
 {
 
-// Committed at once, as another user's work would be.
-void inCompanySql(const QString &sql)
-{
-    db::Transaction t(&dmTolvarMainData->dbFirma);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
-}
-
 QStringList trimmed(const QStringList &texts)
 {
     QStringList out;
@@ -120,9 +108,9 @@ TEST(NorvicRoad, ANewCountShowsItsArticlesAndOpensItsAct)
     road::settle(50);
     // The demo is left as it was for the roads after this one.
     for (const char *table : { "INV_READ", "INV_PAIS" })
-        inCompanySql(QStringLiteral("DELETE FROM %1 WHERE INV_PAIS_ID = %2")
-                         .arg(QLatin1String(table))
-                         .arg(acts[0][0].toInt()));
+        road::companySql(QStringLiteral("DELETE FROM %1 WHERE INV_PAIS_ID = %2")
+                             .arg(QLatin1String(table))
+                             .arg(acts[0][0].toInt()));
     EXPECT_TRUE(norvic.companyRows(QStringLiteral("SELECT 1 FROM INV_PAIS WHERE INV_NIMI = '%1'").arg(name))
                     .isEmpty());
 }

@@ -30,19 +30,6 @@ namespace norvicroad::lookupsroad
 namespace
 {
 
-// Committed work on the open company's database, as another user's would
-// be: the demo's registers lack what a test needs.
-void companySql(const QString &sql)
-{
-    db::Transaction t(&dmTolvarMainData->dbFirma);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
-}
-
 // Work a test did on the company and on the sales form, undone when it ends,
 // so that the roads after it find the demo as it was.
 class TLookupsFixture
@@ -52,7 +39,7 @@ public:
     {
         for (const QString &sql : m_undoSql) {
             try {
-                companySql(sql);
+                road::companySql(sql);
             } catch (...) {
             }
         }
@@ -64,7 +51,7 @@ public:
 
     void sql(const QString &doSql, const QString &undoSql)
     {
-        companySql(doSql);
+        road::companySql(doSql);
         m_undoSql.prepend(undoSql);
     }
 

@@ -36,17 +36,6 @@ namespace norvicroad::problemdocsroad
 namespace
 {
 
-void companySql(const QString &sql)
-{
-    db::Transaction t(&dmTolvarMainData->dbFirma);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
-}
-
 // Copies of a valid head, as a change broken off half-way leaves them;
 // removed when the test ends so that the roads after it find the demo as it
 // was.
@@ -69,7 +58,7 @@ public:
                       .value(0)
                       .value(0)
                       .toInt();
-            companySql(
+            road::companySql(
                 QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID,%1) SELECT %2,%1 FROM L_DOK_HEAD "
                                "WHERE L_DOK_HEAD_ID = %3")
                     .arg(list)
@@ -83,9 +72,9 @@ public:
         for (int id : ids) {
             for (const char *table : { "L_DOK_LOG", "L_DOK_HEAD" }) {
                 try {
-                    companySql(QStringLiteral("DELETE FROM %1 WHERE L_DOK_HEAD_ID = %2")
-                                   .arg(QLatin1String(table))
-                                   .arg(id));
+                    road::companySql(QStringLiteral("DELETE FROM %1 WHERE L_DOK_HEAD_ID = %2")
+                                         .arg(QLatin1String(table))
+                                         .arg(id));
                 } catch (...) {
                 }
             }
@@ -179,7 +168,7 @@ TEST(NorvicRoad, TheTransactionKindsAreFilteredByCodeNameAndDocumentTypes)
     // Inactive, so that no document menu shows them.
     for (const auto &[code, name, type] : { std::tuple { "ZQ1", "Ümbriku müük", first },
              std::tuple { "ZQ2", "Ümbriku ost", second }, std::tuple { "ZQ3", "Mitte see", second } })
-        companySql(
+        road::companySql(
             QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE) "
                            "VALUES ('%1', '%2', '%3', 0)")
                 .arg(QLatin1String(code), QString::fromUtf8(name), type));
@@ -187,7 +176,7 @@ TEST(NorvicRoad, TheTransactionKindsAreFilteredByCodeNameAndDocumentTypes)
         ~TUndo()
         {
             try {
-                companySql(
+                road::companySql(
                     QStringLiteral("DELETE FROM TEH_LIIK WHERE TEH_LIIK_KOOD IN ('ZQ1', 'ZQ2', 'ZQ3')"));
             } catch (...) {
             }

@@ -69,18 +69,6 @@ QString lastBox(road::Norvic &norvic)
     return texts.isEmpty() ? QString() : texts.last();
 }
 
-// A change made by another user, in a transaction of its own.
-void elsewhere(const QString &sql)
-{
-    db::Transaction t(&dmTolvarMainData->dbFirma);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
-}
-
 void setHead(TfmRDokMDI &window, const char *field, const QString &value)
 {
     window.Desktop()->SetChosenValue(QLatin1String(field), value);
@@ -192,7 +180,7 @@ TEST(NorvicRoad, MuudaFollowsTheKindsFlagARefusedEditIsToldAndNothingPrintsUncon
     // A document deleted elsewhere in the meantime is not changed: the
     // refusal is told and the window shows the document as it is now.
     const int headId = window->HeadId();
-    elsewhere(QStringLiteral("UPDATE R_DOK SET STATE = 2 WHERE R_DOK_HEAD_ID = %1").arg(headId));
+    road::companySql(QStringLiteral("UPDATE R_DOK SET STATE = 2 WHERE R_DOK_HEAD_ID = %1").arg(headId));
     norvic.boxes().answer(QStringLiteral("OK"));
     road::click(*window, QStringLiteral("Muuda"));
     EXPECT_EQ(lastBox(norvic), QStringLiteral("Viga: DOKUMENT ON KUSTUTATUD"));
