@@ -63,10 +63,6 @@ QList<TfmLDokMDI *> documentWindows(road::Norvic &norvic)
 
 } // namespace
 
-// Off until acting runs on the demo's kinds without a box: the document
-// rows are now written whole, but working out the kinds' row formulas while
-// the rows are written shows "Sisemine viga: DepGrid::DoCalc rekursioon",
-// which takes the answer meant for "Näitame koostatud laokandeid?".
 TEST(NorvicRoad, ASecondStageCountIsConfirmedActedAndTakenBack)
 {
     road::Norvic norvic;
