@@ -1,7 +1,8 @@
 // The demo's first-stage count from Norvic's "Dokumendid → Inventuurid →
 // Ava": its count sheet is saved as PDF from the window's menu, then the
 // count is confirmed into the surplus and the shortage document, which
-// open and bring the main warehouse's stock to what was counted. The
+// post with their entries, open, and bring the main warehouse's stock to
+// what was counted. The
 // documents are deleted and the count opened again afterwards, so the demo
 // is left as it was.
 
@@ -111,6 +112,17 @@ TEST(NorvicRoad, AFirstStageCountPrintsItsSheetAndIsConfirmedIntoDocuments)
     EXPECT_NE(surplus, shortage);
     EXPECT_DOUBLE_EQ(mainStock(norvic, "PRUSS50"), pruss);
     EXPECT_DOUBLE_EQ(mainStock(norvic, "LAUD22"), laud);
+    // Each posts at once: its journal entry stands, goods against the cost
+    // of goods.
+    for (const int headId : { surplus, shortage }) {
+        const auto entry = norvic.companyRows(
+            QStringLiteral("SELECT COUNT(*), SUM(R.D_SUM), SUM(R.K_SUM) FROM L_DOK_HEAD H JOIN KANDE_READ R "
+                           "ON R.HEAD_ID = H.KANDE_HEAD_ID WHERE H.L_DOK_HEAD_ID = %1")
+                .arg(headId));
+        EXPECT_GE(entry.value(0).value(0).toInt(), 2) << headId;
+        EXPECT_GT(entry.value(0).value(1).toDouble(), 0) << headId;
+        EXPECT_DOUBLE_EQ(entry.value(0).value(1).toDouble(), entry.value(0).value(2).toDouble()) << headId;
+    }
     const QList<int> shown = shownDocuments(norvic);
     EXPECT_TRUE(shown.contains(surplus) && shown.contains(shortage));
     EXPECT_FALSE(window->btKinnitaTeeLaoDok->isEnabled());
