@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <vector>
 
 const QString IniFileName = QStringLiteral("tolvarini.ini");
@@ -51,6 +52,14 @@ QString GetExeDir()
 void SetExeDir(const QString &folder)
 {
     exeDirOverride() = folder.isEmpty() ? QString() : withTrailingSeparator(folder);
+}
+
+QString GetUserConfigDir()
+{
+    const QString dir = withTrailingSeparator(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tolvar"));
+    QDir().mkpath(dir);
+    return dir;
 }
 
 QString GetIniFileName()

@@ -47,6 +47,12 @@ QString GetIniFileName();
 // path separator raises EAppError: it would name a file in another folder.
 QString GetCompanyIniFileName(const QString &companyCode);
 
+// The user's own configuration folder, with its trailing "/": where the
+// files that the programs write for themselves live (trace logs, device
+// settings), never beside the program. "$XDG_CONFIG_HOME/tolvar/" (or
+// "~/.config/tolvar/"), made when missing.
+QString GetUserConfigDir();
+
 extern const QString IniFileName; // "tolvarini.ini"
 extern const QString CompanyIniSuffix; // "ini.ini"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/scripteduiservice.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -46,6 +47,10 @@ void RunOnlyTheFolder()
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the programs write into the user's configuration folder stays
+    // with this run, not in the home of whoever runs the tests.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     RunOnlyTheFolder();
