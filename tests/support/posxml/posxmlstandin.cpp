@@ -1,0 +1,1 @@
+#include "tests/support/posxml/posxmlstandin.h"
