@@ -39,7 +39,7 @@ public:
     // True when a payment was started (whatever came of it).
     bool PayDocument(warehouse::IKaardiTerminaliKasutaja *document);
     // Offers to cancel the document's first active payment; the caller's
-    // operation is aborted silently on Cancel (EAbort).
+    // operation is aborted silently on Cancel (db::Abort).
     bool AskCancelPayment(warehouse::IKaardiTerminaliKasutaja *document, bool withCancelButton);
     bool HasCardPayments(warehouse::IKaardiTerminaliKasutaja *document, double *paidSum, int *count);
     bool ReadIDCard(QString *idCode, QString *name);
