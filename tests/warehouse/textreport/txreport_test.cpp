@@ -102,6 +102,27 @@ protected:
         group->SetGroupFooter(footer);
         return group;
     }
+    // A sub-report of the report over rows s1..sN that OnNeedData gives,
+    // with the header SH.
+    TTXMasterDetail *countingSubReport(int rows)
+    {
+        auto *md = new TTXMasterDetail(&form);
+        md->setObjectName(QStringLiteral("sub"));
+        md->SetMaster(report);
+        md->SetGroupHeader(textBand("SubHeader", QStringLiteral("SH")));
+        md->OnNeedData = [this, md, rows](QObject *sender, bool restart, bool &found) {
+            EXPECT_EQ(sender, md);
+            subRestarts.append(restart);
+            subRow = restart ? 1 : subRow + 1;
+            found = subRow <= rows;
+        };
+        auto *detail = textBand("SubDetail", QString());
+        auto *label = qobject_cast<TTXLabel *>(detail->children().first());
+        label->SetColCount(2);
+        label->OnGetText = [this](QObject *, QString &text) { text = QStringLiteral("s%1").arg(subRow); };
+        md->SetDetailBand(detail);
+        return md;
+    }
     QStringList run()
     {
         report->Prepare();
@@ -111,6 +132,8 @@ protected:
     std::unique_ptr<db::MemTable> table;
     QObject form;
     TTXReport *report = nullptr;
+    int subRow = 0;
+    QList<bool> subRestarts;
 };
 
 QStringList numbers(int from, int to)
@@ -222,27 +245,33 @@ TEST_F(TxReportRun, SubReportRunsFromItsFirstRecordForEveryMasterRecord)
 {
     records(2);
     pagedReport(0);
-    auto *md = new TTXMasterDetail(&form);
-    md->setObjectName(QStringLiteral("sub"));
-    md->SetMaster(report);
-    md->SetGroupHeader(textBand("SubHeader", QStringLiteral("SH")));
+    TTXMasterDetail *md = countingSubReport(2);
     md->SetGroupFooter(textBand("SubFooter", QStringLiteral("SF")));
-    int row = 0;
-    QList<bool> restarts;
-    md->OnNeedData = [&](QObject *sender, bool restart, bool &found) {
-        EXPECT_EQ(sender, md);
-        restarts.append(restart);
-        row = restart ? 1 : row + 1;
-        found = row <= 2;
-    };
-    auto *detail = textBand("SubDetail", QString());
-    auto *label = qobject_cast<TTXLabel *>(detail->children().first());
-    label->SetColCount(2);
-    label->OnGetText = [&](QObject *, QString &text) { text = QStringLiteral("s%1").arg(row); };
-    md->SetDetailBand(detail);
     EXPECT_EQ(
         run(), (QStringList { "PH", " 1", "SH", "s1", "s2", "SF", " 2", "SH", "s1", "s2", "SF", "PF1" }));
-    EXPECT_EQ(restarts, (QList<bool> { true, false, false, true, false, false }));
+    EXPECT_EQ(subRestarts, (QList<bool> { true, false, false, true, false, false }));
+}
+
+TEST_F(TxReportRun, SubReportBreaksTheTopReportsPages)
+{
+    records(2);
+    pagedReport(7);
+    countingSubReport(4)->SetRepeateHeader(true);
+    // The sub-report's page ends with the report's page footer and starts
+    // with its page header and, repeated, the sub-report's header.
+    EXPECT_EQ(run(),
+        (QStringList { "PH", " 1", "SH", "s1", "s2", "s3", "PF1", "PH", "SH", "s4", " 2", "SH", "s1", "PF2",
+            "PH", "SH", "s2", "s3", "s4", "", "PF3" }));
+}
+
+TEST_F(TxReportRun, OnNewDataDecidesWhatBreaksAGroup)
+{
+    records(3, { "a", "A", "b" });
+    pagedReport(0);
+    TTXGroup *group = groupOnGrp(false);
+    group->OnNewData = [](QString &value) { value = value.toUpper(); };
+    EXPECT_EQ(run(), (QStringList { "PH", " 1", " 2", " 3", " 3", " 3", "PF1" }));
+    EXPECT_EQ(group->FieldData(), QStringLiteral("B"));
 }
 
 TEST_F(TxReportRun, ABandTallerThanThePageEndsTheRun)

@@ -770,7 +770,7 @@ QString TTXGroup::CurrentValue() const
     db::DataSet *ds = GetDataSource();
     if (ds && ds->Active() && !FFieldName.isEmpty())
         if (db::Field *field = ds->FindField(FFieldName)) value = field->AsString();
-    if (OnNewData) OnNewData(const_cast<TTXGroup *>(this), value);
+    if (OnNewData) OnNewData(value);
     return value;
 }
 

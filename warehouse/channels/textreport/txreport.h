@@ -28,7 +28,7 @@ class TTXMasterDetail;
 class TTXReport;
 
 using TTXOnNeedDataEvent = std::function<void(QObject *Sender, bool Restart, bool &FoundMore)>;
-using TTXGroupOnNeedData = std::function<void(QObject *Sender, QString &Value)>;
+using TTXGroupOnNeedData = std::function<void(QString &Value)>;
 
 class TTXCustomController : public QObject
 {
