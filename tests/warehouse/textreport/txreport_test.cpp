@@ -355,6 +355,11 @@ TEST_F(TxReportRun, ReferencesFollowWhatGoes)
 
     delete report->PageHeader();
     EXPECT_EQ(report->PageHeader(), nullptr);
+    // A band serves one controller: taken by another, its first one lets go.
+    TTXRBand *moved = report->PageFooter();
+    md->SetDetailBand(moved);
+    EXPECT_EQ(report->PageFooter(), nullptr);
+    EXPECT_EQ(moved->GetMaster(), md);
     delete group;
     EXPECT_TRUE(md->GroupComps().isEmpty());
     auto *printer = new TTXPrinter;
@@ -362,6 +367,7 @@ TEST_F(TxReportRun, ReferencesFollowWhatGoes)
     delete report;
     EXPECT_TRUE(printer->Reports().isEmpty());
     EXPECT_EQ(md->GetMaster(), nullptr);
+    EXPECT_EQ(moved->GetMaster(), md);
     delete printer;
 }
 

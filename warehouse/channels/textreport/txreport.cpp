@@ -21,7 +21,7 @@ TTXCustomController::~TTXCustomController()
         md->SetMaster(nullptr);
     for (TTXGroup *group : QList<TTXGroup *>(FGroupComps))
         group->SetMaster(nullptr);
-    if (FDetailBand) FDetailBand->SetMaster(nullptr);
+    ReleaseBand(FDetailBand);
 }
 
 void TTXCustomController::ClearBand(TTXRBand *&slot, TTXRBand *band)
@@ -31,12 +31,20 @@ void TTXCustomController::ClearBand(TTXRBand *&slot, TTXRBand *band)
 
 void TTXCustomController::AssignBand(TTXRBand *&slot, TTXRBand *band)
 {
-    if (slot) slot->SetMaster(nullptr);
+    ReleaseBand(slot);
+    // A band is made by one controller only: the one it served before lets
+    // it go, so that neither keeps a band the other may free.
+    if (band && band->GetMaster()) band->GetMaster()->BandRemoving(band);
     slot = band;
     if (band) {
         band->SetMaster(this);
         SetBandParams(band);
     }
+}
+
+void TTXCustomController::ReleaseBand(TTXRBand *band)
+{
+    if (band && band->GetMaster() == this) band->SetMaster(nullptr);
 }
 
 void TTXCustomController::SetDetailBand(TTXRBand *band)
@@ -421,7 +429,7 @@ TTXReport::TTXReport(QObject *owner)
 TTXReport::~TTXReport()
 {
     for (TTXRBand *band : { FReportHeader, FPageHeader, FPageFooter, FReportFooter })
-        if (band) band->SetMaster(nullptr);
+        ReleaseBand(band);
     FReportHeader = FPageHeader = FPageFooter = FReportFooter = nullptr;
     if (FPrinter) FPrinter->RemoveReport(this);
     FPrinter = nullptr;
@@ -603,7 +611,7 @@ TTXMasterDetail::TTXMasterDetail(QObject *owner)
 TTXMasterDetail::~TTXMasterDetail()
 {
     for (TTXRBand *band : { FGroupHeader, FGroupFooter })
-        if (band) band->SetMaster(nullptr);
+        ReleaseBand(band);
     FGroupHeader = FGroupFooter = nullptr;
     SetMaster(nullptr);
 }
@@ -728,14 +736,13 @@ TTXGroup::TTXGroup(QObject *owner)
 TTXGroup::~TTXGroup()
 {
     for (TTXRBand *band : { FGroupHeader, FGroupFooter })
-        if (band) band->SetMaster(nullptr);
+        ReleaseBand(band);
     FGroupHeader = FGroupFooter = nullptr;
     SetMaster(nullptr);
 }
 
 void TTXGroup::SetMaster(TTXCustomController *master)
 {
-    if (master == FMaster) return;
     if (FMaster) FMaster->FGroupComps.removeAll(this);
     FMaster = master;
     if (master) {

@@ -114,6 +114,7 @@ protected:
     void InsertGroupFooters(bool unrepeatedOnly);
     void ClearBand(TTXRBand *&slot, TTXRBand *band);
     void AssignBand(TTXRBand *&slot, TTXRBand *band);
+    void ReleaseBand(TTXRBand *band);
 
     TTXRBand *FDetailBand = nullptr;
     db::DataSet *FDataSet = nullptr;
