@@ -8,10 +8,13 @@
 #include "warehouse/channels/textreport/txbands.h"
 #include "warehouse/channels/textreport/txpreview.h"
 #include "warehouse/channels/textreport/txprinter.h"
+#include "warehouse/channels/textreport/txprnstup.h"
 #include "warehouse/channels/textreport/txreport.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -161,12 +164,14 @@ TEST_F(TxPreview, OpenedLinesArePrintedThroughTheReportsPrinter)
     EXPECT_EQ(f.Lines(), QStringList { "jääb" });
 }
 
-TEST_F(TxPreview, WithoutAReportACancelledSetupPrintsNothing)
+TEST_F(TxPreview, WithoutAReportAPrinterOfTheMomentIsSetUp)
 {
     txrtest::RecordingSpooler spooler;
     TTXTPrevForm f;
     f.SetLines({ QStringLiteral("rida") });
     const QString ini = TTXPrinter(&f).GetIniFileName();
+    EXPECT_EQ(TTXPrinter(&f).GetIniEntryName(), QStringLiteral("TXTPrevForm"))
+        << "a printer of the moment's section";
     QFile::remove(ini);
     boxes->answerModal(ui::mrCancel);
     f.PrintButton->click();
@@ -174,6 +179,19 @@ TEST_F(TxPreview, WithoutAReportACancelledSetupPrintsNothing)
     EXPECT_EQ(boxes->shown().back().call, ui::ScriptedUiService::Call::Modal);
     EXPECT_TRUE(spooler.jobs.isEmpty());
     EXPECT_FALSE(QFile::exists(ini));
+
+    // Confirmed, the setup goes under the form's name and the lines print.
+    boxes->answerModal([](QDialog &dialog) {
+        auto *setup = dynamic_cast<TTXTPrnStup *>(&dialog);
+        ASSERT_NE(setup, nullptr);
+        setup->PrinterBox->setEditText(QStringLiteral("txr-test"));
+        setup->ColsEdit->setText(QStringLiteral("80"));
+        setup->BitBtn3->click();
+    });
+    f.PrintButton->click();
+    ASSERT_EQ(spooler.jobs.size(), 1);
+    EXPECT_EQ(spooler.lines(0), QStringList { "rida" });
+    EXPECT_TRUE(QString::fromLatin1(fileBytes(ini)).contains(QStringLiteral("[TXTPrevForm]")));
 
     // Setup needs a report with a printer; without one nothing opens.
     const size_t before = boxes->shown().size();
