@@ -29,6 +29,15 @@ QByteArray posDeclaredEncoding(const QByteArray &bytes)
     return match.hasMatch() ? match.captured(1).trimmed().toLatin1() : QByteArray();
 }
 
+// The character-set name for rtl::decode, which reads "WIN..." as a
+// Firebird name: "windows-1257" goes as its code page number.
+QString posCharSetName(const QByteArray &declared)
+{
+    const QString name = QString::fromLatin1(declared);
+    if (name.startsWith(QLatin1String("windows-"), Qt::CaseInsensitive)) return name.mid(8);
+    return name;
+}
+
 bool posIsUtf8Name(const QByteArray &name)
 {
     const QByteArray lower = name.toLower();
@@ -359,9 +368,8 @@ std::unique_ptr<TPosXMLResponse> TPosXML::ParseResponse(const QByteArray &bytes)
         } else {
             // pugixml reads only the Unicode encodings and Latin-1; a terminal
             // set to a Windows code page is read through iconv.
-            const QByteArray utf8 = posIsUtf8Name(declared)
-                ? bytes
-                : rtl::decode(bytes, QString::fromLatin1(declared)).toUtf8();
+            const QByteArray utf8
+                = posIsUtf8Name(declared) ? bytes : rtl::decode(bytes, posCharSetName(declared)).toUtf8();
             result = document->load_buffer(utf8.constData(), size_t(utf8.size()),
                 pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
         }
