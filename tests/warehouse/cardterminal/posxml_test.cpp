@@ -271,6 +271,8 @@ TEST(PosXMLProtocol, EncodingTakenFromTheDocument)
                          "<Reason>Jõulud Müügil</Reason></PingResponse></PosXML>")
               .toLatin1();
     EXPECT_EQ(p.ParseResponse(latin1)->Reason(), QStringLiteral("Jõulud Müügil"));
+    // A stored text is Unicode, whatever code page its declaration names.
+    EXPECT_EQ(p.ResponseFromText(xml("windows-1257"))->GetValue("IDCard", "Surname"), name);
 }
 
 TEST(PosXMLProtocol, ValueForms)
