@@ -12,9 +12,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -298,6 +300,27 @@ TEST_F(PosXMLConnection, TerminalsOwnRequestAnsweredFromTheHandler)
     EXPECT_EQ(terminal.operations(), QStringList({ "TransactionRequest", "VoiceTransactionResponse" }));
     EXPECT_TRUE(terminal.bodies().last().contains(
         "<AuthorizationNo>A1B2</AuthorizationNo><ReturnCode>0</ReturnCode>"));
+}
+
+TEST_F(PosXMLConnection, HandlerWithAModalLoopKeepsTheOrder)
+{
+    // The first answer's handler shows a box (a local event loop) while the
+    // third arrives: the second, read with the first, still comes before it.
+    connection->OnResponse = [this](TPosXML *, std::unique_ptr<TPosXMLResponse> answer) {
+        answers << answer->Reason();
+        if (answer->Reason() == "esimene") {
+            QEventLoop box;
+            QTimer::singleShot(1000, &box, &QEventLoop::quit);
+            box.exec();
+            answers << "kast suletud";
+        }
+    };
+    TReply reply = pxtPieces({ pxtPing("esimene") + pxtPing("teine"), pxtPing("kolmas") });
+    reply.pauseMs = 100;
+    terminal.reply("GetTerminalStatusRequest", reply);
+    connection->SendGetTerminalStatusRequest();
+    ASSERT_TRUE(waitForAnswers(4));
+    EXPECT_EQ(answers, QStringList({ "esimene", "teine", "kolmas", "kast suletud" }));
 }
 
 TEST_F(PosXMLConnection, HandlerErrorIsTracedAndTheNextAnswerStillComes)
