@@ -20,6 +20,9 @@ QByteArray iconvName(const QString &charSet)
     bool isNumber = false;
     int cp = cs.toInt(&isNumber);
     if (isNumber) return cp == 65001 ? QByteArray("UTF-8") : "CP" + QByteArray::number(cp);
+    // iconv knows "WINDOWS-1257" itself; only the Firebird form "WIN1257" needs
+    // its number taken out.
+    if (cs.startsWith(QLatin1String("WINDOWS-"))) return cs.toLatin1();
     if (cs.startsWith(QLatin1String("WIN"))) return "CP" + cs.mid(3).toLatin1();
     if (cs == QLatin1String("UTF8") || cs == QLatin1String("UNICODE_FSS") || cs == QLatin1String("UTF-8"))
         return "UTF-8";
