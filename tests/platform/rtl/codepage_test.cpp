@@ -35,6 +35,8 @@ TEST(CodePage, Win1257DecodesEstonianAndBalticLetters)
     EXPECT_EQ(rtl::decode(stored, QStringLiteral("WIN1257")), expected);
     EXPECT_EQ(rtl::decode(stored, QStringLiteral("1257")), expected);
     EXPECT_EQ(rtl::encode(expected, QStringLiteral("win1257")), stored);
+    // The name an XML declaration gives.
+    EXPECT_EQ(rtl::decode(stored, QStringLiteral("windows-1257")), expected);
 }
 
 TEST(CodePage, Iso8859_1RoundTripAndUnmappable)
