@@ -48,43 +48,17 @@ int ktGetReturnReceipts()
     return 40;
 }
 
-// "Stan", "SignatureRequired", "PhysicalType" and the like: a number, or
-// the default when missing or not a number.
-int ktIntOr(const QString &text, int otherwise)
+// "Amount" and "CardAction" as whole numbers, missing ones as 0; a text
+// that is not a number is an error.
+qint64 ktNumberOr0(const QString &text)
 {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : otherwise;
+    return text.trimmed().isEmpty() ? 0 : PosXMLNumber(text);
 }
 
-// "Amount" and "CardAction": whole numbers; missing reads as 0, anything
-// else that is not a number is an error.
-qint64 ktStrictInt(const QString &text, const char *element)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' ei ole täisarv (%2)").arg(t, QLatin1String(element)));
-    return v;
-}
-
-// dd.mm.yyyy hh:mm:ss read by position, the separators not looked at; an
-// empty text is no time at all.
+// A missing time is no time at all; one that does not read is an error.
 QDateTime ktReadTime(const QString &text)
 {
-    if (text.trimmed().isEmpty()) return {};
-    auto part = [&](int from, int length) {
-        bool ok = false;
-        const int v = text.mid(from - 1, length).toInt(&ok);
-        if (!ok) throw EConvertError(QStringLiteral("'%1' ei ole aeg").arg(text));
-        return v;
-    };
-    const QDate date(part(7, 4), part(4, 2), part(1, 2));
-    const QTime time(part(12, 2), part(15, 2), part(18, 2));
-    if (!date.isValid() || !time.isValid()) throw EConvertError(QStringLiteral("'%1' ei ole aeg").arg(text));
-    return QDateTime(date, time);
+    return text.trimmed().isEmpty() ? QDateTime() : ReadPosXMLDateTime(text);
 }
 
 QString ktErrorLine(int code, const QString &reason)
@@ -103,12 +77,14 @@ bool ktIsFourDigits(const QString &text)
 
 bool ktIsPaymentAnswer(const QString &name)
 {
-    return name == QLatin1String("TransactionResponse") || name == QLatin1String("TransactionMagStripeResponse");
+    return name == QLatin1String("TransactionResponse")
+        || name == QLatin1String("TransactionMagStripeResponse");
 }
 
 bool ktIsCancellationAnswer(const QString &name)
 {
-    return name == QLatin1String("ReverseTransactionResponse") || name == QLatin1String("RefundTransactionResponse");
+    return name == QLatin1String("ReverseTransactionResponse")
+        || name == QLatin1String("RefundTransactionResponse");
 }
 
 } // namespace
@@ -186,9 +162,8 @@ bool TKaardiTerminal::TImpl::EnsureSession(const QString &address, bool force)
         connection = maker ? maker(url) : std::make_unique<TPosXMLIdTCP>(url);
         connection->Url = url;
         connection->TraceEnabled = true;
-        connection->OnResponse = [this](TPosXML *c, std::unique_ptr<TPosXMLResponse> a) {
-            q->HandleResponse(c, std::move(a));
-        };
+        connection->OnResponse
+            = [this](TPosXML *c, std::unique_ptr<TPosXMLResponse> a) { q->HandleResponse(c, std::move(a)); };
         tracing = false;
     } else if (connection->Url != url) {
         connection->Disconnect();
@@ -221,7 +196,8 @@ db::DataSet *TKaardiTerminal::TImpl::Payments()
         QString dokTyypKood;
         document->CardDocumentKey(dokNr, dokTyypKood);
         if (db::Param *p = query->params().FindParam(QStringLiteral("DOK_NR"))) p->setAsInteger(dokNr);
-        if (db::Param *p = query->params().FindParam(QStringLiteral("DOK_TYYP_KOOD"))) p->setAsString(dokTyypKood);
+        if (db::Param *p = query->params().FindParam(QStringLiteral("DOK_TYYP_KOOD")))
+            p->setAsString(dokTyypKood);
     }
     ds->Open();
     return ds;
@@ -248,9 +224,8 @@ double TKaardiTerminal::TImpl::GetPaidSum(bool *hasActive, QString *storedAnswer
     QString answer;
     ds->First();
     while (!ds->Eof()) {
-        const double open
-            = RoundTo2Dec(ds->FieldByName(QStringLiteral("SUMMA"))->AsFloat()
-                - ds->FieldByName(QStringLiteral("TYHIST_SUMMA"))->AsFloat());
+        const double open = RoundTo2Dec(ds->FieldByName(QStringLiteral("SUMMA"))->AsFloat()
+            - ds->FieldByName(QStringLiteral("TYHIST_SUMMA"))->AsFloat());
         sum += open;
         if (open >= ktCent) {
             ++active;
@@ -337,10 +312,11 @@ void TKaardiTerminal::TImpl::StoreCardTransaction(const QString &currency, const
         QString dokTyypKood;
         document->CardDocumentKey(dokNr, dokTyypKood);
         id = db::GenId(tr, QStringLiteral("GEN_L_MYYK_KAART_ID"));
-        st.setSQL(QStringLiteral(
-            "INSERT INTO L_MYYK_KAART (L_MYYK_KAART_ID, DOK_NR, DOK_TYYP_KOOD, SUMMA, VAL_KOOD, TEHINGU_INFO_XML, "
-            "TEHINGU_AEG, TRANSACTION_STAN) VALUES (:ID, :DOK_NR, :DOK_TYYP_KOOD, :SUMMA, :VAL_KOOD, :XML, :AEG, "
-            ":STAN)"));
+        st.setSQL(QStringLiteral("INSERT INTO L_MYYK_KAART (L_MYYK_KAART_ID, DOK_NR, DOK_TYYP_KOOD, SUMMA, "
+                                 "VAL_KOOD, TEHINGU_INFO_XML, "
+                                 "TEHINGU_AEG, TRANSACTION_STAN) VALUES (:ID, :DOK_NR, :DOK_TYYP_KOOD, "
+                                 ":SUMMA, :VAL_KOOD, :XML, :AEG, "
+                                 ":STAN)"));
         st.ParamByName(QStringLiteral("DOK_NR")).setAsInteger(dokNr);
         st.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setAsString(dokTyypKood);
         st.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);
@@ -388,7 +364,8 @@ void TKaardiTerminal::TImpl::Pay(const QString &currency, const QString &transac
 
     dialog = TfdlgKaardiMakse::Obtain();
     dialog->WaitingForCard = readStep;
-    dialog->setWindowTitle(readStep ? QStringLiteral("Kaardimakse: ootan kaarti") : QStringLiteral("Kaardimakse"));
+    dialog->setWindowTitle(
+        readStep ? QStringLiteral("Kaardimakse: ootan kaarti") : QStringLiteral("Kaardimakse"));
     dialog->btCancelClose->setEnabled(readStep);
     signatureRefused = false;
     if (!readStep) {
@@ -490,16 +467,17 @@ bool TKaardiTerminal::TImpl::CancelPayment(const QString &storedAnswer)
     }
     const QString data = QStringLiteral("TransactionData");
     const QString actionText = stored->GetValue(data, QStringLiteral("CardAction"));
-    const qint64 action = ktStrictInt(actionText, "CardAction");
+    const qint64 action = ktNumberOr0(actionText);
     QString lastFour;
     if (action == 1 || action == 3 || action == 5) {
         lastFour = stored->GetValue(QStringLiteral("CardData"), QStringLiteral("Pan")).right(4);
         if (ui::messageBox(ui::mtConfirmation, QStringLiteral("Kaardimakse tühistamine"),
-                QStringLiteral("Kas ") + lastFour + QStringLiteral(" on kaardi neli viimast numbrit?"), ui::mbYesNo)
+                QStringLiteral("Kas ") + lastFour + QStringLiteral(" on kaardi neli viimast numbrit?"),
+                ui::mbYesNo)
             != ui::mrYes)
             return false;
     }
-    const qint64 amount = ktStrictInt(stored->GetValue(data, QStringLiteral("Amount")), "Amount");
+    const qint64 amount = ktNumberOr0(stored->GetValue(data, QStringLiteral("Amount")));
     const QString currency = stored->GetValue(data, QStringLiteral("CurrencyName"));
     const QString stan = stored->GetValue(data, QStringLiteral("Stan"));
     const QString origDate = stored->GetValue(data, QStringLiteral("DateTime"));
@@ -594,16 +572,16 @@ void TKaardiTerminal::TImpl::HandleTransaction(TPosXMLResponse &answer, bool can
     const QString timeText = answer.GetValue(data, QStringLiteral("DateTime"));
     const QString stanText = answer.GetValue(data, QStringLiteral("Stan"));
     const QDateTime t = ktReadTime(timeText);
-    const int stan = ktIntOr(stanText, 0);
+    const int stan = PosXMLInt(stanText, 0);
     QDateTime tRev = t;
     int stanRev = stan;
     if (cancellation) {
         const QString revTime = answer.GetValue(data, QStringLiteral("DateTimeRev"));
         if (!revTime.isEmpty()) tRev = ktReadTime(revTime);
         const QString revStan = answer.GetValue(data, QStringLiteral("StanRev"));
-        if (!revStan.isEmpty()) stanRev = ktIntOr(revStan, 0);
+        if (!revStan.isEmpty()) stanRev = PosXMLInt(revStan, 0);
     }
-    const qint64 cents = ktStrictInt(answer.GetValue(data, QStringLiteral("Amount")), "Amount");
+    const qint64 cents = ktNumberOr0(answer.GetValue(data, QStringLiteral("Amount")));
     const QString currency = answer.GetValue(data, QStringLiteral("CurrencyName"));
 
     if (!cancellation && !fromStatus && statusRecorded && stanText == statusStan && timeText == statusTime) {
@@ -618,13 +596,15 @@ void TKaardiTerminal::TImpl::HandleTransaction(TPosXMLResponse &answer, bool can
         statusTime = timeText;
     }
 
-    const int sig = ktIntOr(answer.GetValue(data, QStringLiteral("SignatureRequired")), 0);
-    const int phys = ktIntOr(answer.GetValue(QStringLiteral("CardData"), QStringLiteral("PhysicalType")), 0);
+    const int sig = PosXMLInt(answer.GetValue(data, QStringLiteral("SignatureRequired")), 0);
+    const int phys
+        = PosXMLInt(answer.GetValue(QStringLiteral("CardData"), QStringLiteral("PhysicalType")), 0);
     const QString customer = answer.GetValue(QStringLiteral("CustReceipt"));
     const QString merchant = answer.GetValue(QStringLiteral("MerchReceipt"));
     const bool payment = !cancellation;
     if (!(payment && sig == 1 && phys == 42)) {
-        if (cancellation && phys == 42 && ktIntOr(answer.GetValue(data, QStringLiteral("HostAnswer")), 0) == 935)
+        if (cancellation && phys == 42
+            && PosXMLInt(answer.GetValue(data, QStringLiteral("HostAnswer")), 0) == 935)
             Print(customer, QString(), false);
         else
             Print(customer, merchant, payment);
@@ -660,8 +640,10 @@ void TKaardiTerminal::TImpl::HandleCardRead(TPosXMLResponse &answer)
     QPointer<TfdlgKaardiMakse> dialog(TfdlgKaardiMakse::Current());
     if (!dialog) return;
     if (read && !idCard) {
-        const int serviceCode = ktIntOr(answer.GetValue(QStringLiteral("Card"), QStringLiteral("ServiceCode")), 0);
-        const int source = ktIntOr(answer.GetValue(QStringLiteral("Card"), QStringLiteral("CardSource")), -1);
+        const int serviceCode
+            = PosXMLInt(answer.GetValue(QStringLiteral("Card"), QStringLiteral("ServiceCode")), 0);
+        const int source
+            = PosXMLInt(answer.GetValue(QStringLiteral("Card"), QStringLiteral("CardSource")), -1);
         QString kind;
         if (serviceCode == 545) {
             kind = QStringLiteral("Magnetkaart");
@@ -687,18 +669,23 @@ void TKaardiTerminal::TImpl::HandleCardRead(TPosXMLResponse &answer)
         dialog->SetModalResult(ui::mrYes);
     } else {
         dialog->EnableButtons(true);
-        const QString line = idCard ? QStringLiteral("ID kaart") : ktErrorLine(code, answer.Reason());
-        dialog->AddLine(line);
-        lastErrorLine = line;
+        if (idCard) {
+            dialog->AddLine(QStringLiteral("ID kaart"));
+        } else {
+            lastErrorLine = ktErrorLine(code, answer.Reason());
+            dialog->AddLine(lastErrorLine);
+        }
     }
 }
 
 void TKaardiTerminal::TImpl::HandleVoice(TPosXMLResponse &answer)
 {
-    Print(answer.GetValue(QStringLiteral("CustReceipt")), answer.GetValue(QStringLiteral("MerchReceipt")), false);
+    Print(answer.GetValue(QStringLiteral("CustReceipt")), answer.GetValue(QStringLiteral("MerchReceipt")),
+        false);
     const QString reason = answer.Reason();
     const QString prompt = QString::number(answer.ReturnCode())
-        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) + QStringLiteral("\r\nEnter AuthorizationNo:");
+        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+        + QStringLiteral("\r\nEnter AuthorizationNo:");
     // The terminal waits for the user here, not the other way round.
     const bool limited = limitTimer.isActive();
     limitTimer.stop();
@@ -749,7 +736,8 @@ void TKaardiTerminal::TImpl::Print(const QString &customer, const QString &merch
     if (settings && settings->KviitungTshekiPrinteriga()) PrintTerminalReceipts(customer, merchant, isSale);
 }
 
-void TKaardiTerminal::TImpl::PrintTerminalReceipts(const QString &customer, const QString &merchant, bool isSale)
+void TKaardiTerminal::TImpl::PrintTerminalReceipts(
+    const QString &customer, const QString &merchant, bool isSale)
 {
     if (!document) return;
     for (;;) {
@@ -760,8 +748,8 @@ void TKaardiTerminal::TImpl::PrintTerminalReceipts(const QString &customer, cons
             throw;
         } catch (const std::exception &e) {
             const int r = ui::messageBox(ui::mtWarning, QStringLiteral("Trükkimine"),
-                QStringLiteral("Kaardimaksekviitungi trükkimisel tekkis viga: \r\n\r\n") + ui::exceptionText(e).text
-                    + QStringLiteral("\r\n\r\nProovime uuesti?"),
+                QStringLiteral("Kaardimaksekviitungi trükkimisel tekkis viga: \r\n\r\n")
+                    + ui::exceptionText(e).text + QStringLiteral("\r\n\r\nProovime uuesti?"),
                 ui::mbYesNo);
             if (r != ui::mrYes) return;
         }
@@ -851,7 +839,8 @@ bool TKaardiTerminal::AskCancelPayment(warehouse::IKaardiTerminaliKasutaja *docu
     return true;
 }
 
-bool TKaardiTerminal::HasCardPayments(warehouse::IKaardiTerminaliKasutaja *document, double *paidSum, int *count)
+bool TKaardiTerminal::HasCardPayments(
+    warehouse::IKaardiTerminaliKasutaja *document, double *paidSum, int *count)
 {
     if (document) d->document = document;
     if (!d->document) return false;
@@ -904,7 +893,8 @@ void TKaardiTerminal::SetEcrName(const QString &address)
 {
     if (!d->EnsureSession(address, false)) return;
     ui::WaitCursor wait;
-    d->connection->SendRequest(QStringLiteral("SetParameters"), { { QStringLiteral("XMLECRName"), QStringLiteral("Tolvar") } });
+    d->connection->SendRequest(
+        QStringLiteral("SetParameters"), { { QStringLiteral("XMLECRName"), QStringLiteral("Tolvar") } });
 }
 
 void TKaardiTerminal::HandleResponse(TPosXML *connection, std::unique_ptr<TPosXMLResponse> answer)
