@@ -9,6 +9,9 @@
 #include "warehouse/channels/cardterminal/kaarditerminal.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -772,6 +775,154 @@ TEST_F(KaardiTerminal, DialogKeysAndClosingRule)
             c.finalMessage.isEmpty() ? QStringLiteral("Kaart sisestati") : c.finalMessage);
         delete shown;
     }
+}
+
+// --- over TCP, against the terminal stand-in
+
+QString ktTraceText()
+{
+    QFile file(cardterminal::PosXMLTraceFileName());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class KaardiTerminalOverTcp : public KaardiTerminal
+{
+protected:
+    void opened() override
+    {
+        KaardiTerminal::opened();
+        terminal->SetConnectionMaker({});
+        settings.url = standIn.address();
+        QFile::remove(cardterminal::PosXMLTraceFileName());
+    }
+
+    posxmlstandin::TPosXMLStandIn standIn;
+};
+
+// A whole payment over the connection, the answer arriving in two pieces,
+// with the traffic in the trace log.
+TEST_F(KaardiTerminalOverTcp, PaymentIsTracedAndRecorded)
+{
+    settings.trace = true;
+    TKtDocument &doc = document(19.9);
+    standIn.reply(QStringLiteral("ReadCardRequest"),
+        { { posxmlstandin::HttpMessage(ktMessage(QStringLiteral("ReadCardResponse"),
+            ktCardRead(0, QStringLiteral("<Card><CardSource>2</CardSource></Card>")))) } });
+    TTransactionAnswer approved;
+    approved.amount = 1990;
+    approved.stan = 2001;
+    const QByteArray answer = posxmlstandin::TransactionAnswer(approved);
+    standIn.reply(QStringLiteral("TransactionRequest"), { { answer.left(30), answer.mid(30) } });
+    boxes->answerModal(ktDialogRuns(KtUser::Waits, &memos));
+    boxes->answerModal(ktDialogRuns(KtUser::Waits, &memos));
+
+    ASSERT_TRUE(terminal->PayDocument(&doc));
+
+    EXPECT_TRUE(terminal->LastPaymentApproved());
+    EXPECT_EQ(standIn.operations(),
+        QStringList({ QStringLiteral("ReadCardRequest"), QStringLiteral("TransactionRequest") }));
+    ASSERT_EQ(memos.size(), 2);
+    EXPECT_TRUE(memos[1].contains(QStringLiteral("Kontaktivaba kaart")));
+    ASSERT_EQ(cardRows(doc).size(), 1);
+    EXPECT_DOUBLE_EQ(cardRows(doc)[0][0].toDouble(), 19.9);
+    ASSERT_TRUE(ktWaitFor([] { return ktTraceText().contains(QStringLiteral("######### RECEIVE")); }));
+    const QString trace = ktTraceText();
+    EXPECT_TRUE(trace.contains(QStringLiteral("######### SEND\r\n")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("<TransactionRequest>")));
+}
+
+// The terminal closes the connection without answering the payment: the
+// user gets the no-answer line and both buttons. On a connection that had
+// answered the card read already the close tells nothing; the time limit
+// does.
+TEST_F(KaardiTerminalOverTcp, TerminalClosingWithoutAnswer)
+{
+    settings.trace = true;
+    terminal->SetPaymentTimeLimitMs(100);
+    for (const bool readCloses : { true, false }) {
+        SCOPED_TRACE(readCloses);
+        memos.clear();
+        TKtDocument &doc = document(5);
+        posxmlstandin::TReply read;
+        read.pieces = { posxmlstandin::HttpMessage(
+            ktMessage(QStringLiteral("ReadCardResponse"), ktCardRead(0, QStringLiteral("<Card/>")))) };
+        read.closeAfter = readCloses;
+        standIn.reply(QStringLiteral("ReadCardRequest"), read);
+        posxmlstandin::TReply closes;
+        closes.silent = true;
+        closes.closeAfter = true;
+        standIn.reply(QStringLiteral("TransactionRequest"), closes);
+        boxes->answerModal(ktDialogRuns(KtUser::Waits));
+        boxes->answerModal(ktDialogRuns(KtUser::EscOnError, &memos));
+
+        ASSERT_TRUE(terminal->PayDocument(&doc));
+
+        ASSERT_EQ(memos.size(), 1);
+        EXPECT_TRUE(memos[0].endsWith(QStringLiteral("Kaarditerminal ei vasta või on hõivatud")));
+        EXPECT_EQ(terminal->LastPaymentMessage(), QStringLiteral("Kaarditerminal ei vasta või on hõivatud"));
+        EXPECT_EQ(standIn.operations().contains(QStringLiteral("GetLastTransactionRequest")), !readCloses);
+        EXPECT_TRUE(cardRows(doc).isEmpty());
+    }
+    EXPECT_TRUE(ktWaitFor(
+        [] { return ktTraceText().contains(QStringLiteral("LAST SESSION: NO ANSWER FROM SERVER")); }));
+}
+
+// The preferences' buttons: the status answer is shown as it came, even
+// with no terminal marked present; the till's name goes only to a present
+// one.
+TEST_F(KaardiTerminalOverTcp, TestConnectionAndEcrName)
+{
+    settings.present = false;
+    settings.url.clear();
+    standIn.reply(QStringLiteral("GetTerminalStatusRequest"),
+        { { posxmlstandin::HttpMessage(ktMessage(
+            QStringLiteral("GetTerminalStatusResponse"), QStringLiteral("<ReturnCode>0</ReturnCode>"))) } });
+    terminal->TestConnection(standIn.address());
+    ASSERT_TRUE(ktWaitFor([&] { return !boxes->messages().empty(); }));
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("<GetTerminalStatusResponse>")));
+    EXPECT_EQ(boxes->messages()[0].title, ui::applicationTitle());
+
+    terminal->SetEcrName(standIn.address());
+    settings.present = true;
+    terminal->SetEcrName(standIn.address());
+    ASSERT_TRUE(standIn.waitForRequests(2));
+    EXPECT_EQ(standIn.operations(),
+        QStringList({ QStringLiteral("GetTerminalStatusRequest"), QStringLiteral("SetParametersRequest") }));
+    EXPECT_TRUE(standIn.bodies()[1].contains("<XMLECRName>Tolvar</XMLECRName>"));
+}
+
+// A terminal that cannot be reached: the error reaches the caller, no
+// dialog is shown and nothing is recorded.
+TEST_F(KaardiTerminalOverTcp, UnreachableTerminalRaisesToTheCaller)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    settings.url = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    TKtDocument &doc = document(5);
+
+    EXPECT_THROW(terminal->PayDocument(&doc), EAppError);
+
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(TfdlgKaardiMakse::Current(), nullptr);
+    EXPECT_FALSE(terminal->LastPaymentApproved());
+    EXPECT_TRUE(
+        terminal->LastPaymentMessage().startsWith(QStringLiteral("Kaarditerminaliga ei saanud ühendust")));
+    EXPECT_TRUE(cardRows(doc).isEmpty());
+}
+
+// Each trace entry: the date and time, the text, each on its line, in
+// UTF-8, appended.
+TEST_F(KaardiTerminalOverTcp, TraceEntries)
+{
+    terminal->WriteTrace(nullptr, QStringLiteral("esimene õige"));
+    terminal->WriteTrace(nullptr, QStringLiteral("teine"));
+    static const QRegularExpression entry(QStringLiteral(
+        "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\r\\nesimene õige\\r\\n\\d\\d\\.\\d\\d\\.\\d{4} "
+        "\\d\\d:\\d\\d:\\d\\d\\r\\nteine\\r\\n$"));
+    EXPECT_TRUE(entry.match(ktTraceText()).hasMatch()) << ktTraceText().toStdString();
+    EXPECT_TRUE(
+        cardterminal::PosXMLTraceFileName().endsWith(QStringLiteral("/tolvar/test_warehouse_posxml.log")));
 }
 
 } // namespace
