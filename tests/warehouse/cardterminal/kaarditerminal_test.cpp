@@ -722,6 +722,31 @@ TEST_F(KaardiTerminal, FallbackAndVoiceRequestsAreAnswered)
     EXPECT_TRUE(terminal->LastPaymentApproved());
 }
 
+// An answer that cannot be handled is traced and shown where it arrived,
+// and the user gets the buttons back instead of waiting for ever.
+TEST_F(KaardiTerminal, AnswerThatCannotBeHandledIsTracedAndShown)
+{
+    settings.trace = true;
+    QFile::remove(cardterminal::PosXMLTraceFileName());
+    TKtDocument &doc = document(15);
+    fake->reply(QStringLiteral("ReadCardRequest"),
+        ktMessage(QStringLiteral("ReadCardResponse"), ktCardRead(0, QStringLiteral("<Card/>"))));
+    fake->reply(QStringLiteral("TransactionRequest"),
+        ktMessage(QStringLiteral("TransactionResponse"), QStringLiteral("<ReturnCode>x1</ReturnCode>")));
+    boxes->answerModal(ktDialogRuns(KtUser::Waits));
+    boxes->answerModal(ktDialogRuns(KtUser::EscOnError));
+
+    ASSERT_TRUE(terminal->PayDocument(&doc));
+
+    EXPECT_FALSE(terminal->LastPaymentApproved());
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    EXPECT_EQ(boxes->messages()[0].title, QStringLiteral("Viga"));
+    QFile trace(cardterminal::PosXMLTraceFileName());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(trace.readAll()).contains(QStringLiteral("\r\nViga: ")));
+    EXPECT_TRUE(cardRows(doc).isEmpty());
+}
+
 // The dialog's keys act only through enabled buttons, and its closing rule
 // decides what is kept for the next step.
 TEST_F(KaardiTerminal, DialogKeysAndClosingRule)
@@ -799,7 +824,7 @@ protected:
     posxmlstandin::TPosXMLStandIn standIn;
 };
 
-// A whole payment over the connection, the answer arriving in two pieces,
+// A whole payment over the connection, the answer arriving in two writes,
 // with the traffic in the trace log.
 TEST_F(KaardiTerminalOverTcp, PaymentIsTracedAndRecorded)
 {
