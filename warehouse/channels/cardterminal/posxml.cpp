@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <sstream>
 
 namespace cardterminal
@@ -27,6 +28,15 @@ QByteArray posDeclaredEncoding(const QByteArray &bytes)
     static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(head.left(end)));
     return match.hasMatch() ? match.captured(1).trimmed().toLatin1() : QByteArray();
+}
+
+// The character-set name for rtl::decode, which reads "WIN..." as a
+// Firebird name: "windows-1257" goes as its code page number.
+QString posCharSetName(const QByteArray &declared)
+{
+    const QString name = QString::fromLatin1(declared);
+    if (name.startsWith(QLatin1String("windows-"), Qt::CaseInsensitive)) return name.mid(8);
+    return name;
 }
 
 bool posIsUtf8Name(const QByteArray &name)
@@ -347,32 +357,37 @@ void TPosXML::SendFallbackTransactionResponse(int returnCode, const QString &las
     SendDocument(BuildMessage(QStringLiteral("FallbackTransaction"), true, c));
 }
 
-std::unique_ptr<TPosXMLResponse> TPosXML::ParseResponse(const QByteArray &bytes)
+namespace
+{
+
+// Bytes from the terminal are read in the encoding they declare; a stored
+// text is Unicode whatever its declaration says.
+std::unique_ptr<TPosXMLResponse> posParse(
+    const QByteArray &bytes, bool storedText, const std::function<void(const QString &)> &trace)
 {
     if (bytes.isEmpty()) return nullptr;
     auto document = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result;
     try {
-        const QByteArray declared = posDeclaredEncoding(bytes);
+        const QByteArray declared = storedText ? QByteArray("UTF-8") : posDeclaredEncoding(bytes);
         if (declared.isEmpty()) {
             result = document->load_buffer(bytes.constData(), size_t(bytes.size()));
         } else {
             // pugixml reads only the Unicode encodings and Latin-1; a terminal
             // set to a Windows code page is read through iconv.
-            const QByteArray utf8 = posIsUtf8Name(declared)
-                ? bytes
-                : rtl::decode(bytes, QString::fromLatin1(declared)).toUtf8();
+            const QByteArray utf8
+                = posIsUtf8Name(declared) ? bytes : rtl::decode(bytes, posCharSetName(declared)).toUtf8();
             result = document->load_buffer(utf8.constData(), size_t(utf8.size()),
                 pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
         }
     } catch (const std::exception &e) {
-        TraceText(QString::fromUtf8(e.what()));
+        trace(QString::fromUtf8(e.what()));
         return nullptr;
     }
     if (!result) {
-        TraceText(QStringLiteral("Terminali vastus ei ole korrektne XML: %1 (bait %2)")
-                      .arg(QString::fromUtf8(result.description()))
-                      .arg(result.offset));
+        trace(QStringLiteral("Terminali vastus ei ole korrektne XML: %1 (bait %2)")
+                  .arg(QString::fromUtf8(result.description()))
+                  .arg(result.offset));
         return nullptr;
     }
     // The stored text is Unicode: its declaration must not send a later
@@ -383,10 +398,16 @@ std::unique_ptr<TPosXMLResponse> TPosXML::ParseResponse(const QByteArray &bytes)
     return std::make_unique<TPosXMLResponse>(std::move(document));
 }
 
+} // namespace
+
+std::unique_ptr<TPosXMLResponse> TPosXML::ParseResponse(const QByteArray &bytes)
+{
+    return posParse(bytes, false, [this](const QString &text) { TraceText(text); });
+}
+
 std::unique_ptr<TPosXMLResponse> TPosXML::ResponseFromText(const QString &text)
 {
-    if (text.isEmpty()) return nullptr;
-    return ParseResponse(text.toUtf8());
+    return posParse(text.toUtf8(), true, [this](const QString &text) { TraceText(text); });
 }
 
 void TPosXML::ProcessResponse(const QByteArray *bytes)

@@ -136,7 +136,8 @@ public:
     // Parses the bytes (encoding from the document); none for no bytes or a
     // parse error (traced).
     std::unique_ptr<TPosXMLResponse> ParseResponse(const QByteArray &bytes);
-    // A card-payment row's stored answer; none for an empty text.
+    // A card-payment row's stored answer, read as Unicode whatever its
+    // declaration says; none for an empty text.
     std::unique_ptr<TPosXMLResponse> ResponseFromText(const QString &text);
     // Parses and raises OnResponse (with none for no bytes).
     void ProcessResponse(const QByteArray *bytes);

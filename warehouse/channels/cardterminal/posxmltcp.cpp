@@ -165,6 +165,9 @@ struct TPosXMLIdTCP::TImpl {
     // False when the buffer would pass the cap (the bytes are then dropped).
     static bool Received(TPosXMLIdTCP *self, TLink *link, const QByteArray &bytes);
     static void Ended(TPosXMLIdTCP *self, TLink *link, const QString &why);
+    // The main thread's end of the connection. Without the no-answer event
+    // when the caller gets an error instead.
+    static void Close(TPosXMLIdTCP *self, bool noAnswerEvent);
 };
 
 bool TPosXMLIdTCP::TImpl::Received(TPosXMLIdTCP *self, TLink *link, const QByteArray &bytes)
@@ -334,26 +337,34 @@ void TPosXMLIdTCP::Send(const QByteArray &request)
     if (error == 0) return;
     const QString message = posSystemText(error);
     TraceText(message);
-    Disconnect();
-    if (!posIsClosedError(error)) throw EAppError(posConnectError(message));
+    const bool absorbed = posIsClosedError(error);
+    TImpl::Close(this, absorbed);
+    if (!absorbed) throw EAppError(posConnectError(message));
 }
 
 void TPosXMLIdTCP::Disconnect()
 {
-    if (!d->link) return;
-    std::unique_ptr<TImpl::TLink> link = std::move(d->link);
+    TImpl::Close(this, true);
+}
+
+void TPosXMLIdTCP::TImpl::Close(TPosXMLIdTCP *self, bool noAnswerEvent)
+{
+    TImpl &d = *self->d;
+    if (!d.link) return;
+    std::unique_ptr<TLink> link = std::move(d.link);
     const bool ours = !link->closing.exchange(true);
-    if (ours) TraceText(QStringLiteral("###### Katkestan ühenduse."));
+    if (ours) self->TraceText(QStringLiteral("###### Katkestan ühenduse."));
     link->stop = true;
     ::shutdown(link->fd, SHUT_RDWR);
     if (link->reader.joinable()) link->reader.join();
     ::close(link->fd);
     if (!ours) return;
-    TraceText(QStringLiteral("###### Ühendus katkestatud."));
+    self->TraceText(QStringLiteral("###### Ühendus katkestatud."));
     if (!link->answered) {
-        TraceText(QStringLiteral("LAST SESSION: NO ANSWER FROM SERVER"));
-        QMetaObject::invokeMethod(
-            this, [this] { NoAnswer(); }, Qt::QueuedConnection);
+        self->TraceText(QStringLiteral("LAST SESSION: NO ANSWER FROM SERVER"));
+        if (noAnswerEvent)
+            QMetaObject::invokeMethod(
+                self, [self] { self->NoAnswer(); }, Qt::QueuedConnection);
     }
 }
 
