@@ -364,6 +364,8 @@ public:
     // DOK_TYYP_KOOD trimmed, DOK_NR and "_": the client numbers the payments.
     virtual QString CardTransactionId();
     virtual db::DataSet *CardPaymentsDataSet() { return &quMyygiKaardiLaek; }
+    // DOK_NR and DOK_TYYP_KOOD (trimmed) of the head, which key the rows.
+    virtual void CardDocumentKey(int &dokNr, QString &dokTyypKood);
     virtual void PrintCardReceipt(const QString &first, const QString &second, bool flag);
     // True when the terminal client attempted a payment.
     bool PayByCard();
