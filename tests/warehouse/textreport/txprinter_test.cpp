@@ -244,6 +244,19 @@ TEST(TxpPortPrinter, AFileTakesEachWriteWithItsZeroByteAndIsNeverMade)
     file.close();
     EXPECT_TRUE(spooler.jobs.empty());
 
+    // While one printer holds the device, another cannot mix its job in.
+    ASSERT_TRUE(printer.Open(false));
+    TTXPrinter other;
+    other.SetPortName(path);
+    const QString busy = txpError([&] { other.Print(QByteArray("x")); });
+    EXPECT_TRUE(busy.startsWith(QStringLiteral("Failed to open %1. ").arg(path))) << busy.toStdString();
+    EXPECT_FALSE(other.IsOpen());
+    printer.Close();
+    other.Print(QByteArray("x"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("x", 2));
+    file.close();
+
     // The port way reads only from the port it has open.
     QByteArray buffer(2, '\0');
     EXPECT_EQ(txpError([&] { printer.ReadBuff(buffer); }), QStringLiteral("Port is not opened"));
