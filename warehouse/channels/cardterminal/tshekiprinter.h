@@ -17,7 +17,6 @@ namespace cardterminal
 
 class TdmTshekiPrinterLadu : public QObject
 {
-    Q_OBJECT
 public:
     // Reads the settings at once.
     explicit TdmTshekiPrinterLadu(QObject *owner = nullptr);

@@ -362,13 +362,29 @@ QString LoadFromIniFile(
 
 struct TTXPrinter::TPort {
     QString name; // as the user gave it: the errors name it so
+    QString path; // the device
     std::unique_ptr<QSerialPort> serial; // a serial line
     int fd = -1; // any other device or file
 
     ~TPort() { close(); }
     void close()
     {
-        if (serial) serial->close();
+        if (serial) {
+            // The port object puts back the line settings it found when it
+            // closes. A line keeps what it was given, though: the next job
+            // (which sends no mode again) must find the speed of this one.
+            termios keep {};
+            const bool have = serial->isOpen() && ::tcgetattr(int(serial->handle()), &keep) == 0;
+            serial->close();
+            if (have) {
+                const int line
+                    = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+                if (line >= 0) {
+                    ::tcsetattr(line, TCSANOW, &keep);
+                    ::close(line);
+                }
+            }
+        }
         serial.reset();
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -558,7 +574,8 @@ void TTXPrinter::OpenPort()
 {
     auto port = std::make_unique<TPort>();
     port->name = FPortName;
-    const QString path = txpDevicePath(FPortName);
+    port->path = txpDevicePath(FPortName);
+    const QString &path = port->path;
     const QByteArray local = QFile::encodeName(path);
     const QString openFailed = QStringLiteral("Failed to open %1.").arg(FPortName);
     struct stat st {
@@ -597,6 +614,9 @@ void TTXPrinter::OpenPort()
         // Two programs writing to one printer would mix their jobs: the
         // device is ours alone while it is open.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) throw txpErrnoError(openFailed, errno);
+        // A file stands in for a printer: each opening replaces what it
+        // held, so that it shows the last job as the printer had it.
+        if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) throw txpErrnoError(openFailed, errno);
     }
     FPort = std::move(port);
     if (FPortInitDone || FPortMode.isEmpty()) return;
