@@ -5,6 +5,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/terms.h"
 #include "common/shell/conversions.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "warehouse/documents/cardterminal.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -52,6 +53,10 @@ public:
     {
         M.PrintCardReceipt(first, second, flag);
     }
+    bool CardDocumentKey(int &dokNr, QString &dokTyypKood) override
+    {
+        return M.CardDocumentKey(dokNr, dokTyypKood);
+    }
 
 private:
     TdmLDokDesktop &M;
@@ -93,10 +98,29 @@ void TdmLDokDesktop::PrintCardReceipt(const QString &first, const QString &secon
     if (gReceiptPrinter) gReceiptPrinter(first, second, flag);
 }
 
+bool TdmLDokDesktop::CardDocumentKey(int &dokNr, QString &dokTyypKood)
+{
+    dokNr = 0;
+    dokTyypKood.clear();
+    if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return false;
+    dokNr = HeadInt("DOK_NR");
+    dokTyypKood = HeadText("DOK_TYYP_KOOD").trimmed();
+    return dokNr != 0 && !dokTyypKood.isEmpty();
+}
+
+bool TdmLDokDesktop::CardTerminalOn()
+{
+    return gTerminal && gTerminal->Enabled();
+}
+
 bool TdmLDokDesktop::PayByCard()
 {
-    if (!gTerminal || !gTerminal->Enabled()) return false;
-    return gTerminal->PayDocument(CardPayer());
+    CardRefusal.clear();
+    if (!CardTerminalOn()) return true;
+    if (!gTerminal->PayDocument(CardPayer()) || gTerminal->LastPaymentApproved()) return true;
+    CardRefusal = gTerminal->LastPaymentMessage().trimmed();
+    if (CardRefusal.isEmpty()) CardRefusal = _(QStringLiteral("Kaardimakse jäi tegemata"));
+    return false;
 }
 
 bool TdmLDokDesktop::AskCancelCardPayment(bool offerCancel)
