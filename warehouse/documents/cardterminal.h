@@ -37,6 +37,9 @@ public:
     // The document's card payment rows (L_MYYK_KAART), which the client
     // maintains.
     virtual db::DataSet *CardPaymentsDataSet() = 0;
+    // The document's number and type code: the card payment rows belong to
+    // the document by them, whichever of its versions is open.
+    virtual void CardDocumentKey(int &dokNr, QString &dokTyypKood) = 0;
     virtual void PrintCardReceipt(const QString &first, const QString &second, bool flag) = 0;
     // The document's key in its card payment rows (DOK_NR, DOK_TYYP_KOOD of
     // the head): false while the document has none.

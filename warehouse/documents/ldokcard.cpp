@@ -49,6 +49,7 @@ public:
     void CardMessage() override { M.CardMessage(); }
     QString CardTransactionId() override { return M.CardTransactionId(); }
     db::DataSet *CardPaymentsDataSet() override { return M.CardPaymentsDataSet(); }
+    void CardDocumentKey(int &dokNr, QString &dokTyypKood) override { M.CardDocumentKey(dokNr, dokTyypKood); }
     void PrintCardReceipt(const QString &first, const QString &second, bool flag) override
     {
         M.PrintCardReceipt(first, second, flag);
@@ -91,6 +92,12 @@ void TdmLDokDesktop::CardMessage()
 QString TdmLDokDesktop::CardTransactionId()
 {
     return HeadText("DOK_TYYP_KOOD").trimmed() + QString::number(HeadInt("DOK_NR")) + QLatin1Char('_');
+}
+
+void TdmLDokDesktop::CardDocumentKey(int &dokNr, QString &dokTyypKood)
+{
+    dokNr = HeadInt("DOK_NR");
+    dokTyypKood = HeadText("DOK_TYYP_KOOD").trimmed();
 }
 
 void TdmLDokDesktop::PrintCardReceipt(const QString &first, const QString &second, bool flag)

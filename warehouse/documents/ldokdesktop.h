@@ -369,6 +369,8 @@ public:
     // DOK_NR and DOK_TYYP_KOOD of the head, the key of its card payment rows.
     virtual bool CardDocumentKey(int &dokNr, QString &dokTyypKood);
     virtual db::DataSet *CardPaymentsDataSet() { return &quMyygiKaardiLaek; }
+    // DOK_NR and DOK_TYYP_KOOD (trimmed) of the head, which key the rows.
+    virtual void CardDocumentKey(int &dokNr, QString &dokTyypKood);
     virtual void PrintCardReceipt(const QString &first, const QString &second, bool flag);
     // Whether a card terminal client is installed and switched on.
     static bool CardTerminalOn();

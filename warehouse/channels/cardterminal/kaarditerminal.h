@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class IKaardiTerminaliSeaded;
@@ -38,6 +39,11 @@ public:
     bool IsEnabled() const;
     // True when a payment was started (whatever came of it).
     bool PayDocument(warehouse::IKaardiTerminaliKasutaja *document);
+    // What came of the payment the last PayDocument started: approved, or
+    // the line that tells the user why not (the terminal's error, no
+    // answer, the user's cancel). Posting stops on a payment not approved.
+    bool LastPaymentApproved() const;
+    QString LastPaymentMessage() const;
     // Offers to cancel the document's first active payment; the caller's
     // operation is aborted silently on Cancel (db::Abort).
     bool AskCancelPayment(warehouse::IKaardiTerminaliKasutaja *document, bool withCancelButton);
@@ -52,6 +58,17 @@ public:
 
     // The connection, once a send made it (tests look at its state).
     TPosXML *Connection() const;
+    // Makes the connection for an address; by default a TPosXMLIdTCP. Tests
+    // give a connection of their own that records what is sent.
+    using TConnectionMaker = std::function<std::unique_ptr<TPosXML>(const QString &url)>;
+    void SetConnectionMaker(TConnectionMaker maker);
+
+    // A payment that waits this long for the terminal's answer asks for
+    // the terminal's last transaction (default 180 s); the user cannot
+    // leave the dialog while it waits, so it must not wait for ever.
+    void SetPaymentTimeLimitMs(int ms);
+    // How long a message after an approval stays on screen (default 3 s).
+    void SetFinalMessageMs(int ms);
     // The card-payment dialog while one exists.
     static TfdlgKaardiMakse *Dialog();
 
@@ -59,6 +76,11 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> d;
 };
+
+// The request that asks the terminal for its last transaction, and its
+// answer's name.
+inline constexpr const char *GetLastTransactionOperation = "GetLastTransaction";
+inline constexpr const char *GetLastTransactionAnswer = "GetLastTransactionResponse";
 
 // The one instance of the program; made on first use, destroyed at the end.
 TKaardiTerminal &TheKaardiTerminal();
