@@ -41,14 +41,6 @@ public:
     // the document by them, whichever of its versions is open.
     virtual void CardDocumentKey(int &dokNr, QString &dokTyypKood) = 0;
     virtual void PrintCardReceipt(const QString &first, const QString &second, bool flag) = 0;
-    // The document's key in its card payment rows (DOK_NR, DOK_TYYP_KOOD of
-    // the head): false while the document has none.
-    virtual bool CardDocumentKey(int &dokNr, QString &dokTyypKood)
-    {
-        dokNr = 0;
-        dokTyypKood.clear();
-        return false;
-    }
 };
 
 // The client as a document uses it.

@@ -54,10 +54,6 @@ public:
     {
         M.PrintCardReceipt(first, second, flag);
     }
-    bool CardDocumentKey(int &dokNr, QString &dokTyypKood) override
-    {
-        return M.CardDocumentKey(dokNr, dokTyypKood);
-    }
 
 private:
     TdmLDokDesktop &M;
@@ -103,16 +99,6 @@ void TdmLDokDesktop::CardDocumentKey(int &dokNr, QString &dokTyypKood)
 void TdmLDokDesktop::PrintCardReceipt(const QString &first, const QString &second, bool flag)
 {
     if (gReceiptPrinter) gReceiptPrinter(first, second, flag);
-}
-
-bool TdmLDokDesktop::CardDocumentKey(int &dokNr, QString &dokTyypKood)
-{
-    dokNr = 0;
-    dokTyypKood.clear();
-    if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return false;
-    dokNr = HeadInt("DOK_NR");
-    dokTyypKood = HeadText("DOK_TYYP_KOOD").trimmed();
-    return dokNr != 0 && !dokTyypKood.isEmpty();
 }
 
 bool TdmLDokDesktop::CardTerminalOn()

@@ -366,8 +366,6 @@ public:
     virtual void CardMessage();
     // DOK_TYYP_KOOD trimmed, DOK_NR and "_": the client numbers the payments.
     virtual QString CardTransactionId();
-    // DOK_NR and DOK_TYYP_KOOD of the head, the key of its card payment rows.
-    virtual bool CardDocumentKey(int &dokNr, QString &dokTyypKood);
     virtual db::DataSet *CardPaymentsDataSet() { return &quMyygiKaardiLaek; }
     // DOK_NR and DOK_TYYP_KOOD (trimmed) of the head, which key the rows.
     virtual void CardDocumentKey(int &dokNr, QString &dokTyypKood);
