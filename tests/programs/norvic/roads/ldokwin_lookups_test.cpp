@@ -263,6 +263,10 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
 
     TDBFieldLookupComboBox *terms = window->dbluMakseTingimus;
     ASSERT_TRUE(terms->isVisibleTo(window));
+    // The list is read as the user opens it: the demo's own term comes
+    // first, the ones added here after it.
+    terms->showPopup();
+    terms->hidePopup();
     int term = -1;
     for (int i = 0; i < terms->count(); ++i)
         if (terms->itemText(i) == QString::fromUtf8("14 päeva")) term = i;
