@@ -12,6 +12,7 @@ namespace
 {
 
 int g_ansiCodePage = 0;
+int g_oemCodePage = 0;
 
 QByteArray iconvName(const QString &charSet)
 {
@@ -122,6 +123,31 @@ QString ansiDecode(const QByteArray &bytes)
 QByteArray ansiEncode(const QString &text)
 {
     return encode(text, QString::number(ansiCodePage()));
+}
+
+int oemCodePage()
+{
+    if (g_oemCodePage == 0) {
+        bool ok = false;
+        int cp = qEnvironmentVariableIntValue("TOLVAR_OEM_CODEPAGE", &ok);
+        g_oemCodePage = ok && cp > 0 ? cp : 775;
+    }
+    return g_oemCodePage;
+}
+
+void setOemCodePage(int codePage)
+{
+    g_oemCodePage = codePage;
+}
+
+QByteArray ansiToOem(const QByteArray &bytes)
+{
+    const QByteArray from = iconvName(QString::number(ansiCodePage()));
+    const QByteArray to = iconvName(QString::number(oemCodePage()));
+    if (bytes.isEmpty() || from == to) return bytes;
+    // Both sides are single-byte pages and the converter marks what it
+    // cannot map byte by byte, so the result keeps the input's length.
+    return convert(bytes, to.constData(), from.constData());
 }
 
 bool isWellFormedUtf8(const QByteArray &b)

@@ -20,6 +20,15 @@ void setAnsiCodePage(int codePage);
 QString ansiDecode(const QByteArray &bytes);
 QByteArray ansiEncode(const QString &text);
 
+// The OEM code page that stands beside the ANSI one: the character set of
+// printers that take text as the old console did. Baltic 775 unless set
+// otherwise (TOLVAR_OEM_CODEPAGE or setOemCodePage).
+int oemCodePage();
+void setOemCodePage(int codePage);
+// ANSI bytes as OEM bytes, one for one: a character the OEM page lacks
+// becomes "?", so the length never changes.
+QByteArray ansiToOem(const QByteArray &bytes);
+
 // True when the bytes form well-formed UTF-8 as the stream-string reader
 // judges it: no overlong lead bytes, no UTF-16 surrogates (ED A0..BF),
 // nothing above U+10FFFF, no sequence cut off by the end. The readers of

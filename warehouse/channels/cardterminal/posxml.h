@@ -8,6 +8,7 @@
 // the order it came.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -66,19 +67,34 @@ QByteArray WrapHttpPost(const QByteArray &body);
 struct TPosXMLFrame {
     enum Kind {
         Complete, // a header block and its whole body: `body`, `consumed`
-        Incomplete, // the header block is whole, the body is not: keep all
-        Unexpected, // no header terminator: drop all, trace as unexpected
-    } kind = Unexpected;
+        Incomplete, // the header block or the body is not whole yet: keep all
+        Unexpected, // more than the cap: drop all, trace as unexpected
+    } kind
+        = Unexpected;
     QByteArray body;
     int consumed = 0;
 };
 // The answer framing: header block up to the first "\r\n\r\n" (else
 // "\n\n"), "content-length: " found without regard to case, digits after
-// it (0 without). A length above the cap counts as Unexpected.
+// it (0 without). Bytes without a header terminator wait for more (a header
+// split between two reads is completed, not dropped); a length above the
+// cap, or more bytes than the cap without a terminator, count as Unexpected.
 TPosXMLFrame SplitPosXMLFrame(const QByteArray &bytes);
 // The largest body and receive buffer taken (1 MiB): a terminal that sends
 // more is not speaking PosXML.
 constexpr int PosXMLMaxMessageBytes = 1 << 20;
+
+// The value forms of the answers. PosXMLNumber: decimal digits with an
+// optional sign (blanks around allowed), else EConvertError (ReturnCode,
+// Amount, CardAction). PosXMLInt: the same, but `defaultValue` for a
+// missing or non-numeric text (Stan, PhysicalType, CardSource ...).
+qint64 PosXMLNumber(const QString &text);
+int PosXMLInt(const QString &text, int defaultValue);
+// DateTime and DateTimeRev, read by position as dd.mm.yyyy hh:mm:ss (the
+// separators are not looked at), local time, milliseconds 0; a part that
+// is not a number, or a day or time that does not exist, raises
+// EConvertError. rtl::toDateTime gives the older programs' value.
+QDateTime ReadPosXMLDateTime(const QString &text);
 
 class TPosXML : public QObject
 {
@@ -120,7 +136,8 @@ public:
     // Parses the bytes (encoding from the document); none for no bytes or a
     // parse error (traced).
     std::unique_ptr<TPosXMLResponse> ParseResponse(const QByteArray &bytes);
-    // A card-payment row's stored answer; none for an empty text.
+    // A card-payment row's stored answer, read as Unicode whatever its
+    // declaration says; none for an empty text.
     std::unique_ptr<TPosXMLResponse> ResponseFromText(const QString &text);
     // Parses and raises OnResponse (with none for no bytes).
     void ProcessResponse(const QByteArray *bytes);
@@ -157,8 +174,14 @@ protected:
 private:
     struct TImpl;
     std::unique_ptr<TImpl> d;
+    // On the main thread: the complete messages collected, in order; the
+    // no-answer event of a connection that ended with nothing received; the
+    // clean-up after the reader thread of connection `id` saw its end.
     void ProcessReceived();
     void NoAnswer();
+    void ReaderEnded(quint64 id);
+    void Connect();
+    void HandleAnswer(const QByteArray *body);
 };
 
 } // namespace cardterminal

@@ -26,6 +26,9 @@ class ETXPrinterError : public std::runtime_error
 {
 public:
     explicit ETXPrinterError(const QString &message, int code = 0);
+    // The system's failure of an operation: "%s %s (error code: %d)", or
+    // the operation's text alone when the system gave code 0.
+    static ETXPrinterError FromSystem(const QString &text, int code, const QString &systemText);
     const QString &message() const { return m_message; }
     int code() const { return m_code; }
 
@@ -127,6 +130,9 @@ public:
     bool IsOpen() const;
 
 private:
+    void OpenPort();
+    void CloseQuietly();
+
     int FColsPerPage = 0;
     int FLinesPerPage = 0;
     bool FDirToPort = false;
@@ -150,5 +156,11 @@ private:
     bool FJobOpen = false; // a spooler job is open
 };
 
+// The integer conversion of the settings file, the setup dialog and the
+// escape items: leading blanks, a sign, decimal digits or "$"/"0x" and hex
+// digits, nothing else. Anything else raises EConvertError (conversions.h).
+int TXStrToInt(const QString &text);
+
 // One value of an ini file, with a default (at most 1023 characters count).
-QString LoadFromIniFile(const QString &Default, const QString &FileName, const QString &Section, const QString &Key);
+QString LoadFromIniFile(
+    const QString &Default, const QString &FileName, const QString &Section, const QString &Key);
