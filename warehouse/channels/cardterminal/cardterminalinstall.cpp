@@ -2,6 +2,8 @@
 
 #include "common/registers/registerlinks.h"
 #include "warehouse/channels/cardterminal/kaarditerminal.h"
+#include "warehouse/channels/cardterminal/tshekiprinter.h"
+#include "warehouse/channels/textreport/txprinter.h"
 #include "warehouse/documents/cardterminal.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 
@@ -46,6 +48,16 @@ void InstallCardTerminal()
         = [](const QString &address) { TheKaardiTerminal().TestConnection(address); };
     TfmEelistusedLadu::SetTerminalEcrName
         = [](const QString &address) { TheKaardiTerminal().SetEcrName(address); };
+
+    // The printer is made when the first receipt or setup needs it; until
+    // then there are no settings of its to read again.
+    warehouse::InstallCardReceiptPrinter([](const QString &customer, const QString &merchant, bool isSale) {
+        GetTshekiPrinter().PrintReceipts(customer, merchant, isSale);
+    });
+    TfmEelistusedLadu::ReloadReceiptPrinter = [] {
+        if (TshekiPrinterExists()) GetTshekiPrinter().ReadSettings();
+    };
+    TfmEelistusedLadu::SetupReceiptPrinter = [] { GetTshekiPrinter().TXPrinter1->Setup(); };
 
     registers::Links().ReadIDCard = [](QString &personalCode, QString &name) {
         return TheKaardiTerminal().ReadIDCard(&personalCode, &name);
