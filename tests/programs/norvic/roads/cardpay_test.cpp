@@ -317,6 +317,8 @@ TEST(NorvicRoadCard, ASaleOnTheCardTermIsPaidAtTheTillRefusedCardsStopItAndAChan
     ASSERT_TRUE(window) << seen(norvic).toStdString();
     const double total = writeCardSale(norvic, *window);
     ASSERT_GT(total, 0);
+    QToolButton &card = *window->btKaardiMakseInfo;
+    EXPECT_FALSE(card.isVisibleTo(window));
     TCardDialogSeen reading, paying;
     watchCardDialog(norvic, reading);
     watchCardDialog(norvic, paying);
@@ -341,11 +343,25 @@ TEST(NorvicRoadCard, ASaleOnTheCardTermIsPaidAtTheTillRefusedCardsStopItAndAChan
     // till's code page (its line break as the answer's XML has it), the
     // printer's closing zero after it.
     EXPECT_EQ(portBytes(port), QByteArray("KLIENDI T\xD0\x45KK\nAit\xE4h!", 20) + QByteArray(1, '\0'));
-    QToolButton &card = *window->btKaardiMakseInfo;
+    // The card button tells the paid sum in bold; its click offers the
+    // list of the payments.
     EXPECT_TRUE(card.isVisibleTo(window));
     EXPECT_TRUE(card.font().bold());
-    EXPECT_TRUE(card.toolTip().startsWith(QStringLiteral("Kaardimakse summa ")))
-        << card.toolTip().toStdString();
+    const QString paidText = card.toolTip();
+    ASSERT_TRUE(paidText.startsWith(QStringLiteral("Kaardimakse summa "))) << paidText.toStdString();
+    EXPECT_NEAR(ldokroad::amount(paidText.mid(18)), total, 0.005);
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    QString listTitle;
+    norvic.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &list) { listTitle = list.windowTitle(); });
+    card.click();
+    road::settle(20);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+    ASSERT_FALSE(norvic.boxes().seen().isEmpty());
+    QString question = norvic.boxes().seen()[0].text;
+    question.remove(QLatin1Char('\r'));
+    EXPECT_EQ(question, paidText + QStringLiteral("\n\nKas soovite vaatada detailset infot?"));
+    EXPECT_EQ(listTitle, QStringLiteral("Kaardimakse info: ") + window->windowTitle());
 
     // --- refused: the confirmation stops with the terminal's words
     TfmLDokMDI *refused = ldokroad::newSale(norvic);
