@@ -69,6 +69,7 @@ public:
         c.reference = doc.CardTransactionId();
         c.committedState = Committed();
         charges.push_back(c);
+        if (unreachable) throw EAppError(QStringLiteral("Ühendus kaarditerminaliga puudub"));
         if (approve) doc.CardStateChanged();
         return true;
     }
@@ -84,6 +85,7 @@ public:
     std::vector<Charge> charges;
     std::function<QString()> Committed;
     bool approve = true;
+    bool unreachable = false;
     QString message;
 };
 
@@ -536,9 +538,18 @@ TEST_F(LDokPost, ACardPaymentNotApprovedStopsThePosting)
         EXPECT_DOUBLE_EQ(stock("LAUD", 1), before);
     }
 
+    // A terminal that cannot be reached raises; the confirmation is taken
+    // back all the same.
     terminal.approve = true;
+    terminal.unreachable = true;
+    EXPECT_THROW(m.PostLDok(), EAppError);
+    EXPECT_EQ(m.GetLDokState(), 5);
+    m.trKanne.CommitRetaining();
+    EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 5);
+
+    terminal.unreachable = false;
     EXPECT_EQ(m.PostLDok(), 0);
-    EXPECT_EQ(terminal.charges.size(), 3u);
+    EXPECT_EQ(terminal.charges.size(), 4u);
     EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
     EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 1);
 }

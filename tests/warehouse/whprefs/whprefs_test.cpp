@@ -175,6 +175,9 @@ TEST_F(WhPrefs, TerminalSettingsAreStoredInTheirFilesAndAnsweredFromTheControls)
     EXPECT_FALSE(w.btTerminalTest->isHidden());
     EXPECT_FALSE(w.btSetXMLECRName->isHidden());
     EXPECT_FALSE(w.btTshekiPrinteriSeaded->isHidden());
+    // The terminal's group with its buttons keeps the window on a small screen.
+    EXPECT_LE(w.minimumSizeHint().width(), 1366);
+    EXPECT_LE(w.minimumSizeHint().height(), 768 - 60);
     ASSERT_TRUE(run(w, [&] {
         w.cbKaardiTerminalOlemas->setChecked(true);
         w.edPosXMLURL->setText(QStringLiteral("  10.0.0.5:4446 "));
