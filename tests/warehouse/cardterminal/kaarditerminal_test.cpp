@@ -528,6 +528,28 @@ TEST_F(KaardiTerminal, AskCancelPaymentAnswers)
     }
 }
 
+// What the document window shows of its card payments: whether there are
+// rows at all, what is still paid by them and how many are active.
+TEST_F(KaardiTerminal, HasCardPaymentsCountsWhatIsStillPaid)
+{
+    TKtDocument &none = document(10);
+    double paid = -1;
+    int count = -1;
+    EXPECT_FALSE(terminal->HasCardPayments(&none, &paid, &count));
+    EXPECT_EQ(paid, 0.0);
+    EXPECT_EQ(count, 0);
+
+    TKtDocument &doc = document(10);
+    paidRow(doc, 40, 0);
+    paidRow(doc, 10, 10);
+    paidRow(doc, 5.5, 0);
+    EXPECT_TRUE(terminal->HasCardPayments(&doc, &paid, &count));
+    EXPECT_DOUBLE_EQ(paid, 45.5);
+    EXPECT_EQ(count, 2);
+    // Without a document given, the last one is asked again.
+    EXPECT_TRUE(terminal->HasCardPayments(nullptr, nullptr, nullptr));
+}
+
 // After the user gave up, a late approval is still recorded; a late
 // failure or card read changes nothing.
 TEST_F(KaardiTerminal, LateAnswersAfterTheDialogClosed)

@@ -1,5 +1,5 @@
 // The card terminal's connection against a terminal on 127.0.0.1: the
-// request on the wire, answers in pieces, several in one read and split
+// request on the wire, answers in several reads, several in one read and split
 // inside their header, the cap, the terminal closing with and without an
 // answer, the connection kept and reopened, connect errors, the terminal's
 // own requests answered from the handler, and the trace switched off.
@@ -56,10 +56,10 @@ QByteArray pxtPing(const char *reason)
         QStringLiteral("<ReturnCode>0</ReturnCode><Reason>%1</Reason>").arg(reason)));
 }
 
-TReply pxtPieces(const QList<QByteArray> &pieces, bool closeAfter = false)
+TReply pxtReply(const QList<QByteArray> &parts, bool closeAfter = false)
 {
     TReply reply;
-    reply.pieces = pieces;
+    reply.pieces = parts;
     reply.closeAfter = closeAfter;
     return reply;
 }
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(PosXMLConnection, RequestOnTheWireAndItsAnswer)
 {
-    terminal.reply("TransactionRequest", pxtPieces({ pxtPing("makstud") }));
+    terminal.reply("TransactionRequest", pxtReply({ pxtPing("makstud") }));
     connection->SendTransactionRequest(1999, "EUR", "Müük 17 – Õismäe", 2, 40, "");
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answers, QStringList({ "makstud" }));
@@ -130,14 +130,14 @@ TEST_F(PosXMLConnection, RequestOnTheWireAndItsAnswer)
     EXPECT_EQ(statusLines().last(), "###### Ühendatud.");
 }
 
-TEST_F(PosXMLConnection, AnswersInPiecesAreHandledOnceAndInOrder)
+TEST_F(PosXMLConnection, AnswersInSeveralReadsAreHandledOnceAndInOrder)
 {
     const QByteArray one = pxtPing("esimene");
     const QByteArray two = pxtPing("teine");
     const qsizetype headerEnd = one.indexOf("\r\n\r\n") + 4;
     struct Case {
         const char *name;
-        QList<QByteArray> pieces;
+        QList<QByteArray> parts;
         QStringList answers;
     };
     const QList<Case> cases = {
@@ -156,7 +156,7 @@ TEST_F(PosXMLConnection, AnswersInPiecesAreHandledOnceAndInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         answers.clear();
-        terminal.reply("GetTerminalStatusRequest", pxtPieces(c.pieces));
+        terminal.reply("GetTerminalStatusRequest", pxtReply(c.parts));
         connection->SendGetTerminalStatusRequest();
         ASSERT_TRUE(waitForAnswers(int(c.answers.size())));
         pxtSettle();
@@ -171,7 +171,7 @@ TEST_F(PosXMLConnection, LengthWithoutBlankIsNoAnswer)
     const QByteArray body
         = posxmlstandin::PosXMLMessage("GetTerminalStatusResponse", "<ReturnCode>0</ReturnCode>");
     terminal.reply("GetTerminalStatusRequest",
-        pxtPieces(
+        pxtReply(
             { "HTTP/1.0 200 OK\r\ncontent-length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body }));
     connection->SendGetTerminalStatusRequest();
     ASSERT_TRUE(waitForAnswers(1));
@@ -194,7 +194,7 @@ TEST_F(PosXMLConnection, MoreThanTheCapIsDroppedAndTheConnectionClosed)
         SCOPED_TRACE(c.name);
         trace.clear();
         answers.clear();
-        terminal.reply("GetTerminalStatusRequest", pxtPieces({ c.bytes }));
+        terminal.reply("GetTerminalStatusRequest", pxtReply({ c.bytes }));
         connection->SendGetTerminalStatusRequest();
         ASSERT_TRUE(
             pxtWaitUntil([&] { return !trace.filter("######### unexpected response:\r\n").isEmpty(); }));
@@ -206,7 +206,7 @@ TEST_F(PosXMLConnection, MoreThanTheCapIsDroppedAndTheConnectionClosed)
             << "the log gets a sample, not a MiB";
     }
     // The terminal is still there for the next request, on a new connection.
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("uus") }));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("uus") }));
     answers.clear();
     connection->SendGetTerminalStatusRequest();
     ASSERT_TRUE(waitForAnswers(1));
@@ -216,7 +216,7 @@ TEST_F(PosXMLConnection, MoreThanTheCapIsDroppedAndTheConnectionClosed)
 
 TEST_F(PosXMLConnection, TerminalClosingWithoutAnAnswer)
 {
-    terminal.reply("ReadCardRequest", pxtPieces({}, true));
+    terminal.reply("ReadCardRequest", pxtReply({}, true));
     connection->SendReadCardRequest(500, "EUR");
     ASSERT_TRUE(waitForAnswers(1));
     pxtSettle();
@@ -235,9 +235,9 @@ TEST_F(PosXMLConnection, TerminalClosingWithoutAnAnswer)
 
 TEST_F(PosXMLConnection, ConnectionKeptAndReopened)
 {
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("üks") }));
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("kaks") }, true));
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("kolm") }));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("üks") }));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("kaks") }, true));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("kolm") }));
     connection->SendGetTerminalStatusRequest();
     ASSERT_TRUE(waitForAnswers(1));
     connection->SendGetTerminalStatusRequest();
@@ -290,7 +290,7 @@ TEST_F(PosXMLConnection, TerminalsOwnRequestAnsweredFromTheHandler)
         if (answer->Name() == "VoiceTransactionRequest") sender->SendVoiceTransactionResponse(0, "A1B2");
     };
     terminal.reply("TransactionRequest", pxtSilent());
-    terminal.reply("VoiceTransactionResponse", pxtPieces({ posxmlstandin::TransactionAnswer({}) }));
+    terminal.reply("VoiceTransactionResponse", pxtReply({ posxmlstandin::TransactionAnswer({}) }));
     connection->SendTransactionRequest(100, "EUR", "1", 1, 40, "");
     ASSERT_TRUE(terminal.waitForRequests(1));
     ASSERT_TRUE(terminal.push(posxmlstandin::HttpMessage(
@@ -315,7 +315,7 @@ TEST_F(PosXMLConnection, HandlerWithAModalLoopKeepsTheOrder)
             answers << "kast suletud";
         }
     };
-    TReply reply = pxtPieces({ pxtPing("esimene") + pxtPing("teine"), pxtPing("kolmas") });
+    TReply reply = pxtReply({ pxtPing("esimene") + pxtPing("teine"), pxtPing("kolmas") });
     reply.pauseMs = 100;
     terminal.reply("GetTerminalStatusRequest", reply);
     connection->SendGetTerminalStatusRequest();
@@ -329,7 +329,7 @@ TEST_F(PosXMLConnection, HandlerErrorIsTracedAndTheNextAnswerStillComes)
         answers << answer->Reason();
         if (answer->Reason() == "esimene") throw EAppError("Makse salvestamine ebaõnnestus");
     };
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("esimene") + pxtPing("teine") }));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("esimene") + pxtPing("teine") }));
     connection->SendGetTerminalStatusRequest();
     ASSERT_TRUE(waitForAnswers(2));
     ASSERT_TRUE(pxtWaitUntil([&] { return traced("Viga: Makse salvestamine ebaõnnestus") == 1; }));
@@ -337,8 +337,8 @@ TEST_F(PosXMLConnection, HandlerErrorIsTracedAndTheNextAnswerStillComes)
 
 TEST_F(PosXMLConnection, TraceSwitchedOff)
 {
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("üks") }));
-    terminal.reply("GetTerminalStatusRequest", pxtPieces({ pxtPing("kaks") }, true));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("üks") }));
+    terminal.reply("GetTerminalStatusRequest", pxtReply({ pxtPing("kaks") }, true));
     connection->SendGetTerminalStatusRequest();
     ASSERT_TRUE(waitForAnswers(1));
     ASSERT_TRUE(pxtWaitUntil([&] { return trace.contains("######### RECEIVE"); }));

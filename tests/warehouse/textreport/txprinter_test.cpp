@@ -4,12 +4,15 @@
 
 #include "tests/warehouse/textreport/recordingspooler.h"
 #include "tests/warehouse/textreport/txptestkit.h"
+#include "warehouse/channels/textreport/cupsspooler.h"
 #include "warehouse/channels/textreport/txprinter.h"
+#include "warehouse/channels/textreport/txreport.h"
 
 #include "common/shell/conversions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <termios.h>
@@ -241,6 +244,19 @@ TEST(TxpPortPrinter, AFileTakesEachWriteWithItsZeroByteAndIsNeverMade)
     file.close();
     EXPECT_TRUE(spooler.jobs.empty());
 
+    // While one printer holds the device, another cannot mix its job in.
+    ASSERT_TRUE(printer.Open(false));
+    TTXPrinter other;
+    other.SetPortName(path);
+    const QString busy = txpError([&] { other.Print(QByteArray("x")); });
+    EXPECT_TRUE(busy.startsWith(QStringLiteral("Failed to open %1. ").arg(path))) << busy.toStdString();
+    EXPECT_FALSE(other.IsOpen());
+    printer.Close();
+    other.Print(QByteArray("x"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("x", 2));
+    file.close();
+
     // The port way reads only from the port it has open.
     QByteArray buffer(2, '\0');
     EXPECT_EQ(txpError([&] { printer.ReadBuff(buffer); }), QStringLiteral("Port is not opened"));
@@ -323,4 +339,49 @@ TEST(TxpPortPrinter, ReadingTakesWhatTheDeviceSentWithinItsTime)
     EXPECT_EQ(printer.ReadBuff(buffer), 0);
     EXPECT_TRUE(buffer.isEmpty());
     printer.Close();
+}
+
+TEST(TxpReports, AttachedReportsFollowThePageSizeAndAreLetGo)
+{
+    auto printer = std::make_unique<TTXPrinter>();
+    printer->SetColsPerPage(40);
+    printer->SetLinesPerPage(20);
+    TTXReport first, second;
+    printer->AddReport(&first);
+    printer->AddReport(&first);
+    second.SetPrinter(printer.get());
+    EXPECT_EQ(printer->Reports(), (QList<TTXReport *> { &first, &second }));
+    EXPECT_EQ(first.Printer(), printer.get());
+    EXPECT_EQ(first.ColsPerPage(), 40);
+    EXPECT_EQ(first.LinesPerPage(), 20);
+    printer->SetColsPerPage(32);
+    printer->SetLinesPerPage(0);
+    for (const TTXReport *report : { &first, &second }) {
+        EXPECT_EQ(report->ColsPerPage(), 32);
+        EXPECT_EQ(report->LinesPerPage(), 0);
+    }
+    {
+        TTXReport passing;
+        printer->AddReport(&passing);
+    }
+    EXPECT_EQ(printer->Reports().size(), 2);
+    printer->RemoveReport(&first);
+    EXPECT_EQ(first.Printer(), nullptr);
+    printer.reset();
+    EXPECT_EQ(second.Printer(), nullptr);
+}
+
+TEST(TxpCups, AServerThatDoesNotAnswerFailsTheOpeningWithItsText)
+{
+    // A port on this machine where nothing listens: the real spooler's own
+    // path, without a print server.
+    cupsSetServer("127.0.0.1:9");
+    TCupsTXSpooler cups;
+    EXPECT_TRUE(cups.PrinterNames().isEmpty());
+    const QString error = txpError(
+        [&] { cups.StartJob(QStringLiteral("Kassa"), QStringLiteral("TXT Report"), QStringLiteral("RAW")); });
+    cupsSetServer(nullptr);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Failed to open printer Kassa."))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("(error code: "))) << error.toStdString();
+    EXPECT_EQ(txpError([&] { cups.Write("a"); }), QStringLiteral("Printer is not opened"));
 }

@@ -312,11 +312,10 @@ void TKaardiTerminal::TImpl::StoreCardTransaction(const QString &currency, const
         QString dokTyypKood;
         document->CardDocumentKey(dokNr, dokTyypKood);
         id = db::GenId(tr, QStringLiteral("GEN_L_MYYK_KAART_ID"));
-        st.setSQL(QStringLiteral("INSERT INTO L_MYYK_KAART (L_MYYK_KAART_ID, DOK_NR, DOK_TYYP_KOOD, SUMMA, "
-                                 "VAL_KOOD, TEHINGU_INFO_XML, "
-                                 "TEHINGU_AEG, TRANSACTION_STAN) VALUES (:ID, :DOK_NR, :DOK_TYYP_KOOD, "
-                                 ":SUMMA, :VAL_KOOD, :XML, :AEG, "
-                                 ":STAN)"));
+        st.setSQL(QStringLiteral(
+            "INSERT INTO L_MYYK_KAART (L_MYYK_KAART_ID, DOK_NR, DOK_TYYP_KOOD, SUMMA, VAL_KOOD, "
+            "TEHINGU_INFO_XML, TEHINGU_AEG, TRANSACTION_STAN) "
+            "VALUES (:ID, :DOK_NR, :DOK_TYYP_KOOD, :SUMMA, :VAL_KOOD, :XML, :AEG, :STAN)"));
         st.ParamByName(QStringLiteral("DOK_NR")).setAsInteger(dokNr);
         st.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setAsString(dokTyypKood);
         st.ParamByName(QStringLiteral("VAL_KOOD")).setAsString(currency);

@@ -155,12 +155,12 @@ int PosXMLInt(const QString &text, int defaultValue)
 QDateTime ReadPosXMLDateTime(const QString &text)
 {
     const auto part = [&text](int from, int length) {
-        const QString piece = text.mid(from - 1, length);
-        bool ok = piece.size() == length;
-        for (QChar c : piece)
+        const QString digits = text.mid(from - 1, length);
+        bool ok = digits.size() == length;
+        for (QChar c : digits)
             ok = ok && IsAsciiDigit(c);
         if (!ok) throw EConvertError(QStringLiteral("Sobimatu kuupäev ja kellaaeg: ") + text);
-        return piece.toInt();
+        return digits.toInt();
     };
     const QDate date(part(7, 4), part(4, 2), part(1, 2));
     const QTime time(part(12, 2), part(15, 2), part(18, 2));

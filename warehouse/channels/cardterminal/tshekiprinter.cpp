@@ -14,7 +14,7 @@ namespace cardterminal
 namespace
 {
 
-QPointer<TdmTshekiPrinterLadu> g_kttTshekiPrinter;
+QPointer<TdmTshekiPrinterLadu> g_txpTshekiPrinter;
 
 } // namespace
 
@@ -70,13 +70,13 @@ void TdmTshekiPrinterLadu::PrintReceipts(const QString &customer, const QString 
 
 TdmTshekiPrinterLadu &GetTshekiPrinter()
 {
-    if (!g_kttTshekiPrinter) g_kttTshekiPrinter = new TdmTshekiPrinterLadu(QCoreApplication::instance());
-    return *g_kttTshekiPrinter;
+    if (!g_txpTshekiPrinter) g_txpTshekiPrinter = new TdmTshekiPrinterLadu(QCoreApplication::instance());
+    return *g_txpTshekiPrinter;
 }
 
 bool TshekiPrinterExists()
 {
-    return !g_kttTshekiPrinter.isNull();
+    return !g_txpTshekiPrinter.isNull();
 }
 
 } // namespace cardterminal
