@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces a text band report turns into lines: bands a whole number of
+// The elements a text band report turns into lines: bands a whole number of
 // lines high, and labels laid on them at character positions (fixed text,
 // the report's system values, data fields and running totals).
 //
