@@ -15,7 +15,7 @@ namespace
 
 // The client as the document module meets it; the module knows only the
 // interface of its own folder.
-class TglueDocumentTerminal : public warehouse::IKaardiTerminal
+class TGlueDocumentTerminal : public warehouse::IKaardiTerminal
 {
 public:
     bool Enabled() override { return TheKaardiTerminal().IsEnabled(); }
@@ -39,7 +39,7 @@ public:
 
 void InstallCardTerminal()
 {
-    static TglueDocumentTerminal documentTerminal;
+    static TGlueDocumentTerminal documentTerminal;
     warehouse::InstallKaardiTerminal(&documentTerminal);
 
     TfmEelistusedLadu::AttachTerminal
