@@ -432,6 +432,13 @@ void fillDemoLDocs(db::Transaction &t)
                 "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
             { form, posting, kind });
     }
+    // The till's term: a sale on it is paid by card at the till (MAKSE_VIIS
+    // 2), into the account at Swedbank (1). The terminal itself is the
+    // workstation's, in its preferences.
+    execDemo(t,
+        QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS, PANK_ID) "
+                       "VALUES (GEN_ID(MAKSE_T_ID_GEN, 1), :P0, 0, 2, 1)"),
+        { QStringLiteral("Kaardimakse") });
     receiveOpeningStock(t, 1, QStringLiteral("Põhiladu"));
     receiveOpeningStock(t, 2, QStringLiteral("Tartu ladu"));
 }

@@ -53,6 +53,11 @@ public:
     // when it is 0.01 or more and the session is ready; true when a payment
     // was attempted, whatever came of it.
     virtual bool PayDocument(IKaardiTerminaliKasutaja &document) = 0;
+    // After PayDocument attempted a payment: whether the terminal approved
+    // it, and when it did not, the terminal's last message (empty when it
+    // gave none, as when the user gave up before it answered).
+    virtual bool LastPaymentApproved() { return true; }
+    virtual QString LastPaymentMessage() { return QString(); }
     // Offers to cancel the document's card payments: true when the user
     // agreed (they are cancelled); Cancel, when offered, raises the silent
     // abort.

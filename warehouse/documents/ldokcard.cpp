@@ -5,6 +5,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/terms.h"
 #include "common/shell/conversions.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "warehouse/documents/cardterminal.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -100,10 +101,19 @@ void TdmLDokDesktop::PrintCardReceipt(const QString &first, const QString &secon
     if (gReceiptPrinter) gReceiptPrinter(first, second, flag);
 }
 
+bool TdmLDokDesktop::CardTerminalOn()
+{
+    return gTerminal && gTerminal->Enabled();
+}
+
 bool TdmLDokDesktop::PayByCard()
 {
-    if (!gTerminal || !gTerminal->Enabled()) return false;
-    return gTerminal->PayDocument(CardPayer());
+    CardRefusal.clear();
+    if (!CardTerminalOn()) return true;
+    if (!gTerminal->PayDocument(CardPayer()) || gTerminal->LastPaymentApproved()) return true;
+    CardRefusal = gTerminal->LastPaymentMessage().trimmed();
+    if (CardRefusal.isEmpty()) CardRefusal = _(QStringLiteral("Kaardimakse jäi tegemata"));
+    return false;
 }
 
 bool TdmLDokDesktop::AskCancelCardPayment(bool offerCancel)

@@ -326,9 +326,12 @@ public:
     // refused or could not be built: the entry's editing version is then
     // cancelled and the problem is in the posting-problem log. A card
     // payment is taken (with a window only) after the database confirmed
-    // the version and before anything is committed.
+    // the version and before anything is committed; a payment the terminal
+    // did not approve takes the confirmation back and gives
+    // CardPaymentFailed, the version still in its editing state.
     virtual int PostLDok();
     static constexpr int PostedEntryFailed = -31;
+    static constexpr int CardPaymentFailed = -32;
     // Whether the domestic reverse charge can apply: a document that expects
     // a receipt or a payment (or shows VAT rows), with a partner, whose
     // warehouse and partner are both in Estonia with Estonian VAT numbers.
@@ -367,8 +370,13 @@ public:
     // DOK_NR and DOK_TYYP_KOOD (trimmed) of the head, which key the rows.
     virtual void CardDocumentKey(int &dokNr, QString &dokTyypKood);
     virtual void PrintCardReceipt(const QString &first, const QString &second, bool flag);
-    // True when the terminal client attempted a payment.
+    // Whether a card terminal client is installed and switched on.
+    static bool CardTerminalOn();
+    // Pays the document by card when a card is to pay it: false when the
+    // terminal was asked and did not approve, with its words in
+    // CardRefusal.
     bool PayByCard();
+    QString CardRefusal;
     bool AskCancelCardPayment(bool offerCancel);
     bool HasCardPayments(double &paid, int &count);
     // The window's handler of a completed or cancelled card payment.

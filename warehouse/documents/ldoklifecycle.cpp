@@ -74,6 +74,8 @@ QString TdmLDokDesktop::GetResultText(int code)
         // Confirmed, but the entry was refused and cancelled: the caller
         // counts it as a failure, and the problem is in KONTER_PROB.
         return QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS");
+    case CardPaymentFailed:
+        return CardRefusal.isEmpty() ? QStringLiteral("Kaardimakse jäi tegemata") : CardRefusal;
     case -30:
         return QStringLiteral(
             "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "

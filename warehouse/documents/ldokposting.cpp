@@ -17,8 +17,11 @@
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
 #include "warehouse/documents/ldokdesktop.h"
+
+#include <optional>
 
 namespace warehouse
 {
@@ -35,6 +38,16 @@ double FieldFloat(const db::DataSet &ds, const char *name)
 bool StartsWithEE(const QString &text)
 {
     return text.trimmed().startsWith(QLatin1String("EE"));
+}
+
+// The client commits the payment rows it writes (on the module's
+// transaction), which ends the savepoint already.
+void releaseCardSavepoint(db::Savepoint &savepoint)
+{
+    try {
+        savepoint.release();
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -176,18 +189,32 @@ int TdmLDokDesktop::PostLDok()
 
     RecalcSaldod(QString());
 
+    // A card the terminal does not charge takes the confirmation back: the
+    // document stays in editing, as it was before the user confirmed it.
+    std::optional<db::Savepoint> beforeCard;
+    if (UseCount > 0 && CardTerminalOn()) beforeCard.emplace(trKanne, QStringLiteral("LDOK_KAARDIMAKSE"));
+
     db::SqlStatement post(&trKanne);
     post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:HEAD_ID)"));
     post.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
     post.ExecQuery();
     const int result = post.FieldCount() > 0 ? post.AsInteger(0) : 0;
     post.Close();
-    if (result != 0) return result;
+    if (result != 0) {
+        if (beforeCard) releaseCardSavepoint(*beforeCard);
+        return result;
+    }
 
     // Only now, with the version valid in the open transaction and nothing
     // committed, is the customer's card charged: a refusal above charges
     // nothing, and the entry's commit below keeps the payment with it.
-    if (UseCount > 0) PayByCard();
+    if (beforeCard) {
+        if (!PayByCard()) {
+            beforeCard->rollback();
+            return CardPaymentFailed;
+        }
+        releaseCardSavepoint(*beforeCard);
+    }
 
     quLDokHead.Refresh();
     RegisterReferences();

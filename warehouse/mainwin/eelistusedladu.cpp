@@ -108,13 +108,32 @@ void TfmEelistusedLadu::buildTerminalGroup()
     cbKaardiKviitungRullPrinteriga
         = new QCheckBox(u8("Trüki kaardimakse kviitung kassa tshekiprinteriga"), gbKaardimakseTerminal);
     cbKaardiKviitungRullPrinteriga->setObjectName(QStringLiteral("cbKaardiKviitungRullPrinteriga"));
+    btTshekiPrinteriSeaded = new QPushButton(u8("Tšekiprinteri seaded..."), gbKaardimakseTerminal);
+    btTshekiPrinteriSeaded->setObjectName(QStringLiteral("btTshekiPrinteriSeaded"));
+    connect(btTshekiPrinteriSeaded, &QPushButton::clicked, this, [this] {
+        try {
+            btTshekiPrinteriSeadedClick();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
+    // The receipt switch with its printer's setup beside it, the terminal's
+    // two buttons in a row under the address they act on.
+    auto *receipt = new QHBoxLayout;
+    receipt->addWidget(cbKaardiKviitungRullPrinteriga, 1);
+    receipt->addWidget(btTshekiPrinteriSeaded);
+    auto *buttons = new QHBoxLayout;
+    lay->removeWidget(btTerminalTest);
+    lay->removeWidget(btSetXMLECRName);
+    buttons->addWidget(btTerminalTest);
+    buttons->addWidget(btSetXMLECRName);
+    buttons->addStretch(1);
     int at = 0;
-    for (QWidget *w : { static_cast<QWidget *>(cbKaardiTerminalOlemas), static_cast<QWidget *>(edPosXMLURL),
-             static_cast<QWidget *>(cbPosXMLTrace), static_cast<QWidget *>(cbKaardiKviitungRullPrinteriga) })
+    for (QWidget *w : { static_cast<QWidget *>(cbKaardiTerminalOlemas), static_cast<QWidget *>(edPosXMLURL) })
         lay->insertWidget(at++, w);
-    // The test and register-name buttons are for the installer's hands only.
-    btTerminalTest->hide();
-    btSetXMLECRName->hide();
+    lay->insertLayout(at++, buttons);
+    lay->insertWidget(at++, cbPosXMLTrace);
+    lay->insertLayout(at++, receipt);
 }
 
 void TfmEelistusedLadu::buildFileNameGroup()
@@ -301,6 +320,12 @@ void TfmEelistusedLadu::btTestPosXMLClick()
 void TfmEelistusedLadu::btSetPosXMLEcrNameClick()
 {
     if (SetTerminalEcrName) SetTerminalEcrName(edPosXMLURL->text());
+}
+
+void TfmEelistusedLadu::btTshekiPrinteriSeadedClick()
+{
+    if (!SetupReceiptPrinter) throw EAppError(u8("Tšekiprinter ei ole saadaval"));
+    SetupReceiptPrinter();
 }
 
 void TfmEelistusedLadu::FormShow()

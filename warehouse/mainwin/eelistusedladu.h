@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 
 // Made once at start-up in place of the shared window (it sets fmEelistused).
 //
@@ -35,6 +36,7 @@ public:
     QLineEdit *edPosXMLURL;
     QCheckBox *cbPosXMLTrace;
     QCheckBox *cbKaardiKviitungRullPrinteriga;
+    QPushButton *btTshekiPrinteriSeaded; // "Tšekiprinteri seaded..."
 
     // --- group gbLDokFailiNimi: the radio groups keep the item index as
     // their checked id.
@@ -59,6 +61,7 @@ public:
     void btCancelClick();
     void btTestPosXMLClick();
     void btSetPosXMLEcrNameClick();
+    void btTshekiPrinteriSeadedClick();
     void FormShow() override;
 
     void accept() override { BitBtn1Click(); }
@@ -79,6 +82,9 @@ public:
     static inline std::function<void(const QString &address)> SetTerminalEcrName;
     // Set while the receipt printer module exists: rereads its settings.
     static inline std::function<void()> ReloadReceiptPrinter;
+    // The receipt printer's own setup dialog (its port, code page and
+    // control sequences); errors reach the caller.
+    static inline std::function<void()> SetupReceiptPrinter;
 
     static constexpr const char *IniKeyPosXML = "PosXML";
     static constexpr const char *IniKeyPosXMLURL = "PosXML_URL";

@@ -25,6 +25,7 @@
 #include "warehouse/articles/cashregisters.h"
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
+#include "warehouse/channels/cardterminal/cardterminalinstall.h"
 #include "warehouse/docfinders/ldokfinder.h"
 #include "warehouse/documents/balancedefs.h"
 #include "warehouse/documents/cashdesks.h"
@@ -116,6 +117,7 @@ void InstallNorvicCommands()
     InstallInvAktWindows();
     InstallInvAktFinder();
     InstallNewStockCount();
+    cardterminal::InstallCardTerminal();
 }
 
 } // namespace

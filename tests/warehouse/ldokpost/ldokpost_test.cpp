@@ -69,9 +69,12 @@ public:
         c.reference = doc.CardTransactionId();
         c.committedState = Committed();
         charges.push_back(c);
-        doc.CardStateChanged();
+        if (unreachable) throw EAppError(QStringLiteral("Ühendus kaarditerminaliga puudub"));
+        if (approve) doc.CardStateChanged();
         return true;
     }
+    bool LastPaymentApproved() override { return approve; }
+    QString LastPaymentMessage() override { return message; }
     bool AskCancelPayment(warehouse::IKaardiTerminaliKasutaja &, bool) override { return false; }
     bool HasCardPayments(warehouse::IKaardiTerminaliKasutaja &, double &, int &) override { return false; }
 
@@ -81,6 +84,9 @@ public:
     };
     std::vector<Charge> charges;
     std::function<QString()> Committed;
+    bool approve = true;
+    bool unreachable = false;
+    QString message;
 };
 
 // The VAT rows the built-in sales form sums from the rows by rate, with
@@ -493,6 +499,59 @@ TEST_F(LDokPost, ACardIsChargedOnlyOnceTheDatabaseConfirmedTheVersionAndBeforeIt
             EXPECT_EQ(m.CancelLDok(), -11);
         }
     }
+}
+
+// A payment the terminal did not approve stops the posting with the
+// terminal's words: the version stays in editing, nothing leaves the
+// warehouse, and the next confirmation charges the card again.
+TEST_F(LDokPost, ACardPaymentNotApprovedStopsThePosting)
+{
+    FakeTerminal terminal([] { return QString(); });
+    warehouse::InstallKaardiTerminal(&terminal);
+    const double before = stock("LAUD", 1);
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    m.UseCount = 1;
+    taxedRow("LAUD", 1, 22, 100.00);
+    head("MAKSE_T_ID").setAsInteger(2);
+    head("KOIK_KOKKU_VAL").setAsFloat(122.00);
+    m.quLDokHead.Post();
+
+    const struct {
+        const char *name;
+        QString message;
+        QString shown;
+    } refusals[] = {
+        { "the terminal's words", QStringLiteral("Viga 1005: Kaart on blokeeritud"),
+            QStringLiteral("Viga 1005: Kaart on blokeeritud") },
+        { "the user gave up", QString(), QString::fromUtf8("Kaardimakse jäi tegemata") },
+    };
+    terminal.approve = false;
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.name);
+        terminal.message = r.message;
+        EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::CardPaymentFailed);
+        EXPECT_EQ(m.GetResultText(TdmLDokDesktop::CardPaymentFailed), r.shown);
+        EXPECT_EQ(m.GetLDokState(), 5);
+        m.trKanne.CommitRetaining();
+        EXPECT_EQ(
+            committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 5);
+        EXPECT_DOUBLE_EQ(stock("LAUD", 1), before);
+    }
+
+    // A terminal that cannot be reached raises; the confirmation is taken
+    // back all the same.
+    terminal.approve = true;
+    terminal.unreachable = true;
+    EXPECT_THROW(m.PostLDok(), EAppError);
+    EXPECT_EQ(m.GetLDokState(), 5);
+    m.trKanne.CommitRetaining();
+    EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 5);
+
+    terminal.unreachable = false;
+    EXPECT_EQ(m.PostLDok(), 0);
+    EXPECT_EQ(terminal.charges.size(), 4u);
+    EXPECT_EQ(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 1);
 }
 
 TEST_F(LDokPost, OnlyASalesDocumentPaidByCardHasACardAmountDue)

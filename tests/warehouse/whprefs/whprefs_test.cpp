@@ -172,7 +172,12 @@ TEST_F(WhPrefs, TerminalSettingsAreStoredInTheirFilesAndAnsweredFromTheControls)
     TfmEelistusedLadu w;
     EXPECT_EQ(attached, &w);
     EXPECT_FALSE(w.gbKaardimakseTerminal->isHidden());
-    EXPECT_TRUE(w.btTerminalTest->isHidden());
+    EXPECT_FALSE(w.btTerminalTest->isHidden());
+    EXPECT_FALSE(w.btSetXMLECRName->isHidden());
+    EXPECT_FALSE(w.btTshekiPrinteriSeaded->isHidden());
+    // The terminal's group with its buttons keeps the window on a small screen.
+    EXPECT_LE(w.minimumSizeHint().width(), 1366);
+    EXPECT_LE(w.minimumSizeHint().height(), 768 - 60);
     ASSERT_TRUE(run(w, [&] {
         w.cbKaardiTerminalOlemas->setChecked(true);
         w.edPosXMLURL->setText(QStringLiteral("  10.0.0.5:4446 "));
@@ -276,6 +281,36 @@ TEST_F(WhPrefs, TheTerminalButtonsUseTheAddressAsTyped)
     w.btSetXMLECRName->click();
     EXPECT_EQ(tests, QStringList { QStringLiteral(" pos7:1 ") });
     EXPECT_EQ(ecrNames, QStringList { QStringLiteral(" pos7:1 ") });
+}
+
+// The receipt printer's setup is the printer's own dialog; without a
+// printer, or when its setup fails, the user is told why.
+TEST_F(WhPrefs, TheReceiptPrinterButtonOpensThePrintersSetup)
+{
+    TfmEelistusedLadu w;
+    EXPECT_EQ(w.btTshekiPrinteriSeaded->text(), QString::fromUtf8("Tšekiprinteri seaded..."));
+    script().clearShown();
+    w.btTshekiPrinteriSeaded->click();
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_EQ(script().messages()[0].text, QString::fromUtf8("Tšekiprinter ei ole saadaval"));
+
+    int setups = 0;
+    QString failure;
+    TfmEelistusedLadu::SetupReceiptPrinter = [&] {
+        ++setups;
+        if (!failure.isEmpty()) throw EAppError(failure);
+    };
+    script().clearShown();
+    w.btTshekiPrinteriSeaded->click();
+    EXPECT_EQ(setups, 1);
+    EXPECT_TRUE(script().messages().empty());
+    failure = QStringLiteral("Cannot open port /dev/ttyS9");
+    w.btTshekiPrinteriSeaded->click();
+    TfmEelistusedLadu::SetupReceiptPrinter = nullptr;
+    EXPECT_EQ(setups, 2);
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_EQ(script().messages()[0].text, failure);
+    EXPECT_EQ(script().messages()[0].kind, ui::mtError);
 }
 
 } // namespace

@@ -120,7 +120,8 @@ TEST(NorvicRoad, PaymentTermsAreAddedFilteredChangedAndDeletedThroughTheList)
     EXPECT_TRUE(ways.contains(QStringLiteral("Kaardiga")) && ways.contains(QStringLiteral("Muud"))
         && ways.contains(utf8("COD (tasumine kauba kättesaamisel)")))
         << ways.join(',').toStdString();
-    EXPECT_EQ(byCard, QStringList { QStringLiteral("Kaardimakse") });
+    // The demo's till has a card term of the same name.
+    EXPECT_EQ(byCard, (QStringList { QStringLiteral("Kaardimakse"), QStringLiteral("Kaardimakse") }));
     EXPECT_EQ(byRange, (QStringList { QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
     EXPECT_EQ(byName, QStringList { QStringLiteral("Neto 30") });
     EXPECT_FALSE(refusals.isEmpty());
@@ -128,14 +129,17 @@ TEST(NorvicRoad, PaymentTermsAreAddedFilteredChangedAndDeletedThroughTheList)
         << refusals.join('\n').toStdString();
     EXPECT_EQ(afterRefusal, byName);
     EXPECT_EQ(everything,
-        (QStringList {
-            QStringLiteral("Kaardimakse"), QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
+        (QStringList { QStringLiteral("Kaardimakse"), QStringLiteral("Kaardimakse"),
+            QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
     // The changed term keeps its place until the next search orders it by
     // its new days.
     EXPECT_EQ(changed, everything);
-    EXPECT_EQ(left, (QStringList { QStringLiteral("Neto 30"), QStringLiteral("Neto 14") }));
+    EXPECT_EQ(left,
+        (QStringList {
+            QStringLiteral("Kaardimakse"), QStringLiteral("Neto 30"), QStringLiteral("Neto 14") }));
     EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT NIMI, AEG, MAKSE_VIIS FROM MAKSE_T ORDER BY AEG")),
-        (QList<QVariantList> { { QStringLiteral("Neto 30"), 30, 0 }, { QStringLiteral("Neto 14"), 45, 1 } }));
+        (QList<QVariantList> { { QStringLiteral("Kaardimakse"), 0, 2 }, { QStringLiteral("Neto 30"), 30, 0 },
+            { QStringLiteral("Neto 14"), 45, 1 } }));
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }

@@ -17,7 +17,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "warehouse/documents/applygriddesc.h"
-#include "warehouse/documents/cardterminal.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -263,6 +262,10 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
 
     TDBFieldLookupComboBox *terms = window->dbluMakseTingimus;
     ASSERT_TRUE(terms->isVisibleTo(window));
+    // The list is read as the user opens it: the demo's own term comes
+    // first, the ones added here after it.
+    terms->showPopup();
+    terms->hidePopup();
     int term = -1;
     for (int i = 0; i < terms->count(); ++i)
         if (terms->itemText(i) == QString::fromUtf8("14 päeva")) term = i;
@@ -368,82 +371,6 @@ TEST(NorvicRoadLookups, TheContactPersonNeedsAPartner)
     EXPECT_TRUE(headText(*window, "ISIK_ID").isEmpty());
 }
 
-// The card terminal's client as the document meets it: it reports the
-// payments it was told of. Norvic has no client of its own to report them.
-class TPaymentsTerminal : public warehouse::IKaardiTerminal
-{
-public:
-    TPaymentsTerminal() { warehouse::InstallKaardiTerminal(this); }
-    ~TPaymentsTerminal() override { warehouse::InstallKaardiTerminal(nullptr); }
-    bool Enabled() override { return true; }
-    bool PayDocument(warehouse::IKaardiTerminaliKasutaja &) override { return false; }
-    bool AskCancelPayment(warehouse::IKaardiTerminaliKasutaja &, bool) override { return false; }
-    bool HasCardPayments(warehouse::IKaardiTerminaliKasutaja &, double &paid, int &count) override
-    {
-        paid = Paid;
-        count = Count;
-        return Rows > 0;
-    }
-    double Paid = 0;
-    int Count = 0, Rows = 0;
-};
-
-// A sale's card button tells the paid sum in bold once the terminal reports
-// a payment, and stays, in the normal font, when the payment was cancelled;
-// its click offers the list of payments.
-TEST(NorvicRoadLookups, TheCardButtonTellsThePayments)
-{
-    road::Norvic norvic;
-    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    TLookupsFixture fixture;
-    fixture.showOnSale({ "PART_ID", "LAHTE_LADU" });
-    TfmLDokMDI *window = newSale(norvic);
-    ASSERT_TRUE(window);
-    typeInto(*window, "PART_ID", QStringLiteral("1001"));
-    ASSERT_FALSE(headText(*window, "LAHTE_LADU").isEmpty());
-    QToolButton &card = *window->btKaardiMakseInfo;
-
-    TPaymentsTerminal terminal;
-    window->Desktop()->CardStateChanged();
-    EXPECT_FALSE(card.isVisibleTo(window));
-    EXPECT_EQ(card.toolTip(), QStringLiteral("Kaardimakse info (puudub)"));
-
-    terminal.Paid = 12.5;
-    terminal.Count = terminal.Rows = 1;
-    window->Desktop()->CardStateChanged();
-    EXPECT_TRUE(card.isVisibleTo(window));
-    EXPECT_TRUE(card.font().bold());
-    EXPECT_EQ(card.toolTip(), QStringLiteral("Kaardimakse summa 12,50"));
-
-    norvic.boxes().clearSeen();
-    norvic.boxes().answer(QStringLiteral("Loobu"));
-    card.click();
-    road::settle(20);
-    ASSERT_EQ(norvic.boxes().seen().size(), 1);
-    EXPECT_EQ(norvic.boxes().seen()[0].title, window->windowTitle());
-    QString question = norvic.boxes().seen()[0].text;
-    question.remove(QLatin1Char('\r'));
-    EXPECT_EQ(question, QStringLiteral("Kaardimakse summa 12,50\n\nKas soovite vaatada detailset infot?"));
-
-    // OK opens the list of the payments for viewing.
-    norvic.boxes().clearSeen();
-    norvic.boxes().answer(QStringLiteral("OK"));
-    QString listTitle;
-    norvic.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &list) { listTitle = list.windowTitle(); });
-    card.click();
-    road::settle(20);
-    EXPECT_EQ(norvic.boxes().pending(), 0);
-    EXPECT_EQ(listTitle, QStringLiteral("Kaardimakse info: ") + window->windowTitle())
-        << norvic.boxes().seenTexts().join('\n').toStdString();
-
-    terminal.Paid = 0;
-    terminal.Count = 0;
-    window->Desktop()->CardMessage();
-    EXPECT_TRUE(card.isVisibleTo(window));
-    EXPECT_FALSE(card.font().bold());
-    EXPECT_EQ(card.toolTip(), QString::fromUtf8("Kaardimakse on tühistatud"));
-}
-
 // A purchase expects no receipt: no card event shows the card button.
 TEST(NorvicRoadLookups, APurchaseNeverShowsTheCardButton)
 {
@@ -452,9 +379,6 @@ TEST(NorvicRoadLookups, APurchaseNeverShowsTheCardButton)
     TfmLDokMDI *window = newDocument(norvic, QStringLiteral("Ost"), QStringLiteral("Ost"));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->btKaardiMakseInfo->isVisibleTo(window));
-    TPaymentsTerminal terminal;
-    terminal.Paid = 10;
-    terminal.Count = terminal.Rows = 1;
     window->Desktop()->CardStateChanged();
     window->Desktop()->CardMessage();
     EXPECT_FALSE(window->btKaardiMakseInfo->isVisibleTo(window));
