@@ -40,8 +40,8 @@ bool StartsWithEE(const QString &text)
     return text.trimmed().startsWith(QLatin1String("EE"));
 }
 
-// The client commits the payment rows it writes (on the module's
-// transaction), which ends the savepoint already.
+// A savepoint that a commit on the transaction has already ended cannot be
+// released; nothing is lost by that, so it is no failure of the posting.
 void releaseCardSavepoint(db::Savepoint &savepoint)
 {
     try {
@@ -207,7 +207,8 @@ int TdmLDokDesktop::PostLDok()
 
     // Only now, with the version valid in the open transaction and nothing
     // committed, is the customer's card charged: a refusal above charges
-    // nothing, and the entry's commit below keeps the payment with it.
+    // nothing. The client records an approved payment in a transaction of
+    // its own, so the charge stays recorded whatever becomes of this one.
     if (beforeCard) {
         if (!PayByCard()) {
             beforeCard->rollback();
