@@ -57,7 +57,10 @@ void InstallCardTerminal()
     TfmEelistusedLadu::ReloadReceiptPrinter = [] {
         if (TshekiPrinterExists()) GetTshekiPrinter().ReadSettings();
     };
-    TfmEelistusedLadu::SetupReceiptPrinter = [] { GetTshekiPrinter().TXPrinter1->Setup(); };
+    // The printer's own dialog speaks English; from the Estonian preferences
+    // it at least comes under the name the user clicked.
+    TfmEelistusedLadu::SetupReceiptPrinter
+        = [] { GetTshekiPrinter().TXPrinter1->Setup(QString::fromUtf8("Tšekiprinteri seaded")); };
 
     registers::Links().ReadIDCard = [](QString &personalCode, QString &name) {
         return TheKaardiTerminal().ReadIDCard(&personalCode, &name);

@@ -416,7 +416,7 @@ TEST(NorvicRoadCard, ASaleOnTheCardTermIsPaidAtTheTillRefusedCardsStopItAndAChan
     EXPECT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
 
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
-    EXPECT_FALSE(setup.setupTitle.isEmpty());
+    EXPECT_EQ(setup.setupTitle, utf8("Tšekiprinteri seaded"));
 }
 
 // The partner list's "iD" reads an ID card at the terminal into the
