@@ -972,5 +972,71 @@ TEST_F(KaardiTerminalOverTcp, TraceEntries)
         cardterminal::PosXMLTraceFileName().endsWith(QStringLiteral("/tolvar/test_warehouse_posxml.log")));
 }
 
+// The two answers that send a further request of the client's own, over the
+// wire: a signature refused at the till goes back to the terminal as a
+// reversal that is recorded with no dialog left, and a reversal the terminal
+// cannot make becomes a refund.
+TEST_F(KaardiTerminalOverTcp, SignatureRefusedAndRefundGoOverTheWire)
+{
+    settings.tillPrinter = true;
+    TKtDocument &paid = document(25);
+    standIn.reply(QStringLiteral("ReadCardRequest"),
+        { { posxmlstandin::HttpMessage(
+            ktMessage(QStringLiteral("ReadCardResponse"), ktCardRead(0, QStringLiteral("<Card/>")))) } });
+    TTransactionAnswer signed_;
+    signed_.amount = 2500;
+    signed_.stan = 3101;
+    signed_.signatureRequired = 1;
+    signed_.physicalType = 42;
+    standIn.reply(QStringLiteral("TransactionRequest"), { { posxmlstandin::TransactionAnswer(signed_) } });
+    TTransactionAnswer reversed;
+    reversed.name = QStringLiteral("ReverseTransactionResponse");
+    reversed.amount = 2500;
+    reversed.stan = 3101;
+    standIn.reply(
+        QStringLiteral("ReverseTransactionRequest"), { { posxmlstandin::TransactionAnswer(reversed) } });
+    boxes->answerModal(ktDialogRuns(KtUser::Waits));
+    boxes->answerModal(ktDialogRuns(KtUser::Waits));
+    boxes->answer(ui::mrNo);
+
+    ASSERT_TRUE(terminal->PayDocument(&paid));
+
+    EXPECT_FALSE(terminal->LastPaymentApproved());
+    ASSERT_TRUE(ktWaitFor([&] { return !cardRows(paid).value(0).value(1).isNull(); }));
+    EXPECT_EQ(standIn.operations().value(2), QStringLiteral("ReverseTransactionRequest"));
+    EXPECT_TRUE(standIn.bodies().value(2).contains("<SignatureReversal"));
+    EXPECT_DOUBLE_EQ(cardRows(paid)[0][1].toDouble(), 25.0);
+
+    TKtDocument &refunded = document(30);
+    TTransactionAnswer payment;
+    payment.amount = 3000;
+    payment.stan = 3201;
+    paidRow(refunded, 30, 0, 3201, ktTransaction(payment));
+    TTransactionAnswer refused;
+    refused.name = QStringLiteral("ReverseTransactionResponse");
+    refused.returnCode = 32781;
+    standIn.reply(
+        QStringLiteral("ReverseTransactionRequest"), { { posxmlstandin::TransactionAnswer(refused) } });
+    TTransactionAnswer refund;
+    refund.name = QStringLiteral("RefundTransactionResponse");
+    refund.amount = 3000;
+    refund.stan = 3201;
+    refund.stanRev = 3250;
+    standIn.reply(
+        QStringLiteral("RefundTransactionRequest"), { { posxmlstandin::TransactionAnswer(refund) } });
+    boxes->answer(ui::mrYes);
+    boxes->answerModal(ktDialogRuns(KtUser::Waits));
+    boxes->answerModal(ktDialogRuns(KtUser::Waits));
+
+    EXPECT_TRUE(terminal->AskCancelPayment(&refunded, false));
+
+    EXPECT_EQ(standIn.operations().mid(3),
+        QStringList(
+            { QStringLiteral("ReverseTransactionRequest"), QStringLiteral("RefundTransactionRequest") }));
+    ASSERT_EQ(cardRows(refunded).size(), 1);
+    EXPECT_DOUBLE_EQ(cardRows(refunded)[0][1].toDouble(), 30.0);
+    EXPECT_EQ(refunded.cancelled, 1);
+}
+
 } // namespace
 } // namespace kaarditerminaltest
