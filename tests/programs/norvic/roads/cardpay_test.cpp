@@ -6,6 +6,7 @@
 // 127.0.0.1; the receipt printer's port is a plain file.
 
 #include "tests/programs/norvic/roads/ldokroad.h"
+#include "tests/programs/norvic/roads/preferencesroad.h"
 #include "tests/support/posxml/posxmlstandin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -135,23 +136,6 @@ private:
     }
 };
 
-// The preferences from the menu, their terminal page in front; the work
-// is done in the window and closed with OK.
-void inPreferences(road::Norvic &norvic, const std::function<void(QWidget &)> &work)
-{
-    norvic.boxes().handle([&](QWidget &preferences) {
-        auto *box = preferences.findChild<QCheckBox *>(QStringLiteral("cbKaardiTerminalOlemas"));
-        ASSERT_TRUE(box);
-        for (QTabWidget *tabs : preferences.findChildren<QTabWidget *>())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isAncestorOf(box)) tabs->setCurrentIndex(i);
-        road::settle(20);
-        work(preferences);
-        road::click(preferences, QStringLiteral("OK"));
-    });
-    norvic.menu({ utf8("Süsteem"), QStringLiteral("Eelistused") });
-}
-
 void setChecked(QWidget &window, const char *name, bool checked)
 {
     auto *box = window.findChild<QCheckBox *>(QLatin1String(name));
@@ -173,7 +157,7 @@ struct TTillSetup {
 TTillSetup setUpTill(road::Norvic &norvic, TTill &till, const QString &port)
 {
     TTillSetup setup;
-    inPreferences(norvic, [&](QWidget &preferences) {
+    preferencesroad::inTerminalPreferences(norvic, [&](QWidget &preferences) {
         setChecked(preferences, "cbKaardiTerminalOlemas", true);
         auto *address = preferences.findChild<QLineEdit *>(QStringLiteral("edPosXMLURL"));
         ASSERT_TRUE(address);
@@ -207,7 +191,7 @@ TTillSetup setUpTill(road::Norvic &norvic, TTill &till, const QString &port)
 
 void takeTillAway(road::Norvic &norvic)
 {
-    inPreferences(norvic, [&](QWidget &preferences) {
+    preferencesroad::inTerminalPreferences(norvic, [&](QWidget &preferences) {
         setChecked(preferences, "cbKaardiTerminalOlemas", false);
         setChecked(preferences, "cbKaardiKviitungRullPrinteriga", false);
         if (auto *warehouse = preferences.findChild<QLineEdit *>(QStringLiteral("edLadu")))

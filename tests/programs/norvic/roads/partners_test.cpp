@@ -1,6 +1,7 @@
 // The warehouse program's partner list: its ID-card button follows the card
 // terminal of the preferences.
 
+#include "tests/programs/norvic/roads/preferencesroad.h"
 #include "tests/support/road/road.h"
 
 #include <QCheckBox>
@@ -39,18 +40,11 @@ PartnerListLook LookAtPartnerList(road::Norvic &norvic)
 // Ticks or clears "Kaardimakse terminal olemas" on its page and saves.
 void SetCardTerminal(road::Norvic &norvic, bool present)
 {
-    norvic.boxes().handle([&](QWidget &preferences) {
+    preferencesroad::inTerminalPreferences(norvic, [&](QWidget &preferences) {
         auto *box = preferences.findChild<QCheckBox *>(QStringLiteral("cbKaardiTerminalOlemas"));
-        ASSERT_TRUE(box);
-        for (QTabWidget *tabs : preferences.findChildren<QTabWidget *>())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isAncestorOf(box)) tabs->setCurrentIndex(i);
-        road::settle(20);
         if (box->isChecked() != present) road::click(preferences, box->text());
         EXPECT_EQ(box->isChecked(), present);
-        road::click(preferences, QStringLiteral("OK"));
     });
-    norvic.menu({ QStringLiteral("Süsteem"), QStringLiteral("Eelistused") });
 }
 
 } // namespace
