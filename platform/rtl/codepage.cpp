@@ -86,6 +86,18 @@ QByteArray convert(const QByteArray &in, const char *to, const char *from)
     return out;
 }
 
+// A code page set for the run, else the one the variable names, else the
+// fallback; read once.
+int codePageSetting(int &cache, const char *variable, int fallback)
+{
+    if (cache == 0) {
+        bool ok = false;
+        const int cp = qEnvironmentVariableIntValue(variable, &ok);
+        cache = ok && cp > 0 ? cp : fallback;
+    }
+    return cache;
+}
+
 } // namespace
 
 QString decode(const QByteArray &bytes, const QString &charSet)
@@ -106,12 +118,7 @@ QByteArray encode(const QString &text, const QString &charSet)
 
 int ansiCodePage()
 {
-    if (g_ansiCodePage == 0) {
-        bool ok = false;
-        int cp = qEnvironmentVariableIntValue("TOLVAR_ANSI_CODEPAGE", &ok);
-        g_ansiCodePage = ok && cp > 0 ? cp : 1257;
-    }
-    return g_ansiCodePage;
+    return codePageSetting(g_ansiCodePage, "TOLVAR_ANSI_CODEPAGE", 1257);
 }
 
 void setAnsiCodePage(int codePage)
@@ -130,12 +137,7 @@ QByteArray ansiEncode(const QString &text)
 
 int oemCodePage()
 {
-    if (g_oemCodePage == 0) {
-        bool ok = false;
-        int cp = qEnvironmentVariableIntValue("TOLVAR_OEM_CODEPAGE", &ok);
-        g_oemCodePage = ok && cp > 0 ? cp : 775;
-    }
-    return g_oemCodePage;
+    return codePageSetting(g_oemCodePage, "TOLVAR_OEM_CODEPAGE", 775);
 }
 
 void setOemCodePage(int codePage)
