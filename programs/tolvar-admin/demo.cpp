@@ -10,6 +10,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demorows.h"
+#include "programs/tolvar-admin/demosaleschannels.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/demostockcount.h"
 #include "programs/tolvar-admin/demotills.h"
@@ -2314,6 +2315,11 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
+            fillDemoEInvoiceOut(t);
+            fillDemoEInvoiceIn(t);
+            fillDemoOrders(t);
+            fillDemoPurchaseNeeds(t);
+            if (company.optionalScripts.contains(QStringLiteral("weborders"))) fillDemoWebShop(t);
         }
         if (company.optionalScripts.contains(QStringLiteral("leasing"))) fillDemoLeasing(t);
         scope.commit();

@@ -26,6 +26,10 @@
 #include "warehouse/articles/partnerpricesinstall.h"
 #include "warehouse/articles/pricelistinstall.h"
 #include "warehouse/channels/cardterminal/cardterminalinstall.h"
+#include "warehouse/channels/einvoice/einvoiceinstall.h"
+#include "warehouse/channels/einvoicein/einvoiceininstall.h"
+#include "warehouse/channels/orders/ordersinstall.h"
+#include "warehouse/channels/webshop/webshopinstall.h"
 #include "warehouse/docfinders/ldokfinder.h"
 #include "warehouse/documents/balancedefs.h"
 #include "warehouse/documents/cashdesks.h"
@@ -118,6 +122,12 @@ void InstallNorvicCommands()
     InstallInvAktFinder();
     InstallNewStockCount();
     cardterminal::InstallCardTerminal();
+    warehouse::InstallLDokEInvoices();
+    warehouse::InstallLaduEArveImport();
+    warehouse::InstallVolasTellimused();
+    warehouse::InstallVajaOstuTellimused();
+    warehouse::InstallWebShopOrders();
+    warehouse::InstallWebShopRegisters();
 }
 
 } // namespace

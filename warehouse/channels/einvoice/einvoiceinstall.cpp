@@ -1,0 +1,10 @@
+#include "warehouse/channels/einvoice/einvoiceinstall.h"
+
+namespace warehouse
+{
+
+void InstallLDokEInvoices()
+{
+}
+
+} // namespace warehouse

@@ -1,0 +1,10 @@
+#include "warehouse/channels/einvoicein/einvoiceininstall.h"
+
+namespace warehouse
+{
+
+void InstallLaduEArveImport()
+{
+}
+
+} // namespace warehouse

@@ -1,0 +1,10 @@
+#include "warehouse/channels/orders/ordersinstall.h"
+
+namespace warehouse
+{
+
+void InstallVajaOstuTellimused()
+{
+}
+
+} // namespace warehouse

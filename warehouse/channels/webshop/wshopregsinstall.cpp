@@ -1,0 +1,10 @@
+#include "warehouse/channels/webshop/webshopinstall.h"
+
+namespace warehouse
+{
+
+void InstallWebShopRegisters()
+{
+}
+
+} // namespace warehouse
