@@ -42,6 +42,8 @@ public:
     // service's own when none is configured.
     QString ServiceUrl() const;
     bool OperatorFlag() const { return m_operator; }
+    // For the requests a caller builds itself; never to be shown or logged.
+    const QString &AuthPhrase() const { return m_authPhrase; }
 
     // A new proxy of the service at the address, with the time limits in
     // force; every operation makes its own and lets it go when it returns.

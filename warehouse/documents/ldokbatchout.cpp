@@ -12,6 +12,7 @@
 #include "common/shell/mailer.h"
 #include "common/shell/printconfirm.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
@@ -241,10 +242,42 @@ bool CheckSmtpSettings()
     return true;
 }
 
+namespace
+{
+TLDokEInvoiceOutput &boEInvoiceOutput()
+{
+    static TLDokEInvoiceOutput output;
+    return output;
+}
+int boEInvoiceSendMode = 0;
+} // namespace
+
+void InstallLDokEInvoiceOutput(TLDokEInvoiceOutput output)
+{
+    boEInvoiceOutput() = std::move(output);
+    if (dmTolvarMainData) dmTolvarMainData->CompanyOnceFlag = false;
+}
+
+bool HasLDokEInvoiceWriter()
+{
+    return bool(boEInvoiceOutput().Write);
+}
+
+int WriteLDokEInvoiceList(db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows)
+{
+    return HasLDokEInvoiceWriter() ? boEInvoiceOutput().Write(documents, mode, fileName, bar, allRows) : 0;
+}
+
 int GetEInvoiceSendMode(QString &caption)
 {
     caption = QStringLiteral("Saada e-Arvekeskus ERP kaudu");
-    return 0;
+    if (!boEInvoiceOutput().SendMode || !HasLDokEInvoiceWriter()) return 0;
+    if (!dmTolvarMainData) return boEInvoiceOutput().SendMode();
+    if (!dmTolvarMainData->CompanyOnceFlag) {
+        boEInvoiceSendMode = boEInvoiceOutput().SendMode();
+        dmTolvarMainData->CompanyOnceFlag = true;
+    }
+    return boEInvoiceSendMode;
 }
 
 int PrintOrExportLDok(QWidget *, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
@@ -349,11 +382,10 @@ void TLDokFinderActions::buildMenu()
     popPDFActions->addSeparator();
     mnuEArved = popPDFActions->addMenu(QStringLiteral("E-arved"));
     mnuEArved->setObjectName(QStringLiteral("mnuEArved"));
-    // The e-invoice writer does not take warehouse documents yet: both items
-    // are there for the user to see and stay off.
-    mnuEArvedSalvesta = item(mnuEArved, "mnuEArvedSalvesta", "Koosta e-arvete xml fail", [] {});
-    mnuEArvedSalvesta->setEnabled(false);
-    mnuEArvedSaada = item(mnuEArved, "mnuEArvedSaada", "Saada", [] {});
+    mnuEArvedSalvesta
+        = item(mnuEArved, "mnuEArvedSalvesta", "Koosta e-arvete xml fail", [this] { EArvedSalvesta(); });
+    mnuEArvedSalvesta->setEnabled(HasLDokEInvoiceWriter());
+    mnuEArvedSaada = item(mnuEArved, "mnuEArvedSaada", "Saada", [this] { EArvedSaada(); });
     mnuEArvedSaada->setEnabled(false);
     QObject::connect(popPDFActions, &QMenu::aboutToShow, popPDFActions, [this] { popPDFActionsPopup(); });
 }
@@ -362,11 +394,61 @@ void TLDokFinderActions::popPDFActionsPopup()
 {
     QString caption;
     const int mode = GetEInvoiceSendMode(caption);
-    // Sending is not built yet, so even a configured mode leaves it off.
+    mnuEArvedSalvesta->setEnabled(HasLDokEInvoiceWriter());
     mnuEArvedSaada->setData(mode);
-    mnuEArvedSaada->setEnabled(false);
+    mnuEArvedSaada->setEnabled(mode > 0);
     mnuEArvedSaada->setVisible(mode > 0 || !caption.isEmpty());
     if (!caption.isEmpty()) mnuEArvedSaada->setText(caption);
+}
+
+void TLDokFinderActions::EArvedSalvesta()
+{
+    if (!m_rows.Active()) return;
+    QString fileName;
+    int count = 0;
+    {
+        TMyHourGlass wait;
+        m_rows.FetchAll();
+        try {
+            count = WriteLDokEInvoiceList(m_rows, 1, fileName, m_bar, true);
+        } catch (const db::Abort &) {
+            count = -1;
+        }
+        if (m_bar) m_bar->hide();
+    }
+    const QString title = _(QStringLiteral("E-arvete koostamine"));
+    if (count > 0)
+        ui::messageBox(ui::mtInformation, title,
+            _(QStringLiteral("Koostatud %1 e-arvet.\r\nTulemus salvestatud faili '%2'")).arg(count).arg(fileName));
+    else if (count == 0)
+        ui::messageBox(ui::mtInformation, title, _(QStringLiteral("Ei leidnud ühtegi sobivat arvet")));
+}
+
+void TLDokFinderActions::EArvedSaada()
+{
+    if (!m_rows.Active()) return;
+    const int mode = mnuEArvedSaada->data().toInt();
+    if (mode <= 0) return;
+    const QString title = QString(mnuEArvedSaada->text()).remove(QLatin1Char('&'));
+    m_rows.FetchAll();
+    const QString question
+        = _(QStringLiteral("Saatmisnimekirjas on kokku %1 arvet. Kas jätkame?")).arg(m_rows.RecordCount());
+    if (ui::messageBox(ui::mtConfirmation, title, question, ui::mbOKCancel) != ui::mrOk) return;
+    QString fileName;
+    int count = 0;
+    {
+        TMyHourGlass wait;
+        try {
+            count = WriteLDokEInvoiceList(m_rows, mode, fileName, m_bar, true);
+        } catch (const db::Abort &) {
+            count = -1;
+        }
+        if (m_bar) m_bar->hide();
+    }
+    if (count > 0)
+        ui::messageBox(ui::mtInformation, title, _(QStringLiteral("Saadetud %1 e-arvet.")).arg(count));
+    else if (count == 0)
+        ui::messageBox(ui::mtInformation, title, _(QStringLiteral("Ei leidnud ühtegi sobivat arvet")));
 }
 
 void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)

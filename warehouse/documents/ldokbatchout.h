@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QProgressBar;
@@ -112,9 +114,28 @@ bool ChooseArveFailideKataloog(QString &folder, bool useTemp);
 // then that address must be set ("Kasutaja e-posti aadress puudu !").
 bool CheckSmtpSettings();
 
+// --- e-invoices ------------------------------------------------------------------------
+
+// The e-invoice output of the sales channels, which lie above the document
+// layer: the writer over a document list (send mode 1 a file, 3 the
+// e-invoice centre; fileName in/out; the count written, 0 when nothing was
+// suitable, -1 when the user stopped it) and the send mode the company
+// allows. Installed once as the program starts.
+struct TLDokEInvoiceOutput {
+    std::function<int(db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows)>
+        Write;
+    std::function<int()> SendMode;
+};
+void InstallLDokEInvoiceOutput(TLDokEInvoiceOutput output);
+// Whether a writer is installed.
+bool HasLDokEInvoiceWriter();
+// Runs the installed writer; without one nothing is written (0).
+int WriteLDokEInvoiceList(db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows);
+
 // The e-invoice send mode of the open company and the caption of its menu
-// item. Sending warehouse documents as e-invoices is not built yet: the
-// mode is 0, so the item shows disabled.
+// item ("Saada e-Arvekeskus ERP kaudu"): 3 when the company can send to the
+// e-invoice centre, else 0. Worked out once per company and again after the
+// company settings changed (TOpenCompany::CompanyOnceFlag).
 int GetEInvoiceSendMode(QString &caption);
 
 // The "Saada" menu of the warehouse-document finder and its actions over
@@ -144,6 +165,10 @@ public:
     void PrintFiltered(bool savePdf, bool postFilter, bool faxFilter);
     // Before the menu opens: the e-invoice send item by the send mode.
     void popPDFActionsPopup();
+    // "Koosta e-arvete xml fail": one e-invoice file of the found invoices.
+    void EArvedSalvesta();
+    // "Saada": the found invoices to the e-invoice centre, after asking.
+    void EArvedSaada();
 
 private:
     void buildMenu();

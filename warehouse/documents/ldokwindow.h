@@ -361,11 +361,19 @@ public:
     void LogAction(int code, const QString &text);
     // The enabling of the print, PDF and e-invoice commands by the state.
     void updatePrintState();
+    // E-invoice of this document: "Salvesta faili" writes the file under its
+    // default name, "Saada" sends it in the send mode kept in the item's
+    // data; both tell the outcome in a box captioned with the window's
+    // title.
+    void mnuEArveSalvestaClick();
+    void mnuEArveSaadaClick();
+    void updateEInvoiceState();
 
     QMenu *mnuPDFAlt = nullptr, *mnuSaadaAlt = nullptr, *mnuSalvSaadaAlt = nullptr;
 
 private:
     void connectPrintCommands();
+    void runEInvoice(int mode, bool send);
     int FAltPrintFormId = 0;
 
     // ==== row import (ldokwinimport.cpp)

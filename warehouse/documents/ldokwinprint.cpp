@@ -8,14 +8,17 @@
 #include "common/printdata/ldokprinterdata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
+#include "common/shell/language.h"
 #include "common/shell/printconfirm.h"
 #include "common/shell/streamstring.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/formdef.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
 
@@ -74,11 +77,46 @@ QString printHeadTags(const QString &templ, db::DataSet *head)
 void TfmLDokMDI::connectPrintCommands()
 {
     BuildPrintMenus();
-    // No e-invoice writer takes a warehouse document yet, and sending waits
-    // for the sales channels: both stay off whatever the state.
-    mnuEArveSalvesta->setEnabled(false);
-    mnuEArveSaada->setEnabled(false);
+    // The send item carries the company's send mode; without one it shows
+    // but stays off.
+    QString caption;
+    const int mode = warehouse::GetEInvoiceSendMode(caption);
+    mnuEArveSaada->setData(mode);
+    connect(mnuEArveSalvesta, &QAction::triggered, this, [this] { guarded([this] { mnuEArveSalvestaClick(); }); });
+    connect(mnuEArveSaada, &QAction::triggered, this, [this] { guarded([this] { mnuEArveSaadaClick(); }); });
     updatePrintState();
+}
+
+void TfmLDokMDI::mnuEArveSalvestaClick()
+{
+    runEInvoice(1, false);
+}
+
+void TfmLDokMDI::mnuEArveSaadaClick()
+{
+    runEInvoice(mnuEArveSaada->data().toInt(), true);
+}
+
+void TfmLDokMDI::runEInvoice(int mode, bool send)
+{
+    if (!FDesktop || mode <= 0 || !warehouse::HasLDokEInvoiceWriter()) return;
+    QString fileName;
+    int count = 0;
+    {
+        TMyHourGlass wait;
+        try {
+            count = warehouse::WriteLDokEInvoiceList(FDesktop->quLDokHead, mode, fileName, nullptr, false);
+        } catch (const db::Abort &) {
+            return;
+        }
+    }
+    const QString title = windowTitle();
+    if (count > 0)
+        ui::messageBox(ui::mtInformation, title,
+            send ? _(QStringLiteral("E-arve saadetud"))
+                 : _(QStringLiteral("E-arve salvestatud faili '%1'")).arg(fileName));
+    else if (count == 0)
+        ui::messageBox(ui::mtInformation, title, _(QStringLiteral("Ei ole sobiv dokument")));
 }
 
 void TfmLDokMDI::updatePrintState()
@@ -88,6 +126,15 @@ void TfmLDokMDI::updatePrintState()
         a->setEnabled(valid);
     for (QMenu *m : { mnuTrykiAlt, mnuEelvaadeAlt, mnuPDFAlt, mnuSaadaAlt, mnuSalvSaadaAlt, mnuEArve })
         if (m) m->menuAction()->setEnabled(valid);
+    updateEInvoiceState();
+}
+
+void TfmLDokMDI::updateEInvoiceState()
+{
+    const bool valid = FDesktop && FDesktop->GetLDokState() == 0;
+    const bool writer = warehouse::HasLDokEInvoiceWriter();
+    mnuEArveSalvesta->setEnabled(valid && writer);
+    mnuEArveSaada->setEnabled(valid && writer && mnuEArveSaada->data().toInt() > 0);
 }
 
 // --- the print forms -------------------------------------------------------------------------

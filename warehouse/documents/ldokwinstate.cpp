@@ -195,6 +195,7 @@ void TfmLDokMDI::UpdateState()
     mnuTrykiAlt->menuAction()->setEnabled(s == 0);
     mnuEelvaadeAlt->menuAction()->setEnabled(s == 0);
     mnuEArve->menuAction()->setEnabled(s == 0);
+    updateEInvoiceState();
 
     // A new document has no history until it was saved once and edited.
     const bool history = !(s == 5 && stateHeadInt(FDesktop, "VERSIOON") <= 1);

@@ -1,0 +1,922 @@
+#include "warehouse/channels/einvoice/ldokeinvoice.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+#include "common/docdesc/screenform.h"
+#include "common/einvoiceop/eakerp.h"
+#include "common/finders/otsija.h"
+#include "common/masterdata/docdescs.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/terms.h"
+#include "common/masterdata/vatrates.h"
+#include "common/payments/ibanhelpers.h"
+#include "common/printdata/ldokprinterdata.h"
+#include "common/registers/selectionlists.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/channels/einvoice/eakerpsend.h"
+#include "warehouse/documents/ldokbatchout.h"
+#include "warehouse/documents/ldokwindow.h"
+#include "warehouse/mainwin/docrouter.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace warehouse
+{
+namespace
+{
+
+// Asked once a run, like the bank-account question, but kept where the
+// direct-debit export (a run of its own) finds it as well.
+bool eioAskedRegistryCode = false;
+
+const db::Field *eioField(const db::DataSet &ds, const char *name)
+{
+    return ds.Active() ? ds.FindField(QLatin1String(name)) : nullptr;
+}
+
+QString eioText(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = eioField(ds, name);
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+QString eioTrim(const db::DataSet &ds, const char *name)
+{
+    return eioText(ds, name).trimmed();
+}
+
+bool eioIsNull(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = eioField(ds, name);
+    return !f || f->IsNull();
+}
+
+int eioInt(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = eioField(ds, name);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+double eioNum(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = eioField(ds, name);
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+
+QString eioNumText(const db::DataSet &ds, const char *name)
+{
+    return EInvoiceNumber(eioNum(ds, name));
+}
+
+QString eioDate(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = eioField(ds, name);
+    if (!f || f->IsNull() || !f->AsDate().isValid()) return QString();
+    return payments::DateToIsoStr(rtl::toDateTime(f->AsDate()));
+}
+
+void eioEnsureOpen(db::DataSet &ds)
+{
+    if (!ds.Active()) ds.Open();
+}
+
+int eioParamInt(const char *name, int defaultValue)
+{
+    int value = defaultValue;
+    if (dmTolvarMainData && dmTolvarMainData->Params)
+        dmTolvarMainData->Params->GetParamInt(QLatin1String(name), value, defaultValue);
+    return value;
+}
+
+QString eioCompanyParam(const char *name)
+{
+    QString value;
+    if (dmTolvarMainData && dmTolvarMainData->Params)
+        dmTolvarMainData->Params->GetParamStr(QLatin1String(name), value, QString());
+    return value.trimmed();
+}
+
+// The company's own value, else the one the common parameters keep for the
+// company's chart of accounts.
+QString eioCompanyOrCommonParam(const char *name)
+{
+    QString value = eioCompanyParam(name);
+    if (value.isEmpty() && dmTolvarMainData && dmTolvarMainData->Params)
+        value = dmTolvarMainData->Params->GetYldParam(QLatin1String(name), dmTolvarMainData->ChartId).trimmed();
+    return value;
+}
+
+// --- addresses ---------------------------------------------------------------------------
+
+struct TEioAddress {
+    QString part1, part2, city, postalCode;
+    bool writable() const { return !part1.isEmpty() && !city.isEmpty(); }
+};
+
+TEioAddress eioSplit(const QString &text)
+{
+    TEioAddress a;
+    SplitEInvoiceAddress(text, a.part1, a.part2, a.city, a.postalCode);
+    return a;
+}
+
+// The parsed columns of an address (prefix AADR, POSTAADR, ARVE_POSTAADR).
+TEioAddress eioParsed(const db::DataSet &ds, const QString &prefix)
+{
+    auto part = [&](const char *suffix) {
+        return eioTrim(ds, (prefix + QLatin1String(suffix)).toLatin1().constData());
+    };
+    TEioAddress a;
+    a.part1 = part("_1");
+    QString part2 = part("_2");
+    if (a.part1.isEmpty()) {
+        a.part1 = part2;
+        part2.clear();
+    }
+    QString city = part("_CITY");
+    const QString county = part("_COUNTY");
+    if (!county.isEmpty()) {
+        a.city = county;
+    } else {
+        a.city = city;
+        city.clear();
+    }
+    QStringList second;
+    for (const QString &s : { part2, city })
+        if (!s.isEmpty()) second << s;
+    a.part2 = second.join(QStringLiteral(", "));
+    a.postalCode = part("_POSTALCODE");
+    return a;
+}
+
+QString eioUnwritableText(const QString &address)
+{
+    return QStringLiteral("'") + address + _("' ei ole e-arve jaoks sobival kujul (aadressiosad ei eristu)");
+}
+
+// Writes the address under the contact's element only when it has a first
+// part and a city; a non-empty text that does not split so is refused.
+// True when written.
+template <class Getter> bool eioWriteAddress(const TEioAddress &a, const QString &source, Getter element)
+{
+    if (!a.writable()) {
+        if (!source.trimmed().isEmpty()) throw EAppError(eioUnwritableText(source));
+        return false;
+    }
+    IXMLAddressRecord record = element();
+    record->Set_PostalAddress1(a.part1);
+    if (!a.part2.isEmpty()) record->Set_PostalAddress2(a.part2);
+    record->Set_City(a.city);
+    if (!a.postalCode.isEmpty()) record->Set_PostalCode(a.postalCode);
+    return true;
+}
+
+// The parse flags of the buyer's addresses, from the print data when it
+// carries them, else from the register.
+struct TEioParseFlags {
+    int legal = 0, postal = 0, invoice = 0;
+};
+
+TEioParseFlags eioParseFlags(const db::DataSet &partner, int partnerId)
+{
+    TEioParseFlags flags;
+    if (eioField(partner, "AADR_PARSED_OK")) {
+        flags.legal = eioInt(partner, "AADR_PARSED_OK");
+        flags.postal = eioInt(partner, "POSTAADR_PARSED_OK");
+        flags.invoice = eioInt(partner, "ARVE_POSTAADR_PARSED_OK");
+        return flags;
+    }
+    if (!dmTolvarMainData || partnerId <= 0) return flags;
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.Params = db::ReadCommittedNoWait();
+    t.StartTransaction();
+    db::Query q(&dmTolvarMainData->dbFirma, &t);
+    q.setSQL(QStringLiteral("SELECT AADR_PARSED_OK, POSTAADR_PARSED_OK, ARVE_POSTAADR_PARSED_OK FROM PARTNER "
+                            "WHERE PART_ID = :PART_ID"));
+    q.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
+    q.Open();
+    if (!q.IsEmpty()) {
+        flags.legal = eioInt(q, "AADR_PARSED_OK");
+        flags.postal = eioInt(q, "POSTAADR_PARSED_OK");
+        flags.invoice = eioInt(q, "ARVE_POSTAADR_PARSED_OK");
+    }
+    q.Close();
+    t.Rollback();
+    return flags;
+}
+
+// --- the own bank account ----------------------------------------------------------------
+
+struct TEioAccount {
+    int id = 0;
+    QString number, iban, bic, bankName;
+    bool main = false;
+    bool ibanNull = true, bicNull = true;
+};
+
+std::vector<TEioAccount> eioOwnAccounts(db::DataSet &accounts)
+{
+    std::vector<TEioAccount> list;
+    eioEnsureOpen(accounts);
+    accounts.FetchAll();
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        TEioAccount a;
+        a.id = eioInt(accounts, "PKONTO_ID");
+        a.number = eioTrim(accounts, eioField(accounts, "PKONTO_NR") ? "PKONTO_NR" : "KONTO_NR");
+        a.iban = eioTrim(accounts, "IBAN");
+        a.ibanNull = eioIsNull(accounts, "IBAN");
+        a.bic = eioTrim(accounts, "BIC");
+        a.bicNull = eioIsNull(accounts, "BIC");
+        a.bankName = eioTrim(accounts, "PANGA_NIMI");
+        a.main = eioInt(accounts, "POHIKONTO") > 0;
+        list.push_back(a);
+    }
+    if (!list.empty()) accounts.First();
+    return list;
+}
+
+const TEioAccount &eioChooseAccount(
+    db::DataSet &accounts, const std::vector<TEioAccount> &list, int &ownAccountId, const QString &channelBic)
+{
+    if (list.empty()) throw EAppError(_("Viga: oma pangakonto määramata!"));
+    auto byId = [&](int id) -> const TEioAccount * {
+        for (const TEioAccount &a : list)
+            if (a.id == id) return &a;
+        return nullptr;
+    };
+    const TEioAccount *chosen = nullptr;
+    if (list.size() == 1) {
+        chosen = &list.front();
+    } else {
+        if (const TEioAccount *earlier = ownAccountId > 0 ? byId(ownAccountId) : nullptr)
+            if (channelBic.isEmpty() || earlier->bic.compare(channelBic, Qt::CaseInsensitive) == 0)
+                chosen = earlier;
+        if (!chosen && !channelBic.isEmpty()) {
+            for (const TEioAccount &a : list)
+                if (a.bic.compare(channelBic, Qt::CaseInsensitive) == 0 && (a.main || !chosen)) {
+                    if (a.main || !chosen) chosen = &a;
+                    if (a.main) break;
+                }
+        }
+        if (!chosen)
+            for (const TEioAccount &a : list)
+                if (a.main) {
+                    chosen = &a;
+                    break;
+                }
+        if (!chosen) {
+            TfmLihtValikuList chooser(nullptr, &accounts, _("E-arvele oma eelispangakonto (põhikonto) valik"),
+                QStringLiteral("PKONTO_ID"),
+                eioField(accounts, "PKONTO_NR") ? QStringLiteral("PKONTO_NR") : QStringLiteral("KONTO_NR"),
+                QString(), false, QString());
+            if (ui::execModal(&chooser) == ui::mrOk) chosen = byId(chooser.ResultCode.toInt());
+            if (!chosen) throw EAppError(_("Viga: oma eelispangakonto (põhikonto) määramata!"));
+        }
+    }
+    ownAccountId = chosen->id;
+    return *chosen;
+}
+
+// --- the run's document log --------------------------------------------------------------
+
+// The rows of one run, committed only once the file is saved or the centre
+// took the invoices.
+class TEioLog
+{
+public:
+    TEioLog()
+        : m_t(&dmTolvarMainData->dbFirma)
+        , m_insert(&m_t)
+    {
+        m_insert.setSQL(QStringLiteral(
+            "INSERT INTO L_DOK_LOG (L_DOK_HEAD_ID, TOIMING, SELGITUS) VALUES (:DOK_ID, :TOIMING, :SELGITUS)"));
+    }
+    ~TEioLog()
+    {
+        if (m_t.Active()) {
+            try {
+                m_t.Rollback();
+            } catch (...) {
+                // Nothing of the run stays either way.
+            }
+        }
+    }
+    void Add(int headId, int action, const QString &text)
+    {
+        if (!m_t.Active()) m_t.StartTransaction();
+        m_insert.ParamByName(QStringLiteral("DOK_ID")).setAsInteger(headId);
+        m_insert.ParamByName(QStringLiteral("TOIMING")).setAsInteger(action);
+        m_insert.ParamByName(QStringLiteral("SELGITUS"))
+            .setValue(text.isEmpty() ? QVariant() : QVariant(text.left(500)));
+        m_insert.ExecQuery();
+        m_insert.Close();
+    }
+    void Commit()
+    {
+        if (m_t.Active()) m_t.Commit();
+    }
+
+private:
+    db::Transaction m_t;
+    db::SqlStatement m_insert;
+};
+
+QByteArray eioPdf(TLDokOutDoc &doc, const QString &number)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("arve.pdf"));
+    if (!dir.isValid() || !doc.ExportPdf(path, false))
+        throw EAppError(_("Dokumendi nr %1 PDF-faili ei saanud koostada").arg(number));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EAppError(_("Dokumendi nr %1 PDF-faili ei saanud lugeda").arg(number));
+    return file.readAll();
+}
+
+bool eioHasFolder(const QString &fileName)
+{
+    return fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+// --- settings ------------------------------------------------------------------------------
+
+QString GetEakErpAuth(bool &operatorFlag)
+{
+    operatorFlag = false;
+    QString phrase = eioCompanyParam(eakerp::kAuth);
+    if (phrase.isEmpty()) {
+        phrase = eioCompanyOrCommonParam(eakerp::kOperatorAuth);
+        operatorFlag = !phrase.isEmpty();
+    }
+    return phrase;
+}
+
+QString GetEakErpUrl()
+{
+    return eioCompanyOrCommonParam(eakerp::kUrl);
+}
+
+int ComputeEInvoiceSendMode()
+{
+    bool operatorFlag = false;
+    return !GetEakErpAuth(operatorFlag).isEmpty() && !GetEakErpUrl().isEmpty() ? eisCentre : 0;
+}
+
+QString GetEInvoiceDir()
+{
+    if (!dmTolvarMainData) return QString();
+    QString dir = dmTolvarMainData->GetCompanyDocSubDir(QStringLiteral("e-arved"), false, false, false);
+    if (dir.isEmpty()) return dir;
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir;
+}
+
+// --- formats -------------------------------------------------------------------------------
+
+QString EInvoiceNumber(double value)
+{
+    QString text = payments::FloatToXmlStr(value, 2, false);
+    // A value that rounds to nothing carries no sign.
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
+QString EInvoiceVatCode(int vatKind)
+{
+    switch (vatKind) {
+    case 0:
+        return QStringLiteral("TAX");
+    case 1:
+        return QStringLiteral("TAXEX");
+    case 2:
+        return QStringLiteral("NOTTAX");
+    default:
+        return QString();
+    }
+}
+
+void SplitEInvoiceAddress(const QString &address, QString &postalAddress1, QString &postalAddress2,
+    QString &city, QString &postalCode)
+{
+    postalAddress1.clear();
+    postalAddress2.clear();
+    city.clear();
+    postalCode.clear();
+    QStringList items = address.split(QLatin1Char(','));
+    for (QString &item : items)
+        item = item.trimmed();
+    const int n = int(items.size());
+    auto isCode = [](const QString &s) {
+        if (s.size() != 5) return false;
+        for (QChar c : s)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        return true;
+    };
+    int code = -1;
+    for (int i = n - 1; i >= 0 && code < 0; --i)
+        if (isCode(items[i])) code = i;
+    int cityAt = -1, secondAt = -1;
+    if ((code < 0 && n > 1) || n > 2) {
+        cityAt = code == n - 1 ? n - 2 : n - 1;
+        secondAt = cityAt - 1;
+        if (secondAt == code) --secondAt;
+        if (secondAt <= 0) secondAt = -1;
+    }
+    if (code < 0 && cityAt < 0) {
+        postalAddress1 = address;
+        return;
+    }
+    QStringList first;
+    for (int i = 0; i < n; ++i) {
+        if (items[i].isEmpty()) continue;
+        if (i == code)
+            postalCode = items[i];
+        else if (i == cityAt)
+            city = items[i];
+        else if (i == secondAt)
+            postalAddress2 = items[i];
+        else
+            first << items[i];
+    }
+    postalAddress1 = first.join(QStringLiteral(", "));
+}
+
+// --- the document --------------------------------------------------------------------------
+
+IXMLE_Invoice NewEInvoiceDocument(const QString &fileId, const QDate &date, bool test)
+{
+    IXMLDocument document = TXMLDocument::Create();
+    document->Options |= doNodeAutoIndent;
+    IXMLE_Invoice root = GetE_Invoice(document);
+    root->SetAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    root->SetAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"), EInvoiceSchemaFile);
+    IXMLHeader header = root->Get_Header();
+    if (test) header->Set_Test(QStringLiteral("YES"));
+    header->Set_Date(payments::DateToIsoStr(rtl::toDateTime(date)));
+    header->Set_FileId(fileId);
+    header->Set_Version(EInvoiceVersion);
+    return root;
+}
+
+bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool bankAccountRequired,
+    double &amountToPay, int &ownAccountId, bool &askedBankAccount, int sendMode, bool statusAfterImport,
+    bool credit, const QString &channelBic, const QString &channelAddress, bool registryCodeRequired,
+    const QString &allowedChannels)
+{
+    db::DataSet &head = data.DOKUMENDI_PAIS;
+    db::DataSet &partner = data.PARTNER;
+    db::DataSet *company = data.FindDataSet(QStringLiteral("OMA_FIRMA"));
+    db::DataSet *author = data.FindDataSet(QStringLiteral("DOKUMENDI_KOOSTAJA"));
+    if (!company) throw EAppError(_("Oma firma andmed puuduvad"));
+    eioEnsureOpen(*company);
+    if (eioInt(head, "PART_ID") > 0) {
+        eioEnsureOpen(partner);
+        eioEnsureOpen(data.PARTN_PANGA_KONTOD);
+    }
+    const QString buyerName = eioText(partner, "FULL_NAME");
+
+    // 1 and 2: buyers the company does not send to without a bank account
+    // or a registry code.
+    auto skip = [&](bool &asked, const QString &what) {
+        if (!asked) {
+            const QString text = buyerName + what + QStringLiteral("\r\n\r\n") + _("Jätame sellised partnerid vahele?");
+            if (ui::messageBox(ui::mtError, ui::titleError(), text, ui::mbOKCancel) != ui::mrOk) throw db::Abort();
+            asked = true;
+        }
+        return false;
+    };
+    if (bankAccountRequired) {
+        data.PARTN_PANGA_KONTOD.FetchAll();
+        if (!data.PARTN_PANGA_KONTOD.Active() || data.PARTN_PANGA_KONTOD.IsEmpty())
+            return skip(askedBankAccount, _(": partneri pangakonto määramata!"));
+    }
+    if (registryCodeRequired && eioTrim(partner, "REGNR").isEmpty())
+        return skip(eioAskedRegistryCode, _(": partneri reg.nr määramata!"));
+
+    // 3: the account the buyer pays to.
+    db::DataSet &accounts = data.PANGA_KONTOD_DOK_VAL;
+    const std::vector<TEioAccount> accountList = eioOwnAccounts(accounts);
+    const TEioAccount &own = eioChooseAccount(accounts, accountList, ownAccountId, channelBic);
+    const QString payToAccount = own.iban.isEmpty() ? own.number : own.iban;
+
+    const QString invoiceNumber
+        = eioTrim(head, "DOK_TEG_NR").isEmpty() ? eioTrim(head, "DOK_NR") : eioTrim(head, "DOK_TEG_NR");
+    amountToPay = eioIsNull(head, "DOK_TASUMISELE_KUULUB_VAL") ? eioNum(head, "KOIK_KOKKU_VAL")
+                                                               : eioNum(head, "DOK_TASUMISELE_KUULUB_VAL");
+    const QString amountText = EInvoiceNumber(amountToPay);
+    const QString currency = eioTrim(head, "VAL_KOOD");
+
+    // 4: the invoice.
+    IXMLInvoice invoice = root->Get_Invoice()->Add();
+    invoice->Set_invoiceId(eioTrim(head, "DOK_NR"));
+    if (!channelBic.isEmpty() && !eioTrim(head, "VIITENUMBER").isEmpty())
+        invoice->Set_serviceId(eioTrim(head, "VIITENUMBER"));
+    invoice->Set_regNumber(eioTrim(partner, "REGNR"));
+    invoice->Set_sellerRegnumber(eioTrim(*company, "REGNR"));
+    if (!channelBic.isEmpty()) {
+        invoice->Set_channelId(channelBic);
+        invoice->Set_channelAddress(channelAddress.isEmpty() ? eioTrim(partner, "REGNR") : channelAddress);
+    }
+    if (eioInt(head, "KASUTA_TEIST_KEELT") > 0 || eioInt(partner, "KASUTA_TEIST_KEELT") > 0)
+        invoice->Set_languageId(QStringLiteral("en"));
+
+    // The seller.
+    IXMLBillPartyRecord seller = invoice->Get_InvoiceParties()->Get_SellerParty();
+    seller->Set_Name(eioTrim(*company, "FIR_KOGUNIMI"));
+    seller->Set_RegNumber(eioTrim(*company, "REGNR"));
+    seller->Set_VATRegNumber(eioTrim(*company, "KMREGNR"));
+    {
+        const QString contactName = author ? (eioTrim(*author, "EESNIMI") + QLatin1Char(' ')
+                                                 + eioTrim(*author, "PERENIMI"))
+                                                 .trimmed()
+                                           : QString();
+        auto contact = [&] { return seller->Get_ContactData(); };
+        if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
+        if (!eioTrim(*company, "TELEFON").isEmpty()) contact()->Set_PhoneNumber(eioTrim(*company, "TELEFON"));
+        if (!eioTrim(*company, "FAX").isEmpty()) contact()->Set_FaxNumber(eioTrim(*company, "FAX"));
+        if (!eioTrim(*company, "EPOST").isEmpty()) contact()->Set_E_mailAddress(eioTrim(*company, "EPOST"));
+        const QString legal = eioTrim(*company, "AADR"), postal = eioTrim(*company, "POSTAADR");
+        bool written = eioWriteAddress(eioSplit(legal), legal, [&] { return contact()->Get_LegalAddress(); });
+        written = eioWriteAddress(eioSplit(postal), postal, [&] { return contact()->Get_MailAddress(); })
+            || written;
+        if (!written) throw EAppError(_("Kohustuslik täita: oma firma aadress"));
+    }
+    for (const TEioAccount &a : accountList) {
+        IXMLAccountDataRecord info = seller->Get_AccountInfo()->Add();
+        info->Set_AccountNumber(a.number);
+        if (!a.ibanNull) info->Set_IBAN(a.iban);
+        if (!a.bicNull) info->Set_BIC(a.bic);
+        info->Set_BankName(a.bankName);
+    }
+
+    // The buyer.
+    IXMLBillPartyRecord buyer = invoice->Get_InvoiceParties()->Get_BuyerParty();
+    buyer->Set_UniqueCode(QString::number(eioInt(head, "PART_ID")));
+    buyer->Set_Name(buyerName.trimmed());
+    buyer->Set_RegNumber(eioTrim(partner, "REGNR"));
+    buyer->Set_VATRegNumber(eioTrim(partner, "KMREGNR"));
+    {
+        auto contact = [&] { return buyer->Get_ContactData(); };
+        const QString contactName
+            = (eioTrim(partner, "JUHT_NIMI") + QLatin1Char(' ') + eioTrim(partner, "JUHT_PERE")).trimmed();
+        if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
+        const QString phone = eioTrim(partner, "TEL").isEmpty() ? eioTrim(partner, "TEL2") : eioTrim(partner, "TEL");
+        if (!phone.isEmpty()) contact()->Set_PhoneNumber(phone);
+        if (!eioTrim(partner, "FAX").isEmpty()) contact()->Set_FaxNumber(eioTrim(partner, "FAX"));
+        const QString mail = eioTrim(partner, "ARVE_EPOST").isEmpty() ? eioTrim(partner, "E_POST")
+                                                                      : eioTrim(partner, "ARVE_EPOST");
+        if (!mail.isEmpty()) contact()->Set_E_mailAddress(mail);
+
+        const TEioParseFlags flags = eioParseFlags(partner, eioInt(head, "PART_ID"));
+        const QString legal = eioTrim(partner, "AADR");
+        bool written = false;
+        if (!legal.isEmpty())
+            written = eioWriteAddress(flags.legal >= 1 ? eioParsed(partner, QStringLiteral("AADR")) : eioSplit(legal),
+                legal, [&] { return contact()->Get_LegalAddress(); });
+        const QString invoiceMail = eioTrim(partner, "ARVE_POSTAADR");
+        const QString mailText = invoiceMail.isEmpty() ? eioTrim(partner, "POSTAADR") : invoiceMail;
+        if (!mailText.isEmpty()) {
+            TEioAddress parts;
+            if (!invoiceMail.isEmpty() && flags.invoice > 0)
+                parts = eioParsed(partner, QStringLiteral("ARVE_POSTAADR"));
+            else if (flags.postal >= 1)
+                parts = eioParsed(partner, QStringLiteral("POSTAADR"));
+            else
+                parts = eioSplit(mailText);
+            written = eioWriteAddress(parts, mailText, [&] { return contact()->Get_MailAddress(); }) || written;
+        }
+        if (!written) throw EAppError(_("Kohustuslik täita: partneri aadress"));
+    }
+
+    // InvoiceInformation.
+    IXMLInvoiceInformation information = invoice->Get_InvoiceInformation();
+    information->Get_Type()->Set_type(credit ? QStringLiteral("CRE") : QStringLiteral("DEB"));
+    if (credit && eioInt(head, "ALUSDOK_ID") != 0 && eioInt(head, "ALUSDOK_KLASS") == 2) {
+        db::DataSet &base = data.ALUSDOKUMENT_LADU;
+        eioEnsureOpen(base);
+        if (!base.IsEmpty() && eioInt(base, "TAHAB_LAEKUMIST") > 0 && !eioTrim(base, "LAHTE_LADU").isEmpty()
+            && eioInt(base, "PART_ID") == eioInt(head, "PART_ID"))
+            information->Get_Type()->Set_SourceInvoice(eioTrim(base, "DOK_NR"));
+    }
+    if (eioInt(head, "LEPING_ID") != 0) {
+        eioEnsureOpen(data.LEPING);
+        if (!data.LEPING.IsEmpty()) information->Set_ContractNumber(eioTrim(data.LEPING, "NIMI"));
+    }
+    information->Set_DocumentName(
+        eioTrim(head, "DOK_TEG_NIMI").isEmpty() ? eioTrim(head, "DOK_TYYP_KOOD") : eioTrim(head, "DOK_TEG_NIMI"));
+    information->Set_InvoiceNumber(invoiceNumber);
+    information->Set_InvoiceContentText(eioTrim(head, "SELGITUS"));
+    information->Set_PaymentReferenceNumber(eioTrim(head, "VIITENUMBER"));
+    information->Set_InvoiceDate(eioDate(head, "DOK_KUUP"));
+    information->Set_DueDate(eioDate(head, "MAKSE_KUUP"));
+    if (sendMode == eisCentre) {
+        auto extension = [&](const QString &id, const QString &content) {
+            IXMLExtensionRecord record = information->Get_Extension()->Add();
+            record->Set_extensionId(id);
+            record->Set_InformationContent(content);
+        };
+        if (!channelBic.isEmpty()) {
+            extension(QStringLiteral("eakChannel"), QStringLiteral("INTERNET_BANK"));
+        } else {
+            for (const QString &channel : allowedChannels.split(QLatin1Char(';')))
+                if (!channel.trimmed().isEmpty()) extension(QStringLiteral("eakChannel"), channel.trimmed());
+        }
+        if (statusAfterImport) extension(QStringLiteral("eakStatusAfterImport"), QStringLiteral("SENT"));
+        extension(QStringLiteral("SoftwareId"), QStringLiteral("TLV"));
+    }
+
+    // InvoiceSumGroup.
+    IXMLInvoiceSumGroup sums = invoice->Get_InvoiceSumGroup()->Add();
+    sums->Set_InvoiceSum(eioNumText(head, "KOKKU_KM_TA_VAL"));
+    if (EInvoiceNumber(eioNum(head, "YMARDUS_VAL")) != QLatin1String("0"))
+        sums->Set_Rounding(eioNumText(head, "YMARDUS_VAL"));
+    db::DataSet &vatRows = data.KAIBEMAKSUD;
+    eioEnsureOpen(vatRows);
+    for (vatRows.First(); !vatRows.Eof(); vatRows.Next()) {
+        IXMLVATRecord vat = sums->Get_VAT()->Add();
+        const int kind = dmLaduMainData && dmLaduMainData->Vat
+            ? dmLaduMainData->Vat->GetVatRateKind(eioInt(vatRows, "KM_ID"))
+            : eioInt(vatRows, "KM_LIIK");
+        vat->Set_vatId(EInvoiceVatCode(kind));
+        vat->Set_SumBeforeVAT(eioNumText(vatRows, "ALUNE_SUMMA"));
+        vat->Set_VATRate(eioNumText(vatRows, "KM_MAAR"));
+        vat->Set_VATSum(eioNumText(vatRows, "MAKSU_SUMMA"));
+    }
+    sums->Set_TotalVATSum(eioNumText(head, "KAIBEMAKS_VAL"));
+    sums->Set_TotalSum(eioNumText(head, "KOIK_KOKKU_VAL"));
+    sums->Set_TotalToPay(amountText);
+    sums->Set_Currency(currency);
+
+    // InvoiceItem: one group, also when no row qualifies.
+    IXMLInvoiceItemGroup group = invoice->Get_InvoiceItem()->Get_InvoiceItemGroup()->Add();
+    db::DataSet &rows = data.DOKUMENDI_READ;
+    eioEnsureOpen(rows);
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (eioIsNull(rows, "KOKKU_SOOD_VAL")) continue;
+        IXMLItemEntry entry = group->Get_ItemEntry()->Add();
+        if (!eioTrim(rows, "SN_NUM").isEmpty()) entry->Set_SerialNumber(eioTrim(rows, "SN_NUM"));
+        entry->Set_SellerProductId(eioTrim(rows, "ART_ID"));
+        entry->Set_Description(eioTrim(rows, "LISASTR"));
+        if (!eioIsNull(rows, "JOON_KOOD")) entry->Set_EAN(eioTrim(rows, "JOON_KOOD"));
+        const int vatId = eioInt(rows, "KM_ID");
+        IXMLExtensionRecord reserve = entry->Get_ItemReserve()->Add();
+        reserve->Set_extensionId(QStringLiteral("eakVatCode"));
+        reserve->Set_InformationContent(
+            dmLaduMainData && dmLaduMainData->Vat ? dmLaduMainData->Vat->GetVatRateCode(vatId).trimmed() : QString());
+        IXMLItemEntry_ItemDetailInfo detail = entry->Get_ItemDetailInfo()->Add();
+        if (!eioIsNull(rows, "YHIK")) detail->Set_ItemUnit(eioTrim(rows, "YHIK"));
+        detail->Set_ItemAmount(eioNumText(rows, "KOGUS"));
+        detail->Set_ItemPrice(eioNumText(rows, "HIND_VAL"));
+        const double sum = eioNum(rows, "KOKKU_VAL"), discounted = eioNum(rows, "KOKKU_SOOD_VAL");
+        entry->Set_ItemSum(EInvoiceNumber(sum));
+        const double difference = discounted - sum;
+        if (EInvoiceNumber(difference) != QLatin1String("0")) {
+            IXMLAdditionRecord addition = entry->Get_Addition()->Add();
+            const bool surcharge = sum == 0 ? difference > 0 : difference / sum * 100 > 0;
+            addition->Set_addCode(surcharge ? QStringLiteral("CHR") : QStringLiteral("DSC"));
+            addition->Set_AddContent(surcharge ? _("Juurdehindlus") : _("Soodustus"));
+            if (sum != 0) addition->Set_AddRate(EInvoiceNumber(difference / sum * 100));
+            addition->Set_AddSum(EInvoiceNumber(difference));
+        }
+        const double rate = eioNum(rows, "KM_MAAR");
+        const double vatSum = rate * eioNum(rows, "KM_MAKSUST_VAL") / 100;
+        IXMLVATRecord vat = entry->Get_VAT();
+        vat->Set_vatId(EInvoiceVatCode(eioInt(rows, "KM_LIIK")));
+        vat->Set_SumBeforeVAT(EInvoiceNumber(discounted));
+        vat->Set_VATRate(EInvoiceNumber(rate));
+        vat->Set_VATSum(EInvoiceNumber(vatSum));
+        entry->Set_ItemTotal(EInvoiceNumber(discounted + vatSum));
+    }
+
+    // PaymentInfo.
+    IXMLPaymentInfo payment = invoice->Get_PaymentInfo();
+    payment->Set_Currency(currency);
+    payment->Set_PaymentRefId(eioTrim(head, "VIITENUMBER"));
+    payment->Set_PaymentDescription(QStringLiteral("Arve ") + invoiceNumber);
+    payment->Set_Payable(QStringLiteral("YES"));
+    payment->Set_PayDueDate(eioDate(head, "MAKSE_KUUP"));
+    payment->Set_PaymentTotalSum(amountText);
+    payment->Set_PayerName(buyerName.trimmed());
+    payment->Set_PaymentId(invoiceNumber);
+    payment->Set_PayToAccount(payToAccount);
+    payment->Set_PayToName(eioTrim(*company, "FIR_KOGUNIMI"));
+    if (!own.bic.isEmpty()) payment->Set_PayToBIC(own.bic);
+    return true;
+}
+
+void FinishEInvoice(const IXMLE_Invoice &root, int count, double total, int sendMode, const QString &fileName,
+    const QString &authPhrase, const QString &serviceUrl, bool operatorFlag)
+{
+    IXMLFooter footer = root->Get_Footer();
+    footer->Set_TotalNumberInvoices(quint32(qMax(count, 0)));
+    footer->Set_TotalAmount(EInvoiceNumber(total));
+    if (sendMode == eisFile) {
+        if (!fileName.isEmpty()) SaveE_Invoice(root, fileName);
+    } else if (sendMode == eisCentre) {
+        TdmEAK_ERP client(nullptr, authPhrase, serviceUrl, operatorFlag);
+        SendEInvoiceToCentre(client, root);
+    }
+}
+
+// --- the run -------------------------------------------------------------------------------
+
+int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, QProgressBar *bar, bool allRows)
+{
+    if (!documents.Active() || documents.IsEmpty()) return 0;
+    if (sendMode != eisFile && sendMode != eisCentre)
+        throw EAppError(_("Tundmatu e-arvete saatmise viis (%1)").arg(sendMode));
+    if (!dmTolvarMainData || !dmLaduMainData || !dmLaduMainData->DocDescs)
+        throw EAppError(_("Andmemoodul puudub"));
+
+    const bool test = eioParamInt("E_ARVE_XML_ON_TEST", 0) != 0;
+    const bool bankAccountRequired = eioParamInt("E_ARVE_XML_PART_PANGAKONTO_NOUTAV", 0) != 0;
+    const bool registryCodeRequired = eioParamInt("E_ARVE_XML_PART_REGNR_NOUTAV", 1) != 0;
+    if (test) ui::ShowMessage(QStringLiteral("E_ARVE_XML_ON_TEST=1"));
+
+    QString authPhrase, serviceUrl, allowedChannels;
+    bool operatorFlag = false, statusAfterImport = false;
+    if (sendMode == eisCentre) {
+        authPhrase = GetEakErpAuth(operatorFlag);
+        serviceUrl = GetEakErpUrl();
+        if (authPhrase.isEmpty() || serviceUrl.isEmpty())
+            throw EAppError(_("E-arvekeskuse ERP liides on seadistamata (EAK_ERP_AUTH, EAK_ERP_URL)"));
+        statusAfterImport = operatorFlag || eioParamInt(eakerp::kStatusAfterImportSent, 0) != 0;
+        allowedChannels = eioCompanyOrCommonParam(eakerp::kAllowedDeliveryChannels);
+    }
+
+    const QString companyCode = dmTolvarMainData->CompanyCode.trimmed();
+    const int generator = dmOtsija ? dmOtsija->NewGenID(QStringLiteral("GEN_E_ARVE_XML_FILE_ID"), 1)
+                                   : [] {
+                                         db::Transaction t(&dmTolvarMainData->dbFirma);
+                                         t.StartTransaction();
+                                         const int value = int(db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID")));
+                                         t.Commit();
+                                         return value;
+                                     }();
+    const QString fileId = companyCode + QString::number(generator);
+    if (fileId.size() > kEInvoiceFileIdLimit)
+        throw EAppError(_("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
+                          "pikk")
+                            .arg(fileId)
+                            .arg(kEInvoiceFileIdLimit)
+                            .arg(companyCode));
+    const QDate runDate = QDate::currentDate();
+
+    bool defaultName = false;
+    QString logText;
+    if (sendMode == eisFile) {
+        QString name = fileName.trimmed();
+        if (name.isEmpty() || !eioHasFolder(name)) {
+            const QString dir = GetEInvoiceDir();
+            if (dir.isEmpty()) throw EAppError(_("Firma dokumentide kataloog on määramata (Eelistused)"));
+            if (name.isEmpty()) {
+                defaultName = true;
+                name = dir + companyCode + QStringLiteral(".INVOICES.") + runDate.toString(QStringLiteral("yyyyMMdd"))
+                    + QLatin1Char('.') + QString::number(generator) + (test ? QStringLiteral("_TEST") : QString());
+            } else {
+                name = dir + name;
+            }
+        }
+        const QString folder = QFileInfo(name).absolutePath();
+        if (!QDir(folder).exists()) {
+            QString question = _(QStringLiteral("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?"));
+            question.replace(QLatin1String("%s"), folder);
+            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
+                return -1;
+            if (!QDir().mkpath(folder)) throw EAppError(_("Kataloogi '%1' ei saa luua").arg(folder));
+        }
+        fileName = name;
+        logText = name;
+    } else {
+        logText = QUrl(serviceUrl).toDisplayString(QUrl::RemoveUserInfo);
+    }
+
+    eioAskedRegistryCode = false;
+    bool askedBankAccount = false;
+    int ownAccountId = 0;
+    IXMLE_Invoice root = NewEInvoiceDocument(fileId, runDate, test);
+    if (sendMode == eisCentre) ClearEInvoicePdfAttachments();
+    TEioLog log;
+
+    struct TEioEnd {
+        QProgressBar *bar;
+        bool clear;
+        ~TEioEnd()
+        {
+            if (clear) ClearEInvoicePdfAttachments();
+            if (bar) bar->hide();
+        }
+    } end { bar, sendMode == eisCentre };
+
+    if (allRows) {
+        documents.FetchAll();
+        documents.First();
+        if (bar) {
+            bar->setRange(1, qMax(1, documents.RecordCount()));
+            bar->setValue(1);
+            bar->show();
+        }
+    }
+
+    int count = 0;
+    double total = 0;
+    std::optional<int> lowest, highest;
+    QString acceptedKind;
+    bool credit = false;
+    const int action = sendMode == eisFile ? 6 : 7;
+    while (!documents.Eof()) {
+        const int rowNo = documents.RecNo();
+        const QString type = eioTrim(documents, "DOK_TYYP_KOOD"), kind = eioTrim(documents, "TEH_LIIK_KOOD");
+        const int termId = eioInt(documents, "MAKSE_T_ID");
+        const int method = dmLaduMainData->Terms ? dmLaduMainData->Terms->GetPaymentTermMethod(termId) : -1;
+        bool suitable = eioInt(documents, "STATE") == 0 && eioInt(documents, "PART_ID") >= 1
+            && type == QLatin1String("MYA") && method <= 0;
+        if (suitable && kind != acceptedKind) {
+            TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ type, kind, 2 });
+            if (!desc) {
+                ui::messageBox(ui::mtError, ui::titleError(), _("Ei leia dokumendikirjeldust"), ui::mbOK);
+                suitable = false;
+            } else {
+                auto *form = dynamic_cast<LDokForm *>(&ScreenFormOf(*desc));
+                if (form && !form->TahabLaekumist) {
+                    suitable = false;
+                } else {
+                    acceptedKind = kind;
+                    credit = eioTrim(documents, "LAHTE_LADU").isEmpty() && !eioTrim(documents, "SIHT_LADU").isEmpty();
+                }
+            }
+        }
+        if (suitable) {
+            const QString number = eioTrim(documents, "DOK_NR");
+            const int headId = eioInt(documents, "L_DOK_HEAD_ID");
+            TLDokOutDoc doc(headId, type, kind);
+            std::unique_ptr<TfmLDokPrinterData> data = doc.Window().CreatePrintData();
+            if (!data || !data->DOKUMENDI_PAIS.Active() || data->DOKUMENDI_PAIS.IsEmpty()) {
+                ui::messageBox(ui::mtError, ui::titleError(), _("Ei saanud dokumenti nr %1 avada").arg(number),
+                    ui::mbOK);
+            } else {
+                TPrintDataCloser closer { data.get() };
+                double amount = 0;
+                if (AddLDokToEInvoice(*data, root, bankAccountRequired, amount, ownAccountId, askedBankAccount,
+                        sendMode, statusAfterImport, credit, eioTrim(documents, "OK_PANK_BIC"),
+                        eioTrim(documents, "OK_PART_PKONTO_NR"), registryCodeRequired, allowedChannels)) {
+                    if (sendMode == eisCentre) {
+                        QByteArray pdf = eioPdf(doc, number);
+                        QBuffer buffer(&pdf);
+                        buffer.open(QIODevice::ReadOnly);
+                        AddEInvoicePdfAttachment(buffer, number);
+                    }
+                    const int numeric = number.toInt();
+                    if (!lowest || numeric < *lowest) lowest = numeric;
+                    if (!highest || numeric > *highest) highest = numeric;
+                    total += amount;
+                    ++count;
+                    log.Add(headId, action, logText);
+                }
+            }
+        }
+        if (!allRows) break;
+        if (bar) {
+            bar->setValue(qMin(bar->value() + 1, bar->maximum()));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (documents.RecNo() != rowNo) {
+            documents.setRecNo(rowNo);
+            ui::ShowMessage(_("Ootamatu reanumbri muutus"));
+        }
+        documents.Next();
+    }
+
+    if (count > 0) {
+        if (defaultName)
+            fileName += QLatin1Char('.') + QString::number(*lowest) + QLatin1Char('-') + QString::number(*highest)
+                + QStringLiteral(".xml");
+        FinishEInvoice(root, count, total, sendMode, fileName, authPhrase, serviceUrl, operatorFlag);
+        log.Commit();
+    }
+    return count;
+}
+
+} // namespace warehouse
