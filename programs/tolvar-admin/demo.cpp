@@ -2363,6 +2363,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoRDocs(t);
         fillDemoKoondArved(t);
         fillDemoStockCounts(t);
+        fillDemoEInvoiceOutInvoices(t);
         scope.commit();
         database.Disconnect();
     }

@@ -1,10 +1,126 @@
 #include "programs/tolvar-admin/demosaleschannels.h"
 
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoldocs.h"
+#include "programs/tolvar-admin/demorows.h"
+
+#include "common/docdesc/builtinforms.h"
+#include "common/docdesc/screenform.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QVariant>
+
 namespace admin
 {
-
-void fillDemoEInvoiceOut(db::Transaction &)
+namespace
 {
+
+// The kind of the shop's invoices to business customers: a document type
+// of its own (MYA), which is what goes out as an e-invoice.
+const char kEioKind[] = "ARVE";
+
+int eioDemoValue(db::Transaction &t, const QString &sql, const QVariantList &values = {})
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    const int value = s.Eof() || s.IsNull(0) ? -1 : s.AsInteger(0);
+    s.Close();
+    return value;
+}
+
+QByteArray eioDemoScreenForm()
+{
+    LDokForm form;
+    form.MakeDefault(kWarehouseFormSales);
+    form.Name = QStringLiteral("Müügiarve");
+    form.Caption = form.Name;
+    form.MuudabLadu = false;
+    form.MuudabBronni = false;
+    form.TahabLaekumist = true;
+    form.TahabTasumist = false;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    form.SaveToStream(out);
+    return out.data();
+}
+
+} // namespace
+
+void fillDemoEInvoiceOut(db::Transaction &t)
+{
+    execDemo(t,
+        QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
+                       "VALUES ('MYA', :P0, 0, 2)"),
+        { QStringLiteral("Müügiarve") });
+    const int form = insertDemoDescription(t, "VORM_ID_GEN",
+        QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                       "(:ID, 2, :NIMI, :SISU)"),
+        QStringLiteral("Müügiarve"), eioDemoScreenForm());
+    // In the sales menu group; the invoice bills goods already handed over
+    // on a delivery note, so it moves no stock.
+    execDemo(t,
+        QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
+                       "AKTIIVNE, EKR_VORMI_ID, EKR_OMA) VALUES (:P0, :P1, 'MYA', 3, 1, :P2, 2)"),
+        { QLatin1String(kEioKind), QStringLiteral("Müügiarve"), form });
+}
+
+void fillDemoEInvoiceOutInvoices(db::Transaction &t)
+{
+    // One confirmed invoice to a customer with a registry code and a parsed
+    // address, on no payment term (so neither cash nor card), with a row at
+    // a discount; the company's own account is printed on its invoices.
+    const int partner = eioDemoValue(t,
+        QStringLiteral("SELECT FIRST 1 PART_ID FROM PARTNER WHERE KLIENT = 1 AND RIIGI_KOOD = 'EE' "
+                       "AND REGNR IS NOT NULL AND AADR_PARSED_OK = 1 ORDER BY PART_ID DESC"));
+    const int vat = eioDemoValue(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
+    if (partner <= 0 || vat <= 0) return;
+    const int head = eioDemoValue(
+        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, :P0)"), { QLatin1String(kEioKind) });
+    if (head <= 0) return;
+
+    const struct {
+        const char *article;
+        double quantity, price, sum, discounted;
+    } rows[] = {
+        { "PRUSS50", 10, 3.5, 35, 35 },
+        { "LAUD22", 4, 12.5, 50, 45 },
+    };
+    double net = 0;
+    int rowNo = 0;
+    for (const auto &r : rows) {
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, HIND, HIND_VAL, "
+                "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, KM_MAKSUST_VAL, LAHTE_LADU) "
+                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P4, :P4, :P5, :P5, :P6, :P6, :P6, :P6, 1 "
+                "FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
+            { head, ++rowNo, vat, r.quantity, r.price, r.sum, r.discounted, QLatin1String(r.article) });
+        net += r.discounted;
+    }
+    const double tax = net * 24 / 100, total = net + tax;
+    execDemo(t,
+        QStringLiteral("INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (:P0, :P1, "
+                       ":P2, :P3)"),
+        { head, vat, net, tax });
+    const QDate day(2026, 11, 20);
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, MAKSUSTAMIS_KUUP = :P1, MAKSETAHTAEG = :P2, PART_ID = :P3, "
+            "LAHTE_LADU = 1, DOK_TEG_NIMI = :P4, SELGITUS = :P5, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', "
+            "MUUDAB_LADU = 0, MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 1, TAHAB_TASUMIST = 0, YMARDA = 1, "
+            "KAUBAD_KOKKU = :P6, KAUBAD_KOKKU_VAL = :P6, KOKKU_KM_TA = :P6, KOKKU_KM_TA_VAL = :P6, "
+            "KAIBEMAKS = :P7, KAIBEMAKS_VAL = :P7, KOIK_KOKKU = :P8, KOIK_KOKKU_VAL = :P8, "
+            "DOK_TASUMISELE_KUULUB = :P8, DOK_TASUMISELE_KUULUB_VAL = :P8 WHERE L_DOK_HEAD_ID = :P0"),
+        { head, day, day.addDays(14), partner, QStringLiteral("Müügiarve"),
+            QStringLiteral("Saematerjal ehitusele"), net, tax, total });
+    if (eioDemoValue(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head }) != 0)
+        throw AdminError(QStringLiteral("The demo's e-invoice sales invoice was not confirmed"));
 }
 
 } // namespace admin

@@ -12,8 +12,10 @@ namespace admin
 // its own. Company database, after the warehouse documents and the
 // article groups.
 
-// Sales invoices ready to go out as e-invoices (demoeinvoiceout.cpp).
+// Sales invoices ready to go out as e-invoices (demoeinvoiceout.cpp): the
+// invoice kind first, the invoices with the other documents, last.
 void fillDemoEInvoiceOut(db::Transaction &t);
+void fillDemoEInvoiceOutInvoices(db::Transaction &t);
 // Received e-invoices waiting to become warehouse documents
 // (demoeinvoicein.cpp).
 void fillDemoEInvoiceIn(db::Transaction &t);

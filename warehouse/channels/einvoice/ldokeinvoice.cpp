@@ -4,7 +4,6 @@
 #include "common/dbcore/params.h"
 #include "common/docdesc/screenform.h"
 #include "common/einvoiceop/eakerp.h"
-#include "common/finders/otsija.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/terms.h"
@@ -767,14 +766,15 @@ int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, 
     }
 
     const QString companyCode = dmTolvarMainData->CompanyCode.trimmed();
-    const int generator = dmOtsija ? dmOtsija->NewGenID(QStringLiteral("GEN_E_ARVE_XML_FILE_ID"), 1)
-                                   : [] {
-                                         db::Transaction t(&dmTolvarMainData->dbFirma);
-                                         t.StartTransaction();
-                                         const int value = int(db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID")));
-                                         t.Commit();
-                                         return value;
-                                     }();
+    // The run's number in full: a generator far along must make a file id
+    // too long for the header, never a number cut to fit.
+    qint64 generator = 0;
+    {
+        db::Transaction t(&dmTolvarMainData->dbFirma);
+        t.StartTransaction();
+        generator = db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID"));
+        t.Commit();
+    }
     const QString fileId = companyCode + QString::number(generator);
     if (fileId.size() > kEInvoiceFileIdLimit)
         throw EAppError(_("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
