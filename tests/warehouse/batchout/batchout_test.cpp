@@ -202,7 +202,7 @@ protected:
     std::unique_ptr<warehouse::TLDokFinderActions> actions;
 };
 
-TEST_F(BatchOut, TheMenuHoldsTheActionsInGroupsWithTheEInvoiceItemsOff)
+TEST_F(BatchOut, TheMenuHoldsTheActionsInGroupsWithSendingEInvoicesOffUntilTheCompanyHasTheCentre)
 {
     find({ sale(0) });
     QStringList captions;
@@ -216,7 +216,8 @@ TEST_F(BatchOut, TheMenuHoldsTheActionsInGroupsWithTheEInvoiceItemsOff)
             QStringLiteral("Prindi faksitavad"), QStringLiteral("Salvesta PDF ja prindi faksitavad"),
             QStringLiteral("-"), QStringLiteral("E-arved") }));
     actions->popPDFActionsPopup();
-    EXPECT_FALSE(actions->mnuEArvedSalvesta->isEnabled());
+    // The file is always at hand; sending needs the centre's settings.
+    EXPECT_TRUE(actions->mnuEArvedSalvesta->isEnabled());
     EXPECT_TRUE(actions->mnuEArvedSaada->isVisible());
     EXPECT_FALSE(actions->mnuEArvedSaada->isEnabled());
     EXPECT_EQ(actions->mnuEArvedSaada->text(), QStringLiteral("Saada e-Arvekeskus ERP kaudu"));

@@ -75,7 +75,7 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
         NewDocEntries(norvic,
             { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus") }, true),
         (QStringList { QStringLiteral("Ost/Ost"), QStringLiteral("Ost/Ostu tagastus"),
-            QStringLiteral("Müük/Koondarve"), QStringLiteral("Müük/Müük"),
+            QStringLiteral("Müük/Müügiarve"), QStringLiteral("Müük/Koondarve"), QStringLiteral("Müük/Müük"),
             QStringLiteral("Müük/Müügi tagastus"), QStringLiteral("Müük/Saateleht"),
             QStringLiteral("Laosisesed/Inventuuri puudujääk"),
             QStringLiteral("Laosisesed/Inventuuri ülejääk"), QStringLiteral("Laosisesed/Liikumine"),
