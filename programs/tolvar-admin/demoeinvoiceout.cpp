@@ -65,8 +65,9 @@ void fillDemoEInvoiceOut(db::Transaction &t)
     // In the sales menu group; the invoice bills goods already handed over
     // on a delivery note, so it moves no stock.
     execDemo(t,
-        QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-                       "AKTIIVNE, EKR_VORMI_ID, EKR_OMA) VALUES (:P0, :P1, 'MYA', 3, 1, :P2, 2)"),
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA) VALUES (:P0, :P1, 'MYA', 3, 1, :P2, 2)"),
         { QLatin1String(kEioKind), QStringLiteral("Müügiarve"), form });
 }
 
@@ -96,7 +97,8 @@ void fillDemoEInvoiceOutInvoices(db::Transaction &t)
     for (const auto &r : rows) {
         execDemo(t,
             QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, HIND, HIND_VAL, "
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, HIND, "
+                "HIND_VAL, "
                 "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, KM_MAKSUST_VAL, LAHTE_LADU) "
                 "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P4, :P4, :P5, :P5, :P6, :P6, :P6, :P6, 1 "
                 "FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
@@ -105,13 +107,15 @@ void fillDemoEInvoiceOutInvoices(db::Transaction &t)
     }
     const double tax = net * 24 / 100, total = net + tax;
     execDemo(t,
-        QStringLiteral("INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (:P0, :P1, "
-                       ":P2, :P3)"),
+        QStringLiteral(
+            "INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (:P0, :P1, "
+            ":P2, :P3)"),
         { head, vat, net, tax });
     const QDate day(2026, 11, 20);
     execDemo(t,
         QStringLiteral(
-            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, MAKSUSTAMIS_KUUP = :P1, MAKSETAHTAEG = :P2, PART_ID = :P3, "
+            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, MAKSUSTAMIS_KUUP = :P1, MAKSETAHTAEG = :P2, PART_ID = "
+            ":P3, "
             "LAHTE_LADU = 1, DOK_TEG_NIMI = :P4, SELGITUS = :P5, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', "
             "MUUDAB_LADU = 0, MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 1, TAHAB_TASUMIST = 0, YMARDA = 1, "
             "KAUBAD_KOKKU = :P6, KAUBAD_KOKKU_VAL = :P6, KOKKU_KM_TA = :P6, KOKKU_KM_TA_VAL = :P6, "

@@ -263,7 +263,8 @@ bool HasLDokEInvoiceWriter()
     return bool(boEInvoiceOutput().Write);
 }
 
-int WriteLDokEInvoiceList(db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows)
+int WriteLDokEInvoiceList(
+    db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows)
 {
     return HasLDokEInvoiceWriter() ? boEInvoiceOutput().Write(documents, mode, fileName, bar, allRows) : 0;
 }
@@ -419,7 +420,9 @@ void TLDokFinderActions::EArvedSalvesta()
     const QString title = _(QStringLiteral("E-arvete koostamine"));
     if (count > 0)
         ui::messageBox(ui::mtInformation, title,
-            _(QStringLiteral("Koostatud %1 e-arvet.\r\nTulemus salvestatud faili '%2'")).arg(count).arg(fileName));
+            _(QStringLiteral("Koostatud %1 e-arvet.\r\nTulemus salvestatud faili '%2'"))
+                .arg(count)
+                .arg(fileName));
     else if (count == 0)
         ui::messageBox(ui::mtInformation, title, _(QStringLiteral("Ei leidnud ühtegi sobivat arvet")));
 }

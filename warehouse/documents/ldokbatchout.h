@@ -130,7 +130,8 @@ void InstallLDokEInvoiceOutput(TLDokEInvoiceOutput output);
 // Whether a writer is installed.
 bool HasLDokEInvoiceWriter();
 // Runs the installed writer; without one nothing is written (0).
-int WriteLDokEInvoiceList(db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows);
+int WriteLDokEInvoiceList(
+    db::DataSet &documents, int mode, QString &fileName, QProgressBar *bar, bool allRows);
 
 // The e-invoice send mode of the open company and the caption of its menu
 // item ("Saada e-Arvekeskus ERP kaudu"): 3 when the company can send to the

@@ -82,7 +82,8 @@ void TfmLDokMDI::connectPrintCommands()
     QString caption;
     const int mode = warehouse::GetEInvoiceSendMode(caption);
     mnuEArveSaada->setData(mode);
-    connect(mnuEArveSalvesta, &QAction::triggered, this, [this] { guarded([this] { mnuEArveSalvestaClick(); }); });
+    connect(mnuEArveSalvesta, &QAction::triggered, this,
+        [this] { guarded([this] { mnuEArveSalvestaClick(); }); });
     connect(mnuEArveSaada, &QAction::triggered, this, [this] { guarded([this] { mnuEArveSaadaClick(); }); });
     updatePrintState();
 }

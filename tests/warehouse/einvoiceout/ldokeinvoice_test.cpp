@@ -159,10 +159,11 @@ protected:
         double net = 0;
         int rowNo = 0;
         for (const Row &r : d.rows) {
-            sql(QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, "
-                               "HIND, HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, "
-                               "KM_MAKSUST_VAL) SELECT %1, %2, A.ART_ID, A.NIMI, %3, %4, %5, %5, %6, %6, "
-                               "%7, %7, %7, %7 FROM ARTIKKEL A WHERE A.ART_ID = '%8'")
+            sql(QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, "
+                "HIND, HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, "
+                "KM_MAKSUST_VAL) SELECT %1, %2, A.ART_ID, A.NIMI, %3, %4, %5, %5, %6, %6, "
+                "%7, %7, %7, %7 FROM ARTIKKEL A WHERE A.ART_ID = '%8'")
                     .arg(head)
                     .arg(++rowNo)
                     .arg(vat24)
@@ -174,18 +175,20 @@ protected:
             net += r.discounted;
         }
         const double tax = std::round(net * 24) / 100, total = net + tax + d.rounding;
-        sql(QStringLiteral("INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (%1, %2, "
-                           "%3, %4)")
+        sql(QStringLiteral(
+            "INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (%1, %2, "
+            "%3, %4)")
                 .arg(head)
                 .arg(vat24)
                 .arg(net, 0, 'f', 2)
                 .arg(tax, 0, 'f', 2));
-        sql(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP = '2026-12-01', MAKSETAHTAEG = '2026-12-15', PART_ID = "
-                           "%2, LAHTE_LADU = %3, SIHT_LADU = %4, MAKSE_T_ID = %5, DOK_TEG_NIMI = 'Arve', "
-                           "SELGITUS = 'Kaup', VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', MUUDAB_LADU = 0, "
-                           "TAHAB_LAEKUMIST = 1, KOKKU_KM_TA = %6, KOKKU_KM_TA_VAL = %6, KAIBEMAKS = %7, "
-                           "KAIBEMAKS_VAL = %7, YMARDUS = %8, YMARDUS_VAL = %8, KOIK_KOKKU = %9, "
-                           "KOIK_KOKKU_VAL = %9 WHERE L_DOK_HEAD_ID = %1")
+        sql(QStringLiteral(
+            "UPDATE L_DOK_HEAD SET DOK_KUUP = '2026-12-01', MAKSETAHTAEG = '2026-12-15', PART_ID = "
+            "%2, LAHTE_LADU = %3, SIHT_LADU = %4, MAKSE_T_ID = %5, DOK_TEG_NIMI = 'Arve', "
+            "SELGITUS = 'Kaup', VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', MUUDAB_LADU = 0, "
+            "TAHAB_LAEKUMIST = 1, KOKKU_KM_TA = %6, KOKKU_KM_TA_VAL = %6, KAIBEMAKS = %7, "
+            "KAIBEMAKS_VAL = %7, YMARDUS = %8, YMARDUS_VAL = %8, KOIK_KOKKU = %9, "
+            "KOIK_KOKKU_VAL = %9 WHERE L_DOK_HEAD_ID = %1")
                 .arg(head)
                 .arg(d.partner ? d.partner : customers[0])
                 .arg(d.credit ? QStringLiteral("NULL") : QStringLiteral("1"))
@@ -204,15 +207,23 @@ protected:
     // of the tests (the demo lives as long as the program).
     int partner(const char *code, const char *name, const char *registryCode)
     {
-        const QString find = QStringLiteral("SELECT PART_ID FROM PARTNER WHERE KOOD = '%1'").arg(QLatin1String(code));
+        const QString find
+            = QStringLiteral("SELECT PART_ID FROM PARTNER WHERE KOOD = '%1'").arg(QLatin1String(code));
         if (value(find) <= 0)
-            sql(QStringLiteral("INSERT INTO PARTNER (PART_ID, KOOD, NIMI, KLIENT, RIIGI_KOOD, REGNR, AADR) VALUES "
-                               "(NEXT VALUE FOR PART_ID_GEN, '%1', '%2', 1, 'EE', %3, 'Pikk 1, Narva, 20308')")
+            sql(QStringLiteral(
+                "INSERT INTO PARTNER (PART_ID, KOOD, NIMI, KLIENT, RIIGI_KOOD, REGNR, AADR) VALUES "
+                "(NEXT VALUE FOR PART_ID_GEN, '%1', '%2', 1, 'EE', %3, 'Pikk 1, Narva, 20308')")
                     .arg(QLatin1String(code), QString::fromUtf8(name), QLatin1String(registryCode)));
         return value(find);
     }
-    int plain(int partner = 0) { return make({ .partner = partner, .rows = { { "PRUSS50", 2, 3.5, 7, 7 } } }); }
-    int number(int head) { return value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(head)); }
+    int plain(int partner = 0)
+    {
+        return make({ .partner = partner, .rows = { { "PRUSS50", 2, 3.5, 7, 7 } } });
+    }
+    int number(int head)
+    {
+        return value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(head));
+    }
 
     // The documents as the finder lists them.
     db::DataSet &list(const QList<int> &ids)
@@ -224,10 +235,11 @@ protected:
         findTr = std::make_unique<db::Transaction>(&dmTolvarMainData->dbFirma);
         findTr->StartTransaction();
         found = std::make_unique<db::Query>(&dmTolvarMainData->dbFirma, findTr.get());
-        found->SQL = { QStringLiteral("SELECT L_DOK_HEAD_ID, STATE, DOK_NR, DOK_TEG_NR, DOK_TYYP_KOOD, "
-                                      "TEH_LIIK_KOOD, PART_ID, MAKSE_T_ID, LAHTE_LADU, SIHT_LADU FROM L_DOK_HEAD "
-                                      "WHERE L_DOK_HEAD_ID IN (%1) ORDER BY L_DOK_HEAD_ID")
-                           .arg(keys.join(QLatin1Char(','))) };
+        found->SQL
+            = { QStringLiteral("SELECT L_DOK_HEAD_ID, STATE, DOK_NR, DOK_TEG_NR, DOK_TYYP_KOOD, "
+                               "TEH_LIIK_KOOD, PART_ID, MAKSE_T_ID, LAHTE_LADU, SIHT_LADU FROM L_DOK_HEAD "
+                               "WHERE L_DOK_HEAD_ID IN (%1) ORDER BY L_DOK_HEAD_ID")
+                      .arg(keys.join(QLatin1Char(','))) };
         found->Open();
         found->FetchAll();
         return *found;
@@ -247,9 +259,9 @@ protected:
     }
     QList<QVariantList> log(int head)
     {
-        return norvic.companyRows(
-            QStringLiteral("SELECT TOIMING, SELGITUS FROM L_DOK_LOG WHERE L_DOK_HEAD_ID = %1 ORDER BY L_DOK_LOG_ID")
-                .arg(head));
+        return norvic.companyRows(QStringLiteral(
+            "SELECT TOIMING, SELGITUS FROM L_DOK_LOG WHERE L_DOK_HEAD_ID = %1 ORDER BY L_DOK_LOG_ID")
+                                      .arg(head));
     }
     QString seen() { return norvic.boxes().seenTexts().join(QLatin1Char('\n')); }
     void centre(const OperatorStandIn &server, const QString &phrase = QStringLiteral("salajane-fraas-7"))
@@ -275,21 +287,25 @@ protected:
 
 TEST_F(LDokEInvoice, TheDemoInvoiceBecomesAFileTheSchemaAcceptsUnderItsDefaultName)
 {
-    const int demo = value(QStringLiteral("SELECT FIRST 1 L_DOK_HEAD_ID FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' "
-                                          "AND STATE = 0 ORDER BY L_DOK_HEAD_ID"));
+    const int demo
+        = value(QStringLiteral("SELECT FIRST 1 L_DOK_HEAD_ID FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' "
+                               "AND STATE = 0 ORDER BY L_DOK_HEAD_ID"));
     ASSERT_GT(demo, 0) << "the demo has no confirmed sales invoice of type MYA";
-    const int generatorBefore = value(QStringLiteral("SELECT GEN_ID(GEN_E_ARVE_XML_FILE_ID, 0) FROM RDB$DATABASE"));
+    const int generatorBefore
+        = value(QStringLiteral("SELECT GEN_ID(GEN_E_ARVE_XML_FILE_ID, 0) FROM RDB$DATABASE"));
     const pugi::xml_node root = written({ demo }, 1);
     const QString nr = QString::number(number(demo));
 
     // The folder did not exist: the user was asked and it was made.
-    EXPECT_TRUE(seen().contains(QStringLiteral("Ei leia sihtkataloogi '") + docs.path() + QStringLiteral("/e-arved'")))
+    EXPECT_TRUE(seen().contains(
+        QStringLiteral("Ei leia sihtkataloogi '") + docs.path() + QStringLiteral("/e-arved'")))
         << seen().toStdString();
     const QString base = QStringLiteral("DEMO1.INVOICES.%1.%2")
                              .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
                              .arg(generatorBefore + 1);
-    EXPECT_EQ(fileName, docs.path() + QStringLiteral("/e-arved/") + base + QLatin1Char('.') + nr + QLatin1Char('-')
-            + nr + QStringLiteral(".xml"));
+    EXPECT_EQ(fileName,
+        docs.path() + QStringLiteral("/e-arved/") + base + QLatin1Char('.') + nr + QLatin1Char('-') + nr
+            + QStringLiteral(".xml"));
     const QString reasons = xmllintReasons(fileName);
     if (reasons.isNull()) GTEST_SKIP() << "xmllint (libxml2-utils, installed by make test) is missing";
     EXPECT_EQ(reasons, QString()) << reasons.toStdString();
@@ -300,7 +316,8 @@ TEST_F(LDokEInvoice, TheDemoInvoiceBecomesAFileTheSchemaAcceptsUnderItsDefaultNa
     EXPECT_EQ(text(root, "//Invoice/@invoiceId"), nr);
     // The seller's one-line address splits at its comma; the buyer's comes
     // from its parsed parts.
-    EXPECT_EQ(text(root, "//SellerParty/ContactData/LegalAddress/PostalAddress1"), QStringLiteral("Kaupmehe 1"));
+    EXPECT_EQ(
+        text(root, "//SellerParty/ContactData/LegalAddress/PostalAddress1"), QStringLiteral("Kaupmehe 1"));
     EXPECT_EQ(text(root, "//SellerParty/ContactData/LegalAddress/City"), QStringLiteral("10114 Tallinn"));
     EXPECT_FALSE(text(root, "//BuyerParty/ContactData/LegalAddress/PostalCode").isEmpty());
     EXPECT_EQ(text(root, "//PaymentInfo/PayToAccount").left(2), QStringLiteral("EE"));
@@ -318,6 +335,18 @@ TEST_F(LDokEInvoice, TheDemoInvoiceBecomesAFileTheSchemaAcceptsUnderItsDefaultNa
     EXPECT_EQ(rows.back()[1].toString(), docs.path() + QStringLiteral("/e-arved/") + base);
 }
 
+TEST_F(LDokEInvoice, TestFilesSayWhatTheyAreInTheMessageTheHeaderAndTheName)
+{
+    param("E_ARVE_XML_ON_TEST", QString(), 1);
+    const int head = plain();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    const pugi::xml_node root = written({ head }, 1);
+    EXPECT_TRUE(seen().contains(QStringLiteral("E_ARVE_XML_ON_TEST=1"))) << seen().toStdString();
+    EXPECT_EQ(text(root, "/E_Invoice/Header/Test"), QStringLiteral("YES"));
+    EXPECT_TRUE(fileName.endsWith(QStringLiteral("_TEST.%1-%1.xml").arg(number(head))))
+        << fileName.toStdString();
+}
+
 TEST_F(LDokEInvoice, AmountsAreRoundedToTwoDecimalsAndRowsCarryTheirDiscountOrSurcharge)
 {
     // One row per rule of the row's addition, with a quantity and a price of
@@ -327,7 +356,8 @@ TEST_F(LDokEInvoice, AmountsAreRoundedToTwoDecimalsAndRowsCarryTheirDiscountOrSu
         .rounding = 0.02 });
     const pugi::xml_node root = written({ head }, 1);
     EXPECT_EQ(texts(root, "//ItemEntry/ItemDetailInfo/ItemAmount"), (QStringList { "1.23", "1", "8", "1" }));
-    EXPECT_EQ(texts(root, "//ItemEntry/ItemDetailInfo/ItemPrice"), (QStringList { "3.14", "0", "12.5", "100" }));
+    EXPECT_EQ(
+        texts(root, "//ItemEntry/ItemDetailInfo/ItemPrice"), (QStringList { "3.14", "0", "12.5", "100" }));
     EXPECT_EQ(texts(root, "//ItemEntry/ItemSum"), (QStringList { "3.88", "0", "100", "100" }));
 
     struct Expected {
@@ -419,7 +449,8 @@ TEST_F(LDokEInvoice, BuyersWithoutABankAccountAreAskedAboutOnceAndCancelStopsThe
         if (box.text.contains(QStringLiteral("partneri pangakonto määramata")))
             asked << QString(box.text).remove(QLatin1Char('\r'));
     EXPECT_EQ(asked,
-        QStringList { QStringLiteral("Kontota Klient: partneri pangakonto määramata!\n\nJätame sellised partnerid vahele?") });
+        QStringList { QStringLiteral(
+            "Kontota Klient: partneri pangakonto määramata!\n\nJätame sellised partnerid vahele?") });
 }
 
 TEST_F(LDokEInvoice, ABuyerWithoutARegistryCodeIsLeftOutAfterTheQuestion)
@@ -429,7 +460,8 @@ TEST_F(LDokEInvoice, ABuyerWithoutARegistryCodeIsLeftOutAfterTheQuestion)
     norvic.boxes().answer(QStringLiteral("OK"));
     QString name;
     EXPECT_EQ(run(1, { noCode }, name), 0);
-    EXPECT_TRUE(seen().contains(QStringLiteral("Kooditu Klient: partneri reg.nr määramata!"))) << seen().toStdString();
+    EXPECT_TRUE(seen().contains(QStringLiteral("Kooditu Klient: partneri reg.nr määramata!")))
+        << seen().toStdString();
 }
 
 TEST_F(LDokEInvoice, AFileIdLongerThanTheHeaderTakesIsRefusedBeforeAnythingIsWrittenOrSent)
@@ -442,8 +474,9 @@ TEST_F(LDokEInvoice, AFileIdLongerThanTheHeaderTakesIsRefusedBeforeAnythingIsWri
     // other tests of the run.
     const QString far = QStringLiteral("1000000000000000");
     sql(QStringLiteral("SELECT GEN_ID(GEN_E_ARVE_XML_FILE_ID, %1) FROM RDB$DATABASE").arg(far));
-    const auto back = rtl::onScopeExit(
-        [&] { sql(QStringLiteral("SELECT GEN_ID(GEN_E_ARVE_XML_FILE_ID, -%1) FROM RDB$DATABASE").arg(far)); });
+    const auto back = rtl::onScopeExit([&] {
+        sql(QStringLiteral("SELECT GEN_ID(GEN_E_ARVE_XML_FILE_ID, -%1) FROM RDB$DATABASE").arg(far));
+    });
     for (int mode : { 1, 3 }) {
         SCOPED_TRACE(mode);
         QString name;
@@ -451,7 +484,8 @@ TEST_F(LDokEInvoice, AFileIdLongerThanTheHeaderTakesIsRefusedBeforeAnythingIsWri
             run(mode, { head }, name);
             ADD_FAILURE() << "no error";
         } catch (const EAppError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("on pikem kui 20 märki"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("on pikem kui 20 märki")))
+                << e.message().toStdString();
         }
     }
     EXPECT_TRUE(server.requests().isEmpty());
@@ -473,15 +507,19 @@ TEST_F(LDokEInvoice, TwoInvoicesGoToTheCentreInOneRequestWithTheirPdfs)
     pugi::xml_document sent;
     ASSERT_TRUE(sent.load_buffer(body.constData(), size_t(body.size())));
     const pugi::xml_node request = sent.document_element();
-    EXPECT_EQ(text(request, "//*[local-name()='EInvoiceRequest']/@authPhrase"), QStringLiteral("salajane-fraas-7"));
+    EXPECT_EQ(
+        text(request, "//*[local-name()='EInvoiceRequest']/@authPhrase"), QStringLiteral("salajane-fraas-7"));
     // The company's own phrase: no operator mark.
-    EXPECT_EQ(texts(request, "//*[local-name()='EInvoiceRequest']/@*[local-name()='operator']"), QStringList());
+    EXPECT_EQ(
+        texts(request, "//*[local-name()='EInvoiceRequest']/@*[local-name()='operator']"), QStringList());
     EXPECT_EQ(texts(request, "//*[local-name()='E_Invoice']/*[local-name()='Invoice']").size(), 2);
     const QStringList ids = { QString::number(number(first)), QString::number(number(second)) };
     EXPECT_EQ(texts(request, "//*[local-name()='PdfAttachment']/@*[local-name()='invoiceId']"), ids);
     for (const QString &pdf : texts(request, "//*[local-name()='PdfAttachment']"))
         EXPECT_TRUE(QByteArray::fromBase64(pdf.toLatin1()).startsWith("%PDF"));
-    EXPECT_EQ(texts(request, "//*[local-name()='Extension'][@extensionId='SoftwareId']/*[local-name()='InformationContent']"),
+    EXPECT_EQ(
+        texts(request,
+            "//*[local-name()='Extension'][@extensionId='SoftwareId']/*[local-name()='InformationContent']"),
         (QStringList { "TLV", "TLV" }));
     for (int head : { first, second }) {
         const auto rows = log(head);
@@ -498,10 +536,12 @@ TEST_F(LDokEInvoice, TwoInvoicesGoToTheCentreInOneRequestWithTheirPdfs)
     EXPECT_EQ(run(3, { first }, name), 1);
     const QByteArray again = server.last(QStringLiteral("EInvoice")).body;
     ASSERT_TRUE(sent.load_buffer(again.constData(), size_t(again.size())));
-    EXPECT_EQ(text(sent.document_element(), "//*[local-name()='EInvoiceRequest']/@*[local-name()='operator']"),
+    EXPECT_EQ(
+        text(sent.document_element(), "//*[local-name()='EInvoiceRequest']/@*[local-name()='operator']"),
         QStringLiteral("YES"));
     EXPECT_EQ(text(sent.document_element(),
-                  "//*[local-name()='Extension'][@extensionId='eakStatusAfterImport']/*[local-name()='InformationContent']"),
+                  "//*[local-name()='Extension'][@extensionId='eakStatusAfterImport']/"
+                  "*[local-name()='InformationContent']"),
         QStringLiteral("SENT"));
 }
 
@@ -559,10 +599,12 @@ TEST_F(LDokEInvoice, TheSendModeIsKnownOncePerCompanyUntilTheSettingsChange)
     dmTolvarMainData->CompanyOnceFlag = false;
     EXPECT_EQ(warehouse::GetEInvoiceSendMode(caption), 0);
     EXPECT_EQ(caption, QStringLiteral("Saada e-Arvekeskus ERP kaudu"));
-    sql(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (NEXT "
-                       "VALUE FOR PARAM_ID_GEN, 'EAK_ERP_AUTH', 'fraas-1234') MATCHING (PARAM_NAME)"));
-    sql(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (NEXT "
-                       "VALUE FOR PARAM_ID_GEN, 'EAK_ERP_URL', 'https://127.0.0.1:1/erp') MATCHING (PARAM_NAME)"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (NEXT "
+        "VALUE FOR PARAM_ID_GEN, 'EAK_ERP_AUTH', 'fraas-1234') MATCHING (PARAM_NAME)"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (NEXT "
+        "VALUE FOR PARAM_ID_GEN, 'EAK_ERP_URL', 'https://127.0.0.1:1/erp') MATCHING (PARAM_NAME)"));
     EXPECT_EQ(warehouse::GetEInvoiceSendMode(caption), 0) << "kept until the settings are checked";
     dmLaduMainData->CheckLookupVersions(false);
     EXPECT_EQ(warehouse::GetEInvoiceSendMode(caption), 3);

@@ -77,8 +77,7 @@ void SendEInvoiceToCentre(TdmEAK_ERP &client, const IXMLE_Invoice &root)
     const std::unique_ptr<TErpObject> reply = service->EInvoice(request);
     // The centre takes the file whole or not at all: a reply that names an
     // error is a refusal, and nothing may count as sent.
-    if (!reply)
-        throw EEakErpError(_("E-arvekeskus ei vastanud e-arvete saatmisele"), EEakErpError::BadReply);
+    if (!reply) throw EEakErpError(_("E-arvekeskus ei vastanud e-arvete saatmisele"), EEakErpError::BadReply);
     if (const qint64 code = reply->GetInt("ErrorCode"); code != 0) {
         QString message = HideSecret(reply->Get("Message").trimmed(), client.AuthPhrase());
         if (message.isEmpty()) message = _("põhjust ei antud");

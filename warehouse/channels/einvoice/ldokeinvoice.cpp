@@ -14,8 +14,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -121,7 +121,8 @@ QString eioCompanyOrCommonParam(const char *name)
 {
     QString value = eioCompanyParam(name);
     if (value.isEmpty() && dmTolvarMainData && dmTolvarMainData->Params)
-        value = dmTolvarMainData->Params->GetYldParam(QLatin1String(name), dmTolvarMainData->ChartId).trimmed();
+        value
+            = dmTolvarMainData->Params->GetYldParam(QLatin1String(name), dmTolvarMainData->ChartId).trimmed();
     return value;
 }
 
@@ -307,8 +308,8 @@ public:
         : m_t(&dmTolvarMainData->dbFirma)
         , m_insert(&m_t)
     {
-        m_insert.setSQL(QStringLiteral(
-            "INSERT INTO L_DOK_LOG (L_DOK_HEAD_ID, TOIMING, SELGITUS) VALUES (:DOK_ID, :TOIMING, :SELGITUS)"));
+        m_insert.setSQL(QStringLiteral("INSERT INTO L_DOK_LOG (L_DOK_HEAD_ID, TOIMING, SELGITUS) VALUES "
+                                       "(:DOK_ID, :TOIMING, :SELGITUS)"));
     }
     ~TEioLog()
     {
@@ -469,7 +470,8 @@ IXMLE_Invoice NewEInvoiceDocument(const QString &fileId, const QDate &date, bool
     IXMLDocument document = TXMLDocument::Create();
     document->Options |= doNodeAutoIndent;
     IXMLE_Invoice root = GetE_Invoice(document);
-    root->SetAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    root->SetAttribute(
+        QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     root->SetAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"), EInvoiceSchemaFile);
     IXMLHeader header = root->Get_Header();
     if (test) header->Set_Test(QStringLiteral("YES"));
@@ -500,8 +502,10 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     // or a registry code.
     auto skip = [&](bool &asked, const QString &what) {
         if (!asked) {
-            const QString text = buyerName + what + QStringLiteral("\r\n\r\n") + _("Jätame sellised partnerid vahele?");
-            if (ui::messageBox(ui::mtError, ui::titleError(), text, ui::mbOKCancel) != ui::mrOk) throw db::Abort();
+            const QString text
+                = buyerName + what + QStringLiteral("\r\n\r\n") + _("Jätame sellised partnerid vahele?");
+            if (ui::messageBox(ui::mtError, ui::titleError(), text, ui::mbOKCancel) != ui::mrOk)
+                throw db::Abort();
             asked = true;
         }
         return false;
@@ -547,10 +551,9 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     seller->Set_RegNumber(eioTrim(*company, "REGNR"));
     seller->Set_VATRegNumber(eioTrim(*company, "KMREGNR"));
     {
-        const QString contactName = author ? (eioTrim(*author, "EESNIMI") + QLatin1Char(' ')
-                                                 + eioTrim(*author, "PERENIMI"))
-                                                 .trimmed()
-                                           : QString();
+        const QString contactName = author
+            ? (eioTrim(*author, "EESNIMI") + QLatin1Char(' ') + eioTrim(*author, "PERENIMI")).trimmed()
+            : QString();
         auto contact = [&] { return seller->Get_ContactData(); };
         if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
         if (!eioTrim(*company, "TELEFON").isEmpty()) contact()->Set_PhoneNumber(eioTrim(*company, "TELEFON"));
@@ -581,7 +584,8 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
         const QString contactName
             = (eioTrim(partner, "JUHT_NIMI") + QLatin1Char(' ') + eioTrim(partner, "JUHT_PERE")).trimmed();
         if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
-        const QString phone = eioTrim(partner, "TEL").isEmpty() ? eioTrim(partner, "TEL2") : eioTrim(partner, "TEL");
+        const QString phone
+            = eioTrim(partner, "TEL").isEmpty() ? eioTrim(partner, "TEL2") : eioTrim(partner, "TEL");
         if (!phone.isEmpty()) contact()->Set_PhoneNumber(phone);
         if (!eioTrim(partner, "FAX").isEmpty()) contact()->Set_FaxNumber(eioTrim(partner, "FAX"));
         const QString mail = eioTrim(partner, "ARVE_EPOST").isEmpty() ? eioTrim(partner, "E_POST")
@@ -592,8 +596,9 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
         const QString legal = eioTrim(partner, "AADR");
         bool written = false;
         if (!legal.isEmpty())
-            written = eioWriteAddress(flags.legal >= 1 ? eioParsed(partner, QStringLiteral("AADR")) : eioSplit(legal),
-                legal, [&] { return contact()->Get_LegalAddress(); });
+            written = eioWriteAddress(
+                flags.legal >= 1 ? eioParsed(partner, QStringLiteral("AADR")) : eioSplit(legal), legal,
+                [&] { return contact()->Get_LegalAddress(); });
         const QString invoiceMail = eioTrim(partner, "ARVE_POSTAADR");
         const QString mailText = invoiceMail.isEmpty() ? eioTrim(partner, "POSTAADR") : invoiceMail;
         if (!mailText.isEmpty()) {
@@ -604,7 +609,8 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
                 parts = eioParsed(partner, QStringLiteral("POSTAADR"));
             else
                 parts = eioSplit(mailText);
-            written = eioWriteAddress(parts, mailText, [&] { return contact()->Get_MailAddress(); }) || written;
+            written
+                = eioWriteAddress(parts, mailText, [&] { return contact()->Get_MailAddress(); }) || written;
         }
         if (!written) throw EAppError(_("Kohustuslik täita: partneri aadress"));
     }
@@ -623,8 +629,8 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
         eioEnsureOpen(data.LEPING);
         if (!data.LEPING.IsEmpty()) information->Set_ContractNumber(eioTrim(data.LEPING, "NIMI"));
     }
-    information->Set_DocumentName(
-        eioTrim(head, "DOK_TEG_NIMI").isEmpty() ? eioTrim(head, "DOK_TYYP_KOOD") : eioTrim(head, "DOK_TEG_NIMI"));
+    information->Set_DocumentName(eioTrim(head, "DOK_TEG_NIMI").isEmpty() ? eioTrim(head, "DOK_TYYP_KOOD")
+                                                                          : eioTrim(head, "DOK_TEG_NIMI"));
     information->Set_InvoiceNumber(invoiceNumber);
     information->Set_InvoiceContentText(eioTrim(head, "SELGITUS"));
     information->Set_PaymentReferenceNumber(eioTrim(head, "VIITENUMBER"));
@@ -682,8 +688,9 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
         const int vatId = eioInt(rows, "KM_ID");
         IXMLExtensionRecord reserve = entry->Get_ItemReserve()->Add();
         reserve->Set_extensionId(QStringLiteral("eakVatCode"));
-        reserve->Set_InformationContent(
-            dmLaduMainData && dmLaduMainData->Vat ? dmLaduMainData->Vat->GetVatRateCode(vatId).trimmed() : QString());
+        reserve->Set_InformationContent(dmLaduMainData && dmLaduMainData->Vat
+                ? dmLaduMainData->Vat->GetVatRateCode(vatId).trimmed()
+                : QString());
         IXMLItemEntry_ItemDetailInfo detail = entry->Get_ItemDetailInfo()->Add();
         if (!eioIsNull(rows, "YHIK")) detail->Set_ItemUnit(eioTrim(rows, "YHIK"));
         detail->Set_ItemAmount(eioNumText(rows, "KOGUS"));
@@ -741,7 +748,8 @@ void FinishEInvoice(const IXMLE_Invoice &root, int count, double total, int send
 
 // --- the run -------------------------------------------------------------------------------
 
-int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, QProgressBar *bar, bool allRows)
+int WriteLDokEInvoices(
+    db::DataSet &documents, int sendMode, QString &fileName, QProgressBar *bar, bool allRows)
 {
     if (!documents.Active() || documents.IsEmpty()) return 0;
     if (sendMode != eisFile && sendMode != eisCentre)
@@ -777,11 +785,12 @@ int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, 
     }
     const QString fileId = companyCode + QString::number(generator);
     if (fileId.size() > kEInvoiceFileIdLimit)
-        throw EAppError(_("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
-                          "pikk")
-                            .arg(fileId)
-                            .arg(kEInvoiceFileIdLimit)
-                            .arg(companyCode));
+        throw EAppError(
+            _("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
+              "pikk")
+                .arg(fileId)
+                .arg(kEInvoiceFileIdLimit)
+                .arg(companyCode));
     const QDate runDate = QDate::currentDate();
 
     bool defaultName = false;
@@ -793,8 +802,9 @@ int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, 
             if (dir.isEmpty()) throw EAppError(_("Firma dokumentide kataloog on määramata (Eelistused)"));
             if (name.isEmpty()) {
                 defaultName = true;
-                name = dir + companyCode + QStringLiteral(".INVOICES.") + runDate.toString(QStringLiteral("yyyyMMdd"))
-                    + QLatin1Char('.') + QString::number(generator) + (test ? QStringLiteral("_TEST") : QString());
+                name = dir + companyCode + QStringLiteral(".INVOICES.")
+                    + runDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.')
+                    + QString::number(generator) + (test ? QStringLiteral("_TEST") : QString());
             } else {
                 name = dir + name;
             }
@@ -864,7 +874,8 @@ int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, 
                     suitable = false;
                 } else {
                     acceptedKind = kind;
-                    credit = eioTrim(documents, "LAHTE_LADU").isEmpty() && !eioTrim(documents, "SIHT_LADU").isEmpty();
+                    credit = eioTrim(documents, "LAHTE_LADU").isEmpty()
+                        && !eioTrim(documents, "SIHT_LADU").isEmpty();
                 }
             }
         }
@@ -874,14 +885,15 @@ int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, 
             TLDokOutDoc doc(headId, type, kind);
             std::unique_ptr<TfmLDokPrinterData> data = doc.Window().CreatePrintData();
             if (!data || !data->DOKUMENDI_PAIS.Active() || data->DOKUMENDI_PAIS.IsEmpty()) {
-                ui::messageBox(ui::mtError, ui::titleError(), _("Ei saanud dokumenti nr %1 avada").arg(number),
-                    ui::mbOK);
+                ui::messageBox(ui::mtError, ui::titleError(),
+                    _("Ei saanud dokumenti nr %1 avada").arg(number), ui::mbOK);
             } else {
                 TPrintDataCloser closer { data.get() };
                 double amount = 0;
-                if (AddLDokToEInvoice(*data, root, bankAccountRequired, amount, ownAccountId, askedBankAccount,
-                        sendMode, statusAfterImport, credit, eioTrim(documents, "OK_PANK_BIC"),
-                        eioTrim(documents, "OK_PART_PKONTO_NR"), registryCodeRequired, allowedChannels)) {
+                if (AddLDokToEInvoice(*data, root, bankAccountRequired, amount, ownAccountId,
+                        askedBankAccount, sendMode, statusAfterImport, credit,
+                        eioTrim(documents, "OK_PANK_BIC"), eioTrim(documents, "OK_PART_PKONTO_NR"),
+                        registryCodeRequired, allowedChannels)) {
                     if (sendMode == eisCentre) {
                         QByteArray pdf = eioPdf(doc, number);
                         QBuffer buffer(&pdf);
@@ -911,8 +923,8 @@ int WriteLDokEInvoices(db::DataSet &documents, int sendMode, QString &fileName, 
 
     if (count > 0) {
         if (defaultName)
-            fileName += QLatin1Char('.') + QString::number(*lowest) + QLatin1Char('-') + QString::number(*highest)
-                + QStringLiteral(".xml");
+            fileName += QLatin1Char('.') + QString::number(*lowest) + QLatin1Char('-')
+                + QString::number(*highest) + QStringLiteral(".xml");
         FinishEInvoice(root, count, total, sendMode, fileName, authPhrase, serviceUrl, operatorFlag);
         log.Commit();
     }

@@ -68,7 +68,8 @@ TfmOtsiLDokList *eoFindInvoices(road::Norvic &norvic)
 int eoLogCount(road::Norvic &norvic, int headId, int action)
 {
     return norvic
-        .companyRows(QStringLiteral("SELECT COUNT(*) FROM L_DOK_LOG WHERE L_DOK_HEAD_ID = %1 AND TOIMING = %2")
+        .companyRows(
+            QStringLiteral("SELECT COUNT(*) FROM L_DOK_LOG WHERE L_DOK_HEAD_ID = %1 AND TOIMING = %2")
                 .arg(headId)
                 .arg(action))
         .value(0)
@@ -78,9 +79,10 @@ int eoLogCount(road::Norvic &norvic, int headId, int action)
 
 void eoSetting(const QString &name, const QString &value)
 {
-    road::companySql(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) "
-                                    "VALUES (NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2') MATCHING (PARAM_NAME)")
-                         .arg(name, value));
+    road::companySql(
+        QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) "
+                       "VALUES (NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2') MATCHING (PARAM_NAME)")
+            .arg(name, value));
 }
 
 } // namespace
@@ -103,16 +105,18 @@ TEST(NorvicRoad, TheDemoSalesInvoiceIsSavedAndSentAsAnEInvoiceFromItsWindowAndTh
     eoSetting(QStringLiteral("EAK_ERP_AUTH"), QStringLiteral("demo-fraas-42"));
     eoSetting(QStringLiteral("EAK_ERP_URL"), server.url());
 
-    const auto invoice = norvic.companyRows(QStringLiteral(
-        "SELECT FIRST 1 L_DOK_HEAD_ID, DOK_NR FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' AND TEH_LIIK_KOOD = "
-        "'ARVE' AND STATE = 0 ORDER BY L_DOK_HEAD_ID"));
+    const auto invoice
+        = norvic.companyRows(QStringLiteral("SELECT FIRST 1 L_DOK_HEAD_ID, DOK_NR FROM L_DOK_HEAD WHERE "
+                                            "DOK_TYYP_KOOD = 'MYA' AND TEH_LIIK_KOOD = "
+                                            "'ARVE' AND STATE = 0 ORDER BY L_DOK_HEAD_ID"));
     ASSERT_EQ(invoice.size(), 1) << "the demo has no confirmed e-invoice sales invoice";
     const int headId = invoice[0][0].toInt();
     const QString number = invoice[0][1].toString().trimmed();
 
     TfmOtsiLDokList *finder = eoFindInvoices(norvic);
     ASSERT_TRUE(finder) << eoSeen(norvic).toStdString();
-    ASSERT_TRUE(road::standOn(*finder->DBGrid1, QStringLiteral("Dok.nr."), number)) << eoSeen(norvic).toStdString();
+    ASSERT_TRUE(road::standOn(*finder->DBGrid1, QStringLiteral("Dok.nr."), number))
+        << eoSeen(norvic).toStdString();
     road::click(*finder, QStringLiteral("Ava"));
     road::settle(50);
     auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
@@ -124,7 +128,8 @@ TEST(NorvicRoad, TheDemoSalesInvoiceIsSavedAndSentAsAnEInvoiceFromItsWindowAndTh
     norvic.boxes().clearSeen();
     norvic.boxes().answer(QStringLiteral("OK"));
     norvic.boxes().answer(QStringLiteral("OK"));
-    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("E-arve"), QStringLiteral("Salvesta faili") });
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("E-arve"), QStringLiteral("Salvesta faili") });
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0) << eoSeen(norvic).toStdString();
     ASSERT_FALSE(norvic.boxes().seen().isEmpty());
@@ -149,15 +154,18 @@ TEST(NorvicRoad, TheDemoSalesInvoiceIsSavedAndSentAsAnEInvoiceFromItsWindowAndTh
     // "Saada": the invoice and its PDF in one request.
     norvic.boxes().clearSeen();
     norvic.boxes().answer(QStringLiteral("OK"));
-    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("E-arve"), QStringLiteral("Saada") });
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("E-arve"), QStringLiteral("Saada") });
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0) << eoSeen(norvic).toStdString();
     ASSERT_FALSE(norvic.boxes().seen().isEmpty());
-    EXPECT_EQ(norvic.boxes().seen().back().text, QStringLiteral("E-arve saadetud")) << eoSeen(norvic).toStdString();
+    EXPECT_EQ(norvic.boxes().seen().back().text, QStringLiteral("E-arve saadetud"))
+        << eoSeen(norvic).toStdString();
     ASSERT_EQ(server.requests().size(), 1);
     const QByteArray body = server.last(QStringLiteral("EInvoice")).body;
     EXPECT_EQ(body.count("<ei:Invoice "), 1) << body.left(400).toStdString();
-    EXPECT_TRUE(body.contains("invoiceId=\"" + number.toUtf8() + "\">JVBER")) << "a PDF of invoice " << number.toStdString();
+    EXPECT_TRUE(body.contains("invoiceId=\"" + number.toUtf8() + "\">JVBER"))
+        << "a PDF of invoice " << number.toStdString();
     EXPECT_EQ(eoLogCount(norvic, headId, 7), 1);
     QPointer<QWidget> frame = window->FrameWindow();
     frame->close();
