@@ -12,7 +12,6 @@
 #include "common/printdata/ldokprinterdata.h"
 #include "common/registers/selectionlists.h"
 #include "common/shell/helperfun.h"
-#include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -272,11 +271,11 @@ const TEioAccount &eioChooseAccount(
             if (channelBic.isEmpty() || earlier->bic.compare(channelBic, Qt::CaseInsensitive) == 0)
                 chosen = earlier;
         if (!chosen && !channelBic.isEmpty()) {
-            for (const TEioAccount &a : list)
-                if (a.bic.compare(channelBic, Qt::CaseInsensitive) == 0 && (a.main || !chosen)) {
-                    if (a.main || !chosen) chosen = &a;
-                    if (a.main) break;
-                }
+            // The bank's main account, else its first one.
+            for (const TEioAccount &a : list) {
+                if (a.bic.compare(channelBic, Qt::CaseInsensitive) != 0) continue;
+                if (!chosen || (a.main && !chosen->main)) chosen = &a;
+            }
         }
         if (!chosen)
             for (const TEioAccount &a : list)
@@ -542,8 +541,7 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
         invoice->Set_channelId(channelBic);
         invoice->Set_channelAddress(channelAddress.isEmpty() ? eioTrim(partner, "REGNR") : channelAddress);
     }
-    if (eioInt(head, "KASUTA_TEIST_KEELT") > 0 || eioInt(partner, "KASUTA_TEIST_KEELT") > 0)
-        invoice->Set_languageId(QStringLiteral("en"));
+    if (eioInt(partner, "KASUTA_TEIST_KEELT") > 0) invoice->Set_languageId(QStringLiteral("en"));
 
     // The seller.
     IXMLBillPartyRecord seller = invoice->Get_InvoiceParties()->Get_SellerParty();
