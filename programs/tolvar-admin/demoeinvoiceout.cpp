@@ -111,7 +111,7 @@ void fillDemoEInvoiceOutInvoices(db::Transaction &t)
             "INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (:P0, :P1, "
             ":P2, :P3)"),
         { head, vat, net, tax });
-    const QDate day(2026, 11, 20);
+    const QDate day(2026, 10, 20);
     execDemo(t,
         QStringLiteral(
             "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, MAKSUSTAMIS_KUUP = :P1, MAKSETAHTAEG = :P2, PART_ID = "

@@ -104,15 +104,21 @@ protected:
         vat24 = value(QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
         TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
             .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, docs.path());
+        clearSettings();
+        norvic.boxes().clearSeen();
+    }
+    void clearSettings()
+    {
         for (const char *name : { eakerp::kAuth, eakerp::kOperatorAuth, eakerp::kUrl,
                  "E_ARVE_XML_PART_PANGAKONTO_NOUTAV", "E_ARVE_XML_ON_TEST" })
             sql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = '%1'").arg(QLatin1String(name)));
-        norvic.boxes().clearSeen();
+        dmTolvarMainData->CompanyOnceFlag = false;
     }
     void TearDown() override
     {
         found.reset();
         findTr.reset();
+        if (dmTolvarMainData) clearSettings();
         if (dmTolvarMainData)
             TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
                 .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());

@@ -8,6 +8,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/einvoice/einvoice.h"
 #include "common/shell/inifiles.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -104,6 +105,17 @@ TEST(NorvicRoad, TheDemoSalesInvoiceIsSavedAndSentAsAnEInvoiceFromItsWindowAndTh
     // administrator keeps them in the company's settings.
     eoSetting(QStringLiteral("EAK_ERP_AUTH"), QStringLiteral("demo-fraas-42"));
     eoSetting(QStringLiteral("EAK_ERP_URL"), server.url());
+    // The other roads of the run meet a company without the centre.
+    const auto forget = rtl::onScopeExit([] {
+        road::companySql(
+            QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('EAK_ERP_AUTH', 'EAK_ERP_URL')"));
+        if (dmTolvarMainData) {
+            dmTolvarMainData->CompanyOnceFlag = false;
+            TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
+                .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
+        }
+        SetEInvoiceSchemaPath(QString());
+    });
 
     const auto invoice
         = norvic.companyRows(QStringLiteral("SELECT FIRST 1 L_DOK_HEAD_ID, DOK_NR FROM L_DOK_HEAD WHERE "
@@ -196,10 +208,6 @@ TEST(NorvicRoad, TheDemoSalesInvoiceIsSavedAndSentAsAnEInvoiceFromItsWindowAndTh
         << eoSeen(norvic).toStdString();
     EXPECT_EQ(server.requests().size(), 2);
     EXPECT_EQ(eoLogCount(norvic, headId, 7), 2);
-
-    TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
-        .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
-    SetEInvoiceSchemaPath(QString());
 }
 
 } // namespace einvoiceoutroad
