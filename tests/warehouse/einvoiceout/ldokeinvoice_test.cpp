@@ -433,6 +433,46 @@ TEST_F(LDokEInvoice, OnlyConfirmedInvoicesNotPaidAtOnceAreWrittenAndNothingElseI
     EXPECT_EQ(warehouse::WriteLDokEInvoices(list({ -1 }), 1, empty, nullptr, true), 0);
 }
 
+TEST_F(LDokEInvoice, TheSellersAddressesAreWrittenAsTheCompanyHasThemAndNoneStopsTheRun)
+{
+    // The company's row lies in the common database; it gets its address
+    // back whatever happens.
+    const auto own = [&](const QString &set) {
+        db::Transaction t(&dmTolvarMainData->dbMainData);
+        t.StartTransaction();
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = 'DEMO1'").arg(set));
+        s.ExecQuery();
+        t.Commit();
+    };
+    const auto back = rtl::onScopeExit(
+        [&] { own(QStringLiteral("AADR = 'Kaupmehe 1, 10114 Tallinn', POSTAADR = NULL")); });
+    own(QStringLiteral("AADR = NULL, POSTAADR = 'Posti 5, Tartu, 50001'"));
+    const int head = plain();
+    const pugi::xml_node root = written({ head }, 1);
+    EXPECT_EQ(texts(root, "//SellerParty/ContactData/LegalAddress"), QStringList());
+    EXPECT_EQ(text(root, "//SellerParty/ContactData/MailAddress/City"), QStringLiteral("Tartu"));
+    EXPECT_EQ(text(root, "//SellerParty/ContactData/MailAddress/PostalCode"), QStringLiteral("50001"));
+
+    const std::pair<const char *, const char *> refused[] = {
+        { "AADR = NULL, POSTAADR = NULL", "Kohustuslik täita: oma firma aadress" },
+        { "AADR = 'Kaupmehe 1 Tallinn', POSTAADR = NULL",
+            "'Kaupmehe 1 Tallinn' ei ole e-arve jaoks sobival kujul (aadressiosad ei eristu)" },
+    };
+    for (const auto &[set, message] : refused) {
+        SCOPED_TRACE(set);
+        own(QLatin1String(set));
+        QString name;
+        try {
+            run(1, { head }, name);
+            ADD_FAILURE() << "no error";
+        } catch (const EAppError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(message));
+        }
+        EXPECT_EQ(log(head).size(), 1) << "only the first run's row";
+    }
+}
+
 TEST_F(LDokEInvoice, BuyersWithoutABankAccountAreAskedAboutOnceAndCancelStopsTheRun)
 {
     param("E_ARVE_XML_PART_PANGAKONTO_NOUTAV", QString(), 1);
