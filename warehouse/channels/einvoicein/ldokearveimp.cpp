@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
@@ -112,6 +113,55 @@ bool eiiDocumentInDatabase(TdmEArveImp &module, db::DataSet &list)
     s.Close();
     return valid;
 }
+
+// Writes one new row field by field, in the order the values depend on each
+// other: the form's formulas follow every change (a given sum overrides the
+// one a formula made of the quantity and the price) and may walk the rows,
+// which posts the row and moves the cursor, so each value goes to the row it
+// belongs to, found again by its key.
+class EiiRowWriter
+{
+public:
+    explicit EiiRowWriter(db::DataSet &rows)
+        : m_rows(rows)
+    {
+    }
+    // The row counts as one of the document's from the start: a row the
+    // form sees inserted gets its column formulas over the invoice's values
+    // when it is first posted.
+    void Start()
+    {
+        const db::DataSet::Event afterInsert = m_rows.AfterInsert;
+        m_rows.AfterInsert = nullptr;
+        const auto restore = rtl::onScopeExit([this, &afterInsert] { m_rows.AfterInsert = afterInsert; });
+        m_rows.Append();
+        m_rows.Post();
+        m_id = m_rows.FieldByName(QStringLiteral("L_DOK_READ_ID"))->AsInteger();
+    }
+    void Text(const char *name, const QString &value) { field(name)->setAsString(value); }
+    void Number(const char *name, double value) { field(name)->setAsFloat(value); }
+    void Integer(const char *name, int value) { field(name)->setAsInteger(value); }
+    void Finish()
+    {
+        if (m_rows.Editing()) m_rows.Post();
+    }
+
+private:
+    db::Field *field(const char *name)
+    {
+        const db::Field *key = m_rows.FindField(QStringLiteral("L_DOK_READ_ID"));
+        if (!key || key->AsInteger() != m_id) {
+            if (m_rows.Editing()) m_rows.Post();
+            if (!m_rows.Locate(QStringLiteral("L_DOK_READ_ID"), m_id))
+                throw EAppError(_(QStringLiteral("Dokumendi rida on kadunud")));
+        }
+        if (!m_rows.Editing()) m_rows.Edit();
+        return m_rows.FieldByName(QLatin1String(name));
+    }
+
+    db::DataSet &m_rows;
+    int m_id = 0;
+};
 
 void eiiInfo(const QString &text)
 {
@@ -290,10 +340,7 @@ bool TLDokEArveImp::FillLDokRows(
         if (head.Editing()) head.Post();
 
         db::DataSet &rows = document->quLDokRead;
-        const auto rowField = [&rows](const char *name) { return rows.FieldByName(QLatin1String(name)); };
-        const auto keepRow = [&rows] {
-            if (!rows.Editing()) rows.Edit();
-        };
+        EiiRowWriter row(rows);
         TVatRatesModule *vat = module.ladu.Vat.get();
         for (const IXMLNode &group : eiiChildren(
                  FindXmlNode(invoice, QStringLiteral("InvoiceItem")), QStringLiteral("InvoiceItemGroup"))) {
@@ -314,47 +361,39 @@ bool TLDokEArveImp::FillLDokRows(
                 if (vatCode) {
                     const QString code = eiiNodeText(vatCode);
                     kmId = vat ? vat->FindVatRateIdByCode(code) : 0;
-                    if (kmId == 0) throw EAppError(_(QStringLiteral("Tundmatu km-kood '")) + code + QStringLiteral("'"));
+                    if (kmId == 0)
+                        throw EAppError(_(QStringLiteral("Tundmatu km-kood '")) + code + QStringLiteral("'"));
                 } else if (vat) {
                     const QString vatId = eiiText(entry, QStringLiteral("VAT.vatId"));
-                    const int kind = vatId == QLatin1String("TAXEX") ? 1 : vatId == QLatin1String("NOTTAX") ? 2 : 0;
+                    const int kind = vatId == QLatin1String("TAXEX") ? 1
+                        : vatId == QLatin1String("NOTTAX")           ? 2
+                                                                     : 0;
                     kmId = vat->FindVatRateId(QString(), kind, eiiNumber(entry, QStringLiteral("VAT.VATRate")));
                 }
 
-                rows.Append();
-                if (!artId.isEmpty()) rowField("ART_ID")->setAsString(artId);
-                keepRow();
-                rowField("LISASTR")->setAsString(eiiText(entry, QStringLiteral("Description")));
-                keepRow();
-                rowField("KOGUS")->setAsFloat(quantity * sign);
-                keepRow();
-                rowField("HIND_VAL")->setAsFloat(std::fabs(itemSum / quantity));
-                keepRow();
-                rowField("KOKKU_VAL")->setAsFloat(itemSum * sign);
-                keepRow();
-                rowField("KOKKU_SOOD_VAL")->setAsFloat((itemSum + additions) * sign);
-                keepRow();
-                if (kmId > 0) rowField("KM_ID")->setAsInteger(kmId);
-                if (rows.Editing()) rows.Post();
+                row.Start();
+                if (!artId.isEmpty()) row.Text("ART_ID", artId);
+                row.Text("LISASTR", eiiText(entry, QStringLiteral("Description")));
+                row.Number("KOGUS", quantity * sign);
+                row.Number("HIND_VAL", std::fabs(itemSum / quantity));
+                row.Number("KOKKU_VAL", itemSum * sign);
+                row.Number("KOKKU_SOOD_VAL", (itemSum + additions) * sign);
+                if (kmId > 0) row.Integer("KM_ID", kmId);
+                row.Finish();
             }
         }
 
         const double penalty = eiiNumber(sums, QStringLiteral("PenaltySum"));
         if (penalty != 0) {
             const int kmId = vat ? vat->FindVatRateId(QString(), 1, 0) : 0;
-            rows.Append();
-            rowField("LISASTR")->setAsString(_(QStringLiteral("Viivis/trahv")));
-            keepRow();
-            rowField("HIND_VAL")->setAsFloat(penalty);
-            keepRow();
-            rowField("KOGUS")->setAsFloat(sign);
-            keepRow();
-            rowField("KOKKU_VAL")->setAsFloat(penalty * sign);
-            keepRow();
-            rowField("KOKKU_SOOD_VAL")->setAsFloat(penalty * sign);
-            keepRow();
-            if (kmId > 0) rowField("KM_ID")->setAsInteger(kmId);
-            if (rows.Editing()) rows.Post();
+            row.Start();
+            row.Text("LISASTR", _(QStringLiteral("Viivis/trahv")));
+            row.Number("HIND_VAL", penalty);
+            row.Number("KOGUS", sign);
+            row.Number("KOKKU_VAL", penalty * sign);
+            row.Number("KOKKU_SOOD_VAL", penalty * sign);
+            if (kmId > 0) row.Integer("KM_ID", kmId);
+            row.Finish();
         }
 
         // The window owns the module from here on, also when it fails.
