@@ -120,7 +120,8 @@ void TdmEArveImp::InstallMakeOperation(TMakeOperation operation)
 
 bool TdmEArveImp::MakeDocumentOrEntry(db::DataSet &dataSet, bool allRows, QWidget *window)
 {
-    if (const TMakeOperation &operation = earveMakeOperation()) return operation(*this, dataSet, allRows, window);
+    if (const TMakeOperation &operation = earveMakeOperation())
+        return operation(*this, dataSet, allRows, window);
     KontTehLiik = companyParam(dm, "E_ARVE_XML_KONT_TEH_LIIK");
     LaoDokTehLiik = companyParam(dm, "E_ARVE_XML_LAODOK_TEH_LIIK");
     if (KontTehLiik.isEmpty() && LaoDokTehLiik.isEmpty())

@@ -153,9 +153,10 @@ void fillDemoEInvoiceIn(db::Transaction &t)
     for (const Sample &s : samples()) {
         qint64 total = 0;
         const QByteArray xml = invoiceXml(s, seller, total);
-        rows.append({ nextId(t, "GEN_E_ARVE_IMP_ID"), QString::fromLatin1(s.number), seller.registryCode, QStringLiteral("Arve"), s.date,
-            QString::fromLatin1(s.number), QStringLiteral("DEB"), seller.name, QStringLiteral("Kaup laole"),
-            total / 100.0, QStringLiteral("EUR"), QString::fromUtf8(xml), 1, imported, session, 1 });
+        rows.append({ nextId(t, "GEN_E_ARVE_IMP_ID"), QString::fromLatin1(s.number), seller.registryCode,
+            QStringLiteral("Arve"), s.date, QString::fromLatin1(s.number), QStringLiteral("DEB"), seller.name,
+            QStringLiteral("Kaup laole"), total / 100.0, QStringLiteral("EUR"), QString::fromUtf8(xml), 1,
+            imported, session, 1 });
     }
     insertDemoRows(t, QStringLiteral("E_ARVE_IMP"),
         { QStringLiteral("E_ARVE_IMP_ID"), QStringLiteral("INVOICE_ID"), QStringLiteral("SELLER_REGNUMBER"),

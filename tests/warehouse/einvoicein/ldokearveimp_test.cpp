@@ -55,8 +55,9 @@ protected:
     void SetUp() override
     {
         norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-        seller = norvic.companyRows(QStringLiteral("SELECT FIRST 1 PART_ID, REGNR FROM PARTNER WHERE "
-                                                   "TYYP_KOOD = 1 AND NIMI STARTING WITH 'Hulgiladu'"))
+        seller = norvic
+                     .companyRows(QStringLiteral("SELECT FIRST 1 PART_ID, REGNR FROM PARTNER WHERE "
+                                                 "TYYP_KOOD = 1 AND NIMI STARTING WITH 'Hulgiladu'"))
                      .value(0);
         ASSERT_EQ(seller.size(), 2);
         road::companySql(
@@ -183,20 +184,19 @@ protected:
 
     int linkedHead(const QString &number) const
     {
-        return value(QStringLiteral("SELECT coalesce(L_DOK_HEAD_ID, 0) FROM E_ARVE_IMP WHERE INVOICE_ID = '%1'")
-                         .arg(number));
+        return value(
+            QStringLiteral("SELECT coalesce(L_DOK_HEAD_ID, 0) FROM E_ARVE_IMP WHERE INVOICE_ID = '%1'")
+                .arg(number));
     }
     // Documents of the invoice that are valid or new.
     int liveDocuments(const QString &number) const
     {
-        return value(QStringLiteral("SELECT count(*) FROM L_DOK_HEAD WHERE DOK_TEG_NR = '%1' AND STATE IN (0, 5)")
-                         .arg(number));
+        return value(
+            QStringLiteral("SELECT count(*) FROM L_DOK_HEAD WHERE DOK_TEG_NR = '%1' AND STATE IN (0, 5)")
+                .arg(number));
     }
     // The document windows open in Norvic.
-    int documentWindows() const
-    {
-        return int(norvic.main().findChildren<TfmLDokMDI *>().size());
-    }
+    int documentWindows() const { return int(norvic.main().findChildren<TfmLDokMDI *>().size()); }
     int value(const QString &sql) const { return norvic.companyRows(sql).value(0).value(0).toInt(); }
     int vatIdOfCode(const QString &code) const
     {
@@ -219,7 +219,7 @@ protected:
                 return QString::number(f && !f->IsNull() ? f->AsFloat() : 0.0, 'f', 2);
             };
             out << QStringList { text("ART_ID"), text("LISASTR"), number("KOGUS"), number("HIND_VAL"),
-                       number("KOKKU_VAL"), number("KOKKU_SOOD_VAL"), text("KM_ID") }
+                number("KOKKU_VAL"), number("KOKKU_SOOD_VAL"), text("KM_ID") }
                        .join(QLatin1Char('|'));
         }
         return out;
@@ -247,12 +247,18 @@ TEST_F(LDokEArveImp, InvoiceBecomesAPurchaseDocumentThatOnlyItsSaveLinks)
     setKinds(QString(), QStringLiteral("OST"));
     Bill bill { .number = QStringLiteral("T-ROWS"), .penalty = QStringLiteral("5.00") };
     bill.items = {
-        { .description = QStringLiteral("Pruss"), .amounts = { QStringLiteral("1.5"), QStringLiteral("0.5") },
+        { .description = QStringLiteral("Pruss"),
+            .amounts = { QStringLiteral("1.5"), QStringLiteral("0.5") },
             .buyerCode = QStringLiteral("PRUSS50") },
-        { .description = QStringLiteral("Laud"), .sum = QStringLiteral("40.00"),
-            .buyerCode = QStringLiteral("EIOLE"), .sellerCode = QStringLiteral("HL-777") },
-        { .description = QStringLiteral("Allahinnatud"), .additions = { QStringLiteral("-4"), QStringLiteral("-6") } },
-        { .description = QStringLiteral("Koodiga"), .sum = QStringLiteral("10.00"), .vatRate = QStringLiteral("0"),
+        { .description = QStringLiteral("Laud"),
+            .sum = QStringLiteral("40.00"),
+            .buyerCode = QStringLiteral("EIOLE"),
+            .sellerCode = QStringLiteral("HL-777") },
+        { .description = QStringLiteral("Allahinnatud"),
+            .additions = { QStringLiteral("-4"), QStringLiteral("-6") } },
+        { .description = QStringLiteral("Koodiga"),
+            .sum = QStringLiteral("10.00"),
+            .vatRate = QStringLiteral("0"),
             .vatCode = QStringLiteral("24") },
     };
     store(bill);
@@ -264,8 +270,9 @@ TEST_F(LDokEArveImp, InvoiceBecomesAPurchaseDocumentThatOnlyItsSaveLinks)
 
     const QString vat24 = QString::number(vatIdOfCode(QStringLiteral("24")));
     // The company's tax-exempt rate, which the penalty takes.
-    const int exemptId = value(QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KM_LIIK = 1 AND UPPER(RIIGI_KOOD) = 'EE' "
-                                              "ORDER BY KM_ID"));
+    const int exemptId = value(
+        QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KM_LIIK = 1 AND UPPER(RIIGI_KOOD) = 'EE' "
+                       "ORDER BY KM_ID"));
     ASSERT_GT(exemptId, 0);
     const QString taxExempt = QString::number(exemptId);
     EXPECT_EQ(documentRows(*window),
@@ -278,9 +285,10 @@ TEST_F(LDokEArveImp, InvoiceBecomesAPurchaseDocumentThatOnlyItsSaveLinks)
     EXPECT_EQ(headText(*window, "DOK_TEG_NR"), QStringLiteral("T-ROWS"));
     EXPECT_EQ(headText(*window, "DOK_TEG_NIMI"), QStringLiteral("Arve"));
     EXPECT_EQ(headText(*window, "SELGITUS"), QStringLiteral("Kaup laole"));
-    EXPECT_EQ(window->Desktop()->quLDokHead.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate(), QDate(2026, 12, 11));
     EXPECT_EQ(
-        window->Desktop()->quLDokHead.FieldByName(QStringLiteral("MAKSETAHTAEG"))->AsDate(), QDate(2026, 12, 31));
+        window->Desktop()->quLDokHead.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate(), QDate(2026, 12, 11));
+    EXPECT_EQ(window->Desktop()->quLDokHead.FieldByName(QStringLiteral("MAKSETAHTAEG"))->AsDate(),
+        QDate(2026, 12, 31));
 
     EXPECT_EQ(list->panEArveInfo->parentWidget(), window);
     EXPECT_TRUE(list->panEArveInfo->isVisibleTo(window));
@@ -301,8 +309,11 @@ TEST_F(LDokEArveImp, InvoiceBecomesAPurchaseDocumentThatOnlyItsSaveLinks)
 TEST_F(LDokEArveImp, CreditInvoiceTurnsTheSigns)
 {
     setKinds(QString(), QStringLiteral("OST"));
-    Bill bill { .number = QStringLiteral("T-CRE"), .type = QStringLiteral("CRE"), .penalty = QStringLiteral("3.00") };
-    bill.items = { { .description = QStringLiteral("Tagastus"), .amounts = { QStringLiteral("2") },
+    Bill bill {
+        .number = QStringLiteral("T-CRE"), .type = QStringLiteral("CRE"), .penalty = QStringLiteral("3.00")
+    };
+    bill.items = { { .description = QStringLiteral("Tagastus"),
+        .amounts = { QStringLiteral("2") },
         .buyerCode = QStringLiteral("PRUSS50") } };
     store(bill);
     TfmLDokMDI *window = make();
@@ -336,7 +347,9 @@ TEST_F(LDokEArveImp, TheSettingsDecideWhetherToMakeAskOrRefuse)
     };
     store({ .number = QStringLiteral("T-SET") });
     for (const auto &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1/%2").arg(QLatin1String(c.entryKind), QLatin1String(c.documentKind)).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1/%2")
+                         .arg(QLatin1String(c.entryKind), QLatin1String(c.documentKind))
+                         .toStdString());
         setKinds(QLatin1String(c.entryKind), QLatin1String(c.documentKind));
         norvic.boxes().clearSeen();
         if (c.answer) norvic.boxes().answer(QLatin1String(c.answer));
@@ -383,7 +396,8 @@ TEST_F(LDokEArveImp, AFailedDocumentLeavesNothing)
     dmTolvarMainData->ModuleLockDates[1] = before;
     EXPECT_EQ(window, nullptr);
     const QString seen = norvic.boxes().seenTexts().value(0);
-    EXPECT_TRUE(seen.contains(QStringLiteral("Viga: Periood kuni")) && seen.contains(QStringLiteral("lukustatud")))
+    EXPECT_TRUE(
+        seen.contains(QStringLiteral("Viga: Periood kuni")) && seen.contains(QStringLiteral("lukustatud")))
         << seen.toStdString();
     EXPECT_EQ(liveDocuments(QStringLiteral("T-LOCK")), 0);
     EXPECT_EQ(documentWindows(), 0);
@@ -414,23 +428,27 @@ TEST_F(LDokEArveImp, TeeTwiceMakesNoSecondDocument)
     ASSERT_GT(head, 0);
     EXPECT_EQ(linkedHead(QStringLiteral("T-TWICE")), head);
     EXPECT_TRUE(list->isEnabled());
-    const int number = value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(head));
+    const int number
+        = value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(head));
     EXPECT_EQ(list->MasterDataSet()->FieldByName(QStringLiteral("L_DOK_NR"))->AsInteger(), number);
 
     norvic.boxes().clearSeen();
     norvic.boxes().answer(QStringLiteral("OK"));
     make();
-    EXPECT_EQ(norvic.boxes().seenTexts(), QStringList { QStringLiteral("E-arved: Laodokument on juba tehtud") });
+    EXPECT_EQ(
+        norvic.boxes().seenTexts(), QStringList { QStringLiteral("E-arved: Laodokument on juba tehtud") });
     EXPECT_EQ(liveDocuments(QStringLiteral("T-TWICE")), 1);
     EXPECT_EQ(documentWindows(), 1);
 
     // Another user's link, unseen by the list.
     store({ .number = QStringLiteral("T-OTHER") });
-    road::companySql(QStringLiteral("UPDATE E_ARVE_IMP SET L_DOK_HEAD_ID = %1 WHERE INVOICE_ID = 'T-OTHER'").arg(head));
+    road::companySql(
+        QStringLiteral("UPDATE E_ARVE_IMP SET L_DOK_HEAD_ID = %1 WHERE INVOICE_ID = 'T-OTHER'").arg(head));
     norvic.boxes().clearSeen();
     norvic.boxes().answer(QStringLiteral("OK"));
     make();
-    EXPECT_EQ(norvic.boxes().seenTexts(), QStringList { QStringLiteral("E-arved: Laodokument on juba tehtud") });
+    EXPECT_EQ(
+        norvic.boxes().seenTexts(), QStringList { QStringLiteral("E-arved: Laodokument on juba tehtud") });
     EXPECT_EQ(liveDocuments(QStringLiteral("T-OTHER")), 0);
     EXPECT_EQ(documentWindows(), 1);
 
@@ -470,16 +488,17 @@ TEST_F(LDokEArveImp, OperatorRowReportsTheDocumentNumber)
                                     "('EAK_ERP_URL', '%1')")
                          .arg(server.url()));
     server.setAnswer(QStringLiteral("BuyInvoiceRegistered"),
-        operatorstandin::Reply("<erp:BuyInvoiceRegisteredResponse><erp:ErrorCode>0</erp:ErrorCode><erp:Message/>"
-                               "</erp:BuyInvoiceRegisteredResponse>"));
+        operatorstandin::Reply(
+            "<erp:BuyInvoiceRegisteredResponse><erp:ErrorCode>0</erp:ErrorCode><erp:Message/>"
+            "</erp:BuyInvoiceRegisteredResponse>"));
     setKinds(QString(), QStringLiteral("OST"));
     store({ .number = QStringLiteral("T-OP") }, esOperator);
     TfmLDokMDI *window = make();
     ASSERT_NE(window, nullptr);
     road::click(*window, QStringLiteral("Sobib"));
     road::settle(50);
-    const int number
-        = value(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(window->HeadId()));
+    const int number = value(
+        QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(window->HeadId()));
     ASSERT_GT(number, 0);
     EXPECT_EQ(operatorstandin::BodyShape(server.last(QStringLiteral("BuyInvoiceRegistered")).body),
         QStringLiteral(R"(op:BuyInvoiceRegisteredRequest[authPhrase="salajane"]{op:RegisteredInvoice)"

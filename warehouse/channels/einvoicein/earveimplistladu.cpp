@@ -77,6 +77,7 @@ void TfmEArveImpListLadu::OpenSelected()
     if (headId > 0) {
         if (fmMainLadu) fmMainLadu->DocRouter().OpenLDok(headId);
     } else if (kandeNr > 0) {
-        if (TMessageSenderKelTs *messenger = TMessageSenderKelTs::Instance()) SendKanneLink(*messenger, kandeNr);
+        if (TMessageSenderKelTs *messenger = TMessageSenderKelTs::Instance())
+            SendKanneLink(*messenger, kandeNr);
     }
 }

@@ -200,7 +200,8 @@ void TLDokEArveImp::EndWait(TdmEArveImp &module)
     eiiWait() = EiiWait();
 }
 
-bool TLDokEArveImp::MakeDocumentOrEntry(TdmEArveImp &module, db::DataSet &list, bool allRows, QWidget *listWindow)
+bool TLDokEArveImp::MakeDocumentOrEntry(
+    TdmEArveImp &module, db::DataSet &list, bool allRows, QWidget *listWindow)
 {
     module.KontTehLiik = eiiParam(module, "E_ARVE_XML_KONT_TEH_LIIK");
     module.LaoDokTehLiik = eiiParam(module, "E_ARVE_XML_LAODOK_TEH_LIIK");
@@ -273,8 +274,8 @@ QString TLDokEArveImp::FindArticleByPartnerCode(TdmEArveImp &module, const IXMLN
         if (known)
             code = buyerCode;
         else
-            ui::ShowMessage(_(QStringLiteral("Viga: ")) + _(QStringLiteral("Tundmatu artiklikood '")) + buyerCode
-                + QStringLiteral("'"));
+            ui::ShowMessage(_(QStringLiteral("Viga: ")) + _(QStringLiteral("Tundmatu artiklikood '"))
+                + buyerCode + QStringLiteral("'"));
     }
     const QString sellerCode = eiiText(entry, QStringLiteral("SellerProductId"));
     if (code.isEmpty() && !sellerCode.isEmpty()) {
@@ -312,8 +313,8 @@ bool TLDokEArveImp::FillLDokRows(
         document = std::make_unique<TdmLDokDesktop>(module.dm, module.ladu);
         const int headId = document->CreateLDok(module.LaoDokTehLiik);
         if (headId <= 0)
-            throw EAppError(
-                _(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(headId) + QStringLiteral(")"));
+            throw EAppError(_(QStringLiteral("Viga laodokumendi moodustamisel (")) + QString::number(headId)
+                + QStringLiteral(")"));
 
         db::DataSet &head = document->quLDokHead;
         const auto headField = [&head](const char *name) { return head.FieldByName(QLatin1String(name)); };
@@ -368,7 +369,8 @@ bool TLDokEArveImp::FillLDokRows(
                     const int kind = vatId == QLatin1String("TAXEX") ? 1
                         : vatId == QLatin1String("NOTTAX")           ? 2
                                                                      : 0;
-                    kmId = vat->FindVatRateId(QString(), kind, eiiNumber(entry, QStringLiteral("VAT.VATRate")));
+                    kmId = vat->FindVatRateId(
+                        QString(), kind, eiiNumber(entry, QStringLiteral("VAT.VATRate")));
                 }
 
                 row.Start();
@@ -451,7 +453,7 @@ TfmLDokMDI *TLDokEArveImp::OpenMadeLDok(
 {
     TDocDescsModule *descs = module.ladu.DocDescs.get();
     TDocDesc *desc = descs ? descs->StockDocDescs.FindDesc(
-                                 { document->DokTyypKood.trimmed(), document->TehLiikKood.trimmed(), 2 })
+                         { document->DokTyypKood.trimmed(), document->TehLiikKood.trimmed(), 2 })
                            : nullptr;
     if (!desc)
         throw EAppError(_(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud"))

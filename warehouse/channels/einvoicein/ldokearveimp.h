@@ -34,7 +34,8 @@ public:
     // "Tee" on the current row: false when nothing was made (a question
     // answered Cancel, a row that does not qualify, a document already made
     // or still waiting in its window, which then comes forward).
-    static bool MakeDocumentOrEntry(TdmEArveImp &module, db::DataSet &list, bool allRows, QWidget *listWindow);
+    static bool MakeDocumentOrEntry(
+        TdmEArveImp &module, db::DataSet &list, bool allRows, QWidget *listWindow);
     // Makes and opens the document of the current row, whose invoice and
     // seller the module has loaded. Errors go to errorText when one is
     // given, else to a box; nothing of a failed document is left.

@@ -49,18 +49,19 @@ TEST(EArveImportRoad, DemoInvoiceBecomesAConfirmedPurchaseDocument)
     road::settle(100);
     const int head = document->HeadId();
     ASSERT_GT(head, 0);
-    const QString number = norvic
-                               .companyRows(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
-                                                .arg(head))
-                               .value(0)
-                               .value(0)
-                               .toString();
+    const QString number
+        = norvic
+              .companyRows(QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(head))
+              .value(0)
+              .value(0)
+              .toString();
     EXPECT_TRUE(list->isEnabled());
     ASSERT_TRUE(road::standOn(*grid, QStringLiteral("ArveNr"), QStringLiteral("HL-26-3310")));
     const QStringList numbers = road::column(*grid, QStringLiteral("LaoDokNr"));
     EXPECT_TRUE(numbers.contains(number)) << numbers.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(norvic
-                  .companyRows(QStringLiteral("SELECT L_DOK_HEAD_ID FROM E_ARVE_IMP WHERE INVOICE_ID = 'HL-26-3310'"))
+                  .companyRows(
+                      QStringLiteral("SELECT L_DOK_HEAD_ID FROM E_ARVE_IMP WHERE INVOICE_ID = 'HL-26-3310'"))
                   .value(0)
                   .value(0)
                   .toInt(),
@@ -71,7 +72,8 @@ TEST(EArveImportRoad, DemoInvoiceBecomesAConfirmedPurchaseDocument)
     EXPECT_EQ(norvic.activeWindow(), list) << "the same list comes forward";
 
     // The demo's row waits for the next road as the demo made it.
-    road::companySql(QStringLiteral("UPDATE E_ARVE_IMP SET L_DOK_HEAD_ID = NULL WHERE INVOICE_ID = 'HL-26-3310'"));
+    road::companySql(
+        QStringLiteral("UPDATE E_ARVE_IMP SET L_DOK_HEAD_ID = NULL WHERE INVOICE_ID = 'HL-26-3310'"));
     road::companySql(QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 2 WHERE L_DOK_HEAD_ID = %1").arg(head));
 }
 
