@@ -30,6 +30,11 @@ TfmEArveImpListLadu::TfmEArveImpListLadu(QWidget *owner)
     UpdateButtons(GetMasterState());
 }
 
+TfmEArveImpListLadu::~TfmEArveImpListLadu()
+{
+    if (dmEArveImp && dmEArveImp->LDokHeadId > 0) TLDokEArveImp::EndWait(*dmEArveImp);
+}
+
 bool TfmEArveImpListLadu::CanMakeAll()
 {
     return false;

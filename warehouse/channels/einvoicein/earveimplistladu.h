@@ -12,6 +12,8 @@ class TfmEArveImpListLadu : public TfmEArveImpList
     Q_OBJECT
 public:
     explicit TfmEArveImpListLadu(QWidget *owner = nullptr);
+    // A document still waiting can no longer link the row: the wait ends.
+    ~TfmEArveImpListLadu() override;
 
     // "Tee kõik" stays disabled: each document is checked in its window.
     bool CanMakeAll() override;

@@ -189,11 +189,6 @@ TfmLDokMDI *TLDokEArveImp::WaitingWindow()
     return eiiWait().window.data();
 }
 
-int TLDokEArveImp::WaitingRowId()
-{
-    return eiiWait().rowId;
-}
-
 void TLDokEArveImp::EndWait(TdmEArveImp &module)
 {
     module.LDokHeadId = 0;
@@ -213,9 +208,9 @@ bool TLDokEArveImp::MakeDocumentOrEntry(
     bool posting = !module.KontTehLiik.isEmpty() && module.LaoDokTehLiik.isEmpty();
     if (!earveHasRows(list)) return false;
 
-    // A document of this row still waiting in its window is the one to
-    // finish, not a second one to make.
-    if (module.LDokHeadId > 0 && eiiWait().window && eiiWait().rowId == earveInt(list, "E_ARVE_IMP_ID")) {
+    // A document still waiting in its window is the one to finish, not a
+    // second one to make: only one wait is linked to the list at a time.
+    if (module.LDokHeadId > 0 && eiiWait().window) {
         eiiBringForward(eiiWait().window);
         return false;
     }

@@ -56,8 +56,6 @@ public:
 
     // The window of the waiting document, while it lives; null otherwise.
     static TfmLDokMDI *WaitingWindow();
-    // The import row the waiting document was made for (E_ARVE_IMP_ID).
-    static int WaitingRowId();
     // The wait is over (the list took the window's first event).
     static void EndWait(TdmEArveImp &module);
 };
