@@ -406,7 +406,7 @@ TEST_F(LDokEArveImp, AFailedDocumentLeavesNothing)
 // Saving the document links the row and shows its number; "Tee" again, or
 // while the document still waits, makes no second one; a link that another
 // user wrote meanwhile counts although the list's row is older; the row
-// opens its document.
+// opens its document; a save of another document links nothing.
 TEST_F(LDokEArveImp, TeeTwiceMakesNoSecondDocument)
 {
     setKinds(QString(), QStringLiteral("OST"));
@@ -460,6 +460,20 @@ TEST_F(LDokEArveImp, TeeTwiceMakesNoSecondDocument)
     auto *opened = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->HeadId(), head);
+
+    // Another document confirmed in a window the list is linked to ends the
+    // wait of the one made, without linking either.
+    store({ .number = QStringLiteral("T-DIFF") });
+    TfmLDokMDI *made = make();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, opened);
+    list->LinkedWindowNotify(opened, 2);
+    EXPECT_EQ(linkedHead(QStringLiteral("T-DIFF")), 0);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(dmEArveImp->LDokHeadId, 0);
+    road::click(*made, QStringLiteral("Tühista"));
+    road::settle(50);
+    EXPECT_EQ(linkedHead(QStringLiteral("T-DIFF")), 0);
 }
 
 // "Tee kõik" stays off and the cost-account rules are not offered; a second

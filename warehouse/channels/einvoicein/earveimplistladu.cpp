@@ -48,14 +48,17 @@ void TfmEArveImpListLadu::LinkedWindowNotify(QWidget *sender, int code)
     // the waiting window is known by its address.
     QWidget *waiting = TLDokEArveImp::WaitingWindow();
     auto *document = qobject_cast<TfmLDokMDI *>(sender);
-    if (!module || module->LDokHeadId <= 0 || (!document && sender != waiting)) return;
-    if (code == 2 && document && document->HeadId() == module->LDokHeadId && MasterDataSet())
+    const bool waits = module && module->LDokHeadId > 0 && (document || sender == waiting);
+    if (waits && code == 2 && document && document->HeadId() == module->LDokHeadId && MasterDataSet())
         TLDokEArveImp::SetImportRowDocument(*module, *MasterDataSet(), module->LDokHeadId, true);
-    if (panEArveInfo && panEArveInfo->parentWidget() == sender) {
+    // The panel is the list's whatever ended the wait: a window that goes
+    // would take it along.
+    if (panEArveInfo && panEArveInfo->parentWidget() == sender && (waits || code == 1 || code == 4)) {
         panEArveInfo->setVisible(false);
         panEArveInfo->setParent(this);
         ClientLayout()->insertWidget(0, panEArveInfo);
     }
+    if (!waits) return;
     setEnabled(true);
     TLDokEArveImp::EndWait(*module);
     if (code == 2 && !QCoreApplication::closingDown()) UpdateButtons(GetMasterState());
