@@ -56,6 +56,25 @@ TEST(EArveImportRoad, DemoInvoiceBecomesAConfirmedPurchaseDocument)
               .value(0)
               .toString();
     EXPECT_TRUE(list->isEnabled());
+    // The invoice's goods, at its prices, in the confirmed document.
+    QStringList rows;
+    for (const QVariantList &r : norvic.companyRows(QStringLiteral(
+             "SELECT ART_ID, KOGUS, KOKKU_VAL FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR")
+                                                        .arg(head)))
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(r[0].toString().trimmed())
+                    .arg(r[1].toDouble(), 0, 'f', 2)
+                    .arg(r[2].toDouble(), 0, 'f', 2);
+    EXPECT_EQ(rows,
+        (QStringList { QStringLiteral("PRUSS50 300.00 690.00"), QStringLiteral("LAUD22 80.00 672.00") }));
+    EXPECT_NEAR(
+        norvic
+            .companyRows(
+                QStringLiteral("SELECT KAUBAD_KOKKU_VAL FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(head))
+            .value(0)
+            .value(0)
+            .toDouble(),
+        1362.0, 0.005);
     ASSERT_TRUE(road::standOn(*grid, QStringLiteral("ArveNr"), QStringLiteral("HL-26-3310")));
     const QStringList numbers = road::column(*grid, QStringLiteral("LaoDokNr"));
     EXPECT_TRUE(numbers.contains(number)) << numbers.join(QLatin1Char(' ')).toStdString();
