@@ -305,7 +305,8 @@ TEST_F(LDokEArveImp, InvoiceBecomesAPurchaseDocumentThatOnlyItsSaveLinks)
     EXPECT_EQ(dmEArveImp->LDokHeadId, 0);
 }
 
-// A credit invoice turns quantities and sums, never the price.
+// A credit invoice turns quantities and sums, never the price; its window
+// closed unsaved links nothing and gives the list back.
 TEST_F(LDokEArveImp, CreditInvoiceTurnsTheSigns)
 {
     setKinds(QString(), QStringLiteral("OST"));
@@ -323,8 +324,16 @@ TEST_F(LDokEArveImp, CreditInvoiceTurnsTheSigns)
     SCOPED_TRACE(rows.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("PRUSS50|Tagastus|-2.00|50.00|-100.00|-100.00|")));
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("|Viivis/trahv|-1.00|3.00|-3.00|-3.00|")));
-    road::click(*window, QStringLiteral("Tühista"));
-    road::settle(50);
+
+    // Closed unsaved, the window's going ends the wait.
+    norvic.boxes().answer(QStringLiteral("Jah"));
+    window->FrameWindow()->close();
+    road::settle(100);
+    EXPECT_EQ(documentWindows(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linkedHead(QStringLiteral("T-CRE")), 0);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->panEArveInfo->parentWidget(), list);
+    EXPECT_EQ(dmEArveImp->LDokHeadId, 0);
 }
 
 // Which settings make a document, ask first or refuse.
