@@ -187,6 +187,11 @@ public:
     // "Tee" (current row) or "Tee kõik"; false in the finance program, whose
     // list refreshes when the posting desktop goes.
     bool MakeDocumentOrEntry(db::DataSet &dataSet, bool allRows, QWidget *window);
+    // The warehouse program makes warehouse documents of the invoices, with
+    // windows this module cannot know: its start installs the operation,
+    // which then runs in place of the posting. None: the posting.
+    using TMakeOperation = std::function<bool(TdmEArveImp &, db::DataSet &, bool allRows, QWidget *window)>;
+    static void InstallMakeOperation(TMakeOperation operation);
     void PostEntries(db::DataSet &dataSet, bool allRows, QWidget *window);
     bool SelectForPosting(db::DataSet &dataSet, bool skipWithDocument, bool skipWithEntry);
     bool FindFirstMatch(db::DataSet &dataSet, bool skipWithDocument, bool skipWithEntry, bool fromFirst);
@@ -214,6 +219,9 @@ public:
     int SavedEntries = 0;
     int LastHeadId = 0;
     int LastKandeNr = 0;
+    // The warehouse document made last, waiting for its window to save it
+    // before the row is linked to it; 0 when none waits.
+    int LDokHeadId = 0;
 
     // The list window's information panel and the hook that moves it into
     // the entry window, set by the list for a run.

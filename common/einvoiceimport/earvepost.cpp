@@ -104,8 +104,24 @@ QList<IXMLNode> itemEntries(const IXMLInvoice &invoice)
 
 // --- making ------------------------------------------------------------------------------------
 
+namespace
+{
+TdmEArveImp::TMakeOperation &earveMakeOperation()
+{
+    static TdmEArveImp::TMakeOperation operation;
+    return operation;
+}
+} // namespace
+
+void TdmEArveImp::InstallMakeOperation(TMakeOperation operation)
+{
+    earveMakeOperation() = std::move(operation);
+}
+
 bool TdmEArveImp::MakeDocumentOrEntry(db::DataSet &dataSet, bool allRows, QWidget *window)
 {
+    if (const TMakeOperation &operation = earveMakeOperation())
+        return operation(*this, dataSet, allRows, window);
     KontTehLiik = companyParam(dm, "E_ARVE_XML_KONT_TEH_LIIK");
     LaoDokTehLiik = companyParam(dm, "E_ARVE_XML_LAODOK_TEH_LIIK");
     if (KontTehLiik.isEmpty() && LaoDokTehLiik.isEmpty())

@@ -921,3 +921,12 @@ int TMessageSenderKelTs::SendLepingLink(int contractId, const QString &company)
         QStringLiteral("LEPING_ID=") + QString::number(contractId), false);
     return SendLink(kLeasingProgramName, target, link, true, false);
 }
+
+int SendKanneLink(TMessageSenderKelTs &messenger, int kandeNr, const QString &company)
+{
+    const QString program = QStringLiteral("rastel");
+    const QString target = company.isEmpty() ? messenger.Company() : company;
+    const QString link = MakeLinkText(program, target, QStringLiteral("KANNE"),
+        QStringLiteral("KANDE_NR=") + QString::number(kandeNr), false);
+    return messenger.SendLink(program, target, link, true, false);
+}

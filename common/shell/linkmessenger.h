@@ -216,3 +216,8 @@ private:
     int m_deliveryCount = 0;
     int m_refusedCount = 0;
 };
+
+// Shows the journal entry of that number in the finance program (started
+// when it does not run) for the company (empty: the messenger's current
+// one); SendLink's result.
+int SendKanneLink(TMessageSenderKelTs &messenger, int kandeNr, const QString &company = QString());

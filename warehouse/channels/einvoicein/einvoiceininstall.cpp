@@ -1,10 +1,47 @@
 #include "warehouse/channels/einvoicein/einvoiceininstall.h"
 
+#include "common/einvoiceimport/earveimp.h"
+#include "warehouse/channels/einvoicein/earveimplistladu.h"
+#include "warehouse/channels/einvoicein/ldokearveimp.h"
+#include "warehouse/mainwin/fmainladu.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace
+{
+
+QPointer<TfmEArveImpListLadu> &eiiListWindow()
+{
+    static QPointer<TfmEArveImpListLadu> window;
+    return window;
+}
+
+} // namespace
+
 namespace warehouse
 {
 
+TfmEArveImpListLadu *ShowLaduEArveImport(TfmMainLadu &main)
+{
+    QPointer<TfmEArveImpListLadu> &window = eiiListWindow();
+    if (!window) {
+        window = new TfmEArveImpListLadu(nullptr);
+        window->ShowInMdiArea(main.MdiArea);
+    }
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
+    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+    window->FrameWindow()->show();
+    window->FrameWindow()->raise();
+    return window;
+}
+
 void InstallLaduEArveImport()
 {
+    TdmEArveImp::InstallMakeOperation(&TLDokEArveImp::MakeDocumentOrEntry);
+    TfmMainLadu::InstallCommand(
+        QStringLiteral("mnuEArveImportClick"), [](TfmMainLadu &main) { ShowLaduEArveImport(main); });
 }
 
 } // namespace warehouse

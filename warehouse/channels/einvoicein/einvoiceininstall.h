@@ -4,9 +4,15 @@
 // warehouse documents, and "E-arvete import" opens the warehouse's list.
 // Run once as the program starts.
 
+class TfmEArveImpListLadu;
+class TfmMainLadu;
+
 namespace warehouse
 {
 
 void InstallLaduEArveImport();
+// "E-arvete import": the one list window, made on first use and brought
+// forward later.
+TfmEArveImpListLadu *ShowLaduEArveImport(TfmMainLadu &main);
 
 } // namespace warehouse

@@ -98,6 +98,10 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
     road::Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     road::Boxes &boxes = rastel.boxes();
+    // The wholesaler's invoices in the demo wait to become warehouse
+    // documents in Norvic: the bookkeeper sets them aside.
+    road::companySql(
+        QStringLiteral("UPDATE E_ARVE_IMP SET TEE_DOK_KANNE = 0 WHERE INVOICE_NUMBER STARTING WITH 'HL-'"));
     rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"), QStringLiteral("E-arvete import") });
     QWidget *list = rastel.activeWindow();
     ASSERT_TRUE(list);
@@ -139,7 +143,8 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
     const QStringList numbers
         = { QStringLiteral("KT-26-1214"), QStringLiteral("VE-2612-0457"), QStringLiteral("PK-118") };
     const auto stored = rastel.companyRows(QStringLiteral(
-        "SELECT INVOICE_NUMBER, TOTAL_SUM FROM E_ARVE_IMP WHERE SRC_TYPE_ID = 1 ORDER BY INVOICE_DATE"));
+        "SELECT INVOICE_NUMBER, TOTAL_SUM FROM E_ARVE_IMP WHERE SRC_TYPE_ID = 1 AND TEE_DOK_KANNE > 0 "
+        "ORDER BY INVOICE_DATE"));
     ASSERT_EQ(stored.size(), 3) << seen.toStdString();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(stored[i][0].toString().trimmed(), numbers[i]);
@@ -182,7 +187,8 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
 
     const auto made = rastel.companyRows(QStringLiteral("SELECT I.INVOICE_NUMBER, H.KANDE_NR FROM E_ARVE_IMP "
                                                         "I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
-                                                        "WHERE I.SRC_TYPE_ID = 1 ORDER BY I.INVOICE_DATE"));
+                                                        "WHERE I.SRC_TYPE_ID = 1 AND I.TEE_DOK_KANNE > 0 "
+                                                        "ORDER BY I.INVOICE_DATE"));
     ASSERT_EQ(made.size(), 3) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     const QStringList shownNumbers = road::column(listGrid(*list), QStringLiteral("KandeNr"));
     for (const auto &row : made)
@@ -190,8 +196,9 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
             << shownNumbers.join(QLatin1Char(' ')).toStdString();
 
     // A second run passes over what is made: the books are not doubled.
-    const QString headsSql = QStringLiteral(
-        "SELECT I.INVOICE_NUMBER, I.KANDE_HEAD_ID FROM E_ARVE_IMP I WHERE I.SRC_TYPE_ID = 1 ORDER BY 1");
+    const QString headsSql
+        = QStringLiteral("SELECT I.INVOICE_NUMBER, I.KANDE_HEAD_ID FROM E_ARVE_IMP I WHERE I.SRC_TYPE_ID = 1 "
+                         "AND I.TEE_DOK_KANNE > 0 ORDER BY 1");
     const auto headsNow = [&] {
         QStringList heads;
         for (const QVariantList &r : rastel.companyRows(headsSql))
