@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/report/report.h"
 #include "tests/support/recordingmailer.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -585,6 +587,32 @@ TEST_F(VolasTellimused, AnEditingRunGoesOnWhenTheDocumentWindowClosesAndAsksWhen
     sql(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(%1)").arg(kept));
 }
 
+TEST_F(VolasTellimused, ARunNeedsAWarehouseAndOneCustomerNeedsStock)
+{
+    const int p = customer(QStringLiteral("Võlg Tühi OÜ"));
+    const QString a = article();
+    order(p, { { a, 3 } });
+    const QString id = QString::number(p);
+
+    window->edLadu->setText(QString());
+    articleRows(id);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(20);
+    EXPECT_EQ(seenBox(), QStringLiteral("Ladu määramata\n\nMäärake ladu ja seejärel vajutage 'Otsi'"));
+
+    window->edLadu->setText(QStringLiteral("1"));
+    articleRows(id);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvePartnerileClick();
+    road::settle(20);
+    EXPECT_EQ(seenBox(), QStringLiteral("Ei leidnud laojäägiga artikleid"));
+    EXPECT_EQ(norvic.boxes().seen().value(norvic.boxes().seen().size() - 1).title, window->windowTitle());
+    EXPECT_FALSE(window->Busy());
+    EXPECT_TRUE(deliveries(p).isEmpty());
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
 // The confirmed deliveries put out.
 class VolasTellimusedOut : public VolasTellimused
 {
@@ -595,34 +623,57 @@ protected:
         if (HasFatalFailure()) return;
         dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
         previousMailer = SetMailer(std::make_unique<TRecordingPdfMailer>(mails, refused));
+        previousSink = report::setPrintSink(
+            [this](report::Report &r) { printed.push_back(r.PrinterSettings.Copies); });
         TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
             .WriteString(IniSectionPreferences, IniKeyArvefailideKataloog, folder.path());
+        mail = customer(QStringLiteral("Võlg Post OÜ"));
+        sql(QStringLiteral(
+                "UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = 'arved@post.ee; Arved@Post.ee' "
+                "WHERE PART_ID = :P0"),
+            { mail });
+        // An address, but the invoices go by post.
+        paper = customer(QStringLiteral("Võlg Paber OÜ"));
+        sql(QStringLiteral(
+                "UPDATE PARTNER SET ARVE_EPOSTIGA = 0, E_POST = 'info@paber.ee' WHERE PART_ID = :P0"),
+            { paper });
+        const QString a = article();
+        receive(a, 10);
+        order(mail, { { a, 1 } }, kDay1);
+        order(paper, { { a, 1 } }, kDay2);
+        articleRows(QString());
     }
     void TearDown() override
     {
+        report::setPrintSink(previousSink);
         if (previousMailer) SetMailer(std::move(previousMailer));
         TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
             .WriteString(IniSectionPreferences, IniKeyArvefailideKataloog, QString());
     }
+    QList<QVariantList> logOf(int partId)
+    {
+        return norvic.companyRows(QStringLiteral("SELECT L.TOIMING FROM L_DOK_LOG L JOIN L_DOK_HEAD H ON "
+                                                 "H.L_DOK_HEAD_ID = L.L_DOK_HEAD_ID WHERE H.PART_ID = %1 AND "
+                                                 "H.TEH_LIIK_KOOD = 'MYYKTARNE' AND L.TOIMING IN (1, 3, 5) "
+                                                 "ORDER BY L.L_DOK_LOG_ID")
+                                      .arg(partId));
+    }
+    QStringList pdfs() const
+    {
+        return QDir(folder.path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    }
+
+    int mail = 0, paper = 0;
     testsupport::TempDir folder;
     std::vector<TMailMessage> mails;
     QString refused;
     std::unique_ptr<TMailer> previousMailer;
+    std::vector<int> printed;
+    report::PrintSink previousSink;
 };
 
 TEST_F(VolasTellimusedOut, SavedAndMailedDeliveriesAreCountedAndLogged)
 {
-    const int mail = customer(QStringLiteral("Võlg Post OÜ"));
-    sql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = 'arved@post.ee; Arved@Post.ee' "
-                       "WHERE PART_ID = :P0"),
-        { mail });
-    const int paper = customer(QStringLiteral("Võlg Paber OÜ"));
-    const QString a = article();
-    receive(a, 10);
-    order(mail, { { a, 1 } }, kDay1);
-    order(paper, { { a, 1 } }, kDay2);
-    articleRows(QString());
-    window->edPartner->setText(QString());
     options(true, TfmKoondArveGenParams::paSavePdfAndMail);
     norvic.boxes().answer(QStringLiteral("Vali"));
     norvic.boxes().answer(QStringLiteral("OK"));
@@ -630,20 +681,51 @@ TEST_F(VolasTellimusedOut, SavedAndMailedDeliveriesAreCountedAndLogged)
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0) << seenBox().toStdString();
     ASSERT_EQ(mails.size(), 1u);
+    ASSERT_EQ(mails[0].To.size(), 1);
     EXPECT_EQ(mails[0].To.value(0).Address, QStringLiteral("arved@post.ee"));
-    EXPECT_EQ(mails[0].To.size(), 1);
-    const auto logOf = [&](int partId) {
-        return norvic.companyRows(QStringLiteral("SELECT L.TOIMING FROM L_DOK_LOG L JOIN L_DOK_HEAD H ON "
-                                                 "H.L_DOK_HEAD_ID = L.L_DOK_HEAD_ID WHERE H.PART_ID = %1 AND "
-                                                 "H.TEH_LIIK_KOOD = 'MYYKTARNE' AND L.TOIMING IN (1, 5) "
-                                                 "ORDER BY L.L_DOK_LOG_ID")
-                                      .arg(partId));
-    };
     EXPECT_EQ(logOf(mail), (QList<QVariantList> { { 5 }, { 1 } }));
     EXPECT_EQ(logOf(paper), (QList<QVariantList> { { 5 } }));
-    EXPECT_EQ(QDir(folder.path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 2);
+    EXPECT_EQ(pdfs().size(), 2);
     EXPECT_TRUE(seenBox().endsWith(QStringLiteral("\nSalvestatud PDF-failina: 2\nSaadetud e-postiga: 1")))
         << seenBox().toStdString();
+}
+
+TEST_F(VolasTellimusedOut, MailingAloneLeavesNoFileAndPrintingPrintsEachDelivery)
+{
+    // The temporary folder needs no choosing; the customer who wants no
+    // mail gets only the confirmed delivery.
+    options(true, TfmKoondArveGenParams::paMailPdf);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(50);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seenBox().toStdString();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_FALSE(QFile::exists(mails[0].Attachments.value(0).Path));
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(logOf(mail), (QList<QVariantList> { { 1 } }));
+    EXPECT_TRUE(logOf(paper).isEmpty());
+    EXPECT_EQ(deliveries(paper).size(), 1);
+    EXPECT_TRUE(seenBox().endsWith(QStringLiteral("\nSaadetud e-postiga: 1"))) << seenBox().toStdString();
+
+    const QString a = article();
+    receive(a, 4);
+    order(mail, { { a, 2 } }, kDay3);
+    articleRows(QString());
+    norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
+        auto *params = qobject_cast<TfmKoondArveGenParams *>(&dialog);
+        ASSERT_NE(params, nullptr);
+        params->edArveKuupaev->setText(kRunDate);
+        params->cbKinnitaArved->setChecked(true);
+        params->rbAction[TfmKoondArveGenParams::paPrint]->setChecked(true);
+        params->edTrykiExArv->setText(QStringLiteral("2"));
+    });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(50);
+    EXPECT_EQ(printed, std::vector<int> { 2 });
+    EXPECT_EQ(logOf(mail), (QList<QVariantList> { { 1 }, { 3 } }));
+    EXPECT_TRUE(seenBox().endsWith(QStringLiteral("\nTrükitud: 1"))) << seenBox().toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
 } // namespace
