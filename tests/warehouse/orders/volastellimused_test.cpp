@@ -59,7 +59,7 @@ struct Doc {
     QList<Line> lines;
     const char *currency = "EUR";
     int placeId = 0;
-    QString description;
+    QString description = QString();
 };
 
 class VolasTellimused : public ::testing::Test
