@@ -493,7 +493,9 @@ TEST_F(VolasTellimused, TwoCustomersShareOneStockInListOrder)
         EXPECT_EQ(deliveries(p),
             QStringList { a + QStringLiteral(" x 5 @ 10 -> ") + QString::number(rowNum(first, 1)) });
         EXPECT_EQ(deliveries(q).size(), c.second > 0 ? 1 : 0);
-        if (c.second > 0) EXPECT_TRUE(deliveries(q).value(0).startsWith(a + QStringLiteral(" x 2 @")));
+        if (c.second > 0) {
+            EXPECT_TRUE(deliveries(q).value(0).startsWith(a + QStringLiteral(" x 2 @")));
+        }
         EXPECT_EQ(norvic.boxes().pending(), 0) << seenBox().toStdString();
     }
 }
