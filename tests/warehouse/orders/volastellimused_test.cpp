@@ -390,6 +390,16 @@ TEST_F(VolasTellimused, OverDeliveredGroupsShowNegativeUnlessOnlyPositiveAndOrde
             = partners.FieldByName(QStringLiteral("L_DOK_KIRJELDUS1"))->AsString().size();
     EXPECT_EQ(descriptionLength, (std::map<int, int> { { o1, 0 }, { o2, 250 } }));
 
+    // An order opens at the order row under the cursor.
+    ASSERT_TRUE(partners.Locate(QStringLiteral("L_DOK_HEAD_ID"), o2));
+    window->dgrAruReadDblClick(window->dgrUlemine);
+    road::settle(50);
+    auto *opened = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->HeadId(), o2);
+    opened->FrameWindow()->close();
+    road::settle(20);
+
     // Article first: the run has no partner to go by.
     window->rbArtPart->setChecked(true);
     EXPECT_FALSE(window->cbTellimusedEraldi->isVisible() && window->cbTellimusedEraldi->isVisibleTo(window));
@@ -433,6 +443,24 @@ TEST_F(VolasTellimused, PurchaseDeliveriesCountAsSumsWhateverTheyMoveAndTheOpenR
     EXPECT_DOUBLE_EQ(window->quAruRead.FieldByName(QStringLiteral("VOLG"))->AsFloat(), 4);
     EXPECT_EQ(window->tamArtiklid.FieldByName(QStringLiteral("VANIM_TELLIMUS"))->AsDate(), kDay2);
     (void)older;
+
+    // Every grouping finds the same debt, dated by its newest order.
+    for (const bool places : { false, true })
+        for (const bool articleFirst : { false, true }) {
+            SCOPED_TRACE(
+                QStringLiteral("places %1, article first %2").arg(places).arg(articleFirst).toStdString());
+            window->cbTarnekohadEraldi->setChecked(places);
+            (articleFirst ? window->rbArtPart : window->rbPartArt)->setChecked(true);
+            window->edPartner->setText(id);
+            window->BuildQuery();
+            ASSERT_EQ(window->Upper().RecordCount(), 1);
+            window->Lower().First();
+            ASSERT_EQ(window->Lower().RecordCount(), 1);
+            const db::MemTable &owing = articleFirst ? window->tamPartnerid : window->tamArtiklid;
+            EXPECT_DOUBLE_EQ(owing.FieldByName(QStringLiteral("M_TELL_VOLG"))->AsFloat(), 4);
+            EXPECT_EQ(window->Upper().FieldByName(QStringLiteral("VANIM_TELLIMUS"))->AsDate(), kDay2);
+            EXPECT_EQ(window->quAruRead.RecordCount(), 1);
+        }
 }
 
 TEST_F(VolasTellimused, AnOrderDeliveredInTwoPartsAsTheStockAllows)
