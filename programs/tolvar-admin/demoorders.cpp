@@ -171,10 +171,10 @@ int orDocument(db::Transaction &t, const char *kind, const QDate &date, int part
 } // namespace orderrows
 } // namespace
 
-// Two customers have ordered power tools and timber from the main
+// Two customers have ordered grinders, nails and boards from the main
 // warehouse: the first one's order was partly delivered, the second one's
-// waits whole. A purchase order of timber from the first supplier came in
-// part. The orders are dated before the end of the year, the deliveries
+// waits whole. A purchase order of nails and boards from the first supplier
+// came in part. The orders are dated before the end of the year, the deliveries
 // after them.
 void fillDemoOrders(db::Transaction &t)
 {
@@ -197,18 +197,19 @@ void fillDemoOrders(db::Transaction &t)
                              .toInt();
     if (supplier <= 0) throw AdminError(QStringLiteral("The demo has no supplier"));
 
-    const int first
-        = orDocument(t, "MYYKTELL", QDate(2026, 12, 7), customers[0], 1, 0, QStringLiteral("MT-1"),
-            { { "TRELL18", 4, 129.00 }, { "LIHV125", 2, 69.90 }, { "PRUSS50", 60, 3.90 } });
+    // The stock of timber and drills in the main warehouse stays as the
+    // opening stock left it; the orders move nails, boards and grinders.
+    const int first = orDocument(t, "MYYKTELL", QDate(2026, 12, 7), customers[0], 1, 0,
+        QStringLiteral("MT-1"), { { "LIHV125", 4, 69.90 }, { "NAEL70", 50, 4.20 }, { "LAUD22", 20, 12.50 } });
     orDocument(t, "MYYKTARNE", QDate(2026, 12, 9), customers[0], 1, 0, QStringLiteral("MTA-1"),
-        { { "TRELL18", 2, 129.00, 1 }, { "PRUSS50", 20, 3.90, 3 } }, first);
+        { { "LIHV125", 2, 69.90, 1 }, { "NAEL70", 20, 4.20, 2 } }, first);
     orDocument(t, "MYYKTELL", QDate(2026, 12, 10), customers[1], 1, 0, QStringLiteral("MT-2"),
-        { { "PRUSS50", 100, 3.90 }, { "KRUVI45", 5, 9.80 } });
+        { { "LAUD22", 30, 12.50 }, { "KRUVI45", 5, 9.80 } });
 
     orDocument(t, "OSTTELL", QDate(2026, 12, 2), supplier, 0, 1, QStringLiteral("OT-1"),
-        { { "PRUSS50", 500, 2.35 }, { "LAUD22", 100, 8.60 } });
+        { { "NAEL70", 500, 2.95 }, { "LAUD22", 100, 8.60 } });
     orDocument(t, "OSTTARNE", QDate(2026, 12, 9), supplier, 0, 1, QStringLiteral("OTA-1"),
-        { { "PRUSS50", 300, 2.35 } });
+        { { "NAEL70", 300, 2.95 } });
 }
 
 } // namespace admin
