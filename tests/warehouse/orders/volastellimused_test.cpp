@@ -24,13 +24,17 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 
+#include <QAbstractItemModel>
+#include <QBrush>
 #include <QCheckBox>
+#include <QColor>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -368,6 +372,21 @@ TEST_F(VolasTellimused, OverDeliveredGroupsShowNegativeUnlessOnlyPositiveAndOrde
     const QString owedA = id + QLatin1Char(':') + a, owedC = id + QLatin1Char(':') + c;
     EXPECT_EQ(
         articleRows(id), (QStringList { owedA + QStringLiteral("=5/0"), owedC + QStringLiteral("=-1/-3") }));
+    // Red: the stock and debt of what the stock does not cover, and every
+    // cell of a row owing less than nothing.
+    QAbstractItemModel *grid = window->dgrKeskmine->model();
+    const auto red = [grid](int row, const QString &title) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->headerData(column, Qt::Horizontal).toString() == title)
+                return grid->data(grid->index(row, column), Qt::ForegroundRole).value<QBrush>().color()
+                    == QColor(Qt::red);
+        ADD_FAILURE() << title.toStdString();
+        return false;
+    };
+    EXPECT_TRUE(red(0, QStringLiteral("LaoJääk")));
+    EXPECT_TRUE(red(0, QStringLiteral("MüügiVõlg")));
+    EXPECT_FALSE(red(0, QStringLiteral("ArtikliNimi")));
+    EXPECT_TRUE(red(1, QStringLiteral("ArtikliNimi")));
     window->cbAinultPositiivsed->setChecked(true);
     EXPECT_EQ(articleRows(id), QStringList { owedA + QStringLiteral("=5/0") });
 
