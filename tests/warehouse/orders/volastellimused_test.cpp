@@ -662,6 +662,33 @@ TEST_F(VolasTellimused, ARunNeedsAWarehouseAndOneCustomerNeedsStock)
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
+TEST_F(VolasTellimused, StoppingAnEditingRunAtADroppedDocumentLeavesTheOthersAlone)
+{
+    const int p = customer(QStringLiteral("Võlg Katus OÜ"));
+    const int q = customer(QStringLiteral("Võlg Sein OÜ"));
+    const QString a = article();
+    receive(a, 10);
+    order(p, { { a, 2 } }, kDay1);
+    order(q, { { a, 3 } }, kDay2);
+    articleRows(QString());
+    options(false);
+    window->btArvedKoigileClick();
+    road::settle(50);
+    auto *first = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_NE(first, nullptr);
+    norvic.boxes().answer(QStringLiteral("Jah")); // "Kas soovite arvete koostamist katkestada ?"
+    norvic.boxes().answer(QStringLiteral("OK"));
+    first->btCancel->click();
+    ASSERT_TRUE(road::waitFor([&] { return !window->Busy(); }));
+    EXPECT_EQ(seenBox(1), QStringLiteral("Kas soovite arvete koostamist katkestada ?"));
+    EXPECT_EQ(norvic.boxes().seen().value(norvic.boxes().seen().size() - 2).title, QStringLiteral("Kinnita"));
+    EXPECT_EQ(seenBox(), QStringLiteral("Koostatud arveid: 0\n\nProtsess katkestatud!"));
+    EXPECT_TRUE(deliveries(p).isEmpty());
+    EXPECT_TRUE(deliveries(q).isEmpty());
+    EXPECT_EQ(qobject_cast<TfmLDokMDI *>(norvic.activeWindow()), nullptr);
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
 // The confirmed deliveries put out.
 class VolasTellimusedOut : public VolasTellimused
 {
