@@ -75,8 +75,10 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
         NewDocEntries(norvic,
             { QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Uus") }, true),
         (QStringList { QStringLiteral("Ost/Ost"), QStringLiteral("Ost/Ostu tagastus"),
+            QStringLiteral("Ost/Ostutarne"), QStringLiteral("Ost/Ostutellimus"),
             QStringLiteral("Müük/Müügiarve"), QStringLiteral("Müük/Koondarve"), QStringLiteral("Müük/Müük"),
-            QStringLiteral("Müük/Müügi tagastus"), QStringLiteral("Müük/Saateleht"),
+            QStringLiteral("Müük/Müügi tagastus"), QStringLiteral("Müük/Müügitarne"),
+            QStringLiteral("Müük/Müügitellimus"), QStringLiteral("Müük/Saateleht"),
             QStringLiteral("Laosisesed/Inventuuri puudujääk"),
             QStringLiteral("Laosisesed/Inventuuri ülejääk"), QStringLiteral("Laosisesed/Liikumine"),
             QString::fromUtf8("Laosisesed/Väljastus") }));
