@@ -4,6 +4,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/filtertext.h"
+#include "common/journal/docdep.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
@@ -17,6 +18,7 @@
 #include "common/shell/savecomplist.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
@@ -796,8 +798,18 @@ void TfmVeebiPoeTellimused::fillDocument(
     };
     const int headSource = wsInt(order, "LAHTE_LADU"), headTarget = wsInt(order, "SIHT_LADU");
     if (!quRead.Active()) quRead.Open();
-    for (quRead.First(); !quRead.Eof(); quRead.Next()) {
-        rows.Append();
+    // The shop's amounts are the order's: the form's row formulas (a price
+    // from the price list, a rate from the article) must not replace them.
+    // A new row's first post works out every formula of the row, so the
+    // values go in again after it, while the formulas are held; the
+    // document's totals follow once, from the finished rows.
+    DocDep *dep = doc.GetDocDep();
+    const bool hold = dep && !dep->IsSuspended();
+    if (hold) dep->SetSuspended(true);
+    const auto release = rtl::onScopeExit([dep, hold] {
+        if (hold) dep->SetSuspended(false);
+    });
+    const auto fillRow = [&] {
         // A row's own warehouse only where it differs from the order's.
         const std::pair<const char *, int> warehouses[]
             = { { "LAHTE_LADU", headSource }, { "SIHT_LADU", headTarget } };
@@ -828,6 +840,20 @@ void TfmVeebiPoeTellimused::fillDocument(
         put("KM_MAKSUST_VAL", "KM_MAKSUST");
         put("REA_NR", "REA_NR");
         if (rows.Editing()) rows.Post();
+    };
+    for (quRead.First(); !quRead.Eof(); quRead.Next()) {
+        rows.Append();
+        fillRow();
+        fillRow();
+    }
+    if (hold) {
+        dep->SetSuspended(false);
+        doc.CalcReaSummad();
+        for (DepBase *node : *dep)
+            if (auto *grid = dynamic_cast<DepGrid *>(node); grid && grid->DataSet == &rows) {
+                dep->Propagate(grid);
+                break;
+            }
     }
     if (head.Editing()) head.Post();
 }
