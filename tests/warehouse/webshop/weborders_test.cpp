@@ -170,6 +170,8 @@ protected:
         QString explanation = QStringLiteral("'Uksekood 12'");
         QString term = QStringLiteral("NULL");
         double paid = 0;
+        QString notes = QStringLiteral("'Värav B'");
+        QString date = QString(); // the day from the id when empty
     };
     static void order(const Order &o)
     {
@@ -179,12 +181,17 @@ protected:
             "LAHTE_LADU, "
             "REA_HINNAD_KMGA, ORDER_TYPE, MAKSE_T_ID) VALUES (%1, %1, '2026-11-%2', %3, 700, 'EUR', 124, %4, "
             "%5, "
-            "'KULLER', 'Värav B', %6, 1, %7, %8, %9)")
+            "'KULLER', %10, %6, 1, %7, %8, %9)")
                        .arg(o.id)
                        .arg(1 + o.id % 28)
                        .arg(o.state)
                        .arg(o.paid)
-                       .arg(o.explanation, o.reference, o.withVat, o.type, o.term));
+                       .arg(o.explanation, o.reference, o.withVat, o.type, o.term)
+                       .arg(o.notes));
+        if (!o.date.isEmpty())
+            companySql(QStringLiteral("UPDATE W_ORDER_HEAD SET DOK_KUUP = '%1' WHERE W_ORDER_HEAD_ID = %2")
+                           .arg(o.date)
+                           .arg(o.id));
         companySql(
             QStringLiteral("INSERT INTO W_ORDER_ITEMS (W_ORDER_ITEM_ID, W_ORDER_HEAD_ID, REA_NR, ART_ID, "
                            "LISASTR, KOGUS, HIND, KOKKU, HIND_KM, KOKKU_KM, KM_ID, LAHTE_LADU) VALUES "
@@ -342,6 +349,71 @@ TEST_F(WebOrders, HeadAndRowsFromTheOrder)
                              "112 ' AND STATE = 0"))
             .toString(),
         QStringLiteral("Tellimus nr 112 . Transport: Kuller Värav B"));
+
+    // Parts join with their separator only between two of them.
+    order({ .id = 113, .explanation = QStringLiteral("'X'"), .notes = QStringLiteral("NULL") });
+    ASSERT_NO_FATAL_FAILURE(showOnly(113));
+    ASSERT_GT(window->MakeOrderDocument(true, &ref, &error, false), 0) << error.toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT SELGITUS FROM L_DOK_HEAD WHERE SELGITUS STARTING WITH 'Tellimus nr "
+                             "113 ' AND STATE = 0"))
+            .toString(),
+        QStringLiteral("Tellimus nr 113 . X. Transport: Kuller"));
+}
+
+// The filters choose the orders of a period by state, prepayment, partner
+// and reference number; what is typed never becomes part of the statement.
+TEST_F(WebOrders, FiltersChooseTheOrders)
+{
+    const QString day = QStringLiteral("2026-10-05");
+    order({ .id = 161, .state = 0, .reference = QStringLiteral("'A1'"), .date = day });
+    order({ .id = 162,
+        .state = 1,
+        .reference = QStringLiteral("'B2'"),
+        .term = QStringLiteral("50"),
+        .paid = 62,
+        .date = day });
+    order({ .id = 163,
+        .state = 2,
+        .reference = QStringLiteral("'O''Brien'"),
+        .term = QStringLiteral("50"),
+        .paid = 10,
+        .date = day });
+    order({ .id = 164, .state = 3, .date = day });
+    companySql(
+        QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP, KLIENT) VALUES (701, "
+                       "'Teine klient', 1, 0, 1)"));
+    companySql(QStringLiteral("UPDATE W_ORDER_HEAD SET PART_ID = 701 WHERE W_ORDER_HEAD_ID = 164"));
+    const struct {
+        int state, paid;
+        const char *partner, *reference;
+        QList<int> shown;
+    } cases[] = {
+        { 0, 0, "", "", { 161, 162, 163, 164 } },
+        { 1, 0, "", "", { 161, 162 } },
+        { 3, 0, "", "", { 162 } },
+        { 5, 0, "", "", { 164 } },
+        { 0, 2, "", "", { 162 } }, // half of 124 paid
+        { 0, 1, "", "", { 163 } },
+        { 0, 0, "701", "", { 164 } },
+        { 0, 0, "", "A1;B2", { 161, 162 } },
+        { 0, 0, "", "O'Brien", { 163 } },
+        { 0, 0, "", "x' OR '1'='1", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.state) + "/" + std::to_string(c.paid) + "/" + c.partner + "/" + c.reference);
+        window->cbSeisund->setCurrentIndex(c.state);
+        window->cbMakstud->setCurrentIndex(c.paid);
+        window->edPartner->setText(QString::fromUtf8(c.partner));
+        window->edViitenr->setText(QString::fromUtf8(c.reference));
+        window->edKuupaev->setText(QStringLiteral("05.10.2026"));
+        window->RunOrderQuery();
+        QList<int> shown;
+        for (window->quTellimused.First(); !window->quTellimused.Eof(); window->quTellimused.Next())
+            shown << window->quTellimused.FieldByName(QStringLiteral("W_ORDER_HEAD_ID"))->AsInteger();
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(WebOrders, FailuresAreToldAndLeaveNothing)
