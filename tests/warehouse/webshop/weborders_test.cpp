@@ -455,8 +455,14 @@ TEST_F(WebOrders, TheOrderRecordsItsDocumentWhenConfirmed)
     doc->quLDokHead.FieldByName(QStringLiteral("VIITENUMBER"))->setAsString(QStringLiteral("31313"));
     doc->quLDokHead.Post();
     EXPECT_EQ(stored(131), (QVariantList { 0, 0, 0, QString() }));
+    // The list has moved on to another order of the day meanwhile.
+    order({ .id = 133, .date = QStringLiteral("2026-11-20") });
+    window->RunOrderQuery();
+    ASSERT_TRUE(window->quTellimused.Locate(QStringLiteral("W_ORDER_HEAD_ID"), 133));
     ASSERT_NO_FATAL_FAILURE(confirmPending());
     EXPECT_EQ(stored(131), (QVariantList { 2, head, 0, QStringLiteral("31313") }));
+    EXPECT_EQ(stored(133), (QVariantList { 0, 0, 0, QString() }));
+    ASSERT_TRUE(window->quTellimused.Locate(QStringLiteral("W_ORDER_HEAD_ID"), 131));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(
         window->quTellimused.FieldByName(QStringLiteral("ORDER_STATE"))->Text(), QStringLiteral("Täidetud"));

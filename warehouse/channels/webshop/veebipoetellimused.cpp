@@ -869,9 +869,8 @@ void TfmVeebiPoeTellimused::LinkedWindowNotify(QWidget *sender, int code)
         const int kind = m_pendingKind, headId = m_pendingHeadId, orderId = m_pendingOrderId;
         clearPending();
         setEnabled(true);
-        if (quTellimused.Active() && wsInt(quTellimused, "W_ORDER_HEAD_ID") != orderId)
-            quTellimused.Locate(QStringLiteral("W_ORDER_HEAD_ID"), orderId);
-        guarded([&] { SetOrderState(kind, headId, reference); });
+        // The order the document was made of, whatever the list stands on.
+        guarded([&] { writeOrderState(orderId, kind, headId, reference); });
         return;
     }
     clearPending();
@@ -888,7 +887,12 @@ void TfmVeebiPoeTellimused::clearPending()
 void TfmVeebiPoeTellimused::SetOrderState(int kind, int docId, const QString &refNr)
 {
     if (!quTellimused.Active() || quTellimused.IsEmpty()) return;
-    const int orderId = wsInt(quTellimused, "W_ORDER_HEAD_ID");
+    writeOrderState(wsInt(quTellimused, "W_ORDER_HEAD_ID"), kind, docId, refNr);
+}
+
+void TfmVeebiPoeTellimused::writeOrderState(int orderId, int kind, int docId, const QString &refNr)
+{
+    if (orderId <= 0) return;
     if (!trTellimused.InTransaction()) trTellimused.StartTransaction();
     db::SqlStatement s(&trTellimused);
     QString sql = QStringLiteral("UPDATE W_ORDER_HEAD SET ORDER_STATE = :ORDER_STATE");
@@ -916,7 +920,7 @@ void TfmVeebiPoeTellimused::SetOrderState(int kind, int docId, const QString &re
         }
         throw;
     }
-    reloadOn(orderId);
+    if (quTellimused.Active()) reloadOn(orderId);
 }
 
 void TfmVeebiPoeTellimused::btAraJaanudClick()
