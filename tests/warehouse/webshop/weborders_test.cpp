@@ -294,7 +294,6 @@ TEST_F(WebOrders, KindAndPriceRules)
         SCOPED_TRACE(c.id);
         order({ .id = c.id, .type = QLatin1String(c.type), .withVat = QLatin1String(c.withVat) });
         ASSERT_NO_FATAL_FAILURE(showOnly(c.id));
-        QString error;
         window->btKaubaValjastusClick();
         TdmLDokDesktop *doc = pendingDoc();
         ASSERT_NE(doc, nullptr) << (*boxes)->texts().join(QLatin1Char('\n')).toStdString();

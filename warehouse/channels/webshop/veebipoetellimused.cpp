@@ -773,11 +773,10 @@ void TfmVeebiPoeTellimused::fillDocument(
         headField("VIITENUMBER")->setAsString(reference);
     }
 
-    const TDocFormDesc *constForm = form;
-    for (const char *name : { "LAHTE_LADU", "SIHT_LADU" })
-        if (constForm) {
+    if (form)
+        for (const char *name : { "LAHTE_LADU", "SIHT_LADU" }) {
             edit();
-            warehouse::CopyFieldIfAllowed(*orderField(name), *headField(name), false, QString(), *constForm);
+            warehouse::CopyFieldIfAllowed(*orderField(name), *headField(name), false, QString(), *form);
         }
     if (prepayment && !wsNull(order, "ETTEMAKSU_PROTSENT")) {
         edit();
