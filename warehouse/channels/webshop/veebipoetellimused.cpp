@@ -288,7 +288,12 @@ void TfmVeebiPoeTellimused::build()
 {
     auto *filters = new QWidget(this);
     filters->setObjectName(QStringLiteral("panFilter"));
-    auto *row = new QHBoxLayout(filters);
+    // Two lines of filters, so that the window fits a small screen.
+    auto *lines = new QVBoxLayout(filters);
+    auto *first = new QHBoxLayout, *second = new QHBoxLayout;
+    lines->addLayout(first);
+    lines->addLayout(second);
+    QHBoxLayout *row = first;
     const auto label = [&](QLabel *&l, const char *text, QWidget *buddy) {
         l = new QLabel(_(QString::fromUtf8(text)), filters);
         l->setBuddy(buddy);
@@ -308,6 +313,8 @@ void TfmVeebiPoeTellimused::build()
     for (const char *item : wsStateItems)
         cbSeisund->addItem(_(QString::fromUtf8(item)));
     label(lbSeisund, "Seisund:", cbSeisund);
+    first->addStretch();
+    row = second;
     cbMakstud = new QComboBox(filters);
     cbMakstud->setObjectName(QStringLiteral("cbMakstud"));
     for (const char *item : wsPaidItems)
