@@ -2317,7 +2317,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
             fillDemoEInvoiceOut(t);
             fillDemoEInvoiceIn(t);
-            fillDemoOrders(t);
             fillDemoPurchaseNeeds(t);
             if (company.optionalScripts.contains(QStringLiteral("weborders"))) fillDemoWebShop(t);
         }
@@ -2362,6 +2361,9 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoLDocs(t);
         fillDemoRDocs(t);
         fillDemoKoondArved(t);
+        // The orders copy the forms of the sales and purchase kinds and name
+        // the catalogue's articles.
+        fillDemoOrders(t);
         fillDemoStockCounts(t);
         scope.commit();
         database.Disconnect();

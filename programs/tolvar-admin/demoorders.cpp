@@ -1,10 +1,214 @@
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
+
+#include "common/docdesc/postingdesc.h"
+#include "common/docdesc/screenform.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QVariant>
+
+#include <cmath>
 
 namespace admin
 {
 
-void fillDemoOrders(db::Transaction &)
+namespace
 {
+// Apart from the names of the other demo sources, which share one unit.
+namespace orderrows
+{
+
+// The order kinds: a customer order and its delivery, a purchase order and
+// its receipt. Orders move no stock and want no payment; the deliveries do
+// both, with the posting of the sales or purchase kind they copy.
+const struct {
+    const char *kind;
+    const char *name;
+    const char *model; // the kind whose form (and posting) it takes
+    int menuGroup;
+    int tellOpt;
+    bool movesStock;
+    bool posts;
+} kOrderKinds[] = {
+    { "MYYKTELL", "Müügitellimus", "MYYK", 3, 1, false, false },
+    { "MYYKTARNE", "Müügitarne", "MYYK", 3, 2, true, true },
+    { "OSTTELL", "Ostutellimus", "OST", 2, 3, false, false },
+    { "OSTTARNE", "Ostutarne", "OST", 2, 4, true, true },
+};
+
+struct OrderRow {
+    const char *article;
+    double quantity;
+    double price;
+    int orderRow = 0; // the row of the order (1-based) a delivery row fulfils
+};
+
+QVariant orFirst(db::Transaction &t, const QString &sql, const QVariantList &values = {})
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    QVariant value = s.Eof() || s.IsNull(0) ? QVariant() : s.Value(0);
+    s.Close();
+    return value;
+}
+
+void orMakeKinds(db::Transaction &t)
+{
+    for (const auto &k : kOrderKinds) {
+        const QString model = QString::fromLatin1(k.model), name = QString::fromUtf8(k.name);
+        const QByteArray formBytes = orFirst(t,
+            QStringLiteral("SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = "
+                           "E.VORM_ID WHERE T.TEH_LIIK_KOOD = :P0"),
+            { model })
+                                         .toByteArray();
+        if (formBytes.isEmpty())
+            throw AdminError(QStringLiteral("The demo's kind %1 has no form for the orders").arg(model));
+        LDokForm form;
+        QBuffer in;
+        in.setData(formBytes);
+        in.open(QIODevice::ReadOnly);
+        form.LoadFromStream(in);
+        form.Name = form.Caption = name;
+        form.MuudabLadu = k.movesStock;
+        form.TahabLaekumist = k.movesStock && k.tellOpt == 2;
+        form.TahabTasumist = k.movesStock && k.tellOpt == 4;
+        if (TFormControlDesc *c = form.FindControl(QStringLiteral("DOK_TEG_NIMI"))) c->CalcFormula = name;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        form.SaveToStream(out);
+        const int formId = int(db::GenId(t, QStringLiteral("VORM_ID_GEN")));
+        execDemo(t,
+            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                           "(:P0, 2, :P1, :P2)"),
+            { formId, name, out.data() });
+
+        QVariant postingId;
+        if (k.posts) {
+            ContDesc posting;
+            posting.LoadFromBytes(orFirst(t,
+                QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = "
+                               "K.KONT_ID WHERE T.TEH_LIIK_KOOD = :P0"),
+                { model })
+                                      .toByteArray());
+            posting.Name = name;
+            posting.TehLiikKood = QLatin1String(k.kind);
+            postingId = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+            execDemo(t,
+                QStringLiteral(
+                    "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+                { postingId, name, posting.SaveToBytes() });
+        }
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
+                "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, TELL_OPT) VALUES "
+                "(:P0, :P1, 'LADU', :P2, 1, :P3, 2, :P4, :P5, :P6, :P7)"),
+            { QLatin1String(k.kind), name, k.menuGroup, formId, postingId, k.posts ? QVariant(2) : QVariant(),
+                k.posts ? 1 : 0, k.tellOpt });
+    }
+}
+
+// A confirmed document of the kind with its rows; delivery rows name the
+// order row they fulfil. The head id.
+int orDocument(db::Transaction &t, const char *kind, const QDate &date, int partner, int fromWarehouse,
+    int toWarehouse, const QString &docNr, const QList<OrderRow> &rows, int orderHead = 0)
+{
+    const int head = orFirst(
+        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, :P0)"), { QLatin1String(kind) })
+                         .toInt();
+    if (head <= 0) throw AdminError(QStringLiteral("The demo's order document %1 was refused").arg(docNr));
+    const QVariant vat = orFirst(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
+    bool movesStock = false;
+    for (const auto &k : kOrderKinds)
+        if (qstrcmp(k.kind, kind) == 0) movesStock = k.movesStock;
+    double total = 0;
+    int number = 0;
+    for (const OrderRow &r : rows) {
+        const double sum = std::round(r.quantity * r.price * 100) / 100;
+        total += sum;
+        const QVariant orderRow = r.orderRow > 0 && orderHead > 0
+            ? orFirst(t,
+                QStringLiteral(
+                    "SELECT L_DOK_REA_NUM FROM L_DOK_READ WHERE L_DOK_HEAD_ID = :P0 AND REA_NR = :P1"),
+                { orderHead, r.orderRow })
+            : QVariant();
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
+                "KOKKU, "
+                "KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, KM_MAKSUST_VAL, KM_ID, TELL_REA_NUM) "
+                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P4, :P4, :P5, :P6 "
+                "FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
+            { head, ++number, r.quantity, r.price, sum, vat, orderRow, QLatin1String(r.article) });
+    }
+    const double tax = std::round(total * 24) / 100;
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, LAHTE_LADU = :P3, SIHT_LADU = :P4, "
+            "VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', DOK_TEG_NR = :P5, MUUDAB_LADU = :P6, MUUDAB_BRONNI = 0, "
+            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P7, KAUBAD_KOKKU_VAL = "
+            ":P7, "
+            "KOKKU_KM_TA = :P7, KOKKU_KM_TA_VAL = :P7, KAIBEMAKS = :P8, KAIBEMAKS_VAL = :P8, KOIK_KOKKU = "
+            ":P9, "
+            "KOIK_KOKKU_VAL = :P9, TARNETAHTAEG = :P10 WHERE L_DOK_HEAD_ID = :P0"),
+        { head, date, partner, fromWarehouse > 0 ? QVariant(fromWarehouse) : QVariant(),
+            toWarehouse > 0 ? QVariant(toWarehouse) : QVariant(), docNr, movesStock ? 1 : 0, total, tax,
+            total + tax, date.addDays(14) });
+    const int posted = orFirst(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head }).toInt();
+    if (posted != 0)
+        throw AdminError(
+            QStringLiteral("The demo's order document %1 was not confirmed (%2)").arg(docNr).arg(posted));
+    return head;
+}
+
+} // namespace orderrows
+} // namespace
+
+// Two customers have ordered power tools and timber from the main
+// warehouse: the first one's order was partly delivered, the second one's
+// waits whole. A purchase order of timber from the first supplier came in
+// part. The orders are dated before the end of the year, the deliveries
+// after them.
+void fillDemoOrders(db::Transaction &t)
+{
+    using namespace orderrows;
+    orMakeKinds(t);
+
+    QList<int> customers;
+    {
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral(
+            "SELECT FIRST 2 PART_ID FROM PARTNER WHERE KLIENT = 1 AND RIIGI_KOOD = 'EE' ORDER BY PART_ID"));
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            customers << s.AsInteger(0);
+        s.Close();
+    }
+    if (customers.size() < 2) throw AdminError(QStringLiteral("The demo has fewer than two customers"));
+    const int supplier = orFirst(t,
+        QStringLiteral(
+            "SELECT FIRST 1 PART_ID FROM PARTNER WHERE HANKIJA = 1 AND TYYP_KOOD = 1 ORDER BY PART_ID"))
+                             .toInt();
+    if (supplier <= 0) throw AdminError(QStringLiteral("The demo has no supplier"));
+
+    const int first
+        = orDocument(t, "MYYKTELL", QDate(2026, 12, 7), customers[0], 1, 0, QStringLiteral("MT-1"),
+            { { "TRELL18", 4, 129.00 }, { "LIHV125", 2, 69.90 }, { "PRUSS50", 60, 3.90 } });
+    orDocument(t, "MYYKTARNE", QDate(2026, 12, 9), customers[0], 1, 0, QStringLiteral("MTA-1"),
+        { { "TRELL18", 2, 129.00, 1 }, { "PRUSS50", 20, 3.90, 3 } }, first);
+    orDocument(t, "MYYKTELL", QDate(2026, 12, 10), customers[1], 1, 0, QStringLiteral("MT-2"),
+        { { "PRUSS50", 100, 3.90 }, { "KRUVI45", 5, 9.80 } });
+
+    orDocument(t, "OSTTELL", QDate(2026, 12, 2), supplier, 0, 1, QStringLiteral("OT-1"),
+        { { "PRUSS50", 500, 2.35 }, { "LAUD22", 100, 8.60 } });
+    orDocument(t, "OSTTARNE", QDate(2026, 12, 9), supplier, 0, 1, QStringLiteral("OTA-1"),
+        { { "PRUSS50", 300, 2.35 } });
 }
 
 } // namespace admin
