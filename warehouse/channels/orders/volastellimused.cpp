@@ -1238,17 +1238,26 @@ void TfmVolasTellimused::AddRows(TdmLDokDesktop &module)
                 price *= rate;
             }
             lines.Append();
-            lines.FieldByName(QStringLiteral("ART_ID"))->setAsString(r.ArtId);
-            lines.FieldByName(QStringLiteral("LISASTR"))->setAsString(r.LisaStr);
-            lines.FieldByName(QStringLiteral("YHIK"))->setAsString(r.Yhik);
-            lines.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(volRound4(quantity));
-            lines.FieldByName(QStringLiteral("HIND_VAL"))->setAsFloat(volRound4(price));
-            if (r.Soodustus.isValid())
-                lines.FieldByName(QStringLiteral("SOODUSTUS"))->setValue(r.Soodustus);
-            else
-                lines.FieldByName(QStringLiteral("SOODUSTUS"))->Clear();
-            lines.FieldByName(QStringLiteral("TELL_REA_NUM"))->setAsInteger(r.ReaNum);
-            lines.Post();
+            // Setting a field may post the row (the article brings its own
+            // defaults), so each value finds the row editable again; the
+            // price comes last, as the form's row formulas work a price out
+            // again when the quantity changes.
+            const auto put = [&lines](const char *field, const QVariant &value) {
+                if (!lines.Editing()) lines.Edit();
+                db::Field *f = lines.FieldByName(QLatin1String(field));
+                if (value.isValid())
+                    f->setValue(value);
+                else
+                    f->Clear();
+            };
+            put("ART_ID", r.ArtId);
+            put("LISASTR", r.LisaStr);
+            put("YHIK", r.Yhik);
+            put("KOGUS", volRound4(quantity));
+            put("SOODUSTUS", r.Soodustus);
+            put("TELL_REA_NUM", r.ReaNum);
+            put("HIND_VAL", volRound4(price));
+            if (lines.Editing()) lines.Post();
             UseQuantity(r.ArtId, quantity);
             ++made;
         }
