@@ -1816,13 +1816,15 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
              // Its administrator sees "Hooldustoimingud" / "Puhasta".
              {QStringLiteral("PUHASTA_DOK_LUBATUD"), 1},
+             // Its web shop is on; the program only asks whether a key is set.
+             {QStringLiteral("WSHOP_APIKEY"), QStringLiteral("demo-veebipood")},
          },
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),
          true,
          // It reports its months to its corporate group and sells through
-         // a shop till.
-         {QStringLiteral("groupreporting"), QStringLiteral("cashregisters")}},
+         // a shop till and a web shop.
+         {QStringLiteral("groupreporting"), QStringLiteral("cashregisters"), QStringLiteral("weborders")}},
         {{QStringLiteral("DEMO2"), QStringLiteral("Demo Teenused"), QStringLiteral("AS"),
           QStringLiteral("DEMO2.fdb"), startingChartId()},
          startingChart().mid(0, 8),
