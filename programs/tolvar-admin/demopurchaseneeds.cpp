@@ -73,8 +73,9 @@ void fillDemoPurchaseNeeds(db::Transaction &t)
                 { n.minimum, article });
         if (n.supplier <= 0) continue;
         execDemo(t,
-            QStringLiteral("INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA, PART_ART_ID, "
-                           "MIN_TELLIMUS, TELL_KORDSUSE_KOGUS) VALUES (:P0, :P1, :P2, 1, :P3, :P4, :P5)"),
+            QStringLiteral(
+                "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA, PART_ART_ID, "
+                "MIN_TELLIMUS, TELL_KORDSUSE_KOGUS) VALUES (:P0, :P1, :P2, 1, :P3, :P4, :P5)"),
             { ++id, article, suppliers.at(n.supplier - 1), QString::fromLatin1(n.supplierCode),
                 n.minOrder > 0 ? QVariant(n.minOrder) : QVariant(),
                 n.multiple > 0 ? QVariant(n.multiple) : QVariant() });

@@ -73,8 +73,8 @@ TfmArtWShopDoc::TfmArtWShopDoc(QWidget *owner, bool insert, db::DataSet *dataSet
         layout->addRow(label, line);
     };
 
-    rgFileType
-        = new TDBRadioGroup(_("Tüüp"), { _("dokumendifail"), _("veebilink") }, { QStringLiteral("0"), QStringLiteral("1") }, Panel1);
+    rgFileType = new TDBRadioGroup(_("Tüüp"), { _("dokumendifail"), _("veebilink") },
+        { QStringLiteral("0"), QStringLiteral("1") }, Panel1);
     rgFileType->setObjectName(QStringLiteral("rgFileType"));
     rgFileType->setDataSource(ds, QStringLiteral("FILE_TYPE"));
     layout->addRow(rgFileType);

@@ -26,8 +26,9 @@ namespace
 
 QString vtHead(int id, const char *kind, int partner)
 {
-    return QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, "
-                          "VERSIOON, STATE, DOK_KUUP, PART_ID) VALUES (%1, %1, 'LADU', '%2', 1, 0, '2026-02-02', %3)")
+    return QStringLiteral(
+        "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, "
+        "VERSIOON, STATE, DOK_KUUP, PART_ID) VALUES (%1, %1, 'LADU', '%2', 1, 0, '2026-02-02', %3)")
         .arg(id)
         .arg(QLatin1String(kind))
         .arg(partner > 0 ? QString::number(partner) : QStringLiteral("NULL"));
@@ -37,8 +38,9 @@ QString vtHead(int id, const char *kind, int partner)
 // (into warehouse 1 when the quantity is above 0, out of it otherwise).
 QString vtRow(int id, int head, const char *article, double quantity, int partner, const char *extra = "")
 {
-    return QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, KOGUS, PART_ID, "
-                          "MUUDAB_LADU, STATE%1) VALUES (%2, %3, 1, '%4', %5, %6, 0, 0%7)")
+    return QStringLiteral(
+        "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, KOGUS, PART_ID, "
+        "MUUDAB_LADU, STATE%1) VALUES (%2, %3, 1, '%4', %5, %6, 0, 0%7)")
         .arg(QLatin1String(*extra ? ", TELL_REA_NUM" : ""))
         .arg(id)
         .arg(head)
@@ -67,8 +69,9 @@ QString vtArticle(const char *id, const char *minimum)
 
 QString vtSupplier(int id, const char *article, int supplier, const char *minOrder, const char *multiple)
 {
-    return QStringLiteral("INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA, PART_ART_ID, "
-                          "MIN_TELLIMUS, TELL_KORDSUSE_KOGUS) VALUES (%1, '%2', %3, 1, 'H-%2', %4, %5)")
+    return QStringLiteral(
+        "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA, PART_ART_ID, "
+        "MIN_TELLIMUS, TELL_KORDSUSE_KOGUS) VALUES (%1, '%2', %3, 1, 'H-%2', %4, %5)")
         .arg(id)
         .arg(QLatin1String(article))
         .arg(supplier)
@@ -102,7 +105,8 @@ public:
         seed << vtArticle("N7", "7") << vtSupplier(3, "N7", 2, "NULL", "NULL");
         // Stock 10 over a minimum of 5; stock 4 at a minimum of 4.
         seed << vtArticle("YLE", "5") << vtSupplier(4, "YLE", 2, "NULL", "NULL") << vtStock(1001, "YLE", 10);
-        seed << vtArticle("TASA", "4") << vtSupplier(5, "TASA", 2, "NULL", "NULL") << vtStock(1002, "TASA", 4);
+        seed << vtArticle("TASA", "4") << vtSupplier(5, "TASA", 2, "NULL", "NULL")
+             << vtStock(1002, "TASA", 4);
         // Customer 3 owes 5; customer 4 got 3 more than it ordered.
         seed << vtArticle("KAKS", "NULL") << vtSupplier(6, "KAKS", 2, "NULL", "NULL");
         seed << vtHead(200, "MT", 3) << vtRow(2001, 200, "KAKS", 5, 3);
@@ -114,11 +118,14 @@ public:
         seed << vtHead(211, "MTA", 3) << vtRow(2111, 211, "SEOTA", 4, 3);
         // No main supplier: only another supplier's row.
         seed << vtArticle("POHITA", "2")
-             << "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA) VALUES (8, 'POHITA', 1, 0)";
+             << "INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA) VALUES (8, "
+                "'POHITA', 1, 0)";
         // An own minimum of 6 beside warehouse minimums of 2 and 3.
         seed << vtArticle("LAOD", "6") << vtSupplier(9, "LAOD", 1, "NULL", "NULL")
-             << "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, 'LAOD', 1, 2)"
-             << "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (2, 'LAOD', 2, 3)";
+             << "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (1, "
+                "'LAOD', 1, 2)"
+             << "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (2, "
+                "'LAOD', 2, 3)";
         // Only warehouse minimums: 4 in all.
         seed << vtArticle("LAOAINULT", "NULL") << vtSupplier(10, "LAOAINULT", 1, "NULL", "NULL")
              << "INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS) VALUES (3, "
@@ -132,8 +139,9 @@ public:
         seed << vtArticle("MIINUS", "NULL") << vtSupplier(12, "MIINUS", 2, "NULL", "NULL")
              << vtStock(1004, "MIINUS", -3);
         // Not stocked: never listed.
-        seed << "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, MIN_KOGUS) VALUES ('TEENUS', 'Teenus', "
-                "'h', 0, 5)";
+        seed
+            << "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, MIN_KOGUS) VALUES ('TEENUS', 'Teenus', "
+               "'h', 0, 5)";
         addCompany({ .code = QStringLiteral("VAJA"),
             .file = QStringLiteral("vajaostutell.fdb"),
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
@@ -175,8 +183,9 @@ protected:
         QStringList names;
         db::MemTable &list = window.tamPartnerid;
         for (list.First(); !list.Eof(); list.Next())
-            names << QStringLiteral("%1 %2").arg(list.FieldByName(QStringLiteral("PART_ID"))->AsInteger()).arg(
-                list.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed());
+            names << QStringLiteral("%1 %2")
+                         .arg(list.FieldByName(QStringLiteral("PART_ID"))->AsInteger())
+                         .arg(list.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed());
         return names;
     }
 };
@@ -268,9 +277,11 @@ TEST_F(VajaOstuTell, MovingInTheSupplierListShowsItsArticlesAndStockBelowZeroIsR
         if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("LaoJääk")) stockColumn = c;
     ASSERT_GE(stockColumn, 0);
     const int row = window.tamArtiklid.RecNo();
-    EXPECT_EQ(model->data(model->index(row, stockColumn), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(
+        model->data(model->index(row, stockColumn), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     ASSERT_TRUE(window.tamArtiklid.Locate(QStringLiteral("ART_ID"), QStringLiteral("YLE")));
-    EXPECT_FALSE(model->data(model->index(window.tamArtiklid.RecNo(), stockColumn), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(
+        model->data(model->index(window.tamArtiklid.RecNo(), stockColumn), Qt::BackgroundRole).isValid());
 }
 
 TEST_F(VajaOstuTell, ASupplierThatIsNoNumberRunsNoQuery)

@@ -89,13 +89,15 @@ TEST_F(WebShopRegisters, APaymentMethodIsNotSavedWithoutABankAccount)
     methods.Append();
     methods.FieldByName(QStringLiteral("PAYMENT_METHODS_ID"))->setAsString(QStringLiteral("LINK"));
     methods.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Pangalink"));
-    EXPECT_TRUE(errorOf([&] { methods.Post(); }).endsWith(QStringLiteral("Väli \"Pangakonto\" peab olema täidetud")));
+    EXPECT_TRUE(
+        errorOf([&] { methods.Post(); }).endsWith(QStringLiteral("Väli \"Pangakonto\" peab olema täidetud")));
     ASSERT_TRUE(methods.Editing());
     methods.FieldByName(QStringLiteral("PKONTO_ID"))->setAsInteger(1);
     methods.Post();
-    EXPECT_EQ(pendingValue(QStringLiteral("SELECT PKONTO_ID FROM W_PAYMENT_METHODS WHERE PAYMENT_METHODS_ID = "
-                                          "'LINK'"))
-                  .toInt(),
+    EXPECT_EQ(
+        pendingValue(QStringLiteral("SELECT PKONTO_ID FROM W_PAYMENT_METHODS WHERE PAYMENT_METHODS_ID = "
+                                    "'LINK'"))
+            .toInt(),
         1);
     methods.Close();
 }
@@ -125,8 +127,9 @@ TEST_F(WebShopRegisters, OnlyOneOrderTypeIsUsedByDefault)
     EXPECT_EQ(save("POOD", 1), QStringLiteral("no error"));
     EXPECT_EQ(save("POOD", 0), QStringLiteral("no error"));
     EXPECT_EQ(save("HULGI", 1), QStringLiteral("no error"));
-    EXPECT_EQ(pendingValue(QStringLiteral("SELECT LIST(ORDER_TYPE) FROM W_ORDER_TYPES WHERE KASUTA_VAIKIMISI = 1"))
-                  .toString(),
+    EXPECT_EQ(
+        pendingValue(QStringLiteral("SELECT LIST(ORDER_TYPE) FROM W_ORDER_TYPES WHERE KASUTA_VAIKIMISI = 1"))
+            .toString(),
         QStringLiteral("HULGI"));
     types.Close();
 }
@@ -138,7 +141,8 @@ TEST_F(WebShopRegisters, AStoredFileIsWrittenOutBeforeItOpensAndALinkIsHandedOve
     const QString docDir = temp.filePath(QStringLiteral("veebipood"));
     ASSERT_TRUE(QDir().mkpath(docDir));
     ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("mujal"))));
-    TUTF8IniFile(dm->GetCompanyIniFileName()).WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, docDir);
+    TUTF8IniFile(dm->GetCompanyIniFileName())
+        .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, docDir);
     const QString source = temp.filePath(QStringLiteral("mujal/juhend.pdf"));
     {
         QFile file(source);
@@ -208,8 +212,8 @@ TEST_F(WebShopRegisters, AStoredFileIsWrittenOutBeforeItOpensAndALinkIsHandedOve
     docs.FieldByName(QStringLiteral("FILE_NAME"))->setText(QStringLiteral("https://pood.ee/juhend"));
     docs.Post();
     const int id = docs.FieldByName(QStringLiteral("ITEM_INFO_FILES_ID"))->AsInteger();
-    EXPECT_TRUE(pendingValue(QStringLiteral("SELECT FILE_BIN FROM ITEM_INFO_FILES WHERE ITEM_INFO_FILES_ID = %1")
-                                 .arg(id))
+    EXPECT_TRUE(pendingValue(
+        QStringLiteral("SELECT FILE_BIN FROM ITEM_INFO_FILES WHERE ITEM_INFO_FILES_ID = %1").arg(id))
                     .isNull());
     script().clearShown();
     form.btOpenDocClick();

@@ -71,7 +71,8 @@ public:
             if (field && field->FieldName() == QLatin1String("LAOJAAK")) {
                 const QVariant value = DataSetModel::data(index, Qt::EditRole);
                 if (!value.isNull() && value.toDouble() < 0)
-                    return role == Qt::BackgroundRole ? QVariant(QColor(Qt::red)) : QVariant(QColor(Qt::white));
+                    return role == Qt::BackgroundRole ? QVariant(QColor(Qt::red))
+                                                      : QVariant(QColor(Qt::white));
             }
         }
         return DataSetModel::data(index, role);
@@ -243,7 +244,8 @@ void TfmVajaOstuTell::build()
     row->addStretch();
     edArtHankija->installEventFilter(this);
     edArtHankija->OnBtnClick = [this](QObject *) { guarded([this] { edPartnerBtnClick(); }); };
-    connect(edArtHankija, &QLineEdit::textEdited, edArtHankija, [this] { edArtHankija->setToolTip(QString()); });
+    connect(
+        edArtHankija, &QLineEdit::textEdited, edArtHankija, [this] { edArtHankija->setToolTip(QString()); });
     connect(btOtsi, &QPushButton::clicked, this, [this] { guarded([this] { btOtsiClick(); }); });
     connect(btPuhasta, &QPushButton::clicked, this, [this] { guarded([this] { btPuhastaClick(); }); });
     ClientLayout()->addWidget(filters);
@@ -269,9 +271,10 @@ void TfmVajaOstuTell::build()
     buttonRow->addWidget(btArvedKoigile);
     buttonRow->addWidget(btArvePartnerile);
     buttonRow->addStretch();
-    connect(btArvedKoigile, &QPushButton::clicked, this, [this] { guarded([this] { btArvedKoigileClick(); }); });
     connect(
-        btArvePartnerile, &QPushButton::clicked, this, [this] { guarded([this] { btArvePartnerileClick(); }); });
+        btArvedKoigile, &QPushButton::clicked, this, [this] { guarded([this] { btArvedKoigileClick(); }); });
+    connect(btArvePartnerile, &QPushButton::clicked, this,
+        [this] { guarded([this] { btArvePartnerileClick(); }); });
     ClientLayout()->addWidget(buttons);
     enableButtons();
     resize(1000, 580);
@@ -296,7 +299,8 @@ void TfmVajaOstuTell::RestoreFormPos()
     if (list->FindControl(Splitter1)) return;
     list->AddControl(Splitter1, QString(), QString());
     list->AddControl(edArtHankija, QStringLiteral("HANKIJA"), QString());
-    list->AddControl(cbAinultTellimistVajavad, QStringLiteral("AINULT_TELLIMIST_VJAVAD"), QStringLiteral("false"));
+    list->AddControl(
+        cbAinultTellimistVajavad, QStringLiteral("AINULT_TELLIMIST_VJAVAD"), QStringLiteral("false"));
     edArtHankija->setProperty("Tag", pnPartnerKind);
 }
 
@@ -399,20 +403,20 @@ void TfmVajaOstuTell::BuildQuery()
     const QString customerDelivered = SalesRowLinked
         ? QStringLiteral("O.TELL_OPT = 2 AND O.TELL_REA_NUM IS NOT NULL")
         : QStringLiteral("O.TELL_OPT = 2");
-    QString inner = QStringLiteral(
-        "SELECT A1.ART_ID, IIF(O.TELL_OPT IN (1, 2), O.PART_ID, NULL) AS KLIENT_ID,\n"
-        "  SUM(IIF(O.TELL_OPT = 3, O.KOGUS, 0)) AS O_TELLITUD,\n"
-        "  SUM(IIF(O.TELL_OPT = 4, O.KOGUS, 0)) AS O_TARNITUD,\n"
-        "  SUM(IIF(O.TELL_OPT = 1, O.KOGUS, 0)) AS M_TELLITUD,\n"
-        "  SUM(IIF(%1, O.KOGUS, 0)) AS M_TARNITUD\n"
-        "FROM ARTIKKEL A1\n"
-        "LEFT JOIN (SELECT R.ART_ID, R.PART_ID, R.KOGUS, R.TELL_REA_NUM, T.TELL_OPT\n"
-        "  FROM L_DOK_READ R\n"
-        "  JOIN L_DOK_HEAD H ON H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID\n"
-        "  JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD\n"
-        "  WHERE R.STATE = 0 AND T.TELL_OPT BETWEEN 1 AND 4) O ON O.ART_ID = A1.ART_ID\n"
-        "WHERE A1.LADUSTATUD > 0\n")
-                        .arg(customerDelivered);
+    QString inner
+        = QStringLiteral("SELECT A1.ART_ID, IIF(O.TELL_OPT IN (1, 2), O.PART_ID, NULL) AS KLIENT_ID,\n"
+                         "  SUM(IIF(O.TELL_OPT = 3, O.KOGUS, 0)) AS O_TELLITUD,\n"
+                         "  SUM(IIF(O.TELL_OPT = 4, O.KOGUS, 0)) AS O_TARNITUD,\n"
+                         "  SUM(IIF(O.TELL_OPT = 1, O.KOGUS, 0)) AS M_TELLITUD,\n"
+                         "  SUM(IIF(%1, O.KOGUS, 0)) AS M_TARNITUD\n"
+                         "FROM ARTIKKEL A1\n"
+                         "LEFT JOIN (SELECT R.ART_ID, R.PART_ID, R.KOGUS, R.TELL_REA_NUM, T.TELL_OPT\n"
+                         "  FROM L_DOK_READ R\n"
+                         "  JOIN L_DOK_HEAD H ON H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID\n"
+                         "  JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD\n"
+                         "  WHERE R.STATE = 0 AND T.TELL_OPT BETWEEN 1 AND 4) O ON O.ART_ID = A1.ART_ID\n"
+                         "WHERE A1.LADUSTATUD > 0\n")
+              .arg(customerDelivered);
     if (supplier != 0)
         inner += QStringLiteral("  AND EXISTS (SELECT 1 FROM ART_HANKIJAD S WHERE S.ART_ID = A1.ART_ID\n"
                                 "    AND S.POHIHANKIJA = 1 AND S.PART_ID = :HANKIJA)\n");
@@ -422,10 +426,13 @@ void TfmVajaOstuTell::BuildQuery()
         "SELECT HK.PART_ID, P.FULL_NAME AS PART_NIMI, A.ART_ID, A.NIMI AS ART_NIMI, A.YHIK, A.MIN_KOGUS,\n"
         "  (SELECT SUM(K.MIN_KOGUS) FROM ART_LADU_KOGUS K WHERE K.ART_ID = A.ART_ID) AS MIN_KOGUS_ALK,\n"
         "  HK.MIN_TELLIMUS, HK.TELL_KORDSUSE_KOGUS, HK.PART_ART_ID,\n"
-        "  IIF(SUM(I.O_TELLITUD - I.O_TARNITUD) > 0, SUM(I.O_TELLITUD - I.O_TARNITUD), NULL) AS O_TELL_VOLG,\n"
+        "  IIF(SUM(I.O_TELLITUD - I.O_TARNITUD) > 0, SUM(I.O_TELLITUD - I.O_TARNITUD), NULL) AS "
+        "O_TELL_VOLG,\n"
         "  SUM(IIF(I.M_TELLITUD - I.M_TARNITUD > 0, I.M_TELLITUD - I.M_TARNITUD, 0)) AS M_TELL_VOLG,\n"
-        "  (SELECT SUM(IIF(L.SIHT_LADU IS NOT NULL, L.KOGUS, 0)) - SUM(IIF(L.LAHTE_LADU IS NOT NULL, L.KOGUS, 0))\n"
-        "    FROM L_DOK_READ L WHERE L.ART_ID = A.ART_ID AND L.STATE IN (0, 4) AND L.MUUDAB_LADU = 1) AS LAOJAAK\n"
+        "  (SELECT SUM(IIF(L.SIHT_LADU IS NOT NULL, L.KOGUS, 0)) - SUM(IIF(L.LAHTE_LADU IS NOT NULL, "
+        "L.KOGUS, 0))\n"
+        "    FROM L_DOK_READ L WHERE L.ART_ID = A.ART_ID AND L.STATE IN (0, 4) AND L.MUUDAB_LADU = 1) AS "
+        "LAOJAAK\n"
         "FROM (%1) I\n"
         "JOIN ARTIKKEL A ON A.ART_ID = I.ART_ID\n"
         "LEFT JOIN ART_HANKIJAD HK ON HK.ART_ID = A.ART_ID AND HK.POHIHANKIJA = 1\n"
@@ -464,8 +471,8 @@ void TfmVajaOstuTell::quAruanneAfterOpen()
             if (!tamPartnerid.Locate(QStringLiteral("PART_ID"), supplier)) {
                 tamPartnerid.Append();
                 tamPartnerid.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(supplier);
-                CopyFieldValue(
-                    tamPartnerid.FieldByName(QStringLiteral("PART_NIMI")), quAruanne.FieldByName(QStringLiteral("PART_NIMI")));
+                CopyFieldValue(tamPartnerid.FieldByName(QStringLiteral("PART_NIMI")),
+                    quAruanne.FieldByName(QStringLiteral("PART_NIMI")));
                 tamPartnerid.FieldByName(QStringLiteral("ON_TELL_KOGUSEID"))->setAsInteger(orders ? 1 : 0);
                 tamPartnerid.Post();
             } else if (orders && pnInt(tamPartnerid, "ON_TELL_KOGUSEID") == 0) {
@@ -479,8 +486,8 @@ void TfmVajaOstuTell::quAruanneAfterOpen()
             tamArtiklid.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(supplier);
             for (const char *name : { "ART_ID", "ART_NIMI", "YHIK", "LAOJAAK", "M_TELL_VOLG", "O_TELL_VOLG",
                      "VAJALIK_KOGUS", "MIN_TELLIMUS", "TELL_KORDSUSE_KOGUS", "TELL_KOGUS", "PART_ART_ID" })
-                CopyFieldValue(tamArtiklid.FieldByName(QLatin1String(name)),
-                    quAruanne.FieldByName(QLatin1String(name)));
+                CopyFieldValue(
+                    tamArtiklid.FieldByName(QLatin1String(name)), quAruanne.FieldByName(QLatin1String(name)));
             // What the user compares with the stock: the warehouses' own
             // minimums where they are kept.
             const db::Field *perWarehouse = quAruanne.FieldByName(QStringLiteral("MIN_KOGUS_ALK"));
@@ -524,9 +531,8 @@ void TfmVajaOstuTell::quAruanneAfterOpen()
 void TfmVajaOstuTell::applySupplierFilter()
 {
     // While the lists are rebuilt every row is taken.
-    tamPartnerid.setFilter([this](db::DataSet &ds) {
-        return m_filling || !m_onlyNeeded || pnInt(ds, "ON_TELL_KOGUSEID") == 1;
-    });
+    tamPartnerid.setFilter(
+        [this](db::DataSet &ds) { return m_filling || !m_onlyNeeded || pnInt(ds, "ON_TELL_KOGUSEID") == 1; });
 }
 
 void TfmVajaOstuTell::applyArticleFilter()

@@ -88,13 +88,14 @@ TfmVeebiPoeTehinguLiigid::TfmVeebiPoeTehinguLiigid(
 void TfmVeebiPoeTehinguLiigid::AfterRunQuery()
 {
     wrTitles(GetDataSet(),
-        { { "ORDER_TYPE", "Kood" }, { "KASUTA_VAIKIMISI", "Vaikimisi" }, { "TEH_LIIK_KOOD", "Kauba väljastus" },
-            { "TEH_LIIK_NIMI", "Kauba väljastuse nimi" }, { "ETTEM_TEH_LIIK_KOOD", "Ettemaksuteade" },
-            { "ETTEM_TEH_LIIK_NIMI", "Ettemaksuteate nimi" }, { "TEH_LIIK_KOOD_KM", "Kauba väljastus KMga" },
+        { { "ORDER_TYPE", "Kood" }, { "KASUTA_VAIKIMISI", "Vaikimisi" },
+            { "TEH_LIIK_KOOD", "Kauba väljastus" }, { "TEH_LIIK_NIMI", "Kauba väljastuse nimi" },
+            { "ETTEM_TEH_LIIK_KOOD", "Ettemaksuteade" }, { "ETTEM_TEH_LIIK_NIMI", "Ettemaksuteate nimi" },
+            { "TEH_LIIK_KOOD_KM", "Kauba väljastus KMga" },
             { "TEH_LIIK_NIMI_KM", "Kauba väljastuse nimi KMga" },
             { "ETTEM_TEH_LIIK_KOOD_KM", "Ettemaksuteade KMga" },
-            { "ETTEM_TEH_LIIK_NIMI_KM", "Ettemaksuteate nimi KMga" }, { "TELL_NR_TO_DOK_NR", "Tell.nr -> dok" },
-            { "TELL_NR_TO_ETTEM_DOK_NR", "Tell.nr -> ettem" } });
+            { "ETTEM_TEH_LIIK_NIMI_KM", "Ettemaksuteate nimi KMga" },
+            { "TELL_NR_TO_DOK_NR", "Tell.nr -> dok" }, { "TELL_NR_TO_ETTEM_DOK_NR", "Tell.nr -> ettem" } });
 }
 
 TfmListTransBaas::EditFormClass TfmVeebiPoeTehinguLiigid::GetEditFormClass()

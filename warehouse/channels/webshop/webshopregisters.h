@@ -63,7 +63,8 @@ class TfmVeebiPoeTranspordiViisid : public TfmVeebiPoeRegList
     Q_OBJECT
 public:
     explicit TfmVeebiPoeTranspordiViisid(QWidget *owner = nullptr);
-    TfmVeebiPoeTranspordiViisid(QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly);
+    TfmVeebiPoeTranspordiViisid(
+        QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly);
     void AfterRunQuery() override;
     EditFormClass GetEditFormClass() override;
 };

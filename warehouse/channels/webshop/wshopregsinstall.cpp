@@ -20,8 +20,10 @@ template <class List> void wrOpen(TfmMainLadu &main)
 
 void InstallWebShopRegisters()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuVeebiPoeTehinguLiigidClick"), &wrOpen<TfmVeebiPoeTehinguLiigid>);
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuVeebiPoeMakseViisidClick"), &wrOpen<TfmVeebiPoeMakseViisid>);
+    TfmMainLadu::InstallCommand(
+        QStringLiteral("mnuVeebiPoeTehinguLiigidClick"), &wrOpen<TfmVeebiPoeTehinguLiigid>);
+    TfmMainLadu::InstallCommand(
+        QStringLiteral("mnuVeebiPoeMakseViisidClick"), &wrOpen<TfmVeebiPoeMakseViisid>);
     TfmMainLadu::InstallCommand(
         QStringLiteral("mnuVeebiPoeTranspordiViisidClick"), &wrOpen<TfmVeebiPoeTranspordiViisid>);
 }

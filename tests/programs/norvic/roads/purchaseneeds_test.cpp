@@ -110,10 +110,10 @@ TEST(NorvicRoad, PurchaseNeedsBecomeOneConfirmedPurchaseOrderPerSupplier)
         const int supplier = order[1].toInt();
         EXPECT_GT(supplier, 0);
         QStringList rows;
-        for (const QVariantList &r : norvic.companyRows(
-                 QStringLiteral("SELECT R.ART_ID, R.LISASTR, A.YHIK, R.KOGUS FROM L_DOK_READ R JOIN ARTIKKEL A ON "
-                                "A.ART_ID = R.ART_ID WHERE R.L_DOK_HEAD_ID = %1")
-                     .arg(order[0].toInt())))
+        for (const QVariantList &r : norvic.companyRows(QStringLiteral(
+                 "SELECT R.ART_ID, R.LISASTR, A.YHIK, R.KOGUS FROM L_DOK_READ R JOIN ARTIKKEL A ON "
+                 "A.ART_ID = R.ART_ID WHERE R.L_DOK_HEAD_ID = %1")
+                                                            .arg(order[0].toInt())))
             rows << QStringLiteral("%1|%2|%3|%4")
                         .arg(r[0].toString().trimmed(), r[1].toString(), r[2].toString().trimmed())
                         .arg(r[3].toDouble());

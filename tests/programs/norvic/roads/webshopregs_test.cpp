@@ -65,7 +65,8 @@ TEST(NorvicRoad, EachWebShopRegisterAddsAndSavesARowThroughItsForm)
     norvic.menu({ QString::fromUtf8("Süsteem"), QStringLiteral("Veebipoe tehinguliigid") });
     EXPECT_EQ(listTitle, QStringLiteral("Veebipoe tehinguliigid"));
     EXPECT_EQ(formTitle, QStringLiteral("Veebipoe tehinguliik"));
-    EXPECT_TRUE(refusal.contains(QStringLiteral("Vaikimisi kasutatav veebipoe tehinguliik on juba olemas (POOD)")))
+    EXPECT_TRUE(
+        refusal.contains(QStringLiteral("Vaikimisi kasutatav veebipoe tehinguliik on juba olemas (POOD)")))
         << refusal.toStdString();
     EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ORDER_TYPE, KASUTA_VAIKIMISI, TELL_NR_TO_DOK_NR FROM "
                                                 "W_ORDER_TYPES ORDER BY ORDER_TYPE")),
@@ -107,9 +108,11 @@ TEST(NorvicRoad, EachWebShopRegisterAddsAndSavesARowThroughItsForm)
     EXPECT_EQ(listTitle, QStringLiteral("Veebipoe makseviisid"));
     EXPECT_EQ(formTitle, QStringLiteral("Veebipoe makseviis"));
     EXPECT_EQ(chooserTitle, QStringLiteral("Oma firma pangakontod"));
-    EXPECT_TRUE(refusal.contains(QStringLiteral("Väli \"Pangakonto\" peab olema täidetud"))) << refusal.toStdString();
-    EXPECT_EQ(norvic.companyRows(QStringLiteral(
-                  "SELECT NAME, ON_AKTIIVNE, PKONTO_ID FROM W_PAYMENT_METHODS WHERE PAYMENT_METHODS_ID = 'KAART'")),
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Väli \"Pangakonto\" peab olema täidetud")))
+        << refusal.toStdString();
+    EXPECT_EQ(
+        norvic.companyRows(QStringLiteral(
+            "SELECT NAME, ON_AKTIIVNE, PKONTO_ID FROM W_PAYMENT_METHODS WHERE PAYMENT_METHODS_ID = 'KAART'")),
         (QList<QVariantList> { { QStringLiteral("Kaardimakse"), 1, 1 } }));
 
     // Transport methods: an id left empty comes from the generator.
@@ -130,12 +133,13 @@ TEST(NorvicRoad, EachWebShopRegisterAddsAndSavesARowThroughItsForm)
     norvic.menu({ QString::fromUtf8("Süsteem"), QStringLiteral("Transpordiviisid") });
     EXPECT_EQ(listTitle, QStringLiteral("Transpordiviisid"));
     EXPECT_EQ(formTitle, QStringLiteral("Transpordiviis"));
-    const QList<QVariantList> courier = norvic.companyRows(
-        QStringLiteral("SELECT W_TRANSPORT_METHODS_ID, ON_AKTIIVNE FROM W_TRANSPORT_METHODS WHERE NAME = 'Kuller'"));
+    const QList<QVariantList> courier = norvic.companyRows(QStringLiteral(
+        "SELECT W_TRANSPORT_METHODS_ID, ON_AKTIIVNE FROM W_TRANSPORT_METHODS WHERE NAME = 'Kuller'"));
     ASSERT_EQ(courier.size(), 1);
     EXPECT_FALSE(courier[0][0].toString().trimmed().isEmpty());
     EXPECT_EQ(courier[0][1].toInt(), 1);
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 
     road::companySql(QStringLiteral("DELETE FROM W_ORDER_TYPES WHERE ORDER_TYPE = 'HULGI'"));
     road::companySql(QStringLiteral("DELETE FROM W_PAYMENT_METHODS WHERE PAYMENT_METHODS_ID = 'KAART'"));
@@ -196,11 +200,13 @@ TEST(NorvicRoad, TheArticleCardAddsAWebShopLinkThroughTheDocumentForm)
     norvic.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Artiklid") });
     EXPECT_TRUE(tabShown);
     EXPECT_EQ(formTitle, QStringLiteral("Artikli dokument veebipoes"));
-    EXPECT_EQ(norvic.companyRows(QStringLiteral(
-                  "SELECT FILE_TYPE, FILE_NAME, TITLE, FILE_BIN FROM ITEM_INFO_FILES WHERE ART_ID = 'LAUD22'")),
-        (QList<QVariantList> { { 1, QStringLiteral("https://pood.ee/voodrilaud"), QStringLiteral("Paigaldusjuhend"),
-            QVariant() } }));
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        norvic.companyRows(QStringLiteral(
+            "SELECT FILE_TYPE, FILE_NAME, TITLE, FILE_BIN FROM ITEM_INFO_FILES WHERE ART_ID = 'LAUD22'")),
+        (QList<QVariantList> { { 1, QStringLiteral("https://pood.ee/voodrilaud"),
+            QStringLiteral("Paigaldusjuhend"), QVariant() } }));
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     road::companySql(QStringLiteral("DELETE FROM ITEM_INFO_FILES WHERE ART_ID = 'LAUD22'"));
 }
 
