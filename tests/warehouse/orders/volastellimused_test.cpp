@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/report/report.h"
 #include "tests/support/recordingmailer.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,7 +59,7 @@ struct Doc {
     QList<Line> lines;
     const char *currency = "EUR";
     int placeId = 0;
-    QString description;
+    QString description = QString();
 };
 
 class VolasTellimused : public ::testing::Test
@@ -388,6 +390,16 @@ TEST_F(VolasTellimused, OverDeliveredGroupsShowNegativeUnlessOnlyPositiveAndOrde
             = partners.FieldByName(QStringLiteral("L_DOK_KIRJELDUS1"))->AsString().size();
     EXPECT_EQ(descriptionLength, (std::map<int, int> { { o1, 0 }, { o2, 250 } }));
 
+    // An order opens at the order row under the cursor.
+    ASSERT_TRUE(partners.Locate(QStringLiteral("L_DOK_HEAD_ID"), o2));
+    window->dgrAruReadDblClick(window->dgrUlemine);
+    road::settle(50);
+    auto *opened = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->HeadId(), o2);
+    opened->FrameWindow()->close();
+    road::settle(20);
+
     // Article first: the run has no partner to go by.
     window->rbArtPart->setChecked(true);
     EXPECT_FALSE(window->cbTellimusedEraldi->isVisible() && window->cbTellimusedEraldi->isVisibleTo(window));
@@ -431,6 +443,24 @@ TEST_F(VolasTellimused, PurchaseDeliveriesCountAsSumsWhateverTheyMoveAndTheOpenR
     EXPECT_DOUBLE_EQ(window->quAruRead.FieldByName(QStringLiteral("VOLG"))->AsFloat(), 4);
     EXPECT_EQ(window->tamArtiklid.FieldByName(QStringLiteral("VANIM_TELLIMUS"))->AsDate(), kDay2);
     (void)older;
+
+    // Every grouping finds the same debt, dated by its newest order.
+    for (const bool places : { false, true })
+        for (const bool articleFirst : { false, true }) {
+            SCOPED_TRACE(
+                QStringLiteral("places %1, article first %2").arg(places).arg(articleFirst).toStdString());
+            window->cbTarnekohadEraldi->setChecked(places);
+            (articleFirst ? window->rbArtPart : window->rbPartArt)->setChecked(true);
+            window->edPartner->setText(id);
+            window->BuildQuery();
+            ASSERT_EQ(window->Upper().RecordCount(), 1);
+            window->Lower().First();
+            ASSERT_EQ(window->Lower().RecordCount(), 1);
+            const db::MemTable &owing = articleFirst ? window->tamPartnerid : window->tamArtiklid;
+            EXPECT_DOUBLE_EQ(owing.FieldByName(QStringLiteral("M_TELL_VOLG"))->AsFloat(), 4);
+            EXPECT_EQ(window->Upper().FieldByName(QStringLiteral("VANIM_TELLIMUS"))->AsDate(), kDay2);
+            EXPECT_EQ(window->quAruRead.RecordCount(), 1);
+        }
 }
 
 TEST_F(VolasTellimused, AnOrderDeliveredInTwoPartsAsTheStockAllows)
@@ -491,7 +521,9 @@ TEST_F(VolasTellimused, TwoCustomersShareOneStockInListOrder)
         EXPECT_EQ(deliveries(p),
             QStringList { a + QStringLiteral(" x 5 @ 10 -> ") + QString::number(rowNum(first, 1)) });
         EXPECT_EQ(deliveries(q).size(), c.second > 0 ? 1 : 0);
-        if (c.second > 0) EXPECT_TRUE(deliveries(q).value(0).startsWith(a + QStringLiteral(" x 2 @")));
+        if (c.second > 0) {
+            EXPECT_TRUE(deliveries(q).value(0).startsWith(a + QStringLiteral(" x 2 @")));
+        }
         EXPECT_EQ(norvic.boxes().pending(), 0) << seenBox().toStdString();
     }
 }
@@ -585,6 +617,32 @@ TEST_F(VolasTellimused, AnEditingRunGoesOnWhenTheDocumentWindowClosesAndAsksWhen
     sql(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(%1)").arg(kept));
 }
 
+TEST_F(VolasTellimused, ARunNeedsAWarehouseAndOneCustomerNeedsStock)
+{
+    const int p = customer(QStringLiteral("Võlg Tühi OÜ"));
+    const QString a = article();
+    order(p, { { a, 3 } });
+    const QString id = QString::number(p);
+
+    window->edLadu->setText(QString());
+    articleRows(id);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(20);
+    EXPECT_EQ(seenBox(), QStringLiteral("Ladu määramata\n\nMäärake ladu ja seejärel vajutage 'Otsi'"));
+
+    window->edLadu->setText(QStringLiteral("1"));
+    articleRows(id);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvePartnerileClick();
+    road::settle(20);
+    EXPECT_EQ(seenBox(), QStringLiteral("Ei leidnud laojäägiga artikleid"));
+    EXPECT_EQ(norvic.boxes().seen().value(norvic.boxes().seen().size() - 1).title, window->windowTitle());
+    EXPECT_FALSE(window->Busy());
+    EXPECT_TRUE(deliveries(p).isEmpty());
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
 // The confirmed deliveries put out.
 class VolasTellimusedOut : public VolasTellimused
 {
@@ -595,34 +653,57 @@ protected:
         if (HasFatalFailure()) return;
         dmTolvarMainData->UserEmail = QStringLiteral("raamatupidaja@demo.ee");
         previousMailer = SetMailer(std::make_unique<TRecordingPdfMailer>(mails, refused));
+        previousSink = report::setPrintSink(
+            [this](report::Report &r) { printed.push_back(r.PrinterSettings.Copies); });
         TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
             .WriteString(IniSectionPreferences, IniKeyArvefailideKataloog, folder.path());
+        mail = customer(QStringLiteral("Võlg Post OÜ"));
+        sql(QStringLiteral(
+                "UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = 'arved@post.ee; Arved@Post.ee' "
+                "WHERE PART_ID = :P0"),
+            { mail });
+        // An address, but the invoices go by post.
+        paper = customer(QStringLiteral("Võlg Paber OÜ"));
+        sql(QStringLiteral(
+                "UPDATE PARTNER SET ARVE_EPOSTIGA = 0, E_POST = 'info@paber.ee' WHERE PART_ID = :P0"),
+            { paper });
+        const QString a = article();
+        receive(a, 10);
+        order(mail, { { a, 1 } }, kDay1);
+        order(paper, { { a, 1 } }, kDay2);
+        articleRows(QString());
     }
     void TearDown() override
     {
+        report::setPrintSink(previousSink);
         if (previousMailer) SetMailer(std::move(previousMailer));
         TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
             .WriteString(IniSectionPreferences, IniKeyArvefailideKataloog, QString());
     }
+    QList<QVariantList> logOf(int partId)
+    {
+        return norvic.companyRows(QStringLiteral("SELECT L.TOIMING FROM L_DOK_LOG L JOIN L_DOK_HEAD H ON "
+                                                 "H.L_DOK_HEAD_ID = L.L_DOK_HEAD_ID WHERE H.PART_ID = %1 AND "
+                                                 "H.TEH_LIIK_KOOD = 'MYYKTARNE' AND L.TOIMING IN (1, 3, 5) "
+                                                 "ORDER BY L.L_DOK_LOG_ID")
+                                      .arg(partId));
+    }
+    QStringList pdfs() const
+    {
+        return QDir(folder.path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    }
+
+    int mail = 0, paper = 0;
     testsupport::TempDir folder;
     std::vector<TMailMessage> mails;
     QString refused;
     std::unique_ptr<TMailer> previousMailer;
+    std::vector<int> printed;
+    report::PrintSink previousSink;
 };
 
 TEST_F(VolasTellimusedOut, SavedAndMailedDeliveriesAreCountedAndLogged)
 {
-    const int mail = customer(QStringLiteral("Võlg Post OÜ"));
-    sql(QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = 1, ARVE_EPOST = 'arved@post.ee; Arved@Post.ee' "
-                       "WHERE PART_ID = :P0"),
-        { mail });
-    const int paper = customer(QStringLiteral("Võlg Paber OÜ"));
-    const QString a = article();
-    receive(a, 10);
-    order(mail, { { a, 1 } }, kDay1);
-    order(paper, { { a, 1 } }, kDay2);
-    articleRows(QString());
-    window->edPartner->setText(QString());
     options(true, TfmKoondArveGenParams::paSavePdfAndMail);
     norvic.boxes().answer(QStringLiteral("Vali"));
     norvic.boxes().answer(QStringLiteral("OK"));
@@ -630,20 +711,51 @@ TEST_F(VolasTellimusedOut, SavedAndMailedDeliveriesAreCountedAndLogged)
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0) << seenBox().toStdString();
     ASSERT_EQ(mails.size(), 1u);
+    ASSERT_EQ(mails[0].To.size(), 1);
     EXPECT_EQ(mails[0].To.value(0).Address, QStringLiteral("arved@post.ee"));
-    EXPECT_EQ(mails[0].To.size(), 1);
-    const auto logOf = [&](int partId) {
-        return norvic.companyRows(QStringLiteral("SELECT L.TOIMING FROM L_DOK_LOG L JOIN L_DOK_HEAD H ON "
-                                                 "H.L_DOK_HEAD_ID = L.L_DOK_HEAD_ID WHERE H.PART_ID = %1 AND "
-                                                 "H.TEH_LIIK_KOOD = 'MYYKTARNE' AND L.TOIMING IN (1, 5) "
-                                                 "ORDER BY L.L_DOK_LOG_ID")
-                                      .arg(partId));
-    };
     EXPECT_EQ(logOf(mail), (QList<QVariantList> { { 5 }, { 1 } }));
     EXPECT_EQ(logOf(paper), (QList<QVariantList> { { 5 } }));
-    EXPECT_EQ(QDir(folder.path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 2);
+    EXPECT_EQ(pdfs().size(), 2);
     EXPECT_TRUE(seenBox().endsWith(QStringLiteral("\nSalvestatud PDF-failina: 2\nSaadetud e-postiga: 1")))
         << seenBox().toStdString();
+}
+
+TEST_F(VolasTellimusedOut, MailingAloneLeavesNoFileAndPrintingPrintsEachDelivery)
+{
+    // The temporary folder needs no choosing; the customer who wants no
+    // mail gets only the confirmed delivery.
+    options(true, TfmKoondArveGenParams::paMailPdf);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(50);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seenBox().toStdString();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_FALSE(QFile::exists(mails[0].Attachments.value(0).Path));
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(logOf(mail), (QList<QVariantList> { { 1 } }));
+    EXPECT_TRUE(logOf(paper).isEmpty());
+    EXPECT_EQ(deliveries(paper).size(), 1);
+    EXPECT_TRUE(seenBox().endsWith(QStringLiteral("\nSaadetud e-postiga: 1"))) << seenBox().toStdString();
+
+    const QString a = article();
+    receive(a, 4);
+    order(mail, { { a, 2 } }, kDay3);
+    articleRows(QString());
+    norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
+        auto *params = qobject_cast<TfmKoondArveGenParams *>(&dialog);
+        ASSERT_NE(params, nullptr);
+        params->edArveKuupaev->setText(kRunDate);
+        params->cbKinnitaArved->setChecked(true);
+        params->rbAction[TfmKoondArveGenParams::paPrint]->setChecked(true);
+        params->edTrykiExArv->setText(QStringLiteral("2"));
+    });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvedKoigileClick();
+    road::settle(50);
+    EXPECT_EQ(printed, std::vector<int> { 2 });
+    EXPECT_EQ(logOf(mail), (QList<QVariantList> { { 1 }, { 3 } }));
+    EXPECT_TRUE(seenBox().endsWith(QStringLiteral("\nTrükitud: 1"))) << seenBox().toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
 } // namespace

@@ -178,7 +178,6 @@ TfmVolasTellimused::TfmVolasTellimused(QWidget *owner, int kind, db::Database *c
     mnuSepTsLingidBefore->setVisible(false);
     mnuPDF->menuAction()->setVisible(false);
 
-    m_upperObserver = 0;
     m_partnerObserver = tamPartnerid.addObserver([this](db::DataEvent e, int) {
         if (e == db::DataEvent::Scrolled && !m_filling) (m_artFirst ? lowerMoved() : upperMoved());
     });
@@ -189,7 +188,6 @@ TfmVolasTellimused::TfmVolasTellimused(QWidget *owner, int kind, db::Database *c
 
 TfmVolasTellimused::~TfmVolasTellimused()
 {
-    if (Busy()) FinishDocumentRun();
     tamPartnerid.removeObserver(m_partnerObserver);
     tamArtiklid.removeObserver(m_articleObserver);
     m_upperModel->setDataSet(nullptr);

@@ -170,7 +170,7 @@ private:
     bool m_partialOk = false;
     bool m_built = false; // a query was built
     QString m_partner, m_supplier; // the filters of the last search
-    int m_upperObserver = 0, m_partnerObserver = 0, m_articleObserver = 0;
+    int m_partnerObserver = 0, m_articleObserver = 0;
     db::DataSetModel *m_upperModel = nullptr, *m_lowerModel = nullptr, *m_rowsModel = nullptr;
 };
 
