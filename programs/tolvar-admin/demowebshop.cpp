@@ -102,6 +102,15 @@ void fillDemoWebShop(db::Transaction &t)
                        "VALUES (:P0, :P1, 1, 'TRANSP')"),
         { QLatin1String(kTransport), QStringLiteral("Pakiautomaat") });
 
+    // The drill's manual, which the shop shows with the article: a link, so
+    // the demo keeps no file's bytes.
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO ITEM_INFO_FILES (ITEM_INFO_FILES_ID, ART_ID, FILE_TYPE, FILE_NAME, DESCRIPTION, "
+            "TITLE) VALUES (NEXT VALUE FOR GEN_ITEM_INFO_FILES_ID, 'TRELL18', 1, :P0, :P1, :P2)"),
+        { QStringLiteral("https://demo-kaubandus.example/juhendid/akutrell-18v.pdf"),
+            QStringLiteral("Akutrelli kasutusjuhend"), QStringLiteral("Kasutusjuhend") });
+
     const QVariant vat = firstValue(
         t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = :P0"), QString::number(kVatRate));
     if (vat.isNull()) throw AdminError(QStringLiteral("The demo has no standard VAT rate"));

@@ -294,7 +294,6 @@ TEST_F(WebOrders, KindAndPriceRules)
         SCOPED_TRACE(c.id);
         order({ .id = c.id, .type = QLatin1String(c.type), .withVat = QLatin1String(c.withVat) });
         ASSERT_NO_FATAL_FAILURE(showOnly(c.id));
-        QString error;
         window->btKaubaValjastusClick();
         TdmLDokDesktop *doc = pendingDoc();
         ASSERT_NE(doc, nullptr) << (*boxes)->texts().join(QLatin1Char('\n')).toStdString();
@@ -455,8 +454,14 @@ TEST_F(WebOrders, TheOrderRecordsItsDocumentWhenConfirmed)
     doc->quLDokHead.FieldByName(QStringLiteral("VIITENUMBER"))->setAsString(QStringLiteral("31313"));
     doc->quLDokHead.Post();
     EXPECT_EQ(stored(131), (QVariantList { 0, 0, 0, QString() }));
+    // The list has moved on to another order of the day meanwhile.
+    order({ .id = 133, .date = QStringLiteral("2026-11-20") });
+    window->RunOrderQuery();
+    ASSERT_TRUE(window->quTellimused.Locate(QStringLiteral("W_ORDER_HEAD_ID"), 133));
     ASSERT_NO_FATAL_FAILURE(confirmPending());
     EXPECT_EQ(stored(131), (QVariantList { 2, head, 0, QStringLiteral("31313") }));
+    EXPECT_EQ(stored(133), (QVariantList { 0, 0, 0, QString() }));
+    ASSERT_TRUE(window->quTellimused.Locate(QStringLiteral("W_ORDER_HEAD_ID"), 131));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(
         window->quTellimused.FieldByName(QStringLiteral("ORDER_STATE"))->Text(), QStringLiteral("Täidetud"));

@@ -288,7 +288,12 @@ void TfmVeebiPoeTellimused::build()
 {
     auto *filters = new QWidget(this);
     filters->setObjectName(QStringLiteral("panFilter"));
-    auto *row = new QHBoxLayout(filters);
+    // Two lines of filters, so that the window fits a small screen.
+    auto *lines = new QVBoxLayout(filters);
+    auto *first = new QHBoxLayout, *second = new QHBoxLayout;
+    lines->addLayout(first);
+    lines->addLayout(second);
+    QHBoxLayout *row = first;
     const auto label = [&](QLabel *&l, const char *text, QWidget *buddy) {
         l = new QLabel(_(QString::fromUtf8(text)), filters);
         l->setBuddy(buddy);
@@ -308,6 +313,8 @@ void TfmVeebiPoeTellimused::build()
     for (const char *item : wsStateItems)
         cbSeisund->addItem(_(QString::fromUtf8(item)));
     label(lbSeisund, "Seisund:", cbSeisund);
+    first->addStretch();
+    row = second;
     cbMakstud = new QComboBox(filters);
     cbMakstud->setObjectName(QStringLiteral("cbMakstud"));
     for (const char *item : wsPaidItems)
@@ -773,11 +780,10 @@ void TfmVeebiPoeTellimused::fillDocument(
         headField("VIITENUMBER")->setAsString(reference);
     }
 
-    const TDocFormDesc *constForm = form;
-    for (const char *name : { "LAHTE_LADU", "SIHT_LADU" })
-        if (constForm) {
+    if (form)
+        for (const char *name : { "LAHTE_LADU", "SIHT_LADU" }) {
             edit();
-            warehouse::CopyFieldIfAllowed(*orderField(name), *headField(name), false, QString(), *constForm);
+            warehouse::CopyFieldIfAllowed(*orderField(name), *headField(name), false, QString(), *form);
         }
     if (prepayment && !wsNull(order, "ETTEMAKSU_PROTSENT")) {
         edit();
@@ -869,9 +875,8 @@ void TfmVeebiPoeTellimused::LinkedWindowNotify(QWidget *sender, int code)
         const int kind = m_pendingKind, headId = m_pendingHeadId, orderId = m_pendingOrderId;
         clearPending();
         setEnabled(true);
-        if (quTellimused.Active() && wsInt(quTellimused, "W_ORDER_HEAD_ID") != orderId)
-            quTellimused.Locate(QStringLiteral("W_ORDER_HEAD_ID"), orderId);
-        guarded([&] { SetOrderState(kind, headId, reference); });
+        // The order the document was made of, whatever the list stands on.
+        guarded([&] { writeOrderState(orderId, kind, headId, reference); });
         return;
     }
     clearPending();
@@ -888,7 +893,12 @@ void TfmVeebiPoeTellimused::clearPending()
 void TfmVeebiPoeTellimused::SetOrderState(int kind, int docId, const QString &refNr)
 {
     if (!quTellimused.Active() || quTellimused.IsEmpty()) return;
-    const int orderId = wsInt(quTellimused, "W_ORDER_HEAD_ID");
+    writeOrderState(wsInt(quTellimused, "W_ORDER_HEAD_ID"), kind, docId, refNr);
+}
+
+void TfmVeebiPoeTellimused::writeOrderState(int orderId, int kind, int docId, const QString &refNr)
+{
+    if (orderId <= 0) return;
     if (!trTellimused.InTransaction()) trTellimused.StartTransaction();
     db::SqlStatement s(&trTellimused);
     QString sql = QStringLiteral("UPDATE W_ORDER_HEAD SET ORDER_STATE = :ORDER_STATE");
@@ -916,7 +926,7 @@ void TfmVeebiPoeTellimused::SetOrderState(int kind, int docId, const QString &re
         }
         throw;
     }
-    reloadOn(orderId);
+    if (quTellimused.Active()) reloadOn(orderId);
 }
 
 void TfmVeebiPoeTellimused::btAraJaanudClick()

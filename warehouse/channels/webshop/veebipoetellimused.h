@@ -124,6 +124,7 @@ private:
     TOrderLink currentLink(int orderId, bool prepayment);
     void fillDocument(
         warehouse::TdmLDokDesktop &doc, bool prepayment, bool withVat, bool fieldByField, QString *refNr);
+    void writeOrderState(int orderId, int kind, int docId, const QString &refNr);
     // Re-reads the orders and stands on the order again.
     void reloadOn(int orderId);
     void clearPending();

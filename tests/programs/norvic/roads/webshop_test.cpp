@@ -44,6 +44,8 @@ TEST(NorvicRoad, AWebShopOrderBecomesOneGoodsIssueConfirmedInItsWindow)
         (QStringList { QStringLiteral("2601"), QStringLiteral("2602"), QStringLiteral("2603") }));
     EXPECT_EQ(road::column(*orders, QStringLiteral("Seisund")),
         (QStringList { QStringLiteral("Uus"), QStringLiteral("Uus"), QStringLiteral("Ettemaksu ootel") }));
+    EXPECT_LE(window->FrameWindow()->minimumSizeHint().width(), 1366);
+    EXPECT_LE(window->FrameWindow()->minimumSizeHint().height(), 768);
     ASSERT_TRUE(road::standOn(*orders, QStringLiteral("Nr"), QStringLiteral("2601")));
     EXPECT_EQ(road::column(*window->grRead, QStringLiteral("Artikkel")),
         (QStringList { QStringLiteral("KRUVI45"), QStringLiteral("NAEL70") }));
