@@ -232,6 +232,7 @@ void TfmArtWShopDoc::btOpenDocClick()
         if (!content.isEmpty() && (!info.exists() || info.lastModified() != stored)) {
             ui::FileRequest request;
             request.mode = ui::FileRequest::Save;
+            request.caption = _("Dokumendi salvestamine");
             request.folder = info.absolutePath();
             request.fileName = info.fileName();
             request.overwritePrompt = true;
