@@ -5,7 +5,9 @@
 #include "common/masterdata/articles.h"
 #include "common/masterdata/vatrates.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/tablesql.h"
 #include "platform/ui/uiservice.h"
 
@@ -298,6 +300,25 @@ void TWebShopModule::quVeebiPoeTehinguLiigidNewRecord(db::DataSet &dataSet)
     shopField(dataSet, "TELL_NR_TO_ETTEM_DOK_NR").setAsInteger(0);
 }
 
+void TWebShopModule::quVeebiPoeTehinguLiigidBeforePost(db::DataSet &dataSet)
+{
+    if (shopField(dataSet, "KASUTA_VAIKIMISI").AsInteger() != 1) return;
+    auto *types = dynamic_cast<db::Query *>(&dataSet);
+    if (!types || !types->transaction()) return;
+    // An order without a type would become one document per default row.
+    db::Query others(types->database(), types->transaction());
+    others.setSQL(QStringLiteral("select first 1 ORDER_TYPE from W_ORDER_TYPES\n"
+                                 "where KASUTA_VAIKIMISI = 1 and ORDER_TYPE <> :ORDER_TYPE"));
+    others.ParamByName(QStringLiteral("ORDER_TYPE")).setAsString(shopField(dataSet, "ORDER_TYPE").AsString());
+    others.Open();
+    if (others.IsEmpty()) return;
+    const QString other = others.FieldByName(QStringLiteral("ORDER_TYPE"))->AsString().trimmed();
+    others.Close();
+    throw EAppError(_(QStringLiteral("Vaikimisi kasutatav veebipoe tehinguliik on juba olemas (%1). "
+                                     "Vaikimisi saab kasutada ainult üht tehinguliiki."))
+                        .arg(other));
+}
+
 void TWebShopModule::quVeebiPoeTranspordiViisidBeforePost(db::DataSet &dataSet)
 {
     db::Field &key = shopField(dataSet, "W_TRANSPORT_METHODS_ID");
@@ -395,6 +416,7 @@ void TWebShopModule::Build()
         { QStringLiteral("ORDER_TYPE") });
     quVeebiPoeTehinguLiigid.Update.RefreshSQL.clear();
     quVeebiPoeTehinguLiigid.OnNewRecord = &TWebShopModule::quVeebiPoeTehinguLiigidNewRecord;
+    quVeebiPoeTehinguLiigid.BeforePost = &TWebShopModule::quVeebiPoeTehinguLiigidBeforePost;
     quVeebiPoeTehinguLiigid.AfterOpen = [inputCheck, bindFlags](db::DataSet &ds) {
         shopField(ds, "ORDER_TYPE").Required = true;
         for (const char *name :
@@ -427,6 +449,10 @@ void TWebShopModule::Build()
         for (const auto &l : labels)
             shopField(ds, l.name).DisplayLabel = QString::fromUtf8(l.label);
         shopField(ds, "PAYMENT_METHODS_ID").Required = true;
+        // The web shop's money has to land on an account.
+        db::Field &account = shopField(ds, "PKONTO_ID");
+        account.Required = true;
+        account.DisplayLabel = QStringLiteral("Pangakonto");
         for (const char *name : { "PKONTO_ID", "PKONTO_NR", "MAKSE_T_ID", "MAKSE_T_NIMI" })
             shopField(ds, name).OnSetText = inputCheck;
         bindFlags(ds, { "ON_AKTIIVNE" });

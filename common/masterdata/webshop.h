@@ -77,6 +77,8 @@ public:
     db::Query quVeebiPoeTehinguLiigid { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
 
     static void quVeebiPoeTehinguLiigidNewRecord(db::DataSet &dataSet);
+    // Only one order type is used by default: a second one is refused.
+    static void quVeebiPoeTehinguLiigidBeforePost(db::DataSet &dataSet);
     // A code left empty is given one from the generator.
     static void quVeebiPoeTranspordiViisidBeforePost(db::DataSet &dataSet);
 

@@ -31,6 +31,7 @@
 #include "warehouse/articles/articlelist.h"
 #include "warehouse/articles/articleusers.h"
 #include "warehouse/articles/artladukogused.h"
+#include "warehouse/articles/artwshopdoc.h"
 #include "warehouse/articles/detailgrid.h"
 #include "warehouse/articles/propusepage.h"
 #include "warehouse/finder/otsijaladu.h"
@@ -333,6 +334,17 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     ArtWShopDocGrid = new warehouse::TDetailGrid(
         tsWShopDoc, &dm.WebShop->quArtWShopDoc, QStringLiteral("ArtWShopDocGrid"));
     docs->addWidget(ArtWShopDocGrid, 1);
+    // A document is added and changed in its own form, where a file is
+    // chosen and opened.
+    const auto editWShopDoc = [this](bool insert) {
+        db::DataSet &shopDocs = *ArtWShopDocGrid->DataSet();
+        if (!insert && (!shopDocs.Active() || shopDocs.IsEmpty())) return;
+        TfmArtWShopDoc form(this, insert, &shopDocs);
+        ui::execModal(&form);
+    };
+    ArtWShopDocGrid->OnInsert = [editWShopDoc] { editWShopDoc(true); };
+    ArtWShopDocGrid->OnEditButton
+        = [this, editWShopDoc](const QString &) { guardedRun([&] { editWShopDoc(false); }); };
     bOpenArtWShopDoc = new QPushButton(_(QStringLiteral("Ava")), tsWShopDoc);
     bOpenArtWShopDoc->setObjectName(QStringLiteral("bOpenArtWShopDoc"));
     bOpenArtWShopDoc->setToolTip(_(QStringLiteral("Ava dokument")));
