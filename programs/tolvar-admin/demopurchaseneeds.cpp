@@ -34,7 +34,7 @@ const struct {
     { "KRUVI45", 1, 0, 10, "PK-4550", 250 },
     { "TRELL18", 2, 3, 0, "AT-18V", 30 },
     { "LIHV125", 2, 0, 2, "NL-125", 20 },
-    { "NAEL70", 0, 0, 0, nullptr, 250 },
+    { "NAEL70", 0, 0, 0, nullptr, 1000 },
 };
 
 } // namespace needrows

@@ -23,6 +23,10 @@
 
 #include <vector>
 
+// The invoices below name only the members that differ from the defaults,
+// which GCC 12 takes for forgotten ones.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace einvoiceintest
 {
 namespace
