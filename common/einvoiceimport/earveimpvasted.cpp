@@ -266,8 +266,5 @@ void ShowEArveImpVastedWindow(QMdiArea *area)
         window = new TfmEArveImpVasted(nullptr);
         window->ShowInMdiArea(area ? area : programMdiArea());
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
 }

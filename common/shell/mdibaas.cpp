@@ -167,6 +167,14 @@ QMdiSubWindow *TfmMDIBaas::ShowInMdiArea(QMdiArea *area)
     return frame;
 }
 
+void TfmMDIBaas::BringToFront()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(FrameWindow());
+    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+    FrameWindow()->show();
+    FrameWindow()->raise();
+}
+
 QWidget *TfmMDIBaas::FrameWindow() const
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) return frame;

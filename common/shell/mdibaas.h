@@ -71,6 +71,9 @@ public:
     void AfterConstruction();
     // The QMdiSubWindow around the window, else the window itself.
     QWidget *FrameWindow() const;
+    // In front of the other windows and active in its area: how a window the
+    // program keeps one of is shown again when it is asked for.
+    void BringToFront();
     TSaveCompList *SaveCompList() const { return m_saveCompList.get(); }
     // Where the body of a derived window goes, below the menu bar.
     QVBoxLayout *ClientLayout() const { return m_clientLayout; }

@@ -51,10 +51,7 @@ QMdiArea *memoAreaOf(const TfmMDIBaas *window)
 
 void memoBringToFront(TfmMDIBaas *window)
 {
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
 }
 
 int memoRowInt(db::DataSet *ds, const QString &field)

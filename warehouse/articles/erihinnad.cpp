@@ -669,10 +669,7 @@ TfmEriHinnadKoond *ShowEriHinnadKoond(QMdiArea *area)
         window = new TfmEriHinnadKoond(ArticleMasterData());
         window->ShowInMdiArea(area);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 

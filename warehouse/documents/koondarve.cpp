@@ -638,27 +638,12 @@ void TfmKoondArveteKoostamine::RecalcInvoiceRows(TdmLDokDesktop &module)
 
 void TfmKoondArveteKoostamine::OpenInvoiceWindow(std::unique_ptr<TdmLDokDesktop> &module)
 {
-    TDocDescsModule *descs = dmLaduMainData ? dmLaduMainData->DocDescs.get() : nullptr;
-    TDocDesc *desc = descs
-        ? descs->StockDocDescs.FindDesc({ module->DokTyypKood.trimmed(), module->TehLiikKood.trimmed(), 2 })
-        : nullptr;
-    if (!desc)
-        throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud")
-                            .arg(module->DokTyypKood.trimmed(), module->TehLiikKood.trimmed()));
-    auto *window = new TfmLDokMDI(nullptr, module.get(), desc);
+    auto *window = new TfmLDokMDI(nullptr, module.get(), &LDokModuleDesc(*module));
     module.release();
     try {
         window->CloseMessage = TfmMainLadu::DocClosedMessage;
         window->UpdateState();
-        QMdiArea *area = fmMainLadu ? fmMainLadu->MdiArea : nullptr;
-        if (area) {
-            QMdiSubWindow *sub = area->addSubWindow(window);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-            area->setActiveSubWindow(sub);
-        } else {
-            window->show();
-        }
+        ShowLDokWindowInMain(*window);
     } catch (...) {
         // The window lets the module go (freeing it) and tells nobody.
         window->CloseMessage = 0;
@@ -734,10 +719,7 @@ TfmKoondArveteKoostamine *ShowKoondArved(TfmMainLadu &main)
         window = new TfmKoondArveteKoostamine(nullptr);
         window->ShowInMdiArea(main.MdiArea);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 

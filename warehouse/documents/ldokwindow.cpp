@@ -27,6 +27,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -1288,6 +1290,25 @@ void InstallLDokWindow()
         return result;
     };
     InstallDocMakers(2, std::move(makers));
+}
+
+TDocDesc &LDokModuleDesc(const TdmLDokDesktop &module)
+{
+    TDocDescsModule *descs = dmLaduMainData ? dmLaduMainData->DocDescs.get() : nullptr;
+    TDocDesc *desc = descs
+        ? descs->StockDocDescs.FindDesc({ module.DokTyypKood.trimmed(), module.TehLiikKood.trimmed(), 2 })
+        : nullptr;
+    if (!desc)
+        throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud")
+                            .arg(module.DokTyypKood.trimmed(), module.TehLiikKood.trimmed()));
+    return *desc;
+}
+
+void ShowLDokWindowInMain(TfmLDokMDI &window)
+{
+    QMdiArea *area = fmMainLadu ? fmMainLadu->MdiArea : nullptr;
+    if (!area) window.setAttribute(Qt::WA_DeleteOnClose);
+    if (QMdiSubWindow *frame = window.ShowInMdiArea(area)) area->setActiveSubWindow(frame);
 }
 
 } // namespace warehouse

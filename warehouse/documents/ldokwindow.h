@@ -29,6 +29,7 @@ class QMenu;
 class TDBEdit;
 class TfmMainLadu;
 class TDBText;
+class TDocDesc;
 class TDocFormDesc;
 class TFormControlDesc;
 
@@ -483,5 +484,13 @@ namespace warehouse
 // Installs the warehouse document window's makers into the router: opening
 // a stored document, a new one of a kind and deleting one no window shows.
 void InstallLDokWindow();
+
+// For a window that shows a generator's new document: the full description
+// of the module's document type and transaction kind. Raises when that kind
+// is not loaded.
+TDocDesc &LDokModuleDesc(const TdmLDokDesktop &module);
+// Shows such a window active in the main window's area, or on its own when
+// there is no main window; either way it goes when it is closed.
+void ShowLDokWindowInMain(TfmLDokMDI &window);
 
 } // namespace warehouse

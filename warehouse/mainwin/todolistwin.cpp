@@ -266,10 +266,7 @@ TfmTodoListLadu *ShowTodoList(QMdiArea *area)
         list = new TfmTodoListLadu(nullptr, module);
         list->ShowInMdiArea(area);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(list->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    list->FrameWindow()->show();
-    list->FrameWindow()->raise();
+    list->BringToFront();
     return list;
 }
 

@@ -409,10 +409,7 @@ TfmMyygiPakkeLehedAru *ShowPackingList(QMdiArea *area)
         window = new TfmMyygiPakkeLehedAru(nullptr);
         window->ShowInMdiArea(area);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 

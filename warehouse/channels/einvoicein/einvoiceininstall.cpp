@@ -30,10 +30,7 @@ TfmEArveImpListLadu *ShowLaduEArveImport(TfmMainLadu &main)
         window = new TfmEArveImpListLadu(nullptr);
         window->ShowInMdiArea(main.MdiArea);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 

@@ -446,24 +446,13 @@ void TLDokEArveImp::SetImportRowDocument(TdmEArveImp &module, db::DataSet &list,
 TfmLDokMDI *TLDokEArveImp::OpenMadeLDok(
     TdmEArveImp &module, TdmLDokDesktop *document, QWidget *listWindow, int closeMessage)
 {
-    TDocDescsModule *descs = module.ladu.DocDescs.get();
-    TDocDesc *desc = descs ? descs->StockDocDescs.FindDesc(
-                         { document->DokTyypKood.trimmed(), document->TehLiikKood.trimmed(), 2 })
-                           : nullptr;
-    if (!desc)
-        throw EAppError(_(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud"))
-                            .arg(document->DokTyypKood.trimmed(), document->TehLiikKood.trimmed()));
-    auto *window = new TfmLDokMDI(nullptr, document, desc);
+    auto *window = new TfmLDokMDI(nullptr, document, &LDokModuleDesc(*document));
     try {
         window->CloseMessage = closeMessage;
         if (auto *list = qobject_cast<TfmMDIBaas *>(listWindow)) window->TrackComponent(list);
         ShowInfoPanelOn(module, window);
         window->UpdateState();
-        QMdiArea *area = fmMainLadu ? fmMainLadu->MdiArea : nullptr;
-        if (area)
-            window->ShowInMdiArea(area);
-        else
-            window->show();
+        ShowLDokWindowInMain(*window);
         eiiBringForward(window);
     } catch (...) {
         // The module goes with the window, the new head before it.

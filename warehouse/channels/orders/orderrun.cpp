@@ -350,27 +350,11 @@ std::unique_ptr<TdmLDokDesktop> TOrderDocumentRun::NewModule()
 
 void TOrderDocumentRun::ShowDocument(std::unique_ptr<TdmLDokDesktop> &module)
 {
-    TDocDescsModule *descs = dmLaduMainData ? dmLaduMainData->DocDescs.get() : nullptr;
-    TDocDesc *desc = descs
-        ? descs->StockDocDescs.FindDesc({ module->DokTyypKood.trimmed(), module->TehLiikKood.trimmed(), 2 })
-        : nullptr;
-    if (!desc)
-        throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud")
-                            .arg(module->DokTyypKood.trimmed(), module->TehLiikKood.trimmed()));
-    auto *window = new TfmLDokMDI(nullptr, module.get(), desc);
+    auto *window = new TfmLDokMDI(nullptr, module.get(), &LDokModuleDesc(*module));
     try {
         window->CloseMessage = TfmMainLadu::DocClosedMessage;
         window->UpdateState();
-        QMdiArea *area = fmMainLadu ? fmMainLadu->MdiArea : nullptr;
-        if (area) {
-            QMdiSubWindow *sub = area->addSubWindow(window);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-            area->setActiveSubWindow(sub);
-        } else {
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->show();
-        }
+        ShowLDokWindowInMain(*window);
     } catch (...) {
         // Detached first, so the module stays the run's to cancel.
         window->CloseMessage = 0;

@@ -593,10 +593,7 @@ TfmVajaOstuTell *ShowVajaOstuTell(TfmMainLadu &main)
         window = new TfmVajaOstuTell(nullptr);
         window->ShowInMdiArea(main.MdiArea);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 

@@ -1304,10 +1304,7 @@ TfmVolasTellimused *ShowVolasTellimused(TfmMainLadu &main, int kind)
         window = new TfmVolasTellimused(nullptr, kind);
         window->ShowInMdiArea(main.MdiArea);
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 

@@ -966,26 +966,11 @@ TfmLDokMDI *OpenLDokWindowLinked(TfmMDIBaas &caller, TdmLDokDesktop *module, int
 {
     (void)mode; // the one mode there is: the document as the generator left it
     if (!module) throw EAppError(QStringLiteral("Dokumendimoodul puudub"));
-    TDocDescsModule *descs = dmLaduMainData ? dmLaduMainData->DocDescs.get() : nullptr;
-    TDocDesc *desc = descs
-        ? descs->StockDocDescs.FindDesc({ module->DokTyypKood.trimmed(), module->TehLiikKood.trimmed(), 2 })
-        : nullptr;
-    if (!desc)
-        throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud")
-                            .arg(module->DokTyypKood.trimmed(), module->TehLiikKood.trimmed()));
-    auto *window = new TfmLDokMDI(nullptr, module, desc);
+    auto *window = new TfmLDokMDI(nullptr, module, &LDokModuleDesc(*module));
     try {
         window->TrackComponent(&caller);
         window->UpdateState();
-        QMdiArea *area = fmMainLadu ? fmMainLadu->MdiArea : nullptr;
-        if (area) {
-            QMdiSubWindow *sub = area->addSubWindow(window);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-            area->setActiveSubWindow(sub);
-        } else {
-            window->show();
-        }
+        ShowLDokWindowInMain(*window);
     } catch (...) {
         // The window lets the module go without freeing it: it is still the
         // caller's, and nobody is told.
@@ -1011,10 +996,7 @@ TfmVeebiPoeTellimused *ShowVeebiPoeTellimused(TfmMainLadu &main)
         window->ShowInMdiArea(main.MdiArea);
         if (maximized) window->FrameWindow()->showMaximized();
     }
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->FrameWindow());
-    if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-    window->FrameWindow()->show();
-    window->FrameWindow()->raise();
+    window->BringToFront();
     return window;
 }
 
