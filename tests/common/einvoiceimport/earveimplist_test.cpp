@@ -153,7 +153,7 @@ TEST_F(EArveListWindow, CommandsAreEnabledByTheRowsOrigin)
 
     // Nothing shown: nothing to do.
     open(QStringLiteral("02.06.2023"));
-    EXPECT_FALSE(w.mnuNaitaEArveXmlSisu->isEnabled());
+    EXPECT_FALSE(window->mnuNaitaEArveXmlSisu->isEnabled());
     EXPECT_FALSE(window->btKonteeri->isEnabled());
     EXPECT_FALSE(window->mnuSalvestaAvaEArveManus->isEnabled());
     companySql(QStringLiteral("delete from SETUP_PARAMS where PARAM_ID in (9803, 9804)"));
