@@ -1,0 +1,281 @@
+#pragma once
+
+#include "platform/rtl/datetime.h"
+#include "warehouse/reports/designed/grupeerimised.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <span>
+#include <vector>
+
+class AruStreamReader;
+class AruStreamWriter;
+class TdmLaduMainData;
+
+// What every record of a description begins with in the current format,
+// followed by the record's version.
+inline const QString kAruMarker = QStringLiteral("VER$INF_LAOARU");
+inline const QString kAruOldHeader = QStringLiteral("KUJUNDATAV LAOARUANNE VER 1");
+constexpr qint32 kAruVersion = 3;
+
+// One sum column of a level.
+class AruSumDef
+{
+public:
+    AruSumDef() { Clear(); }
+    explicit AruSumDef(qint32 index);
+    virtual ~AruSumDef() = default;
+
+    virtual void SaveToStream(AruStreamWriter &stream) const;
+    virtual void LoadFromStream(AruStreamReader &stream);
+    virtual void Clear();
+    virtual QString GetId() const { return Id; }
+    qint32 GetIndex() const { return Index; }
+
+    qint32 ReadVersion = -1;
+    const qint32 WriteVersion = kAruVersion;
+    QString Id; // "SUM" + Index; rebuilt on reading, never stored
+    qint32 Index = -1;
+    QString Formula;
+    QString Title;
+    bool HideZero = false;
+    bool ShowTotal = false;
+    // Kept as read so that a newer program's additions survive our write.
+    QString Reserved1, Reserved2;
+    QByteArray Options;
+};
+
+using AruSumList = std::vector<std::unique_ptr<AruSumDef>>;
+
+// What the report header and every level share.
+class AruBaas
+{
+public:
+    AruBaas() { Clear(); }
+    explicit AruBaas(int sumCount);
+    virtual ~AruBaas() = default;
+    AruBaas(const AruBaas &) = delete;
+    AruBaas &operator=(const AruBaas &) = delete;
+
+    virtual void SaveToStream(AruStreamWriter &stream) const;
+    virtual void LoadFromStream(AruStreamReader &stream);
+    // The six texts and the options; the sums and versions stay.
+    virtual void Clear();
+
+    const QString &GetListName() const { return Name; }
+    void GetSumIds(QStringList &ids, bool clearFirst) const;
+    // The distinct upper-case words of all formulas: variables, qualified
+    // variables ("GRUPP0:KOKKU") and numbers alike.
+    void CollectVariables();
+    AruSumDef *FindSum(const QString &id) const;
+
+    qint32 ReadVersion = -1;
+    const qint32 WriteVersion = kAruVersion;
+    QString Title;
+    QString Name;
+    QString DocTypes;
+    QString TransKinds;
+    QString Reserved1, Reserved2;
+    QByteArray Options;
+    AruSumList Sums;
+    QStringList Variables;
+    QStringList QueryColumns;
+};
+
+// A table the query builder has joined, known by its alias.
+struct JoinedTableID
+{
+    explicit JoinedTableID(const QString &table)
+        : Table(table)
+        , Alias(table)
+    {
+    }
+    JoinedTableID(const QString &table, const QString &alias)
+        : Table(table)
+        , Alias(alias)
+    {
+    }
+    const QString &GetId() const { return Alias; }
+
+    QString Table;
+    QString Alias;
+};
+
+using JoinedTables = std::vector<std::unique_ptr<JoinedTableID>>;
+
+// One level of a designed report.
+class AruGrupp : public AruBaas
+{
+public:
+    AruGrupp();
+    explicit AruGrupp(int sumCount);
+
+    void SaveToStream(AruStreamWriter &stream) const override;
+    void LoadFromStream(AruStreamReader &stream) override;
+    void Clear() override;
+
+    virtual std::span<const AruGruppAlus> GetBasisTable() const = 0;
+    virtual void GetRowFields(QStringList &fields) const = 0;
+    virtual bool IsCurrencyAmount(const QString &field) const = 0;
+    virtual QString GetRowTable() const = 0;
+    virtual QString GetTargetColumn() const = 0;
+    virtual QString GetSourceColumn() const = 0;
+    virtual QString GetDateColumn() const = 0;
+    virtual void BuildWhere(QStringList &lines) const = 0;
+    virtual void BuildJoins(QStringList &lines, JoinedTables &joined) const = 0;
+    // The last list position whose formula is not blank; -1 when none.
+    virtual int LastSumIndex() const;
+    virtual bool IsStoreBasis() const { return Basis == GetStoreBasis(); }
+    virtual int GetStoreBasis() const = 0;
+    // A negative basis means the level's own.
+    virtual bool KeyNeverNull(int basis) const
+    {
+        (void)basis;
+        return false;
+    }
+
+    // The caller keeps index below the table's size; negative: own basis.
+    const AruGruppAlus &GetBasis(int index) const;
+    void GetBasisCaptions(QStringList &captions) const;
+    qint32 MaxSumIndex() const;
+
+    bool ShowCode = true;
+    bool ShowName = true;
+    QString CodeTitle;
+    QString NameTitle;
+    QString Extra1, Extra1Title;
+    QString Extra2, Extra2Title;
+    QString SortText;
+    bool HideZeroRows = true;
+    bool SingleRows = false;
+    qint32 ShowMode = 1; // 1 all rows, 2 the first FirstCount
+    qint32 FirstCount = 0;
+    bool AsPrevious = true;
+    qint32 Basis = 0; // 0 "Ei kasuta": this and later levels take no part
+    bool NewPage = false;
+    int SumCount = -1;
+
+private:
+    void clearLevel();
+};
+
+// A level of a stock report, over warehouse document rows.
+class AruLaoGrupp : public AruGrupp
+{
+public:
+    AruLaoGrupp() { clearOwn(); }
+    explicit AruLaoGrupp(int sumCount)
+        : AruGrupp(sumCount)
+    {
+        clearOwn();
+    }
+
+    void SaveToStream(AruStreamWriter &stream) const override;
+    void LoadFromStream(AruStreamReader &stream) override;
+    void Clear() override;
+    std::span<const AruGruppAlus> GetBasisTable() const override;
+    void GetRowFields(QStringList &fields) const override;
+    bool IsCurrencyAmount(const QString &field) const override;
+    QString GetRowTable() const override { return QStringLiteral("L_DOK_READ"); }
+    QString GetTargetColumn() const override { return QStringLiteral("SIHT_LADU"); }
+    QString GetSourceColumn() const override { return QStringLiteral("LAHTE_LADU"); }
+    QString GetDateColumn() const override { return QStringLiteral("DOK_KUUP"); }
+    void BuildWhere(QStringList &lines) const override;
+    void BuildJoins(QStringList &lines, JoinedTables &joined) const override;
+    bool IsStoreBasis() const override;
+    int GetStoreBasis() const override { return 6; }
+    bool KeyNeverNull(int basis) const override;
+
+    bool ChangesStock = true;
+    bool ChangesReservation = false;
+    bool WantsPayment = false;
+    bool WantsReceipt = false;
+    qint32 Articles = 2; // 0 all, 1 not stocked, 2 stocked
+
+private:
+    void clearOwn();
+};
+
+// A level of a cash report, over cash documents.
+class AruKassaGrupp : public AruGrupp
+{
+public:
+    AruKassaGrupp() { clearOwn(); }
+    explicit AruKassaGrupp(int sumCount)
+        : AruGrupp(sumCount)
+    {
+        clearOwn();
+    }
+
+    void SaveToStream(AruStreamWriter &stream) const override;
+    void LoadFromStream(AruStreamReader &stream) override;
+    void Clear() override;
+    std::span<const AruGruppAlus> GetBasisTable() const override;
+    void GetRowFields(QStringList &fields) const override;
+    bool IsCurrencyAmount(const QString &) const override { return false; }
+    QString GetRowTable() const override { return QStringLiteral("R_DOK"); }
+    QString GetTargetColumn() const override { return QStringLiteral("SIHT_KASSA"); }
+    QString GetSourceColumn() const override { return QStringLiteral("LAHTE_KASSA"); }
+    QString GetDateColumn() const override { return QStringLiteral("DOK_KUUP"); }
+    void BuildWhere(QStringList &lines) const override;
+    void BuildJoins(QStringList &, JoinedTables &) const override { }
+    int GetStoreBasis() const override { return 2; }
+
+    bool CashDocs = true;
+    bool TransferDocs = true;
+
+private:
+    void clearOwn();
+};
+
+// The key expression of the basis "Artikliklass": articles without a class
+// take the company's default class of stocked or of other articles. Stored
+// as that basis's and parameter's key; the text is returned.
+QString MakeArtKontKlassExpr(int stockedClass, int notStockedClass);
+QString MakeArtKontKlassExpr(TdmLaduMainData &mainData);
+
+// A designed report description over its header and level classes.
+template <class H, class G>
+class Aruanne
+{
+public:
+    // An empty description: what a stored one is read into.
+    Aruanne();
+    Aruanne(int levelCount, int sumCount);
+    virtual ~Aruanne() = default;
+    Aruanne(const Aruanne &) = delete;
+    Aruanne &operator=(const Aruanne &) = delete;
+
+    // Sets Modified to today.
+    void SaveToStream(QIODevice &stream);
+    // A stream that cannot be read raises EAruStreamError and leaves the
+    // description as it was.
+    void LoadFromStream(QIODevice &stream);
+    QByteArray SaveToBytes();
+    void LoadFromBytes(const QByteArray &bytes);
+
+    G *FindGroup(const QString &name) const;
+
+    std::unique_ptr<H> Header;
+    std::vector<std::unique_ptr<G>> Groups;
+    QString HeaderText;
+    const QString Marker = kAruMarker;
+    qint32 Version = 0;
+    const qint32 CurrentVersion = kAruVersion;
+    rtl::TDateTime Created = 0;
+    rtl::TDateTime Modified = 0;
+    QString Comment;
+    const QString MissingKey = QStringLiteral("-1");
+};
+
+using LaoAruanne = Aruanne<AruBaas, AruLaoGrupp>;
+using KassaAruanne = Aruanne<AruBaas, AruKassaGrupp>;
+
+extern template class Aruanne<AruBaas, AruLaoGrupp>;
+extern template class Aruanne<AruBaas, AruKassaGrupp>;
+
+// 1 January 1991: the dates of a description stored without them.
+rtl::TDateTime AruOldDate();
