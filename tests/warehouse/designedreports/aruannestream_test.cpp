@@ -66,13 +66,19 @@ void oldBaas(Bytes &b, const QString &title, const QString &name, int sums)
     b.text(title).text(name).text(QStringLiteral("MK")).text(QStringLiteral("")).text("").text("").options();
     b.i32(sums);
     for (int i = 0; i < sums; ++i)
-        b.text(QStringLiteral("KOGUS*HIND")).text(QStringLiteral("Summa")).flag(true).text("").text("").options().i32(
-            i + 4).flag(false);
+        b.text(QStringLiteral("KOGUS*HIND"))
+            .text(QStringLiteral("Summa"))
+            .flag(true)
+            .text("")
+            .text("")
+            .options()
+            .i32(i + 4)
+            .flag(false);
 }
 
 void oldStockLevel(Bytes &b, const QString &name, int basis)
 {
-    b.flag(true).flag(false).flag(true).flag(false).i32(1);                  // own flags, Articles
+    b.flag(true).flag(false).flag(true).flag(false).i32(1); // own flags, Articles
     b.flag(true).flag(true).text(QStringLiteral("Artikkel")).text("Nimetus"); // no marker, no reserved ints
     b.text(QStringLiteral("KOOD")).flag(false).flag(true).i32(2).i32(15).flag(false).i32(basis).flag(true);
     oldBaas(b, QStringLiteral("Tase"), name, 1);
@@ -251,7 +257,14 @@ TEST(DesignedReportStream, WrittenBytesBeginWithMarkerVersionDatesAndComment)
     EXPECT_EQ(bytes.left(head.data().size()), head.data());
     // A cash level: its two flags, then the two show flags before the marker.
     Bytes level;
-    level.i32(1).flag(false).flag(true).flag(true).flag(true).text(kAruMarker).i32(3).text(QStringLiteral("Kood"));
+    level.i32(1)
+        .flag(false)
+        .flag(true)
+        .flag(true)
+        .flag(true)
+        .text(kAruMarker)
+        .i32(3)
+        .text(QStringLiteral("Kood"));
     EXPECT_TRUE(bytes.contains(level.data()));
 
     KassaAruanne back;
@@ -346,8 +359,7 @@ TEST(DesignedReportStream, EleventhLevelIsRefused)
 TEST(DesignedReportStream, DamagedCountsAndLengthsAreRefused)
 {
     const QString textLength = QStringLiteral("Aruandekirjelduses on vigase pikkusega tekst (%1 baiti)");
-    struct Case
-    {
+    struct Case {
         const char *what;
         QByteArray bytes;
         QString message;
@@ -357,13 +369,39 @@ TEST(DesignedReportStream, DamagedCountsAndLengthsAreRefused)
     hugeText.i32(0x7FFFFFF0);
     longText.i32(100).raw("short");
     negSums.text(kAruOldHeader).text("").text("").text("").text("").text("").text("").options().i32(-5);
-    manySums.text(kAruOldHeader).text("").text("").text("").text("").text("").text("").options().i32(kAruMaxSums + 1);
+    manySums.text(kAruOldHeader)
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .options()
+        .i32(kAruMaxSums + 1);
     sumsBeyond.text(kAruOldHeader).text("").text("").text("").text("").text("").text("").options().i32(50);
     levelsBeyond.raw(oldDescription(0).chopped(4)).i32(3);
     // A current level claiming three extra columns.
     extras.text(kAruMarker).i32(3).date(0).date(0).text("");
-    extras.text(kAruMarker).i32(3).text("").text("").text("").text("").text("").text("").options().i32(0).i32(1);
-    extras.flag(true).flag(false).flag(false).flag(false).i32(0).flag(true).flag(true).text(kAruMarker).i32(3);
+    extras.text(kAruMarker)
+        .i32(3)
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .options()
+        .i32(0)
+        .i32(1);
+    extras.flag(true)
+        .flag(false)
+        .flag(false)
+        .flag(false)
+        .i32(0)
+        .flag(true)
+        .flag(true)
+        .text(kAruMarker)
+        .i32(3);
     extras.text("K").i32(0).text("N").i32(0).text("").flag(true).flag(false).i32(1).i32(0).flag(true).i32(2);
     extras.flag(false).i32(3).raw(QByteArray(200, 'x'));
     const Case cases[] = {
@@ -375,7 +413,8 @@ TEST(DesignedReportStream, DamagedCountsAndLengthsAreRefused)
             QStringLiteral("Aruandekirjelduses on liiga palju summaveerge (üle 1000)") },
         { "sum columns beyond the end", sumsBeyond.data(), kBroken },
         { "levels beyond the end", levelsBeyond.data(), kBroken },
-        { "three extra columns", extras.data(), QStringLiteral("Aruandekirjelduses on tasemel üle kahe lisaveeru") },
+        { "three extra columns", extras.data(),
+            QStringLiteral("Aruandekirjelduses on tasemel üle kahe lisaveeru") },
         { "empty stream", QByteArray(), kBroken },
     };
     for (const Case &c : cases) {

@@ -15,8 +15,8 @@ TEST(DesignedReportBases, LevelsNameTheRowsTheyRelyOn)
     AruKassaGrupp kassa;
     ASSERT_EQ(lao.GetBasisTable().size(), 31u);
     ASSERT_EQ(kassa.GetBasisTable().size(), 7u);
-    const std::pair<int, const char *> stock[] = { { 0, "Ei kasuta" }, { 2, "Artikkel" }, { 5, "Artikli hankija" },
-        { 6, "Ladu" }, { 26, "Realisatsiooniladu" }, { 30, "Artikliklass" } };
+    const std::pair<int, const char *> stock[] = { { 0, "Ei kasuta" }, { 2, "Artikkel" },
+        { 5, "Artikli hankija" }, { 6, "Ladu" }, { 26, "Realisatsiooniladu" }, { 30, "Artikliklass" } };
     for (const auto &[row, caption] : stock)
         EXPECT_EQ(lao.GetBasis(row).Caption, QString::fromUtf8(caption)) << row;
     EXPECT_EQ(kassa.GetBasis(2).Caption, QStringLiteral("Kassa"));
@@ -59,8 +59,9 @@ TEST(DesignedReportBases, StoreParametersAreTheFirstOfTheirKind)
 TEST(DesignedReportBases, AccountClassKeyIsSharedByBasisAndParameter)
 {
     const QString expr = MakeArtKontKlassExpr(12, 0);
-    EXPECT_EQ(expr, QStringLiteral("CASE WHEN ARTIKKEL.ART_KONT_KLASS_ID IS NULL AND LADUSTATUD=1 THEN 12 WHEN "
-                                   "ART_KONT_KLASS_ID IS NULL AND LADUSTATUD=0 THEN 0 ELSE ART_KONT_KLASS_ID END"));
+    EXPECT_EQ(expr,
+        QStringLiteral("CASE WHEN ARTIKKEL.ART_KONT_KLASS_ID IS NULL AND LADUSTATUD=1 THEN 12 WHEN "
+                       "ART_KONT_KLASS_ID IS NULL AND LADUSTATUD=0 THEN 0 ELSE ART_KONT_KLASS_ID END"));
     EXPECT_EQ(LaoGrupeerimisAlused()[30].KeyColumn, expr);
     EXPECT_EQ(LaoAruParamDefs()[13].FilterColumns, expr);
     SetArtKontKlassKey(QString(400, QLatin1Char('x')));
@@ -71,8 +72,7 @@ TEST(DesignedReportBases, AccountClassKeyIsSharedByBasisAndParameter)
 
 TEST(DesignedReportLevels, StockConditionsAndJoins)
 {
-    struct Case
-    {
+    struct Case {
         bool stock, reservation, payment, receipt;
         int articles, basis;
         QStringList lines;
@@ -120,8 +120,8 @@ TEST(DesignedReportLevels, StockConditionsAndJoins)
 
 TEST(DesignedReportLevels, CashConditionOnlyForOneKind)
 {
-    for (const auto &[cash, transfer, line] : { std::tuple { true, true, "" }, std::tuple { false, false, "" },
-             std::tuple { true, false, "AND R_DOK.SULARAHA = 1" },
+    for (const auto &[cash, transfer, line] : { std::tuple { true, true, "" },
+             std::tuple { false, false, "" }, std::tuple { true, false, "AND R_DOK.SULARAHA = 1" },
              std::tuple { false, true, "AND R_DOK.SULARAHA = 0" } }) {
         AruKassaGrupp g;
         g.CashDocs = cash;

@@ -273,7 +273,8 @@ void AruGrupp::LoadFromStream(AruStreamReader &s)
     Extra2.clear();
     Extra2Title.clear();
     if (current) {
-        const qint32 count = s.readCount(2, 12, QStringLiteral("Aruandekirjelduses on tasemel üle kahe lisaveeru"));
+        const qint32 count
+            = s.readCount(2, 12, QStringLiteral("Aruandekirjelduses on tasemel üle kahe lisaveeru"));
         QString *targets[2][2] = { { &Extra1, &Extra1Title }, { &Extra2, &Extra2Title } };
         for (qint32 i = 0; i < count; ++i) {
             *targets[i][0] = s.readText();
@@ -358,16 +359,17 @@ void AruLaoGrupp::GetRowFields(QStringList &fields) const
     fields << QStringLiteral("KOGUS") << QStringLiteral("HIND") << QStringLiteral("KOKKU")
            << QStringLiteral("SOODUSTUS") << QStringLiteral("KOKKU_SOOD") << QStringLiteral("KM_MAKSUST")
            << QStringLiteral("HIND_VAL") << QStringLiteral("KOKKU_VAL") << QStringLiteral("KOKKU_SOOD_VAL")
-           << QStringLiteral("KM_MAKSUST_VAL") << QStringLiteral("SOETUS_SISSE") << QStringLiteral("SOETUS_VALJA")
-           << QStringLiteral("SM_SISSE") << QStringLiteral("SM_VALJA") << QStringLiteral("NETOKAAL")
-           << QStringLiteral("BRUTOKAAL") << QStringLiteral("KOKKU_HK_HINNAS_R") << QStringLiteral("KN_KOGUS");
+           << QStringLiteral("KM_MAKSUST_VAL") << QStringLiteral("SOETUS_SISSE")
+           << QStringLiteral("SOETUS_VALJA") << QStringLiteral("SM_SISSE") << QStringLiteral("SM_VALJA")
+           << QStringLiteral("NETOKAAL") << QStringLiteral("BRUTOKAAL") << QStringLiteral("KOKKU_HK_HINNAS_R")
+           << QStringLiteral("KN_KOGUS");
 }
 
 bool AruLaoGrupp::IsCurrencyAmount(const QString &field) const
 {
-    static const QStringList amounts { QStringLiteral("HIND"), QStringLiteral("KOKKU"), QStringLiteral("KOKKU_SOOD"),
-        QStringLiteral("KM_MAKSUST"), QStringLiteral("SOETUS_SISSE"), QStringLiteral("SOETUS_VALJA"),
-        QStringLiteral("SM_SISSE"), QStringLiteral("SM_VALJA") };
+    static const QStringList amounts { QStringLiteral("HIND"), QStringLiteral("KOKKU"),
+        QStringLiteral("KOKKU_SOOD"), QStringLiteral("KM_MAKSUST"), QStringLiteral("SOETUS_SISSE"),
+        QStringLiteral("SOETUS_VALJA"), QStringLiteral("SM_SISSE"), QStringLiteral("SM_VALJA") };
     return amounts.contains(field, Qt::CaseSensitive);
 }
 
@@ -456,8 +458,8 @@ void AruKassaGrupp::BuildWhere(QStringList &lines) const
 {
     // Neither kind chosen selects all documents, like both.
     if (CashDocs == TransferDocs) return;
-    lines.append(QStringLiteral("AND ") + GetRowTable() + (CashDocs ? QStringLiteral(".SULARAHA = 1")
-                                                                     : QStringLiteral(".SULARAHA = 0")));
+    lines.append(QStringLiteral("AND ") + GetRowTable()
+        + (CashDocs ? QStringLiteral(".SULARAHA = 1") : QStringLiteral(".SULARAHA = 0")));
 }
 
 // --- the account class key ---------------------------------------------------
@@ -502,8 +504,7 @@ Aruanne<H, G>::Aruanne(int levelCount, int sumCount)
     }
 }
 
-template <class H, class G>
-void Aruanne<H, G>::SaveToStream(QIODevice &stream)
+template <class H, class G> void Aruanne<H, G>::SaveToStream(QIODevice &stream)
 {
     AruStreamWriter s(stream);
     s.writeText(Marker);
@@ -518,8 +519,7 @@ void Aruanne<H, G>::SaveToStream(QIODevice &stream)
         level->SaveToStream(s);
 }
 
-template <class H, class G>
-void Aruanne<H, G>::LoadFromStream(QIODevice &stream)
+template <class H, class G> void Aruanne<H, G>::LoadFromStream(QIODevice &stream)
 {
     // Read whole into a fresh description first: a damaged stream must not
     // leave half of itself in the one the user has open.
@@ -539,7 +539,8 @@ void Aruanne<H, G>::LoadFromStream(QIODevice &stream)
     }
     fresh.Header->LoadFromStream(s);
     const qint32 count = s.readCount(kAruMaxLevels, kMinLevelBytes,
-        QStringLiteral("Aruandekirjelduses on üle %1 taseme; nii palju tasemeid ei saa kasutada").arg(kAruMaxLevels));
+        QStringLiteral("Aruandekirjelduses on üle %1 taseme; nii palju tasemeid ei saa kasutada")
+            .arg(kAruMaxLevels));
     for (qint32 i = 0; i < count; ++i) {
         auto level = std::make_unique<G>();
         level->LoadFromStream(s);
@@ -554,8 +555,7 @@ void Aruanne<H, G>::LoadFromStream(QIODevice &stream)
     Comment = fresh.Comment;
 }
 
-template <class H, class G>
-QByteArray Aruanne<H, G>::SaveToBytes()
+template <class H, class G> QByteArray Aruanne<H, G>::SaveToBytes()
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -564,8 +564,7 @@ QByteArray Aruanne<H, G>::SaveToBytes()
     return bytes;
 }
 
-template <class H, class G>
-void Aruanne<H, G>::LoadFromBytes(const QByteArray &bytes)
+template <class H, class G> void Aruanne<H, G>::LoadFromBytes(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -573,8 +572,7 @@ void Aruanne<H, G>::LoadFromBytes(const QByteArray &bytes)
     LoadFromStream(buffer);
 }
 
-template <class H, class G>
-G *Aruanne<H, G>::FindGroup(const QString &name) const
+template <class H, class G> G *Aruanne<H, G>::FindGroup(const QString &name) const
 {
     for (const auto &level : Groups)
         if (level->Name == name) return level.get();

@@ -86,8 +86,7 @@ public:
 };
 
 // A table the query builder has joined, known by its alias.
-struct JoinedTableID
-{
+struct JoinedTableID {
     explicit JoinedTableID(const QString &table)
         : Table(table)
         , Alias(table)
@@ -238,8 +237,7 @@ QString MakeArtKontKlassExpr(int stockedClass, int notStockedClass);
 QString MakeArtKontKlassExpr(TdmLaduMainData &mainData);
 
 // A designed report description over its header and level classes.
-template <class H, class G>
-class Aruanne
+template <class H, class G> class Aruanne
 {
 public:
     // An empty description: what a stored one is read into.

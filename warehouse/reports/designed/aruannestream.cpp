@@ -64,7 +64,8 @@ QString AruStreamReader::readText()
 {
     const qint32 length = readInt();
     if (length < 0 || length > kAruMaxTextBytes)
-        throw EAruStreamError(QStringLiteral("Aruandekirjelduses on vigase pikkusega tekst (%1 baiti)").arg(length));
+        throw EAruStreamError(
+            QStringLiteral("Aruandekirjelduses on vigase pikkusega tekst (%1 baiti)").arg(length));
     return decodeText(readExact(length));
 }
 

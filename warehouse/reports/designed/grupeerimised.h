@@ -7,15 +7,14 @@
 
 // One row of a grouping-basis table: how a level's rows are grouped and what
 // the query joins to show the group's code and name.
-struct AruGruppAlus
-{
+struct AruGruppAlus {
     QString Caption;
     QString LinkColumns; // several separated by ";"
-    QString KeyColumn;   // becomes KOOD
+    QString KeyColumn; // becomes KOOD
     QString NameColumns; // several separated by ", "; the last becomes NIMI
-    QString Table;       // empty: the key lies in the report table
-    QString Alias;       // empty: the table name
-    int KeyType = 0;     // 0 numeric, 1 text, any other a date
+    QString Table; // empty: the key lies in the report table
+    QString Alias; // empty: the table name
+    int KeyType = 0; // 0 numeric, 1 text, any other a date
     QString ViaTable;
     QString ViaAlias;
     QString ViaLinkColumn;
@@ -26,8 +25,7 @@ struct AruGruppAlus
 // A period suffix of a sum variable: direction 1 in, 2 out; the period kind
 // is what the database function counts (1 before the start, 2 within, 3 up
 // to the end, 4 after the end, 5 from the start on).
-struct AruSumSuffix
-{
+struct AruSumSuffix {
     int Direction;
     int PeriodKind;
     const char *Suffix;
