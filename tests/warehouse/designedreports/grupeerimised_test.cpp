@@ -196,4 +196,33 @@ TEST(DesignedReportLevels, VariablesAndLastSum)
     EXPECT_EQ(aru.Version, 0);
 }
 
+TEST(DesignedReportLevels, GridColumnsFollowTheLevel)
+{
+    AruLaoGrupp g(4);
+    g.Basis = 2;
+    g.NameTitle = QStringLiteral("Artikkel");
+    g.Extra2 = QStringLiteral("ARTIKKEL.NETOKAAL");
+    g.Extra1 = QStringLiteral("KOLBLIK_KUNI");
+    g.Extra1Title = QStringLiteral("Kõlblik");
+    g.Sums[0]->Title = QStringLiteral("Tühi");
+    g.Sums[1]->Formula = QStringLiteral("KOGUS");
+    g.Sums[1]->Title = QStringLiteral("Kogus");
+    QStringList got;
+    for (const AruGridColumn &c : g.GridColumns())
+        got << QStringLiteral("%1|%2|%3|%4").arg(c.Field, c.Caption).arg(c.Width).arg(c.Alignment);
+    EXPECT_EQ(got,
+        (QStringList { "KOOD|Kood|50|0", "NIMI|Artikkel|240|0", QString::fromUtf8("YHIK|Ühik|50|0"),
+            QString::fromUtf8("KOLBLIK_KUNI|Kõlblik|50|0"), "NETOKAAL|NETOKAAL|50|0",
+            QString::fromUtf8("SUM0|Tühi|100|1"), "SUM1|Kogus|100|1" }));
+
+    // No name column, no unit either; no formula, no sum columns.
+    AruLaoGrupp bare(2);
+    bare.Basis = 2;
+    bare.ShowName = false;
+    ASSERT_EQ(bare.GridColumns().size(), 1u);
+    AruKassaGrupp kassa(1);
+    kassa.Basis = 2;
+    EXPECT_EQ(kassa.GridColumns().size(), 2u);
+}
+
 } // namespace grupeerimisedtest

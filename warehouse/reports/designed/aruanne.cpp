@@ -304,6 +304,28 @@ void AruGrupp::GetBasisCaptions(QStringList &captions) const
         captions.append(row.Caption);
 }
 
+std::vector<AruGridColumn> AruGrupp::GridColumns() const
+{
+    std::vector<AruGridColumn> columns;
+    if (ShowCode) columns.push_back({ QStringLiteral("KOOD"), CodeTitle, 50, 0 });
+    if (ShowName) {
+        columns.push_back({ QStringLiteral("NIMI"), NameTitle, 240, 0 });
+        AddBasisColumns(columns);
+    }
+    // The query names an extra column by its bare field, without the table.
+    for (const auto &[expr, title] :
+        { std::pair { &Extra1, &Extra1Title }, std::pair { &Extra2, &Extra2Title } }) {
+        if (expr->isEmpty()) continue;
+        const qsizetype dot = expr->indexOf(QLatin1Char('.'));
+        const QString field = dot < 0 ? *expr : expr->mid(dot + 1);
+        columns.push_back({ field, title->isEmpty() ? field : *title, 50, 0 });
+    }
+    const int last = LastSumIndex();
+    for (int i = 0; i <= last; ++i)
+        columns.push_back({ Sums[i]->GetId(), Sums[i]->Title, 100, 1 });
+    return columns;
+}
+
 qint32 AruGrupp::MaxSumIndex() const
 {
     qint32 max = -1;
@@ -414,6 +436,11 @@ bool AruLaoGrupp::KeyNeverNull(int basis) const
 {
     const int b = basis < 0 ? Basis : basis;
     return b == 2 || b == 26 || b == 30;
+}
+
+void AruLaoGrupp::AddBasisColumns(std::vector<AruGridColumn> &columns) const
+{
+    if (Basis == 2) columns.push_back({ QStringLiteral("YHIK"), QStringLiteral("Ühik"), 50, 0 });
 }
 
 // --- cash levels -------------------------------------------------------------

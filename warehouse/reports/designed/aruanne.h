@@ -105,6 +105,14 @@ struct JoinedTableID {
 
 using JoinedTables = std::vector<std::unique_ptr<JoinedTableID>>;
 
+// One column of a level's result grid, as the grid is to be set up.
+struct AruGridColumn {
+    QString Field;
+    QString Caption;
+    int Width = 0;
+    int Alignment = 0; // 0 left, 1 right
+};
+
 // One level of a designed report.
 class AruGrupp : public AruBaas
 {
@@ -135,6 +143,11 @@ public:
         (void)basis;
         return false;
     }
+
+    // The grid's columns in order: code, name and what the basis adds,
+    // the extra columns, then the sums up to the last with a formula.
+    std::vector<AruGridColumn> GridColumns() const;
+    virtual void AddBasisColumns(std::vector<AruGridColumn> &) const { }
 
     // The caller keeps index below the table's size; negative: own basis.
     const AruGruppAlus &GetBasis(int index) const;
@@ -187,6 +200,7 @@ public:
     bool IsStoreBasis() const override;
     int GetStoreBasis() const override { return 6; }
     bool KeyNeverNull(int basis) const override;
+    void AddBasisColumns(std::vector<AruGridColumn> &columns) const override;
 
     bool ChangesStock = true;
     bool ChangesReservation = false;
