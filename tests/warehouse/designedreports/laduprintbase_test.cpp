@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/report/report.h"
+#include "tests/common/ledgerbooks/printlayout.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/reports/designed/laduprintbase.h"
 
@@ -193,6 +194,9 @@ TEST(LaduPrintBase, ThreeLevelsPrintMasterToDetailWithTheirTotals)
             QStringLiteral("kokku: ") + QRegularExpression::escape(money(3.10)),
             QStringLiteral("kõik kokku: ") + sums(19.85, 12) });
 
+    const QStringList faults = printlayout::faults(*form.QuickRep1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
     // Every row of an outer level is set off by a line; the innermost rows
     // are not.
     EXPECT_TRUE(form.GetGroupBand(0)->Frame.DrawTop);
@@ -325,6 +329,18 @@ TEST(LaduPrintBase, ColumnWidthsAreFittedToThePage)
         EXPECT_EQ(sum, 90) << c.what;
         EXPECT_EQ(form.QuickRep1->Orientation == QPageLayout::Landscape, c.landscape) << c.what;
     }
+
+    // Bands made after the turn place their sums from the landscape edge.
+    Levels levels;
+    TfmLBaasQReport form;
+    int code = 70, name = 140, sum = 90;
+    form.FitColumnWidths(10, 1, sum, name, true, code, true);
+    ASSERT_TRUE(form.AddGroupBand(0, &levels.groups, true, false));
+    ASSERT_TRUE(form.AddRightColumn(
+        0, QStringLiteral("SUMMA"), true, Qt::AlignRight, QStringLiteral("Summa"), sum, &levels.groups));
+    const QList<report::PrintItem *> items = form.QRBand2->Items();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first()->Left + items.first()->Width, 1045);
 }
 
 } // namespace laduprintbasetest
