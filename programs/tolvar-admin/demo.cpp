@@ -74,6 +74,40 @@ void execDemo(db::Transaction &t, const QString &sql, const QVariantList &values
     s.Close();
 }
 
+QVariant demoValue(db::Transaction &t, const QString &sql, const QVariantList &values)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+    s.ExecQuery();
+    QVariant value = s.Eof() || s.IsNull(0) ? QVariant() : s.Value(0);
+    s.Close();
+    return value;
+}
+
+int storeDemoScreenForm(db::Transaction &t, const QByteArray &model, const QString &name,
+    const std::function<void(LDokForm &)> &adjust)
+{
+    LDokForm form;
+    QBuffer in;
+    in.setData(model);
+    in.open(QIODevice::ReadOnly);
+    form.LoadFromStream(in);
+    form.Name = form.Caption = name;
+    if (TFormControlDesc *c = form.FindControl(QStringLiteral("DOK_TEG_NIMI"))) c->CalcFormula = name;
+    adjust(form);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    form.SaveToStream(out);
+    const int id = int(db::GenId(t, QStringLiteral("VORM_ID_GEN")));
+    execDemo(t,
+        QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                       "(:P0, 2, :P1, :P2)"),
+        { id, name, out.data() });
+    return id;
+}
+
 void passDemoSequence(db::Transaction &t, const char *sequence, int last)
 {
     execDemo(t,
@@ -2161,20 +2195,12 @@ void fillDemoRDocs(db::Transaction &t)
 // waiting: the first two, the second one.
 void fillDemoKoondArved(db::Transaction &t)
 {
-    const auto first = [&t](const QString &sql) {
-        db::SqlStatement s(&t);
-        s.setSQL(sql);
-        s.ExecQuery();
-        QVariant value = s.Eof() || s.IsNull(0) ? QVariant() : s.Value(0);
-        s.Close();
-        return value;
-    };
-    const QByteArray salesForm
-        = first(QStringLiteral(
-                    "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
-                    "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
-              .toByteArray();
-    const QByteArray salesPosting = first(
+    const QByteArray salesForm = demoValue(t,
+        QStringLiteral(
+            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
+            "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                                     .toByteArray();
+    const QByteArray salesPosting = demoValue(t,
         QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
                        "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
                                         .toByteArray();
@@ -2182,24 +2208,10 @@ void fillDemoKoondArved(db::Transaction &t)
         throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
 
     const auto storeForm = [&](const QString &name, bool movesStock, bool wantsPayment) {
-        LDokForm form;
-        QBuffer in;
-        in.setData(salesForm);
-        in.open(QIODevice::ReadOnly);
-        form.LoadFromStream(in);
-        form.Name = form.Caption = name;
-        form.MuudabLadu = movesStock;
-        form.TahabLaekumist = wantsPayment;
-        if (TFormControlDesc *c = form.FindControl(QStringLiteral("DOK_TEG_NIMI"))) c->CalcFormula = name;
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        form.SaveToStream(out);
-        const int id = int(db::GenId(t, QStringLiteral("VORM_ID_GEN")));
-        execDemo(t,
-            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
-                           "(:P0, 2, :P1, :P2)"),
-            { id, name, out.data() });
-        return id;
+        return storeDemoScreenForm(t, salesForm, name, [&](LDokForm &form) {
+            form.MuudabLadu = movesStock;
+            form.TahabLaekumist = wantsPayment;
+        });
     };
     const int noteForm = storeForm(QStringLiteral("Saateleht"), true, false);
     const int invoiceForm = storeForm(QStringLiteral("Koondarve"), false, true);
@@ -2234,7 +2246,8 @@ void fillDemoKoondArved(db::Transaction &t)
         s.Close();
     }
     if (customers.size() < 2) throw AdminError(QStringLiteral("The demo has fewer than two customers"));
-    const QVariant vat = first(QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
+    const QVariant vat
+        = demoValue(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
     const struct {
         int customer;
         QDate date;

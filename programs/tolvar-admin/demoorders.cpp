@@ -7,7 +7,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QVariant>
 
@@ -47,52 +46,27 @@ struct OrderRow {
     int orderRow = 0; // the row of the order (1-based) a delivery row fulfils
 };
 
-QVariant orFirst(db::Transaction &t, const QString &sql, const QVariantList &values = {})
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    for (int i = 0; i < values.size(); ++i)
-        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-    s.ExecQuery();
-    QVariant value = s.Eof() || s.IsNull(0) ? QVariant() : s.Value(0);
-    s.Close();
-    return value;
-}
-
 void orMakeKinds(db::Transaction &t)
 {
     for (const auto &k : kOrderKinds) {
         const QString model = QString::fromLatin1(k.model), name = QString::fromUtf8(k.name);
-        const QByteArray formBytes = orFirst(t,
+        const QByteArray formBytes = demoValue(t,
             QStringLiteral("SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = "
                            "E.VORM_ID WHERE T.TEH_LIIK_KOOD = :P0"),
             { model })
                                          .toByteArray();
         if (formBytes.isEmpty())
             throw AdminError(QStringLiteral("The demo's kind %1 has no form for the orders").arg(model));
-        LDokForm form;
-        QBuffer in;
-        in.setData(formBytes);
-        in.open(QIODevice::ReadOnly);
-        form.LoadFromStream(in);
-        form.Name = form.Caption = name;
-        form.MuudabLadu = k.movesStock;
-        form.TahabLaekumist = k.movesStock && k.tellOpt == 2;
-        form.TahabTasumist = k.movesStock && k.tellOpt == 4;
-        if (TFormControlDesc *c = form.FindControl(QStringLiteral("DOK_TEG_NIMI"))) c->CalcFormula = name;
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        form.SaveToStream(out);
-        const int formId = int(db::GenId(t, QStringLiteral("VORM_ID_GEN")));
-        execDemo(t,
-            QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
-                           "(:P0, 2, :P1, :P2)"),
-            { formId, name, out.data() });
+        const int formId = storeDemoScreenForm(t, formBytes, name, [&k](LDokForm &form) {
+            form.MuudabLadu = k.movesStock;
+            form.TahabLaekumist = k.movesStock && k.tellOpt == 2;
+            form.TahabTasumist = k.movesStock && k.tellOpt == 4;
+        });
 
         QVariant postingId;
         if (k.posts) {
             ContDesc posting;
-            posting.LoadFromBytes(orFirst(t,
+            posting.LoadFromBytes(demoValue(t,
                 QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = "
                                "K.KONT_ID WHERE T.TEH_LIIK_KOOD = :P0"),
                 { model })
@@ -120,11 +94,12 @@ void orMakeKinds(db::Transaction &t)
 int orDocument(db::Transaction &t, const char *kind, const QDate &date, int partner, int fromWarehouse,
     int toWarehouse, const QString &docNr, const QList<OrderRow> &rows, int orderHead = 0)
 {
-    const int head = orFirst(
+    const int head = demoValue(
         t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, :P0)"), { QLatin1String(kind) })
                          .toInt();
     if (head <= 0) throw AdminError(QStringLiteral("The demo's order document %1 was refused").arg(docNr));
-    const QVariant vat = orFirst(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
+    const QVariant vat
+        = demoValue(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
     bool movesStock = false;
     for (const auto &k : kOrderKinds)
         if (qstrcmp(k.kind, kind) == 0) movesStock = k.movesStock;
@@ -134,7 +109,7 @@ int orDocument(db::Transaction &t, const char *kind, const QDate &date, int part
         const double sum = std::round(r.quantity * r.price * 100) / 100;
         total += sum;
         const QVariant orderRow = r.orderRow > 0 && orderHead > 0
-            ? orFirst(t,
+            ? demoValue(t,
                 QStringLiteral(
                     "SELECT L_DOK_REA_NUM FROM L_DOK_READ WHERE L_DOK_HEAD_ID = :P0 AND REA_NR = :P1"),
                 { orderHead, r.orderRow })
@@ -161,7 +136,7 @@ int orDocument(db::Transaction &t, const char *kind, const QDate &date, int part
         { head, date, partner, fromWarehouse > 0 ? QVariant(fromWarehouse) : QVariant(),
             toWarehouse > 0 ? QVariant(toWarehouse) : QVariant(), docNr, movesStock ? 1 : 0, total, tax,
             total + tax, date.addDays(14) });
-    const int posted = orFirst(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head }).toInt();
+    const int posted = demoValue(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head }).toInt();
     if (posted != 0)
         throw AdminError(
             QStringLiteral("The demo's order document %1 was not confirmed (%2)").arg(docNr).arg(posted));
@@ -191,7 +166,7 @@ void fillDemoOrders(db::Transaction &t)
         s.Close();
     }
     if (customers.size() < 2) throw AdminError(QStringLiteral("The demo has fewer than two customers"));
-    const int supplier = orFirst(t,
+    const int supplier = demoValue(t,
         QStringLiteral(
             "SELECT FIRST 1 PART_ID FROM PARTNER WHERE HANKIJA = 1 AND TYYP_KOOD = 1 ORDER BY PART_ID"))
                              .toInt();

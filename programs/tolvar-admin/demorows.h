@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class LDokForm;
+
 namespace db
 {
 class Transaction;
@@ -27,5 +31,15 @@ void execDemo(db::Transaction &t, const QString &sql, const QVariantList &values
 // Moves a sequence past the fixed ids a filler wrote (to at least last),
 // never back, so that a row the program makes later never collides.
 void passDemoSequence(db::Transaction &t, const char *sequence, int last);
+
+// The first column of the statement's first row (parameters as execDemo's);
+// null when there is no row.
+QVariant demoValue(db::Transaction &t, const QString &sql, const QVariantList &values = {});
+
+// A warehouse screen form made from the model's bytes under the name (also
+// the document name it gives), set by adjust, stored in EKRAANIVORMID;
+// returns its id.
+int storeDemoScreenForm(db::Transaction &t, const QByteArray &model, const QString &name,
+    const std::function<void(LDokForm &)> &adjust);
 
 } // namespace admin
