@@ -43,6 +43,8 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
+#include "warehouse/reports/designed/editors/laruedit.h"
+#include "warehouse/reports/designed/run/larurun.h"
 #include "warehouse/reports/packinglist.h"
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktwindow.h"
@@ -128,6 +130,8 @@ void InstallNorvicCommands()
     warehouse::InstallVajaOstuTellimused();
     warehouse::InstallWebShopOrders();
     warehouse::InstallWebShopRegisters();
+    warehouse::InstallDesignedReportCommands();
+    warehouse::InstallDesignedReportEditorCommands();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "warehouse/reports/designed/aruannestream.h"
+#include "warehouse/reports/designed/larudata.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -508,6 +509,20 @@ QString MakeArtKontKlassExpr(TdmLaduMainData &mainData)
         mainData.GetDefaultArticleAccountClass(true), mainData.GetDefaultArticleAccountClass(false));
 }
 
+std::unique_ptr<AruParamList> MakeAruParamList(const std::vector<AruParamDef> &rows)
+{
+    auto list = std::make_unique<AruParamList>();
+    for (const AruParamDef &row : rows)
+        list->Insert(new AruParam(row), -1);
+    return list;
+}
+
+QString QualifyColumn(const QString &alias, const QString &column)
+{
+    if (column.contains(alias + QLatin1Char('.'))) return column;
+    return alias + QLatin1Char('.') + column;
+}
+
 // --- the description ---------------------------------------------------------
 
 template <class H, class G>
@@ -529,6 +544,16 @@ Aruanne<H, G>::Aruanne(int levelCount, int sumCount)
         level->Name = QStringLiteral("GRUPP") + QString::number(i);
         Groups.push_back(std::move(level));
     }
+}
+
+template <class H, class G> Aruanne<H, G>::~Aruanne()
+{
+    // The level queries go with the data module; none of them may call back
+    // into a description that is going away.
+    for (db::Query *q : Levels)
+        if (q) q->OnCalcFields = nullptr;
+    Levels.clear();
+    DataModule.reset();
 }
 
 template <class H, class G> void Aruanne<H, G>::SaveToStream(QIODevice &stream)

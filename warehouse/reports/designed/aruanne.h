@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -14,6 +15,24 @@
 class AruStreamReader;
 class AruStreamWriter;
 class TdmLaduMainData;
+class TdmLaruData;
+class TfmLAruMDI;
+class TfmLBaasQReport;
+
+namespace db
+{
+class DataSet;
+class Field;
+class Query;
+}
+
+// The parameters a run asks for, one per row of the kind's parameter table,
+// found by name.
+using AruParamList = ContInputList<AruParam>;
+std::unique_ptr<AruParamList> MakeAruParamList(const std::vector<AruParamDef> &rows);
+
+// A column qualified with a table or alias, unless it names it already.
+QString QualifyColumn(const QString &alias, const QString &column);
 
 // What every record of a description begins with in the current format,
 // followed by the record's version.
@@ -257,7 +276,9 @@ public:
     // An empty description: what a stored one is read into.
     Aruanne();
     Aruanne(int levelCount, int sumCount);
-    virtual ~Aruanne() = default;
+    // Frees the run's data module with its level queries; a description that
+    // never ran has neither.
+    virtual ~Aruanne();
     Aruanne(const Aruanne &) = delete;
     Aruanne &operator=(const Aruanne &) = delete;
 
@@ -281,7 +302,58 @@ public:
     rtl::TDateTime Modified = 0;
     QString Comment;
     const QString MissingKey = QStringLiteral("-1");
+
+    // --- the state of a run
+    std::vector<db::Query *> Levels; // level order; the data module owns them
+    std::unique_ptr<AruParamList> Params;
+    bool Opening = false; // on while levels are being opened
+    std::unique_ptr<TdmLaruData> DataModule;
+    // The result window's close handling from before the run took it over.
+    std::function<void()> PreviousClose;
+    rtl::TDateTime StartDate = 0; // 0: the period has no start
+    rtl::TDateTime EndDate = 0;
+    QString StartText; // "dd.mm.yyyy", empty for no date
+    QString EndText;
+    QString Currency; // presentation currency
+    G *CurrentGroup = nullptr; // the level whose row is calculated or filtered
+
+    // --- building a level's query
+    // Writes the SQL of the level into sql (cleared first); empty when the
+    // level is beyond the groups or its group takes no part. storeLevel: the
+    // first level at or above this one that groups by store, else -1.
+    void RunAruQuery(int level, QStringList &sql, const QString &startText, const QString &endText,
+        const AruParamList *parameters, int storeLevel);
+    void BuildAruSumColumns(QStringList &sql, const QString &table, const QString &name, bool singleRows,
+        const QString &targetColumn, const QString &sourceColumn, const QString &startText,
+        const QString &endText, const QString &dateColumn, int level, int storeLevel, bool isMoney);
+    void BuildAruJoins(int basis, QStringList &sql, JoinedTables &joined);
+    void AddGroupJoins(int level, QStringList &sql, JoinedTables &joined);
+    bool AddJoinByAlias(const QString &alias, QStringList &sql, JoinedTables &joined);
+    int FindBasisByAlias(const G &group, const QString &alias) const;
+    QString JoinKeyword(const G &group, const QString &alias) const;
+    QString BuildCodeExpr(const AruGruppAlus &basis, const QString &table, bool coalesce) const;
+
+    // --- the levels of a run
+    void OpenLevels(int from, int to);
+    // The current row of a level changed: the levels below follow it.
+    void LevelDataChange(int level);
+    bool LevelParamsChanged(int level) const;
+    void CalcLevelFields(db::DataSet &level);
+    bool FilterLevelRecord(db::DataSet &level);
+    double ResolveAruVariable(const QString &name, bool &found);
+    // The result window's close handling while the run owns the window.
+    void ResultWindowClose();
+    void FillAruPrint(TfmLBaasQReport &report);
+    int MaxSumColumns() const;
+
+    // --- the run
+    // Binds the description to a run and opens all its levels; the
+    // description owns the data module and the parameters from then on.
+    void Prepare(std::unique_ptr<TdmLaruData> dataModule, rtl::TDateTime startDate, rtl::TDateTime endDate,
+        std::unique_ptr<AruParamList> params, const QString &currency);
+    void ShowInWindow(TfmLAruMDI &window);
 };
+
 
 using LaoAruanne = Aruanne<AruBaas, AruLaoGrupp>;
 using KassaAruanne = Aruanne<AruBaas, AruKassaGrupp>;

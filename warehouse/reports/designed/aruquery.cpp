@@ -1,0 +1,1 @@
+#include "warehouse/reports/designed/aruanne.h"
