@@ -354,7 +354,6 @@ public:
     void ShowInWindow(TfmLAruMDI &window);
 };
 
-
 using LaoAruanne = Aruanne<AruBaas, AruLaoGrupp>;
 using KassaAruanne = Aruanne<AruBaas, AruKassaGrupp>;
 

@@ -3,6 +3,8 @@
 namespace warehouse
 {
 
-void InstallDesignedReportEditorCommands() { }
+void InstallDesignedReportEditorCommands()
+{
+}
 
 } // namespace warehouse

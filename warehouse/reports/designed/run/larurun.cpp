@@ -3,6 +3,8 @@
 namespace warehouse
 {
 
-void InstallDesignedReportCommands() { }
+void InstallDesignedReportCommands()
+{
+}
 
 } // namespace warehouse
