@@ -286,7 +286,8 @@ TEST(DesignedReportQuery, SortAndExtraColumnsNoTableHasAreRefused)
         { "1) UNION SELECT RDB$RELATION_NAME FROM RDB$RELATIONS --", "", false },
         { "NIMI DESC, 2 DESC; KOOD", "", true }, { "KOGUS_SISSE_PERIOODIL DESC", "", true },
         { "ARTIKKEL.BAASHIND ASC NULLS LAST, L_DOK_READ.SN_NUM", "", true },
-        { "ARTIKKEL.BAASHIND DESC DESC", "", false }, { "PARTNER.NIMI", "", false }, // not joined
+        { "ARTIKKEL.BAASHIND\tDESC", "", true }, { "ARTIKKEL.BAASHIND DESC DESC", "", false },
+        { "PARTNER.NIMI", "", false }, // not joined
         { "SALASONA", "", false }, { "", "BAASHIND", true }, { "", "ARTIKKEL.YHIK", true },
         { "", "BAASHIND || (SELECT FIRST 1 PAROOL FROM KASUTAJAD)", false },
         { "", "KOGUS", false }, // ARTIKKEL has none
