@@ -165,7 +165,7 @@ TEST(DesignedReportQuery, TheSelectLineHonoursFirstNAndTheSortText)
     QStringList sql = aqBuild(*report, 0);
     EXPECT_TRUE(sql.front().startsWith(QStringLiteral("SELECT FIRST 5 COALESCE(")));
     EXPECT_FALSE(sql.front().contains(QStringLiteral(" , ")));
-    EXPECT_EQ(sql.back(), QStringLiteral("ORDER BY NIMI DESC;2"));
+    EXPECT_EQ(sql.back(), QStringLiteral("ORDER BY NIMI DESC,2"));
     EXPECT_EQ(aqWith(sql, QStringLiteral("GROUP BY")),
         QStringList { "GROUP BY DOK_PARTNER.PART_ID, DOK_PARTNER.FULL_NAME" });
 
@@ -412,7 +412,7 @@ protected:
                 auto report = aqReport<R>({ basis, 1 }, everyVariable<G>());
                 report->DataModule = std::make_unique<TdmLaruData>(*dm);
                 report->Groups[0]->SingleRows = single;
-                report->Groups[0]->SortText = QStringLiteral("NIMI DESC, 1");
+                report->Groups[0]->SortText = QStringLiteral("NIMI DESC; 1");
                 report->Groups[1]->AsPrevious = false;
                 const int storeLevel = report->Groups[0]->IsStoreBasis() ? 0 : -1;
                 const std::string what = "basis " + std::to_string(basis) + (single ? " single rows" : "");

@@ -523,7 +523,11 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
         lines << QStringLiteral("GROUP BY ") + list;
     }
 
-    if (!group.SortText.trimmed().isEmpty()) lines << QStringLiteral("ORDER BY ") + group.SortText.trimmed();
+    // The editor lets items be separated by ";" as in every other list of a
+    // description, but the database takes only "," in ORDER BY.
+    if (!group.SortText.trimmed().isEmpty())
+        lines << QStringLiteral("ORDER BY ")
+                + group.SortText.trimmed().replace(QLatin1Char(';'), QLatin1Char(','));
 
     // What the description typed goes into the text as it stands, so it may
     // only name columns of the tables this query reads.
