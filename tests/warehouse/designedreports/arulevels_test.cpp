@@ -296,6 +296,20 @@ TEST_F(AruLevels, ABadFormulaIsToldOnceWithItsRowAndItsSumsStayNull)
     EXPECT_TRUE(script().shown().empty());
 }
 
+TEST_F(AruLevels, ADatabaseErrorInTheSameOpeningLeavesTheFormulaToBeToldWhenMetAgain)
+{
+    DrlRun run(*dm);
+    run.sum(0, 0)->Formula = QStringLiteral("1 / 0");
+    run.group(0).HideZeroRows = false;
+    run.sql[1] = QStringLiteral("SELECT 'X' AS KOOD, 'x' AS NIMI, 1 / 0 AS KOGUS FROM RDB$DATABASE "
+                                "WHERE CAST(:PARAMETER0 AS VARCHAR(5)) = 'A'");
+    const QString error = drlErrorOf([&] { run.open(2); });
+    EXPECT_FALSE(error.startsWith(QStringLiteral("Formula:"))) << error.toStdString();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(run.aru.FormulaErrorRaised);
+    EXPECT_TRUE(run.aru.PendingFormulaError.isEmpty());
+}
+
 TEST_F(AruLevels, ABadFormulaMetWhileAGridReadsOnIsShownOnceAfterTheRead)
 {
     DrlRun run(*dm);

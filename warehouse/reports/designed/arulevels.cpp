@@ -71,17 +71,27 @@ template <class H, class G> void Aruanne<H, G>::OpenLevels(int from, int to)
         int &depth;
         ~Depth() { --depth; }
     } depth { OpenDepth };
-    for (int i = from; i <= to; ++i) {
-        db::Query &query = *Levels[size_t(i)];
-        for (int k = i - 1; k >= 0; --k) {
-            db::Param &param = query.ParamByName(QStringLiteral("PARAMETER") + QString::number(k));
-            const db::Field *kood = Levels[size_t(k)]->FieldByName(drl_kood);
-            if (kood->IsNull())
-                param.Clear();
-            else
-                param.setAsString(kood->AsString().trimmed());
+    try {
+        for (int i = from; i <= to; ++i) {
+            db::Query &query = *Levels[size_t(i)];
+            for (int k = i - 1; k >= 0; --k) {
+                db::Param &param = query.ParamByName(QStringLiteral("PARAMETER") + QString::number(k));
+                const db::Field *kood = Levels[size_t(k)]->FieldByName(drl_kood);
+                if (kood->IsNull())
+                    param.Clear();
+                else
+                    param.setAsString(kood->AsString().trimmed());
+            }
+            query.Open();
         }
-        query.Open();
+    } catch (...) {
+        // Another error ends the opening: the formula is told when it is
+        // met again, not later at some unrelated move.
+        if (OpenDepth == 1 && !PendingFormulaError.isEmpty()) {
+            PendingFormulaError.clear();
+            FormulaErrorRaised = false;
+        }
+        throw;
     }
     // The rows are all there now; a formula error met on the way ends the
     // opening with its one message.
