@@ -308,6 +308,11 @@ void Aruanne<H, G>::BuildAruSumColumns(QStringList &sql, const QString &table, c
     for (const AruSumSuffix &s : AruSumSuffixes()) {
         const QString variable = name + QLatin1String(s.Suffix);
         if (!drq_used(Groups, level, variable)) continue;
+        if (variable.size() > kAruMaxColumnName)
+            throw EAppError(
+                QStringLiteral("Aruande valemis on muutuja %1, mille nime andmebaas ei luba (üle %2 märgi)")
+                    .arg(variable)
+                    .arg(kAruMaxColumnName));
         group.QueryColumns.append(variable);
         QString line = QStringLiteral(",CAST(SUM(");
         if (isMoney)
