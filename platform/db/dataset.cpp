@@ -372,6 +372,7 @@ bool DataSet::fetchMore(int upToRow)
             }
             if (row.size() < m_fields.size()) row.resize(m_fields.size());
             calculate(row);
+            if (!acceptsRow(row)) continue;
             m_rows.push_back(std::move(row));
         }
     } catch (...) {
@@ -449,6 +450,8 @@ void DataSet::replaceRows(std::vector<Row> rows, int current)
     m_rows = std::move(rows);
     for (Row &row : m_rows)
         calculate(row);
+    if (Filtered && OnFilterRecord)
+        std::erase_if(m_rows, [this](const Row &row) { return !acceptsRow(row); });
     m_fetchedAll = true;
     if (m_rows.empty())
         m_current = -1;
@@ -1024,6 +1027,13 @@ void DataSet::calculateBuffered(int row)
     Row copy = m_rows[size_t(row)];
     calculate(copy);
     if (row < int(m_rows.size())) m_rows[size_t(row)] = std::move(copy);
+}
+
+bool DataSet::acceptsRow(const Row &row)
+{
+    if (!Filtered || !OnFilterRecord) return true;
+    RowProbe probe(*this, &row);
+    return OnFilterRecord(*this);
 }
 
 void DataSet::setCalcValue(int index, const QVariant &v)

@@ -4,7 +4,9 @@
 #include "warehouse/reports/designed/grupeerimised.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,12 +20,15 @@ class TdmLaduMainData;
 class TdmLaruData;
 class TfmLAruMDI;
 class TfmLBaasQReport;
+class QTableView;
 
 namespace db
 {
 class DataSet;
+class DataSetModel;
 class Field;
 class Query;
+class Transaction;
 }
 
 // The parameters a run asks for, one per row of the kind's parameter table,
@@ -173,6 +178,14 @@ public:
     void GetBasisCaptions(QStringList &captions) const;
     qint32 MaxSumIndex() const;
 
+    // One calculated Float field per sum up to LastSumIndex, named by its
+    // Id, on a query that has none yet; prepares the query so that a wrong
+    // text stops here. SumCount becomes LastSumIndex.
+    void CreateSumFields(db::Query &query);
+    // Titles, widths and order of an open level's columns in its grid;
+    // fields the grid is not to show are hidden.
+    void SetupGrid(db::DataSet &level, db::DataSetModel &model, QTableView &grid) const;
+
     bool ShowCode = true;
     bool ShowName = true;
     QString CodeTitle;
@@ -269,6 +282,22 @@ private:
 QString MakeArtKontKlassExpr(int stockedClass, int notStockedClass);
 QString MakeArtKontKlassExpr(TdmLaduMainData &mainData);
 
+// The columns of the company database's tables as its catalogue lists them:
+// what a description may name in its sort and extra columns besides what
+// the fixed grouping-basis tables name.
+class AruColumnCatalog
+{
+public:
+    // Every column of every table and view that is not the server's own.
+    static std::shared_ptr<const AruColumnCatalog> Read(db::Transaction &transaction);
+    void Add(const QString &table, const QStringList &columns);
+    // Names compare in upper case.
+    bool Has(const QString &table, const QString &column) const;
+
+private:
+    QHash<QString, QSet<QString>> m_tables;
+};
+
 // A designed report description over its header and level classes.
 template <class H, class G> class Aruanne
 {
@@ -332,6 +361,9 @@ public:
     int FindBasisByAlias(const G &group, const QString &alias) const;
     QString JoinKeyword(const G &group, const QString &alias) const;
     QString BuildCodeExpr(const AruGruppAlus &basis, const QString &table, bool coalesce) const;
+    // What the sort and extra columns may name; read from the run's database
+    // on the first build when not given.
+    std::shared_ptr<const AruColumnCatalog> KnownColumns;
 
     // --- the levels of a run
     void OpenLevels(int from, int to);
@@ -345,6 +377,39 @@ public:
     void ResultWindowClose();
     void FillAruPrint(TfmLBaasQReport &report);
     int MaxSumColumns() const;
+
+    // Hooks a prepared level's query (SQL set, still closed) to the run: its
+    // sum fields SUM0.. as calculated fields, CalcLevelFields and the record
+    // filter FilterLevelRecord (switched on), the display texts of its code
+    // and name by the group's basis (bound each time the level opens, since
+    // the fields exist only then), and the move to another row, which makes
+    // the levels below follow (LevelDataChange). articleLevelAbove: a level
+    // above this one groups by article. It takes the query's AfterOpen and
+    // AfterScroll, which run after the grids have heard of the change.
+    void BindLevelEvents(int level, bool articleLevelAbove);
+    // Every hook BindLevelEvents made, on the open fields too; the destructor
+    // calls it. Fields of a closed query keep their display texts until the
+    // data module frees them with the queries.
+    void UnbindLevelEvents();
+
+    // The display texts of a level's code and name, as a field's OnGetText
+    // takes them. The variants for batches under an article level leave the
+    // article out of the text; the others name it.
+    QString ShowKoodText(const db::Field &field, bool display) const;
+    QString ShowDokNimiText(const db::Field &field, bool display) const;
+    QString ShowPartiiKoodText(const db::Field &field, bool display, bool articleLevelAbove) const;
+    QString ShowPartiiNimiText(const db::Field &field, bool display, bool articleLevelAbove) const;
+    QString ShowRiikNimiText(const db::Field &field, bool display) const;
+    QString ShowKnYhikNimiText(const db::Field &field, bool display) const;
+    QString ShowArtKlassNimiText(const db::Field &field, bool display) const;
+
+    // A bad formula is told once a run: the first error is kept here and
+    // raised when the opening that met it is over (while a grid reads more
+    // rows, it is shown on the next turn of the event loop); the sums that
+    // fail stay null.
+    bool FormulaErrorRaised = false;
+    QString PendingFormulaError;
+    int OpenDepth = 0; // nesting of OpenLevels: the pending error waits for the outermost
 
     // --- the run
     // Binds the description to a run and opens all its levels; the
