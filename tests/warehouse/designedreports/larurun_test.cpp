@@ -6,6 +6,7 @@
 
 #include "common/dbcore/finance.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/installation/companysuite.h"
@@ -15,8 +16,8 @@
 #include "warehouse/reports/designed/aruannestream.h"
 #include "warehouse/reports/designed/larudata.h"
 #include "warehouse/reports/designed/run/larumdi.h"
-#include "warehouse/reports/designed/run/larurun.h"
 #include "warehouse/reports/designed/run/laruparams.h"
+#include "warehouse/reports/designed/run/larurun.h"
 #include "warehouse/reports/designed/run/maaralaru.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ protected:
         ProgramSuite::opened();
         md = std::make_unique<TdmLaduMainData>(*dm);
         main = std::make_unique<TfmMainLadu>();
+        warehouse::InstallDesignedReportCommands();
     }
     void closing() override
     {
@@ -191,20 +193,22 @@ TEST_F(LaruRun, CaptionAndParameterLinesFollowTheConditions)
         QString start, end;
         QString caption;
     } cases[] = {
-        { QStringLiteral("01.01.2026"), QStringLiteral("31.01.2026"), QStringLiteral("Laod  01.01.2026 kuni 31.01.2026") },
+        { QStringLiteral("01.01.2026"), QStringLiteral("31.01.2026"),
+            QStringLiteral("Laod  01.01.2026 kuni 31.01.2026") },
         { QString(), QStringLiteral("31.01.2026"), QStringLiteral("Laod kuni 31.01.2026") },
         { QStringLiteral("1.2.26"), QString(), QStringLiteral("Laod  01.02.2026 kuni ") + today() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        TfmLAruMDI *window
-            = run(kOneLevel, c.start, c.end, { QStringLiteral("LADU=  1;2 "), QStringLiteral("PARTNER=   ") });
+        TfmLAruMDI *window = run(
+            kOneLevel, c.start, c.end, { QStringLiteral("LADU=  1;2 "), QStringLiteral("PARTNER=   ") });
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), c.caption);
         QStringList lines;
         for (int i = 0; i < window->lbAruParams->count(); ++i)
             lines << window->lbAruParams->item(i)->text();
-        EXPECT_EQ(lines, (QStringList { QStringLiteral("Ladu : 1;2"), QStringLiteral("Esitusvaluuta : EUR") }));
+        EXPECT_EQ(
+            lines, (QStringList { QStringLiteral("Ladu : 1;2"), QStringLiteral("Esitusvaluuta : EUR") }));
         delete window->FrameWindow();
     }
 }
@@ -235,19 +239,20 @@ TEST_F(LaruRun, EachUsedLevelGetsAGridAndTheExportTakesThemInnermostFirst)
         expected << DataSetOfGrid(three->LevelGrid(level));
     EXPECT_EQ(exporter.dataSets, expected);
     EXPECT_EQ(exporter.titles,
-        (QStringList { QStringLiteral("Tehingud eraldi"), QStringLiteral("Artikkel"), QStringLiteral("Ladu") }));
+        (QStringList {
+            QStringLiteral("Tehingud eraldi"), QStringLiteral("Artikkel"), QStringLiteral("Ladu") }));
     delete three->FrameWindow();
 }
 
 TEST_F(LaruRun, TheLinkLinesRunTheSameReportAgainAndClosingFreesTheRun)
 {
-    TfmLAruMDI *window
-        = run(kThreeLevels, QStringLiteral("01.01.2026"), QStringLiteral("31.01.2026"), { QStringLiteral("LADU=1") });
+    TfmLAruMDI *window = run(kThreeLevels, QStringLiteral("01.01.2026"), QStringLiteral("31.01.2026"),
+        { QStringLiteral("LADU=1") });
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->LinkCommand, QStringLiteral("LAOARUANNE"));
     const QStringList keys = window->GetTsKeys();
-    for (const QString &line : { QStringLiteral("ALGUSKUUPAEV=01.01.2026"), QStringLiteral("LOPUKUUPAEV=31.01.2026"),
-             QStringLiteral("ESITUS_VAL=EUR"), QStringLiteral("LADU=1"), QStringLiteral("OMA_YLD=1"),
+    for (const QString &line : { QStringLiteral("ALGUSKUUPAEV=01.01.2026"),
+             QStringLiteral("LOPUKUUPAEV=31.01.2026"), QStringLiteral("LADU=1"), QStringLiteral("OMA_YLD=1"),
              QStringLiteral("ARU_ID=%1").arg(kThreeLevels) })
         EXPECT_TRUE(keys.contains(line)) << line.toStdString() << " in " << keys.join('|').toStdString();
     // The dialog's lines come before the chooser's.

@@ -20,17 +20,6 @@ QString drrDateText(rtl::TDateTime date)
     return date == 0 ? QString() : rtl::toQDate(date).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// The level's events call back into the description: a move in a level
-// reopens the levels below it, and every row read works out its sums.
-template <class H, class G> void drrBindLevel(Aruanne<H, G> &record, int level)
-{
-    db::Query *query = record.Levels[size_t(level)];
-    query->AfterScroll = [&record, level](db::DataSet &) {
-        if (!record.Opening) record.LevelDataChange(level);
-    };
-    query->OnCalcFields = [&record](db::DataSet &ds) { record.CalcLevelFields(ds); };
-}
-
 } // namespace
 
 template <class H, class G>
@@ -65,7 +54,10 @@ void Aruanne<H, G>::Prepare(std::unique_ptr<TdmLaruData> dataModule, rtl::TDateT
         RunAruQuery(n, query->SQL, StartText, EndText, Params.get(), storeLevel);
         query->Prepare();
         Levels.push_back(query);
-        drrBindLevel(*this, n);
+        bool articleAbove = false;
+        for (int k = 0; k < n; ++k)
+            articleAbove = articleAbove || Groups[size_t(k)]->Basis == 2;
+        BindLevelEvents(n, articleAbove);
     }
 
     Opening = true;
@@ -106,11 +98,8 @@ template <class H, class G> void Aruanne<H, G>::ShowInWindow(TfmLAruMDI &window)
         }
         if (n >= Levels.size()) break;
         QTableView *grid = window.AddLevelGrid(int(n));
-        if (auto *model = qobject_cast<db::DataSetModel *>(grid->model())) model->setDataSet(Levels[n]);
-        std::vector<TfmLAruMDI::Column> columns;
-        for (const AruGridColumn &c : group.GridColumns())
-            columns.push_back({ c.Field, c.Caption, c.Width });
-        window.SetupLevelGrid(int(n), columns);
+        if (auto *model = qobject_cast<db::DataSetModel *>(grid->model()))
+            group.SetupGrid(*Levels[n], *model, *grid);
         if (group.Basis == 1) window.OpensDocuments(int(n));
         QString title = group.Title;
         if (title.isEmpty()) title = group.GetBasis(-1).Caption;
@@ -130,10 +119,10 @@ template <class H, class G> void Aruanne<H, G>::ResultWindowClose()
     if (window) window->RunRecord.reset();
 }
 
-template void Aruanne<AruBaas, AruLaoGrupp>::Prepare(
-    std::unique_ptr<TdmLaruData>, rtl::TDateTime, rtl::TDateTime, std::unique_ptr<AruParamList>, const QString &);
-template void Aruanne<AruBaas, AruKassaGrupp>::Prepare(
-    std::unique_ptr<TdmLaruData>, rtl::TDateTime, rtl::TDateTime, std::unique_ptr<AruParamList>, const QString &);
+template void Aruanne<AruBaas, AruLaoGrupp>::Prepare(std::unique_ptr<TdmLaruData>, rtl::TDateTime,
+    rtl::TDateTime, std::unique_ptr<AruParamList>, const QString &);
+template void Aruanne<AruBaas, AruKassaGrupp>::Prepare(std::unique_ptr<TdmLaruData>, rtl::TDateTime,
+    rtl::TDateTime, std::unique_ptr<AruParamList>, const QString &);
 template void Aruanne<AruBaas, AruLaoGrupp>::ShowInWindow(TfmLAruMDI &);
 template void Aruanne<AruBaas, AruKassaGrupp>::ShowInWindow(TfmLAruMDI &);
 template void Aruanne<AruBaas, AruLaoGrupp>::ResultWindowClose();

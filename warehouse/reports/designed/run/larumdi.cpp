@@ -124,7 +124,8 @@ QTableView *TfmLAruMDI::AddLevelGrid(int level)
     if (QTableView *grid = LevelGrid(level)) return grid;
     QTableView *grid = makeGrid(QStringLiteral("DBGrid") + QString::number(level + 1));
     pnLevels->addWidget(grid);
-    pnLevels->handle(pnLevels->indexOf(grid))->setObjectName(QStringLiteral("Split") + QString::number(level + 1));
+    pnLevels->handle(pnLevels->indexOf(grid))
+        ->setObjectName(QStringLiteral("Split") + QString::number(level + 1));
     return grid;
 }
 
@@ -140,41 +141,6 @@ int TfmLAruMDI::LevelCount() const
     while (n < MaxLevels && LevelGrid(n))
         ++n;
     return n;
-}
-
-void TfmLAruMDI::SetupLevelGrid(int level, const std::vector<Column> &columns)
-{
-    QTableView *grid = LevelGrid(level);
-    db::DataSet *ds = grid ? DataSetOfGrid(grid) : nullptr;
-    if (!ds) return;
-    QStringList shown;
-    for (const Column &c : columns) {
-        if (db::Field *f = ds->FindField(c.Field)) {
-            f->DisplayLabel = c.Caption;
-            shown << f->FieldName().toUpper();
-        }
-    }
-    for (int i = 0; i < ds->FieldCount(); ++i) {
-        db::Field *f = ds->Fields(i);
-        f->Visible = shown.contains(f->FieldName().toUpper());
-    }
-    auto *model = qobject_cast<db::DataSetModel *>(grid->model());
-    if (model) model->setDataSet(ds);
-    // The columns stand in the order of the description, not the query's.
-    QHeaderView *header = grid->horizontalHeader();
-    const double scale = logicalDpiX() / 96.0;
-    int to = 0;
-    for (const Column &c : columns) {
-        for (int col = 0; model && col < model->columnCount(); ++col) {
-            const db::Field *f = model->fieldOfColumn(col);
-            if (!f || f->FieldName().compare(c.Field, Qt::CaseInsensitive) != 0) continue;
-            const int visual = header->visualIndex(col);
-            if (visual != to) header->moveSection(visual, to);
-            if (c.Width > 0) grid->setColumnWidth(col, int(c.Width * scale));
-            ++to;
-            break;
-        }
-    }
 }
 
 void TfmLAruMDI::OpensDocuments(int level)
@@ -234,7 +200,8 @@ void TfmLAruMDI::Refresh()
 {
     TMyHourGlassSQL wait;
     auto *first = dynamic_cast<db::Query *>(DataSetOfGrid(DBGrid1));
-    if (first && first->transaction() && first->transaction()->InTransaction()) first->transaction()->Commit();
+    if (first && first->transaction() && first->transaction()->InTransaction())
+        first->transaction()->Commit();
     for (int level = 0; level < MaxLevels; ++level)
         if (QTableView *grid = LevelGrid(level))
             if (db::DataSet *ds = DataSetOfGrid(grid)) ds->Open();

@@ -76,14 +76,6 @@ public:
     QTableView *LevelGrid(int level) const;
     // The grids of the levels as long as they exist, in level order.
     int LevelCount() const;
-    // The level's columns from the fields of the grid's dataset: those
-    // named, in that order, under their captions; the rest hidden.
-    struct Column {
-        QString Field;
-        QString Caption;
-        int Width = 0;
-    };
-    void SetupLevelGrid(int level, const std::vector<Column> &columns);
     // A double click on the level's rows opens their document.
     void OpensDocuments(int level);
     // The last grid takes what room the others leave.

@@ -206,8 +206,8 @@ int TfmLAruParamsInput::GetLookupKey(int kind)
     QLineEdit *edit = index >= 0 ? EditOf(index) : nullptr;
     const QString text = edit ? edit->text().trimmed() : QString();
     if (text.isEmpty())
-        throw EAppError(QStringLiteral("Parameeter '") + (index >= 0 ? (*FParams)[index]->GetCaption() : QString())
-            + QStringLiteral("' väärtustamata"));
+        throw EAppError(QStringLiteral("Parameeter '")
+            + (index >= 0 ? (*FParams)[index]->GetCaption() : QString()) + QStringLiteral("' väärtustamata"));
     bool ok = false;
     const int key = text.toInt(&ok);
     return ok ? key : 0;
@@ -309,6 +309,16 @@ void TfmLAruParamsInput::BitBtn1Click()
 void TfmLAruParamsInput::OnParamsMemStateChange(TfrAruParamsMem *frame)
 {
     BitBtn1->setEnabled(!frame->EditMode());
+}
+
+void TfmLAruParamsInput::accept()
+{
+    if (!BitBtn1->isEnabled()) return;
+    try {
+        BitBtn1Click();
+    } catch (...) {
+        ui::showCurrentException();
+    }
 }
 
 void TfmLAruParamsInput::showEvent(QShowEvent *event)

@@ -70,6 +70,8 @@ public:
     // A typed date in the user's format; raises for a text that is no date.
     void DateEditExit(QLineEdit *edit);
     void OnParamsMemStateChange(TfrAruParamsMem *frame);
+    // Enter and every other way of accepting go through OK's checks.
+    void accept() override;
 
 protected:
     QString ReadEditText(QLineEdit *edit) override;

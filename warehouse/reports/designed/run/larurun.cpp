@@ -41,7 +41,8 @@ void drrRun(TfmMainLadu &main, const QStringList *keys, int kind, const QString 
 
     if (kind == 2 && dmLaduMainData) MakeArtKontKlassExpr(*dmLaduMainData);
     std::unique_ptr<AruParamList> params = MakeAruParamList(paramRows);
-    auto dialog = std::make_unique<TfmLAruParamsInput>(nullptr, chooser->ChosenName, chooser->ChosenName, params.get());
+    auto dialog = std::make_unique<TfmLAruParamsInput>(
+        nullptr, chooser->ChosenName, chooser->ChosenName, params.get());
     dialog->ReportKey = key;
     dialog->ReportKind = kind;
     dialog->LoadParams(keys);

@@ -30,7 +30,7 @@ db::Query *TfmMaaraLAru::OpenReportList(db::Query *list, int kind)
     if (list->Active()) list->Close();
     list->setSQL(QStringLiteral("select ARU_BIN, ARU_NIMI, ARU_TIITEL, ARU_TYYP, L_ARU_ID from L_ARU where "
                                 "ARU_TYYP = %1 ORDER BY ARU_NIMI")
-            .arg(kind));
+                     .arg(kind));
     list->Open();
     // The chooser shows names and titles only; the base hides its own key.
     db::HideFields(*list, { "ARU_BIN", "ARU_TYYP", "L_ARU_ID" });
