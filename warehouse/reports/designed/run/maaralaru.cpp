@@ -3,6 +3,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -44,7 +45,10 @@ TfmMaaraLAru::TfmMaaraLAru(QWidget *owner, int kind)
     setObjectName(QStringLiteral("fmMaaraLAru"));
     setWindowTitle(QStringLiteral("Vali aruanne"));
     KeyFieldName = QStringLiteral("L_ARU_ID");
+    // The company's own descriptions come first, also when nothing else is
+    // remembered.
     PageControl1->setCurrentIndex(1);
+    if (TSaveCompInfo *tab = SaveCompList->FindControl(PageControl1)) tab->Default = QStringLiteral("1");
 }
 
 TfmMaaraLAru::TfmMaaraLAru(QWidget *owner)
