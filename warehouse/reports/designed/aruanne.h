@@ -282,6 +282,10 @@ private:
 QString MakeArtKontKlassExpr(int stockedClass, int notStockedClass);
 QString MakeArtKontKlassExpr(TdmLaduMainData &mainData);
 
+// The longest column name the company database takes: a sum variable
+// longer than that cannot be a column of a level.
+constexpr int kAruMaxColumnName = 31;
+
 // The columns of the company database's tables as its catalogue lists them:
 // what a description may name in its sort and extra columns besides what
 // the fixed grouping-basis tables name.
