@@ -450,8 +450,19 @@ void DataSet::replaceRows(std::vector<Row> rows, int current)
     m_rows = std::move(rows);
     for (Row &row : m_rows)
         calculate(row);
-    if (Filtered && OnFilterRecord)
-        std::erase_if(m_rows, [this](const Row &row) { return !acceptsRow(row); });
+    if (Filtered && OnFilterRecord) {
+        // The cursor stays on its row, or on the last kept one before it.
+        std::vector<Row> kept;
+        kept.reserve(m_rows.size());
+        int keptCurrent = 0;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (!acceptsRow(m_rows[i])) continue;
+            if (int(i) <= current) keptCurrent = int(kept.size());
+            kept.push_back(std::move(m_rows[i]));
+        }
+        m_rows = std::move(kept);
+        current = keptCurrent;
+    }
     m_fetchedAll = true;
     if (m_rows.empty())
         m_current = -1;
