@@ -247,9 +247,7 @@ template <class H, class G> void Aruanne<H, G>::BindLevelEvents(int level, bool 
     G &group = drl_levelGroup(Groups, level);
     db::Query &query = *Levels[size_t(level)];
 
-    group.SumCount = group.LastSumIndex();
-    for (int i = 0; i <= group.SumCount; ++i)
-        query.AddCalcField(group.Sums[size_t(i)]->GetId(), db::FieldType::Float);
+    group.CreateSumFields(query);
     query.OnCalcFields = [this](db::DataSet &ds) { CalcLevelFields(ds); };
     query.OnFilterRecord = [this](db::DataSet &ds) { return FilterLevelRecord(ds); };
     query.Filtered = true;
