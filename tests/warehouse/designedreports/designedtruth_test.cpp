@@ -193,42 +193,9 @@ protected:
     {
         auto params = MakeAruParamList(LaoAruParamDefs());
         if (!warehouse.isEmpty()) params->FindObject(QStringLiteral("LADU"))->SetText(warehouse);
-        prepare(*report, std::make_unique<TdmLaruData>(*dm), std::move(params));
+        report->Prepare(std::make_unique<TdmLaruData>(*dm), rtl::toDateTime(kStart), rtl::toDateTime(kEnd),
+            std::move(params), QStringLiteral("EUR"));
         return report;
-    }
-
-    // TEMPORARY: the run's own preparation is not on this branch yet.
-    static void prepare(
-        LaoAruanne &r, std::unique_ptr<TdmLaruData> data, std::unique_ptr<AruParamList> params)
-    {
-        r.DataModule = std::move(data);
-        r.StartDate = rtl::toDateTime(kStart);
-        r.EndDate = rtl::toDateTime(kEnd);
-        r.StartText = kStart.toString(QStringLiteral("dd.MM.yyyy"));
-        r.EndText = kEnd.toString(QStringLiteral("dd.MM.yyyy"));
-        r.Params = std::move(params);
-        r.Currency = QStringLiteral("EUR");
-        for (auto &g : r.Groups) {
-            g->CollectVariables();
-            g->QueryColumns.clear();
-        }
-        int store = -1;
-        bool article = false;
-        for (int n = 0; n < int(r.Groups.size()) && r.Groups[size_t(n)]->Basis >= 1; ++n) {
-            AruLaoGrupp &g = *r.Groups[size_t(n)];
-            db::Query *q = r.DataModule->Level(n);
-            if (store < 0 && g.IsStoreBasis()) store = n;
-            QStringList sql;
-            r.RunAruQuery(n, sql, r.StartText, r.EndText, r.Params.get(), store);
-            q->setSQL(sql.join(QLatin1Char('\n')));
-            q->Prepare();
-            r.Levels.push_back(q);
-            r.BindLevelEvents(n, article);
-            article = article || g.Basis == 2;
-        }
-        r.Opening = true;
-        r.OpenLevels(0, -1);
-        r.Opening = false;
     }
 
     // Every row of every level as the report shows it: each row of a level
