@@ -1,11 +1,13 @@
-// The demo company's two designed stock reports run on document rows of our
-// own, level by level, against the sums the database gives for the same rows
-// by a plain GROUP BY written here; and the stock report printed, one band
-// per level, master to detail.
+// The demo company's two designed stock reports, stored as the demo stores
+// them and read back, run on document rows of our own, level by level,
+// against the sums the database gives for the same rows by a plain GROUP BY
+// written here; and the stock report printed, one band per level, master to
+// detail.
 
 #include "common/shell/pdfexport.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report.h"
 #include "programs/tolvar-admin/demodesignedreports.h"
 #include "tests/support/installation/companysuite.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -187,6 +190,29 @@ public:
     }
 
 protected:
+    // A description as the demo's filler stores it in the company's L_ARU
+    // (stored once, the first time one is asked for), read back.
+    std::unique_ptr<LaoAruanne> stored(const QString &name)
+    {
+        if (value(QStringLiteral("SELECT COUNT(*) FROM L_ARU")).toInt() == 0) {
+            db::Transaction t(&dm->dbFirma);
+            db::TransactionScope scope(t);
+            admin::fillDemoDesignedReports(t);
+            scope.commit();
+        }
+        const auto found = rows(
+            QStringLiteral("SELECT ARU_BIN, ARU_TIITEL FROM L_ARU WHERE ARU_TYYP = 2 AND ARU_NIMI = '%1'")
+                .arg(name));
+        if (found.size() != 1) {
+            ADD_FAILURE() << found.size() << " stock reports named " << name.toStdString();
+            return nullptr;
+        }
+        auto report = std::make_unique<LaoAruanne>();
+        report->LoadFromBytes(found[0][0].toByteArray());
+        EXPECT_EQ(report->Header->Title, found[0][1].toString());
+        return report;
+    }
+
     // Runs the description for the period, with the warehouse parameter
     // when one is given.
     std::unique_ptr<LaoAruanne> run(std::unique_ptr<LaoAruanne> report, const QString &warehouse = QString())
@@ -280,18 +306,20 @@ TEST_F(DesignedTruth, EveryLevelSumsWhatAGroupByOfTheSameRowsGives)
 {
     const struct {
         const char *name;
-        std::function<std::unique_ptr<LaoAruanne>()> report;
+        const char *report; // its name in L_ARU
         QString (*sql)(int, int);
         int warehouse; // 0: the parameter left empty
     } cases[] = {
-        { "stock", admin::demoStockReport, stockSql, 0 },
-        { "stock in one warehouse", admin::demoStockReport, stockSql, 1 },
-        { "sales", admin::demoSalesReport, salesSql, 0 },
-        { "sales from one warehouse", admin::demoSalesReport, salesSql, 2 },
+        { "stock", "Laoseis gruppide ja ladude kaupa", stockSql, 0 },
+        { "stock in one warehouse", "Laoseis gruppide ja ladude kaupa", stockSql, 1 },
+        { "sales", "Müük partnerite ja dokumentide kaupa", salesSql, 0 },
+        { "sales from one warehouse", "Müük partnerite ja dokumentide kaupa", salesSql, 2 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto report = run(c.report(), c.warehouse ? QString::number(c.warehouse) : QString());
+        auto description = stored(QString::fromUtf8(c.report));
+        ASSERT_TRUE(description);
+        auto report = run(std::move(description), c.warehouse ? QString::number(c.warehouse) : QString());
         const int depth = int(report->Levels.size());
         ASSERT_EQ(depth, int(report->Groups.size()));
         const Tree truth = this->truth([&](int d) { return c.sql(d, c.warehouse); }, depth);
@@ -306,7 +334,9 @@ TEST_F(DesignedTruth, EveryLevelSumsWhatAGroupByOfTheSameRowsGives)
 TEST_F(DesignedTruth, TheStockReportPrintsOneBandPerLevelUnderItsMaster)
 {
     if (!havePoppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    auto report = run(admin::demoStockReport());
+    auto description = stored(QStringLiteral("Laoseis gruppide ja ladude kaupa"));
+    ASSERT_TRUE(description);
+    auto report = run(std::move(description));
     TfmLBaasQReport form;
     report->FillAruPrint(form);
     EXPECT_EQ(form.LastLevel(), 2);
