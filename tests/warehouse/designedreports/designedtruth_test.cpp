@@ -56,7 +56,7 @@ const struct {
     { "OST", QDate(2026, 1, 12), 201, 0, 2, 0, true, "PRUSS", 40, 2.10, 0, 84 },
     // An article of no group, all of it sold before the period.
     { "OST", QDate(2026, 1, 15), 201, 0, 1, 0, true, "NAEL", 10, 1.00, 0, 10 },
-    { "MYYK", QDate(2026, 2, 3), 102, 1, 0, 0, true, "NAEL", 10, 0, 1.00, 25 },
+    { "MYYK", QDate(2026, 2, 3), 102, 1, 0, 0, true, "NAEL", 10, 0, 10.00, 25 },
     // Sold before the period: stock, not sales.
     { "MYYK", QDate(2026, 2, 20), 102, 1, 0, 0, true, "PRUSS", 3, 0, 6.00, 9 },
     // The period: a transfer, sales on the three sales kinds, goods issued
@@ -272,7 +272,7 @@ protected:
         const QString codes = keys.mid(0, depth).join(QStringLiteral(", "));
         return QStringLiteral("SELECT ") + codes
             + QStringLiteral(
-                ", SUM(M.SUUND * R.KOGUS), SUM(IIF(M.SUUND = 1, COALESCE(R.SOETUS_SISSE, 0), "
+                ", SUM(M.SUUND * R.KOGUS), SUM(IIF(M.SUUND = 1, COALESCE(R.KOKKU, 0), "
                 "-COALESCE(R.SOETUS_VALJA, 0))) FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
                 "JOIN (SELECT L_DOK_READ_ID, SIHT_LADU AS LADU, 1 AS SUUND FROM L_DOK_READ UNION ALL "
                 "SELECT L_DOK_READ_ID, LAHTE_LADU, -1 FROM L_DOK_READ) M ON M.L_DOK_READ_ID = "
