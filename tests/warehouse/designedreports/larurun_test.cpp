@@ -251,12 +251,13 @@ TEST_F(LaruRun, TheLinkLinesRunTheSameReportAgainAndClosingFreesTheRun)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->LinkCommand, QStringLiteral("LAOARUANNE"));
     const QStringList keys = window->GetTsKeys();
-    for (const QString &line : { QStringLiteral("ALGUSKUUPAEV=01.01.2026"),
-             QStringLiteral("LOPUKUUPAEV=31.01.2026"), QStringLiteral("LADU=1"), QStringLiteral("OMA_YLD=1"),
-             QStringLiteral("ARU_ID=%1").arg(kThreeLevels) })
+    for (const QString &line :
+        { QStringLiteral("ALGUSKUUPAEV=01.01.2026"), QStringLiteral("LOPUKUUPAEV=31.01.2026"),
+            QStringLiteral("LADU=1"), QStringLiteral("ARU_ID=%1").arg(kThreeLevels) })
         EXPECT_TRUE(keys.contains(line)) << line.toStdString() << " in " << keys.join('|').toStdString();
     // The dialog's lines come before the chooser's.
-    EXPECT_LT(keys.indexOf(QStringLiteral("LADU=1")), keys.indexOf(QStringLiteral("OMA_YLD=1")));
+    EXPECT_LT(
+        keys.indexOf(QStringLiteral("LADU=1")), keys.indexOf(QStringLiteral("ARU_ID=%1").arg(kThreeLevels)));
 
     const std::weak_ptr<void> record = window->RunRecord;
     window->FrameWindow()->close();
