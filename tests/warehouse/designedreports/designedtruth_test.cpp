@@ -351,14 +351,23 @@ TEST_F(DesignedTruth, TheStockReportPrintsOneBandPerLevelUnderItsMaster)
     QStringList lines;
     for (const QString &line : pdfText(pdf).split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty()) lines << line.simplified();
+    // A row's code and name, then its quantity and value however many
+    // decimals the sums print with.
+    const auto row = [](const char *codeAndName, double quantity, double value) {
+        const auto number = [](double v) {
+            return QRegularExpression::escape(QString::number(v).replace(QLatin1Char('.'), QLatin1Char(',')))
+                + QStringLiteral("[0-9,]*");
+        };
+        return QRegularExpression::escape(QString::fromUtf8(codeAndName)) + QLatin1Char(' ')
+            + number(quantity) + QLatin1Char(' ') + number(value);
+    };
     // Group, warehouse, article, each under the row above it: the timber's
     // stock in both warehouses, then the tools', then the articles of no
     // group, which have nothing left.
     const QStringList wanted { QStringLiteral("Laoseis gruppide ja ladude kaupa.*"),
-        QStringLiteral("1 Puit .*"), QStringLiteral("1 Põhiladu .*"), QStringLiteral("LAUD Höövellaud .*"),
-        QStringLiteral("PRUSS Prussid .*"), QStringLiteral("2 Tartu ladu .*"),
-        QStringLiteral("PRUSS Prussid .*"), QStringLiteral("2 Tööriistad .*"),
-        QStringLiteral("1 Põhiladu .*"), QStringLiteral("TRELL Akutrell .*") };
+        row("1 Puit", 156, 543.1), row("1 Põhiladu", 95, 478), row("LAUD Höövellaud", 48, 384),
+        row("PRUSS Prussid", 47, 94), row("2 Tartu ladu", 61, 65.1), row("PRUSS Prussid", 61, 65.1),
+        row("2 Tööriistad", 4, 360), row("1 Põhiladu", 4, 360), row("TRELL Akutrell", 4, 360) };
     qsizetype at = 0;
     for (const QString &pattern : wanted) {
         const QRegularExpression re(QStringLiteral("^") + pattern + QStringLiteral("$"));
