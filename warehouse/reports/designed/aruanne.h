@@ -421,6 +421,8 @@ public:
     void Prepare(std::unique_ptr<TdmLaruData> dataModule, rtl::TDateTime startDate, rtl::TDateTime endDate,
         std::unique_ptr<AruParamList> params, const QString &currency);
     void ShowInWindow(TfmLAruMDI &window);
+    // The result window the run is shown in; it holds the description.
+    TfmLAruMDI *Window = nullptr;
 };
 
 using LaoAruanne = Aruanne<AruBaas, AruLaoGrupp>;
