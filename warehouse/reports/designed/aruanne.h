@@ -4,7 +4,9 @@
 #include "warehouse/reports/designed/grupeerimised.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,12 +20,15 @@ class TdmLaduMainData;
 class TdmLaruData;
 class TfmLAruMDI;
 class TfmLBaasQReport;
+class QTableView;
 
 namespace db
 {
 class DataSet;
+class DataSetModel;
 class Field;
 class Query;
+class Transaction;
 }
 
 // The parameters a run asks for, one per row of the kind's parameter table,
@@ -173,6 +178,14 @@ public:
     void GetBasisCaptions(QStringList &captions) const;
     qint32 MaxSumIndex() const;
 
+    // One calculated Float field per sum up to LastSumIndex, named by its
+    // Id, on a query that has none yet; prepares the query so that a wrong
+    // text stops here. SumCount becomes LastSumIndex.
+    void CreateSumFields(db::Query &query);
+    // Titles, widths and order of an open level's columns in its grid;
+    // fields the grid is not to show are hidden.
+    void SetupGrid(db::DataSet &level, db::DataSetModel &model, QTableView &grid) const;
+
     bool ShowCode = true;
     bool ShowName = true;
     QString CodeTitle;
@@ -269,6 +282,26 @@ private:
 QString MakeArtKontKlassExpr(int stockedClass, int notStockedClass);
 QString MakeArtKontKlassExpr(TdmLaduMainData &mainData);
 
+// The longest column name the company database takes: a sum variable
+// longer than that cannot be a column of a level.
+constexpr int kAruMaxColumnName = 31;
+
+// The columns of the company database's tables as its catalogue lists them:
+// what a description may name in its sort and extra columns besides what
+// the fixed grouping-basis tables name.
+class AruColumnCatalog
+{
+public:
+    // Every column of every table and view that is not the server's own.
+    static std::shared_ptr<const AruColumnCatalog> Read(db::Transaction &transaction);
+    void Add(const QString &table, const QStringList &columns);
+    // Names compare in upper case.
+    bool Has(const QString &table, const QString &column) const;
+
+private:
+    QHash<QString, QSet<QString>> m_tables;
+};
+
 // A designed report description over its header and level classes.
 template <class H, class G> class Aruanne
 {
@@ -332,6 +365,9 @@ public:
     int FindBasisByAlias(const G &group, const QString &alias) const;
     QString JoinKeyword(const G &group, const QString &alias) const;
     QString BuildCodeExpr(const AruGruppAlus &basis, const QString &table, bool coalesce) const;
+    // What the sort and extra columns may name; read from the run's database
+    // on the first build when not given.
+    std::shared_ptr<const AruColumnCatalog> KnownColumns;
 
     // --- the levels of a run
     void OpenLevels(int from, int to);

@@ -1,0 +1,68 @@
+/* Company database: what the designed stock reports read of a warehouse
+   document row besides what the documents already keep on it.
+
+   L_DOK_READ: the transaction kind of the row's head (TEH_LIIK_KOOD), the
+   row's sales-price sums in and out (SM_SISSE, SM_VALJA), its net and
+   gross weight (NETOKAAL, BRUTOKAAL) and its quantity in the article's
+   customs unit (KN_KOGUS). A row written without them takes, when it is
+   inserted, the head's transaction kind, the weights of its quantity by
+   the article's unit weights and the customs quantity by the article's
+   customs factor (1 when it has none); the sales-price sums stay empty
+   until a writer gives them.
+
+   PER_P_K_SV(SIHT_LADU, LAHTE_LADU, SUMMA, DOK_KUUP, ALATES, KUNI, SUUND,
+   LIIK, LADU): what one row moves into (SUUND 1) or out of (SUUND 2)
+   warehouse LADU in the part of time LIIK names: 1 before ALATES, 2 from
+   ALATES to KUNI, 3 up to KUNI, 4 after KUNI, 5 from ALATES on (the bounds
+   included where they are named). The batch finder counts kind 3 from
+   1900 on, as it always did. */
+
+ALTER TABLE L_DOK_READ
+  ADD TEH_LIIK_KOOD  VARCHAR(10),
+  ADD SM_SISSE       NUMERIC(18,4),
+  ADD SM_VALJA       NUMERIC(18,4),
+  ADD NETOKAAL       NUMERIC(18,4),
+  ADD BRUTOKAAL      NUMERIC(18,4),
+  ADD KN_KOGUS       NUMERIC(18,4);
+
+SET TERM ^ ;
+
+CREATE TRIGGER L_DOK_READ_BI_ARU FOR L_DOK_READ ACTIVE BEFORE INSERT POSITION 1 AS
+DECLARE V_NETO NUMERIC(18,4);
+DECLARE V_BRUTO NUMERIC(18,4);
+DECLARE V_KOEF NUMERIC(18,6);
+BEGIN
+  IF (NEW.TEH_LIIK_KOOD IS NULL) THEN
+    SELECT H.TEH_LIIK_KOOD FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = NEW.L_DOK_HEAD_ID
+      INTO NEW.TEH_LIIK_KOOD;
+  IF (NEW.ART_ID IS NOT NULL AND (NEW.NETOKAAL IS NULL OR NEW.BRUTOKAAL IS NULL OR NEW.KN_KOGUS IS NULL)) THEN
+  BEGIN
+    SELECT A.YHIKU_NETOKAAL, A.YHIKU_BRUTOKAAL, A.KN_YHIK_KOEF FROM ARTIKKEL A WHERE A.ART_ID = NEW.ART_ID
+      INTO :V_NETO, :V_BRUTO, :V_KOEF;
+    IF (NEW.NETOKAAL IS NULL) THEN NEW.NETOKAAL = NEW.KOGUS * V_NETO;
+    IF (NEW.BRUTOKAAL IS NULL) THEN NEW.BRUTOKAAL = NEW.KOGUS * V_BRUTO;
+    IF (NEW.KN_KOGUS IS NULL) THEN NEW.KN_KOGUS = NEW.KOGUS * COALESCE(V_KOEF, 1);
+  END
+END^
+
+ALTER FUNCTION PER_P_K_SV (SIHT_LADU INTEGER, LAHTE_LADU INTEGER, KOGUS NUMERIC(18,4), DOK_KUUP DATE,
+  ALATES DATE, KUNI DATE, SUUND INTEGER, LIIK INTEGER, LADU INTEGER)
+RETURNS NUMERIC(18,4)
+AS
+BEGIN
+  IF (DOK_KUUP IS NULL) THEN RETURN 0;
+  IF (LIIK = 1 AND NOT DOK_KUUP < ALATES) THEN RETURN 0;
+  IF (LIIK = 2 AND (DOK_KUUP < ALATES OR DOK_KUUP > KUNI)) THEN RETURN 0;
+  IF (LIIK = 3 AND DOK_KUUP > KUNI) THEN RETURN 0;
+  IF (LIIK = 4 AND NOT DOK_KUUP > KUNI) THEN RETURN 0;
+  IF (LIIK = 5 AND DOK_KUUP < ALATES) THEN RETURN 0;
+  IF (LIIK NOT IN (1, 2, 3, 4, 5)) THEN RETURN 0;
+  IF (SUUND = 1 AND SIHT_LADU = LADU) THEN RETURN COALESCE(KOGUS, 0);
+  IF (SUUND = 2 AND LAHTE_LADU = LADU) THEN RETURN COALESCE(KOGUS, 0);
+  RETURN 0;
+END^
+
+SET TERM ; ^
+
+GRANT SELECT ON L_DOK_HEAD TO TRIGGER L_DOK_READ_BI_ARU;
+GRANT SELECT ON ARTIKKEL TO TRIGGER L_DOK_READ_BI_ARU;
