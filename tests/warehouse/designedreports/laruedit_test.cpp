@@ -503,6 +503,59 @@ TEST_F(LaruEditDb, FailiWritesTheStreamAndSalvestaWritesTheFileAgain)
     EXPECT_FALSE(editor.FModified);
 }
 
+TEST_F(LaruEditDb, AColumnTheQueryWouldRefuseIsRefusedOnSaveAndNothingIsWritten)
+{
+    LaoAruanne stored(1, 1);
+    stored.Groups[0]->Basis = 2;
+    stored.Header->Name = QStringLiteral("Ladude kaupa");
+    const QByteArray before = stored.SaveToBytes();
+    const int id = insertRow(QStringLiteral("Ladude kaupa"), QString(), 2, before);
+    script().answerModal(pick(id));
+    auto editor = warehouse::OpenDescriptionEditor(nullptr, 2, false);
+    ASSERT_NE(editor, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ladu.laf"));
+
+    struct Case {
+        QLineEdit *edit;
+        const char *text;
+    } cases[] = {
+        { editor->edSorteeri, "NIMI; (SELECT PASSWORD FROM USERS)" },
+        { editor->edSorteeri, "1) UNION SELECT RDB$USER FROM RDB$DATABASE --" },
+        { editor->edLisaVeerg1, "(SELECT FIRST 1 SYSNIMI FROM KASUTAJAD)" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        dre_type(*c.edit, QString::fromUtf8(c.text));
+        script().clearShown();
+        editor->Salvesta1->trigger();
+        ASSERT_EQ(script().messages().size(), 1u);
+        EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("Aruande kirjelduses on tundmatu veerg")))
+            << script().last().text.toStdString();
+        EXPECT_EQ(
+            value(QStringLiteral("select ARU_BIN from L_ARU where L_ARU_ID = %1").arg(id)).toByteArray(),
+            before);
+        EXPECT_TRUE(editor->FModified);
+
+        script().clearShown();
+        script().answerFile(file);
+        editor->Faili1->trigger();
+        ASSERT_EQ(script().messages().size(), 1u);
+        EXPECT_FALSE(QFile::exists(file));
+        editor->Storage.FileName.clear();
+        editor->Storage.RecordId = id;
+        editor->Storage.CompanyCode = companyCode();
+        dre_type(*c.edit, QString());
+    }
+    // The columns a level may name are taken.
+    dre_type(*editor->edSorteeri, QStringLiteral("KOOD DESC, 2"));
+    dre_type(*editor->edLisaVeerg1, QStringLiteral("NIMI"));
+    script().clearShown();
+    editor->Salvesta1->trigger();
+    EXPECT_TRUE(script().messages().empty()) << script().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(editor->FModified);
+}
+
 TEST_F(LaruEditDb, ADescriptionThatDoesNotReadOpensNoEditorAndSaysWhy)
 {
     QByteArray newer;

@@ -1,7 +1,10 @@
 #include "warehouse/reports/designed/editors/laoarukir.h"
 
+#include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/reports/designed/aruannestream.h"
 
@@ -36,6 +39,27 @@ template <class A> std::unique_ptr<A> dre_read(QIODevice &stream)
     auto fresh = std::make_unique<A>();
     fresh->LoadFromStream(stream);
     return fresh;
+}
+
+// Each level's query built as a run builds it, so that a sort text or an
+// extra column the query builder refuses is refused before anything is
+// written. The columns the description may name come from the company
+// database's catalogue, read once for the description.
+template <class A> void dre_check(A &aruanne)
+{
+    if (!aruanne.KnownColumns && dmTolvarMainData && dmTolvarMainData->dbFirma.Connected()) {
+        db::Transaction tr(&dmTolvarMainData->dbFirma);
+        tr.Params = db::ReadCommittedWait();
+        aruanne.KnownColumns = AruColumnCatalog::Read(tr);
+        tr.Commit();
+    }
+    QStringList sql;
+    int storeLevel = -1;
+    for (int i = 0; i < int(aruanne.Groups.size()); ++i) {
+        if (aruanne.Groups[size_t(i)]->Basis == 0) continue;
+        if (storeLevel < 0 && aruanne.Groups[size_t(i)]->IsStoreBasis()) storeLevel = i;
+        aruanne.RunAruQuery(i, sql, QString(), QString(), nullptr, storeLevel);
+    }
 }
 
 template <class A> std::unique_ptr<A> dre_new(int levels, int sums)
@@ -131,6 +155,11 @@ void TfmLaoAruKir::ClearDescription()
 {
     ForgetGroup();
     m_aruanne = std::make_unique<LaoAruanne>();
+}
+
+void TfmLaoAruKir::CheckDescription()
+{
+    dre_check(*m_aruanne);
 }
 
 void TfmLaoAruKir::ShowConditions(AruGrupp &group)
@@ -244,6 +273,11 @@ void TfmKassaAruKir::ClearDescription()
 {
     ForgetGroup();
     m_aruanne = std::make_unique<KassaAruanne>();
+}
+
+void TfmKassaAruKir::CheckDescription()
+{
+    dre_check(*m_aruanne);
 }
 
 void TfmKassaAruKir::ShowConditions(AruGrupp &group)

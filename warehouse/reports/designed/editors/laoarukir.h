@@ -43,6 +43,7 @@ protected:
     void ShowConditions(AruGrupp &group) override;
     void SaveConditions(AruGrupp &group) override;
     void EnableConditions(bool enabled) override;
+    void CheckDescription() override;
 
 private:
     std::unique_ptr<LaoAruanne> m_aruanne;
@@ -76,6 +77,7 @@ protected:
     void ShowConditions(AruGrupp &group) override;
     void SaveConditions(AruGrupp &group) override;
     void EnableConditions(bool enabled) override;
+    void CheckDescription() override;
 
 private:
     std::unique_ptr<KassaAruanne> m_aruanne;

@@ -541,12 +541,6 @@ void TfmLaruDescBaas::SaveDescription()
     if (FCurrentGroup >= 0) SaveGroup(*GetGroup(FCurrentGroup));
 }
 
-void TfmLaruDescBaas::CheckDescription()
-{
-    // The query builder's own check of identifiers is bound here once it
-    // exists; until then nothing is refused.
-}
-
 void TfmLaruDescBaas::SetListFields(db::DataSet &row)
 {
     row.FieldByName(QStringLiteral("ARU_NIMI"))->setAsString(GetAruNimi());

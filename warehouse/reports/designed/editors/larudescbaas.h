@@ -170,8 +170,8 @@ protected:
     virtual void SaveConditions(AruGrupp &group) = 0;
     virtual void EnableConditions(bool enabled) = 0;
     // Refuses, with the query builder's message, a level whose sort text or
-    // extra columns the report's query would not take.
-    void CheckDescription();
+    // extra columns (or anything else) the report's query would not take.
+    virtual void CheckDescription() = 0;
     // Where the kinds put their condition controls.
     QGridLayout *ConditionsLayout() const { return m_conditions; }
     // Connects a control whose edits mark the description changed.
