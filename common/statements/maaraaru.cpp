@@ -143,7 +143,7 @@ void TfmMaaraAru::LoadParams(const QStringList *list)
     if (list)
         SaveCompList->LoadFromStrings(*list);
     else if (SaveConditions())
-        SaveCompList->LoadFromIni(SettingsSection);
+        SaveCompList->LoadFromIni(SettingsName);
     bool ok = false;
     const int id = edARU_ID_Hidden->text().trimmed().toInt(&ok);
     db::Query *chosen = activeList();
@@ -151,7 +151,7 @@ void TfmMaaraAru::LoadParams(const QStringList *list)
     chosen->FetchAll();
     // A description that is not there leaves the cursor where it was.
     const int at = chosen->RecNo();
-    if (!chosen->Locate(QStringLiteral("ARU_ID"), id) && at >= 0) chosen->setRecNo(at);
+    if (!chosen->Locate(KeyFieldName, id) && at >= 0) chosen->setRecNo(at);
     showCursor(activeGrid(), chosen);
 }
 
@@ -160,7 +160,7 @@ void TfmMaaraAru::SaveParams(QStringList *list)
     if (list)
         SaveCompList->SaveToStrings(*list, false, true);
     else if (SaveConditions())
-        SaveCompList->SaveToIni(SettingsSection);
+        SaveCompList->SaveToIni(SettingsName);
 }
 
 void TfmMaaraAru::AcceptChoice()
@@ -174,7 +174,7 @@ void TfmMaaraAru::AcceptChoice()
     const QModelIndex current = activeGrid()->currentIndex();
     if (current.isValid() && current.row() < chosen->RecordCount()) chosen->setRecNo(current.row());
     ChosenList = chosen;
-    ChosenId = chosen->FieldByName(QStringLiteral("ARU_ID"))->AsInteger();
+    ChosenId = chosen->FieldByName(KeyFieldName)->AsInteger();
     ChosenName = chosen->FieldByName(QStringLiteral("ARU_NIMI"))->AsString();
     KehtivAlates = 0;
     KehtivKuni = 0;

@@ -34,6 +34,10 @@ public:
     ~TfmMaaraAru() override;
 
     static const QString SettingsSection; // "KUJUARU"
+    // The list's key column and the section of the remembered choice; a
+    // chooser over another register of descriptions sets its own.
+    QString KeyFieldName = QStringLiteral("ARU_ID");
+    QString SettingsName = SettingsSection;
 
     QTabWidget *PageControl1 = nullptr; // 0 general, 1 company
     QTableView *DBGridYld = nullptr;

@@ -372,6 +372,7 @@ bool DataSet::fetchMore(int upToRow)
             }
             if (row.size() < m_fields.size()) row.resize(m_fields.size());
             calculate(row);
+            if (!acceptsRow(row)) continue;
             m_rows.push_back(std::move(row));
         }
     } catch (...) {
@@ -449,6 +450,19 @@ void DataSet::replaceRows(std::vector<Row> rows, int current)
     m_rows = std::move(rows);
     for (Row &row : m_rows)
         calculate(row);
+    if (Filtered && OnFilterRecord) {
+        // The cursor stays on its row, or on the last kept one before it.
+        std::vector<Row> kept;
+        kept.reserve(m_rows.size());
+        int keptCurrent = 0;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (!acceptsRow(m_rows[i])) continue;
+            if (int(i) <= current) keptCurrent = int(kept.size());
+            kept.push_back(std::move(m_rows[i]));
+        }
+        m_rows = std::move(kept);
+        current = keptCurrent;
+    }
     m_fetchedAll = true;
     if (m_rows.empty())
         m_current = -1;
@@ -1024,6 +1038,13 @@ void DataSet::calculateBuffered(int row)
     Row copy = m_rows[size_t(row)];
     calculate(copy);
     if (row < int(m_rows.size())) m_rows[size_t(row)] = std::move(copy);
+}
+
+bool DataSet::acceptsRow(const Row &row)
+{
+    if (!Filtered || !OnFilterRecord) return true;
+    RowProbe probe(*this, &row);
+    return OnFilterRecord(*this);
 }
 
 void DataSet::setCalcValue(int index, const QVariant &v)

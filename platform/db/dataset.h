@@ -171,6 +171,16 @@ public:
     // True while OnCalcFields runs.
     bool Calculating() const { return m_calcRow != nullptr; }
 
+    // --- record filter: while Filtered is on, a row that OnFilterRecord
+    // refuses is passed over as it is read (fetched, re-read by a refresh,
+    // re-sorted), after its calculated fields are worked out, so that no move
+    // and no grid ever reaches it. The handler reads the row through the
+    // fields. Switching either takes effect from the next read; rows read
+    // already stay, and a posted row is not judged again. Memory tables and
+    // filter queries have filters of their own beside this one.
+    std::function<bool(DataSet &)> OnFilterRecord;
+    bool Filtered = false;
+
 protected:
     // Hooks of the derived classes.
     virtual void internalOpen(std::vector<FieldDef> &defs) = 0; // describe the columns
@@ -268,6 +278,7 @@ private:
     // what the handler sets.
     void calculate(Row &row);
     void calculateBuffered(int row);
+    bool acceptsRow(const Row &row);
     void setCalcValue(int index, const QVariant &v);
 
     std::vector<std::unique_ptr<Field>> m_fields;

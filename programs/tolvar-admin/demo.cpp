@@ -2,6 +2,7 @@
 #include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demodesignedreports.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
@@ -2381,6 +2382,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoOrders(t);
         fillDemoStockCounts(t);
         fillDemoEInvoiceOutInvoices(t);
+        // The designed reports sum the rows of all the documents above.
+        fillDemoDesignedReports(t);
         scope.commit();
         database.Disconnect();
     }

@@ -104,6 +104,12 @@ QHash<QString, TfmMainLadu::TCommand> &InstalledCommands()
     return commands;
 }
 
+QHash<QString, TfmMainLadu::TLinkHandler> &InstalledLinkHandlers()
+{
+    static QHash<QString, TfmMainLadu::TLinkHandler> handlers;
+    return handlers;
+}
+
 // Marks the window's own entries of the window list, below its commands.
 const char *const kChildEntry = "mdiChildEntry";
 
@@ -238,6 +244,14 @@ void TfmMainLadu::InstallCommand(const QString &handler, TCommand command)
         InstalledCommands().insert(handler, std::move(command));
     else
         InstalledCommands().remove(handler);
+}
+
+void TfmMainLadu::InstallLinkHandler(const QString &command, TLinkHandler handler)
+{
+    if (handler)
+        InstalledLinkHandlers().insert(command, std::move(handler));
+    else
+        InstalledLinkHandlers().remove(command);
 }
 
 namespace
@@ -595,8 +609,12 @@ void TfmMainLadu::ExecuteLink(const QString &command, const QStringList &params)
         OpenLinkedLDok(params);
         return;
     }
-    // The report commands come with the designable reports; until then
-    // they are answered as unknown ones.
+    if (const auto installed = InstalledLinkHandlers().constFind(command);
+        installed != InstalledLinkHandlers().constEnd()) {
+        BringAppToFront();
+        (*installed)(*this, params);
+        return;
+    }
     // The list as text: every line followed by a line break.
     QString text;
     for (const QString &line : params)

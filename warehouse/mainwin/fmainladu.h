@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -61,6 +62,11 @@ public:
     // the window itself comes first.
     using TCommand = std::function<void(TfmMainLadu &)>;
     static void InstallCommand(const QString &handler, TCommand command);
+    // A link command whose work lives above this window (the designed
+    // reports' "LAOARUANNE" and "KASSAARUANNE"): ExecuteLink brings the
+    // window to the front and hands it the link's name=value lines.
+    using TLinkHandler = std::function<void(TfmMainLadu &, const QStringList &)>;
+    static void InstallLinkHandler(const QString &command, TLinkHandler handler);
 
     // The application title at construction; captions are built on it.
     QString FBaseTitle;

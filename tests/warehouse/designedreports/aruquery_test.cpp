@@ -5,6 +5,7 @@
 // a plain GROUP BY sums.
 
 #include "common/shell/helperfun.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tests/support/installation/companysuite.h"
@@ -12,6 +13,8 @@
 #include "warehouse/reports/designed/larudata.h"
 
 #include <QDate>
+#include <QHeaderView>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,7 +70,8 @@ QStringList aqDateBounds(const QStringList &sql)
     return bounds;
 }
 
-std::unique_ptr<AruParamList> aqParams(const std::vector<AruParamDef> &defs, std::map<QString, QString> values)
+std::unique_ptr<AruParamList> aqParams(
+    const std::vector<AruParamDef> &defs, std::map<QString, QString> values)
 {
     auto list = MakeAruParamList(defs);
     for (int i = 0; i < list->Count(); ++i)
@@ -109,7 +113,8 @@ TEST(DesignedReportQuery, UsedSuffixesDecideTheSumColumnsAndTheDateBounds)
         const QStringList sums = aqWith(sql, QStringLiteral("PER_P_K_SV"));
         ASSERT_EQ(sums.size(), c.columns.size());
         for (qsizetype i = 0; i < sums.size(); ++i)
-            EXPECT_TRUE(sums[i].endsWith(QStringLiteral("AS NUMERIC(18,4))AS ") + c.columns[i])) << sums[i].toStdString();
+            EXPECT_TRUE(sums[i].endsWith(QStringLiteral("AS NUMERIC(18,4))AS ") + c.columns[i]))
+                << sums[i].toStdString();
         EXPECT_EQ(report->Groups[0]->QueryColumns, c.columns);
         EXPECT_EQ(aqDateBounds(sql), c.bounds);
         EXPECT_EQ(aqWith(sql, QStringLiteral("GROUP BY")).size(), 1);
@@ -192,12 +197,15 @@ TEST(DesignedReportQuery, EachTableIsJoinedOnceAndWhatABasisNeedsFirst)
         const QStringList sql = aqBuild(*report, 0, kStart, params.get());
         const QStringList joins = aqWith(sql, QStringLiteral("JOIN "));
         ASSERT_GE(joins.size(), 4);
-        EXPECT_EQ(joins[0], QStringLiteral("LEFT OUTER JOIN OMA_LADU  ON (OMA_LADU.OMA_LADU_ID = "
-                                           "L_DOK_READ.LAHTE_LADU OR OMA_LADU.OMA_LADU_ID = L_DOK_READ.SIHT_LADU)"));
+        EXPECT_EQ(joins[0],
+            QStringLiteral("LEFT OUTER JOIN OMA_LADU  ON (OMA_LADU.OMA_LADU_ID = "
+                           "L_DOK_READ.LAHTE_LADU OR OMA_LADU.OMA_LADU_ID = L_DOK_READ.SIHT_LADU)"));
         EXPECT_EQ(joins[1],
-            QStringLiteral("LEFT OUTER JOIN L_DOK_HEAD  ON (L_DOK_HEAD.L_DOK_HEAD_ID = L_DOK_READ.L_DOK_HEAD_ID)"));
-        EXPECT_EQ(joins[2], QStringLiteral("LEFT OUTER JOIN PARTNER_KOHT DOK_PART_KOHT ON "
-                                           "DOK_PART_KOHT.PART_KOHT_ID = L_DOK_HEAD.PART_KOHT_ID"));
+            QStringLiteral(
+                "LEFT OUTER JOIN L_DOK_HEAD  ON (L_DOK_HEAD.L_DOK_HEAD_ID = L_DOK_READ.L_DOK_HEAD_ID)"));
+        EXPECT_EQ(joins[2],
+            QStringLiteral("LEFT OUTER JOIN PARTNER_KOHT DOK_PART_KOHT ON "
+                           "DOK_PART_KOHT.PART_KOHT_ID = L_DOK_HEAD.PART_KOHT_ID"));
         for (const char *table : { " L_DOK_HEAD ", " DOK_PARTNER ", " DOK_PART_KOHT ", " ARTIKKEL " })
             EXPECT_LE(aqWith(joins, QLatin1String(table)).size(), 1) << table;
         EXPECT_EQ(aqWith(joins, QStringLiteral(" PARTN_AGENT ")).size(), 1);
@@ -216,7 +224,8 @@ TEST(DesignedReportQuery, TheStoreParameterRestrictsTheStoreJoinDownToTheStoreLe
     const qsizetype join = top.indexOf(QRegularExpression(QStringLiteral("LEFT OUTER JOIN OMA_LADU .*")));
     ASSERT_GE(join, 0);
     EXPECT_TRUE(top[join + 1].startsWith(QStringLiteral("AND ")));
-    EXPECT_TRUE(top[join + 1].contains(QStringLiteral("OMA_LADU.OMA_LADU_ID"))) << top[join + 1].toStdString();
+    EXPECT_TRUE(top[join + 1].contains(QStringLiteral("OMA_LADU.OMA_LADU_ID")))
+        << top[join + 1].toStdString();
     EXPECT_TRUE(aqWith(top, QStringLiteral("PER_P_K_SV"))
                     .front()
                     .contains(QStringLiteral(", 2, COALESCE(OMA_LADU.OMA_LADU_ID, -1)))")));
@@ -224,15 +233,18 @@ TEST(DesignedReportQuery, TheStoreParameterRestrictsTheStoreJoinDownToTheStoreLe
     // Below it the warehouse comes from the upper level's join, unrestricted:
     // the upper level's code picks the row's own warehouse.
     const QStringList below = aqBuild(*report, 1, kStart, params.get(), 0);
-    const qsizetype upperJoin = below.indexOf(QRegularExpression(QStringLiteral("LEFT OUTER JOIN OMA_LADU .*")));
+    const qsizetype upperJoin
+        = below.indexOf(QRegularExpression(QStringLiteral("LEFT OUTER JOIN OMA_LADU .*")));
     ASSERT_GE(upperJoin, 0);
     EXPECT_FALSE(below[upperJoin + 1].contains(QStringLiteral("OMA_LADU.OMA_LADU_ID")));
-    EXPECT_TRUE(aqWith(below, QStringLiteral("PER_P_K_SV")).front().contains(QStringLiteral(", :PARAMETER0)")));
+    EXPECT_TRUE(
+        aqWith(below, QStringLiteral("PER_P_K_SV")).front().contains(QStringLiteral(", :PARAMETER0)")));
     EXPECT_TRUE(below.contains(QStringLiteral("AND ( COALESCE(OMA_LADU.OMA_LADU_ID, -1) = :PARAMETER0)")))
         << below.join(QLatin1Char('\n')).toStdString();
     for (const QStringList *sql : { &top, &below }) {
         const QStringList columns = aqWith(*sql, QStringLiteral("L_DOK_READ.LAHTE_LADU"));
-        EXPECT_EQ(aqWith(columns, QStringLiteral("AND ((")).size(), 1) << sql->join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(aqWith(columns, QStringLiteral("AND ((")).size(), 1)
+            << sql->join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -272,14 +284,10 @@ TEST(DesignedReportQuery, SortAndExtraColumnsNoTableHasAreRefused)
     const Case cases[] = {
         { "NIMI; (SELECT PASSWORD FROM USERS)", "", false },
         { "1) UNION SELECT RDB$RELATION_NAME FROM RDB$RELATIONS --", "", false },
-        { "NIMI DESC, 2 DESC; KOOD", "", true },
-        { "KOGUS_SISSE_PERIOODIL DESC", "", true },
+        { "NIMI DESC, 2 DESC; KOOD", "", true }, { "KOGUS_SISSE_PERIOODIL DESC", "", true },
         { "ARTIKKEL.BAASHIND ASC NULLS LAST, L_DOK_READ.SN_NUM", "", true },
-        { "ARTIKKEL.BAASHIND DESC DESC", "", false },
-        { "PARTNER.NIMI", "", false }, // not joined
-        { "SALASONA", "", false },
-        { "", "BAASHIND", true },
-        { "", "ARTIKKEL.YHIK", true },
+        { "ARTIKKEL.BAASHIND DESC DESC", "", false }, { "PARTNER.NIMI", "", false }, // not joined
+        { "SALASONA", "", false }, { "", "BAASHIND", true }, { "", "ARTIKKEL.YHIK", true },
         { "", "BAASHIND || (SELECT FIRST 1 PAROOL FROM KASUTAJAD)", false },
         { "", "KOGUS", false }, // ARTIKKEL has none
     };
@@ -331,14 +339,16 @@ public:
         };
         int id = 9001;
         for (const auto &r : rows)
-            seed << QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, "
-                                   "SIHT_LADU, KOGUS, DOK_KUUP, STATE, MUUDAB_LADU) VALUES (%1, 1, '%2', %3, %4, "
-                                   "%5, '%6', 0, 1)")
+            seed << QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, "
+                "SIHT_LADU, KOGUS, DOK_KUUP, STATE, MUUDAB_LADU) VALUES (%1, 1, '%2', %3, %4, "
+                "%5, '%6', 0, 1)")
                         .arg(id++)
                         .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]),
                             QLatin1String(r[3]), QLatin1String(r[4]));
-        seed << QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, KOGUS, "
-                               "DOK_KUUP, STATE, MUUDAB_LADU) VALUES (9100, 1, 'A', 1, 100, '2026-01-07', 3, 1)");
+        seed << QStringLiteral(
+            "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, KOGUS, "
+            "DOK_KUUP, STATE, MUUDAB_LADU) VALUES (9100, 1, 'A', 1, 100, '2026-01-07', 3, 1)");
         addCompany({ .code = QStringLiteral("ARUQ"),
             .file = QStringLiteral("aruquery.fdb"),
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
@@ -382,8 +392,8 @@ protected:
         std::map<QString, QString> values;
         for (const AruParamDef &def : defs)
             values[def.Name] = def.DeclaredType == vtDate ? QStringLiteral("01.01.2026")
-                : def.Flag                               ? QStringLiteral("A")
-                                                         : QStringLiteral("1");
+                : def.Flag                                ? QStringLiteral("A")
+                                                          : QStringLiteral("1");
         const auto params = aqParams(defs, values);
         for (int basis = 1; basis < count; ++basis) {
             for (bool single : { false, true }) {
@@ -439,12 +449,13 @@ TEST_F(DesignedReportQueryDb, WarehouseAndArticleSumsEqualAPlainGroupBy)
     }
     std::map<std::pair<int, QString>, std::array<double, 3>> want;
     const auto add = [&](const char *storeColumn, int slot, const char *period) {
-        for (const QVariantList &r : rows(QStringLiteral("SELECT R.%1, R.ART_ID, SUM(R.KOGUS) FROM L_DOK_READ R "
-                                                         "JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
-                                                         "WHERE R.STATE IN (0, 4) AND R.MUUDAB_LADU = 1 AND "
-                                                         "A.LADUSTATUD = 1 AND %2 AND R.%1 IS NOT NULL "
-                                                         "GROUP BY 1, 2")
-                                              .arg(QLatin1String(storeColumn), QLatin1String(period))))
+        for (const QVariantList &r :
+            rows(QStringLiteral("SELECT R.%1, R.ART_ID, SUM(R.KOGUS) FROM L_DOK_READ R "
+                                "JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
+                                "WHERE R.STATE IN (0, 4) AND R.MUUDAB_LADU = 1 AND "
+                                "A.LADUSTATUD = 1 AND %2 AND R.%1 IS NOT NULL "
+                                "GROUP BY 1, 2")
+                     .arg(QLatin1String(storeColumn), QLatin1String(period))))
             want[{ r[0].toInt(), r[1].toString().trimmed() }][size_t(slot)] = r[2].toDouble();
     };
     add("SIHT_LADU", 0, "R.DOK_KUUP BETWEEN '2026-01-01' AND '2026-01-31'");
@@ -460,6 +471,44 @@ TEST_F(DesignedReportQueryDb, WarehouseAndArticleSumsEqualAPlainGroupBy)
     for (const auto &[key, sums] : got)
         EXPECT_TRUE(want.count(key) || (sums[0] == 0 && sums[1] == 0 && sums[2] == 0))
             << key.first << " " << key.second.toStdString();
+}
+
+// The grid shows code, name, unit, the extra column and every sum up to the
+// last with a formula (an untitled one by its field), in that order, whatever
+// order the query selects them in.
+TEST_F(DesignedReportQueryDb, ALevelGetsItsSumFieldsAndShowsItsOwnColumns)
+{
+    auto report = aqReport<LaoAruanne>({ 2 });
+    report->DataModule = std::make_unique<TdmLaruData>(*dm);
+    AruLaoGrupp &g = *report->Groups[0];
+    g.Sums.push_back(std::make_unique<AruSumDef>(2));
+    g.Sums.push_back(std::make_unique<AruSumDef>(3));
+    g.Sums[0]->Formula = QStringLiteral("KOGUS_SISSE_PERIOODIL");
+    g.Sums[0]->Title = QStringLiteral("Sisse");
+    g.Sums[2]->Formula = QStringLiteral("5");
+    g.Extra1 = QStringLiteral("BAASHIND");
+    g.Extra1Title = QStringLiteral("Baashind");
+    db::Query &q = *report->DataModule->Level(0);
+    q.SQL = aqBuild(*report, 0);
+    g.CreateSumFields(q);
+    EXPECT_EQ(g.SumCount, 2);
+    q.Open();
+    EXPECT_TRUE(q.FindField(QStringLiteral("SUM2")));
+    EXPECT_FALSE(q.FindField(QStringLiteral("SUM3")));
+
+    db::DataSetModel model;
+    QTableView grid;
+    g.SetupGrid(q, model, grid);
+    QStringList shown;
+    for (int visual = 0; visual < model.columnCount(); ++visual) {
+        const int column = grid.horizontalHeader()->logicalIndex(visual);
+        shown << model.headerData(column, Qt::Horizontal).toString() + QLatin1Char('/')
+                + QString::number(grid.columnWidth(column));
+    }
+    const QStringList want { "Kood/50", "Nimi/240", "Ühik/50", "Baashind/50", "Sisse/100", "SUM1/100",
+        "SUM2/100" };
+    EXPECT_EQ(shown, want);
+    q.Close();
 }
 
 } // namespace

@@ -550,8 +550,7 @@ template <class H, class G> Aruanne<H, G>::~Aruanne()
 {
     // The level queries go with the data module; none of them may call back
     // into a description that is going away.
-    for (db::Query *q : Levels)
-        if (q) q->OnCalcFields = nullptr;
+    UnbindLevelEvents();
     Levels.clear();
     DataModule.reset();
 }

@@ -382,12 +382,47 @@ public:
     void FillAruPrint(TfmLBaasQReport &report);
     int MaxSumColumns() const;
 
+    // Hooks a prepared level's query (SQL set, still closed) to the run: its
+    // sum fields SUM0.. as calculated fields, CalcLevelFields and the record
+    // filter FilterLevelRecord (switched on), the display texts of its code
+    // and name by the group's basis (bound each time the level opens, since
+    // the fields exist only then), and the move to another row, which makes
+    // the levels below follow (LevelDataChange). articleLevelAbove: a level
+    // above this one groups by article. It takes the query's AfterOpen and
+    // AfterScroll, which run after the grids have heard of the change.
+    void BindLevelEvents(int level, bool articleLevelAbove);
+    // Every hook BindLevelEvents made, on the open fields too; the destructor
+    // calls it. Fields of a closed query keep their display texts until the
+    // data module frees them with the queries.
+    void UnbindLevelEvents();
+
+    // The display texts of a level's code and name, as a field's OnGetText
+    // takes them. The variants for batches under an article level leave the
+    // article out of the text; the others name it.
+    QString ShowKoodText(const db::Field &field, bool display) const;
+    QString ShowDokNimiText(const db::Field &field, bool display) const;
+    QString ShowPartiiKoodText(const db::Field &field, bool display, bool articleLevelAbove) const;
+    QString ShowPartiiNimiText(const db::Field &field, bool display, bool articleLevelAbove) const;
+    QString ShowRiikNimiText(const db::Field &field, bool display) const;
+    QString ShowKnYhikNimiText(const db::Field &field, bool display) const;
+    QString ShowArtKlassNimiText(const db::Field &field, bool display) const;
+
+    // A bad formula is told once a run: the first error is kept here and
+    // raised when the opening that met it is over (while a grid reads more
+    // rows, it is shown on the next turn of the event loop); the sums that
+    // fail stay null.
+    bool FormulaErrorRaised = false;
+    QString PendingFormulaError;
+    int OpenDepth = 0; // nesting of OpenLevels: the pending error waits for the outermost
+
     // --- the run
     // Binds the description to a run and opens all its levels; the
     // description owns the data module and the parameters from then on.
     void Prepare(std::unique_ptr<TdmLaruData> dataModule, rtl::TDateTime startDate, rtl::TDateTime endDate,
         std::unique_ptr<AruParamList> params, const QString &currency);
     void ShowInWindow(TfmLAruMDI &window);
+    // The result window the run is shown in; it holds the description.
+    TfmLAruMDI *Window = nullptr;
 };
 
 using LaoAruanne = Aruanne<AruBaas, AruLaoGrupp>;

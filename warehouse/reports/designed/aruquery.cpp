@@ -89,7 +89,8 @@ void drq_addFixedColumns(AruColumnCatalog &catalog, std::span<const AruGruppAlus
         const QStringList plain = text.split(QStringLiteral(", "), Qt::SkipEmptyParts);
         for (const QString &item : plain) {
             const QString word = item.trimmed().toUpper();
-            if (!word.contains(QLatin1Char('.')) && drq_identifier().match(word).hasMatch() && !ownTable.isEmpty())
+            if (!word.contains(QLatin1Char('.')) && drq_identifier().match(word).hasMatch()
+                && !ownTable.isEmpty())
                 catalog.Add(ownTable, { word });
         }
         for (auto it = qualified.globalMatch(text.toUpper()); it.hasNext();) {
@@ -191,10 +192,13 @@ QString Aruanne<H, G>::BuildCodeExpr(const AruGruppAlus &basis, const QString &t
     if (keyTable.isEmpty()) keyTable = table;
     const QString key = keyTable.isEmpty() ? basis.KeyColumn : QualifyColumn(keyTable, basis.KeyColumn);
     if (!coalesce) return key;
-    if (basis.KeyType == 1) return QStringLiteral("COALESCE(") + key + QStringLiteral(", '") + MissingKey + "')";
-    if (basis.KeyType == 0) return QStringLiteral("COALESCE(") + key + QStringLiteral(", ") + MissingKey + ")";
+    if (basis.KeyType == 1)
+        return QStringLiteral("COALESCE(") + key + QStringLiteral(", '") + MissingKey + "')";
+    if (basis.KeyType == 0)
+        return QStringLiteral("COALESCE(") + key + QStringLiteral(", ") + MissingKey + ")";
     const QString nullDate = QDate(1899, 12, 30).toString(QStringLiteral("dd'.'MM'.'yyyy"));
-    return QStringLiteral("COALESCE(") + key + QStringLiteral(", CAST('") + nullDate + QStringLiteral("' AS DATE))");
+    return QStringLiteral("COALESCE(") + key + QStringLiteral(", CAST('") + nullDate
+        + QStringLiteral("' AS DATE))");
 }
 
 template <class H, class G> int Aruanne<H, G>::FindBasisByAlias(const G &group, const QString &alias) const
@@ -212,7 +216,8 @@ template <class H, class G> QString Aruanne<H, G>::JoinKeyword(const G &group, c
     return group.KeyNeverNull(basis) ? QStringLiteral("JOIN ") : QStringLiteral("LEFT OUTER JOIN ");
 }
 
-template <class H, class G> void Aruanne<H, G>::BuildAruJoins(int basis, QStringList &sql, JoinedTables &joined)
+template <class H, class G>
+void Aruanne<H, G>::BuildAruJoins(int basis, QStringList &sql, JoinedTables &joined)
 {
     const G probe;
     const auto rows = probe.GetBasisTable();
@@ -232,7 +237,8 @@ template <class H, class G> void Aruanne<H, G>::BuildAruJoins(int basis, QString
             const QString viaAlias = row.ViaAlias.isEmpty() ? row.ViaTable : row.ViaAlias;
             if (!drq_joined(joined, viaAlias)) {
                 sql << QStringLiteral("LEFT OUTER JOIN ") + row.ViaTable + QLatin1Char(' ')
-                        + drq_aliasPart(row.ViaTable, row.ViaAlias) + linkCondition(viaAlias, row.ViaLinkColumn);
+                        + drq_aliasPart(row.ViaTable, row.ViaAlias)
+                        + linkCondition(viaAlias, row.ViaLinkColumn);
                 joined.push_back(std::make_unique<JoinedTableID>(row.ViaTable, viaAlias));
             }
             const bool known = drq_joined(joined, alias) != nullptr;
@@ -254,7 +260,8 @@ template <class H, class G> void Aruanne<H, G>::BuildAruJoins(int basis, QString
     joinRow(basis);
 }
 
-template <class H, class G> void Aruanne<H, G>::AddGroupJoins(int level, QStringList &sql, JoinedTables &joined)
+template <class H, class G>
+void Aruanne<H, G>::AddGroupJoins(int level, QStringList &sql, JoinedTables &joined)
 {
     if (level < 0 || size_t(level) >= Groups.size() || Groups[size_t(level)]->Basis == 0) return;
     BuildAruJoins(Groups[size_t(level)]->Basis, sql, joined);
@@ -279,8 +286,8 @@ void Aruanne<H, G>::BuildAruSumColumns(QStringList &sql, const QString &table, c
     G &group = *Groups[size_t(level)];
     const QString currency = drq_literal(Currency);
     const QString value = name == QLatin1String("KOKKU_HK_HINNAS_R")
-        ? QStringLiteral("(SELECT HIND FROM ART_MYYGI_HIND(L_DOK_READ.ART_ID, OMA_LADU.REALIS_PART_ID, ") + currency
-            + QStringLiteral(", ") + drq_literal(endText)
+        ? QStringLiteral("(SELECT HIND FROM ART_MYYGI_HIND(L_DOK_READ.ART_ID, OMA_LADU.REALIS_PART_ID, ")
+            + currency + QStringLiteral(", ") + drq_literal(endText)
             + QStringLiteral(", L_DOK_READ.KOGUS, NULL, NULL, NULL, NULL))*L_DOK_READ.KOGUS")
         : table + QLatin1Char('.') + name;
     if (singleRows) {
@@ -320,9 +327,9 @@ void Aruanne<H, G>::BuildAruSumColumns(QStringList &sql, const QString &table, c
                 + QStringLiteral(".PVAL_KOOD, ") + currency + QStringLiteral(", ");
         line += QStringLiteral("PER_P_K_SV(CASE WHEN ") + target + QStringLiteral("=0 THEN ") + MissingKey
             + QStringLiteral(" ELSE ") + target + QStringLiteral(" END, CASE WHEN ") + source
-            + QStringLiteral("=0 THEN ") + MissingKey + QStringLiteral(" ELSE ") + source + QStringLiteral(" END,")
-            + value + QLatin1Char(',') + date + QStringLiteral(", CAST('") + startText
-            + QStringLiteral("' AS DATE), CAST('") + endText + QStringLiteral("' AS DATE), ")
+            + QStringLiteral("=0 THEN ") + MissingKey + QStringLiteral(" ELSE ") + source
+            + QStringLiteral(" END,") + value + QLatin1Char(',') + date + QStringLiteral(", CAST('")
+            + startText + QStringLiteral("' AS DATE), CAST('") + endText + QStringLiteral("' AS DATE), ")
             + QString::number(s.Direction) + QStringLiteral(", ") + QString::number(s.PeriodKind)
             + QStringLiteral(", ") + store + QLatin1Char(')');
         if (isMoney) line += QLatin1Char(')');
@@ -335,13 +342,15 @@ template <class H, class G>
 void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &startText, const QString &endText,
     const AruParamList *parameters, int storeLevel)
 {
-    const QString dbStart = startText.isEmpty() ? DateToDMYStr(rtl::toDateTime(QDate(1700, 1, 1))) : startText;
+    const QString dbStart
+        = startText.isEmpty() ? DateToDMYStr(rtl::toDateTime(QDate(1700, 1, 1))) : startText;
     sql.clear();
     if (level < 0 || size_t(level) >= Groups.size()) return;
     G &group = *Groups[size_t(level)];
     if (group.Basis == 0) return;
     if (group.Basis < 0 || size_t(group.Basis) >= group.GetBasisTable().size())
-        throw EAppError(QStringLiteral("Aruande kirjelduses on tundmatu grupeerimisalus: %1").arg(group.Basis));
+        throw EAppError(
+            QStringLiteral("Aruande kirjelduses on tundmatu grupeerimisalus: %1").arg(group.Basis));
     if (!KnownColumns && DataModule) KnownColumns = AruColumnCatalog::Read(DataModule->trAruanne);
 
     const AruGruppAlus &basis = group.GetBasis(-1);
@@ -364,8 +373,10 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
     select += BuildCodeExpr(basis, main, !group.KeyNeverNull(group.Basis)) + QStringLiteral(" AS KOOD, ");
     QString names
         = basis.NameColumns.isEmpty() ? QStringLiteral("NULL") : QualifyColumn(nameAlias, basis.NameColumns);
-    if (!group.Extra1.isEmpty()) names = QualifyColumn(nameAlias, group.Extra1) + QStringLiteral(", ") + names;
-    if (!group.Extra2.isEmpty()) names = QualifyColumn(nameAlias, group.Extra2) + QStringLiteral(", ") + names;
+    if (!group.Extra1.isEmpty())
+        names = QualifyColumn(nameAlias, group.Extra1) + QStringLiteral(", ") + names;
+    if (!group.Extra2.isEmpty())
+        names = QualifyColumn(nameAlias, group.Extra2) + QStringLiteral(", ") + names;
     select += names + QStringLiteral(" AS NIMI");
     const QStringList sortItems = drq_sortItems(group.SortText);
     QStringList sortColumns;
@@ -380,8 +391,9 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
     QStringList fields;
     group.GetRowFields(fields);
     for (const QString &field : fields)
-        BuildAruSumColumns(lines, main, field, group.SingleRows, group.GetTargetColumn(), group.GetSourceColumn(),
-            dbStart, endText, group.GetDateColumn(), level, storeLevel, group.IsCurrencyAmount(field));
+        BuildAruSumColumns(lines, main, field, group.SingleRows, group.GetTargetColumn(),
+            group.GetSourceColumn(), dbStart, endText, group.GetDateColumn(), level, storeLevel,
+            group.IsCurrencyAmount(field));
 
     lines << QStringLiteral("FROM ") + main;
 
@@ -413,7 +425,8 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
         if (drq_joined(joined, p.Alias)) return;
         QStringList conditions;
         for (const QString &link : p.JoinField.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            conditions << QualifyColumn(p.Alias, p.JoinedField) + QStringLiteral(" = ") + QualifyColumn(main, link);
+            conditions << QualifyColumn(p.Alias, p.JoinedField) + QStringLiteral(" = ")
+                    + QualifyColumn(main, link);
         lines << JoinKeyword(group, p.Alias) + p.Table + QLatin1Char(' ') + drq_aliasPart(p.Table, p.Alias)
                 + QStringLiteral(" ON (") + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         joined.push_back(std::make_unique<JoinedTableID>(p.Table, p.Alias));
@@ -455,11 +468,13 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
     }
 
     if (!docTypes.isEmpty())
-        lines << QStringLiteral("AND (") + FilterTextToSQL(docTypes, main + QStringLiteral(".DOK_TYYP_KOOD"), true, fvkText)
+        lines << QStringLiteral("AND (")
+                + FilterTextToSQL(docTypes, main + QStringLiteral(".DOK_TYYP_KOOD"), true, fvkText)
                 + QLatin1Char(')');
     if (!transKinds.isEmpty())
         lines << QStringLiteral("AND (")
-                + FilterTextToSQL(transKinds, main + QStringLiteral(".TEH_LIIK_KOOD"), true, fvkText) + QLatin1Char(')');
+                + FilterTextToSQL(transKinds, main + QStringLiteral(".TEH_LIIK_KOOD"), true, fvkText)
+                + QLatin1Char(')');
 
     conditionGroup.BuildWhere(lines);
 
@@ -533,7 +548,8 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
         return false;
     };
     for (const QString *extra : { &group.Extra1, &group.Extra2 })
-        if (!extra->isEmpty() && !knownColumn(QualifyColumn(nameAlias, extra->trimmed()))) drq_unknownColumn(*extra);
+        if (!extra->isEmpty() && !knownColumn(QualifyColumn(nameAlias, extra->trimmed())))
+            drq_unknownColumn(*extra);
     static const QStringList directions { QStringLiteral("ASC"), QStringLiteral("DESC"),
         QStringLiteral("ASCENDING"), QStringLiteral("DESCENDING") };
     for (const QString &item : sortItems) {
@@ -552,18 +568,16 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
     sql = lines;
 }
 
-// --- the sum fields and the grid of a level ---------------------------------
-
 template void Aruanne<AruBaas, AruLaoGrupp>::RunAruQuery(
     int, QStringList &, const QString &, const QString &, const AruParamList *, int);
 template void Aruanne<AruBaas, AruKassaGrupp>::RunAruQuery(
     int, QStringList &, const QString &, const QString &, const AruParamList *, int);
 template void Aruanne<AruBaas, AruLaoGrupp>::BuildAruSumColumns(QStringList &, const QString &,
-    const QString &, bool, const QString &, const QString &, const QString &, const QString &, const QString &,
-    int, int, bool);
+    const QString &, bool, const QString &, const QString &, const QString &, const QString &,
+    const QString &, int, int, bool);
 template void Aruanne<AruBaas, AruKassaGrupp>::BuildAruSumColumns(QStringList &, const QString &,
-    const QString &, bool, const QString &, const QString &, const QString &, const QString &, const QString &,
-    int, int, bool);
+    const QString &, bool, const QString &, const QString &, const QString &, const QString &,
+    const QString &, int, int, bool);
 template void Aruanne<AruBaas, AruLaoGrupp>::BuildAruJoins(int, QStringList &, JoinedTables &);
 template void Aruanne<AruBaas, AruKassaGrupp>::BuildAruJoins(int, QStringList &, JoinedTables &);
 template void Aruanne<AruBaas, AruLaoGrupp>::AddGroupJoins(int, QStringList &, JoinedTables &);
@@ -574,5 +588,7 @@ template int Aruanne<AruBaas, AruLaoGrupp>::FindBasisByAlias(const AruLaoGrupp &
 template int Aruanne<AruBaas, AruKassaGrupp>::FindBasisByAlias(const AruKassaGrupp &, const QString &) const;
 template QString Aruanne<AruBaas, AruLaoGrupp>::JoinKeyword(const AruLaoGrupp &, const QString &) const;
 template QString Aruanne<AruBaas, AruKassaGrupp>::JoinKeyword(const AruKassaGrupp &, const QString &) const;
-template QString Aruanne<AruBaas, AruLaoGrupp>::BuildCodeExpr(const AruGruppAlus &, const QString &, bool) const;
-template QString Aruanne<AruBaas, AruKassaGrupp>::BuildCodeExpr(const AruGruppAlus &, const QString &, bool) const;
+template QString Aruanne<AruBaas, AruLaoGrupp>::BuildCodeExpr(
+    const AruGruppAlus &, const QString &, bool) const;
+template QString Aruanne<AruBaas, AruKassaGrupp>::BuildCodeExpr(
+    const AruGruppAlus &, const QString &, bool) const;
