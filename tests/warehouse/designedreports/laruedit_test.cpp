@@ -433,6 +433,91 @@ TEST_F(LaruEditDb, ADescriptionSavedIntoTheCompanyDatabaseOpensTheSameThroughThe
     EXPECT_FALSE(again.FModified);
 }
 
+// Every member a level, a sum and the header keep, set away from what a
+// new description has, so that a control that shows one member and takes
+// back another shows in the stream.
+template <class A> std::unique_ptr<A> dre_everyMember()
+{
+    auto aru = std::make_unique<A>(2, 3);
+    aru->Header->Title = QStringLiteral("Pealkiri");
+    aru->Header->Name = QStringLiteral("Kõik liikmed");
+    aru->Header->DocTypes = QStringLiteral("LADU");
+    aru->Header->TransKinds = QStringLiteral("MYYK;OST");
+    aru->Comment = QStringLiteral("Esimene rida\nteine rida");
+    for (size_t i = 0; i < aru->Groups.size(); ++i) {
+        auto &g = *aru->Groups[i];
+        g.Title = QStringLiteral("Tase %1").arg(i);
+        g.Name = QStringLiteral("T%1").arg(i);
+        g.DocTypes = QStringLiteral("D%1").arg(i);
+        g.TransKinds = QStringLiteral("K%1").arg(i);
+        g.AsPrevious = false;
+        g.ShowCode = false;
+        g.CodeTitle = QStringLiteral("Kd");
+        g.ShowName = false;
+        g.NameTitle = QStringLiteral("Nm");
+        g.SortText = QStringLiteral("KOOD DESC");
+        g.Extra1Title = QStringLiteral("Lisa 1");
+        g.Extra2Title = QStringLiteral("Lisa 2");
+        g.Basis = int(i) + 1;
+        g.ShowMode = 2;
+        g.FirstCount = 7;
+        g.SingleRows = i == 1;
+        g.HideZeroRows = false;
+        g.NewPage = true;
+        // Ids that moved and a gap where one was deleted.
+        g.Sums.erase(g.Sums.begin() + 1);
+        g.Sums.push_back(std::make_unique<AruSumDef>(5));
+        std::swap(g.Sums[0], g.Sums[2]);
+        for (auto &sum : g.Sums) {
+            sum->Formula = QStringLiteral("2*") + sum->GetId();
+            sum->Title = QStringLiteral("Summa ") + sum->GetId();
+            sum->HideZero = true;
+            sum->ShowTotal = true;
+        }
+    }
+    return aru;
+}
+
+TEST_F(LaruEditDb, OpeningAndSavingInTheEditorChangesNoMember)
+{
+    auto stock = dre_everyMember<LaoAruanne>();
+    for (auto &g : stock->Groups) {
+        g->ChangesStock = false;
+        g->ChangesReservation = true;
+        g->WantsPayment = true;
+        g->WantsReceipt = true;
+        g->Articles = 0;
+    }
+    auto cash = dre_everyMember<KassaAruanne>();
+    cash->Groups[0]->CashDocs = false;
+    cash->Groups[1]->TransferDocs = false;
+    struct Case {
+        int kind;
+        QByteArray bytes;
+    } cases[] = { { 2, stock->SaveToBytes() }, { 1, cash->SaveToBytes() } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int id = insertRow(QStringLiteral("Kõik liikmed"), QStringLiteral("Pealkiri"), c.kind, c.bytes);
+        script().clearShown();
+        script().answerModal(pick(id));
+        auto editor = warehouse::OpenDescriptionEditor(nullptr, c.kind, false);
+        ASSERT_NE(editor, nullptr);
+        // Through every level and sum, as a user looks at them.
+        for (int level : { 1, 0, 1 })
+            for (int sum : { 2, 1, 0 }) {
+                dre_click(*editor->lbAruGrupid, level);
+                dre_click(*editor->lbSummad, sum);
+            }
+        EXPECT_FALSE(editor->FModified);
+        editor->FModified = true;
+        editor->Salvesta1->trigger();
+        EXPECT_FALSE(editor->FModified) << script().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(
+            value(QStringLiteral("select ARU_BIN from L_ARU where L_ARU_ID = %1").arg(id)).toByteArray(),
+            c.bytes);
+    }
+}
+
 TEST_F(LaruEditDb, SalvestaGoesOnlyWhereTheUserMayWrite)
 {
     TfmKassaAruKir editor;
