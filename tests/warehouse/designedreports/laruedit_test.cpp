@@ -3,20 +3,30 @@
 // sum buttons, the caption, the close question; on a real company database
 // a description saved into L_ARU through the chooser and opened again, the
 // name question, a file written and read back, a description that does not
-// read, and the chooser's list query.
+// read, the chooser's list query, and a description made in the editor
+// run to the sums of a plain GROUP BY.
 
 #include "common/dbcore/finance.h"
+#include "common/masterdata/ladumaindata.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/aruannestream.h"
 #include "warehouse/reports/designed/editors/laoarukir.h"
 #include "warehouse/reports/designed/editors/laruedit.h"
 #include "warehouse/reports/designed/editors/valiarul.h"
+#include "warehouse/reports/designed/run/larumdi.h"
+#include "warehouse/reports/designed/run/laruparams.h"
+#include "warehouse/reports/designed/run/larurun.h"
+#include "warehouse/reports/designed/run/maaralaru.h"
 
+#include <QAbstractProxyModel>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,12 +35,16 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace laruedittest
 {
@@ -717,6 +731,131 @@ TEST_F(LaruEditDb, TheChooserListsOneKindAndSearchesNameAndContentAsParameters)
     } catch (const EAppError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Aruande tüüp määramata"));
     }
+}
+
+} // namespace laruedittest
+
+// --- a saved description runs -------------------------------------------------------
+
+namespace laruedittest
+{
+
+class LaruEditRun : public companytest::ProgramSuite<LaruEditRun>
+{
+public:
+    static void makeCompanies()
+    {
+        QStringList seed {
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Pood')",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('A', 'Kaup A', 'tk', 1)",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('B', 'Kaup B', 'tk', 1)",
+        };
+        // In and out of both stores, one row before the period and one after.
+        const char *moves[][5] = {
+            { "A", "NULL", "1", "10", "2026-01-05" },
+            { "A", "1", "2", "4", "2026-01-10" },
+            { "B", "2", "NULL", "1", "2026-01-20" },
+            { "B", "NULL", "1", "7", "2025-12-31" },
+            { "B", "1", "NULL", "2", "2026-01-31" },
+            { "B", "NULL", "2", "5", "2026-02-01" },
+        };
+        int id = 9001;
+        for (const auto &r : moves)
+            seed << QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, "
+                "SIHT_LADU, KOGUS, DOK_KUUP, STATE, MUUDAB_LADU) VALUES (%1, 1, '%2', %3, "
+                "%4, %5, '%6', 0, 1)")
+                        .arg(id++)
+                        .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]),
+                            QLatin1String(r[3]), QLatin1String(r[4]));
+        addCompany({ .code = QStringLiteral("LARUR"),
+            .file = QStringLiteral("laruedit_run.fdb"),
+            .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
+            .seed = seed });
+    }
+
+protected:
+    void SetUp() override
+    {
+        rtl::formatSettings().ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+        rtl::formatSettings().DateSeparator = QLatin1Char('.');
+        ASSERT_NO_FATAL_FAILURE(ProgramSuite::SetUp());
+    }
+    void opened() override
+    {
+        ProgramSuite::opened();
+        md = std::make_unique<TdmLaduMainData>(*dm);
+        main = std::make_unique<TfmMainLadu>();
+        warehouse::InstallDesignedReportCommands();
+    }
+    void closing() override
+    {
+        main.reset();
+        md.reset();
+        ProgramSuite::closing();
+    }
+
+    std::unique_ptr<TdmLaduMainData> md;
+    std::unique_ptr<TfmMainLadu> main;
+};
+
+TEST_F(LaruEditRun, ADescriptionMadeInTheEditorRunsToTheSumsOfAPlainGroupBy)
+{
+    TfmLaoAruKir editor;
+    editor.NewDescription(-1, -1);
+    dre_type(*editor.edAruNimi, QStringLiteral("Ladude liikumine"));
+    dre_choose(*editor.comGruppAlus, editor.Aruanne().Groups[0]->GetStoreBasis());
+    dre_type(*editor.edSumFormula, QStringLiteral("KOGUS_SISSE_PERIOODIL-KOGUS_VALJA_PERIOODIL"));
+    dre_type(*editor.edSumTitle, QStringLiteral("Muutus"));
+    script().answerModal([](QDialog &d) { dynamic_cast<TfmValiAruL &>(d).AddRecord(); }).answer(ui::mrOk);
+    editor.Firmaamdmebaasi1->trigger();
+    const int id = editor.Storage.RecordId;
+    ASSERT_GT(id, 0) << script().texts().join(QLatin1Char('|')).toStdString();
+
+    // The run's chooser and conditions, as a user answers them.
+    script().answerModal([id](QDialog &d) {
+        auto &chooser = dynamic_cast<TfmMaaraLAru &>(d);
+        db::Query *list = &dmTolvarMainData->Finance->quFirLAru;
+        chooser.PageControl1->setCurrentIndex(1);
+        ASSERT_TRUE(list->Locate(QStringLiteral("L_ARU_ID"), id));
+        chooser.DBGridFirma->setCurrentIndex(chooser.DBGridFirma->model()->index(list->RecNo(), 0));
+        chooser.accept();
+    });
+    script().answerModal([](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("edAlgusKuup"))->setText(QStringLiteral("01.01.2026"));
+        d.findChild<QLineEdit *>(QStringLiteral("edLopuKuup"))->setText(QStringLiteral("31.01.2026"));
+        dynamic_cast<TfmLAruParamsInput &>(d).BitBtn1->click();
+    });
+    warehouse::RunLaoAruanne(*main, nullptr);
+    TfmLAruMDI *window = nullptr;
+    for (QMdiSubWindow *sub : main->MdiArea->subWindowList())
+        if (auto *w = qobject_cast<TfmLAruMDI *>(sub->widget())) window = w;
+    ASSERT_NE(window, nullptr) << script().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(window->LevelCount(), 1);
+    QAbstractItemModel *model = window->DBGrid1->model();
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    auto *shown = qobject_cast<db::DataSetModel *>(model);
+    ASSERT_TRUE(shown && shown->dataSet());
+    db::DataSet &level = *shown->dataSet();
+    std::map<int, double> got;
+    for (level.First(); !level.Eof(); level.Next())
+        got[level.FieldByName(QStringLiteral("KOOD"))->AsInteger()]
+            = level.FieldByName(QStringLiteral("SUM0"))->AsFloat();
+
+    std::map<int, double> want;
+    for (const QVariantList &r :
+        rows(QStringLiteral(
+            "SELECT LADU, SUM(K) FROM (SELECT SIHT_LADU LADU, KOGUS K FROM L_DOK_READ WHERE SIHT_LADU IS NOT "
+            "NULL AND DOK_KUUP BETWEEN '2026-01-01' AND '2026-01-31' UNION ALL SELECT LAHTE_LADU, -KOGUS "
+            "FROM "
+            "L_DOK_READ WHERE LAHTE_LADU IS NOT NULL AND DOK_KUUP BETWEEN '2026-01-01' AND '2026-01-31') "
+            "GROUP BY 1")))
+        want[r[0].toInt()] = r[1].toDouble();
+    ASSERT_EQ(want.size(), 2u);
+    EXPECT_EQ(got, want);
+    delete window->FrameWindow();
 }
 
 } // namespace laruedittest

@@ -245,6 +245,8 @@ void TfmLaruDescBaas::build()
     grid->addLayout(columns, 6, 2, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    grid->setRowStretch(7, 1); // spare height below the controls
+    m_conditions->setRowStretch(5, 1);
 
     // --- the sums
     pnAruSummad = dre_named(new QWidget(this), "pnAruSummad");
