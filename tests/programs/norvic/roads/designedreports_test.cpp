@@ -38,7 +38,8 @@ TEST(NorvicRoad, DesignedStockReportOpensWithItsLevelsAndCashReportsHaveNone)
         ASSERT_NE(grid, nullptr);
         offered = road::column(*grid, QStringLiteral("Aruande nimi"));
         EXPECT_TRUE(road::standOn(*grid, QStringLiteral("Aruande nimi"), kStockReport));
-        EXPECT_EQ(grid->parentWidget()->parentWidget(), chooser.findChild<QTabWidget *>()->currentWidget()->parentWidget())
+        EXPECT_EQ(grid->parentWidget()->parentWidget(),
+            chooser.findChild<QTabWidget *>()->currentWidget()->parentWidget())
             << "the company's descriptions come first";
     });
     norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
@@ -50,7 +51,8 @@ TEST(NorvicRoad, DesignedStockReportOpensWithItsLevelsAndCashReportsHaveNone)
     road::settle(50);
     EXPECT_TRUE(offered.contains(kStockReport)) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(offered.contains(QStringLiteral("Müük partnerite ja dokumentide kaupa")));
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 
     auto *window = qobject_cast<TfmLAruMDI *>(norvic.activeWindow());
     ASSERT_NE(window, nullptr);
@@ -83,9 +85,8 @@ TEST(NorvicRoad, DesignedStockReportOpensWithItsLevelsAndCashReportsHaveNone)
     // No cash description in the demo: OK on the empty list is refused and
     // the chooser stays until it is cancelled.
     norvic.boxes().clearSeen();
-    norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &chooser) {
-        EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Vali aruanne"));
-    });
+    norvic.boxes().answer(QStringLiteral("OK"),
+        [](QWidget &chooser) { EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Vali aruanne")); });
     norvic.boxes().answer(QStringLiteral("OK"));
     norvic.boxes().answer(QStringLiteral("Loobu"));
     norvic.menu({ QStringLiteral("Aruanded"), QStringLiteral("Kassa aruanded") });
