@@ -548,6 +548,16 @@ TEST_F(LaruEditDb, SalvestaGoesOnlyWhereTheUserMayWrite)
     editor.Salvesta1Click();
     EXPECT_TRUE(script().shown().empty());
 
+    // A row of the open company that is gone: said so, nothing left open.
+    script().clearShown();
+    editor.Storage.RecordId = 999999;
+    editor.Storage.CompanyCode = companyCode();
+    editor.Salvesta1->trigger();
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().last().text, QStringLiteral("Ei leia sobivat aruannet andmebaasis"));
+    EXPECT_FALSE(dm->Finance->trFirmaDok.Active());
+    EXPECT_TRUE(editor.FModified);
+
     // The common database needs the administrator.
     dm->UserIsAdmin = false;
     editor.Storage.CompanyCode.clear();
