@@ -286,7 +286,8 @@ TEST(DesignedReportQuery, SortAndExtraColumnsNoTableHasAreRefused)
         { "1) UNION SELECT RDB$RELATION_NAME FROM RDB$RELATIONS --", "", false },
         { "NIMI DESC, 2 DESC; KOOD", "", true }, { "KOGUS_SISSE_PERIOODIL DESC", "", true },
         { "ARTIKKEL.BAASHIND ASC NULLS LAST, L_DOK_READ.SN_NUM", "", true },
-        { "ARTIKKEL.BAASHIND DESC DESC", "", false }, { "PARTNER.NIMI", "", false }, // not joined
+        { "ARTIKKEL.BAASHIND\tDESC", "", true }, { "ARTIKKEL.BAASHIND DESC DESC", "", false },
+        { "PARTNER.NIMI", "", false }, // not joined
         { "SALASONA", "", false }, { "", "BAASHIND", true }, { "", "ARTIKKEL.YHIK", true },
         { "", "BAASHIND || (SELECT FIRST 1 PAROOL FROM KASUTAJAD)", false },
         { "", "KOGUS", false }, // ARTIKKEL has none
@@ -349,6 +350,17 @@ public:
         seed << QStringLiteral(
             "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, KOGUS, "
             "DOK_KUUP, STATE, MUUDAB_LADU) VALUES (9100, 1, 'A', 1, 100, '2026-01-07', 3, 1)");
+        // A row that moves no stock, written without what the reports read.
+        seed << "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI) VALUES ('AQ', 'Aruanne')"
+             << "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, "
+                "STATE, "
+                "DOK_KUUP) VALUES (50, 50, 'LADU', 'AQ', 1, 0, '2026-01-03')"
+             << "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, YHIKU_NETOKAAL, YHIKU_BRUTOKAAL, "
+                "KN_YHIK_KOEF) VALUES ('W', 'Kaalutav', 'kg', 1, 2, 2.5, 10)"
+             << "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, KOGUS, DOK_KUUP, MUUDAB_LADU) "
+                "VALUES (9200, 50, 'W', 3, '2026-01-03', 0)"
+             << "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, KOGUS, DOK_KUUP, MUUDAB_LADU, "
+                "TEH_LIIK_KOOD, NETOKAAL) VALUES (9201, 50, 'W', 3, '2026-01-03', 0, 'MUU', 1)";
         addCompany({ .code = QStringLiteral("ARUQ"),
             .file = QStringLiteral("aruquery.fdb"),
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
@@ -471,6 +483,51 @@ TEST_F(DesignedReportQueryDb, WarehouseAndArticleSumsEqualAPlainGroupBy)
     for (const auto &[key, sums] : got)
         EXPECT_TRUE(want.count(key) || (sums[0] == 0 && sums[1] == 0 && sums[2] == 0))
             << key.first << " " << key.second.toStdString();
+}
+
+// The row columns the sums read: filled on insert where a writer leaves
+// them out, and the movement function counting each part of time.
+TEST_F(DesignedReportQueryDb, RowsCarryWhatTheSumsReadAndEachPartOfTimeCounts)
+{
+    const auto row = [&](int id) {
+        return rows(
+            QStringLiteral("SELECT TEH_LIIK_KOOD, NETOKAAL, BRUTOKAAL, KN_KOGUS FROM L_DOK_READ WHERE "
+                           "L_DOK_READ_ID = %1")
+                .arg(id))
+            .value(0);
+    };
+    const QVariantList filled = row(9200), given = row(9201);
+    ASSERT_EQ(filled.size(), 4);
+    EXPECT_EQ(filled[0].toString().trimmed(), QStringLiteral("AQ"));
+    EXPECT_DOUBLE_EQ(filled[1].toDouble(), 6);
+    EXPECT_DOUBLE_EQ(filled[2].toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(filled[3].toDouble(), 30);
+    ASSERT_EQ(given.size(), 4);
+    EXPECT_EQ(given[0].toString().trimmed(), QStringLiteral("MUU"));
+    EXPECT_DOUBLE_EQ(given[1].toDouble(), 1);
+
+    // Days 5, 10 (the start), 15, 20 (the end) and 25 of January: which each
+    // kind counts, for a receipt into warehouse 1 and an issue out of it.
+    const std::pair<int, const char *> kinds[]
+        = { { 1, "10000" }, { 2, "01110" }, { 3, "11110" }, { 4, "00001" }, { 5, "01111" } };
+    for (const auto &[kind, want] : kinds)
+        for (int direction : { 1, 2 }) {
+            QString counted;
+            for (int day : { 5, 10, 15, 20, 25 })
+                counted
+                    += value(QStringLiteral("SELECT PER_P_K_SV(%1, %2, 4, CAST('2026-01-%3' AS DATE), "
+                                            "CAST('2026-01-10' AS DATE), CAST('2026-01-20' AS DATE), %4, %5, "
+                                            "1) FROM RDB$DATABASE")
+                                 .arg(direction == 1 ? "1" : "2", direction == 1 ? "2" : "1")
+                                 .arg(day, 2, 10, QLatin1Char('0'))
+                                 .arg(direction)
+                                 .arg(kind))
+                            .toDouble()
+                        == 4
+                    ? QLatin1Char('1')
+                    : QLatin1Char('0');
+            EXPECT_EQ(counted, QLatin1String(want)) << "kind " << kind << " direction " << direction;
+        }
 }
 
 // The grid shows code, name, unit, the extra column and every sum up to the

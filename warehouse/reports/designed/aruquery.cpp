@@ -59,8 +59,9 @@ QStringList drq_sortItems(const QString &sortText)
 {
     QStringList items;
     SplitToStrings(sortText.trimmed(), items, QStringLiteral(";,"), true, 1);
+    // A tab between a column and its direction is a blank like any other.
     for (QString &item : items)
-        item = item.trimmed();
+        item = item.simplified();
     items.removeAll(QString());
     return items;
 }
