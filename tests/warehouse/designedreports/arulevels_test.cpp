@@ -79,9 +79,9 @@ struct DrlRun {
     AruLaoGrupp &group(int level) { return *aru.Groups[size_t(level)]; }
     db::Query &level(int n) { return *aru.DataModule->Level(n); }
     // Prepares and opens the levels as a run does.
+    QString sql[3] = { drlLevel0, drlLevel1, drlLevel2 };
     void open(int levels = 3)
     {
-        const QString sql[] = { drlLevel0, drlLevel1, drlLevel2 };
         for (int i = 0; i < levels; ++i) {
             level(i).setSQL(sql[i]);
             level(i).Prepare();
@@ -194,6 +194,27 @@ TEST_F(AruLevels, AnUpperLevelWithoutRowsGivesNullParametersAndNoRows)
     EXPECT_EQ(drlErrorOf([&] { run.aru.OpenLevels(0, 3); }), QStringLiteral("Out of bounds"));
 }
 
+TEST_F(AruLevels, AnUpperRowWithoutACodeGivesANullParameterAndNoRows)
+{
+    DrlRun run(*dm);
+    run.sql[0] = drlRows({ "KOOD", "NIMI", "KOGUS" },
+        { { "'A'", "'Alfa'", "10.0" }, { "NULL", "'Tühi'", "3.0" }, { "'B'", "'Beeta'", "1.0" } }, QString());
+    run.open(2);
+    int opened = 0;
+    run.level(1).addObserver([&](db::DataEvent e, int) { opened += e == db::DataEvent::Opened; });
+    run.level(0).Next();
+    EXPECT_TRUE(run.level(0).FieldByName(QStringLiteral("KOOD"))->IsNull());
+    EXPECT_TRUE(run.level(1).ParamByName(QStringLiteral("PARAMETER0")).IsNull());
+    EXPECT_TRUE(run.level(1).IsEmpty());
+    EXPECT_FALSE(run.aru.LevelParamsChanged(1));
+    // From no code to a code and back to one: each is a change.
+    run.level(0).Next();
+    EXPECT_EQ(run.codes(1), (QStringList { "B1" }));
+    run.level(0).First();
+    EXPECT_EQ(run.codes(1), (QStringList { "A1", "A2" }));
+    EXPECT_EQ(opened, 3);
+}
+
 TEST_F(AruLevels, SumsComeFromTheFormulasOverTheRowAndTheUpperRowsAndThePeriod)
 {
     DrlRun run(*dm);
@@ -273,6 +294,20 @@ TEST_F(AruLevels, ABadFormulaIsToldOnceWithItsRowAndItsSumsStayNull)
     EXPECT_EQ(drlErrorOf([&] { run.level(0).Last(); }), QString());
     EXPECT_EQ(run.codes(1), (QStringList { "C1", "C0" }));
     EXPECT_TRUE(script().shown().empty());
+}
+
+TEST_F(AruLevels, ADatabaseErrorInTheSameOpeningLeavesTheFormulaToBeToldWhenMetAgain)
+{
+    DrlRun run(*dm);
+    run.sum(0, 0)->Formula = QStringLiteral("1 / 0");
+    run.group(0).HideZeroRows = false;
+    run.sql[1] = QStringLiteral("SELECT 'X' AS KOOD, 'x' AS NIMI, 1 / 0 AS KOGUS FROM RDB$DATABASE "
+                                "WHERE CAST(:PARAMETER0 AS VARCHAR(5)) = 'A'");
+    const QString error = drlErrorOf([&] { run.open(2); });
+    EXPECT_FALSE(error.startsWith(QStringLiteral("Formula:"))) << error.toStdString();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(run.aru.FormulaErrorRaised);
+    EXPECT_TRUE(run.aru.PendingFormulaError.isEmpty());
 }
 
 TEST_F(AruLevels, ABadFormulaMetWhileAGridReadsOnIsShownOnceAfterTheRead)
@@ -376,6 +411,18 @@ TEST_F(AruLevels, ThePrintoutHasABandPerLevelAndTheSumsOfTheWidestLevel)
     }
     EXPECT_NE(report.GetFooterBand(1), nullptr); // the total of SUM2
     EXPECT_EQ(report.GetFooterBand(0), nullptr);
+
+    // With no group showing its code the names keep their plain width.
+    run.group(3).ShowCode = false;
+    TfmLBaasQReport plain;
+    run.aru.FillAruPrint(plain);
+    code = 70, name = 140, sum = 90;
+    fitted.FitColumnWidths(3, 3, sum, name, true, code, false);
+    for (int j = 0; j < 3; ++j)
+        for (report::PrintItem *item : plain.GetGroupBand(j)->Items())
+            if (auto *text = dynamic_cast<report::DBText *>(item);
+                text && text->DataField == QStringLiteral("NIMI"))
+                EXPECT_EQ(text->Width, name) << j;
 }
 
 TEST_F(AruLevels, CodesAndNamesShowAsTheirBasisWants)

@@ -382,8 +382,8 @@ public:
     void FillAruPrint(TfmLBaasQReport &report);
     int MaxSumColumns() const;
 
-    // Hooks a prepared level's query (SQL set, still closed) to the run: its
-    // sum fields SUM0.. as calculated fields, CalcLevelFields and the record
+    // Hooks a level's query (SQL set, still closed) to the run: its sum
+    // fields (AruGrupp::CreateSumFields), CalcLevelFields and the record
     // filter FilterLevelRecord (switched on), the display texts of its code
     // and name by the group's basis (bound each time the level opens, since
     // the fields exist only then), and the move to another row, which makes

@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/reports/designed/aruanne.h"
 #include "warehouse/reports/designed/laduprintbase.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -67,21 +69,28 @@ template <class H, class G> void Aruanne<H, G>::OpenLevels(int from, int to)
     if (from > to) return;
     if (from < 0 || to > last) drl_outOfBounds();
     ++OpenDepth;
-    struct Depth {
-        int &depth;
-        ~Depth() { --depth; }
-    } depth { OpenDepth };
-    for (int i = from; i <= to; ++i) {
-        db::Query &query = *Levels[size_t(i)];
-        for (int k = i - 1; k >= 0; --k) {
-            db::Param &param = query.ParamByName(QStringLiteral("PARAMETER") + QString::number(k));
-            const db::Field *kood = Levels[size_t(k)]->FieldByName(drl_kood);
-            if (kood->IsNull())
-                param.Clear();
-            else
-                param.setAsString(kood->AsString().trimmed());
+    const auto depth = rtl::onScopeExit([this] { --OpenDepth; });
+    try {
+        for (int i = from; i <= to; ++i) {
+            db::Query &query = *Levels[size_t(i)];
+            for (int k = i - 1; k >= 0; --k) {
+                db::Param &param = query.ParamByName(QStringLiteral("PARAMETER") + QString::number(k));
+                const db::Field *kood = Levels[size_t(k)]->FieldByName(drl_kood);
+                if (kood->IsNull())
+                    param.Clear();
+                else
+                    param.setAsString(kood->AsString().trimmed());
+            }
+            query.Open();
         }
-        query.Open();
+    } catch (...) {
+        // Another error ends the opening: the formula is told when it is
+        // met again, not later at some unrelated move.
+        if (OpenDepth == 1 && !PendingFormulaError.isEmpty()) {
+            PendingFormulaError.clear();
+            FormulaErrorRaised = false;
+        }
+        throw;
     }
     // The rows are all there now; a formula error met on the way ends the
     // opening with its one message.
@@ -94,13 +103,9 @@ template <class H, class G> void Aruanne<H, G>::OpenLevels(int from, int to)
 template <class H, class G> void Aruanne<H, G>::LevelDataChange(int level)
 {
     if (level < 0 || level >= int(Levels.size())) drl_outOfBounds();
-    const bool wasOpening = Opening;
+    // A re-open inside a re-open leaves the flag on for the outer one.
+    const auto restore = rtl::onScopeExit([this, was = Opening] { Opening = was; });
     Opening = true;
-    struct Restore {
-        bool &flag;
-        bool was;
-        ~Restore() { flag = was; }
-    } restore { Opening, wasOpening };
     db::Query *query = Levels[size_t(level)];
     if (!query || !query->Active()) return;
     if (level + 1 < int(Levels.size()) && LevelParamsChanged(level + 1)) {
@@ -205,7 +210,7 @@ template <class H, class G> bool Aruanne<H, G>::FilterLevelRecord(db::DataSet &l
 template <class H, class G> double Aruanne<H, G>::ResolveAruVariable(const QString &name, bool &found)
 {
     found = false;
-    // The period's ends are asked in any case; a formula is typed by hand.
+    // The period's ends in any letter case: formulas are typed by hand.
     if (name.compare(QLatin1String("ALGUSKUUPAEV"), Qt::CaseInsensitive) == 0) {
         found = true;
         return StartDate;
@@ -247,9 +252,7 @@ template <class H, class G> void Aruanne<H, G>::BindLevelEvents(int level, bool 
     G &group = drl_levelGroup(Groups, level);
     db::Query &query = *Levels[size_t(level)];
 
-    group.SumCount = group.LastSumIndex();
-    for (int i = 0; i <= group.SumCount; ++i)
-        query.AddCalcField(group.Sums[size_t(i)]->GetId(), db::FieldType::Float);
+    group.CreateSumFields(query);
     query.OnCalcFields = [this](db::DataSet &ds) { CalcLevelFields(ds); };
     query.OnFilterRecord = [this](db::DataSet &ds) { return FilterLevelRecord(ds); };
     query.Filtered = true;
