@@ -78,7 +78,7 @@ std::unique_ptr<LaoAruanne> demoStockReport()
     for (const auto &level : report->Groups)
         drSums(*level,
             { { "Kogus", "KOGUS_SISSE_LOPUKS - KOGUS_VALJA_LOPUKS" },
-                { "Soetusmaksumus", "SOETUS_SISSE_LOPUKS - SOETUS_VALJA_LOPUKS" } });
+                { "Maksumus", "SOETUS_SISSE_SISSE_LOPUKS - SOETUS_VALJA_VALJA_LOPUKS" } });
     return report;
 }
 
@@ -93,8 +93,7 @@ std::unique_ptr<LaoAruanne> demoSalesReport()
     for (const auto &level : report->Groups) {
         // Services are sold too, and they are never stocked.
         level->Articles = 0;
-        drSums(*level,
-            { { "Müüdud kogus", "KOGUS_VALJA_PERIOODIL" }, { "Müügisumma", "KOKKU_VALJA_PERIOODIL" } });
+        drSums(*level, { { "Kogus", "KOGUS_VALJA_PERIOODIL" }, { "Summa", "KOKKU_VALJA_PERIOODIL" } });
     }
     return report;
 }

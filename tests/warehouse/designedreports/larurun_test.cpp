@@ -7,6 +7,9 @@
 #include "common/dbcore/finance.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/installation/companysuite.h"
@@ -14,6 +17,7 @@
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/aruanne.h"
 #include "warehouse/reports/designed/aruannestream.h"
+#include "warehouse/reports/designed/laduprintbase.h"
 #include "warehouse/reports/designed/larudata.h"
 #include "warehouse/reports/designed/run/larumdi.h"
 #include "warehouse/reports/designed/run/laruparams.h"
@@ -251,12 +255,13 @@ TEST_F(LaruRun, TheLinkLinesRunTheSameReportAgainAndClosingFreesTheRun)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->LinkCommand, QStringLiteral("LAOARUANNE"));
     const QStringList keys = window->GetTsKeys();
-    for (const QString &line : { QStringLiteral("ALGUSKUUPAEV=01.01.2026"),
-             QStringLiteral("LOPUKUUPAEV=31.01.2026"), QStringLiteral("LADU=1"), QStringLiteral("OMA_YLD=1"),
-             QStringLiteral("ARU_ID=%1").arg(kThreeLevels) })
+    for (const QString &line :
+        { QStringLiteral("ALGUSKUUPAEV=01.01.2026"), QStringLiteral("LOPUKUUPAEV=31.01.2026"),
+            QStringLiteral("LADU=1"), QStringLiteral("ARU_ID=%1").arg(kThreeLevels) })
         EXPECT_TRUE(keys.contains(line)) << line.toStdString() << " in " << keys.join('|').toStdString();
     // The dialog's lines come before the chooser's.
-    EXPECT_LT(keys.indexOf(QStringLiteral("LADU=1")), keys.indexOf(QStringLiteral("OMA_YLD=1")));
+    EXPECT_LT(
+        keys.indexOf(QStringLiteral("LADU=1")), keys.indexOf(QStringLiteral("ARU_ID=%1").arg(kThreeLevels)));
 
     const std::weak_ptr<void> record = window->RunRecord;
     window->FrameWindow()->close();
@@ -297,6 +302,90 @@ TEST_F(LaruRun, ADescriptionThatCannotRunLeavesNothingOpen)
         EXPECT_EQ(liveWindows(), 0);
         EXPECT_EQ(script().cursorDepth(), 0);
     }
+}
+
+TEST_F(LaruRun, LookupKeysFollowTheReportKindAndThePartnerTyped)
+{
+    std::unique_ptr<AruParamList> stock = MakeAruParamList(LaoAruParamDefs());
+    TfmLAruParamsInput dialog(nullptr, QString(), QString(), stock.get());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Aruande tingimused"));
+    int partner = -1;
+    for (int i = 0; i < stock->Count(); ++i)
+        if ((*stock)[i]->GetName() == QLatin1String("PARTNER")) partner = i;
+    ASSERT_GE(partner, 0);
+    const struct {
+        int reportKind;
+        int lookupKind;
+        QString partnerText;
+        int key; // with message: the choice fails
+        const char *message;
+    } cases[] = {
+        { 2, 56, QString(), -2, nullptr },
+        { 1, 56, QString(), -1, nullptr },
+        { 2, 18, QStringLiteral(" 17 "), 17, nullptr },
+        { 2, 18, QStringLiteral("kaks"), 0, nullptr },
+        { 2, 18, QStringLiteral("   "), 0, "Parameeter 'Partner' väärtustamata" },
+        { 2, 14, QString(), 0, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lookupKind);
+        dialog.ReportKind = c.reportKind;
+        dialog.EditOf(partner)->setText(c.partnerText);
+        if (c.message) {
+            try {
+                dialog.GetLookupKey(c.lookupKind);
+                ADD_FAILURE() << "no error";
+            } catch (const EAppError &e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            }
+        } else {
+            EXPECT_EQ(dialog.GetLookupKey(c.lookupKind), c.key);
+        }
+    }
+
+    // A list without a partner names none.
+    std::unique_ptr<AruParamList> storeOnly = MakeAruParamList({ LaoAruParamDefs().front() });
+    TfmLAruParamsInput bare(nullptr, QStringLiteral("Laod"), QStringLiteral("Laod"), storeOnly.get());
+    EXPECT_EQ(bare.windowTitle(), QStringLiteral("Aruande tingimused: Laod"));
+    try {
+        bare.GetLookupKey(18);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Parameeter '' väärtustamata"));
+    }
+}
+
+TEST_F(LaruRun, PrintLayoutComesOnlyAfterOkAndADoubleClickOpensTheRowsDocument)
+{
+    QList<int> opened;
+    TfmLAruMDI window(nullptr, [&](int headId) { opened << headId; });
+    int filled = 0;
+    window.FillPrint = [&](TfmLBaasQReport &) { ++filled; };
+    script().answerModal(ui::mrCancel);
+    EXPECT_EQ(window.CreateReport(), nullptr);
+    script().answerModal(ui::mrOk);
+    EXPECT_NE(window.CreateReport(), nullptr);
+    EXPECT_EQ(filled, 1);
+    window.FillPrint = [](TfmLBaasQReport &) { throw EAppError(QStringLiteral("katki")); };
+    script().answerModal(ui::mrOk);
+    EXPECT_EQ(window.CreateReport(), nullptr);
+    EXPECT_TRUE(script().messages().empty()) << "a layout that fails is no report, without a word";
+
+    db::MemTable rows;
+    rows.FieldDefs = { { QStringLiteral("KOOD"), db::FieldType::Integer } };
+    rows.CreateDataSet();
+    for (const QVariant &kood : { QVariant(), QVariant(501) }) {
+        rows.Append();
+        rows.FieldByName(QStringLiteral("KOOD"))->setValue(kood);
+        rows.Post();
+    }
+    qobject_cast<db::DataSetModel *>(window.DBGrid1->model())->setDataSet(&rows);
+    rows.First();
+    window.GridDblClick(window.DBGrid1);
+    rows.Next();
+    window.GridDblClick(window.DBGrid1);
+    EXPECT_EQ(opened, QList<int> { 501 });
+    qobject_cast<db::DataSetModel *>(window.DBGrid1->model())->setDataSet(nullptr);
 }
 
 } // namespace

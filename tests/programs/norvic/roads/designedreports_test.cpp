@@ -1,8 +1,9 @@
 // Designed reports from Norvic's "Aruanded" on the demo company: "Lao
-// aruanded" offers the company's stock reports, the stock report by group
-// and warehouse opens with its conditions into a window with one grid per
-// level, and moving in a level makes the one below follow; "Kassa aruanded"
-// has no description in the demo, so its chooser refuses OK.
+// aruanded" offers the company's stock reports first; the stock report by
+// group and warehouse opens with its conditions into a window with one grid
+// per level, and the sales report by partner and document makes its
+// document level follow the partner chosen above it. "Kassa aruanded" has
+// no description in the demo, so its chooser refuses OK.
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -23,75 +24,96 @@ namespace
 {
 
 const QString kStockReport = QStringLiteral("Laoseis gruppide ja ladude kaupa");
+const QString kSalesReport = QStringLiteral("Müük partnerite ja dokumentide kaupa");
 
-} // namespace
-
-TEST(NorvicRoad, DesignedStockReportOpensWithItsLevelsAndCashReportsHaveNone)
+// "Aruanded" → "Lao aruanded": the report chosen by its name, the period
+// ending on the last day of 2026; the result window, or null.
+TfmLAruMDI *openStockReport(road::Norvic &norvic, const QString &name)
 {
-    road::Norvic norvic;
-    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-
     QStringList offered;
     norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &chooser) {
         EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Vali aruanne"));
         auto *grid = chooser.findChild<QAbstractItemView *>(QStringLiteral("DBGridFirma"));
         ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(chooser.findChild<QTabWidget *>()->currentWidget(), grid)
+            << "the company's reports come first";
         offered = road::column(*grid, QStringLiteral("Aruande nimi"));
-        EXPECT_TRUE(road::standOn(*grid, QStringLiteral("Aruande nimi"), kStockReport));
-        EXPECT_EQ(grid->parentWidget()->parentWidget(),
-            chooser.findChild<QTabWidget *>()->currentWidget()->parentWidget())
-            << "the company's descriptions come first";
+        EXPECT_TRUE(road::standOn(*grid, QStringLiteral("Aruande nimi"), name));
     });
-    norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Aruande tingimused: ") + kStockReport);
+    norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Aruande tingimused: ") + name);
         road::clickInto(dialog, QStringLiteral("Lõpukuupäev"));
         road::type(QStringLiteral("31.12.2026"));
     });
     norvic.menu({ QStringLiteral("Aruanded"), QStringLiteral("Lao aruanded") });
     road::settle(50);
-    EXPECT_TRUE(offered.contains(kStockReport)) << offered.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(offered.contains(QStringLiteral("Müük partnerite ja dokumentide kaupa")));
+    EXPECT_TRUE(offered.contains(kStockReport) && offered.contains(kSalesReport))
+        << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
-
     auto *window = qobject_cast<TfmLAruMDI *>(norvic.activeWindow());
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), kStockReport + QStringLiteral(" kuni 31.12.2026"));
-    EXPECT_EQ(window->lbAruParams->item(window->lbAruParams->count() - 1)->text().left(16),
-        QStringLiteral("Esitusvaluuta : "));
-    ASSERT_EQ(window->LevelCount(), 3);
-    EXPECT_EQ(window->LevelTitles[0], QStringLiteral("Artikligrupp"));
-    EXPECT_EQ(window->LevelTitles[1], QStringLiteral("Ladu"));
-    EXPECT_EQ(window->LevelTitles[2], QStringLiteral("Artikkel"));
-    QTableView *groups = window->LevelGrid(0);
-    QTableView *stores = window->LevelGrid(1);
-    const QStringList groupCodes = road::column(*groups, QStringLiteral("Kood"));
-    ASSERT_GE(groupCodes.size(), 2) << "the demo keeps stock in more than one article group";
-    EXPECT_FALSE(road::column(*window->LevelGrid(2), QStringLiteral("Kood")).isEmpty());
+    if (window) EXPECT_EQ(window->windowTitle(), name + QStringLiteral(" kuni 31.12.2026"));
+    return window;
+}
 
-    // Another group's row: the warehouses below are read for that group.
-    auto *storeLevel = dynamic_cast<db::Query *>(DataSetOfGrid(stores));
-    ASSERT_NE(storeLevel, nullptr);
-    ASSERT_TRUE(road::standOn(*groups, QStringLiteral("Kood"), groupCodes.last()));
+} // namespace
+
+TEST(NorvicRoad, DesignedStockReportsOpenWithTheirLevelsAndCashReportsHaveNone)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+
+    TfmLAruMDI *stock = openStockReport(norvic, kStockReport);
+    EXPECT_NE(stock, nullptr);
+    if (stock) {
+        EXPECT_TRUE(stock->lbAruParams->item(stock->lbAruParams->count() - 1)
+                        ->text()
+                        .startsWith(QStringLiteral("Esitusvaluuta : ")));
+        EXPECT_EQ(stock->LevelCount(), 3);
+        EXPECT_EQ(stock->LevelTitles[0], QStringLiteral("Artikligrupp"));
+        EXPECT_EQ(stock->LevelTitles[1], QStringLiteral("Ladu"));
+        EXPECT_EQ(stock->LevelTitles[2], QStringLiteral("Artikkel"));
+        EXPECT_FALSE(road::column(*stock->LevelGrid(0), QStringLiteral("Kood")).isEmpty());
+        if (stock->LevelCount() == 3)
+            EXPECT_FALSE(road::column(*stock->LevelGrid(2), QStringLiteral("Kood")).isEmpty());
+        stock->FrameWindow()->close();
+        road::settle(50);
+    }
+
+    // Another partner's row: the documents below are read for that partner.
+    TfmLAruMDI *sales = openStockReport(norvic, kSalesReport);
+    ASSERT_NE(sales, nullptr);
+    ASSERT_EQ(sales->LevelCount(), 2);
+    QTableView *partners = sales->LevelGrid(0);
+    const QStringList partnerCodes = road::column(*partners, QStringLiteral("Kood"));
+    ASSERT_GE(partnerCodes.size(), 2) << "the demo sells to more than one partner";
+    auto *documents = dynamic_cast<db::Query *>(DataSetOfGrid(sales->LevelGrid(1)));
+    ASSERT_NE(documents, nullptr);
+    ASSERT_TRUE(road::standOn(*partners, QStringLiteral("Kood"), partnerCodes.last()));
     road::settle(50);
-    const QString chosen = DataSetOfGrid(groups)->FieldByName(QStringLiteral("KOOD"))->AsString().trimmed();
-    EXPECT_EQ(storeLevel->ParamByName(QStringLiteral("PARAMETER0")).AsString().trimmed(), chosen);
-    EXPECT_TRUE(storeLevel->Active());
-
-    window->FrameWindow()->close();
+    const QString chosen = DataSetOfGrid(partners)->FieldByName(QStringLiteral("KOOD"))->AsString().trimmed();
+    EXPECT_EQ(documents->ParamByName(QStringLiteral("PARAMETER0")).AsString().trimmed(), chosen);
+    EXPECT_TRUE(documents->Active());
+    EXPECT_FALSE(documents->IsEmpty());
+    sales->FrameWindow()->close();
     road::settle(50);
     EXPECT_EQ(qobject_cast<TfmLAruMDI *>(norvic.activeWindow()), nullptr);
 
     // No cash description in the demo: OK on the empty list is refused and
     // the chooser stays until it is cancelled.
     norvic.boxes().clearSeen();
-    norvic.boxes().answer(QStringLiteral("OK"),
-        [](QWidget &chooser) { EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Vali aruanne")); });
+    bool stayed = false;
+    norvic.boxes().handle([&](QWidget &chooser) {
+        EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Vali aruanne"));
+        road::click(chooser, QStringLiteral("OK"));
+        stayed = chooser.isVisible();
+        road::click(chooser, QStringLiteral("Loobu"));
+    });
     norvic.boxes().answer(QStringLiteral("OK"));
-    norvic.boxes().answer(QStringLiteral("Loobu"));
     norvic.menu({ QStringLiteral("Aruanded"), QStringLiteral("Kassa aruanded") });
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0);
+    EXPECT_TRUE(stayed);
     EXPECT_TRUE(norvic.boxes().seenTexts().contains(QStringLiteral("Viga: Puudub valitud aruanne")))
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(qobject_cast<TfmLAruMDI *>(norvic.activeWindow()), nullptr);

@@ -1,0 +1,332 @@
+// Speed of a designed stock report of three levels (article group,
+// warehouse, article; the quantity and the acquisition cost at the end of
+// the period), run as the result window runs it, against the bare GROUP BY
+// of the same sums over the same document rows, in one company database
+// made for the run. Two measures: the run as the window opens (every group,
+// the warehouses of the first group, the articles of its first warehouse)
+// and the whole report as printing walks it (every row of every level).
+// Each pair's second bench says both times and their ratio.
+
+#include "bench/benchrun.h"
+#include "common/dbcore/maindata.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "programs/tolvar-admin/demodesignedreports.h"
+#include "tests/support/installation/installation.h"
+#include "warehouse/reports/designed/aruanne.h"
+#include "warehouse/reports/designed/larudata.h"
+
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+// The count of document rows; a shorter run passes another through
+// TOLVAR_BENCH_DESIGNED_ROWS.
+int Rows()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TOLVAR_BENCH_DESIGNED_ROWS", &ok);
+    return ok && n > 0 ? n : 200000;
+}
+constexpr int kGroups = 5;
+constexpr int kArticles = 400;
+constexpr int kWarehouses = 2;
+constexpr int kRowsPerDocument = 20;
+const QDate kStart(2025, 1, 1);
+const QDate kEnd(2025, 9, 30);
+
+struct Env {
+    companytest::Installation site;
+    std::unique_ptr<TdmTolvarMainData> dm;
+
+    Env()
+    {
+        const QString file = QStringLiteral("bendesigned.fdb");
+        site.addCompany(
+            QStringLiteral("BEND"), file, {}, QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1"));
+        site.companySql(file,
+            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (:I, 'Ladu ' || :I); "
+                           "I = I + 1; END END")
+                .arg(kWarehouses));
+        site.companySql(file,
+            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (:I, 'Grupp ' || :I); "
+                           "I = I + 1; END END")
+                .arg(kGroups));
+        site.companySql(file,
+            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE, ART_G_ID) "
+                           "VALUES ('A' || :I, 'Kaup ' || :I, 'tk', 1, 1, MOD(:I, %2) + 1); "
+                           "I = I + 1; END END")
+                .arg(kArticles)
+                .arg(kGroups));
+        // Documents of twenty rows through the year: one in three a
+        // receipt into a warehouse, one a sale out of it, one a transfer to
+        // the next; one row in fifty an older version that counts nowhere.
+        site.companySql(file,
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE W INTEGER; "
+                "DECLARE D DATE; BEGIN WHILE (I <= %1) DO BEGIN "
+                "K = MOD(:I, 3); W = MOD(:I / 3, %2) + 1; D = DATEADD(MOD(:I, 365) DAY TO DATE "
+                "'2025-01-01'); "
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, "
+                "STATE, "
+                "DOK_KUUP, LAHTE_LADU, SIHT_LADU, VAL_KOOD, PVAL_KOOD, MUUDAB_LADU) VALUES (:I, :I, 'LADU', "
+                "DECODE(:K, 0, 'OST', 1, 'MYYK', 'LIIK'), 1, 0, :D, IIF(:K = 0, NULL, :W), "
+                "DECODE(:K, 0, :W, 1, NULL, MOD(:W, %2) + 1), 'EUR', 'EUR', 1); "
+                "I = I + 1; END END")
+                .arg((Rows() + kRowsPerDocument - 1) / kRowsPerDocument)
+                .arg(kWarehouses));
+        site.companySql(file,
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE H INTEGER; DECLARE K INTEGER; BEGIN "
+                "WHILE (I <= %1) DO BEGIN H = (:I - 1) / %2 + 1; K = MOD(H, 3); "
+                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, DOK_TYYP_KOOD, "
+                "DOK_KUUP, LAHTE_LADU, SIHT_LADU, STATE, MUUDAB_LADU, KOGUS, SOETUS_SISSE, SOETUS_VALJA, "
+                "PVAL_KOOD) SELECT :I, H.L_DOK_HEAD_ID, MOD(:I, %2) + 1, 'A' || (MOD(:I * 7, %3) + 1), "
+                "'LADU', "
+                "H.DOK_KUUP, H.LAHTE_LADU, H.SIHT_LADU, IIF(MOD(:I, 50) = 0, 1, 0), 1, "
+                "IIF(:K = 0, 20, 1) + MOD(:I, 5), IIF(:K = 1, NULL, 1 + MOD(:I, 13)), "
+                "IIF(:K = 0, NULL, 2 + MOD(:I, 11)), 'EUR' FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :H; "
+                "I = I + 1; END END")
+                .arg(Rows())
+                .arg(kRowsPerDocument)
+                .arg(kArticles));
+        dm = site.openCompany(QStringLiteral("BEND"));
+        if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
+    }
+    ~Env() { dm.reset(); }
+};
+
+Env *g_env = nullptr;
+
+// What a measure fetched: rows and the sum of its quantities, so that the
+// two sides of a pair can be seen to give the same report.
+struct Seen {
+    int rows = 0;
+    double quantity = 0;
+};
+
+std::unique_ptr<LaoAruanne> Prepared()
+{
+    auto report = admin::demoStockReport();
+    report->Prepare(std::make_unique<TdmLaruData>(*g_env->dm), rtl::toDateTime(kStart), rtl::toDateTime(kEnd),
+        MakeAruParamList(LaoAruParamDefs()), QStringLiteral("EUR"));
+    return report;
+}
+
+void Take(db::DataSet &level, Seen &seen)
+{
+    ++seen.rows;
+    seen.quantity += level.FieldByName(QStringLiteral("SUM0"))->AsFloat();
+}
+
+// The rows the window shows when it opens: every row of the outer level,
+// the rows under its first row and so on down. Read where they stand: a
+// move in a level would open the levels below it again.
+Seen OpenedRows(LaoAruanne &report)
+{
+    Seen seen;
+    for (db::Query *q : report.Levels) {
+        q->FetchAll();
+        const int sum = q->FieldByName(QStringLiteral("SUM0"))->Index();
+        for (int row = 0; row < q->RecordCount(); ++row) {
+            ++seen.rows;
+            seen.quantity += q->valueAt(row, sum).toDouble();
+        }
+    }
+    return seen;
+}
+
+Seen AllRows(LaoAruanne &report)
+{
+    Seen seen;
+    std::function<void(size_t)> walk = [&](size_t level) {
+        db::Query &q = *report.Levels[level];
+        for (q.First(); !q.Eof(); q.Next()) {
+            Take(q, seen);
+            if (level + 1 < report.Levels.size()) walk(level + 1);
+        }
+    };
+    walk(0);
+    return seen;
+}
+
+// The same sums by a plain GROUP BY: every row counted once for the
+// warehouse it enters and once for the one it leaves, by the levels' codes
+// from the outermost to depth, restricted to the codes given for the levels
+// above.
+QString BareSql(int depth, const QStringList &above)
+{
+    const QStringList keys { QStringLiteral("COALESCE(A.ART_G_ID, -1)"),
+        QStringLiteral("IIF(D.SUUND = 1, R.SIHT_LADU, R.LAHTE_LADU)"), QStringLiteral("R.ART_ID") };
+    QString where;
+    for (int i = 0; i < above.size(); ++i)
+        where += QStringLiteral(" AND ") + keys[i] + QStringLiteral(" = '") + above[i] + QLatin1Char('\'');
+    return QStringLiteral("SELECT ") + keys[depth - 1]
+        + QStringLiteral(
+            ", SUM(D.SUUND * R.KOGUS), SUM(IIF(D.SUUND = 1, COALESCE(R.SOETUS_SISSE, 0), "
+            "-COALESCE(R.SOETUS_VALJA, 0))) FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
+            "CROSS JOIN (SELECT 1 AS SUUND FROM RDB$DATABASE UNION ALL SELECT -1 FROM RDB$DATABASE) D "
+            "WHERE IIF(D.SUUND = 1, R.SIHT_LADU, R.LAHTE_LADU) IS NOT NULL AND R.STATE IN (0, 4) "
+            "AND R.MUUDAB_LADU = 1 AND A.LADUSTATUD = 1 AND R.DOK_KUUP <= '")
+        + kEnd.toString(Qt::ISODate) + QLatin1Char('\'') + where + QStringLiteral(" GROUP BY ")
+        + keys[depth - 1] + QStringLiteral(" ORDER BY 1");
+}
+
+// Rows of one bare statement whose sums are not both zero (the report
+// hides those); their codes in order.
+QStringList BareLevel(db::Transaction &t, int depth, const QStringList &above, Seen &seen)
+{
+    db::Query q(&g_env->dm->dbFirma, &t);
+    q.setSQL(BareSql(depth, above));
+    q.Open();
+    QStringList codes;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const double quantity = q.Fields(1)->AsFloat(), cost = q.Fields(2)->AsFloat();
+        if (std::abs(quantity) < 0.00005 && std::abs(cost) < 0.00005) continue;
+        ++seen.rows;
+        seen.quantity += quantity;
+        codes << q.Fields(0)->AsString().trimmed();
+    }
+    q.Close();
+    return codes;
+}
+
+Seen BareOpened(db::Transaction &t)
+{
+    Seen seen;
+    QStringList above;
+    for (int depth = 1; depth <= 3; ++depth) {
+        const QStringList codes = BareLevel(t, depth, above, seen);
+        if (codes.isEmpty()) break;
+        above << codes.first();
+    }
+    return seen;
+}
+
+Seen BareAll(db::Transaction &t)
+{
+    Seen seen;
+    std::function<void(int, const QStringList &)> walk = [&](int depth, const QStringList &above) {
+        for (const QString &code : BareLevel(t, depth, above, seen))
+            if (depth < 3) walk(depth + 1, above + QStringList { code });
+    };
+    walk(1, {});
+    return seen;
+}
+
+double g_reportOpenMs = -1, g_reportAllMs = -1;
+Seen g_reportOpen, g_reportAll;
+
+// The report and the GROUP BY must have given the same rows.
+void Compare(benchmark::State &state, const Seen &report, const Seen &bare)
+{
+    if (report.rows > 0 && (report.rows != bare.rows || std::abs(report.quantity - bare.quantity) > 0.01)) {
+        static std::string why;
+        why = "the report gave " + std::to_string(report.rows) + " rows of quantity "
+            + std::to_string(report.quantity) + ", the GROUP BY " + std::to_string(bare.rows) + " of "
+            + std::to_string(bare.quantity);
+        state.SkipWithError(why.c_str());
+    }
+}
+
+double Ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BM_ReportOpens(benchmark::State &state)
+{
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto report = Prepared();
+        g_reportOpen = OpenedRows(*report);
+        spent += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        report.reset();
+        state.ResumeTiming();
+    }
+    g_reportOpenMs = Ms(spent) / double(state.iterations());
+    state.counters["rows"] = g_reportOpen.rows;
+}
+
+void BM_BareGroupByOpens(benchmark::State &state)
+{
+    db::Transaction t(&g_env->dm->dbFirma);
+    t.StartTransaction();
+    Seen seen;
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        seen = BareOpened(t);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    t.Commit();
+    const double ms = Ms(spent) / double(state.iterations());
+    state.counters["rows"] = seen.rows;
+    state.counters["report_ms"] = g_reportOpenMs;
+    state.counters["groupby_ms"] = ms;
+    if (g_reportOpenMs >= 0 && ms > 0) state.counters["ratio"] = g_reportOpenMs / ms;
+    Compare(state, g_reportOpen, seen);
+}
+
+void BM_ReportWhole(benchmark::State &state)
+{
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto report = Prepared();
+        g_reportAll = AllRows(*report);
+        spent += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        report.reset();
+        state.ResumeTiming();
+    }
+    g_reportAllMs = Ms(spent) / double(state.iterations());
+    state.counters["rows"] = g_reportAll.rows;
+}
+
+void BM_BareGroupByWhole(benchmark::State &state)
+{
+    db::Transaction t(&g_env->dm->dbFirma);
+    t.StartTransaction();
+    Seen seen;
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        seen = BareAll(t);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    t.Commit();
+    const double ms = Ms(spent) / double(state.iterations());
+    state.counters["rows"] = seen.rows;
+    state.counters["report_ms"] = g_reportAllMs;
+    state.counters["groupby_ms"] = ms;
+    if (g_reportAllMs >= 0 && ms > 0) state.counters["ratio"] = g_reportAllMs / ms;
+    Compare(state, g_reportAll, seen);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReportOpens)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGroupByOpens)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReportWhole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGroupByWhole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    return benchenv::runIn(argc, argv, "bench_designedreport", g_env);
+}
