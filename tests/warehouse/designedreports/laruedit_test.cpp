@@ -698,6 +698,24 @@ TEST_F(LaruEditDb, ADescriptionThatDoesNotReadOpensNoEditorAndSaysWhy)
     }
 }
 
+TEST_F(LaruEditDb, TheCommonDatabasesListIsReadOnlyForAUserWhoIsNoAdministrator)
+{
+    for (bool admin : { false, true }) {
+        SCOPED_TRACE(admin);
+        dm->UserIsAdmin = admin;
+        int readOnly = -1;
+        script().answerModal([&](QDialog &d) {
+            auto &chooser = dynamic_cast<TfmValiAruL &>(d);
+            readOnly = chooser.ReadOnlyMode;
+            EXPECT_EQ(chooser.GetDataSet(), &dm->Finance->quYldLAru);
+            EXPECT_TRUE(chooser.GetDataSet()->Active()) << "read before it is shown";
+            chooser.reject();
+        });
+        EXPECT_EQ(warehouse::OpenDescriptionEditor(nullptr, 1, true), nullptr);
+        EXPECT_EQ(readOnly, admin ? 0 : 1);
+    }
+}
+
 TEST_F(LaruEditDb, TheChooserListsOneKindAndSearchesNameAndContentAsParameters)
 {
     const int stock = insertRow(QStringLiteral("Laoseis"), QStringLiteral("Lao 'seis'"), 2, "SISU-A");
