@@ -145,6 +145,10 @@ public:
     db::Transaction trRRmtpFir { &dm->dbFirma };
     db::Transaction trFirmaAru { &dm->dbFirma };
     db::Transaction trAvaKanne { &dm->dbFirma };
+    // The stored designed warehouse reports of the common and the company
+    // database: their lists, choosers and editors read and write in these.
+    db::Transaction trYldDok { &dm->dbMainData };
+    db::Transaction trFirmaDok { &dm->dbFirma };
     db::Query quIsik { &dm->dbFirma, &dm->trBaasAndmed };
     db::SqlStatement sqLisaIsik { &dm->trBaasAndmed };
     db::Query quProjekt { &dm->dbFirma, &dm->trBaasAndmed };
@@ -188,6 +192,6 @@ public:
     db::Query quFirmaAru { &dm->dbFirma, &trFirmaAru };
     db::Query quYldTrykiVorm { &dm->dbMainData, &dm->trDefault };
     db::Query quFirTrykiVorm { &dm->dbFirma, &dm->trBuild };
-    db::Query quYldLAru { &dm->dbMainData, &dm->trDefault };
-    db::Query quFirLAru { &dm->dbFirma, &dm->trBuild };
+    db::Query quYldLAru { &dm->dbMainData, &trYldDok };
+    db::Query quFirLAru { &dm->dbFirma, &trFirmaDok };
 };

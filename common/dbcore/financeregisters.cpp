@@ -129,6 +129,8 @@ void TFinanceModule::Build()
     trImpSess.Params = readCommittedNoWait;
     trRRmtpFir.Params = readCommittedWait;
     trAvaKanne.Params = readCommittedWait;
+    trYldDok.Params = readCommittedWait;
+    trFirmaDok.Params = readCommittedWait;
     const auto inputText = [this](db::Field &f, const QString &t) { dm->SetInputText(&f, t); };
     const auto dateText
         = [this](db::Field &f, const QString &t) { dm->FieldHandlers->OnDateFieldSetText(f, t); };
