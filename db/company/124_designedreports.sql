@@ -8,14 +8,7 @@
    inserted, the head's transaction kind, the weights of its quantity by
    the article's unit weights and the customs quantity by the article's
    customs factor (1 when it has none); the sales-price sums stay empty
-   until a writer gives them.
-
-   PER_P_K_SV(SIHT_LADU, LAHTE_LADU, SUMMA, DOK_KUUP, ALATES, KUNI, SUUND,
-   LIIK, LADU): what one row moves into (SUUND 1) or out of (SUUND 2)
-   warehouse LADU in the part of time LIIK names: 1 before ALATES, 2 from
-   ALATES to KUNI, 3 up to KUNI, 4 after KUNI, 5 from ALATES on (the bounds
-   included where they are named). The batch finder counts kind 3 from
-   1900 on, as it always did. */
+   until a writer gives them. */
 
 ALTER TABLE L_DOK_READ
   ADD TEH_LIIK_KOOD  CHAR(10),
@@ -43,23 +36,6 @@ BEGIN
     IF (NEW.BRUTOKAAL IS NULL) THEN NEW.BRUTOKAAL = NEW.KOGUS * V_BRUTO;
     IF (NEW.KN_KOGUS IS NULL) THEN NEW.KN_KOGUS = NEW.KOGUS * COALESCE(V_KOEF, 1);
   END
-END^
-
-ALTER FUNCTION PER_P_K_SV (SIHT_LADU INTEGER, LAHTE_LADU INTEGER, KOGUS NUMERIC(18,4), DOK_KUUP DATE,
-  ALATES DATE, KUNI DATE, SUUND INTEGER, LIIK INTEGER, LADU INTEGER)
-RETURNS NUMERIC(18,4)
-AS
-BEGIN
-  IF (DOK_KUUP IS NULL) THEN RETURN 0;
-  IF (LIIK = 1 AND NOT DOK_KUUP < ALATES) THEN RETURN 0;
-  IF (LIIK = 2 AND (DOK_KUUP < ALATES OR DOK_KUUP > KUNI)) THEN RETURN 0;
-  IF (LIIK = 3 AND DOK_KUUP > KUNI) THEN RETURN 0;
-  IF (LIIK = 4 AND NOT DOK_KUUP > KUNI) THEN RETURN 0;
-  IF (LIIK = 5 AND DOK_KUUP < ALATES) THEN RETURN 0;
-  IF (LIIK NOT IN (1, 2, 3, 4, 5)) THEN RETURN 0;
-  IF (SUUND = 1 AND SIHT_LADU = LADU) THEN RETURN COALESCE(KOGUS, 0);
-  IF (SUUND = 2 AND LAHTE_LADU = LADU) THEN RETURN COALESCE(KOGUS, 0);
-  RETURN 0;
 END^
 
 SET TERM ; ^
