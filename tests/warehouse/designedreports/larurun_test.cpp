@@ -112,6 +112,12 @@ protected:
     }
     void closing() override
     {
+        // The commands live as long as the program; other suites of this one
+        // meet a main window without them.
+        for (const char *command : { "Laoaruanded1Click", "Kassaaruanded1Click" })
+            TfmMainLadu::InstallCommand(QLatin1String(command), {});
+        for (const char *link : { "LAOARUANNE", "KASSAARUANNE" })
+            TfmMainLadu::InstallLinkHandler(QLatin1String(link), {});
         main.reset();
         md.reset();
         ProgramSuite::closing();
