@@ -242,6 +242,12 @@ TEST_F(LaruRun, EachUsedLevelGetsAGridAndTheExportTakesThemInnermostFirst)
     EXPECT_EQ(three->LevelTitles[2], QStringLiteral("Tehingud eraldi"));
     EXPECT_EQ(three->DBGrid1->toolTip(), QStringLiteral("Grupp: Ladu"));
 
+    // Refreshing ends the run's transaction and opens every level again.
+    three->Refresh();
+    for (int level : { 0, 1, 2 })
+        EXPECT_TRUE(DataSetOfGrid(three->LevelGrid(level))->Active()) << level;
+    EXPECT_EQ(script().cursorDepth(), 0);
+
     testsupport::TxtExportRecorder exporter;
     EXPECT_TRUE(three->PrepareExport(exporter));
     QList<db::DataSet *> expected;
