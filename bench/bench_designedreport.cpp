@@ -94,11 +94,13 @@ struct Env {
                 "WHILE (I <= %1) DO BEGIN H = (:I - 1) / %2 + 1; K = MOD(H, 3); "
                 "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, DOK_TYYP_KOOD, "
                 "DOK_KUUP, LAHTE_LADU, SIHT_LADU, STATE, MUUDAB_LADU, KOGUS, SOETUS_SISSE, SOETUS_VALJA, "
+                "KOKKU, "
                 "PVAL_KOOD) SELECT :I, H.L_DOK_HEAD_ID, MOD(:I, %2) + 1, 'A' || (MOD(:I * 7, %3) + 1), "
                 "'LADU', "
                 "H.DOK_KUUP, H.LAHTE_LADU, H.SIHT_LADU, IIF(MOD(:I, 50) = 0, 1, 0), 1, "
                 "IIF(:K = 0, 20, 1) + MOD(:I, 5), IIF(:K = 1, NULL, 1 + MOD(:I, 13)), "
-                "IIF(:K = 0, NULL, 2 + MOD(:I, 11)), 'EUR' FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :H; "
+                "IIF(:K = 0, NULL, 2 + MOD(:I, 11)), (IIF(:K = 0, 20, 1) + MOD(:I, 5)) * (1 + MOD(:I, 13)), "
+                "'EUR' FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :H; "
                 "I = I + 1; END END")
                 .arg(Rows())
                 .arg(kRowsPerDocument)
@@ -176,7 +178,7 @@ QString BareSql(int depth, const QStringList &above)
         where += QStringLiteral(" AND ") + keys[i] + QStringLiteral(" = '") + above[i] + QLatin1Char('\'');
     return QStringLiteral("SELECT ") + keys[depth - 1]
         + QStringLiteral(
-            ", SUM(D.SUUND * R.KOGUS), SUM(IIF(D.SUUND = 1, COALESCE(R.SOETUS_SISSE, 0), "
+            ", SUM(D.SUUND * R.KOGUS), SUM(IIF(D.SUUND = 1, COALESCE(R.KOKKU, 0), "
             "-COALESCE(R.SOETUS_VALJA, 0))) FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
             "CROSS JOIN (SELECT 1 AS SUUND FROM RDB$DATABASE UNION ALL SELECT -1 FROM RDB$DATABASE) D "
             "WHERE IIF(D.SUUND = 1, R.SIHT_LADU, R.LAHTE_LADU) IS NOT NULL AND R.STATE IN (0, 4) "

@@ -56,7 +56,7 @@ const struct {
     { "OST", QDate(2026, 1, 12), 201, 0, 2, 0, true, "PRUSS", 40, 2.10, 0, 84 },
     // An article of no group, all of it sold before the period.
     { "OST", QDate(2026, 1, 15), 201, 0, 1, 0, true, "NAEL", 10, 1.00, 0, 10 },
-    { "MYYK", QDate(2026, 2, 3), 102, 1, 0, 0, true, "NAEL", 10, 0, 1.00, 25 },
+    { "MYYK", QDate(2026, 2, 3), 102, 1, 0, 0, true, "NAEL", 10, 0, 10.00, 25 },
     // Sold before the period: stock, not sales.
     { "MYYK", QDate(2026, 2, 20), 102, 1, 0, 0, true, "PRUSS", 3, 0, 6.00, 9 },
     // The period: a transfer, sales on the three sales kinds, goods issued
@@ -272,7 +272,7 @@ protected:
         const QString codes = keys.mid(0, depth).join(QStringLiteral(", "));
         return QStringLiteral("SELECT ") + codes
             + QStringLiteral(
-                ", SUM(M.SUUND * R.KOGUS), SUM(IIF(M.SUUND = 1, COALESCE(R.SOETUS_SISSE, 0), "
+                ", SUM(M.SUUND * R.KOGUS), SUM(IIF(M.SUUND = 1, COALESCE(R.KOKKU, 0), "
                 "-COALESCE(R.SOETUS_VALJA, 0))) FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
                 "JOIN (SELECT L_DOK_READ_ID, SIHT_LADU AS LADU, 1 AS SUUND FROM L_DOK_READ UNION ALL "
                 "SELECT L_DOK_READ_ID, LAHTE_LADU, -1 FROM L_DOK_READ) M ON M.L_DOK_READ_ID = "
@@ -351,14 +351,23 @@ TEST_F(DesignedTruth, TheStockReportPrintsOneBandPerLevelUnderItsMaster)
     QStringList lines;
     for (const QString &line : pdfText(pdf).split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty()) lines << line.simplified();
+    // A row's code and name, then its quantity and value however many
+    // decimals the sums print with.
+    const auto row = [](const char *codeAndName, double quantity, double value) {
+        const auto number = [](double v) {
+            return QRegularExpression::escape(QString::number(v).replace(QLatin1Char('.'), QLatin1Char(',')))
+                + QStringLiteral("[0-9,]*");
+        };
+        return QRegularExpression::escape(QString::fromUtf8(codeAndName)) + QLatin1Char(' ')
+            + number(quantity) + QLatin1Char(' ') + number(value);
+    };
     // Group, warehouse, article, each under the row above it: the timber's
     // stock in both warehouses, then the tools', then the articles of no
     // group, which have nothing left.
     const QStringList wanted { QStringLiteral("Laoseis gruppide ja ladude kaupa.*"),
-        QStringLiteral("1 Puit .*"), QStringLiteral("1 Põhiladu .*"), QStringLiteral("LAUD Höövellaud .*"),
-        QStringLiteral("PRUSS Prussid .*"), QStringLiteral("2 Tartu ladu .*"),
-        QStringLiteral("PRUSS Prussid .*"), QStringLiteral("2 Tööriistad .*"),
-        QStringLiteral("1 Põhiladu .*"), QStringLiteral("TRELL Akutrell .*") };
+        row("1 Puit", 156, 543.1), row("1 Põhiladu", 95, 478), row("LAUD Höövellaud", 48, 384),
+        row("PRUSS Prussid", 47, 94), row("2 Tartu ladu", 61, 65.1), row("PRUSS Prussid", 61, 65.1),
+        row("2 Tööriistad", 4, 360), row("1 Põhiladu", 4, 360), row("TRELL Akutrell", 4, 360) };
     qsizetype at = 0;
     for (const QString &pattern : wanted) {
         const QRegularExpression re(QStringLiteral("^") + pattern + QStringLiteral("$"));
