@@ -112,6 +112,12 @@ protected:
     }
     void closing() override
     {
+        // The commands live as long as the program; other suites of this one
+        // meet a main window without them.
+        for (const char *command : { "Laoaruanded1Click", "Kassaaruanded1Click" })
+            TfmMainLadu::InstallCommand(QLatin1String(command), {});
+        for (const char *link : { "LAOARUANNE", "KASSAARUANNE" })
+            TfmMainLadu::InstallLinkHandler(QLatin1String(link), {});
         main.reset();
         md.reset();
         ProgramSuite::closing();
@@ -235,6 +241,12 @@ TEST_F(LaruRun, EachUsedLevelGetsAGridAndTheExportTakesThemInnermostFirst)
     EXPECT_EQ(three->LevelTitles[0], QStringLiteral("Ladu"));
     EXPECT_EQ(three->LevelTitles[2], QStringLiteral("Tehingud eraldi"));
     EXPECT_EQ(three->DBGrid1->toolTip(), QStringLiteral("Grupp: Ladu"));
+
+    // Refreshing ends the run's transaction and opens every level again.
+    three->Refresh();
+    for (int level : { 0, 1, 2 })
+        EXPECT_TRUE(DataSetOfGrid(three->LevelGrid(level))->Active()) << level;
+    EXPECT_EQ(script().cursorDepth(), 0);
 
     testsupport::TxtExportRecorder exporter;
     EXPECT_TRUE(three->PrepareExport(exporter));

@@ -1,19 +1,24 @@
 // Designed reports from Norvic's "Aruanded" on the demo company: "Lao
 // aruanded" offers the company's stock reports first; the stock report by
 // group and warehouse opens with its conditions into a window with one grid
-// per level, and the sales report by partner and document makes its
-// document level follow the partner chosen above it. "Kassa aruanded" has
-// no description in the demo, so its chooser refuses OK.
+// per level; the sales report by partner and document makes its document
+// level follow the partner chosen above it, and a double click on a
+// document opens it. "Kassa aruanded" has no description in the demo, so
+// its chooser refuses OK.
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tests/support/road/road.h"
+#include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/run/larumdi.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -95,6 +100,29 @@ TEST(NorvicRoad, DesignedStockReportsOpenWithTheirLevelsAndCashReportsHaveNone)
     EXPECT_EQ(documents->ParamByName(QStringLiteral("PARAMETER0")).AsString().trimmed(), chosen);
     EXPECT_TRUE(documents->Active());
     EXPECT_FALSE(documents->IsEmpty());
+
+    // A double click on a document row opens that warehouse document.
+    QTableView *documentGrid = sales->LevelGrid(1);
+    if (!documents->IsEmpty()) {
+        const int head = documents->FieldByName(QStringLiteral("KOOD"))->AsInteger();
+        EXPECT_EQ(norvic.main().DocRouter().FindDocWindow(2, head, false), nullptr);
+        const QPoint at
+            = documentGrid->visualRect(documentGrid->model()->index(documents->RecNo(), 0)).center();
+        for (const QEvent::Type type :
+            { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick }) {
+            QMouseEvent event(type, at, documentGrid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(documentGrid->viewport(), &event);
+        }
+        road::settle(100);
+        warehouse::TLaduDocWindow *opened = norvic.main().DocRouter().FindDocWindow(2, head, false);
+        ASSERT_NE(opened, nullptr) << head;
+        EXPECT_EQ(opened->HeadId(), head);
+        auto *frame = qobject_cast<QMdiSubWindow *>(opened->Widget()->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        frame->close();
+        road::settle(50);
+    }
     sales->FrameWindow()->close();
     road::settle(50);
     EXPECT_EQ(qobject_cast<TfmLAruMDI *>(norvic.activeWindow()), nullptr);

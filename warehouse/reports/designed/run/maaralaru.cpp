@@ -56,6 +56,14 @@ TfmMaaraLAru::TfmMaaraLAru(QWidget *owner)
 {
 }
 
+TfmMaaraLAru::~TfmMaaraLAru()
+{
+    for (db::Query *list : { drrYldList(), drrFirmaList() })
+        for (const char *name : { "L_ARU_ID", "ARU_TYYP" })
+            if (db::Field *field = list ? list->FindField(QLatin1String(name)) : nullptr)
+                field->Visible = true;
+}
+
 bool TfmMaaraLAru::SaveConditions()
 {
     return fmEelistused && fmEelistused->cbLaoAruanded->isChecked();

@@ -14,6 +14,9 @@ public:
     TfmMaaraLAru(QWidget *owner, int kind);
     // Lists the descriptions of kind 0.
     explicit TfmMaaraLAru(QWidget *owner);
+    // The lists are the main data's, shared with the editors' chooser: the
+    // columns hidden here are shown again.
+    ~TfmMaaraLAru() override;
 
     // "Salvesta lao aruannete parameetrid".
     bool SaveConditions() override;
