@@ -620,10 +620,10 @@ TEST_F(DocRouter, LinkCommandLDokOpensTheNewestVersionOfTheNumberedDocument)
     EXPECT_TRUE(main.DocRouter().FindDocWindow(2, 503, false));
     EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
 
-    // The stock and cash reports wait for the designable reports.
+    // A link nobody handles is shown as it came.
     (*boxes)->clearShown();
-    main.ExecuteLink(QStringLiteral("LAOARUANNE"), { QStringLiteral("A=1") });
-    EXPECT_EQ((*boxes)->texts(), QStringList { QStringLiteral("TS: Message: LAOARUANNE?A=1\n") });
+    main.ExecuteLink(QStringLiteral("TUNDMATU"), { QStringLiteral("A=1") });
+    EXPECT_EQ((*boxes)->texts(), QStringList { QStringLiteral("TS: Message: TUNDMATU?A=1\n") });
 }
 
 } // namespace
