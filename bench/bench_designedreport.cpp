@@ -249,76 +249,63 @@ double Ms(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void BM_ReportOpens(benchmark::State &state)
+// The report's run timed on its own, then the bare GROUP BY beside it with
+// both times and their ratio as counters.
+template <class Walk> void TimeReport(benchmark::State &state, Walk walk, Seen &seen, double &ms)
 {
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto report = Prepared();
-        g_reportOpen = OpenedRows(*report);
+        seen = walk(*report);
         spent += std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         report.reset();
         state.ResumeTiming();
     }
-    g_reportOpenMs = Ms(spent) / double(state.iterations());
-    state.counters["rows"] = g_reportOpen.rows;
+    ms = Ms(spent) / double(state.iterations());
+    state.counters["rows"] = seen.rows;
+}
+
+template <class Bare>
+void TimeBareGroupBy(benchmark::State &state, Bare bare, const Seen &report, double reportMs)
+{
+    db::Transaction t(&g_env->dm->dbFirma);
+    t.StartTransaction();
+    Seen seen;
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        seen = bare(t);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    t.Commit();
+    const double ms = Ms(spent) / double(state.iterations());
+    state.counters["rows"] = seen.rows;
+    state.counters["report_ms"] = reportMs;
+    state.counters["groupby_ms"] = ms;
+    if (reportMs >= 0 && ms > 0) state.counters["ratio"] = reportMs / ms;
+    Compare(state, report, seen);
+}
+
+void BM_ReportOpens(benchmark::State &state)
+{
+    TimeReport(state, OpenedRows, g_reportOpen, g_reportOpenMs);
 }
 
 void BM_BareGroupByOpens(benchmark::State &state)
 {
-    db::Transaction t(&g_env->dm->dbFirma);
-    t.StartTransaction();
-    Seen seen;
-    std::chrono::steady_clock::duration spent {};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        seen = BareOpened(t);
-        spent += std::chrono::steady_clock::now() - start;
-    }
-    t.Commit();
-    const double ms = Ms(spent) / double(state.iterations());
-    state.counters["rows"] = seen.rows;
-    state.counters["report_ms"] = g_reportOpenMs;
-    state.counters["groupby_ms"] = ms;
-    if (g_reportOpenMs >= 0 && ms > 0) state.counters["ratio"] = g_reportOpenMs / ms;
-    Compare(state, g_reportOpen, seen);
+    TimeBareGroupBy(state, BareOpened, g_reportOpen, g_reportOpenMs);
 }
 
 void BM_ReportWhole(benchmark::State &state)
 {
-    std::chrono::steady_clock::duration spent {};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto report = Prepared();
-        g_reportAll = AllRows(*report);
-        spent += std::chrono::steady_clock::now() - start;
-        state.PauseTiming();
-        report.reset();
-        state.ResumeTiming();
-    }
-    g_reportAllMs = Ms(spent) / double(state.iterations());
-    state.counters["rows"] = g_reportAll.rows;
+    TimeReport(state, AllRows, g_reportAll, g_reportAllMs);
 }
 
 void BM_BareGroupByWhole(benchmark::State &state)
 {
-    db::Transaction t(&g_env->dm->dbFirma);
-    t.StartTransaction();
-    Seen seen;
-    std::chrono::steady_clock::duration spent {};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        seen = BareAll(t);
-        spent += std::chrono::steady_clock::now() - start;
-    }
-    t.Commit();
-    const double ms = Ms(spent) / double(state.iterations());
-    state.counters["rows"] = seen.rows;
-    state.counters["report_ms"] = g_reportAllMs;
-    state.counters["groupby_ms"] = ms;
-    if (g_reportAllMs >= 0 && ms > 0) state.counters["ratio"] = g_reportAllMs / ms;
-    Compare(state, g_reportAll, seen);
+    TimeBareGroupBy(state, BareAll, g_reportAll, g_reportAllMs);
 }
 
 } // namespace

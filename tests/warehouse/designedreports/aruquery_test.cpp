@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/warehouse/designedreports/drseed.h"
 #include "warehouse/reports/designed/aruanne.h"
 #include "warehouse/reports/designed/larudata.h"
 
@@ -320,33 +321,20 @@ class DesignedReportQueryDb : public companytest::CompanySuite<DesignedReportQue
 public:
     static void makeCompanies()
     {
-        QStringList seed {
-            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
-            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Pood')",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('A', 'Kaup A', 'tk', 1)",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('B', 'Kaup B', 'tk', 1)",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('T', 'Teenus', 'h', 0)",
-        };
+        QStringList seed = DrStoresAndArticles();
+        seed << "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('T', 'Teenus', 'h', 0)";
         // Receipts into 1, a transfer to 2, issues from both, a row before
         // the period, one after it, a cancelled one and one of a service.
-        const char *rows[][5] = {
-            { "A", "NULL", "1", "10", "2026-01-05" },
-            { "A", "1", "2", "4", "2026-01-10" },
-            { "A", "2", "NULL", "1", "2026-01-20" },
-            { "B", "NULL", "1", "7", "2025-12-31" },
-            { "B", "1", "NULL", "2", "2026-01-31" },
-            { "B", "NULL", "2", "5", "2026-02-01" },
-            { "T", "NULL", "1", "3", "2026-01-15" },
-        };
-        int id = 9001;
-        for (const auto &r : rows)
-            seed << QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, "
-                "SIHT_LADU, KOGUS, DOK_KUUP, STATE, MUUDAB_LADU) VALUES (%1, 1, '%2', %3, %4, "
-                "%5, '%6', 0, 1)")
-                        .arg(id++)
-                        .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]),
-                            QLatin1String(r[3]), QLatin1String(r[4]));
+        DrAddMoves(seed,
+            {
+                { "A", "NULL", "1", "10", "2026-01-05" },
+                { "A", "1", "2", "4", "2026-01-10" },
+                { "A", "2", "NULL", "1", "2026-01-20" },
+                { "B", "NULL", "1", "7", "2025-12-31" },
+                { "B", "1", "NULL", "2", "2026-01-31" },
+                { "B", "NULL", "2", "5", "2026-02-01" },
+                { "T", "NULL", "1", "3", "2026-01-15" },
+            });
         seed << QStringLiteral(
             "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, SIHT_LADU, KOGUS, "
             "DOK_KUUP, STATE, MUUDAB_LADU) VALUES (9100, 1, 'A', 1, 100, '2026-01-07', 3, 1)");

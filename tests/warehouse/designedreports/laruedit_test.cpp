@@ -16,6 +16,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/warehouse/designedreports/drseed.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/aruannestream.h"
 #include "warehouse/reports/designed/editors/laoarukir.h"
@@ -773,30 +774,17 @@ class LaruEditRun : public companytest::ProgramSuite<LaruEditRun>
 public:
     static void makeCompanies()
     {
-        QStringList seed {
-            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (1, 'Keskladu')",
-            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Pood')",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('A', 'Kaup A', 'tk', 1)",
-            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('B', 'Kaup B', 'tk', 1)",
-        };
+        QStringList seed = DrStoresAndArticles();
         // In and out of both stores, one row before the period and one after.
-        const char *moves[][5] = {
-            { "A", "NULL", "1", "10", "2026-01-05" },
-            { "A", "1", "2", "4", "2026-01-10" },
-            { "B", "2", "NULL", "1", "2026-01-20" },
-            { "B", "NULL", "1", "7", "2025-12-31" },
-            { "B", "1", "NULL", "2", "2026-01-31" },
-            { "B", "NULL", "2", "5", "2026-02-01" },
-        };
-        int id = 9001;
-        for (const auto &r : moves)
-            seed << QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, ART_ID, LAHTE_LADU, "
-                "SIHT_LADU, KOGUS, DOK_KUUP, STATE, MUUDAB_LADU) VALUES (%1, 1, '%2', %3, "
-                "%4, %5, '%6', 0, 1)")
-                        .arg(id++)
-                        .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]),
-                            QLatin1String(r[3]), QLatin1String(r[4]));
+        DrAddMoves(seed,
+            {
+                { "A", "NULL", "1", "10", "2026-01-05" },
+                { "A", "1", "2", "4", "2026-01-10" },
+                { "B", "2", "NULL", "1", "2026-01-20" },
+                { "B", "NULL", "1", "7", "2025-12-31" },
+                { "B", "1", "NULL", "2", "2026-01-31" },
+                { "B", "NULL", "2", "5", "2026-02-01" },
+            });
         addCompany({ .code = QStringLiteral("LARUR"),
             .file = QStringLiteral("laruedit_run.fdb"),
             .row = QStringLiteral("KPLAAN_ID = 'EE', KASUTA_LADU = 1, RIIGI_KOOD = 'EE'"),
