@@ -61,6 +61,20 @@ template <class W> W *dre_named(W *widget, const char *name)
     return widget;
 }
 
+// The code and the name of a level: whether it is shown, and its title.
+QGroupBox *dre_showBox(const QString &caption, const char *boxName, const char *checkName,
+    const char *editName, QCheckBox *&check, QLineEdit *&edit, QWidget *parent)
+{
+    auto *box = dre_named(new QGroupBox(caption, parent), boxName);
+    auto *boxGrid = new QGridLayout(box);
+    check = dre_named(new QCheckBox(QStringLiteral("Näita"), box), checkName);
+    edit = dre_named(new QLineEdit(box), editName);
+    boxGrid->addWidget(check, 0, 0);
+    boxGrid->addWidget(dre_label(QStringLiteral("Tiitel:"), edit, box), 0, 1);
+    boxGrid->addWidget(edit, 0, 2);
+    return box;
+}
+
 QWidget *dre_heading(const QString &text, QWidget *parent)
 {
     auto *heading = new QLabel(text, parent);
@@ -183,23 +197,12 @@ void TfmLaruDescBaas::build()
     m_conditions->addWidget(cbDokNaguEelmisel, 2, 0);
     grid->addWidget(gbYldtingimused, 3, 0, 4, 2);
 
-    auto *codeBox = dre_named(new QGroupBox(QStringLiteral("Grup. aluse kood"), pnAruGrupid), "gbKood");
-    auto *codeGrid = new QGridLayout(codeBox);
-    cbNaitaKood = dre_named(new QCheckBox(QStringLiteral("Näita"), codeBox), "cbNaitaKood");
-    edKoodTiitel = dre_named(new QLineEdit(codeBox), "edKoodTiitel");
-    codeGrid->addWidget(cbNaitaKood, 0, 0);
-    codeGrid->addWidget(dre_label(QStringLiteral("Tiitel:"), edKoodTiitel, codeBox), 0, 1);
-    codeGrid->addWidget(edKoodTiitel, 0, 2);
-    grid->addWidget(codeBox, 0, 2, 2, 2);
-
-    auto *nameBox = dre_named(new QGroupBox(QStringLiteral("Grup. aluse nimi"), pnAruGrupid), "gbNimi");
-    auto *nameGrid = new QGridLayout(nameBox);
-    cbNaitaNimi = dre_named(new QCheckBox(QStringLiteral("Näita"), nameBox), "cbNaitaNimi");
-    edNimeTiitel = dre_named(new QLineEdit(nameBox), "edNimeTiitel");
-    nameGrid->addWidget(cbNaitaNimi, 0, 0);
-    nameGrid->addWidget(dre_label(QStringLiteral("Tiitel:"), edNimeTiitel, nameBox), 0, 1);
-    nameGrid->addWidget(edNimeTiitel, 0, 2);
-    grid->addWidget(nameBox, 2, 2, 2, 2);
+    grid->addWidget(dre_showBox(QStringLiteral("Grup. aluse kood"), "gbKood", "cbNaitaKood", "edKoodTiitel",
+                        cbNaitaKood, edKoodTiitel, pnAruGrupid),
+        0, 2, 2, 2);
+    grid->addWidget(dre_showBox(QStringLiteral("Grup. aluse nimi"), "gbNimi", "cbNaitaNimi", "edNimeTiitel",
+                        cbNaitaNimi, edNimeTiitel, pnAruGrupid),
+        2, 2, 2, 2);
 
     auto *showBox = dre_named(new QGroupBox(QStringLiteral("Näita"), pnAruGrupid), "gbNaita");
     auto *showGrid = new QHBoxLayout(showBox);
