@@ -10,12 +10,14 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/run/larumdi.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -81,6 +83,25 @@ TEST(NorvicRoad, DesignedStockReportsOpenWithTheirLevelsAndCashReportsHaveNone)
         EXPECT_FALSE(road::column(*stock->LevelGrid(0), QStringLiteral("Kood")).isEmpty());
         if (stock->LevelCount() == 3)
             EXPECT_FALSE(road::column(*stock->LevelGrid(2), QStringLiteral("Kood")).isEmpty());
+
+        // As PDF: the file first, then the print setup, then one band per
+        // level under the report's title.
+        testsupport::TempDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("laoseis.pdf"));
+        norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+        QString setupTitle;
+        norvic.boxes().answer(
+            QStringLiteral("OK"), [&](QWidget &setup) { setupTitle = setup.windowTitle(); });
+        road::windowMenu(
+            *stock, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+        EXPECT_TRUE(road::waitFor([&] {
+            QFile f(pdf);
+            return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+        })) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(setupTitle, QStringLiteral("Printimise seaded"));
+        const QString printed = road::pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Kuupäev: kuni 31.12.2026"))) << printed.toStdString();
+
         stock->FrameWindow()->close();
         road::settle(50);
     }
