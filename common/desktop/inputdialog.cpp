@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -153,7 +154,8 @@ void TfmContInputBase::AddRow(int index, const QString &caption, bool required, 
     mark->setVisible(required);
     auto *label = new QLabel(caption, row);
     label->setObjectName(QStringLiteral("lbLabel%1").arg(index));
-    label->setMinimumWidth(160);
+    // Captions line up at 160 pixels; a longer one keeps its whole text.
+    label->setMinimumWidth(std::max(160, label->sizeHint().width()));
     auto *edit = new QLineEdit(row);
     edit->setObjectName(QStringLiteral("edEdit%1").arg(index));
     edit->setProperty(TagProperty, index);
