@@ -45,6 +45,7 @@
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/reports/designed/editors/laruedit.h"
 #include "warehouse/reports/designed/run/larurun.h"
+#include "warehouse/reports/fixedreportsinstall.h"
 #include "warehouse/reports/packinglist.h"
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktwindow.h"
@@ -132,6 +133,15 @@ void InstallNorvicCommands()
     warehouse::InstallWebShopRegisters();
     warehouse::InstallDesignedReportCommands();
     warehouse::InstallDesignedReportEditorCommands();
+    warehouse::InstallArticleHistory();
+    warehouse::InstallPriceDeviations();
+    warehouse::InstallIntrastat();
+    warehouse::InstallCN8List();
+    warehouse::InstallMinStock();
+    warehouse::InstallPackaging();
+    warehouse::InstallCostErrors();
+    warehouse::InstallOverheads();
+    warehouse::InstallAgentReports();
 }
 
 } // namespace

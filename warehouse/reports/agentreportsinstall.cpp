@@ -1,0 +1,8 @@
+#include "warehouse/reports/fixedreportsinstall.h"
+
+namespace warehouse
+{
+
+void InstallAgentReports() { }
+
+} // namespace warehouse

@@ -1,0 +1,10 @@
+#include "warehouse/reports/fixedreportsinstall.h"
+
+namespace warehouse
+{
+
+void InstallArticleHistory() { }
+
+void InstallPriceDeviations() { }
+
+} // namespace warehouse
