@@ -3,6 +3,8 @@
 namespace warehouse
 {
 
-void InstallAgentReports() { }
+void InstallAgentReports()
+{
+}
 
 } // namespace warehouse

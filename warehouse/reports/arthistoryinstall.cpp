@@ -3,8 +3,12 @@
 namespace warehouse
 {
 
-void InstallArticleHistory() { }
+void InstallArticleHistory()
+{
+}
 
-void InstallPriceDeviations() { }
+void InstallPriceDeviations()
+{
+}
 
 } // namespace warehouse

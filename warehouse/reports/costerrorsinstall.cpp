@@ -3,8 +3,12 @@
 namespace warehouse
 {
 
-void InstallCostErrors() { }
+void InstallCostErrors()
+{
+}
 
-void InstallOverheads() { }
+void InstallOverheads()
+{
+}
 
 } // namespace warehouse

@@ -3,8 +3,12 @@
 namespace warehouse
 {
 
-void InstallIntrastat() { }
+void InstallIntrastat()
+{
+}
 
-void InstallCN8List() { }
+void InstallCN8List()
+{
+}
 
 } // namespace warehouse

@@ -3,8 +3,12 @@
 namespace warehouse
 {
 
-void InstallMinStock() { }
+void InstallMinStock()
+{
+}
 
-void InstallPackaging() { }
+void InstallPackaging()
+{
+}
 
 } // namespace warehouse
