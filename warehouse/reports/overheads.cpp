@@ -1,0 +1,256 @@
+#include "warehouse/reports/overheads.h"
+
+#include "common/dbcore/datepickers.h"
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/finders/filtertext.h"
+#include "common/masterdata/warehouses.h"
+#include "common/shell/conversions.h"
+#include "common/shell/datasetfun.h"
+#include "common/shell/datekeywords.h"
+#include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/savecomplist.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/db/params.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/finder/otsijaladu.h"
+#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/reportperiod.h"
+
+#include <QAbstractItemView>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString frd_overheadsTitle = QStringLiteral("Müügiarvete koond (üldkulud)");
+
+} // namespace
+
+// --- the parameter dialog ---------------------------------------------------------------------------
+
+TfmYldKuludAruParams::TfmYldKuludAruParams(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fmYldKuludAruParams"));
+    setWindowTitle(_(frd_overheadsTitle));
+    auto *column = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    column->addLayout(form);
+
+    edKuupaev = new TEditBtn(this);
+    edKuupaev->setObjectName(QStringLiteral("edKuupaev"));
+    edKuupaevKuni = new TEditBtn(this);
+    edKuupaevKuni->setObjectName(QStringLiteral("edKuupaevKuni"));
+    form->addRow(_(QStringLiteral("Kuupäev:")), edKuupaev);
+    form->addRow(_(QStringLiteral("kuni:")), edKuupaevKuni);
+    for (TEditBtn *date : { edKuupaev, edKuupaevKuni })
+        date->OnBtnClick = [date](QObject *) {
+            try {
+                if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(date);
+            } catch (...) {
+                ui::showCurrentException();
+            }
+        };
+
+    edOmaLadu = new TEditBtn(this);
+    edOmaLadu->setObjectName(QStringLiteral("edOmaLadu"));
+    form->addRow(_(QStringLiteral("Ladu:")), edOmaLadu);
+    edOmaLadu->OnBtnClick = [this](QObject *) {
+        try {
+            if (!dmOtsijaLadu) return;
+            int intKey = 0;
+            QString name, extra1, extra2, extra3;
+            db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
+            const QString key = dmOtsijaLadu->FindByKind(8, edOmaLadu->text(), transaction, intKey, name,
+                true, false, extra1, extra2, extra3, nullptr, QString());
+            if (key.isEmpty()) return;
+            edOmaLadu->setText(key);
+            edOmaLadu->setToolTip(name);
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    };
+    connect(edOmaLadu, &QLineEdit::textEdited, this, [this] { edOmaLadu->setToolTip(QString()); });
+
+    cbEsitusValuuta = new TDBLookupComboBox(this);
+    cbEsitusValuuta->setObjectName(QStringLiteral("cbEsitusValuuta"));
+    cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
+    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD;NIMI");
+    if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
+    cbEsitusValuuta->reloadList();
+    cbEsitusValuuta->view()->setMinimumWidth(180);
+    const QString baseCurrency = dmMainData ? dmMainData->GetBaseCurrency(Today()) : QString();
+    cbEsitusValuuta->setKeyText(baseCurrency);
+    form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btOk = new QPushButton(_(QStringLiteral("&OK")), this);
+    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
+    btOk->setDefault(true);
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    column->addLayout(buttons);
+    connect(btOk, &QPushButton::clicked, this, [this] {
+        try {
+            btOkClick();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    SaveCompList = std::make_unique<TSaveCompList>([] { return GetSearchSettingsFile(); }, this);
+    SaveCompList->AddControl(edKuupaev, QStringLiteral("KUUPAEV"), QString());
+    SaveCompList->AddControl(edKuupaevKuni, QStringLiteral("KUUPAEV_KUNI"), QString());
+    SaveCompList->AddControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());
+    SaveCompList->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), baseCurrency);
+    const QString section = GetParamsSection();
+    if (!section.isEmpty()) {
+        try {
+            SaveCompList->LoadFromIni(section);
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    }
+}
+
+TfmYldKuludAruParams::~TfmYldKuludAruParams() = default;
+
+QString TfmYldKuludAruParams::GetParamsSection() const
+{
+    if (!fmEelistused || !fmEelistused->cbLaoAruanded->isChecked()) return QString();
+    if (!fmEelistused->cbLaoAruandedEraldi->isChecked()) return QStringLiteral("ARUANNE");
+    return QStringLiteral("YLD_KULUD_ARU");
+}
+
+QString TfmYldKuludAruParams::GetEsitusValuuta() const
+{
+    return cbEsitusValuuta->KeyText();
+}
+
+bool TfmYldKuludAruParams::CheckParams()
+{
+    if (!warehouse::ReadPeriod(edKuupaev, edKuupaevKuni, PerAlgus, PerLopp, false)) return false;
+    OmaLaduId = 0;
+    OmaLaduNimi.clear();
+    const QString warehouseText = edOmaLadu->text().trimmed();
+    if (warehouseText.isEmpty()) return true;
+    if (!IsIntText(warehouseText)) {
+        edOmaLadu->setFocus();
+        ui::ShowMessage(_(QStringLiteral("'%1' ei ole sobiv täisarv")).arg(warehouseText));
+        return false;
+    }
+    OmaLaduId = StrToIntChecked(warehouseText);
+    if (OmaLaduId > 0) OmaLaduNimi = edOmaLadu->toolTip();
+    return true;
+}
+
+void TfmYldKuludAruParams::btOkClick()
+{
+    if (!CheckParams()) return;
+    const QString section = GetParamsSection();
+    if (!section.isEmpty()) SaveCompList->SaveToIni(section);
+    done(ui::mrOk);
+}
+
+// --- the report -------------------------------------------------------------------------------------
+
+TfmYldKuludAru::TfmYldKuludAru(QWidget *owner)
+    : TfmLihtAruBaas(owner)
+{
+    setObjectName(QStringLiteral("fmYldKuludAru"));
+    setWindowTitle(_(frd_overheadsTitle));
+    ReportTitle = windowTitle();
+    if (dmTolvarMainData) {
+        trAruanne->setDefaultDatabase(&dmTolvarMainData->dbFirma);
+        quAruanne->setDatabase(&dmTolvarMainData->dbFirma);
+    }
+    quAruanne->AfterOpen = [](db::DataSet &ds) {
+        db::SetDisplayLabels(ds,
+            { { "AGENT_ID", QStringLiteral("AgentID") }, { "AGENT_NIMI", QStringLiteral("Nimi") },
+                { "KOKKU_KM_TA", QStringLiteral("KokkuKMta") }, { "KOIK_KOKKU", QStringLiteral("KokkuKMga") },
+                { "YLD_KULUD", QStringLiteral("ÜldKulud") } });
+        stockfields::SetDisplayFormat(
+            ds, { "KOKKU_KM_TA", "KOIK_KOKKU", "YLD_KULUD" }, QStringLiteral("#,##0.00"));
+    };
+}
+
+void TfmYldKuludAru::BuildSql(QStringList &sql)
+{
+    sql.clear();
+    const QString currency = db::QuoteLiteral(FEsitusVal.trimmed());
+    // Rounded after the subtraction, so that the cents of single documents
+    // do not add up to a different total.
+    const auto amount = [&currency](const char *column) {
+        const QString value = QStringLiteral("ESITUS_SUMD(L_DOK_HEAD.DOK_KUUP, L_DOK_HEAD.PVAL_KOOD, ")
+            + currency + QStringLiteral(", L_DOK_HEAD.") + QLatin1String(column) + QLatin1Char(')');
+        return QStringLiteral("ROUNDCENT(SUM(case when LAHTE_LADU is not null and LAHTE_LADU = "
+                              "coalesce(OMA_LADU.OMA_LADU_ID, 0) then ")
+            + value
+            + QStringLiteral(" ELSE 0 END) - SUM(case when SIHT_LADU is not null and SIHT_LADU = "
+                             "coalesce(OMA_LADU.OMA_LADU_ID, 0) then ")
+            + value + QStringLiteral(" ELSE 0 END)) as ") + QLatin1String(column);
+    };
+    QString select
+        = QStringLiteral("SELECT PARTN_AGENDID.PART_ID AS AGENT_ID, PARTN_AGENDID.NIMI AS AGENT_NIMI, ")
+        + amount("KOKKU_KM_TA") + QStringLiteral(", ") + amount("KOIK_KOKKU") + QStringLiteral(", ")
+        + amount("YLD_KULUD")
+        + QStringLiteral(
+            " from L_DOK_HEAD left join OMA_LADU on ((OMA_LADU.OMA_LADU_ID = L_DOK_HEAD.LAHTE_LADU "
+            "or OMA_LADU.OMA_LADU_ID = L_DOK_HEAD.SIHT_LADU)");
+    if (FOmaLaduId > 0) select += QStringLiteral(" and OMA_LADU.OMA_LADU_ID=") + QString::number(FOmaLaduId);
+    select += QStringLiteral(") left join PARTN_AGENDID on PARTN_AGENDID.PART_ID=L_DOK_HEAD.AGENT_ID "
+                             "where L_DOK_HEAD.STATE = 0 and L_DOK_HEAD.TAHAB_LAEKUMIST = 1");
+    sql << select;
+    const QString period = FormatDateRange(QStringLiteral("L_DOK_HEAD.DOK_KUUP"), false, FPerAlgus, FPerLopp);
+    if (!period.trimmed().isEmpty()) sql << QStringLiteral("and ") + period;
+    if (FOmaLaduId > 0)
+        sql << QStringLiteral("and (L_DOK_HEAD.LAHTE_LADU=%1 or L_DOK_HEAD.SIHT_LADU=%1)").arg(FOmaLaduId);
+    sql << QStringLiteral("group by PARTN_AGENDID.PART_ID, PARTN_AGENDID.NIMI");
+}
+
+void TfmYldKuludAru::SetParams()
+{
+    lbAruParams->clear();
+    if (FPerAlgus != 0) lbAruParams->addItem(_(QStringLiteral("Alates: ")) + DateToDMYStr(FPerAlgus));
+    if (FPerLopp != 0) lbAruParams->addItem(_(QStringLiteral("Kuni: ")) + DateToDMYStr(FPerLopp));
+    if (FOmaLaduId > 0)
+        lbAruParams->addItem(_(QStringLiteral("Ladu: "))
+            + (FOmaLaduNimi.trimmed().isEmpty() ? QString::number(FOmaLaduId) : FOmaLaduNimi.trimmed()));
+    lbAruParams->addItem(_(QStringLiteral("Esitusvaluuta: ")) + FEsitusVal);
+}
+
+namespace warehouse
+{
+
+TfmYldKuludAru *ShowYldKuludAru(TfmMainLadu &main)
+{
+    TfmYldKuludAruParams dialog(&main);
+    if (ui::execModal(&dialog) != ui::mrOk) return nullptr;
+    auto *window = new TfmYldKuludAru(nullptr);
+    window->FPerAlgus = dialog.PerAlgus;
+    window->FPerLopp = dialog.PerLopp;
+    window->FOmaLaduId = dialog.OmaLaduId;
+    window->FOmaLaduNimi = dialog.OmaLaduNimi;
+    window->FEsitusVal = dialog.GetEsitusValuuta();
+    try {
+        window->RunReport();
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    window->ShowInMdiArea(main.MdiArea);
+    return window;
+}
+
+} // namespace warehouse
