@@ -1,11 +1,15 @@
 #include "warehouse/reports/agentreports.h"
 
+#include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/simpledynreport.h"
 #include "common/shell/txtexport.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
+#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/agentparams.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -260,3 +264,29 @@ void TfmSynnipaevadAru::SetParams()
         lbAruParams->addItem(QStringLiteral("Kuni: ") + QLocale().toString(FPerLopp, format));
     TfmAgentAruBaas::SetParams();
 }
+
+namespace warehouse
+{
+
+void ShowSynnipaevadAru(TfmMainLadu &main)
+{
+    const int ownAgent = dmLaduMainData ? dmLaduMainData->Partners->CurrentAgentId : 0;
+    TfmAgentPerioodAruParams params(&main, QStringLiteral("SYNNIPAEVAD_ARU"), true, ownAgent);
+    params.DayAndMonthOnly = true;
+    if (params.exec() != QDialog::Accepted) return;
+    auto *window = new TfmSynnipaevadAru(nullptr);
+    window->FAgentId = params.AgentId();
+    window->FAgentNimi = params.AgentName();
+    window->FPerAlgus = params.Date1();
+    window->FPerLopp = params.Date2();
+    try {
+        window->RunReport();
+    } catch (...) {
+        window->deleteLater();
+        throw;
+    }
+    window->ShowInMdiArea(main.MdiArea);
+    window->BringToFront();
+}
+
+} // namespace warehouse

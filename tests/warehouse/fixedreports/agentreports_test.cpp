@@ -3,8 +3,11 @@
 // day), the agents it lists and the partners and contact persons under
 // each, the partners without an agent, and one chosen agent.
 
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "warehouse/reports/agentparams.h"
 #include "warehouse/reports/agentreports.h"
 
 #include <QListWidget>
@@ -123,6 +126,41 @@ TEST_F(AgentReports, AChosenAgentHidesTheAgentsAndHeadsTheParameters)
     window.quAruandeRead.First();
     EXPECT_EQ(window.quAruandeRead.FieldByName(QStringLiteral("SYNNI_PAEV"))->Text(), QStringLiteral("20"));
     EXPECT_NE(window.quAruandeRead.FieldByName(QStringLiteral("SYNNI_KUU"))->Text(), QStringLiteral("12"));
+}
+
+// The period dialog reads blank dates as none, refuses what is no date, and
+// refuses an end before the start unless only day and month count.
+TEST_F(AgentReports, ThePeriodDialogChecksItsDates)
+{
+    struct Case {
+        const char *from, *to;
+        bool dayAndMonth, accepted;
+        QDate date1, date2;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "", "", false, true, {}, {}, nullptr },
+        { "15.12.2026", "15.01.2026", true, true, QDate(2026, 12, 15), QDate(2026, 1, 15), nullptr },
+        { "15.12.2026", "15.01.2026", false, false, {}, {}, "Lõppkuupäev on alguskuupäevast varasem !" },
+        { "31.02.2026", "", true, false, {}, {}, "'31.02.2026' ei ole sobiv kuupäev !" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.to);
+        script().clearShown();
+        TfmAgentPerioodAruParams dialog(nullptr, QString(), true, 0);
+        dialog.DayAndMonthOnly = c.dayAndMonth;
+        dialog.edKuupaev1->setText(QString::fromUtf8(c.from));
+        dialog.edKuupaev2->setText(QString::fromUtf8(c.to));
+        dialog.btOkClick();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.Date1(), c.date1);
+            EXPECT_EQ(dialog.Date2(), c.date2);
+            EXPECT_EQ(dialog.AgentId(), 0);
+        } else {
+            EXPECT_EQ(script().texts(), QStringList { QString::fromUtf8(c.message) });
+        }
+    }
 }
 
 } // namespace
