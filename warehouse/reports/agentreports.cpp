@@ -3,11 +3,13 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
 #include "common/shell/hourglass.h"
+#include "common/shell/printconfirm.h"
 #include "common/shell/simpledynreport.h"
 #include "common/shell/txtexport.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
+#include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/agentparams.h"
 
@@ -89,23 +91,35 @@ QStringList BirthdayRowsSql(const TBirthdayWindow &window)
 namespace
 {
 
-// "Trüki": whether to print every agent, and each on its own page.
+// "Trüki": whether to print every agent, and each on its own page; the
+// printer of the attached report.
 class fre_TfmAgentAruPrintSetup : public QDialog
 {
 public:
-    fre_TfmAgentAruPrintSetup(QWidget *parent, bool allEnabled)
+    fre_TfmAgentAruPrintSetup(QWidget *parent, bool allEnabled, report::PrinterSettings *printer)
         : QDialog(parent)
     {
+        setObjectName(QStringLiteral("fmAgentAruPrintSetup"));
         setWindowTitle(QStringLiteral("Trüki"));
         auto *layout = new QVBoxLayout(this);
         cbKoik = new QCheckBox(QStringLiteral("Trüki kõik"), this);
+        cbKoik->setObjectName(QStringLiteral("cbKoik"));
         cbEraldi = new QCheckBox(QStringLiteral("Iga agent eraldi lehel"), this);
+        cbEraldi->setObjectName(QStringLiteral("cbEraldi"));
         cbKoik->setEnabled(allEnabled);
         cbKoik->setChecked(allEnabled && TfmAgentAruBaas::PrintAll);
         cbEraldi->setChecked(TfmAgentAruBaas::PrintOwnPage);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
         buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Loobu"));
+        if (printer) {
+            QPushButton *btPrinter
+                = buttons->addButton(QStringLiteral("Printer"), QDialogButtonBox::ActionRole);
+            connect(btPrinter, &QPushButton::clicked, this, [this, printer] {
+                TfmReportPrinterSetup setup(this, *printer);
+                ui::execModal(&setup);
+            });
+        }
         layout->addWidget(cbKoik);
         layout->addWidget(cbEraldi);
         layout->addWidget(buttons);
@@ -187,8 +201,8 @@ std::unique_ptr<TfmBaasQReport> TfmAgentAruBaas::CreateReport()
 {
     auto report = std::make_unique<TfmSimpleDynQReport>();
     {
-        fre_TfmAgentAruPrintSetup setup(this, FAgentId <= 0);
-        if (setup.exec() != QDialog::Accepted) return nullptr;
+        fre_TfmAgentAruPrintSetup setup(this, FAgentId <= 0, &report->QuickRep1->PrinterSettings);
+        if (ui::execModal(&setup) != QDialog::Accepted) return nullptr;
         PrintAll = setup.cbKoik->isChecked();
         PrintOwnPage = PrintAll && setup.cbEraldi->isChecked();
     }
@@ -273,7 +287,7 @@ void ShowSynnipaevadAru(TfmMainLadu &main)
     const int ownAgent = dmLaduMainData ? dmLaduMainData->Partners->CurrentAgentId : 0;
     TfmAgentPerioodAruParams params(&main, QStringLiteral("SYNNIPAEVAD_ARU"), true, ownAgent);
     params.DayAndMonthOnly = true;
-    if (params.exec() != QDialog::Accepted) return;
+    if (ui::execModal(&params) != QDialog::Accepted) return;
     auto *window = new TfmSynnipaevadAru(nullptr);
     window->FAgentId = params.AgentId();
     window->FAgentNimi = params.AgentName();

@@ -4,12 +4,15 @@
 // each, the partners without an agent, and one chosen agent.
 
 #include "common/shell/owncontrols.h"
+#include "common/shell/reportbase.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/reports/agentparams.h"
 #include "warehouse/reports/agentreports.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QTableView>
 
@@ -126,6 +129,46 @@ TEST_F(AgentReports, AChosenAgentHidesTheAgentsAndHeadsTheParameters)
     window.quAruandeRead.First();
     EXPECT_EQ(window.quAruandeRead.FieldByName(QStringLiteral("SYNNI_PAEV"))->Text(), QStringLiteral("20"));
     EXPECT_NE(window.quAruandeRead.FieldByName(QStringLiteral("SYNNI_KUU"))->Text(), QStringLiteral("12"));
+}
+
+// The print choices come back in the next print of the run; cancelling
+// prints nothing; with one agent there is no printing all of them.
+TEST_F(AgentReports, ThePrintDialogRemembersItsChoices)
+{
+    TfmSynnipaevadAru all;
+    all.RunReport();
+    struct Seen {
+        bool allEnabled = false, all = false, ownPage = false;
+    } seen;
+    auto look = [&seen](QDialog &dialog, int tickAll, int tickOwnPage, bool ok) {
+        auto *cbKoik = dialog.findChild<QCheckBox *>(QStringLiteral("cbKoik"));
+        auto *cbEraldi = dialog.findChild<QCheckBox *>(QStringLiteral("cbEraldi"));
+        ASSERT_TRUE(cbKoik && cbEraldi);
+        seen = { cbKoik->isEnabled(), cbKoik->isChecked(), cbEraldi->isChecked() };
+        if (tickAll >= 0) cbKoik->setChecked(tickAll == 1);
+        if (tickOwnPage >= 0) cbEraldi->setChecked(tickOwnPage == 1);
+        ok ? dialog.accept() : dialog.reject();
+    };
+    script().answerModal([&](QDialog &d) { look(d, 1, 1, true); });
+    EXPECT_NE(all.CreateReport(), nullptr);
+    EXPECT_TRUE(seen.allEnabled);
+    EXPECT_FALSE(seen.all);
+    script().answerModal([&](QDialog &d) { look(d, -1, -1, false); });
+    EXPECT_EQ(all.CreateReport(), nullptr);
+    EXPECT_TRUE(seen.all);
+    EXPECT_TRUE(seen.ownPage);
+
+    TfmSynnipaevadAru one;
+    one.FAgentId = 10;
+    one.FAgentNimi = QStringLiteral("Mari Agent");
+    one.RunReport();
+    script().answerModal([&](QDialog &d) { look(d, -1, -1, true); });
+    EXPECT_NE(one.CreateReport(), nullptr);
+    EXPECT_FALSE(seen.allEnabled);
+    EXPECT_FALSE(seen.all);
+    // Printing one agent forgets printing all, and with it the own pages.
+    EXPECT_FALSE(TfmAgentAruBaas::PrintAll);
+    EXPECT_FALSE(TfmAgentAruBaas::PrintOwnPage);
 }
 
 // The period dialog reads blank dates as none, refuses what is no date, and
