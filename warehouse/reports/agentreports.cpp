@@ -3,6 +3,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
 #include "common/shell/hourglass.h"
+#include "common/shell/mdibaasenv.h"
 #include "common/shell/printconfirm.h"
 #include "common/shell/simpledynreport.h"
 #include "common/shell/txtexport.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -160,6 +162,14 @@ TfmAgentAruBaas::TfmAgentAruBaas(QWidget *parent)
     panelLayout->addWidget(SplitterAgent);
     m_rowsModel = new db::DataSetModel(&quAruandeRead, this);
     DBGrid2->setModel(m_rowsModel);
+    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        guarded([this, column] {
+            db::Field *field = m_rowsModel->fieldOfColumn(column);
+            const auto &env = MDIBaasEnvironment();
+            if (field && CanSortBy(DBGrid2, field->FieldName()) && env.SortGridByColumn)
+                env.SortGridByColumn(DBGrid2, &quAruandeRead, column, false);
+        });
+    });
 
     quAruanne->AfterOpen = [](db::DataSet &ds) {
         if (db::Field *f = ds.FindField(QStringLiteral("AGENT_ID"))) f->Visible = false;
