@@ -6,6 +6,7 @@
 // the declaration (a fixture).
 
 #include "common/registers/registerdata.h"
+#include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace intrastattest
 {
@@ -82,6 +84,8 @@ public:
             "INSERT INTO PARTNER (PART_ID, NIMI, RIIGI_KOOD) VALUES (5, 'Eesti ostja', 'EE')",
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI) VALUES ('LS', 'Laoliikumine')",
             "INSERT INTO CN8_KOOD (CN8, NIMI) VALUES ('44071091', 'Okaspuidust saematerjal')",
+            "INSERT INTO CN8_KOOD (CN8, NIMI) VALUES ('4407ab10', 'Tamme''st laud')",
+            "INSERT INTO CN8_KOOD (CN8, NIMI) VALUES ('94036010', 'Puidust mööbel')",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, CN8, KN_YHIK_KOOD, KN_YHIK_KOEF) "
             "VALUES ('LAUD', 'Laud', 'tk', 1, '44071091', 'm3', 0.5)",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('TEENUS', 'Teenus', 'h', 0)",
@@ -277,6 +281,42 @@ TEST(CN8List, QueryBindsTheTypedTextsAndMatchesTheCodeAsAPrefix)
     EXPECT_FALSE(both.join(' ').contains("O'Neil"));
     EXPECT_EQ(warehouse::CN8ClassificationUrl("https://x.example"),
         "https://x.example/view_xml.htm?id=4440285&siteLanguage=ee");
+}
+
+} // namespace
+} // namespace intrastattest
+
+namespace intrastattest
+{
+namespace
+{
+
+// The list on the same company: the typed texts go to the server bound.
+TEST_F(Intrastat, CN8ListSearchesByCodePrefixAndName)
+{
+    struct Case {
+        const char *code, *name;
+        QStringList found;
+    };
+    const Case cases[] = {
+        { "", "", { "44071091", "4407ab10", "94036010" } },
+        { "4407AB", "", { "4407ab10" } }, // any letter case
+        { "", "PUIDU", { "44071091", "94036010" } }, // anywhere in the description
+        { "", "Tamme's", { "4407ab10" } }, // the quote is a plain character
+        { "44", "mööbel", {} },
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<warehouse::TfmCN8List> list(TfmListBaas::NewList<warehouse::TfmCN8List>(
+            nullptr, &registers::MainDataModule().trBaasAndmed, true, 1));
+        list->edKood->setText(QString::fromUtf8(c.code));
+        list->edNimi->setText(QString::fromUtf8(c.name));
+        list->DoSearch(list->edKood);
+        QStringList found;
+        db::DataSet *ds = list->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            found << ds->FieldByName(QStringLiteral("CN8"))->AsString().trimmed();
+        EXPECT_EQ(found, c.found) << c.code << " " << c.name;
+    }
 }
 
 } // namespace
