@@ -1,10 +1,18 @@
+#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/artminkogus.h"
 #include "warehouse/reports/fixedreportsinstall.h"
 
 namespace warehouse
 {
 
-void InstallMinStock() { }
+void InstallMinStock()
+{
+    TfmMainLadu::InstallCommand(
+        QStringLiteral("Artikliteminkogused1Click"), [](TfmMainLadu &main) { ShowArtMinKogusAru(main); });
+}
 
-void InstallPackaging() { }
+void InstallPackaging()
+{
+}
 
 } // namespace warehouse
