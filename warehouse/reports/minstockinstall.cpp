@@ -1,6 +1,7 @@
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/artminkogus.h"
 #include "warehouse/reports/fixedreportsinstall.h"
+#include "warehouse/reports/pakkogus.h"
 
 namespace warehouse
 {
