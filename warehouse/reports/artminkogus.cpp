@@ -7,8 +7,11 @@
 #include "common/shell/language.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/designed/laduprintbase.h"
+#include "warehouse/reports/designed/run/larumdi.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -352,6 +355,53 @@ void TfmArtMinKogusAru::captionColumns()
         }
     for (const char *hidden : { "OMA_LADU_ID", "HANKIJA_ID" })
         if (db::Field *field = quAruanne.FindField(QLatin1String(hidden))) field->Visible = false;
+}
+
+std::unique_ptr<TfmBaasQReport> TfmArtMinKogusAru::CreateReport()
+{
+    std::unique_ptr<TfmLBaasQReport> layout;
+    try {
+        layout = std::make_unique<TfmLBaasQReport>();
+        TfmLAruPrintSetup dialog;
+        dialog.Layout = layout.get();
+        if (ui::execModal(&dialog) != ui::mrOk) return nullptr;
+        FillPrint(*layout);
+    } catch (...) {
+        // The user chose to print; a layout that cannot be made is simply
+        // no printout.
+        return nullptr;
+    }
+    return layout;
+}
+
+void TfmArtMinKogusAru::FillPrint(TfmLBaasQReport &layout)
+{
+    layout.QuickRep1->ReportTitle = windowTitle();
+    QStringList lines;
+    for (int i = 0; i < lbAruParams->count(); ++i)
+        lines << lbAruParams->item(i)->text();
+    layout.qrlAruParams->setCaption(lines.join(QStringLiteral(" & ")));
+    layout.AddGroupBand(0, &quAruanne, false, true);
+    struct Column {
+        const char *field;
+        QString caption;
+        int width;
+        bool number, perWarehouseOnly;
+    };
+    const Column supplier { "HANKIJA_NIMI", _("Hankija"), 109, false, false };
+    std::vector<Column> columns { { "ART_ID", _("Art.kood"), 85, false, false },
+        { "ART_NIMI", _("Artikli nimi"), 135, false, false },
+        { "OMA_LADU_NIMI", _("Ladu"), 123, false, true }, { "MIN_KOGUS", _("Min.kogus"), 80, true, false },
+        { "LAOJAAK", _("Laojääk"), 80, true, false }, { "OSTU_KOGUS", _("Ostukogus"), 80, true, true } };
+    if (m_run.BySupplier)
+        columns.insert(columns.begin(), supplier);
+    else
+        columns.push_back(supplier);
+    for (const Column &c : columns) {
+        if (c.perWarehouseOnly && !m_run.PerWarehouse) continue;
+        layout.AddLeftColumn(0, QLatin1String(c.field), false, c.number ? Qt::AlignRight : Qt::AlignLeft,
+            c.caption, c.width, &quAruanne);
+    }
 }
 
 namespace warehouse

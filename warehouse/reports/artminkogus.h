@@ -22,6 +22,7 @@ class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class TfmLBaasQReport;
 class TfmMainLadu;
 
 namespace db
@@ -115,6 +116,12 @@ public:
     // database is raised; the window then stays with no rows.
     void RunReport();
     void Refresh() override;
+    // The print setup, then the layout by article or, by supplier, with the
+    // supplier first; none when the setup is cancelled or the layout fails.
+    std::unique_ptr<TfmBaasQReport> CreateReport() override;
+    // The layout of the shown rows: title, parameter line and columns; the
+    // summed report has no warehouse or purchase quantity.
+    void FillPrint(TfmLBaasQReport &layout);
     QString GetFormKey() override { return QStringLiteral("ART_MIN_KOGUS_ARU"); }
 
 private:

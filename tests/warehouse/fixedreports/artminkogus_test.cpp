@@ -5,8 +5,10 @@
 
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/report/report.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/reports/artminkogus.h"
+#include "warehouse/reports/designed/laduprintbase.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +16,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace artminkogustest
 {
@@ -192,6 +196,33 @@ TEST_F(ArtMinKogus, BySupplierTheSupplierLeadsRowsAndColumns)
     auto *model = static_cast<db::DataSetModel *>(w->DBGrid1->model());
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Hankija"));
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("HankijaArtKood"));
+}
+
+TEST_F(ArtMinKogus, ThePrintoutFollowsTheSplit)
+{
+    auto fields = [](TfmArtMinKogusAru &w) {
+        TfmLBaasQReport layout;
+        w.FillPrint(layout);
+        EXPECT_EQ(layout.QuickRep1->ReportTitle, w.windowTitle());
+        EXPECT_EQ(layout.qrlAruParams->Caption, QStringLiteral("Kuupäev: 15.02.2026 & Hankija: 1"));
+        QList<report::DBText *> texts = layout.GetGroupBand(0)->findChildren<report::DBText *>();
+        std::sort(texts.begin(), texts.end(), [](auto *a, auto *b) { return a->Left < b->Left; });
+        QStringList names;
+        for (const report::DBText *text : texts)
+            names << text->DataField;
+        return names;
+    };
+    auto w = window();
+    w->Dialog()->edHankija->setText(QStringLiteral("1"));
+    w->Dialog()->cbHankijaKaupa->setChecked(true);
+    run(*w);
+    EXPECT_EQ(fields(*w),
+        (QStringList {
+            "HANKIJA_NIMI", "ART_ID", "ART_NIMI", "OMA_LADU_NIMI", "MIN_KOGUS", "LAOJAAK", "OSTU_KOGUS" }));
+    w->Dialog()->cbHankijaKaupa->setChecked(false);
+    w->Dialog()->cbNaitaLadudeKaupa->setChecked(false);
+    run(*w);
+    EXPECT_EQ(fields(*w), (QStringList { "ART_ID", "ART_NIMI", "MIN_KOGUS", "LAOJAAK", "HANKIJA_NIMI" }));
 }
 
 TEST_F(ArtMinKogus, FiltersNarrowTheRowsAndHeadTheReport)
