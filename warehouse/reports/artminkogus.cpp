@@ -1,10 +1,12 @@
 #include "warehouse/reports/artminkogus.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
@@ -209,8 +211,26 @@ TfmArtMinKogAruParams::TfmArtMinKogAruParams(QWidget *owner)
         }
     });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    edKuupaev->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    const std::pair<QObject *, const char *> saved[] = { { edKuupaev, "KUUPAEV" }, { edArtKood, "ART_ID" },
+        { edOmaLadu, "OMA_LADU" }, { edArtGrupp, "ART_GRUPP" }, { edArtAllGrupp, "ART_ALLGRUPP" },
+        { edHankija, "HANKIJA" }, { cbNaitaLadudeKaupa, "NAITA_LADU" },
+        { cbNaitaArtikliKoikLaod, "KOIK_LAOD" }, { cbHankijaKaupa, "HANKIJA_KAUPA" } };
+    for (const auto &[control, key] : saved)
+        m_settings->AddControl(control, QLatin1String(key),
+            control == cbNaitaLadudeKaupa || control == cbNaitaArtikliKoikLaod ? QStringLiteral("true")
+                                                                               : QString());
+    try {
+        m_settings->LoadFromIni(QStringLiteral("ART_MIN_KOGUS_ARU"));
+    } catch (...) {
+        // Unreadable settings only lose the last choices.
+    }
+    if (edKuupaev->text().trimmed().isEmpty())
+        edKuupaev->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    cbNaitaArtikliKoikLaod->setEnabled(cbNaitaLadudeKaupa->isChecked());
 }
+
+TfmArtMinKogAruParams::~TfmArtMinKogAruParams() = default;
 
 bool TfmArtMinKogAruParams::ReadDate()
 {
@@ -244,6 +264,7 @@ warehouse::TArtMinKogusParams TfmArtMinKogAruParams::Params() const
 void TfmArtMinKogAruParams::btOkClick()
 {
     ReadDate();
+    m_settings->SaveToIni(QStringLiteral("ART_MIN_KOGUS_ARU"));
     accept();
 }
 

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -24,6 +26,7 @@ class QSplitter;
 class QTableView;
 class TfmLBaasQReport;
 class TfmMainLadu;
+class TSaveCompList;
 
 namespace db
 {
@@ -67,6 +70,7 @@ class TfmArtMinKogAruParams : public QDialog
     Q_OBJECT
 public:
     explicit TfmArtMinKogAruParams(QWidget *owner = nullptr);
+    ~TfmArtMinKogAruParams() override;
 
     QLineEdit *edKuupaev = nullptr;
     QLineEdit *edArtKood = nullptr;
@@ -91,6 +95,7 @@ public:
 
 private:
     QDate m_date;
+    std::unique_ptr<TSaveCompList> m_settings;
 };
 
 class TfmArtMinKogusAru : public TfmMDIBaas

@@ -1,8 +1,10 @@
 #include "warehouse/reports/pakkogus.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
@@ -224,15 +226,37 @@ TfmPakKogusAruParams::TfmPakKogusAruParams(QWidget *owner)
     btCancel = buttons->addButton(_("&Cancel"), QDialogButtonBox::RejectRole);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     layout->addWidget(buttons);
+    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    const std::pair<QObject *, const char *> saved[]
+        = { { edKuupaev, "KUUPAEV" }, { edKuupaevKuni, "KUUPAEV_KUNI" }, { edOmaLadu, "OMA_LADU" },
+              { cbArvestaSiseKaivet, "ARVESTA_SISEKAIVET" },
+              { cbAinultSiseriiklikKaive, "AINULT_SISERIIKLIK_KAIVE" }, { edDokTyypFilt, "DOK_TYYP" },
+              { edTehLiikFilt, "TEH_LIIK" }, { cbNaitaDetaile, "NAITA_DETAILE" },
+              { cbArtiklidEraldi, "ARTIKLID_ERALDI" } };
+    for (const auto &[control, key] : saved)
+        m_settings->AddControl(control, QLatin1String(key), QString());
+    m_settings->AddParameter(&m_grupeeri, QStringLiteral("GRUPEERI_PER"), QString());
+    try {
+        m_settings->LoadFromIni(QStringLiteral("PAK_KOGUS_ARU"));
+    } catch (...) {
+        // Unreadable settings only lose the last choices.
+    }
+    const int savedGroup = m_grupeeri.toInt();
+    rbGrupeeri[savedGroup >= 0 && savedGroup < 3 ? savedGroup : 0]->setChecked(true);
     connect(btOk, &QPushButton::clicked, this, [this] {
         try {
-            if (CheckParams()) accept();
+            if (!CheckParams()) return;
+            m_grupeeri = QString::number(m_params.GrupeeriPer);
+            m_settings->SaveToIni(QStringLiteral("PAK_KOGUS_ARU"));
+            accept();
         } catch (...) {
             ui::showCurrentException();
         }
     });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfmPakKogusAruParams::~TfmPakKogusAruParams() = default;
 
 bool TfmPakKogusAruParams::CheckParams()
 {

@@ -16,11 +16,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TfmMainLadu;
+class TSaveCompList;
 
 namespace warehouse
 {
@@ -55,6 +58,7 @@ class TfmPakKogusAruParams : public QDialog
     Q_OBJECT
 public:
     explicit TfmPakKogusAruParams(QWidget *owner = nullptr);
+    ~TfmPakKogusAruParams() override;
 
     QLineEdit *edKuupaev = nullptr;
     QLineEdit *edKuupaevKuni = nullptr;
@@ -77,6 +81,8 @@ public:
 
 private:
     warehouse::TPakKogusParams m_params;
+    std::unique_ptr<TSaveCompList> m_settings;
+    QString m_grupeeri; // the grouping's item index, as saved
 };
 
 class TfmPakKogusAru : public TfmLihtAruBaas
