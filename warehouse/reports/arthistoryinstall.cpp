@@ -1,6 +1,7 @@
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/fixedreportsinstall.h"
+#include "warehouse/reports/pricedeviations.h"
 
 namespace warehouse
 {

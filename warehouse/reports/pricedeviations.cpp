@@ -8,9 +8,20 @@
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/arthistory.h"
 
+#include "common/shell/conversions.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace
@@ -223,3 +234,109 @@ bool TfmHinnaHalbedAru::eventFilter(QObject *watched, QEvent *event)
     }
     return TfmLihtAruBaas::eventFilter(watched, event);
 }
+
+TfmHinnaHalbedAruParams::TfmHinnaHalbedAruParams(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fmHinnaHalbedAruParams"));
+    setWindowTitle(QStringLiteral("Hinnahälvete aruande parameetrid"));
+    auto *form = new QFormLayout(this);
+    const auto edit = [&](const QString &label) {
+        auto *e = new QLineEdit(this);
+        form->addRow(label, e);
+        return e;
+    };
+    edKuupaev = edit(QStringLiteral("Kuupäev:"));
+    auto *ladu = new QHBoxLayout;
+    edOmaLadu = new QLineEdit(this);
+    cbKoikLaod = new QCheckBox(QStringLiteral("Kõik laod"), this);
+    ladu->addWidget(edOmaLadu);
+    ladu->addWidget(cbKoikLaod);
+    form->addRow(QStringLiteral("Ladu:"), ladu);
+    edArtGrupp = edit(QStringLiteral("Art.grupp:"));
+    edArtAllGrupp = edit(QStringLiteral("Art.allgrupp:"));
+    edHankija = edit(QStringLiteral("Hankija:"));
+    edArtKood = edit(QStringLiteral("Artikkel:"));
+    cbPartiidEraldi = new QCheckBox(QStringLiteral("Partiid eraldi"), this);
+    form->addRow(cbPartiidEraldi);
+    auto *group = new QGroupBox(QStringLiteral("Näita"), this);
+    auto *grid = new QGridLayout(group);
+    const QString items[] = { QStringLiteral("(kõik)"), QStringLiteral("Hälbivad"),
+        QStringLiteral("Odavamad"), QStringLiteral("Kallimad") };
+    for (int i = 0; i < 4; ++i) {
+        rbNaitaHalve[i] = new QRadioButton(items[i], group);
+        grid->addWidget(rbNaitaHalve[i], i % 2, i / 2);
+    }
+    rbNaitaHalve[0]->setChecked(true);
+    form->addRow(group);
+    cbEsitusValuuta = edit(QStringLiteral("Esitusval:"));
+    cbEsitusValuuta->setText(QStringLiteral("EUR"));
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    connect(cbKoikLaod, &QCheckBox::toggled, this, [this](bool on) { edOmaLadu->setEnabled(!on); });
+    cbKoikLaod->setChecked(true);
+}
+
+QString TfmHinnaHalbedAruParams::GetEsitusValuuta() const
+{
+    return cbEsitusValuuta->text().trimmed();
+}
+
+bool TfmHinnaHalbedAruParams::CheckParams()
+{
+    warehouse::THinnaHalbedParams p;
+    const QString date = edKuupaev->text().trimmed();
+    if (!date.isEmpty()) {
+        p.Kuupaev = StrToDateNormalized(date);
+        edKuupaev->setText(rtl::toQDate(p.Kuupaev).toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    if (!cbKoikLaod->isChecked()) {
+        p.OmaLadu = edOmaLadu->text().trimmed();
+        if (p.OmaLadu.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("Lao valik määramata!"));
+            return false;
+        }
+    }
+    p.ArtGrupp = edArtGrupp->text().trimmed();
+    p.ArtAllGrupp = edArtAllGrupp->text().trimmed();
+    p.Hankija = edHankija->text().trimmed();
+    p.ArtId = edArtKood->text().trimmed();
+    p.PartiidEraldi = cbPartiidEraldi->isChecked();
+    for (int i = 0; i < 4; ++i)
+        if (rbNaitaHalve[i]->isChecked()) p.NaitaHalve = i;
+    p.EsitusVal = GetEsitusValuuta();
+    Params = p;
+    return true;
+}
+
+void TfmHinnaHalbedAruParams::accept()
+{
+    try {
+        if (CheckParams()) QDialog::accept();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+namespace warehouse
+{
+
+TfmHinnaHalbedAru *ShowHinnaHalbed(TfmMainLadu &main, const THinnaHalbedParams &params)
+{
+    auto *window = new TfmHinnaHalbedAru(&main);
+    window->Params = params;
+    window->ShowInMdiArea(main.MdiArea);
+    try {
+        window->RunReport();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+    window->BringToFront();
+    return window;
+}
+
+} // namespace warehouse

@@ -8,10 +8,14 @@
 #include "common/shell/lihtarubaas.h"
 #include "platform/rtl/datetime.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
+class QLineEdit;
 class QMenu;
+class QRadioButton;
 class TfmMainLadu;
 
 namespace warehouse
@@ -55,3 +59,30 @@ protected:
 private:
     TfmMainLadu *m_main;
 };
+
+// "Hinnahälvete aruande parameetrid".
+class TfmHinnaHalbedAruParams : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmHinnaHalbedAruParams(QWidget *owner = nullptr);
+
+    QLineEdit *edKuupaev = nullptr, *edOmaLadu = nullptr, *edArtGrupp = nullptr, *edArtAllGrupp = nullptr;
+    QLineEdit *edHankija = nullptr, *edArtKood = nullptr, *cbEsitusValuuta = nullptr;
+    QCheckBox *cbKoikLaod = nullptr, *cbPartiidEraldi = nullptr;
+    QRadioButton *rbNaitaHalve[4] = {};
+
+    warehouse::THinnaHalbedParams Params;
+
+    // Reads and checks the controls into Params; the messages are shown.
+    bool CheckParams();
+    QString GetEsitusValuuta() const;
+    void accept() override;
+};
+
+namespace warehouse
+{
+
+TfmHinnaHalbedAru *ShowHinnaHalbed(TfmMainLadu &main, const THinnaHalbedParams &params);
+
+} // namespace warehouse
