@@ -1,10 +1,20 @@
+#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/fixedreportsinstall.h"
+#include "warehouse/reports/pricedeviations.h"
 
 namespace warehouse
 {
 
 void InstallArticleHistory()
 {
+    TfmMainLadu::InstallCommand(QStringLiteral("Artikliajalugu1Click"), [](TfmMainLadu &main) {
+        TfmArtAjalAruParams dialog(&main);
+        if (dialog.exec() != QDialog::Accepted) return;
+        TArtAjaluguParams params = dialog.Params;
+        params.EsitusVal = dialog.GetEsitusValuuta();
+        ShowArtikliAjalugu(main, params);
+    });
 }
 
 void InstallPriceDeviations()

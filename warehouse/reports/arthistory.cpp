@@ -1,0 +1,599 @@
+#include "warehouse/reports/arthistory.h"
+
+#include "common/finders/filtertext.h"
+#include "common/shell/conversions.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/kuupvahe.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/mainwin/docrouter.h"
+#include "warehouse/mainwin/fmainladu.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QString fra_dateText(rtl::TDateTime date)
+{
+    return rtl::toQDate(date).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+int fra_warehouseId(const QString &text)
+{
+    bool ok = false;
+    const int id = text.trimmed().toInt(&ok);
+    if (!ok) throw EAppError(QStringLiteral("Ladu \"%1\" ei ole täisarv!").arg(text.trimmed()));
+    return id;
+}
+
+QString fra_batchCondition(const warehouse::TArtAjaluguParams &p)
+{
+    QString c;
+    switch (p.PartiiValik) {
+    case 1:
+        c = QStringLiteral("(l_dok_read.SN_NUM<>'')");
+        break;
+    case 2:
+        c = QStringLiteral("l_dok_read.SN_NUM = :PARTII");
+        if (p.PartiiKolblikKuni != 0)
+            c += QStringLiteral(" and l_dok_read.KOLBLIK_KUNI=") + DateToSQLStr(p.PartiiKolblikKuni);
+        break;
+    case 3:
+        c = QStringLiteral("(l_dok_read.SN_NUM IS NULL OR l_dok_read.SN_NUM='')");
+        break;
+    default:
+        break;
+    }
+    return c.isEmpty() ? c : QStringLiteral(" and ") + c;
+}
+
+// The amount of the row's currency at the row's date in the chosen one.
+QString fra_cost(const QString &amount)
+{
+    return QStringLiteral("ESITUS_SUM4(L_DOK_READ.DOK_KUUP, L_DOK_READ.PVAL_KOOD, :ESITUS_VAL, ") + amount
+        + QLatin1Char(')');
+}
+
+QString fra_warehouseTest(const warehouse::TArtAjaluguParams &p)
+{
+    if (p.OmaLadu.trimmed().isEmpty()) return QStringLiteral(">=0");
+    fra_warehouseId(p.OmaLadu);
+    return QStringLiteral(" = :LADU_ID");
+}
+
+QString fra_dateRange(const QString &field, rtl::TDateTime start, rtl::TDateTime end)
+{
+    if (start != 0 && end != 0) {
+        if (start == end) return field + QStringLiteral(" = ") + DateToSQLStr(start);
+        return field + QStringLiteral(" BETWEEN ") + DateToSQLStr(start) + QStringLiteral(" AND ")
+            + DateToSQLStr(end);
+    }
+    if (start != 0) return field + QStringLiteral(" >= ") + DateToSQLStr(start);
+    return field + QStringLiteral(" <= ") + DateToSQLStr(end);
+}
+
+} // namespace
+
+namespace warehouse
+{
+
+QStringList ArtAjaluguSql(const TArtAjaluguParams &p)
+{
+    QString filter = QStringLiteral(" where l_dok_head.muudab_ladu=1 and l_dok_read.state in (0, 5)");
+    if (p.PerAlgus != 0 || p.PerLopp != 0)
+        filter += QStringLiteral(" and ")
+            + fra_dateRange(QStringLiteral("l_dok_head.dok_kuup"), p.PerAlgus, p.PerLopp);
+    const QString tail = QStringLiteral(" and l_dok_read.art_id= :ART_ID") + fra_batchCondition(p);
+    const QString test = fra_warehouseTest(p);
+    const auto part = [&](int kind, const QString &qty, const QString &cost, const QString &ladu,
+                          const QString &headLadu) {
+        return QStringLiteral(
+                   "select %1 as SV_TYYP, l_dok_head.dok_tyyp_kood as DOK_TYYP, l_dok_head.dok_nr, "
+                   "l_dok_head.DOK_TEG_NR, l_dok_head.dok_kuup, %2 as KOGUS, %3 as SOETUS_SUMMA, "
+                   "%4 as LADU_ID, l_dok_head.PART_ID, partner.NIMI AS PART_NIMI, "
+                   "l_dok_head.selgitus, l_dok_head.l_dok_head_id, l_dok_read.l_dok_read_id, "
+                   "coalesce(l_dok_read.l_dok_rea_num, 0), l_dok_read.SN_NUM, "
+                   "l_dok_read.KOLBLIK_KUNI, l_dok_read.PARTII_TOOTM_AEG, l_dok_read.TEH_LIIK_KOOD")
+                   .arg(kind)
+                   .arg(qty, cost, ladu)
+            + QStringLiteral(
+                " FROM l_dok_read join l_dok_head on l_dok_head.l_dok_head_id=l_dok_read.l_dok_head_id"
+                " left join partner on partner.PART_ID=l_dok_head.PART_ID")
+            + filter + QStringLiteral(" and ") + headLadu + test + tail;
+    };
+    return { part(1, QStringLiteral("l_dok_read.kogus"),
+                 QStringLiteral("CAST(")
+                     + fra_cost(QStringLiteral("l_dok_read.SOETUS_SISSE * l_dok_read.KOGUS"))
+                     + QStringLiteral(" AS NUMERIC(18,4))"),
+                 QStringLiteral("l_dok_read.siht_ladu"), QStringLiteral("l_dok_head.siht_ladu")),
+        QStringLiteral("union all"),
+        part(2, QStringLiteral("CAST(l_dok_read.kogus * (-1) AS NUMERIC(18,4))"),
+            QStringLiteral("CAST(") + fra_cost(QStringLiteral("l_dok_read.SOETUS_VALJA * (-1)"))
+                + QStringLiteral(" AS NUMERIC(18,4))"),
+            QStringLiteral("l_dok_read.lahte_ladu"), QStringLiteral("l_dok_head.lahte_ladu")),
+        QStringLiteral("order by 5, 14, 12, 1, 2, 3") };
+}
+
+QStringList ArtAlgSaldoSql(const TArtAjaluguParams &p)
+{
+    if (p.PerAlgus == 0) return {};
+    const QString test = fra_warehouseTest(p);
+    const auto part = [&](const QString &qty, const QString &cost, const QString &ladu) {
+        return QStringLiteral(
+                   "select %1 as KOGUS, CAST(sum(%2) AS NUMERIC(18,4)) as SOETUS_SUMMA, %3 as LADU_ID "
+                   "from l_dok_read where l_dok_read.muudab_ladu=1 and l_dok_read.state in (0, 5) "
+                   "and l_dok_read.dok_kuup < ")
+                   .arg(qty, cost, ladu)
+            + DateToSQLStr(p.PerAlgus) + QStringLiteral(" and ") + ladu + test
+            + QStringLiteral(" and l_dok_read.art_id= :ART_ID") + fra_batchCondition(p)
+            + QStringLiteral(" group by ") + ladu;
+    };
+    return { part(QStringLiteral("CAST(sum(l_dok_read.KOGUS) AS NUMERIC(18,4))"),
+                 fra_cost(QStringLiteral("l_dok_read.SOETUS_SISSE * l_dok_read.KOGUS")),
+                 QStringLiteral("l_dok_read.siht_ladu")),
+        QStringLiteral("UNION ALL"),
+        part(QStringLiteral("CAST(sum(l_dok_read.kogus)*(-1) AS NUMERIC(18,4))"),
+            fra_cost(QStringLiteral("l_dok_read.SOETUS_VALJA * (-1)")),
+            QStringLiteral("l_dok_read.lahte_ladu")),
+        QStringLiteral("order by 3") };
+}
+
+void BindArtAjaluguParams(db::Query &query, const TArtAjaluguParams &p)
+{
+    query.ParamByName(QStringLiteral("ART_ID")).setAsString(p.ArtId);
+    query.ParamByName(QStringLiteral("ESITUS_VAL")).setAsString(p.EsitusVal);
+    if (p.PartiiValik == 2) query.ParamByName(QStringLiteral("PARTII")).setAsString(p.Partii);
+    if (!p.OmaLadu.trimmed().isEmpty())
+        query.ParamByName(QStringLiteral("LADU_ID")).setAsInteger(fra_warehouseId(p.OmaLadu));
+}
+
+TArtSaldo SumArtSaldo(db::DataSet &rows)
+{
+    TArtSaldo s;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        s.Kogus += rows.FieldByName(QStringLiteral("KOGUS"))->AsFloat();
+        s.Summa += rows.FieldByName(QStringLiteral("SOETUS_SUMMA"))->AsFloat();
+    }
+    return s;
+}
+
+void DefineArtAjaluguTable(db::MemTable &t)
+{
+    using FT = db::FieldType;
+    struct Col {
+        const char *name;
+        FT type;
+        int size;
+        const char *title;
+        const char *format;
+        bool visible;
+    };
+    static const Col cols[] = {
+        { "TEH_LIIK_KOOD", FT::String, 10, "DokTehLiik", "", true },
+        { "DOK_NR", FT::Integer, 0, "DokNr", "", false },
+        { "DOK_TEG_NR", FT::String, 25, "DokTegNr", "", true },
+        { "DOK_KUUP", FT::Date, 0, "DokKuup", "", true },
+        { "LADU_ID", FT::Integer, 0, "Ladu", "", true },
+        { "SN_NUM", FT::String, 100, "Partii", "", true },
+        { "PARTII_TOOTM_AEG", FT::Date, 0, "Toodetud", "", true },
+        { "KOLBLIK_KUNI", FT::Date, 0, "KõlblikKuni", "", true },
+        { "KOGUS", FT::Float, 0, "Kogus", "#0.####", true },
+        { "KOGUS_SALDO", FT::Float, 0, "KogusSaldo", "#0.####", true },
+        { "SOETUS_HIND", FT::Float, 0, "SoetusHind", "#0.00", true },
+        { "SOETUS_SUMMA", FT::Float, 0, "SoetusSumma", "#0.00", true },
+        { "SUMMA_SALDO", FT::Float, 0, "SoetusSummaSaldo", "#0.00", true },
+        { "PART_ID", FT::Integer, 0, "PART_ID", "", false },
+        { "PART_NIMI", FT::String, 100, "Partner", "", true },
+        { "SELGITUS", FT::String, 250, "Selgitus", "", true },
+        { "DOK_TYYP", FT::String, 10, "DokT", "", true },
+        { "L_DOK_HEAD_ID", FT::Integer, 0, "L_DOK_HEAD_ID", "", false },
+        { "L_DOK_READ_ID", FT::Integer, 0, "L_DOK_READ_ID", "", false },
+    };
+    for (const Col &c : cols)
+        t.addField(QString::fromLatin1(c.name), c.type, c.size);
+    t.CreateDataSet();
+    for (const Col &c : cols) {
+        db::Field *f = t.FieldByName(QString::fromLatin1(c.name));
+        f->DisplayLabel = QString::fromUtf8(c.title);
+        f->DisplayFormat = QString::fromLatin1(c.format);
+        f->Visible = c.visible;
+    }
+}
+
+void FillArtAjalugu(
+    db::DataSet &h, const TArtSaldo *opening, rtl::TDateTime perAlgus, db::MemTable &t, bool *hasBatch)
+{
+    t.DisableControls();
+    t.EmptyTable();
+    const auto out = [&](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
+    const auto in = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name)); };
+    double qty = 0, sum = 0;
+    if (opening) {
+        qty = opening->Kogus;
+        sum = opening->Summa;
+        t.Append();
+        out("DOK_TYYP")->setAsString(QStringLiteral("ALG"));
+        out("TEH_LIIK_KOOD")->setAsString(QStringLiteral("ALG"));
+        out("DOK_KUUP")->setValue(rtl::toQDate(perAlgus));
+        out("KOGUS_SALDO")->setAsFloat(qty);
+        out("SUMMA_SALDO")->setAsFloat(sum);
+        out("SELGITUS")->setAsString(QStringLiteral("Algsaldo"));
+        t.Post();
+    }
+    bool batch = false;
+    for (h.First(); !h.Eof(); h.Next()) {
+        t.Append();
+        for (const char *name : { "DOK_TYYP", "TEH_LIIK_KOOD", "DOK_NR", "DOK_KUUP", "KOGUS", "SOETUS_SUMMA",
+                 "PART_NIMI", "SELGITUS", "LADU_ID", "L_DOK_HEAD_ID", "L_DOK_READ_ID" })
+            out(name)->setValue(in(name)->Value());
+        // A document without a number text of its own is known by its number.
+        const QString tegNr = in("DOK_TEG_NR")->AsString().trimmed();
+        out("DOK_TEG_NR")->setAsString(tegNr.isEmpty() ? in("DOK_NR")->AsString() : tegNr);
+        const double kogus = in("KOGUS")->AsFloat();
+        const double summa = in("SOETUS_SUMMA")->AsFloat();
+        qty += kogus;
+        sum += summa;
+        out("KOGUS_SALDO")->setAsFloat(qty);
+        out("SUMMA_SALDO")->setAsFloat(sum);
+        out("SOETUS_HIND")->setAsFloat(kogus != 0 ? summa / kogus : 0);
+        if (in("PART_ID")->AsInteger() > 0) out("PART_ID")->setAsInteger(in("PART_ID")->AsInteger());
+        if (!in("SN_NUM")->IsNull() && !in("SN_NUM")->AsString().trimmed().isEmpty()) {
+            out("SN_NUM")->setAsString(in("SN_NUM")->AsString());
+            batch = true;
+        }
+        for (const char *name : { "KOLBLIK_KUNI", "PARTII_TOOTM_AEG" })
+            if (!in(name)->IsNull()) {
+                out(name)->setValue(in(name)->Value());
+                batch = true;
+            }
+        t.Post();
+    }
+    if (hasBatch) *hasBatch = batch;
+    t.First();
+    t.EnableControls();
+}
+
+} // namespace warehouse
+
+// --- the parameters dialog ------------------------------------------------------------------
+
+TfmArtAjalAruParams::TfmArtAjalAruParams(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fmArtAjalAruParams"));
+    setWindowTitle(QStringLiteral("Artikli ajaloo aruande parameetrid"));
+    auto *form = new QFormLayout(this);
+    auto *period = new QHBoxLayout;
+    edPerAlgus = new QLineEdit(this);
+    edPerLopp = new QLineEdit(this);
+    period->addWidget(edPerAlgus);
+    period->addWidget(edPerLopp);
+    form->addRow(QStringLiteral("Periood:"), period);
+    edArtKood = new QLineEdit(this);
+    form->addRow(QStringLiteral("Artikkel:"), edArtKood);
+    auto *ladu = new QHBoxLayout;
+    edOmaLadu = new QLineEdit(this);
+    cbKoikLaod = new QCheckBox(QStringLiteral("Kõik laod"), this);
+    ladu->addWidget(edOmaLadu);
+    ladu->addWidget(cbKoikLaod);
+    form->addRow(QStringLiteral("Ladu:"), ladu);
+    auto *group = new QGroupBox(QStringLiteral("Artikli partii"), this);
+    auto *groupLayout = new QHBoxLayout(group);
+    const QString items[] = { QStringLiteral("(kõik)"), QStringLiteral("Partiiga"), QStringLiteral("Partii"),
+        QStringLiteral("Ilma partiita") };
+    for (int i = 0; i < 4; ++i) {
+        rbPartii[i] = new QRadioButton(items[i], group);
+        groupLayout->addWidget(rbPartii[i]);
+        connect(rbPartii[i], &QRadioButton::toggled, this, [this] { rgrPartiiClick(); });
+    }
+    rbPartii[0]->setChecked(true);
+    form->addRow(group);
+    edPartii = new QLineEdit(this);
+    form->addRow(QStringLiteral("Partii kood:"), edPartii);
+    edPartiiKolblikKuni = new QLineEdit(this);
+    form->addRow(QStringLiteral("Partii kõlblikkusaeg:"), edPartiiKolblikKuni);
+    cbEsitusValuuta = new QLineEdit(QStringLiteral("EUR"), this);
+    form->addRow(QStringLiteral("Esitusval:"), cbEsitusValuuta);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    connect(cbKoikLaod, &QCheckBox::toggled, this, [this] { cbKoikLaodClick(); });
+    cbKoikLaod->setChecked(true);
+    rgrPartiiClick();
+    cbKoikLaodClick();
+}
+
+void TfmArtAjalAruParams::rgrPartiiClick()
+{
+    if (!edPartiiKolblikKuni) return; // still being built
+    const bool one = rbPartii[2]->isChecked();
+    edPartii->setEnabled(one);
+    edPartiiKolblikKuni->setEnabled(one);
+    for (QLineEdit *edit : { edPartii, edPartiiKolblikKuni })
+        if (auto *label = qobject_cast<QFormLayout *>(layout())->labelForField(edit)) label->setEnabled(one);
+}
+
+void TfmArtAjalAruParams::cbKoikLaodClick()
+{
+    edOmaLadu->setEnabled(!cbKoikLaod->isChecked());
+}
+
+rtl::TDateTime TfmArtAjalAruParams::readDate(QLineEdit *edit)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty()) return 0;
+    const rtl::TDateTime date = StrToDateNormalized(text);
+    edit->setText(fra_dateText(date));
+    return date;
+}
+
+QString TfmArtAjalAruParams::GetEsitusValuuta() const
+{
+    return cbEsitusValuuta->text().trimmed();
+}
+
+bool TfmArtAjalAruParams::CheckParams()
+{
+    warehouse::TArtAjaluguParams p;
+    p.PerAlgus = readDate(edPerAlgus);
+    p.PerLopp = readDate(edPerLopp);
+    if (p.PerAlgus != 0 && p.PerLopp != 0 && p.PerLopp < p.PerAlgus) {
+        ui::ShowMessage(QStringLiteral("Perioodi lõpp on enne algust!"));
+        return false;
+    }
+    if (!cbKoikLaod->isChecked()) {
+        p.OmaLadu = edOmaLadu->text().trimmed();
+        if (p.OmaLadu.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("Lao valik määramata!"));
+            return false;
+        }
+        bool ok = false;
+        p.OmaLadu.toInt(&ok);
+        if (!ok) {
+            ui::ShowMessage(QStringLiteral("Ladu \"%1\" ei ole täisarv!").arg(p.OmaLadu));
+            return false;
+        }
+    }
+    bool result = true;
+    p.ArtId = edArtKood->text().trimmed();
+    if (p.ArtId.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Määrake artikkel!"));
+        result = false;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (rbPartii[i]->isChecked()) p.PartiiValik = i;
+    p.Partii = edPartii->text().trimmed();
+    if (p.PartiiValik == 2 && p.Partii.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Määrake partii!"));
+        result = false;
+    }
+    if (p.PartiiValik == 2) p.PartiiKolblikKuni = readDate(edPartiiKolblikKuni);
+    p.EsitusVal = GetEsitusValuuta();
+    Params = p;
+    return result;
+}
+
+void TfmArtAjalAruParams::accept()
+{
+    try {
+        if (CheckParams()) QDialog::accept();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+// --- the history window ---------------------------------------------------------------------
+
+TfmArtikliAjaluguAru::TfmArtikliAjaluguAru(TfmMainLadu *main, QWidget *owner)
+    : TfmLihtAruBaas(owner)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("fmArtikliAjaluguAru"));
+    setWindowTitle(QStringLiteral("Artikli ajalugu"));
+    m_baseTitle = windowTitle();
+    ReportTitle = m_baseTitle;
+    quAlgSaldo = std::make_unique<db::Query>(quAruanne->database(), trAruanne.get());
+    quAlgSaldo->Name = QStringLiteral("quAlgSaldo");
+    tamAruanne.Name = QStringLiteral("tamAruanne");
+    warehouse::DefineArtAjaluguTable(tamAruanne);
+    quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
+    SetReportDataSet(&tamAruanne);
+
+    popAruVaadePartiid = new QMenu(this);
+    popAruVaadePartiid->setObjectName(QStringLiteral("popAruVaadePartiid"));
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { AvaLaodokument(); });
+}
+
+TfmArtikliAjaluguAru::~TfmArtikliAjaluguAru()
+{
+    SetReportDataSet(nullptr);
+}
+
+db::Query *TfmArtikliAjaluguAru::GetReportQuery()
+{
+    return quAruanne.get();
+}
+
+void TfmArtikliAjaluguAru::BuildSql(QStringList &sql)
+{
+    sql = warehouse::ArtAjaluguSql(Params);
+    quAlgSaldo->Close();
+    quAlgSaldo->setSQL(warehouse::ArtAlgSaldoSql(Params).join(QLatin1Char('\n')));
+}
+
+void TfmArtikliAjaluguAru::SetParams()
+{
+    warehouse::BindArtAjaluguParams(*quAruanne, Params);
+    if (Params.PerAlgus != 0) warehouse::BindArtAjaluguParams(*quAlgSaldo, Params);
+    const auto quoted = [](const QString &s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+    lbAruParams->clear();
+    if (Params.PerAlgus != 0)
+        lbAruParams->addItem(QStringLiteral("Alates: ") + fra_dateText(Params.PerAlgus));
+    if (Params.PerLopp != 0) lbAruParams->addItem(QStringLiteral("Kuni: ") + fra_dateText(Params.PerLopp));
+    lbAruParams->addItem(QStringLiteral("Artikkel: ") + quoted(Params.ArtId));
+    lbAruParams->addItem(
+        Params.OmaLadu.isEmpty() ? QStringLiteral("Kõik laod") : QStringLiteral("Ladu: ") + Params.OmaLadu);
+    QString caption = ReportTitle + QStringLiteral(": artikkel ") + quoted(Params.ArtId);
+    if (Params.PartiiValik == 1) lbAruParams->addItem(QStringLiteral("Partiiga"));
+    if (Params.PartiiValik == 2) {
+        lbAruParams->addItem(QStringLiteral("Partii: ") + quoted(Params.Partii));
+        if (Params.PartiiKolblikKuni != 0)
+            lbAruParams->addItem(
+                QStringLiteral("Partii kõlblikkusaeg: ") + fra_dateText(Params.PartiiKolblikKuni));
+        caption += QStringLiteral(", partii ") + quoted(Params.Partii);
+    }
+    if (Params.PartiiValik == 3) {
+        lbAruParams->addItem(QStringLiteral("Ilma partiita"));
+        caption += QStringLiteral(", ilma partiita");
+    }
+    lbAruParams->addItem(QStringLiteral("Esitusvaluuta: ") + Params.EsitusVal);
+    if (!Params.OmaLadu.isEmpty()) caption += QStringLiteral(", ladu ") + quoted(Params.OmaLadu);
+    if (Params.PerAlgus != 0 && Params.PerLopp != 0)
+        caption += QStringLiteral(", ") + fra_dateText(Params.PerAlgus) + QStringLiteral(" - ")
+            + fra_dateText(Params.PerLopp);
+    else if (Params.PerAlgus != 0 || Params.PerLopp != 0)
+        caption += QStringLiteral(", ") + PeriodText(QString(), Params.PerAlgus, Params.PerLopp).trimmed();
+    setWindowTitle(caption);
+}
+
+void TfmArtikliAjaluguAru::Refresh()
+{
+    // The table is what the grid shows; reopening the query refills it.
+    TMyHourGlass wait;
+    quAruanne->Close();
+    if (!trAruanne->InTransaction()) trAruanne->StartTransaction();
+    SetParams();
+    quAruanne->Open();
+}
+
+void TfmArtikliAjaluguAru::quAruanneAfterOpen()
+{
+    TMyHourGlass wait;
+    tamAruanne.FieldByName(QStringLiteral("LADU_ID"))->Visible = Params.OmaLadu.isEmpty();
+    warehouse::TArtSaldo opening;
+    if (Params.PerAlgus != 0) {
+        quAlgSaldo->Open();
+        opening = warehouse::SumArtSaldo(*quAlgSaldo);
+        quAlgSaldo->Close();
+    }
+    bool batch = false;
+    warehouse::FillArtAjalugu(
+        *quAruanne, Params.PerAlgus != 0 ? &opening : nullptr, Params.PerAlgus, tamAruanne, &batch);
+    quAruanne->Close();
+    if (trAruanne->InTransaction()) trAruanne->Commit();
+    tamAruanne.DisableControls();
+    for (const char *name : { "SN_NUM", "KOLBLIK_KUNI", "PARTII_TOOTM_AEG" })
+        tamAruanne.FieldByName(QString::fromLatin1(name))->Visible = batch;
+    tamAruanne.EnableControls();
+}
+
+void TfmArtikliAjaluguAru::AvaLaodokument()
+{
+    if (!tamAruanne.Active() || tamAruanne.RecordCount() == 0) return;
+    const int head = tamAruanne.FieldByName(QStringLiteral("L_DOK_HEAD_ID"))->AsInteger();
+    if (head <= 0 || !m_main) return;
+    TMyHourGlass wait;
+    m_main->DocRouter().OpenLDokAtRow(
+        head, tamAruanne.FieldByName(QStringLiteral("L_DOK_READ_ID"))->AsInteger(), false);
+}
+
+void TfmArtikliAjaluguAru::NaitaKoikPartiid()
+{
+    Params.PartiiValik = 0;
+    RunReport();
+}
+
+void TfmArtikliAjaluguAru::NaitaKoikPartiidEraldi()
+{
+    if (!m_main) return;
+    warehouse::TArtAjaluguParams p = Params;
+    p.PartiiValik = 0;
+    p.PartiiKolblikKuni = 0;
+    warehouse::ShowArtikliAjalugu(*m_main, p);
+}
+
+void TfmArtikliAjaluguAru::NaitaKoikLaod()
+{
+    Params.OmaLadu.clear();
+    RunReport();
+}
+
+void TfmArtikliAjaluguAru::NaitaValitudLadu()
+{
+    if (!tamAruanne.Active()) return;
+    Params.OmaLadu = tamAruanne.FieldByName(QStringLiteral("LADU_ID"))->AsString().trimmed();
+    RunReport();
+}
+
+void TfmArtikliAjaluguAru::showPopup(const QPoint &globalPos)
+{
+    popAruVaadePartiid->clear();
+    const int head
+        = tamAruanne.Active() ? tamAruanne.FieldByName(QStringLiteral("L_DOK_HEAD_ID"))->AsInteger() : 0;
+    popAruVaadePartiid->addAction(QStringLiteral("Ava laodokument"), this, [this] { AvaLaodokument(); })
+        ->setEnabled(head > 0);
+    popAruVaadePartiid->addSeparator();
+    popAruVaadePartiid->addAction(QStringLiteral("Näita kõik partiid"), this, [this] { NaitaKoikPartiid(); })
+        ->setEnabled(Params.PartiiValik != 0);
+    popAruVaadePartiid
+        ->addAction(
+            QStringLiteral("Näita kõik partiid eraldi aknas"), this, [this] { NaitaKoikPartiidEraldi(); })
+        ->setEnabled(Params.PartiiValik != 0);
+    popAruVaadePartiid->addSeparator();
+    popAruVaadePartiid->addAction(QStringLiteral("Näita kõik laod"), this, [this] { NaitaKoikLaod(); });
+    popAruVaadePartiid->addAction(QStringLiteral("Näita valitud ladu"), this, [this] { NaitaValitudLadu(); });
+    popAruVaadePartiid->popup(globalPos);
+}
+
+bool TfmArtikliAjaluguAru::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton && mouse->modifiers() == Qt::NoModifier
+            && DBGrid1->indexAt(mouse->position().toPoint()).isValid()) {
+            showPopup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return TfmLihtAruBaas::eventFilter(watched, event);
+}
+
+namespace warehouse
+{
+
+TfmArtikliAjaluguAru *ShowArtikliAjalugu(TfmMainLadu &main, const TArtAjaluguParams &params)
+{
+    auto *window = new TfmArtikliAjaluguAru(&main);
+    window->Params = params;
+    window->ShowInMdiArea(main.MdiArea);
+    try {
+        window->RunReport();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+    window->BringToFront();
+    return window;
+}
+
+} // namespace warehouse

@@ -1,0 +1,88 @@
+#pragma once
+
+// "Hinnahälbed": per stocked article (optionally per batch) the average
+// unit cost of the stock on hand at a date beside the unit cost of the
+// last purchase and the base price, so that articles carried at another
+// cost than they were last bought for stand out.
+
+#include "common/shell/lihtarubaas.h"
+#include "platform/rtl/datetime.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class TfmMainLadu;
+
+namespace warehouse
+{
+
+struct THinnaHalbedParams {
+    rtl::TDateTime Kuupaev = 0; // 0: now
+    QString OmaLadu; // empty: all warehouses
+    QString ArtGrupp, ArtAllGrupp, Hankija; // ids; empty: any
+    QString ArtId;
+    bool PartiidEraldi = false;
+    int NaitaHalve = 0; // 0 all, 1 deviating, 2 cheaper, 3 dearer
+    QString EsitusVal;
+};
+
+// The report's statement. Ids that are no whole number raise an Estonian
+// error; typed texts enter as quoted literals.
+QStringList HinnaHalbedSql(const THinnaHalbedParams &params);
+
+} // namespace warehouse
+
+class TfmHinnaHalbedAru : public TfmLihtAruBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmHinnaHalbedAru(TfmMainLadu *main, QWidget *owner = nullptr);
+
+    warehouse::THinnaHalbedParams Params;
+    QMenu *popAruReadActions = nullptr;
+
+    void BuildSql(QStringList &sql) override;
+    void SetParams() override;
+    bool CanSortBy(QTableView *grid, const QString &field) override;
+
+    // "Artikli liikumiste ajalugu" of the current row.
+    void ArtikliAjalugu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TfmMainLadu *m_main;
+};
+
+// "Hinnahälvete aruande parameetrid".
+class TfmHinnaHalbedAruParams : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmHinnaHalbedAruParams(QWidget *owner = nullptr);
+
+    QLineEdit *edKuupaev = nullptr, *edOmaLadu = nullptr, *edArtGrupp = nullptr, *edArtAllGrupp = nullptr;
+    QLineEdit *edHankija = nullptr, *edArtKood = nullptr, *cbEsitusValuuta = nullptr;
+    QCheckBox *cbKoikLaod = nullptr, *cbPartiidEraldi = nullptr;
+    QRadioButton *rbNaitaHalve[4] = {};
+
+    warehouse::THinnaHalbedParams Params;
+
+    // Reads and checks the controls into Params; the messages are shown.
+    bool CheckParams();
+    QString GetEsitusValuuta() const;
+    void accept() override;
+};
+
+namespace warehouse
+{
+
+TfmHinnaHalbedAru *ShowHinnaHalbed(TfmMainLadu &main, const THinnaHalbedParams &params);
+
+} // namespace warehouse
