@@ -19,6 +19,13 @@ void InstallArticleHistory()
 
 void InstallPriceDeviations()
 {
+    TfmMainLadu::InstallCommand(QStringLiteral("mnuHinnaHalbedAruClick"), [](TfmMainLadu &main) {
+        TfmHinnaHalbedAruParams dialog(&main);
+        if (dialog.exec() != QDialog::Accepted) return;
+        warehouse::THinnaHalbedParams params = dialog.Params;
+        params.EsitusVal = dialog.GetEsitusValuuta();
+        ShowHinnaHalbed(main, params);
+    });
 }
 
 } // namespace warehouse

@@ -14,6 +14,8 @@ void InstallMinStock()
 
 void InstallPackaging()
 {
+    TfmMainLadu::InstallCommand(QStringLiteral("Pakendiliikidekogusedperioodil1Click"),
+        [](TfmMainLadu &main) { ShowPakKogusAru(main); });
 }
 
 } // namespace warehouse
