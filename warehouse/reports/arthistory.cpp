@@ -1,16 +1,24 @@
 #include "warehouse/reports/arthistory.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/finders/filtertext.h"
+#include "common/registers/selectionlists.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datekeywords.h"
+#include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/kuupvahe.h"
+#include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -38,10 +46,7 @@ QString fra_dateText(rtl::TDateTime date)
 
 int fra_warehouseId(const QString &text)
 {
-    bool ok = false;
-    const int id = text.trimmed().toInt(&ok);
-    if (!ok) throw EAppError(QStringLiteral("Ladu \"%1\" ei ole täisarv!").arg(text.trimmed()));
-    return id;
+    return warehouse::ReportIdOf(text, _(QStringLiteral("Ladu")));
 }
 
 QString fra_batchCondition(const warehouse::TArtAjaluguParams &p)
@@ -165,6 +170,31 @@ void BindArtAjaluguParams(db::Query &query, const TArtAjaluguParams &p)
         query.ParamByName(QStringLiteral("LADU_ID")).setAsInteger(fra_warehouseId(p.OmaLadu));
 }
 
+QStringList ArtPartiiValikSql(const TArtAjaluguParams &p)
+{
+    const QString e = DateToSQLStr(p.PerLopp != 0 ? p.PerLopp : rtl::toDateTime(Today()));
+    const QString s = DateToSQLStr(rtl::toDateTime(QDate(100, 1, 1)));
+    const bool one = !p.OmaLadu.trimmed().isEmpty();
+    const QString w = one ? QString::number(fra_warehouseId(p.OmaLadu)) : QString();
+    const auto balance = [&](const QString &end, const char *alias) {
+        if (!one)
+            return QStringLiteral(
+                "sum(case when SIHT_LADU IS NOT NULL and DOK_KUUP<=%1 then KOGUS else 0 end) "
+                "-sum(case when LAHTE_LADU IS NOT NULL and DOK_KUUP<=%1 then KOGUS else 0 "
+                "end) AS %2")
+                .arg(end, QLatin1String(alias));
+        return QStringLiteral("sum(PER_P_K_SV(SIHT_LADU, LAHTE_LADU, KOGUS,DOK_KUUP, %1, %2, 1, 3, %3) - "
+                              "PER_P_K_SV(SIHT_LADU, LAHTE_LADU, KOGUS, DOK_KUUP, %1, %2, 2, 3, %3)) AS %4")
+            .arg(s, end, w, QLatin1String(alias));
+    };
+    return { QStringLiteral("select ART_ID, SN_NUM, KOLBLIK_KUNI, PARTII_TOOTM_AEG, MAX(PARTII_LISAINFO) AS "
+                            "PARTII_LISAINFO, MAX(PARTII_EAN) AS PARTII_EAN, MIN(DOK_KUUP) as ESIMENE_OST,"),
+        balance(e, "JAAK"), QStringLiteral(", ") + balance(QStringLiteral(":DOK_KUUP"), "JAAK_KUUP"),
+        QStringLiteral("from L_DOK_READ where ART_ID = :ART_ID and state in (0, 5) and muudab_ladu = 1")
+            + (one ? QStringLiteral(" and (SIHT_LADU = %1 OR LAHTE_LADU = %1)").arg(w) : QString())
+            + QStringLiteral(" group by 1,2,3,4 order by 3, 7") };
+}
+
 TArtSaldo SumArtSaldo(db::DataSet &rows)
 {
     TArtSaldo s;
@@ -276,62 +306,90 @@ void FillArtAjalugu(
 // --- the parameters dialog ------------------------------------------------------------------
 
 TfmArtAjalAruParams::TfmArtAjalAruParams(QWidget *owner)
-    : QDialog(owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fmArtAjalAruParams"));
-    setWindowTitle(QStringLiteral("Artikli ajaloo aruande parameetrid"));
+    setWindowTitle(_(QStringLiteral("Artikli ajaloo aruande parameetrid")));
     auto *form = new QFormLayout(this);
     auto *period = new QHBoxLayout;
-    edPerAlgus = new QLineEdit(this);
-    edPerLopp = new QLineEdit(this);
+    edPerAlgus = warehouse::MakeReportDateEdit(this, "edPerAlgus");
+    edPerLopp = warehouse::MakeReportDateEdit(this, "edPerLopp");
     period->addWidget(edPerAlgus);
     period->addWidget(edPerLopp);
-    form->addRow(QStringLiteral("Periood:"), period);
-    edArtKood = new QLineEdit(this);
-    form->addRow(QStringLiteral("Artikkel:"), edArtKood);
+    form->addRow(_(QStringLiteral("Periood:")), period);
+    edArtKood = warehouse::MakeReportFinderEdit(this, "edArtKood", 9);
+    form->addRow(_(QStringLiteral("Artikkel:")), edArtKood);
     auto *ladu = new QHBoxLayout;
-    edOmaLadu = new QLineEdit(this);
-    cbKoikLaod = new QCheckBox(QStringLiteral("Kõik laod"), this);
+    edOmaLadu = warehouse::MakeReportFinderEdit(this, "edOmaLadu", 8);
+    cbKoikLaod = new QCheckBox(_(QStringLiteral("Kõik laod")), this);
+    cbKoikLaod->setObjectName(QStringLiteral("cbKoikLaod"));
     ladu->addWidget(edOmaLadu);
     ladu->addWidget(cbKoikLaod);
-    form->addRow(QStringLiteral("Ladu:"), ladu);
-    auto *group = new QGroupBox(QStringLiteral("Artikli partii"), this);
+    form->addRow(_(QStringLiteral("Ladu:")), ladu);
+    auto *group = new QGroupBox(_(QStringLiteral("Artikli partii")), this);
+    group->setObjectName(QStringLiteral("rgrPartii"));
     auto *groupLayout = new QHBoxLayout(group);
     const QString items[] = { QStringLiteral("(kõik)"), QStringLiteral("Partiiga"), QStringLiteral("Partii"),
         QStringLiteral("Ilma partiita") };
     for (int i = 0; i < 4; ++i) {
-        rbPartii[i] = new QRadioButton(items[i], group);
+        rbPartii[i] = new QRadioButton(_(items[i]), group);
         groupLayout->addWidget(rbPartii[i]);
         connect(rbPartii[i], &QRadioButton::toggled, this, [this] { rgrPartiiClick(); });
     }
-    rbPartii[0]->setChecked(true);
     form->addRow(group);
     edPartii = new QLineEdit(this);
-    form->addRow(QStringLiteral("Partii kood:"), edPartii);
-    edPartiiKolblikKuni = new QLineEdit(this);
-    form->addRow(QStringLiteral("Partii kõlblikkusaeg:"), edPartiiKolblikKuni);
-    cbEsitusValuuta = new QLineEdit(QStringLiteral("EUR"), this);
-    form->addRow(QStringLiteral("Esitusval:"), cbEsitusValuuta);
+    edPartii->setObjectName(QStringLiteral("edPartii"));
+    lblPartii = new QLabel(_(QStringLiteral("Partii kood:")), this);
+    lblPartii->setObjectName(QStringLiteral("lblPartii"));
+    form->addRow(lblPartii, edPartii);
+    edPartiiKolblikKuni = warehouse::MakeReportDateEdit(this, "edPartiiKolblikKuni");
+    lblPartiiKolblikKuni = new QLabel(_(QStringLiteral("Partii kõlblikkusaeg:")), this);
+    lblPartiiKolblikKuni->setObjectName(QStringLiteral("lblPartiiKolblikKuni"));
+    form->addRow(lblPartiiKolblikKuni, edPartiiKolblikKuni);
+    cbEsitusValuuta = warehouse::MakeReportCurrencyCombo(this);
+    form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    auto *btOk = buttons->addButton(_(QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    buttons->addButton(_(QStringLiteral("&Cancel")), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     connect(cbKoikLaod, &QCheckBox::toggled, this, [this] { cbKoikLaodClick(); });
-    cbKoikLaod->setChecked(true);
+
+    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    m_settings->AddControl(edPerAlgus, QStringLiteral("KUUP_ALATES"), QString());
+    m_settings->AddControl(edPerLopp, QStringLiteral("KUUP_KUNI"), QString());
+    m_settings->AddControl(edArtKood, QStringLiteral("ART_ID"), QString());
+    m_settings->AddControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());
+    m_settings->AddControl(cbKoikLaod, QStringLiteral("KOIK_LAOD"), QString());
+    m_settings->AddParameter(&m_partiiValik, QStringLiteral("PARTIIVALIK"), QString());
+    m_settings->AddControl(edPartii, QStringLiteral("PARTII"), QString());
+    m_settings->AddControl(edPartiiKolblikKuni, QStringLiteral("PARTII_KOLBLIK_KUNI"), QString());
+    m_settings->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), warehouse::BaseCurrencyToday());
+    try {
+        m_settings->LoadFromIni(QStringLiteral("ART_AJALUGU_ARU"));
+    } catch (...) {
+        // Unreadable settings only lose the last choices.
+    }
+    const int choice = m_partiiValik.toInt();
+    rbPartii[choice >= 0 && choice < 4 ? choice : 0]->setChecked(true);
     rgrPartiiClick();
+    if (edOmaLadu->text().trimmed().isEmpty()) cbKoikLaod->setChecked(true);
     cbKoikLaodClick();
 }
 
+TfmArtAjalAruParams::~TfmArtAjalAruParams() = default;
+
 void TfmArtAjalAruParams::rgrPartiiClick()
 {
-    if (!edPartiiKolblikKuni) return; // still being built
+    if (!lblPartiiKolblikKuni) return; // still being built
     const bool one = rbPartii[2]->isChecked();
-    edPartii->setEnabled(one);
-    edPartiiKolblikKuni->setEnabled(one);
-    for (QLineEdit *edit : { edPartii, edPartiiKolblikKuni })
-        if (auto *label = qobject_cast<QFormLayout *>(layout())->labelForField(edit)) label->setEnabled(one);
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { edPartii, lblPartii, edPartiiKolblikKuni, lblPartiiKolblikKuni })
+        w->setEnabled(one);
 }
 
 void TfmArtAjalAruParams::cbKoikLaodClick()
@@ -339,56 +397,44 @@ void TfmArtAjalAruParams::cbKoikLaodClick()
     edOmaLadu->setEnabled(!cbKoikLaod->isChecked());
 }
 
-rtl::TDateTime TfmArtAjalAruParams::readDate(QLineEdit *edit)
-{
-    const QString text = edit->text().trimmed();
-    if (text.isEmpty()) return 0;
-    const rtl::TDateTime date = StrToDateNormalized(text);
-    edit->setText(fra_dateText(date));
-    return date;
-}
-
 QString TfmArtAjalAruParams::GetEsitusValuuta() const
 {
-    return cbEsitusValuuta->text().trimmed();
+    return cbEsitusValuuta->KeyText().trimmed();
 }
 
 bool TfmArtAjalAruParams::CheckParams()
 {
     warehouse::TArtAjaluguParams p;
-    p.PerAlgus = readDate(edPerAlgus);
-    p.PerLopp = readDate(edPerLopp);
-    if (p.PerAlgus != 0 && p.PerLopp != 0 && p.PerLopp < p.PerAlgus) {
-        ui::ShowMessage(QStringLiteral("Perioodi lõpp on enne algust!"));
-        return false;
-    }
+    if (!warehouse::ReadPeriod(edPerAlgus, edPerLopp, p.PerAlgus, p.PerLopp)) return false;
     if (!cbKoikLaod->isChecked()) {
         p.OmaLadu = edOmaLadu->text().trimmed();
         if (p.OmaLadu.isEmpty()) {
-            ui::ShowMessage(QStringLiteral("Lao valik määramata!"));
+            ui::ShowMessage(_(QStringLiteral("Lao valik määramata!")));
             return false;
         }
         bool ok = false;
         p.OmaLadu.toInt(&ok);
         if (!ok) {
-            ui::ShowMessage(QStringLiteral("Ladu \"%1\" ei ole täisarv!").arg(p.OmaLadu));
+            edOmaLadu->setFocus();
+            ui::ShowMessage(_(QStringLiteral("Ladu peab olema täisarv: %1")).arg(p.OmaLadu));
             return false;
         }
     }
     bool result = true;
     p.ArtId = edArtKood->text().trimmed();
     if (p.ArtId.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Määrake artikkel!"));
+        ui::ShowMessage(_(QStringLiteral("Määrake artikkel!")));
         result = false;
     }
     for (int i = 0; i < 4; ++i)
         if (rbPartii[i]->isChecked()) p.PartiiValik = i;
     p.Partii = edPartii->text().trimmed();
     if (p.PartiiValik == 2 && p.Partii.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Määrake partii!"));
+        ui::ShowMessage(_(QStringLiteral("Määrake partii!")));
         result = false;
     }
-    if (p.PartiiValik == 2) p.PartiiKolblikKuni = readDate(edPartiiKolblikKuni);
+    if (p.PartiiValik == 2 && !warehouse::ReadReportDate(edPartiiKolblikKuni, p.PartiiKolblikKuni))
+        return false;
     p.EsitusVal = GetEsitusValuuta();
     Params = p;
     return result;
@@ -397,9 +443,13 @@ bool TfmArtAjalAruParams::CheckParams()
 void TfmArtAjalAruParams::accept()
 {
     try {
-        if (CheckParams()) QDialog::accept();
-    } catch (const std::exception &e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
+        if (!CheckParams()) return;
+        for (int i = 0; i < 4; ++i)
+            if (rbPartii[i]->isChecked()) m_partiiValik = QString::number(i);
+        m_settings->SaveToIni(QStringLiteral("ART_AJALUGU_ARU"));
+        QDialog::accept();
+    } catch (...) {
+        ui::showCurrentException();
     }
 }
 
@@ -415,6 +465,8 @@ TfmArtikliAjaluguAru::TfmArtikliAjaluguAru(TfmMainLadu *main, QWidget *owner)
     ReportTitle = m_baseTitle;
     quAlgSaldo = std::make_unique<db::Query>(quAruanne->database(), trAruanne.get());
     quAlgSaldo->Name = QStringLiteral("quAlgSaldo");
+    quPartiiOtsija = std::make_unique<db::Query>(quAruanne->database(), trAruanne.get());
+    quPartiiOtsija->Name = QStringLiteral("quPartiiOtsija");
     tamAruanne.Name = QStringLiteral("tamAruanne");
     warehouse::DefineArtAjaluguTable(tamAruanne);
     quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
@@ -546,6 +598,96 @@ void TfmArtikliAjaluguAru::NaitaValitudLadu()
     RunReport();
 }
 
+bool TfmArtikliAjaluguAru::ChoosePartii(QString &partii)
+{
+    const QDate rowDay = tamAruanne.Active() && tamAruanne.RecordCount() > 0
+        ? tamAruanne.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate()
+        : QDate();
+    const QDate day = rowDay.isValid() ? rowDay : Today();
+    quPartiiOtsija->Close();
+    quPartiiOtsija->setSQL(warehouse::ArtPartiiValikSql(Params).join(QLatin1Char('\n')));
+    quPartiiOtsija->ParamByName(QStringLiteral("ART_ID")).setAsString(Params.ArtId);
+    quPartiiOtsija->ParamByName(QStringLiteral("DOK_KUUP")).setValue(day);
+    if (!trAruanne->InTransaction()) trAruanne->StartTransaction();
+    QString chosen;
+    int answer = 2;
+    try {
+        quPartiiOtsija->Open();
+        static const struct {
+            const char *name, *title, *format;
+        } cols[] = {
+            { "ART_ID", "Artikkel", "" },
+            { "SN_NUM", "Seeria/partii number", "" },
+            { "PARTII_TOOTM_AEG", "Toodetud", "" },
+            { "KOLBLIK_KUNI", "Kõlblikusaeg", "" },
+            { "ESIMENE_OST", "Esimene ost", "" },
+            { "JAAK", "Partii jääk", "#,##0.0000" },
+            { "JAAK_KUUP", "", "#,##0.0000" },
+            { "PARTII_LISAINFO", "PartiiLisainfo", "" },
+            { "PARTII_EAN", "PartiiEAN", "" },
+        };
+        for (const auto &c : cols)
+            if (db::Field *f = quPartiiOtsija->FindField(QString::fromLatin1(c.name))) {
+                f->DisplayLabel = _(QString::fromUtf8(c.title));
+                f->DisplayFormat = QString::fromLatin1(c.format);
+            }
+        const QString batchLabel = _(QStringLiteral("Partii jääk"));
+        quPartiiOtsija->FieldByName(QStringLiteral("JAAK"))->DisplayLabel = batchLabel + QLatin1Char(' ')
+            + DateToDMYStr(Params.PerLopp != 0 ? Params.PerLopp : rtl::toDateTime(Today()));
+        quPartiiOtsija->FieldByName(QStringLiteral("JAAK_KUUP"))->DisplayLabel
+            = batchLabel + QLatin1Char(' ') + DateToDMYStr(rtl::toDateTime(day));
+        answer = ShowPartiiValik(*quPartiiOtsija, partii, chosen);
+    } catch (...) {
+        quPartiiOtsija->Close();
+        if (trAruanne->InTransaction()) trAruanne->Commit();
+        throw;
+    }
+    quPartiiOtsija->Close();
+    if (trAruanne->InTransaction()) trAruanne->Commit();
+    if (answer != 1) return false;
+    partii = chosen;
+    return true;
+}
+
+int TfmArtikliAjaluguAru::ShowPartiiValik(db::DataSet &list, const QString &partii, QString &chosen)
+{
+    // Stands on the batch of exactly that code, whatever the list's search
+    // would make of it.
+    for (list.First(); !list.Eof(); list.Next())
+        if (list.FieldByName(QStringLiteral("SN_NUM"))->AsString() == partii) break;
+    if (list.Eof()) list.First();
+    TfmLihtValikuList chooser(this, &list, _(QStringLiteral("Vali partii")), QStringLiteral("SN_NUM"),
+        QStringLiteral("SN_NUM"), QString(), false, QStringLiteral("LDOK_PARTIIVALIK"));
+    if (ui::execModal(&chooser) != ui::mrOk) return 2;
+    chosen = list.FieldByName(QStringLiteral("SN_NUM"))->AsString().trimmed();
+    return 1;
+}
+
+void TfmArtikliAjaluguAru::NaitaValitudPartii()
+{
+    QString partii = tamAruanne.Active() && tamAruanne.RecordCount() > 0
+        ? tamAruanne.FieldByName(QStringLiteral("SN_NUM"))->AsString().trimmed()
+        : QString();
+    if (!ChoosePartii(partii)) return;
+    Params.Partii = partii;
+    Params.PartiiValik = partii.isEmpty() ? 3 : 2;
+    RunReport();
+}
+
+void TfmArtikliAjaluguAru::NaitaValitudPartiiEraldi()
+{
+    if (!m_main) return;
+    QString partii = tamAruanne.Active() && tamAruanne.RecordCount() > 0
+        ? tamAruanne.FieldByName(QStringLiteral("SN_NUM"))->AsString().trimmed()
+        : QString();
+    if (!ChoosePartii(partii)) return;
+    warehouse::TArtAjaluguParams p = Params;
+    p.Partii = partii;
+    p.PartiiValik = partii.isEmpty() ? 3 : 2;
+    p.PartiiKolblikKuni = 0;
+    warehouse::ShowArtikliAjalugu(*m_main, p);
+}
+
 void TfmArtikliAjaluguAru::showPopup(const QPoint &globalPos)
 {
     popAruVaadePartiid->clear();
@@ -560,6 +702,17 @@ void TfmArtikliAjaluguAru::showPopup(const QPoint &globalPos)
         ->addAction(
             QStringLiteral("Näita kõik partiid eraldi aknas"), this, [this] { NaitaKoikPartiidEraldi(); })
         ->setEnabled(Params.PartiiValik != 0);
+    popAruVaadePartiid->addSeparator();
+    const bool batchShown
+        = tamAruanne.FieldByName(QStringLiteral("SN_NUM"))->Visible || Params.PartiiValik == 3;
+    popAruVaadePartiid
+        ->addAction(QStringLiteral("Näita valitud partii"), this,
+            [this] { guarded([this] { NaitaValitudPartii(); }); })
+        ->setEnabled(batchShown);
+    popAruVaadePartiid
+        ->addAction(QStringLiteral("Näita valitud partii eraldi aknas"), this,
+            [this] { guarded([this] { NaitaValitudPartiiEraldi(); }); })
+        ->setEnabled(batchShown);
     popAruVaadePartiid->addSeparator();
     popAruVaadePartiid->addAction(QStringLiteral("Näita kõik laod"), this, [this] { NaitaKoikLaod(); });
     popAruVaadePartiid->addAction(QStringLiteral("Näita valitud ladu"), this, [this] { NaitaValitudLadu(); });

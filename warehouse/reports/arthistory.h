@@ -17,10 +17,13 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class TDBLookupComboBox;
+class TEditBtn;
+class TSaveCompList;
 class TfmMainLadu;
 
 namespace db
@@ -49,6 +52,10 @@ struct TArtAjaluguParams {
 QStringList ArtAjaluguSql(const TArtAjaluguParams &params);
 QStringList ArtAlgSaldoSql(const TArtAjaluguParams &params);
 void BindArtAjaluguParams(db::Query &query, const TArtAjaluguParams &params);
+// The batches of the article with their balance at the period end (today
+// without one) as JAAK and at the parameter DOK_KUUP as JAAK_KUUP, in the
+// warehouse when one is chosen; the article is bound as ART_ID.
+QStringList ArtPartiiValikSql(const TArtAjaluguParams &params);
 
 // The opening balance: the sums of KOGUS and SOETUS_SUMMA over all rows.
 struct TArtSaldo {
@@ -73,13 +80,16 @@ class TfmArtAjalAruParams : public QDialog
     Q_OBJECT
 public:
     explicit TfmArtAjalAruParams(QWidget *owner = nullptr);
+    ~TfmArtAjalAruParams() override;
 
-    QLineEdit *edPerAlgus = nullptr, *edPerLopp = nullptr;
-    QLineEdit *edArtKood = nullptr, *edOmaLadu = nullptr;
+    TEditBtn *edPerAlgus = nullptr, *edPerLopp = nullptr;
+    TEditBtn *edArtKood = nullptr, *edOmaLadu = nullptr; // finder kinds 9 and 8
     QCheckBox *cbKoikLaod = nullptr;
     QRadioButton *rbPartii[4] = {};
-    QLineEdit *edPartii = nullptr, *edPartiiKolblikKuni = nullptr;
-    QLineEdit *cbEsitusValuuta = nullptr;
+    QLineEdit *edPartii = nullptr;
+    TEditBtn *edPartiiKolblikKuni = nullptr;
+    QLabel *lblPartii = nullptr, *lblPartiiKolblikKuni = nullptr;
+    TDBLookupComboBox *cbEsitusValuuta = nullptr;
 
     warehouse::TArtAjaluguParams Params;
 
@@ -91,9 +101,9 @@ public:
 private:
     void rgrPartiiClick();
     void cbKoikLaodClick();
-    // Normalises a typed date and writes it back; 0 for an empty text.
-    // Raises for a text that is no date.
-    rtl::TDateTime readDate(QLineEdit *edit);
+
+    std::unique_ptr<TSaveCompList> m_settings;
+    QString m_partiiValik; // the batch choice's item index, as saved
 };
 
 class TfmArtikliAjaluguAru : public TfmLihtAruBaas
@@ -119,6 +129,15 @@ public:
     void NaitaKoikPartiidEraldi();
     void NaitaKoikLaod();
     void NaitaValitudLadu();
+    void NaitaValitudPartii();
+    void NaitaValitudPartiiEraldi();
+
+    // The batch list from the given code; true and the chosen (trimmed)
+    // code when the user picks one.
+    bool ChoosePartii(QString &partii);
+    // Shows the open batch list; 1 when a batch was chosen, 2 on cancel.
+    int ShowPartiiValik(db::DataSet &list, const QString &partii, QString &chosen);
+    std::unique_ptr<db::Query> quPartiiOtsija;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,10 +3,13 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/datasetgrid.h"
+#include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
+#include "common/shell/txtexport.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
@@ -14,6 +17,7 @@
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/laduprintbase.h"
 #include "warehouse/reports/designed/run/larumdi.h"
+#include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -38,11 +42,7 @@ void frc_code(const QString &text, const QString &label, const QString &paramNam
 {
     const QString value = text.trimmed();
     if (value.isEmpty()) return;
-    bool ok = false;
-    const qlonglong code = value.toLongLong(&ok);
-    if (!ok || code < INT_MIN || code > INT_MAX)
-        throw EAppError(_("%1 peab olema täisarv: %2").arg(label, value));
-    query.Params.append({ paramName, QVariant(static_cast<int>(code)) });
+    query.Params.append({ paramName, QVariant(warehouse::ReportIdOf(value, label)) });
     where += condition + QStringLiteral(" = :") + paramName + QLatin1Char('\n');
 }
 
@@ -173,17 +173,21 @@ TfmArtMinKogAruParams::TfmArtMinKogAruParams(QWidget *owner)
     setWindowTitle(_("Artiklite min.koguste aruande parameetrid"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto edit = [&](QLineEdit *&field, const char *name, const QString &label) {
-        field = new QLineEdit(this);
-        field->setObjectName(QLatin1String(name));
-        form->addRow(label, field);
-    };
-    edit(edKuupaev, "edKuupaev", _("Kuupäev:"));
-    edit(edArtKood, "edArtKood", _("Art.kood:"));
-    edit(edOmaLadu, "edOmaLadu", _("Ladu:"));
-    edit(edArtGrupp, "edArtGrupp", _("Art.grupp:"));
-    edit(edArtAllGrupp, "edArtAllGrupp", _("Art.allgrupp:"));
-    edit(edHankija, "edHankija", _("Hankija:"));
+    edKuupaev = warehouse::MakeReportDateEdit(this, "edKuupaev");
+    form->addRow(_("Kuupäev:"), edKuupaev);
+    edArtKood = new QLineEdit(this);
+    edArtKood->setObjectName(QStringLiteral("edArtKood"));
+    form->addRow(_("Art.kood:"), edArtKood);
+    edOmaLadu = warehouse::MakeReportFinderEdit(this, "edOmaLadu", 8);
+    form->addRow(_("Ladu:"), edOmaLadu);
+    edArtGrupp = warehouse::MakeReportFinderEdit(this, "edArtGrupp", 10);
+    form->addRow(_("Art.grupp:"), edArtGrupp);
+    // The subgroups offered are those of the group typed above.
+    edArtAllGrupp = warehouse::MakeReportFinderEdit(
+        this, "edArtAllGrupp", 11, [this] { return edArtGrupp->text().trimmed().toInt(); });
+    form->addRow(_("Art.allgrupp:"), edArtAllGrupp);
+    edHankija = warehouse::MakeReportFinderEdit(this, "edHankija", 14);
+    form->addRow(_("Hankija:"), edHankija);
     layout->addLayout(form);
     cbNaitaLadudeKaupa = new QCheckBox(_("Näita laod eraldi"), this);
     cbNaitaLadudeKaupa->setObjectName(QStringLiteral("cbNaitaLadudeKaupa"));
@@ -225,8 +229,7 @@ TfmArtMinKogAruParams::TfmArtMinKogAruParams(QWidget *owner)
     } catch (...) {
         // Unreadable settings only lose the last choices.
     }
-    if (edKuupaev->text().trimmed().isEmpty())
-        edKuupaev->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    if (edKuupaev->text().trimmed().isEmpty()) edKuupaev->setText(DateToDMYStr(rtl::toDateTime(Today())));
     cbNaitaArtikliKoikLaod->setEnabled(cbNaitaLadudeKaupa->isChecked());
 }
 
@@ -234,15 +237,14 @@ TfmArtMinKogAruParams::~TfmArtMinKogAruParams() = default;
 
 bool TfmArtMinKogAruParams::ReadDate()
 {
-    const QString text = edKuupaev->text().trimmed();
-    if (text.isEmpty()) {
-        m_date = QDate::currentDate();
-        edKuupaev->setText(m_date.toString(QStringLiteral("dd.MM.yyyy")));
+    if (edKuupaev->text().trimmed().isEmpty()) {
+        m_date = Today();
+        edKuupaev->setText(DateToDMYStr(rtl::toDateTime(m_date)));
         return true;
     }
-    const QDate date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!date.isValid()) throw EAppError(_("Vigane kuupäev: %1").arg(text));
-    m_date = date;
+    rtl::TDateTime date = 0;
+    if (!warehouse::ReadReportDate(edKuupaev, date)) return false;
+    m_date = rtl::toQDate(date);
     return true;
 }
 
@@ -263,7 +265,7 @@ warehouse::TArtMinKogusParams TfmArtMinKogAruParams::Params() const
 
 void TfmArtMinKogAruParams::btOkClick()
 {
-    ReadDate();
+    if (!ReadDate()) return;
     m_settings->SaveToIni(QStringLiteral("ART_MIN_KOGUS_ARU"));
     accept();
 }
@@ -321,7 +323,7 @@ void TfmArtMinKogusAru::RunReport()
     quAruanne.Close();
     lbAruParams->clear();
     m_run = m_params ? m_params->Params() : warehouse::TArtMinKogusParams {};
-    if (!m_run.Kuupaev.isValid()) m_run.Kuupaev = QDate::currentDate();
+    if (!m_run.Kuupaev.isValid()) m_run.Kuupaev = Today();
     lbAruParams->addItem(_("Kuupäev: ") + m_run.Kuupaev.toString(QStringLiteral("dd.MM.yyyy")));
     setWindowTitle(warehouse::ArtMinKogusCaption(m_run));
     m_query = warehouse::BuildArtMinKogusSql(m_run);
@@ -423,6 +425,13 @@ void TfmArtMinKogusAru::FillPrint(TfmLBaasQReport &layout)
         layout.AddLeftColumn(0, QLatin1String(c.field), false, c.number ? Qt::AlignRight : Qt::AlignLeft,
             c.caption, c.width, &quAruanne);
     }
+}
+
+bool TfmArtMinKogusAru::PrepareExport(TBaasTxtExport &exporter)
+{
+    if (!quAruanne.Active()) return false;
+    exporter.AddDataSet(&quAruanne, QString());
+    return true;
 }
 
 namespace warehouse

@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class TEditBtn;
 class QListWidget;
 class QPushButton;
 class QSplitter;
@@ -72,12 +73,12 @@ public:
     explicit TfmArtMinKogAruParams(QWidget *owner = nullptr);
     ~TfmArtMinKogAruParams() override;
 
-    QLineEdit *edKuupaev = nullptr;
+    TEditBtn *edKuupaev = nullptr; // the calendar behind its button
     QLineEdit *edArtKood = nullptr;
-    QLineEdit *edOmaLadu = nullptr;
-    QLineEdit *edArtGrupp = nullptr;
-    QLineEdit *edArtAllGrupp = nullptr;
-    QLineEdit *edHankija = nullptr;
+    TEditBtn *edOmaLadu = nullptr; // finder kinds 8, 10, 11 and 14
+    TEditBtn *edArtGrupp = nullptr;
+    TEditBtn *edArtAllGrupp = nullptr;
+    TEditBtn *edHankija = nullptr;
     QCheckBox *cbNaitaLadudeKaupa = nullptr;
     QCheckBox *cbNaitaArtikliKoikLaod = nullptr;
     QCheckBox *cbHankijaKaupa = nullptr;
@@ -85,7 +86,7 @@ public:
     QPushButton *btCancel = nullptr;
 
     // The report day from the date edit: today (written back) when it is
-    // empty. Raises EAppError for a text that is no date.
+    // empty. A text that is no date is shown in Estonian and false returned.
     bool ReadDate();
     QDate ReportDate() const { return m_date; }
     // The dialog's values as a run takes them.
@@ -128,6 +129,8 @@ public:
     // summed report has no warehouse or purchase quantity.
     void FillPrint(TfmLBaasQReport &layout);
     QString GetFormKey() override { return QStringLiteral("ART_MIN_KOGUS_ARU"); }
+    // The text export writes the shown rows as the grid has them.
+    bool PrepareExport(TBaasTxtExport &exporter) override;
 
 private:
     void openQuery();

@@ -4,11 +4,13 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/reportperiod.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -37,15 +39,6 @@ QString frc_moved(const warehouse::TPakKogusParams &params, int direction, const
     return QStringLiteral(
         "SUM(IIF(L_DOK_READ.%1 IS NOT NULL AND L_DOK_READ.DOK_KUUP BETWEEN :D1 AND :D2, %2, 0))")
         .arg(QLatin1String(direction == 1 ? "SIHT_LADU" : "LAHTE_LADU"), amount);
-}
-
-QDate frc_date(const QString &text, const QString &label)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return {};
-    const QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
-    if (!date.isValid()) throw EAppError(_("%1 ei ole kuupäev: %2").arg(label, trimmed));
-    return date;
 }
 
 } // namespace
@@ -175,26 +168,31 @@ TfmPakKogusAruParams::TfmPakKogusAruParams(QWidget *owner)
     setWindowTitle(_("Pakendiliikide koguste aruanne"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto edit = [&](QLineEdit *&field, const char *name, const QString &label) {
-        field = new QLineEdit(this);
-        field->setObjectName(QLatin1String(name));
-        form->addRow(label, field);
-    };
     auto box = [&](QCheckBox *&field, const char *name, const QString &caption) {
         field = new QCheckBox(caption, this);
         field->setObjectName(QLatin1String(name));
         form->addRow(QString(), field);
     };
-    edit(edKuupaev, "edKuupaev", _("Kuupäev:"));
-    edit(edKuupaevKuni, "edKuupaevKuni", _("kuni:"));
-    edit(edOmaLadu, "edOmaLadu", _("Ladu:"));
+    const auto place = [&](TEditBtn *&field, TEditBtn *made, const QString &label) {
+        field = made;
+        form->addRow(label, field);
+    };
+    place(edKuupaev, warehouse::MakeReportDateEdit(this, "edKuupaev"), _("Kuupäev:"));
+    place(edKuupaevKuni, warehouse::MakeReportDateEdit(this, "edKuupaevKuni"), _("kuni:"));
+    place(edOmaLadu, warehouse::MakeReportFinderEdit(this, "edOmaLadu", 8), _("Ladu:"));
     box(cbArvestaSiseKaivet, "cbArvestaSiseKaivet", _("Arvesta sisekäivet"));
     cbArvestaSiseKaivet->setToolTip(_("Kas arvestada oma ladude vahelisi liikumisi"));
     cbArvestaSiseKaivet->setVisible(false);
     box(cbAinultSiseriiklikKaive, "cbAinultSiseriiklikKaive", _("Ainult siseriiklik käive"));
-    edit(edDokTyypFilt, "edDokTyypFilt", _("Dok.tüüp:"));
+    // A chosen code goes into the filter text where the cursor is, so that
+    // lists and ranges are built around chosen values.
+    place(
+        edDokTyypFilt, warehouse::MakeReportFinderEdit(this, "edDokTyypFilt", 80, {}, true), _("Dok.tüüp:"));
     edDokTyypFilt->setToolTip(_("Dokumenditüübi filter"));
-    edit(edTehLiikFilt, "edTehLiikFilt", _("Dok.teh.liik:"));
+    place(edTehLiikFilt,
+        warehouse::MakeReportFinderEdit(
+            this, "edTehLiikFilt", 56, [] { return -2; }, true),
+        _("Dok.teh.liik:"));
     edTehLiikFilt->setToolTip(_("Tehinguliigi filter"));
     layout->addLayout(form);
     auto *grupeeri = new QGroupBox(_("Grupeeri"), this);
@@ -261,16 +259,12 @@ TfmPakKogusAruParams::~TfmPakKogusAruParams() = default;
 bool TfmPakKogusAruParams::CheckParams()
 {
     warehouse::TPakKogusParams p;
-    p.PerAlgus = frc_date(edKuupaev->text(), _("Kuupäev"));
-    p.PerLopp = frc_date(edKuupaevKuni->text(), _("Kuupäev kuni"));
-    if (p.PerAlgus.isValid() && p.PerLopp.isValid() && p.PerLopp < p.PerAlgus)
-        throw EAppError(_("Aruande perioodi lõpp on varasem kui selle algus"));
+    rtl::TDateTime start = 0, end = 0;
+    if (!warehouse::ReadPeriod(edKuupaev, edKuupaevKuni, start, end, false)) return false;
+    if (start > 0) p.PerAlgus = rtl::toQDate(start);
+    if (end > 0) p.PerLopp = rtl::toQDate(end);
     const QString ladu = edOmaLadu->text().trimmed();
-    if (!ladu.isEmpty()) {
-        bool ok = false;
-        p.OmaLaduId = ladu.toInt(&ok);
-        if (!ok) throw EAppError(_("Ladu peab olema täisarv: %1").arg(ladu));
-    }
+    if (!ladu.isEmpty()) p.OmaLaduId = warehouse::ReportIdOf(ladu, _("Ladu"));
     p.OmaLaduNimi = p.OmaLaduId > 0 ? edOmaLadu->toolTip() : QString();
     p.ArvestaSiseKaivet = p.OmaLaduId != 0 && cbArvestaSiseKaivet->isChecked();
     p.NaitaDetaile = cbNaitaDetaile->isChecked();

@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class TEditBtn;
 class QPushButton;
 class QRadioButton;
 class TfmMainLadu;
@@ -60,22 +61,23 @@ public:
     explicit TfmPakKogusAruParams(QWidget *owner = nullptr);
     ~TfmPakKogusAruParams() override;
 
-    QLineEdit *edKuupaev = nullptr;
-    QLineEdit *edKuupaevKuni = nullptr;
-    QLineEdit *edOmaLadu = nullptr;
+    TEditBtn *edKuupaev = nullptr; // the calendar behind the date buttons
+    TEditBtn *edKuupaevKuni = nullptr;
+    TEditBtn *edOmaLadu = nullptr; // finder kind 8
+
     QCheckBox *cbArvestaSiseKaivet = nullptr;
     QCheckBox *cbAinultSiseriiklikKaive = nullptr;
-    QLineEdit *edDokTyypFilt = nullptr;
-    QLineEdit *edTehLiikFilt = nullptr;
+    TEditBtn *edDokTyypFilt = nullptr; // finder kinds 80 and 56 into the filter
+    TEditBtn *edTehLiikFilt = nullptr;
     QRadioButton *rbGrupeeri[3] = {};
     QCheckBox *cbNaitaDetaile = nullptr;
     QCheckBox *cbArtiklidEraldi = nullptr;
     QPushButton *btOk = nullptr;
     QPushButton *btCancel = nullptr;
 
-    // Reads the controls. Raises EAppError in Estonian for a day that is no
-    // date, a warehouse that is no whole number or a period that ends
-    // before it starts.
+    // Reads the controls. A day that is no date or a period that ends before
+    // it starts is shown in Estonian and false returned; a warehouse that is
+    // no whole number raises EAppError in Estonian.
     bool CheckParams();
     const warehouse::TPakKogusParams &Params() const { return m_params; }
 

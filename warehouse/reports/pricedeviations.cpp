@@ -1,12 +1,19 @@
 #include "warehouse/reports/pricedeviations.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/finders/filtertext.h"
+#include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/arthistory.h"
+#include "warehouse/reports/reportperiod.h"
 
 #include "common/shell/conversions.h"
 
@@ -29,16 +36,12 @@ namespace
 
 QString fra_quoted(const QString &text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''"))
-        + QLatin1Char('\'');
+    return db::QuoteLiteral(text);
 }
 
 QString fra_id(const QString &text, const QString &what)
 {
-    bool ok = false;
-    const int id = text.trimmed().toInt(&ok);
-    if (!ok) throw EAppError(QStringLiteral("%1 \"%2\" ei ole täisarv!").arg(what, text.trimmed()));
-    return QString::number(id);
+    return QString::number(warehouse::ReportIdOf(text, _(what)));
 }
 
 } // namespace
@@ -144,8 +147,12 @@ TfmHinnaHalbedAru::TfmHinnaHalbedAru(TfmMainLadu *main, QWidget *owner)
     ReportTitle = windowTitle();
     popAruReadActions = new QMenu(this);
     popAruReadActions->setObjectName(QStringLiteral("popAruReadActions"));
-    popAruReadActions->addAction(
-        QStringLiteral("Artikli liikumiste ajalugu"), this, [this] { ArtikliAjalugu(); });
+    popAruReadActions->addAction(_(QStringLiteral("Artikli liikumiste ajalugu")), this,
+        [this] { guarded([this] { ArtikliAjalugu(); }); });
+    Dokument1->addSeparator();
+    mnuArtikliAjalugu = Dokument1->addAction(_(QStringLiteral("Artikli liikumiste ajalugu")), this,
+        [this] { guarded([this] { ArtikliAjalugu(); }); });
+    mnuArtikliAjalugu->setObjectName(QStringLiteral("mnuArtikliAjalugu"));
     quAruanne->AfterOpen = [](db::DataSet &ds) {
         static const struct {
             const char *name, *title, *format;
@@ -236,68 +243,90 @@ bool TfmHinnaHalbedAru::eventFilter(QObject *watched, QEvent *event)
 }
 
 TfmHinnaHalbedAruParams::TfmHinnaHalbedAruParams(QWidget *owner)
-    : QDialog(owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fmHinnaHalbedAruParams"));
-    setWindowTitle(QStringLiteral("Hinnahälvete aruande parameetrid"));
+    setWindowTitle(_(QStringLiteral("Hinnahälvete aruande parameetrid")));
     auto *form = new QFormLayout(this);
-    const auto edit = [&](const QString &label) {
-        auto *e = new QLineEdit(this);
-        form->addRow(label, e);
-        return e;
-    };
-    edKuupaev = edit(QStringLiteral("Kuupäev:"));
+    edKuupaev = warehouse::MakeReportDateEdit(this, "edKuupaev");
+    form->addRow(_(QStringLiteral("Kuupäev:")), edKuupaev);
     auto *ladu = new QHBoxLayout;
-    edOmaLadu = new QLineEdit(this);
-    cbKoikLaod = new QCheckBox(QStringLiteral("Kõik laod"), this);
+    edOmaLadu = warehouse::MakeReportFinderEdit(this, "edOmaLadu", 8);
+    cbKoikLaod = new QCheckBox(_(QStringLiteral("Kõik laod")), this);
+    cbKoikLaod->setObjectName(QStringLiteral("cbKoikLaod"));
     ladu->addWidget(edOmaLadu);
     ladu->addWidget(cbKoikLaod);
-    form->addRow(QStringLiteral("Ladu:"), ladu);
-    edArtGrupp = edit(QStringLiteral("Art.grupp:"));
-    edArtAllGrupp = edit(QStringLiteral("Art.allgrupp:"));
-    edHankija = edit(QStringLiteral("Hankija:"));
-    edArtKood = edit(QStringLiteral("Artikkel:"));
-    cbPartiidEraldi = new QCheckBox(QStringLiteral("Partiid eraldi"), this);
+    form->addRow(_(QStringLiteral("Ladu:")), ladu);
+    edArtGrupp = warehouse::MakeReportFinderEdit(this, "edArtGrupp", 10);
+    form->addRow(_(QStringLiteral("Art.grupp:")), edArtGrupp);
+    // The subgroups offered are those of the group typed above.
+    edArtAllGrupp = warehouse::MakeReportFinderEdit(
+        this, "edArtAllGrupp", 11, [this] { return edArtGrupp->text().trimmed().toInt(); });
+    form->addRow(_(QStringLiteral("Art.allgrupp:")), edArtAllGrupp);
+    edHankija = warehouse::MakeReportFinderEdit(this, "edHankija", 14);
+    form->addRow(_(QStringLiteral("Hankija:")), edHankija);
+    edArtKood = warehouse::MakeReportFinderEdit(this, "edArtKood", 9);
+    form->addRow(_(QStringLiteral("Artikkel:")), edArtKood);
+    cbPartiidEraldi = new QCheckBox(_(QStringLiteral("Partiid eraldi")), this);
+    cbPartiidEraldi->setObjectName(QStringLiteral("cbPartiidEraldi"));
     form->addRow(cbPartiidEraldi);
-    auto *group = new QGroupBox(QStringLiteral("Näita"), this);
+    auto *group = new QGroupBox(_(QStringLiteral("Näita")), this);
+    group->setObjectName(QStringLiteral("rgrNaitaHalve"));
     auto *grid = new QGridLayout(group);
     const QString items[] = { QStringLiteral("(kõik)"), QStringLiteral("Hälbivad"),
         QStringLiteral("Odavamad"), QStringLiteral("Kallimad") };
     for (int i = 0; i < 4; ++i) {
-        rbNaitaHalve[i] = new QRadioButton(items[i], group);
+        rbNaitaHalve[i] = new QRadioButton(_(items[i]), group);
         grid->addWidget(rbNaitaHalve[i], i % 2, i / 2);
     }
-    rbNaitaHalve[0]->setChecked(true);
     form->addRow(group);
-    cbEsitusValuuta = edit(QStringLiteral("Esitusval:"));
-    cbEsitusValuuta->setText(QStringLiteral("EUR"));
+    cbEsitusValuuta = warehouse::MakeReportCurrencyCombo(this);
+    form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    auto *btOk = buttons->addButton(_(QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    buttons->addButton(_(QStringLiteral("&Cancel")), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     connect(cbKoikLaod, &QCheckBox::toggled, this, [this](bool on) { edOmaLadu->setEnabled(!on); });
-    cbKoikLaod->setChecked(true);
+
+    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    const std::pair<QObject *, const char *> saved[] = { { edKuupaev, "KUUPAEV" }, { edOmaLadu, "OMA_LADU" },
+        { cbKoikLaod, "KOIK_LAOD" }, { edArtGrupp, "ART_GRUPP" }, { edArtAllGrupp, "ART_ALLGRUPP" },
+        { edHankija, "HANKIJA" }, { edArtKood, "ART_ID" }, { cbPartiidEraldi, "PARTIID_ERALDI" } };
+    for (const auto &[control, key] : saved)
+        m_settings->AddControl(control, QLatin1String(key), QString());
+    m_settings->AddParameter(&m_naitaHalve, QStringLiteral("NAITA_HALVE"), QString());
+    m_settings->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), warehouse::BaseCurrencyToday());
+    try {
+        m_settings->LoadFromIni(QStringLiteral("HINNAHALBED_ARU"));
+    } catch (...) {
+        // Unreadable settings only lose the last choices.
+    }
+    const int show = m_naitaHalve.toInt();
+    rbNaitaHalve[show >= 0 && show < 4 ? show : 0]->setChecked(true);
+    if (edOmaLadu->text().trimmed().isEmpty()) cbKoikLaod->setChecked(true);
+    edOmaLadu->setEnabled(!cbKoikLaod->isChecked());
 }
+
+TfmHinnaHalbedAruParams::~TfmHinnaHalbedAruParams() = default;
 
 QString TfmHinnaHalbedAruParams::GetEsitusValuuta() const
 {
-    return cbEsitusValuuta->text().trimmed();
+    return cbEsitusValuuta->KeyText().trimmed();
 }
 
 bool TfmHinnaHalbedAruParams::CheckParams()
 {
     warehouse::THinnaHalbedParams p;
-    const QString date = edKuupaev->text().trimmed();
-    if (!date.isEmpty()) {
-        p.Kuupaev = StrToDateNormalized(date);
-        edKuupaev->setText(rtl::toQDate(p.Kuupaev).toString(QStringLiteral("dd.MM.yyyy")));
-    }
+    if (!warehouse::ReadReportDate(edKuupaev, p.Kuupaev)) return false;
     if (!cbKoikLaod->isChecked()) {
         p.OmaLadu = edOmaLadu->text().trimmed();
         if (p.OmaLadu.isEmpty()) {
-            ui::ShowMessage(QStringLiteral("Lao valik määramata!"));
+            ui::ShowMessage(_(QStringLiteral("Lao valik määramata!")));
             return false;
         }
     }
@@ -305,6 +334,11 @@ bool TfmHinnaHalbedAruParams::CheckParams()
     p.ArtAllGrupp = edArtAllGrupp->text().trimmed();
     p.Hankija = edHankija->text().trimmed();
     p.ArtId = edArtKood->text().trimmed();
+    // An id that is no whole number is refused here, before any run.
+    const std::pair<QString, const char *> ids[] = { { p.OmaLadu, "Ladu" }, { p.ArtGrupp, "Art.grupp" },
+        { p.ArtAllGrupp, "Art.allgrupp" }, { p.Hankija, "Hankija" } };
+    for (const auto &[value, label] : ids)
+        if (!value.isEmpty()) warehouse::ReportIdOf(value, _(QString::fromUtf8(label)));
     p.PartiidEraldi = cbPartiidEraldi->isChecked();
     for (int i = 0; i < 4; ++i)
         if (rbNaitaHalve[i]->isChecked()) p.NaitaHalve = i;
@@ -316,9 +350,12 @@ bool TfmHinnaHalbedAruParams::CheckParams()
 void TfmHinnaHalbedAruParams::accept()
 {
     try {
-        if (CheckParams()) QDialog::accept();
-    } catch (const std::exception &e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
+        if (!CheckParams()) return;
+        m_naitaHalve = QString::number(Params.NaitaHalve);
+        m_settings->SaveToIni(QStringLiteral("HINNAHALBED_ARU"));
+        QDialog::accept();
+    } catch (...) {
+        ui::showCurrentException();
     }
 }
 

@@ -12,10 +12,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class TDBLookupComboBox;
+class TEditBtn;
+class TSaveCompList;
 class TfmMainLadu;
 
 namespace warehouse
@@ -45,6 +51,7 @@ public:
 
     warehouse::THinnaHalbedParams Params;
     QMenu *popAruReadActions = nullptr;
+    QAction *mnuArtikliAjalugu = nullptr; // in the document menu
 
     void BuildSql(QStringList &sql) override;
     void SetParams() override;
@@ -66,9 +73,11 @@ class TfmHinnaHalbedAruParams : public QDialog
     Q_OBJECT
 public:
     explicit TfmHinnaHalbedAruParams(QWidget *owner = nullptr);
+    ~TfmHinnaHalbedAruParams() override;
 
-    QLineEdit *edKuupaev = nullptr, *edOmaLadu = nullptr, *edArtGrupp = nullptr, *edArtAllGrupp = nullptr;
-    QLineEdit *edHankija = nullptr, *edArtKood = nullptr, *cbEsitusValuuta = nullptr;
+    TEditBtn *edKuupaev = nullptr, *edOmaLadu = nullptr, *edArtGrupp = nullptr, *edArtAllGrupp = nullptr;
+    TEditBtn *edHankija = nullptr, *edArtKood = nullptr;
+    TDBLookupComboBox *cbEsitusValuuta = nullptr;
     QCheckBox *cbKoikLaod = nullptr, *cbPartiidEraldi = nullptr;
     QRadioButton *rbNaitaHalve[4] = {};
 
@@ -78,6 +87,10 @@ public:
     bool CheckParams();
     QString GetEsitusValuuta() const;
     void accept() override;
+
+private:
+    std::unique_ptr<TSaveCompList> m_settings;
+    QString m_naitaHalve; // the show choice's item index, as saved
 };
 
 namespace warehouse

@@ -1,12 +1,23 @@
 #include "warehouse/reports/reportperiod.h"
 
+#include "common/dbcore/datepickers.h"
+#include "common/dbcore/maindata.h"
 #include "common/finders/filtertext.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/conversions.h"
+#include "common/shell/dateinput.h"
+#include "common/shell/datekeywords.h"
+#include "common/shell/dblookupcombo.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/finder/otsijaladu.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+
+#include <climits>
 
 namespace
 {
@@ -48,6 +59,82 @@ bool ReadPeriod(
         return false;
     }
     return true;
+}
+
+bool ReadReportDate(QLineEdit *edit, rtl::TDateTime &date, bool writeBack)
+{
+    return frd_readDate(edit, date, writeBack);
+}
+
+TEditBtn *MakeReportDateEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new TEditBtn(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->OnBtnClick = [edit](QObject *) {
+        try {
+            if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(edit);
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    };
+    return edit;
+}
+
+TEditBtn *MakeReportFinderEdit(
+    QWidget *parent, const char *name, int kind, std::function<int()> restrictKey, bool intoFilter)
+{
+    auto *edit = new TEditBtn(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->OnBtnClick = [edit, kind, restrictKey, intoFilter](QObject *) {
+        try {
+            if (!dmOtsijaLadu) return;
+            int intKey = restrictKey ? restrictKey() : 0;
+            QString found, extra1, extra2, extra3;
+            db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
+            const QString typed = intoFilter ? GetControlTextUnlessKeyword(edit) : edit->text();
+            const QString key = dmOtsijaLadu->FindByKind(kind, typed, transaction, intKey, found, true, false,
+                extra1, extra2, extra3, nullptr, QString());
+            if (key.isEmpty()) return;
+            if (intoFilter) {
+                InsertValueIntoFilterEdit(edit, key.trimmed(), false);
+            } else {
+                edit->setText(key);
+                edit->setToolTip(found);
+            }
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    };
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setToolTip(QString()); });
+    return edit;
+}
+
+QString BaseCurrencyToday()
+{
+    return dmMainData ? dmMainData->GetBaseCurrency(Today()) : QString();
+}
+
+TDBLookupComboBox *MakeReportCurrencyCombo(QWidget *parent)
+{
+    auto *combo = new TDBLookupComboBox(parent);
+    combo->setObjectName(QStringLiteral("cbEsitusValuuta"));
+    combo->KeyField = QStringLiteral("VAL_KOOD");
+    combo->ListField = QStringLiteral("VAL_KOOD;NIMI");
+    if (dmMainData) combo->ListSource = dmMainData->tamEsitusValuutaLU.get();
+    combo->reloadList();
+    combo->view()->setMinimumWidth(180);
+    combo->setKeyText(BaseCurrencyToday());
+    return combo;
+}
+
+int ReportIdOf(const QString &text, const QString &label)
+{
+    const QString value = text.trimmed();
+    bool ok = false;
+    const qlonglong id = value.toLongLong(&ok);
+    if (!ok || id < INT_MIN || id > INT_MAX)
+        throw EAppError(_(QStringLiteral("%1 peab olema täisarv: %2")).arg(label, value));
+    return static_cast<int>(id);
 }
 
 } // namespace warehouse

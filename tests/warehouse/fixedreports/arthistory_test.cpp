@@ -3,6 +3,7 @@
 // row at a period start, one warehouse, one batch, typed values that stay
 // values, and the checks of the parameters dialog.
 
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
@@ -209,7 +210,8 @@ TEST_F(ArtHistory, TheDialogRefusesWhatCannotRun)
         { "01.01.2026", "31.01.2026", "ART", "", 0, nullptr },
         { "", "", "", "", 0, "Määrake artikkel!" },
         { "", "", "ART", "", 2, "Määrake partii!" },
-        { "", "", "ART", "x", 0, "Ladu \"x\" ei ole täisarv!" },
+        { "", "", "ART", "x", 0, "Ladu peab olema täisarv: x" },
+        { "32.01.2026", "", "ART", "", 0, "'32.01.2026' ei ole sobiv kuupäev" },
         { "31.01.2026", "01.01.2026", "ART", "", 0, "Perioodi lõpp on enne algust!" },
     };
     for (const Case &c : cases) {

@@ -3,9 +3,11 @@
 // over the warehouses, the stock at the report day, the supplier order, the
 // filters and the codes that are no number.
 
+#include "common/shell/owncontrols.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/reports/artminkogus.h"
 #include "warehouse/reports/designed/laduprintbase.h"
@@ -276,7 +278,8 @@ TEST_F(ArtMinKogus, BadInputIsRefusedInEstonian)
     }
     TfmArtMinKogAruParams dialog;
     dialog.edKuupaev->setText(QStringLiteral("31.02.2026"));
-    EXPECT_THROW(dialog.ReadDate(), EAppError);
+    EXPECT_FALSE(dialog.ReadDate());
+    EXPECT_EQ(script().texts().last(), QStringLiteral("'31.02.2026' ei ole sobiv kuupäev"));
     dialog.edKuupaev->clear();
     EXPECT_TRUE(dialog.ReadDate());
     EXPECT_EQ(dialog.ReportDate(), QDate::currentDate());

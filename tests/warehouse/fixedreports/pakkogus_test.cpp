@@ -4,7 +4,9 @@
 // period and the filters; the split by month and article; and the input
 // that is refused.
 
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/reports/pakkogus.h"
 
@@ -168,9 +170,11 @@ TEST_F(PakKogus, TheDialogChecksItsValuesAndTheWindowListsThem)
     TfmPakKogusAruParams dialog;
     dialog.edKuupaev->setText(QStringLiteral("01.03.2026"));
     dialog.edKuupaevKuni->setText(QStringLiteral("28.02.2026"));
-    EXPECT_THROW(dialog.CheckParams(), EAppError);
+    EXPECT_FALSE(dialog.CheckParams());
+    EXPECT_EQ(script().texts().last(), QStringLiteral("Perioodi lõpp on enne algust!"));
     dialog.edKuupaevKuni->setText(QStringLiteral("31.13.2026"));
-    EXPECT_THROW(dialog.CheckParams(), EAppError);
+    EXPECT_FALSE(dialog.CheckParams());
+    EXPECT_EQ(script().texts().last(), QStringLiteral("'31.13.2026' ei ole sobiv kuupäev"));
     dialog.edKuupaevKuni->setText(QStringLiteral("31.03.2026"));
     dialog.edOmaLadu->setText(QStringLiteral("1 OR 1=1"));
     EXPECT_THROW(dialog.CheckParams(), EAppError);

@@ -2,6 +2,7 @@
 // cost against the last purchase (the later head id on a tie), the show
 // choices, a warehouse of its own, and typed values that stay values.
 
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
