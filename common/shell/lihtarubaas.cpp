@@ -115,12 +115,13 @@ std::unique_ptr<TfmSimpleDynQReport> TfmLihtAruBaas::generatedReport()
 {
     TBaasTxtPrintExport *exporter = TxtPrintExportModule();
     if (!exporter) return nullptr;
-    exporter->ReportTitle = Caption();
-    exporter->ReportParams = ParamsText();
+    // Binding a window anew clears the titles, so they are set after it.
     if (exporter->SetForm(this) && !PrepareExport(*exporter)) {
         exporter->SetForm(nullptr);
         return nullptr;
     }
+    exporter->ReportTitle = Caption();
+    exporter->ReportParams = ParamsText();
     return exporter->MakeReport();
 }
 

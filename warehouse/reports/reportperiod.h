@@ -12,6 +12,7 @@
 #include <functional>
 
 class QLineEdit;
+class QTableView;
 class QWidget;
 class TDBLookupComboBox;
 class TEditBtn;
@@ -48,5 +49,9 @@ QString BaseCurrencyToday();
 // The typed id as a whole number; otherwise an Estonian EAppError naming the
 // dialog's label.
 int ReportIdOf(const QString &text, const QString &label);
+
+// Keeps the grid's dataset on the row the user stands on, so that a
+// command of the current row takes that row.
+void FollowGridRow(QTableView *grid);
 
 } // namespace warehouse

@@ -1,0 +1,172 @@
+#include "programs/tolvar-admin/demoarticlereports.h"
+
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demorows.h"
+
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace admin
+{
+
+namespace
+{
+// Apart from the names of the other demo sources, which share one unit.
+namespace articlereportrows
+{
+
+const struct {
+    const char *code;
+    const char *name;
+    const char *unit;
+    double basePrice;
+} kArticles[] = {
+    { "KOHV1KG", "Kohvioad 1 kg", "pk", 14.90 },
+    { "TEE100G", "Roheline tee 100 g", "pk", 3.90 },
+};
+
+// Kilograms of each material in one unit of the article.
+const struct {
+    const char *article;
+    const char *material;
+    double quantity;
+} kPackaging[] = {
+    { "KOHV1KG", "Kohvi- ja teepakend: paber", 0.040 },
+    { "KOHV1KG", "Kohvi- ja teepakend: plast", 0.012 },
+    { "TEE100G", "Kohvi- ja teepakend: paber", 0.015 },
+};
+
+// Each bought twice from the supplier into the main warehouse, the second
+// time at another cost: the coffee dearer, the tea cheaper.
+const struct {
+    QDate day;
+    const char *article;
+    double quantity, cost;
+} kPurchases[] = {
+    { QDate(2026, 2, 3), "KOHV1KG", 10, 8.00 },
+    { QDate(2026, 2, 3), "TEE100G", 20, 2.00 },
+    { QDate(2026, 3, 2), "KOHV1KG", 10, 9.50 },
+    { QDate(2026, 3, 2), "TEE100G", 10, 1.80 },
+};
+
+// Coffee short in Tartu, which has none; the tea at its minimum in the main
+// warehouse (30). Over both warehouses there is enough of each, so no
+// purchase is needed.
+const struct {
+    const char *article;
+    int warehouse;
+    double minimum, purchase;
+} kMinimums[] = {
+    { "KOHV1KG", 2, 5, 10 },
+    { "TEE100G", 1, 30, 20 },
+};
+
+constexpr const char *kSupplier = "Kohvitarne OÜ";
+
+int arValue(db::Transaction &t, const QString &sql, const QVariantList &values = {})
+{
+    const QVariant v = demoValue(t, sql, values);
+    return v.isNull() ? -5 : v.toInt();
+}
+
+} // namespace articlereportrows
+} // namespace
+
+void fillDemoArticleReports(db::Transaction &t)
+{
+    using namespace articlereportrows;
+    for (const auto &a : kArticles)
+        execDemo(t,
+            QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD) "
+                           "VALUES (:P0, :P1, :P2, :P3, 'EUR', 1)"),
+            { QString::fromLatin1(a.code), QString::fromUtf8(a.name), QString::fromUtf8(a.unit),
+                a.basePrice });
+
+    const int supplier = arValue(t, QStringLiteral("SELECT NEXT VALUE FOR PART_ID_GEN FROM RDB$DATABASE"));
+    execDemo(t, QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, RIIGI_KOOD) VALUES (:P0, :P1, 'EE')"),
+        { supplier, QString::fromUtf8(kSupplier) });
+    int supplierRow
+        = arValue(t, QStringLiteral("SELECT COALESCE(MAX(ART_HANKIJAD_ID), 0) FROM ART_HANKIJAD"));
+    for (const auto &a : kArticles)
+        execDemo(t,
+            QStringLiteral("INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA, "
+                           "PART_ART_ID) VALUES (:P0, :P1, :P2, 1, :P3)"),
+            { ++supplierRow, QString::fromLatin1(a.code), supplier,
+                QStringLiteral("KT-") + QString::fromLatin1(a.code) });
+    passDemoSequence(t, "GEN_ART_HANKIJAD_ID", supplierRow);
+
+    int material = arValue(t, QStringLiteral("SELECT COALESCE(MAX(PAK_MAT_ID), 0) FROM PAK_MAT"));
+    const int firstMaterial = material + 1;
+    QStringList materials;
+    for (const auto &p : kPackaging)
+        if (!materials.contains(QString::fromUtf8(p.material))) materials << QString::fromUtf8(p.material);
+    for (const QString &name : materials)
+        execDemo(t, QStringLiteral("INSERT INTO PAK_MAT (PAK_MAT_ID, PAK_MAT_NIMI) VALUES (:P0, :P1)"),
+            { ++material, name });
+    int packaging = arValue(t, QStringLiteral("SELECT COALESCE(MAX(MY_P_ID), 0) FROM MYYGI_PAKENDID"));
+    for (const auto &p : kPackaging)
+        execDemo(t,
+            QStringLiteral("INSERT INTO MYYGI_PAKENDID (MY_P_ID, ART_ID, PAK_MAT_ID, MY_P_KOGUS) "
+                           "VALUES (:P0, :P1, :P2, :P3)"),
+            { ++packaging, QString::fromLatin1(p.article),
+                firstMaterial + int(materials.indexOf(QString::fromUtf8(p.material))), p.quantity });
+    passDemoSequence(t, "GEN_MYYGI_PAKENDID_ID", packaging);
+
+    int minimumRow
+        = arValue(t, QStringLiteral("SELECT COALESCE(MAX(ART_LADU_KOGUS_ID), 0) FROM ART_LADU_KOGUS"));
+    for (const auto &m : kMinimums)
+        execDemo(t,
+            QStringLiteral("INSERT INTO ART_LADU_KOGUS (ART_LADU_KOGUS_ID, ART_ID, OMA_LADU_ID, MIN_KOGUS, "
+                           "OSTU_KOGUS) VALUES (:P0, :P1, :P2, :P3, :P4)"),
+            { ++minimumRow, QString::fromLatin1(m.article), m.warehouse, m.minimum, m.purchase });
+    passDemoSequence(t, "GEN_ART_LADU_KOGUS_ID", minimumRow);
+
+    // The purchase invoices of the kind the price deviations take the last
+    // purchase from, one document a day.
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE OR INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
+            "VALUES ('OAR', :P0, 0, 2) MATCHING (DOK_TYYP_KOOD)"),
+        { QStringLiteral("Ostuarve") });
+    QList<QDate> days;
+    for (const auto &p : kPurchases)
+        if (!days.contains(p.day)) days << p.day;
+    int number = 0;
+    for (const QDate &day : days) {
+        const int head = arValue(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'OAR', 0, 'OST')"));
+        if (head <= 0)
+            throw AdminError(QStringLiteral("The demo's coffee purchase was refused (%1)").arg(head));
+        double total = 0;
+        int row = 0;
+        for (const auto &p : kPurchases) {
+            if (p.day != day) continue;
+            const double sum = p.quantity * p.cost;
+            total += sum;
+            execDemo(t,
+                QStringLiteral(
+                    "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
+                    "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
+                    "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL "
+                    "A "
+                    "WHERE A.ART_ID = :P5"),
+                { head, ++row, p.quantity, p.cost, sum, QString::fromLatin1(p.article) });
+        }
+        execDemo(t,
+            QStringLiteral(
+                "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, DOK_TEG_NR = :P3, SELGITUS = :P4, "
+                "SIHT_LADU = 1, VAL_KOOD = 'EUR', MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 0, "
+                "TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P5, KAUBAD_KOKKU_VAL = :P5, KOKKU_KM_TA = "
+                ":P5, "
+                "KOKKU_KM_TA_VAL = :P5, KOIK_KOKKU = :P5, KOIK_KOKKU_VAL = :P5, KAUBA_SOETUS = :P5 "
+                "WHERE L_DOK_HEAD_ID = :P0"),
+            { head, day, supplier, QStringLiteral("KT-%1").arg(++number),
+                QStringLiteral("Kohv ja tee: ") + QString::fromUtf8(kSupplier), total });
+        const int posted = arValue(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
+        if (posted != 0)
+            throw AdminError(QStringLiteral("The demo's coffee purchase was not confirmed (%1)").arg(posted));
+    }
+}
+
+} // namespace admin
