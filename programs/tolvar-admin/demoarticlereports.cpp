@@ -87,15 +87,19 @@ void fillDemoArticleReports(db::Transaction &t)
     const int supplier = arValue(t, QStringLiteral("SELECT NEXT VALUE FOR PART_ID_GEN FROM RDB$DATABASE"));
     execDemo(t, QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, RIIGI_KOOD) VALUES (:P0, :P1, 'EE')"),
         { supplier, QString::fromUtf8(kSupplier) });
-    int supplierRow
-        = arValue(t, QStringLiteral("SELECT COALESCE(MAX(ART_HANKIJAD_ID), 0) FROM ART_HANKIJAD"));
+    // Taxed at the standard rate of the day, as the catalogue's articles.
+    const struct {
+        const char *code;
+        QDate from; // null: from the beginning
+    } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
     for (const auto &a : kArticles)
-        execDemo(t,
-            QStringLiteral("INSERT INTO ART_HANKIJAD (ART_HANKIJAD_ID, ART_ID, PART_ID, POHIHANKIJA, "
-                           "PART_ART_ID) VALUES (:P0, :P1, :P2, 1, :P3)"),
-            { ++supplierRow, QString::fromLatin1(a.code), supplier,
-                QStringLiteral("KT-") + QString::fromLatin1(a.code) });
-    passDemoSequence(t, "GEN_ART_HANKIJAD_ID", supplierRow);
+        for (const auto &r : rates)
+            execDemo(t,
+                QStringLiteral(
+                    "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                    "VALUES (NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, :P0, :P1, :P2)"),
+                { QString::fromLatin1(a.code), QLatin1String(r.code),
+                    r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
 
     int material = arValue(t, QStringLiteral("SELECT COALESCE(MAX(PAK_MAT_ID), 0) FROM PAK_MAT"));
     const int firstMaterial = material + 1;

@@ -5,6 +5,7 @@
 
 #include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
@@ -197,6 +198,44 @@ TEST_F(ArtHistory, BatchChoicesAndTypedValues)
     p = params();
     p.OmaLadu = QStringLiteral("1 or 1=1");
     EXPECT_THROW(run(w, p), std::exception);
+}
+
+TEST_F(ArtHistory, TheBatchListGivesEachBatchsBalanceAtTheEndAndAtTheRowsDay)
+{
+    TfmArtikliAjaluguAru w(nullptr);
+    struct Batch {
+        QString code;
+        double balance, atRow;
+        bool operator==(const Batch &) const = default;
+    };
+    const auto batches = [&](const warehouse::TArtAjaluguParams &p, const QDate &rowDay) {
+        db::Query &q = *w.quPartiiOtsija;
+        q.Close();
+        q.setSQL(warehouse::ArtPartiiValikSql(p).join(QLatin1Char('\n')));
+        q.ParamByName(QStringLiteral("ART_ID")).setAsString(p.ArtId);
+        q.ParamByName(QStringLiteral("DOK_KUUP")).setValue(rowDay);
+        if (!w.trAruanne->InTransaction()) w.trAruanne->StartTransaction();
+        q.Open();
+        std::vector<Batch> got;
+        for (q.First(); !q.Eof(); q.Next())
+            got.push_back({ q.FieldByName(QStringLiteral("SN_NUM"))->AsString(),
+                q.FieldByName(QStringLiteral("JAAK"))->AsFloat(),
+                q.FieldByName(QStringLiteral("JAAK_KUUP"))->AsFloat() });
+        q.Close();
+        w.trAruanne->Commit();
+        return got;
+    };
+    // Over all warehouses the transfer moves nothing; B1 was bought first.
+    EXPECT_EQ(batches(params(), QDate(2026, 1, 7)), (std::vector<Batch> { { "B1", 6, 10 }, { "", 4, 0 } }));
+    // In the shop: what came in and went out of it, up to the period end.
+    warehouse::TArtAjaluguParams p = params();
+    p.OmaLadu = QStringLiteral("2");
+    p.PerLopp = day(16);
+    EXPECT_EQ(batches(p, QDate(2026, 1, 20)), (std::vector<Batch> { { "", 3, 2 } }));
+    // A quote in the article stays part of it.
+    p = params();
+    p.ArtId = QStringLiteral("ART' or '1'='1");
+    EXPECT_TRUE(batches(p, QDate(2026, 1, 7)).empty());
 }
 
 TEST_F(ArtHistory, TheDialogRefusesWhatCannotRun)

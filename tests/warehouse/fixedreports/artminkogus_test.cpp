@@ -4,15 +4,19 @@
 // filters and the codes that are no number.
 
 #include "common/shell/owncontrols.h"
+#include "common/shell/txtexport.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
 #include "warehouse/reports/artminkogus.h"
 #include "warehouse/reports/designed/laduprintbase.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -225,6 +229,43 @@ TEST_F(ArtMinKogus, ThePrintoutFollowsTheSplit)
     w->Dialog()->cbNaitaLadudeKaupa->setChecked(false);
     run(*w);
     EXPECT_EQ(fields(*w), (QStringList { "ART_ID", "ART_NIMI", "MIN_KOGUS", "LAOJAAK", "HANKIJA_NIMI" }));
+}
+
+// What a window hands the text export: the datasets in order.
+struct RecordingExport : TBaasTxtExport {
+    QList<db::DataSet *> sets;
+    void AddDataSet(db::DataSet *ds, const QString &, bool, bool, bool) override { sets << ds; }
+    void AddGrid(QTableView *, const QString &, bool, bool, bool, bool) override { }
+    void SetColumnTitles(db::DataSet *, const QString &, const QString &) override { }
+    bool SetForm(QWidget *) override { return true; }
+    void ForgetForm(QWidget *) override { }
+    void Execute() override { }
+};
+
+TEST_F(ArtMinKogus, TheShownRowsGoToTheExportAndThePdf)
+{
+    auto w = window();
+    const std::vector<Row> rows = run(*w);
+    ASSERT_FALSE(rows.empty());
+    RecordingExport exporter;
+    ASSERT_TRUE(w->PrepareExport(exporter));
+    ASSERT_EQ(exporter.sets.size(), 1);
+    EXPECT_EQ(exporter.sets[0], &w->quAruanne);
+    EXPECT_EQ(exporter.sets[0]->RecordCount(), int(rows.size()));
+
+    // The print setup confirmed, the layout by article into the file.
+    testsupport::TempDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("min.pdf"));
+    script().answerModal(ui::mrOk);
+    ASSERT_TRUE(w->ExportPdf(pdf, false));
+    const QString text = road::pdfText(pdf);
+    EXPECT_TRUE(text.contains(w->windowTitle())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kuupäev: 15.02.2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(rows.front().article)) << text.toStdString();
+    // A cancelled setup writes nothing.
+    script().answerModal(ui::mrCancel);
+    EXPECT_FALSE(w->ExportPdf(folder.filePath(QStringLiteral("none.pdf")), false));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.pdf"))));
 }
 
 TEST_F(ArtMinKogus, FiltersNarrowTheRowsAndHeadTheReport)

@@ -9,6 +9,9 @@
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/reports/pricedeviations.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -148,6 +151,33 @@ TEST_F(PriceDeviations, TypedValuesStayValues)
     p = params(0);
     p.ArtGrupp = QStringLiteral("1 or 1=1");
     EXPECT_THROW(run(w, p), std::exception);
+}
+
+TEST_F(PriceDeviations, TheDialogKeepsItsChoicesAndRefusesIdsThatAreNoNumbers)
+{
+    {
+        TfmHinnaHalbedAruParams dialog;
+        dialog.cbKoikLaod->setChecked(false);
+        dialog.edOmaLadu->setText(QStringLiteral("1"));
+        dialog.edArtGrupp->setText(QStringLiteral("1 or 1=1"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), 0) << "refused";
+        EXPECT_EQ(script().texts().last(), QStringLiteral("Art.grupp peab olema täisarv: 1 or 1=1"));
+        dialog.edArtGrupp->setText(QStringLiteral("3"));
+        dialog.edKuupaev->setText(QStringLiteral("31.01.2026"));
+        dialog.rbNaitaHalve[2]->setChecked(true);
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), int(QDialog::Accepted));
+        EXPECT_EQ(dialog.Params.ArtGrupp, QStringLiteral("3"));
+        EXPECT_EQ(dialog.Params.NaitaHalve, 2);
+    }
+    // The next opening starts from them.
+    TfmHinnaHalbedAruParams again;
+    EXPECT_FALSE(again.cbKoikLaod->isChecked());
+    EXPECT_EQ(again.edOmaLadu->text(), QStringLiteral("1"));
+    EXPECT_EQ(again.edArtGrupp->text(), QStringLiteral("3"));
+    EXPECT_EQ(again.edKuupaev->text(), QStringLiteral("31.01.2026"));
+    EXPECT_TRUE(again.rbNaitaHalve[2]->isChecked());
 }
 
 } // namespace

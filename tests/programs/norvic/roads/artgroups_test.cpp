@@ -96,7 +96,8 @@ TEST(NorvicRoad, TheArticleRegistersShowTheDemoRowsAndStoreANewOne)
         = OpenAndAdd(norvic, QStringLiteral("Artikkel-Ladu kogused"), QStringLiteral("ArtKood"));
     ASSERT_TRUE(quantities.opened);
     EXPECT_EQ(quantities.title, QStringLiteral("Artikkel-Ladu kogused"));
-    EXPECT_EQ(quantities.names, (QStringList { "KRUVI45", "PRUSS50", "TRELL18" }));
+    // With the minimums of the coffee corner.
+    EXPECT_EQ(quantities.names, (QStringList { "KOHV1KG", "KRUVI45", "PRUSS50", "TEE100G", "TRELL18" }));
 
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();

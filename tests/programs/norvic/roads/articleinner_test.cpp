@@ -423,7 +423,9 @@ TEST(NorvicRoad, TheQuantitiesPerWarehouseAreEditedAskedForAndAddedForAChosenArt
     EXPECT_EQ(questionTitle, QStringLiteral("Artikkel-Ladu kogused"));
     EXPECT_TRUE(questionStayed);
     EXPECT_EQ(grinderAdded, (QList<QVariantList> { { 1.5, 4 } }));
-    EXPECT_EQ(tartuRows, (QStringList { QStringLiteral("LIHV125"), QStringLiteral("TRELL18") }));
+    // The coffee corner's minimum in Tartu beside them.
+    EXPECT_EQ(tartuRows,
+        (QStringList { QStringLiteral("KOHV1KG"), QStringLiteral("LIHV125"), QStringLiteral("TRELL18") }));
     EXPECT_EQ(norvic.companyRows(drill), (QList<QVariantList> { { 2, QVariant() } }));
     EXPECT_TRUE(norvic.companyRows(grinder).isEmpty());
     QStringList seen = norvic.boxes().seenTexts();

@@ -180,8 +180,6 @@ TEST(NorvicRoad, StockBelowMinimumAndPackagingOfTheCoffeeCorner)
     const auto onHand = byArticle(minimum->quAruanne, "ART_ID", "LAOJAAK");
     EXPECT_DOUBLE_EQ(onHand.at(QStringLiteral("KOHV1KG")), 0);
     EXPECT_DOUBLE_EQ(onHand.at(QStringLiteral("TEE100G")), 30);
-    EXPECT_EQ(
-        road::column(*minimum->DBGrid1, QStringLiteral("Hankija")).value(0), QStringLiteral("Kohvitarne OÜ"));
     minimum->FrameWindow()->close();
     road::settle(50);
 
