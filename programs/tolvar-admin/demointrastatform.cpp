@@ -58,6 +58,7 @@ QByteArray demoIntrastatForm()
     form.Font.Family = QLatin1String(kIstatFont);
     form.Font.PointSize = 8;
     form.UserData = { QStringLiteral("Intrastat") };
+    form.Options.LastPageFooter = true;
 
     report::FormItem heading = istatLabel("Intrastat", 0, 0, 300);
     heading.Font = report::FormFont { QLatin1String(kIstatFont), 14, true };

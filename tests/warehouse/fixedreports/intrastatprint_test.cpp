@@ -189,7 +189,7 @@ TEST_F(IntrastatPrint, PdfHoldsEveryHeaderWithItsRowsOrOnlyTheSelectedOne)
 {
     const QString all = printPdf(0, 1, QStringLiteral("INTRASTAT_PDF"));
     for (const char *text : { "Intrastat", "01.03.2026", "31.03.2026", "44071091", "94036010", "73181595",
-             "Saabumine", "1 234,50", "777,25" })
+             "Saabumine", "1 234,50", "777,25", "Lk 1" })
         EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text << "\n" << all.toStdString();
     // Each row under its own header: the Estonian dispatch before the
     // Latvian one, the arrival last.
