@@ -14,7 +14,8 @@ namespace admin
 // period above, each flow header with its summed rows below it.
 QByteArray demoIntrastatForm();
 
-// Stores that form in the company database.
+// Stores that form in the company database and marks the sales kind as an
+// Intrastat transaction. Company database, after the kinds.
 void fillDemoIntrastatForm(db::Transaction &t);
 
 } // namespace admin
