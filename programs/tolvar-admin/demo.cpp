@@ -6,6 +6,7 @@
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
+#include "programs/tolvar-admin/demointrastat.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
@@ -2384,6 +2385,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoEInvoiceOutInvoices(t);
         // The designed reports sum the rows of all the documents above.
         fillDemoDesignedReports(t);
+        fillDemoIntrastat(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2533,7 +2535,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 34;
+constexpr int kDemoDataVersion = 35;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
