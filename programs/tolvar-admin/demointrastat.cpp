@@ -174,15 +174,17 @@ void fillDemoIntrastat(db::Transaction &t)
     execDemo(t,
         QStringLiteral(
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) VALUES (:P0, :P1, :P2, 'LV')"),
-        { riga, QStringLiteral("Riia ladu"), QStringLiteral("Krasta iela 52, Rīga") });
+        { riga, QStringLiteral("Välisladu Riias"), QStringLiteral("Krasta iela 52, Rīga") });
 
-    // Delivered free to the carrier in Tallinn, by road.
-    const int fca = isId(t, QStringLiteral("SELECT COALESCE(MAX(TARNE_T_ID), 0) + 1 FROM TARNE_T"));
-    execDemo(t,
-        QStringLiteral("INSERT INTO TARNE_T (TARNE_T_ID, NIMI, INCOTERM_KOOD, INCOTERM_KOHT, TRANSP_LIIK_ID) "
-                       "VALUES (:P0, :P1, 'FCA', 'Tallinn', 3)"),
-        { fca, QStringLiteral("FCA Tallinn, maanteevedu") });
-    passDemoSequence(t, "TARNE_T_ID_GEN", fca);
+    // The shop's delivery term delivers by road to the buyer's place, which
+    // each document names.
+    const int delivered
+        = isId(t, QStringLiteral("SELECT FIRST 1 TARNE_T_ID FROM TARNE_T WHERE NIMI = 'Kohale toodud'"));
+    if (delivered > 0)
+        execDemo(t,
+            QStringLiteral(
+                "UPDATE TARNE_T SET INCOTERM_KOOD = 'DAP', TRANSP_LIIK_ID = 3 WHERE TARNE_T_ID = :P0"),
+            { delivered });
 
     // Goods bought and sold across the border are Intrastat transactions.
     execDemo(t,
@@ -192,10 +194,10 @@ void fillDemoIntrastat(db::Transaction &t)
     constexpr int kMain = 1;
     isDocument(t, "OST", QDate(2026, 10, 6), latvian, 0, kMain, QStringLiteral("RK-2026-311"), 0,
         { { "IS-MANNILAUD", 200, 9.50, 9.50 }, { "IS-KASETOOL", 40, 35.00, 35.00 } }, "DAP", "Tallinn", 3);
-    isDocument(t, "MYYK", QDate(2026, 10, 13), finnish, kMain, 0, QStringLiteral("IS-1001"), fca,
-        { { "IS-MANNILAUD", 120, 14.00, 9.50 }, { "IS-KASETOOL", 10, 59.00, 35.00 } });
-    isDocument(t, "MYYK", QDate(2026, 10, 20), norwegian, kMain, 0, QStringLiteral("IS-1002"), fca,
-        { { "IS-KASETOOL", 8, 62.00, 35.00 } });
+    isDocument(t, "MYYK", QDate(2026, 10, 13), finnish, kMain, 0, QStringLiteral("IS-1001"), delivered,
+        { { "IS-MANNILAUD", 120, 14.00, 9.50 }, { "IS-KASETOOL", 10, 59.00, 35.00 } }, nullptr, "Helsinki");
+    isDocument(t, "MYYK", QDate(2026, 10, 20), norwegian, kMain, 0, QStringLiteral("IS-1002"), delivered,
+        { { "IS-KASETOOL", 8, 62.00, 35.00 } }, nullptr, "Bergen");
     isDocument(t, "LIIK", QDate(2026, 10, 27), 0, kMain, riga, QStringLiteral("IS-L-1"), 0,
         { { "IS-MANNILAUD", 50, 9.50, 9.50 } });
 }
