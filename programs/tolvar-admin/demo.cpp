@@ -6,6 +6,7 @@
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
+#include "programs/tolvar-admin/demointrastat.h"
 #include "programs/tolvar-admin/demointrastatform.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
@@ -2385,6 +2386,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoEInvoiceOutInvoices(t);
         // The designed reports sum the rows of all the documents above.
         fillDemoDesignedReports(t);
+        fillDemoIntrastat(t);
         fillDemoIntrastatForm(t);
         scope.commit();
         database.Disconnect();

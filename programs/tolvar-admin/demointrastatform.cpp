@@ -1,12 +1,10 @@
 #include "programs/tolvar-admin/demointrastatform.h"
 
 #include "programs/tolvar-admin/demopartnerprices.h"
-#include "programs/tolvar-admin/demorows.h"
 
 #include "platform/report/formdef.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <vector>
 
@@ -138,10 +136,6 @@ QByteArray demoIntrastatForm()
 
 void fillDemoIntrastatForm(db::Transaction &t)
 {
-    // The sales to other EU countries are Intrastat dispatches; a kind so
-    // marked is what brings the report into the reports menu.
-    execDemo(t, QStringLiteral("UPDATE TEH_LIIK SET ON_INTRASTAT_TEHING = 1 WHERE TEH_LIIK_KOOD = :P0"),
-        { QStringLiteral("MYYK") });
     insertDemoPrintForm(
         t, kIntrastatDocClass, QStringLiteral("Intrastat deklaratsiooni koond"), demoIntrastatForm());
 }

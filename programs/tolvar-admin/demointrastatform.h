@@ -14,8 +14,7 @@ namespace admin
 // period above, each flow header with its summed rows below it.
 QByteArray demoIntrastatForm();
 
-// Stores that form in the company database and marks the sales kind as an
-// Intrastat transaction. Company database, after the kinds.
+// Stores that form in the company database.
 void fillDemoIntrastatForm(db::Transaction &t);
 
 } // namespace admin

@@ -7,6 +7,7 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -96,15 +97,6 @@ template <size_t N> void frb_label(db::DataSet &ds, const FrbColumn (&columns)[N
         }
 }
 
-QTableView *frb_grid(QWidget *parent, const char *name)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
-
 // The country register decides; without a main data module nothing is an
 // EU country, so the Intrastat report shows nothing rather than guesses.
 bool frb_isEu(const QString &code)
@@ -165,7 +157,9 @@ TfmIntrastatAruParams::TfmIntrastatAruParams(int mode, QWidget *owner)
     cbEsitusValuuta = new TDBLookupComboBox(this);
     cbEsitusValuuta->setObjectName(QStringLiteral("cbEsitusValuuta"));
     cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD;NIMI");
+    // The box shows one column of its list: the codes are what the reports
+    // name the currency by.
+    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
     cbEsitusValuuta->reloadList();
     cbEsitusValuuta->view()->setMinimumWidth(180);
@@ -328,15 +322,13 @@ TfmIntrastatAru::TfmIntrastatAru(TfmMainLadu *main, QWidget *owner)
     // The headers above the summed rows, the document rows below them.
     splGrids = new QSplitter(Qt::Vertical, Panel1);
     splGrids->setObjectName(QStringLiteral("splGrids"));
-    dgrAruPais = frb_grid(splGrids, "dgrAruPais");
     m_headerModel = new db::DataSetModel(&tamAruPais, this);
-    dgrAruPais->setModel(m_headerModel);
+    dgrAruPais = MakeDataSetGrid(splGrids, "dgrAruPais", m_headerModel);
     splGrids->addWidget(dgrAruPais);
     Panel1->layout()->removeWidget(DBGrid1);
     splGrids->addWidget(DBGrid1);
-    dgrDetLiikumised = frb_grid(splGrids, "dgrDetLiikumised");
     m_detailModel = new db::DataSetModel(quDetLiikumised.get(), this);
-    dgrDetLiikumised->setModel(m_detailModel);
+    dgrDetLiikumised = MakeDataSetGrid(splGrids, "dgrDetLiikumised", m_detailModel);
     splGrids->addWidget(dgrDetLiikumised);
     splGrids->setStretchFactor(0, 1);
     splGrids->setStretchFactor(1, 3);
