@@ -9,6 +9,7 @@
 #include "common/shell/datasetfun.h"
 #include "common/shell/datasetgrid.h"
 #include "common/shell/datekeywords.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -340,6 +341,11 @@ TfmIntrastatAru::TfmIntrastatAru(TfmMainLadu *main, QWidget *owner)
 
 TfmIntrastatAru::~TfmIntrastatAru()
 {
+    // The tables outlive the detail query among the members: their events
+    // must not reach it while they go.
+    tamAruanne.BeforeClose = nullptr;
+    tamAruPais.AfterScroll = nullptr;
+    quAruanne->AfterOpen = nullptr;
     m_detailModel->setDataSet(nullptr);
     m_headerModel->setDataSet(nullptr);
     SetReportDataSet(nullptr);
@@ -364,6 +370,8 @@ warehouse::TIntrastatSettings TfmIntrastatAru::Settings() const
 void TfmIntrastatAru::BuildSql(QStringList &sql)
 {
     const warehouse::TIntrastatSettings settings = Settings();
+    const QString refused = warehouse::CheckIntrastatSettings(settings);
+    if (!refused.isEmpty()) throw EAppError(_(refused));
     sql = QStringList { warehouse::BuildIntrastatQuery(settings) };
     quDetLiikumised->Close();
     quDetLiikumised->setSQL(warehouse::BuildIntrastatDetailQuery(settings));

@@ -7,6 +7,7 @@
 
 #include "common/exchange/exportmodules.h"
 #include "common/exchange/exportsetup.h"
+#include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
@@ -303,6 +304,13 @@ TEST_F(IntrastatWin, TheDialogRefusesWhatCannotRunAndRemembersWhatRan)
     EXPECT_TRUE(intrastat.edPerLopp->text().isEmpty());
     EXPECT_TRUE(intrastat.pnlPartner->isHidden());
     EXPECT_TRUE(intrastat.rbSuund[0]->isChecked());
+
+    // A window whose opener gave an end before the start runs nothing.
+    TfmIntrastatAru window(nullptr);
+    window.FPerAlgus = rtl::toDateTime(QDate(2026, 3, 31));
+    window.FPerLopp = rtl::toDateTime(QDate(2026, 3, 1));
+    EXPECT_THROW(window.RunReport(), EAppError);
+    EXPECT_FALSE(window.quAruanne->Active());
 }
 
 TEST_F(IntrastatWin, TheTextExportWritesHeadersRowsAndDocumentRows)
