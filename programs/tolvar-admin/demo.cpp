@@ -7,6 +7,8 @@
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
+#include "programs/tolvar-admin/demointrastat.h"
+#include "programs/tolvar-admin/demointrastatform.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
@@ -2385,6 +2387,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoEInvoiceOutInvoices(t);
         // The designed reports sum the rows of all the documents above.
         fillDemoDesignedReports(t);
+        fillDemoIntrastat(t);
+        fillDemoIntrastatForm(t);
         fillDemoArticleReports(t);
         scope.commit();
         database.Disconnect();

@@ -1,11 +1,11 @@
 #include "warehouse/reports/intrastat.h"
 
+#include "common/finders/filtertext.h"
+#include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +22,12 @@ enum class frb_Source { Partner, OwnWarehouse };
 QString frb_Date(const QDate &date)
 {
     return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+// The program's short date format, as every report heads its period.
+QString frb_ShortDate(const QDate &date)
+{
+    return DateToDMYStr(rtl::toDateTime(date));
 }
 
 QString frb_Period(const TIntrastatSettings &s)
@@ -46,9 +52,19 @@ QString frb_Company(const TIntrastatSettings &s)
 
 // The company's country goes into the text as a quoted literal: it comes from
 // the company card, but a quote in it must not change the statement.
-QString frb_Select(const TIntrastatSettings &s, frb_Flow flow, frb_Source source)
-{
-    const QString company = db::QuoteLiteral(frb_Company(s));
+// The expressions the summed rows are grouped by and the document rows
+// matched on. The company's country goes into the text as a quoted literal:
+// it comes from the company card, but a quote in it must not change the
+// statement.
+struct TIntrastatExpressions {
+    explicit TIntrastatExpressions(const TIntrastatSettings &s)
+        : company(db::QuoteLiteral(frb_Company(s)))
+        , wl(QStringLiteral("COALESCE(OMA_LADU_L.RIIGI_KOOD, ") + company + QLatin1Char(')'))
+        , ws(QStringLiteral("COALESCE(OMA_LADU_S.RIIGI_KOOD, ") + company + QLatin1Char(')'))
+        , pc(QStringLiteral("COALESCE(PARTNER_KOHT.RIIGI_KOOD, PARTNER.RIIGI_KOOD, ") + company
+              + QLatin1Char(')'))
+    {
+    }
     const QString kind = QStringLiteral("COALESCE(L_DOK_READ.ISTAT_TEH_LIIK_KOOD, "
                                         "L_DOK_HEAD.ISTAT_TEH_LIIK_KOOD, TEH_LIIK.ISTAT_TEH_LIIK_KOOD, '')");
     const QString kind0 = QStringLiteral("COALESCE(L_DOK_READ.ISTAT_TEH_LIIK_KOOD, "
@@ -57,10 +73,15 @@ QString frb_Select(const TIntrastatSettings &s, frb_Flow flow, frb_Source source
     const QString d2 = QStringLiteral("COALESCE(L_DOK_HEAD.INCOTERM_KOHT, TARNE_T.INCOTERM_KOHT, '')");
     const QString d3 = QStringLiteral("COALESCE(L_DOK_HEAD.TRANSP_LIIK_ID, TARNE_T.TRANSP_LIIK_ID, 0)");
     const QString origin = QStringLiteral("COALESCE(L_DOK_READ.ART_RIIGI_KOOD_P, ARTIKKEL.RIIGI_KOOD_P, '')");
-    const QString wl = QStringLiteral("COALESCE(OMA_LADU_L.RIIGI_KOOD, ") + company + QLatin1Char(')');
-    const QString ws = QStringLiteral("COALESCE(OMA_LADU_S.RIIGI_KOOD, ") + company + QLatin1Char(')');
-    const QString pc = QStringLiteral("COALESCE(PARTNER_KOHT.RIIGI_KOOD, PARTNER.RIIGI_KOOD, ") + company
-        + QLatin1Char(')');
+    const QString company;
+    const QString wl, ws, pc;
+};
+
+QString frb_Select(const TIntrastatSettings &s, frb_Flow flow, frb_Source source)
+{
+    const TIntrastatExpressions e(s);
+    const QString &kind = e.kind, &kind0 = e.kind0, &d1 = e.d1, &d2 = e.d2, &d3 = e.d3, &origin = e.origin;
+    const QString &wl = e.wl, &ws = e.ws, &pc = e.pc;
 
     const bool dispatch = flow == frb_Flow::Dispatch;
     const bool partner = source == frb_Source::Partner;
@@ -185,12 +206,8 @@ void AddIntrastatRows(TIntrastatResult &result, const std::vector<TIntrastatRow>
     }
 }
 
-TIntrastatResult RunIntrastat(const TIntrastatSettings &settings, db::Transaction &transaction,
-    const std::function<bool(const QString &)> &isEu)
+std::vector<TIntrastatRow> ReadIntrastatRows(db::DataSet &query)
 {
-    db::Query query(transaction.DefaultDatabase(), &transaction);
-    query.setSQL(BuildIntrastatQuery(settings));
-    query.Open();
     std::vector<TIntrastatRow> rows;
     auto text
         = [&](const char *name) { return query.FieldByName(QLatin1String(name))->AsString().trimmed(); };
@@ -215,6 +232,65 @@ TIntrastatResult RunIntrastat(const TIntrastatSettings &settings, db::Transactio
         row.soetusSumma = number("SOETUS_SUMMA");
         rows.push_back(row);
     }
+    return rows;
+}
+
+QString BuildIntrastatDetailQuery(const TIntrastatSettings &settings)
+{
+    const TIntrastatExpressions e(settings);
+    // The summed row is matched on the same expressions it was grouped by,
+    // so an empty code on either side is an empty text, never a null.
+    QString common = QStringLiteral(
+        "SELECT L_DOK_HEAD.L_DOK_HEAD_ID, L_DOK_HEAD.DOK_TYYP_KOOD, L_DOK_HEAD.DOK_TEG_NIMI, "
+        "L_DOK_HEAD.DOK_TEG_NR, L_DOK_HEAD.DOK_KUUP, L_DOK_HEAD.PART_ID, PARTNER.FULL_NAME AS PART_NIMI, "
+        "L_DOK_READ.L_DOK_READ_ID, L_DOK_READ.ART_ID, L_DOK_READ.LISASTR, L_DOK_READ.KOGUS, ARTIKKEL.YHIK, "
+        "cast(CAST(L_DOK_READ.NETOKAAL AS NUMERIC(18,8)) as NUMERIC(18,4)) AS NETOKAAL, "
+        "cast(L_DOK_READ.KOGUS * COALESCE(ARTIKKEL.KN_YHIK_KOEF, 1.0) as NUMERIC(18,4)) AS KN_KOGUS, "
+        "ARTIKKEL.KN_YHIK_KOOD\n"
+        "from L_DOK_HEAD join L_DOK_READ on L_DOK_READ.L_DOK_HEAD_ID = L_DOK_HEAD.L_DOK_HEAD_ID "
+        "join ARTIKKEL on ARTIKKEL.ART_ID = L_DOK_READ.ART_ID "
+        "join TEH_LIIK on TEH_LIIK.TEH_LIIK_KOOD = L_DOK_HEAD.TEH_LIIK_KOOD "
+        "left join TARNE_T on TARNE_T.TARNE_T_ID = L_DOK_HEAD.TARNE_T_ID "
+        "left join OMA_LADU OMA_LADU_L on OMA_LADU_L.OMA_LADU_ID = L_DOK_READ.LAHTE_LADU "
+        "left join OMA_LADU OMA_LADU_S on OMA_LADU_S.OMA_LADU_ID = L_DOK_READ.SIHT_LADU "
+        "left join PARTNER on PARTNER.PART_ID = L_DOK_HEAD.PART_ID "
+        "left join PARTNER_KOHT on PARTNER_KOHT.PART_KOHT_ID = L_DOK_HEAD.PART_KOHT_ID\n"
+        "where L_DOK_HEAD.STATE=0 and L_DOK_HEAD.MUUDAB_LADU = 1 and ARTIKKEL.LADUSTATUD = 1 "
+        "AND L_DOK_HEAD.VAL_KOOD = :VAL_KOOD AND ");
+    common += e.kind + QStringLiteral(" = :ISTAT_TEH_LIIK_KOOD AND ") + e.d1
+        + QStringLiteral(" = :INCOTERM_KOOD AND ") + e.d2 + QStringLiteral(" = :INCOTERM_KOHT AND ") + e.d3
+        + QStringLiteral(" = :TRANSP_LIIK_ID AND ") + e.origin
+        + QStringLiteral(" = :ART_RIIGI_KOOD_P AND COALESCE(ARTIKKEL.CN8, '') = :CN8 AND "
+                         "COALESCE(ARTIKKEL.KN_YHIK_KOOD, '') = :KN_YHIK_KOOD");
+    if (settings.koikLiikumised && settings.partId > 0)
+        common += QStringLiteral(" and L_DOK_HEAD.PART_ID=") + QString::number(settings.partId);
+    const QString period = frb_Period(settings);
+    QString dispatch = common + QStringLiteral("\nAND ") + e.wl
+        + QStringLiteral(" = :LAHTE_RIIK AND COALESCE(OMA_LADU_S.RIIGI_KOOD, PARTNER_KOHT.RIIGI_KOOD, "
+                         "PARTNER.RIIGI_KOOD, ")
+        + e.company
+        + QStringLiteral(") = :SIHT_RIIK AND L_DOK_READ.LAHTE_LADU IS NOT NULL AND (L_DOK_READ.SIHT_LADU IS "
+                         "NOT NULL OR L_DOK_HEAD.PART_ID IS NOT NULL)");
+    if (settings.koikLiikumised) dispatch += QStringLiteral(" and OMA_LADU_L.REALIS_PART_ID IS NULL");
+    dispatch += QStringLiteral(" AND 'L' = :VOOG") + period;
+    QString arrival = common
+        + QStringLiteral(
+            "\nAND COALESCE(OMA_LADU_L.RIIGI_KOOD, PARTNER_KOHT.RIIGI_KOOD, PARTNER.RIIGI_KOOD, ")
+        + e.company + QStringLiteral(") = :LAHTE_RIIK AND ") + e.ws
+        + QStringLiteral(" = :SIHT_RIIK AND L_DOK_READ.SIHT_LADU IS NOT NULL AND (L_DOK_READ.LAHTE_LADU IS "
+                         "NOT NULL OR L_DOK_HEAD.PART_ID IS NOT NULL)");
+    if (settings.koikLiikumised) arrival += QStringLiteral(" and OMA_LADU_S.REALIS_PART_ID IS NULL");
+    arrival += QStringLiteral(" AND 'S' = :VOOG") + period;
+    return dispatch + QStringLiteral("\nUNION ALL\n") + arrival + QStringLiteral("\nORDER BY 5");
+}
+
+TIntrastatResult RunIntrastat(const TIntrastatSettings &settings, db::Transaction &transaction,
+    const std::function<bool(const QString &)> &isEu)
+{
+    db::Query query(transaction.DefaultDatabase(), &transaction);
+    query.setSQL(BuildIntrastatQuery(settings));
+    query.Open();
+    const std::vector<TIntrastatRow> rows = ReadIntrastatRows(query);
     query.Close();
     TIntrastatResult result;
     AddIntrastatRows(result, rows, settings.koikLiikumised, isEu);
@@ -227,11 +303,8 @@ QStringList IntrastatParamLines(const TIntrastatSettings &settings)
     lines << (settings.suund == 0 ? QStringLiteral("Lähetamine + Saabumine")
             : settings.suund == 1 ? QStringLiteral("Lähetamine")
                                   : QStringLiteral("Saabumine"));
-    const QLocale locale;
-    if (settings.perAlgus.isValid())
-        lines << QStringLiteral("Alates: ") + locale.toString(settings.perAlgus, QLocale::ShortFormat);
-    if (settings.perLopp.isValid())
-        lines << QStringLiteral("Kuni: ") + locale.toString(settings.perLopp, QLocale::ShortFormat);
+    if (settings.perAlgus.isValid()) lines << QStringLiteral("Alates: ") + frb_ShortDate(settings.perAlgus);
+    if (settings.perLopp.isValid()) lines << QStringLiteral("Kuni: ") + frb_ShortDate(settings.perLopp);
     lines << QStringLiteral("Esitusvaluuta: ") + settings.esitusVal;
     if (settings.koikLiikumised && settings.partId > 0)
         lines << QStringLiteral("Partner: ") + QString::number(settings.partId);
@@ -242,13 +315,12 @@ QString IntrastatCaption(const TIntrastatSettings &settings)
 {
     QString caption = settings.koikLiikumised ? QStringLiteral("Kauba lähetamised / saabumised")
                                               : QStringLiteral("Intrastat");
-    const QLocale locale;
     const bool from = settings.perAlgus.isValid(), to = settings.perLopp.isValid();
     if (from || to) {
         caption += QLatin1Char(' ');
-        if (from) caption += locale.toString(settings.perAlgus, QLocale::ShortFormat);
+        if (from) caption += frb_ShortDate(settings.perAlgus);
         caption += QLatin1Char('-');
-        if (to) caption += locale.toString(settings.perLopp, QLocale::ShortFormat);
+        if (to) caption += frb_ShortDate(settings.perLopp);
     }
     return caption;
 }

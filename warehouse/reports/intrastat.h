@@ -9,6 +9,7 @@
 
 namespace db
 {
+class DataSet;
 class Transaction;
 }
 
@@ -77,6 +78,15 @@ struct TIntrastatResult {
 // are EU countries by isEu; the goods movements report takes every row.
 void AddIntrastatRows(TIntrastatResult &result, const std::vector<TIntrastatRow> &rows, bool koikLiikumised,
     const std::function<bool(const QString &)> &isEu);
+
+// The document rows behind one summed row, in date order. The summed row's
+// fields VOOG, VAL_KOOD, ISTAT_TEH_LIIK_KOOD, INCOTERM_KOOD, INCOTERM_KOHT,
+// TRANSP_LIIK_ID, ART_RIIGI_KOOD_P, CN8, KN_YHIK_KOOD, LAHTE_RIIK and
+// SIHT_RIIK enter as parameters of the same names.
+QString BuildIntrastatDetailQuery(const TIntrastatSettings &settings);
+
+// The rows of an open report statement, from its first row.
+std::vector<TIntrastatRow> ReadIntrastatRows(db::DataSet &query);
 
 // Runs the report in the transaction and loads its result.
 TIntrastatResult RunIntrastat(const TIntrastatSettings &settings, db::Transaction &transaction,

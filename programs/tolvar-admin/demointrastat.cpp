@@ -1,0 +1,205 @@
+#include "programs/tolvar-admin/demointrastat.h"
+
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demorows.h"
+
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include <cmath>
+
+namespace admin
+{
+
+namespace
+{
+// Apart from the names of the other demo sources, which share one unit.
+namespace intrastatrows
+{
+
+// The combined nomenclature codes the shop trades in, with the register's
+// descriptions.
+const struct {
+    const char *code;
+    const char *name;
+} kCodes[] = {
+    { "44071190", "Männipuit (Pinus spp.), pikisaetud, paksusega üle 6 mm, muu" },
+    { "44012100", "Okaspuidust laastud ja hakkpuit" },
+    { "94016100", "Puitraamiga polsterdatud istmed" },
+    { "94036010", "Puidust söögi- ja elutoamööbel" },
+};
+
+// The declared goods: the shop's unit, the supplementary unit per unit,
+// the net weight of one and the country of origin.
+const struct {
+    const char *article;
+    const char *name;
+    const char *cn8;
+    const char *knUnit;
+    double knPerUnit;
+    double netWeight;
+    const char *origin;
+    double price;
+} kArticles[] = {
+    { "IS-MANNILAUD", "Männilaud 50x150x3000", "44071190", "m3", 0.0225, 11.5, "SE", 14.00 },
+    { "IS-KASETOOL", "Kasepuidust polstertool", "94016100", "tk", 1, 6.2, "LV", 59.00 },
+};
+
+const struct {
+    const char *name;
+    const char *country;
+    const char *city;
+    bool customer;
+} kPartners[] = {
+    { "Helsingin Puutalo Oy", "FI", "Helsinki", true },
+    { "Rīgas Kokmateriāli SIA", "LV", "Rīga", false },
+    { "Bergen Trehus AS", "NO", "Bergen", true },
+};
+
+struct IsRow {
+    const char *article;
+    double quantity;
+    double price;
+    double cost; // the unit cost
+};
+
+int isId(db::Transaction &t, const QString &sql, const QVariantList &values = {})
+{
+    return demoValue(t, sql, values).toInt();
+}
+
+// A confirmed document of the kind: its rows at their unit cost, their net
+// weight and the article's origin; the head carries the Intrastat
+// transaction kind "11" of the trading kinds.
+void isDocument(db::Transaction &t, const char *kind, const QDate &date, int partner, int from, int to,
+    const QString &number, int deliveryTerm, const QList<IsRow> &rows, const char *incoterm = nullptr,
+    const char *place = nullptr, int transport = 0)
+{
+    const int head = isId(
+        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, :P0)"), { QLatin1String(kind) });
+    if (head <= 0)
+        throw AdminError(QStringLiteral("The demo's Intrastat document %1 was refused").arg(number));
+    const bool out = from > 0;
+    double total = 0;
+    int line = 0;
+    for (const IsRow &r : rows) {
+        const double sum = std::round(r.quantity * r.price * 100) / 100;
+        total += sum;
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
+                "KOKKU, "
+                "KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE, SOETUS_VALJA, NETOKAAL, "
+                "ART_RIIGI_KOOD_P) SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, "
+                ":P5, "
+                ":P6, :P2 * A.YHIKU_NETOKAAL, A.RIIGI_KOOD_P FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
+            { head, ++line, r.quantity, r.price, sum, to > 0 ? QVariant(r.cost) : QVariant(),
+                out ? QVariant(std::round(r.quantity * r.cost * 100) / 100) : QVariant(),
+                QLatin1String(r.article) });
+    }
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, LAHTE_LADU = :P3, SIHT_LADU = :P4, "
+            "VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', DOK_TEG_NR = :P5, MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, "
+            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P6, KAUBAD_KOKKU_VAL = "
+            ":P6, "
+            "KOKKU_KM_TA = :P6, KOKKU_KM_TA_VAL = :P6, KOIK_KOKKU = :P6, KOIK_KOKKU_VAL = :P6, "
+            "TARNE_T_ID = :P7, ISTAT_TEH_LIIK_KOOD = :P8, INCOTERM_KOOD = :P9, INCOTERM_KOHT = :P10, "
+            "TRANSP_LIIK_ID = :P11 WHERE L_DOK_HEAD_ID = :P0"),
+        { head, date, partner > 0 ? QVariant(partner) : QVariant(), from > 0 ? QVariant(from) : QVariant(),
+            to > 0 ? QVariant(to) : QVariant(), number, total,
+            deliveryTerm > 0 ? QVariant(deliveryTerm) : QVariant(),
+            partner > 0 ? QVariant(QStringLiteral("11")) : QVariant(),
+            incoterm ? QVariant(QLatin1String(incoterm)) : QVariant(),
+            place ? QVariant(QString::fromUtf8(place)) : QVariant(),
+            transport > 0 ? QVariant(transport) : QVariant() });
+    const int posted = isId(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
+    if (posted != 0)
+        throw AdminError(QStringLiteral("The demo's Intrastat document %1 was not confirmed (%2)")
+                             .arg(number)
+                             .arg(posted));
+}
+
+} // namespace intrastatrows
+} // namespace
+
+void fillDemoIntrastat(db::Transaction &t)
+{
+    using namespace intrastatrows;
+    for (const auto &c : kCodes)
+        execDemo(t,
+            QStringLiteral("UPDATE OR INSERT INTO CN8_KOOD (CN8, NIMI, ALATES_AASTA) VALUES (:P0, :P1, 2024) "
+                           "MATCHING (CN8)"),
+            { QLatin1String(c.code), QString::fromUtf8(c.name) });
+    for (const auto &a : kArticles)
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, BAASHIND, VAL_KOOD, CN8, "
+                "KN_YHIK_KOOD, KN_YHIK_KOEF, YHIKU_NETOKAAL, RIIGI_KOOD_P) VALUES (:P0, :P1, 'tk', 1, "
+                ":P2, 'EUR', :P3, :P4, :P5, :P6, :P7)"),
+            { QLatin1String(a.article), QString::fromUtf8(a.name), a.price, QLatin1String(a.cn8),
+                QLatin1String(a.knUnit), a.knPerUnit, a.netWeight, QLatin1String(a.origin) });
+    // Taxed as every other article of the shop: Estonia's standard rate of
+    // the day.
+    const struct {
+        const char *code;
+        QDate from; // null: from the beginning
+    } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
+    for (const auto &r : rates)
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, A.ART_ID, :P0, :P1 FROM ARTIKKEL A "
+                "WHERE A.ART_ID STARTING WITH 'IS-'"),
+            { QLatin1String(r.code),
+                r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
+
+    QList<int> partners;
+    for (const auto &p : kPartners) {
+        const int id = isId(t, QStringLiteral("SELECT NEXT VALUE FOR PART_ID_GEN FROM RDB$DATABASE"));
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO PARTNER (PART_ID, NIMI, ISIKU_TYYP, KLIENT, HANKIJA, RIIGI_KOOD, "
+                "AADR_COUNTRY_CODE, AADR_CITY, ARVESTA_KM) VALUES (:P0, :P1, 0, :P2, :P3, :P4, :P4, "
+                ":P5, 0)"),
+            { id, QString::fromUtf8(p.name), p.customer ? 1 : 0, p.customer ? 0 : 1, QLatin1String(p.country),
+                QString::fromUtf8(p.city) });
+        partners << id;
+    }
+    const int finnish = partners[0], latvian = partners[1], norwegian = partners[2];
+
+    const int riga = isId(t, QStringLiteral("SELECT NEXT VALUE FOR OMA_LADU_ID_GEN FROM RDB$DATABASE"));
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) VALUES (:P0, :P1, :P2, 'LV')"),
+        { riga, QStringLiteral("Välisladu Riias"), QStringLiteral("Krasta iela 52, Rīga") });
+
+    // The shop's delivery term delivers by road to the buyer's place, which
+    // each document names.
+    const int delivered
+        = isId(t, QStringLiteral("SELECT FIRST 1 TARNE_T_ID FROM TARNE_T WHERE NIMI = 'Kohale toodud'"));
+    if (delivered > 0)
+        execDemo(t,
+            QStringLiteral(
+                "UPDATE TARNE_T SET INCOTERM_KOOD = 'DAP', TRANSP_LIIK_ID = 3 WHERE TARNE_T_ID = :P0"),
+            { delivered });
+
+    // Goods bought and sold across the border are Intrastat transactions.
+    execDemo(t,
+        QStringLiteral("UPDATE TEH_LIIK SET ON_INTRASTAT_TEHING = 1, ISTAT_TEH_LIIK_KOOD = '11' "
+                       "WHERE TEH_LIIK_KOOD IN ('MYYK', 'OST')"));
+
+    constexpr int kMain = 1;
+    isDocument(t, "OST", QDate(2026, 10, 6), latvian, 0, kMain, QStringLiteral("RK-2026-311"), 0,
+        { { "IS-MANNILAUD", 200, 9.50, 9.50 }, { "IS-KASETOOL", 40, 35.00, 35.00 } }, "DAP", "Tallinn", 3);
+    isDocument(t, "MYYK", QDate(2026, 10, 13), finnish, kMain, 0, QStringLiteral("IS-1001"), delivered,
+        { { "IS-MANNILAUD", 120, 14.00, 9.50 }, { "IS-KASETOOL", 10, 59.00, 35.00 } }, nullptr, "Helsinki");
+    isDocument(t, "MYYK", QDate(2026, 10, 20), norwegian, kMain, 0, QStringLiteral("IS-1002"), delivered,
+        { { "IS-KASETOOL", 8, 62.00, 35.00 } }, nullptr, "Bergen");
+    isDocument(t, "LIIK", QDate(2026, 10, 27), 0, kMain, riga, QStringLiteral("IS-L-1"), 0,
+        { { "IS-MANNILAUD", 50, 9.50, 9.50 } });
+}
+
+} // namespace admin

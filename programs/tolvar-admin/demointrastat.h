@@ -1,0 +1,22 @@
+#pragma once
+
+namespace db
+{
+class Transaction;
+}
+
+namespace admin
+{
+
+// What the trading company's Intrastat report needs: a handful of CN8 codes
+// in its register, two stocked articles declared by them (supplementary
+// unit, net weight, country of origin), partners in Finland, Latvia and
+// Norway, a warehouse in Riga, the Incoterms code and transport of the
+// shop's delivery term, the sales and purchase kinds marked as Intrastat
+// transactions,
+// and four confirmed documents of October 2026: timber and chairs bought
+// from Latvia, sold on to Finland and to Norway, and timber moved to Riga.
+// Company database, after the other documents.
+void fillDemoIntrastat(db::Transaction &t);
+
+} // namespace admin
