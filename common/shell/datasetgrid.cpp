@@ -17,9 +17,16 @@ QTableView *MakeDataSetGrid(QWidget *parent, const char *name, db::DataSetModel 
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    FollowDataSetRow(grid);
+    return grid;
+}
+
+void FollowDataSetRow(QTableView *grid)
+{
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-        [model](const QModelIndex &current) {
-            db::DataSet *ds = model->dataSet();
+        [grid](const QModelIndex &current) {
+            auto *model = qobject_cast<db::DataSetModel *>(grid->model());
+            db::DataSet *ds = model ? model->dataSet() : nullptr;
             if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
             try {
                 ds->setRecNo(current.row());
@@ -27,5 +34,4 @@ QTableView *MakeDataSetGrid(QWidget *parent, const char *name, db::DataSetModel 
                 ui::showCurrentException();
             }
         });
-    return grid;
 }

@@ -1,5 +1,6 @@
 #include "common/shell/lihtarubaas.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/listbaas.h"
 #include "common/shell/munlanguage.h"
@@ -50,6 +51,8 @@ TfmLihtAruBaas::TfmLihtAruBaas(QWidget *parent)
 
     m_model = new db::DataSetModel(nullptr, this);
     DBGrid1->setModel(m_model);
+    // Row commands and detail grids act on the row the user stands on.
+    FollowDataSetRow(DBGrid1);
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,

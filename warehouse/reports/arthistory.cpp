@@ -471,7 +471,6 @@ TfmArtikliAjaluguAru::TfmArtikliAjaluguAru(TfmMainLadu *main, QWidget *owner)
     warehouse::DefineArtAjaluguTable(tamAruanne);
     quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
     SetReportDataSet(&tamAruanne);
-    warehouse::FollowGridRow(DBGrid1);
 
     popAruVaadePartiid = new QMenu(this);
     popAruVaadePartiid->setObjectName(QStringLiteral("popAruVaadePartiid"));

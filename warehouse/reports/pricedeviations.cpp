@@ -146,7 +146,6 @@ TfmHinnaHalbedAru::TfmHinnaHalbedAru(TfmMainLadu *main, QWidget *owner)
     setWindowTitle(QStringLiteral("Hinnahälbed"));
     ReportTitle = windowTitle();
     popAruReadActions = new QMenu(this);
-    warehouse::FollowGridRow(DBGrid1);
 
     popAruReadActions->setObjectName(QStringLiteral("popAruReadActions"));
     popAruReadActions->addAction(_(QStringLiteral("Artikli liikumiste ajalugu")), this,

@@ -12,14 +12,11 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "platform/db/dataset.h"
-#include "platform/db/datasetmodel.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/finder/otsijaladu.h"
 
 #include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTableView>
 
 #include <climits>
 
@@ -139,21 +136,6 @@ int ReportIdOf(const QString &text, const QString &label)
     if (!ok || id < INT_MIN || id > INT_MAX)
         throw EAppError(_(QStringLiteral("%1 peab olema täisarv: %2")).arg(label, value));
     return static_cast<int>(id);
-}
-
-void FollowGridRow(QTableView *grid)
-{
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-        [grid](const QModelIndex &current) {
-            auto *model = qobject_cast<db::DataSetModel *>(grid->model());
-            db::DataSet *ds = model ? model->dataSet() : nullptr;
-            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
-            try {
-                ds->setRecNo(current.row());
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        });
 }
 
 } // namespace warehouse

@@ -12,7 +12,6 @@
 #include <functional>
 
 class QLineEdit;
-class QTableView;
 class QWidget;
 class TDBLookupComboBox;
 class TEditBtn;
@@ -49,9 +48,5 @@ QString BaseCurrencyToday();
 // The typed id as a whole number; otherwise an Estonian EAppError naming the
 // dialog's label.
 int ReportIdOf(const QString &text, const QString &label);
-
-// Keeps the grid's dataset on the row the user stands on, so that a
-// command of the current row takes that row.
-void FollowGridRow(QTableView *grid);
 
 } // namespace warehouse
