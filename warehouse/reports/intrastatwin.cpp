@@ -335,6 +335,10 @@ TfmIntrastatAru::TfmIntrastatAru(TfmMainLadu *main, QWidget *owner)
     splGrids->setStretchFactor(1, 3);
     splGrids->setStretchFactor(2, 2);
     Panel1->layout()->addWidget(splGrids);
+    // A few parameter lines above three grids: the grids get the height,
+    // the headers room for the flows of two or three countries.
+    Splitter1->setSizes({ 80, 480 });
+    splGrids->setSizes({ 110, 220, 150 });
     connect(dgrDetLiikumised, &QTableView::doubleClicked, this,
         [this] { guarded([this] { dgrDetLiikumisedDblClick(); }); });
 }
