@@ -1993,6 +1993,7 @@ void fillCommon(const QString &path)
         fillDemoStatements(t, startingChartId());
         fillDemoDeclarations(t, startingChartId());
         fillDemoNotesCommon(t, startingChartId());
+        fillDemoIntrastatRegisters(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2539,7 +2540,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 35;
+constexpr int kDemoDataVersion = 36;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

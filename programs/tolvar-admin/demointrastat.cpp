@@ -122,8 +122,84 @@ void isDocument(db::Transaction &t, const char *kind, const QDate &date, int par
                              .arg(posted));
 }
 
+const struct {
+    const char *code;
+    const char *name;
+} kNatures[] = {
+    { "11", "Ost/müük lõpliku omandiõiguse üleminekuga" },
+    { "12", "Tarne/saabumine kauba vaatamiseks või proovimiseks" },
+    { "21", "Kauba tagastamine" },
+    { "22", "Tagastatud kauba asendamine" },
+    { "23", "Tagastamata kauba asendamine" },
+    { "31", "Tehingud valitsuse rahastatud abiprogrammide raames" },
+    { "32", "Muu valitsusabi" },
+    { "33", "Muu abi" },
+    { "41", "Kaup töötlemiseks, mis tuuakse tagasi" },
+    { "42", "Kaup töötlemiseks, mida tagasi ei tooda" },
+    { "51", "Kauba tagasitoomine pärast töötlemist" },
+    { "52", "Kauba toomine pärast töötlemist, mis tagasi ei liigu" },
+    { "60", "Eritehingud riigisiseseks kasutamiseks" },
+    { "71", "Kauba vabastamine vabasse ringlusse" },
+    { "80", "Ehitusmaterjalide ja -seadmete tarne ehituslepingu alusel" },
+    { "99", "Muud tehingud" },
+};
+
+const struct {
+    const char *code;
+    const char *name;
+    const char *name2;
+} kIncoterms[] = {
+    { "EXW", "Tehasest", "Ex Works" },
+    { "FCA", "Franko vedaja", "Free Carrier" },
+    { "FAS", "Franko laeva kõrval", "Free Alongside Ship" },
+    { "FOB", "Franko laeva pardal", "Free On Board" },
+    { "CFR", "Hind ja prahiraha", "Cost and Freight" },
+    { "CIF", "Hind, kindlustus ja prahiraha", "Cost, Insurance and Freight" },
+    { "CPT", "Vedu makstud kuni", "Carriage Paid To" },
+    { "CIP", "Vedu ja kindlustus makstud kuni", "Carriage and Insurance Paid To" },
+    { "DAP", "Kohaletoimetatult", "Delivered At Place" },
+    { "DPU", "Kohaletoimetatult mahalaadituna", "Delivered at Place Unloaded" },
+    { "DDP", "Tollimaks tasutud", "Delivered Duty Paid" },
+    { "XXX", "Muud tarnetingimused", "Other delivery terms" },
+};
+
+const struct {
+    int id;
+    const char *name;
+} kTransports[] = {
+    { 1, "Meretransport" },
+    { 2, "Raudteetransport" },
+    { 3, "Maanteetransport" },
+    { 4, "Õhutransport" },
+    { 5, "Postisaadetis" },
+    { 7, "Paiksed transpordiseadmed" },
+    { 8, "Siseveetransport" },
+    { 9, "Omal jõul liikuv" },
+};
+
 } // namespace intrastatrows
 } // namespace
+
+void fillDemoIntrastatRegisters(db::Transaction &t)
+{
+    using namespace intrastatrows;
+    for (const auto &n : kNatures)
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO ISTAT_TEH_LIIK (ISTAT_TEH_LIIK_KOOD, ISTAT_TEH_LIIK_NIMI) VALUES (:P0, :P1)"),
+            { QLatin1String(n.code), QString::fromUtf8(n.name) });
+    for (const auto &i : kIncoterms)
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO INCOTERMS (INCOTERM_KOOD, INCOTERM_NIMI, INCOTERM_NIMI_2, ALATES_AASTA) "
+                "VALUES (:P0, :P1, :P2, 2020)"),
+            { QLatin1String(i.code), QString::fromUtf8(i.name), QLatin1String(i.name2) });
+    for (const auto &tr : kTransports)
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO TRANSPORDI_LIIK (TRANSP_LIIK_ID, TRANSP_LIIK_NIMI) VALUES (:P0, :P1)"),
+            { tr.id, QString::fromUtf8(tr.name) });
+}
 
 void fillDemoIntrastat(db::Transaction &t)
 {

@@ -19,4 +19,9 @@ namespace admin
 // Company database, after the other documents.
 void fillDemoIntrastat(db::Transaction &t);
 
+// The declaration's own code lists the report names its codes by: the
+// transaction natures, the Incoterms 2020 delivery terms and the modes of
+// transport, in Estonian. Common database.
+void fillDemoIntrastatRegisters(db::Transaction &t);
+
 } // namespace admin
