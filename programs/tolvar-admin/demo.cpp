@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoagents.h"
 #include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demodeclarations.h"
@@ -2384,6 +2385,9 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoEInvoiceOutInvoices(t);
         // The designed reports sum the rows of all the documents above.
         fillDemoDesignedReports(t);
+        // The agents' customers and the cost checks' invoices, of articles
+        // and partners of their own.
+        fillDemoAgents(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2533,7 +2537,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 34;
+constexpr int kDemoDataVersion = 35;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

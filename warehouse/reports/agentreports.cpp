@@ -13,6 +13,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/agentparams.h"
+#include "warehouse/reports/costerrors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -164,6 +165,9 @@ TfmAgentAruBaas::TfmAgentAruBaas(QWidget *parent)
     panelLayout->addWidget(SplitterAgent);
     m_rowsModel = new db::DataSetModel(&quAruandeRead, this);
     DBGrid2->setModel(m_rowsModel);
+    // The agent the user picks is the one whose rows show.
+    warehouse::FollowCurrentRow(DBGrid1);
+    warehouse::FollowCurrentRow(DBGrid2);
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         guarded([this, column] {
             db::Field *field = m_rowsModel->fieldOfColumn(column);

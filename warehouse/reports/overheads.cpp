@@ -62,7 +62,8 @@ TfmYldKuludAruParams::TfmYldKuludAruParams(QWidget *owner)
     cbEsitusValuuta = new TDBLookupComboBox(this);
     cbEsitusValuuta->setObjectName(QStringLiteral("cbEsitusValuuta"));
     cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD;NIMI");
+    // The box lists one field: the code, which is what the report shows.
+    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
     cbEsitusValuuta->reloadList();
     cbEsitusValuuta->view()->setMinimumWidth(180);

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QProcess>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,21 @@ TEST_F(CostErrors, SalesIntoNegativeStockAreFoundPerWarehouseAndArticle)
     EXPECT_EQ(shown.count(241), 1u);
     EXPECT_EQ(params(window),
         (QStringList { "Alates: 12.03.2026", "Kuni: 31.03.2026", "Kõik laod", "Artikkel: 'O''K'" }));
+}
+
+// The commands act on the row the user chose in the grid.
+TEST_F(CostErrors, TheChosenRowIsTheOneTheHistoryOpensFor)
+{
+    TfmSoetArvutVeadAru window;
+    window.RunReport();
+    ASSERT_EQ(window.DBGrid1->model()->rowCount(), 2);
+    TfmSoetArvutVeadAru::THistoryRequest request;
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(1, 0));
+    ASSERT_TRUE(window.HistoryRequest(request));
+    EXPECT_EQ(request.ArtId, QStringLiteral("O'K"));
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 0));
+    ASSERT_TRUE(window.HistoryRequest(request));
+    EXPECT_EQ(request.ArtId, QStringLiteral("A"));
 }
 
 TEST_F(CostErrors, StoredCostsThatDifferFromTheCalculationAndTheirReturns)
