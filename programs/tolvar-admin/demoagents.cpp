@@ -6,7 +6,10 @@
 #include "platform/db/transaction.h"
 
 #include <QDate>
+#include <QString>
 #include <QVariant>
+
+#include <utility>
 
 namespace admin
 {
@@ -41,28 +44,32 @@ const struct {
     { "Põhja Pakend OÜ", 2, "Rein", "Kuusk", 21, 9, 1970 },
 };
 
-// The gift articles: what came into the main warehouse at a unit cost, and
-// what the invoice sold and the cost it stored (negative: as the stock
-// gives it).
+// The gift articles: what came into the main warehouse at a unit cost,
+// what the invoice sold and the cost it stored, and the invoice's sums.
 const struct {
     const char *code;
     const char *name;
     double received;
     double unitCost;
     double sold;
+    double restocked; // received after the sale, so that the stock ends above nothing
     double storedCost;
     int customer; // index into kCustomers
     double net, gross, overheads;
 } kGifts[] = {
-    // Eight sold out of five: the warehouse could not cover the sale.
-    { "KINK-KARP", "Kinkekarp", 5, 3, 8, 15, 1, 96, 119.04, 9.6 },
+    // Eight sold out of five: the warehouse could not cover the sale; ten
+    // more came in a week later.
+    { "KINK-KARP", "Kinkekarp", 5, 3, 8, 10, 15, 1, 96, 119.04, 9.6 },
     // Four at 2.00 cost 8.00; the invoice stored 10.00.
-    { "KINK-KOTT", "Kingikott", 10, 2, 4, 10, 0, 40, 49.6, 4 },
+    { "KINK-KOTT", "Kingikott", 10, 2, 4, 0, 10, 0, 40, 49.6, 4 },
 };
 
 const char kInvoiceKind[] = "MYALADU";
+const std::pair<const char *, QDate> kVatRates[]
+    = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
 const QDate kReceived(2026, 2, 2);
 const QDate kSold(2026, 2, 12);
+const QDate kRestocked(2026, 2, 20);
 
 int newDocument(db::Transaction &t, const char *type, const char *kind)
 {
@@ -88,6 +95,26 @@ int newPartner(db::Transaction &t, const QString &name, const QString &first, co
             last.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(last),
             first.isEmpty() ? 0 : 1, agent, orNull(day), orNull(month), orNull(day > 0 ? year : 0) });
     return id;
+}
+
+// A confirmed receipt of the article into the main warehouse at the unit
+// cost, numbered by the prefix and the code's end.
+void receive(db::Transaction &t, const QString &code, const QString &name, double quantity, double unitCost,
+    const QDate &day, const QString &prefix)
+{
+    const int receipt = newDocument(t, "LADU", "OST");
+    const double cost = quantity * unitCost;
+    execDemo(t,
+        QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 0, DOK_KUUP = :P1, DOK_TEG_NR = :P2, SELGITUS = :P3, "
+                       "SIHT_LADU = 1, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', MUUDAB_LADU = 1, "
+                       "TAHAB_LAEKUMIST = 0, KAUBAD_KOKKU = :P4, KOKKU_KM_TA = :P4, KOIK_KOKKU = :P4, "
+                       "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
+        { receipt, day, prefix + code.right(4), QStringLiteral("Kinkekaupade saabumine"), cost });
+    execDemo(t,
+        QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, KOKKU, "
+                       "DOK_KUUP, SIHT_LADU, SOETUS_SISSE, MUUDAB_LADU, STATE) VALUES (:P0, 1, :P1, :P2, "
+                       ":P3, :P4, :P5, :P6, 1, :P4, 1, 0)"),
+        { receipt, code, name, quantity, unitCost, cost, day });
 }
 
 } // namespace agentrows
@@ -144,23 +171,20 @@ void fillDemoAgents(db::Transaction &t)
             QStringLiteral(
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES (:P0, :P1, 'tk', 1)"),
             { code, QString::fromUtf8(g.name) });
+        // Taxed at the standard rate of the day, as the catalogue's goods.
+        for (const auto &[rate, from] : kVatRates)
+            execDemo(t,
+                QStringLiteral(
+                    "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                    "VALUES (NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, :P0, :P1, :P2)"),
+                { code, QLatin1String(rate),
+                    from.isValid() ? QVariant(from) : QVariant(QMetaType(QMetaType::QDate)) });
 
-        const int receipt = newDocument(t, "LADU", "OST");
-        const double cost = g.received * g.unitCost;
-        execDemo(t,
-            QStringLiteral(
-                "UPDATE L_DOK_HEAD SET STATE = 0, DOK_KUUP = :P1, DOK_TEG_NR = :P2, SELGITUS = :P3, "
-                "SIHT_LADU = 1, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', MUUDAB_LADU = 1, "
-                "TAHAB_LAEKUMIST = 0, KAUBAD_KOKKU = :P4, KOKKU_KM_TA = :P4, KOIK_KOKKU = :P4, "
-                "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
-            { receipt, kReceived, QStringLiteral("KINK-S-") + code.right(4),
-                QStringLiteral("Kinkekaupade saabumine"), cost });
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, KOKKU, "
-                "DOK_KUUP, SIHT_LADU, SOETUS_SISSE, MUUDAB_LADU, STATE) VALUES (:P0, 1, :P1, :P2, "
-                ":P3, :P4, :P5, :P6, 1, :P4, 1, 0)"),
-            { receipt, code, QString::fromUtf8(g.name), g.received, g.unitCost, cost, kReceived });
+        receive(
+            t, code, QString::fromUtf8(g.name), g.received, g.unitCost, kReceived, QStringLiteral("KINK-S-"));
+        if (g.restocked > 0)
+            receive(t, code, QString::fromUtf8(g.name), g.restocked, g.unitCost, kRestocked,
+                QStringLiteral("KINK-T-"));
 
         const int customer = customers.at(g.customer);
         const QVariant agent = agents.at(kCustomers[g.customer].agent);

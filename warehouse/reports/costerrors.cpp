@@ -267,6 +267,10 @@ TfmSoetArvutVeadAru::TfmSoetArvutVeadAru(QWidget *owner)
     pmGrid = new QMenu(this);
     pmGrid->addAction(actAvaLaoDok);
     pmGrid->addAction(actArtAjalugu);
+    Dokument1->addSeparator();
+    Dokument1->addAction(actAvaLaoDok);
+    Dokument1->addAction(actArtAjalugu);
+    connect(Dokument1, &QMenu::aboutToShow, this, [this] { actArtAjalugu->setEnabled(bool(ShowHistory)); });
     const auto guarded = [](auto action) {
         return [action] {
             try {

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QTableView>
 
@@ -202,6 +203,9 @@ TEST_F(CostErrors, TheChosenRowIsTheOneTheHistoryOpensFor)
     window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 0));
     ASSERT_TRUE(window.HistoryRequest(request));
     EXPECT_EQ(request.ArtId, QStringLiteral("A"));
+    // Both commands are in the document menu as well as in the popup.
+    EXPECT_TRUE(window.Dokument1->actions().contains(window.actAvaLaoDok));
+    EXPECT_TRUE(window.Dokument1->actions().contains(window.actArtAjalugu));
 }
 
 TEST_F(CostErrors, StoredCostsThatDifferFromTheCalculationAndTheirReturns)

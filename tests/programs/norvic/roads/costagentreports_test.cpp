@@ -145,7 +145,6 @@ TEST(NorvicRoad, CostChecksFindTheGiftArticlesAndOpenTheirDocumentAndHistory)
         ASSERT_TRUE(name);
         name->setText(file);
     });
-    norvic.boxes().whenever(QStringLiteral("Ekspordi"), QStringLiteral("Ei"));
     road::windowMenu(*negative, { QStringLiteral("Dokument"), QStringLiteral("Ekspordi") });
     road::settle(50);
     QFile text(file);
