@@ -280,6 +280,39 @@ TEST_F(CostErrors, TheDialogRefusesAMissingWarehouseAnEndBeforeTheStartAndNoDate
     }
 }
 
+// The overheads dialog keeps its edits as typed, takes a warehouse typed by
+// its id with no name, and refuses what does not convert.
+TEST_F(CostErrors, TheOverheadsDialogReadsItsPeriodAndWarehouse)
+{
+    struct Case {
+        const char *start, *end, *warehouse;
+        bool ok;
+        const char *message;
+        int warehouseId;
+    };
+    const Case cases[] = {
+        { "", "", "", true, nullptr, 0 },
+        { "1.4.2026", "30.04.2026", " 2 ", true, nullptr, 2 },
+        { "10.04.2026", "01.04.2026", "", false, "Perioodi lõpp on enne algust!", 0 },
+        { "", "", "2 or 1=1", false, "'2 or 1=1' ei ole sobiv täisarv", 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(c.warehouse);
+        TfmYldKuludAruParams dialog;
+        dialog.edKuupaev->setText(QString::fromUtf8(c.start));
+        dialog.edKuupaevKuni->setText(QString::fromUtf8(c.end));
+        dialog.edOmaLadu->setText(QString::fromUtf8(c.warehouse));
+        script().clearShown();
+        EXPECT_EQ(dialog.CheckParams(), c.ok);
+        EXPECT_EQ(script().texts(), c.message ? QStringList { QString::fromUtf8(c.message) } : QStringList());
+        EXPECT_EQ(dialog.edKuupaev->text(), QString::fromUtf8(c.start));
+        if (!c.ok) continue;
+        EXPECT_EQ(dialog.OmaLaduId, c.warehouseId);
+        EXPECT_TRUE(dialog.OmaLaduNimi.isEmpty());
+    }
+}
+
 TEST_F(CostErrors, OverheadsPerAgentWithReturnsTakenOffAndRoundedOnce)
 {
     TfmYldKuludAru window;
