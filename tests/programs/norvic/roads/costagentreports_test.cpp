@@ -5,8 +5,9 @@
 // birthdays from mid-December to mid-January under their agents, printed
 // as a PDF. A cost error row opens its document with a double click and the
 // article's history from its popup menu; the report goes out through the
-// text export too.
+// text export too, and the warehouse comes from the finder's list.
 
+#include "common/shell/owncontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "tests/support/road/road.h"
@@ -20,10 +21,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace norvicroads::costagentreportsroad
@@ -156,10 +159,47 @@ TEST(NorvicRoad, CostChecksFindTheGiftArticlesAndOpenTheirDocumentAndHistory)
     negative->parentWidget()->close();
     road::settle(50);
 
-    // The second check lists the bag whose stored 10.00 should be 8.00.
-    QWidget *differs = openReport(norvic, QStringLiteral("Müügisoetus erineb arvutuslikust"), dialogTitle);
+    // The second check lists the bag whose stored 10.00 should be 8.00, in
+    // the main warehouse that the finder gives for part of its name: its
+    // button opens the list of own warehouses, and OK follows.
+    QString foundWarehouse, foundName;
+    norvic.boxes().handle([&](QWidget &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), dialogTitle);
+        auto *all = dialog.findChild<QCheckBox *>(QStringLiteral("cbKoikLaod"));
+        auto *warehouse = dialog.findChild<TEditBtn *>(QStringLiteral("edOmaLadu"));
+        ASSERT_TRUE(all && all->isChecked() && warehouse);
+        all->click();
+        EXPECT_TRUE(warehouse->isEnabled());
+        warehouse->setText(QStringLiteral("Põhi"));
+        QTimer::singleShot(0, &dialog, [&dialog, warehouse, &foundWarehouse, &foundName] {
+            warehouse->ClickButton();
+            foundWarehouse = warehouse->text();
+            foundName = warehouse->toolTip();
+            road::click(dialog, QStringLiteral("OK"));
+        });
+    });
+    norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &list) {
+        road::settle(20);
+        QAbstractItemView *view = road::firstView(list);
+        ASSERT_TRUE(view);
+        bool chosen = false;
+        for (const QString &caption : road::headers(*view))
+            chosen = chosen || road::standOn(*view, caption, QStringLiteral("Põhiladu"));
+        EXPECT_TRUE(chosen) << road::headers(*view).join(QLatin1Char('|')).toStdString();
+    });
+    norvic.menu({ kReports, QStringLiteral("Müügisoetus erineb arvutuslikust") });
+    EXPECT_TRUE(road::waitFor([&] {
+        return norvic.boxes().pending() == 0 && !QApplication::activeModalWidget();
+    })) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    road::settle(50);
+    QWidget *differs = norvic.activeWindow();
+    EXPECT_EQ(foundWarehouse, QStringLiteral("1"));
+    EXPECT_EQ(foundName, QStringLiteral("Põhiladu"));
     ASSERT_TRUE(differs);
     EXPECT_EQ(differs->windowTitle(), QStringLiteral("Müügisoetus erineb arvutuslikust"));
+    auto *params = differs->findChild<QListWidget *>();
+    ASSERT_TRUE(params);
+    EXPECT_EQ(params->item(0)->text(), QStringLiteral("Ladu: 1"));
     grid = gridWith(*differs, QStringLiteral("ArvutSoetusSumma"));
     ASSERT_TRUE(grid);
     EXPECT_EQ(road::column(*grid, QStringLiteral("ArtID")), QStringList { QStringLiteral("KINK-KOTT") });
