@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoagents.h"
 #include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demoarticlereports.h"
 #include "programs/tolvar-admin/demoarticles.h"
@@ -2391,6 +2392,9 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoIntrastat(t);
         fillDemoIntrastatForm(t);
         fillDemoArticleReports(t);
+        // The agents' customers and the cost checks' invoices, of articles
+        // and partners of their own.
+        fillDemoAgents(t);
         scope.commit();
         database.Disconnect();
     }

@@ -15,6 +15,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/reports/costerrors.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -91,9 +92,7 @@ TEditBtn *TfmAgentAruParams::newDateEdit()
 {
     auto *edit = new TEditBtn(this);
     edit->setMaximumWidth(120);
-    edit->OnBtnClick = [edit](QObject *) {
-        if (dmLaduMainData) dmLaduMainData->Main->DatePickers->PickDateForControl(edit);
-    };
+    warehouse::UseCalendarButton(edit);
     return edit;
 }
 

@@ -13,13 +13,16 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/agentparams.h"
+#include "warehouse/reports/costerrors.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -162,6 +165,9 @@ TfmAgentAruBaas::TfmAgentAruBaas(QWidget *parent)
     panelLayout->addWidget(SplitterAgent);
     m_rowsModel = new db::DataSetModel(&quAruandeRead, this);
     DBGrid2->setModel(m_rowsModel);
+    // The agent the user picks is the one whose rows show.
+    warehouse::FollowCurrentRow(DBGrid1);
+    warehouse::FollowCurrentRow(DBGrid2);
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         guarded([this, column] {
             db::Field *field = m_rowsModel->fieldOfColumn(column);
@@ -181,6 +187,18 @@ TfmAgentAruBaas::TfmAgentAruBaas(QWidget *parent)
         }
     };
     quAruanne->AfterScroll = [this](db::DataSet &) { OpenAgentRows(); };
+    // Opened by any other path, the rows still belong to the current agent.
+    quAruandeRead.BeforeOpen = [this](db::DataSet &) { setRowsAgent(); };
+
+    mnuTrykiValikuliselt = new QAction(QStringLiteral("Trüki valikuliselt"), this);
+    mnuTrykiValikuliselt->setObjectName(QStringLiteral("mnuTrykiValikuliselt"));
+    mnuEelvaadeValikuliselt = new QAction(QStringLiteral("Eelvaade valikuliselt"), this);
+    mnuEelvaadeValikuliselt->setObjectName(QStringLiteral("mnuEelvaadeValikuliselt"));
+    Dokument1->insertActions(Vrskenda1, { mnuTrykiValikuliselt, mnuEelvaadeValikuliselt });
+    connect(
+        mnuTrykiValikuliselt, &QAction::triggered, this, [this] { guarded([this] { PrintGrid(false); }); });
+    connect(
+        mnuEelvaadeValikuliselt, &QAction::triggered, this, [this] { guarded([this] { PrintGrid(true); }); });
     quAruanne->AfterClose = [this](db::DataSet &) { quAruandeRead.Close(); };
 }
 
@@ -195,11 +213,23 @@ void TfmAgentAruBaas::OpenAgentRows()
 {
     quAruandeRead.Close();
     if (!quAruanne->Active() || quAruanne->IsEmpty()) return;
-    const db::Field *agent = quAruanne->FieldByName(QStringLiteral("AGENT_ID"));
     TMyHourGlass wait;
-    quAruandeRead.ParamByName(QStringLiteral("AGENT_ID"))
-        .setAsInteger(agent->IsNull() ? -1 : agent->AsInteger());
     quAruandeRead.Open();
+}
+
+void TfmAgentAruBaas::setRowsAgent()
+{
+    int agentId = -1;
+    if (quAruanne->Active() && !quAruanne->IsEmpty()) {
+        const db::Field *agent = quAruanne->FieldByName(QStringLiteral("AGENT_ID"));
+        if (!agent->IsNull()) agentId = agent->AsInteger();
+    }
+    quAruandeRead.ParamByName(QStringLiteral("AGENT_ID")).setAsInteger(agentId);
+}
+
+bool TfmAgentAruBaas::UseTextPrint()
+{
+    return false;
 }
 
 void TfmAgentAruBaas::ShowAgents(bool shown)
@@ -225,7 +255,7 @@ std::unique_ptr<TfmBaasQReport> TfmAgentAruBaas::CreateReport()
 bool TfmAgentAruBaas::PrepareExport(TBaasTxtExport &exporter)
 {
     exporter.AddDataSet(&quAruandeRead, QString(), false, true);
-    if (DBGrid1->isVisible()) exporter.AddDataSet(quAruanne.get(), QString(), false, false);
+    if (!DBGrid1->isHidden()) exporter.AddDataSet(quAruanne.get(), QString(), false, false);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QSplitter;
 class TfmMainLadu;
 
@@ -53,6 +54,12 @@ public:
     static bool PrintAll;
     static bool PrintOwnPage;
 
+    QAction *mnuTrykiValikuliselt = nullptr; // "Trüki valikuliselt"
+    QAction *mnuEelvaadeValikuliselt = nullptr; // "Eelvaade valikuliselt"
+
+    // Printing and preview go through the agents with their rows; the grid
+    // of the rows prints only from the two selective items.
+    bool UseTextPrint() override;
     std::unique_ptr<TfmBaasQReport> CreateReport() override;
     bool PrepareExport(TBaasTxtExport &exporter) override;
     bool CanSortBy(QTableView *grid, const QString &field) override;
@@ -66,6 +73,8 @@ protected:
     void ShowAgents(bool shown);
 
 private:
+    // The rows query's AGENT_ID: the current agent's id, -1 for none.
+    void setRowsAgent();
     db::DataSetModel *m_rowsModel = nullptr;
 };
 

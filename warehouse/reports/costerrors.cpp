@@ -12,6 +12,7 @@
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
@@ -27,6 +28,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -57,6 +59,96 @@ int frd_int(const db::DataSet &ds, const char *name)
 
 } // namespace
 
+// --- shared by the dialogs -------------------------------------------------------------------------
+
+namespace warehouse
+{
+
+void UseCalendarButton(TEditBtn *edit)
+{
+    edit->OnBtnClick = [edit](QObject *) {
+        try {
+            if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(edit);
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    };
+}
+
+void UseFinderButton(TEditBtn *edit, int kind)
+{
+    edit->OnBtnClick = [edit, kind](QObject *) {
+        try {
+            if (!dmOtsijaLadu) return;
+            int intKey = 0;
+            QString name, extra1, extra2, extra3;
+            db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
+            const QString key = dmOtsijaLadu->FindByKind(kind, edit->text(), transaction, intKey, name, true,
+                false, extra1, extra2, extra3, nullptr, QString());
+            if (key.isEmpty()) return;
+            edit->setText(key);
+            edit->setToolTip(name);
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    };
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setToolTip(QString()); });
+}
+
+void AddOkCancel(
+    QDialog &dialog, QBoxLayout &column, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ok = new QPushButton(_(QStringLiteral("&OK")), &dialog);
+    ok->setObjectName(QStringLiteral("btOk"));
+    ok->setDefault(true);
+    cancel = new QPushButton(_(QStringLiteral("&Cancel")), &dialog);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column.addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [onOk = std::move(onOk)] {
+        try {
+            onOk();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
+
+std::unique_ptr<TSaveCompList> ReportSettings(QWidget *dialog)
+{
+    return std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, dialog);
+}
+
+void FollowCurrentRow(QTableView *grid)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+        [grid](const QModelIndex &current) {
+            auto *model = qobject_cast<db::DataSetModel *>(grid->model());
+            db::DataSet *ds = model ? model->dataSet() : nullptr;
+            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
+            try {
+                ds->setRecNo(current.row());
+            } catch (...) {
+                ui::showCurrentException();
+            }
+        });
+}
+
+void LoadReportSettings(TSaveCompList &settings, const QString &section)
+{
+    try {
+        settings.LoadFromIni(section);
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+} // namespace warehouse
+
 // --- the parameter dialog ---------------------------------------------------------------------------
 
 TfmSoetArvutVeadAruParams::TfmSoetArvutVeadAruParams(QWidget *owner)
@@ -68,83 +160,45 @@ TfmSoetArvutVeadAruParams::TfmSoetArvutVeadAruParams(QWidget *owner)
     auto *form = new QFormLayout;
     column->addLayout(form);
 
-    const auto edit = [this](const char *name, int kind) {
+    const auto edit = [this](const char *name) {
         auto *e = new TEditBtn(this);
         e->setObjectName(QLatin1String(name));
-        e->setProperty("tag", kind);
         return e;
     };
-    edPerAlgus = edit("edPerAlgus", 0);
-    edPerLopp = edit("edPerLopp", 0);
+    edPerAlgus = edit("edPerAlgus");
+    edPerLopp = edit("edPerLopp");
     auto *period = new QHBoxLayout;
     period->addWidget(edPerAlgus);
     period->addWidget(edPerLopp);
     form->addRow(_(QStringLiteral("Periood:")), period);
-    for (TEditBtn *date : { edPerAlgus, edPerLopp })
-        date->OnBtnClick = [date](QObject *) {
-            try {
-                if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(date);
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        };
+    warehouse::UseCalendarButton(edPerAlgus);
+    warehouse::UseCalendarButton(edPerLopp);
 
-    edArtKood = edit("edArtKood", 9);
+    edArtKood = edit("edArtKood");
     form->addRow(_(QStringLiteral("Artikkel:")), edArtKood);
-    edOmaLadu = edit("edOmaLadu", 8);
+    edOmaLadu = edit("edOmaLadu");
     cbKoikLaod = new QCheckBox(_(QStringLiteral("Kõik laod")), this);
     cbKoikLaod->setObjectName(QStringLiteral("cbKoikLaod"));
     auto *warehouse = new QHBoxLayout;
     warehouse->addWidget(edOmaLadu);
     warehouse->addWidget(cbKoikLaod);
     form->addRow(_(QStringLiteral("Ladu:")), warehouse);
-    for (TEditBtn *finder : { edArtKood, edOmaLadu }) {
-        finder->OnBtnClick = [this, finder](QObject *) {
-            try {
-                finderClick(finder);
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        };
-        connect(finder, &QLineEdit::textEdited, finder, [finder] { finder->setToolTip(QString()); });
-    }
+    warehouse::UseFinderButton(edArtKood, 9);
+    warehouse::UseFinderButton(edOmaLadu, 8);
     cbPartiidEraldi = new QCheckBox(_(QStringLiteral("Partiid eraldi")), this);
     cbPartiidEraldi->setObjectName(QStringLiteral("cbPartiidEraldi"));
     form->addRow(QString(), cbPartiidEraldi);
     connect(cbKoikLaod, &QCheckBox::clicked, this, [this] { cbKoikLaodClick(); });
+    warehouse::AddOkCancel(*this, *column, btOk, btCancel, [this] { btOkClick(); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btOk = new QPushButton(_(QStringLiteral("&OK")), this);
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
-    btOk->setDefault(true);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    column->addLayout(buttons);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    SaveCompList = std::make_unique<TSaveCompList>([] { return GetSearchSettingsFile(); }, this);
+    SaveCompList = warehouse::ReportSettings(this);
     SaveCompList->AddControl(edPerAlgus, QStringLiteral("KUUP_ALATES"), QString());
     SaveCompList->AddControl(edPerLopp, QStringLiteral("KUUP_KUNI"), QString());
     SaveCompList->AddControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());
     SaveCompList->AddControl(cbKoikLaod, QStringLiteral("KOIK_LAOD"), QString());
     SaveCompList->AddControl(edArtKood, QStringLiteral("ART_ID"), QString());
     SaveCompList->AddControl(cbPartiidEraldi, QStringLiteral("PARTIID_ERALDI"), QString());
-    const QString section = GetParamsSection();
-    if (!section.isEmpty()) {
-        try {
-            SaveCompList->LoadFromIni(section);
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    }
+    warehouse::LoadReportSettings(*SaveCompList, GetParamsSection());
     if (edOmaLadu->text().trimmed().isEmpty()) cbKoikLaod->setChecked(true);
     cbKoikLaodClick();
 }
@@ -153,22 +207,7 @@ TfmSoetArvutVeadAruParams::~TfmSoetArvutVeadAruParams() = default;
 
 QString TfmSoetArvutVeadAruParams::GetParamsSection() const
 {
-    if (!fmEelistused || !fmEelistused->cbLaoAruanded->isChecked()) return QString();
-    if (!fmEelistused->cbLaoAruandedEraldi->isChecked()) return QStringLiteral("ARUANNE");
     return frd_section;
-}
-
-void TfmSoetArvutVeadAruParams::finderClick(TEditBtn *edit)
-{
-    if (!dmOtsijaLadu) return;
-    int intKey = 0;
-    QString name, extra1, extra2, extra3;
-    db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
-    const QString key = dmOtsijaLadu->FindByKind(edit->property("tag").toInt(), edit->text(), transaction,
-        intKey, name, true, false, extra1, extra2, extra3, nullptr, QString());
-    if (key.isEmpty()) return;
-    edit->setText(key);
-    edit->setToolTip(name);
 }
 
 void TfmSoetArvutVeadAruParams::cbKoikLaodClick()
@@ -202,8 +241,7 @@ bool TfmSoetArvutVeadAruParams::CheckParams()
 void TfmSoetArvutVeadAruParams::btOkClick()
 {
     if (!CheckParams()) return;
-    const QString section = GetParamsSection();
-    if (!section.isEmpty()) SaveCompList->SaveToIni(section);
+    SaveCompList->SaveToIni(GetParamsSection());
     done(ui::mrOk);
 }
 
@@ -229,6 +267,10 @@ TfmSoetArvutVeadAru::TfmSoetArvutVeadAru(QWidget *owner)
     pmGrid = new QMenu(this);
     pmGrid->addAction(actAvaLaoDok);
     pmGrid->addAction(actArtAjalugu);
+    Dokument1->addSeparator();
+    Dokument1->addAction(actAvaLaoDok);
+    Dokument1->addAction(actArtAjalugu);
+    connect(Dokument1, &QMenu::aboutToShow, this, [this] { actArtAjalugu->setEnabled(bool(ShowHistory)); });
     const auto guarded = [](auto action) {
         return [action] {
             try {
@@ -240,6 +282,7 @@ TfmSoetArvutVeadAru::TfmSoetArvutVeadAru(QWidget *owner)
     };
     connect(actAvaLaoDok, &QAction::triggered, this, guarded([this] { OpenDocument(); }));
     connect(actArtAjalugu, &QAction::triggered, this, guarded([this] { OpenHistory(); }));
+    warehouse::FollowCurrentRow(DBGrid1);
     connect(DBGrid1, &QTableView::doubleClicked, this, guarded([this] { OpenDocument(); }));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint &at) {

@@ -15,12 +15,42 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QMenu;
 class QPushButton;
+class QTableView;
 class TEditBtn;
 class TSaveCompList;
 class TfmMainLadu;
+
+namespace warehouse
+{
+
+// What the small parameter dialogs of the fixed reports share.
+//
+// The button of a date edit opens the calendar for it.
+void UseCalendarButton(TEditBtn *edit);
+// The button runs the warehouse finder of the kind on the edit's text; a
+// key found goes into the edit and its name into the edit's hint. Typing
+// clears the hint, which then no longer names what the edit holds.
+void UseFinderButton(TEditBtn *edit, int kind);
+// "&OK" (the default) and "&Cancel" at the bottom of the column: OK runs
+// onOk with its errors shown, Cancel closes the dialog.
+void AddOkCancel(
+    QDialog &dialog, QBoxLayout &column, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk);
+// The remembered controls of a report dialog, in the report-settings file
+// (the company's or the shared one by the preferences).
+std::unique_ptr<TSaveCompList> ReportSettings(QWidget *dialog);
+// Choosing a row in the grid moves the dataset its model shows to it, so
+// that the window's commands work on the row the user sees.
+void FollowCurrentRow(QTableView *grid);
+// Loads the section; a settings file that cannot be read only loses the
+// last choices, and says so.
+void LoadReportSettings(TSaveCompList &settings, const QString &section);
+
+} // namespace warehouse
 
 // "Soetuse arvut.vigade aruande parameetrid".
 class TfmSoetArvutVeadAruParams : public QDialog
@@ -51,13 +81,10 @@ public:
     // A date that is no date, an end before the start or a warehouse
     // neither chosen nor typed: the message is shown and false returned.
     bool CheckParams();
-    // Empty while the warehouse reports keep no settings.
+    // "SOET_ARVUT_VEAD_ARU", the same for both reports.
     QString GetParamsSection() const;
     void cbKoikLaodClick();
     void btOkClick();
-
-private:
-    void finderClick(TEditBtn *edit);
 };
 
 class TfmSoetArvutVeadAru : public TfmLihtAruBaas

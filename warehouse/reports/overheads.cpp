@@ -1,6 +1,5 @@
 #include "warehouse/reports/overheads.h"
 
-#include "common/dbcore/datepickers.h"
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/filtertext.h"
@@ -17,8 +16,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/reports/costerrors.h"
 #include "warehouse/reports/reportperiod.h"
 
 #include <QAbstractItemView>
@@ -52,84 +51,39 @@ TfmYldKuludAruParams::TfmYldKuludAruParams(QWidget *owner)
     edKuupaevKuni->setObjectName(QStringLiteral("edKuupaevKuni"));
     form->addRow(_(QStringLiteral("Kuupäev:")), edKuupaev);
     form->addRow(_(QStringLiteral("kuni:")), edKuupaevKuni);
-    for (TEditBtn *date : { edKuupaev, edKuupaevKuni })
-        date->OnBtnClick = [date](QObject *) {
-            try {
-                if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(date);
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        };
+    warehouse::UseCalendarButton(edKuupaev);
+    warehouse::UseCalendarButton(edKuupaevKuni);
 
     edOmaLadu = new TEditBtn(this);
     edOmaLadu->setObjectName(QStringLiteral("edOmaLadu"));
     form->addRow(_(QStringLiteral("Ladu:")), edOmaLadu);
-    edOmaLadu->OnBtnClick = [this](QObject *) {
-        try {
-            if (!dmOtsijaLadu) return;
-            int intKey = 0;
-            QString name, extra1, extra2, extra3;
-            db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
-            const QString key = dmOtsijaLadu->FindByKind(8, edOmaLadu->text(), transaction, intKey, name,
-                true, false, extra1, extra2, extra3, nullptr, QString());
-            if (key.isEmpty()) return;
-            edOmaLadu->setText(key);
-            edOmaLadu->setToolTip(name);
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    };
-    connect(edOmaLadu, &QLineEdit::textEdited, this, [this] { edOmaLadu->setToolTip(QString()); });
+    warehouse::UseFinderButton(edOmaLadu, 8);
 
     cbEsitusValuuta = new TDBLookupComboBox(this);
     cbEsitusValuuta->setObjectName(QStringLiteral("cbEsitusValuuta"));
     cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD;NIMI");
+    // The box lists one field: the code, which is what the report shows.
+    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
     if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
     cbEsitusValuuta->reloadList();
     cbEsitusValuuta->view()->setMinimumWidth(180);
     const QString baseCurrency = dmMainData ? dmMainData->GetBaseCurrency(Today()) : QString();
     cbEsitusValuuta->setKeyText(baseCurrency);
     form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
+    warehouse::AddOkCancel(*this, *column, btOk, btCancel, [this] { btOkClick(); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btOk = new QPushButton(_(QStringLiteral("&OK")), this);
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
-    btOk->setDefault(true);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    column->addLayout(buttons);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    SaveCompList = std::make_unique<TSaveCompList>([] { return GetSearchSettingsFile(); }, this);
+    SaveCompList = warehouse::ReportSettings(this);
     SaveCompList->AddControl(edKuupaev, QStringLiteral("KUUPAEV"), QString());
     SaveCompList->AddControl(edKuupaevKuni, QStringLiteral("KUUPAEV_KUNI"), QString());
     SaveCompList->AddControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());
     SaveCompList->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), baseCurrency);
-    const QString section = GetParamsSection();
-    if (!section.isEmpty()) {
-        try {
-            SaveCompList->LoadFromIni(section);
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    }
+    warehouse::LoadReportSettings(*SaveCompList, GetParamsSection());
 }
 
 TfmYldKuludAruParams::~TfmYldKuludAruParams() = default;
 
 QString TfmYldKuludAruParams::GetParamsSection() const
 {
-    if (!fmEelistused || !fmEelistused->cbLaoAruanded->isChecked()) return QString();
-    if (!fmEelistused->cbLaoAruandedEraldi->isChecked()) return QStringLiteral("ARUANNE");
     return QStringLiteral("YLD_KULUD_ARU");
 }
 
@@ -158,8 +112,7 @@ bool TfmYldKuludAruParams::CheckParams()
 void TfmYldKuludAruParams::btOkClick()
 {
     if (!CheckParams()) return;
-    const QString section = GetParamsSection();
-    if (!section.isEmpty()) SaveCompList->SaveToIni(section);
+    SaveCompList->SaveToIni(GetParamsSection());
     done(ui::mrOk);
 }
 

@@ -8,12 +8,17 @@
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/txtexportrecorder.h"
 #include "warehouse/reports/agentparams.h"
 #include "warehouse/reports/agentreports.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QProcess>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -36,6 +41,27 @@ QString fre_partner(int id, const char *name, int agent, int day, int month, int
         .arg(day > 0 ? QString::number(day) : QStringLiteral("NULL"))
         .arg(month > 0 ? QString::number(month) : QStringLiteral("NULL"))
         .arg(day > 0 ? QStringLiteral("1980") : QStringLiteral("NULL"));
+}
+
+QString fre_run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString fre_pdfText(const QString &pdf)
+{
+    return fre_run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") })
+        .simplified();
+}
+
+int fre_pdfPages(const QString &pdf)
+{
+    for (const QString &line : fre_run(QStringLiteral("pdfinfo"), { pdf }).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
 }
 
 // Agents 10 and 11; D is a contact person of A, E of C.
@@ -169,6 +195,83 @@ TEST_F(AgentReports, ThePrintDialogRemembersItsChoices)
     // Printing one agent forgets printing all, and with it the own pages.
     EXPECT_FALSE(TfmAgentAruBaas::PrintAll);
     EXPECT_FALSE(TfmAgentAruBaas::PrintOwnPage);
+}
+
+// The print is the agents with their rows: all of them, each on its own
+// page when asked, or only the agent the window stands on.
+TEST_F(AgentReports, ThePdfPrintsTheAgentsWithTheirRows)
+{
+    testsupport::TempDir folder;
+    TfmSynnipaevadAru window;
+    window.FPerAlgus = QDate(2026, 12, 1);
+    window.FPerLopp = QDate(2027, 1, 31);
+    window.RunReport();
+    const auto printed = [&](const char *file, bool all, bool ownPage) {
+        script().answerModal([&](QDialog &d) {
+            d.findChild<QCheckBox *>(QStringLiteral("cbKoik"))->setChecked(all);
+            d.findChild<QCheckBox *>(QStringLiteral("cbEraldi"))->setChecked(ownPage);
+            d.accept();
+        });
+        const QString pdf = folder.filePath(QLatin1String(file));
+        EXPECT_TRUE(window.ExportPdf(pdf, false));
+        return pdf;
+    };
+
+    const QString all = printed("all.pdf", true, false);
+    const QString text = fre_pdfText(all);
+    EXPECT_TRUE(text.contains(QStringLiteral("Partnerite ja kontaktisikute sünnipäevad")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Alates: 01-"))) << text.toStdString();
+    for (const char *shown : { "Mari Agent", "Klient A", "Jaan Agent", "Klient B" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " in " << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Mari Agent")), text.indexOf(QStringLiteral("Klient A")));
+    EXPECT_EQ(fre_pdfPages(all), 1);
+    EXPECT_EQ(fre_pdfPages(printed("pages.pdf", true, true)), 2);
+
+    // Standing on one agent, without "Trüki kõik": that agent alone.
+    ASSERT_TRUE(window.quAruanne->Locate(QStringLiteral("AGENT_ID"), 11));
+    const QString one = fre_pdfText(printed("one.pdf", false, false));
+    EXPECT_TRUE(one.contains(QStringLiteral("Klient B"))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("Klient A"))) << one.toStdString();
+}
+
+// Printing and preview from the document menu go through the agents'
+// print dialog; the selective items print the grid; the export takes the
+// rows and, while they show, the agents.
+TEST_F(AgentReports, TheDocumentMenuAndTheExport)
+{
+    TfmSynnipaevadAru window;
+    window.RunReport();
+    QStringList seen;
+    for (QAction *item : { window.Trki1, window.Vaata1 }) {
+        script().answerModal([&](QDialog &d) {
+            seen << d.windowTitle();
+            d.reject();
+        });
+        item->trigger();
+    }
+    EXPECT_EQ(seen, (QStringList { "Trüki", "Trüki" }));
+    QStringList items;
+    for (QAction *a : window.Dokument1->actions())
+        items << a->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("Trüki valikuliselt"))) << items.join(',').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Eelvaade valikuliselt")));
+
+    testsupport::TxtExportRecorders exports;
+    window.Ekspordi1->trigger();
+    testsupport::TxtExportRecorder &text = exports.text();
+    ASSERT_EQ(text.dataSets.size(), 2);
+    EXPECT_EQ(text.dataSets[0], &window.quAruandeRead);
+    EXPECT_EQ(text.dataSets[1], window.quAruanne.get());
+    EXPECT_EQ(text.enabledFlags, (QList<bool> { false, false }));
+    EXPECT_EQ(text.tickedFlags, (QList<bool> { true, false }));
+
+    TfmSynnipaevadAru one;
+    one.FAgentId = 10;
+    one.RunReport();
+    testsupport::TxtExportRecorders again;
+    one.Ekspordi1->trigger();
+    EXPECT_EQ(again.text().dataSets, (QList<db::DataSet *> { &one.quAruandeRead }));
 }
 
 // The period dialog reads blank dates as none, refuses what is no date, and

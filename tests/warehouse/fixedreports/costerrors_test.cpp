@@ -3,16 +3,25 @@
 // that no longer matches the calculation, a return, the warehouse and
 // article filters, and the agents' sums with returns taken off.
 
+#include "common/dbcore/eelistused.h"
 #include "common/finders/filtertext.h"
+#include "common/shell/inifiles.h"
 #include "common/shell/listhooks.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/txtexportrecorder.h"
 #include "warehouse/reports/costerrors.h"
 #include "warehouse/reports/overheads.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +190,24 @@ TEST_F(CostErrors, SalesIntoNegativeStockAreFoundPerWarehouseAndArticle)
         (QStringList { "Alates: 12.03.2026", "Kuni: 31.03.2026", "Kõik laod", "Artikkel: 'O''K'" }));
 }
 
+// The commands act on the row the user chose in the grid.
+TEST_F(CostErrors, TheChosenRowIsTheOneTheHistoryOpensFor)
+{
+    TfmSoetArvutVeadAru window;
+    window.RunReport();
+    ASSERT_EQ(window.DBGrid1->model()->rowCount(), 2);
+    TfmSoetArvutVeadAru::THistoryRequest request;
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(1, 0));
+    ASSERT_TRUE(window.HistoryRequest(request));
+    EXPECT_EQ(request.ArtId, QStringLiteral("O'K"));
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 0));
+    ASSERT_TRUE(window.HistoryRequest(request));
+    EXPECT_EQ(request.ArtId, QStringLiteral("A"));
+    // Both commands are in the document menu as well as in the popup.
+    EXPECT_TRUE(window.Dokument1->actions().contains(window.actAvaLaoDok));
+    EXPECT_TRUE(window.Dokument1->actions().contains(window.actArtAjalugu));
+}
+
 TEST_F(CostErrors, StoredCostsThatDifferFromTheCalculationAndTheirReturns)
 {
     TfmSoetArvutVeadAru window;
@@ -253,6 +280,39 @@ TEST_F(CostErrors, TheDialogRefusesAMissingWarehouseAnEndBeforeTheStartAndNoDate
     }
 }
 
+// The overheads dialog keeps its edits as typed, takes a warehouse typed by
+// its id with no name, and refuses what does not convert.
+TEST_F(CostErrors, TheOverheadsDialogReadsItsPeriodAndWarehouse)
+{
+    struct Case {
+        const char *start, *end, *warehouse;
+        bool ok;
+        const char *message;
+        int warehouseId;
+    };
+    const Case cases[] = {
+        { "", "", "", true, nullptr, 0 },
+        { "1.4.2026", "30.04.2026", " 2 ", true, nullptr, 2 },
+        { "10.04.2026", "01.04.2026", "", false, "Perioodi lõpp on enne algust!", 0 },
+        { "", "", "2 or 1=1", false, "'2 or 1=1' ei ole sobiv täisarv", 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(c.warehouse);
+        TfmYldKuludAruParams dialog;
+        dialog.edKuupaev->setText(QString::fromUtf8(c.start));
+        dialog.edKuupaevKuni->setText(QString::fromUtf8(c.end));
+        dialog.edOmaLadu->setText(QString::fromUtf8(c.warehouse));
+        script().clearShown();
+        EXPECT_EQ(dialog.CheckParams(), c.ok);
+        EXPECT_EQ(script().texts(), c.message ? QStringList { QString::fromUtf8(c.message) } : QStringList());
+        EXPECT_EQ(dialog.edKuupaev->text(), QString::fromUtf8(c.start));
+        if (!c.ok) continue;
+        EXPECT_EQ(dialog.OmaLaduId, c.warehouseId);
+        EXPECT_TRUE(dialog.OmaLaduNimi.isEmpty());
+    }
+}
+
 TEST_F(CostErrors, OverheadsPerAgentWithReturnsTakenOffAndRoundedOnce)
 {
     TfmYldKuludAru window;
@@ -296,6 +356,74 @@ TEST_F(CostErrors, OverheadsPerAgentWithReturnsTakenOffAndRoundedOnce)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_DOUBLE_EQ(shown.at(6).net, 61);
     EXPECT_EQ(params(window), (QStringList { "Ladu: 2", "Esitusvaluuta: EUR" }));
+}
+
+// The report prints its grid through the print export, under its title
+// and parameters, and exports the grid's dataset.
+TEST_F(CostErrors, TheReportPrintsToPdfAndExportsItsRows)
+{
+    TfmSoetArvutVeadAru window;
+    window.FOmaLadu = QStringLiteral("1");
+    window.RunReport();
+    testsupport::TempDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("miinus.pdf"));
+    testsupport::TxtExportRecorders exports;
+    ASSERT_TRUE(window.ExportPdf(pdf, false));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const char *shown : { "Lao miinusesse müügid", "Ladu: 1", "ArtikliNimi", "Rida 221", "9,000" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Rida 241"))) << text.toStdString();
+
+    window.Ekspordi1->trigger();
+    EXPECT_EQ(exports.text().dataSets, (QList<db::DataSet *> { window.quAruanne.get() }));
+}
+
+// Both dialogs remember their controls in their own section of the report
+// settings file, whatever the report preferences say.
+TEST_F(CostErrors, TheDialogsRememberTheirChoicesInTheirSections)
+{
+    {
+        TfmSoetArvutVeadAruParams dialog;
+        dialog.edPerAlgus->setText(QStringLiteral("01.03.2026"));
+        dialog.cbKoikLaod->setChecked(false);
+        dialog.cbKoikLaodClick();
+        dialog.edOmaLadu->setText(QStringLiteral("2"));
+        dialog.edArtKood->setText(QStringLiteral("O'K"));
+        dialog.cbPartiidEraldi->setChecked(true);
+        dialog.btOkClick();
+        EXPECT_EQ(dialog.result(), ui::mrOk);
+    }
+    {
+        TfmSoetArvutVeadAruParams dialog;
+        EXPECT_EQ(dialog.edPerAlgus->text(), QStringLiteral("01.03.2026"));
+        EXPECT_EQ(dialog.edOmaLadu->text(), QStringLiteral("2"));
+        EXPECT_FALSE(dialog.cbKoikLaod->isChecked());
+        EXPECT_TRUE(dialog.edOmaLadu->isEnabled());
+        EXPECT_EQ(dialog.edArtKood->text(), QStringLiteral("O'K"));
+        EXPECT_TRUE(dialog.cbPartiidEraldi->isChecked());
+    }
+    {
+        TfmYldKuludAruParams dialog;
+        EXPECT_EQ(dialog.GetEsitusValuuta(), QStringLiteral("EUR"));
+        dialog.edKuupaevKuni->setText(QStringLiteral("30.04.2026"));
+        dialog.edOmaLadu->setText(QStringLiteral("1"));
+        dialog.btOkClick();
+        EXPECT_EQ(dialog.result(), ui::mrOk);
+        EXPECT_EQ(dialog.OmaLaduId, 1);
+        EXPECT_DOUBLE_EQ(dialog.PerLopp, rtl::toDateTime(QDate(2026, 4, 30)));
+    }
+    TfmYldKuludAruParams again;
+    EXPECT_EQ(again.edKuupaevKuni->text(), QStringLiteral("30.04.2026"));
+    EXPECT_EQ(again.edOmaLadu->text(), QStringLiteral("1"));
+
+    TIniFile ini(GetReportSettingsFile());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("SOET_ARVUT_VEAD_ARU"), QStringLiteral("ART_ID"), QString()),
+        QStringLiteral("O'K"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("YLD_KULUD_ARU"), QStringLiteral("OMA_LADU"), QString()),
+        QStringLiteral("1"));
 }
 
 } // namespace
