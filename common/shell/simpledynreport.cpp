@@ -111,7 +111,9 @@ void TfmSimpleDynQReport::SetMasterDetail(
     db::DataSet *master, db::DataSet *detail, bool bold, bool showCaptions, bool newPage, bool bindMaster)
 {
     SetDataEx(master, nullptr, 0, bindMaster, newPage, showCaptions, bold);
-    AddDetail(detail, nullptr, 0, showCaptions);
+    // The detail rows always carry their titles, even under a master line
+    // that prints without any.
+    AddDetail(detail, nullptr, 0, true);
 }
 
 void TfmSimpleDynQReport::LayoutColumns(

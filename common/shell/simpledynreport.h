@@ -40,8 +40,9 @@ public:
         bool showCaptions, bool bold);
     void AddDetail(db::DataSet *dataSet, const int *columns, int count, bool showCaptions);
     // The master with every visible field and the first sub-detail under it
-    // in one call; without bindMaster only the master's current record
-    // prints.
+    // in one call; showCaptions titles the master's columns, the detail's
+    // are always titled; without bindMaster only the master's current
+    // record prints.
     void SetMasterDetail(db::DataSet *master, db::DataSet *detail, bool bold, bool showCaptions, bool newPage,
         bool bindMaster);
     void SetParamsFirstPageOnly(bool value) { ParamsFirstPageOnly = value; }

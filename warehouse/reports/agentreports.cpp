@@ -2,6 +2,7 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/mdibaasenv.h"
 #include "common/shell/printconfirm.h"
@@ -165,9 +166,7 @@ TfmAgentAruBaas::TfmAgentAruBaas(QWidget *parent)
     panelLayout->addWidget(SplitterAgent);
     m_rowsModel = new db::DataSetModel(&quAruandeRead, this);
     DBGrid2->setModel(m_rowsModel);
-    // The agent the user picks is the one whose rows show.
-    warehouse::FollowCurrentRow(DBGrid1);
-    warehouse::FollowCurrentRow(DBGrid2);
+    FollowDataSetRow(DBGrid2);
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         guarded([this, column] {
             db::Field *field = m_rowsModel->fieldOfColumn(column);

@@ -12,7 +12,6 @@
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "platform/db/dataset.h"
-#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
@@ -28,7 +27,6 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -121,21 +119,6 @@ void AddOkCancel(
 std::unique_ptr<TSaveCompList> ReportSettings(QWidget *dialog)
 {
     return std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, dialog);
-}
-
-void FollowCurrentRow(QTableView *grid)
-{
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-        [grid](const QModelIndex &current) {
-            auto *model = qobject_cast<db::DataSetModel *>(grid->model());
-            db::DataSet *ds = model ? model->dataSet() : nullptr;
-            if (!ds || !ds->Active() || !current.isValid() || ds->RecNo() == current.row()) return;
-            try {
-                ds->setRecNo(current.row());
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        });
 }
 
 void LoadReportSettings(TSaveCompList &settings, const QString &section)
@@ -282,7 +265,6 @@ TfmSoetArvutVeadAru::TfmSoetArvutVeadAru(QWidget *owner)
     };
     connect(actAvaLaoDok, &QAction::triggered, this, guarded([this] { OpenDocument(); }));
     connect(actArtAjalugu, &QAction::triggered, this, guarded([this] { OpenHistory(); }));
-    warehouse::FollowCurrentRow(DBGrid1);
     connect(DBGrid1, &QTableView::doubleClicked, this, guarded([this] { OpenDocument(); }));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QTableView::customContextMenuRequested, this, [this](const QPoint &at) {

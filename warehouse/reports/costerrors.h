@@ -20,7 +20,6 @@ class QCheckBox;
 class QDialog;
 class QMenu;
 class QPushButton;
-class QTableView;
 class TEditBtn;
 class TSaveCompList;
 class TfmMainLadu;
@@ -43,9 +42,6 @@ void AddOkCancel(
 // The remembered controls of a report dialog, in the report-settings file
 // (the company's or the shared one by the preferences).
 std::unique_ptr<TSaveCompList> ReportSettings(QWidget *dialog);
-// Choosing a row in the grid moves the dataset its model shows to it, so
-// that the window's commands work on the row the user sees.
-void FollowCurrentRow(QTableView *grid);
 // Loads the section; a settings file that cannot be read only loses the
 // last choices, and says so.
 void LoadReportSettings(TSaveCompList &settings, const QString &section);

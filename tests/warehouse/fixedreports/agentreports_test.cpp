@@ -222,7 +222,8 @@ TEST_F(AgentReports, ThePdfPrintsTheAgentsWithTheirRows)
     EXPECT_TRUE(text.contains(QStringLiteral("Partnerite ja kontaktisikute sünnipäevad")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Alates: 01-"))) << text.toStdString();
-    for (const char *shown : { "Mari Agent", "Klient A", "Jaan Agent", "Klient B" })
+    // The rows under an agent line carry their own titles.
+    for (const char *shown : { "Mari Agent", "Klient A", "Jaan Agent", "Klient B", "Nimi", "Päev", "Aasta" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " in " << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("Mari Agent")), text.indexOf(QStringLiteral("Klient A")));
     EXPECT_EQ(fre_pdfPages(all), 1);

@@ -123,6 +123,13 @@ TEST(NorvicRoad, IntrastatSumsTheBorderCrossingsAndGoodsMovementsNameTheRest)
     EXPECT_TRUE(out.contains(QStringLiteral("EE>LV 44071190"))) << out.join('|').toStdString();
     for (const QString &row : out)
         EXPECT_FALSE(row.contains(QStringLiteral(">NO"))) << "Norway is outside the EU";
+    // The codes are named from the common database's registers.
+    EXPECT_TRUE(road::column(*w->DBGrid1, QStringLiteral("TehinguLiikNimi"))
+                    .contains(QStringLiteral("Ost/müük lõpliku omandiõiguse üleminekuga")));
+    EXPECT_TRUE(road::column(*w->DBGrid1, QStringLiteral("TarneKlauselNimi"))
+                    .contains(QStringLiteral("Kohaletoimetatult")));
+    EXPECT_TRUE(road::column(*w->DBGrid1, QStringLiteral("TranspordiLiikNimi"))
+                    .contains(QStringLiteral("Maanteetransport")));
 
     // The chairs sold to Finland: one document row, and its document opens
     // on a double click.
