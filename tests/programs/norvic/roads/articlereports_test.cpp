@@ -57,6 +57,35 @@ void tick(QWidget &dialog, const QString &caption, bool on)
         if (box->text() == caption && box->isChecked() != on) box->click();
 }
 
+// The window's rows through "Dokument" → "Ekspordi", into the file the
+// export's set-up is given; the text written.
+QString exported(road::Norvic &norvic, QWidget &window, const QString &file)
+{
+    norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &setup) {
+        auto *name = setup.findChild<QLineEdit *>(QStringLiteral("edDestFileName"));
+        if (name) name->setText(file);
+    });
+    road::windowMenu(window, { QStringLiteral("Dokument"), QStringLiteral("Ekspordi") });
+    road::settle(50);
+    QFile text(file);
+    return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
+}
+
+// The window's generated printout through "Dokument" → "PDF" → "Salvesta
+// PDF..."; the PDF's text, empty when none was written.
+QString savedPdf(road::Norvic &norvic, QWidget &window, const QString &pdf)
+{
+    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    norvic.boxes().answer(QStringLiteral("OK")); // the printout's tables and columns
+    road::windowMenu(
+        window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    const bool written = road::waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    });
+    return written ? road::pdfText(pdf) : QString();
+}
+
 } // namespace
 
 TEST(NorvicRoad, ArticleHistoryAndPriceDeviationsOfTheCoffeeCorner)
@@ -92,18 +121,12 @@ TEST(NorvicRoad, ArticleHistoryAndPriceDeviationsOfTheCoffeeCorner)
 
     // As PDF: the caption and the parameter lines head the grid's rows.
     testsupport::TempDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("ajalugu.pdf"));
-    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
-    norvic.boxes().answer(QStringLiteral("OK")); // the printout's tables and columns
-    road::windowMenu(
-        *history, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
-    EXPECT_TRUE(road::waitFor([&] {
-        QFile f(pdf);
-        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
-    })) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
-    const QString printed = road::pdfText(pdf);
-    EXPECT_TRUE(printed.contains(QStringLiteral("Artikkel: 'KOHV1KG'"))) << printed.toStdString();
+    const QString printed = savedPdf(norvic, *history, folder.filePath(QStringLiteral("ajalugu.pdf")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Artikkel: 'KOHV1KG'")))
+        << printed.toStdString() << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Kohvitarne"))) << printed.toStdString();
+    const QString historyText = exported(norvic, *history, folder.filePath(QStringLiteral("ajalugu.txt")));
+    EXPECT_TRUE(historyText.contains(QStringLiteral("Kohvitarne"))) << historyText.toStdString();
     history->FrameWindow()->close();
     road::settle(50);
 
@@ -135,6 +158,13 @@ TEST(NorvicRoad, ArticleHistoryAndPriceDeviationsOfTheCoffeeCorner)
     EXPECT_NEAR(deviation.at(QStringLiteral("TEE100G")), -0.1333, 1e-4);
     EXPECT_TRUE(
         deviations->lbAruParams->findItems(QStringLiteral("Kõik laod"), Qt::MatchExactly).size() == 1);
+
+    const QString deviationsPdf
+        = savedPdf(norvic, *deviations, folder.filePath(QStringLiteral("halbed.pdf")));
+    EXPECT_TRUE(deviationsPdf.contains(QStringLiteral("TEE100G"))) << deviationsPdf.toStdString();
+    const QString deviationsText
+        = exported(norvic, *deviations, folder.filePath(QStringLiteral("halbed.txt")));
+    EXPECT_TRUE(deviationsText.contains(QStringLiteral("KOHV1KG"))) << deviationsText.toStdString();
 
     // From the tea's row, its history in a window of its own.
     shown.First();
@@ -201,6 +231,13 @@ TEST(NorvicRoad, StockBelowMinimumAndPackagingOfTheCoffeeCorner)
     EXPECT_NEAR(in.at(QStringLiteral("Kohvi- ja teepakend: paber")), 1.25, 1e-6);
     EXPECT_NEAR(in.at(QStringLiteral("Kohvi- ja teepakend: plast")), 0.24, 1e-6);
     EXPECT_EQ(packaging->lbAruParams->item(0)->text(), QStringLiteral("Alates: 01.02.2026"));
+    testsupport::TempDir folder;
+    const QString packagingPdf = savedPdf(norvic, *packaging, folder.filePath(QStringLiteral("pakend.pdf")));
+    EXPECT_TRUE(packagingPdf.contains(QStringLiteral("Kohvi- ja teepakend: paber")))
+        << packagingPdf.toStdString();
+    const QString packagingText = exported(norvic, *packaging, folder.filePath(QStringLiteral("pakend.txt")));
+    EXPECT_TRUE(packagingText.contains(QStringLiteral("Kohvi- ja teepakend: plast")))
+        << packagingText.toStdString();
     packaging->FrameWindow()->close();
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0)

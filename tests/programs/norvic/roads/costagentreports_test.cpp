@@ -232,6 +232,34 @@ TEST(NorvicRoad, OverheadsSumTheAgentsInvoicesOfThePeriod)
     EXPECT_EQ(overheads.value(kadri), QStringLiteral("4,00"));
     EXPECT_EQ(net.value(margus), QStringLiteral("96,00"));
     EXPECT_EQ(road::column(*grid, QStringLiteral("KokkuKMga")).value(margus), QStringLiteral("119,04"));
+
+    // The generated printout as PDF, with its tables and columns as offered.
+    testsupport::TempDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("yldkulud.pdf"));
+    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    })) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    const QString printed = road::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Margus Kask"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("119,04"))) << printed.toStdString();
+
+    const QString file = folder.filePath(QStringLiteral("yldkulud.txt"));
+    norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &setup) {
+        auto *name = setup.findChild<QLineEdit *>(QStringLiteral("edDestFileName"));
+        ASSERT_TRUE(name);
+        name->setText(file);
+    });
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Ekspordi") });
+    road::settle(50);
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly))
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringLiteral("Kadri Tamm")));
 }
 
 TEST(NorvicRoad, BirthdaysOverTheNewYearArePrintedUnderTheirAgents)
