@@ -99,10 +99,10 @@ namespace
 
 // "Trüki": whether to print every agent, and each on its own page; the
 // printer of the attached report.
-class fre_TfmAgentAruPrintSetup : public QDialog
+class TfmAgentAruPrintSetup : public QDialog
 {
 public:
-    fre_TfmAgentAruPrintSetup(QWidget *parent, bool allEnabled, report::PrinterSettings *printer)
+    TfmAgentAruPrintSetup(QWidget *parent, bool allEnabled, report::PrinterSettings *printer)
         : QDialog(parent)
     {
         setObjectName(QStringLiteral("fmAgentAruPrintSetup"));
@@ -240,7 +240,7 @@ std::unique_ptr<TfmBaasQReport> TfmAgentAruBaas::CreateReport()
 {
     auto report = std::make_unique<TfmSimpleDynQReport>();
     {
-        fre_TfmAgentAruPrintSetup setup(this, FAgentId <= 0, &report->QuickRep1->PrinterSettings);
+        TfmAgentAruPrintSetup setup(this, FAgentId <= 0, &report->QuickRep1->PrinterSettings);
         if (ui::execModal(&setup) != QDialog::Accepted) return nullptr;
         PrintAll = setup.cbKoik->isChecked();
         PrintOwnPage = PrintAll && setup.cbEraldi->isChecked();
