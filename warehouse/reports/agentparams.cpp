@@ -1,8 +1,6 @@
 #include "warehouse/reports/agentparams.h"
 
-#include "common/dbcore/datepickers.h"
 #include "common/dbcore/eelistused.h"
-#include "common/dbcore/maindata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/partners.h"
 #include "common/shell/conversions.h"
@@ -15,13 +13,11 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/reports/costerrors.h"
+#include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfmAgentAruParams::TfmAgentAruParams(QWidget *owner, const QString &section, bool agentEnabled, int agentId)
@@ -55,23 +51,8 @@ TfmAgentAruParams::TfmAgentAruParams(QWidget *owner, const QString &section, boo
     connect(cbKoikAgendid, &QCheckBox::toggled, this,
         [this](bool on) { lcbAgent->setEnabled(m_agentEnabled && !on); });
 
-    btOk = new QPushButton(_(QStringLiteral("&OK")), this);
-    btOk->setDefault(true);
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     column->addStretch();
-    column->addLayout(buttons);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { btOkClick(); }));
 
     m_list = std::make_unique<TSaveCompList>(&TfmEelistused::GetCompanySettingsFile, this);
     if (agentEnabled) {
@@ -88,11 +69,10 @@ void TfmAgentAruParams::addRow(const QString &label, QWidget *field)
     form->addRow(label, field);
 }
 
-TEditBtn *TfmAgentAruParams::newDateEdit()
+TEditBtn *TfmAgentAruParams::newDateEdit(const char *name)
 {
-    auto *edit = new TEditBtn(this);
+    TEditBtn *edit = warehouse::MakeReportDateEdit(this, name);
     edit->setMaximumWidth(120);
-    warehouse::UseCalendarButton(edit);
     return edit;
 }
 
@@ -170,8 +150,7 @@ TfmAgentKuupAruParams::TfmAgentKuupAruParams(
     setObjectName(QStringLiteral("fmAgentKuupAruParams"));
     setWindowTitle(_(QStringLiteral("Aruande parameetrid")));
     cbKoikAgendid->setText(_(QStringLiteral("kõik agendid")));
-    edKuupaev1 = newDateEdit();
-    edKuupaev1->setObjectName(QStringLiteral("edKuupaev1"));
+    edKuupaev1 = newDateEdit("edKuupaev1");
     lbKuupaev1 = new QLabel(_(QStringLiteral("Kuupäev")), this);
     static_cast<QFormLayout *>(layout()->itemAt(0)->layout())->addRow(lbKuupaev1, edKuupaev1);
     m_list->AddControl(edKuupaev1, QStringLiteral("KUUPAEV"), QString(), 1, 1);
@@ -188,8 +167,7 @@ TfmAgentPerioodAruParams::TfmAgentPerioodAruParams(
 {
     setObjectName(QStringLiteral("fmAgentPerioodAruParams"));
     lbKuupaev1->setText(_(QStringLiteral("Alates")));
-    edKuupaev2 = newDateEdit();
-    edKuupaev2->setObjectName(QStringLiteral("edKuupaev2"));
+    edKuupaev2 = newDateEdit("edKuupaev2");
     addRow(_(QStringLiteral("Kuni")), edKuupaev2);
     m_list->AddControl(edKuupaev2, QStringLiteral("KUUPAEV2"), QString(), 1, 2);
 }

@@ -45,7 +45,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     // A blank text is no date; a date is written back in the short format.
     bool readDate(TEditBtn *edit, QDate &date);
-    TEditBtn *newDateEdit();
+    TEditBtn *newDateEdit(const char *name);
     void addRow(const QString &label, QWidget *field);
 
     std::unique_ptr<TSaveCompList> m_list;

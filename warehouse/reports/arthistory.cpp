@@ -1,6 +1,5 @@
 #include "warehouse/reports/arthistory.h"
 
-#include "common/dbcore/eelistused.h"
 #include "common/finders/filtertext.h"
 #include "common/registers/selectionlists.h"
 #include "common/shell/conversions.h"
@@ -21,7 +20,6 @@
 #include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -348,18 +346,11 @@ TfmArtAjalAruParams::TfmArtAjalAruParams(QWidget *owner)
     form->addRow(lblPartiiKolblikKuni, edPartiiKolblikKuni);
     cbEsitusValuuta = warehouse::MakeReportCurrencyCombo(this);
     form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *btOk = buttons->addButton(_(QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    buttons->addButton(_(QStringLiteral("&Cancel")), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    QPushButton *btOk = nullptr, *btCancel = nullptr;
+    form->addRow(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { accept(); }));
     connect(cbKoikLaod, &QCheckBox::toggled, this, [this] { cbKoikLaodClick(); });
 
-    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    m_settings = warehouse::MakeReportSettings(this);
     m_settings->AddControl(edPerAlgus, QStringLiteral("KUUP_ALATES"), QString());
     m_settings->AddControl(edPerLopp, QStringLiteral("KUUP_KUNI"), QString());
     m_settings->AddControl(edArtKood, QStringLiteral("ART_ID"), QString());
@@ -369,11 +360,7 @@ TfmArtAjalAruParams::TfmArtAjalAruParams(QWidget *owner)
     m_settings->AddControl(edPartii, QStringLiteral("PARTII"), QString());
     m_settings->AddControl(edPartiiKolblikKuni, QStringLiteral("PARTII_KOLBLIK_KUNI"), QString());
     m_settings->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), warehouse::BaseCurrencyToday());
-    try {
-        m_settings->LoadFromIni(QStringLiteral("ART_AJALUGU_ARU"));
-    } catch (...) {
-        // Unreadable settings only lose the last choices.
-    }
+    warehouse::LoadReportSettings(*m_settings, QStringLiteral("ART_AJALUGU_ARU"));
     const int choice = m_partiiValik.toInt();
     rbPartii[choice >= 0 && choice < 4 ? choice : 0]->setChecked(true);
     rgrPartiiClick();

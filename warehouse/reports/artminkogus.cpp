@@ -1,6 +1,5 @@
 #include "warehouse/reports/artminkogus.h"
 
-#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/datasetgrid.h"
 #include "common/shell/datekeywords.h"
@@ -20,12 +19,10 @@
 #include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -200,22 +197,8 @@ TfmArtMinKogAruParams::TfmArtMinKogAruParams(QWidget *owner)
     for (QCheckBox *box : { cbNaitaLadudeKaupa, cbNaitaArtikliKoikLaod, cbHankijaKaupa })
         layout->addWidget(box);
     connect(cbNaitaLadudeKaupa, &QCheckBox::toggled, cbNaitaArtikliKoikLaod, &QWidget::setEnabled);
-    auto *buttons = new QDialogButtonBox(this);
-    btOk = buttons->addButton(_("&OK"), QDialogButtonBox::AcceptRole);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = buttons->addButton(_("&Cancel"), QDialogButtonBox::RejectRole);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    layout->addWidget(buttons);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    layout->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { btOkClick(); }));
+    m_settings = warehouse::MakeReportSettings(this);
     const std::pair<QObject *, const char *> saved[] = { { edKuupaev, "KUUPAEV" }, { edArtKood, "ART_ID" },
         { edOmaLadu, "OMA_LADU" }, { edArtGrupp, "ART_GRUPP" }, { edArtAllGrupp, "ART_ALLGRUPP" },
         { edHankija, "HANKIJA" }, { cbNaitaLadudeKaupa, "NAITA_LADU" },
@@ -224,11 +207,7 @@ TfmArtMinKogAruParams::TfmArtMinKogAruParams(QWidget *owner)
         m_settings->AddControl(control, QLatin1String(key),
             control == cbNaitaLadudeKaupa || control == cbNaitaArtikliKoikLaod ? QStringLiteral("true")
                                                                                : QString());
-    try {
-        m_settings->LoadFromIni(QStringLiteral("ART_MIN_KOGUS_ARU"));
-    } catch (...) {
-        // Unreadable settings only lose the last choices.
-    }
+    warehouse::LoadReportSettings(*m_settings, QStringLiteral("ART_MIN_KOGUS_ARU"));
     if (edKuupaev->text().trimmed().isEmpty()) edKuupaev->setText(DateToDMYStr(rtl::toDateTime(Today())));
     cbNaitaArtikliKoikLaod->setEnabled(cbNaitaLadudeKaupa->isChecked());
 }

@@ -1,9 +1,5 @@
 #include "warehouse/reports/costerrors.h"
 
-#include "common/dbcore/datepickers.h"
-#include "common/dbcore/eelistused.h"
-#include "common/dbcore/maindata.h"
-#include "common/finders/filtertext.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/warehouses.h"
 #include "common/shell/conversions.h"
@@ -17,7 +13,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/reportperiod.h"
@@ -29,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,81 +51,6 @@ int frd_int(const db::DataSet &ds, const char *name)
 
 } // namespace
 
-// --- shared by the dialogs -------------------------------------------------------------------------
-
-namespace warehouse
-{
-
-void UseCalendarButton(TEditBtn *edit)
-{
-    edit->OnBtnClick = [edit](QObject *) {
-        try {
-            if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(edit);
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    };
-}
-
-void UseFinderButton(TEditBtn *edit, int kind)
-{
-    edit->OnBtnClick = [edit, kind](QObject *) {
-        try {
-            if (!dmOtsijaLadu) return;
-            int intKey = 0;
-            QString name, extra1, extra2, extra3;
-            db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
-            const QString key = dmOtsijaLadu->FindByKind(kind, edit->text(), transaction, intKey, name, true,
-                false, extra1, extra2, extra3, nullptr, QString());
-            if (key.isEmpty()) return;
-            edit->setText(key);
-            edit->setToolTip(name);
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    };
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setToolTip(QString()); });
-}
-
-void AddOkCancel(
-    QDialog &dialog, QBoxLayout &column, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk)
-{
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    ok = new QPushButton(_(QStringLiteral("&OK")), &dialog);
-    ok->setObjectName(QStringLiteral("btOk"));
-    ok->setDefault(true);
-    cancel = new QPushButton(_(QStringLiteral("&Cancel")), &dialog);
-    cancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    column.addLayout(buttons);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [onOk = std::move(onOk)] {
-        try {
-            onOk();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-}
-
-std::unique_ptr<TSaveCompList> ReportSettings(QWidget *dialog)
-{
-    return std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, dialog);
-}
-
-void LoadReportSettings(TSaveCompList &settings, const QString &section)
-{
-    try {
-        settings.LoadFromIni(section);
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
-} // namespace warehouse
-
 // --- the parameter dialog ---------------------------------------------------------------------------
 
 TfmSoetArvutVeadAruParams::TfmSoetArvutVeadAruParams(QWidget *owner)
@@ -143,38 +62,29 @@ TfmSoetArvutVeadAruParams::TfmSoetArvutVeadAruParams(QWidget *owner)
     auto *form = new QFormLayout;
     column->addLayout(form);
 
-    const auto edit = [this](const char *name) {
-        auto *e = new TEditBtn(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    edPerAlgus = edit("edPerAlgus");
-    edPerLopp = edit("edPerLopp");
+    edPerAlgus = warehouse::MakeReportDateEdit(this, "edPerAlgus");
+    edPerLopp = warehouse::MakeReportDateEdit(this, "edPerLopp");
     auto *period = new QHBoxLayout;
     period->addWidget(edPerAlgus);
     period->addWidget(edPerLopp);
     form->addRow(_(QStringLiteral("Periood:")), period);
-    warehouse::UseCalendarButton(edPerAlgus);
-    warehouse::UseCalendarButton(edPerLopp);
 
-    edArtKood = edit("edArtKood");
+    edArtKood = warehouse::MakeReportFinderEdit(this, "edArtKood", 9);
     form->addRow(_(QStringLiteral("Artikkel:")), edArtKood);
-    edOmaLadu = edit("edOmaLadu");
+    edOmaLadu = warehouse::MakeReportFinderEdit(this, "edOmaLadu", 8);
     cbKoikLaod = new QCheckBox(_(QStringLiteral("Kõik laod")), this);
     cbKoikLaod->setObjectName(QStringLiteral("cbKoikLaod"));
     auto *warehouse = new QHBoxLayout;
     warehouse->addWidget(edOmaLadu);
     warehouse->addWidget(cbKoikLaod);
     form->addRow(_(QStringLiteral("Ladu:")), warehouse);
-    warehouse::UseFinderButton(edArtKood, 9);
-    warehouse::UseFinderButton(edOmaLadu, 8);
     cbPartiidEraldi = new QCheckBox(_(QStringLiteral("Partiid eraldi")), this);
     cbPartiidEraldi->setObjectName(QStringLiteral("cbPartiidEraldi"));
     form->addRow(QString(), cbPartiidEraldi);
     connect(cbKoikLaod, &QCheckBox::clicked, this, [this] { cbKoikLaodClick(); });
-    warehouse::AddOkCancel(*this, *column, btOk, btCancel, [this] { btOkClick(); });
+    column->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { btOkClick(); }));
 
-    SaveCompList = warehouse::ReportSettings(this);
+    SaveCompList = warehouse::MakeReportSettings(this);
     SaveCompList->AddControl(edPerAlgus, QStringLiteral("KUUP_ALATES"), QString());
     SaveCompList->AddControl(edPerLopp, QStringLiteral("KUUP_KUNI"), QString());
     SaveCompList->AddControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());

@@ -24,30 +24,6 @@ class TEditBtn;
 class TSaveCompList;
 class TfmMainLadu;
 
-namespace warehouse
-{
-
-// What the small parameter dialogs of the fixed reports share.
-//
-// The button of a date edit opens the calendar for it.
-void UseCalendarButton(TEditBtn *edit);
-// The button runs the warehouse finder of the kind on the edit's text; a
-// key found goes into the edit and its name into the edit's hint. Typing
-// clears the hint, which then no longer names what the edit holds.
-void UseFinderButton(TEditBtn *edit, int kind);
-// "&OK" (the default) and "&Cancel" at the bottom of the column: OK runs
-// onOk with its errors shown, Cancel closes the dialog.
-void AddOkCancel(
-    QDialog &dialog, QBoxLayout &column, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk);
-// The remembered controls of a report dialog, in the report-settings file
-// (the company's or the shared one by the preferences).
-std::unique_ptr<TSaveCompList> ReportSettings(QWidget *dialog);
-// Loads the section; a settings file that cannot be read only loses the
-// last choices, and says so.
-void LoadReportSettings(TSaveCompList &settings, const QString &section);
-
-} // namespace warehouse
-
 // "Soetuse arvut.vigade aruande parameetrid".
 class TfmSoetArvutVeadAruParams : public QDialog
 {

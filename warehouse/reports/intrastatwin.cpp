@@ -1,6 +1,5 @@
 #include "warehouse/reports/intrastatwin.h"
 
-#include "common/dbcore/datepickers.h"
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/referencecaches.h"
@@ -19,7 +18,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/intrastatprint.h"
@@ -118,24 +116,14 @@ TfmIntrastatAruParams::TfmIntrastatAruParams(int mode, QWidget *owner)
     auto *column = new QVBoxLayout(this);
 
     auto *period = new QHBoxLayout;
-    edPerAlgus = new TEditBtn(this);
-    edPerAlgus->setObjectName(QStringLiteral("edPerAlgus"));
-    edPerLopp = new TEditBtn(this);
-    edPerLopp->setObjectName(QStringLiteral("edPerLopp"));
+    edPerAlgus = warehouse::MakeReportDateEdit(this, "edPerAlgus");
+    edPerLopp = warehouse::MakeReportDateEdit(this, "edPerLopp");
     period->addWidget(edPerAlgus);
     period->addWidget(new QLabel(QStringLiteral("-"), this));
     period->addWidget(edPerLopp);
     auto *form = new QFormLayout;
     form->addRow(_(QStringLiteral("Periood:")), period);
     column->addLayout(form);
-    for (TEditBtn *date : { edPerAlgus, edPerLopp })
-        date->OnBtnClick = [date](QObject *) {
-            try {
-                if (dmMainData && dmMainData->DatePickers) dmMainData->DatePickers->PickDateForControl(date);
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        };
 
     rgrSuund = new QGroupBox(_(QStringLiteral("Suund")), this);
     rgrSuund->setObjectName(QStringLiteral("rgrSuund"));
@@ -155,61 +143,29 @@ TfmIntrastatAruParams::TfmIntrastatAruParams(int mode, QWidget *owner)
 
     auto *lower = new QFormLayout;
     column->addLayout(lower);
-    cbEsitusValuuta = new TDBLookupComboBox(this);
-    cbEsitusValuuta->setObjectName(QStringLiteral("cbEsitusValuuta"));
-    cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    // The box shows one column of its list: the codes are what the reports
-    // name the currency by.
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
-    if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
-    cbEsitusValuuta->reloadList();
-    cbEsitusValuuta->view()->setMinimumWidth(180);
-    const QString baseCurrency = dmMainData ? dmMainData->GetBaseCurrency(Today()) : QString();
-    cbEsitusValuuta->setKeyText(baseCurrency);
+    cbEsitusValuuta = warehouse::MakeReportCurrencyCombo(this);
     lower->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
 
     pnlPartner = new QWidget(this);
     pnlPartner->setObjectName(QStringLiteral("pnlPartner"));
     auto *partnerForm = new QFormLayout(pnlPartner);
     partnerForm->setContentsMargins(0, 0, 0, 0);
-    edPartner = new TEditBtn(pnlPartner);
-    edPartner->setObjectName(QStringLiteral("edPartner"));
+    edPartner = warehouse::MakeReportFinderEdit(pnlPartner, "edPartner", 14);
     partnerForm->addRow(_(QStringLiteral("Partner:")), edPartner);
-    edPartner->OnBtnClick = [this](QObject *) { findPartner(); };
-    connect(edPartner, &QLineEdit::textEdited, this, [this] { edPartner->setToolTip(QString()); });
     column->addWidget(pnlPartner);
     // The Intrastat report is never for one partner.
     pnlPartner->setVisible(mode == 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btOk = new QPushButton(_(QStringLiteral("&OK")), this);
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
-    btOk->setDefault(true);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    column->addLayout(buttons);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { btOkClick(); }));
 
-    SaveCompList = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    SaveCompList = warehouse::MakeReportSettings(this);
     SaveCompList->AddControl(edPerAlgus, QStringLiteral("KUUP_ALATES"), QString());
     SaveCompList->AddControl(edPerLopp, QStringLiteral("KUUP_KUNI"), QString());
     SaveCompList->AddControl(rgrSuund, QStringLiteral("SUUND"), QStringLiteral("0"));
     SaveCompList->AddControl(cbTehLiikMaaratud, QStringLiteral("ISTAT_TEH_LIIK_OK"), QStringLiteral("false"));
-    SaveCompList->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), baseCurrency);
+    SaveCompList->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), warehouse::BaseCurrencyToday());
     if (mode == 1) SaveCompList->AddControl(edPartner, QStringLiteral("PARTNER"), QString());
-    try {
-        SaveCompList->LoadFromIni(GetParamsSection());
-    } catch (...) {
-        ui::showCurrentException();
-    }
+    warehouse::LoadReportSettings(*SaveCompList, GetParamsSection());
     adjustSize();
 }
 
@@ -223,23 +179,6 @@ QString TfmIntrastatAruParams::GetParamsSection() const
 QString TfmIntrastatAruParams::GetEsitusValuuta() const
 {
     return cbEsitusValuuta->KeyText();
-}
-
-void TfmIntrastatAruParams::findPartner()
-{
-    try {
-        if (!dmOtsijaLadu) return;
-        int intKey = 0;
-        QString name, extra1, extra2, extra3;
-        db::Transaction *transaction = dmTolvarMainData ? &dmTolvarMainData->trBaasAndmed : nullptr;
-        const QString key = dmOtsijaLadu->FindByKind(14, edPartner->text(), transaction, intKey, name, true,
-            false, extra1, extra2, extra3, nullptr, QString());
-        if (key.isEmpty()) return;
-        edPartner->setText(key);
-        edPartner->setToolTip(name);
-    } catch (...) {
-        ui::showCurrentException();
-    }
 }
 
 bool TfmIntrastatAruParams::CheckParams()

@@ -68,9 +68,6 @@ public:
     // "INTRASTAT_ARU" or "LAHETAM_SAABUM_ARU".
     QString GetParamsSection() const;
     void btOkClick();
-
-private:
-    void findPartner();
 };
 
 class TfmIntrastatAru : public TfmLihtAruBaas

@@ -1,8 +1,5 @@
 #include "warehouse/reports/overheads.h"
 
-#include "common/dbcore/eelistused.h"
-#include "common/dbcore/maindata.h"
-#include "common/finders/filtertext.h"
 #include "common/masterdata/warehouses.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
@@ -17,14 +14,10 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
-#include "warehouse/reports/costerrors.h"
 #include "warehouse/reports/reportperiod.h"
 
-#include <QAbstractItemView>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -45,38 +38,23 @@ TfmYldKuludAruParams::TfmYldKuludAruParams(QWidget *owner)
     auto *form = new QFormLayout;
     column->addLayout(form);
 
-    edKuupaev = new TEditBtn(this);
-    edKuupaev->setObjectName(QStringLiteral("edKuupaev"));
-    edKuupaevKuni = new TEditBtn(this);
-    edKuupaevKuni->setObjectName(QStringLiteral("edKuupaevKuni"));
+    edKuupaev = warehouse::MakeReportDateEdit(this, "edKuupaev");
+    edKuupaevKuni = warehouse::MakeReportDateEdit(this, "edKuupaevKuni");
     form->addRow(_(QStringLiteral("Kuupäev:")), edKuupaev);
     form->addRow(_(QStringLiteral("kuni:")), edKuupaevKuni);
-    warehouse::UseCalendarButton(edKuupaev);
-    warehouse::UseCalendarButton(edKuupaevKuni);
 
-    edOmaLadu = new TEditBtn(this);
-    edOmaLadu->setObjectName(QStringLiteral("edOmaLadu"));
+    edOmaLadu = warehouse::MakeReportFinderEdit(this, "edOmaLadu", 8);
     form->addRow(_(QStringLiteral("Ladu:")), edOmaLadu);
-    warehouse::UseFinderButton(edOmaLadu, 8);
 
-    cbEsitusValuuta = new TDBLookupComboBox(this);
-    cbEsitusValuuta->setObjectName(QStringLiteral("cbEsitusValuuta"));
-    cbEsitusValuuta->KeyField = QStringLiteral("VAL_KOOD");
-    // The box lists one field: the code, which is what the report shows.
-    cbEsitusValuuta->ListField = QStringLiteral("VAL_KOOD");
-    if (dmMainData) cbEsitusValuuta->ListSource = dmMainData->tamEsitusValuutaLU.get();
-    cbEsitusValuuta->reloadList();
-    cbEsitusValuuta->view()->setMinimumWidth(180);
-    const QString baseCurrency = dmMainData ? dmMainData->GetBaseCurrency(Today()) : QString();
-    cbEsitusValuuta->setKeyText(baseCurrency);
+    cbEsitusValuuta = warehouse::MakeReportCurrencyCombo(this);
     form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
-    warehouse::AddOkCancel(*this, *column, btOk, btCancel, [this] { btOkClick(); });
+    column->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { btOkClick(); }));
 
-    SaveCompList = warehouse::ReportSettings(this);
+    SaveCompList = warehouse::MakeReportSettings(this);
     SaveCompList->AddControl(edKuupaev, QStringLiteral("KUUPAEV"), QString());
     SaveCompList->AddControl(edKuupaevKuni, QStringLiteral("KUUPAEV_KUNI"), QString());
     SaveCompList->AddControl(edOmaLadu, QStringLiteral("OMA_LADU"), QString());
-    SaveCompList->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), baseCurrency);
+    SaveCompList->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), warehouse::BaseCurrencyToday());
     warehouse::LoadReportSettings(*SaveCompList, GetParamsSection());
 }
 

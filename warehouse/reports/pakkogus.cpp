@@ -1,6 +1,5 @@
 #include "warehouse/reports/pakkogus.h"
 
-#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -14,13 +13,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -217,14 +214,13 @@ TfmPakKogusAruParams::TfmPakKogusAruParams(QWidget *owner)
         edOmaLadu->setToolTip(QString());
         cbArvestaSiseKaivet->setVisible(!text.trimmed().isEmpty());
     });
-    auto *buttons = new QDialogButtonBox(this);
-    btOk = buttons->addButton(_("&OK"), QDialogButtonBox::AcceptRole);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = buttons->addButton(_("&Cancel"), QDialogButtonBox::RejectRole);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    layout->addWidget(buttons);
-    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    layout->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] {
+        if (!CheckParams()) return;
+        m_grupeeri = QString::number(m_params.GrupeeriPer);
+        m_settings->SaveToIni(QStringLiteral("PAK_KOGUS_ARU"));
+        accept();
+    }));
+    m_settings = warehouse::MakeReportSettings(this);
     const std::pair<QObject *, const char *> saved[]
         = { { edKuupaev, "KUUPAEV" }, { edKuupaevKuni, "KUUPAEV_KUNI" }, { edOmaLadu, "OMA_LADU" },
               { cbArvestaSiseKaivet, "ARVESTA_SISEKAIVET" },
@@ -234,24 +230,9 @@ TfmPakKogusAruParams::TfmPakKogusAruParams(QWidget *owner)
     for (const auto &[control, key] : saved)
         m_settings->AddControl(control, QLatin1String(key), QString());
     m_settings->AddParameter(&m_grupeeri, QStringLiteral("GRUPEERI_PER"), QString());
-    try {
-        m_settings->LoadFromIni(QStringLiteral("PAK_KOGUS_ARU"));
-    } catch (...) {
-        // Unreadable settings only lose the last choices.
-    }
+    warehouse::LoadReportSettings(*m_settings, QStringLiteral("PAK_KOGUS_ARU"));
     const int savedGroup = m_grupeeri.toInt();
     rbGrupeeri[savedGroup >= 0 && savedGroup < 3 ? savedGroup : 0]->setChecked(true);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            if (!CheckParams()) return;
-            m_grupeeri = QString::number(m_params.GrupeeriPer);
-            m_settings->SaveToIni(QStringLiteral("PAK_KOGUS_ARU"));
-            accept();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfmPakKogusAruParams::~TfmPakKogusAruParams() = default;

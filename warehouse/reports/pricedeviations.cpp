@@ -1,6 +1,5 @@
 #include "warehouse/reports/pricedeviations.h"
 
-#include "common/dbcore/eelistused.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
@@ -18,7 +17,6 @@
 #include "common/shell/conversions.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -283,18 +281,11 @@ TfmHinnaHalbedAruParams::TfmHinnaHalbedAruParams(QWidget *owner)
     form->addRow(group);
     cbEsitusValuuta = warehouse::MakeReportCurrencyCombo(this);
     form->addRow(_(QStringLiteral("Esitusval:")), cbEsitusValuuta);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *btOk = buttons->addButton(_(QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    buttons->addButton(_(QStringLiteral("&Cancel")), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    QPushButton *btOk = nullptr, *btCancel = nullptr;
+    form->addRow(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { accept(); }));
     connect(cbKoikLaod, &QCheckBox::toggled, this, [this](bool on) { edOmaLadu->setEnabled(!on); });
 
-    m_settings = std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, this);
+    m_settings = warehouse::MakeReportSettings(this);
     const std::pair<QObject *, const char *> saved[] = { { edKuupaev, "KUUPAEV" }, { edOmaLadu, "OMA_LADU" },
         { cbKoikLaod, "KOIK_LAOD" }, { edArtGrupp, "ART_GRUPP" }, { edArtAllGrupp, "ART_ALLGRUPP" },
         { edHankija, "HANKIJA" }, { edArtKood, "ART_ID" }, { cbPartiidEraldi, "PARTIID_ERALDI" } };
@@ -302,11 +293,7 @@ TfmHinnaHalbedAruParams::TfmHinnaHalbedAruParams(QWidget *owner)
         m_settings->AddControl(control, QLatin1String(key), QString());
     m_settings->AddParameter(&m_naitaHalve, QStringLiteral("NAITA_HALVE"), QString());
     m_settings->AddControl(cbEsitusValuuta, QStringLiteral("ESITUS_VAL"), warehouse::BaseCurrencyToday());
-    try {
-        m_settings->LoadFromIni(QStringLiteral("HINNAHALBED_ARU"));
-    } catch (...) {
-        // Unreadable settings only lose the last choices.
-    }
+    warehouse::LoadReportSettings(*m_settings, QStringLiteral("HINNAHALBED_ARU"));
     const int show = m_naitaHalve.toInt();
     rbNaitaHalve[show >= 0 && show < 4 ? show : 0]->setChecked(true);
     if (edOmaLadu->text().trimmed().isEmpty()) cbKoikLaod->setChecked(true);

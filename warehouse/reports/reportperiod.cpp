@@ -1,6 +1,7 @@
 #include "warehouse/reports/reportperiod.h"
 
 #include "common/dbcore/datepickers.h"
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/filtertext.h"
 #include "common/masterdata/ladumaindata.h"
@@ -11,12 +12,16 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
+#include "common/shell/savecomplist.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/finder/otsijaladu.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <climits>
 
@@ -126,6 +131,43 @@ TDBLookupComboBox *MakeReportCurrencyCombo(QWidget *parent)
     combo->view()->setMinimumWidth(180);
     combo->setKeyText(BaseCurrencyToday());
     return combo;
+}
+
+QHBoxLayout *MakeOkCancelRow(
+    QDialog &dialog, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ok = new QPushButton(_(QStringLiteral("&OK")), &dialog);
+    ok->setObjectName(QStringLiteral("btOk"));
+    ok->setDefault(true);
+    cancel = new QPushButton(_(QStringLiteral("&Cancel")), &dialog);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [onOk = std::move(onOk)] {
+        try {
+            onOk();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+std::unique_ptr<TSaveCompList> MakeReportSettings(QWidget *dialog)
+{
+    return std::make_unique<TSaveCompList>([] { return GetReportSettingsFile(); }, dialog);
+}
+
+void LoadReportSettings(TSaveCompList &settings, const QString &section)
+{
+    try {
+        settings.LoadFromIni(section);
+    } catch (...) {
+        ui::showCurrentException();
+    }
 }
 
 int ReportIdOf(const QString &text, const QString &label)

@@ -1,20 +1,26 @@
 #pragma once
 
-// The period of a fixed warehouse report as its dialog's two date edits
-// give it, and the pieces the article reports' dialogs share: date edits
-// with the calendar, code edits with the warehouse finder, the
-// presentation currency and the checked conversion of a typed id.
+// The pieces the parameter dialogs of the fixed warehouse reports share:
+// the period as the two date edits give it, date edits with the calendar,
+// code edits with the warehouse finder, the presentation currency, the
+// OK/Cancel row, the remembered controls in the report-settings file and
+// the checked conversion of a typed id.
 
 #include "platform/rtl/datetime.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QDialog;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 class TDBLookupComboBox;
 class TEditBtn;
+class TSaveCompList;
 
 namespace warehouse
 {
@@ -44,6 +50,18 @@ TEditBtn *MakeReportFinderEdit(QWidget *parent, const char *name, int kind,
 // base currency of today, which BaseCurrencyToday gives.
 TDBLookupComboBox *MakeReportCurrencyCombo(QWidget *parent);
 QString BaseCurrencyToday();
+
+// "&OK" (the default) and "&Cancel" at the right of a row for the bottom of
+// the dialog: OK runs onOk with its errors shown, Cancel closes the dialog.
+QHBoxLayout *MakeOkCancelRow(
+    QDialog &dialog, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk);
+
+// The remembered controls of a report dialog, in the report-settings file
+// (the company's or the shared one by the preferences).
+std::unique_ptr<TSaveCompList> MakeReportSettings(QWidget *dialog);
+// Loads the section; a settings file that cannot be read only loses the
+// last choices, and says so.
+void LoadReportSettings(TSaveCompList &settings, const QString &section);
 
 // The typed id as a whole number; otherwise an Estonian EAppError naming the
 // dialog's label.
