@@ -327,13 +327,7 @@ TfmSoetArvutVeadAru *ShowSoetArvutVead(TfmMainLadu &main, int kind)
     window->FOmaLadu = dialog.OmaLadu;
     window->FArtId = dialog.ArtId;
     window->FPartiidEraldi = dialog.PartiidEraldi;
-    try {
-        window->RunReport();
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    window->ShowInMdiArea(main.MdiArea);
+    warehouse::RunAndShowReport(window, main.MdiArea);
     return window;
 }
 

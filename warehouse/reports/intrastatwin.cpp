@@ -486,13 +486,7 @@ TfmIntrastatAru *ShowIntrastatAru(TfmMainLadu &main, int mode)
         window->FKoikLiikumised = true;
         window->FPartId = dialog.FPartId;
     }
-    try {
-        window->RunReport();
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    window->ShowInMdiArea(main.MdiArea);
+    warehouse::RunAndShowReport(window, main.MdiArea);
     return window;
 }
 

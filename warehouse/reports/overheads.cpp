@@ -174,13 +174,7 @@ TfmYldKuludAru *ShowYldKuludAru(TfmMainLadu &main)
     window->FOmaLaduId = dialog.OmaLaduId;
     window->FOmaLaduNimi = dialog.OmaLaduNimi;
     window->FEsitusVal = dialog.GetEsitusValuuta();
-    try {
-        window->RunReport();
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    window->ShowInMdiArea(main.MdiArea);
+    warehouse::RunAndShowReport(window, main.MdiArea);
     return window;
 }
 

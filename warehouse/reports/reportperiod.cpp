@@ -11,6 +11,7 @@
 #include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/lihtarubaas.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "platform/db/dataset.h"
@@ -178,6 +179,17 @@ int ReportIdOf(const QString &text, const QString &label)
     if (!ok || id < INT_MIN || id > INT_MAX)
         throw EAppError(_(QStringLiteral("%1 peab olema täisarv: %2")).arg(label, value));
     return static_cast<int>(id);
+}
+
+void RunAndShowReport(TfmLihtAruBaas *window, QMdiArea *area)
+{
+    try {
+        window->RunReport();
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    window->ShowInMdiArea(area);
 }
 
 } // namespace warehouse

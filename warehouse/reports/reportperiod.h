@@ -17,7 +17,9 @@ class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QMdiArea;
 class QWidget;
+class TfmLihtAruBaas;
 class TDBLookupComboBox;
 class TEditBtn;
 class TSaveCompList;
@@ -66,5 +68,10 @@ void LoadReportSettings(TSaveCompList &settings, const QString &section);
 // The typed id as a whole number; otherwise an Estonian EAppError naming the
 // dialog's label.
 int ReportIdOf(const QString &text, const QString &label);
+
+// Runs a new report window's statement and shows the window among the main
+// window's children; a run that fails frees the window and passes its error
+// on, so no empty window is left behind.
+void RunAndShowReport(TfmLihtAruBaas *window, QMdiArea *area);
 
 } // namespace warehouse
