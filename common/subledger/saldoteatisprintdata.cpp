@@ -1,21 +1,11 @@
 #include "common/subledger/saldoteatisprintdata.h"
 
-#include "common/shell/helperfun.h"
-#include "common/shell/language.h"
 #include "platform/db/field.h"
 
 namespace
 {
 
 const QString kStPrintAmountFormat = QStringLiteral("### ### ### ### ##0.00");
-
-QString stPrintFormsSql()
-{
-    return QStringLiteral("SELECT DOK_KLASS, VORM_ID, VORM_NIMI, VORM_SISU\n"
-                          "FROM TRYKIVORMID\n"
-                          "WHERE DOK_KLASS = :DOK_KLASS\n"
-                          "ORDER BY VORM_ID");
-}
 
 void stBalanceColumns(db::MemTable &table)
 {
@@ -35,7 +25,7 @@ void stBalanceColumns(db::MemTable &table)
 } // namespace
 
 TfmSaldoTeatisPrinterData::TfmSaldoTeatisPrinterData(QObject *owner)
-    : TfmBaasPrinterData(owner)
+    : TFormListPrinterData(DokKlass, owner)
 {
     setObjectName(QStringLiteral("fmSaldoTeatisPrinterData"));
     PARTNERID.Name = QStringLiteral("PARTNERID");
@@ -86,8 +76,6 @@ TfmSaldoTeatisPrinterData::TfmSaldoTeatisPrinterData(QObject *owner)
                        "WHERE K.FIR_KOOD = :FIR_KOOD AND UPPER(K.AMET) = 'AUDIITOR'\n"
                        "ORDER BY K.PART_KONT_ID"));
     OMA_FIR_AUDIITOR->setMaster(OMA_FIRMA.get());
-    quTrykiVormKesk = MakeQuery(false, QStringLiteral("quTrykiVormKesk"), stPrintFormsSql());
-    quTrykiVormFirma = MakeQuery(true, QStringLiteral("quTrykiVormFirma"), stPrintFormsSql());
 
     AddDataSet(QStringLiteral("PARTNERID"), &PARTNERID);
     AddDataSet(QStringLiteral("MEIE_VOLG"), &MEIE_VOLG);
@@ -109,25 +97,16 @@ TfmSaldoTeatisPrinterData::~TfmSaldoTeatisPrinterData()
     }
 }
 
-bool TfmSaldoTeatisPrinterData::OpenData(qint64 documentId)
+void TfmSaldoTeatisPrinterData::OpenClassData()
 {
-    StartTransactions();
-    TfmBaasPrinterData::OpenData(documentId);
     OMA_FIR_AUDIITOR->Open();
     for (db::MemTable *table : { &PARTNERID, &MEIE_VOLG, &NENDE_VOLG })
         table->CreateDataSet();
     PARTNER->Open();
     ARU_PARAM.CreateDataSet();
-    for (db::Query *forms : { quTrykiVormKesk.get(), quTrykiVormFirma.get() }) {
-        forms->Close();
-        forms->ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(DokKlass);
-        forms->Open();
-        forms->FetchAll();
-    }
-    return true;
 }
 
-void TfmSaldoTeatisPrinterData::CloseData()
+void TfmSaldoTeatisPrinterData::CloseClassData()
 {
     ARU_PARAM.Close();
     NENDE_VOLG.Close();
@@ -135,57 +114,6 @@ void TfmSaldoTeatisPrinterData::CloseData()
     PARTNER->Close();
     PARTNERID.Close();
     OMA_FIR_AUDIITOR->Close();
-    quTrykiVormKesk->Close();
-    quTrykiVormFirma->Close();
-    TfmBaasPrinterData::CloseData();
-}
-
-int TfmSaldoTeatisPrinterData::GetFormCount() const
-{
-    int count = 0;
-    for (db::Query *forms : { quTrykiVormKesk.get(), quTrykiVormFirma.get() })
-        if (forms->Active()) {
-            forms->FetchAll();
-            count += forms->RecordCount();
-        }
-    return count;
-}
-
-void TfmSaldoTeatisPrinterData::ChooseForm(int &formId, bool &own, QString &name)
-{
-    const bool companyHas = quTrykiVormFirma->Active() && !quTrykiVormFirma->IsEmpty();
-    if (formId > 0 && own && !companyHas) formId = 0;
-    if (formId == 0) own = companyHas;
-    db::Query &list = own ? *quTrykiVormFirma : *quTrykiVormKesk;
-    if (!list.Active() || list.IsEmpty()) {
-        formId = 0;
-        name.clear();
-        return;
-    }
-    if (formId <= 0 || !list.Locate(QStringLiteral("VORM_ID"), formId)) list.First();
-    formId = list.FieldByName(QStringLiteral("VORM_ID"))->AsInteger();
-    name = list.FieldByName(QStringLiteral("VORM_NIMI"))->AsString();
-}
-
-bool TfmSaldoTeatisPrinterData::PrintWithForm(int iPrintOpt, const QString &fileName)
-{
-    db::Query &list = FVormOma ? *quTrykiVormFirma : *quTrykiVormKesk;
-    if (!list.Active() || FVormId <= 0 || !list.Locate(QStringLiteral("VORM_ID"), FVormId))
-        throw EAppError(_("Trükivorm määramata"));
-    if (iPrintOpt < 1 || iPrintOpt > 3) throw EAppError(_("Ootamatu iPrintOpt"));
-    if (iPrintOpt == 3 && fileName.trimmed().isEmpty()) throw EAppError(_("Failinimi väärtustamata !"));
-    ReportPrinterDialog1->LoadFromField(*list.FieldByName(QStringLiteral("VORM_SISU")));
-    switch (iPrintOpt) {
-    case 1:
-        ReportPrinterDialog1->Print();
-        return true;
-    case 2:
-        ReportPrinterDialog1->Preview();
-        return true;
-    default:
-        // The filter's answer, not the file, tells whether it was written.
-        return ReportPrinterDialog1->ExportToPdf(fileName);
-    }
 }
 
 void TfmSaldoTeatisPrinterData::ReportPrinterDialog1BeforePrint(report::Report &report)

@@ -5,13 +5,13 @@
 // under the names the stored print forms of the class read, and the print
 // forms of the class in both databases.
 
-#include "common/printdata/printerdata.h"
+#include "common/printdata/formlistprinterdata.h"
 #include "platform/db/memtable.h"
 
 #include <QString>
 #include <memory>
 
-class TfmSaldoTeatisPrinterData : public TfmBaasPrinterData
+class TfmSaldoTeatisPrinterData : public TFormListPrinterData
 {
     Q_OBJECT
 public:
@@ -31,27 +31,32 @@ public:
     db::MemTable ARU_PARAM;
     std::unique_ptr<db::Query> PARTNER;
     std::unique_ptr<db::Query> OMA_FIR_AUDIITOR;
-    std::unique_ptr<db::Query> quTrykiVormKesk;
-    std::unique_ptr<db::Query> quTrykiVormFirma;
 
     // The chosen print form: its VORM_ID, and whether it is the company's.
     int FVormId = 0;
     bool FVormOma = false;
 
-    // Starts the transactions, opens the datasets and reads the forms of
-    // the class; errors pass on. The document id is not used.
-    bool OpenData(qint64 documentId = 0) override;
-    void CloseData() override;
-
     // Forms of the class in both databases together.
-    int GetFormCount() const;
+    int GetFormCount() const { return FormCount(); }
     // Settles a remembered form: a company form when asked and there is one,
     // the remembered one when it still exists, else the first of the list.
-    void ChooseForm(int &formId, bool &own, QString &name);
-    // 1 prints, 2 previews, 3 writes the PDF file; true when done.
-    bool PrintWithForm(int iPrintOpt, const QString &fileName);
+    // A negative id keeps the database it was remembered in.
+    void ChooseForm(int &formId, bool &own, QString &name)
+    {
+        SettleFormChoice(formId, own, name, TUnsetFormId::Zero);
+    }
+    // With FVormId: 1 prints, 2 previews, 3 writes the PDF file; true when
+    // done.
+    bool PrintWithForm(int iPrintOpt, const QString &fileName)
+    {
+        return PrintChosenForm(FVormId, FVormOma, iPrintOpt, fileName);
+    }
 
     void ReportPrinterDialog1BeforePrint(report::Report &report);
+
+protected:
+    void OpenClassData() override;
+    void CloseClassData() override;
 
 private:
     void PARTNERIDAfterScroll();

@@ -33,14 +33,6 @@ namespace
 const QString kAmountFormat = QStringLiteral("#,##0.00");
 const QString kQuantityFormat = QStringLiteral("#,##0.00##");
 
-QString isFormsSql()
-{
-    return QStringLiteral("SELECT DOK_KLASS, VORM_ID, VORM_NIMI, VORM_SISU\n"
-                          "FROM TRYKIVORMID\n"
-                          "WHERE DOK_KLASS = :DOK_KLASS\n"
-                          "ORDER BY VORM_ID");
-}
-
 void isText(db::DataSet &ds, const char *name, const QString &value)
 {
     ds.FieldByName(QString::fromLatin1(name))->setAsString(value);
@@ -87,7 +79,7 @@ void isGuarded(const std::function<void()> &handler)
 // --- the print data ------------------------------------------------------------------------
 
 TfmIStatPrinterData::TfmIStatPrinterData(QObject *owner)
-    : TfmBaasPrinterData(owner)
+    : TFormListPrinterData(DokKlass, owner)
 {
     setObjectName(QStringLiteral("fmIStatPrinterData"));
     ARU_PARAM.Name = QStringLiteral("ARU_PARAM");
@@ -160,9 +152,6 @@ TfmIStatPrinterData::TfmIStatPrinterData(QObject *owner)
         return isFieldText(ds, own) == isFieldText(DOKUMENDI_PAIS, "OMA_RIIGI_KOOD");
     });
 
-    quTrykiVormKesk = MakeQuery(false, QStringLiteral("quTrykiVormKesk"), isFormsSql());
-    quTrykiVormFirma = MakeQuery(true, QStringLiteral("quTrykiVormFirma"), isFormsSql());
-
     AddDataSet(QStringLiteral("ARU_PARAM"), &ARU_PARAM);
     AddDataSet(QStringLiteral("DOKUMENDI_PAIS"), &DOKUMENDI_PAIS);
     AddDataSet(QStringLiteral("DOKUMENDI_READ"), &DOKUMENDI_READ);
@@ -177,40 +166,17 @@ TfmIStatPrinterData::~TfmIStatPrinterData()
     }
 }
 
-bool TfmIStatPrinterData::OpenData(qint64 documentId)
+void TfmIStatPrinterData::OpenClassData()
 {
-    StartTransactions();
-    TfmBaasPrinterData::OpenData(documentId);
     for (db::MemTable *table : { &ARU_PARAM, &DOKUMENDI_PAIS, &DOKUMENDI_READ })
         table->CreateDataSet();
     DOKUMENDI_READ.setFiltered(true);
-    for (db::Query *forms : { quTrykiVormKesk.get(), quTrykiVormFirma.get() }) {
-        forms->Close();
-        forms->ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(DokKlass);
-        forms->Open();
-        forms->FetchAll();
-    }
-    return true;
 }
 
-void TfmIStatPrinterData::CloseData()
+void TfmIStatPrinterData::CloseClassData()
 {
     for (db::MemTable *table : { &DOKUMENDI_READ, &DOKUMENDI_PAIS, &ARU_PARAM })
         table->Close();
-    quTrykiVormKesk->Close();
-    quTrykiVormFirma->Close();
-    TfmBaasPrinterData::CloseData();
-}
-
-int TfmIStatPrinterData::FormCount() const
-{
-    int count = 0;
-    for (db::Query *forms : { quTrykiVormKesk.get(), quTrykiVormFirma.get() })
-        if (forms->Active()) {
-            forms->FetchAll();
-            count += forms->RecordCount();
-        }
-    return count;
 }
 
 void TfmIStatPrinterData::AddHeader(const TIntrastatHeader &header)
@@ -269,47 +235,16 @@ void TfmIStatPrinterData::showCurrentHeaderRows()
     DOKUMENDI_READ.First();
 }
 
-bool TfmIStatPrinterData::PrintOrSave(int kind, const QString &fileName)
+void TfmIStatPrinterData::BeforeFormPrint()
 {
-    db::Query &list = FFormOma ? *quTrykiVormFirma : *quTrykiVormKesk;
-    if (!list.Active() || FFormId <= 0 || !list.Locate(QStringLiteral("VORM_ID"), FFormId))
-        throw EAppError(_("Trükivorm määramata"));
-    if (kind < 1 || kind > 3) throw EAppError(_("Ootamatu iPrintOpt"));
-    if (kind == 3 && fileName.trimmed().isEmpty()) throw EAppError(_("Failinimi väärtustamata !"));
-    ReportPrinterDialog1->LoadFromField(*list.FieldByName(QStringLiteral("VORM_SISU")));
     // The form starts from the first header whatever the appends left current.
     if (DOKUMENDI_PAIS.Active()) DOKUMENDI_PAIS.First();
     showCurrentHeaderRows();
-    switch (kind) {
-    case 1:
-        ReportPrinterDialog1->Print();
-        return true;
-    case 2:
-        ReportPrinterDialog1->Preview();
-        return true;
-    default:
-        // The filter's answer, not the file, tells whether it was written.
-        return ReportPrinterDialog1->ExportToPdf(fileName);
-    }
 }
 
 void LoadIStatPrintForm(TfmIStatPrinterData &data, int &formId, bool &oma, QString &name)
 {
-    const bool companyHas = data.quTrykiVormFirma->Active() && !data.quTrykiVormFirma->IsEmpty();
-    if (formId > 0 && oma && !companyHas) formId = 0;
-    if (formId <= 0) {
-        formId = 0;
-        oma = companyHas;
-    }
-    db::Query &list = oma ? *data.quTrykiVormFirma : *data.quTrykiVormKesk;
-    if (!list.Active() || list.IsEmpty()) {
-        formId = 0;
-        name.clear();
-        return;
-    }
-    if (formId <= 0 || !list.Locate(QStringLiteral("VORM_ID"), formId)) list.First();
-    formId = list.FieldByName(QStringLiteral("VORM_ID"))->AsInteger();
-    name = list.FieldByName(QStringLiteral("VORM_NIMI"))->AsString();
+    data.SettleFormChoice(formId, oma, name, TFormListPrinterData::TUnsetFormId::NotPositive);
 }
 
 // --- the print setup -----------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // the datasets the forms read, the print setup that picks the form and
 // whether every flow header prints, and the print command.
 
-#include "common/printdata/printerdata.h"
+#include "common/printdata/formlistprinterdata.h"
 #include "platform/db/memtable.h"
 
 #include <QDate>
@@ -31,7 +31,7 @@ struct TIntrastatSettings;
 // PER_LOPP), DOKUMENDI_PAIS (one row per flow header) and DOKUMENDI_READ
 // (the summed rows, of which only those of the current header show), with
 // the forms of the class in the common and the company database.
-class TfmIStatPrinterData : public TfmBaasPrinterData
+class TfmIStatPrinterData : public TFormListPrinterData
 {
     Q_OBJECT
 public:
@@ -43,28 +43,28 @@ public:
     db::MemTable ARU_PARAM;
     db::MemTable DOKUMENDI_PAIS;
     db::MemTable DOKUMENDI_READ;
-    std::unique_ptr<db::Query> quTrykiVormKesk;
-    std::unique_ptr<db::Query> quTrykiVormFirma;
 
     // The chosen form: its VORM_ID and whether it is the company's.
     int FFormId = 0;
     bool FFormOma = false;
-
-    // Starts the transactions, opens the base data and the tables and reads
-    // the forms of the class; errors pass on. The document id is not used.
-    bool OpenData(qint64 documentId = 0) override;
-    void CloseData() override;
-    // The forms of the class in both databases together.
-    int FormCount() const;
 
     void AddHeader(const TIntrastatHeader &header);
     void AddRow(const TIntrastatRow &row);
     // A null date stays empty in ARU_PARAM.
     void SetPeriod(const QDate &start, const QDate &end);
 
-    // 1 prints, 2 previews, 3 writes the PDF file; raises "Trükivorm
-    // määramata", "Failinimi väärtustamata !" or "Ootamatu iPrintOpt".
-    bool PrintOrSave(int kind, const QString &fileName);
+    // With FFormId: 1 prints, 2 previews, 3 writes the PDF file; raises
+    // "Trükivorm määramata", "Failinimi väärtustamata !" or "Ootamatu
+    // iPrintOpt".
+    bool PrintOrSave(int kind, const QString &fileName)
+    {
+        return PrintChosenForm(FFormId, FFormOma, kind, fileName);
+    }
+
+protected:
+    void OpenClassData() override;
+    void CloseClassData() override;
+    void BeforeFormPrint() override;
 
 private:
     void showCurrentHeaderRows();
