@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoagents.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/transaction.h"
@@ -65,8 +66,6 @@ const struct {
 };
 
 const char kInvoiceKind[] = "MYALADU";
-const std::pair<const char *, QDate> kVatRates[]
-    = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
 const QDate kReceived(2026, 2, 2);
 const QDate kSold(2026, 2, 12);
 const QDate kRestocked(2026, 2, 20);
@@ -172,13 +171,7 @@ void fillDemoAgents(db::Transaction &t)
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES (:P0, :P1, 'tk', 1)"),
             { code, QString::fromUtf8(g.name) });
         // Taxed at the standard rate of the day, as the catalogue's goods.
-        for (const auto &[rate, from] : kVatRates)
-            execDemo(t,
-                QStringLiteral(
-                    "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
-                    "VALUES (NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, :P0, :P1, :P2)"),
-                { code, QLatin1String(rate),
-                    from.isValid() ? QVariant(from) : QVariant(QMetaType(QMetaType::QDate)) });
+        taxDemoArticleAtStandardRate(t, code);
 
         receive(
             t, code, QString::fromUtf8(g.name), g.received, g.unitCost, kReceived, QStringLiteral("KINK-S-"));

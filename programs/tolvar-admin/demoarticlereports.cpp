@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoarticlereports.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/transaction.h"
@@ -88,18 +89,8 @@ void fillDemoArticleReports(db::Transaction &t)
     execDemo(t, QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, RIIGI_KOOD) VALUES (:P0, :P1, 'EE')"),
         { supplier, QString::fromUtf8(kSupplier) });
     // Taxed at the standard rate of the day, as the catalogue's articles.
-    const struct {
-        const char *code;
-        QDate from; // null: from the beginning
-    } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
     for (const auto &a : kArticles)
-        for (const auto &r : rates)
-            execDemo(t,
-                QStringLiteral(
-                    "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
-                    "VALUES (NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, :P0, :P1, :P2)"),
-                { QString::fromLatin1(a.code), QLatin1String(r.code),
-                    r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
+        taxDemoArticleAtStandardRate(t, QString::fromLatin1(a.code));
 
     int material = arValue(t, QStringLiteral("SELECT COALESCE(MAX(PAK_MAT_ID), 0) FROM PAK_MAT"));
     const int firstMaterial = material + 1;

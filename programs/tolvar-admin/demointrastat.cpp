@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demointrastat.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/transaction.h"
@@ -217,20 +218,9 @@ void fillDemoIntrastat(db::Transaction &t)
                 ":P2, 'EUR', :P3, :P4, :P5, :P6, :P7)"),
             { QLatin1String(a.article), QString::fromUtf8(a.name), a.price, QLatin1String(a.cn8),
                 QLatin1String(a.knUnit), a.knPerUnit, a.netWeight, QLatin1String(a.origin) });
-    // Taxed as every other article of the shop: Estonia's standard rate of
-    // the day.
-    const struct {
-        const char *code;
-        QDate from; // null: from the beginning
-    } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
-    for (const auto &r : rates)
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
-                "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, A.ART_ID, :P0, :P1 FROM ARTIKKEL A "
-                "WHERE A.ART_ID STARTING WITH 'IS-'"),
-            { QLatin1String(r.code),
-                r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
+    // Taxed as every other article of the shop.
+    for (const auto &a : kArticles)
+        taxDemoArticleAtStandardRate(t, QLatin1String(a.article));
 
     QList<int> partners;
     for (const auto &p : kPartners) {

@@ -358,26 +358,43 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
             QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
 }
 
-// Every article is taxed at Estonia's standard rate of the day: 20 % until
-// 2023, 22 % from 2024 and 24 % from July 2025. The rows' VAT rate follows
-// from it by the document's date.
+// Estonia's standard VAT rate of the day: 20 % until 2023, 22 % from 2024
+// and 24 % from July 2025. The rows' VAT rate follows from it by the
+// document's date.
+const struct {
+    const char *code;
+    QDate from; // null: from the beginning
+} kStandardRates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
+
+QVariant rateStart(const QDate &from)
+{
+    return from.isValid() ? QVariant(from) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// Every article of the catalogue is taxed at the standard rate.
 void standardVatOfArticles(db::Transaction &t)
 {
-    const struct {
-        const char *code;
-        QDate from; // null: from the beginning
-    } rates[] = { { "20", QDate() }, { "22", QDate(2024, 1, 1) }, { "24", QDate(2025, 7, 1) } };
-    for (const auto &r : rates)
+    for (const auto &r : kStandardRates)
         execDemo(t,
             QStringLiteral(
                 "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
                 "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, A.ART_ID, :P0, :P1 FROM ARTIKKEL A"),
-            { QLatin1String(r.code),
-                r.from.isValid() ? QVariant(r.from) : QVariant(QMetaType(QMetaType::QDate)) });
+            { QLatin1String(r.code), rateStart(r.from) });
 }
 
 } // namespace ldocrows
 } // namespace
+
+void taxDemoArticleAtStandardRate(db::Transaction &t, const QString &article)
+{
+    using namespace ldocrows;
+    for (const auto &r : kStandardRates)
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                "VALUES (NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, :P0, :P1, :P2)"),
+            { article, QLatin1String(r.code), rateStart(r.from) });
+}
 
 ContVarGroup *demoPostingHead(ContDesc &desc, const QString &kind, const QString &name)
 {

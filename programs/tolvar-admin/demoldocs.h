@@ -24,6 +24,10 @@ namespace admin
 // articles, the warehouses and the group data's documents.
 void fillDemoLDocs(db::Transaction &t);
 
+// An article added after the catalogue taxed as the catalogue's are: at
+// Estonia's standard VAT rate of the day. Company database.
+void taxDemoArticleAtStandardRate(db::Transaction &t, const QString &article);
+
 // A description row (screen form, posting) under a new id of its table's
 // generator; the id. The statement binds ID, NIMI and SISU.
 int insertDemoDescription(db::Transaction &t, const char *generator, const QString &sql, const QString &name,
