@@ -13,8 +13,10 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -73,13 +75,14 @@ struct NewSale {
     QStringList column(const QString &caption) { return road::column(*window->grRead, caption); }
 };
 
-// In the set-up dialog: the file named, then each file column (by its
-// number in the list) mapped to the target of that caption.
+// In the set-up dialog: the file named (an empty path keeps the source the
+// dialog shows), then each file column (by its number in the list) mapped
+// to the target of that caption.
 road::Boxes::Fill mapping(const QString &path, const QList<QPair<int, QString>> &pairs)
 {
     return [path, pairs](QWidget &w) {
         auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
-        dlg.edSrcFileName->setText(path);
+        if (!path.isEmpty()) dlg.edSrcFileName->setText(path);
         road::click(dlg, QStringLiteral("Next >>"));
         for (const auto &[source, target] : pairs) {
             dlg.lbSrcColumns->setCurrentRow(source);
@@ -216,6 +219,53 @@ TEST(NorvicRoad, ARefusedLineAddsNothingOfTheFile)
         EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50" }));
         EXPECT_EQ(ldokroad::amount(sale.column(sale.quantity).value(0)), 7);
     }
+}
+
+// The user names the file by typing it and maps its columns by their names
+// with "=="; the next import from the same window shows that file again,
+// and the user takes the rows from the clipboard instead.
+TEST(NorvicRoad, ASecondImportShowsTheLastFileAndReadsTheClipboard)
+{
+    NewSale sale;
+    ASSERT_TRUE(sale.window) << sale.norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    road::Boxes &boxes = sale.norvic.boxes();
+    // The file's column names are the grid's captions, in other letter case.
+    const QString path = sale.file((sale.article.toUpper() + QLatin1Char(';') + sale.quantity.toLower()
+        + QStringLiteral(";Muu\r\nPRUSS50;4;x\r\n"))
+                                       .toUtf8());
+    QStringList mapped;
+    boxes.answer(QStringLiteral("Go"), [&](QWidget &w) {
+        road::clickInto(w, QStringLiteral("Failinimi"));
+        road::type(path);
+        road::click(w, QStringLiteral("Next >>"));
+        road::click(w, QStringLiteral("=="));
+        auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
+        for (int row = 0; row < dlg.sgMapping->rowCount(); ++row)
+            if (!dlg.sgMapping->item(row, 0)->text().isEmpty()) mapped << dlg.sgMapping->item(row, 0)->text();
+    });
+    sale.import();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(mapped,
+        QStringList({ QStringLiteral("1 - ") + sale.article.toUpper(),
+            QStringLiteral("2 - ") + sale.quantity.toLower() }));
+    EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50" }));
+
+    QString shownFile, shownArticle;
+    QGuiApplication::clipboard()->setText(QStringLiteral("Kood\tKogus\r\nEM-010\t3\r\n"));
+    boxes.answer(QStringLiteral("Go"), [&](QWidget &w) {
+        auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
+        shownFile = dlg.edSrcFileName->text();
+        shownArticle = dlg.sgPreview->item(0, 0) ? dlg.sgPreview->item(0, 0)->text() : QString();
+        road::click(w, QString::fromUtf8("Loe andmed lõikelaualt"));
+        mapping(QString(), { { 0, sale.article }, { 1, sale.quantity } })(w);
+    });
+    sale.import();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(shownFile, path);
+    EXPECT_EQ(shownArticle, QStringLiteral("PRUSS50"));
+    EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50", "EM-010" }));
+    EXPECT_EQ(ldokroad::amount(sale.column(sale.quantity).value(1)), 3);
 }
 
 } // namespace norvicimportroad
