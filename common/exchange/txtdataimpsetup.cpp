@@ -399,12 +399,13 @@ void TdlgTxtDataImpSetup::bFinishClick()
         const QString cell = sourceCell(row);
         QString value;
         if (!cell.isEmpty()) {
-            mapped = true;
             // The cell names the column as the list shows it; a column the
-            // present source lacks maps to nothing.
+            // present source lacks maps to nothing. Cells that all name such
+            // columns are no mapping: the import would read nothing at all.
             for (int i = 0; i < lbSrcColumns->count(); ++i)
                 if (lbSrcColumns->item(i)->text() == cell) {
                     value = FImporter.HeaderNames.value(i);
+                    mapped = true;
                     break;
                 }
         }

@@ -89,7 +89,7 @@ TEST(TxtDataImpSetup, GoNeedsASourceAndAMapping)
 
 // "==" maps each file column to the first target of its name, in any case;
 // a new file keeps the mapped cells, and a cell naming a column the new file
-// lacks maps to nothing.
+// lacks maps to nothing: with nothing else mapped, Go refuses.
 TEST(TxtDataImpSetup, EqualNamesMapOnceAndCellsOutliveTheFile)
 {
     ui::ScriptedScope boxes;
@@ -112,12 +112,19 @@ TEST(TxtDataImpSetup, EqualNamesMapOnceAndCellsOutliveTheFile)
     dlg.lbSrcColumns->setCurrentRow(0);
     dlg.bibMap->click();
 
+    // A file whose columns are all gone from the cells maps nothing.
+    dlg.edSrcFileName->setText(files.write("c.csv", "Hind;Muu\r\n2,50;x\r\n"));
+    dlg.bFinish->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(boxes->texts(), QStringList({ "Veergude vastavused määramata" }));
+    EXPECT_EQ(dlg.APageControl1->currentIndex(), 1);
+
     dlg.edSrcFileName->setText(files.write("b.csv", "kood;Hind\r\nA1;2,50\r\n"));
     EXPECT_EQ(sourceCells(dlg), QStringList({ "", "3 - KOGUS", "1 - kood" }));
     dlg.bFinish->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(targets, QStringList({ "Kood=", "Kogus=", "KOOD=kood" }));
-    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(boxes->shown().size(), 1u);
 }
 
 // The format button without a file asks for the file first, then runs the
