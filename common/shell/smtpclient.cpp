@@ -90,7 +90,8 @@ QString hostForUrl(const QString &host)
     return host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
 }
 
-[[noreturn]] void raise(CURLcode code, long replyCode, const Replies &replies, const char *detail)
+[[noreturn]] void raise(CURLcode code, long replyCode, const Replies &replies, const char *detail,
+    const QString &what, const QString &host)
 {
     QString enhanced;
     QString serverText;
@@ -109,7 +110,7 @@ QString hostForUrl(const QString &host)
     QString text = serverText;
     if (text.isEmpty())
         text = detail && *detail ? QString::fromUtf8(detail) : QString::fromUtf8(curl_easy_strerror(code));
-    ESmtpError error(int(code), int(replyCode), enhanced, _("E-kirja saatmine ebaõnnestus: %1").arg(text));
+    ESmtpError error(int(code), int(replyCode), enhanced, what.arg(host, text));
     error.setServerText(text);
     throw error;
 }
@@ -310,7 +311,12 @@ void run(const TSmtpClient &client, Stage stage, const TSmtpMessage *message)
     const CURLcode code = curl_easy_perform(curl);
     long replyCode = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &replyCode);
-    if (code != CURLE_OK) raise(code, replyCode, replies, detail);
+    if (code != CURLE_OK) {
+        const QString what = stage == Stage::Connect ? _("SMTP-serveriga %1 ühendumine ebaõnnestus: %2")
+            : stage == Stage::Authenticate           ? _("SMTP-serverisse %1 sisselogimine ebaõnnestus: %2")
+                                           : _("E-kirja saatmine SMTP-serveri %1 kaudu ebaõnnestus: %2");
+        raise(code, replyCode, replies, detail, what, host);
+    }
 }
 
 } // namespace smtpwire

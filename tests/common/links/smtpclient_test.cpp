@@ -212,6 +212,8 @@ TEST_F(SmtpTest, LoginRightAndWrong)
         EXPECT_EQ(error.replyCode(), 535);
         EXPECT_EQ(error.enhancedStatus(), QStringLiteral("5.7.8"));
         EXPECT_FALSE(error.message().contains(QStringLiteral("vale")));
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("SMTP-serverisse 127.0.0.1 sisselogimine ebaõnnestus: ")));
     }
     EXPECT_FALSE(wrong.Authenticated());
 }
