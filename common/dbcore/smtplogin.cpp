@@ -7,6 +7,10 @@
 #include "common/shell/smtpclient.h"
 #include "platform/ui/uiservice.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
 namespace smtplogin
 {
 
@@ -148,6 +152,7 @@ void ConnectSmtp(TSmtpClient &client, const QString &userName, bool authenticate
             if (!error.replyError() || client.Authenticated()) throw;
             forgetUserAndPassword();
             wipe(client.Password);
+            client.Username.clear();
             if (attempt == kAttempts) break;
             QString code = QString::number(error.replyCode());
             if (!error.enhancedStatus().isEmpty()) code += QLatin1Char(' ') + error.enhancedStatus();
@@ -174,4 +179,86 @@ bool SmtpLoginRemembered()
 QString RememberedSmtpUser()
 {
     return remembered().user;
+}
+
+TMailSettings CurrentMailSettings()
+{
+    TMailSettings settings;
+    GetMailSender(&settings.SenderName, settings.SenderAddress);
+    settings.CopyToSender = GetMailCopyToSender();
+    if (dmMainData) {
+        settings.SmtpServer = dmMainData->UserSmtpServer.trimmed();
+        settings.SmtpAuth = dmMainData->UserSmtpAuth;
+    }
+    return settings;
+}
+
+namespace smtplogin
+{
+
+TSmtpAttachment readAttachment(const QString &path, const QString &shownName, bool pdfByName)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw EAppError(_("Manust ei saa lugeda: %1").arg(path));
+    TSmtpAttachment attachment;
+    attachment.FileName = shownName.isEmpty() ? QFileInfo(path).fileName() : shownName;
+    attachment.Data = file.readAll();
+    if (pdfByName && attachment.FileName.toUpper().endsWith(QLatin1String(".PDF")))
+        attachment.MimeType = "application/pdf";
+    else
+        attachment.MimeType = QMimeDatabase()
+                                  .mimeTypeForFile(attachment.FileName, QMimeDatabase::MatchExtension)
+                                  .name()
+                                  .toLatin1();
+    return attachment;
+}
+
+} // namespace smtplogin
+
+void SendMailWithAttachments(const TMailSettings &settings, const QString &recipients,
+    const QString &recipientName, const QString &mainAttachmentPath, TMailPriority priority, bool readReceipt,
+    const QStringList &extraAttachments, const QString &body, const QString &subject,
+    const QString &mainAttachmentName)
+{
+    TSmtpMessage message;
+    message.From = { settings.SenderName, settings.SenderAddress };
+    message.Priority = priority == TMailPriority::Highest ? TSmtpPriority::Highest
+        : priority == TMailPriority::High                 ? TSmtpPriority::High
+                                                          : TSmtpPriority::Normal;
+    if (readReceipt) message.ReadReceiptTo = settings.SenderAddress;
+    message.Subject = subject;
+    message.Body = body;
+    // Every file is read before the server is asked anything: a missing one
+    // sends nothing.
+    message.Attachments << readAttachment(mainAttachmentPath, mainAttachmentName, false);
+    for (const QString &entry : extraAttachments) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const QString path = eq < 0 ? entry : entry.left(eq);
+        const QString shown = eq < 0 ? QString() : entry.mid(eq + 1);
+        message.Attachments << readAttachment(path, shown, true);
+    }
+    if (!recipients.contains(QLatin1Char(','))) {
+        message.To << TSmtpAddress { recipientName, recipients.trimmed() };
+    } else {
+        for (const QString &address : recipients.split(QLatin1Char(',')))
+            if (!address.trimmed().isEmpty()) message.To << TSmtpAddress { QString(), address.trimmed() };
+    }
+    if (settings.CopyToSender) message.Bcc << TSmtpAddress { QString(), settings.SenderAddress };
+    TSmtpClient::CheckMessage(message);
+
+    const TSmtpServerAddress server = SplitSmtpServer(settings.SmtpServer);
+    TSmtpClient client;
+    client.Host = server.Host;
+    client.Port = server.Port;
+    struct Forget {
+        TSmtpClient &client;
+        ~Forget()
+        {
+            ForgetSmtpLogin(&client);
+            client.Disconnect();
+        }
+    } forget { client };
+    client.Connect();
+    ConnectSmtp(client, settings.SenderAddress, settings.SmtpAuth);
+    client.Send(message);
 }

@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 
 #include <QString>
+#include <QStringList>
 
 class TSmtpClient;
 
@@ -61,3 +62,25 @@ void ForgetSmtpLogin(const TSmtpClient *client);
 // The remembered login, for the checks that it is kept and forgotten.
 bool SmtpLoginRemembered();
 QString RememberedSmtpUser();
+
+// What a mail of the signed-in user goes with: the user's server and login
+// switch, the sender and the company's blind-copy choice.
+struct TMailSettings {
+    QString SmtpServer; // "host" or "host:port"
+    bool SmtpAuth = false;
+    QString SenderName, SenderAddress;
+    bool CopyToSender = true;
+};
+TMailSettings CurrentMailSettings();
+
+enum class TMailPriority { Normal = 0, Highest = 1, High = 2 };
+
+// Sends a mail built by the caller through the user's server: the main
+// attachment under its shown name, and each extra "file path=shown name".
+// The recipients text is one address (shown with the recipient name) or a
+// comma-separated list of addresses. Errors raise (ESmtpAborted when the
+// user declined to log in); the login is forgotten unless it succeeded.
+void SendMailWithAttachments(const TMailSettings &settings, const QString &recipients,
+    const QString &recipientName, const QString &mainAttachmentPath, TMailPriority priority, bool readReceipt,
+    const QStringList &extraAttachments, const QString &body, const QString &subject,
+    const QString &mainAttachmentName);

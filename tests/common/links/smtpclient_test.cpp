@@ -5,6 +5,7 @@
 #include "tests/support/smtpserver.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
@@ -290,6 +291,78 @@ TEST_F(SmtpTest, ConnectSmtpEndsSilentlyWhenTheUserDeclines)
 
     // No login wanted: nothing is asked.
     EXPECT_NO_THROW(ConnectSmtp(c, SmtpServer::user(), false));
+}
+
+// A mail built by the caller: the recipients text gives one named recipient
+// or a list without names, the sender gets a blind copy when the company
+// wants one, the port comes from the user's server text.
+TEST_F(SmtpTest, MailWithAttachmentsThroughTheUsersServer)
+{
+    QTemporaryDir dir;
+    const QString letter = dir.filePath(QStringLiteral("tmp1.pdf"));
+    const QString invoice = dir.filePath(QStringLiteral("tmp2.pdf"));
+    const QByteArray pdf = makePdf();
+    for (const QString &path : { letter, invoice }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+    }
+    TMailSettings settings;
+    settings.SmtpServer = server->host();
+    settings.SmtpAuth = true;
+    settings.SenderName = QStringLiteral("Näidis OÜ");
+    settings.SenderAddress = QStringLiteral("arved@naidis.ee");
+    settings.CopyToSender = true;
+
+    ui::ScriptedScope boxes;
+    typePassword(*boxes, SmtpServer::password());
+    boxes->answer(ui::mrCancel);
+    // The login is the sender's address, which this server does not know:
+    // refused, and the user does not try again.
+    settings.SenderAddress = SmtpServer::user() + QStringLiteral("@naidis.ee");
+    EXPECT_THROW(
+        SendMailWithAttachments(settings, QStringLiteral("klient@example.ee"), QStringLiteral("Klient AS"),
+            letter, TMailPriority::High, true, {}, QStringLiteral("Tere"), QStringLiteral("Meeldetuletus"),
+            QStringLiteral("Meeldetuletus-7.pdf")),
+        ESmtpAborted);
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    EXPECT_FALSE(SmtpLoginRemembered());
+    EXPECT_TRUE(server->mails().isEmpty());
+
+    settings.SmtpAuth = false;
+    SendMailWithAttachments(settings, QStringLiteral("klient@example.ee"), QStringLiteral("Klient AS"),
+        letter, TMailPriority::High, true, { invoice + QStringLiteral("=Arve-1234.pdf") },
+        QStringLiteral("Tere"), QStringLiteral("Meeldetuletus"), QStringLiteral("Meeldetuletus-7.pdf"));
+    settings.CopyToSender = false;
+    SendMailWithAttachments(settings, QStringLiteral("a@example.ee, b@example.ee"),
+        QStringLiteral("Klient AS"), letter, TMailPriority::Normal, false, {}, QStringLiteral("Tere"),
+        QStringLiteral("Meeldetuletus"), QStringLiteral("Meeldetuletus-7.pdf"));
+
+    const QList<ReceivedMail> mails = server->mails();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(
+        mails[0].recipients, QStringList({ QStringLiteral("klient@example.ee"), settings.SenderAddress }));
+    EXPECT_EQ(mails[0].header(QStringLiteral("To")), QStringLiteral("Klient AS <klient@example.ee>"));
+    EXPECT_EQ(
+        mails[0].header(QStringLiteral("Disposition-Notification-To")), u'<' + settings.SenderAddress + u'>');
+    EXPECT_TRUE(mails[0].header(QStringLiteral("X-Priority")).startsWith(QLatin1Char('2')));
+    ASSERT_EQ(mails[0].attachments.size(), 2);
+    EXPECT_EQ(mails[0].attachments[0].fileName, QStringLiteral("Meeldetuletus-7.pdf"));
+    EXPECT_EQ(mails[0].attachments[1].fileName, QStringLiteral("Arve-1234.pdf"));
+    EXPECT_EQ(mails[0].attachments[1].contentType, QStringLiteral("application/pdf"));
+    EXPECT_TRUE(pdfOpens(mails[0].attachments[1].path));
+
+    EXPECT_EQ(
+        mails[1].recipients, QStringList({ QStringLiteral("a@example.ee"), QStringLiteral("b@example.ee") }));
+    EXPECT_EQ(mails[1].header(QStringLiteral("To")), QStringLiteral("a@example.ee, b@example.ee"));
+    EXPECT_TRUE(mails[1].header(QStringLiteral("Disposition-Notification-To")).isEmpty());
+
+    // A missing attachment sends nothing.
+    EXPECT_THROW(SendMailWithAttachments(settings, QStringLiteral("a@example.ee"), QString(),
+                     dir.filePath(QStringLiteral("puudub.pdf")), TMailPriority::Normal, false, {}, QString(),
+                     QString(), QString()),
+        EAppError);
+    EXPECT_EQ(server->mails().size(), 2);
 }
 
 } // namespace
