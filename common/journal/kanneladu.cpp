@@ -12,6 +12,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QCoreApplication>
 
@@ -115,14 +117,24 @@ void TdmKanne::PostReskontra(bool flag)
 {
     if (!KeepsSubledgerRows()) return;
     LoadAlusDokAndmed();
-    GetResModule()->MakeRowsFromEntry(AlusDok, flag, flag);
+    TReskontraKanneModule *module = GetResModule();
+    // The rows go into the posting's own transaction: a posting that fails
+    // afterwards takes them back with the document.
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    module->LendTransaction(&trKanne);
+    rtl::ScopeGuard giveBack([module] { module->LendTransaction(nullptr); });
+    module->MakeRowsFromEntry(AlusDok, flag, flag);
     SetDokResIDs(AlusDok.ResVID, AlusDok.ResLaekID);
 }
 
 void TdmKanne::CancelReskontra()
 {
     if (!KeepsSubledgerRows()) return;
-    GetResModule()->DeleteForDocument(GetResOpt(1), GetDokKlass(), 0, GetDokID());
+    TReskontraKanneModule *module = GetResModule();
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    module->LendTransaction(&trKanne);
+    rtl::ScopeGuard giveBack([module] { module->LendTransaction(nullptr); });
+    module->DeleteForDocument(GetResOpt(1), GetDokKlass(), 0, GetDokID());
 }
 
 // --- contact persons, currencies, partners

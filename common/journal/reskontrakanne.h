@@ -10,6 +10,11 @@
 
 #include <QObject>
 
+namespace db
+{
+class Transaction;
+}
+
 class TReskontraKanneModule : public QObject
 {
     Q_OBJECT
@@ -31,6 +36,13 @@ public:
     // of its own; key2 0 means none.
     virtual void DeleteForDocument(int resOpt, int dokKlass, int key2, int dokId) = 0;
 
+    // The entry module's transaction, lent for the length of one posting or
+    // cancellation, so that the document and its subledger rows are one
+    // unit of work; null outside them.
+    void LendTransaction(db::Transaction *t) { FLentTransaction = t; }
+    db::Transaction *LentTransaction() const { return FLentTransaction; }
+
 private:
     int FRefCount = 0;
+    db::Transaction *FLentTransaction = nullptr;
 };

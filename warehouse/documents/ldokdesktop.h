@@ -413,6 +413,9 @@ public:
     int ConfirmRahavoodUnbalanced() override { return -17; }
     int GetDokKlass() override { return 2; }
     int GetDokID() override { return OpenHeadId; }
+    // The version this one replaces, whose subledger row the posting reuses
+    // or removes; 0 for a first version, so nothing of another is touched.
+    int GetAlusDokInt1() override { return HeadInt("VERSIOON") > 1 ? GetPrevVersionId() : 0; }
     QString GetTehLiikKood() override { return TehLiikKood; }
     void LinkEntry(int headId, int kandeNr) override;
     void LogPostingProblem(const QString &text, bool flag) override;

@@ -191,6 +191,12 @@ int TdmLDokDesktop::PostLDok()
 
     // A card the terminal does not charge takes the confirmation back: the
     // document stays in editing, as it was before the user confirmed it.
+    // The subledger row is the posting's last step; when it cannot be
+    // written, the confirmation is taken back to here and the document stays
+    // in editing with the user's changes.
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    RunOnKanne(QStringLiteral("SAVEPOINT LDOK_KINNITAMINE"));
+
     std::optional<db::Savepoint> beforeCard;
     if (UseCount > 0 && CardTerminalOn()) beforeCard.emplace(trKanne, QStringLiteral("LDOK_KAARDIMAKSE"));
 
@@ -219,6 +225,20 @@ int TdmLDokDesktop::PostLDok()
 
     quLDokHead.Refresh();
     RegisterReferences();
+    // The debt or receipt row is written before anything of the posting is
+    // committed (the entry commits its own work), so that a document is
+    // never confirmed without its subledger row.
+    try {
+        PostReskontra(false);
+    } catch (...) {
+        // A card already charged keeps its document confirmed: taking the
+        // confirmation back would ask for the money again.
+        if (beforeCard)
+            trKanne.CommitRetaining();
+        else
+            RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT LDOK_KINNITAMINE"));
+        throw;
+    }
 
     bool entryFailed = false;
     if (KanneSeotud) {
@@ -234,7 +254,6 @@ int TdmLDokDesktop::PostLDok()
     }
     trKanne.CommitRetaining();
 
-    PostReskontra(false);
     if (Main.UsesSubledger) {
         db::SqlStatement gen(&trKanne);
         gen.setSQL(QStringLiteral("EXECUTE PROCEDURE RES_GEN_LDOK_SALDO(:L_DOK_HEAD_ID, :KUNI, :RES_OPT)"));

@@ -126,7 +126,14 @@ bool TdmLDokDesktop::GetHeadVar(TContInpVar *var, const QString &name)
         return true;
     }
 
-    if (name == QLatin1String("MAKSE_KUUP")) {
+    // The subledger's debt or receipt of the document is its whole total,
+    // in the document's currency.
+    if (OneOf(name, { "DOK_SUMMA", "DOK_KOKKU_SUMMA" })) {
+        const db::Field *total = headField("KOIK_KOKKU_VAL");
+        var->SetFloat(total ? total->AsFloat() : 0);
+        return true;
+    }
+    if (name == QLatin1String("MAKSE_KUUP") || name == QLatin1String("MAKSE_AEG")) {
         const db::Field *tahtaeg = headField("MAKSETAHTAEG");
         const db::Field *kuup = headField("DOK_KUUP");
         if (tahtaeg && !tahtaeg->IsNull()) {

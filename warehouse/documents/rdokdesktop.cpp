@@ -458,11 +458,30 @@ QString TdmRDokDesktop::PostOwnEntry(bool &failed)
 int TdmRDokDesktop::PostRDok()
 {
     PostPendingEdits(quRdok);
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    const auto runOnKanne = [this](const QString &sql) {
+        db::SqlStatement q(&trKanne);
+        q.setSQL(sql);
+        q.ExecQuery();
+    };
+    // The subledger row is written before anything of the posting is
+    // committed (the entry commits its own work); when it cannot be
+    // written, the confirmation is taken back and the document stays as the
+    // user left it.
+    runOnKanne(QStringLiteral("SAVEPOINT RDOK_KINNITAMINE"));
     db::SqlStatement post(&trKanne);
     post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_R_DOK(:R_DOK_HEAD_ID)"));
     post.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(OpenHeadId);
     post.ExecQuery();
     post.Close();
+    quRdok.Refresh();
+    try {
+        PostReskontra(false);
+    } catch (...) {
+        runOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KINNITAMINE"));
+        quRdok.Refresh();
+        throw;
+    }
 
     if (KanneSeotud) {
         if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
@@ -482,8 +501,6 @@ int TdmRDokDesktop::PostRDok()
     }
     trKanne.CommitRetaining();
     quRdok.Refresh();
-    PostReskontra(false);
-    trKanne.CommitRetaining();
     DetachUpdateObjects();
     return 0;
 }
@@ -502,17 +519,24 @@ int TdmRDokDesktop::CancelRDok()
     return 0;
 }
 
-// The subledger rows go first, committed by the subledger in its own
-// transaction; a refusal writes them again, so a document that stays keeps
-// the subledger rows it had.
+// The subledger rows go first, in the document's transaction; a refusal
+// takes their deletion back, so a document that stays keeps its rows with
+// their keys and allocations.
 int TdmRDokDesktop::DeleteRDok()
 {
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    const auto runOnKanne = [this](const QString &sql) {
+        db::SqlStatement q(&trKanne);
+        q.setSQL(sql);
+        q.ExecQuery();
+    };
+    runOnKanne(QStringLiteral("SAVEPOINT RDOK_KUSTUTAMINE"));
     CancelReskontra();
     const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
     quKustutaRDok.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
     const int result = rdokFirstInt(quKustutaRDok, "DELETE_RESULT");
     if (result != 0) {
-        PostReskontra(false);
+        runOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KUSTUTAMINE"));
         return result;
     }
     if (kandeHeadId != 0) {

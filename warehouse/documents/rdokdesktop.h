@@ -113,6 +113,9 @@ public:
     double GetDokKokkuSumma() override;
     int GetDokKlass() override { return 1; }
     int GetDokID() override;
+    // The version this one replaces, whose subledger row the posting reuses
+    // or removes; 0 for a first version, so nothing of another is touched.
+    int GetAlusDokInt1() override { return HeadInt("VERSIOON") > 1 ? GetPrevVersionId() : 0; }
     QString GetDokNr() override;
     QString GetDokTegNimi() override { return TehLiikKood; }
     int GetLepingID() override { return 0; }

@@ -50,6 +50,7 @@
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
+#include "warehouse/subledger/laoreskontra.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -106,6 +107,7 @@ private:
 // before the window builds its menus.
 void InstallNorvicCommands()
 {
+    InstallWarehouseSubledger();
     warehouse::InstallArticleRegister();
     warehouse::InstallArticleGroups();
     warehouse::InstallCashRegisters();

@@ -19,6 +19,7 @@
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/cardterminal.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/subledger/laoreskontra.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -579,6 +580,253 @@ TEST_F(LDokPost, OnlyASalesDocumentPaidByCardHasACardAmountDue)
         EXPECT_EQ(currency, c.due > 0 ? QStringLiteral("EUR") : QStringLiteral("-"));
         EXPECT_EQ(m.CancelLDok(), -11);
     }
+}
+
+// The warehouse subledger itself in place of the stand-in.
+class LDokSubledger : public LDokPost
+{
+protected:
+    void SetUp() override
+    {
+        LDokPost::SetUp();
+        TdmKanne::InstallResModuleMaker([this](QObject *owner) -> TReskontraKanneModule * {
+            if (failAfterWriting) return new FailingSubledger(owner, *dm);
+            return new TdmReskontraKanne(owner, *dm);
+        });
+    }
+    // Writes the rows and then fails, as a later step of the posting might.
+    class FailingSubledger : public TdmReskontraKanne
+    {
+    public:
+        using TdmReskontraKanne::TdmReskontraKanne;
+        void MakeRowsFromEntry(TdmKanne::TAlusDokAndmed &values, bool interactive, bool repost) override
+        {
+            TdmReskontraKanne::MakeRowsFromEntry(values, interactive, repost);
+            throw EAppError(QStringLiteral("Ühendus katkes"));
+        }
+    };
+    // The committed debts of the document: key, option, amount, covered.
+    QList<QVariantList> debtsOf(int headId)
+    {
+        return rows(QStringLiteral("SELECT RES_V_ID, RES_OPT, DOK_SUMMA, KAETUD, PART_ID FROM RES_VOLAD "
+                                   "WHERE ALUSDOK_LIIK = 2 AND ALUSDOK_ID = %1")
+                        .arg(headId));
+    }
+    int headResVId()
+    {
+        return committed(
+            QStringLiteral("SELECT COALESCE(RES_V_ID, 0) FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1"))
+            .toInt();
+    }
+    void exec(const QString &sql)
+    {
+        db::Transaction tr(&dm->dbFirma);
+        tr.StartTransaction();
+        db::SqlStatement q(&tr);
+        q.setSQL(sql);
+        q.ExecQuery();
+        tr.Commit();
+    }
+    // A receipt to us of the partner, in the currency, dated.
+    int receipt(double summa, const char *val, const char *kuup)
+    {
+        exec(
+            QStringLiteral("INSERT INTO RES_LAEK (DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
+                           "VALUES ('%3', '%3', %1, '%2', 4, 901)")
+                .arg(summa)
+                .arg(QLatin1String(val), QLatin1String(kuup)));
+        return value(QStringLiteral("SELECT MAX(RES_LAEK_ID) FROM RES_LAEK")).toInt();
+    }
+    int debt(double summa, const char *val, const char *due)
+    {
+        exec(QStringLiteral(
+            "INSERT INTO RES_VOLAD (DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
+            "VALUES ('%3', '%3', %1, '%2', 2, 901)")
+                 .arg(summa)
+                 .arg(QLatin1String(val), QLatin1String(due)));
+        return value(QStringLiteral("SELECT MAX(RES_V_ID) FROM RES_VOLAD")).toInt();
+    }
+    // The test's form computes no head totals; the document's total is
+    // the taxed base with 22% VAT.
+    void total(TdmLDokDesktop &m, double base)
+    {
+        head("KOIK_KOKKU_VAL").setAsFloat(base * 1.22);
+        m.quLDokHead.Post();
+    }
+    void sell(TdmLDokDesktop &m, double base)
+    {
+        taxedRow("LAUD", 1, 22, base);
+        total(m, base);
+        ASSERT_EQ(m.PostLDok(), 0);
+    }
+    void reprice(TdmLDokDesktop &m, double base)
+    {
+        ASSERT_GT(m.EditLDok(false), 0);
+        m.quLDokRead.First();
+        m.quLDokRead.Edit();
+        row("KM_MAKSUST").setAsFloat(base);
+        row("KM_MAKSUST_VAL").setAsFloat(base);
+        m.quLDokRead.Post();
+        total(m, base);
+        ASSERT_EQ(m.PostLDok(), 0);
+    }
+
+    bool failAfterWriting = false;
+};
+
+TEST_F(LDokSubledger, ASalesInvoiceOwesItsTotalAndANewVersionKeepsOrReplacesTheDebt)
+{
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    sell(m, 100.00);
+    const int first = headId();
+    auto debts = debtsOf(first);
+    ASSERT_EQ(debts.size(), 1);
+    const int key = debts[0][0].toInt();
+    EXPECT_EQ(debts[0][1].toInt(), 2);
+    EXPECT_NEAR(debts[0][2].toDouble(), 122.00, 1e-9);
+    EXPECT_EQ(debts[0][4].toInt(), 901);
+    EXPECT_EQ(headResVId(), key);
+
+    // Half of it is paid; a new version of the same amount keeps the row,
+    // its key and what covers it.
+    const int paid = receipt(61.00, "EUR", "2026-01-10");
+    TdmReskontraKanne sub(nullptr, *dm);
+    sub.SetCurrentDebt(key);
+    sub.SetCurrentReceipt(paid);
+    sub.CreateAllocation(QStringLiteral("osa"), false, 61.00, 61.00, 1, 1);
+    reprice(m, 100.00);
+    ASSERT_NE(headId(), first);
+    EXPECT_TRUE(debtsOf(first).isEmpty());
+    debts = debtsOf(headId());
+    ASSERT_EQ(debts.size(), 1);
+    EXPECT_EQ(debts[0][0].toInt(), key);
+    EXPECT_NEAR(debts[0][3].toDouble(), 61.00, 1e-9);
+    EXPECT_TRUE((*boxes)->shown().empty());
+
+    // A changed amount cannot keep the allocation: the row is made anew,
+    // nothing covered, the receipt free again, and the user is told.
+    reprice(m, 200.00);
+    debts = debtsOf(headId());
+    ASSERT_EQ(debts.size(), 1);
+    EXPECT_NE(debts[0][0].toInt(), key);
+    EXPECT_NEAR(debts[0][2].toDouble(), 244.00, 1e-9);
+    EXPECT_NEAR(debts[0][3].toDouble(), 0, 1e-9);
+    EXPECT_EQ(headResVId(), debts[0][0].toInt());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM RES_VOLAD WHERE RES_V_ID = %1").arg(key)).toInt(), 0);
+    EXPECT_NEAR(
+        value(QStringLiteral("SELECT VABA FROM RES_LAEK WHERE RES_LAEK_ID = %1").arg(paid)).toDouble(), 61.00,
+        1e-9);
+    ASSERT_EQ((*boxes)->shown().size(), 1u);
+    EXPECT_TRUE((*boxes)->shown()[0].text.contains(QStringLiteral("jagunemised")));
+
+    // Deleting the document deletes its debt.
+    const int last = headId();
+    ASSERT_EQ(m.DeleteLDok(), 0);
+    if (m.trKanne.Active()) m.trKanne.CommitRetaining();
+    EXPECT_TRUE(debtsOf(last).isEmpty());
+}
+
+TEST_F(LDokSubledger, ADebtThatCannotBeWrittenTakesTheConfirmationBack)
+{
+    failAfterWriting = true;
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    taxedRow("LAUD", 1, 22, 100.00);
+    total(m, 100.00);
+    EXPECT_THROW(m.PostLDok(), EAppError);
+    m.trKanne.CommitRetaining();
+    EXPECT_NE(committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
+    EXPECT_TRUE(debtsOf(headId()).isEmpty());
+    // The user's row is still there to confirm again.
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT COUNT(*) FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")).toInt(), 1);
+}
+
+TEST_F(LDokSubledger, ADocumentPaidAtOnceOrWithoutPartnerOwesNothing)
+{
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    head("MAKSE_T_ID").setAsInteger(1);
+    m.quLDokHead.Post();
+    sell(m, 100.00);
+    EXPECT_TRUE(debtsOf(headId()).isEmpty());
+    EXPECT_EQ(headResVId(), 0);
+}
+
+TEST_F(LDokSubledger, DeletingADocumentsRowsLeavesTheModulesPendingWorkAlone)
+{
+    TdmReskontraKanne sub(nullptr, *dm);
+    db::Transaction &pending = sub.GetTransaction();
+    pending.StartTransaction();
+    db::SqlStatement q(&pending);
+    q.setSQL(
+        QStringLiteral("INSERT INTO RES_VOLAD (DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
+                       "VALUES ('2026-01-01', '2026-01-01', 5, 'EUR', 2, 901)"));
+    q.ExecQuery();
+    sub.DeleteForDocument(2, 2, 0, 424242);
+    pending.Rollback();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RES_VOLAD WHERE DOK_SUMMA = 5")).toInt(), 0);
+}
+
+TEST_F(LDokSubledger, AnAllocationCoversNoMoreThanIsOpenAndOnlyInAgreeingAmounts)
+{
+    const struct {
+        const char *name;
+        double open, covered, used, debtRate, receiptRate;
+        const char *refusal; // null: accepted
+    } cases[] = {
+        { "the remainder rounds up to it", 99.999, 100.00, 100.00, 1, 1, nullptr },
+        { "more than is open", 99.99, 100.00, 100.00, 1, 1, "Katteks summa suurem võla jäägist" },
+        { "more than the receipt has free", 500, 300.01, 300.01, 1, 1,
+            "Tasust maha summa suurem tasu jäägist" },
+        { "base values 0.05 apart", 500, 100.00, 100.05, 1, 1, nullptr },
+        { "base values 0.20 apart", 500, 100.00, 100.20, 1, 1, "Summad üksteisest liiga erinevad" },
+        { "a receipt in another currency at par", 500, 100.00, 100.00, 1, 0.85,
+            "Summad üksteisest liiga erinevad" },
+        { "nothing covered", 500, 0, 10, 1, 1, "Sobimatu katteks summa" },
+        { "nothing used", 500, 10, 0, 1, 1, "Sobimatu laekumisest maha summa summa" },
+    };
+    TdmReskontraKanne sub(nullptr, *dm);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int v = debt(c.open, "EUR", "2026-03-01");
+        const int l = receipt(300.00, c.receiptRate == 1 ? "EUR" : "USD", "2026-03-11");
+        sub.SetCurrentDebt(v);
+        sub.SetCurrentReceipt(l);
+        if (c.refusal) {
+            try {
+                sub.CreateAllocation(QString(), false, c.covered, c.used, c.debtRate, c.receiptRate);
+                ADD_FAILURE() << "accepted";
+            } catch (const EAppError &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.refusal));
+            }
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RES_JAGUNEMINE WHERE RES_V_ID = %1").arg(v))
+                          .toInt(),
+                0);
+            continue;
+        }
+        sub.CreateAllocation(QStringLiteral("tasu"), false, c.covered, c.used, c.debtRate, c.receiptRate);
+        const auto got
+            = rows(QStringLiteral("SELECT J.YLE_PAEVI, V.KAETUD, L.VABA FROM RES_JAGUNEMINE J JOIN "
+                                  "RES_VOLAD V ON V.RES_V_ID = J.RES_V_ID JOIN RES_LAEK L ON "
+                                  "L.RES_LAEK_ID = J.RES_LAEK_ID WHERE J.RES_V_ID = %1")
+                       .arg(v));
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0][0].toInt(), 10);
+        EXPECT_NEAR(got[0][1].toDouble(), c.covered, 1e-9);
+        EXPECT_NEAR(got[0][2].toDouble(), 300.00 - c.used, 1e-9);
+    }
+
+    // Taking a debt away gives its receipt back what the allocation used.
+    const int v = debt(50, "EUR", "2026-03-20");
+    const int l = receipt(50, "EUR", "2026-03-01");
+    sub.SetCurrentDebt(v);
+    sub.SetCurrentReceipt(l);
+    sub.CreateAllocation(QString(), false, 50, 50, 1, 1);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT YLE_PAEVI FROM RES_JAGUNEMINE WHERE RES_V_ID = %1").arg(v)).toInt(), 0);
+    exec(QStringLiteral("DELETE FROM RES_VOLAD WHERE RES_V_ID = %1").arg(v));
+    EXPECT_NEAR(value(QStringLiteral("SELECT VABA FROM RES_LAEK WHERE RES_LAEK_ID = %1").arg(l)).toDouble(),
+        50, 1e-9);
 }
 
 } // namespace

@@ -108,26 +108,27 @@ public:
                 // their invoices.
                 "CREATE TABLE LDR_TEENUS (LDR_TEENUS_ID INTEGER NOT NULL PRIMARY KEY)",
                 "GRANT ALL ON LDR_TEENUS TO ROLE ADMINN, ROLE ACCOUNTANT",
-                // The open items of the subledger, as far as the credit
-                // check reads them.
-                "CREATE TABLE RES_VOLAD (RES_VOLAD_ID INTEGER NOT NULL PRIMARY KEY, PART_ID INTEGER, "
-                "RES_OPT SMALLINT, DOK_KUUP DATE, VAL_KOOD CHAR(3), KATMATA NUMERIC(18,4), ALUSDOK_ID "
-                "INTEGER, "
-                "ALUSDOK_LIIK SMALLINT)",
-                "CREATE TABLE RES_LAEK (RES_LAEK_ID INTEGER NOT NULL PRIMARY KEY, PART_ID INTEGER, "
-                "RES_OPT SMALLINT, DOK_KUUP DATE, VAL_KOOD CHAR(3), VABA NUMERIC(18,4), ALUSDOK_ID INTEGER, "
-                "ALUSDOK_LIIK SMALLINT)",
-                "GRANT ALL ON RES_VOLAD TO ROLE ADMINN, ROLE ACCOUNTANT",
-                "GRANT ALL ON RES_LAEK TO ROLE ADMINN, ROLE ACCOUNTANT",
-                "INSERT INTO RES_VOLAD VALUES (1, 903, 2, '2026-03-01', 'EUR', 500, NULL, NULL)",
-                "INSERT INTO RES_VOLAD VALUES (2, 903, 2, '2026-04-01', 'EUR', 200, NULL, NULL)",
+                // The open items of the subledger that the credit check
+                // reads: what is open is the amount, nothing covered yet.
+                "INSERT INTO RES_VOLAD (RES_V_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, DOK_SUMMA) "
+                "VALUES (1, 903, 2, '2026-03-01', '2026-03-01', 'EUR', 500)",
+                "INSERT INTO RES_VOLAD (RES_V_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, DOK_SUMMA) "
+                "VALUES (2, 903, 2, '2026-04-01', '2026-04-01', 'EUR', 200)",
                 // Not counted: after the document's date, another
                 // partner's, a payable.
-                "INSERT INTO RES_VOLAD VALUES (3, 903, 2, '2026-06-01', 'EUR', 5000, NULL, NULL)",
-                "INSERT INTO RES_VOLAD VALUES (4, 900, 2, '2026-03-01', 'EUR', 5000, NULL, NULL)",
-                "INSERT INTO RES_VOLAD VALUES (5, 903, 1, '2026-03-01', 'EUR', 5000, NULL, NULL)",
-                "INSERT INTO RES_LAEK VALUES (1, 903, 4, '2026-04-15', 'EUR', 100, NULL, NULL)",
-                "INSERT INTO RES_LAEK VALUES (2, 903, 2, '2026-04-15', 'EUR', 900, NULL, NULL)",
+                "INSERT INTO RES_VOLAD (RES_V_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, DOK_SUMMA) "
+                "VALUES (3, 903, 2, '2026-06-01', '2026-06-01', 'EUR', 5000)",
+                "INSERT INTO RES_VOLAD (RES_V_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, DOK_SUMMA) "
+                "VALUES (4, 900, 2, '2026-03-01', '2026-03-01', 'EUR', 5000)",
+                "INSERT INTO RES_VOLAD (RES_V_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, DOK_SUMMA) "
+                "VALUES (5, 903, 1, '2026-03-01', '2026-03-01', 'EUR', 5000)",
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, "
+                "DOK_SUMMA) "
+                "VALUES (1, 903, 4, '2026-04-15', '2026-04-15', 'EUR', 100)",
+                // Not counted: a payment of ours.
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, "
+                "DOK_SUMMA) "
+                "VALUES (2, 903, 3, '2026-04-15', '2026-04-15', 'EUR', 900)",
             } });
     }
 
@@ -402,8 +403,11 @@ TEST_F(LDokPrice, TheEarlierVersionsOwnDebtIsNotCountedAgainstItsEdit)
     const int first = m.OpenHeadId;
     ASSERT_EQ(m.CloseLDok(), 0);
     companySql(QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 0 WHERE L_DOK_HEAD_ID = %1").arg(first));
-    companySql(QStringLiteral("INSERT INTO RES_VOLAD VALUES (10, 903, 2, '2026-05-01', 'EUR', 300, %1, 2)")
-                   .arg(first));
+    companySql(
+        QStringLiteral("INSERT INTO RES_VOLAD (RES_V_ID, PART_ID, RES_OPT, DOK_KUUP, RES_KUUP, VAL_KOOD, "
+                       "DOK_SUMMA, ALUSDOK_ID, ALUSDOK_LIIK) VALUES (10, 903, 2, '2026-05-01', "
+                       "'2026-05-01', 'EUR', 300, %1, 2)")
+            .arg(first));
     ASSERT_EQ(m.OpenLDok(first), 0);
     ASSERT_GT(m.EditLDok(false), 0);
     ASSERT_EQ(m.GetPrevVersionId(), first);
@@ -412,7 +416,7 @@ TEST_F(LDokPrice, TheEarlierVersionsOwnDebtIsNotCountedAgainstItsEdit)
     EXPECT_TRUE(m.PartnerDebtBalance());
     m.EelmineVersioonId = 0;
     EXPECT_FALSE(m.PartnerDebtBalance());
-    companySql(QStringLiteral("DELETE FROM RES_VOLAD WHERE RES_VOLAD_ID = 10"));
+    companySql(QStringLiteral("DELETE FROM RES_VOLAD WHERE RES_V_ID = 10"));
 }
 
 TEST_F(LDokPrice, RenumberingWritesOnlyTheRowsWhoseNumberIsWrong)
