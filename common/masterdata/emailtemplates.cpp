@@ -174,8 +174,12 @@ void TEmailTemplatesModule::quEKirjaVormiTehLiigidBeforeOpen(db::DataSet &dataSe
 
 void TEmailTemplatesModule::quEKirjaVormiTehLiigidAfterPost(db::DataSet &)
 {
-    // TEH_LIIGID of the template follows its kinds.
+    // TEH_LIIGID of the template follows its kinds. Reading again keeps
+    // the row number, not the row: a template added at the end moves to its
+    // place by name, and the form would go on editing another one.
+    const int id = quEKirjaVormid.FieldByName(QStringLiteral("E_KIRJA_VORM_ID"))->AsInteger();
     quEKirjaVormid.Refresh();
+    quEKirjaVormid.Locate(QStringLiteral("E_KIRJA_VORM_ID"), id);
 }
 
 // --- tags --------------------------------------------------------------------------------
