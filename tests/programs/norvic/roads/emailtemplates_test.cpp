@@ -50,6 +50,12 @@ TEST(NorvicRoad, AnEmailTemplateIsAddedThroughTheList)
     EXPECT_EQ(stored[0][1].toInt(), 1);
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    // The demo's own template stays with the sales invoices' kind.
+    const QList<QVariantList> demo = norvic.companyRows(
+        QStringLiteral("SELECT V.E_KIRJA_VORM_NIMI FROM TEH_LIIK T JOIN E_KIRJA_VORMID V ON "
+                       "V.E_KIRJA_VORM_ID = T.E_KIRJA_VORM_ID WHERE T.TEH_LIIK_KOOD = 'MYALADU'"));
+    ASSERT_EQ(demo.size(), 1);
+    EXPECT_EQ(demo[0][0].toString(), QString::fromUtf8("Müügiarve kiri"));
     road::companySql(QStringLiteral("DELETE FROM E_KIRJA_VORMID WHERE E_KIRJA_VORM_NIMI = '%1'").arg(name));
 }
 
