@@ -71,8 +71,9 @@ bool TdmLaduMainData::MakeEMailText(
             bool positioned
                 = kindTemplate != 0 && forms.Locate(QStringLiteral("E_KIRJA_VORM_ID"), kindTemplate);
             const char *mark = unattended ? "KASUTA_MASS_SAATMISEL" : "KASUTA_VAIKIMISI";
-            for (forms.First(); !positioned && !forms.Eof(); forms.Next())
-                positioned = forms.FieldByName(QLatin1String(mark))->AsInteger() == 1;
+            if (!positioned)
+                for (forms.First(); !forms.Eof(); forms.Next())
+                    if ((positioned = forms.FieldByName(QLatin1String(mark))->AsInteger() == 1)) break;
             if (!positioned) forms.First();
             if (unattended)
                 chosen = positioned;

@@ -4,6 +4,7 @@
 
 #include "common/masterdata/emailtemplates.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "tests/support/installation/masterdatasuite.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,32 @@ TEST_F(EmailTemplates, ATemplateWithoutANameIsRefusedAndNothingIsStored)
     dm->trBaasAndmed.Commit();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM E_KIRJA_VORMID WHERE KIRJA_PEALKIRI = 'Nimeta'")),
         QVariant(0));
+}
+
+// Sending without questions takes only a template marked for it, and then
+// its texts in the partner's language as far as the template has them.
+TEST_F(EmailTemplates, UnattendedMailTakesTheMassSendingTemplateInThePartnersLanguage)
+{
+    db::Query document { &dm->dbFirma, &dm->trBaasAndmed };
+    document.setSQL(QStringLiteral(
+        "select cast('LADU' as varchar(10)) as DOK_TYYP_KOOD, cast('LVO' as varchar(10)) as TEH_LIIK_KOOD, "
+        "2 as KASUTA_TEIST_KEELT from RDB$DATABASE"));
+    document.Open();
+    QString subject = QStringLiteral("x"), address = QStringLiteral("x"), body = QStringLiteral("x");
+    EXPECT_FALSE(md->MakeEMailText(document, true, subject, address, body));
+    EXPECT_EQ(subject + address + body, QString());
+
+    dm->trBaasAndmed.Commit();
+    companySql(
+        QStringLiteral("INSERT INTO E_KIRJA_VORMID (E_KIRJA_VORM_ID, E_KIRJA_VORM_NIMI, "
+                       "KASUTA_MASS_SAATMISEL, KIRJA_PEALKIRI, TEKST_KIRJAL, TEKST_KIRJAL_2, SAAJA_E_POST) "
+                       "VALUES (600, 'Mass', 1, 'Arve', 'Tere', 'Hello', ' arved@demo.ee ')"));
+    md->EmailTemplates->quEKirjaVormid.Close();
+    document.Open();
+    EXPECT_TRUE(md->MakeEMailText(document, true, subject, address, body));
+    EXPECT_EQ(subject, QStringLiteral("Arve"));
+    EXPECT_EQ(body, QStringLiteral("Hello"));
+    EXPECT_EQ(address, QStringLiteral("arved@demo.ee"));
 }
 
 } // namespace
