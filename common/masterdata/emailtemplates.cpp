@@ -2,8 +2,8 @@
 
 #include "common/dbcore/finance.h"
 #include "common/masterdata/docdescs.h"
+#include "common/masterdata/emailtags.h"
 #include "common/shell/language.h"
-#include "common/shell/streamstring.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 
@@ -15,12 +15,6 @@ const char *const CompanyTags[] = { "FIR_KOGUNIMI", "FIR_AADR", "FIR_POSTAADR", 
     "FIR_RAAMV_PERE", "FIR_TEL", "FIR_FAX", "FIR_WWW_AADR" };
 const char *const UserTags[] = { "KAS_NIMI", "KAS_PERE", "KAS_TEL", "KAS_FAX", "KAS_EPOST" };
 const char *const TagSeparator = "-";
-const char *const DocumentFileTag = "DOK_FAILI_NIMI";
-
-QString openTag(const QString &tag)
-{
-    return QStringLiteral("<#") + tag + QStringLiteral("#>");
-}
 
 // Only the grid shows the word; the editor shows the empty text.
 QString emptyShownAs(const db::Field &field, bool display, const char *word)
@@ -180,8 +174,12 @@ void TEmailTemplatesModule::quEKirjaVormiTehLiigidBeforeOpen(db::DataSet &dataSe
 
 void TEmailTemplatesModule::quEKirjaVormiTehLiigidAfterPost(db::DataSet &)
 {
-    // TEH_LIIGID of the template follows its kinds.
+    // TEH_LIIGID of the template follows its kinds. Reading again keeps
+    // the row number, not the row: a template added at the end moves to its
+    // place by name, and the form would go on editing another one.
+    const int id = quEKirjaVormid.FieldByName(QStringLiteral("E_KIRJA_VORM_ID"))->AsInteger();
     quEKirjaVormid.Refresh();
+    quEKirjaVormid.Locate(QStringLiteral("E_KIRJA_VORM_ID"), id);
 }
 
 // --- tags --------------------------------------------------------------------------------
@@ -241,15 +239,11 @@ QString TEmailTemplatesModule::FillEmailTemplate(const QString &text, const QStr
 {
     QStringList tags;
     GetAllEmailTags(tags);
-    QString filled = text;
-    // Tag by tag in the lists' order, so that a value holding a tag is
-    // expanded only by the tags after its own.
+    emailtags::TTagValues values;
     for (const QString &entry : tags) {
         if (entry == QLatin1String(TagSeparator)) continue;
         const QString tag = entry.section(QLatin1Char('='), 0, 0);
-        ReplaceAllText(filled, openTag(tag), GetEmailTagValue(tag).trimmed(), false);
+        values.append({ tag, GetEmailTagValue(tag) });
     }
-    const QString fileTag = openTag(QLatin1String(DocumentFileTag));
-    if (filled.contains(fileTag)) ReplaceAllText(filled, fileTag, documentFileName, false);
-    return filled;
+    return emailtags::FillGeneralTags(text, values, documentFileName);
 }

@@ -227,6 +227,27 @@ public:
     // unknown id.
     QString TransportMethodName(const QString &id);
 
+    // --- the mail of a document (emailtext.cpp) -------------------------------------
+    // The subject, the fixed recipient and the body, tags still in them, of
+    // the mail that carries the document whose head the dataset holds: the
+    // template of the document's transaction kind, else the one marked for
+    // mass sending (unattended) or for sending by hand; by hand with several
+    // templates the user chooses through EmailTemplateChooser. False with
+    // empty texts when no template was chosen; without any template a
+    // default subject (and, unattended, body) is made.
+    bool MakeEMailText(
+        db::DataSet &document, bool unattended, QString &subject, QString &address, QString &body);
+    // The text with the tags of the document (its visible fields), of the
+    // company and of the signed-in user filled in; unknown tags stay.
+    QString FillTemplateTags(const QString &text, db::DataSet &document, const QString &alternativeFormName,
+        const QString &documentFileName);
+    // The partner's document language of the dataset: 0 main, 1 second, 2
+    // third.
+    int UsesOtherLanguage(db::DataSet &document);
+    // Shows the templates, positioned, for the user to choose; true when one
+    // was chosen (the templates' current row). Installed by the windows.
+    static inline std::function<bool(db::DataSet &templates)> EmailTemplateChooser;
+
 private:
     // The registers' price-list lookup was opened by the settings, not by a
     // partner card, and is closed with them.

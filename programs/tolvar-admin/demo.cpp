@@ -6,6 +6,7 @@
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demodesignedreports.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
+#include "programs/tolvar-admin/demoemailtemplates.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demointrastat.h"
@@ -2395,6 +2396,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         // The agents' customers and the cost checks' invoices, of articles
         // and partners of their own.
         fillDemoAgents(t);
+        // The sales invoices' mail, on the agents' invoice kind.
+        fillDemoEmailTemplates(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2544,7 +2547,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 37;
+constexpr int kDemoDataVersion = 38;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

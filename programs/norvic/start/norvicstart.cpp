@@ -40,6 +40,7 @@
 #include "warehouse/documents/problemdocs.h"
 #include "warehouse/documents/rdokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
+#include "warehouse/mail/emailforms.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
@@ -144,6 +145,7 @@ void InstallNorvicCommands()
     warehouse::InstallCostErrors();
     warehouse::InstallOverheads();
     warehouse::InstallAgentReports();
+    warehouse::InstallEmailTemplates();
 }
 
 } // namespace
