@@ -1,14 +1,12 @@
 #include "common/shell/smtpclient.h"
 
+#include "common/shell/curlloopback.h"
 #include "common/shell/language.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QUuid>
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <memory>
 
@@ -21,35 +19,11 @@ void initLibrary()
     if (!ready) throw ESmtpError(CURLE_FAILED_INIT, 0, QString(), _("Internetiühenduse avamine ebaõnnestus"));
 }
 
-// Plain SMTP carries the password and the mail readable for everyone on the
-// way; only this machine's own address is spared the encryption. A name is
-// not resolved for it: a name pointing here still counts as elsewhere.
-bool isLoopbackAddress(const QString &host)
-{
-    return host == u"127.0.0.1" || host == u"::1";
-}
-
-// Under TOLVAR_LOOPBACK_ONLY=1 (the tests run so) no socket goes anywhere
-// but to this machine, whatever a name resolved to.
-curl_socket_t loopbackSocket(void *, curlsocktype, curl_sockaddr *address)
-{
-    bool allowed = false;
-    if (address->family == AF_INET) {
-        const auto *in = reinterpret_cast<const sockaddr_in *>(&address->addr);
-        allowed = in->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
-    } else if (address->family == AF_INET6) {
-        const auto *in6 = reinterpret_cast<const sockaddr_in6 *>(&address->addr);
-        allowed = IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
-    }
-    if (!allowed) return CURL_SOCKET_BAD;
-    return socket(address->family, address->socktype, address->protocol);
-}
-
 TSmtpSecurity effectiveSecurity(const TSmtpClient &client)
 {
     if (client.Security != TSmtpSecurity::Auto) return client.Security;
     if (client.Port == 465) return TSmtpSecurity::Tls;
-    return isLoopbackAddress(client.Host) ? TSmtpSecurity::Plain : TSmtpSecurity::StartTls;
+    return IsLoopbackAddress(client.Host) ? TSmtpSecurity::Plain : TSmtpSecurity::StartTls;
 }
 
 struct Slist {
@@ -204,7 +178,9 @@ void run(const TSmtpClient &client, Stage stage, const TSmtpMessage *message)
     if (client.Port <= 0 || client.Port > 65535)
         throw ESmtpError(
             ESmtpError::kRefused, 0, QString(), _("Vigane SMTP-serveri port: %1").arg(client.Port));
-    if (security == TSmtpSecurity::Plain && !isLoopbackAddress(host))
+    // Plain SMTP carries the password and the mail readable for everyone on
+    // the way; only this machine's own address is spared the encryption.
+    if (security == TSmtpSecurity::Plain && !IsLoopbackAddress(host))
         throw ESmtpError(ESmtpError::kRefused, 0, QString(),
             _("SMTP-serveriga %1 ei ühenduta krüpteerimata: vaja on STARTTLS-i või TLS-i, krüpteerimata "
               "ühendus on lubatud ainult selle arvuti aadressil 127.0.0.1 või ::1")
@@ -224,8 +200,7 @@ void run(const TSmtpClient &client, Stage stage, const TSmtpMessage *message)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (qEnvironmentVariableIntValue("TOLVAR_LOOPBACK_ONLY") == 1)
-        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, loopbackSocket);
+    if (LoopbackOnly()) curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenLoopbackSocket);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_USE_SSL,

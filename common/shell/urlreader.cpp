@@ -1,15 +1,13 @@
 #include "common/shell/urlreader.h"
 
+#include "common/shell/curlloopback.h"
 #include "common/shell/language.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QUrl>
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace
 {
@@ -45,35 +43,6 @@ size_t collect(char *data, size_t size, size_t count, void *target)
     }
     sink->body.append(data, qsizetype(n));
     return n;
-}
-
-bool loopbackOnly()
-{
-    return qEnvironmentVariableIntValue("TOLVAR_LOOPBACK_ONLY") == 1;
-}
-
-// The host as written, which QUrl gives lower-case and without the
-// brackets of an IPv6 address. Names are not resolved: a name that points
-// here still is no address of this machine for plain http.
-bool isLoopbackAddress(const QString &host)
-{
-    return host == u"127.0.0.1" || host == u"::1";
-}
-
-// Under TOLVAR_LOOPBACK_ONLY no socket goes anywhere but to this machine,
-// whatever a name resolved to.
-curl_socket_t openSocket(void *, curlsocktype, curl_sockaddr *address)
-{
-    bool allowed = false;
-    if (address->family == AF_INET) {
-        const auto *in = reinterpret_cast<const sockaddr_in *>(&address->addr);
-        allowed = in->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
-    } else if (address->family == AF_INET6) {
-        const auto *in6 = reinterpret_cast<const sockaddr_in6 *>(&address->addr);
-        allowed = IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
-    }
-    if (!allowed) return CURL_SOCKET_BAD;
-    return socket(address->family, address->socktype, address->protocol);
 }
 
 CURL *openHandle()
@@ -114,11 +83,11 @@ void checkAddress(const QUrl &url)
 {
     const QString scheme = url.scheme();
     const QString host = url.host();
-    if (scheme == u"http" && !isLoopbackAddress(host))
+    if (scheme == u"http" && !IsLoopbackAddress(host))
         refuse(_("Aadressi %1 ei loeta: ühendus peab olema krüpteeritud (https), http on lubatud ainult "
                  "selle arvuti aadressil 127.0.0.1 või ::1")
                    .arg(shownAddress(url)));
-    if (loopbackOnly() && !isLoopbackAddress(host) && host != u"localhost")
+    if (LoopbackOnly() && !IsLoopbackAddress(host) && host != u"localhost")
         refuse(_("Aadressi %1 ei loeta: lubatud on ainult selle arvuti aadressid (TOLVAR_LOOPBACK_ONLY)")
                    .arg(shownAddress(url)));
 }
@@ -160,7 +129,7 @@ QByteArray transfer(const QString &address, const Post *post)
 
     CURL *curl = openHandle();
     const Reader &r = reader();
-    const bool onlyHere = loopbackOnly();
+    const bool onlyHere = LoopbackOnly();
     QElapsedTimer clock;
     clock.start();
     bool posting = post != nullptr;
@@ -183,7 +152,7 @@ QByteArray transfer(const QString &address, const Post *post)
         curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,::1,localhost");
         if (onlyHere) {
             curl_easy_setopt(curl, CURLOPT_PROXY, "");
-            curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+            curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenLoopbackSocket);
         }
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         // A POST's error answer is read: a SOAP service puts its fault there.
