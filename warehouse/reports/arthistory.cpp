@@ -726,13 +726,7 @@ TfmArtikliAjaluguAru *ShowArtikliAjalugu(TfmMainLadu &main, const TArtAjaluguPar
 {
     auto *window = new TfmArtikliAjaluguAru(&main);
     window->Params = params;
-    window->ShowInMdiArea(main.MdiArea);
-    try {
-        window->RunReport();
-    } catch (const std::exception &e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-    }
-    window->BringToFront();
+    ShowAndRunReport(window, main.MdiArea);
     return window;
 }
 

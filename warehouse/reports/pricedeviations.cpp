@@ -354,13 +354,7 @@ TfmHinnaHalbedAru *ShowHinnaHalbed(TfmMainLadu &main, const THinnaHalbedParams &
 {
     auto *window = new TfmHinnaHalbedAru(&main);
     window->Params = params;
-    window->ShowInMdiArea(main.MdiArea);
-    try {
-        window->RunReport();
-    } catch (const std::exception &e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-    }
-    window->BringToFront();
+    ShowAndRunReport(window, main.MdiArea);
     return window;
 }
 

@@ -192,4 +192,15 @@ void RunAndShowReport(TfmLihtAruBaas *window, QMdiArea *area)
     window->ShowInMdiArea(area);
 }
 
+void ShowAndRunReport(TfmLihtAruBaas *window, QMdiArea *area)
+{
+    window->ShowInMdiArea(area);
+    try {
+        window->RunReport();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+    window->BringToFront();
+}
+
 } // namespace warehouse

@@ -73,5 +73,9 @@ int ReportIdOf(const QString &text, const QString &label);
 // window's children; a run that fails frees the window and passes its error
 // on, so no empty window is left behind.
 void RunAndShowReport(TfmLihtAruBaas *window, QMdiArea *area);
+// For a window opened from another report's row: it shows at once, a run
+// that fails is told to the user and leaves the window open to run again,
+// and it comes to the front.
+void ShowAndRunReport(TfmLihtAruBaas *window, QMdiArea *area);
 
 } // namespace warehouse
