@@ -534,12 +534,20 @@ void TEHTextFileImp::Analyse()
 {
     checkActive();
     DelCustomColSepars();
-    int option = LineEndRN;
-    for (; option > LineEndNone; --option) {
-        m_lfo = TLineEndTypes(option);
+    // Any line end "reads" a first row, if only the whole file as one; the
+    // right one is the first whose row ends at that line end. A file of one
+    // line without any keeps the first option tried.
+    int option = LineEndNone;
+    for (int tried = LineEndRN; tried > LineEndNone; --tried) {
+        m_lfo = TLineEndTypes(tried);
         rewind();
         RowSpan probe;
-        if (scanRow(probe)) break;
+        if (!scanRow(probe)) continue;
+        if (option == LineEndNone) option = tried;
+        if (m_pos < m_text.size() || m_text.endsWith(lineEnd())) {
+            option = tried;
+            break;
+        }
     }
     m_lfo = TLineEndTypes(option);
     if (m_lfo != LineEndNone) {

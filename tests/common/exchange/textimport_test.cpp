@@ -367,6 +367,37 @@ TEST(TextFileImporter, GuessesTheSeparator)
     }
 }
 
+// The analysis takes the line end the rows really end at: files from other
+// systems end their lines in LF or CR alone.
+TEST(TextFileImporter, GuessesTheLineEnd)
+{
+    const struct {
+        QByteArray text;
+        TLineEndTypes option;
+        int rows;
+    } cases[] = {
+        { "a;b\r\n1;2\r\n", LineEndRN, 2 },
+        { "a;b\n1;2\n3;4", LineEndN, 3 },
+        { "a;b\r1;2\r", LineEndR, 2 },
+        { "a;b\n\r1;2\n\r", LineEndNR, 2 },
+        { "a;b", LineEndRN, 1 },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        TEHTextFileImp imp;
+        imp.SetAutoAnalyse(true);
+        imp.SetHasHeaderRow(false);
+        imp.SetFileName(writeFile(dir, c.text));
+        imp.SetIsActive(true);
+        EXPECT_EQ(imp.LinefeedOption(), c.option) << c.text.toStdString();
+        int rows = 0;
+        for (bool more = imp.FirstRow(); more; more = imp.NextRow())
+            ++rows;
+        EXPECT_EQ(rows, c.rows) << c.text.toStdString();
+        EXPECT_EQ(imp.FieldSeparator(), QLatin1Char(';')) << c.text.toStdString();
+    }
+}
+
 TEST(TextFileImporter, CallsItsEventsForEachRow)
 {
     Opened o("N\r\n1\r\n2\r\n3\r\n", QLatin1Char('\t'));
