@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/designers/descchoosers.h"
 #include "common/designers/printdesigner.h"
+#include "common/designers/tehliigid.h"
 #include "common/printdata/descstorage.h"
 #include "common/printdata/printerdata.h"
 #include "platform/db/transaction.h"
@@ -69,8 +70,19 @@ std::unique_ptr<TReportDesignerForm_e_cpp> ChoosePrintFormDesigner(
     return designer;
 }
 
+void EditDocFormDesc(int sourceFlag, int formId, int dokKlass)
+{
+    if (!fmMainLadu) return;
+    auto designer = NewPrintFormDesigner(dokKlass);
+    if (!designer) return;
+    if (!designer->LoadFromDatabase(sourceFlag == 1 ? TDescPlace::Common : TDescPlace::Company, formId))
+        return;
+    showDesigner(*fmMainLadu, std::move(designer));
+}
+
 void InstallOtherPrintForms()
 {
+    TfmFirmaTehingudMDI::Links().OpenFormDesigner = &EditDocFormDesc;
     struct Command {
         const char *handler;
         int dokKlass;

@@ -26,6 +26,14 @@ std::unique_ptr<TReportDesignerForm_e_cpp> NewPrintFormDesigner(int dokKlass);
 std::unique_ptr<TReportDesignerForm_e_cpp> ChoosePrintFormDesigner(
     QWidget *owner, int dokKlass, TDescPlace place);
 
+// The stored print form id of the kind in its designer: source flag 1 the
+// common database, any other the company's. A kind without print data here
+// (or a form that cannot be loaded) opens nothing; the designer tells why
+// a form could not be read.
+void EditDocFormDesc(int sourceFlag, int formId, int dokKlass);
+
+// Also gives the transaction-kinds window its print-form editor; run after
+// the document library has installed that window's other links.
 void InstallOtherPrintForms();
 
 } // namespace warehouse

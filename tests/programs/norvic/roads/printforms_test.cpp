@@ -9,6 +9,9 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -83,6 +86,63 @@ TEST(NorvicRoad, EachOtherPrintFormOpensInTheDesignerOfItsKind)
         road::settle(50);
     }
     EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join('\n').toStdString();
+}
+
+// The transaction kinds' "Redigeeri" of a print form opens that form of the
+// kind's document class where the kind keeps it.
+TEST(NorvicRoad, AKindsPrintFormOpensFromTheTransactionKinds)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    // The demo's kinds keep no print form: the sales invoice is given an
+    // empty one of its own for the road, and both are taken back after.
+    const QString name = QStringLiteral("Teekonna müügiarve vorm");
+    road::companySql(QStringLiteral("insert into TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI) "
+                                    "values (next value for VORM_ID_GEN, 2, '%1')")
+                         .arg(name));
+    const QList<QVariantList> form = norvic.companyRows(
+        QStringLiteral("select VORM_ID from TRYKIVORMID where VORM_NIMI = '%1'").arg(name));
+    ASSERT_EQ(form.size(), 1);
+    const int formId = form[0][0].toInt();
+    const QList<QVariantList> before
+        = norvic.companyRows(QStringLiteral("select TRYKIVORM_ID, TRYKIVORM_OMA from TEH_LIIK where "
+                                            "DOK_TYYP_KOOD = 'LADU' and TEH_LIIK_KOOD = 'MYYK'"));
+    ASSERT_EQ(before.size(), 1);
+    const auto restore = qScopeGuard([&] {
+        road::companySql(QStringLiteral("update TEH_LIIK set TRYKIVORM_ID = %1, TRYKIVORM_OMA = %2 "
+                                        "where DOK_TYYP_KOOD = 'LADU' and TEH_LIIK_KOOD = 'MYYK'")
+                             .arg(before[0][0].isNull() ? QStringLiteral("null") : before[0][0].toString(),
+                                 before[0][1].isNull() ? QStringLiteral("null") : before[0][1].toString()));
+        road::companySql(QStringLiteral("delete from TRYKIVORMID where VORM_ID = %1").arg(formId));
+    });
+    road::companySql(QStringLiteral("update TEH_LIIK set TRYKIVORM_ID = %1, TRYKIVORM_OMA = 0 "
+                                    "where DOK_TYYP_KOOD = 'LADU' and TEH_LIIK_KOOD = 'MYYK'")
+                         .arg(formId));
+
+    norvic.menu({ QStringLiteral("Süsteem"), QStringLiteral("Tehinguliigid ja konteeringud") });
+    QWidget *kinds = norvic.activeWindow();
+    ASSERT_TRUE(kinds);
+    auto *types = kinds->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    auto *kindRows = kinds->findChild<QTableView *>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(types && kindRows);
+    ASSERT_TRUE(road::standOn(*types, QStringLiteral("KOOD"), QStringLiteral("LADU")));
+    road::settle(20);
+    ASSERT_TRUE(road::standOn(*kindRows, QStringLiteral("KOOD"), QStringLiteral("MYYK")));
+    road::settle(20);
+    auto *edit = kinds->findChild<QPushButton *>(QStringLiteral("btEditTrykivorm1"));
+    ASSERT_TRUE(edit);
+    edit->click();
+    road::settle(50);
+
+    auto *designer = qobject_cast<TReportDesignerForm_e_cpp *>(norvic.activeWindow());
+    ASSERT_TRUE(designer) << norvic.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(designer->DokKlass, 2);
+    EXPECT_EQ(designer->Keeper->RecordId, formId);
+    EXPECT_EQ(designer->Keeper->Place(), TDescPlace::Company);
+    EXPECT_EQ(designer->FormName, name);
+    designer->parentWidget()->close();
+    road::settle(50);
+    EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
 } // namespace norvicroads::printformsroad
