@@ -48,6 +48,7 @@
 #include "warehouse/reports/designed/run/larurun.h"
 #include "warehouse/reports/fixedreportsinstall.h"
 #include "warehouse/reports/packinglist.h"
+#include "warehouse/reports/printformcmds.h"
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
@@ -146,6 +147,7 @@ void InstallNorvicCommands()
     warehouse::InstallOverheads();
     warehouse::InstallAgentReports();
     warehouse::InstallEmailTemplates();
+    warehouse::InstallOtherPrintForms();
 }
 
 } // namespace
