@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -70,7 +70,8 @@ QGroupBox *radioGroup(QWidget *parent, const QString &caption, const char *name,
 {
     auto *group = new QGroupBox(caption, parent);
     group->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(group);
+    // The items side by side: the filter rows above take the width.
+    auto *layout = new QHBoxLayout(group);
     for (const QString &item : items)
         layout->addWidget(new QRadioButton(item, group));
     return group;
@@ -334,7 +335,8 @@ void TfmPvvImportResk::build()
     cbAinultReskontraRead = new QCheckBox(QStringLiteral("Ainult reskontra tehingud"), FilterArea);
     cbAinultReskontraRead->setObjectName(QStringLiteral("cbAinultReskontraRead"));
 
-    auto *groups = new QWidget(SearchArea());
+    // One row under the filters, so that the window keeps its width.
+    auto *groups = new QWidget(FilterArea);
     auto *row = new QHBoxLayout(groups);
     row->setContentsMargins(0, 0, 0, 0);
     for (QGroupBox *group : { rgNaitaReskonteeritus, rgrVajaReskonteerida }) {
@@ -348,7 +350,8 @@ void TfmPvvImportResk::build()
     cbAinultReskontraRead->setParent(groups);
     row->addWidget(cbAinultReskontraRead);
     row->addStretch();
-    SearchArea()->layout()->addWidget(groups);
+    auto *grid = static_cast<QGridLayout *>(FilterArea->layout());
+    grid->addWidget(groups, grid->rowCount(), 0, 1, grid->columnCount());
     connect(
         cbAinultReskontraRead, &QCheckBox::toggled, this, [this] { SearchChanged(cbAinultReskontraRead); });
 
