@@ -9,10 +9,14 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
+#include "platform/ui/uiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/subledger/laoreskontra.h"
 #include "warehouse/subledger/pvvimportresk.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -291,6 +295,117 @@ TEST_F(PvvResk, TheBankNameLeadsToThePartnerThroughItsLearntMapping)
             EXPECT_EQ(mappings.last()[1].toInt(), 1);
         }
     }
+}
+
+// The window over the program's statement module, showing every line.
+class PvvReskWindow : public PvvResk
+{
+protected:
+    void closing() override
+    {
+        window.reset();
+        PvvResk::closing();
+    }
+    TfmPvvImportResk &show(int naita)
+    {
+        window.reset(TfmListBaas::NewList<TfmPvvImportResk>(
+            nullptr, &payments::PvvImportModule().trPvvImport, true, 0));
+        window->rgNaitaReskonteeritus->findChildren<QRadioButton *>()[naita]->setChecked(true);
+        window->rgrVajaReskonteerida->findChildren<QRadioButton *>()[0]->setChecked(true);
+        window->cbAinultReskontraRead->setChecked(false);
+        window->btOtsiClick();
+        return *window;
+    }
+    QList<int> shown()
+    {
+        QList<int> ids;
+        db::DataSet *ds = window->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(QStringLiteral("PVV_REA_ID"))->AsInteger();
+        return ids;
+    }
+    void standOn(int id) { ASSERT_TRUE(window->GetDataSet()->Locate(QStringLiteral("PVV_REA_ID"), id)); }
+
+    std::unique_ptr<TfmPvvImportResk> window;
+};
+
+TEST_F(PvvReskWindow, PostingAllSkipsWhatNeedsNoPostingAsksOnTheRestAndSearchesAgain)
+{
+    line(20, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 10, 0);
+    line(21, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 11, 4);
+    line(22, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 12, 4);
+    line(23, QStringLiteral("   "), QString(), 13, 4);
+    line(24, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 14, 4);
+    exec(QStringLiteral("UPDATE PVV_READ SET VAJA_RESKONTRASSE_KANDA = 0 WHERE PVV_REA_ID = 22"));
+    ASSERT_TRUE(post(21));
+    const int posted = markOf(21)[0].toInt();
+
+    TfmPvvImportResk &w = show(1);
+    EXPECT_EQ(shown(), (QList<int> { 20, 22, 23, 24 }));
+    w.cbAinultReskontraRead->setChecked(true);
+    w.btOtsiClick();
+    EXPECT_EQ(shown(), (QList<int> { 22, 23, 24 }));
+
+    script().clearShown();
+    script().answer(ui::mrYes).answer(ui::mrYes);
+    w.btKannaReskClick(1);
+    EXPECT_EQ(script().texts(),
+        (QStringList {
+            QStringLiteral("Rida on märgitud 'Ei ole vaja reskontrasse kanda'. Proovime järgmist?"),
+            QStringLiteral("Rida ei saanud reskontrasse kantud! Proovime järgmist?") }));
+    EXPECT_EQ(receiptsOf(24).size(), 1);
+    ASSERT_EQ(receiptsOf(21).size(), 1);
+    EXPECT_EQ(receiptsOf(21)[0][0].toInt(), posted);
+    for (int id : { 20, 22, 23 })
+        EXPECT_TRUE(receiptsOf(id).isEmpty()) << id;
+    // Searched again: the posted line is gone from those not yet posted.
+    EXPECT_EQ(shown(), (QList<int> { 22, 23 }));
+
+    // A No stops the run where it is.
+    line(25, QStringLiteral("   "), QString(), 15, 4);
+    line(26, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 16, 4);
+    exec(QStringLiteral("UPDATE PVV_READ SET VAJA_RESKONTRASSE_KANDA = 1 WHERE PVV_REA_ID = 22"));
+    w.btOtsiClick();
+    script().answer(ui::mrNo);
+    w.btKannaReskClick(1);
+    EXPECT_EQ(receiptsOf(22).size(), 1);
+    EXPECT_TRUE(receiptsOf(26).isEmpty());
+}
+
+TEST_F(PvvReskWindow, PostingTheCurrentLineTellsWhyNotAndAsksBeforeOverwriting)
+{
+    line(30, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 10, 0);
+    line(31, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 11, 4);
+    line(32, QStringLiteral("Puidukoda OÜ"), QStringLiteral("77001"), 12, 4);
+    exec(QStringLiteral("UPDATE PVV_READ SET VAJA_RESKONTRASSE_KANDA = 0 WHERE PVV_REA_ID = 31"));
+    ASSERT_TRUE(post(32));
+    exec(QStringLiteral("UPDATE PVV_READ SET SUMMA = 99 WHERE PVV_REA_ID = 32"));
+    TfmPvvImportResk &w = show(0);
+
+    const struct {
+        int id;
+        QString text;
+    } refused[] = {
+        { 30, QStringLiteral("Reskontrasse kandmise viis määramata! Kontrollige tehinguliike.") },
+        { 31, QStringLiteral("Rida on märgitud 'Ei ole vaja reskontrasse kanda'.") },
+        { 32, QStringLiteral("Rida on juba reskontrasse kantud! Kas kirjutame üle?") },
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.id);
+        standOn(r.id);
+        script().clearShown();
+        if (r.id == 32) script().answer(ui::mrCancel);
+        w.btKannaReskClick(0);
+        ASSERT_EQ(script().texts(), QStringList { r.text });
+    }
+    EXPECT_TRUE(rows(QStringLiteral("SELECT 1 FROM RES_LAEK WHERE ALUSDOK_ID IN (30, 31)")).isEmpty());
+    EXPECT_DOUBLE_EQ(receiptsOf(32)[0][1].toDouble(), 12.0);
+
+    standOn(32);
+    script().answer(ui::mrOk);
+    w.btKannaReskClick(0);
+    ASSERT_EQ(receiptsOf(32).size(), 1);
+    EXPECT_DOUBLE_EQ(receiptsOf(32)[0][1].toDouble(), 99.0);
 }
 
 } // namespace
