@@ -6,7 +6,7 @@
 namespace warehouse
 {
 
-// "Dokumendid" > "Reskontrad" > "Pangaväljavõtte import".
+// "Dokumendid" > "Pangaväljavõtte import".
 void InstallPvvImportResk();
 
 } // namespace warehouse
