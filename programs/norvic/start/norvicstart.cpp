@@ -44,6 +44,7 @@
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
+#include "warehouse/pvvimport/pvvimportinstall.h"
 #include "warehouse/reports/designed/editors/laruedit.h"
 #include "warehouse/reports/designed/run/larurun.h"
 #include "warehouse/reports/fixedreportsinstall.h"
@@ -148,6 +149,7 @@ void InstallNorvicCommands()
     warehouse::InstallAgentReports();
     warehouse::InstallEmailTemplates();
     warehouse::InstallOtherPrintForms();
+    warehouse::InstallPvvImportResk();
 }
 
 } // namespace
