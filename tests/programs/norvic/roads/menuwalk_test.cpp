@@ -38,7 +38,6 @@ const QSet<QString> kBuiltElsewhere = {
     QStringLiteral("Dokumendid/Reskontrad/Reskontra korrastatuse kuupäevad"),
     QStringLiteral("Dokumendid/Reskontrad/Meenutuskirjad"),
     QStringLiteral("Dokumendid/Reskontrad/Genereeri võlglastele meenutuskirjad"),
-    QStringLiteral("Dokumendid/Pangaväljavõtte import"),
     QStringLiteral("Aruanded/Reskontra aruanded/Kõik klientidelt laekumata arved"),
     QStringLiteral("Aruanded/Reskontra aruanded/Kõik hankijatele tasumata arved"),
     QStringLiteral("Aruanded/Reskontra aruanded/Laekumata arved tähtajaga"),
