@@ -74,6 +74,10 @@ TEST(NorvicRoad, AReminderKindIsAddedAndRemovedThroughTheList)
     EXPECT_TRUE(removed);
     EXPECT_TRUE(left.isEmpty()) << seen;
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen;
+    // The demo's own kind stays.
+    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT 1 FROM RES_MK_LIIGID WHERE RES_MK_LIIGID_ID = 'MK1'"))
+                  .size(),
+        1);
     if (!left.isEmpty())
         road::companySql(QStringLiteral("DELETE FROM RES_MK_LIIGID WHERE RES_MK_LIIGID_ID = 'TEST9'"));
 }
