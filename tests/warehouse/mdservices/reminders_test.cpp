@@ -2,13 +2,17 @@
 // saving and cancelling, its deletion with the cost invoice as one unit, and
 // the print data that letter print forms are given.
 
+#include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/subledger/reminders/lresmkliigid.h"
 #include "warehouse/subledger/reminders/lresmkprinterdata.h"
 #include "warehouse/subledger/reminders/lresproblmemo.h"
 
+#include <QMenu>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace
@@ -283,6 +287,74 @@ TEST_F(Reminders, ThePrintDataHoldsTheLetterItsDebtorAndKind)
     EXPECT_TRUE(data.RES_MK_LIIK->IsEmpty());
     EXPECT_FALSE(data.PrintLetter(3, QStringLiteral("/tmp/x.pdf")));
     EXPECT_EQ(data.ErrorText, QStringLiteral("Trükivorm määramata"));
+}
+
+} // namespace
+
+namespace
+{
+
+QStringList foundKinds(warehouse::TfmLResMkLiigid &list, const QString &code, const QString &name)
+{
+    list.edKood->setText(code);
+    list.edNimi->setText(name);
+    list.RunQuery(true);
+    QStringList kinds;
+    db::DataSet &ds = *list.GetDataSet();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        kinds << ds.FieldByName(QStringLiteral("RES_MK_LIIGID_ID"))->AsString();
+    return kinds;
+}
+
+TEST_F(Reminders, KindsAreFoundByCodeOrByTheirNameInAnyLanguage)
+{
+    companySql(QStringLiteral("INSERT INTO RES_MK_LIIGID (RES_MK_LIIGID_ID, RES_MK_LIIGID_NIMI, "
+                              "RES_MK_LIIGID_NIMI_3, TEH_LIIK_KOOD, ART_ID) "
+                              "VALUES ('KIRI2', 'Teine kiri', 'Zweite Mahnung', 'MYYK', 'TASU')"));
+    auto *list = TfmListBaas::NewList<warehouse::TfmLResMkLiigid>(nullptr, &md->trLResMk, 0);
+    std::unique_ptr<warehouse::TfmLResMkLiigid> owner(list);
+    const struct {
+        const char *code, *name;
+        QStringList expected;
+    } cases[] = {
+        { "", "", { QStringLiteral("KIRI1"), QStringLiteral("KIRI2") } },
+        { " KIRI2 ", "", { QStringLiteral("KIRI2") } },
+        { "", "remind", { QStringLiteral("KIRI1") } }, // the second language
+        { "", "mahnung", { QStringLiteral("KIRI2") } }, // the third
+        { "", "it's", {} }, // a quote is searched for, not run
+        { "KIRI1", "zweite", {} },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(foundKinds(*list, QString::fromUtf8(c.code), QString::fromUtf8(c.name)), c.expected)
+            << c.code << "/" << c.name;
+
+    foundKinds(*list, QStringLiteral("KIRI2"), QString());
+    list->StoreSelection();
+    EXPECT_EQ(list->ResultCode, QStringLiteral("KIRI2"));
+    EXPECT_EQ(list->TehLiikKood, QStringLiteral("MYYK"));
+    EXPECT_EQ(list->ArtId, QStringLiteral("TASU"));
+    companySql(QStringLiteral("DELETE FROM RES_MK_LIIGID WHERE RES_MK_LIIGID_ID = 'KIRI2'"));
+}
+
+TEST_F(Reminders, ATagReplacesTheSelectedTextOfItsLanguage)
+{
+    auto *list = TfmListBaas::NewList<warehouse::TfmLResMkLiigid>(nullptr, &md->trLResMk, 0);
+    std::unique_ptr<warehouse::TfmLResMkLiigid> owner(list);
+    foundKinds(*list, QStringLiteral("KIRI1"), QString());
+    warehouse::TfmLResMkLiik form(list, list->GetDataSet());
+    form.BuildTagMenu();
+    TDBMemo *memo = form.mmTekstKirjal[0];
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(5); // "Tere <#PART_NIMI#>": select the tag
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    form.bTekstKirjalAddTagClick(1);
+    form.popTagsList->hide();
+    form.DoAddTagFromMenu(QStringLiteral("VOLG_&KOKKU"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Tere <#VOLG_KOKKU#>"));
+    EXPECT_EQ(list->GetDataSet()->State(), db::DataSetState::Edit);
+    EXPECT_TRUE(form.mmTekstKirjal[1]->toPlainText().isEmpty());
+    list->GetDataSet()->Cancel();
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/designers/descchoosers.h"
+#include "common/designers/printdesigner.h"
 #include "common/masterdata/emailtags.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/reminders.h"
+#include "common/printdata/descstorage.h"
 #include "common/registers/listparts.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
@@ -17,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/subledger/reminders/lresmkprinterdata.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -240,10 +243,15 @@ TfmLResMkLiik::TfmLResMkLiik(QWidget *owner, db::DataSet *kinds)
         btKorvaldaTrykivorm[i]->setFixedWidth(28);
         connect(btKorvaldaTrykivorm[i], &QPushButton::clicked, this,
             [this, language] { btKorvaldaTrykivormClick(language); });
+        btEditTrVorm[i] = new QPushButton(_(QStringLiteral("Redigeeri")), group);
+        btEditTrVorm[i]->setObjectName(QStringLiteral("btEditTrVorm%1").arg(language));
+        connect(
+            btEditTrVorm[i], &QPushButton::clicked, this, [this, language] { btEditTrVorm1Click(language); });
         formRow->addWidget(lbVormOma[i]);
         formRow->addWidget(lbVormId[i], 1);
         formRow->addWidget(btValiTrykivorm[i]);
         formRow->addWidget(btKorvaldaTrykivorm[i]);
+        formRow->addWidget(btEditTrVorm[i]);
         form->addRow(group);
         pcKeeled->addTab(tab, _(QString::fromUtf8(pages[i])));
     }
@@ -351,6 +359,19 @@ void TfmLResMkLiik::btKorvaldaTrykivormClick(int language)
     if (MainDataSource->State() == db::DataSetState::Browse) MainDataSource->Edit();
     MainDataSource->FieldByName(kindField("TRYKIVORM_ID", language))->Clear();
     MainDataSource->FieldByName(kindField("TRYKIVORM_OMA", language))->Clear();
+}
+
+void TfmLResMkLiik::btEditTrVorm1Click(int language)
+{
+    if (!MainDataSource || language < 1 || language > 3) return;
+    const int id = MainDataSource->FieldByName(kindField("TRYKIVORM_ID", language))->AsInteger();
+    if (id <= 0) return;
+    const bool own = MainDataSource->FieldByName(kindField("TRYKIVORM_OMA", language))->AsInteger() == 2;
+    auto designer = std::make_unique<TReportDesignerForm_e_cpp>(
+        nullptr, TfmLResMkPrinterData::DokKlass, std::make_unique<TfmLResMkPrinterData>());
+    // The designer told the user why a form could not be loaded.
+    if (!designer->LoadFromDatabase(own ? TDescPlace::Company : TDescPlace::Common, id)) return;
+    if (fmMainLadu && fmMainLadu->MdiArea) designer.release()->ShowInMdiArea(fmMainLadu->MdiArea);
 }
 
 void TfmLResMkLiik::DBEditBtn1BtnClick(const QString &fieldName)

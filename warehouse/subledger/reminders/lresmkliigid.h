@@ -75,6 +75,7 @@ public:
     TDBText *lbVormId[3] = {};
     QPushButton *btValiTrykivorm[3] = {};
     QPushButton *btKorvaldaTrykivorm[3] = {};
+    QPushButton *btEditTrVorm[3] = {};
     TDBCheckBox *cbReadReceipt = nullptr;
     TDBRadioGroup *rgPriority = nullptr;
     QMenu *popTagsList = nullptr;
@@ -87,6 +88,9 @@ public:
     void DoAddTagFromMenu(const QString &caption);
     void btValiTrykivormClick(int language);
     void btKorvaldaTrykivormClick(int language);
+    // The print form designer on the language's form, over the letters'
+    // print data.
+    void btEditTrVorm1Click(int language);
     // The finder's lookup of the field, from its current value.
     void DBEditBtn1BtnClick(const QString &fieldName);
 
