@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/designers/descchoosers.h"
 #include "common/designers/printdesigner.h"
+#include "common/finders/otsija.h"
 #include "common/masterdata/emailtags.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
@@ -385,8 +386,35 @@ void ShowLResMkLiigid(int readOnly)
     ShowListForm<TfmLResMkLiigid>(&masterData().trLResMk, true, readOnly, true, true);
 }
 
+QString ChooseLResMkLiik(finders::TChooserCall &call)
+{
+    // The kinds dataset is the master data module's, so the list keeps the
+    // reminder letters' transaction whatever the caller holds.
+    std::unique_ptr<TfmLResMkLiigid> list(
+        TfmListBaas::NewList<TfmLResMkLiigid>(nullptr, &masterData().trLResMk, 1));
+    const QString text = call.text.trimmed();
+    if (!text.isEmpty()) {
+        list->edKood->setText(text);
+        list->RunQuery(false);
+        if (list->HasRecords()) {
+            list->edKood->setFocus();
+        } else {
+            list->edKood->clear();
+            list->edNimi->setText(text);
+            list->edNimi->setFocus();
+        }
+    }
+    if (!list->GetDataSet()->Active() || !list->edNimi->text().isEmpty()) list->RunQuery(false);
+    if (ui::execModal(list.get()) != ui::mrOk || list->ResultCode.isEmpty()) return QString();
+    call.name = list->ResultName;
+    call.extraOut1 = list->TehLiikKood;
+    call.extraOut2 = list->ArtId;
+    return list->ResultCode;
+}
+
 void InstallReminderKinds()
 {
+    finders::InstallChooser(70, &ChooseLResMkLiik);
     TfmMainLadu::InstallCommand(QStringLiteral("mnuLResMkLiigidClick"),
         [](TfmMainLadu &main) { ShowLResMkLiigid(main.FReadOnly ? 1 : 0); });
 }

@@ -22,6 +22,11 @@ class TDBMemo;
 class TDBRadioGroup;
 class TDBText;
 
+namespace finders
+{
+struct TChooserCall;
+}
+
 namespace warehouse
 {
 
@@ -110,7 +115,14 @@ QStringList ResMkLetterTags();
 // letters' transaction.
 void ShowLResMkLiigid(int readOnly);
 
-// Installs the menu command of the kinds register.
+// The finder's choice of a letter kind: the typed text is searched as a
+// code, and as a name when no kind has that code; the chosen code, with the
+// name in call.name and the cost invoice's transaction kind and article in
+// call.extraOut1 and extraOut2, or empty on cancel.
+QString ChooseLResMkLiik(finders::TChooserCall &call);
+
+// Installs the menu command of the kinds register and the finder's choice
+// of a kind.
 void InstallReminderKinds();
 
 } // namespace warehouse
