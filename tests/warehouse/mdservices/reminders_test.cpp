@@ -2,10 +2,12 @@
 // saving and cancelling, its deletion with the cost invoice as one unit, and
 // the print data that letter print forms are given.
 
+#include "common/finders/otsija.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/subledger/reminders/lresmkliigid.h"
 #include "warehouse/subledger/reminders/lresmkprinterdata.h"
@@ -355,6 +357,65 @@ TEST_F(Reminders, ATagReplacesTheSelectedTextOfItsLanguage)
     EXPECT_EQ(list->GetDataSet()->State(), db::DataSetState::Edit);
     EXPECT_TRUE(form.mmTekstKirjal[1]->toPlainText().isEmpty());
     list->GetDataSet()->Cancel();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Reminders, APrintFormLinkGoesOnlyAfterTheUsersOk)
+{
+    ui::ScriptedScope boxes;
+    auto *list = TfmListBaas::NewList<warehouse::TfmLResMkLiigid>(nullptr, &md->trLResMk, 0);
+    std::unique_ptr<warehouse::TfmLResMkLiigid> owner(list);
+    foundKinds(*list, QStringLiteral("KIRI1"), QString());
+    warehouse::TfmLResMkLiik form(list, list->GetDataSet());
+    db::DataSet &kind = *list->GetDataSet();
+
+    // The third language has no form: nothing is asked, nothing changes.
+    form.btKorvaldaTrykivormClick(3);
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(kind.State(), db::DataSetState::Browse);
+
+    boxes->answer(ui::mrCancel);
+    form.btKorvaldaTrykivormClick(1);
+    EXPECT_EQ(kind.FieldByName(QStringLiteral("TRYKIVORM_ID"))->AsInteger(), 9001);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Eemaldame seose trükivormiga?"));
+
+    boxes->answer(ui::mrOk);
+    form.btKorvaldaTrykivormClick(1);
+    EXPECT_TRUE(kind.FieldByName(QStringLiteral("TRYKIVORM_ID"))->IsNull());
+    EXPECT_TRUE(kind.FieldByName(QStringLiteral("TRYKIVORM_OMA"))->IsNull());
+    EXPECT_EQ(kind.FieldByName(QStringLiteral("TRYKIVORM_ID_2"))->AsInteger(), 9002);
+    kind.Cancel();
+}
+
+TEST_F(Reminders, TheFinderChoosesAKindByCodeAndElseByName)
+{
+    ui::ScriptedScope boxes;
+    const struct {
+        const char *typed;
+        int shownRows;
+    } cases[] = { { "KIRI1", 1 }, { "remind", 1 }, { "", 1 } };
+    for (const auto &c : cases) {
+        int rows = -1;
+        boxes->answerModal([&](QDialog &dialog) {
+            auto &list = static_cast<warehouse::TfmLResMkLiigid &>(dialog);
+            list.GetDataSet()->FetchAll();
+            rows = list.GetDataSet()->RecordCount();
+            dialog.accept();
+        });
+        finders::TChooserCall call;
+        call.text = QString::fromUtf8(c.typed);
+        EXPECT_EQ(warehouse::ChooseLResMkLiik(call), QStringLiteral("KIRI1")) << c.typed;
+        EXPECT_EQ(rows, c.shownRows) << c.typed;
+        EXPECT_EQ(call.name, QStringLiteral("Meeldetuletus"));
+    }
+    boxes->answerModal(ui::mrCancel);
+    finders::TChooserCall cancelled;
+    EXPECT_EQ(warehouse::ChooseLResMkLiik(cancelled), QString());
 }
 
 } // namespace
