@@ -54,6 +54,7 @@
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/subledger/laoreskontra.h"
+#include "warehouse/subledger/reminders/lresmkliigid.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -150,6 +151,7 @@ void InstallNorvicCommands()
     warehouse::InstallEmailTemplates();
     warehouse::InstallOtherPrintForms();
     warehouse::InstallPvvImportResk();
+    warehouse::InstallReminderKinds();
 }
 
 } // namespace

@@ -49,7 +49,6 @@ const QSet<QString> kBuiltElsewhere = {
     QStringLiteral("Otsekorraldused/Näita kellel on"),
     QStringLiteral("Otsekorraldused/Impordi / kontrolli lepingud"),
     QStringLiteral("Otsekorraldused/Ekspordi maksenõuded"),
-    QStringLiteral("Süsteem/Võla meenutuskirjade liigid"),
 };
 
 // Checked for enabled only: they close the company or the program, arrange
