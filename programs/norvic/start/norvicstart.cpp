@@ -145,6 +145,7 @@ void InstallNorvicCommands()
     warehouse::InstallCostErrors();
     warehouse::InstallOverheads();
     warehouse::InstallAgentReports();
+    warehouse::InstallUnpaidInvoices();
     warehouse::InstallEmailTemplates();
 }
 
