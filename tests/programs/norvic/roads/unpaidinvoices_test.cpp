@@ -2,7 +2,7 @@
 // aruanded" menu on the demo company: every one of the eight commands opens
 // its report through its dialog; the customers' report shows the demo's
 // sales invoices by buyer, the gift-box invoice with half of it still owed
-// and the gift bag's in full, the
+// (a double click opens it) and the gift bag's in full, the
 // partner chosen in the partners' grid decides the debts below it, and the
 // suppliers' invoice of February shows what is left after its payment. The
 // agents' grid comes when the dialog asks for it.
@@ -10,12 +10,16 @@
 #include "common/shell/owncontrols.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
+#include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -76,6 +80,18 @@ QTableView *grid(QWidget &window, const char *name)
     return window.findChild<QTableView *>(QLatin1String(name));
 }
 
+void doubleClick(QTableView &grid, int row)
+{
+    const QPoint at = grid.visualRect(grid.model()->index(row, 0)).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
+    road::settle(100);
+}
+
 void closeReport(QWidget *window)
 {
     if (window && window->parentWidget()) window->parentWidget()->close();
@@ -107,6 +123,15 @@ TEST(NorvicRoad, UnpaidInvoicesShowWhatTheDemoPartnersStillOwe)
     road::settle(30);
     EXPECT_EQ(road::column(*debts, QStringLiteral("DokNr")), QStringList { QStringLiteral("KINK-M-KARP") });
     EXPECT_EQ(road::column(*debts, QStringLiteral("Tasutud")), QStringList { QStringLiteral("59,52") });
+    // A double click opens the invoice behind the debt.
+    const QList<QVariantList> heads = norvic.companyRows(
+        QStringLiteral("SELECT ALUSDOK_ID FROM RES_VOLAD WHERE DOK_TEG_NR = 'KINK-M-KARP'"));
+    ASSERT_EQ(heads.size(), 1);
+    const int head = heads.first().first().toInt();
+    doubleClick(*debts, 0);
+    warehouse::TLaduDocWindow *invoice = norvic.main().DocRouter().FindDocWindow(2, head, false);
+    EXPECT_NE(invoice, nullptr) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    if (invoice) closeReport(invoice->Widget());
     ASSERT_TRUE(road::standOn(*partners, QStringLiteral("VõlgKokku"), QStringLiteral("49,60")));
     road::settle(30);
     EXPECT_EQ(road::column(*debts, QStringLiteral("DokNr")), QStringList { QStringLiteral("KINK-M-KOTT") });
