@@ -31,18 +31,20 @@ QString fre_date(const QDate &date)
     return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
 }
 
-QString fre_debt(int id, int resOpt, int partId, const QDate &due, double amount, const char *nr)
+QString fre_debt(int id, int resOpt, int partId, const QDate &due, double amount, const char *nr,
+    const char *currency = "EUR")
 {
     return QStringLiteral(
         "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, "
-        "DOK_TEG_NR, PART_ID, ALUSDOK_LIIK, ALUSDOK_ID) VALUES (%1, %2, %3, %4, 'EUR', %5, "
+        "DOK_TEG_NR, PART_ID, ALUSDOK_LIIK, ALUSDOK_ID) VALUES (%1, %2, %3, %4, '%8', %5, "
         "'%6', %7, 2, %1)")
         .arg(id)
         .arg(fre_date(due.addDays(-10)), fre_date(due))
-        .arg(amount)
+        .arg(amount, 0, 'f', 4)
         .arg(resOpt)
         .arg(QLatin1String(nr))
-        .arg(partId);
+        .arg(partId)
+        .arg(QLatin1String(currency));
 }
 
 QString fre_receipt(int id, int resOpt, int partId, const QDate &date, double amount)
@@ -72,7 +74,8 @@ const QDate fre_today = QDate::currentDate();
 // Klient A (agent Mari) owes V1 100 (half received on 1 February), V2 40,
 // V7 15 due in ten days and V8 5 due ten days ago; Klient B owes V6 25, paid
 // V3 in full on 10 March and has 30 of prepayment free; V4 is for nothing.
-// The supplier Hankija C is owed V5 200, of which 80 paid on 25 January.
+// The supplier Hankija C is owed V5 200, of which 80 paid on 25 January;
+// Hankija D V9 in kroons from before the euro, 10 euros' worth.
 class UnpaidInvoices : public companytest::ProgramSuite<UnpaidInvoices>
 {
 public:
@@ -84,6 +87,7 @@ public:
             "10)",
             "INSERT INTO PARTNER (PART_ID, TYYP_KOOD, KOOD, NIMI) VALUES (2, 1, 'O''KB', 'Klient B')",
             "INSERT INTO PARTNER (PART_ID, TYYP_KOOD, KOOD, NIMI) VALUES (3, 1, 'HC', 'Hankija C')",
+            "INSERT INTO PARTNER (PART_ID, TYYP_KOOD, KOOD, NIMI) VALUES (4, 1, 'HD', 'Hankija D')",
             fre_debt(1, 2, 1, QDate(2026, 1, 15), 100, "V1"),
             fre_debt(2, 2, 1, QDate(2026, 3, 31), 40, "V2"),
             fre_debt(3, 2, 2, QDate(2026, 2, 28), 70, "V3"),
@@ -92,6 +96,7 @@ public:
             fre_debt(6, 2, 2, QDate(2026, 4, 30), 25, "V6"),
             fre_debt(7, 2, 1, fre_today.addDays(10), 15, "V7"),
             fre_debt(8, 2, 1, fre_today.addDays(-10), 5, "V8"),
+            fre_debt(9, 1, 4, QDate(2010, 12, 20), 156.466, "V9", "EEK"),
             fre_receipt(1, 4, 1, QDate(2026, 2, 1), 50),
             fre_receipt(2, 4, 2, QDate(2026, 3, 10), 70),
             fre_receipt(3, 3, 3, QDate(2026, 1, 25), 80),
@@ -141,7 +146,7 @@ TEST_F(UnpaidInvoices, EachKindShowsWhatIsLeftAtItsDate)
         std::map<QString, QStringList> expected;
     };
     const QString a = QStringLiteral("Klient A"), b = QStringLiteral("Klient B"),
-                  c = QStringLiteral("Hankija C");
+                  c = QStringLiteral("Hankija C"), d = QStringLiteral("Hankija D");
     const Case cases[] = {
         { "all of the customers", P { 2 }, "Kõik klientidelt laekumata arved",
             { { a, { "V1=50", "V2=40", "V8=5", "V7=15" } }, { b, { "V6=25" } } } },
@@ -157,9 +162,12 @@ TEST_F(UnpaidInvoices, EachKindShowsWhatIsLeftAtItsDate)
             "Klientidelt laekumata arved tähtajaga", { { a, { "V2=40" } }, { b, { "V6=25" } } } },
         { "due on one day", P { 2, day(2026, 3, 31), day(2026, 3, 31) },
             "Klientidelt laekumata arved tähtajaga", { { a, { "V2=40" } } } },
-        { "all of the suppliers", P { 1 }, "Kõik hankijatele tasumata arved", { { c, { "V5=120" } } } },
+        { "all of the suppliers, the kroons in euros", P { 1 }, "Kõik hankijatele tasumata arved",
+            { { c, { "V5=120" } }, { d, { "V9=10" } } } },
         { "suppliers before the payment", P { 1, 0, day(2026, 1, 22) },
-            "Hankijatele tasumata arved tähtajaga", { { c, { "V5=200" } } } },
+            "Hankijatele tasumata arved tähtajaga", { { c, { "V5=200" } }, { d, { "V9=10" } } } },
+        { "suppliers before the euro", P { 1, 0, day(2010, 12, 31) }, "Hankijatele tasumata arved tähtajaga",
+            { { d, { "V9=156.466" } } } },
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -269,6 +277,26 @@ TEST_F(UnpaidInvoices, KroonsBecomeEurosFromTheChangeover)
     EXPECT_FALSE(warehouse::MaksmataArvedEekEur(P { 2, 0, day(2010, 12, 31) }, today));
     EXPECT_TRUE(warehouse::MaksmataArvedEekEur(P { 2, 0, day(2011, 1, 1) }, today));
     EXPECT_FALSE(warehouse::MaksmataArvedEekEur(P { 2, day(2010, 12, 1), 0 }, today));
+
+    // The kroon debt is under a euro partner row today, under a kroon one at
+    // a date before the changeover.
+    struct Case {
+        rtl::TDateTime end;
+        const char *currency;
+        bool line;
+    };
+    for (const Case &c : { Case { 0, "EUR", true }, Case { day(2010, 12, 31), "EEK", false } }) {
+        TfmResMaksmataArvedAru window(nullptr);
+        window.SetSettings({ .ResOpt = 1, .PerLopp = c.end, .PartIdFilt = QStringLiteral("4") });
+        window.RunReport();
+        ASSERT_EQ(window.tamAruPaisPartner->RecordCount(), 1);
+        EXPECT_EQ(window.tamAruPaisPartner->FieldByName(QStringLiteral("VAL_KOOD"))->AsString(),
+            QLatin1String(c.currency));
+        EXPECT_EQ(window.tamAruRead->RecordCount(), 1);
+        EXPECT_EQ(
+            window.lbAruParams->item(window.lbAruParams->count() - 1)->text() == QStringLiteral("EEK->EUR"),
+            c.line);
+    }
 }
 
 TEST_F(UnpaidInvoices, TheDialogsRefuseWhatCannotRun)
