@@ -607,9 +607,10 @@ void TfmResMaksmataArvedAru::Refresh()
 
 bool TfmResMaksmataArvedAru::PrepareExport(TBaasTxtExport &exporter)
 {
-    if (FHalduriteKaupa) exporter.AddGrid(AgentDBGrid, QString());
-    exporter.AddGrid(PartnerDBGrid, QString());
+    // The debts within their partner, within the agent when grouped.
     exporter.AddGrid(DBGrid1, QString());
+    exporter.AddGrid(PartnerDBGrid, QString());
+    if (FHalduriteKaupa) exporter.AddGrid(AgentDBGrid, QString());
     return true;
 }
 

@@ -2,10 +2,10 @@
 // aruanded" menu on the demo company: every one of the eight commands opens
 // its report through its dialog; the customers' report shows the demo's
 // sales invoices by buyer, the gift-box invoice with half of it still owed
-// (a double click opens it) and the gift bag's in full, the
-// partner chosen in the partners' grid decides the debts below it, and the
-// suppliers' invoice of February shows what is left after its payment. The
-// agents' grid comes when the dialog asks for it.
+// (a double click opens it) and the gift bag's in full, the partner chosen
+// in the partners' grid decides the debts below it, the export writes all
+// of them, and the suppliers' invoice of February shows what is left after
+// its payment. The agents' grid comes when the dialog asks for it.
 
 #include "common/shell/owncontrols.h"
 #include "tests/support/road/road.h"
@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -136,6 +137,25 @@ TEST(NorvicRoad, UnpaidInvoicesShowWhatTheDemoPartnersStillOwe)
     road::settle(30);
     EXPECT_EQ(road::column(*debts, QStringLiteral("DokNr")), QStringList { QStringLiteral("KINK-M-KOTT") });
     EXPECT_EQ(road::column(*debts, QStringLiteral("Võlg")), QStringList { QStringLiteral("49,60") });
+
+    // The text export writes every partner's debts, not only the current
+    // partner's.
+    testsupport::TempDir folder;
+    const QString file = folder.filePath(QStringLiteral("laekumata.txt"));
+    norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &setup) {
+        auto *name = setup.findChild<QLineEdit *>(QStringLiteral("edDestFileName"));
+        ASSERT_TRUE(name);
+        name->setText(file);
+    });
+    road::windowMenu(*all, { QStringLiteral("Dokument"), QStringLiteral("Ekspordi") });
+    road::settle(50);
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly))
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    const QString written = QString::fromUtf8(text.readAll());
+    for (const char *expected : { "KINK-M-KARP", "KINK-M-KOTT", "Saematerjal ehitusele" })
+        EXPECT_TRUE(written.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << written.toStdString();
     closeReport(all);
 
     // The supplier's February invoice, 100.00 of 250.00 paid.
