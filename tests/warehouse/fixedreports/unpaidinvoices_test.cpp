@@ -299,7 +299,7 @@ TEST_F(UnpaidInvoices, KroonsBecomeEurosFromTheChangeover)
     }
 }
 
-TEST_F(UnpaidInvoices, TheDialogsRefuseWhatCannotRun)
+TEST_F(UnpaidInvoices, TheDialogsRefuseWhatCannotRunAndRememberWhatRan)
 {
     {
         TfmResPerAruParams dialog(nullptr, QStringLiteral("RES_KLI_VOLAD_PER"));
@@ -332,7 +332,16 @@ TEST_F(UnpaidInvoices, TheDialogsRefuseWhatCannotRun)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.FResKuupL, rtl::toDateTime(fre_today));
         EXPECT_FALSE(dialog.edResKuupL->text().isEmpty());
+        dialog.cbHalduriteKaupa->setChecked(true);
+        dialog.accept();
     }
+    // Each command's section keeps its own last choices.
+    TfmResAruParams again(nullptr, true, QStringLiteral("RES_KLI_VOLAD"));
+    EXPECT_EQ(again.edPART_ID->text(), QStringLiteral("1..5"));
+    EXPECT_TRUE(again.cbHalduriteKaupa->isChecked());
+    TfmResAruParams other(nullptr, true, QStringLiteral("RES_VOLAD_HANK"));
+    EXPECT_TRUE(other.edPART_ID->text().isEmpty());
+    EXPECT_FALSE(other.cbHalduriteKaupa->isChecked());
 }
 
 } // namespace
