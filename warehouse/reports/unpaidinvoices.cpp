@@ -30,9 +30,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <map>
-#include <tuple>
 #include <vector>
 
 namespace
