@@ -21,6 +21,7 @@
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/demostockcount.h"
 #include "programs/tolvar-admin/demotills.h"
+#include "programs/tolvar-admin/demounpaid.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
 
@@ -2401,6 +2402,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoEmailTemplates(t);
         // The reminder letters' kind, on the sales invoices' kind.
         fillDemoReminders(t);
+        fillDemoUnpaid(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2550,7 +2552,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 39;
+constexpr int kDemoDataVersion = 40;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -22,5 +22,7 @@ void InstallCostErrors();
 void InstallOverheads();
 // The agent reports and "Partnerite ja kontaktisikute sünnipäevad".
 void InstallAgentReports();
+// "Aruanded" > "Reskontra aruanded": the eight unpaid-invoice reports.
+void InstallUnpaidInvoices();
 
 } // namespace warehouse

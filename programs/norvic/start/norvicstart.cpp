@@ -148,6 +148,7 @@ void InstallNorvicCommands()
     warehouse::InstallCostErrors();
     warehouse::InstallOverheads();
     warehouse::InstallAgentReports();
+    warehouse::InstallUnpaidInvoices();
     warehouse::InstallEmailTemplates();
     warehouse::InstallOtherPrintForms();
     warehouse::InstallPvvImportResk();
