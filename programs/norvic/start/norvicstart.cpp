@@ -52,6 +52,7 @@
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/subledger/laoreskontra.h"
+#include "warehouse/subledger/reminders/remindergen.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -146,6 +147,7 @@ void InstallNorvicCommands()
     warehouse::InstallOverheads();
     warehouse::InstallAgentReports();
     warehouse::InstallEmailTemplates();
+    warehouse::InstallReminderGeneration();
 }
 
 } // namespace
