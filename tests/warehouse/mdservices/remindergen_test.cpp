@@ -8,6 +8,9 @@
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/subledger/reminders/remindergen.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +322,59 @@ TEST_F(ReminderGen, ALetterThatFailsCancelsItsInvoiceAndStopsTheRunKeepingWhatWa
     EXPECT_TRUE(boxes->texts().last().contains(QStringLiteral("Tundmatu meenutuskirja liik")))
         << boxes->texts().last().toStdString();
     onInvoice = nullptr;
+}
+
+TEST_F(ReminderGen, TheDialogRefusesEachBadValueWithItsMessageKeepingTheOnesCheckedBefore)
+{
+    struct Case {
+        const char *date, *days, *balance, *count, *single;
+        const char *message; // empty: accepted
+    };
+    const Case cases[] = {
+        { "", "", "10", "", "", "Probleemisaldode arvutuse kuupäev on kohustuslik" },
+        { "01.01.2099", "", "10", "", "", "Probleemisaldode arvutuse kuupäev ei saa olla suurem tänasest" },
+        { "31.02.2026", "", "10", "", "", "ei ole sobiv kuupäev" },
+        { "30.06.2026", "-3", "10", "", "", "Päevade arv ei saa olla negatiivne ega null" },
+        { "30.06.2026", "kolm", "10", "", "", "Päevade arv ei saa olla negatiivne ega null" },
+        { "30.06.2026", "", "", "", "", "Saldolävi on kohustuslik" },
+        { "30.06.2026", "", "0", "", "", "Saldolävi peab olema suurem nullist" },
+        { "30.06.2026", "", "10", "0", "", "Võlas olevate arvete arvu lävi ei saa olla negatiivne ega null" },
+        { "30.06.2026", "14", "12,50", "2", "5", "" },
+    };
+    for (const Case &c : cases) {
+        TReminderGenValues values;
+        values.DaysSinceLast = 99;
+        TfmLResProblMemoGenPar dialog(nullptr, values);
+        dialog.edProblSaldoKuupaev->setText(QString::fromUtf8(c.date));
+        dialog.edEelmMeenutKiriVanemKui->setText(QString::fromUtf8(c.days));
+        dialog.edSaldoLavi->setText(QString::fromUtf8(c.balance));
+        dialog.edVolasArveidLavi->setText(QString::fromUtf8(c.count));
+        dialog.edArveLoendurSaldoLavi->setText(QString::fromUtf8(c.single));
+        boxes->clearShown();
+        const bool accepted = dialog.CheckParams();
+        const QString expected = QString::fromUtf8(c.message);
+        EXPECT_EQ(accepted, expected.isEmpty()) << c.message;
+        if (!expected.isEmpty()) {
+            ASSERT_EQ(boxes->texts().size(), 1) << c.message;
+            EXPECT_TRUE(boxes->texts()[0].contains(expected)) << boxes->texts()[0].toStdString();
+        }
+    }
+    // What passed its check before the failing one is written back already.
+    TReminderGenValues values;
+    TfmLResProblMemoGenPar dialog(nullptr, values);
+    dialog.edProblSaldoKuupaev->setText(QStringLiteral("30.06.2026"));
+    dialog.edEelmMeenutKiriVanemKui->setText(QStringLiteral("14"));
+    dialog.edSaldoLavi->setText(QStringLiteral("12,50"));
+    dialog.edVolasArveidLavi->setText(QStringLiteral("-2"));
+    EXPECT_FALSE(dialog.CheckParams());
+    EXPECT_EQ(values.Date, QDate(2026, 6, 30));
+    EXPECT_EQ(values.DaysSinceLast, 14);
+    EXPECT_DOUBLE_EQ(values.BalanceThreshold, 12.5);
+    dialog.edVolasArveidLavi->setText(QStringLiteral("2"));
+    dialog.edArveLoendurSaldoLavi->setText(QStringLiteral("5"));
+    EXPECT_TRUE(dialog.CheckParams());
+    EXPECT_EQ(values.OverdueCount, 2);
+    EXPECT_DOUBLE_EQ(values.InvoiceThreshold, 5);
 }
 
 } // namespace
