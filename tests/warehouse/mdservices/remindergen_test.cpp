@@ -73,6 +73,15 @@ public:
                 "VALUES (9006, '2026-04-01', '2026-04-15', 60, 'EUR', 2, 504)",
                 "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
                 "VALUES (9007, '2026-07-01', '2026-07-02', 500, 'EUR', 2, 505)",
+                // Omega owed kroons until a payment after the changeover.
+                "INSERT INTO PARTNER (PART_ID, KOOD, NIMI) VALUES (506, 'OMEGA', 'Omega AS')",
+                "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
+                "VALUES (9009, '2010-11-01', '2010-11-15', 1564.66, 'EEK', 2, 506)",
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, "
+                "PART_ID) "
+                "VALUES (9103, '2011-01-15', '2011-01-15', 1564.66, 'EEK', 4, 506)",
+                "INSERT INTO RES_JAGUNEMINE (RES_V_ID, RES_LAEK_ID, KATTEKS_SUMMA, KASUTATUD_SUMMA) "
+                "VALUES (9009, 9103, 1564.66, 1564.66)",
                 // A debt we owe is no debtor's.
                 "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
                 "VALUES (9008, '2026-04-01', '2026-04-15', 900, 'EUR', 1, 505)",
@@ -179,6 +188,34 @@ TEST_F(ReminderGen, DebtorsAreThoseOverTheBalanceAsAtTheDateWithTheKindTheyReach
     boxes->clearShown();
     EXPECT_EQ(generate(nullptr, 0, 0, 0, 100000), -1);
     EXPECT_EQ(boxes->texts(), QStringList { "Ei leidnud midagi" });
+}
+
+TEST_F(ReminderGen, KroonDebtsAreRemindedInEurosFromTheChangeoverOn)
+{
+    const auto debtorsAt = [this](const QDate &date) {
+        QStringList seen;
+        preview(Choice::Cancel, [&seen](TdmLaduMainData &md) {
+            db::DataSet &d = md.Reminders->quOtsiLResProbl;
+            for (d.First(); !d.Eof(); d.Next())
+                seen << d.FieldByName(QStringLiteral("PART_ID"))->AsString() + QLatin1Char(' ')
+                        + d.FieldByName(QStringLiteral("VAL_KOOD"))->AsString().trimmed() + QLatin1Char(' ')
+                        + QString::number(d.FieldByName(QStringLiteral("VOLG_YLE_AJA"))->AsFloat(), 'f', 2);
+        });
+        EXPECT_EQ(md->GenerateReminders(0, 0, nullptr, 0, 0, 10, date), -1);
+        return seen;
+    };
+    EXPECT_EQ(debtorsAt(QDate(2010, 12, 31)), QStringList { "506 EEK 1564.66" });
+    EXPECT_EQ(debtorsAt(QDate(2011, 1, 10)), QStringList { "506 EUR 100.00" });
+    // The letter lists the kroon debt under the euro.
+    preview(Choice::All);
+    int letterId = 0;
+    EXPECT_EQ(md->GenerateReminders(0, 0, &letterId, 506, 0, 10, QDate(2011, 1, 10)), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("select H.VAL_KOOD || ' ' || R.RES_V_ID from RES_MK_HEAD H join RES_MK_READ R "
+                             "on R.RES_MK_HEAD_ID = H.RES_MK_HEAD_ID where H.RES_MK_HEAD_ID = %1")
+                  .arg(letterId))
+            .toString(),
+        QStringLiteral("EUR 9009"));
 }
 
 TEST_F(ReminderGen, TheCountAndDaysConditionsNarrowTheDebtors)
