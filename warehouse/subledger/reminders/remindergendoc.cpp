@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "warehouse/documents/ldokdesktop.h"
 
 #include <memory>
@@ -63,6 +64,17 @@ void cancelFeeInvoice(int headId)
 {
     if (!dmTolvarMainData || !dmLaduMainData) throw EAppError(QStringLiteral("Andmemoodul puudub"));
     auto module = std::make_unique<TdmLDokDesktop>(*dmTolvarMainData, *dmLaduMainData);
+    // The module deletes a document as its kind says (entry, subledger):
+    // it is bound to the kind before the document opens.
+    {
+        db::Query kind(&dmTolvarMainData->dbFirma, &dmLaduMainData->trLResMk);
+        kind.setSQL(QStringLiteral("select TEH_LIIK_KOOD from L_DOK_HEAD where L_DOK_HEAD_ID = :ID"));
+        kind.ParamByName(QStringLiteral("ID")).setAsInteger(headId);
+        kind.Open();
+        if (kind.IsEmpty())
+            throw EAppError(_("Kuluarvet ei õnnestunud tühistada: ") + QString::number(headId));
+        module->SetTehLiik(kind.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed());
+    }
     const int opened = module->OpenLDok(headId);
     if (opened != 0) throw EAppError(_("Kuluarvet ei õnnestunud tühistada: ") + module->LastError);
     const int deleted = module->DeleteLDok();
