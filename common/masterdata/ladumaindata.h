@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -247,6 +248,49 @@ public:
     // Shows the templates, positioned, for the user to choose; true when one
     // was chosen (the templates' current row). Installed by the windows.
     static inline std::function<bool(db::DataSet &templates)> EmailTemplateChooser;
+
+    // --- reminder letters to debtors (remindergen.cpp) -----------------------------
+    // The debtors are Reminders->quOtsiLResProbl, the user's choices of
+    // one run Reminders->tamOtsiLResProblOff, the preview's kind filter
+    // Reminders->LetterKindFilter.
+    // Finds the debtors as at the date, lets the user look them over in the
+    // preview and makes the letters chosen, each committed as it is made:
+    // the number made, -1 when nobody was found or the preview was
+    // cancelled. letterId (when given) receives the letter's id when exactly
+    // one was made, else 0. A failure stops the run with what was made
+    // before it kept and is shown, never passed on. 0 for the days, the
+    // partner or the count means no such condition.
+    int GenerateReminders(int daysSinceLast, int overdueCount, int *letterId, int partId,
+        double invoiceThreshold, double balanceThreshold, const QDate &asAt);
+    // The current debtor row gets no letter: the user said so, or, without
+    // a word from the user, its debt state allows no letters.
+    bool IsReminderRowExcluded();
+    // The same for any row, as a grid draws it.
+    bool IsReminderRowExcluded(
+        int partId, const QString &valKood, const QString &debtState, const QVariant &allows);
+    void SetReminderRowExcluded(bool excluded);
+    // A confirmed fee invoice of the kind's transaction kind to the partner
+    // with one row of the article: its L_DOK_HEAD_ID. Raises on failure
+    // with nothing left behind.
+    int MakeReminderDocument(const QString &tehLiik, int partId, const QString &invoiceText,
+        const QString &artId, const QString &valKood);
+    // How the preview ended: make the current row's letter, every listed
+    // row's, or none.
+    enum class TReminderChoice { Cancel, Current, All };
+    // Shows the preview over quOtsiLResProbl with the kind filter's items;
+    // installed by the warehouse windows.
+    static inline std::function<TReminderChoice(TdmLaduMainData &md, const QStringList &kindItems)>
+        ReminderPreview;
+    // Makes and confirms the fee invoice through the warehouse document
+    // module, and cancels one (a letter that could not be made bills
+    // nobody); installed by the warehouse program. Without a canceller the
+    // document is deleted with KUSTUTA_L_DOK.
+    static inline std::function<int(const QString &tehLiik, int partId, const QString &invoiceText,
+        const QString &artId, const QString &valKood)>
+        ReminderDocumentMaker;
+    static inline std::function<void(int headId)> ReminderDocumentCanceller;
+    // Cancels a fee invoice made for a letter that failed.
+    void CancelReminderDocument(int headId);
 
 private:
     // The registers' price-list lookup was opened by the settings, not by a

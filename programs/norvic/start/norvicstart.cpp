@@ -55,6 +55,7 @@
 #include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/subledger/laoreskontra.h"
 #include "warehouse/subledger/reminders/lresmkliigid.h"
+#include "warehouse/subledger/reminders/remindergen.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -153,6 +154,7 @@ void InstallNorvicCommands()
     warehouse::InstallOtherPrintForms();
     warehouse::InstallPvvImportResk();
     warehouse::InstallReminderKinds();
+    warehouse::InstallReminderGeneration();
 }
 
 } // namespace

@@ -342,3 +342,39 @@ TEST_F(LDokDemo, AProcessKilledWhileConfirmingLeavesNoHalfDocument)
 
 } // namespace
 } // namespace ldokdemotest
+
+namespace ldokdemotest
+{
+namespace
+{
+
+// The fee invoice of a reminder letter, made and cancelled through the
+// document module the program installed for the letters.
+TEST_F(LDokDemo, AReminderFeeInvoiceIsConfirmedWithItsOneRowAndCancelledWhole)
+{
+    const int customer = partner("KLIENT");
+    ASSERT_GT(customer, 0);
+    const int headId = dmLaduMainData->MakeReminderDocument(QStringLiteral("MYYK"), customer,
+        QStringLiteral("Meeldetuletuse tasu"), QStringLiteral("PRUSS50"), QStringLiteral("EUR"));
+    ASSERT_GT(headId, 0);
+    EXPECT_EQ(committedState(headId), 0);
+    const auto heads = norvic.companyRows(
+        QStringLiteral("SELECT PART_ID, SELGITUS, (SELECT COUNT(*) FROM L_DOK_READ R WHERE R.L_DOK_HEAD_ID = "
+                       "H.L_DOK_HEAD_ID), (SELECT SUM(KOGUS) FROM L_DOK_READ R WHERE R.L_DOK_HEAD_ID = "
+                       "H.L_DOK_HEAD_ID) FROM L_DOK_HEAD H WHERE L_DOK_HEAD_ID = %1")
+            .arg(headId));
+    ASSERT_EQ(heads.size(), 1);
+    EXPECT_EQ(heads[0][0].toInt(), customer);
+    EXPECT_EQ(heads[0][1].toString(), QStringLiteral("Meeldetuletuse tasu"));
+    EXPECT_EQ(heads[0][2].toInt(), 1);
+    EXPECT_DOUBLE_EQ(heads[0][3].toDouble(), 1);
+
+    dmLaduMainData->CancelReminderDocument(headId);
+    EXPECT_EQ(committedState(headId), 2);
+    int entryState = -1;
+    entry(headId, &entryState);
+    EXPECT_NE(entryState, 0) << "the cancelled invoice's entry still counts";
+}
+
+} // namespace
+} // namespace ldokdemotest

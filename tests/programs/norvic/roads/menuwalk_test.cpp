@@ -37,7 +37,6 @@ const QSet<QString> kBuiltElsewhere = {
     QStringLiteral("Dokumendid/Reskontrad/Ostureskontra / meie võlad"),
     QStringLiteral("Dokumendid/Reskontrad/Reskontra korrastatuse kuupäevad"),
     QStringLiteral("Dokumendid/Reskontrad/Meenutuskirjad"),
-    QStringLiteral("Dokumendid/Reskontrad/Genereeri võlglastele meenutuskirjad"),
     QStringLiteral("Otsekorraldused/Näita kellel on"),
     QStringLiteral("Otsekorraldused/Impordi / kontrolli lepingud"),
     QStringLiteral("Otsekorraldused/Ekspordi maksenõuded"),

@@ -1,0 +1,85 @@
+// Norvic's "Dokumendid" > "Reskontrad" > "Genereeri võlglastele
+// meenutuskirjad" on the demo company: the demo's customer with an overdue
+// debt gets a letter listing it once the date and the threshold are given
+// and every debtor is chosen in the preview; the letters are removed again.
+
+#include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace norvicroads::remindergenroad
+{
+namespace
+{
+
+void typeInto(QWidget &dialog, const QString &label, const QString &text)
+{
+    road::clickInto(dialog, label);
+    road::press(Qt::Key_A, Qt::ControlModifier);
+    road::press(Qt::Key_Delete);
+    road::type(text);
+}
+
+TEST(NorvicRoad, RemindersAreMadeForTheDebtorsChosenInThePreview)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    // The demo's customer who has owed for two months.
+    const QList<QVariantList> debt = norvic.companyRows(QStringLiteral(
+        "SELECT RES_V_ID, PART_ID FROM RES_VOLAD WHERE DOK_TEG_NR = 'MK-DEMO-1' AND RES_OPT = 2"));
+    ASSERT_EQ(debt.size(), 1);
+    const int debtId = debt[0][0].toInt();
+    const int partId = debt[0][1].toInt();
+    const int lastLetter
+        = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(RES_MK_HEAD_ID), 0) FROM RES_MK_HEAD"))[0][0]
+              .toInt();
+    const QDate today = QDate::currentDate();
+
+    QString dialogTitle, previewTitle;
+    norvic.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        dialogTitle = dialog.windowTitle();
+        typeInto(dialog, QStringLiteral("Kuupäeva seisuga"),
+            today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
+        typeInto(dialog, QStringLiteral("Eelmisest meenutuskirjast möödas rohkem kui (päevi)"), QString());
+        typeInto(dialog, QStringLiteral("Saldolävi"), QStringLiteral("10"));
+        typeInto(dialog, QStringLiteral("Võlas arvete arvu lävi"), QString());
+        typeInto(dialog, QStringLiteral("Arvete loendamisel üksiku arve võlasaldo lävi"), QString());
+    });
+    norvic.boxes().answer(
+        QStringLiteral("Koosta kõik"), [&](QWidget &preview) { previewTitle = preview.windowTitle(); });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Reskontrad"),
+        QStringLiteral("Genereeri võlglastele meenutuskirjad") });
+    road::settle(50);
+    const QString seen = norvic.boxes().seenTexts().join(QLatin1Char('\n'));
+    EXPECT_EQ(dialogTitle, QStringLiteral("Võlglastele meenutuskirjade koostamine"));
+    EXPECT_EQ(previewTitle, QStringLiteral("Võlglastele meenutuskirjade koostamine"));
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen.toStdString();
+
+    const QList<QVariantList> letters = norvic.companyRows(
+        QStringLiteral("SELECT H.RES_MK_LIIGID_ID, H.VAL_KOOD, R.DOK_SUMMA, R.KAETUD FROM RES_MK_HEAD H "
+                       "JOIN RES_MK_READ R ON R.RES_MK_HEAD_ID = H.RES_MK_HEAD_ID "
+                       "WHERE H.RES_MK_HEAD_ID > %1 AND H.PART_ID = %2 AND R.RES_V_ID = %3")
+            .arg(lastLetter)
+            .arg(partId)
+            .arg(debtId));
+    ASSERT_EQ(letters.size(), 1) << seen.toStdString();
+    EXPECT_EQ(letters[0][0].toString(), QStringLiteral("MEELDETULETUS"));
+    EXPECT_EQ(letters[0][1].toString().trimmed(), QStringLiteral("EUR"));
+    EXPECT_DOUBLE_EQ(letters[0][2].toDouble(), 180);
+    EXPECT_DOUBLE_EQ(letters[0][3].toDouble(), 0);
+    const int made
+        = norvic
+              .companyRows(QStringLiteral("SELECT COUNT(*) FROM RES_MK_HEAD WHERE RES_MK_HEAD_ID > %1")
+                               .arg(lastLetter))[0][0]
+              .toInt();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Koostatud %1 meenutuskirja").arg(made))) << seen.toStdString();
+
+    road::companySql(QStringLiteral("DELETE FROM RES_MK_HEAD WHERE RES_MK_HEAD_ID > %1").arg(lastLetter));
+}
+
+} // namespace
+} // namespace norvicroads::remindergenroad
