@@ -52,6 +52,7 @@
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/subledger/laoreskontra.h"
+#include "warehouse/subledger/reskontrawin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -109,6 +110,7 @@ private:
 void InstallNorvicCommands()
 {
     InstallWarehouseSubledger();
+    InstallWarehouseSubledgerWindows();
     warehouse::InstallArticleRegister();
     warehouse::InstallArticleGroups();
     warehouse::InstallCashRegisters();
