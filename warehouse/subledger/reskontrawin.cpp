@@ -7,6 +7,7 @@
 #include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -549,7 +551,7 @@ void TfrReskontraVormiSisu::btKustutaLaekumineClick()
 
 // --- the windows ------------------------------------------------------------------------
 
-QMdiArea *TfmReskontraKanne::Area = nullptr;
+QPointer<QMdiArea> TfmReskontraKanne::Area;
 
 TfmReskontraKanne::TfmReskontraKanne(QWidget *parent)
     : TfmMDIBaas(parent)
@@ -611,7 +613,12 @@ void TfmReskontraKanne::ShowForm()
 void TfmReskontraKanne::RestoreFormPos()
 {
     TfmMDIBaas::RestoreFormPos();
-    if (!SaveCompList()) return;
+    // The splitters come back where the user left them.
+    if (TSaveCompList *list = SaveCompList()) {
+        list->AddControl(Splitter1, QString(), QString());
+        list->AddControl(frReskontraVormiSisu1->splVasak, QString(), QString());
+        list->AddControl(frReskontraVormiSisu1->splParem, QString(), QString());
+    }
 }
 
 TfmReskontraKanneYhele::TfmReskontraKanneYhele(QWidget *parent)
@@ -1077,6 +1084,15 @@ void InstallWarehouseSubledgerWindows()
     TdmReskontraKanne::OnePartnerWindowMaker = [](TdmReskontraKanne &module) -> IReskontraForm * {
         auto *window = new TfmReskontraKanneYhele(nullptr);
         window->SetDataModule(&module);
+        // A row's document opens in the program's main window, whose area
+        // shows the window.
+        QPointer<TfmMainLadu> main;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<TfmMainLadu *>(w)) main = m;
+        if (main && !TfmReskontraKanne::Area) TfmReskontraKanne::Area = main->MdiArea;
+        window->frReskontraVormiSisu1->OpenDocument = [main](int id, int liik) {
+            if (main) main->DocRouter().OpenDok(id, liik);
+        };
         return window;
     };
 }

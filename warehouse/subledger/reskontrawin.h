@@ -10,6 +10,8 @@
 #include "warehouse/subledger/laoreskontra.h"
 
 #include <QDialog>
+#include <QMdiArea>
+#include <QPointer>
 
 #include <functional>
 
@@ -119,7 +121,7 @@ public:
     TdmReskontraKanne *Module() const { return frReskontraVormiSisu1->GetModule(); }
 
     // Where a posting's one-partner window is shown; set by the program.
-    static QMdiArea *Area;
+    static QPointer<QMdiArea> Area;
 };
 
 class TfmReskontraKanneYhele : public TfmReskontraKanne
