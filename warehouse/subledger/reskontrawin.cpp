@@ -702,6 +702,13 @@ TfmReskontraKanneMitmele::TfmReskontraKanneMitmele(QWidget *parent)
         [this] { guarded([this] { mnuKoostaPartnerileMkClick(); }); });
 }
 
+TfmReskontraKanneMitmele::~TfmReskontraKanneMitmele()
+{
+    // The base's destructor may free the module: the partner grid lets go
+    // of its list first.
+    m_firmad->setDataSet(nullptr);
+}
+
 bool TfmReskontraKanneMitmele::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

@@ -138,6 +138,7 @@ class TfmReskontraKanneMitmele : public TfmReskontraKanne
     Q_OBJECT
 public:
     explicit TfmReskontraKanneMitmele(QWidget *parent = nullptr);
+    ~TfmReskontraKanneMitmele() override;
 
     QLineEdit *edID, *edKood, *edNimi;
     QCheckBox *cbFirmadAinultVolaga, *cbFirmadAinultEttemaksuga;

@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/cardterminal.h"
@@ -974,6 +975,44 @@ TEST_F(LDokSubledger, AnAttachedWindowHoldsTheModuleAfterItsMakerLetGo)
     EXPECT_EQ(sub->RefCount(), 2);
     EXPECT_EQ(sub->Release(), 1);
     ASSERT_FALSE(sub.isNull());
+    sub->SetForm(nullptr);
+    EXPECT_TRUE(sub.isNull());
+}
+
+TEST_F(LDokSubledger, APostingThatShowsItsRowOpensAPartnersWindowOnIt)
+{
+    clearPartner();
+    struct TShownForm : FakeSubledgerForm {
+        void AfterPosting() override { ++postings; }
+        void ShowForm() override { ++shown; }
+        int postings = 0, shown = 0;
+    } form;
+    TdmReskontraKanne::OnePartnerWindowMaker = [&form](TdmReskontraKanne &m) -> IReskontraForm * {
+        m.SetForm(&form);
+        return &form;
+    };
+    QPointer<TdmReskontraKanne> sub = new TdmReskontraKanne(nullptr, *dm);
+    sub->AddRef();
+    debt(5, "EUR", "2026-01-01");
+    TdmKanne::TAlusDokAndmed v;
+    v.DokKuup = rtl::toDateTime(QDate(2026, 2, 1));
+    v.DokSumma = v.DokKokkuSumma = 50;
+    v.DokKlass = 2;
+    v.DokID = 424243;
+    v.ValKood = QStringLiteral("EUR");
+    v.ResOpt = 2;
+    v.PartID = 901;
+    sub->MakeRowsFromEntry(v, true, false);
+    TdmReskontraKanne::OnePartnerWindowMaker = nullptr;
+    ASSERT_GT(v.ResVID, 0);
+    EXPECT_EQ(form.postings, 1);
+    EXPECT_EQ(form.shown, 1);
+    EXPECT_EQ(sub->GetForm(), &form);
+    EXPECT_EQ(sub->RefCount(), 2);
+    // Only the row just written, not the partner's other debt.
+    ASSERT_EQ(sub->quResVolad.RecordCount(), 1);
+    EXPECT_EQ(sub->CurrentDebt(), v.ResVID);
+    sub->Release();
     sub->SetForm(nullptr);
     EXPECT_TRUE(sub.isNull());
 }
