@@ -19,6 +19,7 @@
 #include "programs/tolvar-admin/demosaleschannels.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/demostockcount.h"
+#include "programs/tolvar-admin/demosubledger.h"
 #include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demowarehouse.h"
 #include "programs/tolvar-admin/importlibs.h"
@@ -2398,6 +2399,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoAgents(t);
         // The sales invoices' mail, on the agents' invoice kind.
         fillDemoEmailTemplates(t);
+        // The subledger of the sales invoices confirmed above.
+        fillDemoSubledger(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2547,7 +2550,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 38;
+constexpr int kDemoDataVersion = 39;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

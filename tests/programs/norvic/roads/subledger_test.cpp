@@ -69,6 +69,12 @@ TEST(NorvicRoad, AReceiptCoversASalesDebtThroughTheSubledgerWindow)
     ASSERT_NE(window, nullptr) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Müügireskontra"));
     EXPECT_TRUE(window->mnuKoostaPartnerileMk->isVisible());
+    // The demo's confirmed sales invoices owe their totals.
+    const auto demoDebts = norvic.companyRows(QStringLiteral(
+        "SELECT COUNT(*) FROM RES_VOLAD V JOIN L_DOK_HEAD H ON H.L_DOK_HEAD_ID = V.ALUSDOK_ID "
+        "WHERE V.ALUSDOK_LIIK = 2 AND H.RES_V_ID = V.RES_V_ID AND V.DOK_SUMMA = H.KOIK_KOKKU_VAL"));
+    EXPECT_GT(demoDebts.value(0).value(0).toInt(), 0);
+    EXPECT_FALSE(road::column(*window->grFirmad, QStringLiteral("Nimi")).isEmpty());
 
     // The partner found by its id.
     road::clickInto(*window, QStringLiteral("ID"));
