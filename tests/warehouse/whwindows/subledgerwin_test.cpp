@@ -2,11 +2,14 @@
 // proposes for the debt and receipt the user stands on, in each one's own
 // currency, and an allocation edit the module refuses.
 
+#include "common/dbcore/financecompanies.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/conversions.h"
+#include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/subledger/reskontrawin.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -14,7 +17,7 @@
 namespace
 {
 
-class WhSubledgerWindow : public companytest::CompanySuite<WhSubledgerWindow>
+class WhSubledgerWindow : public companytest::ProgramSuite<WhSubledgerWindow>
 {
 public:
     static void makeCompanies()
@@ -28,7 +31,7 @@ public:
 protected:
     void SetUp() override
     {
-        CompanySuite::SetUp();
+        ProgramSuite::SetUp();
         companySql(QStringLiteral("DELETE FROM RES_VOLAD"));
         companySql(QStringLiteral("DELETE FROM RES_LAEK"));
         module = new TdmReskontraKanne(nullptr, *dm);
@@ -40,7 +43,7 @@ protected:
     {
         frame.reset();
         delete module;
-        CompanySuite::TearDown();
+        ProgramSuite::TearDown();
     }
     void debt(const QString &amount, const char *currency)
     {
@@ -128,6 +131,38 @@ TEST_F(WhSubledgerWindow, ARefusedAllocationEditKeepsTheEditorOpen)
     EXPECT_NEAR(stored[0][0].toDouble(), 50, 1e-9);
     // The freed 10 are proposed again.
     EXPECT_NEAR(frame->Covered(), 10, 1e-9);
+}
+
+TEST_F(WhSubledgerWindow, TheSettledDatesAreCheckedBeforeEitherIsStored)
+{
+    ui::ScriptedUiService &boxes = script();
+    dm->SetSubledgerCheckDate(2, QDate(2026, 4, 30));
+    const auto stored
+        = [this] { return rows(QStringLiteral("SELECT COUNT(*) FROM RES_KORRAS_KUNI"))[0][0].toInt(); };
+    const int before = stored();
+    TfmReskontradKorras dialog(nullptr);
+    EXPECT_EQ(dialog.lbMyygiKuupaev->text(), QStringLiteral("30.04.2026"));
+    EXPECT_TRUE(dialog.lbOstuKuupaev->text().isEmpty());
+
+    // A wrong purchase date stores neither date.
+    dialog.edUusOstuKuupaev->setText(QStringLiteral("31.13.2026"));
+    dialog.eduusMyygiKuupaev->setText(QStringLiteral("31.05.2026"));
+    dialog.btSalvestaClick();
+    EXPECT_EQ(stored(), before);
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().contains(QStringLiteral("Ostureskontra uus kuupäev")));
+
+    // An earlier sales date needs the user's yes; no stores nothing.
+    dialog.edUusOstuKuupaev->setText(QStringLiteral("31.03.2026"));
+    dialog.eduusMyygiKuupaev->setText(QStringLiteral("31.03.2026"));
+    boxes.answer(ui::mrNo);
+    dialog.btSalvestaClick();
+    EXPECT_EQ(stored(), before);
+    boxes.answer(ui::mrYes);
+    dialog.btSalvestaClick();
+    EXPECT_EQ(stored(), before + 2);
+    EXPECT_EQ(dm->FinanceCompanies->GetReceivablesCheckDate(), QDate(2026, 3, 31));
+    EXPECT_EQ(dm->FinanceCompanies->GetPayablesCheckDate(), QDate(2026, 3, 31));
 }
 
 } // namespace
