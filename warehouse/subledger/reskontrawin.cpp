@@ -1049,7 +1049,8 @@ void TfmReskontradKorras::btSalvestaClick()
                 "Sisestatud müügireskontra uus kuupäev on varasem seni teadaolnust.\nKas oled kindel?")),
             myygi))
         return;
-    if (!dmTolvarMainData) return;
+    // Without the program's main data nothing could be stored: no silent OK.
+    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Firma pole avatud")));
     if (myygi.isValid()) dmTolvarMainData->SetSubledgerCheckDate(2, myygi);
     if (ostu.isValid()) dmTolvarMainData->SetSubledgerCheckDate(1, ostu);
 }
