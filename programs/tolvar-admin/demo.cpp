@@ -16,7 +16,6 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminders.h"
-#include "programs/tolvar-admin/demoremindergen.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
 #include "programs/tolvar-admin/demostatements.h"
@@ -2403,9 +2402,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoEmailTemplates(t);
         // The reminder letters' kind, on the sales invoices' kind.
         fillDemoReminders(t);
+        // The subledger: what the customers owe and what was paid.
         fillDemoUnpaid(t);
-        // A debtor to remind, of the demo's customers.
-        fillDemoReminderDebtors(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2555,7 +2553,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 41;
+constexpr int kDemoDataVersion = 42;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

@@ -66,6 +66,12 @@ void fillDemoUnpaid(db::Transaction &t)
             "AND H.TAHAB_LAEKUMIST = 1 AND NOT EXISTS (SELECT 1 FROM RES_VOLAD V WHERE V.ALUSDOK_LIIK = 2 "
             "AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID) ORDER BY H.L_DOK_HEAD_ID"),
         { kTermDays });
+    // The heads know their rows, as a posting writes them back.
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE L_DOK_HEAD H SET H.RES_OPT = 2, H.RES_V_ID = (SELECT V.RES_V_ID FROM RES_VOLAD V "
+            "WHERE V.ALUSDOK_LIIK = 2 AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID) WHERE EXISTS (SELECT 1 "
+            "FROM RES_VOLAD V WHERE V.ALUSDOK_LIIK = 2 AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID)"));
 
     const QVariant box = demoValue(t,
         QStringLiteral(

@@ -5,6 +5,7 @@
 #include "common/masterdata/terms.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
@@ -53,6 +54,7 @@ TdmReskontraKanne::TdmReskontraKanne(QObject *owner, TdmMainData &main)
     , trReskontraKanne(&main.dbFirma)
 {
     trReskontraKanne.Params = db::ReadCommittedNoWait();
+    buildLists();
 }
 
 TdmReskontraKanne::~TdmReskontraKanne()
@@ -136,12 +138,28 @@ template <class F> void TdmReskontraKanne::InUnitOfWork(TUnit unit, F &&work)
     trReskontraKanne.CommitRetaining();
 }
 
-void TdmReskontraKanne::MakeRowsFromEntry(TdmKanne::TAlusDokAndmed &values, bool, bool)
+void TdmReskontraKanne::MakeRowsFromEntry(TdmKanne::TAlusDokAndmed &values, bool interactive, bool)
 {
+    const bool listsOpen = quResVolad.Active() || quResLaekumised.Active() || quResjagunemised.Active();
     int resVId = 0, resLaekId = 0;
     if (MakeRows(values, resVId, resLaekId) == 0) return;
     values.ResVID = resVId;
     values.ResLaekID = resLaekId;
+    if (interactive && (FForm || OnePartnerWindowMaker)) {
+        // The row just written, in a window of its partner.
+        TFilters f;
+        f.partId = values.PartID;
+        f.valKood = values.ValKood.trimmed();
+        (IsDebtOption(values.ResOpt) ? f.debtId : f.receiptId) = resVId ? resVId : resLaekId;
+        if (!FForm) OnePartnerWindowMaker(*this);
+        Open(PartDebts | PartReceipts | PartAllocations, f);
+        if (FForm) {
+            FForm->AfterPosting();
+            FForm->ShowForm();
+        }
+    } else if (listsOpen) {
+        Reopen(PartDebts | PartReceipts | PartAllocations);
+    }
 }
 
 int TdmReskontraKanne::MakeRows(const TdmKanne::TAlusDokAndmed &v, int &resVId, int &resLaekId)
@@ -319,16 +337,16 @@ void TdmReskontraKanne::CreateAllocation(
     InUnitOfWork(TUnit::Module, [&](db::Transaction &tr) {
         db::SqlStatement q(&tr);
         q.setSQL(QStringLiteral("SELECT R.VABA, R.RES_KUUP FROM RES_LAEK R WHERE R.RES_LAEK_ID = :ID"));
-        q.ParamByName(QStringLiteral("ID")).setAsInteger(FCurrentReceipt);
+        q.ParamByName(QStringLiteral("ID")).setAsInteger(CurrentReceipt());
         q.ExecQuery();
-        if (FCurrentReceipt == 0 || q.Eof()) throw EAppError(_(QStringLiteral("Pole millegi arvelt katta")));
+        if (CurrentReceipt() == 0 || q.Eof()) throw EAppError(_(QStringLiteral("Pole millegi arvelt katta")));
         const double vaba = q.AsFloat(0);
         const QDate laekKuup = q.AsDate(1);
         q.Close();
         q.setSQL(QStringLiteral("SELECT V.KATMATA, V.RES_KUUP FROM RES_VOLAD V WHERE V.RES_V_ID = :ID"));
-        q.ParamByName(QStringLiteral("ID")).setAsInteger(FCurrentDebt);
+        q.ParamByName(QStringLiteral("ID")).setAsInteger(CurrentDebt());
         q.ExecQuery();
-        if (FCurrentDebt == 0 || q.Eof()) throw EAppError(_(QStringLiteral("Pole midagi katta")));
+        if (CurrentDebt() == 0 || q.Eof()) throw EAppError(_(QStringLiteral("Pole midagi katta")));
         const double katmata = q.AsFloat(0);
         const QDate volgKuup = q.AsDate(1);
         q.Close();
@@ -337,8 +355,8 @@ void TdmReskontraKanne::CreateAllocation(
             q.setSQL(
                 QStringLiteral("SELECT KATTEKS_SUMMA, KASUTATUD_SUMMA FROM RES_JAGUNEMINE WHERE RES_V_ID "
                                "= :V AND RES_LAEK_ID = :L"));
-            q.ParamByName(QStringLiteral("V")).setAsInteger(FCurrentDebt);
-            q.ParamByName(QStringLiteral("L")).setAsInteger(FCurrentReceipt);
+            q.ParamByName(QStringLiteral("V")).setAsInteger(CurrentDebt());
+            q.ParamByName(QStringLiteral("L")).setAsInteger(CurrentReceipt());
             q.ExecQuery();
             if (!q.Eof()) {
                 wasCovered = q.AsFloat(0);
@@ -366,14 +384,15 @@ void TdmReskontraKanne::CreateAllocation(
                 : QStringLiteral("INSERT INTO RES_JAGUNEMINE (RES_V_ID, RES_LAEK_ID, KATTEKS_SUMMA, "
                                  "KASUTATUD_SUMMA, YLE_PAEVI, SELGITUS) VALUES (:V, :L, :KATTEKS, "
                                  ":KASUTATUD, :PAEVI, :SELGITUS)"));
-        w.ParamByName(QStringLiteral("V")).setAsInteger(FCurrentDebt);
-        w.ParamByName(QStringLiteral("L")).setAsInteger(FCurrentReceipt);
+        w.ParamByName(QStringLiteral("V")).setAsInteger(CurrentDebt());
+        w.ParamByName(QStringLiteral("L")).setAsInteger(CurrentReceipt());
         w.ParamByName(QStringLiteral("KATTEKS")).setAsFloat(covered);
         w.ParamByName(QStringLiteral("KASUTATUD")).setAsFloat(used);
         w.ParamByName(QStringLiteral("PAEVI")).setAsInteger(days > 0 ? int(days) : 0);
         w.ParamByName(QStringLiteral("SELGITUS")).setAsString(selgitus.left(50));
         w.ExecQuery();
     });
+    refreshAfterChange();
 }
 
 bool TdmReskontraKanne::DeleteAllocation()
@@ -382,8 +401,8 @@ bool TdmReskontraKanne::DeleteAllocation()
     InUnitOfWork(TUnit::Module, [&](db::Transaction &tr) {
         db::SqlStatement q(&tr);
         q.setSQL(QStringLiteral("SELECT 1 FROM RES_JAGUNEMINE WHERE RES_V_ID = :V AND RES_LAEK_ID = :L"));
-        q.ParamByName(QStringLiteral("V")).setAsInteger(FCurrentDebt);
-        q.ParamByName(QStringLiteral("L")).setAsInteger(FCurrentReceipt);
+        q.ParamByName(QStringLiteral("V")).setAsInteger(CurrentDebt());
+        q.ParamByName(QStringLiteral("L")).setAsInteger(CurrentReceipt());
         q.ExecQuery();
         const bool exists = !q.Eof();
         q.Close();
@@ -392,11 +411,12 @@ bool TdmReskontraKanne::DeleteAllocation()
             != ui::mrYes)
             return;
         q.setSQL(QStringLiteral("DELETE FROM RES_JAGUNEMINE WHERE RES_V_ID = :V AND RES_LAEK_ID = :L"));
-        q.ParamByName(QStringLiteral("V")).setAsInteger(FCurrentDebt);
-        q.ParamByName(QStringLiteral("L")).setAsInteger(FCurrentReceipt);
+        q.ParamByName(QStringLiteral("V")).setAsInteger(CurrentDebt());
+        q.ParamByName(QStringLiteral("L")).setAsInteger(CurrentReceipt());
         q.ExecQuery();
         deleted = true;
     });
+    if (deleted) refreshAfterChange();
     return deleted;
 }
 
@@ -406,4 +426,442 @@ void InstallWarehouseSubledger()
         if (!dmMainData) return nullptr;
         return new TdmReskontraKanne(owner, *dmMainData);
     });
+}
+
+// --- the lists of the subledger windows
+
+std::function<IReskontraForm *(TdmReskontraKanne &)> TdmReskontraKanne::OnePartnerWindowMaker;
+
+namespace
+{
+
+const char *const kDebtColumns = "SELECT RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, KAETUD, ALUSDOK_LIIK, "
+                                 "DOK_KOKKU_SUMMA, KATMATA, ALUSDOK_ID, VAL_KOOD, VIIVISE_MAAR, "
+                                 "ARVUTAME_VIIVISEID, RES_OPT, DOK_TEG_NR, DOK_TEG_NIMI, SELGITUS, "
+                                 "KLIENDI_VIIDE, PART_ID, LEPING_ID ";
+const char *const kReceiptColumns = "SELECT RES_LAEK_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, KASUTATUD, VABA, "
+                                    "ALUSDOK_LIIK, DOK_KOKKU_SUMMA, ALUSDOK_ID, ALUSDOK_REA_ID, VAL_KOOD, "
+                                    "RES_OPT, DOK_TEG_NR, DOK_TEG_NIMI, SELGITUS, KLIENDI_VIIDE, PART_ID, "
+                                    "LEPING_ID, TULEMUSPALGA_ALUS ";
+
+struct TColumn {
+    const char *field;
+    const char *title; // null: hidden
+};
+
+void Present(db::DataSet &ds, std::initializer_list<TColumn> columns)
+{
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        ds.Fields(i)->Visible = false;
+    for (const TColumn &c : columns) {
+        db::Field *f = ds.FindField(QLatin1String(c.field));
+        if (!f) continue;
+        f->Visible = c.title != nullptr;
+        if (c.title) f->DisplayLabel = _(QString::fromUtf8(c.title));
+        if (f->DataType() == db::FieldType::Date) f->DisplayFormat = QStringLiteral("dd.MM.yyyy");
+    }
+}
+
+void Money(db::DataSet &ds, std::initializer_list<const char *> fields)
+{
+    for (const char *name : fields) {
+        db::Field *f = ds.FindField(QLatin1String(name));
+        if (!f) continue;
+        f->DisplayFormat = QStringLiteral("#,##0.00");
+        // Typed amounts are checked as numbers; the value stays on an error.
+        f->OnSetText = [](db::Field &field, const QString &text) {
+            const QString t = text.trimmed();
+            if (t.isEmpty())
+                field.Clear();
+            else
+                field.setAsFloat(StrToFloatChecked(t));
+        };
+    }
+}
+
+int NextId(db::Transaction &tr, const char *generator)
+{
+    db::SqlStatement q(&tr);
+    q.setSQL(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(QLatin1String(generator)));
+    q.ExecQuery();
+    const int id = q.AsInteger(0);
+    q.Close();
+    return id;
+}
+
+int ListKey(const db::Query &q, const char *key)
+{
+    if (!q.Active() || q.IsEmpty()) return 0;
+    const db::Field *f = q.FindField(QLatin1String(key));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+// A debt or receipt row gets its due date and total from its date and
+// amount when they are left empty.
+void FillDefaults(db::DataSet &ds)
+{
+    db::Field *dok = ds.FieldByName(QStringLiteral("DOK_KUUP"));
+    db::Field *res = ds.FieldByName(QStringLiteral("RES_KUUP"));
+    if (res->IsNull() && !dok->IsNull()) res->setAsDate(dok->AsDate());
+    db::Field *kokku = ds.FieldByName(QStringLiteral("DOK_KOKKU_SUMMA"));
+    db::Field *summa = ds.FieldByName(QStringLiteral("DOK_SUMMA"));
+    if (kokku->IsNull() && !summa->IsNull()) kokku->setAsFloat(summa->AsFloat());
+    db::Field *val = ds.FieldByName(QStringLiteral("VAL_KOOD"));
+    if (!val->IsNull()) val->setAsString(val->AsString().trimmed().toUpper());
+}
+
+} // namespace
+
+int TdmReskontraKanne::CurrentDebt() const
+{
+    return quResVolad.Active() ? ListKey(quResVolad, "RES_V_ID") : FCurrentDebt;
+}
+
+int TdmReskontraKanne::CurrentReceipt() const
+{
+    return quResLaekumised.Active() ? ListKey(quResLaekumised, "RES_LAEK_ID") : FCurrentReceipt;
+}
+
+void TdmReskontraKanne::buildLists()
+{
+    for (db::Query *q : { &quFirmad, &quResVolad, &quResLaekumised, &quResjagunemised }) {
+        q->setDatabase(&Main.dbFirma);
+        q->setTransaction(&trReskontraKanne);
+    }
+    quFirmad.Name = QStringLiteral("quFirmad");
+    quFirmad.ReadOnly = true;
+    quResVolad.Name = QStringLiteral("quResVolad");
+    quResLaekumised.Name = QStringLiteral("quResLaekumised");
+    quResjagunemised.Name = QStringLiteral("quResjagunemised");
+    quResjagunemised.ReadOnly = true;
+
+    quResVolad.Update.InsertSQL = QStringLiteral(
+        "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_KOKKU_SUMMA, DOK_SUMMA, KAETUD, "
+        "ALUSDOK_LIIK, ALUSDOK_ID, VAL_KOOD, VIIVISE_MAAR, ARVUTAME_VIIVISEID, RES_OPT, DOK_TEG_NR, "
+        "DOK_TEG_NIMI, SELGITUS, KLIENDI_VIIDE, PART_ID, LEPING_ID) VALUES (:RES_V_ID, :DOK_KUUP, :RES_KUUP, "
+        ":DOK_KOKKU_SUMMA, :DOK_SUMMA, :KAETUD, :ALUSDOK_LIIK, :ALUSDOK_ID, :VAL_KOOD, :VIIVISE_MAAR, "
+        ":ARVUTAME_VIIVISEID, :RES_OPT, :DOK_TEG_NR, :DOK_TEG_NIMI, :SELGITUS, :KLIENDI_VIIDE, :PART_ID, "
+        ":LEPING_ID)");
+    // KAETUD is the allocations' sum, kept by the database: never written back.
+    quResVolad.Update.ModifySQL = QStringLiteral(
+        "UPDATE RES_VOLAD SET DOK_KUUP = :DOK_KUUP, RES_KUUP = :RES_KUUP, DOK_KOKKU_SUMMA = "
+        ":DOK_KOKKU_SUMMA, "
+        "DOK_SUMMA = :DOK_SUMMA, VAL_KOOD = :VAL_KOOD, VIIVISE_MAAR = :VIIVISE_MAAR, ARVUTAME_VIIVISEID = "
+        ":ARVUTAME_VIIVISEID, RES_OPT = :RES_OPT, DOK_TEG_NR = :DOK_TEG_NR, DOK_TEG_NIMI = :DOK_TEG_NIMI, "
+        "SELGITUS = :SELGITUS, KLIENDI_VIIDE = :KLIENDI_VIIDE, LEPING_ID = :LEPING_ID WHERE RES_V_ID = "
+        ":OLD_RES_V_ID");
+    quResVolad.Update.DeleteSQL = QStringLiteral("DELETE FROM RES_VOLAD WHERE RES_V_ID = :OLD_RES_V_ID");
+    quResVolad.Update.RefreshSQL
+        = QString::fromLatin1(kDebtColumns) + QStringLiteral("FROM RES_VOLAD WHERE RES_V_ID = :RES_V_ID");
+
+    quResLaekumised.Update.InsertSQL = QStringLiteral(
+        "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, DOK_KOKKU_SUMMA, DOK_SUMMA, KASUTATUD, "
+        "ALUSDOK_LIIK, ALUSDOK_ID, ALUSDOK_REA_ID, VAL_KOOD, RES_OPT, DOK_TEG_NR, DOK_TEG_NIMI, SELGITUS, "
+        "KLIENDI_VIIDE, PART_ID, LEPING_ID, TULEMUSPALGA_ALUS) VALUES (:RES_LAEK_ID, :DOK_KUUP, :RES_KUUP, "
+        ":DOK_KOKKU_SUMMA, :DOK_SUMMA, :KASUTATUD, :ALUSDOK_LIIK, :ALUSDOK_ID, :ALUSDOK_REA_ID, :VAL_KOOD, "
+        ":RES_OPT, :DOK_TEG_NR, :DOK_TEG_NIMI, :SELGITUS, :KLIENDI_VIIDE, :PART_ID, :LEPING_ID, "
+        ":TULEMUSPALGA_ALUS)");
+    quResLaekumised.Update.ModifySQL = QStringLiteral(
+        "UPDATE RES_LAEK SET DOK_KUUP = :DOK_KUUP, RES_KUUP = :RES_KUUP, DOK_KOKKU_SUMMA = :DOK_KOKKU_SUMMA, "
+        "DOK_SUMMA = :DOK_SUMMA, VAL_KOOD = :VAL_KOOD, RES_OPT = :RES_OPT, DOK_TEG_NR = :DOK_TEG_NR, "
+        "DOK_TEG_NIMI = :DOK_TEG_NIMI, SELGITUS = :SELGITUS, KLIENDI_VIIDE = :KLIENDI_VIIDE, LEPING_ID = "
+        ":LEPING_ID, TULEMUSPALGA_ALUS = :TULEMUSPALGA_ALUS WHERE RES_LAEK_ID = :OLD_RES_LAEK_ID");
+    quResLaekumised.Update.DeleteSQL
+        = QStringLiteral("DELETE FROM RES_LAEK WHERE RES_LAEK_ID = :OLD_RES_LAEK_ID");
+    quResLaekumised.Update.RefreshSQL = QString::fromLatin1(kReceiptColumns)
+        + QStringLiteral("FROM RES_LAEK WHERE RES_LAEK_ID = :RES_LAEK_ID");
+
+    quResVolad.OnNewRecord = [this](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("RES_V_ID"))->setAsInteger(NextId(trReskontraKanne, "RES_V_ID_GEN"));
+        ds.FieldByName(QStringLiteral("KAETUD"))->setAsFloat(0);
+        ds.FieldByName(QStringLiteral("RES_OPT"))->setAsInteger(FMode == 1 || FMode == 3 ? 1 : 2);
+        ds.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(FPartId);
+        ds.FieldByName(QStringLiteral("ALUSDOK_LIIK"))->setAsInteger(ByHand);
+        ds.FieldByName(QStringLiteral("ALUSDOK_ID"))->setAsInteger(0);
+    };
+    quResLaekumised.OnNewRecord = [this](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("RES_LAEK_ID"))
+            ->setAsInteger(NextId(trReskontraKanne, "RES_LAEK_ID_GEN"));
+        ds.FieldByName(QStringLiteral("KASUTATUD"))->setAsFloat(0);
+        ds.FieldByName(QStringLiteral("RES_OPT"))->setAsInteger(FMode == 1 || FMode == 3 ? 3 : 4);
+        ds.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(FPartId);
+        ds.FieldByName(QStringLiteral("ALUSDOK_LIIK"))->setAsInteger(ByHand);
+        ds.FieldByName(QStringLiteral("ALUSDOK_ID"))->setAsInteger(0);
+    };
+    quResVolad.BeforePost = FillDefaults;
+    quResLaekumised.BeforePost = FillDefaults;
+
+    quFirmad.AfterOpen = [](db::DataSet &ds) {
+        Present(ds,
+            { { "PART_ID", "PartnID" }, { "KOOD", "Kood" }, { "NIMI", "Nimi" }, { "VAL_KOOD", "Val" },
+                { "ETTEMAKS", "Ettemaks" }, { "VOLG", "Võlg" }, { "MAX_RES_MK_KUUP", "ViimaneMeenutusKiri" },
+                { "VOLA_SEIS_KOOD", "VõlaSeisund" } });
+        Money(ds, { "ETTEMAKS", "VOLG" });
+    };
+    quResVolad.AfterOpen = [](db::DataSet &ds) {
+        Present(ds,
+            { { "DOK_KUUP", "Dok. kuup" }, { "RES_KUUP", "Resk. kuup" }, { "DOK_KOKKU_SUMMA", "Dok.summa" },
+                { "DOK_SUMMA", "Summa" }, { "KAETUD", "Kaetud" }, { "KATMATA", "Võlg" },
+                { "VAL_KOOD", "Val" }, { "VIIVISE_MAAR", "V %" }, { "DOK_TEG_NR", "Dok. nr." },
+                { "DOK_TEG_NIMI", "Dok. nimi." }, { "SELGITUS", "Selgitus" }, { "KLIENDI_VIIDE", "Viitenr" },
+                { "LEPING_ID", "LepingID" } });
+        Money(ds, { "DOK_KOKKU_SUMMA", "DOK_SUMMA", "KAETUD", "KATMATA" });
+        ds.FieldByName(QStringLiteral("KATMATA"))->ReadOnly = true;
+    };
+    quResLaekumised.AfterOpen = [](db::DataSet &ds) {
+        Present(ds,
+            { { "DOK_KUUP", "Dok. kuup" }, { "RES_KUUP", "Res. kuup" }, { "DOK_KOKKU_SUMMA", "Dok.summa" },
+                { "DOK_SUMMA", "Summa" }, { "KASUTATUD", "Kasutatud" }, { "VABA", "Vaba" },
+                { "VAL_KOOD", "Val" }, { "DOK_TEG_NR", "Dok. nr." }, { "DOK_TEG_NIMI", "Dok. nimi." },
+                { "SELGITUS", "Selgitus" }, { "KLIENDI_VIIDE", "Viitenr" }, { "LEPING_ID", "LepingID" },
+                { "TULEMUSPALGA_ALUS", "Tulem.palga alus" } });
+        Money(ds, { "DOK_KOKKU_SUMMA", "DOK_SUMMA", "KASUTATUD", "VABA" });
+        ds.FieldByName(QStringLiteral("VABA"))->ReadOnly = true;
+    };
+    quResjagunemised.AfterOpen = [](db::DataSet &ds) {
+        Present(ds,
+            { { "KATTEKS_SUMMA", "Katteks summa" }, { "KASUTATUD_SUMMA", "Kasutatud summa" },
+                { "YLE_PAEVI", "Üle päevi" }, { "VIIVISE_SUMMA", "Viivis" }, { "SELGITUS", "Selgitus" } });
+        Money(ds, { "KATTEKS_SUMMA", "KASUTATUD_SUMMA", "VIIVISE_SUMMA" });
+    };
+
+    // The current debt or receipt moved: the allocations follow it, unless
+    // the module itself moves the lists.
+    quResVolad.AfterScroll = [this](db::DataSet &) {
+        if (!FOpening && !FLocating) SelectDrivingList(1);
+    };
+    quResLaekumised.AfterScroll = [this](db::DataSet &) {
+        if (!FOpening && !FLocating) SelectDrivingList(2);
+    };
+    quResjagunemised.AfterScroll = [this](db::DataSet &) {
+        if (!FOpening && !FLocating) LocateCounterpart();
+    };
+    quFirmad.AfterScroll = [this](db::DataSet &) {
+        if (!FOpening && FForm) FForm->PartnerChanged();
+    };
+}
+
+void TdmReskontraKanne::replaceSql(db::Query &q, const QString &sql)
+{
+    q.Close();
+    // An unchanged statement is not prepared again.
+    if (q.sqlText() != sql) q.setSQL(sql);
+}
+
+void TdmReskontraKanne::Open(int parts, const TFilters &filters, bool allPartners)
+{
+    FFilters = filters;
+    if (parts == 0) return;
+    const bool purchases = FMode == 1 || FMode == 3;
+    TMyHourGlass hourglass;
+    struct TOpening {
+        TdmReskontraKanne &m;
+        explicit TOpening(TdmReskontraKanne &module)
+            : m(module)
+        {
+            m.FOpening = true;
+            m.quResVolad.DisableControls();
+            m.quResLaekumised.DisableControls();
+            m.quResjagunemised.DisableControls();
+        }
+        ~TOpening()
+        {
+            m.quResVolad.EnableControls();
+            m.quResLaekumised.EnableControls();
+            m.quResjagunemised.EnableControls();
+            m.FOpening = false;
+        }
+    } opening(*this);
+
+    if (parts & PartPartners) {
+        QString sql = QStringLiteral("SELECT RP.PART_ID, RP.KOOD, RP.NIMI, VAL_KOOD, ETTEMAKS, VOLG");
+        if (!purchases)
+            sql += QStringLiteral(", (select CAST(MAX(KUUPAEV_SEISUGA) AS DATE) FROM RES_MK_HEAD where "
+                                  "RES_MK_HEAD.PART_ID=RP.PART_ID and RES_MK_HEAD.VAL_KOOD=RP.VAL_KOOD) AS "
+                                  "MAX_RES_MK_KUUP, PARTNER.VOLA_SEIS_KOOD");
+        // The typed filters go as parameters: what the user types never
+        // changes the statement.
+        sql += QStringLiteral(
+            " FROM RESKONTRA_PARTNERID(%1,%2,:PART_ID_IN,:KOOD_IN,:NIMI_IN,:VAL_KOOD_IN,%3%4) RP")
+                   .arg(filters.partnersWithDebt ? 1 : 0)
+                   .arg(filters.partnersWithFree ? 1 : 0)
+                   .arg(purchases ? 1 : 2)
+                   .arg(allPartners ? QStringLiteral(",1") : QString());
+        if (!purchases) sql += QStringLiteral(" LEFT JOIN PARTNER ON PARTNER.PART_ID=RP.PART_ID");
+        replaceSql(quFirmad, sql);
+        const auto text
+            = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
+        quFirmad.ParamByName(QStringLiteral("PART_ID_IN"))
+            .setValue(filters.partId != 0 ? QVariant(filters.partId) : QVariant());
+        quFirmad.ParamByName(QStringLiteral("KOOD_IN")).setValue(text(filters.kood));
+        quFirmad.ParamByName(QStringLiteral("NIMI_IN")).setValue(text(filters.nimi));
+        quFirmad.ParamByName(QStringLiteral("VAL_KOOD_IN")).setValue(text(filters.valKood));
+        quFirmad.Open();
+        if (quFirmad.IsEmpty()) {
+            FPartId = 0;
+            FPartKood.clear();
+            FPartNimi.clear();
+        } else {
+            SetPartnerInfo(quFirmad.FieldByName(QStringLiteral("PART_ID"))->AsInteger(),
+                quFirmad.FieldByName(QStringLiteral("KOOD"))->AsString().trimmed(),
+                quFirmad.FieldByName(QStringLiteral("NIMI"))->AsString().trimmed());
+        }
+    }
+    if (parts & PartDebts) {
+        QString sql = QString::fromLatin1(kDebtColumns)
+            + QStringLiteral("FROM RES_VOLAD WHERE PART_ID = %1 AND RES_OPT = %2 ")
+                  .arg(FPartId)
+                  .arg(purchases ? 1 : 2);
+        if (filters.onlyUncovered) sql += QStringLiteral("AND KATMATA > 0 ");
+        if (filters.onlyDue) sql += QStringLiteral("AND RES_KUUP <= CAST('NOW' AS DATE) ");
+        if (filters.debtId != 0) sql += QStringLiteral("AND RES_V_ID = %1 ").arg(filters.debtId);
+        sql += QStringLiteral("ORDER BY RES_KUUP");
+        replaceSql(quResVolad, sql);
+        quResVolad.Open();
+    }
+    if (parts & PartReceipts) {
+        QString sql = QString::fromLatin1(kReceiptColumns)
+            + QStringLiteral("FROM RES_LAEK WHERE PART_ID = %1 AND RES_OPT = %2 ")
+                  .arg(FPartId)
+                  .arg(purchases ? 3 : 4);
+        if (filters.onlyFree) sql += QStringLiteral("AND VABA > 0 ");
+        if (filters.receiptId != 0) sql += QStringLiteral("AND RES_LAEK_ID = %1 ").arg(filters.receiptId);
+        sql += QStringLiteral("ORDER BY RES_KUUP");
+        replaceSql(quResLaekumised, sql);
+        quResLaekumised.Open();
+    }
+    if (parts & PartAllocations) openAllocations();
+    afterOpenNotify();
+}
+
+void TdmReskontraKanne::openAllocations()
+{
+    // An empty list stands for no row at all: -1 matches no key.
+    const int debt = quResVolad.Active() && !quResVolad.IsEmpty() ? CurrentDebt() : -1;
+    const int receipt = quResLaekumised.Active() && !quResLaekumised.IsEmpty() ? CurrentReceipt() : -1;
+    QString sql = QStringLiteral("SELECT RES_V_ID, RES_LAEK_ID, KATTEKS_SUMMA, KASUTATUD_SUMMA, YLE_PAEVI, "
+                                 "VIIVISE_SUMMA, SELGITUS FROM RES_JAGUNEMINE ");
+    if (FKumb == 1)
+        sql += QStringLiteral("WHERE RES_V_ID = %1").arg(debt);
+    else if (FKumb == 2)
+        sql += QStringLiteral("WHERE RES_LAEK_ID = %1").arg(receipt);
+    else
+        sql += QStringLiteral("WHERE (RES_V_ID = %1 OR RES_LAEK_ID = %2)").arg(debt).arg(receipt);
+    replaceSql(quResjagunemised, sql);
+    quResjagunemised.Open();
+}
+
+void TdmReskontraKanne::afterOpenNotify()
+{
+    if (FForm) FForm->UpdateControls();
+    if (FAfterOpen) FAfterOpen();
+}
+
+void TdmReskontraKanne::Reopen(int parts)
+{
+    Open(parts, FFilters, false);
+}
+
+void TdmReskontraKanne::ReopenFiltered(int parts, bool onlyUncovered, bool onlyDue, bool onlyFree)
+{
+    TFilters f = FFilters;
+    f.onlyUncovered = onlyUncovered;
+    f.onlyDue = onlyDue;
+    f.onlyFree = onlyFree;
+    Open(parts, f, false);
+}
+
+void TdmReskontraKanne::SelectDrivingList(int kumb)
+{
+    if (FOpening || FLocating) return;
+    if (kumb < 1 || kumb > 3) throw EAppError(_(QStringLiteral("Ootamatu iKumb väärtus")));
+    FKumb = kumb;
+    Reopen(PartAllocations);
+}
+
+void TdmReskontraKanne::LocateCounterpart()
+{
+    if (!quResjagunemised.Active() || quResjagunemised.IsEmpty()) return;
+    FLocating = true;
+    struct TLocating {
+        bool &flag;
+        ~TLocating() { flag = false; }
+    } locating { FLocating };
+    if (FKumb == 1) {
+        const db::Field *f = quResjagunemised.FieldByName(QStringLiteral("RES_LAEK_ID"));
+        if (!f->IsNull() && quResLaekumised.Active())
+            quResLaekumised.Locate(QStringLiteral("RES_LAEK_ID"), f->AsInteger());
+    } else if (FKumb == 2) {
+        const db::Field *f = quResjagunemised.FieldByName(QStringLiteral("RES_V_ID"));
+        if (!f->IsNull() && quResVolad.Active())
+            quResVolad.Locate(QStringLiteral("RES_V_ID"), f->AsInteger());
+    }
+    if (FForm) FForm->UpdateControls();
+    if (FAfterOpen) FAfterOpen();
+}
+
+void TdmReskontraKanne::refreshAfterChange()
+{
+    if (!quResVolad.Active() && !quResLaekumised.Active() && !quResjagunemised.Active()) return;
+    {
+        FOpening = true;
+        struct TDone {
+            bool &flag;
+            ~TDone() { flag = false; }
+        } done { FOpening };
+        if (quResVolad.Active()) quResVolad.Refresh();
+        if (quResLaekumised.Active()) quResLaekumised.Refresh();
+        openAllocations();
+    }
+    afterOpenNotify();
+}
+
+void TdmReskontraKanne::SetForm(IReskontraForm *form)
+{
+    if (form == FForm) return;
+    IReskontraForm *was = FForm;
+    FForm = form;
+    if (!was && form) {
+        AddRef();
+    } else if (was && !form) {
+        // The last holder gone: the module is gone with it.
+        Release();
+    }
+}
+
+void TdmReskontraKanne::SetAfterOpenHook(const void *owner, TAfterOpenHook hook)
+{
+    if (owner == FHookOwner && (hook != nullptr) == (FAfterOpen != nullptr)) return;
+    FHookOwner = owner;
+    FAfterOpen = std::move(hook);
+}
+
+void TdmReskontraKanne::PostDebt()
+{
+    InUnitOfWork(TUnit::Module, [&](db::Transaction &) {
+        if (quResVolad.Editing()) quResVolad.Post();
+    });
+    refreshAfterChange();
+}
+
+void TdmReskontraKanne::PostReceipt()
+{
+    InUnitOfWork(TUnit::Module, [&](db::Transaction &) {
+        if (quResLaekumised.Editing()) quResLaekumised.Post();
+    });
+    refreshAfterChange();
+}
+
+void TdmReskontraKanne::DeleteCurrentDebt()
+{
+    if (!quResVolad.Active() || quResVolad.IsEmpty()) return;
+    InUnitOfWork(TUnit::Module, [&](db::Transaction &) { quResVolad.Delete(); });
+    refreshAfterChange();
+}
+
+void TdmReskontraKanne::DeleteCurrentReceipt()
+{
+    if (!quResLaekumised.Active() || quResLaekumised.IsEmpty()) return;
+    InUnitOfWork(TUnit::Module, [&](db::Transaction &) { quResLaekumised.Delete(); });
+    refreshAfterChange();
 }

@@ -56,6 +56,7 @@
 #include "warehouse/subledger/laoreskontra.h"
 #include "warehouse/subledger/reminders/lresmkliigid.h"
 #include "warehouse/subledger/reminders/remindergen.h"
+#include "warehouse/subledger/reskontrawin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -113,6 +114,7 @@ private:
 void InstallNorvicCommands()
 {
     InstallWarehouseSubledger();
+    InstallWarehouseSubledgerWindows();
     warehouse::InstallArticleRegister();
     warehouse::InstallArticleGroups();
     warehouse::InstallCashRegisters();

@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/cardterminal.h"
@@ -22,6 +23,7 @@
 #include "warehouse/subledger/laoreskontra.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -671,6 +673,14 @@ protected:
         ASSERT_EQ(m.PostLDok(), 0);
     }
 
+    // The lists show a partner's rows: the tests of the lists start from
+    // none, whatever the tests before them left.
+    void clearPartner()
+    {
+        exec(QStringLiteral("DELETE FROM RES_VOLAD WHERE PART_ID = 901"));
+        exec(QStringLiteral("DELETE FROM RES_LAEK WHERE PART_ID = 901"));
+    }
+
     bool failAfterWriting = false;
 };
 
@@ -825,6 +835,219 @@ TEST_F(LDokSubledger, AnAllocationCoversNoMoreThanIsOpenAndOnlyInAgreeingAmounts
     EXPECT_EQ(
         value(QStringLiteral("SELECT YLE_PAEVI FROM RES_JAGUNEMINE WHERE RES_V_ID = %1").arg(v)).toInt(), 0);
     exec(QStringLiteral("DELETE FROM RES_VOLAD WHERE RES_V_ID = %1").arg(v));
+    EXPECT_NEAR(value(QStringLiteral("SELECT VABA FROM RES_LAEK WHERE RES_LAEK_ID = %1").arg(l)).toDouble(),
+        50, 1e-9);
+}
+
+TEST_F(LDokSubledger, AnInvoicePartlyPaidOwesWhatIsLeftOfItsTotal)
+{
+    // The debt is the amount to pay; the document's total stands beside it.
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    taxedRow("LAUD", 1, 22, 100.00);
+    head("KLIENT_MAKSIS_VAL").setAsFloat(30.00);
+    head("KLIENDILE_TAGASI_VAL").setAsFloat(5.00);
+    head("ETTEMAKS_LAEKUNUD_VAL").setAsFloat(10.00);
+    total(m, 100.00);
+    ASSERT_EQ(m.PostLDok(), 0);
+    const auto got
+        = rows(QStringLiteral("SELECT DOK_SUMMA, DOK_KOKKU_SUMMA FROM RES_VOLAD WHERE ALUSDOK_LIIK = 2 "
+                              "AND ALUSDOK_ID = %1")
+                   .arg(headId()));
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_NEAR(got[0][0].toDouble(), 122.00 - (30.00 - 5.00) - 10.00, 1e-9);
+    EXPECT_NEAR(got[0][1].toDouble(), 122.00, 1e-9);
+}
+
+// The window's side of the module: one side of one partner in the lists,
+// the allocations of the row the user stands on.
+class FakeSubledgerForm : public IReskontraForm
+{
+public:
+    void UpdateControls() override { ++updates; }
+    void PartnerChanged() override { ++partnerChanges; }
+    void AfterPosting() override { }
+    void ShowForm() override { }
+    int updates = 0, partnerChanges = 0;
+};
+
+TEST_F(LDokSubledger, TheListsShowOneSideOfTheFirstPartnerAndItsAllocations)
+{
+    clearPartner();
+    const int v1 = debt(100, "EUR", "2026-03-01");
+    const int v2 = debt(40, "EUR", "2026-04-01");
+    const int l = receipt(60, "EUR", "2026-03-05");
+    exec(QStringLiteral("INSERT INTO RES_VOLAD (DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID) "
+                        "VALUES ('2026-03-01', '2026-03-01', 7, 'EUR', 1, 901)"));
+    TdmReskontraKanne sub(nullptr, *dm);
+    sub.SetMode(2);
+    int opened = 0;
+    sub.SetAfterOpenHook(this, [&opened] { ++opened; });
+    TdmReskontraKanne::TFilters f;
+    f.partId = 901;
+    sub.Open(15, f);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(sub.GetPartner(), 901);
+    ASSERT_EQ(sub.quFirmad.RecordCount(), 1);
+    EXPECT_NEAR(sub.quFirmad.FieldByName(QStringLiteral("VOLG"))->AsFloat(), 140, 1e-9);
+    EXPECT_NEAR(sub.quFirmad.FieldByName(QStringLiteral("ETTEMAKS"))->AsFloat(), 60, 1e-9);
+    EXPECT_NE(sub.quFirmad.FindField(QStringLiteral("MAX_RES_MK_KUUP")), nullptr);
+    // Sales debts only, the earliest due first.
+    sub.quResVolad.FetchAll();
+    ASSERT_EQ(sub.quResVolad.RecordCount(), 2);
+    EXPECT_EQ(sub.CurrentDebt(), v1);
+    EXPECT_EQ(sub.CurrentReceipt(), l);
+
+    // Covering through the lists: their remainders follow at once.
+    sub.CreateAllocation(QString(), false, 60, 60, 1, 1);
+    EXPECT_NEAR(sub.quResVolad.FieldByName(QStringLiteral("KATMATA"))->AsFloat(), 40, 1e-9);
+    EXPECT_NEAR(sub.quResLaekumised.FieldByName(QStringLiteral("VABA"))->AsFloat(), 0, 1e-9);
+    EXPECT_EQ(sub.quResjagunemised.RecordCount(), 1);
+
+    // Moving to the other debt shows its allocations: none.
+    sub.quResVolad.Next();
+    EXPECT_EQ(sub.CurrentDebt(), v2);
+    EXPECT_EQ(sub.GetKumb(), 1);
+    EXPECT_TRUE(sub.quResjagunemised.IsEmpty());
+    // From the receipt's side the allocation shows again and takes the
+    // debts list to its debt.
+    sub.SelectDrivingList(2);
+    ASSERT_EQ(sub.quResjagunemised.RecordCount(), 1);
+    sub.LocateCounterpart();
+    EXPECT_EQ(sub.CurrentDebt(), v1);
+    EXPECT_THROW(sub.SelectDrivingList(4), EAppError);
+
+    // A refresh of the debts keeps the partner; only uncovered ones remain.
+    sub.ReopenFiltered(1, true, false, false);
+    EXPECT_EQ(sub.Filters().partId, 901);
+    sub.quResVolad.FetchAll();
+    EXPECT_EQ(sub.quResVolad.RecordCount(), 2);
+    sub.ReopenFiltered(1, false, false, true);
+    sub.Reopen(2);
+    EXPECT_TRUE(sub.quResLaekumised.IsEmpty());
+
+    // The purchase side: its own debt and no reminder columns.
+    sub.SetMode(1);
+    sub.Open(15, f);
+    ASSERT_EQ(sub.quFirmad.RecordCount(), 1);
+    EXPECT_NEAR(sub.quFirmad.FieldByName(QStringLiteral("VOLG"))->AsFloat(), 7, 1e-9);
+    EXPECT_EQ(sub.quFirmad.FindField(QStringLiteral("MAX_RES_MK_KUUP")), nullptr);
+    EXPECT_EQ(sub.quResVolad.RecordCount(), 1);
+    EXPECT_TRUE(sub.quResLaekumised.IsEmpty());
+    // No receipt: the allocations of no receipt are asked for, none shown.
+    EXPECT_TRUE(sub.quResjagunemised.IsEmpty());
+}
+
+TEST_F(LDokSubledger, TypedPartnerFiltersFindByTextAndNeverChangeTheStatement)
+{
+    clearPartner();
+    debt(10, "EUR", "2026-03-01");
+    TdmReskontraKanne sub(nullptr, *dm);
+    sub.SetMode(2);
+    const struct {
+        const char *nimi;
+        int found;
+    } cases[]
+        = { { "yhti", 1 }, { "Metsä", 1 }, { "' OR 1=1 --", 0 }, { "x'); DELETE FROM RES_VOLAD; --", 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nimi);
+        TdmReskontraKanne::TFilters f;
+        f.nimi = QString::fromUtf8(c.nimi);
+        sub.Open(8, f);
+        EXPECT_EQ(sub.quFirmad.RecordCount(), c.found);
+        EXPECT_EQ(sub.GetPartner(), c.found ? 901 : 0);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RES_VOLAD WHERE PART_ID = 901")).toInt(), 1);
+    // Every partner, for the opening balances, with nothing open.
+    TdmReskontraKanne::TFilters all;
+    sub.Open(8, all, true);
+    sub.quFirmad.FetchAll();
+    EXPECT_GT(sub.quFirmad.RecordCount(), 1);
+}
+
+TEST_F(LDokSubledger, AnAttachedWindowHoldsTheModuleAfterItsMakerLetGo)
+{
+    QPointer<TdmReskontraKanne> sub = new TdmReskontraKanne(nullptr, *dm);
+    FakeSubledgerForm first, second;
+    EXPECT_EQ(sub->AddRef(), 1); // the journal-entry module
+    sub->SetForm(&first);
+    EXPECT_EQ(sub->RefCount(), 2);
+    sub->SetForm(&second); // a window replacing another keeps the count
+    EXPECT_EQ(sub->RefCount(), 2);
+    EXPECT_EQ(sub->Release(), 1);
+    ASSERT_FALSE(sub.isNull());
+    sub->SetForm(nullptr);
+    EXPECT_TRUE(sub.isNull());
+}
+
+TEST_F(LDokSubledger, APostingThatShowsItsRowOpensAPartnersWindowOnIt)
+{
+    clearPartner();
+    struct TShownForm : FakeSubledgerForm {
+        void AfterPosting() override { ++postings; }
+        void ShowForm() override { ++shown; }
+        int postings = 0, shown = 0;
+    } form;
+    TdmReskontraKanne::OnePartnerWindowMaker = [&form](TdmReskontraKanne &m) -> IReskontraForm * {
+        m.SetForm(&form);
+        return &form;
+    };
+    QPointer<TdmReskontraKanne> sub = new TdmReskontraKanne(nullptr, *dm);
+    sub->AddRef();
+    debt(5, "EUR", "2026-01-01");
+    TdmKanne::TAlusDokAndmed v;
+    v.DokKuup = rtl::toDateTime(QDate(2026, 2, 1));
+    v.DokSumma = v.DokKokkuSumma = 50;
+    v.DokKlass = 2;
+    v.DokID = 424243;
+    v.ValKood = QStringLiteral("EUR");
+    v.ResOpt = 2;
+    v.PartID = 901;
+    sub->MakeRowsFromEntry(v, true, false);
+    TdmReskontraKanne::OnePartnerWindowMaker = nullptr;
+    ASSERT_GT(v.ResVID, 0);
+    EXPECT_EQ(form.postings, 1);
+    EXPECT_EQ(form.shown, 1);
+    EXPECT_EQ(sub->GetForm(), &form);
+    EXPECT_EQ(sub->RefCount(), 2);
+    // Only the row just written, not the partner's other debt.
+    ASSERT_EQ(sub->quResVolad.RecordCount(), 1);
+    EXPECT_EQ(sub->CurrentDebt(), v.ResVID);
+    sub->Release();
+    sub->SetForm(nullptr);
+    EXPECT_TRUE(sub.isNull());
+}
+
+TEST_F(LDokSubledger, ADebtTypedInTakesItsDefaultsAndItsDeletionFreesTheReceipt)
+{
+    clearPartner();
+    const int l = receipt(50, "EUR", "2026-03-05");
+    TdmReskontraKanne sub(nullptr, *dm);
+    sub.SetMode(2);
+    TdmReskontraKanne::TFilters f;
+    f.partId = 901;
+    sub.Open(15, f);
+    sub.quResVolad.Append();
+    sub.quResVolad.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2026, 2, 1));
+    sub.quResVolad.FieldByName(QStringLiteral("DOK_SUMMA"))->setAsFloat(30);
+    sub.quResVolad.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("eur"));
+    sub.PostDebt();
+    const auto got
+        = rows(QStringLiteral("SELECT RES_KUUP, DOK_KOKKU_SUMMA, RES_OPT, PART_ID, ALUSDOK_LIIK, VAL_KOOD "
+                              "FROM RES_VOLAD WHERE DOK_SUMMA = 30"));
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0][0].toDate(), QDate(2026, 2, 1));
+    EXPECT_NEAR(got[0][1].toDouble(), 30, 1e-9);
+    EXPECT_EQ(got[0][2].toInt(), 2);
+    EXPECT_EQ(got[0][3].toInt(), 901);
+    EXPECT_EQ(got[0][4].toInt(), 0);
+    EXPECT_EQ(got[0][5].toString(), QStringLiteral("EUR"));
+
+    const int typed = value(QStringLiteral("SELECT RES_V_ID FROM RES_VOLAD WHERE DOK_SUMMA = 30")).toInt();
+    ASSERT_TRUE(sub.quResVolad.Locate(QStringLiteral("RES_V_ID"), typed));
+    sub.CreateAllocation(QString(), false, 30, 30, 1, 1);
+    EXPECT_NEAR(sub.quResLaekumised.FieldByName(QStringLiteral("VABA"))->AsFloat(), 20, 1e-9);
+    sub.DeleteCurrentDebt();
+    EXPECT_NEAR(sub.quResLaekumised.FieldByName(QStringLiteral("VABA"))->AsFloat(), 50, 1e-9);
     EXPECT_NEAR(value(QStringLiteral("SELECT VABA FROM RES_LAEK WHERE RES_LAEK_ID = %1").arg(l)).toDouble(),
         50, 1e-9);
 }

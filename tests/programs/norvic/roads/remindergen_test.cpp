@@ -1,7 +1,8 @@
 // Norvic's "Dokumendid" > "Reskontrad" > "Genereeri võlglastele
-// meenutuskirjad" on the demo company: the demo's customer with an overdue
-// debt gets a letter listing it once the date and the threshold are given
-// and every debtor is chosen in the preview; the letters are removed again.
+// meenutuskirjad" on the demo company: the customer of the half-paid gift
+// box invoice gets a letter listing it, with the part paid, once the date
+// and the threshold are given and every debtor is chosen in the preview;
+// the letters are removed again.
 
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -27,12 +28,13 @@ TEST(NorvicRoad, RemindersAreMadeForTheDebtorsChosenInThePreview)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    // The demo's customer who has owed for two months.
+    // The demo's gift box invoice, overdue since February and half paid.
     const QList<QVariantList> debt = norvic.companyRows(QStringLiteral(
-        "SELECT RES_V_ID, PART_ID FROM RES_VOLAD WHERE DOK_TEG_NR = 'MK-DEMO-1' AND RES_OPT = 2"));
+        "SELECT RES_V_ID, PART_ID, DOK_SUMMA FROM RES_VOLAD WHERE DOK_TEG_NR = 'KINK-M-KARP' AND RES_OPT = 2"));
     ASSERT_EQ(debt.size(), 1);
     const int debtId = debt[0][0].toInt();
     const int partId = debt[0][1].toInt();
+    const double amount = debt[0][2].toDouble();
     const int lastLetter
         = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(RES_MK_HEAD_ID), 0) FROM RES_MK_HEAD"))[0][0]
               .toInt();
@@ -67,10 +69,10 @@ TEST(NorvicRoad, RemindersAreMadeForTheDebtorsChosenInThePreview)
             .arg(partId)
             .arg(debtId));
     ASSERT_EQ(letters.size(), 1) << seen.toStdString();
-    EXPECT_EQ(letters[0][0].toString(), QStringLiteral("MEELDETULETUS"));
+    EXPECT_EQ(letters[0][0].toString().trimmed(), QStringLiteral("MK1"));
     EXPECT_EQ(letters[0][1].toString().trimmed(), QStringLiteral("EUR"));
-    EXPECT_DOUBLE_EQ(letters[0][2].toDouble(), 180);
-    EXPECT_DOUBLE_EQ(letters[0][3].toDouble(), 0);
+    EXPECT_NEAR(letters[0][2].toDouble(), amount, 0.005);
+    EXPECT_NEAR(letters[0][3].toDouble(), amount / 2, 0.005);
     const int made
         = norvic
               .companyRows(QStringLiteral("SELECT COUNT(*) FROM RES_MK_HEAD WHERE RES_MK_HEAD_ID > %1")
