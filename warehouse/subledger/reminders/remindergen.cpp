@@ -1,4 +1,5 @@
 #include "warehouse/subledger/reminders/remindergen.h"
+#include "warehouse/subledger/reskontrawin.h"
 
 #include "common/dbcore/datepickers.h"
 #include "common/dbcore/eelistused.h"
@@ -231,6 +232,10 @@ void InstallReminderGeneration()
     InstallReminderServices();
     TfmMainLadu::InstallCommand(QStringLiteral("mnuLResMkGenereeriClick"),
         [](TfmMainLadu &main) { RunReminderGeneration(&main, 0); });
+    // The subledger window's "Koosta partnerile meenutuskiri" makes the
+    // partner's letters by the same run.
+    TfmReskontraKanneMitmele::GenerateReminders
+        = [](int partId, const QString &) { RunReminderGeneration(fmMainLadu, partId); };
 }
 
 } // namespace warehouse
