@@ -248,3 +248,116 @@ TEST_F(BatchMail, TwoInvoicesReachTheServerWithTheTemplateTheirPdfAndACopyToTheS
 
 } // namespace
 } // namespace batchmailtest
+
+namespace batchmailtest
+{
+namespace
+{
+
+TEST_F(BatchMail, PlainTextGoesOnlyToThisMachinesOwnAddress)
+{
+    // The same server by a name: the client must not speak to it in plain
+    // text, so nothing arrives and nothing is logged.
+    dmTolvarMainData->UserSmtpServer = QStringLiteral("localhost:%1").arg(server->port());
+    wantsMail(0, QStringLiteral("arved@kuusk.ee"));
+    const int kuusk = sale(0);
+    find({ kuusk });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    norvic.boxes().answer(QStringLiteral("Loobu")); // skip it and go on?
+    norvic.boxes().answer(QStringLiteral("OK"));
+    actions->mnuSaadaEMailPDF->trigger();
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen().toStdString();
+    EXPECT_TRUE(seen().contains(QStringLiteral("VIGA arve saatmisel e-postiga: "))) << seen().toStdString();
+    EXPECT_EQ(norvic.boxes().seen().back().text.trimmed(), QStringLiteral("Saadetud e-postiga 0 dokumenti."));
+    EXPECT_TRUE(server->mails().isEmpty());
+    EXPECT_TRUE(logRows(kuusk).isEmpty());
+}
+
+TEST_F(BatchMail, APdfCountsOnlyWhenWrittenAnewAtItsPath)
+{
+    const int id = sale(0);
+    find({ id });
+    testsupport::TempDir folder;
+    // An old file is written over and counts; a folder in the way cannot be,
+    // and nothing counts.
+    const QString old = folder.filePath(QStringLiteral("vana.pdf"));
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vana sisu");
+    }
+    EXPECT_EQ(warehouse::PrintOrExportLDok(
+                  &owner, *found, false, warehouse::ldoPdf, false, nullptr, false, false, old, 1),
+        1);
+    EXPECT_TRUE(pdfOpens(old));
+
+    const QString inTheWay = folder.filePath(QStringLiteral("kaust.pdf"));
+    ASSERT_TRUE(QDir().mkpath(inTheWay));
+    norvic.boxes().answer(QStringLiteral("OK"));
+    EXPECT_EQ(warehouse::PrintOrExportLDok(
+                  &owner, *found, false, warehouse::ldoPdf, false, nullptr, false, false, inTheWay, 1),
+        0);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen().toStdString();
+    EXPECT_TRUE(seen().contains(QStringLiteral("ei saa üle kirjutada"))) << seen().toStdString();
+    // A single document's file is the caller's to log.
+    EXPECT_TRUE(logRows(id).isEmpty());
+}
+
+// The company's five settings over one document: order O, own company C,
+// partner P, own name U, alternative name A.
+TEST_F(BatchMail, TheFileNameFollowsTheCompanysRules)
+{
+    using S = TLDokFailiNimeSeade;
+    const S order[] = { S::DokNimiAlguses, S::LisaOmaFirmaInfo, S::LisaPartnInfo, S::KasutaDokTegNimi,
+        S::LisaAltTrykivormNimi };
+    int kept[5];
+    for (int i = 0; i < 5; ++i)
+        kept[i] = GetLDokFailiNimeSeade(order[i], true);
+    struct Restore {
+        const S *order;
+        int *kept;
+        ~Restore()
+        {
+            for (int i = 0; i < 5; ++i)
+                SetLDokFailiNimeSeade(order[i], kept[i]);
+        }
+    } restore { order, kept };
+
+    QString company = dmTolvarMainData->Company.FIR_KOGUNIMI.trimmed();
+    company.replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString code = dmTolvarMainData->CompanyCode.trimmed().toLower();
+    struct Case {
+        int o, c, p, u, a;
+        const char *partnerCode, *partnerName, *documentName, *alternative;
+        QString expected;
+    };
+    const Case cases[] = {
+        // Defaults; no own name: the type code stands, with a capital.
+        { 1, 2, 2, 1, 1, "KL1", "Klient AS", "", "", "Arve-" + company + "-Klient_AS-1234.pdf" },
+        // Partner code asked but empty: the name instead.
+        { 0, 0, 1, 1, 0, "", "Klient AS", "Müügiarve", "", "Klient_AS-müügiarve-1234.pdf" },
+        // Replacing alternative but none: the own name, nothing at the end.
+        { 2, 0, 0, 1, 2, "KL1", "Klient AS", "Saateleht", "", "Saateleht-1234.pdf" },
+        { 2, 0, 0, 1, 2, "KL1", "Klient AS", "Saateleht", "Arve EN", "Arve_en-1234.pdf" },
+        // Codes lower-cased, the alternative at the end as it is.
+        { 0, 1, 1, 0, 1, "KL1", "Klient AS", "Saateleht", "Arve EN",
+            code.left(1).toUpper() + code.mid(1) + "-kl1-arve-1234-Arve_EN.pdf" },
+        // Letters the code page lacks, and marks no file name takes.
+        { 1, 0, 2, 0, 0, "", "Клиент: \"A/B\"", "", "",
+            "Arve-" + QString(9, QLatin1Char('_')) + "A_B_-1234.pdf" },
+    };
+    for (const Case &c : cases) {
+        const int values[] = { c.o, c.c, c.p, c.u, c.a };
+        for (int i = 0; i < 5; ++i)
+            SetLDokFailiNimeSeade(order[i], values[i]);
+        EXPECT_EQ(
+            warehouse::MakeLDokFileName(QStringLiteral(".PDF"), QStringLiteral("ARVE"),
+                QStringLiteral("1234"), QString::fromUtf8(c.partnerCode), QString::fromUtf8(c.partnerName),
+                QString::fromUtf8(c.documentName), QString::fromUtf8(c.alternative)),
+            c.expected)
+            << c.o << c.c << c.p << c.u << c.a << " " << c.partnerName;
+    }
+}
+
+} // namespace
+} // namespace batchmailtest
