@@ -73,7 +73,7 @@ public:
     // subject and body and the PDF attached as attachmentName; logs action 1
     // with the addresses. Through the user's SMTP server when the user has
     // one (the template filled from the row, the window's head without
-    // one; a mass-sending template when unattended), else through the
+    // one; a mass-sending template when unattended, else as by hand), else through the
     // installed mailer. Raises when the mail did not go.
     void SendMail(const QString &addresses, const QString &recipientName, const QString &pdf,
         const QString &attachmentName, db::DataSet *row = nullptr, bool unattended = true);

@@ -140,11 +140,13 @@ void SendLDokMail(const QString &recipients, const QString &recipientName, const
 {
     if (!dmLaduMainData) throw EAppError(QStringLiteral("Andmemoodul puudub"));
     QString subject, fixedAddress, body;
-    if (!dmLaduMainData->MakeEMailText(document, unattended, subject, fixedAddress, body)) {
-        // Unattended, no template fits; by hand, the user chose none.
-        if (unattended) throw EAppError(_("E-kirja vormi ei leitud"));
-        throw ESmtpAborted();
-    }
+    // With no template for mass sending the mail is not sent bare: the
+    // template is taken as for a mail by hand (the only one, or the user's
+    // choice). No choice ends the run.
+    bool made = dmLaduMainData->MakeEMailText(document, unattended, subject, fixedAddress, body);
+    if (!made && unattended)
+        made = dmLaduMainData->MakeEMailText(document, false, subject, fixedAddress, body);
+    if (!made) throw ESmtpAborted();
     subject = dmLaduMainData->FillTemplateTags(subject, document, QString(), QString());
     body = dmLaduMainData->FillTemplateTags(body, document, QString(), attachmentName);
     // The document's mail is a plain one: normal priority, no receipt asked.

@@ -32,7 +32,8 @@ QString MakeLDokFileNameFromDataSet(
 
 // One document's mail through the user's server: the template of the
 // document's kind (a mass-sending one when unattended) gives the subject and
-// the body, the PDF at attachmentPath goes under attachmentName, a blind copy
+// the body (without one, the template as for a mail by hand), the PDF at
+// attachmentPath goes under attachmentName, a blind copy
 // to the sender when the company wants it. Recipients are one address (shown
 // with recipientName) or a comma-separated list. Errors raise; ESmtpAborted
 // when the user declined to log in.
