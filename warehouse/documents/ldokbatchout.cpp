@@ -464,6 +464,7 @@ void TLDokFinderActions::EArvedSalvesta()
     int count = 0;
     {
         TMyHourGlass wait;
+        const boListFrozen frozen(m_owner);
         m_rows.FetchAll();
         try {
             count = WriteLDokEInvoiceList(m_rows, 1, fileName, m_bar, true);
@@ -496,6 +497,7 @@ void TLDokFinderActions::EArvedSaada()
     int count = 0;
     {
         TMyHourGlass wait;
+        const boListFrozen frozen(m_owner);
         try {
             count = WriteLDokEInvoiceList(m_rows, mode, fileName, m_bar, true);
         } catch (const db::Abort &) {
