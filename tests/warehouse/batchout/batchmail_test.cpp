@@ -19,6 +19,7 @@
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mail/ldokmail.h"
 #include "warehouse/subledger/ldokfailinimi.h"
 
@@ -301,6 +302,28 @@ TEST_F(BatchMail, APdfCountsOnlyWhenWrittenAnewAtItsPath)
     EXPECT_TRUE(seen().contains(QStringLiteral("ei saa üle kirjutada"))) << seen().toStdString();
     // A single document's file is the caller's to log.
     EXPECT_TRUE(logRows(id).isEmpty());
+}
+
+// The document window's own "Saada e-postiga..." goes through the same
+// server when the user has one: no mail program to review it in.
+TEST_F(BatchMail, TheWindowsMailGoesThroughTheUsersServerToo)
+{
+    wantsMail(0, QStringLiteral("arved@kuusk.ee"));
+    const int id = sale(0);
+    module.reset();
+    warehouse::TLDokOutDoc doc(id);
+    QString sender;
+    GetMailSender(nullptr, sender);
+    // Two templates: the user takes the one the choice stands on.
+    norvic.boxes().answer(QStringLiteral("OK"));
+    doc.Window().Saadaemailiga1Click();
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen().toStdString();
+    const QList<testsupport::ReceivedMail> mails = server->mails();
+    ASSERT_EQ(mails.size(), 1) << seen().toStdString();
+    EXPECT_EQ(mails[0].recipients, (QStringList { QStringLiteral("arved@kuusk.ee"), sender }));
+    ASSERT_EQ(mails[0].attachments.size(), 1);
+    EXPECT_TRUE(pdfOpens(mails[0].attachments[0].path));
+    EXPECT_FALSE(mails[0].header(QStringLiteral("Subject")).contains(QStringLiteral("<#")));
 }
 
 // The company's five settings over one document: order O, own company C,
