@@ -2,6 +2,7 @@
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/smtplogin.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/printdata/ldokprinterdata.h"
@@ -16,6 +17,7 @@
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -94,7 +97,45 @@ void boGuarded(const std::function<void()> &action)
     }
 }
 
+// The list stays still while a batch walks it: a click in it would move
+// the row the batch stands on.
+class boListFrozen
+{
+public:
+    explicit boListFrozen(QWidget *list)
+        : m_list(list)
+        , m_was(list && list->isEnabled())
+    {
+        if (m_list) m_list->setEnabled(false);
+    }
+    ~boListFrozen()
+    {
+        if (m_list) m_list->setEnabled(m_was);
+    }
+
+private:
+    QPointer<QWidget> m_list;
+    bool m_was;
+};
+
+TLDokMailOutput &boMailOutput()
+{
+    static TLDokMailOutput output;
+    return output;
+}
+
 } // namespace
+
+void InstallLDokMailOutput(TLDokMailOutput output)
+{
+    boMailOutput() = std::move(output);
+}
+
+bool LDokMailUsesSmtp()
+{
+    const TLDokMailOutput &output = boMailOutput();
+    return output.SendSmtp && output.UsesSmtp && output.UsesSmtp();
+}
 
 // --- one document -----------------------------------------------------------------------
 
@@ -152,8 +193,12 @@ bool TLDokOutDoc::Print(int copies)
     return true;
 }
 
-QString TLDokOutDoc::FileName() const
+QString TLDokOutDoc::FileName(const db::DataSet *row) const
 {
+    if (row && boMailOutput().FileName) {
+        const QString name = boMailOutput().FileName(*row, QStringLiteral(".pdf"));
+        if (!name.isEmpty() && name != QLatin1String(".pdf")) return name;
+    }
     const QString name = QFileInfo(m_window->GetDefaultFileName(QStringLiteral(".pdf"))).fileName();
     if (name.isEmpty() || name == QLatin1String(".pdf")) return QStringLiteral("L_DOK_%1.pdf").arg(m_headId);
     return name;
@@ -176,9 +221,17 @@ bool TLDokOutDoc::ExportPdf(const QString &path, bool log)
     return true;
 }
 
-void TLDokOutDoc::SendMail(
-    const QString &addresses, const QString &recipientName, const QString &pdf, const QString &attachmentName)
+void TLDokOutDoc::SendMail(const QString &addresses, const QString &recipientName, const QString &pdf,
+    const QString &attachmentName, db::DataSet *row, bool unattended)
 {
+    if (LDokMailUsesSmtp()) {
+        db::DataSet *document = row;
+        if (!document && m_window->Desktop()) document = &m_window->Desktop()->quLDokHead;
+        if (!document) throw EAppError(QStringLiteral("Dokumenti ei leitud"));
+        boMailOutput().SendSmtp(addresses, recipientName, pdf, *document, attachmentName, unattended);
+        m_window->LogAction(1, addresses);
+        return;
+    }
     m_window->ResetMailFields();
     TMailMessage message;
     message.Subject = m_window->GetMailSubject();
@@ -234,6 +287,7 @@ bool ChooseArveFailideKataloog(QString &folder, bool useTemp)
 
 bool CheckSmtpSettings()
 {
+    if (LDokMailUsesSmtp()) return ::CheckSmtpSettings();
     if (dynamic_cast<TXdgEmailMailer *>(&Mailer())) return true;
     if (!dmTolvarMainData || dmTolvarMainData->UserEmail.trimmed().isEmpty()) {
         ui::ShowMessage(_(QStringLiteral("Kasutaja e-posti aadress puudu !")));
@@ -281,7 +335,7 @@ int GetEInvoiceSendMode(QString &caption)
     return boEInvoiceSendMode;
 }
 
-int PrintOrExportLDok(QWidget *, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
+int PrintOrExportLDok(QWidget *owner, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
     QProgressBar *bar, bool faxOnly, bool postOnly, const QString &fileName, int copies)
 {
     if (!rows.Active() || rows.IsEmpty()) return 0;
@@ -297,6 +351,7 @@ int PrintOrExportLDok(QWidget *, db::DataSet &rows, bool allRows, int output, bo
         rows.First();
     }
     boProgress progress(bar, allRows ? rows.RecordCount() : 1);
+    const boListFrozen frozen(allRows ? owner : nullptr);
     int done = 0;
     while (!rows.Eof()) {
         const int rowNo = rows.RecNo();
@@ -305,7 +360,7 @@ int PrintOrExportLDok(QWidget *, db::DataSet &rows, bool allRows, int output, bo
                 TLDokOutDoc doc(boInt(rows, "L_DOK_HEAD_ID"), boText(rows, "DOK_TYYP_KOOD"),
                     boText(rows, "TEH_LIIK_KOOD"));
                 bool putOut = print && doc.Print(copies);
-                if (pdf && doc.ExportPdf(allRows ? folder + doc.FileName() : fileName, allRows))
+                if (pdf && doc.ExportPdf(allRows ? folder + doc.FileName(&rows) : fileName, allRows))
                     putOut = true;
                 if (putOut) ++done;
             } catch (const ui::UnexpectedDialog &) {
@@ -409,6 +464,7 @@ void TLDokFinderActions::EArvedSalvesta()
     int count = 0;
     {
         TMyHourGlass wait;
+        const boListFrozen frozen(m_owner);
         m_rows.FetchAll();
         try {
             count = WriteLDokEInvoiceList(m_rows, 1, fileName, m_bar, true);
@@ -441,6 +497,7 @@ void TLDokFinderActions::EArvedSaada()
     int count = 0;
     {
         TMyHourGlass wait;
+        const boListFrozen frozen(m_owner);
         try {
             count = WriteLDokEInvoiceList(m_rows, mode, fileName, m_bar, true);
         } catch (const db::Abort &) {
@@ -476,6 +533,7 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
         m_rows.FetchAll();
         m_rows.First();
         boProgress progress(m_bar, m_rows.RecordCount());
+        const boListFrozen frozen(m_owner);
         bool stop = false;
         while (!stop && !m_rows.Eof()) {
             const int rowNo = m_rows.RecNo();
@@ -486,7 +544,7 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
                 try {
                     TLDokOutDoc doc(boInt(m_rows, "L_DOK_HEAD_ID"), boText(m_rows, "DOK_TYYP_KOOD"),
                         boText(m_rows, "TEH_LIIK_KOOD"));
-                    const QString fileName = doc.FileName();
+                    const QString fileName = doc.FileName(&m_rows);
                     QString path;
                     if (save) {
                         path = folder + fileName;
@@ -504,10 +562,13 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
                         }
                         if (toMail) {
                             try {
-                                doc.SendMail(addresses, boText(m_rows, "PART_NIMI"), path, fileName);
+                                doc.SendMail(addresses, boText(m_rows, "PART_NIMI"), path, fileName, &m_rows);
                                 ++sent;
                             } catch (const ui::UnexpectedDialog &) {
                                 throw;
+                            } catch (const ESmtpAborted &) {
+                                // The user declined to log in: the run ends.
+                                stop = true;
                             } catch (const std::exception &e) {
                                 const ui::ErrorText error = ui::exceptionText(e);
                                 if (error.silent) {

@@ -59,9 +59,11 @@ public:
     // Prints in `copies` copies (1 to 5) and logs action 3; false when the
     // document cannot be printed (not valid, not found).
     bool Print(int copies);
-    // The document's own file name with ".pdf"; named after its id when its
-    // texts give none.
-    QString FileName() const;
+    // The document's file name with ".pdf": by the company's file-name rules
+    // over the given row (a found list's, with the partner's code and name)
+    // when they are installed, else the window's own; named after its id
+    // when its texts give none.
+    QString FileName(const db::DataSet *row = nullptr) const;
     // The PDF at the path; true only when the writer says it wrote it and
     // the file is there anew, so an old file or a failed write never counts.
     // A document that is not valid is never exported. With log, action 5 is
@@ -69,9 +71,12 @@ public:
     bool ExportPdf(const QString &path, bool log);
     // One mail to the ", "-joined addresses with the document's template
     // subject and body and the PDF attached as attachmentName; logs action 1
-    // with the addresses. Raises when the mailer did not take it.
+    // with the addresses. Through the user's SMTP server when the user has
+    // one (the template filled from the row, the window's head without
+    // one; a mass-sending template when unattended, else as by hand), else through the
+    // installed mailer. Raises when the mail did not go.
     void SendMail(const QString &addresses, const QString &recipientName, const QString &pdf,
-        const QString &attachmentName);
+        const QString &attachmentName, db::DataSet *row = nullptr, bool unattended = true);
 
 private:
     TfmLDokMDI *m_window = nullptr;
@@ -108,11 +113,29 @@ int PrintOrExportLDok(QWidget *owner, db::DataSet &rows, bool allRows, int outpu
 // was cancelled.
 bool ChooseArveFailideKataloog(QString &folder, bool useTemp);
 
-// Whether mail can be handed over for the signed-in user. The desktop mail
-// program sends from its own account and needs neither a server nor a
-// sender; any other mailer is given the user's address as the sender, so
-// then that address must be set ("Kasutaja e-posti aadress puudu !").
+// Whether mail can be handed over for the signed-in user. Through the
+// user's SMTP server it needs the server and a sender ("Kasutaja:
+// SMTP-serveri nimi puudu !", "Kasutaja e-posti aadress puudu !"). The
+// desktop mail program sends from its own account and needs neither; any
+// other mailer is given the user's address as the sender, so then that
+// address must be set.
 bool CheckSmtpSettings();
+
+// The documents' mail and file names of the mail library, which lies above
+// the document layer: the file name by the company's rules, whether the
+// user's mail goes through an SMTP server, and one document's mail through
+// it. Installed once as the program starts; without it the window's own
+// file names and the installed mailer serve.
+struct TLDokMailOutput {
+    std::function<QString(const db::DataSet &document, const QString &extension)> FileName;
+    std::function<bool()> UsesSmtp;
+    std::function<void(const QString &recipients, const QString &recipientName, const QString &path,
+        db::DataSet &document, const QString &attachmentName, bool unattended)>
+        SendSmtp;
+};
+void InstallLDokMailOutput(TLDokMailOutput output);
+// Whether one document's mail goes through the user's SMTP server.
+bool LDokMailUsesSmtp();
 
 // --- e-invoices ------------------------------------------------------------------------
 

@@ -415,37 +415,28 @@ QString TfmLDokMDI::GetMailRecipient()
 bool TfmLDokMDI::ResetMailFields()
 {
     TfmMDIBaas::ResetMailFields();
-    if (!FDesc || FDesc->E_KIRJA_VORM_ID <= 0 || !FDesktop || FDesktop->quLDokHead.IsEmpty()) return true;
-    // The kind's e-mail form in the partner's document language; a text the
-    // language lacks is the main language's.
-    const int language
-        = FDesktop->GetPartnerKeel(FDesktop->quLDokHead.FieldByName(QStringLiteral("PART_ID"))->AsInteger());
-    db::Transaction &transaction = FDesktop->LaduData.Main->trBaasAndmed;
-    transaction.ensureStarted();
-    db::SqlStatement mailForm(&transaction);
-    mailForm.setSQL(QStringLiteral("SELECT KIRJA_PEALKIRI, KIRJA_PEALKIRI_2, KIRJA_PEALKIRI_3, TEKST_KIRJAL, "
-                                   "TEKST_KIRJAL_2, TEKST_KIRJAL_3, SAAJA_E_POST FROM E_KIRJA_VORMID "
-                                   "WHERE E_KIRJA_VORM_ID = :E_KIRJA_VORM_ID"));
-    mailForm.ParamByName(QStringLiteral("E_KIRJA_VORM_ID")).setAsInteger(FDesc->E_KIRJA_VORM_ID);
-    mailForm.ExecQuery();
-    if (!mailForm.Eof()) {
-        const int in = language >= 1 && language <= 2 ? language : 0;
-        auto pick = [&](int first) {
-            const QString own = mailForm.IsNull(first + in) ? QString() : mailForm.AsString(first + in);
-            return !own.trimmed().isEmpty() || mailForm.IsNull(first) ? own : mailForm.AsString(first);
-        };
-        MailSubjectTemplate = pick(0).trimmed();
-        MailBodyTemplate = pick(3);
-        MailRecipients = mailForm.IsNull(6) ? QString() : mailForm.AsString(6).trimmed();
-    }
-    mailForm.Close();
+    if (!FDesktop || FDesktop->quLDokHead.IsEmpty()) return true;
+    // The template of the document's kind, or the one for mail by hand, in
+    // the partner's language; false when the user chose none.
+    QString subject, address, body;
+    if (!FDesktop->LaduData.MakeEMailText(FDesktop->quLDokHead, false, subject, address, body)) return false;
+    MailSubjectTemplate = subject.trimmed();
+    MailBodyTemplate = body;
+    MailRecipients = address.trimmed();
     return true;
 }
 
 QString TfmLDokMDI::ExpandTemplate(const QString &templ, const QString &fileName)
 {
-    return TfmMDIBaas::ExpandTemplate(
-        printHeadTags(templ, FDesktop ? &FDesktop->quLDokHead : nullptr), fileName);
+    if (!FDesktop || !FDesktop->quLDokHead.Active() || FDesktop->quLDokHead.IsEmpty())
+        return TfmMDIBaas::ExpandTemplate(templ, fileName);
+    const QString alternative
+        = FDesc && FAltPrintFormId > 0 ? AltPrintFormName(*FDesc, FAltPrintFormId) : QString();
+    // The document's own tags first, then the company's and the user's; any
+    // head field left names itself.
+    const QString filled
+        = FDesktop->LaduData.FillTemplateTags(templ, FDesktop->quLDokHead, alternative, fileName);
+    return TfmMDIBaas::ExpandTemplate(printHeadTags(filled, &FDesktop->quLDokHead), fileName);
 }
 
 void TfmLDokMDI::AfterFileAction(int kind, const QString &text)

@@ -41,6 +41,7 @@
 #include "warehouse/documents/rdokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mail/emailforms.h"
+#include "warehouse/mail/ldokmail.h"
 #include "warehouse/mainwin/eelistusedladu.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
@@ -157,6 +158,7 @@ void InstallNorvicCommands()
     warehouse::InstallPvvImportResk();
     warehouse::InstallReminderKinds();
     warehouse::InstallReminderGeneration();
+    warehouse::InstallDocumentMail();
 }
 
 } // namespace

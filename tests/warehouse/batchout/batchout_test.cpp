@@ -152,7 +152,7 @@ protected:
     }
 
     // The found list as the finder's query gives it, for these documents.
-    void find(const QList<int> &ids)
+    void find(const QList<int> &ids, const QString &partnerName = QStringLiteral("P.FULL_NAME"))
     {
         QStringList list;
         for (int id : ids)
@@ -163,11 +163,11 @@ protected:
         findTr->StartTransaction();
         found = std::make_unique<db::Query>(&dmTolvarMainData->dbFirma, findTr.get());
         found->SQL = { QStringLiteral(
-            "SELECT LH1.L_DOK_HEAD_ID, LH1.STATE, P.FULL_NAME AS PART_NIMI, P.ARVE_POSTIGA, P.ARVE_FAKSIGA, "
+            "SELECT LH1.L_DOK_HEAD_ID, LH1.STATE, %2 AS PART_NIMI, P.ARVE_POSTIGA, P.ARVE_FAKSIGA, "
             "P.ARVE_EPOSTIGA, P.ARVE_EPOST, P.E_POST AS PART_EPOST, LH1.DOK_TYYP_KOOD, LH1.TEH_LIIK_KOOD, "
             "LH1.DOK_NR, LH1.DOK_TEG_NR FROM L_DOK_HEAD LH1 LEFT JOIN PARTNER P ON P.PART_ID = LH1.PART_ID "
             "WHERE LH1.L_DOK_HEAD_ID IN (%1) ORDER BY LH1.L_DOK_HEAD_ID")
-                           .arg(list.join(QLatin1Char(','))) };
+                           .arg(list.join(QLatin1Char(',')), partnerName) };
         found->Open();
         found->FetchAll();
         actions = std::make_unique<warehouse::TLDokFinderActions>(&owner, *found, &bar);
@@ -435,21 +435,16 @@ TEST_F(BatchOut, APdfWhoseWriterFailsIsNeitherCountedNorLogged)
     ASSERT_EQ(suppliers.size(), 1);
     const int fine = sale(0);
     const int failing = make("OST", suppliers[0][0].toString().trimmed(), "KRUVI45");
-    find({ fine, failing });
-    found->Locate(QStringLiteral("L_DOK_HEAD_ID"), failing);
-    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc(
-        { found->FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->AsString().trimmed(), QStringLiteral("OST"),
-            2 });
-    ASSERT_TRUE(desc);
-    // A file name longer than the file system takes: the writer cannot
-    // open its file.
-    const QString name = desc->TEH_LIIK_NIMI;
-    desc->TEH_LIIK_NIMI = QString(200, QChar(u'õ'));
+    // A partner name that makes the file name longer than the file system
+    // takes: the writer cannot open its file.
+    find({ fine, failing },
+        QStringLiteral("CASE WHEN LH1.L_DOK_HEAD_ID = %1 THEN '%2' ELSE P.FULL_NAME END")
+            .arg(failing)
+            .arg(QString(200, QChar(u'õ'))));
     takeFolder();
     norvic.boxes().answer(QStringLiteral("OK")); // the writer's error
     norvic.boxes().answer(QStringLiteral("OK"));
     actions->mnuSalvestaPDF->trigger();
-    desc->TEH_LIIK_NIMI = name;
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen().toStdString();
     EXPECT_TRUE(seen().contains(QStringLiteral("ei saa kirjutada"))) << seen().toStdString();
     EXPECT_TRUE(seen().contains(QStringLiteral("Salvestatud PDF-failina 1 dokumenti.")))

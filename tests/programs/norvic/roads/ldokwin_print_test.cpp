@@ -386,9 +386,11 @@ TEST(NorvicRoad, ASaleIsMailedToThePartnersInvoiceAddressUnderItsFileNameAndTheM
             QStringLiteral("Arve EN") });
 
     ASSERT_EQ(mails.size(), 2u) << seen(norvic).toStdString();
-    const QString caption = window->windowTitle();
-    EXPECT_EQ(mails[0].Subject, caption);
-    EXPECT_EQ(mails[1].Subject, caption + QStringLiteral(": Arve EN"));
+    // The company's only template writes the subject of every mail by hand.
+    const QString subject = dmLaduMainData->Main->Company.FIR_KOGUNIMI.trimmed() + QStringLiteral(" arve nr ")
+        + number.trimmed();
+    EXPECT_EQ(mails[0].Subject, subject);
+    EXPECT_EQ(mails[1].Subject, subject);
     for (const TMailMessage &mail : mails) {
         ASSERT_EQ(mail.Attachments.size(), 1);
         ASSERT_EQ(mail.To.size(), 1);
@@ -447,6 +449,8 @@ TEST(NorvicRoad, TheKindsMailFormGivesTheMailItsSubjectBodyAndRecipients)
         std::unique_ptr<TMailer> previous;
         ~MailerBack() { SetMailer(std::move(previous)); }
     } mailerBack { SetMailer(std::make_unique<PrintMailCatcher>(mails)) };
+    // Two templates: the choice opens on the kind's own and is taken.
+    norvic.boxes().answer(QStringLiteral("OK"));
     road::windowMenu(
         *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Saada e-postiga...") });
 

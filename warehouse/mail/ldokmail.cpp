@@ -1,0 +1,197 @@
+#include "warehouse/mail/ldokmail.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/smtplogin.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/shell/smtpclient.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "warehouse/documents/ldokbatchout.h"
+#include "warehouse/subledger/ldokfailinimi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace warehouse
+{
+namespace
+{
+
+QString lmText(const db::DataSet &document, const char *name)
+{
+    const db::Field *field = document.FindField(QLatin1String(name));
+    return field && !field->IsNull() ? field->AsString().trimmed() : QString();
+}
+
+void lmAdd(QString &name, const QString &part)
+{
+    name = JoinNonEmpty(name, part, QStringLiteral("-"));
+}
+
+// A mail of the program as the SMTP client sends it. Attachments are read
+// before the server is asked anything, so a missing file sends nothing.
+TSmtpMessage lmSmtpMessage(const TMailMessage &mail, const TMailSettings &settings)
+{
+    TSmtpMessage message;
+    message.From = { settings.SenderName, settings.SenderAddress };
+    message.Subject = mail.Subject;
+    message.Body = mail.Body;
+    for (const TMailRecipient &r : mail.To)
+        message.To << TSmtpAddress { r.Name, r.Address };
+    for (const TMailRecipient &r : mail.Cc)
+        message.Cc << TSmtpAddress { r.Name, r.Address };
+    for (const TMailRecipient &r : mail.Bcc)
+        message.Bcc << TSmtpAddress { r.Name, r.Address };
+    if (settings.CopyToSender) message.Bcc << TSmtpAddress { QString(), settings.SenderAddress };
+    for (const TMailAttachment &a : mail.Attachments) {
+        QFile file(a.Path);
+        if (!file.open(QIODevice::ReadOnly)) throw EAppError(_("Manust ei saa lugeda: %1").arg(a.Path));
+        TSmtpAttachment attachment;
+        attachment.FileName = a.Name.isEmpty() ? QFileInfo(a.Path).fileName() : a.Name;
+        attachment.Data = file.readAll();
+        attachment.MimeType = QMimeDatabase()
+                                  .mimeTypeForFile(attachment.FileName, QMimeDatabase::MatchExtension)
+                                  .name()
+                                  .toLatin1();
+        message.Attachments << attachment;
+    }
+    return message;
+}
+
+// One session with the user's server. The security stays the client's own
+// choice: only the machine's own address is ever spoken to in plain text.
+void lmSendSmtp(const TSmtpMessage &message, const TMailSettings &settings)
+{
+    TSmtpClient::CheckMessage(message);
+    const TSmtpServerAddress server = SplitSmtpServer(settings.SmtpServer);
+    TSmtpClient client;
+    client.Host = server.Host;
+    client.Port = server.Port;
+    struct Forget {
+        TSmtpClient &client;
+        ~Forget()
+        {
+            ForgetSmtpLogin(&client);
+            client.Disconnect();
+        }
+    } forget { client };
+    client.Connect();
+    ConnectSmtp(client, settings.SenderAddress, settings.SmtpAuth);
+    client.Send(message);
+}
+
+} // namespace
+
+QString MakeLDokFileName(const QString &extension, const QString &typeCode, const QString &number,
+    const QString &partnerCode, const QString &partnerName, const QString &documentName,
+    const QString &alternativeName)
+{
+    const int order = GetLDokFailiNimeSeade(TLDokFailiNimeSeade::DokNimiAlguses);
+    const int company = GetLDokFailiNimeSeade(TLDokFailiNimeSeade::LisaOmaFirmaInfo);
+    int partner = GetLDokFailiNimeSeade(TLDokFailiNimeSeade::LisaPartnInfo);
+    const int ownName = GetLDokFailiNimeSeade(TLDokFailiNimeSeade::KasutaDokTegNimi);
+    const int alternative = GetLDokFailiNimeSeade(TLDokFailiNimeSeade::LisaAltTrykivormNimi);
+    const QString alt = alternativeName.trimmed();
+
+    QString docName;
+    if (alternative == 2 && !alt.isEmpty())
+        docName = alt;
+    else if (ownName == 1 && !documentName.trimmed().isEmpty())
+        docName = documentName.trimmed();
+    else
+        docName = typeCode.trimmed();
+    docName = docName.toLower();
+
+    QString name;
+    if (order == 1 || order == 2) lmAdd(name, docName);
+    if (order == 2) lmAdd(name, number.trimmed());
+    if (dmMainData) {
+        if (company == 1) lmAdd(name, dmMainData->CompanyCode.trimmed().toLower());
+        if (company == 2) lmAdd(name, dmMainData->Company.FIR_KOGUNIMI.trimmed());
+    }
+    if (partner == 1 && partnerCode.trimmed().isEmpty()) partner = 2;
+    if (partner == 1) lmAdd(name, partnerCode.trimmed().toLower());
+    if (partner == 2) lmAdd(name, partnerName.trimmed());
+    if (order != 1 && order != 2) lmAdd(name, docName);
+    if (order != 2) lmAdd(name, number.trimmed());
+    if (alternative == 1 && !alt.isEmpty()) lmAdd(name, alt);
+    name += extension.toLower();
+    if (name.isEmpty()) return name;
+    MakeSafeFileName(name, true, true, true);
+    name[0] = name[0].toUpper();
+    return name;
+}
+
+QString MakeLDokFileNameFromDataSet(
+    const db::DataSet &document, const QString &extension, const QString &alternativeName)
+{
+    QString number = lmText(document, "DOK_TEG_NR");
+    if (number.isEmpty()) number = lmText(document, "DOK_NR");
+    return MakeLDokFileName(extension, lmText(document, "DOK_TYYP_KOOD"), number,
+        lmText(document, "PART_KOOD"), lmText(document, "PART_NIMI"), lmText(document, "DOK_TEG_NIMI"),
+        alternativeName);
+}
+
+void SendLDokMail(const QString &recipients, const QString &recipientName, const QString &attachmentPath,
+    db::DataSet &document, const QString &attachmentName, bool unattended)
+{
+    if (!dmLaduMainData) throw EAppError(QStringLiteral("Andmemoodul puudub"));
+    QString subject, fixedAddress, body;
+    // With no template for mass sending the mail is not sent bare: the
+    // template is taken as for a mail by hand (the only one, or the user's
+    // choice). No choice ends the run.
+    bool made = dmLaduMainData->MakeEMailText(document, unattended, subject, fixedAddress, body);
+    if (!made && unattended)
+        made = dmLaduMainData->MakeEMailText(document, false, subject, fixedAddress, body);
+    if (!made) throw ESmtpAborted();
+    subject = dmLaduMainData->FillTemplateTags(subject, document, QString(), QString());
+    body = dmLaduMainData->FillTemplateTags(body, document, QString(), attachmentName);
+    // The document's mail is a plain one: normal priority, no receipt asked.
+    SendMailWithAttachments(CurrentMailSettings(), recipients, recipientName, attachmentPath,
+        TMailPriority::Normal, false, {}, body, subject, attachmentName);
+}
+
+bool UsesSmtpServer()
+{
+    return dmMainData && !dmMainData->UserSmtpServer.trimmed().isEmpty();
+}
+
+bool TLDokSmtpMailer::Send(const TMailMessage &message)
+{
+    if (!UsesSmtpServer()) return TXdgEmailMailer::Send(message);
+    if (!CheckSmtpSettings()) return false;
+    const TMailSettings settings = CurrentMailSettings();
+    lmSendSmtp(lmSmtpMessage(message, settings), settings);
+    return true;
+}
+
+TMailOutcome TLDokSmtpMailer::Hand(const TMailMessage &message)
+{
+    if (!UsesSmtpServer()) return TXdgEmailMailer::Hand(message);
+    // The server's own words tell more than an outcome: its errors go on.
+    try {
+        return Send(message) ? TMailOutcome::Sent : TMailOutcome::Cancelled;
+    } catch (const ESmtpAborted &) {
+        return TMailOutcome::Cancelled;
+    }
+}
+
+void InstallDocumentMail()
+{
+    SetMailer(std::make_unique<TLDokSmtpMailer>());
+    TLDokMailOutput output;
+    output.FileName = [](const db::DataSet &document, const QString &extension) {
+        return MakeLDokFileNameFromDataSet(document, extension, QString());
+    };
+    output.UsesSmtp = [] { return UsesSmtpServer(); };
+    output.SendSmtp = [](const QString &recipients, const QString &recipientName, const QString &path,
+                          db::DataSet &document, const QString &attachmentName, bool unattended) {
+        SendLDokMail(recipients, recipientName, path, document, attachmentName, unattended);
+    };
+    InstallLDokMailOutput(std::move(output));
+}
+
+} // namespace warehouse
