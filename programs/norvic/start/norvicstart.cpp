@@ -51,6 +51,7 @@
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
+#include "warehouse/subledger/directdebit/directdebitinstall.h"
 #include "warehouse/subledger/laoreskontra.h"
 
 #include <QApplication>
@@ -146,6 +147,7 @@ void InstallNorvicCommands()
     warehouse::InstallOverheads();
     warehouse::InstallAgentReports();
     warehouse::InstallEmailTemplates();
+    warehouse::InstallDirectDebits();
 }
 
 } // namespace
