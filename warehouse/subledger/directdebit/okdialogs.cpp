@@ -220,7 +220,7 @@ void TfmOkLepImpParams::checkedChanged(int bankId)
 void TfmOkLepImpParams::PageControl1Change()
 {
     try {
-        m_module.quLepingudEdit.CheckBrowseMode();
+        if (m_module.quLepingudEdit.Active()) m_module.quLepingudEdit.CheckBrowseMode();
         const int index = PageControl1->currentIndex();
         if (index <= 0) return;
         const int bankId = index; // the tabs after "Pangad" stand by bank id
@@ -297,7 +297,7 @@ void TfmOkLepImpParams::edFileNameHansaBtnClick(int bankId)
 void TfmOkLepImpParams::btOkClick()
 {
     try {
-        m_module.quLepingudEdit.CheckBrowseMode();
+        if (m_module.quLepingudEdit.Active()) m_module.quLepingudEdit.CheckBrowseMode();
         for (int i = 0; i < kBankCount; ++i) {
             const int id = kOkGroupOrder[i];
             if (Action(id) != acReadFile) continue;

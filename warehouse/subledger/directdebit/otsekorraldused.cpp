@@ -335,7 +335,7 @@ bool TdmOtseKorraldused::ImportContractsDialog(const QString &sourceDir, db::Dat
                 summary += QStringLiteral("\r\n") + BankName(bankId) + _(QStringLiteral(": imporditi "))
                     + QString::number(count) + _(QStringLiteral(" lepingut"));
         }
-        quLepingudEdit.CheckBrowseMode();
+        if (quLepingudEdit.Active()) quLepingudEdit.CheckBrowseMode();
         quLepingudEdit.Close();
         trOtseKorr.Commit();
     }
