@@ -12,6 +12,7 @@
 #include "common/shell/inifiles.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/subledger/directdebit/otsekorraldused.h"
@@ -302,6 +303,63 @@ TEST_F(DirectDebit, ABrokenContractFileIsToldInEstonianAndLoadsNothing)
         EXPECT_EQ(held(c.bank), QStringList { "12345" });
     }
     module->Transaction().Rollback();
+}
+
+TEST_F(DirectDebit, AContractRunTakesTheChoiceOfAllSixBanksAndAFailureUndoesAllOfIt)
+{
+    const auto dialog = TdmOtseKorraldused::ContractDialog;
+    const auto restore = rtl::onScopeExit([dialog] { TdmOtseKorraldused::ContractDialog = dialog; });
+    directdebit::TContractChoices choices;
+    TdmOtseKorraldused::ContractDialog
+        = [&](TdmOtseKorraldused &, const QString &, directdebit::TContractChoices &c) {
+              c = choices;
+              return true;
+          };
+    for (const auto &[bank, reference] : { std::pair { 1, "11111" }, { 5, "55555" }, { 6, "66666" } }) {
+        module->DeleteBankContracts(bank);
+        module->InsertContract(bank, QLatin1String(reference));
+    }
+    module->Transaction().Commit();
+    const QString source = ddFixture(QString());
+    auto committed = [&](int bank) {
+        QStringList found;
+        for (const QVariantList &row : norvic.companyRows(
+                 QStringLiteral("SELECT VIITENUMBER FROM OK_LEPINGUD WHERE OK_PANK_ID = %1 ORDER BY 1")
+                     .arg(bank)))
+            found << row[0].toString();
+        return found;
+    };
+    auto choose = [&](int bank, int action, const char *file = "") {
+        choices.Action[bank - 1] = action;
+        choices.FileName[bank - 1] = QLatin1String(file);
+    };
+    choose(1, directdebit::caReadFile, "leping-hansa.csv");
+    choose(5, directdebit::caNone);
+
+    // A broken file of the second bank, or a name that leads out of the
+    // folder, undoes what the run did for the first.
+    for (const auto &[bank, file] :
+        { std::pair { 2, "leping-seb-pikk.csv" }, { 2, "../directdebit/leping-seb.csv" } }) {
+        SCOPED_TRACE(file);
+        choose(bank, directdebit::caReadFile, file);
+        EXPECT_THROW(module->ImportContractsDialog(source, &dmTolvarMainData->dbFirma), EAppError);
+        EXPECT_EQ(committed(1), QStringList { "11111" });
+        EXPECT_EQ(committed(5), QStringList { "55555" });
+    }
+
+    // Krediidipank's "none" and LHV's file are carried out like the others'.
+    choose(2, directdebit::caNothing);
+    choose(6, directdebit::caReadFile, "leping-nordea.csv");
+    norvic.boxes().answer(QStringLiteral("OK"));
+    norvic.boxes().answer(QStringLiteral("OK"));
+    EXPECT_TRUE(module->ImportContractsDialog(source, &dmTolvarMainData->dbFirma));
+    EXPECT_TRUE(seen().contains(QStringLiteral("LHV pank: Lepingute impordiformaat pole teada")))
+        << seen().toStdString();
+    EXPECT_TRUE(seen().contains(QStringLiteral("Lepingud imporditud:\nSwedbank: imporditi 3 lepingut")))
+        << seen().toStdString();
+    EXPECT_EQ(committed(1), (QStringList { "70018", "70034", "7004'7" }));
+    EXPECT_EQ(committed(5), QStringList());
+    EXPECT_EQ(committed(6), QStringList { "66666" });
 }
 
 TEST_F(DirectDebit, TheClaimsOfAPeriodAreEachBanksOwnFile)
