@@ -15,6 +15,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
+#include "warehouse/subledger/directdebit/okdialogs.h"
 #include "warehouse/subledger/directdebit/otsekorraldused.h"
 
 #include <QDate>
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -360,6 +363,85 @@ TEST_F(DirectDebit, AContractRunTakesTheChoiceOfAllSixBanksAndAFailureUndoesAllO
     EXPECT_EQ(committed(1), (QStringList { "70018", "70034", "7004'7" }));
     EXPECT_EQ(committed(5), QStringList());
     EXPECT_EQ(committed(6), QStringList { "66666" });
+}
+
+TEST_F(DirectDebit, TheContractDialogStopsAtTheFirstBankItCannotCarryOut)
+{
+    const QString source = ddFixture(QString());
+    TfmOkLepImpParams dialog(nullptr, *module, source);
+    struct Case {
+        TfmOkLepImpParams::TAction action;
+        const char *file, *told;
+    };
+    const Case cases[] = {
+        { TfmOkLepImpParams::acReadFile, "", "Swedbank: Failinimi väärtustamata!" },
+        { TfmOkLepImpParams::acReadFile, "puudub.csv", "Swedbank: Ei leia faili '%1puudub.csv'!" },
+        { TfmOkLepImpParams::acReadFile, "../directdebit/leping-hansa.csv",
+            "Swedbank: Ei leia faili '%1../directdebit/leping-hansa.csv'!" },
+        { TfmOkLepImpParams::acByHand, "", "Swedbank: Lepingud kontrollimata / sisestamata!" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        dialog.SetAction(1, c.action);
+        dialog.SetFileName(1, QLatin1String(c.file));
+        norvic.boxes().clearSeen();
+        norvic.boxes().answer(QStringLiteral("OK"));
+        dialog.btOkClick();
+        QString told = QString::fromUtf8(c.told);
+        if (told.contains(QLatin1String("%1"))) told = told.arg(source);
+        EXPECT_TRUE(seen().endsWith(told)) << seen().toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    // The unchecked bank's tab is shown to be checked.
+    EXPECT_EQ(dialog.PageControl1->currentIndex(), 1);
+
+    // Emptying a bank's list is asked first; Cancel keeps the dialog.
+    for (int bank : { 1, 2, 3 })
+        dialog.SetChecked(bank, true);
+    dialog.SetAction(4, TfmOkLepImpParams::acNone);
+    dialog.SetAction(6, TfmOkLepImpParams::acNone);
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("Loobu"));
+    dialog.btOkClick();
+    EXPECT_EQ(seen(),
+        QStringLiteral(
+            "Kinnita: Nordea pank: kustutame kõik olemasolevad lepingud ?\nLHV Pank: kustutame kõik "
+            "olemasolevad lepingud ?\n"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    norvic.boxes().answer(QStringLiteral("OK"));
+    dialog.btOkClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(DirectDebit, TheClaimsDialogWantsBothDatesAndAnActionItCanTakeAndRemembersThem)
+{
+    const QString send = QStringLiteral("Saada e-Arvekeskus ERP kaudu");
+    {
+        TfmOkExpParams dialog(nullptr, send, 3, target());
+        dialog.edKuupA->setText(QStringLiteral("01.11.2026"));
+        dialog.edKuupL->clear();
+        norvic.boxes().answer(QStringLiteral("OK"));
+        EXPECT_FALSE(dialog.ReadParams());
+        EXPECT_TRUE(seen().endsWith(QStringLiteral("Määra arvete perioodi otspunktid!")))
+            << seen().toStdString();
+        dialog.edKuupL->setText(QStringLiteral("30.11.2026"));
+        dialog.rbTegevus[2]->setChecked(true);
+        dialog.btOkClick();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.AlatesKuup, kFirst);
+        EXPECT_EQ(dialog.KuniKuup, kLast);
+        EXPECT_EQ(dialog.Tegevus, 2);
+    }
+    // Without the operator "Saada" cannot be taken, nor is it remembered.
+    TfmOkExpParams dialog(nullptr, send, 0, target());
+    EXPECT_EQ(dialog.edKuupA->text(), QStringLiteral("01.11.2026"));
+    EXPECT_EQ(dialog.edKuupL->text(), QStringLiteral("30.11.2026"));
+    EXPECT_FALSE(dialog.rbTegevus[2]->isEnabled());
+    EXPECT_EQ(dialog.rbTegevus[2]->text(), send);
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    EXPECT_FALSE(dialog.ReadParams());
+    EXPECT_TRUE(seen().endsWith(QStringLiteral("Vali tegevus!"))) << seen().toStdString();
 }
 
 TEST_F(DirectDebit, TheClaimsOfAPeriodAreEachBanksOwnFile)
