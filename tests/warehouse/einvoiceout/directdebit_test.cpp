@@ -413,6 +413,32 @@ TEST_F(DirectDebit, TheContractDialogStopsAtTheFirstBankItCannotCarryOut)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(DirectDebit, ABanksTabShowsAndTakesOnlyThatBanksContracts)
+{
+    contracts();
+    TfmOkLepImpParams dialog(nullptr, *module, ddFixture(QString()));
+    dialog.PageControl1->setCurrentIndex(2); // "SEB lepingud"
+    db::Query &rows = module->quLepingudEdit;
+    ASSERT_TRUE(rows.Active());
+    QStringList shown;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        shown << rows.FieldByName(QStringLiteral("OK_PANK_ID"))->Text(true) + QLatin1Char(' ')
+                + rows.FieldByName(QStringLiteral("VIITENUMBER"))->AsString();
+    EXPECT_EQ(shown, QStringList { "SEB pank 80012" });
+    EXPECT_FALSE(dialog.findChild<QRadioButton *>(QStringLiteral("rgActionSebEyp_3"))->isEnabled());
+
+    // A new row is the tab's bank's whatever is typed into the bank column,
+    // and its number is kept without the blanks around it.
+    rows.Append();
+    rows.FieldByName(QStringLiteral("OK_PANK_ID"))->setText(QStringLiteral("5"));
+    rows.FieldByName(QStringLiteral("VIITENUMBER"))->setAsString(QStringLiteral(" 80038 "));
+    rows.Post();
+    module->Transaction().Commit();
+    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT OK_PANK_ID, VIITENUMBER FROM OK_LEPINGUD WHERE "
+                                                "VIITENUMBER = '80038'")),
+        (QList<QVariantList> { { 2, QStringLiteral("80038") } }));
+}
+
 TEST_F(DirectDebit, TheClaimsDialogWantsBothDatesAndAnActionItCanTakeAndRemembersThem)
 {
     const QString send = QStringLiteral("Saada e-Arvekeskus ERP kaudu");
