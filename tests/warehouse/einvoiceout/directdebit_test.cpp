@@ -124,7 +124,7 @@ protected:
     // A confirmed sales invoice of the given number leaving warehouse 1 (or
     // coming back into it), with n pieces at 3.50 and 24 % VAT.
     void invoice(int number, int partnerId, const char *reference, const QDate &date, int pieces,
-        const char *explanation, int term = 0, bool leaves = true)
+        const char *explanation, int term = 0, bool leaves = true, const char *currency = "EUR")
     {
         const int head
             = value(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(%1, 'MYA', 0, 'ARVE')").arg(number));
@@ -147,7 +147,7 @@ protected:
                 .arg(tax, 0, 'f', 2));
         sql(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP = '%2', MAKSETAHTAEG = '%2', PART_ID = %3, "
                            "LAHTE_LADU = %4, SIHT_LADU = %5, MAKSE_T_ID = %6, DOK_TEG_NIMI = 'Arve', "
-                           "SELGITUS = %7, VIITENUMBER = '%8', VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', "
+                           "SELGITUS = %7, VIITENUMBER = '%8', VAL_KOOD = '%12', PVAL_KOOD = '%12', "
                            "MUUDAB_LADU = 0, TAHAB_LAEKUMIST = 1, KOKKU_KM_TA = %9, KOKKU_KM_TA_VAL = %9, "
                            "KAIBEMAKS = %10, KAIBEMAKS_VAL = %10, KOIK_KOKKU = %11, KOIK_KOKKU_VAL = %11 "
                            "WHERE L_DOK_HEAD_ID = %1")
@@ -162,7 +162,8 @@ protected:
                 .arg(QLatin1String(reference))
                 .arg(net, 0, 'f', 2)
                 .arg(tax, 0, 'f', 2)
-                .arg(net + tax, 0, 'f', 2));
+                .arg(net + tax, 0, 'f', 2)
+                .arg(QLatin1String(currency)));
         ASSERT_EQ(value(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(head)), 0);
     }
 
@@ -492,6 +493,24 @@ TEST_F(DirectDebit, TheClaimsOfAPeriodAreEachBanksOwnFile)
         EXPECT_TRUE(seen().contains(
             directdebit::BankName(bank) + QStringLiteral(": Maksenõuete ekspordiformaat pole teada")));
     EXPECT_TRUE(seen().contains(QStringLiteral("Otsekorralduste maksenõuded salvestatud faili:\n* ")));
+}
+
+TEST_F(DirectDebit, AKroonInvoiceOf2010IsClaimedInEuros)
+{
+    if (value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_NR = 880010")) <= 0)
+        invoice(880010, first, "90058", QDate(2010, 12, 20), 36, nullptr, 0, true, "EEK");
+    module->DeleteBankContracts(3);
+    module->InsertContract(3, QStringLiteral("90058"));
+    module->Transaction().Commit();
+    norvic.boxes().whenever(QStringLiteral("Otsekorralduste eksport"), QStringLiteral("OK"));
+    norvic.boxes().answer(QStringLiteral("OK"));
+    QString dir = target();
+    module->MakeClaims(dir, false, directdebit::coBankText, QDate(2010, 12, 1), QDate(2010, 12, 31));
+    // 156.24 kroons at 15.6466 to the euro.
+    EXPECT_EQ(ddBytes(target() + QStringLiteral("sampo-2010-12-01-2010-12-31.txt")),
+        QByteArray("\"90058\";\"9.99\";\"EUR\";\"20101220\";\"Otse Klient  \xdcks\";\"10000001\";\"90058\";"
+                   "\"Arve 880010\";\"720\";\r\n"))
+        << seen().toStdString();
 }
 
 TEST_F(DirectDebit, DirectDebitEInvoicesOfEveryBankPassTheSchemaAndNameThePayersAccount)
