@@ -302,12 +302,13 @@ bool TdmOtseKorraldused::ImportContractsDialog(const QString &sourceDir, db::Dat
     if (!trOtseKorr.InTransaction()) trOtseKorr.StartTransaction();
     // Whatever the run leaves uncommitted (a cancel, an error) is undone.
     struct TUndo {
-        db::Transaction &t;
+        TdmOtseKorraldused &m;
         ~TUndo()
         {
-            if (t.InTransaction()) t.Rollback();
+            m.quLepingudEdit.Close();
+            if (m.trOtseKorr.InTransaction()) m.trOtseKorr.Rollback();
         }
-    } undo { trOtseKorr };
+    } undo { *this };
     TContractChoices choices;
     if (!ContractDialog || !ContractDialog(*this, sourceDir, choices)) return false;
     QString summary;
