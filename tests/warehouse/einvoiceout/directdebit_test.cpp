@@ -122,13 +122,13 @@ protected:
     }
 
     // A confirmed sales invoice of the given number leaving warehouse 1 (or
-    // coming back into it), with n pieces at 3.50 and 24 % VAT.
-    void invoice(int number, int partnerId, const char *reference, const QDate &date, int pieces,
+    // coming back into it), with n items at 3.50 and 24 % VAT.
+    void invoice(int number, int partnerId, const char *reference, const QDate &date, int quantity,
         const char *explanation, int term = 0, bool leaves = true, const char *currency = "EUR")
     {
         const int head
             = value(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(%1, 'MYA', 0, 'ARVE')").arg(number));
-        const double net = 3.5 * pieces, tax = std::round(net * 24) / 100;
+        const double net = 3.5 * quantity, tax = std::round(net * 24) / 100;
         sql(QStringLiteral(
             "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, HIND, "
             "HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, KM_MAKSUST_VAL) "
@@ -136,7 +136,7 @@ protected:
             "FROM ARTIKKEL A WHERE A.ART_ID = 'PRUSS50'")
                 .arg(head)
                 .arg(vat24)
-                .arg(pieces)
+                .arg(quantity)
                 .arg(net, 0, 'f', 2));
         sql(QStringLiteral(
             "INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (%1, %2, "
