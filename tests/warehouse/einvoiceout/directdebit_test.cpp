@@ -7,12 +7,14 @@
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/einvoice/einvoice.h"
+#include "common/einvoiceop/eakerp.h"
 #include "common/registers/selectionlists.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
+#include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/subledger/directdebit/okdialogs.h"
@@ -543,6 +545,48 @@ TEST_F(DirectDebit, DirectDebitEInvoicesOfEveryBankPassTheSchemaAndNameThePayers
     EXPECT_STREQ(invoice.attribute("serviceId").value(), "70018");
     EXPECT_TRUE(seen().contains(QStringLiteral("Koostatud 8 e-arvet.\nTulemus salvestatud faili")))
         << seen().toStdString();
+}
+
+TEST_F(DirectDebit, SentThroughTheOperatorEveryClaimGoesToTheInternetBankInOneRequest)
+{
+    operatorstandin::OperatorStandIn server;
+    server.setAnswer(QStringLiteral("EInvoice"),
+        operatorstandin::Reply("<erp:EInvoiceResponse><erp:ErrorCode>0</erp:ErrorCode>"
+                               "<erp:Message>OK</erp:Message></erp:EInvoiceResponse>"));
+    auto setting = [&](const char *name, const QString &text) {
+        sql(QStringLiteral(
+            "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES "
+            "(NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2') MATCHING (PARAM_NAME)")
+                .arg(QLatin1String(name), text));
+    };
+    setting(eakerp::kAuth, QStringLiteral("otse-fraas-3"));
+    setting(eakerp::kUrl, server.url());
+    dmTolvarMainData->CompanyOnceFlag = false;
+    const auto forget = rtl::onScopeExit([this] {
+        sql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('%1', '%2')")
+                .arg(QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kUrl)));
+        if (dmTolvarMainData) dmTolvarMainData->CompanyOnceFlag = false;
+    });
+    contracts();
+    module->Transaction().Commit();
+    const QString caption = QStringLiteral("Saada e-Arvekeskus ERP kaudu");
+    norvic.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("OK"));
+    norvic.boxes().whenever(caption, QStringLiteral("OK"));
+    QString dir = target();
+    module->MakeClaims(dir, false, directdebit::coEInvoiceSend, kFirst, kLast);
+    EXPECT_EQ(module->EInvoiceCount, 8);
+    EXPECT_TRUE(seen().contains(caption + QStringLiteral(": Saadetud 8 e-arvet."))) << seen().toStdString();
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray body = server.last(QStringLiteral("EInvoice")).body;
+    pugi::xml_document sent;
+    ASSERT_TRUE(sent.load_buffer(body.constData(), size_t(body.size())));
+    EXPECT_EQ(sent.select_nodes("//*[local-name()='Invoice'][@channelId]").size(), 8u);
+    EXPECT_EQ(sent.select_nodes("//*[local-name()='Extension'][@extensionId='eakChannel']/"
+                                "*[local-name()='InformationContent'][text()='INTERNET_BANK']")
+                  .size(),
+        8u);
+    // Nothing is saved in the folder when the claims are sent.
+    EXPECT_FALSE(QDir(target()).exists());
 }
 
 TEST_F(DirectDebit, NothingIsWrittenWithoutInvoicesOrWithAPartnerLackingItsRegistryCode)

@@ -509,6 +509,10 @@ void TdmOtseKorraldused::MakeClaims(
     if (output != coEInvoiceSend && !CheckExportDir(targetDir)) return;
 
     if (output == coEInvoiceSend) {
+        // Asked anew: the operator's settings may have changed since the
+        // dialog, and a run may come without one.
+        FSendMode = warehouse::GetEInvoiceSendMode(FSendCaption);
+        if (FSendMode < 1) throw EAppError(_(QStringLiteral("E-arvete operaator on firmale seadistamata")));
         QString none;
         quOkArved.First();
         EInvoiceCount = warehouse::WriteLDokEInvoiceList(quOkArved, FSendMode, none, nullptr, true);
