@@ -54,6 +54,7 @@
 #include "warehouse/stockcount/invaktfinder.h"
 #include "warehouse/stockcount/invaktwindow.h"
 #include "warehouse/stockcount/uusinventuur.h"
+#include "warehouse/subledger/directdebit/directdebitinstall.h"
 #include "warehouse/subledger/laoreskontra.h"
 #include "warehouse/subledger/reminders/lresmkliigid.h"
 #include "warehouse/subledger/reminders/remindergen.h"
@@ -159,6 +160,7 @@ void InstallNorvicCommands()
     warehouse::InstallReminderKinds();
     warehouse::InstallReminderGeneration();
     warehouse::InstallDocumentMail();
+    warehouse::InstallDirectDebits();
 }
 
 } // namespace

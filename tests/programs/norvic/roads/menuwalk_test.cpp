@@ -34,9 +34,6 @@ const QSet<QString> kBuiltElsewhere = {
     QStringLiteral("Süsteem/Muud trükivormid/Võla meenutuskirjale/Ava keskbaasist"),
     QStringLiteral("Süsteem/Muud trükivormid/Võla meenutuskirjale/Uus"),
     QStringLiteral("Dokumendid/Reskontrad/Meenutuskirjad"),
-    QStringLiteral("Otsekorraldused/Näita kellel on"),
-    QStringLiteral("Otsekorraldused/Impordi / kontrolli lepingud"),
-    QStringLiteral("Otsekorraldused/Ekspordi maksenõuded"),
 };
 
 // Checked for enabled only: they close the company or the program, arrange
