@@ -9,7 +9,6 @@
 #include "warehouse/subledger/directdebit/okdialogs.h"
 #include "warehouse/subledger/directdebit/otsekorraldused.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -20,12 +19,12 @@ namespace
 
 QPointer<TdmOtseKorraldused> ddModule;
 
-TdmOtseKorraldused &ddModuleForCompany()
+TdmOtseKorraldused &ddModuleForCompany(TfmMainLadu &main)
 {
     if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
-    // Lives to the end of the program, as the application's child.
-    if (!ddModule)
-        ddModule = new TdmOtseKorraldused(QCoreApplication::instance(), &dmTolvarMainData->dbFirma);
+    // Made once per main window and gone with it: a module outliving the
+    // main data module would keep a database that is no more.
+    if (!ddModule) ddModule = new TdmOtseKorraldused(&main, &dmTolvarMainData->dbFirma);
     return *ddModule;
 }
 
@@ -73,12 +72,12 @@ void InstallDirectDebits()
         if (list.btOk) list.btOk->setEnabled(okEnabled);
         return ui::execModal(&list) == ui::mrOk;
     };
-    TfmMainLadu::InstallCommand(QStringLiteral("Impordilepingud1Click"), [](TfmMainLadu &) {
-        TdmOtseKorraldused &m = ddModuleForCompany();
+    TfmMainLadu::InstallCommand(QStringLiteral("Impordilepingud1Click"), [](TfmMainLadu &main) {
+        TdmOtseKorraldused &m = ddModuleForCompany(main);
         m.ImportContractsDialog(ddFolder(), &dmTolvarMainData->dbFirma);
     });
     TfmMainLadu::InstallCommand(QStringLiteral("Ekspordimaksenuded1Click"), [](TfmMainLadu &main) {
-        TdmOtseKorraldused &m = ddModuleForCompany();
+        TdmOtseKorraldused &m = ddModuleForCompany(main);
         const QString dir = ddFolder();
         const int answer = ui::messageBox(ui::mtConfirmation, main.windowTitle(),
             _(QStringLiteral("Impordime/kontrollime enne otsekorralduslepingud?")), ui::mbYesNoCancel);
@@ -86,8 +85,8 @@ void InstallDirectDebits()
         if (answer == ui::mrYes && !m.ImportContractsDialog(dir, &dmTolvarMainData->dbFirma)) return;
         m.ExportClaimsDialog(dir, &dmTolvarMainData->dbFirma);
     });
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuNaitaKellelOnOkClick"), [](TfmMainLadu &) {
-        TdmOtseKorraldused &m = ddModuleForCompany();
+    TfmMainLadu::InstallCommand(QStringLiteral("mnuNaitaKellelOnOkClick"), [](TfmMainLadu &main) {
+        TdmOtseKorraldused &m = ddModuleForCompany(main);
         m.ContractReport(&dmTolvarMainData->dbFirma, dmTolvarMainData->UsesLeasing);
     });
 }

@@ -8,7 +8,12 @@
 
 #include "warehouse/mainwin/fmainladu.h"
 
+#include "common/dbcore/inifiles.h"
+#include "common/dbcore/maindata.h"
+#include "common/shell/inifiles.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -148,8 +153,18 @@ QList<QWidget *> VisibleTopLevels()
 
 void Walk(const QString &user, const QSet<QString> &mustSee)
 {
+    // The company's documents folder, as a user sets it in the preferences:
+    // the direct debits keep their files under it.
+    testsupport::TempDir docs;
     road::Norvic norvic;
     norvic.start(user, QStringLiteral("DEMO1"));
+    TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
+        .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, docs.path());
+    const auto restore = rtl::onScopeExit([] {
+        if (dmTolvarMainData)
+            TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
+                .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
+    });
     TfmMainLadu &main = norvic.main();
     SafeHand hand(norvic.boxes());
 

@@ -29,8 +29,9 @@ TEST(NorvicRoad, RemindersAreMadeForTheDebtorsChosenInThePreview)
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     // The demo's gift box invoice, overdue since February and half paid.
-    const QList<QVariantList> debt = norvic.companyRows(QStringLiteral(
-        "SELECT RES_V_ID, PART_ID, DOK_SUMMA FROM RES_VOLAD WHERE DOK_TEG_NR = 'KINK-M-KARP' AND RES_OPT = 2"));
+    const QList<QVariantList> debt
+        = norvic.companyRows(QStringLiteral("SELECT RES_V_ID, PART_ID, DOK_SUMMA FROM RES_VOLAD WHERE "
+                                            "DOK_TEG_NR = 'KINK-M-KARP' AND RES_OPT = 2"));
     ASSERT_EQ(debt.size(), 1);
     const int debtId = debt[0][0].toInt();
     const int partId = debt[0][1].toInt();
