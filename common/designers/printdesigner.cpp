@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -666,6 +667,7 @@ TDescStorage &TReportDesignerForm_e_cpp::Storage()
 
 void TReportDesignerForm_e_cpp::UpdateCaption()
 {
+    // Each prefix brings its own separator, so a nameless form adds none.
     QString caption;
     if (Keeper->RecordId == -1 && !Keeper->FileName.trimmed().isEmpty())
         caption = Keeper->FileName + QStringLiteral(" - ");
@@ -673,8 +675,7 @@ void TReportDesignerForm_e_cpp::UpdateCaption()
         caption = Keeper->CompanyCode + QStringLiteral(" : ");
     else if (Keeper->RecordId == -1)
         caption = _(QStringLiteral("uus - "));
-    if (!FormName.trimmed().isEmpty()) caption += FormName.trimmed();
-    if (!caption.isEmpty()) caption += QStringLiteral(" - ");
+    if (!FormName.trimmed().isEmpty()) caption += FormName.trimmed() + QStringLiteral(" - ");
     setWindowTitle(caption + _(QStringLiteral("Dokumendi trükivorm")));
 }
 
@@ -951,6 +952,25 @@ bool TReportDesignerForm_e_cpp::FormCloseQuery()
     return !QRepDesigner1->Modified();
 }
 
+namespace
+{
+
+QHash<int, TPrinterDataMaker> &registeredPrinterData()
+{
+    static QHash<int, TPrinterDataMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterPrinterData(int dokKlass, TPrinterDataMaker maker)
+{
+    if (maker)
+        registeredPrinterData().insert(dokKlass, std::move(maker));
+    else
+        registeredPrinterData().remove(dokKlass);
+}
+
 std::unique_ptr<TfmBaasPrinterData> CreatePrinterData(int dokKlass)
 {
     switch (dokKlass) {
@@ -968,8 +988,10 @@ std::unique_ptr<TfmBaasPrinterData> CreatePrinterData(int dokKlass)
         return std::make_unique<TfmPalgaAkPrinterData>();
     case 11:
         return std::make_unique<TfmPalgaOrdPrinterData>();
-    default:
-        return nullptr;
+    default: {
+        const auto it = registeredPrinterData().constFind(dokKlass);
+        return it == registeredPrinterData().constEnd() ? nullptr : (*it)();
+    }
     }
 }
 

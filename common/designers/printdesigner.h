@@ -225,9 +225,19 @@ private:
     QString m_storedName;
 };
 
+// Makes a new printer-data module of one document class.
+using TPrinterDataMaker = std::function<std::unique_ptr<TfmBaasPrinterData>()>;
+
+// The print data of a class whose datasets live in a library above the
+// designers (the reminder letters, the Intrastat report): that library's
+// install gives its maker here as the program starts. An empty maker takes
+// the class back. The classes the designers know themselves keep their own
+// print data whatever is given for them.
+void RegisterPrinterData(int dokKlass, TPrinterDataMaker maker);
+
 // The printer-data module of a document class (1 cash, 2 warehouse, 3 price
-// lists, 6 special prices, 9 tax notices, 10 pay cards, 11 pay orders); none
-// for any other class.
+// lists, 6 special prices, 9 tax notices, 10 pay cards, 11 pay orders, and
+// any class given to RegisterPrinterData); none for any other class.
 std::unique_ptr<TfmBaasPrinterData> CreatePrinterData(int dokKlass);
 // A new designer window over a new printer-data module of the class; none
 // for a class without one.

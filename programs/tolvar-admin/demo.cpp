@@ -15,6 +15,7 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopricelists.h"
+#include "programs/tolvar-admin/demoreminderform.h"
 #include "programs/tolvar-admin/demoreminders.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
@@ -2404,6 +2405,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoReminders(t);
         // The subledger: what the customers owe and what was paid.
         fillDemoUnpaid(t);
+        fillDemoReminderForm(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2553,7 +2555,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 42;
+constexpr int kDemoDataVersion = 43;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

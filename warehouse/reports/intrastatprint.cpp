@@ -4,6 +4,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/designers/descchoosers.h"
+#include "common/designers/printdesigner.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -240,6 +241,12 @@ void TfmIStatPrinterData::BeforeFormPrint()
     // The form starts from the first header whatever the appends left current.
     if (DOKUMENDI_PAIS.Active()) DOKUMENDI_PAIS.First();
     showCurrentHeaderRows();
+}
+
+void InstallIStatPrinterData()
+{
+    RegisterPrinterData(
+        TfmIStatPrinterData::DokKlass, [] { return std::make_unique<TfmIStatPrinterData>(); });
 }
 
 void LoadIStatPrintForm(TfmIStatPrinterData &data, int &formId, bool &oma, QString &name)

@@ -70,6 +70,9 @@ private:
     void showCurrentHeaderRows();
 };
 
+// Gives the print-form designers the print data of class 16.
+void InstallIStatPrinterData();
+
 // Settles a remembered form choice against the lists of the print data: a
 // company form only while the company has forms, the company's list first
 // when nothing is remembered, and the list's first form when the remembered

@@ -22,6 +22,9 @@ namespace
 
 constexpr int kPriceLists = 3;
 constexpr int kSpecialPrices = 6;
+// The letters' print data is the reminder letters' own; their install
+// gives it to the designers.
+constexpr int kReminderLetters = 14;
 
 void showDesigner(TfmMainLadu &main, std::unique_ptr<TReportDesignerForm_e_cpp> designer)
 {
@@ -34,13 +37,7 @@ void showDesigner(TfmMainLadu &main, std::unique_ptr<TReportDesignerForm_e_cpp> 
 
 std::unique_ptr<TReportDesignerForm_e_cpp> NewPrintFormDesigner(int dokKlass)
 {
-    // The Intrastat forms read datasets that live with the report, above
-    // the shared designers, so their print data is made here.
-    std::unique_ptr<TfmBaasPrinterData> data = dokKlass == TfmIStatPrinterData::DokKlass
-        ? std::make_unique<TfmIStatPrinterData>()
-        : CreatePrinterData(dokKlass);
-    if (!data) return nullptr;
-    return std::make_unique<TReportDesignerForm_e_cpp>(nullptr, dokKlass, std::move(data));
+    return CreatePrintFormDesigner(dokKlass);
 }
 
 std::unique_ptr<TReportDesignerForm_e_cpp> ChoosePrintFormDesigner(
@@ -82,6 +79,7 @@ void EditDocFormDesc(int sourceFlag, int formId, int dokKlass)
 
 void InstallOtherPrintForms()
 {
+    InstallIStatPrinterData();
     TfmFirmaTehingudMDI::Links().OpenFormDesigner = &EditDocFormDesc;
     struct Command {
         const char *handler;
@@ -95,6 +93,9 @@ void InstallOtherPrintForms()
         { "Avafirmabaasist3Click", kSpecialPrices, 1 },
         { "Avakeskbaasist4Click", kSpecialPrices, 2 },
         { "mnuTrykivormParehEriHUusClick", kSpecialPrices, 0 },
+        { "Avafirmabaasist4Click", kReminderLetters, 1 },
+        { "Avakeskbaasist5Click", kReminderLetters, 2 },
+        { "mnuTrykivormLResMkUusClick", kReminderLetters, 0 },
         { "Avafirmabaasist5Click", TfmIStatPrinterData::DokKlass, 1 },
         { "Avakeskbaasist6Click", TfmIStatPrinterData::DokKlass, 2 },
         { "Uus1Click", TfmIStatPrinterData::DokKlass, 0 },

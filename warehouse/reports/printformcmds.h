@@ -1,9 +1,10 @@
 #pragma once
 
 // "Süsteem" > "Muud trükivormid": the print forms of the price lists (class
-// 3), the partners' special prices (class 6) and the Intrastat report
-// (class 16), chosen from the company's or the common database or begun
-// anew, in the print-form designer. Run once as the program starts.
+// 3), the partners' special prices (class 6), the reminder letters (class
+// 14) and the Intrastat report (class 16), chosen from the company's or the
+// common database or begun anew, in the print-form designer. Run once as
+// the program starts.
 
 #include <memory>
 
@@ -32,8 +33,11 @@ std::unique_ptr<TReportDesignerForm_e_cpp> ChoosePrintFormDesigner(
 // a form could not be read.
 void EditDocFormDesc(int sourceFlag, int formId, int dokKlass);
 
-// Also gives the transaction-kinds window its print-form editor; run after
-// the document library has installed that window's other links.
+// Also gives the designers the Intrastat print data and the
+// transaction-kinds window its print-form editor; run after the document
+// library has installed that window's other links. The letters' commands
+// open a designer only once InstallReminderKinds has given the designers
+// the letters' print data.
 void InstallOtherPrintForms();
 
 } // namespace warehouse

@@ -2,6 +2,7 @@
 #include "common/designers/printdesigner.h"
 #include "common/printdata/descstorage.h"
 #include "common/printdata/docprinterdata.h"
+#include "platform/db/memtable.h"
 #include "platform/db/params.h"
 #include "platform/report/formdef.h"
 #include "platform/rtl/formatsettings.h"
@@ -14,9 +15,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace printdesignertest
 {
@@ -93,6 +96,10 @@ public:
                        .arg(formLiteral(QStringLiteral("Teine"))));
         companySql(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
                                   "(603, 1, 'Katki', 'TOLVAR-TRYKIVORM 1\n{ katki')"));
+        // A letter form, of a class whose print data lives above the designers.
+        companySql(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
+                                  "(651, 14, 'Meenutus', %1)")
+                       .arg(formLiteral(QStringLiteral("Meenutus"))));
         commonSql(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
                                  "(701, 1, 'Üldorder', %1)")
                       .arg(formLiteral(QStringLiteral("Üldorder"))));
@@ -140,6 +147,15 @@ protected:
 
     rtl::FormatSettingsGuard formats;
     ui::ScriptedScope boxes;
+};
+
+// The print data a library above the designers gives for its class: one
+// dataset of its own.
+class TLetterPrinterData : public TfmBaasPrinterData
+{
+public:
+    TLetterPrinterData() { AddDataSet(QStringLiteral("MEENUTUS"), &Letter); }
+    db::MemTable Letter;
 };
 
 } // namespace printdesignertest
@@ -410,7 +426,7 @@ TEST_F(PrintDesigner, FormsGoToFilesUnderTheClassExtension)
     EXPECT_EQ(PrintFormExtension(20), QString());
 
     auto w = designer();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("uus -  - Dokumendi trükivorm"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("uus - Dokumendi trükivorm"));
     w->SaveSpeedButton->trigger();
     EXPECT_EQ(
         lastBox(), QStringLiteral("Viga|Ei tea kuhu salvestada.\nKasuta \"Salvesta nimega\" menüüvalikut"));
@@ -449,7 +465,7 @@ TEST_F(PrintDesigner, LoadingRefusesAnotherClassAndADamagedForm)
     EXPECT_FALSE(w->LoadFromDatabase(TDescPlace::Company, 603));
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Viga|Vigane trükivorm"))) << lastBox().toStdString();
     EXPECT_EQ(w->Keeper->RecordId, -1);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("uus -  - Dokumendi trükivorm"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("uus - Dokumendi trükivorm"));
 }
 
 TEST_F(PrintDesigner, SelectingAllSubElementsTakesTheContainersElements)
@@ -471,4 +487,75 @@ TEST_F(PrintDesigner, SelectingAllSubElementsTakesTheContainersElements)
     const QList<TDesignRef> all = detail + QList<TDesignRef> { { footer, 0 } };
     EXPECT_EQ(w->QRepDesigner1->Selection(), all) << "nothing: all";
     EXPECT_EQ(w->QRepDesigner1->BandsInPrintOrder(), (std::vector<int> { 0, footer }));
+}
+
+TEST_F(PrintDesigner, CaptionNamesThePlaceAndTheFormWithoutAnEmptySeparator)
+{
+    struct Case {
+        const char *fileName;
+        const char *companyCode;
+        int recordId;
+        const char *formName;
+        const char *caption;
+    } const cases[] = {
+        { "", "", -1, "", "uus - Dokumendi trükivorm" },
+        { "", "", -1, "  ", "uus - Dokumendi trükivorm" },
+        { "", "", -1, " Arve ", "uus - Arve - Dokumendi trükivorm" },
+        { "", "PDS", 601, "", "PDS : Dokumendi trükivorm" },
+        { "", "PDS", 601, "Arve", "PDS : Arve - Dokumendi trükivorm" },
+        { "", "", 701, "", "Dokumendi trükivorm" },
+        { "/tmp/arve.rdt", "", -1, "", "/tmp/arve.rdt - Dokumendi trükivorm" },
+    };
+    auto w = designer();
+    for (const Case &c : cases) {
+        w->Keeper->FileName = QString::fromUtf8(c.fileName);
+        w->Keeper->CompanyCode = QString::fromUtf8(c.companyCode);
+        w->Keeper->RecordId = c.recordId;
+        w->SetFormName(QString::fromUtf8(c.formName));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption)) << c.caption;
+    }
+}
+
+TEST_F(PrintDesigner, ClassesAboveTheDesignersOpenWithThePrintDataTheirLibraryGives)
+{
+    using printdesignertest::TLetterPrinterData;
+    constexpr int letters = 14;
+    const auto takeBack = qScopeGuard([] { RegisterPrinterData(letters, {}); });
+    // Until the library gives its print data the class opens nothing, and
+    // says nothing either: the command is not there yet.
+    EXPECT_FALSE(CreatePrinterData(letters));
+    EXPECT_FALSE(OpenPrintFormDesigner(letters, TDescPlace::Company, 651));
+    EXPECT_TRUE(boxes->shown().empty()) << lastBox().toStdString();
+
+    int made = 0;
+    RegisterPrinterData(letters, [&made] {
+        ++made;
+        return std::make_unique<TLetterPrinterData>();
+    });
+    auto w = OpenPrintFormDesigner(letters, TDescPlace::Company, 651);
+    ASSERT_TRUE(w) << lastBox().toStdString();
+    EXPECT_EQ(w->DokKlass, letters);
+    EXPECT_EQ(w->Keeper->RecordId, 651);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("PDS : Meenutus - Dokumendi trükivorm"));
+    EXPECT_TRUE(dynamic_cast<TLetterPrinterData *>(w->PrinterData.get()));
+    QStringList dataSets;
+    for (int i = 0; i < w->DataList->topLevelItemCount(); ++i)
+        dataSets << w->DataList->topLevelItem(i)->text(0);
+    EXPECT_TRUE(dataSets.contains(QStringLiteral("MEENUTUS"))) << dataSets.join(' ').toStdString();
+    // Each window gets print data of its own.
+    auto fresh = CreatePrintFormDesigner(letters);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(fresh->PrinterData.get(), w->PrinterData.get());
+    // A form of another class is still refused.
+    EXPECT_FALSE(OpenPrintFormDesigner(letters, TDescPlace::Company, 601));
+    EXPECT_EQ(lastBox(), QStringLiteral("Viga|Ei leia sobivat kirjeldust andmebaasis"));
+
+    // A class the designers know keeps its own print data.
+    RegisterPrinterData(1, [] { return std::make_unique<TLetterPrinterData>(); });
+    const auto takeBackCash = qScopeGuard([] { RegisterPrinterData(1, {}); });
+    EXPECT_TRUE(dynamic_cast<TfmRDokPrinterData *>(CreatePrinterData(1).get()));
+
+    RegisterPrinterData(letters, {});
+    EXPECT_FALSE(CreatePrinterData(letters));
 }

@@ -27,6 +27,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -368,11 +370,12 @@ void TfmLResMkLiik::btEditTrVorm1Click(int language)
     const int id = MainDataSource->FieldByName(kindField("TRYKIVORM_ID", language))->AsInteger();
     if (id <= 0) return;
     const bool own = MainDataSource->FieldByName(kindField("TRYKIVORM_OMA", language))->AsInteger() == 2;
-    auto designer = std::make_unique<TReportDesignerForm_e_cpp>(
-        nullptr, TfmLResMkPrinterData::DokKlass, std::make_unique<TfmLResMkPrinterData>());
     // The designer told the user why a form could not be loaded.
-    if (!designer->LoadFromDatabase(own ? TDescPlace::Company : TDescPlace::Common, id)) return;
-    if (fmMainLadu && fmMainLadu->MdiArea) designer.release()->ShowInMdiArea(fmMainLadu->MdiArea);
+    auto designer = OpenPrintFormDesigner(
+        TfmLResMkPrinterData::DokKlass, own ? TDescPlace::Company : TDescPlace::Common, id);
+    if (!designer || !fmMainLadu || !fmMainLadu->MdiArea) return;
+    if (QMdiSubWindow *frame = designer.release()->ShowInMdiArea(fmMainLadu->MdiArea))
+        fmMainLadu->MdiArea->setActiveSubWindow(frame);
 }
 
 void TfmLResMkLiik::DBEditBtn1BtnClick(const QString &fieldName)
@@ -414,6 +417,8 @@ QString ChooseLResMkLiik(finders::TChooserCall &call)
 
 void InstallReminderKinds()
 {
+    RegisterPrinterData(
+        TfmLResMkPrinterData::DokKlass, [] { return std::make_unique<TfmLResMkPrinterData>(); });
     finders::InstallChooser(70, &ChooseLResMkLiik);
     TfmMainLadu::InstallCommand(QStringLiteral("mnuLResMkLiigidClick"),
         [](TfmMainLadu &main) { ShowLResMkLiigid(main.FReadOnly ? 1 : 0); });

@@ -121,8 +121,8 @@ void ShowLResMkLiigid(int readOnly);
 // call.extraOut1 and extraOut2, or empty on cancel.
 QString ChooseLResMkLiik(finders::TChooserCall &call);
 
-// Installs the menu command of the kinds register and the finder's choice
-// of a kind.
+// Installs the menu command of the kinds register, the finder's choice of
+// a kind and the letters' print data in the print-form designers.
 void InstallReminderKinds();
 
 } // namespace warehouse

@@ -32,12 +32,8 @@ namespace norvicroads::menuwalkroad
 {
 
 // Commands whose windows come with the subledger, bank-statement and
-// direct-debit work (and the reminder letters' print forms); until they
-// land their items stay disabled.
+// direct-debit work; until they land their items stay disabled.
 const QSet<QString> kBuiltElsewhere = {
-    QStringLiteral("Süsteem/Muud trükivormid/Võla meenutuskirjale/Ava firma baasist"),
-    QStringLiteral("Süsteem/Muud trükivormid/Võla meenutuskirjale/Ava keskbaasist"),
-    QStringLiteral("Süsteem/Muud trükivormid/Võla meenutuskirjale/Uus"),
     QStringLiteral("Dokumendid/Reskontrad/Meenutuskirjad"),
 };
 

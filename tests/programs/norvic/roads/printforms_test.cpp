@@ -1,7 +1,8 @@
 // "Süsteem" → "Muud trükivormid" on the demo company as the administrator:
 // each kind's company forms are listed apart from the other kinds', the one
 // chosen opens in the designer over that kind's datasets, and "Uus" opens
-// an empty designer of the kind.
+// an empty designer of the kind. The kinds' own "Redigeeri" buttons open
+// the form a kind keeps.
 
 #include "common/designers/printdesigner.h"
 #include "common/printdata/descstorage.h"
@@ -37,6 +38,7 @@ TEST(NorvicRoad, EachOtherPrintFormOpensInTheDesignerOfItsKind)
     } const cases[] = {
         { "Hinnakirjale", 3, "Hinnakiri", "Partneri erihinnad", "DOKUMENDI_READ" },
         { "Partneri erihindadele", 6, "Partneri erihinnad", "Hinnakiri", "ERI_HINNAD" },
+        { "Võla meenutuskirjale", 14, "Võla meenutuskiri", "Hinnakiri", "RES_MK_LIIK" },
         { "Intrastat aruandele", 16, "Intrastat deklaratsiooni koond", "Hinnakiri", "ARU_PARAM" },
     };
     road::Norvic norvic;
@@ -143,6 +145,47 @@ TEST(NorvicRoad, AKindsPrintFormOpensFromTheTransactionKinds)
     designer->parentWidget()->close();
     road::settle(50);
     EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
+// A reminder letter kind's "Redigeeri" opens the letter form the kind
+// keeps, over the letters' datasets; nothing of the kind changes.
+TEST(NorvicRoad, AReminderKindsPrintFormOpensFromItsForm)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const QString kindSql = QStringLiteral(
+        "select TRYKIVORM_ID, TRYKIVORM_OMA from RES_MK_LIIGID where RES_MK_LIIGID_ID = 'MK1'");
+    const QList<QVariantList> before = norvic.companyRows(kindSql);
+    ASSERT_EQ(before.size(), 1);
+    ASSERT_GT(before[0][0].toInt(), 0) << "the demo's kind keeps a form";
+    TReportDesignerForm_e_cpp *designer = nullptr;
+    norvic.boxes().handle([&](QWidget &list) {
+        QAbstractItemView *grid = road::firstView(list);
+        ASSERT_TRUE(grid);
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Kood"), QStringLiteral("MK1")));
+        norvic.boxes().answer(QString::fromUtf8("Jäta"), [&](QWidget &form) {
+            auto *edit = form.findChild<QPushButton *>(QStringLiteral("btEditTrVorm1"));
+            ASSERT_TRUE(edit);
+            edit->click();
+            road::settle(50);
+            designer = qobject_cast<TReportDesignerForm_e_cpp *>(norvic.activeWindow());
+        });
+        road::click(list, QStringLiteral("Muuda"));
+        road::settle(20);
+        list.close();
+    });
+    norvic.menu({ QStringLiteral("Süsteem"), QString::fromUtf8("Võla meenutuskirjade liigid") });
+    road::settle(50);
+    ASSERT_TRUE(designer) << norvic.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(designer->DokKlass, 14);
+    EXPECT_EQ(designer->Keeper->RecordId, before[0][0].toInt());
+    EXPECT_EQ(designer->Keeper->Place(), TDescPlace::Company);
+    EXPECT_EQ(designer->FormName, QString::fromUtf8("Võla meenutuskiri"));
+    EXPECT_TRUE(DataSets(*designer).contains(QStringLiteral("DOKUMENDI_READ")));
+    designer->parentWidget()->close();
+    road::settle(50);
+    EXPECT_EQ(norvic.companyRows(kindSql), before);
+    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join('\n').toStdString();
 }
 
 } // namespace norvicroads::printformsroad
