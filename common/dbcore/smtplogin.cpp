@@ -244,8 +244,12 @@ void SendMailWithAttachments(const TMailSettings &settings, const QString &recip
             if (!address.trimmed().isEmpty()) message.To << TSmtpAddress { QString(), address.trimmed() };
     }
     if (settings.CopyToSender) message.Bcc << TSmtpAddress { QString(), settings.SenderAddress };
-    TSmtpClient::CheckMessage(message);
+    SendSmtpMessage(message, settings);
+}
 
+void SendSmtpMessage(const TSmtpMessage &message, const TMailSettings &settings)
+{
+    TSmtpClient::CheckMessage(message);
     const TSmtpServerAddress server = SplitSmtpServer(settings.SmtpServer);
     TSmtpClient client;
     client.Host = server.Host;

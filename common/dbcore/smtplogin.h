@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TSmtpClient;
+struct TSmtpMessage;
 
 // The user refused to go on (cancelled the password or the retry): the
 // caller's operation ends without a further message.
@@ -74,6 +75,11 @@ struct TMailSettings {
 TMailSettings CurrentMailSettings();
 
 enum class TMailPriority { Normal = 0, Highest = 1, High = 2 };
+
+// One session with the user's server for a message the caller has made:
+// connect, log in as the sender (asking the password once per run) and
+// send. Errors raise; the login is forgotten unless it succeeded.
+void SendSmtpMessage(const TSmtpMessage &message, const TMailSettings &settings);
 
 // Sends a mail built by the caller through the user's server: the main
 // attachment under its shown name, and each extra "file path=shown name".

@@ -1,8 +1,7 @@
 #include "programs/tolvar-admin/demointrastatform.h"
 
+#include "programs/tolvar-admin/demoformparts.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
-
-#include "platform/report/formdef.h"
 
 #include <QString>
 
@@ -15,34 +14,11 @@ namespace
 {
 
 constexpr int kIntrastatDocClass = 16;
-const char *const kIstatFont = "DejaVu Sans";
-
-report::FormBand istatBand(
-    report::BandType type, const char *name, int height, std::vector<report::FormItem> items)
-{
-    report::FormBand band;
-    band.Type = type;
-    band.Name = QLatin1String(name);
-    band.Height = height;
-    band.Items = std::move(items);
-    return band;
-}
-
-report::FormItem istatField(const char *dataSet, const char *field, int left, int top, int width)
-{
-    report::FormItem item = report::MakeTextItem(report::FormItemKind::DBText, QString(), left, top, width);
-    item.DataSet = QLatin1String(dataSet);
-    item.DataField = QLatin1String(field);
-    return item;
-}
 
 report::FormItem istatLabel(const char *text, int left, int top, int width, bool bold = false,
     Qt::Alignment alignment = Qt::AlignLeft)
 {
-    report::FormItem item = report::MakeTextItem(
-        report::FormItemKind::Label, QString::fromUtf8(text), left, top, width, alignment);
-    if (bold) item.Font = report::FormFont { QLatin1String(kIstatFont), 8, true };
-    return item;
+    return DemoFormLabel(text, left, top, width, bold ? 8 : 0, alignment);
 }
 
 } // namespace
@@ -55,25 +31,25 @@ QByteArray demoIntrastatForm()
     form.Orientation = QPageLayout::Landscape;
     form.DataSet = QStringLiteral("DOKUMENDI_PAIS");
     form.PrintIfEmpty = false;
-    form.Font.Family = QLatin1String(kIstatFont);
+    form.Font.Family = QLatin1String(kDemoFormFont);
     form.Font.PointSize = 8;
     form.UserData = { QStringLiteral("Intrastat") };
     form.Options.LastPageFooter = true;
 
     report::FormItem heading = istatLabel("Intrastat", 0, 0, 300);
-    heading.Font = report::FormFont { QLatin1String(kIstatFont), 14, true };
+    heading.Font = report::FormFont { QLatin1String(kDemoFormFont), 14, true };
     heading.Height = 24;
-    form.Bands.push_back(istatBand(report::BandType::Title, "bndTiitel", 64,
-        { heading, istatField("OMA_FIRMA", "NIMI", 0, 28, 400), istatLabel("Periood:", 0, 44, 60),
-            istatField("ARU_PARAM", "PER_ALGUS", 64, 44, 80), istatLabel("-", 146, 44, 10),
-            istatField("ARU_PARAM", "PER_LOPP", 160, 44, 80) }));
+    form.Bands.push_back(DemoFormBand(report::BandType::Title, "bndTiitel", 64,
+        { heading, DemoFormField("OMA_FIRMA", "NIMI", 0, 28, 400), istatLabel("Periood:", 0, 44, 60),
+            DemoFormField("ARU_PARAM", "PER_ALGUS", 64, 44, 80), istatLabel("-", 146, 44, 10),
+            DemoFormField("ARU_PARAM", "PER_LOPP", 160, 44, 80) }));
 
-    report::FormItem flow = istatField("DOKUMENDI_PAIS", "VOOG_NIMI", 0, 6, 160);
-    flow.Font = report::FormFont { QLatin1String(kIstatFont), 10, true };
+    report::FormItem flow = DemoFormField("DOKUMENDI_PAIS", "VOOG_NIMI", 0, 6, 160);
+    flow.Font = report::FormFont { QLatin1String(kDemoFormFont), 10, true };
     flow.Height = 18;
-    report::FormBand header = istatBand(report::BandType::Detail, "bndVoog", 28,
+    report::FormBand header = DemoFormBand(report::BandType::Detail, "bndVoog", 28,
         { flow, istatLabel("Oma riik:", 170, 8, 60),
-            istatField("DOKUMENDI_PAIS", "OMA_RIIGI_KOOD", 232, 8, 60) });
+            DemoFormField("DOKUMENDI_PAIS", "OMA_RIIGI_KOOD", 232, 8, 60) });
     form.Bands.push_back(header);
 
     // Codes on the left, the amounts right-aligned on the right; 1040 pixels
@@ -112,15 +88,15 @@ QByteArray demoIntrastatForm()
             cell.Mask = QLatin1String(c.mask);
             cells.push_back(cell);
         } else {
-            report::FormItem cell = istatField("DOKUMENDI_READ", c.field, c.left, 1, c.width);
+            report::FormItem cell = DemoFormField("DOKUMENDI_READ", c.field, c.left, 1, c.width);
             cell.WordWrap = false;
             cells.push_back(cell);
         }
     }
-    report::FormBand columnHeads = istatBand(report::BandType::GroupHeader, "bndReadPais", 18, heads);
+    report::FormBand columnHeads = DemoFormBand(report::BandType::GroupHeader, "bndReadPais", 18, heads);
     columnHeads.Frame.DrawBottom = true;
     form.Bands.push_back(columnHeads);
-    report::FormBand rows = istatBand(report::BandType::SubDetail, "bndRead", 16, cells);
+    report::FormBand rows = DemoFormBand(report::BandType::SubDetail, "bndRead", 16, cells);
     rows.DataSet = QStringLiteral("DOKUMENDI_READ");
     rows.HeaderBand = QStringLiteral("bndReadPais");
     rows.PrintIfEmpty = false;
@@ -129,7 +105,7 @@ QByteArray demoIntrastatForm()
     report::FormItem printed = report::MakeTextItem(FormItemKind::SysData, QString(), 0, 2, 80);
     printed.Data = report::SysDataKind::PageNumber;
     printed.Text = QStringLiteral("Lk ");
-    form.Bands.push_back(istatBand(report::BandType::PageFooter, "bndJalus", 18, { printed }));
+    form.Bands.push_back(DemoFormBand(report::BandType::PageFooter, "bndJalus", 18, { printed }));
     form.Validate();
     return form.Save();
 }

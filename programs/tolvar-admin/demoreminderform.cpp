@@ -1,11 +1,11 @@
 #include "programs/tolvar-admin/demoreminderform.h"
 
+#include "programs/tolvar-admin/demoformparts.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/report/formdef.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,35 +19,12 @@ namespace
 {
 
 constexpr int kReminderDocClass = 14;
-const char *const kLetterFont = "DejaVu Sans";
 const char *const kFormName = "Võla meenutuskiri";
-
-report::FormBand letterBand(
-    report::BandType type, const char *name, int height, std::vector<report::FormItem> items)
-{
-    report::FormBand band;
-    band.Type = type;
-    band.Name = QLatin1String(name);
-    band.Height = height;
-    band.Items = std::move(items);
-    return band;
-}
-
-report::FormItem letterField(const char *dataSet, const char *field, int left, int top, int width)
-{
-    report::FormItem item = report::MakeTextItem(report::FormItemKind::DBText, QString(), left, top, width);
-    item.DataSet = QLatin1String(dataSet);
-    item.DataField = QLatin1String(field);
-    return item;
-}
 
 report::FormItem letterLabel(const char *text, int left, int top, int width, bool bold = false,
     Qt::Alignment alignment = Qt::AlignLeft)
 {
-    report::FormItem item = report::MakeTextItem(
-        report::FormItemKind::Label, QString::fromUtf8(text), left, top, width, alignment);
-    if (bold) item.Font = report::FormFont { QLatin1String(kLetterFont), 9, true };
-    return item;
+    return DemoFormLabel(text, left, top, width, bold ? 9 : 0, alignment);
 }
 
 report::FormItem letterAmount(const char *expression, int left, int top, int width)
@@ -66,19 +43,20 @@ QByteArray demoReminderForm()
     form.ReportTitle = QString::fromUtf8(kFormName);
     form.DataSet = QStringLiteral("DOKUMENDI_PAIS");
     form.PrintIfEmpty = false;
-    form.Font.Family = QLatin1String(kLetterFont);
+    form.Font.Family = QLatin1String(kDemoFormFont);
     form.Font.PointSize = 9;
     form.UserData = { QString::fromUtf8(kFormName) };
 
     // One letter: the sender and the debtor, then why it is written.
     report::FormItem heading = letterLabel("Võla meenutuskiri", 0, 120, 400);
-    heading.Font = report::FormFont { QLatin1String(kLetterFont), 14, true };
+    heading.Font = report::FormFont { QLatin1String(kDemoFormFont), 14, true };
     heading.Height = 24;
-    report::FormBand head = letterBand(report::BandType::Detail, "bndKiri", 200,
-        { letterField("OMA_FIRMA", "FIR_KOGUNIMI", 0, 0, 400),
-            letterField("OMA_FIRMA", "POSTAADR", 0, 16, 400), letterField("PARTNER", "FULL_NAME", 0, 56, 400),
-            letterField("PARTNER", "AADR", 0, 72, 400), heading, letterLabel("Seisuga:", 420, 124, 60),
-            letterField("DOKUMENDI_PAIS", "KUUPAEV_SEISUGA", 484, 124, 90),
+    report::FormBand head = DemoFormBand(report::BandType::Detail, "bndKiri", 200,
+        { DemoFormField("OMA_FIRMA", "FIR_KOGUNIMI", 0, 0, 400),
+            DemoFormField("OMA_FIRMA", "POSTAADR", 0, 16, 400),
+            DemoFormField("PARTNER", "FULL_NAME", 0, 56, 400), DemoFormField("PARTNER", "AADR", 0, 72, 400),
+            heading, letterLabel("Seisuga:", 420, 124, 60),
+            DemoFormField("DOKUMENDI_PAIS", "KUUPAEV_SEISUGA", 484, 124, 90),
             letterLabel("Meie andmetel on Teil tasumata allolevad arved. Palume need tasuda või teatada, "
                         "kui olete need juba tasunud.",
                 0, 160, 680) });
@@ -106,21 +84,21 @@ QByteArray demoReminderForm()
             const QByteArray expression = QByteArrayLiteral("DOKUMENDI_READ.") + c.field;
             cells.push_back(letterAmount(expression.constData(), c.left, 1, c.width));
         } else {
-            report::FormItem cell = letterField("DOKUMENDI_READ", c.field, c.left, 1, c.width);
+            report::FormItem cell = DemoFormField("DOKUMENDI_READ", c.field, c.left, 1, c.width);
             cell.WordWrap = false;
             cells.push_back(cell);
         }
     }
-    report::FormBand columnHeads = letterBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
+    report::FormBand columnHeads = DemoFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
     columnHeads.Frame.DrawBottom = true;
     form.Bands.push_back(columnHeads);
-    report::FormBand total = letterBand(report::BandType::GroupFooter, "bndKokku", 24,
+    report::FormBand total = DemoFormBand(report::BandType::GroupFooter, "bndKokku", 24,
         { letterLabel("Kokku tasumata:", 288, 4, 206, true, Qt::AlignRight),
             letterAmount("DOKUMENDI_PAIS.VOLG_KOKKU", 500, 4, 100),
-            letterField("DOKUMENDI_PAIS", "VAL_KOOD", 606, 4, 60) });
+            DemoFormField("DOKUMENDI_PAIS", "VAL_KOOD", 606, 4, 60) });
     total.Frame.DrawTop = true;
     form.Bands.push_back(total);
-    report::FormBand rows = letterBand(report::BandType::SubDetail, "bndRead", 16, cells);
+    report::FormBand rows = DemoFormBand(report::BandType::SubDetail, "bndRead", 16, cells);
     rows.DataSet = QStringLiteral("DOKUMENDI_READ");
     rows.HeaderBand = QStringLiteral("bndReadPais");
     rows.FooterBand = QStringLiteral("bndKokku");
