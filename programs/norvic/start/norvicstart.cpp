@@ -55,6 +55,7 @@
 #include "warehouse/stockcount/uusinventuur.h"
 #include "warehouse/subledger/laoreskontra.h"
 #include "warehouse/subledger/reminders/lresmkliigid.h"
+#include "warehouse/subledger/reminders/lresmklist.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -152,6 +153,7 @@ void InstallNorvicCommands()
     warehouse::InstallOtherPrintForms();
     warehouse::InstallPvvImportResk();
     warehouse::InstallReminderKinds();
+    warehouse::InstallReminderLetterList();
 }
 
 } // namespace

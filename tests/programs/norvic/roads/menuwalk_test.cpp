@@ -36,7 +36,6 @@ const QSet<QString> kBuiltElsewhere = {
     QStringLiteral("Dokumendid/Reskontrad/Müügireskontra / võlad meile"),
     QStringLiteral("Dokumendid/Reskontrad/Ostureskontra / meie võlad"),
     QStringLiteral("Dokumendid/Reskontrad/Reskontra korrastatuse kuupäevad"),
-    QStringLiteral("Dokumendid/Reskontrad/Meenutuskirjad"),
     QStringLiteral("Dokumendid/Reskontrad/Genereeri võlglastele meenutuskirjad"),
     QStringLiteral("Aruanded/Reskontra aruanded/Kõik klientidelt laekumata arved"),
     QStringLiteral("Aruanded/Reskontra aruanded/Kõik hankijatele tasumata arved"),
