@@ -12,11 +12,15 @@
 #include "tests/support/smtpserver.h"
 #include "warehouse/subledger/reminders/lresmklist.h"
 #include "warehouse/subledger/reminders/lresmkout.h"
+#include "warehouse/subledger/reminders/lresmkwin.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -238,6 +242,38 @@ TEST_F(ReminderOut, TheListFindsLettersByDatePartnerKindAndWayOfSending)
     EXPECT_EQ(again.edPartnFilt->text(), QStringLiteral("2"));
     EXPECT_EQ(again.cbArveEdastViisFilt->currentIndex(), 0);
     list.ClearFilter(true);
+}
+
+TEST_F(ReminderOut, TheLetterWindowNamesTheKindInTheDebtorsLanguageAndDeletesTheLetterAlone)
+{
+    // A debtor writing in the third language, for which the kind has no
+    // name; the letter's fee invoice was cancelled already (STATE 2).
+    companySql(QStringLiteral("INSERT INTO PARTNER (PART_ID, KOOD, NIMI, KASUTA_TEIST_KEELT) "
+                              "VALUES (9, 'VIIS', 'Viies', 2)"));
+    companySql(QStringLiteral("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_TYYP_KOOD, DOK_NR, DOK_KUUP, "
+                              "VERSIOON, STATE) VALUES (800, 'KULU', 1, '2026-03-31', 1, 2)"));
+    companySql(
+        QStringLiteral("INSERT INTO RES_MK_HEAD (RES_MK_HEAD_ID, RES_MK_LIIGID_ID, KUUPAEV_SEISUGA, "
+                       "PART_ID, VAL_KOOD, L_DOK_HEAD_ID_MK) VALUES (9, 'K1', '2026-03-31', 9, 'EUR', 800)"));
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    QPointer<TfmLResProblMemo> window = new TfmLResProblMemo(nullptr, 9);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Reminder - Viies - 31.03.2026"));
+    EXPECT_TRUE(window->IsCurrentLetter(9));
+    EXPECT_FALSE(window->btOk->isEnabled());
+    EXPECT_TRUE(window->mnuAvaKuluarve->isEnabled());
+    EXPECT_EQ(window->GetDefaultFileName(QStringLiteral(".pdf")), QStringLiteral("K1-9.pdf"));
+
+    // One question only: the cancelled invoice is not asked about.
+    boxes->answer(ui::mrYes);
+    window->mnuKustutaClick();
+    EXPECT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Kustutame dokumendi?"));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT 1 FROM RES_MK_HEAD WHERE RES_MK_HEAD_ID = 9")).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = 800")).toInt(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    delete window.data();
 }
 
 } // namespace
