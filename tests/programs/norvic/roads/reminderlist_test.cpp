@@ -144,15 +144,15 @@ TEST(NorvicRoad, TheDemoLetterIsOpenedSavedAsPdfAndMailedFromTheList)
     window->close();
     road::settle(50);
 
-    // "Saada" > "Saada PDF e-postiga": the question, no related invoices, no
-    // general address, and the closing count.
+    // "Saada" > "Saada PDF e-postiga": the question, the related invoices
+    // too, no general address, and the closing count.
     auto *send = qobject_cast<QPushButton *>(road::button(*list, QStringLiteral("Saada")));
     ASSERT_TRUE(send && send->isVisible() && send->isEnabled());
     QAction *mail = nullptr;
     for (QAction *action : send->menu()->actions())
         if (action->text() == QStringLiteral("Saada PDF e-postiga")) mail = action;
     ASSERT_TRUE(mail && mail->isEnabled());
-    for (const char *answer : { "OK", "Ei", "Ei", "OK" })
+    for (const char *answer : { "OK", "Jah", "Ei", "OK" })
         norvic.boxes().answer(QLatin1String(answer));
     mail->trigger();
     road::settle(100);
@@ -170,9 +170,17 @@ TEST(NorvicRoad, TheDemoLetterIsOpenedSavedAsPdfAndMailedFromTheList)
     EXPECT_EQ(mails[0].header(QStringLiteral("Subject")),
         utf8("Esimene meeldetuletus - ") + partner + QStringLiteral(" - 31.03.2026"));
     EXPECT_TRUE(mails[0].body.contains(utf8("Lugupeetud ") + partner)) << mails[0].body.toStdString();
-    ASSERT_EQ(mails[0].attachments.size(), 1);
+    // The letter first, then the sales invoices it lists, each a PDF.
+    const int invoices = norvic
+                             .companyRows(QStringLiteral("SELECT DISTINCT ALUSDOK_ID FROM RES_MK_READ WHERE "
+                                                         "RES_MK_HEAD_ID = %1 AND ALUSDOK_ID > 0")
+                                              .arg(letterId))
+                             .size();
+    EXPECT_GT(invoices, 0) << "the demo letter lists no sales invoice";
+    ASSERT_EQ(mails[0].attachments.size(), 1 + invoices);
     EXPECT_EQ(mails[0].attachments[0].fileName, QStringLiteral("Mk1-%1.pdf").arg(letterId));
-    EXPECT_TRUE(pdfOpens(mails[0].attachments[0].path));
+    for (const auto &attachment : mails[0].attachments)
+        EXPECT_TRUE(pdfOpens(attachment.path)) << attachment.fileName.toStdString();
 
     const auto log = norvic.companyRows(QStringLiteral(
         "SELECT TOIMING, SELGITUS FROM RES_MK_LOG WHERE RES_MK_HEAD_ID = %1 ORDER BY RES_MK_LOG_ID")
