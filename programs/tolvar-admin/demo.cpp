@@ -16,6 +16,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
+#include "programs/tolvar-admin/demoreminderletters.h"
 #include "programs/tolvar-admin/demoreminders.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
@@ -2406,6 +2407,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         // The subledger: what the customers owe and what was paid.
         fillDemoUnpaid(t);
         fillDemoReminderForm(t);
+        // A letter of that kind with its print form, for the letter list.
+        fillDemoReminderLetters(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2555,7 +2558,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 43;
+constexpr int kDemoDataVersion = 44;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)

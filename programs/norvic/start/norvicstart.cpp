@@ -59,6 +59,7 @@
 #include "warehouse/subledger/reminders/lresmkliigid.h"
 #include "warehouse/subledger/reminders/remindergen.h"
 #include "warehouse/subledger/reskontrawin.h"
+#include "warehouse/subledger/reminders/lresmklist.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -161,6 +162,7 @@ void InstallNorvicCommands()
     warehouse::InstallReminderGeneration();
     warehouse::InstallDocumentMail();
     warehouse::InstallDirectDebits();
+    warehouse::InstallReminderLetterList();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "warehouse/subledger/reminders/remindergen.h"
+#include "warehouse/subledger/reminders/lresmklist.h"
+#include "warehouse/subledger/reminders/lresmkwin.h"
 #include "warehouse/subledger/reskontrawin.h"
 
 #include "common/dbcore/datepickers.h"
@@ -219,10 +221,12 @@ void RunReminderGeneration(QWidget *owner, int partId)
         ui::ShowMessage(_(QStringLiteral("Ei teinud midagi")));
         return;
     }
-    if (made == 1 && letterId > 0 && ReminderLetterOpener) {
-        ReminderLetterOpener(letterId);
+    // One letter opens for a look; more are shown in the list of today's.
+    if (made == 1 && letterId > 0) {
+        OpenLetterWindow(letterId);
         return;
     }
+    ShowLetterList(QDate::currentDate());
     ui::ShowMessage(
         _(QStringLiteral("Koostatud ")) + QString::number(made) + _(QStringLiteral(" meenutuskirja")));
 }

@@ -77,10 +77,6 @@ public:
 namespace warehouse
 {
 
-// Opens a letter just made (the letter window installs it); without it the
-// run only says how many letters were made.
-inline std::function<void(int letterId)> ReminderLetterOpener;
-
 // The run of the main window: asks the values, makes the letters for the
 // partner (0: every debtor) and says what came of it.
 void RunReminderGeneration(QWidget *owner, int partId);

@@ -31,12 +31,6 @@
 namespace norvicroads::menuwalkroad
 {
 
-// Commands whose windows come with the subledger, bank-statement and
-// direct-debit work; until they land their items stay disabled.
-const QSet<QString> kBuiltElsewhere = {
-    QStringLiteral("Dokumendid/Reskontrad/Meenutuskirjad"),
-};
-
 // Checked for enabled only: they close the company or the program, arrange
 // the windows, or turn the tills' sales into documents with no window to
 // show for it.
@@ -180,10 +174,6 @@ void Walk(const QString &user, const QSet<QString> &mustSee)
 
     for (const Leaf &leaf : std::as_const(leaves)) {
         const std::string where = user.toStdString() + ": " + leaf.path.toStdString();
-        if (kBuiltElsewhere.contains(leaf.path)) {
-            EXPECT_FALSE(leaf.action->isEnabled()) << where << " is built: take it out of kBuiltElsewhere";
-            continue;
-        }
         EXPECT_TRUE(leaf.action->isEnabled()) << where;
         if (!leaf.action->isEnabled() || kNotTriggered.contains(leaf.path)) continue;
 
