@@ -20,7 +20,8 @@ void fillDemoReminderLetters(db::Transaction &t)
     if (partner.isNull()) return;
     const QDate asOf = demoValue(t, latest.arg(QStringLiteral("RES_KUUP"))).toDate().addDays(28);
     demoValue(t,
-        QStringLiteral("SELECT RES_MK_HEAD_ID FROM RES_GEN_PART_MK(:P0, :P1, 'EUR', 'MK1', NULL, 'EEK', 'EUR')"),
+        QStringLiteral(
+            "SELECT RES_MK_HEAD_ID FROM RES_GEN_PART_MK(:P0, :P1, 'EUR', 'MK1', NULL, 'EEK', 'EUR')"),
         { partner, asOf });
 }
 

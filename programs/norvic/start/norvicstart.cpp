@@ -57,9 +57,9 @@
 #include "warehouse/subledger/directdebit/directdebitinstall.h"
 #include "warehouse/subledger/laoreskontra.h"
 #include "warehouse/subledger/reminders/lresmkliigid.h"
+#include "warehouse/subledger/reminders/lresmklist.h"
 #include "warehouse/subledger/reminders/remindergen.h"
 #include "warehouse/subledger/reskontrawin.h"
-#include "warehouse/subledger/reminders/lresmklist.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -98,12 +98,13 @@ TEST(NorvicRoad, TheDemoLetterIsOpenedSavedAsPdfAndMailedFromTheList)
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const auto seen = [&] { return norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString(); };
     const auto letter = norvic.companyRows(QStringLiteral(
-        "SELECT H.RES_MK_HEAD_ID, TRIM(P.FULL_NAME), P.E_POST FROM RES_MK_HEAD H "
+        "SELECT H.RES_MK_HEAD_ID, TRIM(P.FULL_NAME), P.E_POST, H.KUUPAEV_SEISUGA FROM RES_MK_HEAD H "
         "JOIN PARTNER P ON P.PART_ID = H.PART_ID WHERE H.RES_MK_LIIGID_ID = 'MK1' ORDER BY 1"));
     ASSERT_FALSE(letter.isEmpty()) << "the demo has no reminder letter";
     const int letterId = letter[0][0].toInt();
     const QString partner = letter[0][1].toString();
     const QString address = letter[0][2].toString().trimmed();
+    const QString asOf = letter[0][3].toDate().toString(QStringLiteral("dd.MM.yyyy"));
 
     norvic.menu(
         { QStringLiteral("Dokumendid"), QStringLiteral("Reskontrad"), QStringLiteral("Meenutuskirjad") });
@@ -119,7 +120,7 @@ TEST(NorvicRoad, TheDemoLetterIsOpenedSavedAsPdfAndMailedFromTheList)
         << seen();
     auto *window = qobject_cast<TfmLResProblMemo *>(norvic.activeWindow());
     EXPECT_EQ(
-        window->windowTitle(), utf8("Esimene meeldetuletus - ") + partner + QStringLiteral(" - 31.03.2026"));
+        window->windowTitle(), utf8("Esimene meeldetuletus - ") + partner + QStringLiteral(" - ") + asOf);
     EXPECT_FALSE(window->btOk->isEnabled());
     // Asked again, the open window comes forward instead of a second one.
     road::click(*list, QStringLiteral("Ava"));
@@ -168,7 +169,7 @@ TEST(NorvicRoad, TheDemoLetterIsOpenedSavedAsPdfAndMailedFromTheList)
     ASSERT_EQ(mails.size(), 1) << seen();
     EXPECT_TRUE(mails[0].recipients.contains(address));
     EXPECT_EQ(mails[0].header(QStringLiteral("Subject")),
-        utf8("Esimene meeldetuletus - ") + partner + QStringLiteral(" - 31.03.2026"));
+        utf8("Esimene meeldetuletus - ") + partner + QStringLiteral(" - ") + asOf);
     EXPECT_TRUE(mails[0].body.contains(utf8("Lugupeetud ") + partner)) << mails[0].body.toStdString();
     // The letter first, then the sales invoices it lists, each a PDF.
     const int invoices = norvic
