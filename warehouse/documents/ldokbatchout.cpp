@@ -3,6 +3,7 @@
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/smtplogin.h"
+#include "common/docdesc/screenform.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/printdata/ldokprinterdata.h"
@@ -118,6 +119,13 @@ private:
     bool m_was;
 };
 
+// The warehouse description of the kind; none when it is not loaded.
+TDocDesc *boStockDesc(const QString &type, const QString &kind)
+{
+    if (!dmLaduMainData || !dmLaduMainData->DocDescs) throw EAppError(QStringLiteral("Andmemoodul puudub"));
+    return dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ type.trimmed(), kind.trimmed(), 2 });
+}
+
 TLDokMailOutput &boMailOutput()
 {
     static TLDokMailOutput output;
@@ -154,8 +162,7 @@ TLDokOutDoc::TLDokOutDoc(int headId, const QString &typeCode, const QString &kin
         type = type.trimmed();
         kind = kind.trimmed();
     }
-    if (!dmLaduMainData || !dmLaduMainData->DocDescs) throw EAppError(QStringLiteral("Andmemoodul puudub"));
-    TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ type, kind, 2 });
+    TDocDesc *desc = boStockDesc(type, kind);
     if (!desc) throw EAppError(QStringLiteral("Dokumendiliiki %1/%2 pole laaditud").arg(type, kind));
     const TLaduDocMakers *makers = DocMakers(2);
     if (!makers || !makers->Open) throw EAppError(DocWindowMissingText(2));
@@ -335,15 +342,66 @@ int GetEInvoiceSendMode(QString &caption)
     return boEInvoiceSendMode;
 }
 
-int PrintOrExportLDok(QWidget *owner, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
-    QProgressBar *bar, bool faxOnly, bool postOnly, const QString &fileName, int copies)
+TDocDesc *FindLDokPrintDesc(
+    const db::DataSet &row, TfmLDokPrinterData *data, bool *expectsReceipt, bool *expectsPayment)
+{
+    TDocDesc *desc = boStockDesc(boText(row, "DOK_TYYP_KOOD"), boText(row, "TEH_LIIK_KOOD"));
+    LDokForm *form = nullptr;
+    if (desc) {
+        try {
+            form = dynamic_cast<LDokForm *>(&ScreenFormOf(*desc));
+        } catch (const ui::UnexpectedDialog &) {
+            throw;
+        } catch (...) {
+            // A kind without a screen form cannot say what its paper holds.
+            form = nullptr;
+        }
+    }
+    if (!form) {
+        ui::messageBox(
+            ui::mtError, ui::titleError(), _(QStringLiteral("Ei leia dokumendikirjeldust")), ui::mbOK);
+        return nullptr;
+    }
+    if (data) {
+        const TGridDesc *vat = form->FindGrid(QStringLiteral("L_DOK_KM"));
+        QString sql;
+        if (vat && !vat->SQL.join(QString()).trimmed().isEmpty()) {
+            // The grid's tag of the document becomes the print data's
+            // parameter, which follows its head.
+            sql = vat->SQL.join(QLatin1Char('\n'));
+            sql.replace(
+                QStringLiteral("<#L_DOK_HEAD_ID#>"), QStringLiteral(" :L_DOK_HEAD_ID"), Qt::CaseInsensitive);
+        }
+        data->SetKMQuery(sql);
+    }
+    if (expectsReceipt) *expectsReceipt = form->TahabLaekumist;
+    if (expectsPayment) *expectsPayment = form->TahabTasumist;
+    return desc;
+}
+
+QIODevice *GetLDokPrintFormStream(db::DataSet &row, TDocDesc &desc, int *language)
+{
+    const int used = dmLaduMainData ? dmLaduMainData->UsesOtherLanguage(row) : 0;
+    if (language) *language = used;
+    return desc.PrintFormStream(used, 0);
+}
+
+namespace
+{
+
+int boPrintOrExport(QWidget *owner, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
+    QProgressBar *bar, bool faxOnly, bool postOnly, const QString &fileName, int copies, bool logPdf)
 {
     if (!rows.Active() || rows.IsEmpty()) return 0;
-    const bool print = output & ldoPrint, pdf = output & ldoPdf;
+    copies = std::min(copies, 5);
+    const bool print = (output & ldoPrint) && copies > 0, pdf = output & ldoPdf;
+    if (!(output & (ldoPrint | ldoPdf))) return 0;
+    // One document's PDF needs its file: without one nothing goes out, so a
+    // print is not taken for the PDF the caller asked for.
+    if (pdf && !allRows && fileName.trimmed().isEmpty()) return 0;
     if (!print && !pdf) return 0;
     QString folder;
     if (pdf && allRows && !ChooseArveFailideKataloog(folder, false)) return 0;
-    copies = std::clamp(copies, 1, 5);
 
     TMyHourGlass wait;
     if (allRows) {
@@ -352,15 +410,18 @@ int PrintOrExportLDok(QWidget *owner, db::DataSet &rows, bool allRows, int outpu
     }
     boProgress progress(bar, allRows ? rows.RecordCount() : 1);
     const boListFrozen frozen(allRows ? owner : nullptr);
+    const bool rowNamesKind = rows.FindField(QStringLiteral("DOK_TYYP_KOOD")) != nullptr;
     int done = 0;
     while (!rows.Eof()) {
         const int rowNo = rows.RecNo();
-        if (boPassesFilter(rows, postOnly, faxOnly) && (includeUnconfirmed || boInt(rows, "STATE") == 0)) {
+        if ((!allRows || boPassesFilter(rows, postOnly, faxOnly))
+            && (includeUnconfirmed || boInt(rows, "STATE") == 0)
+            && (!rowNamesKind || FindLDokPrintDesc(rows, nullptr))) {
             try {
                 TLDokOutDoc doc(boInt(rows, "L_DOK_HEAD_ID"), boText(rows, "DOK_TYYP_KOOD"),
                     boText(rows, "TEH_LIIK_KOOD"));
                 bool putOut = print && doc.Print(copies);
-                if (pdf && doc.ExportPdf(allRows ? folder + doc.FileName(&rows) : fileName, allRows))
+                if (pdf && doc.ExportPdf(allRows ? folder + doc.FileName(&rows) : fileName, logPdf))
                     putOut = true;
                 if (putOut) ++done;
             } catch (const ui::UnexpectedDialog &) {
@@ -382,18 +443,41 @@ int PrintOrExportLDok(QWidget *owner, db::DataSet &rows, bool allRows, int outpu
     return done;
 }
 
+} // namespace
+
+int PrintOrExportLDok(QWidget *owner, db::DataSet &rows, bool allRows, int output, bool includeUnconfirmed,
+    QProgressBar *bar, bool faxOnly, bool postOnly, const QString &fileName, int copies)
+{
+    return boPrintOrExport(
+        owner, rows, allRows, output, includeUnconfirmed, bar, faxOnly, postOnly, fileName, copies, allRows);
+}
+
 int PrintLDokBatch(
     QWidget *owner, db::DataSet &rows, int copies, QProgressBar *bar, bool postOnly, bool faxOnly)
 {
     return PrintOrExportLDok(owner, rows, true, ldoPrint, false, bar, faxOnly, postOnly, QString(), copies);
 }
 
+int PrintLDok(QWidget *owner, db::DataSet &rows, int copies)
+{
+    return PrintOrExportLDok(owner, rows, false, ldoPrint, false, nullptr, false, false, QString(), copies);
+}
+
+int ExportLDokPdf(QWidget *owner, db::DataSet &rows, const QString &fileName)
+{
+    // Saved by the user's own choice, so the log keeps where it went.
+    return boPrintOrExport(owner, rows, false, ldoPdf, false, nullptr, false, false, fileName, 1, true);
+}
+
+int ShowPrintConfirm(QWidget *owner, const QString &caption, const QString &message)
+{
+    TfmPrintConfirm dialog(owner, QStringLiteral("DOK"), QStringLiteral("T_LIIK"), caption, message);
+    return ui::execModal(&dialog) == ui::mrOk ? dialog.GetCopies() : 0;
+}
+
 int AskLDokCopies(QWidget *owner, const QString &caption, const QString &text)
 {
-    // The count is remembered for the batches of warehouse documents apart
-    // from the counts of single kinds.
-    TfmPrintConfirm dialog(owner, QStringLiteral("LDOK"), QString(), caption, text);
-    return ui::execModal(&dialog) == ui::mrOk ? dialog.GetCopies() : 0;
+    return ShowPrintConfirm(owner, caption, text);
 }
 
 // --- the finder's menu -------------------------------------------------------------------

@@ -11,10 +11,13 @@
 #include <functional>
 
 class QAction;
+class QIODevice;
 class QMenu;
 class QProgressBar;
 class QWidget;
+class TDocDesc;
 class TfmLDokMDI;
+class TfmLDokPrinterData;
 
 namespace db
 {
@@ -33,6 +36,34 @@ int PrintLDokBatch(
 
 // The copy count asked through the print confirmation; 0 when cancelled.
 int AskLDokCopies(QWidget *owner, const QString &caption, const QString &text);
+// The copies question before a batch of warehouse documents: 1 to 5, 0 when
+// cancelled. The count is remembered for such batches ("PRINT_DOK", per
+// transaction kind when the preferences keep counts so), apart from the
+// counts of a single kind's window.
+int ShowPrintConfirm(QWidget *owner, const QString &caption, const QString &message);
+
+// --- the current row's document --------------------------------------------------------
+
+// The description of the current row's kind (DOK_TYYP_KOOD, TEH_LIIK_KOOD)
+// with its screen form read; none, after "Ei leia dokumendikirjeldust", when
+// the kind has none or no screen form. With print data given, its VAT rows
+// follow the select of the kind's VAT grid (L_DOK_KM), the module's own when
+// the kind has none, so paper shows what the window shows. The flags, when
+// asked, say whether the kind expects a receipt or a payment.
+TDocDesc *FindLDokPrintDesc(const db::DataSet &row, TfmLDokPrinterData *data, bool *expectsReceipt = nullptr,
+    bool *expectsPayment = nullptr);
+// The kind's print form in the language of the row's partner (0 main, 1
+// second, 2 third; KASUTA_TEIST_KEELT when the row has it), falling back to
+// the second and then the main form; none when that is empty. The stream is
+// the description's.
+QIODevice *GetLDokPrintFormStream(db::DataSet &row, TDocDesc &desc, int *language = nullptr);
+
+// The current row's document printed in `copies` copies (at most 5; none for
+// 0), only when it is in state 0; logs action 3. Returns 1 when printed.
+int PrintLDok(QWidget *owner, db::DataSet &rows, int copies);
+// The current row's document, in state 0 only, as a PDF at fileName; logs
+// action 5 with the path. Returns 1 only when the file was written anew.
+int ExportLDokPdf(QWidget *owner, db::DataSet &rows, const QString &fileName);
 
 // --- one document -----------------------------------------------------------------------
 
@@ -96,7 +127,9 @@ QString LDokMailAddresses(const db::DataSet &rows);
 enum TLDokOutput { ldoPrint = 1, ldoPdf = 2 };
 
 // Prints (ldoPrint) and/or saves as PDF (ldoPdf) every row's document from
-// the first, or only the current row's. A filter lets through the partners
+// the first, or only the current row's; nothing for the current row's PDF
+// without a file name, not even the print. Copies above 5 print 5, 0 prints
+// nothing (a PDF asked with it is still written). A filter lets through the partners
 // who want invoices by post (postOnly) or by fax (faxOnly); documents not in
 // state 0 are passed over unless includeUnconfirmed. A PDF over all rows
 // goes into the invoice-file folder the user confirms first (nothing when

@@ -8,9 +8,12 @@
 #include "common/shell/smtpclient.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/subledger/ldokfailinimi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -152,6 +155,41 @@ void SendLDokMail(const QString &recipients, const QString &recipientName, const
     // The document's mail is a plain one: normal priority, no receipt asked.
     SendMailWithAttachments(CurrentMailSettings(), recipients, recipientName, attachmentPath,
         TMailPriority::Normal, false, {}, body, subject, attachmentName);
+}
+
+QStringList MakeReminderPdfs(const QList<int> &headIds, const QString &folder)
+{
+    QStringList written;
+    if (!dmTolvarMainData || headIds.isEmpty() || folder.trimmed().isEmpty()) return written;
+    const QDir target(folder);
+    db::Transaction read(&dmTolvarMainData->dbFirma);
+    read.StartTransaction();
+    // The columns the file-name rule and the print read, one document at a
+    // time: the print stands on the current row.
+    db::Query document(&dmTolvarMainData->dbFirma, &read);
+    document.setSQL(QStringLiteral(
+        "select H.L_DOK_HEAD_ID, H.STATE, H.DOK_TYYP_KOOD, H.TEH_LIIK_KOOD, H.DOK_NR, H.DOK_TEG_NR, "
+        "H.DOK_TEG_NIMI, H.PART_ID, P.KOOD as PART_KOOD, P.FULL_NAME as PART_NIMI, P.KASUTA_TEIST_KEELT "
+        "from L_DOK_HEAD H left join PARTNER P on P.PART_ID = H.PART_ID where H.L_DOK_HEAD_ID = :ID"));
+    QList<int> done;
+    for (int id : headIds) {
+        if (id <= 0 || done.contains(id)) continue;
+        done.append(id);
+        document.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        document.Open();
+        if (!document.Eof()) {
+            QString path
+                = target.filePath(MakeLDokFileNameFromDataSet(document, QStringLiteral(".pdf"), QString()));
+            // Two documents of one name must not end up as one attachment.
+            if (written.contains(path)) path = path.chopped(4) + QStringLiteral("-%1.pdf").arg(id);
+            if (PrintOrExportLDok(nullptr, document, false, ldoPdf, false, nullptr, false, false, path, 1)
+                > 0)
+                written.append(path);
+        }
+        document.Close();
+    }
+    read.Commit();
+    return written;
 }
 
 bool UsesSmtpServer()

@@ -8,7 +8,9 @@
 
 #include "common/shell/mailer.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db
 {
@@ -39,6 +41,16 @@ QString MakeLDokFileNameFromDataSet(
 // when the user declined to log in.
 void SendLDokMail(const QString &recipients, const QString &recipientName, const QString &attachmentPath,
     db::DataSet &document, const QString &attachmentName, bool unattended = true);
+
+// The PDFs of the warehouse documents with these L_DOK_HEAD_IDs (a reminder
+// letter's invoices) written into folder, each under the name
+// MakeLDokFileNameFromDataSet gives it with ".pdf" (a name already taken in
+// this call gets "-" and the id before ".pdf"), in the order given and each
+// once. Returns the full paths of the files written; a document that is
+// gone, not valid (state other than 0) or whose PDF could not be written is
+// left out, after its error was shown. Nothing is logged: the files are a
+// letter's attachments, not saved documents.
+QStringList MakeReminderPdfs(const QList<int> &headIds, const QString &folder);
 
 // Whether mail of the signed-in user goes through an SMTP server of the
 // user's settings.

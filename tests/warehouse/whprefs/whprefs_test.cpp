@@ -136,6 +136,42 @@ TEST_F(WhPrefs, FileNameSettingsShowDefaultsAndAnAdministratorStoresOnlyWhatChan
     EXPECT_FALSE(w.cbKasutaDokTegNimi->isChecked());
 }
 
+TEST_F(WhPrefs, EachFileNameSettingIsStoredUnderItsOwnNameAndAnotherWindowShowsIt)
+{
+    {
+        TfmEelistusedLadu w;
+        ASSERT_TRUE(run(w, [&] {
+            w.rgLisaOmaFirmaInfo->button(1)->click();
+            w.rgLisaPartnInfo->button(0)->click();
+            w.cbKasutaDokTegNimi->setChecked(false);
+            w.rgLisaAltTrykivormNimi->button(2)->click();
+            w.rgDokNimiAlguses->button(0)->click();
+        }));
+    }
+    const struct {
+        const char *name;
+        TLDokFailiNimeSeade setting;
+        int value;
+    } expected[] = {
+        { "L_DOK_FAILINIMI_LISA_OMA_FIRMA_INFO", TLDokFailiNimeSeade::LisaOmaFirmaInfo, 1 },
+        { "L_DOK_FAILINIMI_LISA_PARTN_INFO", TLDokFailiNimeSeade::LisaPartnInfo, 0 },
+        { "L_DOK_FAILINIMI_KASUTA_DOK_TEG_NIMI", TLDokFailiNimeSeade::KasutaDokTegNimi, 0 },
+        { "L_DOK_FAILINIMI_LISA_ALT_TRYKIVORM_NIMI", TLDokFailiNimeSeade::LisaAltTrykivormNimi, 2 },
+        { "L_DOK_FAILINIMI_DOK_NIMI_ALGUSES", TLDokFailiNimeSeade::DokNimiAlguses, 0 },
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(stored(e.name), QVariant(e.value));
+        EXPECT_EQ(GetLDokFailiNimeSeade(e.setting, true), e.value);
+    }
+    TfmEelistusedLadu again;
+    EXPECT_EQ(again.rgLisaOmaFirmaInfo->checkedId(), 1);
+    EXPECT_EQ(again.rgLisaPartnInfo->checkedId(), 0);
+    EXPECT_FALSE(again.cbKasutaDokTegNimi->isChecked());
+    EXPECT_EQ(again.rgLisaAltTrykivormNimi->checkedId(), 2);
+    EXPECT_EQ(again.rgDokNimiAlguses->checkedId(), 0);
+}
+
 TEST_F(WhPrefs, WithoutTheAdministratorRoleTheFileNameSettingsAreShownButNeverStored)
 {
     companySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) "

@@ -862,19 +862,15 @@ int WriteLDokEInvoices(
         bool suitable = eioInt(documents, "STATE") == 0 && eioInt(documents, "PART_ID") >= 1
             && type == QLatin1String("MYA") && method <= 0;
         if (suitable && kind != acceptedKind) {
-            TDocDesc *desc = dmLaduMainData->DocDescs->StockDocDescs.FindDesc({ type, kind, 2 });
-            if (!desc) {
-                ui::messageBox(ui::mtError, ui::titleError(), _("Ei leia dokumendikirjeldust"), ui::mbOK);
+            // The same lookup as the print's, which tells of a kind it
+            // cannot find.
+            bool expectsReceipt = false;
+            if (!FindLDokPrintDesc(documents, nullptr, &expectsReceipt) || !expectsReceipt) {
                 suitable = false;
             } else {
-                auto *form = dynamic_cast<LDokForm *>(&ScreenFormOf(*desc));
-                if (form && !form->TahabLaekumist) {
-                    suitable = false;
-                } else {
-                    acceptedKind = kind;
-                    credit = eioTrim(documents, "LAHTE_LADU").isEmpty()
-                        && !eioTrim(documents, "SIHT_LADU").isEmpty();
-                }
+                acceptedKind = kind;
+                credit = eioTrim(documents, "LAHTE_LADU").isEmpty()
+                    && !eioTrim(documents, "SIHT_LADU").isEmpty();
             }
         }
         if (suitable) {
