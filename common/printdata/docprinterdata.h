@@ -28,9 +28,6 @@ public:
     // By R_DOK_HEAD_ID; false when there is no such document.
     bool OpenData(qint64 documentId) override;
     void CloseData() override;
-    // The print data of one cash document for the warehouse program's cash
-    // window: what OpenData gives for that R_DOK_HEAD_ID.
-    bool OpenDocumentData(qint64 documentId) { return OpenData(documentId); }
 };
 
 // Price lists (HK_PAIS with its rows).

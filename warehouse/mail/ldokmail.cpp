@@ -11,7 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "warehouse/documents/ldokbatchout.h"
-#include "warehouse/subledger/ldokfailinimi.h"
+#include "warehouse/mainwin/ldokfailinimi.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,28 +62,6 @@ TSmtpMessage lmSmtpMessage(const TMailMessage &mail, const TMailSettings &settin
         message.Attachments << attachment;
     }
     return message;
-}
-
-// One session with the user's server. The security stays the client's own
-// choice: only the machine's own address is ever spoken to in plain text.
-void lmSendSmtp(const TSmtpMessage &message, const TMailSettings &settings)
-{
-    TSmtpClient::CheckMessage(message);
-    const TSmtpServerAddress server = SplitSmtpServer(settings.SmtpServer);
-    TSmtpClient client;
-    client.Host = server.Host;
-    client.Port = server.Port;
-    struct Forget {
-        TSmtpClient &client;
-        ~Forget()
-        {
-            ForgetSmtpLogin(&client);
-            client.Disconnect();
-        }
-    } forget { client };
-    client.Connect();
-    ConnectSmtp(client, settings.SenderAddress, settings.SmtpAuth);
-    client.Send(message);
 }
 
 } // namespace
@@ -202,7 +180,7 @@ bool TLDokSmtpMailer::Send(const TMailMessage &message)
     if (!UsesSmtpServer()) return TXdgEmailMailer::Send(message);
     if (!CheckSmtpSettings()) return false;
     const TMailSettings settings = CurrentMailSettings();
-    lmSendSmtp(lmSmtpMessage(message, settings), settings);
+    SendSmtpMessage(lmSmtpMessage(message, settings), settings);
     return true;
 }
 

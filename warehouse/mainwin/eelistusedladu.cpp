@@ -6,7 +6,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/inifiles.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/subledger/ldokfailinimi.h"
+#include "warehouse/mainwin/ldokfailinimi.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

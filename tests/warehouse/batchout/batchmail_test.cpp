@@ -21,7 +21,7 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mail/ldokmail.h"
-#include "warehouse/subledger/ldokfailinimi.h"
+#include "warehouse/mainwin/ldokfailinimi.h"
 
 #include <QAction>
 #include <QDir>

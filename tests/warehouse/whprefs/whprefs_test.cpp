@@ -4,7 +4,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "warehouse/mainwin/eelistusedladu.h"
-#include "warehouse/subledger/ldokfailinimi.h"
+#include "warehouse/mainwin/ldokfailinimi.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

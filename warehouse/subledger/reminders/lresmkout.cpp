@@ -1,4 +1,5 @@
 #include "warehouse/subledger/reminders/lresmkout.h"
+#include "warehouse/mail/ldokmail.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/smtplogin.h"
@@ -186,23 +187,26 @@ int TLResMkOut::RelatedInvoices(int letterId, int mode, const QString &folder, Q
         t.Rollback();
     }
     int done = 0;
-    for (int headId : invoices) {
+    if (mode != 1) {
+        // An invoice that cannot be put out leaves the letter to go alone.
         try {
-            TLDokOutDoc doc(headId);
-            if (mode == 1) {
-                if (doc.Print(1)) ++done;
-                continue;
-            }
-            const QString name = doc.FileName();
-            const QString path = folder + name;
-            if (doc.ExportPdf(path, false)) {
-                files << path + QLatin1Char('=') + name;
+            for (const QString &path : warehouse::MakeReminderPdfs(invoices, folder)) {
+                files << path + QLatin1Char('=') + QFileInfo(path).fileName();
                 ++done;
             }
         } catch (const ui::UnexpectedDialog &) {
             throw;
         } catch (const std::exception &) {
-            // An invoice that cannot be put out leaves the letter to go alone.
+        }
+        return done;
+    }
+    for (int headId : invoices) {
+        try {
+            TLDokOutDoc doc(headId);
+            if (doc.Print(1)) ++done;
+        } catch (const ui::UnexpectedDialog &) {
+            throw;
+        } catch (const std::exception &) {
         }
     }
     return done;

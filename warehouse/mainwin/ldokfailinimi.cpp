@@ -1,4 +1,4 @@
-#include "warehouse/subledger/ldokfailinimi.h"
+#include "warehouse/mainwin/ldokfailinimi.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"

@@ -1,4 +1,4 @@
-#include "warehouse/pvvimport/pvvimportinstall.h"
+#include "warehouse/subledger/pvvimportinstall.h"
 
 #include "common/payments/pvvtabledata.h"
 #include "common/registers/choosers.h"
