@@ -1722,11 +1722,15 @@ void fillStatementPosting(db::Transaction &t)
         s.ParamByName(QStringLiteral("KONTO_NIMI")).setAsString(name);
         s.ExecQuery();
         s.Close();
-        kinds.append({ QString::fromLatin1(receipt ? kReceiptKind : kPaymentKind), name, id, 2 });
+        // A statement line takes its kind's subledger option: money in is a
+        // customer's receipt to us (4), money out our payment (3), so the
+        // warehouse subledger can post the lines as they were imported.
+        kinds.append(
+            { QString::fromLatin1(receipt ? kReceiptKind : kPaymentKind), name, id, 2, receipt ? 4 : 3 });
     }
     insertDemoRows(t, QStringLiteral("TEH_LIIK"),
         { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"), QStringLiteral("KONT_ID"),
-            QStringLiteral("KONT_OMA") },
+            QStringLiteral("KONT_OMA"), QStringLiteral("RES_OPT") },
         kinds);
 
     QMap<int, int> paidByBank;

@@ -152,7 +152,8 @@ void fillDemoAgents(db::Transaction &t)
 
     // The invoices that moved stock themselves, before delivery notes did,
     // are of the sales invoice type; their kind is closed for new ones and
-    // shows them in the sales kind's form.
+    // shows them in the sales kind's form. Their buyers owe what they
+    // bill, as on any sales invoice.
     execDemo(t,
         QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
                        "SELECT 'MYA', 'Müügiarve', 0, 2 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM "
@@ -160,8 +161,8 @@ void fillDemoAgents(db::Transaction &t)
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA) SELECT :P0, 'Müügiarve laost', 'MYA', "
-            "DOK_MENYYGRUPP_ID, 0, EKR_VORMI_ID, EKR_OMA FROM TEH_LIIK WHERE TEH_LIIK_KOOD = 'MYYK'"),
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, RES_OPT) SELECT :P0, 'Müügiarve laost', 'MYA', "
+            "DOK_MENYYGRUPP_ID, 0, EKR_VORMI_ID, EKR_OMA, 2 FROM TEH_LIIK WHERE TEH_LIIK_KOOD = 'MYYK'"),
         { QLatin1String(kInvoiceKind) });
 
     for (const auto &g : kGifts) {

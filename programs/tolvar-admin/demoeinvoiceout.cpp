@@ -63,11 +63,12 @@ void fillDemoEInvoiceOut(db::Transaction &t)
                        "(:ID, 2, :NIMI, :SISU)"),
         QStringLiteral("Müügiarve"), eioDemoScreenForm());
     // In the sales menu group; the invoice bills goods already handed over
-    // on a delivery note, so it moves no stock.
+    // on a delivery note, so it moves no stock. What it bills the customer
+    // owes us (subledger option 2) until a payment covers it.
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA) VALUES (:P0, :P1, 'MYA', 3, 1, :P2, 2)"),
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, RES_OPT) VALUES (:P0, :P1, 'MYA', 3, 1, :P2, 2, 2)"),
         { QLatin1String(kEioKind), QStringLiteral("Müügiarve"), form });
 }
 

@@ -47,12 +47,14 @@ const struct {
     bool active;
     int stockCountOn; // INV_PEALE: a count's surplus comes in on it
     int stockCountOff; // INV_MAHA: a count's shortage goes out on it
+    int resOpt = 0; // RES_OPT: the subledger row its posting writes
 } kKinds[] = {
     { "KSIS", "Kassa sissetulek", "KASSA", 1, true, 0, 0 },
     { "KVAL", "Kassa väljaminek", "KASSA", 1, true, 0, 0 },
     { "OST", "Ost", "LADU", 2, true, 0, 0 },
     { "OSTTAG", "Ostu tagastus", "LADU", 2, true, 0, 0 },
-    { "MYYK", "Müük", "LADU", 3, true, 0, 0 },
+    // What a sale bills the buyer owes us until a payment covers it.
+    { "MYYK", "Müük", "LADU", 3, true, 0, 0, 2 },
     { "MYYKTAG", "Müügi tagastus", "LADU", 3, true, 0, 0 },
     // Sold on commission until 2024; the kind stays for its old documents.
     { "KOMMYYK", "Komisjonimüük", "LADU", 3, false, 0, 0 },
@@ -135,11 +137,11 @@ void fillDemoWarehouse(db::Transaction &t)
     rows.clear();
     for (const auto &k : kKinds)
         rows.append({ QString::fromLatin1(k.code), QString::fromUtf8(k.name), QString::fromLatin1(k.docType),
-            k.menuGroup, k.active ? 1 : 0, k.stockCountOn, k.stockCountOff });
+            k.menuGroup, k.active ? 1 : 0, k.stockCountOn, k.stockCountOff, k.resOpt });
     insertDemoRows(t, QStringLiteral("TEH_LIIK"),
         { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"), QStringLiteral("DOK_TYYP_KOOD"),
             QStringLiteral("DOK_MENYYGRUPP_ID"), QStringLiteral("AKTIIVNE"), QStringLiteral("INV_PEALE"),
-            QStringLiteral("INV_MAHA") },
+            QStringLiteral("INV_MAHA"), QStringLiteral("RES_OPT") },
         rows);
 
     for (const auto &task : kTasks)

@@ -55,14 +55,12 @@ TEST(NorvicRoad, AStatementPaymentIsPostedIntoTheSubledgerOnceHoweverOftenItIsPo
             road::click(table, QStringLiteral("Impordi"));
             road::settle(100);
 
-            // The kind of a customer's payment says it is a receipt to us;
-            // the statement's import gave the lines their kinds.
-            road::companySql(
-                QStringLiteral("UPDATE PVV_READ SET RES_OPT = 4, VAJA_RESKONTRASSE_KANDA = 1 WHERE "
-                               "TEH_LIIK_KOOD = 'PANK_LAEK'"));
+            // The import gave each line its kind and the kind's subledger
+            // option: a customer's payment is a receipt to us, to be posted.
             const auto receipts = norvic.companyRows(QStringLiteral(
                 "SELECT FIRST 1 R.PARTNER FROM PVV_READ R JOIN ARVE A ON A.KLIENDI_VIIDE = R.KLIENDI_VIIDE "
-                "AND A.AKG_ID = 1 WHERE R.RES_OPT = 4 ORDER BY R.PVV_REA_ID"));
+                "AND A.AKG_ID = 1 WHERE R.TEH_LIIK_KOOD = 'PANK_LAEK' AND R.RES_OPT = 4 AND "
+                "R.VAJA_RESKONTRASSE_KANDA = 1 ORDER BY R.PVV_REA_ID"));
             ASSERT_EQ(receipts.size(), 1);
             payer = receipts[0][0].toString().trimmed();
             road::click(table, QStringLiteral("Otsi"));

@@ -2,7 +2,8 @@
 // meenutuskirjad" on the demo company: the customer of the half-paid gift
 // box invoice gets a letter listing it, with the part paid, once the date
 // and the threshold are given and every debtor is chosen in the preview;
-// the letters are removed again.
+// each letter bills its fee on a confirmed invoice; the letters and their
+// invoices are removed again.
 
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -54,6 +55,9 @@ TEST(NorvicRoad, RemindersAreMadeForTheDebtorsChosenInThePreview)
     norvic.boxes().answer(
         QStringLiteral("Koosta kõik"), [&](QWidget &preview) { previewTitle = preview.windowTitle(); });
     norvic.boxes().answer(QStringLiteral("OK"));
+    // Each letter bills its fee on a confirmed invoice; the demo's later
+    // customers keep no sub-account, and their invoice says so.
+    norvic.boxes().whenever(QStringLiteral("Viga"), QStringLiteral("OK"));
     norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Reskontrad"),
         QStringLiteral("Genereeri võlglastele meenutuskirjad") });
     road::settle(50);
@@ -80,8 +84,31 @@ TEST(NorvicRoad, RemindersAreMadeForTheDebtorsChosenInThePreview)
                                .arg(lastLetter))[0][0]
               .toInt();
     EXPECT_TRUE(seen.contains(QStringLiteral("Koostatud %1 meenutuskirja").arg(made))) << seen.toStdString();
+    for (const QString &text : norvic.boxes().seenTexts().filter(QStringLiteral("Viga:")))
+        EXPECT_TRUE(text.contains(QStringLiteral("allkontot"))) << text.toStdString();
+    // Every letter has its confirmed fee invoice, of the kind's article.
+    const QList<QVariantList> fees = norvic.companyRows(QStringLiteral(
+        "SELECT H.L_DOK_HEAD_ID_MK, D.STATE, R.ART_ID FROM RES_MK_HEAD H LEFT JOIN L_DOK_HEAD D "
+        "ON D.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID_MK LEFT JOIN L_DOK_READ R ON R.L_DOK_HEAD_ID = "
+        "D.L_DOK_HEAD_ID WHERE H.RES_MK_HEAD_ID > %1")
+                                                            .arg(lastLetter));
+    EXPECT_EQ(fees.size(), made);
+    for (const QVariantList &fee : fees) {
+        EXPECT_EQ(fee[1].toInt(), 0);
+        EXPECT_EQ(fee[2].toString().trimmed(), QStringLiteral("MEENUTUS"));
+    }
 
+    // The letters go, then their fee invoices with the debts they wrote.
+    QStringList invoices;
+    for (const QVariantList &fee : fees)
+        if (!fee[0].isNull()) invoices << QString::number(fee[0].toInt());
     road::companySql(QStringLiteral("DELETE FROM RES_MK_HEAD WHERE RES_MK_HEAD_ID > %1").arg(lastLetter));
+    if (!invoices.isEmpty()) {
+        const QString list = invoices.join(QLatin1Char(','));
+        road::companySql(
+            QStringLiteral("DELETE FROM RES_VOLAD WHERE ALUSDOK_LIIK = 2 AND ALUSDOK_ID IN (%1)").arg(list));
+        road::companySql(QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID IN (%1)").arg(list));
+    }
 }
 
 } // namespace

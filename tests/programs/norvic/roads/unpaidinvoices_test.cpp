@@ -117,9 +117,12 @@ TEST(NorvicRoad, UnpaidInvoicesShowWhatTheDemoPartnersStillOwe)
     QTableView *debts = grid(*all, "DBGrid1");
     ASSERT_TRUE(partners && debts);
     EXPECT_TRUE(grid(*all, "AgentDBGrid")->isHidden());
-    EXPECT_EQ(road::column(*partners, QStringLiteral("PartneriNimi")),
-        (QStringList { QStringLiteral("Baltic Pakend OÜ"), QStringLiteral("Liisa Rebane"),
-            QStringLiteral("Peeter Lepik") }));
+    // The sales that earlier roads confirmed owe too; the demo's own
+    // debtors are among them.
+    const QStringList owing = road::column(*partners, QStringLiteral("PartneriNimi"));
+    for (const char *debtor : { "Baltic Pakend OÜ", "Liisa Rebane", "Peeter Lepik" })
+        EXPECT_TRUE(owing.contains(QString::fromUtf8(debtor))) << debtor << "\n"
+                                                               << owing.join('|').toStdString();
     ASSERT_TRUE(road::standOn(*partners, QStringLiteral("VõlgKokku"), QStringLiteral("59,52")));
     road::settle(30);
     EXPECT_EQ(road::column(*debts, QStringLiteral("DokNr")), QStringList { QStringLiteral("KINK-M-KARP") });
