@@ -15,9 +15,10 @@ namespace
 // catalogue's services are.
 const char kFeeArticle[] = "MEENUTUS";
 constexpr double kFeePrice = 5.00;
-// The shop's invoice kind: it moves no stock and its debt goes into the
-// subledger, so the fee is owed and reminded of as any invoice.
-const char kFeeKind[] = "ARVE";
+// The demo's sales invoice kind: its debt goes into the subledger, so the
+// fee is owed and reminded of as any invoice; the fee article is a service
+// and moves no stock.
+const char kFeeKind[] = "MYYK";
 } // namespace
 
 void fillDemoReminders(db::Transaction &t)

@@ -354,20 +354,29 @@ TEST_F(LDokDemo, AReminderFeeInvoiceIsConfirmedWithItsOneRowAndCancelledWhole)
 {
     const int customer = partner("KLIENT");
     ASSERT_GT(customer, 0);
-    const int headId = dmLaduMainData->MakeReminderDocument(QStringLiteral("MYYK"), customer,
-        QStringLiteral("Meeldetuletuse tasu"), QStringLiteral("PRUSS50"), QStringLiteral("EUR"));
+    // The fee of the demo's letter kind: its transaction kind and article.
+    const auto kind = norvic.companyRows(QStringLiteral(
+        "SELECT TRIM(TEH_LIIK_KOOD), TRIM(ART_ID) FROM RES_MK_LIIGID WHERE RES_MK_LIIGID_ID = 'MK1'"));
+    ASSERT_EQ(kind.size(), 1);
+    const int headId = dmLaduMainData->MakeReminderDocument(kind[0][0].toString(), customer,
+        QStringLiteral("Meeldetuletuse tasu"), kind[0][1].toString(), QStringLiteral("EUR"));
     ASSERT_GT(headId, 0);
     EXPECT_EQ(committedState(headId), 0);
     const auto heads = norvic.companyRows(
         QStringLiteral("SELECT PART_ID, SELGITUS, (SELECT COUNT(*) FROM L_DOK_READ R WHERE R.L_DOK_HEAD_ID = "
                        "H.L_DOK_HEAD_ID), (SELECT SUM(KOGUS) FROM L_DOK_READ R WHERE R.L_DOK_HEAD_ID = "
-                       "H.L_DOK_HEAD_ID) FROM L_DOK_HEAD H WHERE L_DOK_HEAD_ID = %1")
+                       "H.L_DOK_HEAD_ID), H.KOIK_KOKKU_VAL, (SELECT SUM(V.DOK_SUMMA) FROM RES_VOLAD V "
+                       "WHERE V.ALUSDOK_LIIK = 2 AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID) FROM L_DOK_HEAD H "
+                       "WHERE L_DOK_HEAD_ID = %1")
             .arg(headId));
     ASSERT_EQ(heads.size(), 1);
     EXPECT_EQ(heads[0][0].toInt(), customer);
     EXPECT_EQ(heads[0][1].toString(), QStringLiteral("Meeldetuletuse tasu"));
     EXPECT_EQ(heads[0][2].toInt(), 1);
     EXPECT_DOUBLE_EQ(heads[0][3].toDouble(), 1);
+    // The fee is billed: the invoice has its total and the customer owes it.
+    EXPECT_GT(heads[0][4].toDouble(), 0);
+    EXPECT_NEAR(heads[0][5].toDouble(), heads[0][4].toDouble(), 0.005);
 
     dmLaduMainData->CancelReminderDocument(headId);
     EXPECT_EQ(committedState(headId), 2);

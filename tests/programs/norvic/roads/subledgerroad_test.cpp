@@ -396,11 +396,16 @@ TEST(NorvicRoad, AnInvoiceIsOwedPaidInPartRemindedOfAndMailedWithItsFee)
             previewed << road::column(*grid, caption);
         ASSERT_TRUE(standOnText(*grid, name)) << previewed.join('|').toStdString();
     });
-    boxes.answer(QStringLiteral("OK"));
     norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Reskontrad"),
         QStringLiteral("Genereeri võlglastele meenutuskirjad") });
     road::settle(50);
     EXPECT_EQ(boxes.pending(), 0) << seen(norvic).toStdString();
+    // The one letter made opens in its window.
+    QWidget *letterWindow = norvic.activeWindow();
+    ASSERT_NE(letterWindow, nullptr) << seen(norvic).toStdString();
+    EXPECT_TRUE(letterWindow->windowTitle().contains(name)) << letterWindow->windowTitle().toStdString();
+    if (letterWindow->parentWidget()) letterWindow->parentWidget()->close();
+    road::settle(30);
     const auto letters = norvic.companyRows(QStringLiteral(
         "SELECT H.RES_MK_HEAD_ID, TRIM(H.RES_MK_LIIGID_ID), H.L_DOK_HEAD_ID_MK, R.DOK_SUMMA, "
         "R.KAETUD FROM RES_MK_HEAD H JOIN RES_MK_READ R ON R.RES_MK_HEAD_ID = H.RES_MK_HEAD_ID "
@@ -417,13 +422,18 @@ TEST(NorvicRoad, AnInvoiceIsOwedPaidInPartRemindedOfAndMailedWithItsFee)
     const int feeId = letters[0][2].toInt();
     ASSERT_GT(feeId, 0);
     const auto fee = norvic.companyRows(
-        QStringLiteral("SELECT H.STATE, H.PART_ID, TRIM(R.ART_ID), TRIM(H.DOK_NR) FROM L_DOK_HEAD H JOIN "
-                       "L_DOK_READ R ON R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID WHERE H.L_DOK_HEAD_ID = %1")
+        QStringLiteral("SELECT H.STATE, H.PART_ID, TRIM(R.ART_ID), TRIM(H.DOK_NR), H.KOIK_KOKKU_VAL, "
+                       "(SELECT SUM(V.DOK_SUMMA) FROM RES_VOLAD V WHERE V.ALUSDOK_LIIK = 2 AND "
+                       "V.ALUSDOK_ID = H.L_DOK_HEAD_ID) FROM L_DOK_HEAD H JOIN L_DOK_READ R ON "
+                       "R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID WHERE H.L_DOK_HEAD_ID = %1")
             .arg(feeId));
     ASSERT_EQ(fee.size(), 1);
     EXPECT_EQ(fee[0][0].toInt(), 0);
     EXPECT_EQ(fee[0][1].toInt(), partId);
     EXPECT_EQ(fee[0][2].toString(), QStringLiteral("MEENUTUS"));
+    // The customer owes the fee as any invoice.
+    EXPECT_GT(fee[0][4].toDouble(), 0);
+    EXPECT_NEAR(fee[0][5].toDouble(), fee[0][4].toDouble(), 0.005);
     const QString feeNumber = fee[0][3].toString();
 
     // Both invoices, found in the finder, go to the customer by e-mail.
