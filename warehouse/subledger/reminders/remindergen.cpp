@@ -1,4 +1,5 @@
 #include "warehouse/subledger/reminders/remindergen.h"
+#include "warehouse/reports/reportperiod.h"
 #include "warehouse/subledger/reminders/lresmklist.h"
 #include "warehouse/subledger/reminders/lresmkwin.h"
 #include "warehouse/subledger/reskontrawin.h"
@@ -85,24 +86,7 @@ TfmLResProblMemoGenPar::TfmLResProblMemoGenPar(QWidget *owner, TReminderGenValue
     form->addRow(_(QStringLiteral("Võlas arvete arvu lävi:")), edVolasArveidLavi);
     form->addRow(_(QStringLiteral("Arvete loendamisel üksiku arve võlasaldo lävi:")), edArveLoendurSaldoLavi);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btOk = new QPushButton(_(QStringLiteral("&OK")), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    column->addLayout(buttons);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addLayout(warehouse::MakeOkCancelRow(*this, btOk, btCancel, [this] { btOkClick(); }));
 
     // The values of this run are the defaults; what was typed last time wins.
     m_saved = std::make_unique<TSaveCompList>(&TfmEelistused::GetCompanySettingsFile, this);
