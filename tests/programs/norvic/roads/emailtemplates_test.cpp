@@ -2,6 +2,7 @@
 // template added through its form is stored, and removed again so that the
 // demo is left as it was.
 
+#include "common/shell/owncontrols.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
@@ -25,13 +26,23 @@ TEST(NorvicRoad, AnEmailTemplateIsAddedThroughTheList)
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const QString name = QStringLiteral("Teekauba arve kiri");
-    QString listTitle, formTitle;
+    QString listTitle, formTitle, kindsTitle;
     norvic.boxes().handle([&](QWidget &list) {
         listTitle = list.windowTitle();
         norvic.boxes().answer(QStringLiteral("Salvesta"), [&](QWidget &form) {
             formTitle = form.windowTitle();
             typeInto(form, QStringLiteral("Nimetus"), name);
             typeInto(form, QStringLiteral("E-kirja pealkiri (subject)"), QStringLiteral("Arve nr 7"));
+            // The kinds the template serves are listed from the form.
+            norvic.boxes().handle([&](QWidget &list) {
+                kindsTitle = list.windowTitle();
+                list.close();
+            });
+            auto *kinds = form.findChild<TDBEditBtn *>(QStringLiteral("DBEditBtn1"));
+            ASSERT_NE(kinds, nullptr);
+            kinds->setFocus();
+            road::press(Qt::Key_Down, Qt::AltModifier);
+            road::settle(50);
         });
         road::click(list, QStringLiteral("Lisa"));
         road::settle(50);
@@ -41,6 +52,7 @@ TEST(NorvicRoad, AnEmailTemplateIsAddedThroughTheList)
     road::settle(50);
     EXPECT_EQ(listTitle, QStringLiteral("E-kirja vormid"));
     EXPECT_EQ(formTitle, QStringLiteral("E-kirja vorm"));
+    EXPECT_EQ(kindsTitle, QStringLiteral("Seotud tehinguliigid:"));
     const QList<QVariantList> stored = norvic.companyRows(
         QStringLiteral("SELECT KIRJA_PEALKIRI, E_KIRJA_VORM_AKTIIVNE FROM E_KIRJA_VORMID "
                        "WHERE E_KIRJA_VORM_NIMI = '%1'")

@@ -122,6 +122,16 @@ TEST(NorvicRoad, AReceiptCoversASalesDebtThroughTheSubledgerWindow)
         norvic.boxes().seenTexts().join(QLatin1Char('\n')).contains(QStringLiteral("seotud jagunemine")))
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(norvic.boxes().pending(), 0);
+
+    // The receipt's own dialog opens on its row and, cancelled, changes nothing.
+    QString receiptTitle;
+    norvic.boxes().answer(
+        QStringLiteral("Cancel"), [&](QWidget &dialog) { receiptTitle = dialog.windowTitle(); });
+    ASSERT_TRUE(road::standOn(*body.grMaksed, QStringLiteral("Dok. nr."), QStringLiteral("TEE-LAEK")));
+    road::click(body, QStringLiteral("Muuda maksedokumendi rida"));
+    road::settle(100);
+    EXPECT_EQ(receiptTitle, QStringLiteral("Muuda laekumise andmeid"));
+    EXPECT_EQ(norvic.boxes().pending(), 0);
     window->FrameWindow()->close();
     road::settle(50);
 
