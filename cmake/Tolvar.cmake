@@ -168,7 +168,8 @@ function(tolvar_test name)
   add_test(NAME ${name} COMMAND ${_program})
   # TOLVAR_LOOPBACK_ONLY: the URL reader refuses every host but this
   # machine, so that no test reaches past it.
-  set(_env QT_QPA_PLATFORM=offscreen TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
+  # The screen the users have (the offscreen platform's own is 800×800).
+  set(_env QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen.json TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
       TOLVAR_LOOPBACK_ONLY=1 TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
   if(TT_SERVER)
     list(APPEND _env TOLVAR_TEST_SERVER_REQUIRED=1)

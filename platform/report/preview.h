@@ -24,6 +24,7 @@ public:
     int exec() override;
 
     int CurrentPage() const { return m_page; }
+    const Report &PreviewedReport() const { return m_report; }
     void ShowPage(int index);
     int Zoom() const { return m_zoom; }
     void SetZoom(int percent);

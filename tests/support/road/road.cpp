@@ -1,5 +1,7 @@
 #include "tests/support/road/road.h"
 
+#include "tests/support/road/surface.h"
+
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/programstart.h"
 #include "common/registers/programmodules.h"
@@ -211,11 +213,15 @@ void Boxes::poll()
         m_answers.erase(m_answers.begin());
     }
     QPointer<QWidget> alive = box;
+    if (SurfaceWatch *watch = surfaceWatch()) watch->look(*box);
     if (next.fill) next.fill(*box);
     if (alive && !next.button.isEmpty()) {
         // As a user waits for a list to show what was typed before OK.
         waitFor([&] { return !alive || button(*box, next.button); }, 3000);
         QWidget *b = alive ? button(*box, next.button) : nullptr;
+        // What the answer filled in is seen before the answer goes.
+        if (alive && b)
+            if (SurfaceWatch *watch = surfaceWatch()) watch->look(*box);
         if (alive && !b) {
             QStringList shown;
             for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
@@ -295,6 +301,7 @@ void settle(int ms)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (ms > 0) QTest::qWait(ms);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (SurfaceWatch *watch = surfaceWatch()) watch->lookAtNew();
 }
 
 bool waitFor(const std::function<bool()> &condition, int ms)
@@ -599,11 +606,19 @@ std::unique_ptr<ui::UiService> &setAside()
     return service;
 }
 
-// The program runs from the demo's program folder.
+std::unique_ptr<SurfaceWatch> &watch()
+{
+    static std::unique_ptr<SurfaceWatch> w;
+    return w;
+}
+
+// The program runs from the demo's program folder; every window it shows
+// is looked at as its user would.
 void enterRoad()
 {
     SetExeDir(Demo::get().binDir());
     setAside() = ui::setService(nullptr);
+    watch() = std::make_unique<SurfaceWatch>();
 }
 
 void leaveRoad()
@@ -611,6 +626,7 @@ void leaveRoad()
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible()) dialog->reject();
     settle(0);
+    watch().reset();
     ui::setService(std::move(setAside()));
     SetExeDir(QString());
 }
