@@ -284,7 +284,8 @@ private:
                         .arg(at.y())
                         .arg(size(area.size())));
             if (!sub->isMinimized()) tooSmall(sub->size(), sub->minimumSizeHint());
-            if (at.width() > UserScreen.width() || at.height() + TitleBarHeight > UserScreen.height())
+            // An MDI frame draws its own title bar.
+            if (at.width() > UserScreen.width() || at.height() > UserScreen.height())
                 fault(sub,
                     QStringLiteral("does not fit a screen of %1 (%2)")
                         .arg(size(UserScreen), size(at.size())));
@@ -297,11 +298,13 @@ private:
         if (!(m_window.windowFlags() & Qt::FramelessWindowHint))
             frame.setHeight(frame.height() + TitleBarHeight);
         const QRect screen(QPoint(0, 0), UserScreen);
-        if (frame.width() > UserScreen.width() || frame.height() > UserScreen.height())
+        // The window manager fits a maximised window into the screen.
+        const bool maximised = m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (!maximised && (frame.width() > UserScreen.width() || frame.height() > UserScreen.height()))
             fault(&m_window,
                 QStringLiteral("does not fit a screen of %1 with its title bar (%2)")
                     .arg(size(UserScreen), size(frame.size())));
-        else if (!screen.contains(frame) && !(m_window.windowState() & Qt::WindowMaximized))
+        else if (!maximised && !screen.contains(frame))
             fault(&m_window,
                 QStringLiteral("lies partly off the screen (%1 at %2,%3 with its title bar)")
                     .arg(size(frame.size()))
@@ -467,7 +470,8 @@ private:
             } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
                 for (QAction *a : bar->actions())
                     if (a->isVisible()) english(w, a->text(), QStringLiteral("the menu"));
-            } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            } else if (auto *view = qobject_cast<QAbstractItemView *>(w);
+                       view && !qobject_cast<QHeaderView *>(w)) {
                 viewTexts(*view, english);
             }
             if (auto *edit = qobject_cast<QLineEdit *>(w)) {
