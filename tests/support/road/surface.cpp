@@ -49,9 +49,6 @@ const QSet<QString> &givenCaptions()
 {
     static const QSet<QString> captions {
         QStringLiteral("IBAN"),
-        QStringLiteral("SWIFT"),
-        QStringLiteral("EMTAK"),
-        QStringLiteral("KMKR"),
     };
     return captions;
 }
