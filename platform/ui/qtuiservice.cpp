@@ -1,5 +1,7 @@
 #include "platform/ui/qtuiservice.h"
 
+#include "platform/db/field.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/estoniantexts.h"
 
 #include <QApplication>
@@ -7,6 +9,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +20,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 
 namespace ui
@@ -93,6 +99,74 @@ bool widgetsAvailable()
 void estonianQt()
 {
     if (QCoreApplication *app = QCoreApplication::instance()) InstallEstonianTexts(*app);
+}
+
+// Bytes up to a thousand, then kilo-, mega-, giga- and terabytes with one
+// decimal, as the program writes amounts.
+QString fileSizeText(qint64 bytes)
+{
+    if (bytes < 1000)
+        return QString::number(bytes) + (bytes == 1 ? QStringLiteral(" bait") : QStringLiteral(" baiti"));
+    static const char *const units[] = { "kB", "MB", "GB", "TB" };
+    double value = double(bytes) / 1000;
+    size_t unit = 0;
+    // 999 950 bytes are 1,0 MB, not 1000,0 kB.
+    while (unit + 1 < std::size(units) && std::round(value * 10) >= 10000) {
+        value /= 1000;
+        ++unit;
+    }
+    QString text = QString::number(value, 'f', 1);
+    text.replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
+    return text + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+// A folder, or a file named by its extension ("PDF-fail").
+QString fileKindText(const QFileInfo &info)
+{
+    if (info.isDir()) return QStringLiteral("Kaust");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("Fail") : suffix.toUpper() + QStringLiteral("-fail");
+}
+
+// Qt's file model writes sizes and dates in the C locale and names a file's
+// kind by the desktop's MIME description, all in English; the chooser's
+// entries read as the rest of the program instead. Sorting stays the
+// model's own, by the values under the texts.
+class EstonianFileEntries : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : fileSizeText(info.size());
+        case 2:
+            return fileKindText(info);
+        case 3: {
+            const rtl::FormatSettings &fs = rtl::formatSettings();
+            return db::formatDateTime(fs.ShortDateFormat + QStringLiteral(" hh:nn"), info.lastModified());
+        }
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Our own chooser in Estonian, entries included; the dialog owns the proxy.
+std::unique_ptr<QFileDialog> estonianChooser(QWidget *parent, const QString &caption, const QString &folder)
+{
+    estonianQt();
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, folder);
+    // The desktop's own chooser speaks the desktop's language, ours Estonian.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new EstonianFileEntries(dialog.get()));
+    return dialog;
 }
 
 void toStandardError(const QString &title, const QString &text)
@@ -181,10 +255,7 @@ std::optional<QString> QtUiService::input(const InputRequest &request)
 
 std::unique_ptr<QFileDialog> QtUiService::createFileDialog(const FileRequest &request, QWidget *parent) const
 {
-    estonianQt();
-    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder);
-    // The desktop's own chooser speaks the desktop's language, ours Estonian.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto dialog = estonianChooser(parent, request.caption, request.folder);
     const bool save = request.mode == FileRequest::Save;
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
@@ -225,9 +296,7 @@ FileChoice QtUiService::chooseFile(const FileRequest &request)
 std::unique_ptr<QFileDialog> QtUiService::createFolderDialog(
     const QString &caption, const QString &folder, QWidget *parent) const
 {
-    estonianQt();
-    auto dialog = std::make_unique<QFileDialog>(parent, caption, folder);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto dialog = estonianChooser(parent, caption, folder);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Vali"));
