@@ -179,7 +179,7 @@ void TdlgTxtDataImpSetup::buildControls()
     btNext->setObjectName(QStringLiteral("btNext"));
     bFinish = new QPushButton(QStringLiteral("&Go"), this);
     bFinish->setObjectName(QStringLiteral("bFinish"));
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Loo&bu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     for (QPushButton *b : { btPrevious, btNext, bFinish, btCancel })
         b->setAutoDefault(false);
@@ -279,7 +279,7 @@ void TdlgTxtDataImpSetup::edSrcFileNameBtnClick()
 {
     ui::FileRequest request;
     request.fileName = edSrcFileName->text();
-    request.filter = QStringLiteral("Text files (*.txt, *.csv)|*.txt;*.csv|All files (*.*)|*.*");
+    request.filter = QStringLiteral("Tekstifailid (*.txt, *.csv)|*.txt;*.csv|Kõik failid (*.*)|*.*");
     const ui::FileChoice choice = ui::chooseFile(request);
     if (choice.accepted && !choice.files.isEmpty()) edSrcFileName->setText(choice.files.first());
 }
