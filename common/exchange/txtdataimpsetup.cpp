@@ -173,11 +173,11 @@ void TdlgTxtDataImpSetup::buildControls()
 
     // --- the wizard's buttons
     auto *buttons = new QHBoxLayout;
-    btPrevious = new QPushButton(QStringLiteral("<< &Previous"), this);
+    btPrevious = new QPushButton(QStringLiteral("<< &Eelmine"), this);
     btPrevious->setObjectName(QStringLiteral("btPrevious"));
-    btNext = new QPushButton(QStringLiteral("&Next >>"), this);
+    btNext = new QPushButton(QStringLiteral("&Järgmine >>"), this);
     btNext->setObjectName(QStringLiteral("btNext"));
-    bFinish = new QPushButton(QStringLiteral("&Go"), this);
+    bFinish = new QPushButton(QStringLiteral("&Käivita"), this);
     bFinish->setObjectName(QStringLiteral("bFinish"));
     btCancel = new QPushButton(QStringLiteral("Loo&bu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));

@@ -11,13 +11,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTreeView>
 #include <QUrl>
 
 #include <cmath>
@@ -165,7 +169,49 @@ std::unique_ptr<QFileDialog> estonianChooser(QWidget *parent, const QString &cap
     auto dialog = std::make_unique<QFileDialog>(parent, caption, folder);
     // The desktop's own chooser speaks the desktop's language, ours Estonian.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setProxyModel(new EstonianFileEntries(dialog.get()));
+    auto *entries = new EstonianFileEntries(dialog.get());
+    dialog->setProxyModel(entries);
+    // Qt matches the names typed into the name field against the list by
+    // comparing indexes of the file model with the list's, which the proxy
+    // makes differ: every key then toggles the typed files' selection, and
+    // a choice of several files may be taken as one. Qt's handler runs
+    // first; this one leaves exactly the typed names that the folder holds
+    // selected (none: Qt takes the typed names themselves).
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    if (edit && list)
+        QObject::connect(edit, &QLineEdit::textChanged, dialog.get(),
+            [chooser = dialog.get(), edit, list, entries](const QString &text) {
+                if (!edit->hasFocus() || !list->selectionModel()) return;
+                auto *files = qobject_cast<QFileSystemModel *>(entries->sourceModel());
+                if (!files) return;
+                QStringList names;
+                if (text.contains(QLatin1Char('"'))) {
+                    const QStringList parts = text.split(QLatin1Char('"'));
+                    for (qsizetype i = 1; i < parts.size(); i += 2)
+                        names << parts[i];
+                } else {
+                    names << text;
+                }
+                const QDir folder = chooser->directory();
+                QItemSelection typed;
+                for (const QString &name : names) {
+                    if (name.isEmpty()) continue;
+                    const QModelIndex shown
+                        = entries->mapFromSource(files->index(folder.absoluteFilePath(name)));
+                    if (shown.isValid() && shown.parent() == list->rootIndex()) typed.select(shown, shown);
+                }
+                list->selectionModel()->select(
+                    typed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            });
+    // Qt sizes the date column for "10/29/81 02:02PM"; our dates are wider
+    // and would end in an ellipsis.
+    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics(tree->font());
+        const int room = metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00"))
+            + metrics.horizontalAdvance(QStringLiteral("00"));
+        if (tree->header()->sectionSize(3) < room) tree->header()->resizeSection(3, room);
+    }
     return dialog;
 }
 

@@ -11,12 +11,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -262,6 +264,13 @@ TEST(QtUiService, FileChoosersShowEntriesInEstonian)
     EXPECT_EQ(detailRows(*file, 4),
         QStringList({ "LOEMIND|1 bait|Fail|05.03.2025 14:07", "arhiiv||Kaust|" + folderDate,
             "arve.pdf|87 baiti|PDF-fail|05.03.2025 14:07", "kmd.xml|1,2 kB|XML-fail|05.03.2025 14:07" }));
+    // The date column holds a whole date, not one cut short by an ellipsis.
+    auto *tree = file->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(tree);
+    // An item view keeps a margin beside its text at each side.
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    EXPECT_GE(tree->header()->sectionSize(3),
+        tree->fontMetrics().horizontalAdvance(QStringLiteral("05.03.2025 14:07")) + margins);
 
     auto folder = qt.createFolderDialog(QStringLiteral("Vali kaust"), dir.path(), nullptr);
     folder->setViewMode(QFileDialog::Detail);
@@ -327,4 +336,42 @@ TEST(QtUiService, RefusesToShowFromAnotherThread)
     });
     worker.join();
     EXPECT_TRUE(refused);
+}
+
+TEST(QtUiService, SeveralFilesTypedIntoTheChooserAreAllChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList made = { "a.xml", "bb.xml", "ccc.xml", "d.xml" };
+    for (const QString &name : made) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    // Typed key by key, as a user types them, with the folder's list read.
+    const QStringList typings = { "\"a.xml\" \"bb.xml\" \"ccc.xml\"", "\"bb.xml\" \"d.xml\"",
+        "\"a.xml\" \"ccc.xml\" \"d.xml\" \"bb.xml\"" };
+    for (const QString &typing : typings) {
+        SCOPED_TRACE(typing.toStdString());
+        OpenQtUiService qt;
+        ui::FileRequest open;
+        open.multiSelect = true;
+        open.folder = dir.path();
+        auto chooser = qt.createFileDialog(open, nullptr);
+        chooser->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser.get()));
+        detailRows(*chooser, int(made.size()));
+        auto *edit = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, typing);
+        QStringList chosen;
+        for (const QString &path : chooser->selectedFiles())
+            chosen << QFileInfo(path).fileName();
+        QStringList expected = typing.split(QLatin1Char('"'), Qt::SkipEmptyParts);
+        expected.removeAll(QStringLiteral(" "));
+        chosen.sort();
+        expected.sort();
+        EXPECT_EQ(chosen, expected);
+    }
 }
