@@ -162,6 +162,37 @@ public:
     }
 };
 
+// Qt matches the names typed into the name field against the list by
+// comparing indexes of the file model with the list's, which the proxy makes
+// differ: every key then toggles the typed files' selection, and a choice of
+// several files may be taken as one. Run after Qt's own handler, this leaves
+// exactly the typed names that the folder holds selected (none: Qt takes the
+// typed names themselves).
+void selectTypedNames(
+    const QFileDialog &chooser, const QLineEdit &edit, QListView &list, const QAbstractProxyModel &entries)
+{
+    auto *files = qobject_cast<QFileSystemModel *>(entries.sourceModel());
+    if (!edit.hasFocus() || !list.selectionModel() || !files) return;
+    const QString text = edit.text();
+    QStringList names;
+    if (text.contains(QLatin1Char('"'))) {
+        // "one.xml" "two.xml": the names stand between the quotes.
+        const QStringList parts = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            names << parts[i];
+    } else {
+        names << text;
+    }
+    const QDir folder = chooser.directory();
+    QItemSelection typed;
+    for (const QString &name : names) {
+        if (name.isEmpty()) continue;
+        const QModelIndex shown = entries.mapFromSource(files->index(folder.absoluteFilePath(name)));
+        if (shown.isValid() && shown.parent() == list.rootIndex()) typed.select(shown, shown);
+    }
+    list.selectionModel()->select(typed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 // Our own chooser in Estonian, entries included; the dialog owns the proxy.
 std::unique_ptr<QFileDialog> estonianChooser(QWidget *parent, const QString &caption, const QString &folder)
 {
@@ -171,38 +202,12 @@ std::unique_ptr<QFileDialog> estonianChooser(QWidget *parent, const QString &cap
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     auto *entries = new EstonianFileEntries(dialog.get());
     dialog->setProxyModel(entries);
-    // Qt matches the names typed into the name field against the list by
-    // comparing indexes of the file model with the list's, which the proxy
-    // makes differ: every key then toggles the typed files' selection, and
-    // a choice of several files may be taken as one. Qt's handler runs
-    // first; this one leaves exactly the typed names that the folder holds
-    // selected (none: Qt takes the typed names themselves).
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
     if (edit && list)
-        QObject::connect(edit, &QLineEdit::textChanged, dialog.get(),
-            [chooser = dialog.get(), edit, list, entries](const QString &text) {
-                if (!edit->hasFocus() || !list->selectionModel()) return;
-                auto *files = qobject_cast<QFileSystemModel *>(entries->sourceModel());
-                if (!files) return;
-                QStringList names;
-                if (text.contains(QLatin1Char('"'))) {
-                    const QStringList parts = text.split(QLatin1Char('"'));
-                    for (qsizetype i = 1; i < parts.size(); i += 2)
-                        names << parts[i];
-                } else {
-                    names << text;
-                }
-                const QDir folder = chooser->directory();
-                QItemSelection typed;
-                for (const QString &name : names) {
-                    if (name.isEmpty()) continue;
-                    const QModelIndex shown
-                        = entries->mapFromSource(files->index(folder.absoluteFilePath(name)));
-                    if (shown.isValid() && shown.parent() == list->rootIndex()) typed.select(shown, shown);
-                }
-                list->selectionModel()->select(
-                    typed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QObject::connect(
+            edit, &QLineEdit::textChanged, dialog.get(), [chooser = dialog.get(), edit, list, entries] {
+                selectTypedNames(*chooser, *edit, *list, *entries);
             });
     // Qt sizes the date column for "10/29/81 02:02PM"; our dates are wider
     // and would end in an ellipsis.
