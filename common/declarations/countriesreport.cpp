@@ -346,7 +346,7 @@ void TfmRiikideAruAllkParams::build()
     auto *buttons = new QHBoxLayout;
     btOk = named(new QPushButton(_(QStringLiteral("&OK")), this), "btOk");
     btOk->setDefault(true);
-    BitBtn2 = named(new QPushButton(_(QStringLiteral("&Cancel")), this), "BitBtn2");
+    BitBtn2 = named(new QPushButton(_(QStringLiteral("Loo&bu")), this), "BitBtn2");
     BitBtn2->setAutoDefault(false);
     btPuhasta = named(new QPushButton(_(QStringLiteral("&Puhasta")), this), "btPuhasta");
     btPuhasta->setAutoDefault(false);

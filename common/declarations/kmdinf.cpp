@@ -131,7 +131,11 @@ TfmKMD_INF::TfmKMD_INF(QWidget *owner)
         ds.FieldByName(QStringLiteral("SUMMA"))->DisplayFormat = QStringLiteral("#,##0.00");
         db::SetDisplayLabels(ds,
             { { "SELGITUS", _(QStringLiteral("Selgitus")) }, { "SUMMA", _(QStringLiteral("Summa")) },
-                { "ROW_SYMBOL", _(QStringLiteral("Rea sümbol")) } });
+                { "ROW_SYMBOL", _(QStringLiteral("Rida")) } });
+        // The symbol is the file's element name; the user reads the return
+        // by the lines of its form.
+        ds.FieldByName(QStringLiteral("ROW_SYMBOL"))->OnGetText
+            = [](const db::Field &field, bool) { return KmdPohiOsaLine(field.AsString()); };
     };
 
     quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
@@ -466,8 +470,8 @@ void TfmKMD_INF::FillPohiOsa()
                 lines.FieldByName(QStringLiteral("FORMULA_STRING"))->AsString().trimmed(), found);
         } catch (const EAppError &e) {
             found = false;
-            failures << lines.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString() + QStringLiteral(": ")
-                    + QString::fromUtf8(e.what());
+            failures << KmdPohiOsaLine(lines.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString())
+                    + QStringLiteral(": ") + QString::fromUtf8(e.what());
         }
         tamPohiOsa->Append();
         tamPohiOsa->FieldByName(QStringLiteral("ROW_SYMBOL"))
@@ -521,7 +525,7 @@ QStringList TfmKMD_INF::MissingPohiOsaLines()
     for (tamPohiOsa->First(); !tamPohiOsa->Eof(); tamPohiOsa->Next()) {
         const QString symbol = tamPohiOsa->FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString();
         if (!filed.contains(symbol) || !tamPohiOsa->FieldByName(QStringLiteral("SUMMA"))->IsNull()) continue;
-        missing << symbol + QStringLiteral(" - ")
+        missing << KmdPohiOsaLine(symbol) + QStringLiteral(" - ")
                 + tamPohiOsa->FieldByName(QStringLiteral("SELGITUS"))->AsString();
     }
     if (keep >= 0) tamPohiOsa->setRecNo(keep);

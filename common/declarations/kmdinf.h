@@ -44,6 +44,9 @@ QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool
 QString KmdAmountText(double value);
 // The main-part elements of the file in their order.
 const QStringList &KmdPohiOsaElements();
+// The line of the tax board's form that a main-part element fills ("1",
+// "5.1"); a symbol that is no element of the file stays as it is.
+QString KmdPohiOsaLine(const QString &symbol);
 
 // "KMD-FIRMA1-2018-03_D_A_B.xml".
 QString KmdProposedFileName(
@@ -110,7 +113,7 @@ public:
     bool IsAnnexPartner();
     bool CheckPartners();
     // The main-part lines that the file would carry but whose value link
-    // found nothing, "ROW_SYMBOL - SELGITUS" a line.
+    // found nothing, "form line - SELGITUS" a line.
     QStringList MissingPohiOsaLines();
     bool SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool infB);
 

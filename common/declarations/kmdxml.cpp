@@ -35,20 +35,59 @@ QString KmdAmountText(double value)
     return payments::FloatToXmlStr(value, 2, false);
 }
 
+namespace
+{
+
+// The main-part elements in the file's order, each with its line on the
+// tax board's form; the two car counts stand beside their VAT lines.
+const struct {
+    const char *element;
+    const char *line;
+} kPohiOsaLines[] = {
+    { "transactions20", "1" },
+    { "selfSupply20", "1.1" },
+    { "transactions9", "2" },
+    { "selfSupply9", "2.1" },
+    { "transactionsZeroVat", "3" },
+    { "euSupplyInclGoodsAndServicesZeroVat", "3.1" },
+    { "euSupplyGoodsZeroVat", "3.1.1" },
+    { "exportZeroVat", "3.2" },
+    { "salePassengersWithReturnVat", "3.2.1" },
+    { "inputVatTotal", "5" },
+    { "importVat", "5.1" },
+    { "fixedAssetsVat", "5.2" },
+    { "carsVat", "5.3" },
+    { "numberOfCars", "5.3 arv" },
+    { "carsPartialVat", "5.4" },
+    { "numberOfCarsPartial", "5.4 arv" },
+    { "euAcquisitionsGoodsAndServicesTotal", "6" },
+    { "euAcquisitionsGoods", "6.1" },
+    { "acquisitionOtherGoodsAndServicesTotal", "7" },
+    { "acquisitionImmovablesAndScrapMetalAndGold", "7.1" },
+    { "supplyExemptFromTax", "8" },
+    { "supplySpecialArrangements", "9" },
+    { "adjustmentsPlus", "10" },
+    { "adjustmentsMinus", "11" },
+};
+
+} // namespace
+
 const QStringList &KmdPohiOsaElements()
 {
-    static const QStringList names = { QStringLiteral("transactions20"), QStringLiteral("selfSupply20"),
-        QStringLiteral("transactions9"), QStringLiteral("selfSupply9"), QStringLiteral("transactionsZeroVat"),
-        QStringLiteral("euSupplyInclGoodsAndServicesZeroVat"), QStringLiteral("euSupplyGoodsZeroVat"),
-        QStringLiteral("exportZeroVat"), QStringLiteral("salePassengersWithReturnVat"),
-        QStringLiteral("inputVatTotal"), QStringLiteral("importVat"), QStringLiteral("fixedAssetsVat"),
-        QStringLiteral("carsVat"), QStringLiteral("numberOfCars"), QStringLiteral("carsPartialVat"),
-        QStringLiteral("numberOfCarsPartial"), QStringLiteral("euAcquisitionsGoodsAndServicesTotal"),
-        QStringLiteral("euAcquisitionsGoods"), QStringLiteral("acquisitionOtherGoodsAndServicesTotal"),
-        QStringLiteral("acquisitionImmovablesAndScrapMetalAndGold"), QStringLiteral("supplyExemptFromTax"),
-        QStringLiteral("supplySpecialArrangements"), QStringLiteral("adjustmentsPlus"),
-        QStringLiteral("adjustmentsMinus") };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const auto &line : kPohiOsaLines)
+            list << QString::fromLatin1(line.element);
+        return list;
+    }();
     return names;
+}
+
+QString KmdPohiOsaLine(const QString &symbol)
+{
+    for (const auto &line : kPohiOsaLines)
+        if (symbol == QLatin1String(line.element)) return QString::fromLatin1(line.line);
+    return symbol;
 }
 
 bool TfmKMD_INF::WriteXml(

@@ -125,7 +125,7 @@ void TfmTytarSidusAruParams::build(const QString &caption)
 
     btOk = named(new QPushButton(QStringLiteral("&OK"), this), "btOk");
     btOk->setDefault(true);
-    BitBtn2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "BitBtn2");
+    BitBtn2 = named(new QPushButton(QStringLiteral("&Loobu"), this), "BitBtn2");
     BitBtn2->setAutoDefault(false);
     btPuhasta = named(new QPushButton(QStringLiteral("&Puhasta"), this), "btPuhasta");
     btPuhasta->setAutoDefault(false);

@@ -182,7 +182,7 @@ const QStringList &dataTypeItems()
 {
     static const QStringList items { QStringLiteral("Defineerimata"), QStringLiteral("Täisarv"),
         QStringLiteral("Raha"), QStringLiteral("Kuupäev"), QStringLiteral("String"),
-        QStringLiteral("Kellaaeg"), QStringLiteral("KuupäevKell") };
+        QStringLiteral("Kellaaeg"), QStringLiteral("Kuupäev ja kell") };
     return items;
 }
 

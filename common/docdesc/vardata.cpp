@@ -57,7 +57,7 @@ QString VarTypeLabel(qint32 type)
     case vtTime:
         return QStringLiteral("Kellaaeg");
     case vtDateTime:
-        return QStringLiteral("KuupäevKell");
+        return QStringLiteral("Kuupäev ja kell");
     default:
         return QString();
     }

@@ -251,7 +251,7 @@ TdmEArveImp::TdmEArveImp(TdmTolvarMainData &mainData, TdmLaduMainData &laduData,
     quEArveImpList.BeforePost = assignKey;
     quEArveImpList.AfterOpen = [](db::DataSet &ds) {
         db::SetDisplayLabels(ds,
-            { { "INVOICE_ID", QStringLiteral("invoiceId") }, { "DOCUMENT_NAME", QStringLiteral("DokNimi") },
+            { { "INVOICE_ID", QStringLiteral("Arve ID") }, { "DOCUMENT_NAME", QStringLiteral("DokNimi") },
                 { "INVOICE_DATE", QStringLiteral("ArveKuup") },
                 { "INVOICE_NUMBER", QStringLiteral("ArveNr") }, { "INVOICE_TYPE", QStringLiteral("Tüüp") },
                 { "SELLER_NAME", QStringLiteral("MüüjaNimi") },

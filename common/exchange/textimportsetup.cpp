@@ -234,12 +234,12 @@ void TEHTextImpSetupDlg::buildControls(bool showConvert)
     StartRowEdit = new QSpinBox;
     StartRowEdit->setObjectName(QStringLiteral("StartRowEdit"));
     StartRowEdit->setRange(1, 100);
-    HeaderBox = tick("HeaderBox", "Has&HeaderRow");
-    AutoAnalyseBox = tick("AutoAnalyseBox", "Analyse automatically");
-    OemToAnsiBox = tick("OemToAnsiBox", "OE&MtoANSI");
+    HeaderBox = tick("HeaderBox", "&Päiserida olemas");
+    AutoAnalyseBox = tick("AutoAnalyseBox", "Analüüsi automaatselt");
+    OemToAnsiBox = tick("OemToAnsiBox", "OE&M-ist ANSI-sse");
     OemToAnsiBox->setVisible(false);
-    cbFromClipboard = tick("cbFromClipboard", "From Clipboard");
-    OpenFileButton = new QPushButton(QStringLiteral("Ope&n .txt"));
+    cbFromClipboard = tick("cbFromClipboard", "Lõikelaualt");
+    OpenFileButton = new QPushButton(QStringLiteral("Ava .t&xt"));
     OpenFileButton->setObjectName(QStringLiteral("OpenFileButton"));
 
     auto *fileForm = new QFormLayout;
@@ -248,11 +248,11 @@ void TEHTextImpSetupDlg::buildControls(bool showConvert)
         label->setBuddy(field);
         form->addRow(label, field);
     };
-    row(fileForm, "&LineEnd:", LineEndCombo);
-    row(fileForm, "Line&Width:", LineWidthEdit);
-    row(fileForm, "&FieldSeparator:", FieldSeparatorCombo);
-    row(fileForm, "&StringSeparator:", StringSeparatorCombo);
-    row(fileForm, "StartFrom&Row:", StartRowEdit);
+    row(fileForm, "&Reavahetus:", LineEndCombo);
+    row(fileForm, "Rea pikk&us:", LineWidthEdit);
+    row(fileForm, "&Väljade eraldaja:", FieldSeparatorCombo);
+    row(fileForm, "&Teksti piiraja:", StringSeparatorCombo);
+    row(fileForm, "Alusta re&alt:", StartRowEdit);
     fileForm->addRow(HeaderBox);
     fileForm->addRow(AutoAnalyseBox);
     fileForm->addRow(OemToAnsiBox);
@@ -282,24 +282,24 @@ void TEHTextImpSetupDlg::buildControls(bool showConvert)
             QStringLiteral("No"), QStringLiteral("no"), QStringLiteral("EI"), QStringLiteral("ei"),
             QStringLiteral("Ei") },
         true);
-    CheckForFalseBox = tick("CheckForFalseBox", "CheckForFalse");
+    CheckForFalseBox = tick("CheckForFalseBox", "Kontrolli väära väärtust");
     auto *convertForm = new QFormLayout(panAdvanced);
     convertForm->setContentsMargins(0, 0, 0, 0);
-    row(convertForm, "&Date format:", DateFormatCombo);
-    row(convertForm, "CenturyLimit:", CentLimitEdit);
-    row(convertForm, "DateSeparator:", DateSepEdit);
-    row(convertForm, "TimeSeparator:", TimeSepEdit);
-    row(convertForm, "DecimalSeparator:", DecSepEdit);
-    row(convertForm, "ThousandSeparator:", ThouSepEdit);
-    row(convertForm, "LTrue:", TrueBox);
-    row(convertForm, "LFalse:", FalseBox);
+    row(convertForm, "&Kuupäeva vorming:", DateFormatCombo);
+    row(convertForm, "Sajandi piir:", CentLimitEdit);
+    row(convertForm, "Kuupäeva eraldaja:", DateSepEdit);
+    row(convertForm, "Kellaaja eraldaja:", TimeSepEdit);
+    row(convertForm, "Kümnendkoha eraldaja:", DecSepEdit);
+    row(convertForm, "Tuhandete eraldaja:", ThouSepEdit);
+    row(convertForm, "Tõene:", TrueBox);
+    row(convertForm, "Väär:", FalseBox);
     convertForm->addRow(CheckForFalseBox);
     panAdvanced->setVisible(showConvert);
 
     FieldsBox = new QListWidget;
     FieldsBox->setObjectName(QStringLiteral("FieldsBox"));
     auto *fieldsColumn = new QVBoxLayout;
-    auto *fieldsLabel = new QLabel(QStringLiteral("ColumnNames:"));
+    auto *fieldsLabel = new QLabel(QStringLiteral("Veergude nimed:"));
     fieldsLabel->setBuddy(FieldsBox);
     fieldsColumn->addWidget(fieldsLabel);
     fieldsColumn->addWidget(FieldsBox);
@@ -316,10 +316,10 @@ void TEHTextImpSetupDlg::buildControls(bool showConvert)
     panMarkers = new TEHTextImpMarkerPanel(this, m_preview);
     m_scroll->setWidget(m_preview);
 
-    OkButton = new QPushButton(QStringLiteral("&Ok"));
+    OkButton = new QPushButton(QStringLiteral("&OK"));
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"));
+    CancelButton = new QPushButton(QStringLiteral("&Loobu"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -370,9 +370,9 @@ void TEHTextImpSetupDlg::SetFormCaption(const QString &fileName)
     if (!title.isEmpty())
         setWindowTitle(title);
     else if (fileName.isEmpty())
-        setWindowTitle(QStringLiteral("Import From TXT"));
+        setWindowTitle(QStringLiteral("Tekstifaili import"));
     else
-        setWindowTitle(QStringLiteral("Import From \"") + fileName + QLatin1Char('"'));
+        setWindowTitle(QStringLiteral("Import failist \"") + fileName + QLatin1Char('"'));
 }
 
 void TEHTextImpSetupDlg::ReadFileSettings()
@@ -550,7 +550,7 @@ void TEHTextImpSetupDlg::chooseFile()
 {
     ui::FileRequest request;
     request.fileName = m_work->FileName();
-    request.filter = QStringLiteral("Text files (*.txt;*.csv)|*.txt;*.csv|All files|*.*");
+    request.filter = QStringLiteral("Tekstifailid (*.txt;*.csv)|*.txt;*.csv|Kõik failid|*.*");
     const ui::FileChoice choice = ui::service().chooseFile(request);
     if (!choice.accepted || choice.files.isEmpty()) return;
     const bool wasLoading = m_loading;

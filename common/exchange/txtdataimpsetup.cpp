@@ -173,13 +173,13 @@ void TdlgTxtDataImpSetup::buildControls()
 
     // --- the wizard's buttons
     auto *buttons = new QHBoxLayout;
-    btPrevious = new QPushButton(QStringLiteral("<< &Previous"), this);
+    btPrevious = new QPushButton(QStringLiteral("<< &Eelmine"), this);
     btPrevious->setObjectName(QStringLiteral("btPrevious"));
-    btNext = new QPushButton(QStringLiteral("&Next >>"), this);
+    btNext = new QPushButton(QStringLiteral("&Järgmine >>"), this);
     btNext->setObjectName(QStringLiteral("btNext"));
-    bFinish = new QPushButton(QStringLiteral("&Go"), this);
+    bFinish = new QPushButton(QStringLiteral("&Käivita"), this);
     bFinish->setObjectName(QStringLiteral("bFinish"));
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Loo&bu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     for (QPushButton *b : { btPrevious, btNext, bFinish, btCancel })
         b->setAutoDefault(false);
@@ -279,7 +279,7 @@ void TdlgTxtDataImpSetup::edSrcFileNameBtnClick()
 {
     ui::FileRequest request;
     request.fileName = edSrcFileName->text();
-    request.filter = QStringLiteral("Text files (*.txt, *.csv)|*.txt;*.csv|All files (*.*)|*.*");
+    request.filter = QStringLiteral("Tekstifailid (*.txt, *.csv)|*.txt;*.csv|Kõik failid (*.*)|*.*");
     const ui::FileChoice choice = ui::chooseFile(request);
     if (choice.accepted && !choice.files.isEmpty()) edSrcFileName->setText(choice.files.first());
 }

@@ -183,11 +183,11 @@ void TfmPvvImportBaas::build()
     AddFilter(_(QStringLiteral("Valuuta:")), "edValuuta", edValuuta);
     edValuuta->OnBtnClick = [this](QObject *) { Guarded([this] { edValuutaBtnClick(); }); };
     edOperatsioon = AddFilter(_(QStringLiteral("Operatsioon:")), "edOperatsioon");
-    edDebKre = AddFilter(_(QStringLiteral("DebKre:")), "edDebKre");
+    edDebKre = AddFilter(_(QStringLiteral("Deebet/kreedit:")), "edDebKre");
     edSumma = AddFilter(_(QStringLiteral("Summa:")), "edSumma");
-    edBtcDomain = AddFilter(_(QStringLiteral("BTC Domain:")), "edBtcDomain");
-    edBtcFamily = AddFilter(_(QStringLiteral("BTC Family:")), "edBtcFamily");
-    edBtcSubfamily = AddFilter(_(QStringLiteral("BTC Subfamily:")), "edBtcSubfamily");
+    edBtcDomain = AddFilter(_(QStringLiteral("BTC valdkond:")), "edBtcDomain");
+    edBtcFamily = AddFilter(_(QStringLiteral("BTC perekond:")), "edBtcFamily");
+    edBtcSubfamily = AddFilter(_(QStringLiteral("BTC alamperekond:")), "edBtcSubfamily");
     for (QLineEdit *date : { edTehinguKuup, edPvvKuup, edImporditudKuup })
         connect(date, &QLineEdit::editingFinished, this, [this, date] { cleanDate(date); });
 

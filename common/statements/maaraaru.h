@@ -44,7 +44,7 @@ public:
     QTableView *DBGridFirma = nullptr;
     QLineEdit *edARU_ID_Hidden = nullptr; // the chosen ARU_ID, never shown
     QPushButton *BitBtn1 = nullptr; // "&OK"
-    QPushButton *BitBtn2 = nullptr; // "&Cancel"
+    QPushButton *BitBtn2 = nullptr; // "&Loobu"
     std::unique_ptr<TSaveCompList> SaveCompList;
 
     // The choice, valid after OK.

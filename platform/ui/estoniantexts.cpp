@@ -144,6 +144,13 @@ const QtText qtTexts[] = {
         "'%1' on kirjutuskaitstud.\nKas kustutada see siiski?" },
     { "QFileDialog", "Are you sure you want to delete '%1'?", "Kas kustutada '%1'?" },
     { "QFileDialog", "Could not delete directory.", "Kausta ei saanud kustutada." },
+    // Qt 6 names the kinds of entries in the icon provider.
+    { "QAbstractFileIconProvider", "Drive", "Ketas" },
+    { "QAbstractFileIconProvider", "File", "Fail" },
+    { "QAbstractFileIconProvider", "File Folder", "Kaust" },
+    { "QAbstractFileIconProvider", "Folder", "Kaust" },
+    { "QAbstractFileIconProvider", "Shortcut", "Otsetee" },
+    { "QAbstractFileIconProvider", "Unknown", "Tundmatu" },
     { "QFileSystemModel", "Name", "Nimi" },
     { "QFileSystemModel", "Size", "Suurus" },
     { "QFileSystemModel", "Type", "Tüüp" },

@@ -1,5 +1,7 @@
 #include "platform/ui/qtuiservice.h"
 
+#include "platform/db/field.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/estoniantexts.h"
 
 #include <QApplication>
@@ -7,14 +9,22 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTreeView>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 
 namespace ui
@@ -93,6 +103,121 @@ bool widgetsAvailable()
 void estonianQt()
 {
     if (QCoreApplication *app = QCoreApplication::instance()) InstallEstonianTexts(*app);
+}
+
+// Bytes up to a thousand, then kilo-, mega-, giga- and terabytes with one
+// decimal, as the program writes amounts.
+QString fileSizeText(qint64 bytes)
+{
+    if (bytes < 1000)
+        return QString::number(bytes) + (bytes == 1 ? QStringLiteral(" bait") : QStringLiteral(" baiti"));
+    static const char *const units[] = { "kB", "MB", "GB", "TB" };
+    double value = double(bytes) / 1000;
+    size_t unit = 0;
+    // 999 950 bytes are 1,0 MB, not 1000,0 kB.
+    while (unit + 1 < std::size(units) && std::round(value * 10) >= 10000) {
+        value /= 1000;
+        ++unit;
+    }
+    QString text = QString::number(value, 'f', 1);
+    text.replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
+    return text + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+// A folder, or a file named by its extension ("PDF-fail").
+QString fileKindText(const QFileInfo &info)
+{
+    if (info.isDir()) return QStringLiteral("Kaust");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("Fail") : suffix.toUpper() + QStringLiteral("-fail");
+}
+
+// Qt's file model writes sizes and dates in the C locale and names a file's
+// kind by the desktop's MIME description, all in English; the chooser's
+// entries read as the rest of the program instead. Sorting stays the
+// model's own, by the values under the texts.
+class EstonianFileEntries : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : fileSizeText(info.size());
+        case 2:
+            return fileKindText(info);
+        case 3: {
+            const rtl::FormatSettings &fs = rtl::formatSettings();
+            return db::formatDateTime(fs.ShortDateFormat + QStringLiteral(" hh:nn"), info.lastModified());
+        }
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Qt matches the names typed into the name field against the list by
+// comparing indexes of the file model with the list's, which the proxy makes
+// differ: every key then toggles the typed files' selection, and a choice of
+// several files may be taken as one. Run after Qt's own handler, this leaves
+// exactly the typed names that the folder holds selected (none: Qt takes the
+// typed names themselves).
+void selectTypedNames(
+    const QFileDialog &chooser, const QLineEdit &edit, QListView &list, const QAbstractProxyModel &entries)
+{
+    auto *files = qobject_cast<QFileSystemModel *>(entries.sourceModel());
+    if (!edit.hasFocus() || !list.selectionModel() || !files) return;
+    const QString text = edit.text();
+    QStringList names;
+    if (text.contains(QLatin1Char('"'))) {
+        // "one.xml" "two.xml": the names stand between the quotes.
+        const QStringList parts = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            names << parts[i];
+    } else {
+        names << text;
+    }
+    const QDir folder = chooser.directory();
+    QItemSelection typed;
+    for (const QString &name : names) {
+        if (name.isEmpty()) continue;
+        const QModelIndex shown = entries.mapFromSource(files->index(folder.absoluteFilePath(name)));
+        if (shown.isValid() && shown.parent() == list.rootIndex()) typed.select(shown, shown);
+    }
+    list.selectionModel()->select(typed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Our own chooser in Estonian, entries included; the dialog owns the proxy.
+std::unique_ptr<QFileDialog> estonianChooser(QWidget *parent, const QString &caption, const QString &folder)
+{
+    estonianQt();
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, folder);
+    // The desktop's own chooser speaks the desktop's language, ours Estonian.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto *entries = new EstonianFileEntries(dialog.get());
+    dialog->setProxyModel(entries);
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    if (edit && list)
+        QObject::connect(
+            edit, &QLineEdit::textChanged, dialog.get(), [chooser = dialog.get(), edit, list, entries] {
+                selectTypedNames(*chooser, *edit, *list, *entries);
+            });
+    // Qt sizes the date column for "10/29/81 02:02PM"; our dates are wider
+    // and would end in an ellipsis.
+    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics(tree->font());
+        const int room = metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00"))
+            + metrics.horizontalAdvance(QStringLiteral("00"));
+        if (tree->header()->sectionSize(3) < room) tree->header()->resizeSection(3, room);
+    }
+    return dialog;
 }
 
 void toStandardError(const QString &title, const QString &text)
@@ -181,10 +306,7 @@ std::optional<QString> QtUiService::input(const InputRequest &request)
 
 std::unique_ptr<QFileDialog> QtUiService::createFileDialog(const FileRequest &request, QWidget *parent) const
 {
-    estonianQt();
-    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder);
-    // The desktop's own chooser speaks the desktop's language, ours Estonian.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto dialog = estonianChooser(parent, request.caption, request.folder);
     const bool save = request.mode == FileRequest::Save;
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
@@ -225,9 +347,7 @@ FileChoice QtUiService::chooseFile(const FileRequest &request)
 std::unique_ptr<QFileDialog> QtUiService::createFolderDialog(
     const QString &caption, const QString &folder, QWidget *parent) const
 {
-    estonianQt();
-    auto dialog = std::make_unique<QFileDialog>(parent, caption, folder);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto dialog = estonianChooser(parent, caption, folder);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Vali"));

@@ -505,7 +505,7 @@ TfmArtLaduKogusEdit::TfmArtLaduKogusEdit(QWidget *owner, db::DataSet *rows)
         layout->addRow(label, edit);
         return edit;
     };
-    edArtKood = bind(new TDBEdit(Panel1), "ArtKood", "ART_ID");
+    edArtKood = bind(new TDBEdit(Panel1), "Artikli kood", "ART_ID");
     edArtNimi = bind(new TDBEditBtn(Panel1), "Artikli nimi", "ART_NIMI");
     edArtNimi->setMinimumWidth(300);
     edOmaLaduNimi = bind(new TDBEditBtn(Panel1), "Ladu", "OMA_LADU_NIMI");
@@ -551,7 +551,7 @@ TfmArtLaduKysiKogused::TfmArtLaduKysiKogused(QWidget *owner)
     column->addLayout(buttons);
     btOk = new QPushButton(_(QStringLiteral("&OK")), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
+    btCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addStretch();
     buttons->addWidget(btOk);

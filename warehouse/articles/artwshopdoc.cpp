@@ -99,20 +99,20 @@ TfmArtWShopDoc::TfmArtWShopDoc(QWidget *owner, bool insert, db::DataSet *dataSet
     cbFilePurpose->setItems(wdMain().ReadListSetting());
     cbFilePurpose->setDataSource(ds);
     cbFilePurpose->setDataField(QStringLiteral("FILE_PURPOSE"));
-    row("FILE_PURPOSE:", cbFilePurpose);
+    row("Otstarve:", cbFilePurpose);
     edMimeType = wdBound<TDBEdit>(Panel1, ds, "MIME_TYPE", "edMimeType");
-    row("MIME_TYPE:", edMimeType);
+    row("MIME-tüüp:", edMimeType);
     edTitle = wdBound<TDBEdit>(Panel1, ds, "TITLE", "edTitle");
-    row("TITLE:", edTitle);
+    row("Pealkiri:", edTitle);
 
     edFileBin = new QLineEdit(Panel1);
     edFileBin->setObjectName(QStringLiteral("edFileBin"));
     edFileBin->setReadOnly(true);
     btClearFileBin = new QPushButton(QStringLiteral("X"), Panel1);
     btClearFileBin->setObjectName(QStringLiteral("btClearFileBin"));
-    btClearFileBin->setToolTip(QStringLiteral("Clear FILE_BIN"));
+    btClearFileBin->setToolTip(_("Tühjenda faili sisu"));
     btClearFileBin->setMaximumWidth(32);
-    rowWith("FILE_BIN:", edFileBin, { btClearFileBin });
+    rowWith("Faili sisu:", edFileBin, { btClearFileBin });
 
     edArtVarTyyp = wdBound<TDBEditBtn>(Panel1, ds, "ART_VAR_TYYP_NIMI", "edArtVarTyyp");
     edArtVarTyyp->OnBtnClick = [this](QObject *) { lookup(edArtVarTyyp, "ART_VAR_TYYP_NIMI"); };

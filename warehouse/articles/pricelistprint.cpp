@@ -144,7 +144,7 @@ TfmHKirjaTrykiValik::TfmHKirjaTrykiValik(QWidget *owner, db::DataSet *companyFor
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("&Loobu"), QDialogButtonBox::RejectRole);
     connect(ok, &QPushButton::clicked, this, &TfmHKirjaTrykiValik::AcceptChoice);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

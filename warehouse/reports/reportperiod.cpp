@@ -142,7 +142,7 @@ QHBoxLayout *MakeOkCancelRow(
     ok = new QPushButton(_(QStringLiteral("&OK")), &dialog);
     ok->setObjectName(QStringLiteral("btOk"));
     ok->setDefault(true);
-    cancel = new QPushButton(_(QStringLiteral("&Cancel")), &dialog);
+    cancel = new QPushButton(_(QStringLiteral("&Loobu")), &dialog);
     cancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

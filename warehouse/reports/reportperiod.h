@@ -53,7 +53,7 @@ TEditBtn *MakeReportFinderEdit(QWidget *parent, const char *name, int kind,
 TDBLookupComboBox *MakeReportCurrencyCombo(QWidget *parent);
 QString BaseCurrencyToday();
 
-// "&OK" (the default) and "&Cancel" at the right of a row for the bottom of
+// "&OK" (the default) and "&Loobu" at the right of a row for the bottom of
 // the dialog: OK runs onOk with its errors shown, Cancel closes the dialog.
 QHBoxLayout *MakeOkCancelRow(
     QDialog &dialog, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk);

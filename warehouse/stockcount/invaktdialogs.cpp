@@ -48,7 +48,7 @@ TdlgInvLisaPartii::TdlgInvLisaPartii(QWidget *owner, db::DataSet *rows)
     btOk = new QPushButton(_(QStringLiteral("&OK")), this);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
+    btCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addWidget(btOk);
     buttons->addWidget(btCancel);

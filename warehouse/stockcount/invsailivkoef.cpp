@@ -69,7 +69,7 @@ TfmInvSuhtSailivKoef::TfmInvSuhtSailivKoef(QWidget *owner, db::DataSet *coeffici
 
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Loobu"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btLisa = new QPushButton(_(QStringLiteral("Lisa")), this);
     btLisa->setObjectName(QStringLiteral("btLisa"));

@@ -833,7 +833,7 @@ TfmResEditBaas::TfmResEditBaas(QWidget *parent, bool debt)
     }
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(_(QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
-    buttons->addButton(_(QStringLiteral("&Cancel")), QDialogButtonBox::RejectRole);
+    buttons->addButton(_(QStringLiteral("&Loobu")), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

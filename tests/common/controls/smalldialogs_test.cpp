@@ -170,7 +170,7 @@ TEST(TextEdit, BreaksAndTabsBecomeBlanksWhenNotAccepted)
     EXPECT_TRUE(ShowTextEditDialog(text, QStringLiteral("Valem"), true, true));
     EXPECT_EQ(text, QStringLiteral("a\nb\tc"));
 
-    // "&Cancel" (the abort result) keeps the text.
+    // "Loobu" (the abort result) keeps the text.
     boxes->answerModal([](QDialog &d) { dynamic_cast<TdlgTextEdit &>(d).btCancel->click(); });
     EXPECT_FALSE(ShowTextEditDialog(text, QStringLiteral("Valem"), true, true));
     EXPECT_EQ(text, QStringLiteral("a\nb\tc"));

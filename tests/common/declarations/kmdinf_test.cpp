@@ -237,6 +237,14 @@ TEST_F(KmdSuite, TheMainPartHoldsEachLinesValueAndLeavesUnfoundOnesEmpty)
                         ? QStringLiteral("-")
                         : QString::number(main.FieldByName(QStringLiteral("SUMMA"))->AsFloat()));
     EXPECT_EQ(shown, QStringList({ "transactions20=1234.5", "importVat=-", "exportZeroVat=-" }));
+    // The grid names each line by its line on the form, not by the file's element.
+    QStringList lines;
+    for (main.First(); !main.Eof(); main.Next())
+        lines << main.FieldByName(QStringLiteral("ROW_SYMBOL"))->Text();
+    EXPECT_EQ(lines, QStringList({ "1", "5.1", "3.2" }));
+    EXPECT_EQ(main.FieldByName(QStringLiteral("ROW_SYMBOL"))->DisplayLabel, QStringLiteral("Rida"));
+    EXPECT_EQ(KmdPohiOsaLine(QStringLiteral("numberOfCarsPartial")), QStringLiteral("5.4 arv"));
+    EXPECT_EQ(KmdPohiOsaLine(QStringLiteral("omaRida")), QStringLiteral("omaRida"));
     // The cache was the window's for the fill alone.
     EXPECT_EQ(KujuAruCache(), nullptr);
 
@@ -246,9 +254,9 @@ TEST_F(KmdSuite, TheMainPartHoldsEachLinesValueAndLeavesUnfoundOnesEmpty)
     auto missing = openWindow(2018, 3, true, kmdtest::MissingStatementType);
     ASSERT_EQ(script().messages().size(), 1u);
     EXPECT_EQ(script().messages()[0].title, "Viga");
-    EXPECT_TRUE(script().messages()[0].text.contains(QStringLiteral("importVat: ")))
+    EXPECT_TRUE(script().messages()[0].text.contains(QStringLiteral("5.1: ")))
         << script().messages()[0].text.toStdString();
-    EXPECT_EQ(missing->MissingPohiOsaLines(), QStringList({ "importVat - Impordi käibemaks" }));
+    EXPECT_EQ(missing->MissingPohiOsaLines(), QStringList({ "5.1 - Impordi käibemaks" }));
     EXPECT_EQ(partnerNames(*missing).size(), 4);
     EXPECT_EQ(KujuAruCache(), nullptr);
 

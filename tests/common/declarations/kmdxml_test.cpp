@@ -80,9 +80,9 @@ TEST_F(KmdSuite, AMainPartLineWithoutAValueStopsTheFileAndIsNamed)
     ASSERT_EQ(script().messages().size(), 1u);
     EXPECT_EQ(script().messages()[0].title, "Viga");
     const QString text = script().messages()[0].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("importVat - Impordi käibemaks"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("exportZeroVat - Eksport"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("transactions20"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5.1 - Impordi käibemaks"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3.2 - Eksport"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\n1 - "))) << text.toStdString();
 
     // The annexes alone do not carry the main part and may be saved.
     script().answerModal(choose(false, true, true));

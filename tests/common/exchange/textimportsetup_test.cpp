@@ -155,7 +155,7 @@ TEST(TextImportSetup, OkCopiesTheSettingsAndCancelLeavesThem)
     };
 
     boxes->answerModal([&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Import From \"") + imp.FileName() + QLatin1Char('"'));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Import failist \"") + imp.FileName() + QLatin1Char('"'));
         EXPECT_TRUE(control<QWidget>(d, "panAdvanced")->isHidden());
         change(d);
         control<QPushButton>(d, "CancelButton")->click();
@@ -204,7 +204,7 @@ TEST(TextImportSetup, GuessingFillsTheControlsAgain)
 
     TEHTextFileImp none;
     TEHTextImpSetupDlg empty(nullptr, &none, true);
-    EXPECT_EQ(empty.windowTitle(), QStringLiteral("Import From TXT"));
+    EXPECT_EQ(empty.windowTitle(), QStringLiteral("Tekstifaili import"));
     // With every control shown it still fits the smallest screen we serve.
     EXPECT_LE(empty.minimumSizeHint().width(), 1366);
     EXPECT_LE(empty.minimumSizeHint().height(), 700);

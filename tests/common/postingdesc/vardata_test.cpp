@@ -187,7 +187,7 @@ TEST(VarDataTest, NumbersPassBetweenVariablesWithFullPrecision)
 TEST(VarDataTest, LabelsOfTheTypeCodes)
 {
     EXPECT_EQ(VarTypeLabel(2), QStringLiteral("Raha"));
-    EXPECT_EQ(VarTypeLabel(6), QStringLiteral("KuupäevKell"));
+    EXPECT_EQ(VarTypeLabel(6), QStringLiteral("Kuupäev ja kell"));
     EXPECT_TRUE(VarTypeLabel(7).isEmpty());
 }
 

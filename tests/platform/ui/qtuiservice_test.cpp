@@ -4,17 +4,25 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -206,6 +214,69 @@ TEST(QtUiService, FileAndFolderChoosersShowEstonianLabels)
     }
 }
 
+// The rows the chooser's detail view shows, each "name|size|kind|date", once
+// the file model has read the folder.
+QStringList detailRows(QFileDialog &dialog, int expected)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view) return { "no detail view" };
+    QAbstractItemModel *model = view->model();
+    for (int waited = 0; model->rowCount(view->rootIndex()) < expected && waited < 5000; waited += 20)
+        QTest::qWait(20);
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(view->rootIndex()); ++c)
+            cells << model->index(r, c, view->rootIndex()).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+TEST(QtUiService, FileChoosersShowEntriesInEstonian)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("arhiiv")));
+    const QDateTime modified(QDate(2025, 3, 5), QTime(14, 7, 41));
+    struct Made {
+        const char *name;
+        qint64 size;
+    };
+    for (const Made &m : { Made { "arve.pdf", 87 }, Made { "kmd.xml", 1234 }, Made { "LOEMIND", 1 } }) {
+        QFile f(dir.filePath(QString::fromLatin1(m.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(m.size, 'x'));
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const QString folderDate = QFileInfo(dir.filePath(QStringLiteral("arhiiv")))
+                                   .lastModified()
+                                   .toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+
+    OpenQtUiService qt;
+    ui::FileRequest open;
+    open.caption = QStringLiteral("Ava");
+    open.folder = dir.path();
+    auto file = qt.createFileDialog(open, nullptr);
+    file->setViewMode(QFileDialog::Detail);
+    EXPECT_EQ(detailRows(*file, 4),
+        QStringList({ "LOEMIND|1 bait|Fail|05.03.2025 14:07", "arhiiv||Kaust|" + folderDate,
+            "arve.pdf|87 baiti|PDF-fail|05.03.2025 14:07", "kmd.xml|1,2 kB|XML-fail|05.03.2025 14:07" }));
+    // The date column holds a whole date, not one cut short by an ellipsis.
+    auto *tree = file->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(tree);
+    // An item view keeps a margin beside its text at each side.
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    EXPECT_GE(tree->header()->sectionSize(3),
+        tree->fontMetrics().horizontalAdvance(QStringLiteral("05.03.2025 14:07")) + margins);
+
+    auto folder = qt.createFolderDialog(QStringLiteral("Vali kaust"), dir.path(), nullptr);
+    folder->setViewMode(QFileDialog::Detail);
+    EXPECT_EQ(detailRows(*folder, 1), QStringList({ "arhiiv||Kaust|" + folderDate }));
+}
+
 TEST(QtUiService, QtsStandardButtonsAndMenusReadEstonian)
 {
     ui::InstallEstonianTexts(*qApp);
@@ -265,4 +336,42 @@ TEST(QtUiService, RefusesToShowFromAnotherThread)
     });
     worker.join();
     EXPECT_TRUE(refused);
+}
+
+TEST(QtUiService, SeveralFilesTypedIntoTheChooserAreAllChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList made = { "a.xml", "bb.xml", "ccc.xml", "d.xml" };
+    for (const QString &name : made) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    // Typed key by key, as a user types them, with the folder's list read.
+    const QStringList typings = { "\"a.xml\" \"bb.xml\" \"ccc.xml\"", "\"bb.xml\" \"d.xml\"",
+        "\"a.xml\" \"ccc.xml\" \"d.xml\" \"bb.xml\"" };
+    for (const QString &typing : typings) {
+        SCOPED_TRACE(typing.toStdString());
+        OpenQtUiService qt;
+        ui::FileRequest open;
+        open.multiSelect = true;
+        open.folder = dir.path();
+        auto chooser = qt.createFileDialog(open, nullptr);
+        chooser->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser.get()));
+        detailRows(*chooser, int(made.size()));
+        auto *edit = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, typing);
+        QStringList chosen;
+        for (const QString &path : chooser->selectedFiles())
+            chosen << QFileInfo(path).fileName();
+        QStringList expected = typing.split(QLatin1Char('"'), Qt::SkipEmptyParts);
+        expected.removeAll(QStringLiteral(" "));
+        chosen.sort();
+        expected.sort();
+        EXPECT_EQ(chosen, expected);
+    }
 }

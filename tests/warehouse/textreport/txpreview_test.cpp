@@ -93,13 +93,13 @@ TEST_F(TxPreview, ShowsTheReportsLinesUnderItsTitle)
         EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
         EXPECT_GT(f.HorizontalExtent(), 0);
     });
-    EXPECT_EQ(caption, QStringLiteral("TXT Preview"));
+    EXPECT_EQ(caption, QStringLiteral("Teksti eelvaade"));
     EXPECT_EQ(shown, reportLines);
     EXPECT_TRUE(report->Prepared()) << "prepared by the preview, it stays prepared";
 
     report->SetReportTitle(QStringLiteral("Müük"));
     preview([&](TTXTPrevForm &f) { caption = f.windowTitle(); });
-    EXPECT_EQ(caption, QStringLiteral("TXT Preview : Müük"));
+    EXPECT_EQ(caption, QStringLiteral("Teksti eelvaade : Müük"));
     EXPECT_FALSE(report->Prepared()) << "prepared on entry: the preview used those lines and unprepared";
     EXPECT_EQ(runs, 1);
 }
@@ -112,8 +112,8 @@ TEST_F(TxPreview, SavesTheLinesInTheAnsiCodePage)
     f.SaveButton->click();
     const auto &chooser = boxes->last();
     EXPECT_TRUE(chooser.save);
-    EXPECT_EQ(chooser.title, QStringLiteral("Save text file"));
-    EXPECT_EQ(chooser.text, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
+    EXPECT_EQ(chooser.title, QStringLiteral("Salvesta tekstifail"));
+    EXPECT_EQ(chooser.text, QStringLiteral("Tekstifailid (*.txt)|*.txt|Kõik failid (*.*)|*.*"));
     EXPECT_EQ(fileBytes(path("out.txt")), rtl::ansiEncode(QStringLiteral("Õunad\r\n\r\n  ä \r\n")));
     EXPECT_EQ(rtl::ansiEncode(QStringLiteral("Õ")), QByteArray("\xD5")) << "Windows-1257";
 
@@ -204,16 +204,16 @@ TEST_F(TxPreview, TextsComeFromTheTranslationFile)
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     writeFile(path("TXRepTrans.ini"),
-        "[Preview]\r\nPreviewTitle=Eelvaade\r\nPrint=Prindi\r\nClose=Sulge\r\nSaveDialogTitle=Salvesta\r\n"
+        "[Preview]\r\nPreviewTitle=Eelvaade\r\nPrint=Prindi\r\nClose=Kinni\r\nSaveDialogTitle=Salvesta\r\n"
         "[Other]\r\nSave=ignored\r\n");
     TTXTPrevForm f;
     QDir::setCurrent(saved);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Eelvaade"));
     EXPECT_EQ(f.PrintButton->text(), QStringLiteral("Prindi"));
-    EXPECT_EQ(f.CloseButton->text(), QStringLiteral("Sulge"));
-    EXPECT_EQ(f.SaveButton->text(), QStringLiteral("Save"));
+    EXPECT_EQ(f.CloseButton->text(), QStringLiteral("Kinni"));
+    EXPECT_EQ(f.SaveButton->text(), QStringLiteral("Salvesta"));
     EXPECT_EQ(f.SaveDialogTitle(), QStringLiteral("Salvesta"));
-    EXPECT_EQ(f.OpenDialogTitle(), QStringLiteral("Open text file"));
+    EXPECT_EQ(f.OpenDialogTitle(), QStringLiteral("Ava tekstifail"));
 }
 
 } // namespace

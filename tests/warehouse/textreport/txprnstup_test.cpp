@@ -143,11 +143,11 @@ TEST_F(TxpSetup, OkChecksTheFieldsInTheirOrder)
         const char *message; // null: accepted
     };
     const Case cases[] = {
-        { 0, "Kassa", "", "-1", "0", "", "Lines on page can not have negative values" },
-        { 0, "", "", "5", "0", "", "Characters on page can not have negative or zero values" },
-        { 0, "", "", "", "-3", "", "Characters on page can not have negative or zero values" },
-        { 1, "Kassa", "", "", "40", "", "Missing printer port" },
-        { 0, "", "/dev/ttyS0", "", "40", "", "Missing printer name" },
+        { 0, "Kassa", "", "-1", "0", "", "Ridade arv lehel ei saa olla negatiivne" },
+        { 0, "", "", "5", "0", "", "Märkide arv real peab olema positiivne" },
+        { 0, "", "", "", "-3", "", "Märkide arv real peab olema positiivne" },
+        { 1, "Kassa", "", "", "40", "", "Printeri port puudub" },
+        { 0, "", "/dev/ttyS0", "", "40", "", "Printeri nimi puudub" },
         { 0, "Kassa", "", "", "4O", "", "'4O' ei ole sobiv täisarv" },
         { 0, "Kassa", "", "", "40", "kaks", "'kaks' ei ole sobiv täisarv" },
         { 0, "Kassa", "", "", "40", "", nullptr },
@@ -193,7 +193,7 @@ TEST_F(TxpSetup, LinesPerPageDecideWhatFollowsAReport)
     dialog.LinesEdit->setText(QStringLiteral("-6"));
     EXPECT_EQ(boxes->texts(),
         (QStringList { QStringLiteral("'6x' ei ole sobiv täisarv"),
-            QStringLiteral("Lines on page can not have negative values") }));
+            QStringLiteral("Ridade arv lehel ei saa olla negatiivne") }));
     EXPECT_FALSE(dialog.EmptyPageBox->isEnabled());
     EXPECT_TRUE(dialog.LinesAfterEdit->isEnabled());
 }
@@ -203,7 +203,7 @@ TEST_F(TxpSetup, TheWorkingFoldersTranslationReplacesTheTexts)
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("TXRepTrans.ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[PrinterSetup]\nDialogTitle=Printeri seadistus\nPrintMethod=Trükkimise viis\n"
+    file.write("[PrinterSetup]\nDialogTitle=Printeri seadistus\nPrintMethod=Printimine\n"
                "WriteDrectlyToPort=Otse porti\nWriteToPrintSpooler=Prindijärjekorda\nPort=Port:\n"
                "Printer=Printer:\nLinesPerPage=Ridu lehel:\nOK=Sobib\nCancel=Loobu\n");
     file.close();
@@ -212,20 +212,21 @@ TEST_F(TxpSetup, TheWorkingFoldersTranslationReplacesTheTexts)
     TTXTPrnStup dialog;
     QDir::setCurrent(previous);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printeri seadistus"));
-    EXPECT_EQ(dialog.RadioGroup1->title(), QStringLiteral("Trükkimise viis"));
+    EXPECT_EQ(dialog.RadioGroup1->title(), QStringLiteral("Printimine"));
     EXPECT_EQ(dialog.RadioGroup1Item1->text(), QStringLiteral("Otse porti"));
     EXPECT_EQ(dialog.RadioGroup1Item0->text(), QStringLiteral("Prindijärjekorda"));
     EXPECT_EQ(dialog.Label3->text(), QStringLiteral("Ridu lehel:"));
     EXPECT_EQ(dialog.BitBtn3->text(), QStringLiteral("Sobib"));
     EXPECT_EQ(dialog.BitBtn4->text(), QStringLiteral("Loobu"));
-    // What the file leaves out keeps its English text.
-    EXPECT_EQ(dialog.lblPortMode->text(), QStringLiteral("Mode:"));
-    EXPECT_EQ(dialog.TransBox->text(), QStringLiteral("Transliterate"));
-    EXPECT_EQ(dialog.lblPrinterDataType->text(), QStringLiteral("Data type:"));
+    // What the file leaves out keeps the dialog's own text.
+    EXPECT_EQ(dialog.lblPortMode->text(), QStringLiteral("Režiim:"));
+    EXPECT_EQ(dialog.TransBox->text(), QStringLiteral("Translitereeri"));
+    EXPECT_EQ(dialog.lblPrinterDataType->text(), QStringLiteral("Andmetüüp:"));
 
     // Without the file, the dialog's own texts.
     TTXTPrnStup plain;
-    EXPECT_EQ(plain.windowTitle(), QStringLiteral("TXT Printer setup"));
-    EXPECT_EQ(plain.RadioGroup1Item1->text(), QStringLiteral("Write directly to port"));
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Tekstiprinteri seaded"));
+    EXPECT_EQ(plain.RadioGroup1->title(), QStringLiteral(" Trükkimise viis "));
+    EXPECT_EQ(plain.RadioGroup1Item1->text(), QStringLiteral("Kirjuta otse porti"));
     EXPECT_EQ(plain.ItemIndex(), 1);
 }

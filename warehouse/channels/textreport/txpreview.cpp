@@ -19,7 +19,7 @@
 namespace
 {
 
-const char *const txrFilter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+const char *const txrFilter = "Tekstifailid (*.txt)|*.txt|Kõik failid (*.*)|*.*";
 
 QString txrTranslationFile()
 {
@@ -75,7 +75,7 @@ TTXTPrevForm::TTXTPrevForm(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("TXTPrevForm"));
-    setWindowTitle(QStringLiteral("TXT Preview"));
+    setWindowTitle(QStringLiteral("Teksti eelvaade"));
     setFont(QApplication::font());
 
     ListBox1 = new QListWidget(this);
@@ -90,16 +90,16 @@ TTXTPrevForm::TTXTPrevForm(QWidget *owner)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *buttons = new QHBoxLayout(Panel1);
     auto addButton = [&](QPushButton *&button, const char *name, const char *text) {
-        button = new QPushButton(QString::fromLatin1(text), Panel1);
+        button = new QPushButton(QString::fromUtf8(text), Panel1);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
         buttons->addWidget(button);
     };
-    addButton(PrintButton, "PrintButton", "Print");
-    addButton(SaveButton, "SaveButton", "Save");
-    addButton(OpenButton, "OpenButton", "Open");
-    addButton(CloseButton, "CloseButton", "Close");
-    addButton(SetupButton, "SetupButton", "Setup");
+    addButton(PrintButton, "PrintButton", "Trüki");
+    addButton(SaveButton, "SaveButton", "Salvesta");
+    addButton(OpenButton, "OpenButton", "Ava");
+    addButton(CloseButton, "CloseButton", "Sulge");
+    addButton(SetupButton, "SetupButton", "Seaded");
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -112,9 +112,9 @@ TTXTPrevForm::TTXTPrevForm(QWidget *owner)
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SetupButton, &QPushButton::clicked, this, &TTXTPrevForm::SetupButtonClick);
 
-    FSaveDialogTitle = QStringLiteral("Save text file");
-    FOpenDialogTitle = QStringLiteral("Open text file");
-    FSaveDialogFilter = FOpenDialogFilter = QString::fromLatin1(txrFilter);
+    FSaveDialogTitle = QStringLiteral("Salvesta tekstifail");
+    FOpenDialogTitle = QStringLiteral("Ava tekstifail");
+    FSaveDialogFilter = FOpenDialogFilter = QString::fromUtf8(txrFilter);
     Translate();
     resize(1000, 640);
 }

@@ -44,14 +44,13 @@ TTXTPrnStup::TTXTPrnStup(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TXTPrnStup"));
-    setWindowTitle(QStringLiteral("TXT Printer setup"));
+    setWindowTitle(QStringLiteral("Tekstiprinteri seaded"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    RadioGroup1 = txpNamed(new QGroupBox(QStringLiteral(" Print method ")), "RadioGroup1");
+    RadioGroup1 = txpNamed(new QGroupBox(QStringLiteral(" Trükkimise viis ")), "RadioGroup1");
     RadioGroup1Item0
-        = txpNamed(new QRadioButton(QStringLiteral("Write to Windows print spooler")), "RadioGroup1Item0");
-    RadioGroup1Item1
-        = txpNamed(new QRadioButton(QStringLiteral("Write directly to port")), "RadioGroup1Item1");
+        = txpNamed(new QRadioButton(QStringLiteral("Kirjuta prindijärjekorda")), "RadioGroup1Item0");
+    RadioGroup1Item1 = txpNamed(new QRadioButton(QStringLiteral("Kirjuta otse porti")), "RadioGroup1Item1");
     auto *methods = new QButtonGroup(this);
     methods->addButton(RadioGroup1Item0, 0);
     methods->addButton(RadioGroup1Item1, 1);
@@ -61,25 +60,25 @@ TTXTPrnStup::TTXTPrnStup(QWidget *parent)
 
     Label2 = txpNamed(new QLabel(QStringLiteral("Printer:")), "Label2");
     PrinterBox = txpCombo("PrinterBox");
-    lblPrinterDataType = txpNamed(new QLabel(QStringLiteral("Data type:")), "lblPrinterDataType");
+    lblPrinterDataType = txpNamed(new QLabel(QStringLiteral("Andmetüüp:")), "lblPrinterDataType");
     PrinterDataType = txpCombo("PrinterDataType");
     PrinterDataType->setMinimumContentsLength(8);
     PrinterDataType->addItems({ QStringLiteral("RAW"), QStringLiteral("TEXT") });
     PrinterDataType->setCurrentText(QStringLiteral("RAW"));
     Label1 = txpNamed(new QLabel(QStringLiteral("Port:")), "Label1");
     PortBox = txpCombo("PortBox");
-    lblPortMode = txpNamed(new QLabel(QStringLiteral("Mode:")), "lblPortMode");
+    lblPortMode = txpNamed(new QLabel(QStringLiteral("Režiim:")), "lblPortMode");
     PortMode = txpNamed(new QLineEdit, "PortMode");
-    TransBox = txpNamed(new QCheckBox(QStringLiteral("Transliterate")), "TransBox");
-    Label3 = txpNamed(new QLabel(QStringLiteral("Lines per page:")), "Label3");
+    TransBox = txpNamed(new QCheckBox(QStringLiteral("Translitereeri")), "TransBox");
+    Label3 = txpNamed(new QLabel(QStringLiteral("Ridu lehel:")), "Label3");
     LinesEdit = txpNamed(new QLineEdit, "LinesEdit");
-    Label4 = txpNamed(new QLabel(QStringLiteral("Characters per line:")), "Label4");
+    Label4 = txpNamed(new QLabel(QStringLiteral("Märke real:")), "Label4");
     ColsEdit = txpNamed(new QLineEdit, "ColsEdit");
-    EmptyPageBox = txpNamed(new QCheckBox(QStringLiteral("Empty page after report")), "EmptyPageBox");
-    Label5 = txpNamed(new QLabel(QStringLiteral("Empty lines after report:")), "Label5");
+    EmptyPageBox = txpNamed(new QCheckBox(QStringLiteral("Tühi leht pärast aruannet")), "EmptyPageBox");
+    Label5 = txpNamed(new QLabel(QStringLiteral("Tühje ridu pärast aruannet:")), "Label5");
     LinesAfterEdit = txpNamed(new QLineEdit, "LinesAfterEdit");
     BitBtn3 = txpNamed(new QPushButton(QStringLiteral("OK")), "BitBtn3");
-    BitBtn4 = txpNamed(new QPushButton(QStringLiteral("Cancel")), "BitBtn4");
+    BitBtn4 = txpNamed(new QPushButton(QStringLiteral("Loobu")), "BitBtn4");
     BitBtn3->setDefault(true);
     for (QLineEdit *number : { LinesEdit, ColsEdit, LinesAfterEdit })
         number->setMaximumWidth(80);
@@ -182,7 +181,7 @@ void TTXTPrnStup::LinesEditChange()
         return;
     }
     if (lines < 0) {
-        ui::ShowError(QStringLiteral("Lines on page can not have negative values"));
+        ui::ShowError(QStringLiteral("Ridade arv lehel ei saa olla negatiivne"));
         return;
     }
     EmptyPageBox->setEnabled(lines > 0);
@@ -194,22 +193,22 @@ bool TTXTPrnStup::CheckValues()
 {
     try {
         if (FieldValue(LinesEdit) < 0) {
-            ui::ShowError(QStringLiteral("Lines on page can not have negative values"));
+            ui::ShowError(QStringLiteral("Ridade arv lehel ei saa olla negatiivne"));
             LinesEdit->setFocus();
             return false;
         }
         if (FieldValue(ColsEdit) <= 0) {
-            ui::ShowError(QStringLiteral("Characters on page can not have negative or zero values"));
+            ui::ShowError(QStringLiteral("Märkide arv real peab olema positiivne"));
             ColsEdit->setFocus();
             return false;
         }
         if (ItemIndex() == 1 && PortBox->currentText().isEmpty()) {
-            ui::ShowError(QStringLiteral("Missing printer port"));
+            ui::ShowError(QStringLiteral("Printeri port puudub"));
             PortBox->setFocus();
             return false;
         }
         if (ItemIndex() == 0 && PrinterBox->currentText().isEmpty()) {
-            ui::ShowError(QStringLiteral("Missing printer name"));
+            ui::ShowError(QStringLiteral("Printeri nimi puudub"));
             PrinterBox->setFocus();
             return false;
         }

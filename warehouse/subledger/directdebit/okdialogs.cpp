@@ -147,7 +147,7 @@ TfmOkLepImpParams::TfmOkLepImpParams(QWidget *owner, TdmOtseKorraldused &module,
     btOk = new QPushButton(_(QStringLiteral("&OK")), this);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    auto *btCancel = new QPushButton(_(QStringLiteral("&Cancel")), this);
+    auto *btCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addWidget(btOk);
     buttons->addWidget(btCancel);

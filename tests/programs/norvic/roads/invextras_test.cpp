@@ -108,7 +108,7 @@ TEST(NorvicRoad, TheSecondCountsCoefficientsAndItsLandscapeSheet)
         QAbstractItemView *grid = road::firstView(dialog);
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(road::column(*grid, QStringLiteral("Koef")).size(), 1) << "the whole scale at 1";
-        road::click(dialog, QStringLiteral("Cancel"));
+        road::click(dialog, QStringLiteral("Loobu"));
     });
     road::windowMenu(*act,
         { QStringLiteral("Dokument"), QStringLiteral("Akti read"),

@@ -83,7 +83,7 @@ road::Boxes::Fill mapping(const QString &path, const QList<QPair<int, QString>> 
     return [path, pairs](QWidget &w) {
         auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
         if (!path.isEmpty()) dlg.edSrcFileName->setText(path);
-        road::click(dlg, QStringLiteral("Next >>"));
+        road::click(dlg, QStringLiteral("Järgmine >>"));
         for (const auto &[source, target] : pairs) {
             dlg.lbSrcColumns->setCurrentRow(source);
             for (int row = 0; row < dlg.sgMapping->rowCount(); ++row)
@@ -105,7 +105,7 @@ TEST(NorvicRoad, ImportedRowsArePricedAsTypedRows)
 
     const QString path = sale.file("Kood;Kogus\r\nPRUSS50;10\r\nEM-010;2,5\r\n");
     sale.norvic.boxes().answer(
-        QStringLiteral("Go"), mapping(path, { { 0, sale.article }, { 1, sale.quantity } }));
+        QStringLiteral("Käivita"), mapping(path, { { 0, sale.article }, { 1, sale.quantity } }));
     sale.import();
     EXPECT_EQ(sale.norvic.boxes().pending(), 0);
     EXPECT_EQ(sale.column(sale.article), QStringList({ "PRUSS50", "EM-010" }));
@@ -129,7 +129,7 @@ TEST(NorvicRoad, ImportedRowsArePricedAsTypedRows)
         rule(field, text);
     };
     const QByteArray listPrice = prices[0].toUtf8();
-    sale.norvic.boxes().answer(QStringLiteral("Go"),
+    sale.norvic.boxes().answer(QStringLiteral("Käivita"),
         mapping(sale.file("Kood;Kogus;Hind\r\nPRUSS50;1;" + listPrice + "\r\nPRUSS50;3;1,25\r\n"),
             { { 0, sale.article }, { 1, sale.quantity }, { 2, price } }));
     sale.import();
@@ -148,10 +148,10 @@ TEST(NorvicRoad, ImportWithoutTheArticleMappedWarnsFirst)
     ASSERT_TRUE(sale.window) << sale.norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     const QString path = sale.file("Kood;Kogus\r\nPRUSS50;10\r\n");
     road::Boxes &boxes = sale.norvic.boxes();
-    boxes.answer(QStringLiteral("Go"), mapping(path, { { 1, sale.quantity } }));
+    boxes.answer(QStringLiteral("Käivita"), mapping(path, { { 1, sale.quantity } }));
     boxes.answer(QStringLiteral("Proovi uuesti"));
     QString quantityCell;
-    boxes.answer(QStringLiteral("Go"), [&](QWidget &w) {
+    boxes.answer(QStringLiteral("Käivita"), [&](QWidget &w) {
         auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
         for (int row = 0; row < dlg.sgMapping->rowCount(); ++row)
             if (dlg.sgMapping->item(row, 1)->text() == sale.quantity)
@@ -202,7 +202,7 @@ TEST(NorvicRoad, ARefusedLineAddsNothingOfTheFile)
 
         road::Boxes &boxes = sale.norvic.boxes();
         boxes.clearSeen();
-        boxes.answer(QStringLiteral("Go"),
+        boxes.answer(QStringLiteral("Käivita"),
             mapping(sale.file("Kood;Kogus\r\nEM-010;1\r\n" + c.line3 + "\r\nEM-020;4\r\n"),
                 { { 0, sale.article }, { 1, sale.quantity } }));
         if (c.offersList)
@@ -234,10 +234,10 @@ TEST(NorvicRoad, ASecondImportShowsTheLastFileAndReadsTheClipboard)
         + QStringLiteral(";Muu\r\nPRUSS50;4;x\r\n"))
                                        .toUtf8());
     QStringList mapped;
-    boxes.answer(QStringLiteral("Go"), [&](QWidget &w) {
+    boxes.answer(QStringLiteral("Käivita"), [&](QWidget &w) {
         road::clickInto(w, QStringLiteral("Failinimi"));
         road::type(path);
-        road::click(w, QStringLiteral("Next >>"));
+        road::click(w, QStringLiteral("Järgmine >>"));
         road::click(w, QStringLiteral("=="));
         auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
         for (int row = 0; row < dlg.sgMapping->rowCount(); ++row)
@@ -252,7 +252,7 @@ TEST(NorvicRoad, ASecondImportShowsTheLastFileAndReadsTheClipboard)
 
     QString shownFile, shownArticle;
     QGuiApplication::clipboard()->setText(QStringLiteral("Kood\tKogus\r\nEM-010\t3\r\n"));
-    boxes.answer(QStringLiteral("Go"), [&](QWidget &w) {
+    boxes.answer(QStringLiteral("Käivita"), [&](QWidget &w) {
         auto &dlg = dynamic_cast<TdlgTxtDataImpSetup &>(w);
         shownFile = dlg.edSrcFileName->text();
         shownArticle = dlg.sgPreview->item(0, 0) ? dlg.sgPreview->item(0, 0)->text() : QString();

@@ -261,7 +261,7 @@ TEST(NorvicRoad, APriceListIsPrintedWithTheFormChosen)
         // nothing.
         norvic.boxes().handle([&](QWidget &choice) {
             hideRemembered = ticked(choice, QString::fromUtf8("Peida tühjad read"));
-            road::click(choice, QStringLiteral("Cancel"));
+            road::click(choice, QStringLiteral("Loobu"));
         });
         road::click(list, QString::fromUtf8("Väljatrükk"));
         road::settle(20);

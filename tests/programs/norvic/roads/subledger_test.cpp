@@ -110,7 +110,7 @@ TEST(NorvicRoad, AReceiptCoversASalesDebtThroughTheSubledgerWindow)
     EXPECT_FALSE(body.btMoodusta->isEnabled());
 
     // A debt with an allocation keeps its amount: the dialog says why.
-    norvic.boxes().answer(QStringLiteral("Cancel"), [&](QWidget &dialog) {
+    norvic.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &dialog) {
         norvic.boxes().answer(QStringLiteral("OK"));
         road::clickInto(dialog, QStringLiteral("Summa"));
         road::settle(50);
@@ -126,7 +126,7 @@ TEST(NorvicRoad, AReceiptCoversASalesDebtThroughTheSubledgerWindow)
     // The receipt's own dialog opens on its row and, cancelled, changes nothing.
     QString receiptTitle;
     norvic.boxes().answer(
-        QStringLiteral("Cancel"), [&](QWidget &dialog) { receiptTitle = dialog.windowTitle(); });
+        QStringLiteral("Loobu"), [&](QWidget &dialog) { receiptTitle = dialog.windowTitle(); });
     ASSERT_TRUE(road::standOn(*body.grMaksed, QStringLiteral("Dok. nr."), QStringLiteral("TEE-LAEK")));
     road::click(body, QStringLiteral("Muuda maksedokumendi rida"));
     road::settle(100);

@@ -181,7 +181,7 @@ TEST(NorvicRoad, TheArticleCardAddsAWebShopLinkThroughTheDocumentForm)
                     if (b->text() == QStringLiteral("veebilink")) b->click();
                 road::clickInto(form, QStringLiteral("Failinimi / URL"));
                 road::type(QStringLiteral("https://pood.ee/voodrilaud"));
-                road::clickInto(form, QStringLiteral("TITLE"));
+                road::clickInto(form, QStringLiteral("Pealkiri"));
                 road::type(QStringLiteral("Paigaldusjuhend"));
                 road::click(form, QStringLiteral("Salvesta"));
             });

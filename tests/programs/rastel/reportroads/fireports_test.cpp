@@ -85,7 +85,7 @@ TEST(RastelRoad, TheSupervisorsReportsOfTheYearAreComputedAndSavedIntoTheDocumen
             clickBox(dialog, name, false);
         road::click(dialog, QStringLiteral("OK"));
         EXPECT_TRUE(dialog.isVisible());
-        road::click(dialog, QStringLiteral("Cancel"));
+        road::click(dialog, QStringLiteral("Loobu"));
     });
     rastel.boxes().answer(QStringLiteral("OK"));
     rastel.menu(kCommand);
