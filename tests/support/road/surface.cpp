@@ -49,6 +49,11 @@ const QSet<QString> &givenCaptions()
 {
     static const QSet<QString> captions {
         QStringLiteral("IBAN"),
+        // The technical switches of the preferences and the ID-card button.
+        QStringLiteral("LdPAP"),
+        QStringLiteral("IgMK"),
+        QStringLiteral("RdPAP"),
+        QStringLiteral("iD"),
     };
     return captions;
 }
