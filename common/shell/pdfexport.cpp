@@ -174,7 +174,7 @@ void TMyQrPdfExportFilter::Finish()
             // Half a PDF is no PDF: a file the export made is not left behind.
             if (QFileInfo(FileName()).isFile()) QFile::remove(FileName());
         }
-        ui::messageBox(ui::mtError, QStringLiteral("PDF Export"), message, ui::mbOK);
+        ui::messageBox(ui::mtError, QStringLiteral("PDF-eksport"), message, ui::mbOK);
     }
 }
 

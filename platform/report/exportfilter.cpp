@@ -190,7 +190,7 @@ namespace
 std::vector<ExportFilterEntry> &library()
 {
     static std::vector<ExportFilterEntry> filters {
-        { QStringLiteral("Text"), QStringLiteral("txt"),
+        { QStringLiteral("Tekst"), QStringLiteral("txt"),
             [](const QString &fileName) { return std::make_unique<TextExportFilter>(fileName); } },
         { QStringLiteral("HTML"), QStringLiteral("html"),
             [](const QString &fileName) { return std::make_unique<HtmlExportFilter>(fileName); } },

@@ -487,7 +487,7 @@ TEST_F(ReportBaseTest, FailedPdfExportIsReportedAsFailed)
     FullDiskFilter full(target);
     EXPECT_FALSE(form->QuickRep1->ExportToFilter(full));
     ASSERT_EQ(boxes->shown().size(), 1u);
-    EXPECT_EQ(boxes->last().title, "PDF Export");
+    EXPECT_EQ(boxes->last().title, "PDF-eksport");
     EXPECT_EQ(boxes->last().kind, ui::mtError);
     EXPECT_EQ(boxes->last().text, "No space left on device");
     EXPECT_FALSE(QFile::exists(target));
