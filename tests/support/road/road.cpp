@@ -35,6 +35,10 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -460,6 +464,118 @@ void windowMenu(QWidget &window, const QStringList &path)
     triggerPath(top, path);
 }
 
+namespace
+{
+
+// The window a person sees the widget in: its MDI frame, or its top-level
+// window.
+QWidget &seenWindow(QWidget &widget)
+{
+    for (QWidget *w = &widget; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow *>(w)) return *w;
+    return *widget.window();
+}
+
+void lookAt(QWidget &widget)
+{
+    settle(20);
+    if (SurfaceWatch *watch = surfaceWatch()) watch->look(seenWindow(widget));
+}
+
+void clickTab(QTabWidget &tabs, int index)
+{
+    QTabBar *bar = tabs.tabBar();
+    // A tab scrolled out of the bar is brought into it first, as its
+    // arrows do.
+    if (!bar->rect().contains(bar->tabRect(index).center())) tabs.setCurrentIndex(index);
+    activate(*bar);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    settle(20);
+}
+
+// The tab widget that the widget lies on, below the root; none when it lies
+// on no page of one.
+QTabWidget *enclosingTabs(QWidget &widget, QWidget &root)
+{
+    for (QWidget *w = widget.parentWidget(); w && w != &root; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) return tabs;
+    return nullptr;
+}
+
+// The visible tab widgets directly on the root: not on a page of another.
+QList<QTabWidget *> outerTabs(QWidget &root)
+{
+    QList<QTabWidget *> found;
+    for (QTabWidget *tabs : root.findChildren<QTabWidget *>())
+        if (tabs->isVisible() && !enclosingTabs(*tabs, root)) found << tabs;
+    return found;
+}
+
+void leafThrough(QTabWidget &tabs, QStringList &shown)
+{
+    const int was = tabs.currentIndex();
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (!tabs.isTabVisible(i) || !tabs.isTabEnabled(i)) continue;
+        clickTab(tabs, i);
+        EXPECT_EQ(tabs.currentIndex(), i)
+            << "the tab \"" << tabs.tabText(i).toStdString() << "\" takes no click";
+        shown << withoutMark(tabs.tabText(i));
+        lookAt(tabs);
+        QWidget *page = tabs.widget(i);
+        if (auto *inner = qobject_cast<QTabWidget *>(page))
+            leafThrough(*inner, shown);
+        else if (page)
+            for (QTabWidget *inner : outerTabs(*page))
+                leafThrough(*inner, shown);
+    }
+    if (was >= 0 && was < tabs.count() && tabs.currentIndex() != was) clickTab(tabs, was);
+}
+
+} // namespace
+
+QStringList showEachTab(QWidget &window)
+{
+    settle(20);
+    QStringList shown;
+    for (QTabWidget *tabs : outerTabs(window))
+        leafThrough(*tabs, shown);
+    return shown;
+}
+
+bool showTab(QWidget &window, const QString &caption)
+{
+    for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible()) continue;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i) && withoutMark(tabs->tabText(i)) == caption) {
+                clickTab(*tabs, i);
+                lookAt(*tabs);
+                return tabs->currentIndex() == i;
+            }
+    }
+    return false;
+}
+
+void maximise(QWidget &window)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(&seenWindow(window));
+    ASSERT_TRUE(frame) << window.metaObject()->className() << " is no MDI window";
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = int(frame->windowState());
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame);
+    const QPoint at(frame->width() / 2, height / 2);
+    activate(*frame);
+    // The pointer rests on the title bar before the double click: the frame
+    // tells a move from a click on one of its buttons by where it rests.
+    QTest::mouseMove(frame, at);
+    QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, at);
+    settle(50);
+    EXPECT_TRUE(frame->isMaximized()) << window.windowTitle().toStdString() << " is not maximised";
+    lookAt(*frame);
+}
+
 void chooseFile(QWidget &chooser, const QString &path)
 {
     // The name field, where the chooser puts the focus as it opens.
@@ -591,6 +707,41 @@ bool standOn(QAbstractItemView &view, const QString &caption, const QString &tex
         return true;
     }
     return false;
+}
+
+namespace
+{
+
+// The first row and column whose cell shows the text, blanks aside.
+QModelIndex cellShowing(QAbstractItemView &view, const QString &text)
+{
+    QAbstractItemModel *model = view.model();
+    auto *table = qobject_cast<QTableView *>(&view);
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if ((!table || !table->isColumnHidden(c))
+                && model->index(r, c).data(Qt::DisplayRole).toString().trimmed() == text.trimmed())
+                return model->index(r, c);
+    return {};
+}
+
+} // namespace
+
+bool standOnText(QAbstractItemView &view, const QString &text)
+{
+    const QModelIndex cell = cellShowing(view, text);
+    if (!cell.isValid()) return false;
+    view.scrollTo(cell);
+    activate(view);
+    view.setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(cell).center());
+    settle(20);
+    return view.currentIndex().row() == cell.row();
+}
+
+bool showsText(QAbstractItemView &view, const QString &text)
+{
+    return cellShowing(view, text).isValid();
 }
 
 // --- Rastel -----------------------------------------------------------------

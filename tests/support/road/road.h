@@ -126,6 +126,19 @@ QStringList column(QAbstractItemView &view, const QString &caption);
 QStringList headers(QAbstractItemView &view);
 // A command of a window's own menu bar by the captions of its path.
 void windowMenu(QWidget &window, const QStringList &path);
+// Every page of the window's tab widgets, shown in turn by a click on its
+// tab as the user leafs through them and looked at as it shows; the tab
+// widgets on a page are leafed through while it shows. Each tab widget is
+// left on the page it showed before, as the window remembers its page for
+// the next time. Returns the captions of the pages shown (without the
+// accelerator mark), in that order.
+QStringList showEachTab(QWidget &window);
+// One page by the caption of its tab, clicked and looked at: false when no
+// tab of the window's visible tab widgets has the caption.
+bool showTab(QWidget &window, const QString &caption);
+// An MDI window maximised by a double click on its title bar, as the user
+// does; looked at as it then shows.
+void maximise(QWidget &window);
 // In a file chooser: the file name typed into its focused name field and
 // taken with Enter.
 void chooseFile(QWidget &chooser, const QString &path);
@@ -144,6 +157,11 @@ QAbstractItemView *firstView(QWidget &window);
 // The user's click on the row whose cell in the column (a header's caption)
 // shows the text, blanks aside: false when no row does.
 bool standOn(QAbstractItemView &view, const QString &caption, const QString &text);
+// The same by any cell, whatever its column is called: the first row one
+// of whose cells shows the text, blanks aside.
+bool standOnText(QAbstractItemView &view, const QString &text);
+// Whether a row of the view shows the text in one of its cells, blanks aside.
+bool showsText(QAbstractItemView &view, const QString &text);
 // A company setting typed into a new row of the settings window
 // ("Süsteem" → "Seaded").
 void typeSetting(QWidget &settings, const QString &name, const QString &value);
