@@ -5,10 +5,12 @@
 #include "platform/ui/uiservice.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +22,14 @@ namespace report
 namespace
 {
 constexpr int zoomSteps[] = { 25, 50, 75, 100, 125, 150, 200, 300, 400 };
+// What the window manager adds to a window's frame for its title bar.
+constexpr int titleBarHeight = 30;
+
+QRect availableRoom(const QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
 }
 
 class PreviewWindow::PageView : public QWidget
@@ -30,7 +40,7 @@ public:
         , m_report(report)
     {
     }
-    void show(int page, int zoom)
+    void showPage(int page, int zoom)
     {
         m_page = page;
         m_zoom = zoom;
@@ -63,6 +73,8 @@ PreviewWindow::PreviewWindow(Report &report, QWidget *parent)
     , m_report(report)
     , m_zoom(report.PreviewSettings.Zoom)
 {
+    // A report handed over unprepared has no page to show yet.
+    if (!report.Prepared()) report.Prepare();
     setObjectName(QStringLiteral("QRPreview"));
     setWindowTitle(report.ReportTitle);
     auto *layout = new QVBoxLayout(this);
@@ -110,7 +122,11 @@ PreviewWindow::PreviewWindow(Report &report, QWidget *parent)
     m_view = new PageView(report, m_scroll);
     m_scroll->setWidget(m_view);
     layout->addWidget(m_scroll, 1);
-    resize(report.PreviewSettings.RestoredSize);
+    // The remembered size may be a larger screen's; the frame is not
+    // known yet, so the first show fits the window again.
+    const QRect room = availableRoom(*this);
+    const QSize remembered = report.PreviewSettings.RestoredSize;
+    resize(room.isValid() ? remembered.boundedTo(room.size() - QSize(0, titleBarHeight)) : remembered);
     if (report.PreviewSettings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
     ShowPage(0);
 }
@@ -134,13 +150,29 @@ void PreviewWindow::SetZoom(int percent)
 
 void PreviewWindow::update()
 {
-    m_view->show(m_page, m_zoom);
+    m_view->showPage(m_page, m_zoom);
     lbPage->setText(
         QStringLiteral("%1 / %2").arg(m_report.PageCount() ? m_page + 1 : 0).arg(m_report.PageCount()));
     btFirst->setEnabled(m_page > 0);
     btPrior->setEnabled(m_page > 0);
     btNext->setEnabled(m_page + 1 < m_report.PageCount());
     btLast->setEnabled(m_page + 1 < m_report.PageCount());
+}
+
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect room = availableRoom(*this);
+    if (!room.isValid()) return;
+    // The frame and the title bar over it within the screen's room.
+    const QSize around = frameGeometry().size() - size() + QSize(0, titleBarHeight);
+    const QSize fitted = size().boundedTo(room.size() - around);
+    if (fitted != size()) resize(fitted);
+    const QSize outer = fitted + around;
+    if (!room.contains(QRect(frameGeometry().topLeft(), outer)))
+        move(room.left() + (room.width() - outer.width()) / 2,
+            room.top() + (room.height() - outer.height()) / 2);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)

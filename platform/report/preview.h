@@ -44,6 +44,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Fits a window that is not maximised onto its screen below the title bar.
+    void showEvent(QShowEvent *event) override;
 
 private:
     class PageView;

@@ -598,7 +598,17 @@ void Report::Prepare()
 
 void Report::PaintPage(QPainter &painter, int index) const
 {
+    // A page records only what its items changed from a fresh painter's
+    // state, so it replays from that state: a painter begun on a widget
+    // would lend it the widget's palette (a light pen over a dark
+    // background role) and the texts would print white on the white paper.
+    painter.save();
+    painter.setPen(QPen());
+    painter.setBrush(QBrush());
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(QFont());
     painter.drawPicture(0, 0, m_pages.at(size_t(index)).Picture);
+    painter.restore();
 }
 
 void Report::Print()

@@ -344,7 +344,8 @@ public:
     // Frees the prepared pages.
     void ClearPages();
     // Paints one prepared page, paper corner at the painter's origin, in the
-    // painter device's own resolution.
+    // painter device's own resolution; the pen, brush and font that the
+    // painter holds play no part.
     void PaintPage(QPainter &painter, int index) const;
 
     // To the printer of PrinterSettings (or where the print sink sends it).

@@ -3,14 +3,18 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/previewpage.h"
 #include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -406,6 +410,97 @@ TEST(ReportOutput, PreviewPagesZoomsPrintsAndSaves)
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("rida 60"));
+}
+
+// The preview draws each page where the PDF of the same pages prints its
+// words, at every zoom, and nothing where the PDF prints none; a report
+// handed over unprepared is prepared before its first page shows.
+TEST(ReportOutput, ThePreviewDrawsItsPagesWhereThePdfPrintsTheirWords)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    testsupport::TempDir tmp;
+    ListReport lr(60);
+    auto *heading = lr.header->Add<report::Label>();
+    heading->Left = 300;
+    heading->Caption = QStringLiteral("Müügid kokku");
+    const QString pdf = tmp.filePath(QStringLiteral("eelvaade.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(lr.r.Print(printer));
+    lr.r.ClearPages();
+
+    report::PreviewWindow preview(lr.r);
+    preview.show();
+    ASSERT_EQ(lr.r.PageCount(), 2);
+    for (int page : { 0, 1 })
+        for (int zoom : { 100, 50, 200 }) {
+            SCOPED_TRACE(QStringLiteral("page %1 at %2%").arg(page + 1).arg(zoom).toStdString());
+            preview.ShowPage(page);
+            preview.SetZoom(zoom);
+            const QList<testsupport::PdfPage> pages = testsupport::pdfPages(pdf);
+            ASSERT_EQ(pages.size(), 2);
+            ASSERT_GT(pages[page].words.size(), 10);
+            EXPECT_TRUE(testsupport::wordsThePreviewLeavesOut(preview, pdf).isEmpty())
+                << testsupport::wordsThePreviewLeavesOut(preview, pdf).join(' ').toStdString();
+            // Nothing dark lies off the words: the page is not drawn shifted
+            // or at another scale over the words by chance.
+            const QImage image = testsupport::previewPageImage(preview);
+            QImage words(image.size(), QImage::Format_Grayscale8);
+            words.fill(Qt::black);
+            QPainter mark(&words);
+            for (const testsupport::PdfWord &w : pages[page].words)
+                mark.fillRect(
+                    testsupport::onImage(w.box, pages[page].size, image).adjusted(-1, -1, 1, 1), Qt::white);
+            mark.end();
+            int stray = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128 && qGray(words.pixel(x, y)) == 0) ++stray;
+            EXPECT_EQ(stray, 0);
+        }
+    EXPECT_EQ(testsupport::pdfWords(pdf, 1).first(), "Lk");
+}
+
+// The remembered size of the preview, wherever it was remembered, opens on
+// this screen with its frame and title bar; maximised, it keeps a size to
+// fall back to that fits as well.
+TEST(ReportOutput, ThePreviewOpensWithinTheScreen)
+{
+    struct Case {
+        bool maximized;
+        QSize remembered;
+        QSize expected; // empty: as large as the screen lets it be
+    };
+    const Case cases[] = {
+        { false, QSize(700, 500), QSize(700, 500) },
+        { false, QSize(1366, 768), QSize() },
+        { false, QSize(1920, 1200), QSize() },
+        { true, QSize(1920, 1200), QSize() },
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.remembered.width());
+        ListReport lr(3);
+        lr.r.PreviewSettings.Maximized = c.maximized;
+        lr.r.PreviewSettings.RestoredSize = c.remembered;
+        report::PreviewWindow preview(lr.r);
+        preview.show();
+        QCoreApplication::processEvents();
+        const QRect normal = c.maximized ? preview.normalGeometry() : preview.geometry();
+        EXPECT_LE(normal.height() + 30, screen.height());
+        EXPECT_LE(normal.width(), screen.width());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(preview.size(), c.expected);
+        }
+        if (c.maximized) continue;
+        QRect outer = preview.frameGeometry();
+        outer.setHeight(outer.height() + 30);
+        EXPECT_TRUE(screen.contains(outer))
+            << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+    }
 }
 
 TEST(ReportLayout, LongChainsOfChildBandsPrintWhole)
