@@ -2,7 +2,6 @@
 
 #include "common/desktop/entrysearch.h"
 #include "common/ledger/daybookreport.h"
-#include "common/ledger/generalledger.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -14,7 +13,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -62,7 +60,7 @@ TfmPaevaraamat::TfmPaevaraamat(QWidget *owner, std::unique_ptr<TdmPaevaraamat> m
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    ClientLayout()->addWidget(DBGrid1, 3);
+    ClientLayout()->addWidget(DBGrid1, 1);
     m_model = new db::DataSetModel(nullptr, this);
     DBGrid1->setModel(m_model);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded([this] { DBGrid1DblClick(); }); });
@@ -72,45 +70,6 @@ TfmPaevaraamat::TfmPaevaraamat(QWidget *owner, std::unique_ptr<TdmPaevaraamat> m
             if (ds && ds->Active() && current.isValid() && current.row() != ds->RecNo())
                 guarded([ds, current] { ds->setRecNo(current.row()); });
         });
-
-    // The entry's rows and totals under the titles of the printed day book;
-    // the queries follow the entry under the cursor.
-    DBGrid2 = new QTableView(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    ClientLayout()->addWidget(DBGrid2, 2);
-    m_rows = new ledger::TLedgerGrid(DBGrid2,
-        { { QStringLiteral("KONTO_NR"), QStringLiteral("Konto") },
-            { QStringLiteral("ALLKONTO_NR"), QStringLiteral("Allkonto") },
-            { QStringLiteral("D_SUM"), QStringLiteral("Deebet") },
-            { QStringLiteral("K_SUM"), QStringLiteral("Kreedit") },
-            { QStringLiteral("REA_SELGITUS"), QStringLiteral("Selgitus") },
-            { QStringLiteral("ALLKONTO_NIMI"), QStringLiteral("Allkonto nimi") },
-            { QStringLiteral("NIMI"), QStringLiteral("Viite nimi") } },
-        this);
-
-    pnKokku = new QWidget(this);
-    pnKokku->setObjectName(QStringLiteral("pnKokku"));
-    auto *totals = new QHBoxLayout(pnKokku);
-    totals->setContentsMargins(0, 0, 0, 0);
-    lbKaibedJaSaldo = new QLabel(_(QStringLiteral("Käibed ja saldo:")), pnKokku);
-    lbKaibedJaSaldo->setObjectName(QStringLiteral("lbKaibedJaSaldo"));
-    totals->addWidget(lbKaibedJaSaldo);
-    DBGrid3 = new QTableView(pnKokku);
-    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid3->setFocusPolicy(Qt::NoFocus);
-    DBGrid3->verticalHeader()->hide();
-    DBGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DBGrid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    totals->addWidget(DBGrid3);
-    totals->addStretch(1);
-    m_totals = new ledger::TLedgerGrid(DBGrid3,
-        { { QStringLiteral("D_SUM"), QStringLiteral("Deebet") },
-            { QStringLiteral("K_SUM"), QStringLiteral("Kreedit") },
-            { QStringLiteral("SALDO"), QStringLiteral("Saldo") } },
-        this);
-    DBGrid3->setSelectionMode(QAbstractItemView::NoSelection);
-    ClientLayout()->addWidget(pnKokku);
 
     mnuAvaAlusDok = new QAction(_(QStringLiteral("Ava kanne")), this);
     mnuAvaAlusDok->setObjectName(QStringLiteral("mnuAvaAlusDok"));
@@ -132,31 +91,11 @@ TfmPaevaraamat::~TfmPaevaraamat()
     forgetModule();
 }
 
-void TfmPaevaraamat::fitTotals()
-{
-    // One line of totals: the titles and one row, as wide as the columns;
-    // the titles take their height once the columns are there.
-    const int frame = 2 * DBGrid3->frameWidth();
-    DBGrid3->setFixedHeight(DBGrid3->horizontalHeader()->sizeHint().height()
-        + DBGrid3->verticalHeader()->defaultSectionSize() + frame);
-    const int columns = 3;
-    DBGrid3->setFixedWidth(columns * DBGrid3->horizontalHeader()->defaultSectionSize() + frame);
-}
-
-void TfmPaevaraamat::closeQueries()
-{
-    TdmPaevaraamat &dm = *m_module;
-    for (db::Query *query : { &dm.quKokku, &dm.quPaevaRead, &dm.quPaevaraamat })
-        if (query->Active()) query->Close();
-}
-
 void TfmPaevaraamat::forgetModule()
 {
     m_model->setDataSet(nullptr);
-    m_rows->SetDataSet(nullptr);
-    m_totals->SetDataSet(nullptr);
     if (!m_module) return;
-    closeQueries();
+    if (m_module->quPaevaraamat.Active()) m_module->quPaevaraamat.Close();
     if (m_module->trAruTrans.Active()) m_module->trAruTrans.Commit();
     m_module.reset();
 }
@@ -169,9 +108,6 @@ void TfmPaevaraamat::SetData(std::unique_ptr<TdmPaevaraamat> module)
     }
     if (!m_module) return;
     m_model->setDataSet(&m_module->quPaevaraamat);
-    m_rows->SetDataSet(&m_module->quPaevaRead);
-    m_totals->SetDataSet(&m_module->quKokku);
-    fitTotals();
     fillLabels();
 }
 
@@ -209,9 +145,7 @@ void TfmPaevaraamat::mnuAvaAlusDokClick()
 
 template <class F> auto TfmPaevaraamat::withDetails(F &&operation)
 {
-    // The rows and totals are open while the window shows the entries; a
-    // print before the entries are read opens them for its own run only.
-    if (!m_module || m_module->quPaevaRead.Active()) return operation();
+    if (!m_module) return operation();
     struct Closer {
         TdmPaevaraamat &dm;
         ~Closer()
@@ -268,16 +202,11 @@ void TfmPaevaraamat::Refresh()
     if (!m_module) return;
     TMyHourGlass wait;
     TdmPaevaraamat &dm = *m_module;
-    closeQueries();
+    if (dm.quPaevaraamat.Active()) dm.quPaevaraamat.Close();
     if (dm.trAruTrans.Active()) dm.trAruTrans.Commit();
     dm.trAruTrans.StartTransaction();
     dm.quPaevaraamat.Open();
-    dm.quPaevaRead.Open();
-    dm.quKokku.Open();
     m_model->setDataSet(&dm.quPaevaraamat);
-    m_rows->SetDataSet(&dm.quPaevaRead);
-    m_totals->SetDataSet(&dm.quKokku);
-    fitTotals();
 }
 
 void TfmPaevaraamat::FormClose()

@@ -1,8 +1,7 @@
 #pragma once
 
 // The day book "Päevaraamat": the entries of a period under a restatement of
-// the filter, and under them the rows and the totals of the entry chosen;
-// opens an entry, prints the entries with their rows and totals.
+// the filter; opens an entry, prints the entries with their rows and totals.
 
 #include "common/ledger/daybookdata.h"
 #include "common/shell/mdibaas.h"
@@ -16,11 +15,6 @@ class QTableView;
 namespace db
 {
 class DataSetModel;
-}
-
-namespace ledger
-{
-class TLedgerGrid;
 }
 
 class TfmPaevaraamat : public TfmMDIBaas
@@ -48,11 +42,6 @@ public:
     QLabel *lbEsitusVal = nullptr;
     QLabel *lbKonto = nullptr;
     QTableView *DBGrid1 = nullptr;
-    // The rows of the entry under DBGrid1's cursor, and their totals.
-    QTableView *DBGrid2 = nullptr;
-    QWidget *pnKokku = nullptr;
-    QLabel *lbKaibedJaSaldo = nullptr;
-    QTableView *DBGrid3 = nullptr;
     QAction *mnuAvaAlusDok = nullptr;
 
     // Binds the window to the module (it owns it from now on) and restates
@@ -76,13 +65,9 @@ public:
 private:
     void fillLabels();
     void forgetModule();
-    void closeQueries();
-    void fitTotals();
     // Runs a print operation with the rows and totals open.
     template <class F> auto withDetails(F &&operation);
 
     std::unique_ptr<TdmPaevaraamat> m_module;
     db::DataSetModel *m_model = nullptr;
-    ledger::TLedgerGrid *m_rows = nullptr;
-    ledger::TLedgerGrid *m_totals = nullptr;
 };

@@ -70,15 +70,14 @@ const DayBookParam *findDayBookParam(const QString &name)
 // The marker that SetEsitusValuuta replaces by the quoted currency.
 const QString presentationMarker = QStringLiteral(":P_ESITUS_VAL");
 
-// The window's columns first, in the order it shows them.
 QString dayBookRowsSql()
 {
     return QStringLiteral(
-        "SELECT R.KONTO_NR, R.ALLKONTO_NR,\n"
+        "SELECT R.ALLKONTO_NR,\n"
         "  CAST(ESITUS_SUM(R.KANDE_KUUP, R.PVAL_KOOD, :P_ESITUS_VAL, R.D_SUM) AS NUMERIC(18,4)) AS D_SUM,\n"
+        "  R.D_SUM_VAL, R.DOK_KUUP, R.DOK_NR, R.DOK_TYYP,\n"
         "  CAST(ESITUS_SUM(R.KANDE_KUUP, R.PVAL_KOOD, :P_ESITUS_VAL, R.K_SUM) AS NUMERIC(18,4)) AS K_SUM,\n"
-        "  R.REA_SELGITUS, A.ALLKONTO_NIMI, V.NIMI,\n"
-        "  R.D_SUM_VAL, R.K_SUM_VAL, R.DOK_KUUP, R.DOK_NR, R.DOK_TYYP, R.VAL_KOOD\n"
+        "  R.K_SUM_VAL, R.KONTO_NR, R.REA_SELGITUS, R.VAL_KOOD, A.ALLKONTO_NIMI, V.NIMI\n"
         "FROM KANDE_READ R\n"
         "LEFT JOIN ALLKONTOD A ON A.ALLKONTO_NR = R.ALLKONTO_NR AND A.KONTO_NR = R.KONTO_NR\n"
         "LEFT JOIN ARVE V ON V.ARVE_ID = R.ARVE_ID\n"

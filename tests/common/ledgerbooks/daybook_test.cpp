@@ -251,33 +251,6 @@ TEST_F(DayBook, WindowListsAndOpensEntries)
     window.DBGrid1DblClick();
     window.mnuAvaAlusDok->trigger();
     EXPECT_EQ(opened, QList<int>({ 10, 10 }));
-
-    // Under the entries, the rows and the totals of the one chosen, in the
-    // presentation currency, follow the cursor.
-    const auto shown = [](QTableView *view) {
-        QStringList out;
-        for (int r = 0; r < view->model()->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < view->model()->columnCount(); ++c)
-                if (!view->isColumnHidden(c)) cells << view->model()->index(r, c).data().toString().trimmed();
-            out << cells.join('|');
-        }
-        return out;
-    };
-    QStringList titles2;
-    for (int c = 0; c < window.DBGrid2->model()->columnCount(); ++c)
-        if (!window.DBGrid2->isColumnHidden(c))
-            titles2 << window.DBGrid2->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titles2,
-        QStringList({ "Konto", "Allkonto", "Deebet", "Kreedit", "Selgitus", "Allkonto nimi", "Viite nimi" }));
-    EXPECT_EQ(shown(window.DBGrid2),
-        QStringList({ "1000||100,00|0,00|||", "2110|5|0,00|100,00|Arve 1|Ostja konto|Ostja OÜ" }));
-    EXPECT_EQ(shown(window.DBGrid3), QStringList({ "100,00|100,00|0,00" }));
-    grid->setCurrentIndex(grid->model()->index(0, 0));
-    EXPECT_EQ(
-        shown(window.DBGrid2), QStringList({ "1000||80,00|0,00|||", "2110|5|0,00|80,00||Ostja konto|" }));
-    EXPECT_EQ(shown(window.DBGrid3), QStringList({ "80,00|80,00|0,00" }));
-    EXPECT_EQ(window.lbKaibedJaSaldo->text(), "Käibed ja saldo:");
 }
 
 namespace
@@ -300,7 +273,7 @@ struct PrintedTexts {
 } // namespace
 
 // "Valitud" prints the entry under the cursor, "Kõik" every entry, each with
-// its rows and totals; the window's rows stay on its own entry.
+// its rows and totals; the rows and totals are open only while printing.
 TEST_F(DayBook, PrintedReportChoosesItsEntries)
 {
     TfmPaevaraamat window(nullptr, module({ { "P_KONTO_ALG", "1000" }, { "P_KNR_LOPP", "4" } }));
@@ -325,12 +298,8 @@ TEST_F(DayBook, PrintedReportChoosesItsEntries)
         EXPECT_EQ(t.contains("Makse USD"), choice == 0);
         EXPECT_EQ(t.count("Käibed ja saldo:"), choice == 0 ? 3 : 1);
         EXPECT_TRUE(t.contains(QStringLiteral("100.00")) || t.contains(QStringLiteral("100,00")));
-        // The window still shows the rows of the entry under its cursor.
-        EXPECT_EQ(window.DataModule()->quPaevaraamat.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger(), 10);
-        EXPECT_EQ(window.DBGrid2->model()->rowCount(), 2);
-        EXPECT_EQ(
-            window.DataModule()->quPaevaRead.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed(),
-            "1000");
+        EXPECT_FALSE(window.DataModule()->quPaevaRead.Active());
+        EXPECT_FALSE(window.DataModule()->quKokku.Active());
     }
 
     // A cancelled setup prints nothing.
