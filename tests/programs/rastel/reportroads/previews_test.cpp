@@ -97,13 +97,6 @@ QRegularExpression linePattern(const QStringList &words, const QList<double> &am
     return QRegularExpression(parts.join(QStringLiteral("\\s+")));
 }
 
-double shownAmount(const QString &text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
-}
-
 QList<QTableView *> grids(QWidget &window)
 {
     QList<QTableView *> out;
@@ -114,10 +107,10 @@ QList<QTableView *> grids(QWidget &window)
 
 } // namespace
 
-// The day book shows under its entries the rows and totals of the entry
-// chosen; "Valitud" previews and saves that entry, and the preview draws
-// the rows and the totals that the PDF prints.
-TEST(RastelRoad, TheDayBookShowsTheRowsAndTotalsOfAnEntryAndItsPreviewDrawsThePdf)
+// The day book lists the entries; "Valitud" previews and saves the entry
+// under the cursor with its rows and totals, and the preview draws the rows
+// and the totals that the PDF prints.
+TEST(RastelRoad, TheDayBooksChosenEntryPrintsItsRowsAndTotalsAndItsPreviewDrawsThePdf)
 {
     testsupport::TempDir folder;
     road::Rastel rastel;
@@ -148,20 +141,8 @@ TEST(RastelRoad, TheDayBookShowsTheRowsAndTotalsOfAnEntryAndItsPreviewDrawsThePd
     QWidget *window = rastel.activeWindow();
     ASSERT_TRUE(window);
     const QList<QTableView *> shown = grids(*window);
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(road::standOn(*shown[0], QStringLiteral("Kande nr."), number));
-    EXPECT_EQ(road::column(*shown[1], QStringLiteral("Konto")), accounts);
-    QList<double> shownDebits, shownCredits;
-    for (const QString &text : road::column(*shown[1], QStringLiteral("Deebet")))
-        shownDebits << shownAmount(text);
-    for (const QString &text : road::column(*shown[1], QStringLiteral("Kreedit")))
-        shownCredits << shownAmount(text);
-    EXPECT_EQ(shownDebits, debits);
-    EXPECT_EQ(shownCredits, credits);
-    EXPECT_EQ(plain(road::column(*shown[2], QStringLiteral("Deebet"))), QStringList { amountText(debit) });
-    EXPECT_EQ(plain(road::column(*shown[2], QStringLiteral("Kreedit"))), QStringList { amountText(credit) });
-    EXPECT_EQ(
-        plain(road::column(*shown[2], QStringLiteral("Saldo"))), QStringList { amountText(debit - credit) });
 
     const auto chosen = [](QWidget &setup) { road::click(setup, QStringLiteral("Valitud")); };
     const QString pdf = folder.filePath(QStringLiteral("paevaraamat.pdf"));
