@@ -14,13 +14,17 @@ namespace
 // back as RowsAppended while it is being reset, which counts them at its end.
 thread_local const DataSetModel *g_readingModel = nullptr;
 
-// Fields of an open dataset that the grid shows, by index.
+// Fields of an open dataset that the grid shows, by index. Keys and the
+// row's bookkeeping tell a user nothing: a window that wants one shown gives
+// it a caption.
 std::vector<int> shownFields(const DataSet *ds)
 {
     std::vector<int> fields;
     if (!ds || !ds->Active()) return fields;
-    for (int i = 0; i < ds->FieldCount(); ++i)
-        if (ds->Fields(i)->Visible) fields.push_back(i);
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        const Field *f = ds->Fields(i);
+        if (f->Visible && (!f->DisplayLabel.isEmpty() || !IsKeyName(f->FieldName()))) fields.push_back(i);
+    }
     return fields;
 }
 
