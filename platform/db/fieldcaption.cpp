@@ -90,6 +90,8 @@ const QHash<QString, QString> &spelledWords()
         { QStringLiteral("TSD"), QStringLiteral("TSD") },
         { QStringLiteral("EUR"), QStringLiteral("EUR") },
         { QStringLiteral("IBAN"), QStringLiteral("IBAN") },
+        { QStringLiteral("EU"), QStringLiteral("EU") },
+        { QStringLiteral("SEPA"), QStringLiteral("SEPA") },
         { QStringLiteral("SWIFT"), QStringLiteral("SWIFT") },
         { QStringLiteral("BIC"), QStringLiteral("BIC") },
         { QStringLiteral("EAN"), QStringLiteral("EAN") },

@@ -123,6 +123,7 @@ TEST_F(ModelFixture, ColumnsFollowWhatTheOpenHandlerHidesAndTitles)
     QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
     QSignalSpy titles(&model, &QAbstractItemModel::headerDataChanged);
     s.Open();
+    ASSERT_EQ(model.columnCount(), 1) << "the columns follow the handler as Open returns";
     QCoreApplication::processEvents();
     ASSERT_EQ(model.columnCount(), 1);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nimi"));
@@ -135,10 +136,16 @@ TEST_F(ModelFixture, ColumnsFollowWhatTheOpenHandlerHidesAndTitles)
     s.Close();
     s.AfterOpen = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("NR"))->Visible = true; };
     s.Open();
-    EXPECT_EQ(model.columnCount(), 1);
-    QCoreApplication::processEvents();
     ASSERT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("NR"));
+
+    // So does what a window sets as Open returns, and later when it asks.
+    s.FieldByName(QStringLiteral("NR"))->Visible = false;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.columnCount(), 1);
+    s.FieldByName(QStringLiteral("NR"))->Visible = true;
+    model.syncColumns();
+    EXPECT_EQ(model.columnCount(), 2);
 }
 
 TEST(FieldCaptions, ANameWithoutACaptionReadsAsWordsAndKeysAreKnown)
@@ -193,7 +200,6 @@ TEST(FieldCaptions, AGridLeavesOutTheKeysNoWindowCaptionedAndTitlesTheRestByThei
     };
     DataSetModel model(&t);
     t.CreateDataSet();
-    QCoreApplication::processEvents();
     QStringList titles;
     for (int c = 0; c < model.columnCount(); ++c)
         titles << model.headerData(c, Qt::Horizontal).toString();
