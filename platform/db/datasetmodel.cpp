@@ -78,11 +78,14 @@ void DataSetModel::setDataSet(DataSet *ds)
     m_busy = false;
 }
 
-// Keys and the row's bookkeeping tell a user nothing: a window that wants one
-// shown gives it a caption.
+// Numbered keys and the row's bookkeeping tell a user nothing: a window that
+// wants one shown gives it a caption. A key held as text is a code the user
+// knows the row by.
 bool DataSetModel::ShowsField(const Field &field) const
 {
-    return field.Visible && (!field.DisplayLabel.isEmpty() || !IsKeyName(field.FieldName()));
+    if (!field.Visible) return false;
+    if (!field.DisplayLabel.isEmpty() || !IsKeyName(field.FieldName())) return true;
+    return field.DataType() == FieldType::String && !IsBookkeepingName(field.FieldName());
 }
 
 std::vector<int> DataSetModel::shownFields() const

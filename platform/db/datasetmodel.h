@@ -9,8 +9,8 @@ namespace db
 {
 
 // Shows any dataset in a QTableView: one column per visible field but the
-// keys and bookkeeping columns no window gave a caption (IsKeyName), titled
-// by its DisplayName, the field's display text for DisplayRole and its value
+// numbered keys and bookkeeping columns no window gave a caption
+// (IsKeyName), titled by its DisplayName, the field's display text for DisplayRole and its value
 // for EditRole; setData posts through the dataset. The row of a view is the
 // dataset's buffered row; fetching more happens as the view scrolls.
 class DataSetModel : public QAbstractTableModel

@@ -25,8 +25,10 @@ class DataSet;
 QString CaptionFromName(const QString &name);
 // The row's keys ("ID", "ARVE_ID", "LisaGrId2") and its bookkeeping of who
 // made or last changed it ("MADE", "MADE_BY", "LAST_MOD_BY"): grids leave such
-// a column out unless a window gave it a caption.
+// a column out unless a window gave it a caption, but for a key that is a code
+// a user reads (an article's `ART_ID`, a text).
 bool IsKeyName(const QString &name);
+bool IsBookkeepingName(const QString &name);
 
 enum class FieldType {
     Unknown,

@@ -140,20 +140,23 @@ QString CaptionFromName(const QString &name)
     return caption;
 }
 
-bool IsKeyName(const QString &name)
+bool IsBookkeepingName(const QString &name)
 {
-    using namespace fieldcaption;
-    QStringList words = wordsOf(name);
-    // A numbered key ("ART_G_ID_2", "LisaGrId3") is a key too.
-    while (!words.isEmpty() && words.back().at(0).isDigit())
-        words.removeLast();
-    if (words.isEmpty()) return false;
-    if (words.back().toUpper() == QLatin1String("ID")) return true;
-    const QString whole = canonical(words);
+    const QString whole = fieldcaption::canonical(fieldcaption::wordsOf(name));
     return whole == QLatin1String("MADE") || whole == QLatin1String("MADE_BY")
         || whole.endsWith(QLatin1String("_MADE")) || whole.endsWith(QLatin1String("_MADE_BY"))
         || whole.startsWith(QLatin1String("LAST_MOD")) || whole == QLatin1String("DELETED")
         || whole == QLatin1String("DELETED_BY");
+}
+
+bool IsKeyName(const QString &name)
+{
+    QStringList words = fieldcaption::wordsOf(name);
+    // A numbered key ("ART_G_ID_2", "LisaGrId3") is a key too.
+    while (!words.isEmpty() && words.back().at(0).isDigit())
+        words.removeLast();
+    if (words.isEmpty()) return false;
+    return words.back().toUpper() == QLatin1String("ID") || IsBookkeepingName(name);
 }
 
 } // namespace db

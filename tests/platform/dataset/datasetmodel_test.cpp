@@ -190,6 +190,7 @@ TEST(FieldCaptions, AGridLeavesOutTheKeysNoWindowCaptionedAndTitlesTheRestByThei
 {
     db::MemTable t;
     t.addField(QStringLiteral("ARVE_ID"), db::FieldType::Integer);
+    t.addField(QStringLiteral("ART_ID"), db::FieldType::String, 20); // an article's code
     t.addField(QStringLiteral("PART_ID"), db::FieldType::Integer);
     t.addField(QStringLiteral("PANGA_VIIDE"), db::FieldType::String, 20);
     t.addField(QStringLiteral("NIMI"), db::FieldType::String, 20);
@@ -204,7 +205,8 @@ TEST(FieldCaptions, AGridLeavesOutTheKeysNoWindowCaptionedAndTitlesTheRestByThei
     for (int c = 0; c < model.columnCount(); ++c)
         titles << model.headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles,
-        QStringList({ QStringLiteral("Partner"), QStringLiteral("Panga viide"), QStringLiteral("Nimetus") }));
+        QStringList({ QStringLiteral("Artikli ID"), QStringLiteral("Partner"), QStringLiteral("Panga viide"),
+            QStringLiteral("Nimetus") }));
     EXPECT_EQ(t.FieldByName(QStringLiteral("NIMI"))->DisplayName(), QStringLiteral("Nimetus"));
 
     // A key keeps its value for the window and its caption for the user's errors.
