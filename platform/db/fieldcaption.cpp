@@ -77,6 +77,8 @@ const QHash<QString, QString> &spelledWords()
         { QStringLiteral("PAEVAD"), QStringLiteral("päevad") },
         { QStringLiteral("KASITSI"), QStringLiteral("käsitsi") },
         { QStringLiteral("AADR"), QStringLiteral("aadress") },
+        { QStringLiteral("ARIREGISTRI"), QStringLiteral("äriregistri") },
+        { QStringLiteral("ETTEVOTJA"), QStringLiteral("ettevõtja") },
         { QStringLiteral("FILE"), QStringLiteral("fail") },
         { QStringLiteral("NAME"), QStringLiteral("nimi") },
         { QStringLiteral("TYPE"), QStringLiteral("tüüp") },
@@ -91,6 +93,8 @@ const QHash<QString, QString> &spelledWords()
         { QStringLiteral("EUR"), QStringLiteral("EUR") },
         { QStringLiteral("IBAN"), QStringLiteral("IBAN") },
         { QStringLiteral("EU"), QStringLiteral("EU") },
+        { QStringLiteral("AP"), QStringLiteral("AP") }, // the report period
+        { QStringLiteral("VP"), QStringLiteral("VP") }, // the period it is compared with
         { QStringLiteral("SEPA"), QStringLiteral("SEPA") },
         { QStringLiteral("SWIFT"), QStringLiteral("SWIFT") },
         { QStringLiteral("BIC"), QStringLiteral("BIC") },
