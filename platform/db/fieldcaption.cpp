@@ -76,6 +76,22 @@ const QHash<QString, QString> &spelledWords()
         { QStringLiteral("PAEV"), QStringLiteral("päev") },
         { QStringLiteral("PAEVAD"), QStringLiteral("päevad") },
         { QStringLiteral("KASITSI"), QStringLiteral("käsitsi") },
+        { QStringLiteral("KUUPAEV"), QStringLiteral("kuupäev") },
+        { QStringLiteral("TAHTAEG"), QStringLiteral("tähtaeg") },
+        { QStringLiteral("PAEVI"), QStringLiteral("päevi") },
+        { QStringLiteral("KOIK"), QStringLiteral("kõik") },
+        { QStringLiteral("YHIKU"), QStringLiteral("ühiku") },
+        { QStringLiteral("YLD"), QStringLiteral("üld") },
+        { QStringLiteral("VALJA"), QStringLiteral("välja") },
+        { QStringLiteral("LAOJAAK"), QStringLiteral("laojääk") },
+        { QStringLiteral("JARJEKORD"), QStringLiteral("järjekord") },
+        { QStringLiteral("SOLMITUD"), QStringLiteral("sõlmitud") },
+        { QStringLiteral("LOPETATUD"), QStringLiteral("lõpetatud") },
+        { QStringLiteral("MAARATUD"), QStringLiteral("määratud") },
+        { QStringLiteral("TEH"), QStringLiteral("tehingu") },
+        { QStringLiteral("PER"), QStringLiteral("perioodi") },
+        { QStringLiteral("KMGA"), QStringLiteral("KM-ga") },
+        { QStringLiteral("KMTA"), QStringLiteral("KM-ta") },
         { QStringLiteral("AADR"), QStringLiteral("aadress") },
         { QStringLiteral("ARIREGISTRI"), QStringLiteral("äriregistri") },
         { QStringLiteral("ETTEVOTJA"), QStringLiteral("ettevõtja") },
@@ -135,6 +151,9 @@ QString CaptionFromName(const QString &name)
         const QString upper = words.at(i).toUpper();
         const auto spelled = spelledWords().constFind(upper);
         QString word = spelled != spelledWords().cend() ? *spelled : words.at(i).toLower();
+        // An amount's "_VAL" is the amount in the document's currency.
+        if (upper == QLatin1String("VAL") && i > 0 && i + 1 == words.size())
+            word = QStringLiteral("valuutas");
         if (i == 0) word[0] = word.at(0).toUpper();
         if (!caption.isEmpty() && !caption.endsWith(QLatin1Char('-'))) caption += QLatin1Char(' ');
         caption += word;

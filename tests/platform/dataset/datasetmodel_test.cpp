@@ -163,6 +163,8 @@ TEST(FieldCaptions, ANameWithoutACaptionReadsAsWordsAndKeysAreKnown)
              Case { "DOK_KUUP", "Dokumendi kuupäev", false },
              Case { "DokKuup", "Dokumendi kuupäev", false },
              Case { "SUMMA_EUR", "Summa EUR", false },
+             Case { "VAL_KOOD", "Valuuta kood", false },
+             Case { "DOK_SUMMA_VAL", "Dokumendi summa valuutas", false },
              Case { "KM_MAAR", "KM määr", false },
              Case { "ART_TYYP", "Artikli tüüp", false },
              Case { "PartiiEANKood", "Partii EAN kood", false },
