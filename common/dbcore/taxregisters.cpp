@@ -63,6 +63,14 @@ void BindGetText(
     if (db::Field *field = ds.FindField(name)) field->OnGetText = std::move(handler);
 }
 
+// The names of a balance definition, in the company's and the general list.
+void captionBalanceDefinitions(db::DataSet &ds)
+{
+    db::SetDisplayLabels(ds,
+        { { "LDSA_NIMI", QStringLiteral("Nimi") }, { "LDSA_NIMI_2", QStringLiteral("Nimi 2") },
+            { "LDSA_NIMI_3", QStringLiteral("Nimi 3") }, { "LDSA_D_K", QStringLiteral("Deebet/kreedit") } });
+}
+
 } // namespace
 
 QString TTaxRegistersModule::quMaksuEttemArvutD_KGetText(const db::Field &field, bool display)
@@ -496,6 +504,7 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         db::RequireFields(ds, { "LDSA_NIMI", "LDSA_KONTOD" });
         if (db::Field *f = ds.FindField(QStringLiteral("LDSA_KONTOD")))
             f->DisplayLabel = QStringLiteral("KontoTingimus");
+        captionBalanceDefinitions(ds);
     };
 
     dm.TaxRegisters->quLDokSaldoArvutYld.Name = QStringLiteral("quLDokSaldoArvutYld");
@@ -518,6 +527,7 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
     };
     dm.TaxRegisters->quLDokSaldoArvutYld.AfterOpen = [](db::DataSet &ds) {
         BindGetText(ds, QStringLiteral("LDSA_D_K"), &TTaxRegistersModule::quLDokSaldoArvutLDSA_D_KGetText);
+        captionBalanceDefinitions(ds);
     };
 
     dm.TaxRegisters->quLDokSaldoArvutLU.Name = QStringLiteral("quLDokSaldoArvutLU");

@@ -103,8 +103,9 @@ TfmRMSAruSaksaSetup::TfmRMSAruSaksaSetup(TdmRMSAruSaksa &module, QWidget *owner)
 
     dgrKontoMap = named(new QTableWidget(pcLehed), "dgrKontoMap");
     dgrKontoMap->setColumnCount(4);
-    dgrKontoMap->setHorizontalHeaderLabels({ QStringLiteral("KONTO_NR"), QStringLiteral("ANALYSIS_CODE_CA"),
-        QStringLiteral("ANALYSIS_CODE_CT"), QStringLiteral("SWITCHOVER") });
+    dgrKontoMap->setHorizontalHeaderLabels(
+        { _(QStringLiteral("Konto nr")), _(QStringLiteral("Analüüsikood CA")),
+            _(QStringLiteral("Analüüsikood CT")), _(QStringLiteral("Ümberlülituskonto")) });
     dgrKontoMap->verticalHeader()->hide();
     dgrKontoMap->horizontalHeader()->setStretchLastSection(true);
     pcLehed->addTab(dgrKontoMap, QStringLiteral("Kontoplaani mapping"));

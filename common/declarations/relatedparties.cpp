@@ -9,6 +9,7 @@
 #include "common/finders/filtertext.h"
 #include "common/services/esindajawrap.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 
@@ -30,6 +31,17 @@ void addMoneyFields(db::MemTable &table)
 {
     for (const QString &name : TdmSeotudOsaPooledAru::MoneyFields())
         table.addField(name, db::FieldType::Float);
+}
+
+// The turnovers read well by their names ("AP tulud"); the balances at a
+// period's end do not.
+void captionBalances(db::MemTable &table)
+{
+    db::SetDisplayLabels(table,
+        { { "VP_LOPP_NOUDED", _(QStringLiteral("Nõuded VP lõpus")) },
+            { "VP_LOPP_KOHUSTUSED", _(QStringLiteral("Kohustused VP lõpus")) },
+            { "AP_LOPP_NOUDED", _(QStringLiteral("Nõuded AP lõpus")) },
+            { "AP_LOPP_KOHUSTUSED", _(QStringLiteral("Kohustused AP lõpus")) } });
 }
 
 } // namespace
@@ -101,6 +113,7 @@ TdmSeotudOsaPooledAru::TdmSeotudOsaPooledAru(TdmTolvarMainData &mainData)
     Partnerid.addField(QStringLiteral("PART_NIMI"), FieldType::String, 163);
     addMoneyFields(Partnerid);
     Partnerid.CreateDataSet();
+    captionBalances(Partnerid);
     Partnerid.FieldByName(kSeotusLiik)->Visible = false;
     Partnerid.FieldByName(kPartId)->Visible = false;
     Partnerid.FieldByName(QStringLiteral("PART_NIMI"))->DisplayWidth = 26;
@@ -114,6 +127,8 @@ TdmSeotudOsaPooledAru::TdmSeotudOsaPooledAru(TdmTolvarMainData &mainData)
     Saldod.addField(QStringLiteral("SEOTUSELIIK_NIMI"), FieldType::String, 100);
     addMoneyFields(Saldod);
     Saldod.CreateDataSet();
+    captionBalances(Saldod);
+    Saldod.FieldByName(QStringLiteral("SEOTUSELIIK_NIMI"))->DisplayLabel = _(QStringLiteral("Seose liik"));
     Saldod.FieldByName(kSeotusLiik)->Visible = false;
     Saldod.FieldByName(QStringLiteral("SEOTUSELIIK_NIMI"))->DisplayWidth = 26;
     Saldod.FieldByName(QStringLiteral("SEOTUSELIIK_NIMI"))->OnGetText

@@ -8,6 +8,7 @@
 #include "common/finders/partnerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 
 namespace
@@ -69,6 +70,13 @@ TdmTytarSidusAru::TdmTytarSidusAru(TdmTolvarMainData &mainData, const QString &a
         { "RIIGI_NIMI", 15 }, { "TEGEVUSALA", 15 } };
     for (const auto &[name, width] : widths)
         Aruanne.FieldByName(QLatin1String(name))->DisplayWidth = width;
+    db::SetDisplayLabels(Aruanne,
+        { { "REGNR", _(QStringLiteral("Registrikood")) },
+            { "OSALUSE_MAAR_APL", _(QStringLiteral("Osalus % AP lõpus")) },
+            { "OSALUSE_MAAR_VPL", _(QStringLiteral("Osalus % VP lõpus")) },
+            { "VP_LOPP", _(QStringLiteral("Saldo VP lõpus")) },
+            { "KAKAKAOM", _(QStringLiteral("Kasum/kahjum kapitaliosaluse meetodil")) },
+            { "AP_LOPP", _(QStringLiteral("Saldo AP lõpus")) } });
     for (const char *name : kSubsidiaryMoneyFields)
         Aruanne.FieldByName(QLatin1String(name))->DisplayFormat = QStringLiteral("#,##0.00");
     // The closing balance is kept equal to the rounded columns on every

@@ -150,6 +150,14 @@ void TfmBaasOmaYld::OpenLists(db::Transaction *common, db::Transaction *company)
         quYldAndmed->ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(CommonChartKind);
     quYldAndmed->Open();
     quOmaAndmed->Open();
+    // The id is a column of its own here: the user finds a row by it.
+    for (db::DataSetModel *model : { dsOmaAndmed, dsYldAndmed }) {
+        if (db::Field *key = model->dataSet()->FindField(KeyFieldName))
+            key->DisplayLabel = QStringLiteral("ID");
+        if (db::Field *name = model->dataSet()->FindField(NameFieldName); name && !NameCaption.isEmpty())
+            name->DisplayLabel = NameCaption;
+        model->syncColumns();
+    }
     for (QTableView *grid : { gridOma, gridYld })
         if (grid->model()->rowCount() > 0) grid->setCurrentIndex(grid->model()->index(0, 0));
 }
@@ -235,6 +243,7 @@ TfmKonteeringOmaYld::TfmKonteeringOmaYld(
     setWindowTitle(_(QStringLiteral("Konteeringukirjeldused")));
     KeyFieldName = QStringLiteral("KONT_ID");
     NameFieldName = QStringLiteral("KONTO_NIMI");
+    NameCaption = _(QStringLiteral("Konteeringu nimi"));
     ListValue = chartFilter;
     if (ListValue != 0 && dmMainData->CompanyOpen) CommonChartKind = dmMainData->ChartId.trimmed();
     OpenLists(common, company);
@@ -263,6 +272,7 @@ TfmEkraanOmaYld::TfmEkraanOmaYld(
     setWindowTitle(_(QStringLiteral("Ekraanivormid")));
     KeyFieldName = QStringLiteral("VORM_ID");
     NameFieldName = QStringLiteral("VORM_NIMI");
+    NameCaption = _(QStringLiteral("Vormi nimi"));
     ListValue = dokKlass;
     OpenLists(common, company);
 }
@@ -281,6 +291,7 @@ TfmTrykkOmaYld::TfmTrykkOmaYld(
     setWindowTitle(_(QStringLiteral("Trükivormid")));
     KeyFieldName = QStringLiteral("VORM_ID");
     NameFieldName = QStringLiteral("VORM_NIMI");
+    NameCaption = _(QStringLiteral("Vormi nimi"));
     ListValue = dokKlass;
     OpenLists(common, company);
 }

@@ -47,6 +47,7 @@ public:
     // --- results
     QString KeyFieldName;
     QString NameFieldName; // empty: the name is not taken
+    QString NameCaption; // the name column's title
     int ChosenId = 0;
     QString ChosenName;
     int ChosenPlace = 0; // 1 common, 2 company

@@ -156,6 +156,11 @@ public:
                 }
         return db::DataSetModel::data(index, role);
     }
+    bool ShowsField(const db::Field &f) const override
+    {
+        return db::DataSetModel::ShowsField(f)
+            || (f.Visible && !TfmKanne::ColumnTitle(f.FieldName()).isEmpty());
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole)

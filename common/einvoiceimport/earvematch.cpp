@@ -240,7 +240,7 @@ void TdmEArveImp::BuildMatching()
                 { "PART_ART_ID", QStringLiteral("PartArtKood") },
                 { "REA_SELGITUS_STR", QStringLiteral("ArveReaTekst") },
                 { "REA_SELGITUS_OPT", QStringLiteral("...") }, { "KULUKONTO", QStringLiteral("KuluKontoNr") },
-                { "KULUKONTO_NIMI", QStringLiteral("KuluKontoNimi") },
+                { "KULUKONTO_NIMI", QStringLiteral("Kulukonto nimi") },
                 { "ALLKONTO_NR", QStringLiteral("Allkonto") }, { "PROJEKT_ID", QStringLiteral("Projekt") },
                 { "LEPING_ID", QStringLiteral("Leping") }, { "OBJKL_KOOD", QStringLiteral("Obkl") } });
         db::RequireFields(ds, { "E_ARVE_IMP_VASTED_NIMI", "KULUKONTO" });

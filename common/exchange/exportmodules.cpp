@@ -54,8 +54,12 @@ void TdmBaasTxtExport::SetColumnTitles(db::DataSet *dataSet, const QString &fiel
         it = m_entries.end() - 1;
     }
     QString caption = title;
-    if (const db::Field *field = dataSet->FindField(fieldName); field && field->DisplayName() != fieldName)
-        caption = field->DisplayName();
+    if (const db::Field *field = dataSet->FindField(fieldName)) {
+        if (!field->DisplayLabel.isEmpty() && field->DisplayLabel != fieldName)
+            caption = field->DisplayLabel;
+        else if (caption.isEmpty())
+            caption = field->DisplayName();
+    }
     if (caption.isEmpty()) caption = fieldName;
     it->Columns << fieldName + QLatin1Char('=') + caption;
 }

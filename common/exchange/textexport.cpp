@@ -356,7 +356,8 @@ db::Field *THDataTxtExport::findField(const QString &dataSetName, const QString 
     auto search = [&](db::DataSet *ds) -> db::Field * {
         if (!ds || (!dataSetName.isEmpty() && dataSetName != ds->Name)) return nullptr;
         for (int i = 0; i < ds->FieldCount(); ++i)
-            if (ds->Fields(i)->DisplayName() == name) return ds->Fields(i);
+            if (ds->Fields(i)->LabelOrName() == name || ds->Fields(i)->DisplayName() == name)
+                return ds->Fields(i);
         return nullptr;
     };
     db::DataSet *source = Source();
@@ -479,7 +480,7 @@ void THDataTxtExport::writeTitleRow(const std::vector<Mapping> &mappings)
     if (mappings.empty()) {
         for (int i = 0; i < source.FieldCount(); ++i) {
             db::Field *f = source.Fields(i);
-            if (f->Visible) add(source.Name, f, f->DisplayName());
+            if (f->Visible) add(source.Name, f, f->LabelOrName());
         }
     } else {
         for (const Mapping &m : mappings) {
@@ -505,7 +506,7 @@ void THDataTxtExport::writeDataRow(
         for (int i = 0; i < source.FieldCount(); ++i) {
             db::Field *f = source.Fields(i);
             if (!f->Visible) continue;
-            const QString title = f->DisplayName();
+            const QString title = f->LabelOrName();
             QString text = renderValue(*f, 1);
             if (OnWriteColText) OnWriteColText(*this, source.Name, f, title, text);
             if (!first) row += FieldSepar;

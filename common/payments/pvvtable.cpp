@@ -396,7 +396,7 @@ void TfmPvvImportBaas::RegisterSortSettings()
     cbSorteeri->clear();
     cbSorteeri->addItem(QString());
     for (const PvvColumn *c : pvvShownColumns())
-        cbSorteeri->addItem(pvvColumnLabel(*c));
+        cbSorteeri->addItem(payments::pvvColumnCaption(*c));
     cbSorteeri->blockSignals(false);
 
     const std::pair<QObject *, const char *> saved[] = { { edTehinguKuup, "TEHINGU_KUUP" },

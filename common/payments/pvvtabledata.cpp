@@ -16,7 +16,7 @@ using payments::PvvColumn;
 
 const PvvColumn PvvColumns[] = {
     { "OMA_PANGA_NIMI", "", "P.OMA_PANGA_NIMI" },
-    { "PVV_KUUP", "", "P.PVV_KUUP" },
+    { "PVV_KUUP", "Väljavõtte kuupäev", "P.PVV_KUUP" },
     { "OMA_PANGA_BIC", "", "P.OMA_PANGA_BIC" },
     { "STARTED", "Imporditud", "S.STARTED" },
     { "MADE_BY", "Importija", "S.MADE_BY" },
@@ -24,41 +24,41 @@ const PvvColumn PvvColumns[] = {
     { "IMP_SESS_ID", "", "S.IMP_SESS_ID" },
     { "PVV_REA_ID", "", "R.PVV_REA_ID" },
     { "PVV_ID", "", "R.PVV_ID" },
-    { "PVV_REA_NR", "", "R.PVV_REA_NR" },
+    { "PVV_REA_NR", "Rea nr", "R.PVV_REA_NR" },
     { "PANGA_VIIDE", "", "R.PANGA_VIIDE" },
     { "OMA_PANGAKONTO", "", "R.OMA_PANGAKONTO" },
     { "PKONTO_ID", "", "R.PKONTO_ID" },
     { "OPERATSIOON", "", "R.OPERATSIOON" },
-    { "OPER_NIMI", "", "R.OPER_NIMI" },
+    { "OPER_NIMI", "Operatsiooni nimi", "R.OPER_NIMI" },
     { "VALUUTA", "", "R.VALUUTA" },
     { "SUMMA", "", "R.SUMMA" },
-    { "DEB_KRE", "", "R.DEB_KRE" },
+    { "DEB_KRE", "Deebet/kreedit", "R.DEB_KRE" },
     { "TEHINGU_KUUP", "", "R.TEHINGU_KUUP" },
     { "MAKSE_KUUP", "", "R.MAKSE_KUUP" },
     { "PARTNER", "", "R.PARTNER" },
-    { "PARTNER_PANK", "", "R.PARTNER_PANK" },
-    { "PARTNER_PANGA_KOOD", "", "R.PARTNER_PANGA_KOOD" },
-    { "PARTNER_PANK_BIC", "", "R.PARTNER_PANK_BIC" },
-    { "PARTNER_REGNR_IKOOD", "", "R.PARTNER_REGNR_IKOOD" },
-    { "PARTNER_AADR", "", "R.PARTNER_AADR" },
-    { "PARTNER_RIIGI_KOOD", "", "R.PARTNER_RIIGI_KOOD" },
+    { "PARTNER_PANK", "Partneri pank", "R.PARTNER_PANK" },
+    { "PARTNER_PANGA_KOOD", "Partneri panga kood", "R.PARTNER_PANGA_KOOD" },
+    { "PARTNER_PANK_BIC", "Partneri panga BIC", "R.PARTNER_PANK_BIC" },
+    { "PARTNER_REGNR_IKOOD", "Partneri reg.kood/isikukood", "R.PARTNER_REGNR_IKOOD" },
+    { "PARTNER_AADR", "Partneri aadress", "R.PARTNER_AADR" },
+    { "PARTNER_RIIGI_KOOD", "Partneri riigi kood", "R.PARTNER_RIIGI_KOOD" },
     { "DOK_NR", "", "R.DOK_NR" },
     { "KLIENDI_VIIDE", "", "R.KLIENDI_VIIDE" },
     { "SELGITUS", "", "R.SELGITUS" },
-    { "END_TO_END_ID", "", "R.END_TO_END_ID" },
-    { "BTC_DOMAIN", "", "R.BTC_DOMAIN" },
-    { "BTC_FAMILY", "", "R.BTC_FAMILY" },
-    { "BTC_SUBFAMILY", "", "R.BTC_SUBFAMILY" },
-    { "INSTR_SUMMA", "", "R.INSTR_SUMMA" },
-    { "INSTR_VALUUTA", "", "R.INSTR_VALUUTA" },
-    { "TT_SUMMA", "", "R.TT_SUMMA" },
-    { "TT_VALUUTA", "", "R.TT_VALUUTA" },
-    { "TEH_LIIK_KOOD", "", "R.TEH_LIIK_KOOD" },
+    { "END_TO_END_ID", "Maksekorralduse tunnus", "R.END_TO_END_ID" },
+    { "BTC_DOMAIN", "Tehingukoodi valdkond", "R.BTC_DOMAIN" },
+    { "BTC_FAMILY", "Tehingukoodi rühm", "R.BTC_FAMILY" },
+    { "BTC_SUBFAMILY", "Tehingukoodi alarühm", "R.BTC_SUBFAMILY" },
+    { "INSTR_SUMMA", "Korralduse summa", "R.INSTR_SUMMA" },
+    { "INSTR_VALUUTA", "Korralduse valuuta", "R.INSTR_VALUUTA" },
+    { "TT_SUMMA", "Tehingu summa", "R.TT_SUMMA" },
+    { "TT_VALUUTA", "Tehingu valuuta", "R.TT_VALUUTA" },
+    { "TEH_LIIK_KOOD", "Tehinguliik", "R.TEH_LIIK_KOOD" },
     { "VAJA_KONTEERIDA", "", "R.VAJA_KONTEERIDA" },
     { "KONTEERITUD", "", "R.KONTEERITUD" },
     { "KANDE_NR", "", "R.KANDE_NR" },
-    { "KANDE_STATE", "", "KANDE_STATE" },
-    { "RES_OPT", "", "R.RES_OPT", true },
+    { "KANDE_STATE", "Kande olek", "KANDE_STATE" },
+    { "RES_OPT", "Reskontro", "R.RES_OPT", true },
     { "VAJA_RESKONTRASSE_KANDA", "", "R.VAJA_RESKONTRASSE_KANDA", true },
     { "KANTUD_RESKONTRASSE", "", "R.KANTUD_RESKONTRASSE", true },
     { "RES_LAEK_ID", "", "R.RES_LAEK_ID", true },
@@ -83,7 +83,12 @@ namespace payments
 
 QString pvvColumnLabel(const PvvColumn &c)
 {
-    return *c.label ? _(QLatin1String(c.label)) : QLatin1String(c.field);
+    return *c.label ? _(QString::fromUtf8(c.label)) : QString();
+}
+
+QString pvvColumnCaption(const PvvColumn &c)
+{
+    return *c.label ? pvvColumnLabel(c) : db::CaptionFromName(QLatin1String(c.field));
 }
 
 QList<const PvvColumn *> pvvShownColumns()

@@ -48,14 +48,15 @@ namespace payments
 // expression of the select it comes from (for the order).
 struct PvvColumn {
     const char *field;
-    const char *label; // empty: the field's name
+    const char *label; // empty: the caption made from the field's name
     const char *expression;
     bool subledger = false;
 };
 // The columns the list shows: the subledger ones only for a company that
 // carries statement lines into the subledger.
 QList<const PvvColumn *> pvvShownColumns();
-QString pvvColumnLabel(const PvvColumn &c);
+QString pvvColumnLabel(const PvvColumn &c); // empty: the field's own caption
+QString pvvColumnCaption(const PvvColumn &c); // what the user reads
 // The hook of SetStatementModuleHook, empty until the main window sets it.
 std::function<void(TdmKanneDesktop *, bool)> &pvvModuleHook();
 

@@ -61,8 +61,9 @@ void TfmLepingudList::build()
     registers::SetGridColumns(*this,
         { { QStringLiteral("LEPING_ID"), QStringLiteral("ID") }, { QStringLiteral("NIMI"), QString(), 180 },
             { QStringLiteral("PART_NIMI"), QStringLiteral("PARTNER") },
-            { QStringLiteral("VIITE_NR"), QString(), 62 }, { QStringLiteral("SOLMITUD") },
-            { QStringLiteral("LOPETATUD") } });
+            { QStringLiteral("VIITE_NR"), QString(), 62 },
+            { QStringLiteral("SOLMITUD"), QStringLiteral("Sõlmitud") },
+            { QStringLiteral("LOPETATUD"), QStringLiteral("Lõpetatud") } });
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

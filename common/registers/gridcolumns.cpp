@@ -20,6 +20,13 @@ void applyGridColumns(TfmListBaas &list, const QList<TGridColumn> &columns)
 {
     db::DataSetModel *model = list.DBGrid1Model;
     QHeaderView *header = list.DBGrid1->horizontalHeader();
+    // A key the layout names is a column only once it has its caption.
+    if (db::DataSet *ds = model->dataSet(); ds && ds->Active()) {
+        for (const TGridColumn &c : columns)
+            if (db::Field *field = ds->FindField(c.field); field && !c.title.isEmpty())
+                field->DisplayLabel = _(c.title);
+        model->syncColumns();
+    }
     const int count = model->columnCount();
     for (int column = 0; column < count; ++column) {
         const db::Field *field = model->fieldOfColumn(column);
@@ -53,6 +60,8 @@ void SetGridColumns(TfmListBaas &list, const QList<TGridColumn> &columns)
     auto *holder = new QObject(&list);
     holder->setObjectName(QLatin1String(LayoutHolderName));
     QObject::connect(list.DBGrid1Model, &QAbstractItemModel::modelReset, holder,
+        [&list, columns] { applyGridColumns(list, columns); });
+    QObject::connect(list.DBGrid1Model, &QAbstractItemModel::columnsInserted, holder,
         [&list, columns] { applyGridColumns(list, columns); });
     applyGridColumns(list, columns);
 }

@@ -471,6 +471,7 @@ void TfmPartneridList::applyGridColumns()
         if (db::Field *f = dsPartner.FindField(QLatin1String(c.field)))
             f->DisplayLabel = _(QLatin1String(c.title));
     }
+    DBGrid1Model->syncColumns(); // the captioned key is a column from now on
     for (int column = 0; column < DBGrid1Model->columnCount(); ++column) {
         const db::Field *f = DBGrid1Model->fieldOfColumn(column);
         DBGrid1->setColumnHidden(column, !f || !shown.contains(f->FieldName()));

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -131,6 +132,10 @@ TdmFI_Aru_Yld::TdmFI_Aru_Yld(QObject *owner)
         ds.FieldByName(QStringLiteral("SELGITUS"))->DisplayLabel = QStringLiteral("SELGITUS_YLD");
         ds.FieldByName(QStringLiteral("FORMULA_STRING"))->DisplayLabel
             = QStringLiteral("FORMULA_STRING_FIRMA");
+        db::SetDisplayLabels(ds,
+            { { "ROW_SYMBOL", _(QStringLiteral("Rea tähis")) },
+                { "FORMULA_STRING_YLD", _(QStringLiteral("Üldvalem")) },
+                { "FIR_KOMMENT", _(QStringLiteral("Kommentaar")) } });
     };
     // The view shows exactly the rows of the type.
     quFI_AruMainFirMuut.BeforeInsert = [](db::DataSet &) { throw db::Abort(); };

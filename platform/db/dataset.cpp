@@ -107,6 +107,7 @@ void DataSet::Open()
     // before the AfterOpen handler runs.
     notify(DataEvent::Opened, m_current);
     if (AfterOpen) AfterOpen(*this);
+    if (Active()) notify(DataEvent::Titled, m_current);
     if (!m_rows.empty() && AfterScroll) AfterScroll(*this);
 }
 

@@ -19,6 +19,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 // What a dataset tells its observers (grids, detail sets).
 enum class DataEvent {
     Opened, // fields and rows are new
+    Titled, // after Opened, once the AfterOpen handler has captioned and hidden the fields
     Closed,
     RowsAppended, // more rows were fetched at the end; row = first new row
     RowChanged, // the row at row was posted or its edit values changed

@@ -14,16 +14,6 @@ namespace
 // back as RowsAppended while it is being reset, which counts them at its end.
 thread_local const DataSetModel *g_readingModel = nullptr;
 
-// Fields of an open dataset that the grid shows, by index.
-std::vector<int> shownFields(const DataSet *ds)
-{
-    std::vector<int> fields;
-    if (!ds || !ds->Active()) return fields;
-    for (int i = 0; i < ds->FieldCount(); ++i)
-        if (ds->Fields(i)->Visible) fields.push_back(i);
-    return fields;
-}
-
 // A view asks for more rows only when it sees the last one in its first
 // column, and the grids hide that column where it holds a key: such a grid
 // stayed at the one or two rows the dataset fetched on opening, with no
@@ -88,9 +78,31 @@ void DataSetModel::setDataSet(DataSet *ds)
     m_busy = false;
 }
 
+// Numbered keys and the row's bookkeeping tell a user nothing: a window that
+// wants one shown gives it a caption. A key held as text is a code the user
+// knows the row by.
+bool DataSetModel::ShowsField(const Field &field) const
+{
+    if (!field.Visible) return false;
+    if (!field.DisplayLabel.isEmpty() || !IsKeyName(field.FieldName())) return true;
+    return field.DataType() == FieldType::String && !IsBookkeepingName(field.FieldName());
+}
+
+std::vector<int> DataSetModel::shownFields() const
+{
+    std::vector<int> fields;
+    if (!m_ds || !m_ds->Active()) return fields;
+    for (int i = 0; i < m_ds->FieldCount(); ++i)
+        if (ShowsField(*m_ds->Fields(i))) fields.push_back(i);
+    return fields;
+}
+
 void DataSetModel::rebuildColumns()
 {
-    m_columns = shownFields(m_ds);
+    m_columns = shownFields();
+    m_titles.clear();
+    for (const int f : m_columns)
+        m_titles << m_ds->Fields(f)->DisplayName();
 }
 
 // Whoever hears a change may ask for more rows at once; rows inserted inside
@@ -112,6 +124,30 @@ void DataSetModel::resetAll()
     m_busy = false;
 }
 
+void DataSetModel::syncColumns()
+{
+    if (!m_ds || !m_ds->Active() || m_busy) return;
+    const std::vector<int> wanted = shownFields();
+    for (int column = int(m_columns.size()) - 1; column >= 0; --column) {
+        if (std::find(wanted.begin(), wanted.end(), m_columns[size_t(column)]) != wanted.end()) continue;
+        beginRemoveColumns(QModelIndex(), column, column);
+        m_columns.erase(m_columns.begin() + column);
+        endRemoveColumns();
+    }
+    for (int column = 0; column < int(wanted.size()); ++column) {
+        if (column < int(m_columns.size()) && m_columns[size_t(column)] == wanted[size_t(column)]) continue;
+        beginInsertColumns(QModelIndex(), column, column);
+        m_columns.insert(m_columns.begin() + column, wanted[size_t(column)]);
+        endInsertColumns();
+    }
+    QStringList titles;
+    for (int column = 0; column < int(m_columns.size()); ++column)
+        titles << m_ds->Fields(m_columns[size_t(column)])->DisplayName();
+    if (titles != m_titles && !m_columns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    m_titles = titles;
+}
+
 void DataSetModel::onEvent(DataEvent e, int row)
 {
     if (!m_ds || g_readingModel == this) return;
@@ -120,35 +156,22 @@ void DataSetModel::onEvent(DataEvent e, int row)
     case DataEvent::Opened: {
         resetAll();
         // The module titles and hides its fields in its AfterOpen handler,
-        // which runs after the dataset told us it opened: once that is over,
-        // the columns follow the fields one by one rather than by a reset,
-        // so that what a view set up on the others (hidden columns, order,
-        // widths) stays.
+        // which runs after the dataset told us it opened, and a window may do
+        // so once Open has returned: then the columns follow the fields one
+        // by one rather than by a reset, so that what a view set up on the
+        // others (hidden columns, order, widths) stays.
         const std::weak_ptr<const void> life = m_life;
         QMetaObject::invokeMethod(
             this,
             [this, life] {
-                if (life.expired() || !m_ds || !m_ds->Active() || m_busy) return;
-                const std::vector<int> wanted = shownFields(m_ds);
-                for (int column = int(m_columns.size()) - 1; column >= 0; --column) {
-                    if (std::find(wanted.begin(), wanted.end(), m_columns[size_t(column)]) != wanted.end())
-                        continue;
-                    beginRemoveColumns(QModelIndex(), column, column);
-                    m_columns.erase(m_columns.begin() + column);
-                    endRemoveColumns();
-                }
-                for (int column = 0; column < int(wanted.size()); ++column) {
-                    if (column < int(m_columns.size()) && m_columns[size_t(column)] == wanted[size_t(column)])
-                        continue;
-                    beginInsertColumns(QModelIndex(), column, column);
-                    m_columns.insert(m_columns.begin() + column, wanted[size_t(column)]);
-                    endInsertColumns();
-                }
-                if (!m_columns.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+                if (!life.expired()) syncColumns();
             },
             Qt::QueuedConnection);
         break;
     }
+    case DataEvent::Titled:
+        syncColumns();
+        break;
     case DataEvent::Closed:
     case DataEvent::Reset:
         resetAll();

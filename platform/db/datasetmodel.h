@@ -3,12 +3,14 @@
 #include "platform/db/dataset.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 namespace db
 {
 
-// Shows any dataset in a QTableView: one column per visible field, titled by
-// its DisplayLabel, the field's display text for DisplayRole and its value
+// Shows any dataset in a QTableView: one column per visible field but the
+// numbered keys and bookkeeping columns no window gave a caption
+// (IsKeyName), titled by its DisplayName, the field's display text for DisplayRole and its value
 // for EditRole; setData posts through the dataset. The row of a view is the
 // dataset's buffered row; fetching more happens as the view scrolls.
 class DataSetModel : public QAbstractTableModel
@@ -26,6 +28,9 @@ public:
     void setKeyField(const QString &name) { m_keyField = name; }
 
     Field *fieldOfColumn(int column) const;
+    // Takes in the fields' captions and visibility as they are now, column by
+    // column: for a window that captions or hides fields of an open dataset.
+    void syncColumns();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -41,6 +46,12 @@ public:
     // Rows pulled from the dataset by one fetchMore.
     int FetchChunk = 256;
 
+protected:
+    // Whether the field is a column: a visible field, but a key or bookkeeping
+    // column only with a caption. A model that titles columns itself shows
+    // the keys it titles.
+    virtual bool ShowsField(const Field &field) const;
+
 signals:
     // The dataset's current row moved (by code, not by a view): a view that
     // shows the current row follows it.
@@ -49,6 +60,7 @@ signals:
 private:
     void onEvent(DataEvent e, int row);
     void rebuildColumns();
+    std::vector<int> shownFields() const;
     void detach();
     void resetAll();
     // The dataset has changed already when it tells us; while the model
@@ -69,6 +81,7 @@ private:
     DataSet *m_ds = nullptr;
     int m_observer = 0;
     std::vector<int> m_columns; // field index of each visible column
+    QStringList m_titles; // their captions when the columns were last taken in
     QString m_keyField;
 };
 

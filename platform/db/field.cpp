@@ -503,7 +503,7 @@ Field::Field(DataSet *owner, const FieldDef &def, int index)
 // The user reads the field by its caption (the message keeps its name).
 static DbError captionedError(const Field &field, const QString &text)
 {
-    return DbError(text).aboutField(field.FieldName(), field.DisplayLabel);
+    return DbError(text).aboutField(field.FieldName(), field.DisplayName());
 }
 
 QString Field::plainError(const QString &message) const

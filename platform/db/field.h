@@ -18,6 +18,18 @@ namespace db
 
 class DataSet;
 
+// A readable Estonian caption made from a column's name, for the fields no
+// window gave a caption: "PANGA_VIIDE" and "PangaViide" read "Panga viide",
+// "DOK_KUUP" "Dokumendi kuupäev"; the abbreviations the schema uses are
+// written out, the ones a bookkeeper knows as they are ("KM", "EUR").
+QString CaptionFromName(const QString &name);
+// The row's keys ("ID", "ARVE_ID", "LisaGrId2") and its bookkeeping of who
+// made or last changed it ("MADE", "MADE_BY", "LAST_MOD_BY"): grids leave such
+// a column out unless a window gave it a caption, but for a key that is a code
+// a user reads (an article's `ART_ID`, a text).
+bool IsKeyName(const QString &name);
+bool IsBookkeepingName(const QString &name);
+
 enum class FieldType {
     Unknown,
     SmallInt, // int16
@@ -59,7 +71,14 @@ public:
     int Index() const { return m_index; }
     DataSet *dataSet() const { return m_owner; }
     const FieldDef &def() const { return m_def; }
-    QString DisplayName() const { return DisplayLabel.isEmpty() ? m_def.name : DisplayLabel; }
+    // The caption a user reads: the DisplayLabel, else one made from the name.
+    QString DisplayName() const
+    {
+        return DisplayLabel.isEmpty() ? CaptionFromName(m_def.name) : DisplayLabel;
+    }
+    // The DisplayLabel, else the name: how files and stored settings name a
+    // field, which must not change with the way captions are made.
+    const QString &LabelOrName() const { return DisplayLabel.isEmpty() ? m_def.name : DisplayLabel; }
     // Its value comes from another dataset (DataSet::AddLookupField); never set.
     bool IsLookup() const { return m_lookup; }
     // Its value comes from the dataset's OnCalcFields (DataSet::AddCalcField);
@@ -67,7 +86,7 @@ public:
     bool IsCalculated() const { return m_calc; }
 
     // Presentation and rules, as the data modules set them.
-    QString DisplayLabel; // column title; the field name when empty
+    QString DisplayLabel; // column title; made from the field name when empty
     int DisplayWidth = 0; // characters; 0 = from the size
     QString DisplayFormat; // numbers: "#,##0.00"; dates: "dd.MM.yyyy"
     bool Visible = true;

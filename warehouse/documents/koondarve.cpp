@@ -312,6 +312,9 @@ void TfmKoondArveteKoostamine::quPartneridAfterOpen()
     kaTitle(quPartnerid, "PART_KOHT_NIMI", "PART_TEGEVUSKOHT");
     kaTitle(quPartnerid, "VAL_KOOD", "VAL");
     kaTitle(quPartnerid, "DOK_KMS_ERI", "KMS_Erikord");
+    kaTitle(quPartnerid, "KOONDAB_TEH_LIIK", "Koondav tehinguliik");
+    kaTitle(quPartnerid, "KOONDAB_TEH_NIMI", "Koondava tehinguliigi nimi");
+    kaTitle(quPartnerid, "DOK_ARV", "Dokumente");
     kaHide(quPartnerid, { "PART_KOHT_ID", "PVAL_KOOD" });
     if (db::Field *f = quPartnerid.FindField(QStringLiteral("DOK_KMS_ERI")))
         f->OnGetText

@@ -61,6 +61,8 @@ protected:
     QTableView &gridOver(db::DataSet &dataSet)
     {
         grid = std::make_unique<QTableView>();
+        // The grid shows the key, as a window does that gives it a caption.
+        if (db::Field *id = dataSet.FindField(QStringLiteral("ID"))) id->DisplayLabel = QStringLiteral("Nr");
         auto *model = new db::DataSetModel(&dataSet, grid.get());
         grid->setModel(model);
         return *grid;

@@ -204,7 +204,9 @@ TEST_F(EntryWindow, RowsAreAddedAndTypedFromTheKeyboard)
     EXPECT_EQ(titles.mid(0, 12),
         (QStringList { "Konto", "Val", "AK", "Viide", "Km.kood", "Riik", "RV.Kl.", "Deebet val.", "Deb.summa",
             "Kreedit val.", "Kre.summa", "Rea selgitus" }));
-    for (const char *key : { "REA_ID", "HEAD_ID", "KANDE_NR", "PVAL_KOOD", "STATE" })
+    for (const char *key : { "REA_ID", "HEAD_ID" })
+        EXPECT_EQ(columnOf(key), -1) << key;
+    for (const char *key : { "KANDE_NR", "PVAL_KOOD", "STATE" })
         EXPECT_TRUE(window->grRead->isColumnHidden(columnOf(key))) << key;
 
     // Down in the empty grid starts the first row at the account

@@ -75,7 +75,7 @@ TEST_F(RegisterBankLists, SearchesNameOrLegalNameAndIdOrBankCode)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Pangad"));
     EXPECT_EQ(shownTitles(*list),
         (QStringList { QStringLiteral("ID"), QStringLiteral("Nimi"), QStringLiteral("BIC"),
-            QStringLiteral("PangaKood"), QStringLiteral("RIIGI_KOOD"),
+            QStringLiteral("PangaKood"), QStringLiteral("Riigi kood"),
             QStringLiteral("Juriidilise isiku nimi") }));
     EXPECT_FALSE(list->btPrint->isHidden());
     EXPECT_FALSE(list->btEkspordi->isHidden());

@@ -70,8 +70,8 @@ TEST_F(RegisterContracts, SearchesByIdNamePartnerAndReference)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Lepingud"));
     EXPECT_FALSE(list->edViiteNumber->isHidden());
     EXPECT_EQ(shownTitles(*list),
-        (QStringList { QStringLiteral("ID"), QStringLiteral("NIMI"), QStringLiteral("PARTNER"),
-            QStringLiteral("VIITE_NR"), QStringLiteral("SOLMITUD"), QStringLiteral("LOPETATUD") }));
+        (QStringList { QStringLiteral("ID"), QStringLiteral("Nimi"), QStringLiteral("PARTNER"),
+            QStringLiteral("Viite nr"), QStringLiteral("Sõlmitud"), QStringLiteral("Lõpetatud") }));
     EXPECT_EQ(columnWidth(*list, QStringLiteral("NIMI")), 180);
     EXPECT_EQ(columnWidth(*list, QStringLiteral("VIITE_NR")), 62);
 

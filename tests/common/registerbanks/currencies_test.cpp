@@ -59,7 +59,7 @@ TEST_F(RegisterCurrencies, SearchesTheCompanyListByExactCodeOrANamePart)
     auto list = registerList();
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Valuutad"));
     EXPECT_EQ(
-        shownTitles(*list), (QStringList { QStringLiteral("VAL_KOOD"), QStringLiteral("Valuuta nimi") }));
+        shownTitles(*list), (QStringList { QStringLiteral("Valuuta kood"), QStringLiteral("Valuuta nimi") }));
     ASSERT_TRUE(list->GetDataSet()->Active()); // the register searched when it opened
 
     const struct {

@@ -183,9 +183,9 @@ TEST_F(ReportBaseTest, ColumnsShareTheBandWidth)
     };
     const Column expected[] = {
         { "Dokumendi kood", "KOOD", 1, 78, Qt::AlignLeft, true },
-        { "NIMI", "NIMI", 84, 500, Qt::AlignLeft, true },
+        { "Nimi", "NIMI", 84, 500, Qt::AlignLeft, true },
         { "Kuupäev", "KUUP", 589, 61, Qt::AlignLeft, false },
-        { "SUMMA", "SUMMA", 655, 55, Qt::AlignRight, false },
+        { "Summa", "SUMMA", 655, 55, Qt::AlignRight, false },
     };
     const QList<report::TextItem *> captions = textsOf(form.ColumnHeaderBand1);
     const QList<report::TextItem *> values = textsOf(form.QRBand2);

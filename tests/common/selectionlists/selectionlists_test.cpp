@@ -207,6 +207,9 @@ TEST_F(SelectionLists, TitleClicksAndCtrlASortThroughTheSelect)
     db::Query &q = chartQuery();
     std::unique_ptr<TfmLihtValikuList> list(new TfmLihtValikuList(nullptr, &q, QStringLiteral("Kontod"),
         QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"), QString(), false, QString()));
+    // The group key is a column where a window captions it.
+    q.FieldByName(QStringLiteral("AKG_ID"))->DisplayLabel = QStringLiteral("Grupp");
+    list->DBGrid1Model->syncColumns();
     list->DBGrid1TitleClick(1);
     EXPECT_EQ(shown(q, "KONTO_NIMI"), QStringList({ "Kaubad", "Kaubad teel", "Kulud", "Töötajad" }));
     list->DBGrid1TitleClick(1);
@@ -263,7 +266,7 @@ TEST_F(SelectionLists, TypingOnTheGridFindsTheRowThatBeginsWithIt)
     });
     QTest::keyClick(list->DBGrid1, Qt::Key_K);
     EXPECT_EQ(text, QStringLiteral("kulu"));
-    EXPECT_EQ(title, QStringLiteral("KONTO_NIMI"));
+    EXPECT_EQ(title, QStringLiteral("Konto nimi"));
     EXPECT_EQ(current(q, "KONTO_NR"), QStringLiteral("4000")); // stays after the popup closed
     EXPECT_EQ(boxes->last().dialogClass, QStringLiteral("TfQuickSearch"));
 

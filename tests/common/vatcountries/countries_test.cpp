@@ -96,7 +96,7 @@ TEST_F(CountryAndCarWindows, CountriesAreFoundByTheExactCodeOrEitherName)
     list->edNimi->clear();
     list->btOtsi->click();
     EXPECT_EQ(gridColumns(*list->DBGrid1).mid(3),
-        (QStringList { QStringLiteral("ON_EU"), QStringLiteral("ON_SEPA"), QStringLiteral("ON_IBAN"),
+        (QStringList { QStringLiteral("On EU"), QStringLiteral("On SEPA"), QStringLiteral("On IBAN"),
             QStringLiteral("ISO_KOOD_3"), QStringLiteral("ISO_NUMBER_3") }));
     EXPECT_EQ(gridColumns(*list->DBGrid1, 0),
         (QStringList { QStringLiteral("NO"), QStringLiteral("Norra"), QStringLiteral("Norway"),

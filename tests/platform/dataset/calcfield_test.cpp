@@ -182,7 +182,8 @@ TEST(CalcField, OnlyTheHandlerSetsThemAndItSetsNothingElse)
 
     ds.Edit();
     EXPECT_EQ(userErrorOf([&] { ds.FieldByName(QStringLiteral("LABEL"))->setAsString(QStringLiteral("x")); }),
-        QStringLiteral("Välja \"LABEL\" ei saa muuta"));
+        QStringLiteral("Välja \"Label\" ei saa muuta"))
+        << "named by the caption made from its name";
     EXPECT_EQ(label(ds), QStringLiteral("a long n"));
     EXPECT_FALSE(ds.Modified());
     ds.Cancel();

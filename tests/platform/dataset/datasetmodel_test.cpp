@@ -47,8 +47,9 @@ struct ModelFixture : ::testing::Test {
     void SetUp() override
     {
         VectorSet::fill(s, 600);
+        s.defs[0].name = QStringLiteral("NR"); // a number the grid shows, not a key
         model.setDataSet(&s);
-        model.setKeyField(QStringLiteral("ID"));
+        model.setKeyField(QStringLiteral("NR"));
         tester = std::make_unique<QAbstractItemModelTester>(
             &model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
@@ -91,12 +92,12 @@ TEST_F(ModelFixture, ColumnsHeadersAndRoles)
 {
     EXPECT_EQ(model.rowCount(), 0);
     s.Open();
-    s.FieldByName(QStringLiteral("ID"))->DisplayFormat = QStringLiteral("000");
+    s.FieldByName(QStringLiteral("NR"))->DisplayFormat = QStringLiteral("000");
     s.FieldByName(QStringLiteral("NAME"))->DisplayLabel = QStringLiteral("Nimi");
     EXPECT_GE(model.rowCount(), 1);
     EXPECT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nimi"));
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr"));
     EXPECT_EQ(display(0, 0), QStringLiteral("001"));
     EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole), QVariant(1));
     EXPECT_EQ(model.data(model.index(0, 1), DataSetModel::KeyRole), QVariant(1));
@@ -106,7 +107,7 @@ TEST_F(ModelFixture, ColumnsHeadersAndRoles)
     EXPECT_EQ(display(599, 1), QStringLiteral("row 600"));
 
     // Hidden fields are no columns; the change shows after a reset.
-    s.FieldByName(QStringLiteral("ID"))->Visible = false;
+    s.FieldByName(QStringLiteral("NR"))->Visible = false;
     s.Refresh();
     EXPECT_EQ(model.columnCount(), 1);
     EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("NAME"));
@@ -116,12 +117,13 @@ TEST_F(ModelFixture, ColumnsFollowWhatTheOpenHandlerHidesAndTitles)
 {
     s.AfterOpen = [](db::DataSet &ds) {
         db::SetDisplayLabels(ds, { { "NAME", QStringLiteral("Nimi") } });
-        db::HideFields(ds, { "ID" });
+        db::HideFields(ds, { "NR" });
     };
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
     QSignalSpy titles(&model, &QAbstractItemModel::headerDataChanged);
     s.Open();
+    ASSERT_EQ(model.columnCount(), 1) << "the columns follow the handler as Open returns";
     QCoreApplication::processEvents();
     ASSERT_EQ(model.columnCount(), 1);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nimi"));
@@ -132,12 +134,94 @@ TEST_F(ModelFixture, ColumnsFollowWhatTheOpenHandlerHidesAndTitles)
 
     // A field the handler shows again comes back in its place.
     s.Close();
-    s.AfterOpen = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("ID"))->Visible = true; };
+    s.AfterOpen = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("NR"))->Visible = true; };
     s.Open();
-    EXPECT_EQ(model.columnCount(), 1);
-    QCoreApplication::processEvents();
     ASSERT_EQ(model.columnCount(), 2);
-    EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("ID"));
+    EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("NR"));
+
+    // So does what a window sets as Open returns, and later when it asks.
+    s.FieldByName(QStringLiteral("NR"))->Visible = false;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.columnCount(), 1);
+    s.FieldByName(QStringLiteral("NR"))->Visible = true;
+    model.syncColumns();
+    EXPECT_EQ(model.columnCount(), 2);
+}
+
+TEST(FieldCaptions, ANameWithoutACaptionReadsAsWordsAndKeysAreKnown)
+{
+    struct Case {
+        const char *name;
+        const char *caption;
+        bool key;
+    };
+    for (const Case &c : {
+             Case { "PANGA_VIIDE", "Panga viide", false },
+             Case { "ArtikliNimi", "Artikli nimi", false },
+             Case { "KOOD", "Kood", false },
+             Case { "KONTO_NR", "Konto nr", false },
+             Case { "DOK_KUUP", "Dokumendi kuupäev", false },
+             Case { "DokKuup", "Dokumendi kuupäev", false },
+             Case { "SUMMA_EUR", "Summa EUR", false },
+             Case { "VAL_KOOD", "Valuuta kood", false },
+             Case { "DOK_SUMMA_VAL", "Dokumendi summa valuutas", false },
+             Case { "KM_MAAR", "KM määr", false },
+             Case { "ART_TYYP", "Artikli tüüp", false },
+             Case { "PartiiEANKood", "Partii EAN kood", false },
+             Case { "LisaGrupiNimi2", "Lisa grupi nimi 2", false },
+             Case { "SAAJA_E_POST", "Saaja e-post", false },
+             Case { "ÜhikuHind", "Ühiku hind", false },
+             Case { "ID", "ID", true },
+             Case { "PKONTO_ID", "Pkonto ID", true },
+             Case { "invoiceId", "Invoice ID", true },
+             Case { "LisaGrId2", "Lisa gr ID 2", true },
+             Case { "ART_G_ID_3", "Artikli g ID 3", true },
+             Case { "MADE", "Lisatud", true },
+             Case { "MADE_BY", "Kasutaja", true },
+             Case { "LAST_MOD_BY", "Muutja", true },
+             Case { "OK_MADE_BY", "Ok made by", true },
+             Case { "IDENT", "Ident", false },
+             Case { "ALUSDOK_ID_RES", "Alusdok ID res", false },
+         }) {
+        EXPECT_EQ(db::CaptionFromName(QString::fromUtf8(c.name)), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(db::IsKeyName(QString::fromUtf8(c.name)), c.key) << c.name;
+    }
+}
+
+TEST(FieldCaptions, AGridLeavesOutTheKeysNoWindowCaptionedAndTitlesTheRestByTheirNames)
+{
+    db::MemTable t;
+    t.addField(QStringLiteral("ARVE_ID"), db::FieldType::Integer);
+    t.addField(QStringLiteral("ART_ID"), db::FieldType::String, 20); // an article's code
+    t.addField(QStringLiteral("PART_ID"), db::FieldType::Integer);
+    t.addField(QStringLiteral("PANGA_VIIDE"), db::FieldType::String, 20);
+    t.addField(QStringLiteral("NIMI"), db::FieldType::String, 20);
+    t.addField(QStringLiteral("MADE_BY"), db::FieldType::String, 20);
+    t.AfterOpen = [](db::DataSet &ds) {
+        db::SetDisplayLabels(
+            ds, { { "PART_ID", QStringLiteral("Partner") }, { "NIMI", QStringLiteral("Nimetus") } });
+    };
+    DataSetModel model(&t);
+    t.CreateDataSet();
+    QStringList titles;
+    for (int c = 0; c < model.columnCount(); ++c)
+        titles << model.headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("Artikli ID"), QStringLiteral("Partner"), QStringLiteral("Panga viide"),
+            QStringLiteral("Nimetus") }));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("NIMI"))->DisplayName(), QStringLiteral("Nimetus"));
+
+    // A key keeps its value for the window and its caption for the user's errors.
+    t.Append();
+    t.FieldByName(QStringLiteral("ARVE_ID"))->setAsInteger(7);
+    t.Post();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("ARVE_ID"))->AsInteger(), 7);
+    try {
+        t.FieldByName(QStringLiteral("ARVE_ID"))->setAsString(QStringLiteral("x"));
+        ADD_FAILURE() << "a text is no integer";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.userText().contains(QStringLiteral("\"Arve ID\""))) << e.userText().toStdString();
+    }
 }
 
 TEST_F(ModelFixture, FollowsInsertCancelPostDeleteAndClose)
@@ -161,7 +245,7 @@ TEST_F(ModelFixture, FollowsInsertCancelPostDeleteAndClose)
     EXPECT_EQ(display(2, 1), QStringLiteral("row 3"));
 
     s.Append();
-    s.FieldByName(QStringLiteral("ID"))->setAsInteger(1000);
+    s.FieldByName(QStringLiteral("NR"))->setAsInteger(1000);
     s.Post();
     EXPECT_EQ(model.rowCount(), 601);
     EXPECT_EQ(model.data(model.index(600, 0), DataSetModel::KeyRole), QVariant(1000));
@@ -190,7 +274,7 @@ TEST_F(ModelFixture, SetDataPostsOrCancelsAndKeepsTheError)
     EXPECT_EQ(s.valueAt(5, 0), QVariant(77));
 
     EXPECT_FALSE(model.setData(model.index(5, 0), QStringLiteral("abc")));
-    EXPECT_EQ(model.lastError(), QStringLiteral("quTest: Field 'ID': 'abc' is not a valid integer"));
+    EXPECT_EQ(model.lastError(), QStringLiteral("quTest: Field 'NR': 'abc' is not a valid integer"));
     EXPECT_EQ(s.State(), db::DataSetState::Browse);
     EXPECT_EQ(s.valueAt(5, 0), QVariant(77));
 

@@ -92,9 +92,10 @@ TEST_F(Lookup, IsAReadOnlyFieldAfterTheColumnsWithTheLookedUpValueOfEachRow)
 TEST_F(Lookup, FollowsTheKeyInAnEditAndTheGridShowsIt)
 {
     persons.Open();
+    persons.FieldByName(QStringLiteral("ID"))->DisplayLabel = QStringLiteral("Nr");
     db::DataSetModel model(&persons);
     ASSERT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("LEVEL_NAME"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Level nimi"));
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("secondary"));
     EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("other")));

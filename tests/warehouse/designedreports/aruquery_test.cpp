@@ -550,8 +550,8 @@ TEST_F(DesignedReportQueryDb, ALevelGetsItsSumFieldsAndShowsItsOwnColumns)
         shown << model.headerData(column, Qt::Horizontal).toString() + QLatin1Char('/')
                 + QString::number(grid.columnWidth(column));
     }
-    const QStringList want { "Kood/50", "Nimi/240", "Ühik/50", "Baashind/50", "Sisse/100", "SUM1/100",
-        "SUM2/100" };
+    const QStringList want { "Kood/50", "Nimi/240", "Ühik/50", "Baashind/50", "Sisse/100", "Summa 1/100",
+        "Summa 2/100" };
     EXPECT_EQ(shown, want);
     q.Close();
 }

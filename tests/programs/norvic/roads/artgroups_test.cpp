@@ -62,7 +62,7 @@ TEST(NorvicRoad, TheArticleRegistersShowTheDemoRowsAndStoreANewOne)
     road::Norvic norvic;
     norvic.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
 
-    const ListLook groups = OpenAndAdd(norvic, QStringLiteral("Artikli grupid"), QStringLiteral("NIMI"),
+    const ListLook groups = OpenAndAdd(norvic, QStringLiteral("Artikli grupid"), QStringLiteral("Nimi"),
         QStringLiteral("Aiatarbed"), QStringLiteral("Max + 1"));
     ASSERT_TRUE(groups.opened);
     EXPECT_EQ(groups.title, QStringLiteral("Artiklite grupid"));

@@ -141,7 +141,7 @@ TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
         road::settle(20);
         QAbstractItemView *grid = road::firstView(groups);
         ASSERT_TRUE(grid);
-        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("NIMI"), utf8("Ehitusmaterjalid")));
+        ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Nimi"), utf8("Ehitusmaterjalid")));
         norvic.boxes().handle([&](QWidget &subList) {
             road::settle(20);
             subListTitle = subList.windowTitle();
@@ -150,8 +150,8 @@ TEST(NorvicRoad, AGroupsSubGroupsOpenFromTheGroupListAndASubGroupIsChanged)
                 mainGroupShown = shown->text();
             QAbstractItemView *rows = road::firstView(subList);
             ASSERT_TRUE(rows);
-            subGroups = road::column(*rows, QStringLiteral("NIMI"));
-            ASSERT_TRUE(road::standOn(*rows, QStringLiteral("NIMI"), utf8("Kinnitusvahendid")));
+            subGroups = road::column(*rows, QStringLiteral("Nimi"));
+            ASSERT_TRUE(road::standOn(*rows, QStringLiteral("Nimi"), utf8("Kinnitusvahendid")));
             norvic.boxes().handle([&](QWidget &form) {
                 road::settle(20);
                 formTitle = form.windowTitle();

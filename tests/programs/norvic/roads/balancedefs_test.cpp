@@ -36,15 +36,15 @@ TEST(NorvicRoad, ABalanceDefinitionAddedThroughTheFormIsStoredAndListed)
         road::settle(20);
         const QList<QAbstractItemView *> grids = road::views(list);
         if (!grids.isEmpty()) {
-            names = road::column(*grids.first(), QStringLiteral("LDSA_NIMI"));
-            sides = road::column(*grids.first(), QStringLiteral("LDSA_D_K"));
+            names = road::column(*grids.first(), QStringLiteral("Nimi"));
+            sides = road::column(*grids.first(), QStringLiteral("Deebet/kreedit"));
         }
         // A part of the name, in another case, finds it.
         road::clickInto(list, QStringLiteral("Nimi"));
         road::type(QString::fromUtf8("VÕLG"));
         road::click(list, QStringLiteral("Otsi"));
         road::settle(20);
-        if (!grids.isEmpty()) found = road::column(*grids.first(), QStringLiteral("LDSA_NIMI"));
+        if (!grids.isEmpty()) found = road::column(*grids.first(), QStringLiteral("Nimi"));
         list.close();
     });
     norvic.menu({ QString::fromUtf8("Süsteem"), QStringLiteral("Laodok.rmtp.saldode arvutus") });

@@ -59,7 +59,7 @@ TEST(NorvicRoad, ConsolidatedInvoicesAreShownInTurnAndACancelledOneFreesItsNotes
     road::settle(50);
     QAbstractItemView *groups = window->DBGrid1;
     ASSERT_NE(groups, nullptr);
-    EXPECT_EQ(road::column(*groups, QStringLiteral("DOK_ARV")),
+    EXPECT_EQ(road::column(*groups, QStringLiteral("Dokumente")),
         (QStringList { QStringLiteral("2"), QStringLiteral("1") }));
     EXPECT_EQ(road::column(*groups, QStringLiteral("KMS_Erikord")),
         (QStringList { QStringLiteral("Ei"), QStringLiteral("Ei") }));
@@ -113,7 +113,8 @@ TEST(NorvicRoad, ConsolidatedInvoicesAreShownInTurnAndACancelledOneFreesItsNotes
         const int partner = n[0].toInt(), note = n[1].toInt();
         EXPECT_EQ(takenBy(norvic, note), partner == secondPartner ? secondInvoice : 0) << note;
     }
-    EXPECT_EQ(road::column(*groups, QStringLiteral("DOK_ARV")), QStringList { QString::number(firstCount) });
+    EXPECT_EQ(
+        road::column(*groups, QStringLiteral("Dokumente")), QStringList { QString::number(firstCount) });
 
     // Cancelling the standing invoice in its window frees its notes too.
     auto *again = dynamic_cast<TfmLDokMDI *>(norvic.main().DocRouter().OpenLDok(secondInvoice));

@@ -67,7 +67,7 @@ TEST(NorvicRoad, AStatementPaymentIsPostedIntoTheSubledgerOnceHoweverOftenItIsPo
             road::settle(100);
             QAbstractItemView *grid = road::firstView(table);
             ASSERT_NE(grid, nullptr);
-            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("PARTNER"), payer));
+            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Partner"), payer));
             road::click(table, QStringLiteral("Reskontrasse"));
             road::settle(100);
             const auto first = norvic.companyRows(
@@ -78,13 +78,13 @@ TEST(NorvicRoad, AStatementPaymentIsPostedIntoTheSubledgerOnceHoweverOftenItIsPo
             if (!first.isEmpty()) keyFirst = first[0][0].toInt();
             // Searched again: the posted line is no longer among those not
             // yet posted.
-            shownAfterFirst = road::column(*grid, QStringLiteral("PARTNER"));
+            shownAfterFirst = road::column(*grid, QStringLiteral("Partner"));
 
             // All lines shown, the posted one posted again over itself.
             road::click(table, QStringLiteral("Kõik"));
             road::click(table, QStringLiteral("Otsi"));
             road::settle(100);
-            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("PARTNER"), payer));
+            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Partner"), payer));
             boxes.answer(QStringLiteral("OK"));
             road::click(table, QStringLiteral("Reskontrasse"));
             road::settle(100);

@@ -296,7 +296,7 @@ TEST(NorvicRoad, AnInvoiceIsOwedPaidInPartRemindedOfAndMailedWithItsFee)
             road::settle(100);
             QAbstractItemView *grid = road::firstView(table);
             ASSERT_NE(grid, nullptr);
-            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("PARTNER"), name)) << seen(norvic).toStdString();
+            ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Partner"), name)) << seen(norvic).toStdString();
             road::click(table, QStringLiteral("Reskontrasse"));
             road::settle(100);
             posted

@@ -28,7 +28,7 @@ TEST(RastelRoad, AnAdministratorDropsAStatementSumOnAReportRowAndSavesIt)
     auto *window = rastel.active<TfmFI_AruFirEdit>();
     ASSERT_TRUE(window);
     QTableView &grid = *window->FI_AruMainFirMuutGrid;
-    const QStringList symbols = road::column(grid, QStringLiteral("ROW_SYMBOL"));
+    const QStringList symbols = road::column(grid, QString::fromUtf8("Rea tähis"));
     ASSERT_GE(symbols.size(), 3);
     const int row = 2;
 

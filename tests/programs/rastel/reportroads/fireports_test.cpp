@@ -133,7 +133,7 @@ TEST(RastelRoad, TheSupervisorsReportsOfTheYearAreComputedAndSavedIntoTheDocumen
     }
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(4).center());
     // One consumer with two contracts of the secured type.
-    EXPECT_EQ(road::column(*qobject_cast<QAbstractItemView *>(tabs->currentWidget()), QStringLiteral("ARV")),
+    EXPECT_EQ(road::column(*qobject_cast<QAbstractItemView *>(tabs->currentWidget()), QStringLiteral("Arv")),
         QStringList({ "1", "1" }));
 
     // Saved into the documents folder of the company, which the user names

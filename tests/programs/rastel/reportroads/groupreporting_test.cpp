@@ -82,7 +82,7 @@ QAbstractItemView *mapGrid(QWidget &dialog)
 // The row of an account in the map grid.
 int accountRow(QAbstractItemView &grid, const QString &account)
 {
-    return int(road::column(grid, QStringLiteral("KONTO_NR")).indexOf(account));
+    return int(road::column(grid, QStringLiteral("Konto nr")).indexOf(account));
 }
 
 // The server's address, its user and the FTP target, as the user types
@@ -168,13 +168,13 @@ TEST(RastelRoad, TheGroupReportingSetupShowsTheChartsCodesAndKeepsWhatWasChanged
         QAbstractItemView *shown = mapGrid(dialog);
         ASSERT_TRUE(shown);
         QAbstractItemView &grid = *shown;
-        shownAccounts = road::column(grid, QStringLiteral("KONTO_NR"));
-        codes = road::column(grid, QStringLiteral("ANALYSIS_CODE_CA"));
+        shownAccounts = road::column(grid, QStringLiteral("Konto nr"));
+        codes = road::column(grid, QStringLiteral("Analüüsikood CA"));
         // An account outside the group's chart gets its code, a mapped one
         // becomes a switchover account.
-        road::typeCell(grid, accountRow(grid, QStringLiteral("1710")), QStringLiteral("ANALYSIS_CODE_CA"),
+        road::typeCell(grid, accountRow(grid, QStringLiteral("1710")), QStringLiteral("Analüüsikood CA"),
             QStringLiteral("A1710"));
-        road::typeCell(grid, accountRow(grid, QStringLiteral("1200")), QStringLiteral("SWITCHOVER"),
+        road::typeCell(grid, accountRow(grid, QStringLiteral("1200")), QStringLiteral("Ümberlülituskonto"),
             QStringLiteral("1"));
 
         openTab(dialog, QStringLiteral("Üldparameetrid"));
@@ -219,7 +219,7 @@ TEST(RastelRoad, TheGroupReportingSetupShowsTheChartsCodesAndKeepsWhatWasChanged
     rastel.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &dialog) {
         openTab(dialog, QStringLiteral("Kontoplaani mapping"));
         if (QAbstractItemView *grid = mapGrid(dialog))
-            codeAgain = road::column(*grid, QStringLiteral("ANALYSIS_CODE_CA"))
+            codeAgain = road::column(*grid, QStringLiteral("Analüüsikood CA"))
                             .value(accountRow(*grid, QStringLiteral("1710")));
         openTab(dialog, QStringLiteral("Üldparameetrid"));
         addressAgain = text(dialog, QStringLiteral("Aadress"));

@@ -130,8 +130,8 @@ TEST(RastelRoad, TheHoldingsNotesShowTheSharesAndTheirMovements)
             "Rīgas Būvmateriāli", "SIA Rīgas Būvmateriāli", "1820" },
     };
     // The movement columns and the classes of the rows they take.
-    const std::pair<const char *, const char *> movements[] = { { "OMANDAMINE", "SOET" }, { "MYYK", "MYYK" },
-        { "DIVIDENDID", "DIV" }, { "KAKAKAOM", "KAPOS" }, { "MUUD", "MUU" } };
+    const std::pair<const char *, const char *> movements[] = { { "Omandamine", "SOET" }, { "Müük", "MYYK" },
+        { "Dividendid", "DIV" }, { "Kasum/kahjum kapitaliosaluse meetodil", "KAPOS" }, { "Muud", "MUU" } };
     for (const auto &note : notes) {
         SCOPED_TRACE(note.command);
         QWidget *window = openNote(rastel, QString::fromUtf8(note.command));
@@ -141,7 +141,7 @@ TEST(RastelRoad, TheHoldingsNotesShowTheSharesAndTheirMovements)
         ASSERT_TRUE(rows);
         ASSERT_EQ(rows->model()->rowCount(), 1);
         const QMap<QString, QString> row
-            = rowWhere(*rows, QStringLiteral("PART_NIMI"), QString::fromUtf8(note.fullName));
+            = rowWhere(*rows, QStringLiteral("Partneri nimi"), QString::fromUtf8(note.fullName));
 
         const int sub = subAccountOf(rastel, QString::fromUtf8(note.partner));
         ASSERT_GT(sub, 0);
@@ -153,17 +153,17 @@ TEST(RastelRoad, TheHoldingsNotesShowTheSharesAndTheirMovements)
             QStringLiteral("SELECT SUM(COALESCE(D_SUM, 0) - COALESCE(K_SUM, 0)) ") + onHolding
                 + " AND KANDE_KUUP <= " + kLastYearEnd);
         EXPECT_GT(opening, 0);
-        EXPECT_NEAR(amountOf(row.value(QStringLiteral("VP_LOPP"))), opening, 0.005);
+        EXPECT_NEAR(amountOf(row.value(QString::fromUtf8("Saldo VP lõpus"))), opening, 0.005);
         double closing = opening;
         for (const auto &[column, assetClass] : movements) {
             const double moved = sumOf(rastel,
                 QStringLiteral("SELECT SUM(COALESCE(D_SUM, 0) - COALESCE(K_SUM, 0)) ") + onHolding
                     + QStringLiteral(" AND PVK_KOOD = '%1' AND KANDE_KUUP BETWEEN %2 AND %3")
                           .arg(QLatin1String(assetClass), kYearStart, kYearEnd));
-            EXPECT_NEAR(amountOf(row.value(QLatin1String(column))), moved, 0.005) << column;
+            EXPECT_NEAR(amountOf(row.value(QString::fromUtf8(column))), moved, 0.005) << column;
             closing += moved;
         }
-        EXPECT_NEAR(amountOf(row.value(QStringLiteral("AP_LOPP"))), closing, 0.005);
+        EXPECT_NEAR(amountOf(row.value(QString::fromUtf8("Saldo AP lõpus"))), closing, 0.005);
         // Every movement of the year is of one of the columns' classes.
         EXPECT_NEAR(closing,
             sumOf(rastel,
@@ -179,8 +179,8 @@ TEST(RastelRoad, TheHoldingsNotesShowTheSharesAndTheirMovements)
                     "S.SEOTUD_KUNI >= %2)")
                     .arg(QString::fromUtf8(note.partner), day));
         };
-        EXPECT_DOUBLE_EQ(amountOf(row.value(QStringLiteral("OSALUSE_MAAR_VPL"))), shareOn(kLastYearEnd));
-        EXPECT_DOUBLE_EQ(amountOf(row.value(QStringLiteral("OSALUSE_MAAR_APL"))), shareOn(kYearEnd));
+        EXPECT_DOUBLE_EQ(amountOf(row.value(QString::fromUtf8("Osalus % VP lõpus"))), shareOn(kLastYearEnd));
+        EXPECT_DOUBLE_EQ(amountOf(row.value(QString::fromUtf8("Osalus % AP lõpus"))), shareOn(kYearEnd));
         EXPECT_NE(shareOn(kLastYearEnd), shareOn(kYearEnd));
         rastel.closeWindow(*window);
     }
@@ -221,10 +221,10 @@ TEST(RastelRoad, TheRelatedPartiesNoteRefusesAReversedYearThenTotalsTheRelations
     QAbstractItemView *parents = grid(*window, "DBGrid1");
     QAbstractItemView *kinds = grid(*window, "DBGrid2");
     ASSERT_TRUE(parents && kinds);
-    EXPECT_EQ(road::column(*parents, QStringLiteral("PART_NIMI")),
+    EXPECT_EQ(road::column(*parents, QStringLiteral("Partneri nimi")),
         QStringList { QStringLiteral("Tornimäe Kinnisvarahaldus OÜ") });
     // The kinds come as the partners' rows do, each once.
-    QStringList kindNames = road::column(*kinds, QStringLiteral("SEOTUSELIIK_NIMI"));
+    QStringList kindNames = road::column(*kinds, QStringLiteral("Seose liik"));
     kindNames.sort();
     EXPECT_EQ(kindNames,
         (QStringList { QStringLiteral("Emaettevõtja"), QStringLiteral("Sidusettevõtjad"),
@@ -263,14 +263,14 @@ TEST(RastelRoad, TheRelatedPartiesNoteRefusesAReversedYearThenTotalsTheRelations
     const int subsidiary = subAccountOf(rastel, QStringLiteral("Baltic Pakend"));
     const int parent = subAccountOf(rastel, QStringLiteral("Tornimäe Kinnisvarahaldus"));
     const QMap<QString, QString> ofSubsidiaries
-        = rowWhere(*kinds, QStringLiteral("SEOTUSELIIK_NIMI"), QStringLiteral("Tütarettevõtjad"));
-    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("AP_LOPP_NOUDED"))),
+        = rowWhere(*kinds, QStringLiteral("Seose liik"), QStringLiteral("Tütarettevõtjad"));
+    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QString::fromUtf8("Nõuded AP lõpus"))),
         balanceSplit(subsidiary, kYearEnd, true), 0.005);
-    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("AP_LOPP_KOHUSTUSED"))),
+    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QString::fromUtf8("Kohustused AP lõpus"))),
         balanceSplit(subsidiary, kYearEnd, false), 0.005);
-    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("VP_LOPP_NOUDED"))),
+    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QString::fromUtf8("Nõuded VP lõpus"))),
         balanceSplit(subsidiary, kLastYearEnd, true), 0.005);
-    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("AP_ANTUD_LAENUD"))),
+    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("AP antud laenud"))),
         sumOf(rastel,
             QStringLiteral("SELECT SUM(COALESCE(D_SUM, 0)) FROM KANDE_READ WHERE STATE = 0 AND KONTO_NR = "
                            "'1400' AND ALLKONTO_NR = "
@@ -281,14 +281,14 @@ TEST(RastelRoad, TheRelatedPartiesNoteRefusesAReversedYearThenTotalsTheRelations
     const double subsidiaryIncome
         = entriesOf(subsidiary, income, "COALESCE(R.K_SUM, 0) - COALESCE(R.D_SUM, 0)");
     EXPECT_GT(subsidiaryIncome, 0);
-    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("AP_TULUD"))), subsidiaryIncome, 0.005);
+    EXPECT_NEAR(amountOf(ofSubsidiaries.value(QStringLiteral("AP tulud"))), subsidiaryIncome, 0.005);
 
     const QMap<QString, QString> ofParent
-        = rowWhere(*kinds, QStringLiteral("SEOTUSELIIK_NIMI"), QStringLiteral("Emaettevõtja"));
+        = rowWhere(*kinds, QStringLiteral("Seose liik"), QStringLiteral("Emaettevõtja"));
     const double rent = entriesOf(parent, expenses, "COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0)");
     EXPECT_GT(rent, 0);
-    EXPECT_NEAR(amountOf(ofParent.value(QStringLiteral("AP_KULUD"))), rent, 0.005);
-    EXPECT_NEAR(amountOf(ofParent.value(QStringLiteral("AP_LOPP_KOHUSTUSED"))),
+    EXPECT_NEAR(amountOf(ofParent.value(QStringLiteral("AP kulud"))), rent, 0.005);
+    EXPECT_NEAR(amountOf(ofParent.value(QString::fromUtf8("Kohustused AP lõpus"))),
         balanceSplit(parent, kYearEnd, false), 0.005);
 }
 
@@ -331,9 +331,9 @@ TEST(RastelRoad, TheSalesRevenueNoteSplitsTheYearsSalesByMarketAndActivity)
     QAbstractItemView *outside = grid(*window, "DBGrid2");
     QAbstractItemView *activities = grid(*window, "DBGrid3");
     ASSERT_TRUE(members && outside && activities);
-    EXPECT_EQ(road::column(*members, QStringLiteral("RIIGI_NIMI")),
+    EXPECT_EQ(road::column(*members, QStringLiteral("Riigi nimi")),
         (QStringList { QStringLiteral("Eesti"), QStringLiteral("Muud Euroopa Liidu riigid") }));
-    const QStringList memberSales = road::column(*members, QStringLiteral("AP_TULUD"));
+    const QStringList memberSales = road::column(*members, QStringLiteral("AP tulud"));
     ASSERT_EQ(memberSales.size(), 2);
     EXPECT_NEAR(amountOf(memberSales[0]), byCountry.value(QStringLiteral("EE")), 0.005);
     EXPECT_NEAR(amountOf(memberSales[1]), otherMembers, 0.005);
@@ -342,14 +342,14 @@ TEST(RastelRoad, TheSalesRevenueNoteSplitsTheYearsSalesByMarketAndActivity)
     EXPECT_TRUE(euLabel->text().startsWith(QStringLiteral("kokku AP: "))) << euLabel->text().toStdString();
     EXPECT_NEAR(amountOf(euLabel->text()), euTotal, 0.005);
 
-    EXPECT_EQ(road::column(*outside, QStringLiteral("RIIGI_NIMI")),
+    EXPECT_EQ(road::column(*outside, QStringLiteral("Riigi nimi")),
         (QStringList { QStringLiteral("Norra"), QStringLiteral("Šveits") }));
-    const QStringList outsideSales = road::column(*outside, QStringLiteral("AP_TULUD"));
+    const QStringList outsideSales = road::column(*outside, QStringLiteral("AP tulud"));
     ASSERT_EQ(outsideSales.size(), 2);
     EXPECT_NEAR(amountOf(outsideSales[0]), byCountry.value(QStringLiteral("NO")), 0.005);
     EXPECT_NEAR(amountOf(outsideSales[1]), byCountry.value(QStringLiteral("CH")), 0.005);
     // Norway bought in 2025 as well.
-    EXPECT_NEAR(amountOf(road::column(*outside, QStringLiteral("VP_TULUD")).value(0)),
+    EXPECT_NEAR(amountOf(road::column(*outside, QStringLiteral("VP tulud")).value(0)),
         sumOf(rastel,
             QStringLiteral("SELECT SUM(COALESCE(K_SUM, 0) - COALESCE(D_SUM, 0)) FROM KANDE_READ WHERE STATE "
                            "= 0 AND RIIGI_KOOD = 'NO' AND "
@@ -360,8 +360,8 @@ TEST(RastelRoad, TheSalesRevenueNoteSplitsTheYearsSalesByMarketAndActivity)
     // The services rows carry their activity; everything else counts for
     // the default one.
     const QMap<QString, QString> services
-        = rowWhere(*activities, QStringLiteral("TEGEVUSALA_NIMI"), QStringLiteral("Teenuste osutamine"));
-    EXPECT_NEAR(amountOf(services.value(QStringLiteral("AP_TULUD"))),
+        = rowWhere(*activities, QStringLiteral("Tegevusala nimi"), QStringLiteral("Teenuste osutamine"));
+    EXPECT_NEAR(amountOf(services.value(QStringLiteral("AP tulud"))),
         sumOf(rastel,
             QStringLiteral(
                 "SELECT SUM(COALESCE(K_SUM, 0) - COALESCE(D_SUM, 0)) FROM KANDE_READ WHERE STATE = 0 AND "

@@ -67,8 +67,8 @@ TEST(RastelRoad, TheBankStatementIsImportedAndPostedOntoTheInvoicesItPays)
             road::settle(100);
             const auto grids = road::views(table);
             ASSERT_FALSE(grids.isEmpty());
-            partners = road::column(*grids.first(), QStringLiteral("PARTNER"));
-            for (const QString &kind : road::column(*grids.first(), QStringLiteral("TEH_LIIK_KOOD")))
+            partners = road::column(*grids.first(), QStringLiteral("Partner"));
+            for (const QString &kind : road::column(*grids.first(), QStringLiteral("Tehinguliik")))
                 kinds << kind.trimmed();
             before = openBalances(rastel);
             // The supplier's invoice, which the payment names by the

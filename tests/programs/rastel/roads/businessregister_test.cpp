@@ -107,7 +107,7 @@ TEST(RastelRoad, ATypedCompanyNameIsCompletedFromTheBusinessRegister)
     boxes.handle([&](QWidget &choice) {
         choiceTitle = choice.windowTitle();
         QAbstractItemView &rows = *road::views(choice).first();
-        offered = road::column(rows, QStringLiteral("nimi"));
+        offered = road::column(rows, QStringLiteral("Nimi"));
         const QModelIndex second = rows.model()->index(1, 0);
         QTest::mouseClick(rows.viewport(), Qt::LeftButton, Qt::NoModifier, rows.visualRect(second).center());
         road::click(choice, QStringLiteral("OK"));

@@ -131,7 +131,7 @@ TEST(RastelRoad, TheAutomationHubSeesTheProgramAsksItsValuesWalksANoteAndHandsIt
     EXPECT_EQ(note->windowTitle(), QStringLiteral("Seotud osapooled"));
     auto *kinds = note->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"));
     ASSERT_TRUE(kinds);
-    const QStringList shown = road::column(*kinds, QStringLiteral("SEOTUSELIIK_NIMI"));
+    const QStringList shown = road::column(*kinds, QStringLiteral("Seose liik"));
     ASSERT_GE(shown.size(), 2);
     const int saldod = dataSetObject(hub, QStringLiteral("Saldod"));
     ASSERT_GT(saldod, 0);
@@ -145,9 +145,12 @@ TEST(RastelRoad, TheAutomationHubSeesTheProgramAsksItsValuesWalksANoteAndHandsIt
     EXPECT_EQ(kinds->currentIndex().row(), 1);
     // The values the hub reads are those of the row the grid shows.
     int compared = 0;
-    for (const char *name : { "AP_LOPP_NOUDED", "AP_LOPP_KOHUSTUSED", "AP_TULUD", "AP_KULUD" }) {
+    const std::pair<const char *, const char *> fields[]
+        = { { "AP_LOPP_NOUDED", "Nõuded AP lõpus" }, { "AP_LOPP_KOHUSTUSED", "Kohustused AP lõpus" },
+              { "AP_TULUD", "AP tulud" }, { "AP_KULUD", "AP kulud" } };
+    for (const auto &[name, caption] : fields) {
         SCOPED_TRACE(name);
-        const QString text = road::column(*kinds, QLatin1String(name)).value(1).trimmed();
+        const QString text = road::column(*kinds, QString::fromUtf8(caption)).value(1).trimmed();
         answer = hub.fire(saldod, dGetFieldAsDouble, { QLatin1String(name) });
         if (text.isEmpty()) {
             EXPECT_EQ(answer.status(), 6) << "null";
