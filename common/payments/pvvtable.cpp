@@ -183,7 +183,7 @@ void TfmPvvImportBaas::build()
     AddFilter(_(QStringLiteral("Valuuta:")), "edValuuta", edValuuta);
     edValuuta->OnBtnClick = [this](QObject *) { Guarded([this] { edValuutaBtnClick(); }); };
     edOperatsioon = AddFilter(_(QStringLiteral("Operatsioon:")), "edOperatsioon");
-    edDebKre = AddFilter(_(QStringLiteral("Deebet/kreedit:")), "edDebKre");
+    edDebKre = AddFilter(_(QStringLiteral("DebKre:")), "edDebKre");
     edSumma = AddFilter(_(QStringLiteral("Summa:")), "edSumma");
     edBtcDomain = AddFilter(_(QStringLiteral("BTC valdkond:")), "edBtcDomain");
     edBtcFamily = AddFilter(_(QStringLiteral("BTC perekond:")), "edBtcFamily");

@@ -505,7 +505,7 @@ TfmArtLaduKogusEdit::TfmArtLaduKogusEdit(QWidget *owner, db::DataSet *rows)
         layout->addRow(label, edit);
         return edit;
     };
-    edArtKood = bind(new TDBEdit(Panel1), "Artikli kood", "ART_ID");
+    edArtKood = bind(new TDBEdit(Panel1), "ArtKood", "ART_ID");
     edArtNimi = bind(new TDBEditBtn(Panel1), "Artikli nimi", "ART_NIMI");
     edArtNimi->setMinimumWidth(300);
     edOmaLaduNimi = bind(new TDBEditBtn(Panel1), "Ladu", "OMA_LADU_NIMI");

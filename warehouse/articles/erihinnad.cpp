@@ -267,17 +267,17 @@ TfmPartneriEriHindEdit::TfmPartneriEriHindEdit(QWidget *owner, db::DataSet *pric
     setObjectName(QStringLiteral("fmPartneriEriHindEdit"));
     setWindowTitle(_(QStringLiteral("Partneri erihind")));
     auto *layout = new QFormLayout(Panel1);
-    edArtId = priceEdit<TDBEdit>(*this, prices, layout, "Artikli kood", "ART_ID");
-    edArtNimi = priceEdit<TDBEditBtn>(*this, prices, layout, "Artikli nimi", "ART_NIMI");
+    edArtId = priceEdit<TDBEdit>(*this, prices, layout, "ArtikliKood", "ART_ID");
+    edArtNimi = priceEdit<TDBEditBtn>(*this, prices, layout, "ArtikliNimi", "ART_NIMI");
     edArtNimi->OnBtnClick = [this](QObject *) { lookupFor(edArtNimi, false); };
     edValKood = priceEdit<TDBEdit>(*this, prices, layout, "Valuuta", "VAL_KOOD");
     edHind = priceEdit<TDBEdit>(*this, prices, layout, "Hind", "HIND");
     edHindKm = priceEdit<TDBEdit>(*this, prices, layout, "Hind KMga", "HIND_KM");
     edSoodustus = priceEdit<TDBEdit>(*this, prices, layout, "Soodustuse %", "SOODUSTUS");
-    edAlates = priceEdit<TDBEdit>(*this, prices, layout, "Kehtiv alates", "KEHTIV_ALATES");
-    edKuni = priceEdit<TDBEdit>(*this, prices, layout, "Kehtiv kuni", "KEHTIV_KUNI");
-    edMaksePaevi = priceEdit<TDBEdit>(*this, prices, layout, "Max maksepäevi", "MAX_MAKSE_PAEVI");
-    edMinKogus = priceEdit<TDBEdit>(*this, prices, layout, "Min kogus", "MIN_KOGUS");
+    edAlates = priceEdit<TDBEdit>(*this, prices, layout, "KehtivAlatesKuup", "KEHTIV_ALATES");
+    edKuni = priceEdit<TDBEdit>(*this, prices, layout, "KehtivKuniKuup", "KEHTIV_KUNI");
+    edMaksePaevi = priceEdit<TDBEdit>(*this, prices, layout, "MaxMaksepäevi", "MAX_MAKSE_PAEVI");
+    edMinKogus = priceEdit<TDBEdit>(*this, prices, layout, "MinKogus", "MIN_KOGUS");
     cbFixHind = new TDBCheckBox(_(QStringLiteral("Fikseeritud hind")), this);
     cbFixHind->setObjectName(QStringLiteral("cbFixHind"));
     cbFixHind->setToolTip(_(QStringLiteral("Fikseeritud kokkuleppehind: üldhinnakirjast/soodushinnakirjast "

@@ -2,6 +2,7 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -44,17 +46,23 @@ namespace
 SurfaceWatch *g_watch = nullptr;
 
 // Captions that the program's own descriptions give in capitals or joined
-// words: a person reads them as the abbreviations they are.
+// words: a person reads them as the words they are. Kept beside this file,
+// one a line.
 const QSet<QString> &givenCaptions()
 {
-    static const QSet<QString> captions {
-        QStringLiteral("IBAN"),
-        // The technical switches of the preferences and the ID-card button.
-        QStringLiteral("LdPAP"),
-        QStringLiteral("IgMK"),
-        QStringLiteral("RdPAP"),
-        QStringLiteral("iD"),
-    };
+    static const QSet<QString> captions = [] {
+        QSet<QString> given;
+        QFile file(testsupport::sourceDir() + QStringLiteral("/tests/support/road/givencaptions.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+            return given;
+        }
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QString caption = line.trimmed();
+            if (!caption.isEmpty() && !caption.startsWith(QLatin1Char('#'))) given.insert(caption);
+        }
+        return given;
+    }();
     return captions;
 }
 
