@@ -56,6 +56,11 @@ void ShowProgramWindow(QWidget &window)
     const bool ownSize = window.testAttribute(Qt::WA_Resized)
         && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     if (!ownSize) {
+        // Its normal bounds fill the screen as well, for a desktop whose
+        // window manager does not maximise.
+        const QRect room = ui::windowRoom(window);
+        window.move(room.topLeft());
+        window.resize(room.size());
         window.showMaximized();
         return;
     }

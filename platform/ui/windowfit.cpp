@@ -70,12 +70,24 @@ QMargins frameMarginsOf(QWidget &window)
         std::max(0, frame.right() - inner.right()), std::max(0, frame.bottom() - inner.bottom()));
 }
 
-QSize wantedSize(QWidget &contents, QSize given)
+// Contents whose height follows their width (a search row that goes on
+// in a next row) take the height they need at the width they get.
+QSize withHeightForWidth(QWidget &contents, QSize size)
+{
+    QLayout *layout = contents.layout();
+    if (layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    return size;
+}
+
+// The size the contents want within the most they may have.
+QSize wantedSize(QWidget &contents, QSize given, QSize most)
 {
     QSize wanted = contentsHint(contents);
     if (!wanted.isValid()) wanted = contents.size();
     if (given.isValid()) wanted = wanted.expandedTo(given);
-    return wanted.expandedTo(contentsMinimum(contents)).expandedTo(contents.minimumSize());
+    wanted = wanted.expandedTo(contentsMinimum(contents)).expandedTo(contents.minimumSize());
+    return withHeightForWidth(contents, wanted.boundedTo(most)).boundedTo(most);
 }
 
 // A splitter laid out before its panes knew what they hold shares its room
@@ -139,7 +151,7 @@ void fitSubWindow(QMdiSubWindow &frame)
         contents->ensurePolished();
         // A size the window asked for before it was framed.
         const QSize asked = contents->testAttribute(Qt::WA_Resized) ? contents->size() : QSize();
-        wanted = wanted.expandedTo(wantedSize(*contents, asked) + decoration);
+        wanted = wanted.expandedTo(wantedSize(*contents, asked, room.size() - decoration) + decoration);
     }
     if (frame.testAttribute(Qt::WA_Resized)) wanted = wanted.expandedTo(frame.size());
     wanted = wanted.expandedTo(frame.minimumSizeHint()).boundedTo(room.size());
@@ -155,7 +167,7 @@ void fitTopLevel(QWidget &window)
     const QSize frameExtra(m.left() + m.right(), m.top() + m.bottom());
     const QRect room = windowRoom(window);
     const QSize given = window.testAttribute(Qt::WA_Resized) ? window.size() : QSize();
-    QSize size = wantedSize(window, given).boundedTo(room.size() - frameExtra);
+    QSize size = wantedSize(window, given, room.size() - frameExtra);
     size = size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
 
     // The frame as the screen holds it: Qt's frame with the title bar below.
@@ -236,8 +248,12 @@ void widenToContents(QWidget &inside)
         if (!contents) return;
         const QMargins m = frame->contentsMargins();
         const QSize decoration(m.left() + m.right(), m.top() + m.bottom());
-        const QSize wanted
-            = frame->size().expandedTo((contentsHint(*contents) + decoration).boundedTo(room.size()));
+        const QSize most = room.size() - decoration;
+        QSize grown = frame->size().expandedTo((contentsHint(*contents) + decoration).boundedTo(room.size()));
+        grown.setHeight(std::max(grown.height(),
+            withHeightForWidth(*contents, (grown - decoration).boundedTo(most)).boundedTo(most).height()
+                + decoration.height()));
+        const QSize wanted = grown;
         if (wanted != frame->size()) {
             frame->resize(wanted);
             if (frame->mdiArea() && frame->mdiArea()->isVisible())
@@ -250,7 +266,11 @@ void widenToContents(QWidget &inside)
     const QSize frameExtra(m.left() + m.right(), m.top() + m.bottom());
     const QSize hint = contentsHint(*target);
     if (!hint.isValid()) return;
-    const QSize wanted = target->size().expandedTo(hint.boundedTo(room.size() - frameExtra));
+    const QSize most = room.size() - frameExtra;
+    QSize grown = target->size().expandedTo(hint.boundedTo(most));
+    grown.setHeight(std::max(
+        grown.height(), withHeightForWidth(*target, grown.boundedTo(most)).boundedTo(most).height()));
+    const QSize wanted = grown;
     if (wanted == target->size()) {
         shareSplitters(*target);
         return;
