@@ -9,6 +9,7 @@
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +38,6 @@ std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfter
     program->Main = std::make_unique<QMainWindow>();
     program->Main->setWindowTitle(title);
     program->Main->setCentralWidget(new QMdiArea(program->Main.get()));
-    program->Main->resize(1024, 700);
 
     program->MainData = std::make_unique<TdmTolvarMainData>();
     dmTolvarMainData = program->MainData.get();
@@ -48,6 +48,24 @@ std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfter
     program->Main->statusBar()->addWidget(
         new QLabel(dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName, program->Main.get()));
     return program;
+}
+
+void ShowProgramWindow(QWidget &window)
+{
+    // A placement the user left un-maximised sized the window.
+    const bool ownSize = window.testAttribute(Qt::WA_Resized)
+        && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!ownSize) {
+        // Its normal bounds fill the screen as well, for a desktop whose
+        // window manager does not maximise.
+        const QRect room = ui::windowRoom(window);
+        window.move(room.topLeft());
+        window.resize(room.size());
+        window.showMaximized();
+        return;
+    }
+    ui::fitWindow(window);
+    window.show();
 }
 
 int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn)
@@ -62,7 +80,7 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
     try {
         const auto program = StartProgram(title, afterSignIn);
         if (!program) return 0;
-        program->Main->show();
+        ShowProgramWindow(*program->Main);
         return app.exec();
     } catch (...) {
         ui::showCurrentException();
@@ -82,7 +100,7 @@ int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnW
         // The program's modules go before the application.
         const std::shared_ptr<void> program = start(window);
         if (!program || !window) return 0;
-        window->show();
+        ShowProgramWindow(*window);
         app.exec();
     } catch (...) {
         ui::showCurrentException();

@@ -20,6 +20,12 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
 class QMainWindow;
 class QWidget;
 
+// Shows a program's main window as its users have it: maximised on the
+// screen, unless its remembered placement keeps it at a size of its own
+// (then within the screen). Every program's start and the tests that start
+// a program show it through this.
+void ShowProgramWindow(QWidget &window);
+
 // The message loop of a program whose start makes a main window of its own:
 // the application named name, SIGTERM and SIGINT through the normal quit
 // path, the mail attachment folders of earlier runs removed, then start,

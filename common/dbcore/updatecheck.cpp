@@ -6,6 +6,7 @@
 #include "common/shell/hourglass.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include "tolvarversion.h"
 
@@ -218,6 +219,7 @@ std::unique_ptr<TUpdateProgress> makeProgress(const QString &programName)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
     auto window = std::make_unique<TUpdateProgress>(programName);
+    ui::fitWindow(*window);
     window->show();
     window->repaint();
     return window;

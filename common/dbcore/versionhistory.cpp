@@ -1,6 +1,7 @@
 #include "common/dbcore/versionhistory.h"
 
 #include "common/dbcore/updatecheck.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -164,7 +165,7 @@ TfmVersAjalugu::TfmVersAjalugu(QWidget *owner, bool latestOnly, bool loadAtOnce,
     panelLayout->addStretch();
     layout->addWidget(Panel1);
 
-    StringGrid1 = new QTableWidget(1, 1, this);
+    StringGrid1 = new TStringGrid(1, 1, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);

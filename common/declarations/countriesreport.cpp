@@ -12,6 +12,7 @@
 #include "common/reportfilters/filterhelpers.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
@@ -539,7 +540,7 @@ TfmRiikideAruAllkontoti::TfmRiikideAruAllkontoti(QWidget *owner)
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto *rowsLayout = new QVBoxLayout(Panel2);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
-    DBGrid2 = new QTableView(Panel2);
+    DBGrid2 = new TDataSetGrid(Panel2);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);

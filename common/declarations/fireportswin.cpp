@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/statements/arucache.h"
 #include "common/statements/fimapping.h"
@@ -163,7 +164,7 @@ TfmFI_Aru_Liis::TfmFI_Aru_Liis(QWidget *parent)
     pcDetailPages->setObjectName(QStringLiteral("pcDetailPages"));
 
     const auto statementGrid = [this](const char *name, const QString &caption) {
-        auto *grid = new QTableWidget(0, 3, pcDetailPages);
+        auto *grid = new TStringGrid(0, 3, pcDetailPages);
         grid->setObjectName(QLatin1String(name));
         grid->setHorizontalHeaderLabels(
             { QStringLiteral("Selgitus"), QStringLiteral("Summa"), QStringLiteral("Rea sümbol") });
@@ -176,7 +177,7 @@ TfmFI_Aru_Liis::TfmFI_Aru_Liis(QWidget *parent)
     grBilanss = statementGrid("grBilanss", QStringLiteral("Bilanss"));
     grKasumiAruanne = statementGrid("grKasumiAruanne", QStringLiteral("Kasumiaruanne"));
     const auto queryGrid = [this](db::Query &query, const char *name, const QString &caption) {
-        auto *grid = new QTableView(pcDetailPages);
+        auto *grid = new TDataSetGrid(pcDetailPages);
         grid->setObjectName(QLatin1String(name));
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);

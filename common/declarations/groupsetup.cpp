@@ -1,5 +1,6 @@
 #include "common/declarations/groupsetup.h"
 #include "common/reportfilters/filterhelpers.h"
+#include "common/shell/datasetgrid.h"
 
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -97,11 +98,10 @@ TfmRMSAruSaksaSetup::TfmRMSAruSaksaSetup(TdmRMSAruSaksa &module, QWidget *owner)
 {
     setObjectName(QStringLiteral("fmRMSAruSaksaSetup"));
     setWindowTitle(QStringLiteral("Ekspordi seadistused"));
-    resize(640, 520);
 
     pcLehed = named(new QTabWidget(this), "pcLehed");
 
-    dgrKontoMap = named(new QTableWidget(pcLehed), "dgrKontoMap");
+    dgrKontoMap = named(new TStringGrid(pcLehed), "dgrKontoMap");
     dgrKontoMap->setColumnCount(4);
     dgrKontoMap->setHorizontalHeaderLabels(
         { _(QStringLiteral("Konto nr")), _(QStringLiteral("Analüüsikood CA")),

@@ -4,6 +4,7 @@
 #include "common/dbcore/taxregisters.h"
 #include "common/desktop/entrysearch.h"
 #include "common/registers/selectionlists.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -182,7 +183,7 @@ void TfmKMD_INF::buildWindow()
     DBGrid1->setItemDelegate(new KmdPartnerDelegate(DBGrid1));
 
     const auto makeGrid = [this](const QString &name) {
-        auto *grid = new QTableView(this);
+        auto *grid = new TDataSetGrid(this);
         grid->setObjectName(name);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,7 @@
 
 #include "common/declarations/noterun.h"
 #include "common/declarations/relatedparties.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/txtexport.h"
@@ -27,7 +28,7 @@ TfmSeotudOsaPooledAru::TfmSeotudOsaPooledAru(QWidget *parent, const QString &aru
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     DBGrid1->setParent(Splitter2);
     const auto makeGrid = [this](const QString &name, db::DataSetModel *&model) {
-        auto *grid = new QTableView(Splitter2);
+        auto *grid = new TDataSetGrid(Splitter2);
         grid->setObjectName(name);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,7 @@
 
 #include "common/declarations/noterun.h"
 #include "common/declarations/salesrevenue.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "platform/db/datasetmodel.h"
@@ -38,7 +39,7 @@ TfmMyygiTuluAru::TfmMyygiTuluAru(QWidget *parent, const QString &aruTyyp, const 
         return panel;
     };
     const auto grid = [](QWidget *section, const char *name) {
-        auto *view = new QTableView(section);
+        auto *view = new TDataSetGrid(section);
         view->setObjectName(QLatin1String(name));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         return view;

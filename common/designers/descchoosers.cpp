@@ -1,6 +1,7 @@
 #include "common/designers/descchoosers.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/shell/listbaas.h"
 #include "common/shell/quicksearch.h"
@@ -26,7 +27,7 @@ namespace
 
 QTableView *chooserGrid(QWidget *parent, db::DataSetModel *model, const QString &name)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(name);
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -122,7 +123,6 @@ TfmBaasOmaYld::TfmBaasOmaYld(QWidget *owner)
     connect(gridYld, &QTableView::doubleClicked, this, [this] { btYldKasutaClick(); });
     gridOma->installEventFilter(this);
     gridYld->installEventFilter(this);
-    resize(520, 420);
 }
 
 TfmBaasOmaYld::~TfmBaasOmaYld()

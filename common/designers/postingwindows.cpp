@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include "platform/rtl/hooks.h"
 #include <QBuffer>
@@ -457,6 +458,7 @@ QMdiSubWindow *TfmContDescMDI::ShowInMdiArea(QMdiArea *area)
 {
     QMdiSubWindow *frame = area->addSubWindow(this);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    ui::fitWindow(*frame);
     frame->show();
     return frame;
 }

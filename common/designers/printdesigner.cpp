@@ -14,6 +14,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -103,6 +104,7 @@ QMdiSubWindow *TReportDesignerForm_e_pas::ShowInMdiArea(QMdiArea *area)
 {
     QMdiSubWindow *frame = area->addSubWindow(this);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    ui::fitWindow(*frame);
     frame->showNormal();
     return frame;
 }

@@ -23,8 +23,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 // --- radio group ------------------------------------------------------------------
@@ -331,7 +333,14 @@ void TfmDokFormDesc::buildWindow()
     lbFieldNames = makeList("lbFieldNames");
     m_leftLayout->addWidget(lbFieldNames, 1);
 
-    pnRight = new QWidget(Splitter1);
+    // The field's and the variable's descriptions are taller than a screen:
+    // the right side scrolls.
+    auto *rightScroll = new QScrollArea(Splitter1);
+    rightScroll->setObjectName(QStringLiteral("sbRight"));
+    rightScroll->setWidgetResizable(true);
+    rightScroll->setFrameShape(QFrame::NoFrame);
+    rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pnRight = new QWidget;
     pnRight->setObjectName(QStringLiteral("pnRight"));
     m_rightLayout = new QVBoxLayout(pnRight);
 
@@ -392,8 +401,12 @@ void TfmDokFormDesc::buildWindow()
     mDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_rightLayout->addWidget(mDescription);
 
+    rightScroll->setWidget(pnRight);
+    // As wide as its contents, so that only the height scrolls.
+    rightScroll->setMinimumWidth(pnRight->minimumSizeHint().width()
+        + rightScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rightScroll));
     Splitter1->addWidget(pnLeft);
-    Splitter1->addWidget(pnRight);
+    Splitter1->addWidget(rightScroll);
     Splitter1->setStretchFactor(1, 1);
 
     connect(lbFieldNames, &QListWidget::currentRowChanged, this,

@@ -7,6 +7,7 @@
 #include "common/finders/otsija.h"
 #include "common/printdata/descstorage.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -69,7 +70,7 @@ TDBCheckBox *tehCheck(QWidget *parent, db::DataSet *ds, const QString &field, co
 
 QTableView *tehGrid(QWidget *parent, db::DataSetModel *model, const QString &name)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(name);
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -331,7 +332,8 @@ void TfmFirmaTehingud::buildControls()
     DBGrid1 = tehGrid(dokBox, m_dokModel, QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dokLayout->addWidget(DBGrid1);
-    top->addWidget(dokBox, 1);
+    // Each list takes the width of its columns, and they share what is left.
+    top->addWidget(dokBox);
     tehFollowGrid(DBGrid1, quFirDok, this);
 
     m_tehModel = new db::DataSetModel(quFirTeh);
@@ -348,7 +350,7 @@ void TfmFirmaTehingud::buildControls()
     tehLayout->addLayout(nav);
     DBGrid2 = tehGrid(tehBox, m_tehModel, QStringLiteral("DBGrid2"));
     tehLayout->addWidget(DBGrid2);
-    top->addWidget(tehBox, 2);
+    top->addWidget(tehBox);
     tehFollowGrid(DBGrid2, quFirTeh, this);
     connect(btNavInsert, &QPushButton::clicked, this, [this] { Guarded([this] { DBNavigator3Click(0); }); });
     connect(btNavDelete, &QPushButton::clicked, this, [this] { Guarded([this] { DBNavigator3Click(1); }); });
@@ -357,6 +359,9 @@ void TfmFirmaTehingud::buildControls()
 
     // The kind's own fields.
     auto *form = new QGridLayout;
+    // The kind's rows close together, so that the window with its lists
+    // fits a screen's height.
+    form->setVerticalSpacing(2);
     layout->addLayout(form);
     int row = 0;
     const auto edit = [&](TDBEdit *e, const QString &field, const QString &caption) {
@@ -505,6 +510,7 @@ void TfmFirmaTehingud::buildControls()
     rgKM_OPT->setDataSource(quFirTeh, QStringLiteral("KM_OPT"));
     rgKM_OPT->setVisible(false);
     auto *checks = new QVBoxLayout;
+    checks->setSpacing(2);
     choices->addLayout(checks);
     cbMAN_TYYPLAUSEND = tehCheck(this, quFirTeh, QStringLiteral("MAN_TYYPLAUSEND"),
         _(QStringLiteral("On kasutuses tüüplausendi kirjeldusena finantsmoodulis")));

@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrystatsfilter.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/reportlabels.h"
@@ -44,7 +45,7 @@ TfmKandeStat::TfmKandeStat(QWidget *owner, std::unique_ptr<TdmKandeStat> module)
     lbTegija = label("lbTegija");
     ClientLayout()->addWidget(Panel1);
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -13,6 +13,7 @@
 #include "common/registers/choosers.h"
 #include "common/registers/currencies.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -179,7 +180,7 @@ private:
 
 // The rows grid with a bookkeeper's keys: Down on the last row and Insert
 // add a row, Escape drops the row being typed.
-class TKandeGrid : public QTableView
+class TKandeGrid : public TDataSetGrid
 {
 public:
     explicit TKandeGrid(TfmKanne *window)

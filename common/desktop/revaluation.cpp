@@ -316,7 +316,7 @@ int MakeValKorrKanne(TdmKanneDesktop &module, const TfmValKorrParam &params, QSt
 QWidget *RunValKorrKanne(TdmTolvarMainData &mainData, QMdiArea *area, QWidget *owner)
 {
     TfmValKorrParam dialog(owner);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    if (ui::execModal(&dialog) != ui::mrOk) return nullptr;
     TMyHourGlass wait;
     auto module = std::make_unique<TdmKanneDesktop>(mainData);
     QStringList messages;
@@ -338,7 +338,7 @@ void RunSaldoKonversioon(TdmTolvarMainData &mainData, QWidget *owner)
 {
     TfmValVSaldoGenParams dialog(owner, QStringLiteral("VAL_SALDO_KONV"));
     dialog.setWindowTitle(_(QStringLiteral("Saldode konversioon")));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::execModal(&dialog) != ui::mrOk) return;
     TMyHourGlass wait;
     const QDate date = dialog.DateFromField();
     mainData.Finance->MakeCurrencyChangeoverEntries(dialog.edAsendatav->text().trimmed(),
@@ -352,7 +352,7 @@ void RunTulevikuKonversioon(TdmTolvarMainData &mainData, QWidget *owner)
     dialog.cbKustutaVanad->hide();
     dialog.cbTeeUued->hide();
     dialog.setWindowTitle(_(QStringLiteral("Tulevikukannete konversioon")));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::execModal(&dialog) != ui::mrOk) return;
     TMyHourGlass wait;
     const QDate date = dialog.DateFromField();
     mainData.Finance->ConvertFutureEntries(

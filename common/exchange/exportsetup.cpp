@@ -214,7 +214,6 @@ TfmBaasTxtExportSetup::TfmBaasTxtExportSetup(QWidget *owner)
     layout->addWidget(panTop);
     layout->addWidget(panColumns, 1);
     layout->addWidget(makeBottomButtons());
-    resize(640, 480);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

@@ -1,6 +1,7 @@
 #include "common/exchange/txtdataimpsetup.h"
 
 #include "common/exchange/textimport.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "platform/ui/uiservice.h"
 
@@ -92,7 +93,6 @@ TdlgTxtDataImpSetup::TdlgTxtDataImpSetup(
 
 void TdlgTxtDataImpSetup::buildControls()
 {
-    resize(720, 520);
     auto *layout = new QVBoxLayout(this);
     APageControl1 = new QTabWidget(this);
     APageControl1->setObjectName(QStringLiteral("APageControl1"));
@@ -122,7 +122,7 @@ void TdlgTxtDataImpSetup::buildControls()
     cbFromClipboard->setObjectName(QStringLiteral("cbFromClipboard"));
     sourceLayout->addWidget(cbFromClipboard);
     sourceLayout->addWidget(new QLabel(QStringLiteral("Lähtefaili sisu (esimesed 50 kirjet):"), source));
-    sgPreview = new QTableWidget(source);
+    sgPreview = new TStringGrid(source);
     sgPreview->setObjectName(QStringLiteral("sgPreview"));
     sgPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgPreview->verticalHeader()->setDefaultSectionSize(txtDataRowHeight(*sgPreview));
@@ -157,7 +157,7 @@ void TdlgTxtDataImpSetup::buildControls()
     mappingLayout->addLayout(middle);
     auto *right = new QVBoxLayout;
     auto *mappingLabel = new QLabel(QStringLiteral("Veergude vastavuse&d:"), mapping);
-    sgMapping = new QTableWidget(mapping);
+    sgMapping = new TStringGrid(mapping);
     sgMapping->setObjectName(QStringLiteral("sgMapping"));
     sgMapping->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgMapping->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -3,6 +3,7 @@
 #include "common/desktop/entrysearch.h"
 #include "common/ledger/daybookreport.h"
 #include "common/reportfilters/printsetups.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/lihtarubaas.h"
@@ -54,7 +55,7 @@ TfmPaevaraamat::TfmPaevaraamat(QWidget *owner, std::unique_ptr<TdmPaevaraamat> m
     lblRRmtpFilt = label("lblRRmtpFilt");
     ClientLayout()->addWidget(Panel1);
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -79,11 +80,6 @@ TfmPaevaraamat::TfmPaevaraamat(QWidget *owner, std::unique_ptr<TdmPaevaraamat> m
     connect(mnuAvaAlusDok, &QAction::triggered, this, [this] { guarded([this] { mnuAvaAlusDokClick(); }); });
 
     SetData(std::move(module));
-}
-
-QSize TfmPaevaraamat::sizeHint() const
-{
-    return ReportWindowSize();
 }
 
 TfmPaevaraamat::~TfmPaevaraamat()

@@ -24,8 +24,6 @@ public:
     TfmPaevaraamat(QWidget *owner, std::unique_ptr<TdmPaevaraamat> module);
     ~TfmPaevaraamat() override;
 
-    QSize sizeHint() const override;
-
     QWidget *Panel1 = nullptr;
     QLabel *lbKuupaev = nullptr;
     QLabel *lbKandeNr = nullptr;

@@ -5,6 +5,7 @@
 #include "common/ledger/dimreportprint.h"
 #include "common/ledger/generalledger.h"
 #include "common/reportfilters/printsetups.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/shell/lihtarubaas.h"
 #include "common/shell/reportlabels.h"
@@ -129,11 +130,6 @@ TfmKMAruanne::TfmKMAruanne(QWidget *owner)
     connect(Avakanne1, &QAction::triggered, this, [this] { guarded([this] { grReadDblClick(); }); });
 }
 
-QSize TfmKMAruanne::sizeHint() const
-{
-    return ReportWindowSize();
-}
-
 TfmKMAruanne::~TfmKMAruanne()
 {
     for (db::DataSetModel *model : { dsAruPais, dsKontod, dsValuutad, dsKandeRead })
@@ -142,7 +138,7 @@ TfmKMAruanne::~TfmKMAruanne()
 
 QTableView *TfmKMAruanne::makeGrid(const char *name, db::DataSetModel *&model)
 {
-    auto *grid = new QTableView(Splitter1);
+    auto *grid = new TDataSetGrid(Splitter1);
     grid->setObjectName(QLatin1String(name));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

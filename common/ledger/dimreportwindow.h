@@ -26,8 +26,6 @@ public:
     explicit TfmKMAruanne(QWidget *owner = nullptr);
     ~TfmKMAruanne() override;
 
-    QSize sizeHint() const override;
-
     QWidget *Panel1 = nullptr;
     QLabel *lbKuupaev = nullptr;
     QLabel *lbAllkontod = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/desktop/entrysearch.h"
 #include "common/reportfilters/printsetups.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/lihtarubaas.h"
@@ -235,20 +236,27 @@ void TColumnTotals::Relayout()
     const int left = top == gridViewport || top->isAncestorOf(gridViewport)
         ? m_panel->mapFrom(top, gridViewport->mapTo(top, QPoint(0, 0))).x()
         : 0;
-    m_viewport->setGeometry(left, 0, gridViewport->width(), m_panel->height());
-
-    int firstTotal = m_panel->width();
+    // The totals' strip begins at the first of them, so that the captions
+    // have the room before it to themselves.
+    int first = gridViewport->width();
     for (const Total &t : m_totals) {
         const int column = m_columnOf(t.Field);
         const bool shown = column >= 0 && !header->isSectionHidden(column);
         t.Label->setVisible(shown);
-        if (!shown) continue;
+        if (shown) first = qMin(first, qMax(0, header->sectionViewportPosition(column)));
+    }
+    m_viewport->setGeometry(left + first, 0, qMax(0, gridViewport->width() - first), m_panel->height());
+    const QRect strip(QPoint(0, 0), m_viewport->size());
+    for (const Total &t : m_totals) {
+        if (t.Label->isHidden()) continue;
+        const int column = m_columnOf(t.Field);
         const int x = header->sectionViewportPosition(column);
-        t.Label->setGeometry(x, 2 + t.Row * rowH, header->sectionSize(column), rowH);
-        firstTotal = qMin(firstTotal, left + qMax(0, x));
+        t.Label->setGeometry(x - first, 2 + t.Row * rowH, header->sectionSize(column), rowH);
+        // A total shows while its column shows whole: half an amount is none.
+        if (!strip.contains(t.Label->geometry())) t.Label->hide();
     }
     for (const auto &[caption, row] : m_captions)
-        caption->setGeometry(4, 2 + row * rowH, qMax(0, firstTotal - 8), rowH);
+        caption->setGeometry(4, 2 + row * rowH, qMax(0, left + first - 8), rowH);
 }
 
 bool TColumnTotals::eventFilter(QObject *watched, QEvent *event)
@@ -298,7 +306,7 @@ TfmPearaamat::TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule)
     lbEsitusVal = glHeaderLabel(panel, panelLayout, "lbEsitusVal");
     ClientLayout()->addWidget(panel);
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     ClientLayout()->addWidget(DBGrid1, 1);
     dsPearaamat = new ledger::TLedgerGrid(DBGrid1,
@@ -323,11 +331,6 @@ TfmPearaamat::TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule)
         "mnuAvaAlusDok", _("Ava kanne"), QKeySequence(Qt::Key_F3), [this] { OpenCurrentEntry(); });
 
     if (dataModule) SetData(dataModule);
-}
-
-QSize TfmPearaamat::sizeHint() const
-{
-    return ReportWindowSize();
 }
 
 TfmPearaamat::~TfmPearaamat()

@@ -331,8 +331,6 @@ public:
     TfmPearaamat(QWidget *owner, TdmPearaamat *dataModule);
     ~TfmPearaamat() override;
 
-    QSize sizeHint() const override;
-
     QLabel *lbKuupaev = nullptr;
     QLabel *lbKonto = nullptr;
     QLabel *lbAllkonto = nullptr;

@@ -4,6 +4,7 @@
 #include "common/ledger/turnoverprint.h"
 #include "common/reportfilters/printsetups.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/lihtarubaas.h"
@@ -24,7 +25,7 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
 {
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
-    grHead = new QTableView(m_splitter);
+    grHead = new TDataSetGrid(m_splitter);
     grHead->setObjectName(QStringLiteral("grHead"));
     dsKaibmikPais = new ledger::TLedgerGrid(grHead,
         { { QStringLiteral("KONTO_NR"), QStringLiteral("Konto nr.") },
@@ -35,7 +36,7 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
             { QStringLiteral("PER_SALDO"), QStringLiteral("Per. saldo") },
             { QStringLiteral("LOPPSALDO"), QStringLiteral("Lõppsaldo") } },
         this);
-    grRead = new QTableView(m_splitter);
+    grRead = new TDataSetGrid(m_splitter);
     grRead->setObjectName(QStringLiteral("grRead"));
     dsKaibmikRead = new ledger::TLedgerGrid(grRead,
         { { QStringLiteral("KANDE_KUUP"), QStringLiteral("Kuup.") },
@@ -60,11 +61,6 @@ TfmKaibmik::TfmKaibmik(QWidget *owner)
 
     QWidget *totals = ledger::BuildTotalsPanel(*this, this, false, dsKaibmikPais);
     ClientLayout()->addWidget(totals);
-}
-
-QSize TfmKaibmik::sizeHint() const
-{
-    return ReportWindowSize();
 }
 
 TfmKaibmik::~TfmKaibmik()

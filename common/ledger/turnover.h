@@ -19,8 +19,6 @@ public:
     explicit TfmKaibmik(QWidget *owner = nullptr);
     ~TfmKaibmik() override;
 
-    QSize sizeHint() const override;
-
     ledger::TLedgerGrid *dsKaibmikPais = nullptr;
     ledger::TLedgerGrid *dsKaibmikRead = nullptr;
 

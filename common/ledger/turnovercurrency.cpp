@@ -1,6 +1,7 @@
 #include "common/ledger/turnovercurrency.h"
 
 #include "common/reportfilters/printsetups.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -58,7 +59,7 @@ TfmKaibmikVal::TfmKaibmikVal(QWidget *owner)
     : TfmKaibmik(owner)
 {
     setObjectName(QStringLiteral("fmKaibmikVal"));
-    grValRead = new QTableView(this);
+    grValRead = new TDataSetGrid(this);
     grValRead->setObjectName(QStringLiteral("grValRead"));
     m_splitter->insertWidget(1, grValRead);
     dsKaibmikVal = new ledger::TLedgerGrid(grValRead, ledger::CurrencyLineColumns(), this);

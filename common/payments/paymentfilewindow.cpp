@@ -7,6 +7,7 @@
 #include "common/payments/ownaccount.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -376,7 +377,7 @@ void TfmMakseFailiKoostamine::buildControls()
     bold.setBold(true);
     paymentsTitle->setFont(bold);
     paymentsLayout->addWidget(paymentsTitle);
-    grPartnerid = new QTableView(paymentsPanel);
+    grPartnerid = new TDataSetGrid(paymentsPanel);
     grPartnerid->setObjectName(QStringLiteral("grPartnerid"));
     m_paymentsModel = new TMakseGridModel(&tamPartnerid, this);
     m_paymentsModel->Editable = { QStringLiteral("MAKSE_SELGITUS"), QStringLiteral("VAARTUSPAEV"),
@@ -390,7 +391,7 @@ void TfmMakseFailiKoostamine::buildControls()
     documentsTitle->setObjectName(QStringLiteral("panArved"));
     documentsTitle->setFont(bold);
     documentsLayout->addWidget(documentsTitle);
-    grArved = new QTableView(documentsPanel);
+    grArved = new TDataSetGrid(documentsPanel);
     grArved->setObjectName(QStringLiteral("grArved"));
     m_documentsModel = new TMakseGridModel(&tamArved, this);
     m_documentsModel->Editable = { QStringLiteral("DOK_TASUDA") };

@@ -8,6 +8,7 @@
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -235,7 +236,7 @@ TDBEdit *TfmFirma::Edit(const QString &field) const
 
 QTableView *TfmFirma::grid(QWidget *parent, db::DataSet *dataSet, bool editable, const char *name)
 {
-    auto *view = new QTableView(parent);
+    auto *view = new TDataSetGrid(parent);
     view->setObjectName(QLatin1String(name));
     auto *model = new TFirmaGridModel(dataSet, view, editable);
     view->setModel(model);
@@ -578,6 +579,8 @@ void TfmFirma::showEvent(QShowEvent *event)
 void TfmFirma::FormShow()
 {
     btPangaKontod->setVisible(true);
+    // The button row takes it in before anything is drawn.
+    if (layout()) layout()->activate();
     dbgFirMaksuLiigid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MajandusAastadGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // What the suite maker keeps for the installation is shown, not edited.

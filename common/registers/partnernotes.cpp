@@ -7,6 +7,7 @@
 #include "common/masterdata/partners.h"
 #include "common/registers/gridcolumns.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -193,7 +194,7 @@ TfmSeostamataPartnerid::TfmSeostamataPartnerid(QWidget *owner, bool useImportMap
     munLanguage1 = new TmunLanguage(this, &TfmSeostamataPartnerid::staticMetaObject);
 
     auto *root = new QVBoxLayout(this);
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

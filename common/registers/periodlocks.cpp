@@ -5,6 +5,7 @@
 #include "common/dbcore/periodlocks.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -207,7 +208,7 @@ void TfmFirPerLukust::build()
     munLanguage1 = new TmunLanguage(this, &staticMetaObject);
     munLanguage1->setObjectName(QString::fromLatin1(TmunLanguage::DefaultName));
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1Model = new TFirLukkModel(&quFirLukk, DBGrid1);
     DBGrid1->setModel(DBGrid1Model);
@@ -243,7 +244,6 @@ void TfmFirPerLukust::build()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
-    resize(620, 260);
 
     quFirLukk.AfterOpen = [this](db::DataSet &) { quFirLukkAfterOpen(); };
     quFirLukk.BeforeEdit = [this](db::DataSet &) { quFirLukkBeforeEdit(); };

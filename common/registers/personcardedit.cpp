@@ -6,6 +6,8 @@
 #include "common/registers/personcardwindows.h"
 #include "common/registers/registerlinks.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -91,7 +93,7 @@ QWidget *makeCardNavigator(
 // A grid over a list of the card whose current row follows the dataset.
 QTableView *makeCardGrid(QWidget *parent, db::DataSet *ds, const char *name)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(QLatin1String(name));
     auto *model = new db::DataSetModel(ds, grid);
     grid->setModel(model);
@@ -136,6 +138,11 @@ TfmIsikuKaartEdit::TfmIsikuKaartEdit(
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     buildHead(m_body);
+    // The card's dates show whole, however the groups share their width.
+    for (const char *date :
+        { "ISIK_DOK_VALJASTATUD", "ISIK_DOK_KEHTIV_KUNI", "TOOLUBA_KUNI", "ELAMISLUBA_KUNI", "TOOSUHE_ALATES",
+            "TOOSUHTE_LOPP", "MUUDAT_JOUST_ALATES", "KOG_PENS_ALATES", "KOG_PENS_KUNI", "PENSIONAR_ALATES" })
+        if (const auto it = Edits.find(QLatin1String(date)); it != Edits.end()) FitDateEdit(it->second);
     buildPages();
     body->addWidget(PageControl1, 1);
     buildBottom(m_body);
@@ -236,6 +243,10 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
         auto *box = new QGroupBox(title, panHead);
         box->setObjectName(QLatin1String(name));
         auto *grid = new QGridLayout(box);
+        // Rows close together, so that the card with its pages fits a
+        // screen's height.
+        grid->setVerticalSpacing(2);
+        grid->setContentsMargins(6, 2, 6, 4);
         head->addWidget(box);
         return grid;
     };
@@ -287,11 +298,18 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
         addTo(grid, label, key, box);
         return box;
     };
-    auto check = [this, master](QGridLayout *grid, const QString &caption, const char *field) {
+    // A check box of its own row (alone), or two side by side (first, then
+    // second), so that the card keeps few rows.
+    enum class CheckPlace { Alone, First, Second };
+    auto check = [this, master](QGridLayout *grid, const QString &caption, const char *field,
+                     CheckPlace place = CheckPlace::Alone) {
         auto *c = new TDBCheckBox(caption, static_cast<QWidget *>(grid->parent()));
         c->setObjectName(QStringLiteral("dbcb") + QLatin1String(field));
         c->setDataSource(master, QLatin1String(field));
-        grid->addWidget(c, grid->rowCount(), 0, 1, 2);
+        if (place == CheckPlace::Second)
+            grid->addWidget(c, grid->rowCount() - 1, 1);
+        else
+            grid->addWidget(c, grid->rowCount(), 0, 1, place == CheckPlace::First ? 1 : 2);
         return c;
     };
     TdmIsikuKaardid &lists = registers::PersonCardsModule();
@@ -301,8 +319,9 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
     Edits[QStringLiteral("I_K_ID")]->setReadOnlyLink(true);
     edit(identity, _(QStringLiteral("Eesnimi:")), "EESNIMI");
     edit(identity, _(QStringLiteral("Perenimi:")), "PERENIMI");
-    edit(identity, _(QStringLiteral("Isikukood:")), "ISIKUKOOD");
-    edit(identity, _(QStringLiteral("Sünniaeg:")), "SYNNIAEG");
+    // A personal code has eleven digits.
+    FitEditTo(edit(identity, _(QStringLiteral("Isikukood:")), "ISIKUKOOD"), QStringLiteral("00000000000"));
+    FitDateEdit(edit(identity, _(QStringLiteral("Sünniaeg:")), "SYNNIAEG"));
     edit(identity, _(QStringLiteral("Telefon:")), "TEL");
     edit(identity, _(QStringLiteral("Telefon2:")), "TEL2");
     edit(identity, _(QStringLiteral("E-post:")), "E_POST");
@@ -315,6 +334,7 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
             { QStringLiteral("0"), QStringLiteral("1") }, static_cast<QWidget *>(identity->parent()));
     dbrgISIKU_SEOS_LIIK->setObjectName(QStringLiteral("dbrgISIKU_SEOS_LIIK"));
     dbrgISIKU_SEOS_LIIK->setDataSource(master, QStringLiteral("ISIKU_SEOS_LIIK"));
+    dbrgISIKU_SEOS_LIIK->SetColumns(2);
     identity->addWidget(dbrgISIKU_SEOS_LIIK, identity->rowCount(), 0, 1, 2);
 
     QGridLayout *document = group(_(QStringLiteral("Isikut tõendav dokument")), "gbDokument");
@@ -368,8 +388,10 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
     QGridLayout *other = group(_(QStringLiteral("Muu")), "gbMuu");
     edit(other, _(QStringLiteral("Kogumispension alates:")), "KOG_PENS_ALATES");
     dbedKOG_PENS_KUNI = edit(other, _(QStringLiteral("Kogumispension kuni:")), "KOG_PENS_KUNI");
-    dbcbKOG_PENS_ERI_1 = check(other, _(QStringLiteral("Kp avaldus §67.1 (4)")), "KOG_PENS_ERI_1");
-    dbcbKOG_PENS_ERI_2 = check(other, _(QStringLiteral("Kp avaldus §67.2 (1)")), "KOG_PENS_ERI_2");
+    dbcbKOG_PENS_ERI_1
+        = check(other, _(QStringLiteral("Kp avaldus §67.1 (4)")), "KOG_PENS_ERI_1", CheckPlace::First);
+    dbcbKOG_PENS_ERI_2
+        = check(other, _(QStringLiteral("Kp avaldus §67.2 (1)")), "KOG_PENS_ERI_2", CheckPlace::Second);
     btKogPensKontroll = new QPushButton(QStringLiteral("?"), static_cast<QWidget *>(other->parent()));
     btKogPensKontroll->setObjectName(QStringLiteral("btKogPensKontroll"));
     btKogPensKontroll->setToolTip(_(QStringLiteral("Kontrolli isiku kogumispensioniga liitumist")));
@@ -377,10 +399,12 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
     connect(btKogPensKontroll, &QPushButton::clicked, this,
         [this] { guarded([this] { btKogPensKontrollClick(); }); });
     edit(other, _(QStringLiteral("Pensionär alates:")), "PENSIONAR_ALATES");
-    dbcbON_RESIDENT = check(other, _(QStringLiteral("Resident")), "ON_RESIDENT");
-    dbcbTOOKOHT_RIIGIS = check(other, _(QStringLiteral("Töökoht riigis")), "TOOKOHT_RIIGIS");
-    dbcbJUHATUSE_LIIGE = check(other, _(QStringLiteral("Juhatuse liige")), "JUHATUSE_LIIGE");
-    dbcbNOUKOGU_LIIGE = check(other, _(QStringLiteral("Nõukogu liige")), "NOUKOGU_LIIGE");
+    dbcbON_RESIDENT = check(other, _(QStringLiteral("Resident")), "ON_RESIDENT", CheckPlace::First);
+    dbcbTOOKOHT_RIIGIS
+        = check(other, _(QStringLiteral("Töökoht riigis")), "TOOKOHT_RIIGIS", CheckPlace::Second);
+    dbcbJUHATUSE_LIIGE
+        = check(other, _(QStringLiteral("Juhatuse liige")), "JUHATUSE_LIIGE", CheckPlace::First);
+    dbcbNOUKOGU_LIIGE = check(other, _(QStringLiteral("Nõukogu liige")), "NOUKOGU_LIIGE", CheckPlace::Second);
     editBtn(other, _(QStringLiteral("Obkl")), "OBJKL_KOOD", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
     editBtn(other, _(QStringLiteral("Projekt")), "PROJEKT_ID", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
     editBtn(other, _(QStringLiteral("Leping")), "LEPING_ID", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);

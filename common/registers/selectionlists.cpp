@@ -2,6 +2,7 @@
 
 #include "common/finders/datasetfilter.h"
 #include "common/registers/registerlinks.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/quicksearch.h"
@@ -76,7 +77,7 @@ TfmLihtValikuList::TfmLihtValikuList(QWidget *owner, db::DataSet *listDataSet, c
     detail->setContentsMargins(0, 0, 0, 0);
     panDetailCaption = new QLabel(QStringLiteral(" Detailid:"), panDetailid);
     panDetailCaption->setObjectName(QStringLiteral("panDetailCaption"));
-    dgrDetailid = new QTableView(panDetailid);
+    dgrDetailid = new TDataSetGrid(panDetailid);
     dgrDetailid->setObjectName(QStringLiteral("dgrDetailid"));
     dgrDetailid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dsDetailid = new db::DataSetModel(nullptr, dgrDetailid);

@@ -32,7 +32,6 @@ TdbAddressParserForm::TdbAddressParserForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("dbAddressParserForm"));
     setWindowTitle(_(QStringLiteral("Aadressi otsing / sisestamine")));
-    resize(620, 380);
     auto *layout = new QVBoxLayout(this);
 
     auto *search = new QHBoxLayout;

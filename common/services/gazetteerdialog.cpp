@@ -2,6 +2,7 @@
 
 #include "common/services/gazetteer.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "platform/db/datasetmodel.h"
@@ -35,7 +36,6 @@ TdlgAadrOtsingMaaAmet::TdlgAadrOtsingMaaAmet(
 {
     setObjectName(QStringLiteral("dlgAadrOtsingMaaAmet"));
     setWindowTitle(_(QStringLiteral("Maa-ameti aadressiotsing")));
-    resize(760, 460);
 
     auto *layout = new QVBoxLayout(this);
     panFilter = new QWidget(this);
@@ -77,7 +77,7 @@ TdlgAadrOtsingMaaAmet::TdlgAadrOtsingMaaAmet(
     filter->setColumnStretch(0, 1);
     layout->addWidget(panFilter);
 
-    grResult = new QTableView(this);
+    grResult = new TDataSetGrid(this);
     grResult->setObjectName(QStringLiteral("grResult"));
     grResult->setSelectionBehavior(QAbstractItemView::SelectRows);
     grResult->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -6,11 +6,29 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
+
+QSize GridSizeHint(const QTableView &grid, QSize viewHint)
+{
+    const QHeaderView *columns = grid.horizontalHeader();
+    if (!columns || columns->length() <= 0) return viewHint;
+    const QHeaderView *rows = grid.verticalHeader();
+    const int frame = 2 * grid.frameWidth();
+    const int bar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    const int rowHeaders = rows && !rows->isHidden() ? rows->sizeHint().width() : 0;
+    const int columnHeaders = columns->isHidden() ? 0 : columns->sizeHint().height();
+    const int rowHeight = rows ? rows->defaultSectionSize() : grid.fontMetrics().height() + 6;
+    int width = frame + rowHeaders + columns->length() + bar;
+    // No window is wider than its screen, whatever its columns.
+    if (const QScreen *screen = grid.screen()) width = std::min(width, screen->availableGeometry().width());
+    return QSize(width, std::max(viewHint.height(), frame + columnHeaders + GridHintRows * rowHeight + bar));
+}
 
 QTableView *MakeDataSetGrid(QWidget *parent, const char *name, db::DataSetModel *model)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

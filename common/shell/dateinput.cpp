@@ -9,8 +9,11 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace
 {
@@ -104,6 +107,58 @@ bool EditToDate(rtl::TDateTime &date, QLineEdit *edit, const QString &delimiters
     if (TextToDate(date, edit ? edit->text() : QString(), delimiters)) return true;
     if (edit) edit->setFocus();
     return false;
+}
+
+int EditWidthFor(const QLineEdit &edit, const QString &sample)
+{
+    const QFontMetrics metrics(edit.font());
+    const QMargins text = edit.textMargins();
+    const QMargins own = edit.contentsMargins();
+    // The edit keeps two pixels free at each side of its text, and the
+    // cursor one more.
+    const int inner = metrics.horizontalAdvance(sample) + 2 * 2 + 1 + text.left() + text.right() + own.left()
+        + own.right();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth
+        = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    return edit.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, metrics.height()), &edit)
+        .width();
+}
+
+void FitEditTo(QLineEdit *edit, const QString &sample)
+{
+    if (!edit) return;
+    const int width = EditWidthFor(*edit, sample);
+    if (edit->maximumWidth() < width) edit->setMaximumWidth(width);
+    if (edit->minimumWidth() < width) edit->setMinimumWidth(width);
+}
+
+namespace
+{
+
+// Digits are as wide as one another in the fonts of forms; the widest day
+// and month stand for every date.
+QString dateSample(bool withTime)
+{
+    return withTime ? QStringLiteral("00.00.0000 00:00:00") : QStringLiteral("00.00.0000");
+}
+
+} // namespace
+
+int DateEditWidth(const QLineEdit &edit, bool withTime)
+{
+    return EditWidthFor(edit, dateSample(withTime));
+}
+
+void FitDateEdit(QLineEdit *edit, bool withTime)
+{
+    FitEditTo(edit, dateSample(withTime));
 }
 
 QString DateTimeKindName(int kind)

@@ -55,6 +55,18 @@ QString DateTimeKindName(int kind);
 bool CheckDateTimeTextMsg(const QString &text, int kind, const QString &label);
 bool CheckDateTextMsg(const QString &text, const QString &label);
 
+// --- widths -----------------------------------------------------------------
+
+// The width at which the edit shows the sample whole, in its own font,
+// frame and margins.
+int EditWidthFor(const QLineEdit &edit, const QString &sample);
+// Keeps the edit at least that wide, whatever width it was given.
+void FitEditTo(QLineEdit *edit, const QString &sample);
+// The same for a whole date ("28.12.2026"), or a date with its time of day:
+// a date shows whole at any font.
+int DateEditWidth(const QLineEdit &edit, bool withTime = false);
+void FitDateEdit(QLineEdit *edit, bool withTime = false);
+
 // --- filter edits -----------------------------------------------------------
 
 // Puts a value chosen in a finder into the edit in place of its selection

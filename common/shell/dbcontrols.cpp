@@ -5,6 +5,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -187,6 +188,15 @@ TDBRadioGroup::TDBRadioGroup(
     }
     connect(m_buttons, &QButtonGroup::idClicked, this, [this](int id) { ChooseItem(id); });
     setEnabled(false);
+}
+
+void TDBRadioGroup::SetColumns(int columns)
+{
+    columns = std::max(1, columns);
+    delete layout();
+    auto *grid = new QGridLayout(this);
+    for (int i = 0; i < Items.size(); ++i)
+        grid->addWidget(Items.at(i), i / columns, i % columns);
 }
 
 int TDBRadioGroup::ItemIndex() const

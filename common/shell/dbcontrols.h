@@ -121,6 +121,8 @@ public:
     int ItemIndex() const;
     // Chooses the item as a click on it would.
     void ChooseItem(int index);
+    // The items in that many columns, row by row (one column at first).
+    void SetColumns(int columns);
 
 protected:
     void showField() override;

@@ -18,11 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QSize ReportWindowSize()
-{
-    return QSize(1280, 560);
-}
-
 TfmLihtAruBaas::TfmLihtAruBaas(QWidget *parent)
     : TfmMDIBaas(parent)
 {
@@ -40,7 +35,7 @@ TfmLihtAruBaas::TfmLihtAruBaas(QWidget *parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    DBGrid1 = new QTableView(Panel1);
+    DBGrid1 = new TDataSetGrid(Panel1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -88,11 +83,6 @@ TfmLihtAruBaas::~TfmLihtAruBaas()
         } catch (...) {
         }
     }
-}
-
-QSize TfmLihtAruBaas::sizeHint() const
-{
-    return ReportWindowSize();
 }
 
 void TfmLihtAruBaas::SetReportDataSet(db::DataSet *dataSet)

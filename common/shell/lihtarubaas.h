@@ -17,11 +17,6 @@ class Query;
 class Transaction;
 }
 
-// The size a report window opens at until the user's own is saved: room
-// for a dozen columns of a report's grid side by side, and still inside a
-// 1366x768 screen under the main window's menus.
-QSize ReportWindowSize();
-
 // The simple report: one query's result in a grid, the chosen parameters
 // listed above it. A derived window fills the query's SQL (BuildSql) and
 // parameters (SetParams); the base runs it, sorts by column titles where
@@ -34,8 +29,6 @@ class TfmLihtAruBaas : public TfmMDIBaas
 public:
     explicit TfmLihtAruBaas(QWidget *parent = nullptr);
     ~TfmLihtAruBaas() override;
-
-    QSize sizeHint() const override;
 
     QListWidget *lbAruParams = nullptr;
     QSplitter *Splitter1 = nullptr;

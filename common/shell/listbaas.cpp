@@ -1,5 +1,7 @@
 #include "common/shell/listbaas.h"
 
+#include "common/shell/datasetgrid.h"
+#include "common/shell/flowlayout.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
@@ -11,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -186,7 +189,9 @@ TfmListBaas::TfmListBaas(QWidget *owner)
     auto *top = new QHBoxLayout(Panel1);
     top->setContentsMargins(0, 0, 0, 0);
     m_searchArea = new QWidget(Panel1);
-    m_searchArea->setLayout(new QHBoxLayout);
+    // However many search fields a list has, they go on below where the
+    // screen is too narrow for one row.
+    m_searchArea->setLayout(new TFlowLayout);
     m_searchArea->layout()->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_searchArea, 1);
     btOtsi = new QPushButton(QStringLiteral("O&tsi"), Panel1);
@@ -199,7 +204,7 @@ TfmListBaas::TfmListBaas(QWidget *owner)
     top->addWidget(btPuhasta);
     root->addWidget(Panel1);
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1Model = new db::DataSetModel(nullptr, DBGrid1);
     DBGrid1->setModel(DBGrid1Model);
@@ -286,6 +291,16 @@ void TfmListBaas::AfterConstruction()
     RegisterSortSettings();
     LoadSearchSettings();
     FormCreate();
+}
+
+void TfmListBaas::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // The saved settings may hold the window's place.
+        AfterConstruction();
+        ui::fitWindow(*this);
+    }
+    QDialog::setVisible(visible);
 }
 
 void TfmListBaas::showEvent(QShowEvent *event)

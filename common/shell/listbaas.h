@@ -152,6 +152,9 @@ public:
     // whatever closes the window takes the same path as the buttons.
     void accept() override;
     void reject() override;
+    // A list shown without execModal (a finder beside the main window, or
+    // one in an MDI frame) is sized and placed as the modal ones are.
+    void setVisible(bool visible) override;
 
     // Components, named as the form names them.
     QWidget *Panel1 = nullptr;

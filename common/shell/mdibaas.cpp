@@ -17,6 +17,7 @@
 #include "platform/report/report.h"
 #include "platform/rtl/hooks.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -157,12 +158,15 @@ void TfmMDIBaas::buildMenu()
 QMdiSubWindow *TfmMDIBaas::ShowInMdiArea(QMdiArea *area)
 {
     if (!area) {
+        AfterConstruction();
+        ui::fitWindow(*this);
         show();
         return nullptr;
     }
     QMdiSubWindow *frame = area->addSubWindow(this);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     AfterConstruction();
+    ui::fitWindow(*frame);
     frame->show();
     return frame;
 }

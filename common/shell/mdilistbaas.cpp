@@ -1,5 +1,6 @@
 #include "common/shell/mdilistbaas.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/listbaas.h"
@@ -44,7 +45,7 @@ TfmMDIListBaas::TfmMDIListBaas(QWidget *parent)
     filterRow->addWidget(btOtsi);
     connectButton(btOtsi, &TfmMDIListBaas::btOtsiClick);
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

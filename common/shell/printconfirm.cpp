@@ -66,8 +66,10 @@ TUpDown::TUpDown(QWidget *parent)
     : QSpinBox(parent)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    // Only its arrows show; the number is the edit's.
+    // Only its arrows show; the number is the edit's, and the spin box's
+    // own edit, with no room between the arrows, stays out of sight.
     setFixedWidth(22);
+    lineEdit()->hide();
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (m_associate) m_associate->setText(QString::number(value));

@@ -270,6 +270,8 @@ void saveForm(TCustomIniFile &ini, const QString &section, const QString &key, Q
 void loadForm(TCustomIniFile &ini, const QString &section, const QString &key, QWidget *form)
 {
     if (isMinimizedOrMaximized(form)) return;
+    // A window with nothing saved keeps the place the sizing rule gives it.
+    if (!ini.ValueExists(section, key + QStringLiteral("LEFT"))) return;
     const int top = ini.ReadInteger(section, key + QStringLiteral("TOP"), form->y());
     const int left = ini.ReadInteger(section, key + QStringLiteral("LEFT"), form->x());
     const int height = ini.ReadInteger(section, key + QStringLiteral("HEIGHT"), form->height());

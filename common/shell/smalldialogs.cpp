@@ -1,5 +1,6 @@
 #include "common/shell/smalldialogs.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -434,7 +435,7 @@ void TfmSetupParams::build()
         }
     }
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new db::DataSetModel(params, DBGrid1);
     DBGrid1->setModel(m_model);

@@ -3,6 +3,7 @@
 #include "common/shell/helperfun.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
+#include "platform/ui/windowfit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -148,6 +149,12 @@ TfmKaksLabelit::TfmKaksLabelit(QWidget *owner)
     lbContent1 = make("lbContent1");
     lbTitle2 = make("lbTitle2");
     lbContent2 = make("lbContent2");
+}
+
+void TfmKaksLabelit::setVisible(bool visible)
+{
+    if (visible && !isVisible()) ui::fitWindow(*this);
+    QWidget::setVisible(visible);
 }
 
 // --- TfmSplash ------------------------------------------------------------------------------

@@ -47,6 +47,8 @@ class TfmKaksLabelit : public QWidget
     Q_OBJECT
 public:
     explicit TfmKaksLabelit(QWidget *owner = nullptr);
+    // Opens sized and placed as every window does, over its program.
+    void setVisible(bool visible) override;
     QLabel *lbTitle1 = nullptr;
     QLabel *lbTitle2 = nullptr;
     QLabel *lbContent1 = nullptr;

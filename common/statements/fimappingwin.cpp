@@ -1,6 +1,7 @@
 #include "common/statements/fimappingwin.h"
 
 #include "common/exchange/dragdrop.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/statements/fimapping.h"
 #include "platform/db/datasetmodel.h"
@@ -36,11 +37,10 @@ TfmFI_AruFirEdit::TfmFI_AruFirEdit(QWidget *parent)
     setObjectName(QStringLiteral("fmFI_AruFirEdit"));
     setWindowTitle(QStringLiteral("FI aruandesummade mappingud"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 600);
     g_window = this;
 
     auto grid = [this](const char *name) {
-        auto *g = new QTableView(this);
+        auto *g = new TDataSetGrid(this);
         g->setObjectName(QLatin1String(name));
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         g->horizontalHeader()->setStretchLastSection(true);

@@ -1,6 +1,7 @@
 #include "common/statements/kujuaruvorm.h"
 
 #include "common/exchange/exportsetup.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/printconfirm.h"
@@ -210,7 +211,7 @@ void TfmKujuAruVorm::build()
     header->addWidget(lbObjekt, 1, 2);
     ClientLayout()->addWidget(Panel1);
 
-    StringGrid1 = new QTableWidget(this);
+    StringGrid1 = new TStringGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -246,8 +247,6 @@ void TfmKujuAruVorm::build()
     HDataTxtExport1.DateSepar = QLatin1Char('.');
     HDataTxtExport1.TimeSepar = QLatin1Char(':');
     HDataTxtExport1.FieldSepar = QLatin1Char('\t');
-
-    resize(900, 560);
 }
 
 bool TfmKujuAruVorm::ShowsOwnStatement() const

@@ -1,6 +1,7 @@
 #include "common/statements/maaraaru.h"
 
 #include "common/dbcore/eelistused.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/quicksearch.h"
 #include "common/shell/savecomplist.h"
@@ -67,7 +68,6 @@ TfmMaaraAru::TfmMaaraAru(QWidget *owner, db::Query *yldAru, db::Query *firmaAru)
     connect(DBGridYld, &QTableView::doubleClicked, this, guardedAccept);
     connect(DBGridFirma, &QTableView::doubleClicked, this, guardedAccept);
 
-    resize(700, 420);
     RegisterParamControls();
 }
 
@@ -75,7 +75,7 @@ TfmMaaraAru::~TfmMaaraAru() = default;
 
 QTableView *TfmMaaraAru::makeGrid(const char *name, db::Query *list, db::DataSetModel *&model)
 {
-    auto *grid = new QTableView(this);
+    auto *grid = new TDataSetGrid(this);
     grid->setObjectName(QLatin1String(name));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

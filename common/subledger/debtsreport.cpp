@@ -8,6 +8,7 @@
 #include "common/finders/otsija.h"
 #include "common/reportfilters/arumem.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/hourglass.h"
@@ -451,14 +452,14 @@ void TfmDebKredVolgEtteAru::buildGrids()
     panAruRead->setObjectName(QStringLiteral("panAruRead"));
     auto *rowsLayout = new QVBoxLayout(panAruRead);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
-    dgrAruRead = new QTableView(panAruRead);
+    dgrAruRead = new TDataSetGrid(panAruRead);
     dgrAruRead->setObjectName(QStringLiteral("dgrAruRead"));
     dgrAruRead->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgrAruRead->setSelectionBehavior(QAbstractItemView::SelectRows);
     rowsLayout->addWidget(dgrAruRead);
     splAruRead->addWidget(panAruRead);
     panelLayout->addWidget(splAruRead, 1);
-    dgrAruKokku = new QTableView(Panel1);
+    dgrAruKokku = new TDataSetGrid(Panel1);
     dgrAruKokku->setObjectName(QStringLiteral("dgrAruKokku"));
     dgrAruKokku->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgrAruKokku->setMaximumHeight(120);

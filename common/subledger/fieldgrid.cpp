@@ -1,5 +1,6 @@
 #include "common/subledger/fieldgrid.h"
 
+#include "common/shell/datasetgrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -58,7 +59,7 @@ void TFieldGrid::addColumn(const QString &field, const QString &title)
 TFieldGrid *TFieldGrid::Make(
     QTableView *&view, const char *name, QWidget *parent, const QList<QPair<QString, QString>> &columns)
 {
-    view = new QTableView(parent);
+    view = new TDataSetGrid(parent);
     view->setObjectName(QString::fromLatin1(name));
     parent->layout()->addWidget(view);
     auto *grid = new TFieldGrid;

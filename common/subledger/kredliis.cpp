@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/ledger/generalledger.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -97,7 +98,7 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
 
     PageControl1->setTabText(PageControl1->indexOf(dbmKomment), _("Part. komment"));
 
-    LepingudGrid = new QTableView(PageControl1);
+    LepingudGrid = new TDataSetGrid(PageControl1);
     LepingudGrid->setObjectName(QStringLiteral("LepingudGrid"));
     m_contracts = new ledger::TLedgerGrid(LepingudGrid,
         { { QStringLiteral("NIMI"), _("Nr:") }, { QStringLiteral("LEPINGU_KUUP"), _("Kuup:") },
@@ -117,7 +118,7 @@ TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
 
     m_memoPage = new QWidget(PageControl1);
     auto *memoLayout = new QVBoxLayout(m_memoPage);
-    ProblMemodGrid = new QTableView(m_memoPage);
+    ProblMemodGrid = new TDataSetGrid(m_memoPage);
     ProblMemodGrid->setObjectName(QStringLiteral("ProblMemodGrid"));
     m_memos = new ledger::TLedgerGrid(ProblMemodGrid,
         { { QStringLiteral("KUUPAEV"), _("Kuupäev") }, { QStringLiteral("MADE"), _("Koostatud") },

@@ -6,6 +6,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/reminders.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -104,7 +105,7 @@ TfmProblMemoL::~TfmProblMemoL()
 QTableView *TfmProblMemoL::addGrid(QWidget *parent, const char *name, const QString &title)
 {
     parent->layout()->addWidget(memoPanelTitle(title, parent));
-    auto *view = new QTableView(parent);
+    auto *view = new TDataSetGrid(parent);
     view->setObjectName(QString::fromLatin1(name));
     auto *model = new db::DataSetModel(nullptr, view);
     view->setModel(model);

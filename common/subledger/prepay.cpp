@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/desktop/entrysearch.h"
 #include "common/reportfilters/printsetups.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -145,9 +146,9 @@ TfmEttemaksud::TfmEttemaksud(TdmEttemaksud *dataModule, QWidget *owner)
 
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    grHead = new QTableView(Splitter1);
+    grHead = new TDataSetGrid(Splitter1);
     grHead->setObjectName(QStringLiteral("grHead"));
-    grRead = new QTableView(Splitter1);
+    grRead = new TDataSetGrid(Splitter1);
     grRead->setObjectName(QStringLiteral("grRead"));
     m_head = new subledger::TSubledgerGrid(grHead, this);
     m_rows = new subledger::TSubledgerGrid(grRead, this);

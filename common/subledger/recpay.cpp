@@ -1,6 +1,7 @@
 #include "common/subledger/recpay.h"
 
 #include "common/reportfilters/printsetups.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
@@ -33,7 +34,7 @@ TfmReskontra::TfmReskontra(QWidget *owner)
 {
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    grHead = new QTableView(Splitter1);
+    grHead = new TDataSetGrid(Splitter1);
     grHead->setObjectName(QStringLiteral("grHead"));
     dsResPais = new ledger::TLedgerGrid(grHead,
         { { QStringLiteral("P_KONTO"), QStringLiteral("Konto nr.") },
@@ -55,7 +56,7 @@ TfmReskontra::TfmReskontra(QWidget *owner)
     QWidget *totals = ledger::BuildTotalsPanel(*this, lower, true);
     lowerLayout->addWidget(totals);
 
-    grRead = new QTableView(lower);
+    grRead = new TDataSetGrid(lower);
     grRead->setObjectName(QStringLiteral("grRead"));
     dsResRead = new ledger::TLedgerGrid(grRead,
         { { QStringLiteral("KANDE_KUUP"), QStringLiteral("Kuupäev") },
@@ -215,7 +216,7 @@ void TfmReskontraVal::build()
     lowerLayout->removeWidget(grRead);
     Splitter2 = new QSplitter(Qt::Vertical, grRead->parentWidget());
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    grValRead = new QTableView(Splitter2);
+    grValRead = new TDataSetGrid(Splitter2);
     grValRead->setObjectName(QStringLiteral("grValRead"));
     Splitter2->addWidget(grRead);
     lowerLayout->addWidget(Splitter2, 1);

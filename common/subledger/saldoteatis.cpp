@@ -6,6 +6,7 @@
 #include "common/dbcore/preferences.h"
 #include "common/finders/otsija.h"
 #include "common/reportfilters/arumem.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -351,7 +352,7 @@ void TfmSaldoTeatis::build()
     ClientLayout()->addWidget(top);
 
     Splitter1 = stNamed(new QSplitter(Qt::Vertical, this), "Splitter1");
-    grPartnerid = stNamed(new QTableView(Splitter1), "grPartnerid");
+    grPartnerid = stNamed(new TDataSetGrid(Splitter1), "grPartnerid");
     panAlumine = stNamed(new QWidget(Splitter1), "panAlumine");
     auto *bottom = new QHBoxLayout(panAlumine);
     bottom->setContentsMargins(0, 0, 0, 0);
@@ -362,7 +363,7 @@ void TfmSaldoTeatis::build()
         auto *column = new QVBoxLayout(panel);
         column->setContentsMargins(0, 0, 0, 0);
         title = new QLabel(caption, panel);
-        grid = stNamed(new QTableView(panel), gridName);
+        grid = stNamed(new TDataSetGrid(panel), gridName);
         column->addWidget(title);
         column->addWidget(grid, 1);
     };

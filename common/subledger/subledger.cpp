@@ -5,6 +5,7 @@
 #include "common/finders/filtertext.h"
 #include "common/finders/otsija.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -138,14 +139,14 @@ void TfmOMReskontra::build()
     paisLayout->setContentsMargins(0, 0, 0, 0);
     splPaisKokku = new QSplitter(Qt::Horizontal, panPais);
     splPaisKokku->setObjectName(QStringLiteral("splPaisKokku"));
-    grPais = new QTableView(splPaisKokku);
+    grPais = new TDataSetGrid(splPaisKokku);
     grPais->setObjectName(QStringLiteral("grPais"));
-    grAruPaisKokku = new QTableView(splPaisKokku);
+    grAruPaisKokku = new TDataSetGrid(splPaisKokku);
     grAruPaisKokku->setObjectName(QStringLiteral("grAruPaisKokku"));
     splPaisKokku->setStretchFactor(0, 3);
     splPaisKokku->setStretchFactor(1, 1);
     paisLayout->addWidget(splPaisKokku);
-    grRead = new QTableView(Splitter1);
+    grRead = new TDataSetGrid(Splitter1);
     grRead->setObjectName(QStringLiteral("grRead"));
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 2);

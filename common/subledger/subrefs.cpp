@@ -1,5 +1,6 @@
 #include "common/subledger/subrefs.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
 #include "common/subledger/subrefsdata.h"
@@ -45,7 +46,7 @@ void TfmOMResRef::buildReferences()
     // The references stand between the heads and the rows.
     Splitter2 = new QSplitter(Qt::Vertical);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    DBGrid1 = new QTableView(Splitter2);
+    DBGrid1 = new TDataSetGrid(Splitter2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     Splitter2->addWidget(DBGrid1);
     Splitter1->insertWidget(1, Splitter2);

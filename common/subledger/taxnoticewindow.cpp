@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/printdata/docprinterdata.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -30,7 +31,7 @@ namespace
 
 QTableView *noticeGrid(QWidget *parent, const char *name, db::DataSetModel *model)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTreeView>
 #include <QUrl>
@@ -83,6 +84,31 @@ QString plainLines(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// A box wraps its text between words and is never wider than the screen
+// less some room; a word wider than that (a file's path of that length)
+// breaks where it reaches the edge, so that the box shows it whole. Words a
+// box can show stay as they are.
+QString breakableWords(const QString &text, const QFontMetrics &metrics, int widest)
+{
+    QString result;
+    result.reserve(text.size());
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else {
+            const int width = metrics.horizontalAdvance(c);
+            if (run > 0 && run + width > widest) {
+                result += QChar(0x200B);
+                run = 0;
+            }
+            run += width;
+        }
+        result += c;
+    }
+    return result;
 }
 
 // False in a program without widgets (the admin tool, a console test): the
@@ -241,7 +267,11 @@ std::unique_ptr<QMessageBox> QtUiService::createMessageBox(
     box->setWindowTitle(request.title);
     // Messages carry user data (names, SQL, XML); never read them as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(plainLines(request.text));
+    // Qt's box keeps to the screen's width less 480 pixels, and its icon
+    // takes some of that.
+    const QScreen *screen = box->screen();
+    const int widest = std::min(screen ? screen->availableGeometry().width() - 480 : 800, 1000) - 120;
+    box->setText(breakableWords(plainLines(request.text), box->fontMetrics(), widest));
     box->setIcon(iconOf(request.kind));
 
     const Buttons buttons = shownButtons(request.buttons);

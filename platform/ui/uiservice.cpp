@@ -1,6 +1,7 @@
 #include "platform/ui/uiservice.h"
 
 #include "platform/ui/qtuiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -375,6 +376,7 @@ bool openExternal(const QString &target)
 int execModal(QDialog *dialog)
 {
     if (!dialog) throw std::invalid_argument("ui::execModal: no dialog");
+    fitWindow(*dialog);
     return service().execModal(*dialog);
 }
 

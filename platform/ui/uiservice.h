@@ -233,8 +233,9 @@ QString withDefaultExt(const QString &fileName, const QString &defaultExt);
 
 // --- modal dialogs --------------------------------------------------------
 
-// The one place where the suite shows a dialog modally. A null dialog is a
-// programming error and raises std::invalid_argument.
+// The one place where the suite shows a dialog modally, sized and placed by
+// fitWindow as it first shows. A null dialog is a programming error and
+// raises std::invalid_argument.
 int execModal(QDialog *dialog);
 
 // --- opening with the desktop ---------------------------------------------

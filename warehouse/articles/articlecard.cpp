@@ -50,6 +50,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QUrl>
@@ -382,6 +383,14 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     note->setObjectName(QStringLiteral("dbmSELGITUS_OMALE"));
     note->setDataSource(MainDataSource, QStringLiteral("SELGITUS_OMALE"));
     PageControl1->addTab(note, _(QStringLiteral("Selgitus omale")));
+    // A page the card does not offer (for this kind of article, or in this
+    // program) waits out of sight: a tab widget shows only its tabs' pages.
+    const QWidget *stack = PageControl1->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *page : PageControl1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (page != stack && page != PageControl1->tabBar() && PageControl1->indexOf(page) < 0
+            && page != PageControl1->cornerWidget(Qt::TopRightCorner)
+            && page != PageControl1->cornerWidget(Qt::TopLeftCorner))
+            page->hide();
 
     auto *bottom = new QHBoxLayout;
     btUusKoopia = new QPushButton(_(QStringLiteral("Uus koopia")), Panel1);
@@ -432,10 +441,8 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
               return OnDuplicateCode(articles, code, isError, barcode);
           };
 
-    if (gCard.width > 0 && gCard.height > 0)
-        resize(gCard.width, gCard.height);
-    else
-        resize(900, 600);
+    // The size the user left the last card at; the first opens at its contents'.
+    if (gCard.width > 0 && gCard.height > 0) resize(gCard.width, gCard.height);
     if (gCard.tab >= 0 && gCard.tab < PageControl1->count())
         PageControl1->setCurrentIndex(gCard.tab);
     else if (picture)

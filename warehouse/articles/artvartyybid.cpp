@@ -316,10 +316,8 @@ TfmArtVarTyypEdit::TfmArtVarTyypEdit(QWidget *owner, db::DataSet *types)
     AddDataSource(&props.quArtVarVar);
     AddDataSource(&props.quArtVarUse);
 
-    if (gTypeForm.size.isValid() && gTypeForm.size.width() > 0)
-        resize(gTypeForm.size);
-    else
-        resize(640, 560);
+    // The size the user left the last one at; the first opens at its contents'.
+    if (gTypeForm.size.isValid() && gTypeForm.size.width() > 0) resize(gTypeForm.size);
     if (gTypeForm.tab >= 0 && gTypeForm.tab < PageControl1->count())
         PageControl1->setCurrentIndex(gTypeForm.tab);
 

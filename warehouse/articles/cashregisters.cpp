@@ -5,6 +5,7 @@
 #include "common/masterdata/cashdesks.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -132,7 +133,7 @@ TfmKassaAparaadid::TfmKassaAparaadid(TdmLaduMainData &md, QWidget *owner)
     setObjectName(QStringLiteral("fmKassaAparaadid"));
     setWindowTitle(_(QStringLiteral("Kassaparaadid")));
     auto *layout = new QVBoxLayout(this);
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -174,7 +175,6 @@ TfmKassaAparaadid::TfmKassaAparaadid(TdmLaduMainData &md, QWidget *owner)
             UpdateButtons();
     });
     // Room for the grid within a 1366x768 screen.
-    resize(1100, 520);
     UpdateButtons();
 }
 
@@ -327,7 +327,6 @@ TfmArtKassastPuuduParam::TfmArtKassastPuuduParam(TdmLaduMainData &md, QWidget *o
     layout->addLayout(buttons);
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(420, 110);
 }
 
 void TfmArtKassastPuuduParam::accept()

@@ -1,5 +1,6 @@
 #include "warehouse/articles/detailgrid.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/language.h"
 #include "common/shell/picklist.h"
 #include "platform/db/datasetmodel.h"
@@ -79,7 +80,7 @@ TDetailGrid::TDetailGrid(QWidget *parent, db::DataSet *dataSet, const QString &n
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    Grid = new QTableView(this);
+    Grid = new TDataSetGrid(this);
     Grid->setObjectName(name);
     Model = new db::DataSetModel(dataSet, Grid);
     Grid->setModel(Model);

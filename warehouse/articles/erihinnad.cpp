@@ -12,6 +12,7 @@
 #include "common/registers/registerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -385,7 +386,7 @@ TfmPartEriHindadeAjalugu::TfmPartEriHindadeAjalugu(QWidget *owner)
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(new QLabel(_(QStringLiteral("   Erihinna tarnetingimuste ajalugu:")), lower));
-    DBGrid2 = new QTableView(lower);
+    DBGrid2 = new TDataSetGrid(lower);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     db::Query &terms = sp.quPartnEriHTarneTingAjal;
@@ -402,7 +403,6 @@ TfmPartEriHindadeAjalugu::TfmPartEriHindadeAjalugu(QWidget *owner)
         splitter->addWidget(DBGrid1);
         splitter->addWidget(lower);
     }
-    resize(1100, 560);
 }
 
 TfmPartEriHindadeAjalugu::~TfmPartEriHindadeAjalugu()
@@ -534,7 +534,7 @@ TfmEriHinnadKoond::TfmEriHinnadKoond(TdmLaduMainData &md, QWidget *parent)
     filters->addWidget(btOtsi);
     filters->addWidget(btPuhasta);
     ClientLayout()->addLayout(filters);
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1Model = new db::DataSetModel(m_query.get(), DBGrid1);
@@ -571,7 +571,6 @@ TfmEriHinnadKoond::TfmEriHinnadKoond(TdmLaduMainData &md, QWidget *parent)
     SaveCompList()->AddControl(
         edKuupFilt, QStringLiteral("KUUPAEV"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     edKuupFilt->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    resize(1200, 560);
 }
 
 TfmEriHinnadKoond::~TfmEriHinnadKoond()

@@ -145,7 +145,14 @@ TfmOmaLadu::TfmOmaLadu(QWidget *owner, db::DataSet *warehouses)
 {
     setObjectName(QStringLiteral("fmOmaLadu"));
     setWindowTitle(_(QStringLiteral("Oma lao andmed")));
-    auto *column = new QVBoxLayout(Panel1);
+    // Two columns: the warehouse and its people on the left, its taxes,
+    // places and ways of costing on the right, so the form fits a screen's
+    // height.
+    auto *sides = new QHBoxLayout(Panel1);
+    auto *column = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    sides->addLayout(column, 1);
+    sides->addLayout(right, 1);
     auto *top = new QFormLayout;
     column->addLayout(top);
     const auto row = [&](QFormLayout *layout, const char *caption, QWidget *edit) {
@@ -195,8 +202,10 @@ TfmOmaLadu::TfmOmaLadu(QWidget *owner, db::DataSet *warehouses)
     edEPost = boundEdit<TDBEdit>(*this, means, "E_POST");
     meansLayout->addRow(_(QStringLiteral("e-mail:")), edEPost);
 
+    column->addStretch(1);
+
     auto *middle = new QFormLayout;
-    column->addLayout(middle);
+    right->addLayout(middle);
     meKomment = new TDBMemo(Panel1);
     meKomment->setObjectName(QStringLiteral("meKomment"));
     meKomment->setDataSource(MainDataSource, QStringLiteral("KOMMENT"));
@@ -228,7 +237,7 @@ TfmOmaLadu::TfmOmaLadu(QWidget *owner, db::DataSet *warehouses)
     }
 
     auto *choices = new QHBoxLayout;
-    column->addLayout(choices);
+    right->addLayout(choices);
     rgSoetus = new TDBRadioGroup(_(QStringLiteral("Soetushinna arvutusmeetod")),
         { QStringLiteral("FIFO"), _(QStringLiteral("Keskmine")), QStringLiteral("LIFO") }, {}, Panel1);
     rgSoetus->setObjectName(QStringLiteral("rgSoetus"));
@@ -246,11 +255,12 @@ TfmOmaLadu::TfmOmaLadu(QWidget *owner, db::DataSet *warehouses)
         _(QStringLiteral("Soetushinna arvutuses lubatud tulevikuostude arvestamine")), Panel1);
     cbTulevikuOstud->setObjectName(QStringLiteral("cbTulevikuOstud"));
     cbTulevikuOstud->setDataSource(MainDataSource, QStringLiteral("TULEVIKUOSTUD_SOETUSES"));
-    column->addWidget(cbTulevikuOstud);
+    right->addWidget(cbTulevikuOstud);
     cbVeebipood = new TDBCheckBox(_(QStringLiteral("Kasutusel veebipoes")), Panel1);
     cbVeebipood->setObjectName(QStringLiteral("cbVeebipood"));
     cbVeebipood->setDataSource(MainDataSource, QStringLiteral("USE_IN_WEBSHOP"));
-    column->addWidget(cbVeebipood);
+    right->addWidget(cbVeebipood);
+    right->addStretch(1);
     // The stored value stays whatever the switch says.
     cbVeebipood->setVisible(registers::MainDataModule().WebShopEnabled);
 

@@ -1,6 +1,7 @@
 #include "warehouse/articles/pricelistprint.h"
 
 #include "common/printdata/docprinterdata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/datasetmodel.h"
@@ -32,7 +33,7 @@ int formCount(db::Query *forms)
 
 QTableView *formGrid(QWidget *parent, db::DataSet *forms, const char *name)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -150,7 +151,6 @@ TfmHKirjaTrykiValik::TfmHKirjaTrykiValik(QWidget *owner, db::DataSet *companyFor
     layout->addWidget(buttons);
     for (QTableView *grid : { gridYldine, gridFirma })
         connect(grid, &QTableView::doubleClicked, this, &TfmHKirjaTrykiValik::AcceptChoice);
-    resize(420, 320);
 }
 
 void TfmHKirjaTrykiValik::AcceptChoice()

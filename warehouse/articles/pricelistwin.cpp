@@ -486,6 +486,7 @@ void TfmHKKujundusList::build()
     edArvutatud->setReadOnly(true);
     edArvutatud->setReadOnlyLink(true);
     edArvutatud->setFocusPolicy(Qt::NoFocus);
+    FitDateEdit(edArvutatud, true);
     label("Arvutatud:", edArvutatud, 0, 4);
 
     auto *boxes = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 #include "warehouse/documents/ldokbatchout.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/rdokwindow.h"
@@ -391,6 +392,7 @@ void OpenWarehouseDocumentFinder(TfmMainLadu &main)
                 = TfmListBaas::NewList<TfmOtsiLDokListMDI>(nullptr, readOnly, &dmLaduMainData->trOtsiLDok);
             QMdiSubWindow *sub = main.MdiArea->addSubWindow(finder);
             sub->setAttribute(Qt::WA_DeleteOnClose);
+            ui::fitWindow(*sub);
             ldfWarehouseFinder = finder;
         } else {
             auto *finder

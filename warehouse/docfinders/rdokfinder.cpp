@@ -594,7 +594,6 @@ void TfmOtsiRDokList::build()
     setupColumns();
     for (QPushButton *b : { btTrykiKoik, btKonteeri, btKonteeriKoik, btPDF })
         b->setEnabled(false);
-    resize(cash ? 1000 : 1300, cash ? 600 : 680);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

@@ -6,6 +6,7 @@
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/hourglass.h"
+#include "platform/ui/windowfit.h"
 #include "warehouse/mainwin/fmainladu.h"
 
 #include <QMdiArea>
@@ -48,6 +49,7 @@ void showChild(TfmMainLadu &main, QWidget *child)
     if (!frame) {
         frame = main.MdiArea->addSubWindow(child);
         frame->setAttribute(Qt::WA_DeleteOnClose);
+        ui::fitWindow(*frame);
     }
     child->show();
     if (frame->isMinimized()) frame->showNormal();

@@ -5,6 +5,7 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/kuupvahe.h"
 #include "common/shell/language.h"
+#include "common/shell/printconfirm.h"
 #include "common/shell/savecomplist.h"
 #include "platform/ui/uiservice.h"
 
@@ -100,19 +101,17 @@ void TfmKoondArveGenParams::build()
     edTrykiExArv->setObjectName(QStringLiteral("edTrykiExArv"));
     edTrykiExArv->setMaximumWidth(50);
     lblTrykiExArv->setBuddy(edTrykiExArv);
-    udTrykiExArv = new QSpinBox(this);
+    // Only the arrows of the up-down are used: the number is typed in the edit.
+    auto *upDown = new TUpDown(this);
+    udTrykiExArv = upDown;
     udTrykiExArv->setObjectName(QStringLiteral("udTrykiExArv"));
     udTrykiExArv->setRange(1, 5);
-    udTrykiExArv->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    // Only the arrows of the up-down are used: the number is typed in the edit.
-    udTrykiExArv->setMaximumWidth(20);
+    upDown->SetAssociate(edTrykiExArv);
     copiesRow->addWidget(lblTrykiExArv);
     copiesRow->addWidget(edTrykiExArv);
     copiesRow->addWidget(udTrykiExArv);
     copiesRow->addStretch();
     layout->addLayout(copiesRow);
-    connect(udTrykiExArv, &QSpinBox::valueChanged, this,
-        [this](int value) { edTrykiExArv->setText(QString::number(value)); });
     connect(edTrykiExArv, &QLineEdit::textEdited, this, [this](const QString &text) {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);

@@ -201,7 +201,6 @@ void TfmKoondArveteKoostamine::build()
     buttonRow->addStretch();
     ClientLayout()->addWidget(buttons);
     enableButtons(false);
-    resize(1000, 580);
 }
 
 // --- settings -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "common/docdesc/screenform.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
@@ -95,11 +96,11 @@ public:
 
 // The rows grid: Insert, or Down on the last row, starts a new row while the
 // document takes changes.
-class TLDokRowsGrid : public QTableView
+class TLDokRowsGrid : public TDataSetGrid
 {
 public:
     TLDokRowsGrid(QWidget *parent, std::function<bool()> addRow)
-        : QTableView(parent)
+        : TDataSetGrid(parent)
         , m_addRow(std::move(addRow))
     {
     }
@@ -314,7 +315,6 @@ TfmLDokMDI::~TfmLDokMDI()
 
 void TfmLDokMDI::build()
 {
-    resize(1180, 660);
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("pnBody"));
     ClientLayout()->addWidget(body);
@@ -651,7 +651,7 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
         captionOut = makeLabel(h, caption, QString());
         setBold(captionOut);
         v->addWidget(captionOut);
-        gridOut = new QTableView(h);
+        gridOut = new TDataSetGrid(h);
         gridOut->setObjectName(QLatin1String(grid));
         v->addWidget(gridOut, 1);
         buttonsOut = makePanel(h, buttons);

@@ -59,7 +59,6 @@ TfmOtsiHaigedDok::TfmOtsiHaigedDok(
             { QStringLiteral("MADE"), _(QStringLiteral("Tehtud")), 140 },
             { QStringLiteral("MADE_BY"), _(QStringLiteral("Tegija")), 100 },
             { QStringLiteral("DOK_ID"), _(QStringLiteral("ID")), 60 } });
-    resize(640, 420);
     ResultCode.clear();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -148,7 +147,6 @@ void TfmTehinguliigiList::build()
         { { QStringLiteral("DOK_TYYP_KOOD"), _(QStringLiteral("Dok.tüüp")), 70 },
             { QStringLiteral("TEH_LIIK_KOOD"), _(QStringLiteral("Kood")), 80 },
             { QStringLiteral("TEH_LIIK_NIMI"), _(QStringLiteral("Nimi")), 300 } });
-    resize(560, 420);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

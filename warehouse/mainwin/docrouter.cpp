@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 #include "warehouse/finder/otsijaladu.h"
 
 #include <QAction>
@@ -457,6 +458,7 @@ TLaduDocWindow *TLaduDocRouter::show(TLaduDocWindow *window)
     if (m_area) {
         QMdiSubWindow *sub = m_area->addSubWindow(widget);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        ui::fitWindow(*sub);
         sub->show();
         m_area->setActiveSubWindow(sub);
     } else {

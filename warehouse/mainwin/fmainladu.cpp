@@ -197,7 +197,6 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
     CreateMenus();
     ShowMenu(AlgMenu);
 
-    resize(1024, 700);
     LoadMainWindowPlacement(this);
 }
 

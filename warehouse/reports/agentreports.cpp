@@ -157,7 +157,7 @@ TfmAgentAruBaas::TfmAgentAruBaas(QWidget *parent)
     SplitterAgent->setObjectName(QStringLiteral("SplitterAgent"));
     DBGrid1->setParent(SplitterAgent);
     SplitterAgent->addWidget(DBGrid1);
-    DBGrid2 = new QTableView(SplitterAgent);
+    DBGrid2 = new TDataSetGrid(SplitterAgent);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,3 +1,4 @@
+#include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/fixedreportsinstall.h"
@@ -10,7 +11,7 @@ void InstallArticleHistory()
 {
     TfmMainLadu::InstallCommand(QStringLiteral("Artikliajalugu1Click"), [](TfmMainLadu &main) {
         TfmArtAjalAruParams dialog(&main);
-        if (dialog.exec() != QDialog::Accepted) return;
+        if (ui::execModal(&dialog) != ui::mrOk) return;
         TArtAjaluguParams params = dialog.Params;
         params.EsitusVal = dialog.GetEsitusValuuta();
         ShowArtikliAjalugu(main, params);
@@ -21,7 +22,7 @@ void InstallPriceDeviations()
 {
     TfmMainLadu::InstallCommand(QStringLiteral("mnuHinnaHalbedAruClick"), [](TfmMainLadu &main) {
         TfmHinnaHalbedAruParams dialog(&main);
-        if (dialog.exec() != QDialog::Accepted) return;
+        if (ui::execModal(&dialog) != ui::mrOk) return;
         warehouse::THinnaHalbedParams params = dialog.Params;
         params.EsitusVal = dialog.GetEsitusValuuta();
         ShowHinnaHalbed(main, params);

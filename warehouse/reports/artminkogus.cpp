@@ -419,7 +419,7 @@ namespace warehouse
 void ShowArtMinKogusAru(TfmMainLadu &main)
 {
     auto *dialog = new TfmArtMinKogAruParams(&main);
-    if (dialog->exec() != QDialog::Accepted) {
+    if (ui::execModal(dialog) != ui::mrOk) {
         delete dialog;
         return;
     }

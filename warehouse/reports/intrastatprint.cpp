@@ -305,7 +305,6 @@ TfmIStatPrintSetup::TfmIStatPrintSetup(
     connect(btPrinter, &QPushButton::clicked, this, [this] { isGuarded([this] { btPrinterClick(); }); });
     connect(btOK, &QPushButton::clicked, this, [this] { isGuarded([this] { btOKClick(); }); });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(420, sizeHint().height());
 
     btPrinter->setVisible(m_data && kind != 3);
     isSetItemIndex(rgTryki, printAll ? 0 : 1);

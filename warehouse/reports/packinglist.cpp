@@ -183,7 +183,6 @@ void TfmMyygiPakkeLehedAru::build()
     connect(btAvaDokument, &QPushButton::clicked, this, [this] { guarded([this] { DBGrid2DblClick(); }); });
     ClientLayout()->addWidget(buttons);
     enableButtons(false);
-    resize(1000, 600);
 }
 
 void TfmMyygiPakkeLehedAru::RestoreFormPos()

@@ -308,7 +308,7 @@ namespace warehouse
 void ShowPakKogusAru(TfmMainLadu &main)
 {
     TfmPakKogusAruParams dialog(&main);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::execModal(&dialog) != ui::mrOk) return;
     auto *window = new TfmPakKogusAru(nullptr);
     window->Params = dialog.Params();
     window->ShowInMdiArea(main.MdiArea);

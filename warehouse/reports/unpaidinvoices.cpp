@@ -2,6 +2,7 @@
 
 #include "common/dbcore/country.h"
 #include "common/finders/filtertext.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -114,7 +115,7 @@ void fma_showOverdue(db::DataSet &table, bool shown)
 
 QTableView *fma_grid(QWidget *parent, const char *name)
 {
-    auto *grid = new QTableView(parent);
+    auto *grid = new TDataSetGrid(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -165,7 +165,6 @@ void TfmOtsiInvAktList::build()
     reloadWarehouses();
     // The base set its buttons up before this class existed.
     UpdateButtons();
-    resize(1000, 560);
     Instance = this;
 }
 

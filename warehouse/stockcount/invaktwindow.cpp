@@ -5,6 +5,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/registerdata.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/reportbase.h"
@@ -281,7 +282,7 @@ void TfmInvAktMDI::buildWindow()
     filters->addStretch();
     client->addWidget(gbOtsi);
 
-    ReadDBGrid = new QTableView(this);
+    ReadDBGrid = new TDataSetGrid(this);
     ReadDBGrid->setObjectName(QStringLiteral("ReadDBGrid"));
     ReadModel = new db::DataSetModel(nullptr, ReadDBGrid);
     ReadDBGrid->setModel(ReadModel);
@@ -352,8 +353,6 @@ void TfmInvAktMDI::buildWindow()
             break;
         }
     });
-    // Within a 1366x768 screen.
-    resize(1200, 600);
 }
 
 void TfmInvAktMDI::makeNewAct(const TInvNewCountParams &params)

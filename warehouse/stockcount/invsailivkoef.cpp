@@ -1,5 +1,6 @@
 #include "warehouse/stockcount/invsailivkoef.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
@@ -51,7 +52,7 @@ TfmInvSuhtSailivKoef::TfmInvSuhtSailivKoef(QWidget *owner, db::DataSet *coeffici
     skBindBoundText(*m_table, "SuhtSailivusAlates", TdmInvAktData::ShelfLifeMin, "min");
     skBindBoundText(*m_table, "SuhtSailivusKuni", TdmInvAktData::ShelfLifeMax, "max");
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     Model = new db::DataSetModel(m_table, DBGrid1);
     DBGrid1->setModel(Model);
@@ -100,7 +101,6 @@ TfmInvSuhtSailivKoef::TfmInvSuhtSailivKoef(QWidget *owner, db::DataSet *coeffici
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
-    resize(460, 300);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 

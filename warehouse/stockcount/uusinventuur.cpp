@@ -89,7 +89,6 @@ TfmArtInvValik::TfmArtInvValik(QWidget *owner, TfmUusInventuur *fmNewSource, db:
         throw EAppError(QStringLiteral("TfmArtInvValik: param TfmUusInventuur* fmNewSource required"));
     setObjectName(QStringLiteral("fmArtInvValik"));
     setWindowTitle(uiText("Artiklite valik inventuuriks"));
-    resize(900, 560);
 
     // The head: what the dialog chose, read only.
     auto *head = new QWidget(this);

@@ -566,7 +566,6 @@ TfmReskontraKanne::TfmReskontraKanne(QWidget *parent)
     frReskontraVormiSisu1 = new TfrReskontraVormiSisu(Splitter1);
     Splitter1->setStretchFactor(1, 1);
     ClientLayout()->addWidget(Splitter1);
-    resize(1200, 640);
 }
 
 TfmReskontraKanne::~TfmReskontraKanne()

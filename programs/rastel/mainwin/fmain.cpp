@@ -81,7 +81,6 @@ TfmMain::TfmMain(QWidget *owner)
     SetMainMenu(mnAlgMenu);
     SetStatusText(0, _("firma pole aktiivne"));
 
-    resize(1024, 700);
     LoadMainWindowPlacement(this);
 }
 

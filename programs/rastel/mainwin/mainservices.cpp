@@ -8,6 +8,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -92,6 +93,7 @@ void TfmMain::ShowMDIChild(QWidget *form)
         } else {
             frame = MdiArea->addSubWindow(form);
             frame->setAttribute(Qt::WA_DeleteOnClose);
+            ui::fitWindow(*frame);
         }
     }
     form->show();

@@ -839,7 +839,7 @@ void Rastel::start(const QString &user, const QString &company)
     m_program = StartRastel();
     ASSERT_TRUE(m_program) << "Rastel ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    m_program->Main->show();
+    ShowProgramWindow(*m_program->Main);
     QApplication::setActiveWindow(m_program->Main.get());
     // A user of one company gets it on the first idle moment; one of several
     // chooses it under "Süsteem" → "Vali firma".
@@ -927,7 +927,7 @@ void Norvic::start(const QString &user, const QString &company)
     m_program = StartNorvic();
     ASSERT_TRUE(m_program) << "Norvic ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    m_program->Main->show();
+    ShowProgramWindow(*m_program->Main);
     QApplication::setActiveWindow(m_program->Main.get());
     if (company.isEmpty()) {
         settle();
@@ -989,7 +989,7 @@ void Program::start(const QString &title, const QString &user)
     m_program = StartProgram(title, &registers::MakeProgramModules);
     ASSERT_TRUE(m_program) << title.toStdString() << " ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    m_program->Main->show();
+    ShowProgramWindow(*m_program->Main);
     settle();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 #include "warehouse/channels/cardterminal/kaardimakse.h"
 #include "warehouse/channels/cardterminal/posxml.h"
 #include "warehouse/documents/cardterminal.h"
@@ -412,6 +413,7 @@ void TKaardiTerminal::TImpl::Pay(const QString &currency, const QString &transac
 void TKaardiTerminal::TImpl::ShowFinalMessage(TfdlgKaardiMakse *dialog)
 {
     QPointer<TfdlgKaardiMakse> shown(dialog);
+    ui::fitWindow(*shown);
     shown->show();
     QCoreApplication::processEvents();
     QEventLoop wait;

@@ -277,7 +277,6 @@ void TfmVajaOstuTell::build()
         [this] { guarded([this] { btArvePartnerileClick(); }); });
     ClientLayout()->addWidget(buttons);
     enableButtons();
-    resize(1000, 580);
 }
 
 // --- settings -------------------------------------------------------------------------------

@@ -371,7 +371,6 @@ void TfmVolasTellimused::build()
             w->setVisible(false);
     rgrGrupeeriPartArtChange();
     enableButtons();
-    resize(1100, 600);
 }
 
 // --- settings --------------------------------------------------------------------------------

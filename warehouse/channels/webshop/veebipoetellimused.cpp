@@ -380,7 +380,6 @@ void TfmVeebiPoeTellimused::build()
     buttonRow->addStretch();
     ClientLayout()->addWidget(buttons);
     UpdateButtons();
-    resize(1000, 560);
 }
 
 // --- settings -------------------------------------------------------------------------------

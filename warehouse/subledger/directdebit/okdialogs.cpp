@@ -1,5 +1,6 @@
 #include "warehouse/subledger/directdebit/okdialogs.h"
 
+#include "common/shell/datasetgrid.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -63,7 +64,6 @@ TfmOkLepImpParams::TfmOkLepImpParams(QWidget *owner, TdmOtseKorraldused &module,
 {
     setObjectName(QStringLiteral("fmOkLepImpParams"));
     setWindowTitle(_(QStringLiteral("Otsekorralduslepingute import / kontroll")));
-    resize(720, 560);
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -117,7 +117,7 @@ TfmOkLepImpParams::TfmOkLepImpParams(QWidget *owner, TdmOtseKorraldused &module,
         b.tab = new QWidget(PageControl1);
         b.tab->setObjectName(QStringLiteral("ts%1").arg(QLatin1String(okBankKey(id))));
         auto *tabLayout = new QVBoxLayout(b.tab);
-        b.grid = new QTableView(b.tab);
+        b.grid = new TDataSetGrid(b.tab);
         b.grid->setObjectName(QStringLiteral("DBGrid%1").arg(id));
         b.grid->setModel(m_model);
         b.grid->horizontalHeader()->setStretchLastSection(true);

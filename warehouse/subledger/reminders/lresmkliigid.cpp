@@ -274,7 +274,6 @@ TfmLResMkLiik::TfmLResMkLiik(QWidget *owner, db::DataSet *kinds)
 
     popTagsList = new QMenu(this);
     popTagsList->setObjectName(QStringLiteral("popTagsList"));
-    resize(700, 640);
     edKood->setFocus();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }

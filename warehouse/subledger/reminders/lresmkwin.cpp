@@ -2,6 +2,8 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/selectionlists.h"
+#include "common/shell/datasetgrid.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
@@ -89,7 +91,7 @@ void TfmLResProblMemo::build()
     headEdit(top, topRow, edVolgKokku, _("Kokku:"), "edVolgKokku", 110);
     ClientLayout()->addWidget(top);
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TDataSetGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_rowsModel = new db::DataSetModel(nullptr, DBGrid1);
     DBGrid1->setModel(m_rowsModel);
@@ -109,6 +111,8 @@ void TfmLResProblMemo::build()
     auto *bottomRow = new QHBoxLayout(bottom);
     headEdit(bottom, bottomRow, edMadeBy, _("Koostatud:"), "edMadeBy", 120);
     headEdit(bottom, bottomRow, edMade, QString(), "edMade", 150);
+    FitDateEdit(edSeisuga);
+    FitDateEdit(edMade, true);
     bottomRow->addStretch(1);
     btOk = new QPushButton(_("&Salvesta"), bottom);
     btOk->setObjectName(QStringLiteral("btOk"));

@@ -296,7 +296,6 @@ void TfmLaruDescBaas::build()
     body->addWidget(pnAruPais);
     body->addWidget(pnAruGrupid, 1);
     body->addWidget(pnAruSummad);
-    resize(1000, 600);
 
     // --- what marks the description changed
     for (QWidget *w : std::initializer_list<QWidget *> { edTitle, edAruNimi, edDokTypes, edsTehLiigid,

@@ -93,7 +93,6 @@ TfmLAruMDI::TfmLAruMDI(QWidget *owner, DocumentOpener opener)
     pnLevels->setStretchFactor(0, 0);
     pnLevels->setStretchFactor(1, 1);
     ClientLayout()->addWidget(pnLevels, 1);
-    resize(900, 560);
 }
 
 TfmLAruMDI::~TfmLAruMDI()
