@@ -181,6 +181,9 @@ void TfmPartneridList::build()
         grid->removeWidget(edRegKmRegNr);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
+        // The column is as wide as the fields above; the card reader's button
+        // takes its room from this field rather than widening the column.
+        edRegKmRegNr->setSizePolicy(QSizePolicy::Ignored, edRegKmRegNr->sizePolicy().verticalPolicy());
         row->addWidget(edRegKmRegNr, 1);
         btID = new QPushButton(QStringLiteral("iD"), search);
         btID->setObjectName(QStringLiteral("btID"));
