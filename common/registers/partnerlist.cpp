@@ -1,5 +1,6 @@
 #include "common/registers/partnerlist.h"
 #include "common/registers/partnerwork.h"
+#include "common/shell/dateinput.h"
 
 #include "common/dbcore/accounts.h"
 #include "common/dbcore/country.h"
@@ -181,6 +182,11 @@ void TfmPartneridList::build()
         grid->removeWidget(edRegKmRegNr);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
+        // The column is as wide as the fields above; the card reader's button
+        // takes its room from this field rather than widening the column.
+        edRegKmRegNr->setSizePolicy(QSizePolicy::Ignored, edRegKmRegNr->sizePolicy().verticalPolicy());
+        // Never narrower than a registry code, a VAT number or a personal code.
+        FitEditTo(edRegKmRegNr, QStringLiteral("EE000000000"));
         row->addWidget(edRegKmRegNr, 1);
         btID = new QPushButton(QStringLiteral("iD"), search);
         btID->setObjectName(QStringLiteral("btID"));
