@@ -1,4 +1,5 @@
 #include "common/declarations/groupexport.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/declarations/groupledger.h"
 
@@ -363,8 +364,8 @@ void TdmRMSAruSaksa::exportLedgerFile(
     if (TargetType > ttLocal) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw EAppError(
-                QStringLiteral("Faili %1 lugemine ebaõnnestus: %2").arg(file.fileName(), file.errorString()));
+            throw EAppError(QStringLiteral("Faili %1 lugemine ebaõnnestus: %2")
+                                .arg(file.fileName(), rtl::FileErrorText(file)));
         m_ftp->Upload(temp, file.readAll());
     }
 }
@@ -412,7 +413,7 @@ int TdmRMSAruSaksa::ExportDataSet(db::Query &query, const QString &fileName)
         QFile file(BuildFilePath(RunDir, temp));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
             throw EAppError(QStringLiteral("Faili %1 kirjutamine ebaõnnestus: %2")
-                                .arg(file.fileName(), file.errorString()));
+                                .arg(file.fileName(), rtl::FileErrorText(file)));
     }
     if (TargetType > ttLocal) m_ftp->Upload(temp, data);
     return rows;
@@ -429,8 +430,8 @@ void TdmRMSAruSaksa::appendLocalSummary(const QString &fileName, const QByteArra
 {
     QFile file(BuildFilePath(LogDir, QStringLiteral("SUM_") + fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
-        throw EAppError(
-            QStringLiteral("Faili %1 kirjutamine ebaõnnestus: %2").arg(file.fileName(), file.errorString()));
+        throw EAppError(QStringLiteral("Faili %1 kirjutamine ebaõnnestus: %2")
+                            .arg(file.fileName(), rtl::FileErrorText(file)));
 }
 
 void TdmRMSAruSaksa::completeMonth()

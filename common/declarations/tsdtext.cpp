@@ -1,6 +1,7 @@
 // The TSD form used before 2015: numbered cells computed from the journal and
 // the declaration written as a text file of code and value lines.
 #include "common/declarations/tsdaru.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/referencecaches.h"
@@ -669,7 +670,8 @@ bool TdmTsdAru::SaveTextFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
         || !file.flush())
-        throw EAppError(QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
+        throw EAppError(
+            QStringLiteral("Faili '%1' ei saa kirjutada: %2").arg(fileName, rtl::FileErrorText(file)));
     file.close();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "common/einvoice/einvoice.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "platform/xml/xmlschema.h"
 
@@ -110,7 +111,7 @@ void SaveE_Invoice(const IXMLE_Invoice &root, const QString &fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EEInvoiceError(
-            QStringLiteral("E-arve faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
+            QStringLiteral("E-arve faili '%1' ei saa kirjutada: %2").arg(fileName, rtl::FileErrorText(file)));
 }
 
 QString EInvoiceSchemaPath()

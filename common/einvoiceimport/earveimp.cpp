@@ -1,5 +1,6 @@
 #include "common/einvoiceimport/earveimp.h"
 #include "common/einvoiceimport/earverow.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
@@ -777,7 +778,8 @@ QString TdmEArveImp::SaveAttachment(db::DataSet &dataSet)
     QFile file(chosen);
     const QByteArray bytes = dataSet.FieldByName(QStringLiteral("E_ARVE_ATTACH_BIN"))->AsBytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw EAppError(_(QStringLiteral("Faili '%1' ei saa kirjutada: %2")).arg(chosen, file.errorString()));
+        throw EAppError(
+            _(QStringLiteral("Faili '%1' ei saa kirjutada: %2")).arg(chosen, rtl::FileErrorText(file)));
     file.close();
     const QString remembered = earveRelativeToDocDir(chosen, docDir);
     if (remembered != earveText(dataSet, "E_ARVE_ATTACH_SAVENAME")) {

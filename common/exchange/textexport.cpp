@@ -1,4 +1,5 @@
 #include "common/exchange/textexport.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/shell/helperfun.h"
 #include "platform/db/dataset.h"
@@ -246,7 +247,7 @@ void THDataTxtExport::writeBytes(const QByteArray &bytes)
     }
     if (m_file.write(bytes) != bytes.size())
         throw EAppError(QStringLiteral("Faili \"%1\" kirjutamine ebaõnnestus: %2")
-                            .arg(DestFileName, m_file.errorString()));
+                            .arg(DestFileName, rtl::FileErrorText(m_file)));
 }
 
 void THDataTxtExport::writeText(const QString &text)

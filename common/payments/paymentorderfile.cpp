@@ -1,4 +1,5 @@
 #include "common/payments/paymentorderfile.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/payments/ibanhelpers.h"
@@ -681,5 +682,5 @@ void TMakseKorrExp::SaveToFile(const QString &fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EAppError(_(QStringLiteral("Faili '%1' ei saa kirjutada: %2"))
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                            .arg(QDir::toNativeSeparators(fileName), rtl::FileErrorText(file)));
 }

@@ -1,4 +1,5 @@
 #include "common/printdata/descstorage.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/docdesc/postingdesc.h"
@@ -496,10 +497,12 @@ QByteArray ReadDescFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EAppError(_(QStringLiteral("Faili '%1' ei saa lugeda: %2")).arg(fileName, file.errorString()));
+        throw EAppError(
+            _(QStringLiteral("Faili '%1' ei saa lugeda: %2")).arg(fileName, rtl::FileErrorText(file)));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EAppError(_(QStringLiteral("Faili '%1' ei saa lugeda: %2")).arg(fileName, file.errorString()));
+        throw EAppError(
+            _(QStringLiteral("Faili '%1' ei saa lugeda: %2")).arg(fileName, rtl::FileErrorText(file)));
     return bytes;
 }
 
@@ -509,13 +512,13 @@ void WriteDescFile(const QString &fileName, const QByteArray &content)
     const auto fail = [&] {
         file.cancelWriting();
         throw EAppError(
-            _(QStringLiteral("Faili '%1' ei saa kirjutada: %2")).arg(fileName, file.errorString()));
+            _(QStringLiteral("Faili '%1' ei saa kirjutada: %2")).arg(fileName, rtl::FileErrorText(file)));
     };
     if (!file.open(QIODevice::WriteOnly)) fail();
     if (file.write(content) != content.size()) fail();
     if (!file.commit())
         throw EAppError(
-            _(QStringLiteral("Faili '%1' ei saa kirjutada: %2")).arg(fileName, file.errorString()));
+            _(QStringLiteral("Faili '%1' ei saa kirjutada: %2")).arg(fileName, rtl::FileErrorText(file)));
 }
 
 QByteArray LoadFile(TStorageKeeper &keeper, const QString &fileName)

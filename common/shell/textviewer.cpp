@@ -1,4 +1,5 @@
 #include "common/shell/textviewer.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -89,7 +90,7 @@ void TfmTekstiVaataja::SaveText()
     QSaveFile file(fileName);
     const QByteArray bytes = TextViewerFileBytes(Memo1->toPlainText());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EAppError(_("Faili '%1' ei saa kirjutada: %2").arg(fileName, file.errorString()));
+        throw EAppError(_("Faili '%1' ei saa kirjutada: %2").arg(fileName, rtl::FileErrorText(file)));
 }
 
 void ShowTextViewer(const QString &text, bool editable, bool canSave)

@@ -1,4 +1,5 @@
 #include "platform/report/exportfilter.h"
+#include "platform/rtl/fileerrors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,7 +52,7 @@ void ExportFilter::CreateStream(const QString &fileName)
     auto file = std::make_unique<QFile>(fileName);
     if (fileName.isEmpty() || !file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ExportError(translate(QStringLiteral("Faili '%1' ei saa kirjutada: %2"))
-                              .arg(fileName, fileName.isEmpty() ? QString() : file->errorString()));
+                              .arg(fileName, fileName.isEmpty() ? QString() : rtl::FileErrorText(*file)));
     m_stream = std::move(file);
 }
 

@@ -1,4 +1,5 @@
 #include "warehouse/channels/textreport/txpreview.h"
+#include "platform/rtl/fileerrors.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/ui/uiservice.h"
@@ -37,7 +38,7 @@ QStringList LoadTextLines(const QString &fileName)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ETXReportError(
-            QStringLiteral("Faili \"%1\" ei saa lugeda: %2").arg(fileName, file.errorString()));
+            QStringLiteral("Faili \"%1\" ei saa lugeda: %2").arg(fileName, rtl::FileErrorText(file)));
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         text = QString::fromUtf8(bytes.mid(3));
@@ -68,7 +69,7 @@ void SaveTextLines(const QString &fileName, const QStringList &lines)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
         || !file.flush())
         throw ETXReportError(
-            QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+            QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, rtl::FileErrorText(file)));
 }
 
 TTXTPrevForm::TTXTPrevForm(QWidget *owner)
