@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 QSize GridSizeHint(const QTableView &grid, QSize viewHint)
 {
@@ -23,7 +24,12 @@ QSize GridSizeHint(const QTableView &grid, QSize viewHint)
     int width = frame + rowHeaders + columns->length() + bar;
     // No window is wider than its screen, whatever its columns.
     if (const QScreen *screen = grid.screen()) width = std::min(width, screen->availableGeometry().width());
-    return QSize(width, std::max(viewHint.height(), frame + columnHeaders + GridHintRows * rowHeight + bar));
+    const int shownRows
+        = grid.model() ? std::clamp(grid.model()->rowCount(), GridHintRows, GridHintMostRows) : GridHintRows;
+    int rowsHeight = 0;
+    for (int r = 0; r < shownRows; ++r)
+        rowsHeight += grid.model() && r < grid.model()->rowCount() && rows ? rows->sectionSize(r) : rowHeight;
+    return QSize(width, std::max(viewHint.height(), frame + columnHeaders + rowsHeight + bar));
 }
 
 QTableView *MakeDataSetGrid(QWidget *parent, const char *name, db::DataSetModel *model)

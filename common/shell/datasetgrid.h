@@ -15,12 +15,16 @@ namespace db
 class DataSetModel;
 }
 
-// The rows a grid asks room for, whatever it holds when its window opens.
+// The rows a grid asks room for, whatever it holds when its window opens,
+// and the most it asks for when it holds more: a report reads best whole,
+// as far as its window's room goes.
 inline constexpr int GridHintRows = 10;
+inline constexpr int GridHintMostRows = 30;
 
 // What a grid asks of its window: its columns side by side (as far as its
-// screen is wide) and GridHintRows rows, with its frame, headers and scroll
-// bars; the view's own hint while it has no columns.
+// screen is wide) and its rows, at least GridHintRows and at most
+// GridHintMostRows, with its frame, headers and scroll bars; the view's own
+// hint while it has no columns.
 QSize GridSizeHint(const QTableView &grid, QSize viewHint);
 
 // A grid that asks for its columns, so that its window opens wide enough to
