@@ -456,9 +456,7 @@ TfmContDescMDI::TfmContDescMDI(QWidget *owner)
 
 QMdiSubWindow *TfmContDescMDI::ShowInMdiArea(QMdiArea *area)
 {
-    QMdiSubWindow *frame = area->addSubWindow(this);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    ui::fitWindow(*frame);
+    QMdiSubWindow *frame = ui::addFittedSubWindow(*area, *this);
     frame->show();
     return frame;
 }

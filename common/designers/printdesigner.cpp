@@ -102,9 +102,7 @@ TReportDesignerForm_e_pas::~TReportDesignerForm_e_pas() = default;
 
 QMdiSubWindow *TReportDesignerForm_e_pas::ShowInMdiArea(QMdiArea *area)
 {
-    QMdiSubWindow *frame = area->addSubWindow(this);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    ui::fitWindow(*frame);
+    QMdiSubWindow *frame = ui::addFittedSubWindow(*area, *this);
     frame->showNormal();
     return frame;
 }

@@ -232,6 +232,14 @@ void fitWindow(QWidget &window)
         fitTopLevel(*target);
 }
 
+QMdiSubWindow *addFittedSubWindow(QMdiArea &area, QWidget &contents)
+{
+    QMdiSubWindow *frame = area.addSubWindow(&contents);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    fitWindow(*frame);
+    return frame;
+}
+
 void widenToContents(QWidget &inside)
 {
     QWidget *target = inside.window();
@@ -253,9 +261,8 @@ void widenToContents(QWidget &inside)
         grown.setHeight(std::max(grown.height(),
             withHeightForWidth(*contents, (grown - decoration).boundedTo(most)).boundedTo(most).height()
                 + decoration.height()));
-        const QSize wanted = grown;
-        if (wanted != frame->size()) {
-            frame->resize(wanted);
+        if (grown != frame->size()) {
+            frame->resize(grown);
             if (frame->mdiArea() && frame->mdiArea()->isVisible())
                 frame->move(keptInside(frame->geometry(), room).topLeft());
         }
@@ -270,17 +277,16 @@ void widenToContents(QWidget &inside)
     QSize grown = target->size().expandedTo(hint.boundedTo(most));
     grown.setHeight(std::max(
         grown.height(), withHeightForWidth(*target, grown.boundedTo(most)).boundedTo(most).height()));
-    const QSize wanted = grown;
-    if (wanted == target->size()) {
+    if (grown == target->size()) {
         shareSplitters(*target);
         return;
     }
     // It grows round its middle, as a dialog centred over its program stays so.
     QRect at(target->frameGeometry().topLeft(), target->frameGeometry().size() + QSize(0, TitleBarRoom));
     const QPoint middle = at.center();
-    at.setSize(wanted + frameExtra + QSize(0, TitleBarRoom));
+    at.setSize(grown + frameExtra + QSize(0, TitleBarRoom));
     at.moveCenter(middle);
-    target->resize(wanted);
+    target->resize(grown);
     target->move(keptInside(at, room).topLeft());
     shareSplitters(*target);
 }

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace ui
@@ -34,6 +36,10 @@ QRect windowRoom(const QWidget &window);
 // window manager. Call it just before the window shows; the shell's bases
 // and execModal do.
 void fitWindow(QWidget &window);
+
+// The widget framed as a child of the area, freed as its frame closes, and
+// sized and placed by fitWindow; shown by the caller.
+QMdiSubWindow *addFittedSubWindow(QMdiArea &area, QWidget &contents);
 
 // The window that holds the widget (its MDI frame, or its top-level window)
 // grows to what its contents ask for now, within its room, when fitWindow

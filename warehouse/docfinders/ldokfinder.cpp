@@ -390,9 +390,7 @@ void OpenWarehouseDocumentFinder(TfmMainLadu &main)
         if (asMdi) {
             auto *finder
                 = TfmListBaas::NewList<TfmOtsiLDokListMDI>(nullptr, readOnly, &dmLaduMainData->trOtsiLDok);
-            QMdiSubWindow *sub = main.MdiArea->addSubWindow(finder);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            ui::fitWindow(*sub);
+            ui::addFittedSubWindow(*main.MdiArea, *finder);
             ldfWarehouseFinder = finder;
         } else {
             auto *finder

@@ -47,9 +47,7 @@ void showChild(TfmMainLadu &main, QWidget *child)
     for (QMdiSubWindow *sub : main.MdiArea->subWindowList())
         if (sub->widget() == child) frame = sub;
     if (!frame) {
-        frame = main.MdiArea->addSubWindow(child);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        ui::fitWindow(*frame);
+        frame = ui::addFittedSubWindow(*main.MdiArea, *child);
     }
     child->show();
     if (frame->isMinimized()) frame->showNormal();

@@ -456,9 +456,7 @@ TLaduDocWindow *TLaduDocRouter::show(TLaduDocWindow *window)
 {
     QWidget *widget = window->Widget();
     if (m_area) {
-        QMdiSubWindow *sub = m_area->addSubWindow(widget);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        ui::fitWindow(*sub);
+        QMdiSubWindow *sub = ui::addFittedSubWindow(*m_area, *widget);
         sub->show();
         m_area->setActiveSubWindow(sub);
     } else {

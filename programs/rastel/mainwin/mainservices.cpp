@@ -91,9 +91,7 @@ void TfmMain::ShowMDIChild(QWidget *form)
         if (auto *mdi = qobject_cast<TfmMDIBaas *>(form)) {
             frame = mdi->ShowInMdiArea(MdiArea);
         } else {
-            frame = MdiArea->addSubWindow(form);
-            frame->setAttribute(Qt::WA_DeleteOnClose);
-            ui::fitWindow(*frame);
+            frame = ui::addFittedSubWindow(*MdiArea, *form);
         }
     }
     form->show();
