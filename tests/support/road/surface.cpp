@@ -2,6 +2,7 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
@@ -25,8 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
@@ -35,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace road
@@ -182,63 +182,6 @@ bool shown(const QWidget *w)
 {
     return w->isVisible() && w->width() > 0 && w->height() > 0;
 }
-
-// Counts the texts that painting a page draws.
-class TextCounter : public QPaintEngine
-{
-public:
-    TextCounter()
-        : QPaintEngine(QPaintEngine::AllFeatures)
-    {
-    }
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override { }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
-    // The base's own forms of these call one another round.
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override { }
-    void drawPath(const QPainterPath &) override { }
-    void drawTextItem(const QPointF &, const QTextItem &item) override
-    {
-        if (!item.text().trimmed().isEmpty()) ++texts;
-    }
-    Type type() const override { return QPaintEngine::User; }
-    int texts = 0;
-};
-
-class TextCountDevice : public QPaintDevice
-{
-public:
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    int texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return 1 * QPaintDevice::devicePixelRatioFScale();
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    mutable TextCounter m_engine;
-};
 
 class Looker
 {
@@ -535,12 +478,8 @@ private:
             fault(window, QStringLiteral("the preview has no pages"));
             return;
         }
-        TextCountDevice device;
-        {
-            QPainter painter(&device);
-            report.PaintPage(painter, window->CurrentPage());
-        }
-        if (device.texts() == 0)
+        const QStringList texts = testsupport::pageTexts(report, window->CurrentPage());
+        if (std::none_of(texts.begin(), texts.end(), [](const QString &t) { return !t.trimmed().isEmpty(); }))
             fault(window,
                 QStringLiteral("page %1 of the preview shows no text").arg(window->CurrentPage() + 1));
         // What the window itself draws, as the user sees it.
