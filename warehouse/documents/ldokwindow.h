@@ -346,8 +346,11 @@ public:
     // The form a print of the document takes now: built in when the kind
     // names no main-language form; raises "Ei leidnud trükivormi".
     QByteArray PrintFormContent();
-    // A plain invoice over the print data: head, partner, rows and totals.
-    static QByteArray BuiltInPrintForm();
+    // A plain invoice over the print data: seller and buyer, the number,
+    // dates and reference, rows, VAT by rate, totals and the account to pay
+    // to. The partner sells on a kind that expects payment (a purchase),
+    // the company on any other.
+    static QByteArray BuiltInPrintForm(bool partnerSells = false);
 
     bool ExportPdf(const QString &fileName, bool forMail) override;
     QString GetDefaultFileName(const QString &extension) override;

@@ -42,7 +42,7 @@ report::FormItem printFormAmount(const QString &expression, int left, int top, i
 {
     report::FormItem item = report::MakeTextItem(
         report::FormItemKind::Expression, expression, left, top, width, Qt::AlignRight);
-    item.Mask = QStringLiteral("0.00");
+    item.Mask = QStringLiteral("#,##0.00");
     return item;
 }
 
@@ -70,6 +70,23 @@ QString printHeadTags(const QString &templ, db::DataSet *head)
             return QStringLiteral("<#") + tag + QStringLiteral("#>");
         },
         QStringLiteral("<#"), QStringLiteral("#>"));
+}
+
+// Whether the partner is the seller of what the kind's documents say: a kind
+// that pays the partner buys from it, one the partner pays sells to it, and
+// of the rest (orders, delivery notes) those whose goods come into a warehouse
+// of the company and leave none.
+bool printPartnerSells(const TdmLDokDesktop &desktop)
+{
+    if (desktop.TahabTasumist) return true;
+    if (desktop.TahabLaekumist) return false;
+    TDocFormDesc *form = desktop.Form();
+    if (!form) return false;
+    const auto shown = [form](const char *field) {
+        const TFormControlDesc *c = form->FindControl(QLatin1String(field));
+        return c && c->Visible;
+    };
+    return shown("SIHT_LADU") && !shown("LAHTE_LADU");
 }
 
 } // namespace
@@ -207,84 +224,160 @@ QByteArray TfmLDokMDI::PrintFormContent()
     bool linksForm = false;
     for (const auto &form : desc.PrintForms)
         linksForm = linksForm || form->Link.IsStored();
-    if (FAltPrintFormId <= 0 && !linksForm) return BuiltInPrintForm();
+    if (FAltPrintFormId <= 0 && !linksForm) return BuiltInPrintForm(printPartnerSells(*FDesktop));
     throw EAppError(_("Ei leidnud trükivormi"));
 }
 
-QByteArray TfmLDokMDI::BuiltInPrintForm()
+QByteArray TfmLDokMDI::BuiltInPrintForm(bool partnerSells)
 {
     using report::FormItemKind;
+    const QString family = QStringLiteral("DejaVu Sans");
+    const auto label
+        = [](const QString &text, int left, int top, int width, Qt::Alignment alignment = Qt::AlignLeft) {
+              return report::MakeTextItem(FormItemKind::Label, text, left, top, width, alignment);
+          };
+    const auto bold = [&family](report::FormItem item, double size = 9) {
+        item.Font = report::FormFont { family, size, true };
+        item.Height = int(size * 2);
+        return item;
+    };
+
     report::FormDefinition form;
     form.ReportTitle = QStringLiteral("Arve");
-    form.Font.Family = QStringLiteral("DejaVu Sans");
+    form.Font.Family = family;
     form.Font.PointSize = 9;
     form.UserData = { QStringLiteral("Arve") };
 
+    // A party of the invoice: its full name with the legal form, registry
+    // code, VAT number valid on the tax date and legal address. The company
+    // sells on a sale and buys on a purchase; the partner is the other one.
+    struct Party {
+        const char *dataSet, *name, *vatSet, *vatField;
+    };
+    const Party company { "OMA_FIRMA", "FIR_KOGUNIMI", "DOKUMENDI_PAIS", "OMA_KMREGNR_DOK_KUUP" };
+    const Party partner { "PARTNER", "FULL_NAME", "PARTNER", "KMREGNR_DOK_KUUP" };
+    const Party &seller = partnerSells ? partner : company;
+    const Party &buyer = partnerSells ? company : partner;
+    std::vector<report::FormItem> head;
+    const auto party = [&](const QString &role, const Party &p, int left) {
+        head.push_back(bold(label(role, left, 44, 60)));
+        head.push_back(bold(printFormField(p.dataSet, p.name, left + 62, 44, 280)));
+        const struct {
+            const char *caption, *dataSet, *field;
+        } lines[] = { { "Registrikood:", p.dataSet, "REGNR" }, { "KMKR nr:", p.vatSet, p.vatField },
+            { "Aadress:", p.dataSet, "AADR" } };
+        int top = 64;
+        for (const auto &line : lines) {
+            head.push_back(label(QString::fromUtf8(line.caption), left, top, 95));
+            head.push_back(printFormField(line.dataSet, line.field, left + 98, top, 244));
+            top += 16;
+        }
+    };
     report::FormItem title = report::MakeTextItem(
-        FormItemKind::Expression, QStringLiteral("DOKUMENDI_PAIS.DOK_TEG_NIMI"), 0, 0, 300);
-    title.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 14, true };
-    title.Height = 24;
-    report::FormItem number = printFormField("DOKUMENDI_PAIS", "DOK_NR", 420, 4, 200);
-    number.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 12, true };
-    number.Height = 20;
-    form.Bands.push_back(printFormBand(report::BandType::Title, "bndTiitel", 110,
-        { title, number, report::MakeTextItem(FormItemKind::Label, QStringLiteral("Müüja:"), 0, 34, 70),
-            printFormField("OMA_FIRMA", "NIMI", 80, 34, 300),
-            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Ostja:"), 0, 52, 70),
-            printFormField("PARTNER", "NIMI", 80, 52, 300), printFormField("PARTNER", "KOOD", 390, 52, 100),
-            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Kuupäev:"), 0, 70, 70),
-            printFormField("DOKUMENDI_PAIS", "DOK_KUUP", 80, 70, 120),
-            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Valuuta:"), 220, 70, 60),
-            printFormField("DOKUMENDI_PAIS", "VAL_KOOD", 280, 70, 60),
-            printFormField("DOKUMENDI_PAIS", "SELGITUS", 0, 88, 680) }));
+        FormItemKind::Expression, QStringLiteral("DOKUMENDI_PAIS.DOK_TEG_NIMI"), 0, 0, 400);
+    head.push_back(bold(title, 16));
+    // The number the company gave its invoice, or the supplier's own number
+    // of the invoice it sent, with the company's number beside it.
+    head.push_back(bold(label(QStringLiteral("Arve nr:"), 418, 4, 80), 12));
+    head.push_back(
+        bold(printFormField("DOKUMENDI_PAIS", partnerSells ? "DOK_TEG_NR" : "DOK_NR", 500, 4, 218), 12));
+    party(QString::fromUtf8("Müüja:"), seller, 0);
+    party(QStringLiteral("Ostja:"), buyer, 376);
+    // Dates whole, the reference the payment carries and the currency.
+    const struct {
+        const char *caption, *field;
+        int left, top;
+    } facts[] = { { "Arve kuupäev:", "DOK_KUUP", 0, 130 }, { "Maksetähtaeg:", "MAKSE_KUUP", 376, 130 },
+        { "Viitenumber:", partnerSells ? "OSTU_VIIDE" : "VIITENUMBER", 0, 146 },
+        { "Valuuta:", "VAL_KOOD", 376, 146 } };
+    for (const auto &fact : facts) {
+        head.push_back(label(QString::fromUtf8(fact.caption), fact.left, fact.top, 95));
+        head.push_back(printFormField("DOKUMENDI_PAIS", fact.field, fact.left + 98, fact.top, 200));
+    }
+    if (partnerSells) {
+        head.push_back(label(QStringLiteral("Meie dok. nr:"), 0, 162, 95));
+        head.push_back(printFormField("DOKUMENDI_PAIS", "DOK_NR", 98, 162, 200));
+    }
+    report::FormItem note = printFormField("DOKUMENDI_PAIS", "SELGITUS", 0, partnerSells ? 182 : 166, 718);
+    head.push_back(note);
+    form.Bands.push_back(printFormBand(report::BandType::Title, "bndTiitel", partnerSells ? 206 : 190, head));
 
     std::vector<report::FormItem> heads;
     const struct {
         const char *caption;
         int left, width;
         bool right;
-    } columns[] = { { "Kood", 0, 90, false }, { "Nimetus", 95, 250, false }, { "Kogus", 350, 70, true },
-        { "Ühik", 425, 45, false }, { "Hind", 475, 80, true }, { "Summa", 560, 110, true } };
-    for (const auto &c : columns) {
-        report::FormItem caption = report::MakeTextItem(FormItemKind::Label, QString::fromUtf8(c.caption),
-            c.left, 2, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft);
-        caption.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
-        heads.push_back(caption);
-    }
+    } columns[] = { { "Kood", 0, 80, false }, { "Nimetus", 84, 250, false }, { "Kogus", 338, 60, true },
+        { "Ühik", 404, 40, false }, { "Hind", 448, 80, true }, { "KM %", 532, 40, true },
+        { "Summa", 578, 140, true } };
+    for (const auto &c : columns)
+        heads.push_back(bold(label(
+            QString::fromUtf8(c.caption), c.left, 2, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft)));
     // The report runs once; rows and VAT rows are its sub-details, so the
     // VAT rows print after the last row and not under each.
-    report::FormBand head = printFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
-    head.Frame.DrawBottom = true;
-    form.Bands.push_back(head);
+    report::FormBand rowHead = printFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
+    rowHead.Frame.DrawBottom = true;
+    form.Bands.push_back(rowHead);
+    report::FormItem quantity = printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 338, 2, 60);
+    quantity.Mask = QStringLiteral("#,##0.###");
+    report::FormItem rate = printFormAmount(QStringLiteral("DOKUMENDI_READ.KM_MAAR"), 532, 2, 40);
+    rate.Mask = QStringLiteral("0.##");
     report::FormBand rows = printFormBand(report::BandType::SubDetail, "bndRead", 18,
-        { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 90),
-            printFormField("DOKUMENDI_READ", "ART_NIMI", 95, 2, 250),
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 350, 2, 70),
-            printFormField("DOKUMENDI_READ", "YHIK", 425, 2, 45),
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 475, 2, 80),
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 560, 2, 110) });
+        { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 80),
+            printFormField("DOKUMENDI_READ", "ART_NIMI", 84, 2, 250), quantity,
+            printFormField("DOKUMENDI_READ", "YHIK", 404, 2, 40),
+            printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 448, 2, 80), rate,
+            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 578, 2, 140) });
     rows.DataSet = QStringLiteral("DOKUMENDI_READ");
     rows.HeaderBand = QStringLiteral("bndReadPais");
     form.Bands.push_back(rows);
+
+    // The tax by rate: what each rate taxes and the tax it makes.
+    report::FormBand vatHead = printFormBand(report::BandType::GroupHeader, "bndKaibemaksPais", 30,
+        { bold(label(QString::fromUtf8("Käibemaksumäär"), 180, 12, 290)),
+            bold(label(QStringLiteral("Maksustatav summa"), 412, 12, 160, Qt::AlignRight)),
+            bold(label(QStringLiteral("Käibemaks"), 578, 12, 140, Qt::AlignRight)) });
+    vatHead.Frame.DrawBottom = true;
+    form.Bands.push_back(vatHead);
     report::FormBand vat = printFormBand(report::BandType::SubDetail, "bndKaibemaks", 18,
-        { report::MakeTextItem(
-              FormItemKind::Expression, QStringLiteral("KAIBEMAKSUD.KM_NIMI"), 250, 2, 300, Qt::AlignRight),
-            printFormAmount(QStringLiteral("KAIBEMAKSUD.MAKSU_SUMMA"), 560, 2, 110) });
+        { printFormField("KAIBEMAKSUD", "KM_NIMI", 180, 2, 290),
+            printFormAmount(QStringLiteral("KAIBEMAKSUD.ALUNE_SUMMA"), 448, 2, 124),
+            printFormAmount(QStringLiteral("KAIBEMAKSUD.MAKSU_SUMMA"), 578, 2, 140) });
     vat.DataSet = QStringLiteral("KAIBEMAKSUD");
+    vat.HeaderBand = QStringLiteral("bndKaibemaksPais");
     vat.PrintIfEmpty = false;
     form.Bands.push_back(vat);
 
-    report::FormBand totals = printFormBand(report::BandType::Summary, "bndKokku", 64,
-        { report::MakeTextItem(
-              FormItemKind::Label, QStringLiteral("Summa käibemaksuta:"), 350, 6, 200, Qt::AlignRight),
-            printFormAmount(QStringLiteral("DOKUMENDI_PAIS.KOKKU_KM_TA_VAL"), 560, 6, 110),
-            report::MakeTextItem(
-                FormItemKind::Label, QStringLiteral("Käibemaks:"), 350, 24, 200, Qt::AlignRight),
-            printFormAmount(QStringLiteral("DOKUMENDI_PAIS.KAIBEMAKS_VAL"), 560, 24, 110),
-            report::MakeTextItem(FormItemKind::Label, QStringLiteral("Kokku:"), 350, 42, 200, Qt::AlignRight),
-            printFormAmount(QStringLiteral("DOKUMENDI_PAIS.KOIK_KOKKU_VAL"), 560, 42, 110) });
-    totals.Frame.DrawTop = true;
-    form.Bands.push_back(totals);
+    // The totals on the right; on the left the account the buyer pays to:
+    // the company's own on a sale, the supplier's on a purchase.
+    std::vector<report::FormItem> totals;
+    const struct {
+        const char *caption, *field;
+        bool toPay;
+    } sums[]
+        = { { "Summa käibemaksuta:", "KOKKU_KM_TA_VAL", false }, { "Käibemaks:", "KAIBEMAKS_VAL", false },
+              { "Kokku:", "KOIK_KOKKU_VAL", false }, { "Tasuda:", "DOK_TASUMISELE_KUULUB_VAL", true } };
+    int top = 8;
+    for (const auto &sum : sums) {
+        const bool toPay = sum.toPay;
+        report::FormItem caption = label(QString::fromUtf8(sum.caption), 400, top, 170, Qt::AlignRight);
+        report::FormItem value
+            = printFormAmount(QStringLiteral("DOKUMENDI_PAIS.") + QLatin1String(sum.field), 578, top, 140);
+        totals.push_back(toPay ? bold(caption, 10) : caption);
+        totals.push_back(toPay ? bold(value, 10) : value);
+        top += 18;
+    }
+    const char *accounts = partnerSells ? "PARTN_PANGA_KONTOD" : "PANGA_KONTOD_DOK_VAL";
+    totals.push_back(bold(label(QStringLiteral("Pangakonto:"), 0, 8, 95)));
+    totals.push_back(bold(printFormField(accounts, "IBAN", 98, 8, 250)));
+    totals.push_back(label(QStringLiteral("Pank:"), 0, 26, 95));
+    totals.push_back(printFormField(accounts, "PANGA_NIMI", 98, 26, 250));
+    totals.push_back(label(QStringLiteral("Viitenumber:"), 0, 44, 95));
+    totals.push_back(
+        printFormField("DOKUMENDI_PAIS", partnerSells ? "OSTU_VIIDE" : "VIITENUMBER", 98, 44, 250));
+    report::FormBand summary = printFormBand(report::BandType::Summary, "bndKokku", top + 10, totals);
+    summary.Frame.DrawTop = true;
+    form.Bands.push_back(summary);
     return form.Save();
 }
 

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,139 @@ TEST(NorvicRoad, AConfirmedSaleIsSavedAsPdfOverAnOldFileAndTheSaveIsLogged)
     EXPECT_FALSE(written);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+// A sale and a purchase made from the menus print as invoices an Estonian
+// bookkeeper sends and files: the company is the seller of the sale and the
+// buyer of the purchase, each party with its full name, registry code, VAT
+// number and address; the number, the date and due date, the reference,
+// a row, the VAT by rate, the totals and the seller's bank account.
+TEST(NorvicRoad, ASaleAndAPurchasePrintTheirSellerAndBuyerTheRightWayRound)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const struct {
+        const char *group, *kind, *partner;
+        bool partnerSells;
+        // The head fields the user types: the supplier's own invoice number
+        // and the reference number its payment carries.
+        std::vector<std::pair<const char *, const char *>> typed;
+    } cases[] = {
+        { "Müük", "Müük", "1001", false, { { "Viitenumber", "1234561" } } },
+        { "Ost", "Ost", "1013", true,
+            { { "Dokumendi tegelik number", "RK-2026-77" }, { "Ostuviitenumber", "7654325" } } },
+        // An order pays nobody, but its goods come from the partner.
+        { "Ost", "Ostutellimus", "1013", true,
+            { { "Dokumendi tegelik number", "TT-5" }, { "Ostuviitenumber", "7654325" } } },
+    };
+    testsupport::TempDir folder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf8(c.kind).toStdString());
+        TfmLDokMDI *window
+            = ldokroad::newDocument(norvic, QString::fromUtf8(c.group), QString::fromUtf8(c.kind));
+        ASSERT_TRUE(window) << seen(norvic).toStdString();
+        road::clickInto(*window, QStringLiteral("Partner"));
+        road::type(QLatin1String(c.partner));
+        road::press(Qt::Key_Tab);
+        road::settle(20);
+        for (const auto &[label, value] : c.typed) {
+            road::clickInto(*window, QString::fromUtf8(label));
+            road::type(QLatin1String(value));
+            road::press(Qt::Key_Tab);
+            road::settle(20);
+        }
+        QTableView &rows = *window->grRead;
+        rows.setFocus();
+        road::press(Qt::Key_Insert);
+        road::typeCell(
+            rows, 0, ldokroad::columnCaption(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
+        road::typeCell(rows, 0, ldokroad::columnCaption(rows, "KOGUS"), QStringLiteral("10"),
+            c.partnerSells ? Qt::Key_Tab : Qt::Key_Return);
+        if (c.partnerSells)
+            road::typeCell(
+                rows, 0, ldokroad::columnCaption(rows, "HIND_VAL"), QStringLiteral("2,35"), Qt::Key_Return);
+        road::settle(20);
+        road::click(*window, QStringLiteral("Sobib"));
+        road::settle(20);
+        ASSERT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
+        const int headId = window->HeadId();
+
+        const QString pdf = folder.filePath(QString::fromUtf8(c.kind) + QStringLiteral(".pdf"));
+        norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+        road::windowMenu(*window,
+            { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+        ASSERT_TRUE(road::waitFor([&] {
+            QFile f(pdf);
+            return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+        })) << seen(norvic).toStdString();
+        const QString text = road::pdfText(pdf);
+
+        const auto facts = norvic.companyRows(QStringLiteral(
+            "SELECT H.DOK_NR, TRIM(H.DOK_TEG_NR), H.DOK_KUUP, COALESCE(H.MAKSETAHTAEG, H.DOK_KUUP + "
+            "COALESCE(MT.AEG, 0)), H.KOKKU_KM_TA_VAL, H.KAIBEMAKS_VAL, H.KOIK_KOKKU_VAL, "
+            "H.DOK_TASUMISELE_KUULUB_VAL, TRIM(P.FULL_NAME), TRIM(P.REGNR), TRIM(P.KMREGNR), "
+            "TRIM(P.AADR), (SELECT FIRST 1 TRIM(PP.IBAN) FROM PART_PANGAKONTOD PP WHERE PP.PART_ID = "
+            "P.PART_ID AND PP.PKONTO_AKTIIVNE = 1 ORDER BY PP.POHIKONTO DESC, PP.PKONTO_ID), "
+            "(SELECT FIRST 1 TRIM(K.IBAN) FROM PANGAKONTOD K WHERE K.TRYKI_ARVEL = 1 ORDER BY "
+            "K.POHIKONTO DESC, K.PKONTO_ID), TRIM(R.ART_ID), TRIM(A.NIMI), R.KOKKU_SOOD_VAL, "
+            "TRIM(KM.NIMI), R.KM_MAKSUST_VAL, R.HIND_VAL, KM.MAAR FROM L_DOK_HEAD H JOIN PARTNER P ON "
+            "P.PART_ID = H.PART_ID "
+            "LEFT JOIN MAKSE_T MT ON MT.MAKSE_T_ID = H.MAKSE_T_ID JOIN L_DOK_READ R ON "
+            "R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID JOIN KM_MAARAD "
+            "KM ON KM.KM_ID = R.KM_ID WHERE H.L_DOK_HEAD_ID = %1")
+                                                  .arg(headId));
+        ASSERT_EQ(facts.size(), 1);
+        const QVariantList &f = facts[0];
+        const auto money
+            = [](const QVariant &v) { return db::formatFloat(QStringLiteral("#,##0.00"), v.toDouble()); };
+        const auto date = [](const QVariant &v) { return v.toDate().toString(QStringLiteral("dd.MM.yyyy")); };
+        const auto found = [&](const QString &pattern) {
+            return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption)
+                .match(text)
+                .hasMatch();
+        };
+        const auto after = [](const QString &caption, const QString &value) {
+            return QRegularExpression::escape(caption) + QStringLiteral("\\s+")
+                + QRegularExpression::escape(value);
+        };
+        const auto &company = dmLaduMainData->Main->Company;
+        const QString companyName = company.FIR_KOGUNIMI.trimmed();
+        const QString partnerName = f[8].toString();
+        ASSERT_FALSE(companyName.isEmpty());
+        const QString number = c.partnerSells ? f[1].toString() : f[0].toString();
+        const QStringList expected = {
+            after(QString::fromUtf8("Müüja:"), c.partnerSells ? partnerName : companyName),
+            after(QStringLiteral("Ostja:"), c.partnerSells ? companyName : partnerName),
+            after(QStringLiteral("Arve nr:"), number),
+            after(QString::fromUtf8("Arve kuupäev:"), date(f[2])),
+            after(QString::fromUtf8("Maksetähtaeg:"), date(f[3])),
+            after(QStringLiteral("Viitenumber:"), QLatin1String(c.typed.back().second)),
+            after(QStringLiteral("Pangakonto:"), c.partnerSells ? f[12].toString() : f[13].toString()),
+            QRegularExpression::escape(f[9].toString()),
+            QRegularExpression::escape(f[10].toString()),
+            QRegularExpression::escape(f[11].toString()),
+            QRegularExpression::escape(company.REGNR.trimmed()),
+            QRegularExpression::escape(company.KMREGNR.trimmed()),
+            // The row: article, name, quantity, unit, price and sum.
+            QRegularExpression::escape(f[14].toString()) + QStringLiteral("\\s+")
+                + QRegularExpression::escape(f[15].toString()) + QStringLiteral("\\s+10\\s+\\S+\\s+")
+                + QRegularExpression::escape(money(f[19])) + QStringLiteral("\\s+")
+                + QRegularExpression::escape(db::formatFloat(QStringLiteral("0.##"), f[20].toDouble()))
+                + QStringLiteral("\\s+") + QRegularExpression::escape(money(f[16])),
+            // The VAT of the rate: what it taxes and the tax.
+            QRegularExpression::escape(f[17].toString()) + QStringLiteral("\\s+")
+                + QRegularExpression::escape(money(f[18])) + QStringLiteral("\\s+")
+                + QRegularExpression::escape(money(f[5])),
+            after(QString::fromUtf8("Summa käibemaksuta:"), money(f[4])),
+            after(QString::fromUtf8("Käibemaks:"), money(f[5])),
+            after(QStringLiteral("Kokku:"), money(f[6])),
+            after(QStringLiteral("Tasuda:"), money(f[7])),
+        };
+        for (const QString &pattern : expected)
+            EXPECT_TRUE(found(pattern)) << pattern.toStdString() << "\n" << text.toStdString();
+        EXPECT_GT(f[6].toDouble(), f[4].toDouble());
+        EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+    }
 }
 
 TEST(NorvicRoad, PrintAndPreviewOfASaleAreLoggedAndAnAlternativeFormNamesItself)
