@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -42,6 +43,9 @@ TfmValiFirma::TfmValiFirma(QWidget *owner)
     btOk->setEnabled(false);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A company's full name is what tells two codes apart: it gets the room
+    // the code leaves, on one line.
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     connect(edKood, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
     connect(edNimi, &QLineEdit::textChanged, this, [this] { edKoodChange(); });
@@ -58,6 +62,14 @@ TfmValiFirma::~TfmValiFirma()
         closeQuery();
     } catch (...) {
     }
+}
+
+void TfmValiFirma::showEvent(QShowEvent *event)
+{
+    TfmListBaas::showEvent(event);
+    // The user types the code at once, and Enter in the empty edit lists
+    // every company: the keys must not land on a button or the empty grid.
+    edKood->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmValiFirma::closeQuery()

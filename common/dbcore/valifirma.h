@@ -53,6 +53,9 @@ public:
     QLineEdit *edKood = nullptr;
     QLineEdit *edNimi = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // True when the query is open on a row whose values can be taken.
     bool hasCurrentRow() const;

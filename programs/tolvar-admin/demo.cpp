@@ -22,6 +22,7 @@
 #include "programs/tolvar-admin/demosaleschannels.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/demostockcount.h"
+#include "programs/tolvar-admin/demoterms.h"
 #include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demounpaid.h"
 #include "programs/tolvar-admin/demowarehouse.h"
@@ -2389,6 +2390,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
+        fillDemoPaymentTerms(t);
         fillDemoRDocs(t);
         fillDemoKoondArved(t);
         // The orders copy the forms of the sales and purchase kinds and name

@@ -252,6 +252,17 @@ void TfmArtLaduKogused::SetQueryParams(db::Query &query)
     bindAll(query, m_params);
 }
 
+void TfmArtLaduKogused::AfterRunQuery()
+{
+    TfmLaduListBaas::AfterRunQuery();
+    // Quantities with all their decimals and their thousands apart: a
+    // minimum of 0,5 kg must not read as a whole unit, nor 1000 as 100.
+    if (db::DataSet *ds = GetDataSet(); ds && ds->Active())
+        for (const char *name : { "MIN_KOGUS", "OSTU_KOGUS" })
+            if (db::Field *f = ds->FindField(QLatin1String(name)))
+                f->DisplayFormat = QStringLiteral("#,##0.0000");
+}
+
 void TfmArtLaduKogused::StoreSelection()
 {
     TfmLaduListBaas::StoreSelection();

@@ -64,6 +64,7 @@ public:
     int DefaultWarehouse() const;
 
     void BuildQuery(QStringList &sqlLines) override;
+    void AfterRunQuery() override;
     void StoreSelection() override;
     void RegisterSortSettings() override;
     void UpdateButtons() override;

@@ -122,22 +122,33 @@ TEST(NorvicRoad, PaymentTermsAreAddedFilteredChangedAndDeletedThroughTheList)
         << ways.join(',').toStdString();
     // The demo's till has a card term of the same name.
     EXPECT_EQ(byCard, (QStringList { QStringLiteral("Kaardimakse"), QStringLiteral("Kaardimakse") }));
-    EXPECT_EQ(byRange, (QStringList { QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
+    // The demo's own terms are listed beside the road's; the road follows
+    // its own and the card terms, whose order among terms of equal days is
+    // the server's.
+    const auto own = [](const QStringList &names) { return names.filter(QStringLiteral("Neto ")); };
+    const QStringList demoTerms { QStringLiteral("Ettemaks"), utf8("7 päeva"), utf8("14 päeva"),
+        utf8("30 päeva") };
+    EXPECT_EQ(own(byRange), (QStringList { QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
+    EXPECT_TRUE(byRange.contains(utf8("14 päeva")) && byRange.contains(utf8("30 päeva"))
+        && !byRange.contains(utf8("7 päeva")) && !byRange.contains(QStringLiteral("Ettemaks")))
+        << byRange.join(',').toStdString();
     EXPECT_EQ(byName, QStringList { QStringLiteral("Neto 30") });
     EXPECT_FALSE(refusals.isEmpty());
     EXPECT_TRUE(refusals.filter(utf8("täisarvu")).size() == refusals.size())
         << refusals.join('\n').toStdString();
     EXPECT_EQ(afterRefusal, byName);
-    EXPECT_EQ(everything,
-        (QStringList { QStringLiteral("Kaardimakse"), QStringLiteral("Kaardimakse"),
-            QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
+    EXPECT_EQ(own(everything), (QStringList { QStringLiteral("Neto 14"), QStringLiteral("Neto 30") }));
+    EXPECT_EQ(everything.count(QStringLiteral("Kaardimakse")), 2);
+    for (const QString &term : demoTerms)
+        EXPECT_TRUE(everything.contains(term)) << term.toStdString();
     // The changed term keeps its place until the next search orders it by
     // its new days.
     EXPECT_EQ(changed, everything);
-    EXPECT_EQ(left,
-        (QStringList {
-            QStringLiteral("Kaardimakse"), QStringLiteral("Neto 30"), QStringLiteral("Neto 14") }));
-    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT NIMI, AEG, MAKSE_VIIS FROM MAKSE_T ORDER BY AEG")),
+    EXPECT_EQ(own(left), (QStringList { QStringLiteral("Neto 30"), QStringLiteral("Neto 14") }));
+    EXPECT_EQ(left.count(QStringLiteral("Kaardimakse")), 1);
+    EXPECT_EQ(
+        norvic.companyRows(QStringLiteral("SELECT NIMI, AEG, MAKSE_VIIS FROM MAKSE_T WHERE NIMI STARTING "
+                                          "'Neto' OR NIMI = 'Kaardimakse' ORDER BY AEG, MAKSE_T_ID")),
         (QList<QVariantList> { { QStringLiteral("Kaardimakse"), 0, 2 }, { QStringLiteral("Neto 30"), 30, 0 },
             { QStringLiteral("Neto 14"), 45, 1 } }));
     EXPECT_EQ(norvic.boxes().pending(), 0)

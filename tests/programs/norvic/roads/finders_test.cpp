@@ -125,6 +125,61 @@ TEST(NorvicRoad, TheWarehouseFinderFindsASaleOpensItAndPostsWhatItFound)
     road::settle(20);
 }
 
+// "Ava" puts the opened document in front of the finder, which steps aside
+// as a free window does; "Ava" of the menu brings it back with what it
+// found, so the next document opens from the same list without a new
+// search.
+TEST(NorvicRoad, TheWarehouseFinderComesBackWithItsListForTheNextDocument)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Ava") });
+    road::settle(50);
+    auto *finder = shownFinder<TfmOtsiLDokList>();
+    ASSERT_TRUE(finder) << seen(norvic).toStdString();
+    road::click(*finder, QStringLiteral("Puhasta"));
+    typeInto(*finder, QStringLiteral("Dok.teh.liik"), QStringLiteral("MYYK"));
+    road::click(*finder, QStringLiteral("Otsi"));
+    road::settle(50);
+    const QStringList found = road::column(*finder->DBGrid1, QStringLiteral("Dok.nr."));
+    ASSERT_GE(found.size(), 2) << seen(norvic).toStdString();
+
+    const auto open = [&](const QString &number) -> int {
+        if (!road::standOn(*finder->DBGrid1, QStringLiteral("Dok.nr."), number)) return 0;
+        road::click(*finder, QStringLiteral("Ava"));
+        road::settle(50);
+        auto *opened = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+        if (!opened) return 0;
+        const int id = opened->HeadId();
+        QPointer<QWidget> frame = opened->FrameWindow();
+        frame->close();
+        road::settle(50);
+        return id;
+    };
+    const QString numberOf = QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1");
+    const int first = open(found[0]);
+    ASSERT_GT(first, 0) << seen(norvic).toStdString();
+    EXPECT_EQ(
+        norvic.companyRows(numberOf.arg(first)).value(0).value(0).toString().trimmed(), found[0].trimmed());
+    EXPECT_FALSE(finder->isVisible());
+
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Ava") });
+    road::settle(50);
+    ASSERT_EQ(shownFinder<TfmOtsiLDokList>(), finder);
+    EXPECT_EQ(road::column(*finder->DBGrid1, QStringLiteral("Dok.nr.")), found);
+    const int second = open(found[1]);
+    ASSERT_GT(second, 0) << seen(norvic).toStdString();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(
+        norvic.companyRows(numberOf.arg(second)).value(0).value(0).toString().trimmed(), found[1].trimmed());
+
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Laodokument"), QStringLiteral("Ava") });
+    road::settle(50);
+    road::click(*finder, QStringLiteral("Puhasta"));
+    finder->close();
+    road::settle(20);
+}
+
 // Needs the document modules' run to open each found document before its
 // entry is linked to it; until then the link finds no open document.
 TEST(NorvicRoad, KonteeriKoikPostsWhatTheWarehouseFinderFound)

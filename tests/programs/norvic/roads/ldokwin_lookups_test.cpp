@@ -237,7 +237,7 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     TLookupsFixture fixture;
     fixture.sql(
-        QString::fromUtf8("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9101, '14 päeva', 14)"),
+        QString::fromUtf8("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9101, '21 päeva', 21)"),
         QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID = 9101"));
     fixture.sql(QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (9102, 'Ootel', 30)"),
         QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID = 9102"));
@@ -268,7 +268,7 @@ TEST(NorvicRoadLookups, TheLookupCombosListAndWriteTheirKey)
     terms->hidePopup();
     int term = -1;
     for (int i = 0; i < terms->count(); ++i)
-        if (terms->itemText(i) == QString::fromUtf8("14 päeva")) term = i;
+        if (terms->itemText(i) == QString::fromUtf8("21 päeva")) term = i;
     ASSERT_GE(term, 0);
     road::clickInto(*window, labelOf(*window, "MAKSE_T_ID"));
     road::press(Qt::Key_Escape);

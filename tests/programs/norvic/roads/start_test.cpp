@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,6 +119,51 @@ TEST(NorvicRoad, SignsInOpensTheCompanyAndGoesBack)
                     .seenTexts()
                     .join(QLatin1Char('\n'))
                     .contains(QStringLiteral("Kas soovid töö lõpetada?")));
+}
+
+// "Vali firma" takes the keyboard at once: Enter in the empty code lists
+// every company of the user, each name whole on its line, and Enter again
+// opens the first.
+TEST(NorvicRoad, TheCompanyChooserListsTheCompaniesOnEnterAndOpensOneOnTheNext)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QString());
+    TfmMainLadu &main = norvic.main();
+    ASSERT_EQ(main.ActiveMainMenu(), &main.AlgMenu);
+
+    QString focusedAtStart;
+    QStringList codes, names;
+    bool namesWhole = false;
+    norvic.boxes().handle([&](QWidget &chooser) {
+        road::settle(20);
+        if (QWidget *at = road::focused()) focusedAtStart = at->objectName();
+        road::press(Qt::Key_Return);
+        road::settle(20);
+        auto *grid = chooser.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        if (grid) {
+            codes = road::column(*grid, QStringLiteral("KOOD"));
+            names = road::column(*grid, QStringLiteral("NIMI"));
+            const QFontMetrics metrics(grid->font());
+            int nameColumn = -1;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (grid->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("NIMI"))
+                    nameColumn = c;
+            namesWhole = nameColumn >= 0 && !names.isEmpty();
+            for (const QString &name : names)
+                if (metrics.horizontalAdvance(name) + 8 > grid->columnWidth(nameColumn)) namesWhole = false;
+        }
+        road::press(Qt::Key_Return);
+    });
+    norvic.menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+
+    EXPECT_EQ(focusedAtStart, QStringLiteral("edKood"));
+    for (QString &code : codes)
+        code = code.trimmed();
+    EXPECT_EQ(codes, (QStringList { QStringLiteral("DEMO1"), QStringLiteral("DEMO2") }));
+    EXPECT_TRUE(namesWhole) << names.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(road::waitFor([&] { return main.ActiveMainMenu() == &main.MainMenu1; }))
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(main.windowTitle().startsWith(QStringLiteral("DEMO1-"))) << main.windowTitle().toStdString();
 }
 
 // A link of another program for the open company runs its command; one for
