@@ -155,12 +155,12 @@ void vatFromRows(TGridDesc &vat)
 void warehouseField(TDocFormDesc &form, const char *field, const char *label, bool byDefault)
 {
     TFormControlDesc *c = form.FindControl(QLatin1String(field));
-    if (!c) throw AdminError(QStringLiteral("The built-in warehouse form has no %1").arg(QLatin1String(field)));
+    if (!c)
+        throw AdminError(QStringLiteral("The built-in warehouse form has no %1").arg(QLatin1String(field)));
     c->Label = QString::fromUtf8(label);
     c->Visible = c->Enabled = c->Required = true;
-    c->CalcFormula = byDefault
-        ? QStringLiteral("MAX($DEF_LADU(); %1)").arg(QLatin1String(kMainWarehouse))
-        : QString();
+    c->CalcFormula
+        = byDefault ? QStringLiteral("MAX($DEF_LADU(); %1)").arg(QLatin1String(kMainWarehouse)) : QString();
 }
 
 // The built-in form of the kind's side, with the totals worked out from the
@@ -307,8 +307,9 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     const bool sale = flow == Flow::Sale, back = flow == Flow::PurchaseReturn;
     desc.Header.MakseKuupVar = QStringLiteral("MAKSE_KUUP");
     desc.Header.ValVar = QStringLiteral("VAL_KOOD");
-    desc.Header.KandeSelgitus
-        = (sale ? QStringLiteral("Müügiarve") : back ? QStringLiteral("Ostu tagastus") : QStringLiteral("Ostuarve"))
+    desc.Header.KandeSelgitus = (sale          ? QStringLiteral("Müügiarve")
+                                        : back ? QStringLiteral("Ostu tagastus")
+                                               : QStringLiteral("Ostuarve"))
         + QStringLiteral(" nr <#DOK_TEG_NR#>: <#PART_ID.PART_NIMI#>");
     AddVar(*head, QStringLiteral("MAKSE_KUUP"), vtDate);
     AddVar(*head, QStringLiteral("PART_ID"), vtInt);
@@ -520,7 +521,8 @@ void fillDemoLDocs(db::Transaction &t)
             name, screenForm(k.flow, name, text(k.documentName)));
         if (k.flow == Flow::Move) {
             execDemo(t,
-                QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2 WHERE TEH_LIIK_KOOD = :P1"),
+                QStringLiteral(
+                    "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2 WHERE TEH_LIIK_KOOD = :P1"),
                 { form, kind });
             continue;
         }

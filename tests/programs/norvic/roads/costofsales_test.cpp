@@ -64,10 +64,9 @@ TEST(NorvicRoad, ASaleOfBoughtGoodsPostsTheirAverageCost)
             (QStringList { QStringLiteral("1510 D %1").arg(p.net, 0, 'f', 2),
                 QStringLiteral("1560 D %1").arg(p.vat, 0, 'f', 2),
                 QStringLiteral("2010/sub K %1").arg(p.net + p.vat, 0, 'f', 2) }));
-        const auto debt = norvic.companyRows(
-            QStringLiteral(
-                "SELECT RES_OPT, DOK_SUMMA, PART_ID FROM RES_VOLAD WHERE ALUSDOK_LIIK = 2 AND ALUSDOK_ID = %1")
-                .arg(id));
+        const auto debt = norvic.companyRows(QStringLiteral(
+            "SELECT RES_OPT, DOK_SUMMA, PART_ID FROM RES_VOLAD WHERE ALUSDOK_LIIK = 2 AND ALUSDOK_ID = %1")
+                                                 .arg(id));
         ASSERT_EQ(debt.size(), 1);
         EXPECT_EQ(debt[0][0].toInt(), 1);
         EXPECT_NEAR(debt[0][1].toDouble(), p.net + p.vat, 0.005);
@@ -96,7 +95,8 @@ TEST(NorvicRoad, ASaleOfBoughtGoodsPostsTheirAverageCost)
         (QList<QVariantList> { { 38.0, 38.0 } }));
     EXPECT_EQ(costroad::entryRows(norvic, id),
         (QStringList { QStringLiteral("1200/sub D 74.40"), QStringLiteral("1510 K 38.00"),
-            QStringLiteral("2210 K 14.40"), QStringLiteral("4000 K 60.00"), QStringLiteral("5000 D 38.00") }));
+            QStringLiteral("2210 K 14.40"), QStringLiteral("4000 K 60.00"),
+            QStringLiteral("5000 D 38.00") }));
     EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())
         << costroad::seen(norvic).toStdString();
 }

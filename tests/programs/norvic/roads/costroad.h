@@ -42,8 +42,8 @@ struct Head {
 
 // A new document of the kind from the menus, its head and rows typed; not
 // yet confirmed.
-inline TfmLDokMDI *typeDocument(road::Norvic &norvic, const QString &group, const QString &kind,
-    const Head &head, const QList<Row> &rows)
+inline TfmLDokMDI *typeDocument(
+    road::Norvic &norvic, const QString &group, const QString &kind, const Head &head, const QList<Row> &rows)
 {
     TfmLDokMDI *window = ldokroad::newDocument(norvic, group, kind);
     if (!window) return nullptr;
@@ -103,11 +103,11 @@ inline double stock(road::Norvic &norvic, const QString &article, int warehouse)
 inline QStringList entryRows(road::Norvic &norvic, int headId)
 {
     QStringList out;
-    for (const QVariantList &r : norvic.companyRows(
-             QStringLiteral("SELECT TRIM(R.KONTO_NR), R.ALLKONTO_NR, COALESCE(R.D_SUM, 0), COALESCE(R.K_SUM, 0) "
-                            "FROM KANDE_READ R JOIN L_DOK_HEAD L ON L.KANDE_HEAD_ID = R.HEAD_ID "
-                            "WHERE L.L_DOK_HEAD_ID = %1 ORDER BY 1, 3 DESC, 4")
-                 .arg(headId))) {
+    for (const QVariantList &r : norvic.companyRows(QStringLiteral(
+             "SELECT TRIM(R.KONTO_NR), R.ALLKONTO_NR, COALESCE(R.D_SUM, 0), COALESCE(R.K_SUM, 0) "
+             "FROM KANDE_READ R JOIN L_DOK_HEAD L ON L.KANDE_HEAD_ID = R.HEAD_ID "
+             "WHERE L.L_DOK_HEAD_ID = %1 ORDER BY 1, 3 DESC, 4")
+                                                        .arg(headId))) {
         const double d = r[2].toDouble(), k = r[3].toDouble();
         out << r[0].toString() + (r[1].isNull() ? QString() : QStringLiteral("/sub")) + QLatin1Char(' ')
                 + (d != 0 ? QStringLiteral("D ") + QString::number(d, 'f', 2)
