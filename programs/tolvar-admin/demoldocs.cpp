@@ -25,7 +25,42 @@ namespace
 namespace ldocrows
 {
 
-enum class Flow { Sale, Purchase, Issue };
+// Sale and purchase return take goods out to a partner, purchase brings them
+// in from one, a movement takes them from one warehouse into another, and
+// an issue hands them out for the shop's own use.
+enum class Flow { Sale, Purchase, PurchaseReturn, Move, Issue };
+
+bool goesOut(Flow flow)
+{
+    return flow != Flow::Purchase;
+}
+
+bool comesIn(Flow flow)
+{
+    return flow == Flow::Purchase || flow == Flow::Move;
+}
+
+// The kind bills nobody: no prices, terms or VAT.
+bool internal(Flow flow)
+{
+    return flow == Flow::Move || flow == Flow::Issue;
+}
+
+// What the kind's documents are in the warehouse subledger: a purchase is
+// our debt to the supplier, a return to him lessens it as a payment does.
+int subledgerOption(Flow flow)
+{
+    switch (flow) {
+    case Flow::Sale:
+        return 2;
+    case Flow::Purchase:
+        return 1;
+    case Flow::PurchaseReturn:
+        return 3;
+    default:
+        return 0;
+    }
+}
 
 // The demo chart's accounts that the documents post to.
 const char kReceivables[] = "1200"; // Nõuded ostjate vastu
@@ -36,6 +71,8 @@ const char kOutputVat[] = "2210"; // Käibemaksuvõlg
 const char kSales[] = "4000"; // Müügitulu
 const char kCostOfGoods[] = "5000"; // Kaubad, toore ja materjal
 
+const char kMainWarehouse[] = "1"; // Põhiladu
+
 const struct {
     const char *kind;
     const char *name; // of the form and of the posting description
@@ -44,6 +81,9 @@ const struct {
 } kKinds[] = {
     { "MYYK", "Müügiarve", "Müügiarve", Flow::Sale },
     { "OST", "Ostuarve", "Ostuarve", Flow::Purchase },
+    // Goods sent back to their supplier.
+    { "OSTTAG", "Ostu tagastus", "Tagastusleht", Flow::PurchaseReturn },
+    { "LIIK", "Liikumine", "Laoliikumine", Flow::Move },
     // The goods issue: goods handed out for the shop's own use.
     { "VALJ", "Väljastus", "Väljastusleht", Flow::Issue },
 };
@@ -109,9 +149,23 @@ void vatFromRows(TGridDesc &vat)
             false, c->CalcFormula, c->Required);
 }
 
+// A warehouse the document must name: the workstation's own, else the main
+// warehouse, so that a document made on a workstation without one still
+// moves stock and is costed.
+void warehouseField(TDocFormDesc &form, const char *field, const char *label, bool byDefault)
+{
+    TFormControlDesc *c = form.FindControl(QLatin1String(field));
+    if (!c)
+        throw AdminError(QStringLiteral("The built-in warehouse form has no %1").arg(QLatin1String(field)));
+    c->Label = QString::fromUtf8(label);
+    c->Visible = c->Enabled = c->Required = true;
+    c->CalcFormula
+        = byDefault ? QStringLiteral("MAX($DEF_LADU(); %1)").arg(QLatin1String(kMainWarehouse)) : QString();
+}
+
 // The built-in form of the kind's side, with the totals worked out from the
-// rows, the rows' VAT rate, discount and sums with VAT in sight, the unit
-// cost of what goes out, and the kind's switches.
+// rows, the rows' VAT rate, discount and sums with VAT in sight, the cost of
+// what goes out, and the kind's switches.
 QByteArray screenForm(Flow flow, const QString &name, const QString &documentName)
 {
     LDokForm form;
@@ -122,7 +176,9 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     form.MuudabBronni = false;
     form.TahabLaekumist = flow == Flow::Sale;
     form.TahabTasumist = flow == Flow::Purchase;
-    form.Ymarda = flow != Flow::Issue;
+    form.Ymarda = !internal(flow);
+    if (goesOut(flow)) warehouseField(form, "LAHTE_LADU", "Lähteladu", true);
+    if (comesIn(flow)) warehouseField(form, "SIHT_LADU", "Sihtladu", flow == Flow::Purchase);
 
     setFormula(form, "DOK_TEG_NIMI", documentName);
     setFormula(form, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
@@ -139,10 +195,12 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     // names variables no document answers.
     setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS"));
     setFormula(form, "MUUD_LISAKULUD", QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS"));
+    // A row's cost in is the cost of one unit, its cost out that of the whole
+    // row.
     setFormula(form, "KAUBA_SOETUS",
-        flow == Flow::Purchase ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SV_KOKKU"));
-    // Goods written off are neither priced to a customer nor paid for.
-    if (flow == Flow::Issue)
+        flow == Flow::Purchase ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SOETUS_VALJA"));
+    // Goods moved or written off are neither priced to anyone nor paid for.
+    if (internal(flow))
         for (const char *field : { "MAKSE_T_ID", "TARNE_T_ID", "HK_ID", "PART_KOHT_ID", "VIITENUMBER",
                  "SOODUSTUS", "DOK_TASUMISELE_KUULUB_VAL", "DOK_TASUMISELE_KUULUB" })
             showField(form, field, false);
@@ -152,11 +210,11 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     if (!rows || !vat) throw AdminError(QStringLiteral("The built-in warehouse form has no row or VAT grid"));
     const QString withVat = QStringLiteral(" * (100 + $KM_MAAR(KM_ID)) / 100");
     TGridColDesc &rate = column(*rows, "KM_ID");
-    rate.Visible = rate.Enabled = flow != Flow::Issue;
-    if (flow == Flow::Issue) rate.CalcFormula.clear();
+    rate.Visible = rate.Enabled = !internal(flow);
+    if (internal(flow)) rate.CalcFormula.clear();
     TGridColDesc &discount = column(*rows, "REA_SOODUSTUS");
     discount.Label = QStringLiteral("Ale %");
-    discount.Visible = discount.Enabled = flow != Flow::Issue;
+    discount.Visible = discount.Enabled = !internal(flow);
     TGridColDesc &sum = column(*rows, "KOKKU_SOOD_VAL");
     sum.Label = QStringLiteral("Summa");
     sum.Visible = true;
@@ -164,20 +222,24 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     column(*rows, "KOKKU_VAL_KM").CalcFormula = QStringLiteral("KOKKU_VAL") + withVat;
     TGridColDesc &gross = column(*rows, "KOKKU_SOOD_VAL_KM");
     gross.Label = QStringLiteral("Summa KM-ga");
-    gross.Visible = flow != Flow::Issue;
+    gross.Visible = !internal(flow);
     gross.CalcFormula = QStringLiteral("KOKKU_SOOD_VAL") + withVat;
-    if (flow != Flow::Purchase) {
-        // The average cost of the goods in the warehouse they leave, per unit.
+    const QString unitCost = QStringLiteral("KOGUS <> 0 ? SOETUS_VALJA / KOGUS : 0");
+    if (goesOut(flow)) {
+        // The cost of the whole row at the average cost of the goods in the
+        // warehouse they leave; the stock reports and the entry read it so.
         TGridColDesc &cost = column(*rows, "SOETUS_VALJA");
-        cost.Label = QStringLiteral("Soetushind");
-        cost.Visible = flow == Flow::Issue;
-        cost.CalcFormula = QStringLiteral(
-            "KOGUS <> 0 ? $LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS) / KOGUS : 0");
+        cost.Label = QStringLiteral("Soetussumma");
+        cost.Visible = internal(flow);
+        cost.CalcFormula = QStringLiteral("$LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS)");
     }
-    if (flow == Flow::Issue) column(*rows, "HIND_VAL").CalcFormula = QStringLiteral("SOETUS_VALJA");
+    // What is moved or written off is priced at its cost; moved goods come
+    // into their new warehouse at the cost of one unit they left the old at.
+    if (internal(flow)) column(*rows, "HIND_VAL").CalcFormula = unitCost;
+    if (flow == Flow::Move) column(*rows, "SOETUS_SISSE").CalcFormula = unitCost;
 
     if (flow == Flow::Purchase) vatFromRows(*vat);
-    vat->GridIsVisible = flow != Flow::Issue;
+    vat->GridIsVisible = !internal(flow);
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
@@ -225,7 +287,11 @@ void costRows(ContVarGroup &head, const QString &expense)
 // Sales invoice: the customer owes the total; the net goes to revenue and
 // the tax to the VAT owed, by rate; the goods' cost leaves the inventory.
 // Purchase invoice: the goods and the input VAT by rate against the
-// supplier's payable. Goods issue: the cost against the inventory.
+// supplier's payable. Purchase return: the supplier owes back the total;
+// the goods leave the inventory at their cost, the input VAT by rate is
+// given back and what the return's price differs from the cost lowers the
+// cost of goods. Goods issue: the cost against the inventory. A movement
+// stays on the inventory account and is not posted.
 QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
 {
     ContDesc desc;
@@ -238,10 +304,12 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
         return desc.SaveToBytes();
     }
 
-    const bool sale = flow == Flow::Sale;
+    const bool sale = flow == Flow::Sale, back = flow == Flow::PurchaseReturn;
     desc.Header.MakseKuupVar = QStringLiteral("MAKSE_KUUP");
     desc.Header.ValVar = QStringLiteral("VAL_KOOD");
-    desc.Header.KandeSelgitus = (sale ? QStringLiteral("Müügiarve") : QStringLiteral("Ostuarve"))
+    desc.Header.KandeSelgitus = (sale          ? QStringLiteral("Müügiarve")
+                                        : back ? QStringLiteral("Ostu tagastus")
+                                               : QStringLiteral("Ostuarve"))
         + QStringLiteral(" nr <#DOK_TEG_NR#>: <#PART_ID.PART_NIMI#>");
     AddVar(*head, QStringLiteral("MAKSE_KUUP"), vtDate);
     AddVar(*head, QStringLiteral("PART_ID"), vtInt);
@@ -251,6 +319,18 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
         partnerRow(*head, QStringLiteral("Ostja"), kReceivables, true, QStringLiteral("Arve ostjale"));
         AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
         costRows(*head, QStringLiteral("Müüdud kauba soetusmaksumus"));
+    } else if (back) {
+        partnerRow(*head, QStringLiteral("Hankija"), kPayables, true, QStringLiteral("Tagastus tarnijale"));
+        AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
+        AddVar(*head, QStringLiteral("KAUBAD_KOKKU"), vtFloat);
+        TRowDesc *goods = AddRow(*head, QStringLiteral("Laokaup"), QLatin1String(kGoods));
+        goods->Ksumma = goods->UseCond = QStringLiteral("KAUBA_SOETUS");
+        TRowDesc *difference = AddRow(*head, QStringLiteral("Hinnavahe"), QLatin1String(kCostOfGoods));
+        difference->Ksumma = difference->UseCond = QStringLiteral("KAUBAD_KOKKU - KAUBA_SOETUS");
+        for (TRowDesc *row : { goods, difference }) {
+            row->ReaString = QStringLiteral("Tagastatud kaup");
+            row->ValVar = QStringLiteral("$POHI_VAL(DOK_KUUP)");
+        }
     } else {
         partnerRow(*head, QStringLiteral("Hankija"), kPayables, false, QStringLiteral("Võlg tarnijale"));
     }
@@ -263,6 +343,9 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
     if (sale) {
         vatGroupRow(*rates, QStringLiteral("Müügitulu"), kSales, net, false, QStringLiteral("Kaupade müük"));
         vatGroupRow(*rates, QStringLiteral("Käibemaks"), kOutputVat, tax, false, QStringLiteral("Käibemaks"));
+    } else if (back) {
+        vatGroupRow(*rates, QStringLiteral("Sisendkäibemaks"), kInputVat, tax, false,
+            QStringLiteral("Sisendkäibemaks"));
     } else {
         vatGroupRow(*rates, QStringLiteral("Laokaup"), kGoods, net, true, QStringLiteral("Kaupade ost"));
         vatGroupRow(*rates, QStringLiteral("Sisendkäibemaks"), kInputVat, tax, true,
@@ -436,6 +519,13 @@ void fillDemoLDocs(db::Transaction &t)
             QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
                            "(:ID, 2, :NIMI, :SISU)"),
             name, screenForm(k.flow, name, text(k.documentName)));
+        if (k.flow == Flow::Move) {
+            execDemo(t,
+                QStringLiteral(
+                    "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2 WHERE TEH_LIIK_KOOD = :P1"),
+                { form, kind });
+            continue;
+        }
         const int posting = insertDemoDescription(t, "KONT_ID_GEN",
             QStringLiteral(
                 "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
@@ -446,8 +536,8 @@ void fillDemoLDocs(db::Transaction &t)
         execDemo(t,
             QStringLiteral(
                 "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
-                "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
-            { form, posting, kind });
+                "KONTEERI_KOHE = 1, RES_OPT = :P3 WHERE TEH_LIIK_KOOD = :P2"),
+            { form, posting, kind, subledgerOption(k.flow) });
     }
     // The till's term: a sale on it is paid by card at the till (MAKSE_VIIS
     // 2), into the account at Swedbank (1). The terminal itself is the

@@ -428,7 +428,7 @@ bool validPersonalCode(const QString &code)
 
 // The warehouse program reads a kind's screen form and posting description
 // from the company's description tables at the kind's links. For the demo's sales
-// invoice, purchase invoice and goods issue both parse: the form has its
+// invoice, purchase invoice, purchase return and goods issue both parse: the form has its
 // rows with their formulas, a VAT grid, the warehouse the goods leave or
 // enter and the kind's switches; the posting description's rows take the
 // demo chart's accounts on the sides the document moves them.
@@ -444,6 +444,7 @@ TEST_F(Demo, WarehouseKindsHaveTheirFormsAndPostings)
     } cases[] = {
         { "MYYK", "LAHTE_LADU", true, false, { "D1200", "D5000", "K1510", "K2210", "K4000" } },
         { "OST", "SIHT_LADU", false, true, { "D1510", "D1560", "K2010" } },
+        { "OSTTAG", "LAHTE_LADU", false, false, { "D2010", "K1510", "K1560", "K5000" } },
         { "VALJ", "LAHTE_LADU", false, false, { "D5000", "K1510" } },
     };
     for (const auto &c : cases) {

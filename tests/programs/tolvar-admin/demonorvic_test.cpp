@@ -24,6 +24,7 @@ TEST(DemoInNorvic, TheWarehouseKindsLoadTheirStoredDescriptions)
     } cases[] = {
         { "MYYK", "Müügiarve", true, false },
         { "OST", "Ostuarve", false, true },
+        { "OSTTAG", "Ostu tagastus", false, false },
         { "VALJ", "Väljastus", false, false },
     };
     for (const auto &c : cases) {

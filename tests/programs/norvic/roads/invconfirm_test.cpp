@@ -40,13 +40,12 @@ double mainStock(road::Norvic &norvic, const char *article)
         .toDouble();
 }
 
-double counted(road::Norvic &norvic, int act, const char *article)
+double counted(road::Norvic &norvic, int act, const char *article, const char *column = "LOET_KOGUS")
 {
     return norvic
-        .companyRows(
-            QStringLiteral("SELECT LOET_KOGUS FROM INV_READ WHERE INV_PAIS_ID = %1 AND ART_ID = '%2'")
-                .arg(act)
-                .arg(QLatin1String(article)))
+        .companyRows(QStringLiteral("SELECT %3 FROM INV_READ WHERE INV_PAIS_ID = %1 AND ART_ID = '%2'")
+                         .arg(act)
+                         .arg(QLatin1String(article), QLatin1String(column)))
         .value(0)
         .value(0)
         .toDouble();
@@ -96,7 +95,12 @@ TEST(NorvicRoad, AFirstStageCountPrintsItsSheetAndIsConfirmedIntoDocuments)
 
     // Confirmed with the screws not counted: a surplus of timber and a
     // shortage of boards, each on its own document, shown at once.
-    const double pruss = counted(norvic, act, "PRUSS50"), laud = counted(norvic, act, "LAUD22");
+    // What the count finds more or less than the books of the count held
+    // moves the stock as it stands, other roads' sales in it.
+    const double pruss = mainStock(norvic, "PRUSS50") + counted(norvic, act, "PRUSS50")
+        - counted(norvic, act, "PRUSS50", "ARV_KOGUS");
+    const double laud = mainStock(norvic, "LAUD22") + counted(norvic, act, "LAUD22")
+        - counted(norvic, act, "LAUD22", "ARV_KOGUS");
     norvic.boxes().answer(QStringLiteral("OK"));
     norvic.boxes().answer(QStringLiteral("Jah"));
     road::click(*window, QStringLiteral("Kinnita ja tee laokanded"));
