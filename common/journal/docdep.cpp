@@ -406,7 +406,14 @@ void DepContainer::RecalcMarked()
     TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
     if (!(fromGrid || rowsChanged) || !ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
     if (ldok->Rows->State() != db::DataSetState::Browse) return;
-    if (ldok->Head->State() == db::DataSetState::Edit && ldok->Head->Modified()) ldok->Head->Post();
+    if (ldok->Head->State() != db::DataSetState::Edit || !ldok->Head->Modified()) return;
+    // The head's post takes its rows back to the first: the row in hand,
+    // which the change came from, stays the current one.
+    db::DataSet &rows = *ldok->Rows;
+    const int current = rows.RecNo();
+    ldok->Head->Post();
+    if (current >= 0 && rows.Active() && rows.RecNo() != current && rows.State() == db::DataSetState::Browse)
+        rows.setRecNo(current);
 }
 
 void DepContainer::BuildCalcOrder()
@@ -1039,12 +1046,26 @@ void DepGrid::RowAfterPost(db::DataSet &dataSet)
     // The row calculation posts rows itself; the totals follow at its end.
     if (Recalculating) return;
     if (FInserted) {
-        // A new row gets every column formula computed before it counts.
+        // A new row gets every column formula computed before it counts,
+        // in the order they read each other. The document waits meanwhile:
+        // a column changed here must not start the grid's row calculation
+        // again while this row is being worked out; what the row feeds
+        // outside the grid follows through the propagation below.
         FInserted = false;
         Recalculating = true;
-        const auto done = rtl::onScopeExit([this] { Recalculating = false; });
-        for (DepBase *column : std::vector<DepBase *>(begin(), end()))
-            if (!column->GetFormula().trimmed().isEmpty()) column->Calculate();
+        DepContainer *root = DepRoot(FOwner);
+        const bool wasSuspended = root->IsSuspended();
+        root->SetSuspended(true);
+        const auto done = rtl::onScopeExit([this, root, wasSuspended] {
+            root->SetSuspended(wasSuspended);
+            Recalculating = false;
+        });
+        TDyn_mas<DepBase> formulas(false);
+        for (DepBase *column : static_cast<DepContainer &>(*this))
+            if (!column->GetFormula().trimmed().isEmpty()) formulas.Insert(column, -1);
+        SortByDependency(formulas);
+        for (DepBase *column : std::vector<DepBase *>(formulas.begin(), formulas.end()))
+            column->Calculate();
         if (dataSet.Editing()) dataSet.Post();
     }
     if (FPrevAfterPost) FPrevAfterPost(dataSet);

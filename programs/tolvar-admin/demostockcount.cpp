@@ -118,8 +118,9 @@ QByteArray screenForm(bool incoming, const QString &name)
         setFormula(form, total, QLatin1String(total) + QStringLiteral("_VAL * VAL_KURSS"));
     setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("0"));
     setFormula(form, "MUUD_LISAKULUD", QStringLiteral("0"));
+    // In, the unit cost times the quantity; out, the rows' whole costs.
     setFormula(
-        form, "KAUBA_SOETUS", incoming ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SV_KOKKU"));
+        form, "KAUBA_SOETUS", incoming ? QStringLiteral("SUM_SS_KOKKU") : QStringLiteral("SUM_SOETUS_VALJA"));
     for (const char *field : { "PART_ID", "MAKSE_T_ID", "TARNE_T_ID", "HK_ID", "PART_KOHT_ID", "VIITENUMBER",
              "SOODUSTUS", "DOK_TASUMISELE_KUULUB_VAL", "DOK_TASUMISELE_KUULUB" })
         hideField(form, field);
@@ -142,10 +143,10 @@ QByteArray screenForm(bool incoming, const QString &name)
     price.Label = QStringLiteral("Soetushind");
     price.CalcFormula.clear();
     if (!incoming) {
-        // What leaves is valued at the warehouse's average cost of the day.
+        // What leaves is valued at the warehouse's average cost of the day,
+        // the row's whole cost.
         TGridColDesc &cost = column(*rows, "SOETUS_VALJA");
-        cost.CalcFormula = QStringLiteral(
-            "KOGUS <> 0 ? $LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS) / KOGUS : 0");
+        cost.CalcFormula = QStringLiteral("$LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS)");
     }
     vat->GridIsVisible = vat->GridEnabled = false;
     if (extra) extra->GridIsVisible = extra->GridEnabled = false;
@@ -281,11 +282,11 @@ void fillDemoStockCounts(db::Transaction &t)
             { kind });
     }
 
-    // The year-end count is being prepared: dated the last day of the year,
-    // after every document the demo's users write before it, which an open
-    // count of the warehouse would otherwise hold up.
-    const QDate today = QDate::currentDate();
-    const QDate yearEnd(today.month() == 12 && today.day() == 31 ? today.year() + 1 : today.year(), 12, 31);
+    // The year-end count is being prepared for the end of next year: an open
+    // count leaves the main warehouse's stock uncosted from its date on, so
+    // it is dated after every document the demo's users write in the year
+    // they begin, its last day included.
+    const QDate yearEnd(QDate::currentDate().year() + 1, 12, 31);
     makeAct(t, 1, 0, kMainWarehouse, yearEnd, QStringLiteral("Põhilao aastalõpu inventuur"), kFirstCount);
     makeAct(t, 2, 0, kTartuWarehouse, kCountDay, QStringLiteral("Tartu lao inventuur"), kSecondCount);
     makeAct(

@@ -23,6 +23,7 @@
 #include "warehouse/stockcount/invaktdata.h"
 
 #include <cmath>
+#include <utility>
 
 using warehouse::TdmLDokDesktop;
 
@@ -98,6 +99,42 @@ void scdSetArticle(db::DataSet &rows, const QString &artId)
 
 const char *const ScdBatchFields[]
     = { "SN_NUM", "KOLBLIK_KUNI", "PARTII_TOOTM_AEG", "PARTII_EAN", "PARTII_LISAINFO" };
+
+// The document's row handlers held back while a pass writes its rows: the
+// totals are worked out once at the end, and the rows, which carry the
+// count's own figures, are not taken for new rows whose formulas are still
+// to be worked out when the totals run.
+class ScdHeldRowHandlers
+{
+public:
+    explicit ScdHeldRowHandlers(db::DataSet &rows)
+        : m_rows(rows)
+        , m_afterPost(std::exchange(rows.AfterPost, nullptr))
+        , m_afterInsert(std::exchange(rows.AfterInsert, nullptr))
+    {
+    }
+    ~ScdHeldRowHandlers() { restore(); }
+    // The handlers back, and the after-post one run once for the rows.
+    void finish()
+    {
+        restore();
+        if (m_rows.AfterPost) m_rows.AfterPost(m_rows);
+    }
+    ScdHeldRowHandlers(const ScdHeldRowHandlers &) = delete;
+    ScdHeldRowHandlers &operator=(const ScdHeldRowHandlers &) = delete;
+
+private:
+    void restore()
+    {
+        if (m_restored) return;
+        m_restored = true;
+        m_rows.AfterPost = m_afterPost;
+        m_rows.AfterInsert = m_afterInsert;
+    }
+    db::DataSet &m_rows;
+    db::DataSet::Event m_afterPost, m_afterInsert;
+    bool m_restored = false;
+};
 
 // Keeps the act's grid detached from the rows while the documents walk them.
 class ScdFrozenGrid
@@ -310,34 +347,27 @@ QString TdmInvAktData::takeBackRun(TInvDocRun &run, TdmLDokDesktop *failed)
 void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
 {
     db::Query &rows = doc.quLDokRead;
-    db::DataSet::Event afterPost = rows.AfterPost;
-    rows.AfterPost = nullptr;
-    try {
-        for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
-            if (!scdIsNull(quInvRead, "DELETED") || scdIsNull(quInvRead, "VAHE")) continue;
-            const double vahe = scdValue(quInvRead, "VAHE");
-            if (IsZeroAmount(vahe) || (sign > 0 && vahe < 0) || (sign < 0 && vahe > 0)) continue;
-            rows.Append();
-            scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
-            // The price last: the form's row formulas work the price out
-            // again when the quantity or the batch changes, and the count's
-            // price must be the one that stays.
-            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(incoming ? vahe : -vahe);
+    ScdHeldRowHandlers held(rows);
+    for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
+        if (!scdIsNull(quInvRead, "DELETED") || scdIsNull(quInvRead, "VAHE")) continue;
+        const double vahe = scdValue(quInvRead, "VAHE");
+        if (IsZeroAmount(vahe) || (sign > 0 && vahe < 0) || (sign < 0 && vahe > 0)) continue;
+        rows.Append();
+        scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
+        // The price last: the form's row formulas work the price out
+        // again when the quantity or the batch changes, and the count's
+        // price must be the one that stays.
+        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(incoming ? vahe : -vahe);
+        scdKeepEditing(rows);
+        for (const char *name : ScdBatchFields) {
+            scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
             scdKeepEditing(rows);
-            for (const char *name : ScdBatchFields) {
-                scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
-                scdKeepEditing(rows);
-            }
-            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")),
-                quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
-            scdSaveRow(rows);
         }
-    } catch (...) {
-        rows.AfterPost = afterPost;
-        throw;
+        scdCopy(
+            *rows.FieldByName(QStringLiteral("HIND_VAL")), quInvRead.FindField(QStringLiteral("YHIKU_HIND")));
+        scdSaveRow(rows);
     }
-    rows.AfterPost = afterPost;
-    if (rows.AfterPost) rows.AfterPost(rows);
+    held.finish();
 }
 
 bool TdmInvAktData::ConfirmCount()
@@ -495,8 +525,7 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
     const QLatin1String unit(writeOff ? "ARVUTATUD_YHIKU_SOETUS" : "MAARATUD_YHIKU_SOETUS");
     const QLatin1String total(writeOff ? "ARVUTATUD_SOETUS" : "MAARATUD_SOETUS");
 
-    db::DataSet::Event afterPost = rows.AfterPost;
-    rows.AfterPost = nullptr;
+    ScdHeldRowHandlers held(rows);
     try {
         for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
             if (!scdIsNull(quInvRead, "DELETED")) continue;
@@ -509,22 +538,27 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
             const db::Field *u = quInvRead.FindField(unit);
             const db::Field *t = quInvRead.FindField(total);
             rows.Append();
+            // What the form's row formulas read first, the count's figures
+            // last: a formula that prices or costs the row from the article,
+            // the quantity or the batch has then run, and the count's
+            // figures are the ones that stay.
             scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
             rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(sign * scdNumber(q));
-            scdKeepEditing(rows);
-            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")), u);
-            scdKeepEditing(rows);
-            scdPutSigned(*rows.FieldByName(QStringLiteral("KOKKU_VAL")), t, sign);
-            scdKeepEditing(rows);
-            if (incoming)
-                scdPutSigned(*rows.FieldByName(QStringLiteral("SOETUS_SISSE")), u, writeOff ? -1.0 : 1.0);
-            else
-                scdPutSigned(*rows.FieldByName(QStringLiteral("SOETUS_VALJA")), t, sign);
             scdKeepEditing(rows);
             for (const char *name : ScdBatchFields) {
                 scdCopy(*rows.FieldByName(QLatin1String(name)), quInvRead.FindField(QLatin1String(name)));
                 scdKeepEditing(rows);
             }
+            scdCopy(*rows.FieldByName(QStringLiteral("HIND_VAL")), u);
+            scdKeepEditing(rows);
+            scdPutSigned(*rows.FieldByName(QStringLiteral("KOKKU_VAL")), t, sign);
+            scdKeepEditing(rows);
+            // In, the unit cost; out, the row's whole cost.
+            if (incoming)
+                scdPutSigned(*rows.FieldByName(QStringLiteral("SOETUS_SISSE")), u, writeOff ? -1.0 : 1.0);
+            else
+                scdPutSigned(*rows.FieldByName(QStringLiteral("SOETUS_VALJA")), t, sign);
+            scdKeepEditing(rows);
             scdSaveRow(rows);
             const int readId = rows.FieldByName(QStringLiteral("L_DOK_READ_ID"))->AsInteger();
             link.ParamByName(QStringLiteral("L_DOK_READ_ID")).setAsInteger(readId);
@@ -535,13 +569,11 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
             if (!writeOff) run.currentHasWriteOn = true;
         }
     } catch (...) {
-        rows.AfterPost = afterPost;
         link.Close();
         throw;
     }
-    rows.AfterPost = afterPost;
     link.Close();
-    if (rows.AfterPost) rows.AfterPost(rows);
+    held.finish();
 }
 
 bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)

@@ -562,6 +562,33 @@ TEST_F(DocDepGridTest, AutoColumnsFillEveryRowInAFullRecalculation)
     EXPECT_TRUE(rows.AfterPost); // the one saved when the grid was made
 }
 
+// A new row whose written values differ from what its formulas give (as a
+// document made in code writes them): its post works the formulas out in
+// the order they read each other, within the row, without starting the
+// grid's row calculation again from inside.
+TEST_F(DocDepGridTest, ANewRowsFormulasAreWorkedOutOnceInOrderWhenItPosts)
+{
+    TDocFormDescGrids desc;
+    TGridDesc *grid = addGrid(desc);
+    // Read in the opposite order of the description.
+    addColumn(grid, QStringLiteral("TEINE"), QStringLiteral("SUMMA + 1"));
+    addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
+    k->SetDocDepWithGrids(&desc);
+    boxes->clearShown();
+
+    rows.Append();
+    rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(4);
+    if (!rows.Editing()) rows.Edit();
+    rows.FieldByName(QStringLiteral("SUMMA"))->setAsFloat(99);
+    if (!rows.Editing()) rows.Edit();
+    rows.Post();
+    EXPECT_TRUE(boxes->messages().empty()) << boxes->last().text.toStdString();
+    EXPECT_EQ(column("SUMMA"), std::vector<double>({ 0, 0, 0, 8 }));
+    EXPECT_EQ(column("TEINE"), std::vector<double>({ 0, 0, 0, 9 }));
+    EXPECT_EQ(rows.State(), db::DataSetState::Browse);
+    k->SetDocDep(nullptr);
+}
+
 TEST_F(DocDepGridTest, QueryGridIsReopenedWithBoundValuesWhenItsSourceChanges)
 {
     db::Query accounts(&dm->dbFirma, &k->trKanne);

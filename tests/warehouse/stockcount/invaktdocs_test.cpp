@@ -71,6 +71,14 @@ public:
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
             "EKR_OMA) "
             "VALUES ('VALJAF', 'Mahakandmine vormiga', 'INVA', 1, 733, 2)",
+            // The sales form with its price formula and the stock cost of
+            // the row worked out as it leaves.
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('VALJAS', 'Mahakandmine soetusega', 'INVA', 1, 734, 2)",
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+            "EKR_OMA) "
+            "VALUES ('SISSES', 'Pealekandmine soetusega', 'INVA', 1, 735, 2)",
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (31, 'Vormiga ladu 1')",
             "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (32, 'Vormiga ladu 2')",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1200', 'Kaubad')",
@@ -122,6 +130,11 @@ protected:
                       "EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
                       ":SISU) MATCHING (VORM_ID)"),
                 id, builtInForm(direction));
+        for (const auto &[id, direction] : { std::pair { 734, kWarehouseFormSales }, std::pair { 735, 0 } })
+            store(QStringLiteral(
+                      "EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES (:ID, 2, 'V', "
+                      ":SISU) MATCHING (VORM_ID)"),
+                id, builtInForm(direction, true));
         store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Vigane', "
                              ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
             830, unbalancedPosting());
@@ -162,10 +175,18 @@ protected:
         f.SaveToStream(buffer);
         return buffer.data();
     }
-    static QByteArray builtInForm(int direction)
+    // costed: the stock cost of what leaves worked out on the row, and no
+    // VAT, which no article here has.
+    static QByteArray builtInForm(int direction, bool costed = false)
     {
         LDokForm f;
         f.MakeDefault(direction);
+        TGridDesc *rows = costed ? f.FindGrid(QStringLiteral("L_DOK_READ")) : nullptr;
+        if (rows) {
+            if (TGridColDesc *c = rows->FindColumn(QStringLiteral("KM_ID"))) c->CalcFormula.clear();
+            if (TGridColDesc *c = rows->FindColumn(QStringLiteral("SOETUS_VALJA")); c && direction != 0)
+                c->CalcFormula = QStringLiteral("$LAO_SOETUS_S_RIDA(ART_ID; LAHTE_LADU; DOK_KUUP; KOGUS)");
+        }
         // The purchase variant shares out other documents' costs, which no
         // document here answers.
         for (const char *extra : { "SOETUSE_LISAKULUD", "MUUD_LISAKULUD" })
@@ -825,6 +846,42 @@ TEST_F(StockCountDocs, BuiltInFormsThatWorkOutRowFormulasAsFieldsAreWrittenTakeE
     ASSERT_TRUE(second->MakeActDocuments(onId, offId)) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_NEAR(stock(32, "A"), 10, 1e-9);
     EXPECT_NEAR(stockValue(32, "A"), 27.5, 1e-9);
+}
+
+// Forms whose row formulas price the row and cost what leaves: every row of
+// the documents keeps the count's figures, the last as well as the others,
+// and no formula runs into another.
+TEST_F(StockCountDocs, TheCountsFiguresStandOnEveryRowOfAFormWithRowFormulas)
+{
+    useKinds("", "", "SISSES", "VALJAS");
+    move(20, "A", 12, 2, "2026-01-10");
+    move(20, "B", 4, 1, "2026-01-10");
+    newAct(2001, 20, 2);
+    // Book figures of the count's own, apart from what the stock's history
+    // would cost them at.
+    addRow(20011, 2001, "A", 10, "2.75", true, "12, 30");
+    addRow(20012, 2001, "B", 5, "1.2", true, "4, 4.4");
+    auto data = open(2001);
+    int onId = 0, offId = 0;
+    ASSERT_TRUE(data->MakeActDocuments(onId, offId)) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE((*boxes)->texts().isEmpty()) << (*boxes)->texts().join(QLatin1Char('|')).toStdString();
+    const auto docRows = [&](int headId) {
+        QStringList out;
+        for (const QVariantList &r : rows(QStringLiteral("SELECT TRIM(ART_ID), KOGUS, HIND_VAL, KOKKU_VAL, "
+                                                         "SOETUS_SISSE, SOETUS_VALJA FROM L_DOK_READ WHERE "
+                                                         "L_DOK_HEAD_ID = %1 ORDER BY ART_ID")
+                                              .arg(headId))) {
+            QStringList t { r[0].toString() };
+            for (int i = 1; i < r.size(); ++i)
+                t << (r[i].isNull() ? QStringLiteral("-") : QString::number(r[i].toDouble()));
+            out << t.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    // Out: the book quantity at its unit cost, the row's whole cost leaving.
+    EXPECT_EQ(docRows(offId), (QStringList { "A 12 2.5 30 - 30", "B 4 1.1 4.4 - 4.4" }));
+    // In: the counted quantity at the assigned unit cost.
+    EXPECT_EQ(docRows(onId), (QStringList { "A 10 2.75 27.5 2.75 -", "B 5 1.2 6 1.2 -" }));
 }
 
 TEST_F(StockCountDocs, OneKindForBothDifferencesIsOneDocumentNamedTwice)
