@@ -59,6 +59,7 @@ struct KindSwitches {
     QString documentName;
     int resOpt = 0;
     QByteArray posting;
+    QString partnerAccount; // the posting's account on the partner's sub-account
 };
 
 KindSwitches kindSwitches(db::Transaction &t, const DemoDocument &d)
@@ -75,6 +76,15 @@ KindSwitches kindSwitches(db::Transaction &t, const DemoDocument &d)
     const QByteArray form = s.IsNull(1) ? QByteArray() : s.AsBytes(1);
     k.posting = s.IsNull(2) ? QByteArray() : s.AsBytes(2);
     s.Close();
+    if (!k.posting.isEmpty()) {
+        ContDesc desc;
+        desc.LoadFromBytes(k.posting);
+        for (const ContVarGroup *group : desc.Groups)
+            for (const TRowDesc *row : group->Rows)
+                if (k.partnerAccount.isEmpty()
+                    && row->Allkonto.trimmed() == QLatin1String("<#PART_ID.PART_AK#>"))
+                    k.partnerAccount = row->Konto.trimmed();
+    }
     if (form.isEmpty()) {
         if (!d.movesStock)
             throw AdminError(
@@ -229,6 +239,24 @@ void writeRows(db::Transaction &t, int head, const DemoDocument &d, const KindSw
     }
 }
 
+// --- the reference -------------------------------------------------------------------------
+
+int checkDigit731(const QString &digits)
+{
+    static const int weights[] = { 7, 3, 1 };
+    int sum = 0;
+    for (int i = 0; i < digits.size(); ++i)
+        sum += digits.at(digits.size() - 1 - i).digitValue() * weights[i % 3];
+    return (10 - sum % 10) % 10;
+}
+
+// The name the posting gives the document's reference on the partner's
+// sub-account: the sub-account and the document's number.
+QString referenceName(const QVariant &subAccount, const QString &number)
+{
+    return (subAccount.isNull() ? QString() : subAccount.toString() + QLatin1Char('-')) + number;
+}
+
 // --- the entry the kind's posting description gives -------------------------------------
 
 // What the posting's expressions read: the head's columns, the partner's
@@ -282,13 +310,33 @@ std::map<QString, QVariant> headValues(db::Transaction &t, int head)
     return values;
 }
 
+// The partner's sub-account of the account's group; a partner without one
+// is given the group's next, as the posting gives it.
 QVariant partnerSubAccount(db::Transaction &t, const QString &account, const QVariant &partner)
 {
-    if (partner.isNull()) return QVariant(QMetaType(QMetaType::Int));
-    return demoValue(t,
+    if (partner.isNull() || account.isEmpty()) return QVariant(QMetaType(QMetaType::Int));
+    const QVariant found = demoValue(t,
         QStringLiteral("SELECT FIRST 1 V.ALLKONTO_NR FROM PART_AK_VAST V JOIN KONTOPLAAN K ON K.AKG_ID = "
                        "V.AKG_ID WHERE K.KONTO_NR = :P0 AND V.PART_ID = :P1"),
         { account, partner });
+    if (!found.isNull()) return found;
+    const int number
+        = demoValue(t, QStringLiteral("SELECT ALLKONTO_NR FROM GET_NEXT_AK(:P0)"), { account }).toInt();
+    const QString name = demoValue(
+        t, QStringLiteral("SELECT COALESCE(FULL_NAME, NIMI) FROM PARTNER WHERE PART_ID = :P0"), { partner })
+                             .toString()
+                             .trimmed();
+    if (number <= 0
+        || demoValue(t, QStringLiteral("SELECT TULEMUS FROM LISA_ALLKONTO(:P0, :P1, :P2)"),
+               { account, number, name.left(100) })
+                .toInt()
+            != 0)
+        throw AdminError(QStringLiteral("The demo could not give %1 a sub-account of %2").arg(name, account));
+    execDemo(t,
+        QStringLiteral("INSERT INTO PART_AK_VAST (AKG_ID, ALLKONTO_NR, PART_ID) SELECT AKG_ID, :P1, :P2 FROM "
+                       "KONTOPLAAN WHERE KONTO_NR = :P0"),
+        { account, number, partner });
+    return number;
 }
 
 void addRows(db::Transaction &t, const ContVarGroup &group, const Values &v, QList<EntryRow> &out)
@@ -309,9 +357,9 @@ void addRows(db::Transaction &t, const ContVarGroup &group, const Values &v, QLi
                 QStringLiteral("The demo's document writer cannot read the sub-account %1").arg(sub));
         if (row->ViiteOtsing == 4) {
             // The document's own reference on the partner's sub-account.
-            const QString name
-                = (e.subAccount.isNull() ? QString() : e.subAccount.toString() + QLatin1Char('-'))
-                + v.value(QStringLiteral("DOK_TEG_NR")).toString().trimmed();
+            QString number = v.value(QStringLiteral("DOK_TEG_NR")).toString().trimmed();
+            if (number.isEmpty()) number = v.value(QStringLiteral("DOK_NR")).toString();
+            const QString name = referenceName(e.subAccount, number);
             e.reference = demoValue(t, QStringLiteral("SELECT ARVE_ID FROM LEIA_LISA_VIIDE(:P0)"), { name });
         }
         const QString rate = row->KMMaar.trimmed();
@@ -325,6 +373,47 @@ void addRows(db::Transaction &t, const ContVarGroup &group, const Values &v, QLi
                 QStringLiteral("The demo's document writer cannot read the VAT rate %1").arg(rate));
         out << e;
     }
+}
+
+// A sales invoice carries our reference number for the buyer to pay by, a
+// purchase invoice the supplier's; each is registered as the document's
+// reference on the partner's sub-account, which its entry then names.
+void giveReference(db::Transaction &t, int head, const KindSwitches &k)
+{
+    if (!k.wantsReceipt && !k.wantsPayment) return;
+    const char *column = k.wantsReceipt ? "VIITENUMBER" : "OSTU_VIIDE";
+    db::SqlStatement s(&t);
+    s.setSQL(
+        QStringLiteral("SELECT H.%1, H.PART_ID, COALESCE(NULLIF(TRIM(H.DOK_TEG_NR), ''), H.DOK_NR), "
+                       "(SELECT FIRST 1 V.ALLKONTO_NR FROM PART_AK_VAST V WHERE V.PART_ID = H.PART_ID AND "
+                       "V.AKG_ID = 1) FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :ID")
+            .arg(QLatin1String(column)));
+    s.ParamByName(QStringLiteral("ID")).setAsInteger(head);
+    s.ExecQuery();
+    QString reference = s.IsNull(0) ? QString() : s.AsString(0).trimmed();
+    const QVariant partner = s.IsNull(1) ? QVariant() : s.Value(1);
+    const QString number = s.AsString(2).trimmed();
+    s.Close();
+    const QVariant subAccount = partnerSubAccount(t, k.partnerAccount, partner);
+    if (subAccount.isNull()) return;
+    if (reference.isEmpty()) {
+        // Ours begin with 5, the suppliers' with 6; the document's id keeps
+        // each one apart.
+        const QString digits
+            = QStringLiteral("%1%2").arg(k.wantsReceipt ? 5 : 6).arg(head, 7, 10, QLatin1Char('0'));
+        reference = digits + QString::number(checkDigit731(digits));
+        execDemo(t,
+            QStringLiteral("UPDATE L_DOK_HEAD SET %1 = :P1 WHERE L_DOK_HEAD_ID = :P0")
+                .arg(QLatin1String(column)),
+            { head, reference });
+    }
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO ARVE (ARVE_ID, NIMI, AKG_ID, ALLKONTO_NR, %1, PART_ID) SELECT NEXT VALUE FOR "
+            "ARVE_ID_GEN, :P0, 1, :P1, :P2, :P3 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM ARVE "
+            "WHERE NIMI = :P0)")
+            .arg(QLatin1String(k.wantsReceipt ? "KLIENDI_VIIDE" : "OSTU_VIIDE")),
+        { referenceName(subAccount, number), subAccount, reference, partner });
 }
 
 int postEntry(db::Transaction &t, int head, const QByteArray &postingBytes)
@@ -547,6 +636,7 @@ int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
         throw AdminError(QStringLiteral("The demo's document %1 of kind %2 was not confirmed (%3)")
                              .arg(d.number, d.kind, posted.toString()));
 
+    if (d.entry == 0) giveReference(t, head, k);
     const int entry = d.entry > 0 ? d.entry : (k.posting.isEmpty() ? 0 : postEntry(t, head, k.posting));
     if (entry > 0)
         execDemo(t, QStringLiteral("UPDATE L_DOK_HEAD SET KANDE_HEAD_ID = :P1 WHERE L_DOK_HEAD_ID = :P0"),
