@@ -66,6 +66,7 @@ const struct {
 };
 
 constexpr const char *kSupplier = "Kohvitarne OÜ";
+constexpr const char *kPurchaseKind = "OSTUARVE";
 
 int arValue(db::Transaction &t, const QString &sql, const QVariantList &values = {})
 {
@@ -126,6 +127,15 @@ void fillDemoArticleReports(db::Transaction &t)
             "UPDATE OR INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
             "VALUES ('OAR', :P0, 0, 2) MATCHING (DOK_TYYP_KOOD)"),
         { QStringLiteral("Ostuarve") });
+    // Their kind is of that type, so that Norvic opens them; it is closed for
+    // new ones, takes the purchase kind's form and posts as it does.
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, AKTIIVNE, "
+            "EKR_VORMI_ID, EKR_OMA, RES_OPT) SELECT :P0, 'Ostuarve laost', 'OAR', DOK_MENYYGRUPP_ID, 0, "
+            "EKR_VORMI_ID, EKR_OMA, RES_OPT FROM TEH_LIIK WHERE TEH_LIIK_KOOD = 'OST'"),
+        { QLatin1String(kPurchaseKind) });
+    postDemoKindAs(t, QLatin1String(kPurchaseKind), QStringLiteral("OST"));
     QList<QDate> days;
     for (const auto &p : kPurchases)
         if (!days.contains(p.day)) days << p.day;
@@ -133,7 +143,7 @@ void fillDemoArticleReports(db::Transaction &t)
     for (const QDate &day : days) {
         DemoDocument purchase;
         purchase.type = QStringLiteral("OAR");
-        purchase.kind = QStringLiteral("OST");
+        purchase.kind = QLatin1String(kPurchaseKind);
         purchase.date = day;
         purchase.partner = supplier;
         purchase.to = 1;
