@@ -272,7 +272,16 @@ struct Values {
         if (auto it = head.find(n); it != head.end()) return it->second;
         throw AdminError(QStringLiteral("The demo's document writer cannot read the posting's %1").arg(n));
     }
-    double number(const QString &name) const { return name.trimmed().isEmpty() ? 0 : value(name).toDouble(); }
+    // A variable, or a variable rounded to cents, as the demo's postings
+    // name their sums.
+    double number(const QString &expression) const
+    {
+        static const QRegularExpression rounded(QStringLiteral("^ROUNDCENT\\(\\s*([A-Z_.]+)\\s*\\)$"));
+        const QString e = expression.trimmed();
+        if (e.isEmpty()) return 0;
+        if (const auto m = rounded.match(e); m.hasMatch()) return toCents(value(m.captured(1)).toDouble());
+        return value(e).toDouble();
+    }
     QString expand(const QString &text) const
     {
         static const QRegularExpression tag(QStringLiteral("<#([A-Z_.]+)#>"));
