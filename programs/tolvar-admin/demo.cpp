@@ -5,6 +5,7 @@
 #include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demodesignedreports.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demoemailtemplates.h"
 #include "programs/tolvar-admin/demofi.h"
@@ -2262,54 +2263,26 @@ void fillDemoKoondArved(db::Transaction &t)
         s.Close();
     }
     if (customers.size() < 2) throw AdminError(QStringLiteral("The demo has fewer than two customers"));
-    const QVariant vat
-        = demoValue(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
     const struct {
         int customer;
         QDate date;
         const char *article;
-        double quantity, price, cost;
+        double quantity, price;
     } notes[] = {
-        { 0, QDate(2026, 12, 3), "NAEL70", 30, 4.20, 2.95 },
-        { 0, QDate(2026, 12, 8), "LAUD22", 12, 12.50, 8.60 },
-        { 1, QDate(2026, 12, 5), "KRUVI45", 6, 9.80, 6.10 },
+        { 0, QDate(2026, 12, 3), "NAEL70", 30, 4.20 },
+        { 0, QDate(2026, 12, 8), "LAUD22", 12, 12.50 },
+        { 1, QDate(2026, 12, 5), "KRUVI45", 6, 9.80 },
     };
     int number = 0;
     for (const auto &n : notes) {
-        db::SqlStatement s(&t);
-        s.setSQL(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'SAATL')"));
-        s.ExecQuery();
-        const int head = s.Eof() ? 0 : s.AsInteger(0);
-        s.Close();
-        if (head <= 0) throw AdminError(QStringLiteral("The demo's delivery note was refused"));
-        const double sum = n.quantity * n.price;
-        const double tax = std::round(sum * 24) / 100;
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, "
-                "HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, "
-                "KM_MAKSUST_VAL, KM_ID, SOETUS_VALJA) "
-                "SELECT :P0, 1, A.ART_ID, A.NIMI, :P1, :P2, :P2, :P3, :P3, :P3, :P3, :P3, :P3, :P4, "
-                ":P5 FROM ARTIKKEL A WHERE A.ART_ID = :P6"),
-            { head, n.quantity, n.price, sum, vat, n.quantity * n.cost, QLatin1String(n.article) });
-        execDemo(t,
-            QStringLiteral(
-                "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, LAHTE_LADU = 1, VAL_KOOD = 'EUR', "
-                "PVAL_KOOD = 'EUR', DOK_TEG_NIMI = 'Saateleht', DOK_TEG_NR = :P3, MUUDAB_LADU = 1, "
-                "MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, "
-                "KAUBAD_KOKKU_VAL = :P4, KOKKU_KM_TA = :P4, KOKKU_KM_TA_VAL = :P4, KAIBEMAKS = :P5, "
-                "KAIBEMAKS_VAL = :P5, KOIK_KOKKU = :P6, KOIK_KOKKU_VAL = :P6, KAUBA_SOETUS = :P7 "
-                "WHERE L_DOK_HEAD_ID = :P0"),
-            { head, n.date, customers[n.customer], QStringLiteral("SL-%1").arg(++number), sum, tax, sum + tax,
-                n.quantity * n.cost });
-        db::SqlStatement post(&t);
-        post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:HEAD_ID)"));
-        post.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(head);
-        post.ExecQuery();
-        const int posted = post.Eof() || post.IsNull(0) ? -5 : post.AsInteger(0);
-        post.Close();
-        if (posted != 0)
-            throw AdminError(QStringLiteral("The demo's delivery note was not confirmed (%1)").arg(posted));
+        DemoDocument note;
+        note.kind = QStringLiteral("SAATL");
+        note.date = n.date;
+        note.partner = customers[n.customer];
+        note.from = 1;
+        note.number = QStringLiteral("SL-%1").arg(++number);
+        note.rows = { { QLatin1String(n.article), n.quantity, n.price } };
+        writeDemoDocument(t, note);
     }
 }
 

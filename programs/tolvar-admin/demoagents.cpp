@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoagents.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
@@ -46,7 +47,8 @@ const struct {
 };
 
 // The gift articles: what came into the main warehouse at a unit cost,
-// what the invoice sold and the cost it stored, and the invoice's sums.
+// what the invoice sold at what price, the cost it stored and its
+// overheads.
 const struct {
     const char *code;
     const char *name;
@@ -54,30 +56,21 @@ const struct {
     double unitCost;
     double sold;
     double restocked; // received after the sale, so that the stock ends above nothing
-    double storedCost;
+    double storedCost; // the whole cost of what was sold
     int customer; // index into kCustomers
-    double net, gross, overheads;
+    double price, overheads;
 } kGifts[] = {
     // Eight sold out of five: the warehouse could not cover the sale; ten
     // more came in a week later.
-    { "KINK-KARP", "Kinkekarp", 5, 3, 8, 10, 15, 1, 96, 119.04, 9.6 },
+    { "KINK-KARP", "Kinkekarp", 5, 3, 8, 10, 15, 1, 12, 9.6 },
     // Four at 2.00 cost 8.00; the invoice stored 10.00.
-    { "KINK-KOTT", "Kingikott", 10, 2, 4, 0, 10, 0, 40, 49.6, 4 },
+    { "KINK-KOTT", "Kingikott", 10, 2, 4, 0, 10, 0, 10, 4 },
 };
 
 const char kInvoiceKind[] = "MYALADU";
 const QDate kReceived(2026, 2, 2);
 const QDate kSold(2026, 2, 12);
 const QDate kRestocked(2026, 2, 20);
-
-int newDocument(db::Transaction &t, const char *type, const char *kind)
-{
-    const int head = demoValue(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, :P0, 0, :P1)"),
-        { QLatin1String(type), QLatin1String(kind) })
-                         .toInt();
-    if (head <= 0) throw AdminError(QStringLiteral("The demo's gift document was refused (%1)").arg(head));
-    return head;
-}
 
 int newPartner(db::Transaction &t, const QString &name, const QString &first, const QString &last,
     const QVariant &agent, int day, int month, int year)
@@ -96,24 +89,20 @@ int newPartner(db::Transaction &t, const QString &name, const QString &first, co
     return id;
 }
 
-// A confirmed receipt of the article into the main warehouse at the unit
-// cost, numbered by the prefix and the code's end.
-void receive(db::Transaction &t, const QString &code, const QString &name, double quantity, double unitCost,
+// A confirmed receipt of the article from the supplier into the main
+// warehouse at the unit cost, numbered by the prefix and the code's end.
+void receive(db::Transaction &t, int supplier, const QString &code, double quantity, double unitCost,
     const QDate &day, const QString &prefix)
 {
-    const int receipt = newDocument(t, "LADU", "OST");
-    const double cost = quantity * unitCost;
-    execDemo(t,
-        QStringLiteral("UPDATE L_DOK_HEAD SET STATE = 0, DOK_KUUP = :P1, DOK_TEG_NR = :P2, SELGITUS = :P3, "
-                       "SIHT_LADU = 1, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', MUUDAB_LADU = 1, "
-                       "TAHAB_LAEKUMIST = 0, KAUBAD_KOKKU = :P4, KOKKU_KM_TA = :P4, KOIK_KOKKU = :P4, "
-                       "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
-        { receipt, day, prefix + code.right(4), QStringLiteral("Kinkekaupade saabumine"), cost });
-    execDemo(t,
-        QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, KOKKU, "
-                       "DOK_KUUP, SIHT_LADU, SOETUS_SISSE, MUUDAB_LADU, STATE) VALUES (:P0, 1, :P1, :P2, "
-                       ":P3, :P4, :P5, :P6, 1, :P4, 1, 0)"),
-        { receipt, code, name, quantity, unitCost, cost, day });
+    DemoDocument receipt;
+    receipt.kind = QStringLiteral("OST");
+    receipt.date = day;
+    receipt.partner = supplier;
+    receipt.to = 1;
+    receipt.number = prefix + code.right(4);
+    receipt.text = QStringLiteral("Kinkekaupade saabumine");
+    receipt.rows = { { code, quantity, unitCost } };
+    writeDemoDocument(t, receipt);
 }
 
 } // namespace agentrows
@@ -164,6 +153,11 @@ void fillDemoAgents(db::Transaction &t)
             "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, RES_OPT) SELECT :P0, 'Müügiarve laost', 'MYA', "
             "DOK_MENYYGRUPP_ID, 0, EKR_VORMI_ID, EKR_OMA, 2 FROM TEH_LIIK WHERE TEH_LIIK_KOOD = 'MYYK'"),
         { QLatin1String(kInvoiceKind) });
+    // Posted as the sales invoices are.
+    postDemoKindAs(t, QLatin1String(kInvoiceKind), QStringLiteral("MYYK"));
+    const QVariant supplier = demoValue(
+        t, QStringLiteral("SELECT FIRST 1 PART_ID FROM PARTNER WHERE HANKIJA = 1 ORDER BY PART_ID"));
+    if (supplier.isNull()) throw AdminError(QStringLiteral("The demo has no supplier for the gift goods"));
 
     for (const auto &g : kGifts) {
         const QString code = QString::fromLatin1(g.code);
@@ -174,30 +168,27 @@ void fillDemoAgents(db::Transaction &t)
         // Taxed at the standard rate of the day, as the catalogue's goods.
         taxDemoArticleAtStandardRate(t, code);
 
-        receive(
-            t, code, QString::fromUtf8(g.name), g.received, g.unitCost, kReceived, QStringLiteral("KINK-S-"));
+        receive(t, supplier.toInt(), code, g.received, g.unitCost, kReceived, QStringLiteral("KINK-S-"));
         if (g.restocked > 0)
-            receive(t, code, QString::fromUtf8(g.name), g.restocked, g.unitCost, kRestocked,
-                QStringLiteral("KINK-T-"));
+            receive(
+                t, supplier.toInt(), code, g.restocked, g.unitCost, kRestocked, QStringLiteral("KINK-T-"));
 
         const int customer = customers.at(g.customer);
         const QVariant agent = agents.at(kCustomers[g.customer].agent);
-        const int invoice = newDocument(t, "MYA", kInvoiceKind);
-        execDemo(t,
-            QStringLiteral(
-                "UPDATE L_DOK_HEAD SET STATE = 0, DOK_KUUP = :P1, DOK_TEG_NR = :P2, SELGITUS = :P3, "
-                "PART_ID = :P4, AGENT_ID = :P5, LAHTE_LADU = 1, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', "
-                "MUUDAB_LADU = 1, TAHAB_LAEKUMIST = 1, KAUBAD_KOKKU = :P6, KOKKU_KM_TA = :P6, "
-                "KOIK_KOKKU = :P7, YLD_KULUD = :P8, KAUBA_SOETUS = :P9 WHERE L_DOK_HEAD_ID = :P0"),
-            { invoice, kSold, QStringLiteral("KINK-M-") + code.right(4), QStringLiteral("Kinkekaupade müük"),
-                customer, agent, g.net, g.gross, g.overheads, g.storedCost });
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, KOKKU, "
-                "DOK_KUUP, LAHTE_LADU, SOETUS_VALJA, PART_ID, MUUDAB_LADU, STATE) VALUES (:P0, 1, "
-                ":P1, :P2, :P3, :P4, :P5, :P6, 1, :P7, :P8, 1, 0)"),
-            { invoice, code, QString::fromUtf8(g.name), g.sold, g.net / g.sold, g.net, kSold, g.storedCost,
-                customer });
+        DemoDocument invoice;
+        invoice.type = QStringLiteral("MYA");
+        invoice.kind = QLatin1String(kInvoiceKind);
+        invoice.date = kSold;
+        invoice.partner = customer;
+        invoice.from = 1;
+        invoice.number = QStringLiteral("KINK-M-") + code.right(4);
+        invoice.text = QStringLiteral("Kinkekaupade müük");
+        invoice.extra = { { QStringLiteral("AGENT_ID"), agent }, { QStringLiteral("YLD_KULUD"), g.overheads },
+            { QStringLiteral("YLD_KULUD_VAL"), g.overheads } };
+        DemoDocRow row { code, g.sold, g.price };
+        row.cost = g.storedCost;
+        invoice.rows = { row };
+        writeDemoDocument(t, invoice);
     }
 }
 

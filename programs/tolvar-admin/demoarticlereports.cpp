@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoarticlereports.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
@@ -65,6 +66,7 @@ const struct {
 };
 
 constexpr const char *kSupplier = "Kohvitarne OÜ";
+constexpr const char *kPurchaseKind = "OSTUARVE";
 
 int arValue(db::Transaction &t, const QString &sql, const QVariantList &values = {})
 {
@@ -125,42 +127,31 @@ void fillDemoArticleReports(db::Transaction &t)
             "UPDATE OR INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
             "VALUES ('OAR', :P0, 0, 2) MATCHING (DOK_TYYP_KOOD)"),
         { QStringLiteral("Ostuarve") });
+    // Their kind is of that type, so that Norvic opens them; it is closed for
+    // new ones, takes the purchase kind's form and posts as it does.
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, AKTIIVNE, "
+            "EKR_VORMI_ID, EKR_OMA, RES_OPT) SELECT :P0, 'Ostuarve laost', 'OAR', DOK_MENYYGRUPP_ID, 0, "
+            "EKR_VORMI_ID, EKR_OMA, RES_OPT FROM TEH_LIIK WHERE TEH_LIIK_KOOD = 'OST'"),
+        { QLatin1String(kPurchaseKind) });
+    postDemoKindAs(t, QLatin1String(kPurchaseKind), QStringLiteral("OST"));
     QList<QDate> days;
     for (const auto &p : kPurchases)
         if (!days.contains(p.day)) days << p.day;
     int number = 0;
     for (const QDate &day : days) {
-        const int head = arValue(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'OAR', 0, 'OST')"));
-        if (head <= 0)
-            throw AdminError(QStringLiteral("The demo's coffee purchase was refused (%1)").arg(head));
-        double total = 0;
-        int row = 0;
-        for (const auto &p : kPurchases) {
-            if (p.day != day) continue;
-            const double sum = p.quantity * p.cost;
-            total += sum;
-            execDemo(t,
-                QStringLiteral(
-                    "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
-                    "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
-                    "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL "
-                    "A "
-                    "WHERE A.ART_ID = :P5"),
-                { head, ++row, p.quantity, p.cost, sum, QString::fromLatin1(p.article) });
-        }
-        execDemo(t,
-            QStringLiteral(
-                "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, DOK_TEG_NR = :P3, SELGITUS = :P4, "
-                "SIHT_LADU = 1, VAL_KOOD = 'EUR', MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 0, "
-                "TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P5, KAUBAD_KOKKU_VAL = :P5, KOKKU_KM_TA = "
-                ":P5, "
-                "KOKKU_KM_TA_VAL = :P5, KOIK_KOKKU = :P5, KOIK_KOKKU_VAL = :P5, KAUBA_SOETUS = :P5 "
-                "WHERE L_DOK_HEAD_ID = :P0"),
-            { head, day, supplier, QStringLiteral("KT-%1").arg(++number),
-                QStringLiteral("Kohv ja tee: ") + QString::fromUtf8(kSupplier), total });
-        const int posted = arValue(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
-        if (posted != 0)
-            throw AdminError(QStringLiteral("The demo's coffee purchase was not confirmed (%1)").arg(posted));
+        DemoDocument purchase;
+        purchase.type = QStringLiteral("OAR");
+        purchase.kind = QLatin1String(kPurchaseKind);
+        purchase.date = day;
+        purchase.partner = supplier;
+        purchase.to = 1;
+        purchase.number = QStringLiteral("KT-%1").arg(++number);
+        purchase.text = QStringLiteral("Kohv ja tee: ") + QString::fromUtf8(kSupplier);
+        for (const auto &p : kPurchases)
+            if (p.day == day) purchase.rows.append({ QString::fromLatin1(p.article), p.quantity, p.cost });
+        writeDemoDocument(t, purchase);
     }
 }
 

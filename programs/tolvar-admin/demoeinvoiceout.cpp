@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demosaleschannels.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
@@ -80,52 +81,22 @@ void fillDemoEInvoiceOutInvoices(db::Transaction &t)
     const int partner = eioDemoValue(t,
         QStringLiteral("SELECT FIRST 1 PART_ID FROM PARTNER WHERE KLIENT = 1 AND RIIGI_KOOD = 'EE' "
                        "AND REGNR IS NOT NULL AND AADR_PARSED_OK = 1 ORDER BY PART_ID DESC"));
-    const int vat = eioDemoValue(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
-    if (partner <= 0 || vat <= 0) return;
-    const int head = eioDemoValue(
-        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, :P0)"), { QLatin1String(kEioKind) });
-    if (head <= 0) return;
-
-    const struct {
-        const char *article;
-        double quantity, price, sum, discounted;
-    } rows[] = {
-        { "PRUSS50", 10, 3.5, 35, 35 },
-        { "LAUD22", 4, 12.5, 50, 45 },
-    };
-    double net = 0;
-    int rowNo = 0;
-    for (const auto &r : rows) {
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KM_ID, KOGUS, HIND, "
-                "HIND_VAL, "
-                "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, KM_MAKSUST_VAL, LAHTE_LADU) "
-                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P4, :P4, :P5, :P5, :P6, :P6, :P6, :P6, 1 "
-                "FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
-            { head, ++rowNo, vat, r.quantity, r.price, r.sum, r.discounted, QLatin1String(r.article) });
-        net += r.discounted;
-    }
-    const double tax = net * 24 / 100, total = net + tax;
-    execDemo(t,
-        QStringLiteral(
-            "INSERT INTO L_DOK_KM (L_DOK_HEAD_ID, KM_ID, ALUNE_SUMMA, MAKSU_SUMMA) VALUES (:P0, :P1, "
-            ":P2, :P3)"),
-        { head, vat, net, tax });
+    if (partner <= 0) return;
+    // What the invoice bills is posted as the sales invoices are.
+    postDemoKindAs(t, QLatin1String(kEioKind), QStringLiteral("MYYK"));
     const QDate day(2026, 10, 20);
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, MAKSUSTAMIS_KUUP = :P1, MAKSETAHTAEG = :P2, PART_ID = "
-            ":P3, "
-            "LAHTE_LADU = 1, DOK_TEG_NIMI = :P4, SELGITUS = :P5, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', "
-            "MUUDAB_LADU = 0, MUUDAB_BRONNI = 0, TAHAB_LAEKUMIST = 1, TAHAB_TASUMIST = 0, YMARDA = 1, "
-            "KAUBAD_KOKKU = :P6, KAUBAD_KOKKU_VAL = :P6, KOKKU_KM_TA = :P6, KOKKU_KM_TA_VAL = :P6, "
-            "KAIBEMAKS = :P7, KAIBEMAKS_VAL = :P7, KOIK_KOKKU = :P8, KOIK_KOKKU_VAL = :P8, "
-            "DOK_TASUMISELE_KUULUB = :P8, DOK_TASUMISELE_KUULUB_VAL = :P8 WHERE L_DOK_HEAD_ID = :P0"),
-        { head, day, day.addDays(14), partner, QStringLiteral("Müügiarve"),
-            QStringLiteral("Saematerjal ehitusele"), net, tax, total });
-    if (eioDemoValue(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head }) != 0)
-        throw AdminError(QStringLiteral("The demo's e-invoice sales invoice was not confirmed"));
+    DemoDocument invoice;
+    invoice.type = QStringLiteral("MYA");
+    invoice.kind = QLatin1String(kEioKind);
+    invoice.date = day;
+    invoice.due = day.addDays(14);
+    invoice.partner = partner;
+    invoice.from = 1;
+    invoice.name = QStringLiteral("Müügiarve");
+    invoice.text = QStringLiteral("Saematerjal ehitusele");
+    invoice.rows = { { QStringLiteral("PRUSS50"), 10, 3.5, 0, QStringLiteral("24") },
+        { QStringLiteral("LAUD22"), 4, 12.5, 10, QStringLiteral("24") } };
+    writeDemoDocument(t, invoice);
 }
 
 } // namespace admin

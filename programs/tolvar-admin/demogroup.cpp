@@ -2,6 +2,7 @@
 #include "programs/tolvar-admin/demorows.h"
 
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -204,6 +205,8 @@ struct GoodsInvoice {
     QDate date;
     int partner;
     double net;
+    double tax;
+    QString number;
 };
 
 QList<GoodsInvoice> goodsInvoices(db::Transaction &t)
@@ -211,19 +214,22 @@ QList<GoodsInvoice> goodsInvoices(db::Transaction &t)
     QList<GoodsInvoice> out;
     db::SqlStatement s(&t);
     s.setSQL(
-        QStringLiteral("SELECT H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, SUM(R.K_SUM) - SUM(R.D_SUM)\n"
+        QStringLiteral("SELECT H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, SUM(R.K_SUM) - SUM(R.D_SUM), "
+                       "(SELECT COALESCE(SUM(T.K_SUM - T.D_SUM), 0) FROM KANDE_READ T WHERE T.HEAD_ID = "
+                       "H.HEAD_ID AND T.KONTO_NR = '2210' AND T.STATE = 0), H.DOK_TEG_NR\n"
                        "FROM KANDE_HEAD H\n"
                        "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '4000' AND R.STATE = 0\n"
                        "JOIN KANDE_READ C ON C.HEAD_ID = H.HEAD_ID AND C.KONTO_NR = '1200' AND C.STATE = 0\n"
                        "JOIN PART_AK_VAST V ON V.AKG_ID = 1 AND V.ALLKONTO_NR = C.ALLKONTO_NR\n"
                        "WHERE H.STATE = 0 AND H.KANDE_KUUP BETWEEN :P0 AND :P1\n"
-                       "GROUP BY H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID\n"
+                       "GROUP BY H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, H.DOK_TEG_NR\n"
                        "ORDER BY H.KANDE_KUUP, H.DOK_NR"));
     const QDate month = demoGroupSalesMonth();
     s.ParamByName(QStringLiteral("P0")).setValue(month);
     s.ParamByName(QStringLiteral("P1")).setValue(month.addMonths(1).addDays(-1));
     for (s.ExecQuery(); !s.Eof(); s.Next())
-        out.append({ s.AsInteger(0), s.AsInteger(1), s.AsDate(2), s.AsInteger(3), s.AsFloat(4) });
+        out.append({ s.AsInteger(0), s.AsInteger(1), s.AsDate(2), s.AsInteger(3), s.AsFloat(4), s.AsFloat(5),
+            s.AsString(6).trimmed() });
     s.Close();
     return out;
 }
@@ -234,43 +240,49 @@ void fillSalesDocuments(db::Transaction &t)
     constexpr int articles = int(std::size(kArticles));
     for (int k = 0; k < invoices.size(); ++k) {
         const GoodsInvoice &inv = invoices[k];
-        const int head = k + 1;
         // Sales invoices of the warehouse's own sales kind, found by their
-        // number and type as any other warehouse document.
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, VERSIOON, "
-                "STATE, DOK_KUUP, PART_ID, LAHTE_LADU, "
-                "OBJKL_KOOD, SELGITUS, VAL_KOOD, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, "
-                "TAHAB_TASUMIST, KANDE_HEAD_ID, KAUBAD_KOKKU, KAUBAD_KOKKU_VAL) "
-                "VALUES (:P0, :P1, 'LADU', 'MYYK', 1, 0, :P2, :P3, 1, 'MYYK', :P4, 'EUR', 'EUR', 1, 0, 1, 0, "
-                ":P5, :P6, :P6)"),
-            { head, inv.document, inv.date, inv.partner, QStringLiteral("Müügiarve %1").arg(inv.document),
-                inv.headId, inv.net });
+        // number and type as any other warehouse document, posted as the
+        // journal has them.
+        DemoDocument invoice;
+        invoice.kind = QStringLiteral("MYYK");
+        invoice.documentNumber = inv.document;
+        invoice.date = inv.date;
+        invoice.partner = inv.partner;
+        invoice.from = 1;
+        invoice.number = inv.number;
+        invoice.name = QStringLiteral("Müügiarve");
+        invoice.text = QStringLiteral("Müügiarve %1").arg(inv.document);
+        // The sales kind's form comes with the catalogue, after the group
+        // data.
+        invoice.movesStock = true;
+        invoice.wantsReceipt = true;
+        invoice.extra = { { QStringLiteral("OBJKL_KOOD"), QStringLiteral("MYYK") } };
+        invoice.entry = inv.headId;
+        // Taxed at the rate the journal's tax gives.
+        const QString rate = demoValue(t,
+            QStringLiteral("SELECT FIRST 1 KOOD FROM KM_MAARAD WHERE MAAR = :P0 ORDER BY KM_ID"),
+            { inv.net != 0 ? std::round(inv.tax / inv.net * 100) : 0 })
+                                 .toString()
+                                 .trimmed();
         const double first = cents(inv.net * 0.6);
         const struct {
             const Article &article;
             double sum;
         } rows[] = { { kArticles[k % articles], first },
             { kArticles[(k + 3) % articles], cents(inv.net - first) } };
-        int rowNumber = 0;
         for (const auto &row : rows) {
             const int quantity = std::max(1, int(std::lround(row.sum / row.article.price)));
+            DemoDocRow line { QString::fromLatin1(row.article.id), double(quantity), row.sum / quantity, 0,
+                rate };
+            // The group's goods cost the share of their price its sales carry.
+            line.cost = cents(row.sum * 0.68);
             // The first document's second row went out of the warehouse's
             // own budget.
-            const QVariant centre = k == 0 && rowNumber == 1 ? QVariant(QStringLiteral("LADU")) : QVariant();
-            execDemo(t,
-                QStringLiteral(
-                    "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, DOK_KUUP, "
-                    "PART_ID, "
-                    "LAHTE_LADU, STATE, MUUDAB_LADU, KOGUS, HIND, HIND_VAL, KOKKU, KOKKU_VAL, KOKKU_SOOD, "
-                    "KOKKU_SOOD_VAL, SOETUS_VALJA, OBJKL_KOOD) "
-                    "VALUES (NEXT VALUE FOR GEN_L_DOK_READ_ID, :P0, :P1, :P2, :P3, :P4, 1, 0, 1, :P5, :P6, "
-                    ":P6, "
-                    ":P7, :P7, :P7, :P7, :P8, :P9)"),
-                { head, ++rowNumber, QString::fromLatin1(row.article.id), inv.date, inv.partner, quantity,
-                    row.sum / quantity, row.sum, cents(row.sum * 0.68), centre });
+            if (k == 0 && invoice.rows.size() == 1)
+                line.extra = { { QStringLiteral("OBJKL_KOOD"), QStringLiteral("LADU") } };
+            invoice.rows.append(line);
         }
+        writeDemoDocument(t, invoice);
     }
 }
 

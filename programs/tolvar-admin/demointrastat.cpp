@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demointrastat.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
 
@@ -8,8 +9,6 @@
 
 #include <QDate>
 #include <QVariant>
-
-#include <cmath>
 
 namespace admin
 {
@@ -63,7 +62,7 @@ struct IsRow {
     const char *article;
     double quantity;
     double price;
-    double cost; // the unit cost
+    double cost; // the unit cost of a receipt
 };
 
 int isId(db::Transaction &t, const QString &sql, const QVariantList &values = {})
@@ -71,56 +70,50 @@ int isId(db::Transaction &t, const QString &sql, const QVariantList &values = {}
     return demoValue(t, sql, values).toInt();
 }
 
-// A confirmed document of the kind: its rows at their unit cost, their net
-// weight and the article's origin; the head carries the Intrastat
-// transaction kind "11" of the trading kinds.
+// A confirmed document of the kind: its rows with their net weight and the
+// article's origin, an incoming row at its unit cost; the head carries the
+// Intrastat transaction kind "11" of the trading kinds. Goods that cross
+// the border are taxed at 0 %: the supply to another member state or out
+// of the Union, the acquisition from one.
 void isDocument(db::Transaction &t, const char *kind, const QDate &date, int partner, int from, int to,
     const QString &number, int deliveryTerm, const QList<IsRow> &rows, const char *incoterm = nullptr,
     const char *place = nullptr, int transport = 0)
 {
-    const int head = isId(
-        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, :P0)"), { QLatin1String(kind) });
-    if (head <= 0)
-        throw AdminError(QStringLiteral("The demo's Intrastat document %1 was refused").arg(number));
-    const bool out = from > 0;
-    double total = 0;
-    int line = 0;
+    DemoDocument d;
+    d.kind = QLatin1String(kind);
+    d.date = date;
+    d.partner = partner;
+    d.from = from;
+    d.to = to;
+    d.number = number;
+    // The transfer's kind has no form of its own.
+    if (from > 0 && to > 0) d.movesStock = true;
     for (const IsRow &r : rows) {
-        const double sum = std::round(r.quantity * r.price * 100) / 100;
-        total += sum;
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
-                "KOKKU, "
-                "KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE, SOETUS_VALJA, NETOKAAL, "
-                "ART_RIIGI_KOOD_P) SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, "
-                ":P5, "
-                ":P6, :P2 * A.YHIKU_NETOKAAL, A.RIIGI_KOOD_P FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
-            { head, ++line, r.quantity, r.price, sum, to > 0 ? QVariant(r.cost) : QVariant(),
-                out ? QVariant(std::round(r.quantity * r.cost * 100) / 100) : QVariant(),
-                QLatin1String(r.article) });
+        DemoDocRow row { QLatin1String(r.article), r.quantity, r.price };
+        if (partner > 0) row.vatCode = QStringLiteral("0");
+        if (from <= 0) row.cost = r.cost;
+        const QVariantMap article = [&] {
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral("SELECT YHIKU_NETOKAAL, RIIGI_KOOD_P FROM ARTIKKEL WHERE ART_ID = :ID"));
+            s.ParamByName(QStringLiteral("ID")).setAsString(row.article);
+            s.ExecQuery();
+            QVariantMap m;
+            if (!s.Eof())
+                m = { { QStringLiteral("NETOKAAL"), r.quantity * s.AsFloat(0) },
+                    { QStringLiteral("ART_RIIGI_KOOD_P"), s.Value(1) } };
+            s.Close();
+            return m;
+        }();
+        row.extra = article;
+        d.rows.append(row);
     }
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, LAHTE_LADU = :P3, SIHT_LADU = :P4, "
-            "VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', DOK_TEG_NR = :P5, MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, "
-            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P6, KAUBAD_KOKKU_VAL = "
-            ":P6, "
-            "KOKKU_KM_TA = :P6, KOKKU_KM_TA_VAL = :P6, KOIK_KOKKU = :P6, KOIK_KOKKU_VAL = :P6, "
-            "TARNE_T_ID = :P7, ISTAT_TEH_LIIK_KOOD = :P8, INCOTERM_KOOD = :P9, INCOTERM_KOHT = :P10, "
-            "TRANSP_LIIK_ID = :P11 WHERE L_DOK_HEAD_ID = :P0"),
-        { head, date, partner > 0 ? QVariant(partner) : QVariant(), from > 0 ? QVariant(from) : QVariant(),
-            to > 0 ? QVariant(to) : QVariant(), number, total,
-            deliveryTerm > 0 ? QVariant(deliveryTerm) : QVariant(),
-            partner > 0 ? QVariant(QStringLiteral("11")) : QVariant(),
-            incoterm ? QVariant(QLatin1String(incoterm)) : QVariant(),
-            place ? QVariant(QString::fromUtf8(place)) : QVariant(),
-            transport > 0 ? QVariant(transport) : QVariant() });
-    const int posted = isId(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
-    if (posted != 0)
-        throw AdminError(QStringLiteral("The demo's Intrastat document %1 was not confirmed (%2)")
-                             .arg(number)
-                             .arg(posted));
+    const auto orNull = [](const QVariant &v, bool given) { return given ? v : QVariant(); };
+    d.extra = { { QStringLiteral("TARNE_T_ID"), orNull(deliveryTerm, deliveryTerm > 0) },
+        { QStringLiteral("ISTAT_TEH_LIIK_KOOD"), orNull(QStringLiteral("11"), partner > 0) },
+        { QStringLiteral("INCOTERM_KOOD"), orNull(QLatin1String(incoterm), incoterm != nullptr) },
+        { QStringLiteral("INCOTERM_KOHT"), orNull(QString::fromUtf8(place), place != nullptr) },
+        { QStringLiteral("TRANSP_LIIK_ID"), orNull(transport, transport > 0) } };
+    writeDemoDocument(t, d);
 }
 
 const struct {

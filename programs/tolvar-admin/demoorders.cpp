@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
 
@@ -9,8 +10,6 @@
 
 #include <QDate>
 #include <QVariant>
-
-#include <cmath>
 
 namespace admin
 {
@@ -94,53 +93,25 @@ void orMakeKinds(db::Transaction &t)
 int orDocument(db::Transaction &t, const char *kind, const QDate &date, int partner, int fromWarehouse,
     int toWarehouse, const QString &docNr, const QList<OrderRow> &rows, int orderHead = 0)
 {
-    const int head = demoValue(
-        t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, :P0)"), { QLatin1String(kind) })
-                         .toInt();
-    if (head <= 0) throw AdminError(QStringLiteral("The demo's order document %1 was refused").arg(docNr));
-    const QVariant vat
-        = demoValue(t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = '24'"));
-    bool movesStock = false;
-    for (const auto &k : kOrderKinds)
-        if (qstrcmp(k.kind, kind) == 0) movesStock = k.movesStock;
-    double total = 0;
-    int number = 0;
+    DemoDocument d;
+    d.kind = QLatin1String(kind);
+    d.date = date;
+    d.partner = partner;
+    d.from = fromWarehouse;
+    d.to = toWarehouse;
+    d.number = docNr;
+    d.extra = { { QStringLiteral("TARNETAHTAEG"), date.addDays(14) } };
     for (const OrderRow &r : rows) {
-        const double sum = std::round(r.quantity * r.price * 100) / 100;
-        total += sum;
-        const QVariant orderRow = r.orderRow > 0 && orderHead > 0
-            ? demoValue(t,
-                QStringLiteral(
-                    "SELECT L_DOK_REA_NUM FROM L_DOK_READ WHERE L_DOK_HEAD_ID = :P0 AND REA_NR = :P1"),
-                { orderHead, r.orderRow })
-            : QVariant();
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
-                "KOKKU, "
-                "KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, KM_MAKSUST, KM_MAKSUST_VAL, KM_ID, TELL_REA_NUM) "
-                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P4, :P4, :P5, :P6 "
-                "FROM ARTIKKEL A WHERE A.ART_ID = :P7"),
-            { head, ++number, r.quantity, r.price, sum, vat, orderRow, QLatin1String(r.article) });
+        DemoDocRow row { QLatin1String(r.article), r.quantity, r.price };
+        if (r.orderRow > 0 && orderHead > 0)
+            row.extra = { { QStringLiteral("TELL_REA_NUM"),
+                demoValue(t,
+                    QStringLiteral(
+                        "SELECT L_DOK_REA_NUM FROM L_DOK_READ WHERE L_DOK_HEAD_ID = :P0 AND REA_NR = :P1"),
+                    { orderHead, r.orderRow }) } };
+        d.rows.append(row);
     }
-    const double tax = std::round(total * 24) / 100;
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, PART_ID = :P2, LAHTE_LADU = :P3, SIHT_LADU = :P4, "
-            "VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR', DOK_TEG_NR = :P5, MUUDAB_LADU = :P6, MUUDAB_BRONNI = 0, "
-            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P7, KAUBAD_KOKKU_VAL = "
-            ":P7, "
-            "KOKKU_KM_TA = :P7, KOKKU_KM_TA_VAL = :P7, KAIBEMAKS = :P8, KAIBEMAKS_VAL = :P8, KOIK_KOKKU = "
-            ":P9, "
-            "KOIK_KOKKU_VAL = :P9, TARNETAHTAEG = :P10 WHERE L_DOK_HEAD_ID = :P0"),
-        { head, date, partner, fromWarehouse > 0 ? QVariant(fromWarehouse) : QVariant(),
-            toWarehouse > 0 ? QVariant(toWarehouse) : QVariant(), docNr, movesStock ? 1 : 0, total, tax,
-            total + tax, date.addDays(14) });
-    const int posted = demoValue(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head }).toInt();
-    if (posted != 0)
-        throw AdminError(
-            QStringLiteral("The demo's order document %1 was not confirmed (%2)").arg(docNr).arg(posted));
-    return head;
+    return writeDemoDocument(t, d);
 }
 
 } // namespace orderrows

@@ -14,7 +14,7 @@ namespace admin
 namespace
 {
 
-// Sales invoices are due two weeks after their date.
+// The supplier's invoice is due two weeks after its date.
 constexpr int kTermDays = 14;
 // The box invoice's buyer paid half of it a week after the sale.
 const QDate kHalfReceived(2026, 2, 20);
@@ -52,27 +52,7 @@ void allocate(db::Transaction &t, int debt, int receiptId, double amount)
 
 void fillDemoUnpaid(db::Transaction &t)
 {
-    // Every posted sales invoice with a buyer owes its total, as the
-    // invoice's posting writes it.
-    execDemo(t,
-        QStringLiteral(
-            "INSERT INTO RES_VOLAD (DOK_KUUP, RES_KUUP, DOK_KOKKU_SUMMA, DOK_SUMMA, ALUSDOK_LIIK, "
-            "ALUSDOK_ID, "
-            "VAL_KOOD, RES_OPT, DOK_TEG_NR, DOK_TEG_NIMI, SELGITUS, PART_ID) "
-            "SELECT H.DOK_KUUP, COALESCE(H.MAKSETAHTAEG, DATEADD(:P0 DAY TO H.DOK_KUUP)), H.KOIK_KOKKU, "
-            "H.KOIK_KOKKU, 2, H.L_DOK_HEAD_ID, COALESCE(H.VAL_KOOD, 'EUR'), 2, H.DOK_TEG_NR, 'Müügiarve', "
-            "H.SELGITUS, H.PART_ID FROM L_DOK_HEAD H JOIN TEH_LIIK K ON K.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD "
-            "WHERE K.DOK_TYYP_KOOD = 'MYA' AND H.STATE = 0 AND H.PART_ID IS NOT NULL AND H.KOIK_KOKKU > 0 "
-            "AND H.TAHAB_LAEKUMIST = 1 AND NOT EXISTS (SELECT 1 FROM RES_VOLAD V WHERE V.ALUSDOK_LIIK = 2 "
-            "AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID) ORDER BY H.L_DOK_HEAD_ID"),
-        { kTermDays });
-    // The heads know their rows, as a posting writes them back.
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_HEAD H SET H.RES_OPT = 2, H.RES_V_ID = (SELECT V.RES_V_ID FROM RES_VOLAD V "
-            "WHERE V.ALUSDOK_LIIK = 2 AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID) WHERE EXISTS (SELECT 1 "
-            "FROM RES_VOLAD V WHERE V.ALUSDOK_LIIK = 2 AND V.ALUSDOK_ID = H.L_DOK_HEAD_ID)"));
-
+    // The sales invoices owe their totals as their documents recorded them.
     const QVariant box = demoValue(t,
         QStringLiteral(
             "SELECT FIRST 1 RES_V_ID FROM RES_VOLAD WHERE RES_OPT = 2 AND DOK_TEG_NR = 'KINK-M-KARP'"));

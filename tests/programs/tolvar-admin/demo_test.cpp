@@ -553,6 +553,143 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
         QStringList());
 }
 
+// Every valid sales and purchase document of the demo holds what the
+// document window would have written: the head's totals are the sums of
+// its rows and VAT rows, its rows carry the head's copies and costs, its
+// entry is posted, balances and owes the partner the total, the cost of
+// what it sold leaves the goods, and a kind that keeps a subledger has the
+// document's debt. The opening stock was there before the year's books and
+// posts nothing.
+TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto heads = selectRows(*company,
+        QStringLiteral(
+            "SELECT H.L_DOK_HEAD_ID, TRIM(H.DOK_TYYP_KOOD) || '/' || TRIM(H.TEH_LIIK_KOOD) || ' ' || "
+            "COALESCE(H.DOK_TEG_NR, H.DOK_NR), H.KAUBAD_KOKKU, H.KAUBAD_KOKKU_VAL, H.KOKKU_KM_TA, "
+            "H.KOKKU_KM_TA_VAL, COALESCE(H.KAIBEMAKS, 0), COALESCE(H.KAIBEMAKS_VAL, 0), H.KOIK_KOKKU, "
+            "H.KOIK_KOKKU_VAL, H.KAUBA_SOETUS, H.KANDE_HEAD_ID, COALESCE(T.RES_OPT, 0), H.RES_V_ID, "
+            "H.PART_ID, "
+            "COALESCE(H.DOK_TASUMISELE_KUULUB_VAL, H.KOIK_KOKKU_VAL), H.LAHTE_LADU, H.SIHT_LADU, "
+            "H.MUUDAB_LADU, "
+            "IIF(H.DOK_TEG_NIMI = 'Algjääk', 1, 0), H.DOK_KUUP "
+            "FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD "
+            "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST')) "
+            "ORDER BY H.L_DOK_HEAD_ID"));
+    EXPECT_EQ(heads.size(), 21);
+    const auto money = [](const QVariant &v) { return std::round(v.toDouble() * 100) / 100; };
+    for (const auto &h : heads) {
+        const int id = h[0].toInt();
+        SCOPED_TRACE(h[1].toString().toStdString());
+        const bool opening = h[19].toInt() == 1;
+        const int from = h[16].toInt(), to = h[17].toInt();
+
+        // The rows: their sums, copies of the head and costs.
+        const auto rows = selectRows(*company,
+            QStringLiteral(
+                "SELECT COALESCE(SUM(R.KOKKU_SOOD_VAL), 0), COALESCE(SUM(R.KM_MAKSUST_VAL), 0), "
+                "COALESCE(SUM(R.SOETUS_VALJA), 0), COALESCE(SUM(R.SOETUS_SISSE * R.KOGUS), 0), "
+                "COUNT(*), SUM(IIF(R.STATE = 0 AND R.MUUDAB_LADU = H.MUUDAB_LADU AND R.DOK_KUUP = "
+                "H.DOK_KUUP AND R.LAHTE_LADU IS NOT DISTINCT FROM H.LAHTE_LADU AND R.SIHT_LADU IS NOT "
+                "DISTINCT FROM H.SIHT_LADU AND R.PART_ID IS NOT DISTINCT FROM H.PART_ID, 1, 0)), "
+                "SUM(IIF(ABS(R.KOKKU_VAL - ROUND(R.KOGUS * R.HIND_VAL, 2)) < 0.005, 1, 0)), "
+                "SUM(IIF(H.MUUDAB_LADU = 1 AND H.LAHTE_LADU IS NOT NULL AND R.SOETUS_VALJA IS NULL "
+                "OR H.MUUDAB_LADU = 1 AND H.SIHT_LADU IS NOT NULL AND R.SOETUS_SISSE IS NULL, 1, 0)) "
+                "FROM L_DOK_READ R JOIN L_DOK_HEAD H ON H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID "
+                "WHERE R.L_DOK_HEAD_ID = %1")
+                .arg(id));
+        const auto &r = rows[0];
+        ASSERT_GT(r[4].toInt(), 0);
+        EXPECT_EQ(r[5].toInt(), r[4].toInt()) << "rows that do not carry the head's copies";
+        EXPECT_EQ(r[6].toInt(), r[4].toInt()) << "rows whose sum is not quantity times price";
+        EXPECT_EQ(r[7].toInt(), 0) << "stock rows without their cost";
+        EXPECT_NEAR(h[3].toDouble(), r[0].toDouble(), 0.005);
+        EXPECT_NEAR(h[2].toDouble(), h[3].toDouble(), 0.005);
+        EXPECT_NEAR(h[5].toDouble(), h[3].toDouble(), 0.005);
+        EXPECT_NEAR(h[4].toDouble(), h[5].toDouble(), 0.005);
+        EXPECT_NEAR(h[10].toDouble(), from > 0 ? r[2].toDouble() : r[3].toDouble(), 0.0005);
+
+        // The VAT rows are the rows' taxable amounts by rate; the head's
+        // tax is theirs in cents.
+        const auto vat = selectRows(*company,
+            QStringLiteral("SELECT K.KM_ID, K.ALUNE_SUMMA, K.MAKSU_SUMMA, (SELECT SUM(R.KM_MAKSUST_VAL) FROM "
+                           "L_DOK_READ R WHERE R.L_DOK_HEAD_ID = K.L_DOK_HEAD_ID AND R.KM_ID = K.KM_ID), "
+                           "(SELECT SUM(R.KM_MAKSUST_VAL) * M.MAAR / 100 FROM L_DOK_READ R WHERE "
+                           "R.L_DOK_HEAD_ID = K.L_DOK_HEAD_ID AND R.KM_ID = K.KM_ID) FROM L_DOK_KM K JOIN "
+                           "KM_MAARAD M ON M.KM_ID = K.KM_ID WHERE K.L_DOK_HEAD_ID = %1")
+                .arg(id));
+        double taxable = 0, tax = 0;
+        for (const auto &v : vat) {
+            EXPECT_NEAR(v[1].toDouble(), v[3].toDouble(), 0.00005) << "rate " << v[0].toInt();
+            EXPECT_NEAR(v[2].toDouble(), v[4].toDouble(), 0.0005) << "rate " << v[0].toInt();
+            taxable += v[1].toDouble();
+            tax += v[2].toDouble();
+        }
+        EXPECT_NEAR(taxable, r[1].toDouble(), 0.00005);
+        if (!opening) EXPECT_FALSE(vat.isEmpty());
+        EXPECT_NEAR(h[7].toDouble(), std::round(tax * 100) / 100, 0.005);
+        EXPECT_NEAR(h[6].toDouble(), h[7].toDouble(), 0.005);
+        EXPECT_NEAR(h[9].toDouble(), h[5].toDouble() + h[7].toDouble(), 0.005);
+        EXPECT_NEAR(h[8].toDouble(), h[4].toDouble() + h[6].toDouble(), 0.005);
+
+        // The entry.
+        if (opening) {
+            EXPECT_TRUE(h[11].isNull());
+            continue;
+        }
+        ASSERT_FALSE(h[11].isNull()) << "no entry";
+        const auto entry = selectRows(*company,
+            QStringLiteral(
+                "SELECT K.STATE, (SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE HEAD_ID = "
+                "K.HEAD_ID), (SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE HEAD_ID = K.HEAD_ID AND "
+                "KONTO_NR = IIF(%2 > 0, '1200', '2010')), (SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ "
+                "WHERE HEAD_ID = K.HEAD_ID AND KONTO_NR = '5000'), (SELECT COUNT(*) FROM KANDE_READ W "
+                "WHERE W.HEAD_ID = K.HEAD_ID AND W.KONTO_NR IN ('1200', '2010') AND W.ALLKONTO_NR IS "
+                "NOT DISTINCT FROM (SELECT FIRST 1 V.ALLKONTO_NR FROM PART_AK_VAST V JOIN KONTOPLAAN "
+                "P ON P.AKG_ID = V.AKG_ID WHERE P.KONTO_NR = W.KONTO_NR AND V.PART_ID = %3)) FROM "
+                "KANDE_HEAD K WHERE K.HEAD_ID = %1")
+                .arg(h[11].toInt())
+                .arg(from)
+                .arg(h[14].isNull() ? QStringLiteral("NULL") : QString::number(h[14].toInt())));
+        ASSERT_EQ(entry.size(), 1);
+        EXPECT_EQ(entry[0][0].toInt(), 0);
+        EXPECT_NEAR(entry[0][1].toDouble(), 0, 0.0001);
+        EXPECT_NEAR(entry[0][2].toDouble(), from > 0 ? money(h[9]) : -money(h[9]), 0.0001);
+        EXPECT_EQ(entry[0][4].toInt(), 1) << "the partner's row is not on its sub-account";
+        // What a stocked sale took out is posted at its cost, unless the
+        // journal's own entry posted the month's cost at once.
+        if (from > 0 && h[10].toDouble() != 0 && entry[0][3].isValid())
+            EXPECT_NEAR(entry[0][3].toDouble(), money(h[10]), 0.0001);
+
+        // The debt.
+        if (h[12].toInt() == 0) continue;
+        const auto debt = selectRows(*company,
+            QStringLiteral(
+                "SELECT RES_V_ID, DOK_SUMMA, PART_ID, RES_OPT FROM RES_VOLAD WHERE ALUSDOK_LIIK = 2 "
+                "AND ALUSDOK_ID = %1")
+                .arg(id));
+        ASSERT_EQ(debt.size(), 1) << "no debt";
+        EXPECT_EQ(debt[0][0], h[13]);
+        EXPECT_NEAR(debt[0][1].toDouble(), money(h[15]), 0.0001);
+        EXPECT_EQ(debt[0][2], h[14]);
+        EXPECT_EQ(debt[0][3].toInt(), h[12].toInt());
+    }
+
+    // The stock on hand of each article in each warehouse is what the
+    // documents' heads say came in less what went out.
+    const auto stock = selectRows(*company,
+        QStringLiteral(
+            "SELECT A.ART_ID, W.OMA_LADU_ID, (SELECT LAOJAAK FROM ART_LAO_JAAK(A.ART_ID, W.OMA_LADU_ID, DATE "
+            "'2099-12-31')), (SELECT COALESCE(SUM(IIF(H.SIHT_LADU = W.OMA_LADU_ID, R.KOGUS, 0) - "
+            "IIF(H.LAHTE_LADU = W.OMA_LADU_ID, R.KOGUS, 0)), 0) FROM L_DOK_HEAD H JOIN L_DOK_READ R ON "
+            "R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID WHERE H.STATE = 0 AND H.MUUDAB_LADU = 1 AND R.ART_ID = "
+            "A.ART_ID) FROM ARTIKKEL A CROSS JOIN OMA_LADU W WHERE A.LADUSTATUD = 1 ORDER BY 1, 2"));
+    ASSERT_FALSE(stock.isEmpty());
+    for (const auto &s : stock)
+        EXPECT_NEAR(s[2].toDouble(), s[3].toDouble(), 0.00005)
+            << s[0].toString().toStdString() << " in " << s[1].toInt();
+}
+
 TEST(DemoCheckDigits, KnownNumbers)
 {
     EXPECT_TRUE(validIban(QStringLiteral("EE382200221020145685")));

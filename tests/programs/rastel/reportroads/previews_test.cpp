@@ -122,13 +122,16 @@ TEST(RastelRoad, TheDayBooksChosenEntryPrintsItsRowsAndTotalsAndItsPreviewDrawsT
     ASSERT_EQ(heads.size(), 1);
     const QString number = heads[0][1].toString();
     const auto rows = rastel.companyRows(QStringLiteral(
-        "SELECT TRIM(KONTO_NR), D_SUM, K_SUM FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
+        "SELECT TRIM(KONTO_NR), D_SUM, K_SUM, ALLKONTO_NR FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
                                              .arg(heads[0][0].toInt()));
     ASSERT_GE(rows.size(), 2);
-    QStringList accounts;
+    // Each row prints its account and, when it has one, its sub-account
+    // before its sums.
+    QList<QStringList> accounts;
     QList<double> debits, credits;
     for (const QVariantList &row : rows) {
-        accounts << row[0].toString();
+        accounts << QStringList { row[0].toString() };
+        if (!row[3].isNull()) accounts.last() << row[3].toString();
         debits << row[1].toDouble();
         credits << row[2].toDouble();
     }
@@ -149,8 +152,7 @@ TEST(RastelRoad, TheDayBooksChosenEntryPrintsItsRowsAndTotalsAndItsPreviewDrawsT
     savePdf(rastel, *window, pdf, chosen);
     const QString text = road::pdfText(pdf);
     for (int i = 0; i < accounts.size(); ++i)
-        EXPECT_TRUE(text.contains(linePattern({ accounts[i] }, { debits[i], credits[i] })))
-            << text.toStdString();
+        EXPECT_TRUE(text.contains(linePattern(accounts[i], { debits[i], credits[i] }))) << text.toStdString();
     EXPECT_TRUE(text.contains(
         linePattern({ QStringLiteral("Käibed"), QStringLiteral("ja"), QStringLiteral("saldo:") },
             { debit, credit, debit - credit })))
@@ -160,7 +162,8 @@ TEST(RastelRoad, TheDayBooksChosenEntryPrintsItsRowsAndTotalsAndItsPreviewDrawsT
     ASSERT_TRUE(page.opened) << seen(rastel).toStdString();
     EXPECT_EQ(page.missing, QStringList());
     for (int i = 0; i < accounts.size(); ++i) {
-        EXPECT_TRUE(page.texts.contains(accounts[i])) << page.texts.join('|').toStdString();
+        for (const QString &word : accounts[i])
+            EXPECT_TRUE(page.texts.contains(word)) << page.texts.join('|').toStdString();
         EXPECT_TRUE(page.texts.contains(amountText(debits[i])));
         EXPECT_TRUE(page.texts.contains(amountText(credits[i])));
     }

@@ -1,0 +1,92 @@
+#pragma once
+
+// The one way the demo makes its warehouse documents: as the document window
+// would, so that every demo document holds what a user's would. From the
+// rows a user types (article, quantity, price, discount, VAT rate) it works
+// out the rows' sums and costs, the VAT rows by rate and the head's totals,
+// takes the kind's switches from its screen form, confirms the document
+// through the company's own procedure (which copies the head's values to the
+// rows), posts the entry the kind's posting description gives and writes the
+// debt the kind's subledger option asks for.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace db
+{
+class Transaction;
+}
+
+namespace admin
+{
+
+struct DemoDocRow {
+    DemoDocRow(const QString &article, double quantity, double price, double discount = 0,
+        const QString &vatCode = QString())
+        : article(article)
+        , quantity(quantity)
+        , price(price)
+        , discount(discount)
+        , vatCode(vatCode)
+    {
+    }
+
+    QString article;
+    double quantity = 0;
+    double price = 0; // of one unit, in euros, before the discount
+    double discount = 0; // percent off the row
+    // The VAT rate's code typed into the row; empty: the article's rate of
+    // the document's day in the warehouse's country, as the form gives it.
+    QString vatCode;
+    // The cost the row stored when the demo shows one the stock does not
+    // give (the cost checks' examples): of an outgoing row its whole cost,
+    // of an incoming one the cost of one unit. Unset: an outgoing row costs
+    // the average the stock gives, an incoming one its price after discount.
+    std::optional<double> cost;
+    // Further columns as the window fills them (the order row it fulfils,
+    // net weight, origin).
+    QVariantMap extra;
+};
+
+struct DemoDocument {
+    QString type = QStringLiteral("LADU");
+    QString kind;
+    int documentNumber = 0; // DOK_NR; 0: the type's next
+
+    QDate date;
+    int partner = 0;
+    int from = 0; // the warehouse the goods leave; 0: none
+    int to = 0; // the warehouse they enter; 0: none
+    QString number; // DOK_TEG_NR
+    QString name; // DOK_TEG_NIMI; empty: what the kind's form calls it
+    QString text; // SELGITUS
+    QDate due; // MAKSETAHTAEG; null: none
+    // For a kind without a screen form (yet): whether it moves stock and
+    // wants the buyer's or pays the supplier's money; the form decides
+    // otherwise.
+    std::optional<bool> movesStock;
+    bool wantsReceipt = false;
+    bool wantsPayment = false;
+    // Further head columns (agent, delivery term, Intrastat data).
+    QVariantMap extra;
+    QList<DemoDocRow> rows;
+    // The journal's entry the document was posted from, when the books
+    // hold it already; 0: the document posts its own.
+    int entry = 0;
+};
+
+// Makes, confirms, posts and records the debt of the document; its head id.
+// A refusal of the company's procedures, a row the stock cannot cost or a
+// posting that does not balance stops the demo.
+int writeDemoDocument(db::Transaction &t, const DemoDocument &document);
+
+// The kind posts as the model kind does (a copy of its posting description
+// under the kind's code), unless it has a posting of its own already.
+void postDemoKindAs(db::Transaction &t, const QString &kind, const QString &model);
+
+} // namespace admin
