@@ -20,6 +20,7 @@
 #include "programs/tolvar-admin/demoreminders.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
+#include "programs/tolvar-admin/demosalesreturn.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/demostockcount.h"
 #include "programs/tolvar-admin/demotills.h"
@@ -2345,7 +2346,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
-            fillDemoEInvoiceOut(t);
             fillDemoEInvoiceIn(t);
             fillDemoPurchaseNeeds(t);
             if (company.optionalScripts.contains(QStringLiteral("weborders"))) fillDemoWebShop(t);
@@ -2389,6 +2389,10 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
+        // The e-invoiced sales invoice copies the sales kind's form and
+        // posting description.
+        fillDemoEInvoiceOut(t);
+        fillDemoSalesReturn(t);
         fillDemoRDocs(t);
         fillDemoKoondArved(t);
         // The orders copy the forms of the sales and purchase kinds and name

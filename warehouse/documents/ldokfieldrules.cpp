@@ -7,6 +7,7 @@
 #include "common/dbcore/codetexts.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/finders/otsija.h"
+#include "common/journal/docdep.h"
 #include "common/journal/kannecache.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
@@ -20,6 +21,7 @@
 #include "warehouse/finder/otsijaladu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace warehouse
@@ -434,6 +436,8 @@ void TdmLDokDesktop::BindRowFieldRules()
         f->OnSetText = [this](db::Field &field, const QString &text) { RowArtIdSetText(field, text); };
         ChainRule(f->OnChange, [this](db::Field &field) { RowArtIdChange(field); });
     }
+    if (db::Field *f = take("HIND"))
+        ChainRule(f->OnChange, [this](db::Field &field) { RowHindChange(field); });
     if (db::Field *f = take("KM_ID")) {
         f->OnSetText = [this](db::Field &field, const QString &text) { KmIdSetText(field, text); };
         f->OnGetText = [this](const db::Field &field, bool) {
@@ -532,6 +536,24 @@ void TdmLDokDesktop::BindRowFieldRules()
             f->OnSetText = [this](db::Field &field, const QString &text) {
                 Guarded([&] { LaduData.OnNumericFieldSetText(field, text); });
             };
+}
+
+void TdmLDokDesktop::RowHindChange(db::Field &field)
+{
+    // The form's engine writes HIND from HIND_VAL while it recalculates;
+    // carrying that back would only go round.
+    if (DocDep *dep = GetDocDep(); dep && dep->IsSuspended()) return;
+    db::Field *val = quLDokRead.FindField(QStringLiteral("HIND_VAL"));
+    if (!val || field.IsNull()) return;
+    double rate = 0;
+    if (!DocDepNumber(QStringLiteral("VAL_KURSS"), rate) || !(rate > 0)) {
+        const QString valKood = HeadText("VAL_KOOD").trimmed(), pValKood = HeadText("PVAL_KOOD").trimmed();
+        if (valKood.isEmpty() || (valKood != pValKood && !pValKood.isEmpty())) return;
+        rate = 1;
+    }
+    const double price = field.AsFloat() / rate;
+    if (!val->IsNull() && std::abs(val->AsFloat() - price) < 1e-9) return;
+    val->setAsFloat(price);
 }
 
 void TdmLDokDesktop::RowArtIdSetText(db::Field &field, const QString &text)

@@ -179,12 +179,35 @@ bool TdmLDokDesktop::CheckKmsEriMix()
 
 // --- confirming
 
+int TdmLDokDesktop::CheckTotalledAndPostable()
+{
+    if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return 0;
+    CalcReaSummad();
+    const bool rowSums
+        = RoundMoney(ReaSummad.SUM_KOKKU_SOOD_VAL) != 0 || RoundMoney(ReaSummad.SUM_KOKKU_VAL) != 0;
+    const bool billsPartner = HeadInt("TAHAB_LAEKUMIST") > 0 || HeadInt("TAHAB_TASUMIST") > 0;
+    if (!billsPartner) return 0;
+    const db::Field *total = quLDokHead.FindField(QStringLiteral("KOIK_KOKKU_VAL"));
+    const bool noTotal = !total || total->IsNull() || RoundMoney(total->AsFloat()) == 0;
+    // A grand total of 0 is the document's own word only where the form
+    // works it out: a total left empty, or one no formula gives, would
+    // confirm a bill of nothing over rows that sell something.
+    if (rowSums && noTotal) {
+        const TFormControlDesc *c = Form() ? Form()->FindControl(QStringLiteral("KOIK_KOKKU_VAL")) : nullptr;
+        const bool formTotals = c && !c->CalcFormula.trimmed().isEmpty();
+        if (!total || total->IsNull() || !formTotals) return NotTotalled;
+    }
+    if (!Konteering && (rowSums || !noTotal)) return NoPostingDescription;
+    return 0;
+}
+
 int TdmLDokDesktop::PostLDok()
 {
     for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
              &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
         PostPendingEdits(*ds);
 
+    if (const int refused = CheckTotalledAndPostable(); refused != 0) return refused;
     if (!CheckKmsEriMix()) return -30;
 
     RecalcSaldod(QString());
