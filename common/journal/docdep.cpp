@@ -1039,12 +1039,26 @@ void DepGrid::RowAfterPost(db::DataSet &dataSet)
     // The row calculation posts rows itself; the totals follow at its end.
     if (Recalculating) return;
     if (FInserted) {
-        // A new row gets every column formula computed before it counts.
+        // A new row gets every column formula computed before it counts, in
+        // the order the columns read each other. The document holds still
+        // meanwhile: a column that changes (a copied row's value the
+        // formula gives otherwise) would start a recalculation of the rows
+        // inside this one; the totals follow below.
         FInserted = false;
         Recalculating = true;
-        const auto done = rtl::onScopeExit([this] { Recalculating = false; });
-        for (DepBase *column : std::vector<DepBase *>(begin(), end()))
-            if (!column->GetFormula().trimmed().isEmpty()) column->Calculate();
+        DepContainer *root = DepRoot(FOwner);
+        const bool held = root->IsSuspended();
+        root->SetSuspended(true);
+        const auto done = rtl::onScopeExit([this, root, held] {
+            root->SetSuspended(held);
+            Recalculating = false;
+        });
+        TDyn_mas<DepBase> order(false);
+        for (DepBase *column : static_cast<DepContainer &>(*this))
+            if (!column->GetFormula().trimmed().isEmpty()) order.Insert(column, -1);
+        SortByDependency(order);
+        for (DepBase *column : std::vector<DepBase *>(order.begin(), order.end()))
+            column->Calculate();
         if (dataSet.Editing()) dataSet.Post();
     }
     if (FPrevAfterPost) FPrevAfterPost(dataSet);

@@ -2239,11 +2239,12 @@ void fillDemoKoondArved(db::Transaction &t)
     execDemo(t,
         QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
         { postingId, posting.Name, posting.SaveToBytes() });
+    // What it bills the customer owes (subledger option 2).
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE) VALUES "
-            "('KOONDARVE', 'Koondarve', 'LADU', 3, 1, :P0, 2, :P1, 2, 1)"),
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) VALUES "
+            "('KOONDARVE', 'Koondarve', 'LADU', 3, 1, :P0, 2, :P1, 2, 1, 2)"),
         { invoiceForm, postingId });
     execDemo(t,
         QStringLiteral(

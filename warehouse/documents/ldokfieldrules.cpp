@@ -7,7 +7,6 @@
 #include "common/dbcore/codetexts.h"
 #include "common/dbcore/tradelookups.h"
 #include "common/finders/otsija.h"
-#include "common/journal/docdep.h"
 #include "common/journal/kannecache.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
@@ -436,8 +435,6 @@ void TdmLDokDesktop::BindRowFieldRules()
         f->OnSetText = [this](db::Field &field, const QString &text) { RowArtIdSetText(field, text); };
         ChainRule(f->OnChange, [this](db::Field &field) { RowArtIdChange(field); });
     }
-    if (db::Field *f = take("HIND"))
-        ChainRule(f->OnChange, [this](db::Field &field) { RowHindChange(field); });
     if (db::Field *f = take("KM_ID")) {
         f->OnSetText = [this](db::Field &field, const QString &text) { KmIdSetText(field, text); };
         f->OnGetText = [this](const db::Field &field, bool) {
@@ -533,16 +530,17 @@ void TdmLDokDesktop::BindRowFieldRules()
              "HIND_VAL_KM", "KOKKU_VAL_KM", "KOKKU_SOOD_VAL_KM", "ETTEM_KM_MAKSUST", "ETTEM_KM_MAKSUST_VAL",
              "MAKSMATA_KM_MAKSUST", "MAKSMATA_KM_MAKSUST_VAL", "HIND_MAX", "HIND_MAX_VAL" })
         if (db::Field *f = take(name))
-            f->OnSetText = [this](db::Field &field, const QString &text) {
+            f->OnSetText = [this, hind = qstrcmp(name, "HIND") == 0](db::Field &field, const QString &text) {
+                if (SetByCode) return;
                 Guarded([&] { LaduData.OnNumericFieldSetText(field, text); });
+                if (hind) RowHindTyped(field);
             };
 }
 
-void TdmLDokDesktop::RowHindChange(db::Field &field)
+// Only a typed price is carried: the form's engine writes HIND from HIND_VAL
+// itself, and carrying that back would only go round.
+void TdmLDokDesktop::RowHindTyped(db::Field &field)
 {
-    // The form's engine writes HIND from HIND_VAL while it recalculates;
-    // carrying that back would only go round.
-    if (DocDep *dep = GetDocDep(); dep && dep->IsSuspended()) return;
     db::Field *val = quLDokRead.FindField(QStringLiteral("HIND_VAL"));
     if (!val || field.IsNull()) return;
     double rate = 0;
