@@ -170,7 +170,7 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
     ASSERT_EQ(customer.size(), 1);
     const int partId = customer[0][0].toInt();
 
-    // PRUSS50 3 x 15,00 and KRUVI45 4 x 12,00: 93,00 of goods, 22,32 of VAT
+    // PRUSS50 3 x 15,00 and NAEL70 4 x 12,00: 93,00 of goods, 22,32 of VAT
     // at 24 %, 115,32 in all.
     const double net = 93, tax = 22.32, gross = 115.32;
     const struct {
@@ -211,7 +211,7 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
         road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
         typeRow(rows, 0, "PRUSS50", "3", "15");
         road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
-        typeRow(rows, 1, "KRUVI45", "4", "12");
+        typeRow(rows, 1, "NAEL70", "4", "12");
         road::settle(20);
 
         EXPECT_EQ(shownTotal(*window, "KAUBAD_KOKKU"), QStringLiteral("93,00"));
@@ -226,8 +226,7 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
             ? 1
             : ldokroad::headInt(*window, k.stock == Stock::In ? "SIHT_LADU" : "LAHTE_LADU");
         if (k.stock != Stock::None) EXPECT_EQ(warehouse, 1);
-        const double timber = stock(norvic, "PRUSS50", warehouse),
-                     screws = stock(norvic, "KRUVI45", warehouse);
+        const double timber = stock(norvic, "PRUSS50", warehouse), nails = stock(norvic, "NAEL70", warehouse);
         norvic.boxes().clearSeen();
         road::click(*window, QStringLiteral("Sobib"));
         road::settle(20);
@@ -237,7 +236,7 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
 
         const double moved = k.stock == Stock::Out ? -1 : k.stock == Stock::In ? 1 : 0;
         EXPECT_DOUBLE_EQ(stock(norvic, "PRUSS50", warehouse), timber + moved * 3);
-        EXPECT_DOUBLE_EQ(stock(norvic, "KRUVI45", warehouse), screws + moved * 4);
+        EXPECT_DOUBLE_EQ(stock(norvic, "NAEL70", warehouse), nails + moved * 4);
 
         const auto debts = subledgerRows(norvic, "RES_VOLAD", headId);
         const auto credits = subledgerRows(norvic, "RES_LAEK", headId);
@@ -334,7 +333,7 @@ TEST(NorvicRoad, AChangedSaleKeepsItsVatAndATypedBasePriceRepricesItsRowAndEntry
     road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
     typeRow(rows, 0, "PRUSS50", "3", "15");
     road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
-    typeRow(rows, 1, "KRUVI45", "4", "12");
+    typeRow(rows, 1, "NAEL70", "4", "12");
     road::settle(20);
     road::click(*window, QStringLiteral("Sobib"));
     road::settle(20);
@@ -358,6 +357,9 @@ TEST(NorvicRoad, AChangedSaleKeepsItsVatAndATypedBasePriceRepricesItsRowAndEntry
     EXPECT_EQ(road::column(vat, QStringLiteral("Maksusumma")), QStringList { QStringLiteral("20,16") });
     EXPECT_EQ(shownTotal(*window, "KOIK_KOKKU"), QStringLiteral("104,16"));
 
+    // A customer with balance definitions behind it is asked whether its
+    // balances are worked out again for the new version.
+    norvic.boxes().whenever(QStringLiteral("Müügiarve"), QStringLiteral("Jah"));
     road::click(*window, QStringLiteral("Sobib"));
     road::settle(20);
     ASSERT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
