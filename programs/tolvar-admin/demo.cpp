@@ -21,6 +21,7 @@
 #include "programs/tolvar-admin/demoreminders.h"
 #include "programs/tolvar-admin/demorows.h"
 #include "programs/tolvar-admin/demosaleschannels.h"
+#include "programs/tolvar-admin/demosalesreturn.h"
 #include "programs/tolvar-admin/demostatements.h"
 #include "programs/tolvar-admin/demostockcount.h"
 #include "programs/tolvar-admin/demoterms.h"
@@ -2240,11 +2241,12 @@ void fillDemoKoondArved(db::Transaction &t)
     execDemo(t,
         QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
         { postingId, posting.Name, posting.SaveToBytes() });
+    // What it bills the customer owes (subledger option 2).
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE) VALUES "
-            "('KOONDARVE', 'Koondarve', 'LADU', 3, 1, :P0, 2, :P1, 2, 1)"),
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) VALUES "
+            "('KOONDARVE', 'Koondarve', 'LADU', 3, 1, :P0, 2, :P1, 2, 1, 2)"),
         { invoiceForm, postingId });
     execDemo(t,
         QStringLiteral(
@@ -2319,7 +2321,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
-            fillDemoEInvoiceOut(t);
             fillDemoEInvoiceIn(t);
             fillDemoPurchaseNeeds(t);
             if (company.optionalScripts.contains(QStringLiteral("weborders"))) fillDemoWebShop(t);
@@ -2364,6 +2365,10 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
         fillDemoPaymentTerms(t);
+        // The e-invoiced sales invoice copies the sales kind's form and
+        // posting description.
+        fillDemoEInvoiceOut(t);
+        fillDemoSalesReturn(t);
         fillDemoRDocs(t);
         fillDemoKoondArved(t);
         // The orders copy the forms of the sales and purchase kinds and name

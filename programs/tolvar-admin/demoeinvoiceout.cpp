@@ -6,6 +6,7 @@
 #include "programs/tolvar-admin/demorows.h"
 
 #include "common/docdesc/builtinforms.h"
+#include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -35,42 +36,63 @@ int eioDemoValue(db::Transaction &t, const QString &sql, const QVariantList &val
     return value;
 }
 
-QByteArray eioDemoScreenForm()
+// The sales kind's form under the invoice's own title: its totals, VAT and
+// amount to pay follow from the rows by the same formulas. Typed in from
+// the menu with no delivery note before it, the invoice hands the goods
+// over itself, so it moves stock.
+int eioDemoScreenForm(db::Transaction &t, const QByteArray &salesForm)
 {
-    LDokForm form;
-    form.MakeDefault(kWarehouseFormSales);
-    form.Name = QStringLiteral("Müügiarve");
-    form.Caption = form.Name;
-    form.MuudabLadu = false;
-    form.MuudabBronni = false;
-    form.TahabLaekumist = true;
-    form.TahabTasumist = false;
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    form.SaveToStream(out);
-    return out.data();
+    return storeDemoScreenForm(t, salesForm, QStringLiteral("Müügiarve"), [](LDokForm &form) {
+        form.MuudabLadu = true;
+        form.MuudabBronni = false;
+        form.TahabLaekumist = true;
+        form.TahabTasumist = false;
+    });
 }
 
 } // namespace
 
+// Made after the sales kind has its form and posting description, which
+// this kind copies.
 void fillDemoEInvoiceOut(db::Transaction &t)
 {
+    const QByteArray salesForm = demoValue(t,
+        QStringLiteral(
+            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
+            "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                                     .toByteArray();
+    const QByteArray salesPosting = demoValue(t,
+        QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
+                       "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                                        .toByteArray();
+    if (salesForm.isEmpty() || salesPosting.isEmpty())
+        throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
+
     execDemo(t,
         QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
                        "VALUES ('MYA', :P0, 0, 2)"),
         { QStringLiteral("Müügiarve") });
-    const int form = insertDemoDescription(t, "VORM_ID_GEN",
-        QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
-                       "(:ID, 2, :NIMI, :SISU)"),
-        QStringLiteral("Müügiarve"), eioDemoScreenForm());
-    // In the sales menu group; the invoice bills goods already handed over
-    // on a delivery note, so it moves no stock. What it bills the customer
-    // owes us (subledger option 2) until a payment covers it.
+    const int form = eioDemoScreenForm(t, salesForm);
+    // Posted as a sale: the customer owes the total, the net is revenue and
+    // the tax is owed by rate.
+    ContDesc posting;
+    posting.LoadFromBytes(salesPosting);
+    posting.Name = QStringLiteral("Müügiarve (e-arve)");
+    posting.DokTyypKood = QStringLiteral("MYA");
+    posting.TehLiikKood = QLatin1String(kEioKind);
+    const int postingId = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+    execDemo(t,
+        QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+        { postingId, posting.Name, posting.SaveToBytes() });
+    // In the sales menu group. What it bills the customer owes us
+    // (subledger option 2) until a payment covers it; a confirmed invoice is
+    // posted at once, so its entry is there to see.
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, RES_OPT) VALUES (:P0, :P1, 'MYA', 3, 1, :P2, 2, 2)"),
-        { QLatin1String(kEioKind), QStringLiteral("Müügiarve"), form });
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) VALUES (:P0, :P1, "
+            "'MYA', 3, 1, :P2, 2, :P3, 2, 1, 2)"),
+        { QLatin1String(kEioKind), QStringLiteral("Müügiarve"), form, postingId });
 }
 
 void fillDemoEInvoiceOutInvoices(db::Transaction &t)

@@ -332,6 +332,17 @@ public:
     virtual int PostLDok();
     static constexpr int PostedEntryFailed = -31;
     static constexpr int CardPaymentFailed = -32;
+    // Refusals before the database is asked, the version still in its
+    // editing state, of a document that expects a receipt or a payment and
+    // posts, keeps a subledger row or names a partner: its rows carry sums
+    // the head never totalled (the kind's form has no formula for the grand
+    // total), or its kind posts or keeps a subledger row but has no posting
+    // description, so neither the debt nor the entry could follow.
+    static constexpr int NotTotalled = -33;
+    static constexpr int NoPostingDescription = -34;
+    // NotTotalled, NoPostingDescription or 0, for the open version with its
+    // pending edits saved.
+    int CheckTotalledAndPostable();
     // Whether the domestic reverse charge can apply: a document that expects
     // a receipt or a payment (or shows VAT rows), with a partner, whose
     // warehouse and partner are both in Estonia with Estonian VAT numbers.
@@ -474,6 +485,9 @@ private:
     void HeadIstatChange(db::Field &field);
     void RowArtIdSetText(db::Field &field, const QString &text);
     void RowArtIdChange(db::Field &field);
+    // A price typed in the base currency is the price: the document
+    // currency's price follows it at the document's rate.
+    void RowHindTyped(db::Field &field);
     void KmIdSetText(db::Field &field, const QString &text);
     void RowLaduChange(db::Field &field, const char *flagName, const char *headName);
     void RowKolblikKuniSetText(db::Field &field, const QString &text);

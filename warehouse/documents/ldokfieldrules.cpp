@@ -20,6 +20,7 @@
 #include "warehouse/finder/otsijaladu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace warehouse
@@ -529,9 +530,28 @@ void TdmLDokDesktop::BindRowFieldRules()
              "HIND_VAL_KM", "KOKKU_VAL_KM", "KOKKU_SOOD_VAL_KM", "ETTEM_KM_MAKSUST", "ETTEM_KM_MAKSUST_VAL",
              "MAKSMATA_KM_MAKSUST", "MAKSMATA_KM_MAKSUST_VAL", "HIND_MAX", "HIND_MAX_VAL" })
         if (db::Field *f = take(name))
-            f->OnSetText = [this](db::Field &field, const QString &text) {
+            f->OnSetText = [this, hind = qstrcmp(name, "HIND") == 0](db::Field &field, const QString &text) {
+                if (SetByCode) return;
                 Guarded([&] { LaduData.OnNumericFieldSetText(field, text); });
+                if (hind) RowHindTyped(field);
             };
+}
+
+// Only a typed price is carried: the form's engine writes HIND from HIND_VAL
+// itself, and carrying that back would only go round.
+void TdmLDokDesktop::RowHindTyped(db::Field &field)
+{
+    db::Field *val = quLDokRead.FindField(QStringLiteral("HIND_VAL"));
+    if (!val || field.IsNull()) return;
+    double rate = 0;
+    if (!DocDepNumber(QStringLiteral("VAL_KURSS"), rate) || !(rate > 0)) {
+        const QString valKood = HeadText("VAL_KOOD").trimmed(), pValKood = HeadText("PVAL_KOOD").trimmed();
+        if (valKood.isEmpty() || (valKood != pValKood && !pValKood.isEmpty())) return;
+        rate = 1;
+    }
+    const double price = field.AsFloat() / rate;
+    if (!val->IsNull() && std::abs(val->AsFloat() - price) < 1e-9) return;
+    val->setAsFloat(price);
 }
 
 void TdmLDokDesktop::RowArtIdSetText(db::Field &field, const QString &text)

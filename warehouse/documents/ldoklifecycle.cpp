@@ -76,6 +76,13 @@ QString TdmLDokDesktop::GetResultText(int code)
         return QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS");
     case CardPaymentFailed:
         return CardRefusal.isEmpty() ? QStringLiteral("Kaardimakse jäi tegemata") : CardRefusal;
+    case NotTotalled:
+        return QStringLiteral(
+            "Dokumenti ei saa kinnitada: ridadel on summad, kuid dokumendi \"Kõik kokku\" on arvutamata "
+            "(tehinguliigi ekraanivormil puudub kokkuvõtte valem)");
+    case NoPostingDescription:
+        return QStringLiteral("Dokumenti ei saa kinnitada: tehinguliigil '") + TehLiikKood
+            + QStringLiteral("' puudub konteeringukirjeldus, arvet ei saa kirjendada");
     case -30:
         return QStringLiteral(
             "Sama arve peal ei ole tavalised ja pöördmaksustatavad artiklid samaaegselt lubatud "
@@ -183,6 +190,13 @@ int TdmLDokDesktop::OpenLDok(int headId)
             KandeVersioonErineb = false;
         }
 
+        // VAT rows that the form's statement sums from the rows come only
+        // from running it, which a change of the rows does; a version
+        // opened with its rows in place (a confirmed one, or the new version
+        // of an edit) runs it now, or it would show no VAT and post an entry
+        // without it.
+        if (KMDataSet == &quKMStatic && GetDocDep())
+            if (DepBase *vat = GetDocDep()->Find(QStringLiteral("L_DOK_KM"))) vat->Calculate();
         if (!avamisel && GetDocDep()) RecalcDocDep();
     } catch (const std::exception &e) {
         LastError = QString::fromUtf8(e.what());

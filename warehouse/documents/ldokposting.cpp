@@ -179,12 +179,41 @@ bool TdmLDokDesktop::CheckKmsEriMix()
 
 // --- confirming
 
+int TdmLDokDesktop::CheckTotalledAndPostable()
+{
+    if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return 0;
+    if (HeadInt("TAHAB_LAEKUMIST") < 1 && HeadInt("TAHAB_TASUMIST") < 1) return 0;
+    // What follows from the total: the entry, the subledger row, or at
+    // least the partner's bill. A kind that merely leaves the flag on and
+    // neither posts nor names anyone (a stock count's difference) bills no
+    // one.
+    const bool posts = KonteeriKohe || (Main.UsesSubledger && !TehLiikKood.isEmpty() && GetResOpt(0) != 0);
+    if (!posts && !Konteering && HeadInt("PART_ID") == 0) return 0;
+
+    CalcReaSummad();
+    const bool rowSums
+        = RoundMoney(ReaSummad.SUM_KOKKU_SOOD_VAL) != 0 || RoundMoney(ReaSummad.SUM_KOKKU_VAL) != 0;
+    const db::Field *total = quLDokHead.FindField(QStringLiteral("KOIK_KOKKU_VAL"));
+    const bool noTotal = !total || total->IsNull() || RoundMoney(total->AsFloat()) == 0;
+    // A grand total of 0 is the document's own word only where the form
+    // works it out: a total left empty, or one no formula gives, would
+    // confirm a bill of nothing over rows that sell something.
+    if (rowSums && noTotal) {
+        const TFormControlDesc *c = Form() ? Form()->FindControl(QStringLiteral("KOIK_KOKKU_VAL")) : nullptr;
+        const bool formTotals = c && !c->CalcFormula.trimmed().isEmpty();
+        if (!total || total->IsNull() || !formTotals) return NotTotalled;
+    }
+    if (posts && !Konteering && (rowSums || !noTotal)) return NoPostingDescription;
+    return 0;
+}
+
 int TdmLDokDesktop::PostLDok()
 {
     for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
              &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
         PostPendingEdits(*ds);
 
+    if (const int refused = CheckTotalledAndPostable(); refused != 0) return refused;
     if (!CheckKmsEriMix()) return -30;
 
     RecalcSaldod(QString());

@@ -129,6 +129,12 @@ public:
                 "VALUES ('MYYF', 'Müügiarve', 'ARVE', 1, 700, 2, 802, 2, 1, 2)",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
                 "EKR_OMA) VALUES ('OST', 'Ostuarve', 'ARVE', 1, 710, 2)",
+                // A sale that owes and posts at once but has no posting
+                // description; one that neither posts nor owes.
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONTEERI_KOHE, RES_OPT) VALUES ('MYYP', 'Müügiarve', 'ARVE', 1, 700, 2, 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA) VALUES ('MYYL', 'Müügiarve', 'ARVE', 1, 700, 2)",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (9, 9, 'Käibemaks 9%', '9')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (1, 0, 'Käibemaksuta', '0')",
@@ -331,6 +337,55 @@ TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes
     EXPECT_EQ(
         committed(QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 501);
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1")).toInt(), 0);
+}
+
+// The sales form works out no grand total: a document whose rows sell
+// something is confirmed only with a total, and a kind that posts or owes
+// only with a posting description; either refusal leaves the version in
+// editing with nothing moved.
+TEST_F(LDokPost, ADocumentItsKindCannotTotalOrPostIsRefusedBeforeTheDatabaseConfirmsIt)
+{
+    const struct {
+        const char *kind;
+        const char *total; // typed into KOIK_KOKKU_VAL; none: left empty
+        int expected;
+    } cases[] = {
+        { "MYYK", nullptr, TdmLDokDesktop::NotTotalled },
+        { "MYYK", "0", TdmLDokDesktop::NotTotalled },
+        { "MYYK", "55.80", 0 },
+        { "MYYP", "55.80", TdmLDokDesktop::NoPostingDescription },
+        { "MYYL", "55.80", 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + (c.total ? c.total : "empty"));
+        const double before = stock("LAUD", 1);
+        TdmLDokDesktop &m = make(c.kind, 900, 1);
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        row("KOGUS").setAsFloat(3);
+        row("HIND_VAL").setAsFloat(15);
+        for (const char *sum : { "KOKKU_VAL", "KOKKU_SOOD_VAL", "KM_MAKSUST_VAL" })
+            row(sum).setAsFloat(45);
+        row("KM_ID").setAsInteger(22);
+        m.quLDokRead.Post();
+        if (c.total) head("KOIK_KOKKU_VAL").setAsFloat(QString::fromLatin1(c.total).toDouble());
+        if (m.quLDokHead.Editing()) m.quLDokHead.Post();
+
+        const int result = m.PostLDok();
+        EXPECT_EQ(result, c.expected) << m.GetResultText(result).toStdString();
+        if (c.expected == 0) {
+            EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 3);
+            continue;
+        }
+        EXPECT_TRUE(m.GetResultText(result).startsWith(QStringLiteral("Dokumenti ei saa kinnitada: ")));
+        EXPECT_EQ(m.GetLDokState(), 5);
+        EXPECT_DOUBLE_EQ(stock("LAUD", 1), before);
+        EXPECT_NE(
+            committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
+    }
+    EXPECT_EQ(TdmLDokDesktop(*dm, *md).GetResultText(TdmLDokDesktop::NotTotalled),
+        QStringLiteral("Dokumenti ei saa kinnitada: ridadel on summad, kuid dokumendi \"Kõik kokku\" on "
+                       "arvutamata (tehinguliigi ekraanivormil puudub kokkuvõtte valem)"));
 }
 
 TEST_F(LDokPost, AnEntryThatFailsIsCancelledAndLoggedWhileTheDocumentStaysValid)

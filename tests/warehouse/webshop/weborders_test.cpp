@@ -129,6 +129,9 @@ protected:
         control("DOK_KUUP_2", plain);
         control("W_TRANSPORT_METHODS_ID", plain);
         control("TRANSPORT_NOTES", false);
+        // A document that bills its customer totals its rows.
+        f.DefineControl(QStringLiteral("KOIK_KOKKU_VAL"), QStringLiteral("KOIK_KOKKU_VAL"),
+            QStringLiteral("KOIK_KOKKU_VAL"), true, false, false, QStringLiteral("SUM_KOKKU_VAL"), false);
         TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
         const auto column = [rows](const char *name, bool enabled, const char *formula = "") {
             rows->DefineColumn(QLatin1String(name), QLatin1String(name), QLatin1String(name), true, enabled,

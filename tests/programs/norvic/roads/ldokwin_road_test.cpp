@@ -52,12 +52,14 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     ASSERT_TRUE(window) << seen(norvic).toStdString();
     EXPECT_EQ(window->DocState(), 5);
 
+    // A customer of its own: the return credits what the sale billed, and
+    // the reminder road counts on what 1001 owes.
     road::clickInto(*window, QStringLiteral("Partner"));
-    road::type(QStringLiteral("1001"));
+    road::type(QStringLiteral("1003"));
     road::press(Qt::Key_Tab);
     road::settle(20);
     const auto partner
-        = norvic.companyRows(QStringLiteral("SELECT TRIM(NIMI) FROM PARTNER WHERE KOOD = '1001'"));
+        = norvic.companyRows(QStringLiteral("SELECT TRIM(NIMI) FROM PARTNER WHERE KOOD = '1003'"));
     ASSERT_EQ(partner.size(), 1);
     EXPECT_TRUE(window->dblbPartNimi->text().startsWith(partner[0][0].toString()));
 

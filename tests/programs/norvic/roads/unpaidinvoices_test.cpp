@@ -161,7 +161,8 @@ TEST(NorvicRoad, UnpaidInvoicesShowWhatTheDemoPartnersStillOwe)
                                                                    << written.toStdString();
     closeReport(all);
 
-    // The supplier's February invoice, 100.00 of 250.00 paid.
+    // The supplier's February invoice, 100.00 of 250.00 paid, and the gift
+    // boxes and bags bought on credit that month.
     QWidget *suppliers = openReport(norvic, QStringLiteral("Tasumata arved perioodil"), period,
         { QStringLiteral("01.02.2026"), QStringLiteral("28.02.2026") });
     ASSERT_TRUE(suppliers);
@@ -170,7 +171,7 @@ TEST(NorvicRoad, UnpaidInvoicesShowWhatTheDemoPartnersStillOwe)
     ASSERT_TRUE(lines && lines->count() > 0);
     EXPECT_EQ(lines->item(0)->text(), QStringLiteral("Maksetähtaeg: 01.02.2026 - 28.02.2026"));
     EXPECT_EQ(road::column(*grid(*suppliers, "DBGrid1"), QStringLiteral("Võlg")),
-        QStringList { QStringLiteral("150,00") });
+        (QStringList { QStringLiteral("150,00"), QStringLiteral("18,60"), QStringLiteral("24,80") }));
     closeReport(suppliers);
 
     // By agent: the agents' grid heads the report.

@@ -1,0 +1,102 @@
+#include "programs/tolvar-admin/demosalesreturn.h"
+
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demorows.h"
+
+#include "common/docdesc/postingdesc.h"
+#include "common/docdesc/screenform.h"
+#include "platform/db/transaction.h"
+
+#include <QVariant>
+
+#include <utility>
+
+namespace admin
+{
+namespace
+{
+
+const char kReturnKind[] = "MYYKTAG";
+
+void hide(TDocFormDesc &form, const char *field)
+{
+    if (TFormControlDesc *c = form.FindControl(QLatin1String(field))) {
+        c->Visible = c->Enabled = c->Required = false;
+        c->CalcFormula.clear();
+    }
+}
+
+// The sale's form with the warehouse the goods come back to in place of the
+// one they left, and no cost of goods leaving it.
+int storeReturnForm(db::Transaction &t, const QByteArray &salesForm)
+{
+    return storeDemoScreenForm(t, salesForm, QStringLiteral("Müügi tagastus"), [](LDokForm &form) {
+        form.MuudabLadu = true;
+        form.MuudabBronni = false;
+        form.TahabLaekumist = true;
+        form.TahabTasumist = false;
+        bool required = true;
+        if (const TFormControlDesc *from = form.FindControl(QStringLiteral("LAHTE_LADU")))
+            required = from->Required;
+        hide(form, "LAHTE_LADU");
+        if (TFormControlDesc *to = form.FindControl(QStringLiteral("SIHT_LADU"))) {
+            to->Label = QStringLiteral("Sihtladu");
+            to->Visible = to->Enabled = true;
+            to->Required = required;
+            to->CalcFormula = QStringLiteral("$DEF_LADU()");
+        }
+        if (TGridDesc *rows = form.FindGrid(QStringLiteral("L_DOK_READ"))) {
+            if (TGridColDesc *vat = rows->FindColumn(QStringLiteral("KM_ID")))
+                vat->CalcFormula.replace(QStringLiteral("LAHTE_LADU"), QStringLiteral("SIHT_LADU"));
+            if (TGridColDesc *cost = rows->FindColumn(QStringLiteral("SOETUS_VALJA"))) {
+                cost->CalcFormula.clear();
+                cost->Visible = false;
+            }
+        }
+    });
+}
+
+// Every row of the sale's posting on the other side.
+QByteArray returnPosting(const QByteArray &salesPosting)
+{
+    ContDesc posting;
+    posting.LoadFromBytes(salesPosting);
+    posting.Name = QStringLiteral("Müügi tagastus");
+    posting.TehLiikKood = QLatin1String(kReturnKind);
+    posting.Header.KandeSelgitus = QStringLiteral("Müügi tagastus nr <#DOK_TEG_NR#>: <#PART_ID.PART_NIMI#>");
+    for (ContVarGroup *group : posting.Groups)
+        for (TRowDesc *row : group->Rows)
+            std::swap(row->Dsumma, row->Ksumma);
+    return posting.SaveToBytes();
+}
+
+} // namespace
+
+void fillDemoSalesReturn(db::Transaction &t)
+{
+    const QByteArray salesForm = demoValue(t,
+        QStringLiteral(
+            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
+            "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                                     .toByteArray();
+    const QByteArray salesPosting = demoValue(t,
+        QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
+                       "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                                        .toByteArray();
+    if (salesForm.isEmpty() || salesPosting.isEmpty())
+        throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
+
+    const int form = storeReturnForm(t, salesForm);
+    const int posting = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+    execDemo(t,
+        QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+        { posting, QStringLiteral("Müügi tagastus"), returnPosting(salesPosting) });
+    // What the return credits the customer is on the receipts' side of the
+    // subledger (option 4) and covers what the customer owes.
+    execDemo(t,
+        QStringLiteral("UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
+                       "KONTEERI_KOHE = 1, RES_OPT = 4 WHERE TEH_LIIK_KOOD = :P2"),
+        { form, posting, QLatin1String(kReturnKind) });
+}
+
+} // namespace admin
