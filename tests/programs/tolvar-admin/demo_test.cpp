@@ -520,7 +520,8 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
         double quantity;
         double costOfTen; // -4: ten is more than the warehouse holds
     } cases[] = {
-        { "PRUSS50", "Põhiladu", 1200, 23.5 },
+        // Less the ten beams the e-invoiced sales invoice took out.
+        { "PRUSS50", "Põhiladu", 1190, 23.5 },
         { "PRUSS50", "Tartu ladu", 400, 23.5 },
         { "TRELL18", "Põhiladu", 14, 920 },
         { "TRELL18", "Tartu ladu", 5, -4 },
