@@ -78,13 +78,21 @@ void orMakeKinds(db::Transaction &t)
                     "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
                 { postingId, name, posting.SaveToBytes() });
         }
+        // A delivery posts the receivable or payable of the kind it copies,
+        // so it keeps that kind's row in the subledger too: what the ledger
+        // says the partner owes, the subledger shows.
+        const QVariant resOpt = k.posts
+            ? demoValue(
+                t, QStringLiteral("SELECT RES_OPT FROM TEH_LIIK WHERE TEH_LIIK_KOOD = :P0"), { model })
+            : QVariant();
         execDemo(t,
             QStringLiteral(
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-                "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, TELL_OPT) VALUES "
-                "(:P0, :P1, 'LADU', :P2, 1, :P3, 2, :P4, :P5, :P6, :P7)"),
+                "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, TELL_OPT, RES_OPT) "
+                "VALUES "
+                "(:P0, :P1, 'LADU', :P2, 1, :P3, 2, :P4, :P5, :P6, :P7, :P8)"),
             { QLatin1String(k.kind), name, k.menuGroup, formId, postingId, k.posts ? QVariant(2) : QVariant(),
-                k.posts ? 1 : 0, k.tellOpt });
+                k.posts ? 1 : 0, k.tellOpt, resOpt });
     }
 }
 

@@ -575,9 +575,16 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             "H.MUUDAB_LADU, "
             "IIF(H.DOK_TEG_NIMI = 'Algjääk', 1, 0), H.DOK_KUUP "
             "FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD "
-            "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST')) "
-            "ORDER BY H.L_DOK_HEAD_ID"));
-    EXPECT_EQ(heads.size(), 21);
+            "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST', "
+            "'MYYKTARNE', 'OSTTARNE')) ORDER BY H.L_DOK_HEAD_ID"));
+    // The deliveries of the orders post and owe like the kinds they copy.
+    EXPECT_EQ(heads.size(), 23);
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral(
+                      "SELECT TRIM(D.TEH_LIIK_KOOD) FROM TEH_LIIK D JOIN TEH_LIIK M ON M.TEH_LIIK_KOOD "
+                      "= IIF(D.TEH_LIIK_KOOD = 'MYYKTARNE', 'MYYK', 'OST') WHERE D.TEH_LIIK_KOOD IN "
+                      "('MYYKTARNE', 'OSTTARNE') AND D.RES_OPT = M.RES_OPT AND M.RES_OPT > 0 ORDER BY 1")),
+        (QStringList { QStringLiteral("MYYKTARNE"), QStringLiteral("OSTTARNE") }));
     const auto money = [](const QVariant &v) { return std::round(v.toDouble() * 100) / 100; };
     for (const auto &h : heads) {
         const int id = h[0].toInt();
