@@ -55,12 +55,13 @@ TEST(NorvicRoad, ThePurchaseAndInternalKindsTotalMoveStockAndPost)
         { "Laosisesed", "Väljastus", { {}, {} }, "1", "", 8.00, -1, 0,
             { QStringLiteral("1510 K 8.00"), QStringLiteral("5000 D 8.00") }, 0 },
         // An order moves nothing and posts nothing; its delivery comes in as
-        // a purchase does (last, since it changes the average cost).
+        // a purchase does, owed to the supplier in the subledger too (last,
+        // since it changes the average cost).
         { "Ost", "Ostutellimus", { QStringLiteral("1001"), {} }, "5", "9", 55.80, 0, 0, {}, 0 },
         { "Ost", "Ostutarne", { QStringLiteral("1001"), {} }, "5", "9", 55.80, 5, 0,
             { QStringLiteral("1510 D 45.00"), QStringLiteral("1560 D 10.80"),
                 QStringLiteral("2010/sub K 55.80") },
-            0 },
+            1 },
     };
     for (const auto &k : kinds) {
         SCOPED_TRACE(std::string(k.kind) + " " + k.quantity);
