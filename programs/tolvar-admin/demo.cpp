@@ -99,6 +99,23 @@ QVariant demoValue(db::Transaction &t, const QString &sql, const QVariantList &v
     return value;
 }
 
+DemoSalesDescriptions demoSalesDescriptions(db::Transaction &t)
+{
+    DemoSalesDescriptions sales;
+    sales.form = demoValue(t,
+        QStringLiteral(
+            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
+            "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                     .toByteArray();
+    sales.posting = demoValue(t,
+        QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
+                       "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
+                        .toByteArray();
+    if (sales.form.isEmpty() || sales.posting.isEmpty())
+        throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
+    return sales;
+}
+
 int storeDemoScreenForm(db::Transaction &t, const QByteArray &model, const QString &name,
     const std::function<void(LDokForm &)> &adjust)
 {
@@ -2213,17 +2230,8 @@ void fillDemoRDocs(db::Transaction &t)
 // waiting: the first two, the second one.
 void fillDemoKoondArved(db::Transaction &t)
 {
-    const QByteArray salesForm = demoValue(t,
-        QStringLiteral(
-            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
-            "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
-                                     .toByteArray();
-    const QByteArray salesPosting = demoValue(t,
-        QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
-                       "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
-                                        .toByteArray();
-    if (salesForm.isEmpty() || salesPosting.isEmpty())
-        throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
+    const DemoSalesDescriptions sales = demoSalesDescriptions(t);
+    const QByteArray &salesForm = sales.form, &salesPosting = sales.posting;
 
     const auto storeForm = [&](const QString &name, bool movesStock, bool wantsPayment) {
         return storeDemoScreenForm(t, salesForm, name, [&](LDokForm &form) {

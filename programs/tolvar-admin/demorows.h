@@ -42,4 +42,12 @@ QVariant demoValue(db::Transaction &t, const QString &sql, const QVariantList &v
 int storeDemoScreenForm(db::Transaction &t, const QByteArray &model, const QString &name,
     const std::function<void(LDokForm &)> &adjust);
 
+// The stored screen form and posting description of the sales kind, which
+// the kinds that bill as a sale does copy; refuses a demo without them.
+struct DemoSalesDescriptions {
+    QByteArray form;
+    QByteArray posting;
+};
+DemoSalesDescriptions demoSalesDescriptions(db::Transaction &t);
+
 } // namespace admin

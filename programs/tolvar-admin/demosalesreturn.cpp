@@ -74,17 +74,8 @@ QByteArray returnPosting(const QByteArray &salesPosting)
 
 void fillDemoSalesReturn(db::Transaction &t)
 {
-    const QByteArray salesForm = demoValue(t,
-        QStringLiteral(
-            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
-            "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
-                                     .toByteArray();
-    const QByteArray salesPosting = demoValue(t,
-        QStringLiteral("SELECT K.KONT_SISU FROM KONTEERINGUD K JOIN TEH_LIIK T ON T.KONT_ID = K.KONT_ID "
-                       "WHERE T.TEH_LIIK_KOOD = 'MYYK'"))
-                                        .toByteArray();
-    if (salesForm.isEmpty() || salesPosting.isEmpty())
-        throw AdminError(QStringLiteral("The demo's sales kind has no form or posting description"));
+    const DemoSalesDescriptions sales = demoSalesDescriptions(t);
+    const QByteArray &salesForm = sales.form, &salesPosting = sales.posting;
 
     const int form = storeReturnForm(t, salesForm);
     const int posting = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
