@@ -17,8 +17,9 @@
      -1 unknown article, -2 the article has no stock cost (not stocked, or
      charged directly to expense), -3 unknown warehouse, -4 the quantity
      exceeds the stock on hand (for a customer's return: what was sold to the
-     partner), -5 the warehouse has an open stock count dated on or before the
-     date (other than the act the row belongs to).
+     partner), -5 the article is on an open stock count of the warehouse
+     dated on or before the date (other than the act the row belongs to);
+     the warehouse's other articles are costed as ever.
    The row being costed (row id) is left out of the stock it is measured
    against, so an edited row does not count itself.
 
@@ -83,7 +84,10 @@ BEGIN
   IF (EXISTS (SELECT 1 FROM INV_PAIS I
                WHERE I.OMA_LADU_ID = :LADU AND COALESCE(I.KINNITATUD, 0) = 0
                  AND I.DELETED IS NULL AND I.ARV_KUUP <= :KUUP
-                 AND I.INV_PAIS_ID <> COALESCE(:INV_PAIS_ID, 0))) THEN
+                 AND I.INV_PAIS_ID <> COALESCE(:INV_PAIS_ID, 0)
+                 AND EXISTS (SELECT 1 FROM INV_READ C
+                              WHERE C.INV_PAIS_ID = I.INV_PAIS_ID AND C.ART_ID = :ART_ID
+                                AND C.DELETED IS NULL))) THEN
   BEGIN
     KOKKU_SUMMA = -5;
     SUSPEND;
@@ -268,6 +272,7 @@ SET TERM ; ^
 GRANT SELECT ON ARTIKKEL TO PROCEDURE ART_SOETUS_SUMMA_INT;
 GRANT SELECT ON OMA_LADU TO PROCEDURE ART_SOETUS_SUMMA_INT;
 GRANT SELECT ON INV_PAIS TO PROCEDURE ART_SOETUS_SUMMA_INT;
+GRANT SELECT ON INV_READ TO PROCEDURE ART_SOETUS_SUMMA_INT;
 GRANT SELECT ON L_DOK_READ TO PROCEDURE ART_SOETUS_SUMMA_INT;
 GRANT SELECT ON ARTIKKEL TO PROCEDURE TAGASTATUD_ART_SOETUS_SUMMA;
 GRANT SELECT ON PARTNER TO PROCEDURE TAGASTATUD_ART_SOETUS_SUMMA;

@@ -1,8 +1,6 @@
-/* Company database: the rows of a stock-count act (INV_PAIS, made in
-   064_warehouses.sql).
-
-   INV_READ holds one row per article (or per batch of one) of an act. A row
-   is never deleted: DELETED marks it removed.
+/* Company database: what the rows of a stock-count act work out (the acts
+   INV_PAIS and their rows INV_READ are made in 064_warehouses.sql, before
+   the stock cost, which asks whether an article is being counted).
 
    Book figures. ARV_KOGUS written as NULL (insert or update) asks for the
    book quantity again: INV_REA_ARVESTUS(act, article, batch) gives the
@@ -14,8 +12,8 @@
    it. The act's own documents (rows linked from its rows, its surplus and
    shortage heads) are left out of both, so that recalculating an acted row
    still gives the stock the act counted against. Where ART_SOETUS_SUMMA_INT
-   would refuse (an article without stock cost, another open count of the
-   warehouse dated on or before this one) the cost is 0; a negative stock
+   would refuse (an article without stock cost, an article on another open
+   count of the warehouse dated on or before this one) the cost is 0; a negative stock
    has a negative cost.
 
    INV_READ_VIEW(act, row) gives the act's rows (row NULL) or one row with
@@ -39,49 +37,6 @@
    the article. Condition 2 ("laojäägiga") takes only articles whose book
    stock is not zero; the selection already applied the other conditions.
    An article already on the act is not added again. */
-
-CREATE SEQUENCE GEN_INV_READ_ID;
-GRANT USAGE ON SEQUENCE GEN_INV_READ_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
-
-CREATE TABLE INV_READ (
-  INV_REA_ID             INTEGER NOT NULL,
-  INV_PAIS_ID            INTEGER NOT NULL,
-  ART_ID                 VARCHAR(20) NOT NULL,
-  SN_NUM                 VARCHAR(100),
-  PARTII_TOOTM_AEG       DATE,
-  KOLBLIK_KUNI           DATE,
-  PARTII_LISAINFO        VARCHAR(300),
-  PARTII_EAN             VARCHAR(25),
-  ARV_KOGUS              NUMERIC(18,4),
-  ARVUTATUD_SOETUS       NUMERIC(18,4),
-  LOET_KOGUS             NUMERIC(18,4),
-  MAARATUD_YHIKU_SOETUS  NUMERIC(18,4),
-  KASITSI_LISATUD        TIMESTAMP,
-  MADE                   TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
-  MADE_BY                VARCHAR(30) DEFAULT CURRENT_USER,
-  DELETED                TIMESTAMP,
-  DELETED_BY             VARCHAR(30),
-  KOGUS_KINNITATUD       TIMESTAMP,
-  KOGUSE_KINNITAS        VARCHAR(30),
-  KOGUS_TYHISTATUD       TIMESTAMP,
-  KOGUSE_TYHISTAS        VARCHAR(30),
-  MAHAKANDMISE_REA_ID    INTEGER,
-  MAHAKANDMISE_REA_NUM   INTEGER,
-  PEALEKANDMISE_REA_ID   INTEGER,
-  PEALEKANDMISE_REA_NUM  INTEGER,
-  CONSTRAINT PK_INV_READ PRIMARY KEY (INV_REA_ID),
-  CONSTRAINT FK_INV_READ_PAIS FOREIGN KEY (INV_PAIS_ID)
-    REFERENCES INV_PAIS (INV_PAIS_ID),
-  CONSTRAINT FK_INV_READ_ART FOREIGN KEY (ART_ID)
-    REFERENCES ARTIKKEL (ART_ID) ON UPDATE CASCADE
-);
-
-CREATE INDEX IX_INV_READ_ART ON INV_READ (INV_PAIS_ID, ART_ID);
-/* The act's own document rows are looked up by their ids. */
-CREATE INDEX IX_INV_READ_MAHA ON INV_READ (MAHAKANDMISE_REA_ID);
-CREATE INDEX IX_INV_READ_PEALE ON INV_READ (PEALEKANDMISE_REA_ID);
-
-GRANT ALL ON INV_READ TO ROLE ADMINN, ROLE ACCOUNTANT;
 
 CREATE GLOBAL TEMPORARY TABLE TEMP_INV_READ (
   ART_ID       VARCHAR(20) NOT NULL,

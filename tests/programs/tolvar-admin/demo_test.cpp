@@ -554,6 +554,27 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
         QStringList());
 }
 
+// Tartu's open year-end count holds back the cost of the articles it counts,
+// which may not leave at a cost until the count is done; what it does not
+// count is costed as ever.
+TEST_F(Demo, AnOpenCountHoldsBackOnlyTheArticlesItCounts)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto costs = selectRows(*company,
+        QStringLiteral(
+            "SELECT TRIM(A.ART_ID), S.KOKKU_SUMMA, (SELECT COUNT(*) FROM INV_READ R JOIN INV_PAIS I ON "
+            "I.INV_PAIS_ID = R.INV_PAIS_ID WHERE R.ART_ID = A.ART_ID AND I.OMA_LADU_ID = 2 AND "
+            "COALESCE(I.KINNITATUD, 0) = 0 AND R.DELETED IS NULL) FROM ARTIKKEL A, "
+            "ART_SOETUS_SUMMA_INT(A.ART_ID, 2, DATE '2026-12-20', 1, 0, 0, NULL, 'EUR') S WHERE "
+            "A.ART_ID IN ('PRUSS50', 'TRELL18') ORDER BY 1"));
+    ASSERT_EQ(costs.size(), 2);
+    EXPECT_EQ(costs[0][0].toString(), QStringLiteral("PRUSS50"));
+    EXPECT_GT(costs[0][2].toInt(), 0);
+    EXPECT_DOUBLE_EQ(costs[0][1].toDouble(), -5);
+    EXPECT_EQ(costs[1][2].toInt(), 0);
+    EXPECT_DOUBLE_EQ(costs[1][1].toDouble(), 92);
+}
+
 // Every valid sales and purchase document of the demo holds what the
 // document window would have written: the head's totals are the sums of
 // its rows and VAT rows, its rows carry the head's copies and costs, its
