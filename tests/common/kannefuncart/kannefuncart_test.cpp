@@ -345,12 +345,16 @@ TEST_F(KanneFuncArt, StockCostOfIssues)
     EXPECT_DOUBLE_EQ(
         call(QStringLiteral("$LAO_SOETUS_S_RIDA('A8';'1';%1;'18';'22')").arg(on)).AsDouble(), 18 * 3.0);
 
-    // An open stock count of the warehouse: the document's notice, or with
-    // the preference a message box; the count's own document costs.
+    // An article on an open stock count of the warehouse: the document's
+    // notice, or with the preference a message box; the count's own
+    // document costs. The count holds back only what it counts.
     q.setSQL(QStringLiteral("INSERT INTO INV_PAIS (INV_PAIS_ID, ARV_KUUP, OMA_LADU_ID, INV_NIMI) VALUES (3, "
                             "'2024-01-31', 1, 'Aastalõpp')"));
     q.ExecSQL();
     boxes->clearShown();
+    EXPECT_DOUBLE_EQ(cost(QStringLiteral("'A8';'1';%1;'4'")).AsDouble(), 12.0);
+    q.setSQL(QStringLiteral("INSERT INTO INV_READ (INV_REA_ID, INV_PAIS_ID, ART_ID) VALUES (1, 3, 'A8')"));
+    q.ExecSQL();
     EXPECT_TRUE(cost(QStringLiteral("'A8';'1';%1;'4'")).IsNull());
     EXPECT_EQ(static_cast<PriceKanne &>(*k).Notices, QStringList { "A8/Tass" });
     EXPECT_TRUE(boxes->shown().empty());
