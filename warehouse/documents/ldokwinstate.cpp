@@ -604,6 +604,11 @@ void TfmLDokMDI::connectStateCommands()
         if (!edit) continue;
         QAction *pick = edit->addAction(calendar, QLineEdit::TrailingPosition);
         pick->setObjectName(QStringLiteral("actKalender"));
+        // The calendar's button takes its room from the text: the edit
+        // widens so a whole date still shows beside it in any font.
+        const int whole = edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000"))
+            + style()->pixelMetric(QStyle::PM_SmallIconSize) + 28;
+        if (edit->width() < whole) edit->setFixedWidth(whole);
         pick->setToolTip(QStringLiteral("Kalender"));
         connect(pick, &QAction::triggered, this,
             [this, edit] { guarded([this, edit] { dbedDokKuupBtnClick(edit); }); });

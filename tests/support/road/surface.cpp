@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -383,8 +384,13 @@ private:
         option.features = QStyleOptionFrame::None;
         QRect room = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
         room = room.marginsRemoved(edit.textMargins());
+        // The buttons of its actions (a calendar, a chooser) stand inside
+        // the edit and take their width from the text's.
+        int buttons = 0;
+        for (const QToolButton *button : edit.findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            if (button->isVisibleTo(&edit)) buttons += button->width();
         // The edit keeps two pixels free at each side of its text.
-        return room.width() - 4;
+        return room.width() - buttons - 4;
     }
 
     void texts()
