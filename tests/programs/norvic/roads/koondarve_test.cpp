@@ -85,7 +85,12 @@ TEST(NorvicRoad, ConsolidatedInvoicesAreShownInTurnAndACancelledOneFreesItsNotes
     EXPECT_FALSE(window->isEnabled()) << "the run is going on";
     norvic.boxes().answer(QStringLiteral("Ei"));
     road::click(*first, QStringLiteral("Tühista"));
-    road::settle(100);
+    // The next customer's invoice comes up once the cancelled one is gone,
+    // which a busy machine takes longer over.
+    road::waitFor([&] {
+        auto *shown = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+        return shown && shown != first;
+    });
     EXPECT_EQ(norvic.boxes().seen().value(norvic.boxes().seen().size() - 1).text,
         QStringLiteral("Kas soovite koondarvete koostamist katkestada ?"));
 
