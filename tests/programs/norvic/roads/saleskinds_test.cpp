@@ -187,6 +187,10 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
         // Typed in by hand, the consolidated invoice bills what notes
         // delivered: no stock of its own.
         { "Koondarve", "KOONDARVE", Stock::None, Ledger::Debt, true, true },
+        // A customer's order moves, owes and posts nothing; its delivery,
+        // here typed without one, bills as a sale does.
+        { "Müügitellimus", "MYYKTELL", Stock::None, Ledger::None, false, false },
+        { "Müügitarne", "MYYKTARNE", Stock::Out, Ledger::Debt, true, true },
     };
     int invoiceId = 0;
     QString invoiceNumber;
