@@ -99,6 +99,17 @@ QVariant demoValue(db::Transaction &t, const QString &sql, const QVariantList &v
     return value;
 }
 
+// The 7-3-1 check digit of Estonian payment reference numbers and account
+// numbers: weights 7, 3, 1 from the rightmost digit.
+QString with731(const QString &digits)
+{
+    static const int weights[] = { 7, 3, 1 };
+    int sum = 0;
+    for (int i = 0; i < digits.size(); ++i)
+        sum += digits.at(digits.size() - 1 - i).digitValue() * weights[i % 3];
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
 DemoSalesDescriptions demoSalesDescriptions(db::Transaction &t)
 {
     DemoSalesDescriptions sales;
@@ -341,23 +352,7 @@ QList<QPair<QString, QVariant>> commonSettings()
     };
 }
 
-// --- check digits and account numbers ----------------------------------------------
-
-// The 7-3-1 check digit of Estonian payment reference numbers and account
-// numbers: weights 7, 3, 1 from the rightmost digit.
-int checkDigit731(const QString &digits)
-{
-    static const int weights[] = { 7, 3, 1 };
-    int sum = 0;
-    for (int i = 0; i < digits.size(); ++i)
-        sum += digits.at(digits.size() - 1 - i).digitValue() * weights[i % 3];
-    return (10 - sum % 10) % 10;
-}
-
-QString with731(const QString &digits)
-{
-    return digits + QString::number(checkDigit731(digits));
-}
+// --- account numbers -------------------------------------------------------------
 
 // The check digit of an Estonian registry code: weights 1..7, and when that
 // leaves 10, weights 3..9; 10 again gives 0.

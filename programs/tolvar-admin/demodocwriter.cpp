@@ -241,15 +241,6 @@ void writeRows(db::Transaction &t, int head, const DemoDocument &d, const KindSw
 
 // --- the reference -------------------------------------------------------------------------
 
-int checkDigit731(const QString &digits)
-{
-    static const int weights[] = { 7, 3, 1 };
-    int sum = 0;
-    for (int i = 0; i < digits.size(); ++i)
-        sum += digits.at(digits.size() - 1 - i).digitValue() * weights[i % 3];
-    return (10 - sum % 10) % 10;
-}
-
 // The name the posting gives the document's reference on the partner's
 // sub-account: the sub-account and the document's number.
 QString referenceName(const QVariant &subAccount, const QString &number)
@@ -410,7 +401,7 @@ void giveReference(db::Transaction &t, int head, const KindSwitches &k)
         // each one apart.
         const QString digits
             = QStringLiteral("%1%2").arg(k.wantsReceipt ? 5 : 6).arg(head, 7, 10, QLatin1Char('0'));
-        reference = digits + QString::number(checkDigit731(digits));
+        reference = with731(digits);
         execDemo(t,
             QStringLiteral("UPDATE L_DOK_HEAD SET %1 = :P1 WHERE L_DOK_HEAD_ID = :P0")
                 .arg(QLatin1String(column)),

@@ -50,4 +50,8 @@ struct DemoSalesDescriptions {
 };
 DemoSalesDescriptions demoSalesDescriptions(db::Transaction &t);
 
+// The digits followed by their 7-3-1 check digit, as Estonian payment
+// references and account numbers end.
+QString with731(const QString &digits);
+
 } // namespace admin

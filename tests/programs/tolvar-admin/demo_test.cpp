@@ -611,7 +611,7 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
         const int id = h[0].toInt();
         SCOPED_TRACE(h[1].toString().toStdString());
         const bool opening = h[19].toInt() == 1;
-        const int from = h[16].toInt(), to = h[17].toInt();
+        const int from = h[16].toInt();
 
         // The rows: their sums, copies of the head and costs.
         const auto rows = selectRows(*company,

@@ -56,10 +56,7 @@ public:
         : m_norvic(norvic)
         , m_partner(partner)
     {
-        m_head = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(L_DOK_HEAD_ID), 0) FROM L_DOK_HEAD"))
-                     .value(0)
-                     .value(0)
-                     .toInt();
+        m_head = ldokroad::lastDocumentId(norvic);
         m_delivery = norvic
                          .companyRows(
                              QStringLiteral("SELECT ARVE_EPOSTIGA, ARVE_EPOST FROM PARTNER WHERE KOOD = '%1'")
@@ -76,18 +73,7 @@ public:
         dmTolvarMainData->UserSmtpServer = m_server;
         dmTolvarMainData->UserSmtpAuth = m_auth;
         try {
-            QStringList entries;
-            for (const QVariantList &row : m_norvic.companyRows(
-                     QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1 AND "
-                                    "KANDE_HEAD_ID IS NOT NULL")
-                         .arg(m_head)))
-                entries << QString::number(row.value(0).toInt());
-            road::companySql(QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1").arg(m_head));
-            if (!entries.isEmpty()) {
-                const QString list = entries.join(QLatin1Char(','));
-                road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(list));
-                road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(list));
-            }
+            ldokroad::removeDocumentsAfter(m_norvic, m_head);
             const QVariant mail = m_delivery.value(0), address = m_delivery.value(1);
             road::companySql(
                 QStringLiteral("UPDATE PARTNER SET ARVE_EPOSTIGA = %1, ARVE_EPOST = %2 WHERE KOOD = '%3'")

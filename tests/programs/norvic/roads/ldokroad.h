@@ -60,4 +60,31 @@ inline int headInt(TfmLDokMDI &window, const char *field)
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
+// The newest warehouse document's id, taken before a road makes its own.
+inline int lastDocumentId(road::Norvic &norvic)
+{
+    return norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(L_DOK_HEAD_ID), 0) FROM L_DOK_HEAD"))
+        .value(0)
+        .value(0)
+        .toInt();
+}
+
+// Takes away the warehouse documents made after the id, their rows and
+// logs going with their heads, and the entries they posted; raises what
+// the database raises.
+inline void removeDocumentsAfter(road::Norvic &norvic, int head)
+{
+    QStringList entries;
+    for (const QVariantList &row :
+        norvic.companyRows(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1 AND "
+                                          "KANDE_HEAD_ID IS NOT NULL")
+                               .arg(head)))
+        entries << QString::number(row.value(0).toInt());
+    road::companySql(QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1").arg(head));
+    if (entries.isEmpty()) return;
+    const QString list = entries.join(QLatin1Char(','));
+    road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(list));
+    road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(list));
+}
+
 } // namespace ldokroad

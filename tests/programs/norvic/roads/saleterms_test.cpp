@@ -30,27 +30,13 @@ public:
     explicit TMadeSales(road::Norvic &norvic)
         : m_norvic(norvic)
     {
-        m_head = norvic.companyRows(QStringLiteral("SELECT COALESCE(MAX(L_DOK_HEAD_ID), 0) FROM L_DOK_HEAD"))
-                     .value(0)
-                     .value(0)
-                     .toInt();
+        m_head = ldokroad::lastDocumentId(norvic);
     }
     ~TMadeSales()
     {
         if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
         try {
-            QStringList entries;
-            for (const QVariantList &row : m_norvic.companyRows(
-                     QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1 AND "
-                                    "KANDE_HEAD_ID IS NOT NULL")
-                         .arg(m_head)))
-                entries << QString::number(row.value(0).toInt());
-            road::companySql(QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID > %1").arg(m_head));
-            if (!entries.isEmpty()) {
-                const QString list = entries.join(QLatin1Char(','));
-                road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(list));
-                road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(list));
-            }
+            ldokroad::removeDocumentsAfter(m_norvic, m_head);
         } catch (const std::exception &e) {
             ADD_FAILURE() << "the road's sale stays: " << e.what();
         }
