@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace
@@ -73,6 +75,80 @@ TEST(RastelRoad, TheSubledgerAndTheDebtReportsOpenWithTheOpenInvoices)
         if (menu.last() == QStringLiteral("Reskontro")) keepAsPdf(rastel, *window);
         rastel.closeWindow(*window);
     }
+}
+
+// "Konto" 1200 with an empty "kuni" is the one account, as the header says:
+// on screen and on paper only its heads and rows, no other account's.
+TEST(RastelRoad, TheSubledgerOfOneAccountShowsThatAccountAlone)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.boxes().answer(QStringLiteral("OK"), [](QWidget &conditions) {
+        road::clickInto(conditions, QStringLiteral("Kuupäev"));
+        road::type(QStringLiteral("01.01.2025"));
+        road::clickInto(conditions, QStringLiteral("Konto"));
+        road::type(QStringLiteral("1200"));
+        auto *until = conditions.findChild<QLineEdit *>(QStringLiteral("edP_KONTO_LOPP"));
+        ASSERT_TRUE(until);
+        EXPECT_TRUE(until->text().isEmpty()) << until->text().toStdString();
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Reskontro") });
+    QWidget *window = rastel.activeWindow();
+    ASSERT_TRUE(window) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    auto *header = window->findChild<QLabel *>(QStringLiteral("lbKonto"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), QStringLiteral("Konto: 1200"));
+
+    // One head per sub-account that the account's valid rows carry.
+    const QList<QVariantList> expected
+        = rastel.companyRows(QStringLiteral("SELECT COUNT(DISTINCT COALESCE(ALLKONTO_NR, -1)) FROM "
+                                            "KANDE_READ WHERE KONTO_NR = '1200' AND STATE = 0"));
+    ASSERT_EQ(expected.size(), 1);
+    QAbstractItemView *heads = nullptr;
+    QAbstractItemView *rows = nullptr;
+    for (QAbstractItemView *grid : road::views(*window))
+        (road::headers(*grid).contains(QStringLiteral("Konto nr.")) ? heads : rows) = grid;
+    ASSERT_TRUE(heads);
+    ASSERT_TRUE(rows);
+    QStringList accounts = road::column(*heads, QStringLiteral("Konto nr."));
+    for (QString &account : accounts)
+        account = account.trimmed();
+    EXPECT_EQ(accounts.size(), expected[0][0].toInt());
+    EXPECT_EQ(accounts.count(QStringLiteral("1200")), accounts.size()) << accounts.join(' ').toStdString();
+    for (const QString &name : road::column(*heads, QStringLiteral("Konto nimi")))
+        EXPECT_EQ(name, QStringLiteral("Nõuded ostjate vastu"));
+
+    // Under the first head its rows.
+    EXPECT_GT(rows->model()->rowCount(), 0);
+
+    // The other accounts with rows in the books: none of them on paper.
+    const QList<QVariantList> others = rastel.companyRows(QStringLiteral(
+        "SELECT DISTINCT P.KONTO_NIMI FROM KONTOPLAAN P JOIN KANDE_READ R ON R.KONTO_NR = P.KONTO_NR "
+        "WHERE P.KONTO_NR <> '1200' AND R.STATE = 0"));
+    ASSERT_GT(others.size(), 3);
+    testsupport::TempDir folder;
+    for (const bool details : { false, true }) {
+        SCOPED_TRACE(details ? "details" : "balances");
+        const QString pdf
+            = folder.filePath(details ? QStringLiteral("detailid.pdf") : QStringLiteral("saldod.pdf"));
+        rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+        rastel.boxes().answer(QStringLiteral("OK"), [details](QWidget &settings) {
+            auto *box = settings.findChild<QCheckBox *>(QStringLiteral("cbDetailid"));
+            ASSERT_TRUE(box);
+            if (box->isChecked() != details) road::click(settings, QStringLiteral("Trüki detailid"));
+        });
+        road::windowMenu(*window,
+            { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+        ASSERT_TRUE(road::waitFor([&] { return QFile::exists(pdf); }, 10000))
+            << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+        const QString text = road::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Konto: 1200"))) << text.left(800).toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("kuni"))) << text.left(800).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Nõuded ostjate vastu"))) << text.left(800).toStdString();
+        for (const QVariantList &other : others)
+            EXPECT_FALSE(text.contains(other[0].toString().trimmed())) << other[0].toString().toStdString();
+    }
+    rastel.closeWindow(*window);
 }
 
 } // namespace
