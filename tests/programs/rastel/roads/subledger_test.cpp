@@ -1,6 +1,7 @@
 // Roads of a bookkeeper who follows the demo company's receivables and
 // payables.
 
+#include "common/subledger/debtsreport.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace
@@ -38,6 +40,47 @@ void keepAsPdf(road::Rastel &rastel, QWidget &window)
         EXPECT_TRUE(text.contains(QStringLiteral("Demo Kaubandus"))) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("1200"))) << text.left(800).toStdString();
     }
+}
+
+// An amount as the grids show it ("1 234,56") read back as a number.
+double shownAmount(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit() || c == QLatin1Char('-'))
+            digits += c;
+        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            digits += QLatin1Char('.');
+    return digits.toDouble();
+}
+
+// The debts report of one side as it opens from the menu: today's open
+// items of all the side's accounts, of one partner when a sub-account is
+// given, per sub-account or one row per item.
+TfmDebKredVolgEtteAru *openDebts(road::Rastel &rastel, const QString &menu, const QString &subAccount)
+{
+    rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &box) {
+        auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(box);
+        d.ed_P_KUUP_LOPP->clear();
+        d.edKontod->clear();
+        d.edLEPING_ID->clear();
+        d.edALLKONTO_NR->clear();
+        TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, subAccount.isEmpty() ? 0 : 1);
+        if (!subAccount.isEmpty()) {
+            road::clickInto(box, QStringLiteral("Allkonto"));
+            road::type(subAccount);
+        }
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), menu });
+    return rastel.active<TfmDebKredVolgEtteAru>();
+}
+
+QSet<QString> trimmed(const QStringList &texts)
+{
+    QSet<QString> out;
+    for (const QString &t : texts)
+        out.insert(t.trimmed());
+    return out;
 }
 
 TEST(RastelRoad, TheSubledgerAndTheDebtReportsOpenWithTheOpenInvoices)
@@ -149,6 +192,60 @@ TEST(RastelRoad, TheSubledgerOfOneAccountShowsThatAccountAlone)
             EXPECT_FALSE(text.contains(other[0].toString().trimmed())) << other[0].toString().toStdString();
     }
     rastel.closeWindow(*window);
+}
+
+// The customers' debts are what the customers owe on the trade receivables:
+// Baltic Pakend OÜ's loan and the shares held in it are none of them. The
+// suppliers' debts show no customer as a prepayment.
+TEST(RastelRoad, TheCustomersDebtsAreTheTradeReceivablesAndTheSuppliersDebtsHaveNoCustomer)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QList<QVariantList> partner = rastel.companyRows(
+        QStringLiteral("SELECT V.ALLKONTO_NR FROM PART_AK_VAST V JOIN PARTNER P ON P.PART_ID = V.PART_ID "
+                       "WHERE V.AKG_ID = 1 AND P.FULL_NAME = 'Baltic Pakend OÜ'"));
+    ASSERT_EQ(partner.size(), 1);
+    const QString sub = partner[0][0].toString();
+    // What the books hold for it today: trade receivables, the loan given
+    // and the shares beside them.
+    const auto balance = [&](const QString &accounts) {
+        const QList<QVariantList> sum = rastel.companyRows(
+            QStringLiteral("SELECT COALESCE(SUM(D_SUM_VAL - K_SUM_VAL), 0) FROM KANDE_READ WHERE STATE = 0 "
+                           "AND ALLKONTO_NR = %1 AND KONTO_NR IN (%2) AND KANDE_KUUP <= CURRENT_DATE")
+                .arg(sub, accounts));
+        return sum.value(0).value(0).toDouble();
+    };
+    const double trade = balance(QStringLiteral("'1200', '1710'"));
+    ASSERT_GT(balance(QStringLiteral("'1400'")), 0);
+    ASSERT_GT(balance(QStringLiteral("'1810'")), 0);
+
+    TfmDebKredVolgEtteAru *customers
+        = openDebts(rastel, QStringLiteral("Klientide võlad ja ettemaksud"), sub);
+    ASSERT_TRUE(customers) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(road::column(*customers->DBGrid1, QStringLiteral("PartneriNimi")),
+        QStringList { QStringLiteral("Baltic Pakend OÜ") });
+    const QStringList saldo = road::column(*customers->DBGrid1, QStringLiteral("Saldo"));
+    ASSERT_EQ(saldo.size(), 1);
+    EXPECT_NEAR(shownAmount(saldo[0]), trade, 0.005) << saldo[0].toStdString();
+    const QSet<QString> customerAccounts
+        = trimmed(road::column(*customers->dgrAruRead, QStringLiteral("KontoNr")));
+    EXPECT_FALSE(customerAccounts.isEmpty());
+    for (const QString &account : customerAccounts)
+        EXPECT_TRUE(account == QStringLiteral("1200") || account == QStringLiteral("1710"))
+            << account.toStdString();
+    rastel.closeWindow(*customers);
+
+    // Every item of the suppliers' report is on a payables account.
+    TfmDebKredVolgEtteAru *suppliers
+        = openDebts(rastel, QStringLiteral("Hankijatele võlad ja ettemaksud"), QString());
+    ASSERT_TRUE(suppliers) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    const QSet<QString> supplierAccounts
+        = trimmed(road::column(*suppliers->DBGrid1, QStringLiteral("KontoNr")));
+    EXPECT_TRUE(supplierAccounts.contains(QStringLiteral("2010")));
+    for (const QString &account : supplierAccounts)
+        EXPECT_TRUE(account == QStringLiteral("2010") || account == QStringLiteral("2211"))
+            << account.toStdString();
+    rastel.closeWindow(*suppliers);
 }
 
 } // namespace
