@@ -11,11 +11,15 @@
    number, dates, explanation, entry) are those of its first claim row, or
    of its first row when it has no claim.
 
-   Without an account list the side's accounts are those whose sub-accounts
-   are customers (group 2) for side 1 or suppliers (group 3) for side 2, and
-   the accounts of the partner group (1), whose sub-accounts serve both
-   sides. With a list (D_K_VOLG_REF_ARU_3) the caller's accounts are read,
-   whatever their group. The list lives in TEMP_D_K_VOLG_REF_K under a
+   Without an account list the side's accounts are its trade accounts: the
+   assets (account kind AKT) for side 1 and the liabilities (PAS) for side 2
+   whose sub-accounts are partners (group 1, which serves both sides) or the
+   side's own customers (group 2) or suppliers (group 3), and whose rows take
+   references (ARVE_K 2 allowed or 3 required). The kind keeps a customer's
+   receivable out of the suppliers' side and a supplier's debt out of the
+   customers'; the references keep out what a partner owes or holds without
+   an invoice, as a loan given or shares in it. With a list
+   (D_K_VOLG_REF_ARU_3) the caller's accounts are read, whatever they are. The list lives in TEMP_D_K_VOLG_REF_K under a
    number from GEN_D_K_VOLG_REF_SID, only inside the caller's transaction.
 
    The entry rows are read once, through the index of the condition that
@@ -68,10 +72,10 @@ BEGIN
     V_ROWS = 'FROM TEMP_D_K_VOLG_REF_K L JOIN KANDE_READ R ON R.KONTO_NR = L.KONTO_NR WHERE L.SID = :SID';
   ELSE IF (P_VOLAPOOL = 1) THEN
     V_ROWS = 'FROM KONTOPLAAN L JOIN KANDE_READ R ON R.KONTO_NR = L.KONTO_NR WHERE L.AKG_ID IN (1, 2)'
-      || ' AND (CAST(:SID AS INTEGER) IS NULL OR 1 = 1)';
+      || ' AND L.KT_KOOD = ''AKT'' AND L.ARVE_K IN (2, 3) AND (CAST(:SID AS INTEGER) IS NULL OR 1 = 1)';
   ELSE
     V_ROWS = 'FROM KONTOPLAAN L JOIN KANDE_READ R ON R.KONTO_NR = L.KONTO_NR WHERE L.AKG_ID IN (1, 3)'
-      || ' AND (CAST(:SID AS INTEGER) IS NULL OR 1 = 1)';
+      || ' AND L.KT_KOOD = ''PAS'' AND L.ARVE_K IN (2, 3) AND (CAST(:SID AS INTEGER) IS NULL OR 1 = 1)';
   V_ROWS = V_ROWS || ' AND R.STATE = 0 AND R.KANDE_KUUP <= :KUUP AND R.ALLKONTO_NR IS NOT NULL';
   IF (P_ALLKONTO_NR IS NOT NULL) THEN
     V_ROWS = V_ROWS || ' AND R.ALLKONTO_NR = :AK';

@@ -11,7 +11,9 @@ SET TERM ^ ;
 
 /* The heads: one line per account and sub-account with valid rows up to the
    period end. P_PEIDA_NULLID 1 leaves out the lines whose amounts are all
-   zero. */
+   zero. An account or sub-account given without the end of its range is
+   that one alone, as the report's header names it: the subledger is read
+   per account, and an open end would run to the chart's last account. */
 CREATE PROCEDURE KONTO_ALLKONTO_RESK_L (
   P_KUUP_ALG DATE,
   P_KUUP_LOPP DATE,
@@ -56,10 +58,14 @@ RETURNS (
   LOPPSALDO NUMERIC(18,4))
 AS
 DECLARE V_JOOKSEV VARCHAR(10);
+DECLARE V_KONTO_LOPP VARCHAR(10);
+DECLARE V_AK_LOPP INTEGER;
 BEGIN
   V_JOOKSEV = NULL;
+  V_KONTO_LOPP = COALESCE(NULLIF(TRIM(P_KONTO_LOPP), ''), NULLIF(TRIM(P_KONTO_ALG), ''));
+  V_AK_LOPP = COALESCE(P_AK_LOPP, P_AK_ALG);
   FOR SELECT S.KONTO_NR, S.ALLKONTO_NR, S.ALGSALDO, S.D_SUM, S.K_SUM, S.PER_SALDO, S.LOPPSALDO
-    FROM ARUANDE_KAIVE(:P_KUUP_ALG, :P_KUUP_LOPP, :P_KONTO_ALG, :P_KONTO_LOPP, :P_AK_ALG, :P_AK_LOPP, 0,
+    FROM ARUANDE_KAIVE(:P_KUUP_ALG, :P_KUUP_LOPP, :P_KONTO_ALG, :V_KONTO_LOPP, :P_AK_ALG, :V_AK_LOPP, 0,
       :P_PROJ_ALG, :P_PROJ_LOPP, :P_VAL_KOOD, :P_LEP_ALG, :P_LEP_LOPP, :P_LEP_NULL, :P_PROJ_NULL, :P_KM_KOOD,
       :P_RIIGI_KOOD, :P_PVK_ALG, :P_PVK_LOPP, :P_OBJKL_ALG, :P_OBJKL_LOPP, :P_OMAKAPIT_ALG, :P_OMAKAPIT_LOPP,
       :P_TEGEVUSALA_ALG, :P_TEGEVUSALA_LOPP, :P_EMTAK_ALG, :P_EMTAK_LOPP, :P_R_TEH_PART_KOOD,

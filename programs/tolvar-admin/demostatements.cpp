@@ -29,9 +29,16 @@ const StatementRow kBalanceSheet[] = {
     { 50, "Varud", "1500..1549", "LoppsaldoBPK", "VPLoppSaldoBPK", ByAccount },
     { 60, "Käibevara kokku", nullptr, "R30:Sum1+R40:Sum1+R50:Sum1", "R30:Sum2+R40:Sum2+R50:Sum2", Bold },
     { 70, "Põhivara", nullptr, nullptr, nullptr, Italic },
-    { 80, "Materiaalne ja immateriaalne põhivara", "1600..1699;1800..1999", "LoppsaldoBPK", "VPLoppSaldoBPK",
+    // The shares in the subsidiary and the associate are financial
+    // investments on a line of their own, as the Estonian scheme has it, not
+    // fixed assets.
+    { 72, "Investeeringud tütar- ja sidusettevõtjatesse", "1810..1829", "LoppsaldoBPK", "VPLoppSaldoBPK",
         ByAccount | HideZeros },
-    { 90, "Põhivara kokku", nullptr, "R80:Sum1", "R80:Sum2", Bold },
+    { 74, "Pikaajalised finantsinvesteeringud", "1800..1809;1830..1899", "LoppsaldoBPK", "VPLoppSaldoBPK",
+        ByAccount | HideZeros },
+    { 80, "Materiaalne ja immateriaalne põhivara", "1600..1699;1900..1999", "LoppsaldoBPK", "VPLoppSaldoBPK",
+        ByAccount | HideZeros },
+    { 90, "Põhivara kokku", nullptr, "R72:Sum1+R74:Sum1+R80:Sum1", "R72:Sum2+R74:Sum2+R80:Sum2", Bold },
     { 100, "VARAD KOKKU", nullptr, "R60:Sum1+R90:Sum1", "R60:Sum2+R90:Sum2", Bold },
     { 110, "KOHUSTISED JA OMAKAPITAL", nullptr, nullptr, nullptr, Bold },
     { 120, "Kohustised", nullptr, nullptr, nullptr, Italic },

@@ -131,15 +131,25 @@ TEST(DebtsDrag, TheMimeDataCarriesRowsAndHeader)
 // entry of 999.00. Supplier sub-account 11 holds only a prepayment of
 // 15.00. Customer sub-account 7 on receivables account 1210 owes 200.00
 // since 29.02; account 2200 (no partner group) holds 60.00 for sub-account 9.
+// On the partner group's accounts, which serve both sides, sub-account 7
+// owes 80.00 on the receivables 1220 and 500.00 on the loans 1400, which
+// take no references.
 class DebtsReport : public companytest::CompanySuite<DebtsReport>
 {
 public:
     static void makeCompanies()
     {
         QStringList seed {
-            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1210', 'Ostjad', 2)",
-            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Hankijad', 3)",
-            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2200', 'Muud', 0)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD, ARVE_K) "
+            "VALUES ('1210', 'Ostjad', 2, 'AKT', 3)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD, ARVE_K) "
+            "VALUES ('1220', 'Partnerid', 1, 'AKT', 2)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD) VALUES ('1400', 'Laenud', 1, "
+            "'AKT')",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD, ARVE_K) "
+            "VALUES ('2110', 'Hankijad', 3, 'PAS', 3)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD) VALUES ('2200', 'Muud', 0, "
+            "'PAS')",
             "INSERT INTO PARTNER (PART_ID, NIMI, OMVORM, OSTU_VIIDE) VALUES (50, 'Tarnija', 'OÜ', '900')",
             "INSERT INTO PARTNER (PART_ID, NIMI) VALUES (40, 'Klient')",
             "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (50, 3, 9)",
@@ -180,6 +190,8 @@ public:
             { 10, "1210", 7, "301", "EUR", 200, 0, "2024-02-01", "2024-02-29", 0, "NULL" },
             { 11, "2200", 9, "NULL", "EUR", 0, 60, "2024-03-05", "2024-03-15", 0, "NULL" },
             { 12, "2110", 11, "207", "EUR", 15, 0, "2024-03-06", "2024-03-06", 0, "NULL" },
+            { 13, "1220", 7, "NULL", "EUR", 80, 0, "2024-03-15", "2024-03-25", 0, "NULL" },
+            { 14, "1400", 7, "NULL", "EUR", 500, 0, "2024-03-01", "2024-03-01", 0, "NULL" },
         };
         for (const auto &r : rows) {
             seed << QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, DOK_KUUP, "
@@ -366,7 +378,9 @@ TEST_F(DebtsReport, AccountFilterReadsTheListedAccounts)
 }
 
 // Receivables without a date: counted against today, the procedure at its
-// own date (later bookings count), no drag and no payment file.
+// own date (later bookings count), no drag and no payment file. The
+// receivables of both the customers' and the partners' group are there,
+// the loan is not; the payables' report (above) has no receivable.
 TEST_F(DebtsReport, ReceivablesAtToday)
 {
     TodayOverride today(QDate(2024, 3, 31));
@@ -378,9 +392,9 @@ TEST_F(DebtsReport, ReceivablesAtToday)
     auto w = report(c);
     EXPECT_EQ(w->FAruKuup, QDate(2024, 3, 31));
     EXPECT_EQ(table(*w->tamAruRead, { "ALLKONTO_NR", "PART_NIMI", "DOK_VOLG", "PAEVI", "PART_PANGAKONTO" }),
-        QStringList({ "7|Klient|" + a(200) + "|-31|" }));
+        QStringList({ "7|Klient|" + a(200) + "|-31|", "7||" + a(80) + "|-6|" }));
     EXPECT_EQ(table(*w->tamKokku, { "VAL_KOOD", "SALDO", "VOLG", "VOLG_YLE_AJA" }),
-        QStringList({ "EUR|" + a(200) + "|" + a(200) + "|" + a(200) }));
+        QStringList({ "EUR|" + a(280) + "|" + a(280) + "|" + a(280) }));
     EXPECT_FALSE(w->tamKokku->FieldByName(QStringLiteral("VOLG_TULEVIK"))->Visible);
     EXPECT_FALSE(w->mnuLooMakseFail->isVisible());
     EXPECT_TRUE(w->DragPayload(w->DBGrid1).Rows.empty());

@@ -200,8 +200,12 @@ TEST_F(RecPay, HeadsPerAccountAndSubAccountOfValidRowsOnly)
     };
     const QList<Case> cases = {
         { "P_PEIDA_NULLID", 1, { "1210/", "1210/1", "1210/2", "2110/1" } },
-        { "P_AK_ALG", 2, { "1210/2", "1210/3" } },
+        { "P_AK_ALG", 2, { "1210/2" } },
+        { "P_AK_LOPP", 2, { "1210/1", "1210/2", "2110/1" } },
         { "P_KONTO_ALG", QStringLiteral("2000"), { "2110/1" } },
+        // A start without an end is that one account, not the rest of the
+        // chart.
+        { "P_KONTO_LOPP", QVariant(), { "1210/", "1210/1", "1210/2", "1210/3" } },
         { "P_VAL_KOOD", QStringLiteral("USD"), { "1210/2" } },
     };
     for (const Case &c : cases) {

@@ -62,8 +62,10 @@ protected:
     {
         inst = new Installation;
         QStringList seed {
-            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1210', 'Ostjad', 2)",
-            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Hankijad', 3)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD, ARVE_K) "
+            "VALUES ('1210', 'Ostjad', 2, 'AKT', 3)",
+            "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID, KT_KOOD, ARVE_K) "
+            "VALUES ('2110', 'Hankijad', 3, 'PAS', 3)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('4000', 'Kulud', 0)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Tulud', 0)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1000', 'Pank', 0)",

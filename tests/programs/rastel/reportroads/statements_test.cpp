@@ -50,6 +50,18 @@ void doubleClick(QWidget &target, const QPoint &at)
     road::settle();
 }
 
+// An amount as the grid shows it ("45 100,00") read back as a number.
+double shownAmount(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit() || c == QLatin1Char('-'))
+            digits += c;
+        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            digits += QLatin1Char('.');
+    return digits.toDouble();
+}
+
 } // namespace
 
 TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText)
@@ -126,6 +138,25 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     ASSERT_GE(sources, 0);
     for (int c : { 2, 3 })
         EXPECT_EQ(grid.item(assets, c)->text(), grid.item(sources, c)->text()) << c;
+
+    // The shares in the subsidiary and the associate are long-term financial
+    // investments, the whole of the fixed assets: there is no tangible or
+    // intangible asset in the books.
+    const QList<QVariantList> shares = rastel.companyRows(
+        QStringLiteral("SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE KONTO_NR IN ('1810', '1820') "
+                       "AND STATE = 0 AND KANDE_KUUP <= '2026-12-31'"));
+    ASSERT_EQ(shares.size(), 1);
+    ASSERT_GT(shares[0][0].toDouble(), 0);
+    const int investments = texts.indexOf(QStringLiteral("Investeeringud tütar- ja sidusettevõtjatesse"));
+    const int fixedTotal = texts.indexOf(QStringLiteral("Põhivara kokku"));
+    ASSERT_GE(investments, 0) << texts.join('|').toStdString();
+    ASSERT_GT(investments, texts.indexOf(QStringLiteral("Põhivara")));
+    ASSERT_GT(fixedTotal, investments);
+    EXPECT_NEAR(shownAmount(grid.item(investments, 2)->text()), shares[0][0].toDouble(), 0.005)
+        << grid.item(investments, 2)->text().toStdString();
+    EXPECT_EQ(grid.item(fixedTotal, 2)->text(), grid.item(investments, 2)->text());
+    EXPECT_FALSE(texts.contains(QStringLiteral("Materiaalne ja immateriaalne põhivara")))
+        << texts.join('|').toStdString();
 
     // A double click on the grouped row opens its detail rows.
     grid.scrollToItem(grid.item(money, 1));
