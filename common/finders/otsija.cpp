@@ -764,6 +764,17 @@ void TdmOtsija::buildListDatasets()
     quTorTootamLiigid.Name = QStringLiteral("quTorTootamLiigid");
     quTorTootamLiigid.setSQL(QStringLiteral(
         "select TOR_TOOT_LIIK_ID, TOR_TOOT_LIIK_NIMI from TOR_TOOTAMISE_LIIGID order by TOR_TOOT_LIIK_ID"));
+    for (db::Query *list : { &quMMHaldurid, &quTorTootamLiigid })
+        list->ReadOnly = true;
+    quMMHaldurid.AfterOpen = [](db::DataSet &dataSet) {
+        db::SetDisplayLabels(dataSet,
+            { { "MM_HALDUR_ID", _(QStringLiteral("ID")) }, { "MM_HALDUR_NIMI", _(QStringLiteral("Nimi")) } });
+    };
+    quTorTootamLiigid.AfterOpen = [](db::DataSet &dataSet) {
+        db::SetDisplayLabels(dataSet,
+            { { "TOR_TOOT_LIIK_ID", _(QStringLiteral("Kood")) },
+                { "TOR_TOOT_LIIK_NIMI", _(QStringLiteral("Nimi")) } });
+    };
     quValiImport.Name = QStringLiteral("quValiImport");
     quValiImport.setSQL(QStringLiteral("select * from IMP_DEFS\n"
                                        "where PVV_VAHETABEL = :PVV_VAHETABEL\n"
