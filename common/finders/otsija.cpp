@@ -332,6 +332,8 @@ TdmOtsija::TdmOtsija(TdmTolvarMainData &mainData, QObject *owner)
     , quLUTehLiik(&mainData.dbFirma, &mainData.trBaasAndmed)
     , quValiImport(&mainData.dbFirma, &mainData.trBaasAndmed)
     , quMyygiMaksud(&mainData.dbFirma, &mainData.trBaasAndmed)
+    , quMMHaldurid(&mainData.dbFirma, &mainData.trBaasAndmed)
+    , quTorTootamLiigid(&mainData.dbMainData, &mainData.trIsikuKlassif)
     , sqlKMMaar(&mainData.trBaasAndmed)
     , quLeiaDokTyyp(&mainData.dbFirma, &mainData.trBaasAndmed)
     , quKavalOtsija(&mainData.trBuild)
@@ -756,6 +758,23 @@ void TdmOtsija::buildListDatasets()
 
     quMyygiMaksud.Name = QStringLiteral("quMyygiMaksud");
     quMyygiMaksud.setSQL(QStringLiteral("select MM_KOOD, MM_NIMI from MYYGIMAKSUD order by MM_KOOD"));
+    quMMHaldurid.Name = QStringLiteral("quMMHaldurid");
+    quMMHaldurid.setSQL(
+        QStringLiteral("select MM_HALDUR_ID, MM_HALDUR_NIMI from MM_HALDURID order by MM_HALDUR_ID"));
+    quTorTootamLiigid.Name = QStringLiteral("quTorTootamLiigid");
+    quTorTootamLiigid.setSQL(QStringLiteral(
+        "select TOR_TOOT_LIIK_ID, TOR_TOOT_LIIK_NIMI from TOR_TOOTAMISE_LIIGID order by TOR_TOOT_LIIK_ID"));
+    for (db::Query *list : { &quMMHaldurid, &quTorTootamLiigid })
+        list->ReadOnly = true;
+    quMMHaldurid.AfterOpen = [](db::DataSet &dataSet) {
+        db::SetDisplayLabels(dataSet,
+            { { "MM_HALDUR_ID", _(QStringLiteral("ID")) }, { "MM_HALDUR_NIMI", _(QStringLiteral("Nimi")) } });
+    };
+    quTorTootamLiigid.AfterOpen = [](db::DataSet &dataSet) {
+        db::SetDisplayLabels(dataSet,
+            { { "TOR_TOOT_LIIK_ID", _(QStringLiteral("Kood")) },
+                { "TOR_TOOT_LIIK_NIMI", _(QStringLiteral("Nimi")) } });
+    };
     quValiImport.Name = QStringLiteral("quValiImport");
     quValiImport.setSQL(QStringLiteral("select * from IMP_DEFS\n"
                                        "where PVV_VAHETABEL = :PVV_VAHETABEL\n"

@@ -389,6 +389,12 @@ public:
     db::Query quValiImport;
     // The company's sales taxes, by code: MM_KOOD, MM_NIMI.
     db::Query quMyygiMaksud;
+    // The administrators of the sales taxes, by id: MM_HALDUR_ID,
+    // MM_HALDUR_NIMI.
+    db::Query quMMHaldurid;
+    // The kinds of employment that the employment register knows (common
+    // database), by code: TOR_TOOT_LIIK_ID, TOR_TOOT_LIIK_NIMI.
+    db::Query quTorTootamLiigid;
     // The rate of a VAT id (KM_ID).
     db::SqlStatement sqlKMMaar;
     // The rate of the VAT id, in the base data transaction (started when

@@ -811,6 +811,16 @@ void InstallChoosers()
         return ChooserSimpleList(call, QStringLiteral("Müügimaksu liigid"), dmOtsija->quMyygiMaksud,
             QStringLiteral("MM_KOOD"), QStringLiteral("MM_NIMI"));
     });
+    finders::InstallChooser(86, [](TChooserCall &call) {
+        if (!dmOtsija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Müügimaksu haldurite nimekiri")));
+        return ChooserSimpleList(call, QStringLiteral("Müügimaksu haldurid"), dmOtsija->quMMHaldurid,
+            QStringLiteral("MM_HALDUR_ID"), QStringLiteral("MM_HALDUR_NIMI"));
+    });
+    finders::InstallChooser(89, [](TChooserCall &call) {
+        if (!dmOtsija) finders::RaiseChooserNotAvailable(_(QStringLiteral("Töötamise liikide nimekiri")));
+        return ChooserSimpleList(call, QStringLiteral("TÖR töötamise liigid"), dmOtsija->quTorTootamLiigid,
+            QStringLiteral("TOR_TOOT_LIIK_ID"), QStringLiteral("TOR_TOOT_LIIK_NIMI"));
+    });
     finders::InstallChooser(96, ChooseArtKontKlassKind);
     finders::NamedChoosers().ChoosePartner = ChoosePartnerNamed;
     finders::NamedChoosers().ChoosePartnerAllkontole = ChoosePartnerAllkontoleNamed;

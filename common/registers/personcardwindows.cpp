@@ -2,13 +2,17 @@
 
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
+#include "common/registers/personcard.h"
 #include "common/registers/personcards.h"
 #include "common/registers/registerdata.h"
+#include "common/registers/registerlinks.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
+#include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
 
 #include <QButtonGroup>
@@ -22,6 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 // --- TfmIsikuKaardiMuutmPohjus ----------------------------------------------------------------
 
@@ -263,3 +270,341 @@ void TfmIsikuDokLiigid::edKoodChange()
 {
     SearchChanged(sender());
 }
+
+// --- TfmIsikuKaartPrintSetup ------------------------------------------------------------------
+
+TfmIsikuKaartPrintSetup::TfmIsikuKaartPrintSetup(QWidget *owner)
+    : TfmBaasPrintSetup(owner)
+{
+    setObjectName(QStringLiteral("fmIsikuKaartPrintSetup"));
+    setWindowTitle(_(QStringLiteral("Isikukaardi väljatrükk")));
+    cbArhiiviRtykk->setVisible(false);
+    cbSelgitusMitmelReal->setVisible(false);
+
+    gbAndmed = new QGroupBox(_(QStringLiteral("Trükitavate andmete valik")), this);
+    gbAndmed->setObjectName(QStringLiteral("gbAndmed"));
+    auto *boxes = new QVBoxLayout(gbAndmed);
+    const auto check = [&](QCheckBox *&box, const char *name, const char *caption, bool on) {
+        box = new QCheckBox(_(QString::fromUtf8(caption)), gbAndmed);
+        box->setObjectName(QLatin1String(name));
+        box->setChecked(on);
+        boxes->addWidget(box);
+    };
+    check(cbPohiAndmed, "cbPohiAndmed", "Põhiandmed", true);
+    check(cbAmetid, "cbAmetid", "Ametid", true);
+    check(cbYlalPeetavad, "cbYlalPeetavad", "Ülalpeetavad", true);
+    check(cbHaridusTee, "cbHaridusTee", "Haridustee", true);
+    check(cbTLPeatamised, "cbTLPeatamised", "Töölepingu peatamised", true);
+    check(cbLepingud, "cbLepingud", "Sõlmitud lepingud", false);
+    check(cbVarad, "cbVarad", "Mat.vastutusse antud varad", false);
+    check(cbMakstudTasud, "cbMakstudTasud", "Makstud tasud", false);
+    check(cbMvTuluArvest, "cbMvTuluArvest", "Maksuvaba tulu arvestamine", true);
+    OptionsLayout->addWidget(gbAndmed);
+}
+
+// --- TfmIsikuKaartReport ----------------------------------------------------------------------
+
+namespace
+{
+
+constexpr int kCardPrintLine = 15;
+
+report::Label *cardPrintLabel(
+    report::Band *band, int left, int top, const QString &caption, bool bold = false)
+{
+    auto *label = band->Add<report::Label>();
+    label->Left = left;
+    label->Top = top;
+    label->Caption = caption;
+    if (bold) {
+        QFont font = band->Font;
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+report::DBText *cardPrintText(report::Band *band, db::DataSet *dataSet, const char *field, int left, int top,
+    int width, bool money = false)
+{
+    auto *text = band->Add<report::DBText>(QString::fromLatin1(field));
+    text->DataSet = dataSet;
+    text->DataField = QString::fromLatin1(field);
+    text->Left = left;
+    text->Top = top;
+    text->Width = std::max(width, 10);
+    text->AutoSize = false;
+    text->WordWrap = false;
+    if (money) {
+        text->Alignment = Qt::AlignRight;
+        // Amounts print in the money format whatever the field's own display.
+        text->OnPrint = [text](report::TextItem &, QString &value) {
+            const db::Field *f = text->DataSet ? text->DataSet->FindField(text->DataField) : nullptr;
+            value = f && !f->IsNull() ? db::formatFloat(QStringLiteral("#,##0.00"), f->AsFloat()) : QString();
+        };
+    }
+    return text;
+}
+
+struct CardPrintPair {
+    const char *caption;
+    const char *field;
+};
+
+// One line of labelled values, the band's width shared out evenly; each
+// value follows its label.
+void cardPrintPairs(
+    report::Band *band, db::DataSet *dataSet, int top, std::initializer_list<CardPrintPair> pairs)
+{
+    const int share = band->Width() / int(pairs.size());
+    int left = 0;
+    for (const CardPrintPair &pair : pairs) {
+        const QString caption = _(QString::fromUtf8(pair.caption));
+        cardPrintLabel(band, left, top, caption);
+        const int valueLeft = left + int(report::TextWidth(band->Font, caption)) + 4;
+        cardPrintText(band, dataSet, pair.field, valueLeft, top, left + share - valueLeft - 6);
+        left += share;
+    }
+}
+
+struct CardPrintColumn {
+    const char *caption;
+    const char *field;
+    int weight;
+    bool money = false;
+};
+
+// A list of the card: its title and column heads on a header band over the
+// band of its rows, the columns sharing the width by their weights.
+report::Band *cardPrintSection(TfmBaasQReport &owner, const char *name, const char *title,
+    db::DataSet *dataSet, std::initializer_list<CardPrintColumn> columns,
+    QList<report::DBText *> *texts = nullptr)
+{
+    report::Report *rep = owner.QuickRep1;
+    report::Band *head
+        = rep->AddBand(report::BandType::GroupHeader, QLatin1String(name) + QStringLiteral("Head"));
+    report::Band *rows = rep->AddBand(report::BandType::SubDetail, QLatin1String(name));
+    rows->DataSet = dataSet;
+    rows->HeaderBand = head;
+    rows->PrintIfEmpty = true;
+    rows->Height = kCardPrintLine;
+    head->Height = 8 + 2 * kCardPrintLine + 2;
+    cardPrintLabel(head, 0, 6, _(QString::fromUtf8(title)), true);
+    int total = 0;
+    for (const CardPrintColumn &c : columns)
+        total += c.weight;
+    const int width = head->Width();
+    int left = 0;
+    for (const CardPrintColumn &c : columns) {
+        const int w = width * c.weight / total;
+        // A column without a field only keeps the others narrow.
+        if (!*c.field) {
+            left += w;
+            continue;
+        }
+        report::Label *label
+            = cardPrintLabel(head, left, 6 + kCardPrintLine + 2, _(QString::fromUtf8(c.caption)));
+        if (c.money) {
+            label->AutoSize = false;
+            label->Width = w - 6;
+            label->Alignment = Qt::AlignRight;
+        }
+        report::DBText *text = cardPrintText(rows, dataSet, c.field, left, 0, w - 6, c.money);
+        if (texts) *texts << text;
+        left += w;
+    }
+    return rows;
+}
+
+// A list prints when its switch is on; its rows only when it has some.
+void cardPrintSectionSwitch(bool on, report::Band &band, bool &print)
+{
+    print = on;
+    if (on && band.Type() == report::BandType::SubDetail)
+        print = band.DataSet && band.DataSet->Active() && !band.DataSet->IsEmpty();
+}
+
+// The first name that printed, then the surname of the same row.
+void cardPrintFullName(report::DBText *text, QString &value)
+{
+    const db::Field *surname = text->DataSet ? text->DataSet->FindField(QStringLiteral("PERENIMI")) : nullptr;
+    if (surname) value = value + QLatin1Char(' ') + surname->AsString();
+}
+
+} // namespace
+
+TfmIsikuKaartReport::TfmIsikuKaartReport(QObject *owner, TdmIsikuKaart &card)
+    : TfmBaasQReport(owner)
+    , m_card(card)
+{
+    setObjectName(QStringLiteral("fmIsikuKaartReport"));
+    QuickRep1->ReportTitle = _(QStringLiteral("Isikukaart"));
+    QuickRep1->PaperSize = QPageSize::A4;
+    QuickRep1->Orientation = QPageLayout::Portrait;
+    QuickRep1->LeftMargin = QuickRep1->RightMargin = QuickRep1->TopMargin = QuickRep1->BottomMargin = 10;
+    QuickRep1->Options.FirstPageHeader = true;
+    db::DataSet *head = &card.quIsikuKaart;
+    QuickRep1->DataSet = head;
+
+    // The person on every page.
+    const int top = QRBand1->Height;
+    cardPrintLabel(QRBand1, 0, top, _(QStringLiteral("Kood:")));
+    cardPrintText(QRBand1, head, "I_K_ID", 40, top, 70);
+    cardPrintLabel(QRBand1, 120, top, _(QStringLiteral("Nimi:")));
+    qrdbNimi = cardPrintText(QRBand1, head, "EESNIMI", 160, top, 300);
+    qrdbNimi->OnPrint = [this](report::TextItem &s, QString &v) { qrdbNimiPrint(s, v); };
+    const QString validFrom = _(QStringLiteral("Andmed jõust.alates:"));
+    cardPrintLabel(QRBand1, 480, top, validFrom);
+    cardPrintText(QRBand1, head, "MUUDAT_JOUST_ALATES",
+        480 + int(report::TextWidth(QRBand1->Font, validFrom)) + 4, top, 100);
+    QRBand1->Height = top + kCardPrintLine + 8;
+    QRBand1->Frame.DrawBottom = true;
+
+    // The basic data.
+    int line = 6;
+    const auto next = [&line] { return std::exchange(line, line + kCardPrintLine); };
+    cardPrintPairs(QRBand2, head, next(),
+        { { "Isikukood:", "ISIKUKOOD" }, { "Sünniaeg:", "SYNNIAEG" },
+            { "Haridustase:", "HARID_TASE_NIMI" } });
+    cardPrintPairs(QRBand2, head, next(), { { "Aadress:", "AADRESS" }, { "Postiindeks:", "POSTIINDEX" } });
+    cardPrintPairs(QRBand2, head, next(),
+        { { "Telefon:", "TEL" }, { "Telefon2:", "TEL2" }, { "Faks:", "FAX" }, { "E-post:", "E_POST" } });
+    cardPrintPairs(QRBand2, head, next(),
+        { { "Dokument:", "ISIK_DOK_NIMI" }, { "-nr:", "ISIK_DOK_NR" },
+            { "Väljastatud:", "ISIK_DOK_VALJASTATUD" }, { "Kehtiv kuni:", "ISIK_DOK_KEHTIV_KUNI" } });
+    cardPrintPairs(QRBand2, head, next(),
+        { { "Väljastaja:", "ISIK_DOK_VALJASTAJA" }, { "Riik:", "ISIK_DOK_VALJAST_RIIK" } });
+    cardPrintPairs(QRBand2, head, next(),
+        { { "Elamisluba kuni:", "ELAMISLUBA_KUNI" }, { "Tööluba kuni:", "TOOLUBA_KUNI" } });
+    cardPrintPairs(QRBand2, head, next(),
+        { { "Töötab alates:", "TOOSUHE_ALATES" }, { "Töösuhe lõpetatud:", "TOOSUHTE_LOPP" },
+            { "Lõpetamise põhjus:", "TL_LOPET_LIIK_NIMI" } });
+    QRBand2->Height = line + 4;
+    QRBand2->BeforePrint = [this](report::Band &b, bool &p) { QRBand2BeforePrint(b, p); };
+
+    // The lists, in the order they print.
+    qrbMvTuluArvest
+        = cardPrintSection(*this, "qrbMvTuluArvest", "Arvestame maksuvaba tulu:", &card.quMvTuluArvest,
+            { { "Alates", "ALATES_KUUP", 1 }, { "Kuni", "KUNI_KUUP", 1 }, { "", "", 4 } });
+    qrbAmetid = cardPrintSection(*this, "qrbAmetid", "Ametid:", &card.quAmetid,
+        { { "AmetiKood", "AMET_KOOD", 2 }, { "AmetiNimetus", "AMET_NIMI", 4 },
+            { "Selgitus", "AMET_KIRJELDUS", 6 } });
+    QList<report::DBText *> dependants;
+    qrbYlalPeetavad = cardPrintSection(*this, "qrbYlalPeetavad", "Ülalpeetavad:", &card.quYlalPeetavad,
+        { { "Ülalpeetava nimi", "EESNIMI", 5 }, { "Isikukood", "ISIKUKOOD", 3 },
+            { "Sünniaeg", "SYNNIAEG", 2 }, { "", "", 2 } },
+        &dependants);
+    report::DBText *dependant = dependants.first();
+    dependant->OnPrint = [dependant](report::TextItem &, QString &v) { cardPrintFullName(dependant, v); };
+    qrbHaridusTee = cardPrintSection(*this, "qrbHaridusTee", "Haridustee:", &card.quHaridusTee,
+        { { "Haridusasutus", "HARIDUSASUTUS", 5 }, { "Eriala nimetus", "ERIALA_NIMETUS", 4 },
+            { "Alates aasta", "ALATES_A", 2 }, { "Kuni aasta", "KUNI_A", 2 },
+            { "Lõpetatud aastal", "LOPETATUD_A", 2 } });
+    qrbTLPeatamised
+        = cardPrintSection(*this, "qrbTLPeatamised", "Töölepingu peatamised:", &card.quTLPeatamised,
+            { { "Peatamise põhjus", "TL_PEAT_LIIK_NIMI", 6 }, { "Alates kuup", "PEAT_ALATES", 2 },
+                { "Kuni kuup", "PEAT_KUNI", 2 }, { "", "", 2 } });
+    qrbMakstudTasud = cardPrintSection(*this, "qrbMakstudTasud", "Makstud tasud:", &card.quMakstudTasud,
+        { { "Tasuliik", "T_TASU_LIIK_NIMI", 5 }, { "Perioodi algus", "PER_ALGUS", 2 },
+            { "Perioodi lõpp", "PER_LOPP", 2 }, { "Summa", "TASUSUMMA", 2, true }, { "", "", 1 } });
+    qrbLepingud = cardPrintSection(*this, "qrbLepingud", "Sõlmitud lepingud:", &card.quLepingud,
+        { { "Lepingu nimetus", "I_LEPING_NIMI", 4 }, { "Lepingu nr", "I_LEPING_NR", 2 },
+            { "Jõustumise kuup", "JOUSTUM_KUUP", 2 }, { "Lõpetatud kuup", "LOPET_KUUP", 2 },
+            { "Selgitus", "SELGITUS", 4 } });
+    qrbVarad = cardPrintSection(*this, "qrbVarad", "Materiaalsesse vastutusse antud varad:", &card.quVarad,
+        { { "Vara nimetus", "I_VARA_NIMI", 4 }, { "Väärtus", "I_VARA_VAARTUS", 2, true },
+            { "Valuuta", "I_VARA_VALUUTA", 1 }, { "Antud kuup", "ANTUD_KUUP", 2 },
+            { "Tagastam tähtaeg", "TAGASTAM_TAHTAEG", 2 }, { "Tagastatud kuup", "TAGASTATUD_KUUP", 2 } });
+
+    const std::pair<report::Band *, void (TfmIsikuKaartReport::*)(report::Band &, bool &)> handlers[] = {
+        { qrbMvTuluArvest, &TfmIsikuKaartReport::qrbMvTuluArvestBeforePrint },
+        { qrbAmetid, &TfmIsikuKaartReport::qrbAmetidBeforePrint },
+        { qrbYlalPeetavad, &TfmIsikuKaartReport::qrbYlalPeetavadBeforePrint },
+        { qrbHaridusTee, &TfmIsikuKaartReport::qrbHaridusTeeBeforePrint },
+        { qrbTLPeatamised, &TfmIsikuKaartReport::qrbTLPeatamisedBeforePrint },
+        { qrbMakstudTasud, &TfmIsikuKaartReport::qrbMakstudTasudBeforePrint },
+        { qrbLepingud, &TfmIsikuKaartReport::qrbLepingudBeforePrint },
+        { qrbVarad, &TfmIsikuKaartReport::qrbVaradBeforePrint },
+    };
+    for (const auto &[band, handler] : handlers) {
+        const auto call = [this, handler](report::Band &b, bool &p) { (this->*handler)(b, p); };
+        band->BeforePrint = call;
+        band->HeaderBand->BeforePrint = call;
+    }
+}
+
+void TfmIsikuKaartReport::qrdbNimiPrint(report::TextItem &, QString &value)
+{
+    cardPrintFullName(qrdbNimi, value);
+}
+
+void TfmIsikuKaartReport::QRBand2BeforePrint(report::Band &, bool &print)
+{
+    print = PrintPohiAndmed;
+}
+
+void TfmIsikuKaartReport::qrbAmetidBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintAmetid, band, print);
+}
+
+void TfmIsikuKaartReport::qrbYlalPeetavadBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintYlalPeetavad, band, print);
+}
+
+void TfmIsikuKaartReport::qrbHaridusTeeBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintHaridusTee, band, print);
+}
+
+void TfmIsikuKaartReport::qrbTLPeatamisedBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintTLPeatamised, band, print);
+}
+
+void TfmIsikuKaartReport::qrbLepingudBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintLepingud, band, print);
+}
+
+void TfmIsikuKaartReport::qrbVaradBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintVarad, band, print);
+}
+
+void TfmIsikuKaartReport::qrbMakstudTasudBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintMakstudTasud, band, print);
+}
+
+void TfmIsikuKaartReport::qrbMvTuluArvestBeforePrint(report::Band &band, bool &print)
+{
+    cardPrintSectionSwitch(PrintMvTuluArvest, band, print);
+}
+
+std::unique_ptr<TfmBaasQReport> PrintIsikuKaart(QWidget *owner, TdmIsikuKaart &card)
+{
+    auto report = std::make_unique<TfmIsikuKaartReport>(nullptr, card);
+    TfmIsikuKaartPrintSetup setup(owner);
+    setup.Report = report.get();
+    if (ui::execModal(&setup) != ui::mrOk) return nullptr;
+    report->PrintPohiAndmed = setup.cbPohiAndmed->isChecked();
+    report->PrintMvTuluArvest = setup.cbMvTuluArvest->isChecked();
+    report->PrintAmetid = setup.cbAmetid->isChecked();
+    report->PrintYlalPeetavad = setup.cbYlalPeetavad->isChecked();
+    report->PrintHaridusTee = setup.cbHaridusTee->isChecked();
+    report->PrintTLPeatamised = setup.cbTLPeatamised->isChecked();
+    report->PrintLepingud = setup.cbLepingud->isChecked();
+    report->PrintVarad = setup.cbVarad->isChecked();
+    report->PrintMakstudTasud = setup.cbMakstudTasud->isChecked();
+    return report;
+}
+
+namespace registers
+{
+void InstallPersonCardWindows()
+{
+    Links().IsikuKaartReport = PrintIsikuKaart;
+}
+} // namespace registers

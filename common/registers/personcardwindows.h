@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/shell/listtransbaas.h"
+#include "common/shell/printconfirm.h"
+#include "common/shell/reportbase.h"
 
 #include <QDialog>
 #include <memory>
@@ -12,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TmunLanguage;
+class TdmIsikuKaart;
 namespace db
 {
 class Query;
@@ -119,3 +122,81 @@ private:
 
     std::unique_ptr<db::Query> m_query;
 };
+
+// "Isikukaardi väljatrükk": which parts of the card the printout holds.
+// Archive print and explanations on several lines mean nothing for a card
+// and are not offered.
+class TfmIsikuKaartPrintSetup : public TfmBaasPrintSetup
+{
+    Q_OBJECT
+public:
+    explicit TfmIsikuKaartPrintSetup(QWidget *owner = nullptr);
+
+    QGroupBox *gbAndmed = nullptr; // "Trükitavate andmete valik"
+    QCheckBox *cbPohiAndmed = nullptr;
+    QCheckBox *cbAmetid = nullptr;
+    QCheckBox *cbYlalPeetavad = nullptr;
+    QCheckBox *cbHaridusTee = nullptr;
+    QCheckBox *cbTLPeatamised = nullptr;
+    QCheckBox *cbLepingud = nullptr;
+    QCheckBox *cbVarad = nullptr;
+    QCheckBox *cbMakstudTasud = nullptr;
+    QCheckBox *cbMvTuluArvest = nullptr;
+};
+
+// "Isikukaart": the printed card of the card module's current version. The
+// page header names the person; the basic data and each list print when
+// their switch is on, a list's heading also when the list is empty.
+class TfmIsikuKaartReport : public TfmBaasQReport
+{
+    Q_OBJECT
+public:
+    TfmIsikuKaartReport(QObject *owner, TdmIsikuKaart &card);
+
+    bool PrintPohiAndmed = true;
+    bool PrintMvTuluArvest = true;
+    bool PrintAmetid = true;
+    bool PrintYlalPeetavad = true;
+    bool PrintHaridusTee = true;
+    bool PrintTLPeatamised = true;
+    bool PrintLepingud = true;
+    bool PrintVarad = true;
+    bool PrintMakstudTasud = true;
+
+    // The lists, each a header band with its title and column heads over
+    // the band of its rows.
+    report::Band *qrbMvTuluArvest = nullptr;
+    report::Band *qrbAmetid = nullptr;
+    report::Band *qrbYlalPeetavad = nullptr;
+    report::Band *qrbHaridusTee = nullptr;
+    report::Band *qrbTLPeatamised = nullptr;
+    report::Band *qrbMakstudTasud = nullptr;
+    report::Band *qrbLepingud = nullptr;
+    report::Band *qrbVarad = nullptr;
+    report::DBText *qrdbNimi = nullptr;
+
+    // The first name printed, a blank, and the surname of the same row.
+    void qrdbNimiPrint(report::TextItem &sender, QString &value);
+    void QRBand2BeforePrint(report::Band &band, bool &print);
+    void qrbAmetidBeforePrint(report::Band &band, bool &print);
+    void qrbYlalPeetavadBeforePrint(report::Band &band, bool &print);
+    void qrbHaridusTeeBeforePrint(report::Band &band, bool &print);
+    void qrbTLPeatamisedBeforePrint(report::Band &band, bool &print);
+    void qrbLepingudBeforePrint(report::Band &band, bool &print);
+    void qrbVaradBeforePrint(report::Band &band, bool &print);
+    void qrbMakstudTasudBeforePrint(report::Band &band, bool &print);
+    void qrbMvTuluArvestBeforePrint(report::Band &band, bool &print);
+
+private:
+    TdmIsikuKaart &m_card;
+};
+
+// The card editor's printout: the report over the card, its parts chosen in
+// the print setup; none when the user cancelled the setup.
+std::unique_ptr<TfmBaasQReport> PrintIsikuKaart(QWidget *owner, TdmIsikuKaart &card);
+
+namespace registers
+{
+// The employee card's printout for the card editor.
+void InstallPersonCardWindows();
+} // namespace registers

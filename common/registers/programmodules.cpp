@@ -13,6 +13,7 @@
 #include "common/registers/contractwarehouse.h"
 #include "common/registers/countries.h"
 #include "common/registers/partneredit.h"
+#include "common/registers/personcardwindows.h"
 #include "common/registers/registerlinks.h"
 #include "common/registers/selectionlists.h"
 #include "common/registers/servicejobs.h"
@@ -72,6 +73,7 @@ void InstallRegisterWindows()
     InstallFinderLinks();
     InstallChoosers();
     InstallSelectionLists();
+    InstallPersonCardWindows();
     InstallPartnerWindows();
     InstallClassifierWindows();
     InstallCountryWindows();

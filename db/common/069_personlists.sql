@@ -13,6 +13,10 @@
    two LAHEB_ flags say whether the days count in the vacation and in the
    average-pay calculations.
 
+   The kinds of employment (TOR_TOOTAMISE_LIIGID) are the employment
+   register's own codes, which a card's TOR_TOOT_LIIK_ID names in its
+   notices to the register.
+
    An occupation (AMETID, key from GEN_AMETID_ID) belongs to an occupation
    type (AMETI_TYYBID) whose AMET_KOOD is the code the employment register
    knows; several occupations may share a type. */
@@ -62,6 +66,14 @@ CREATE TABLE TOOTASU_LIIGID (
 );
 
 GRANT ALL ON TOOTASU_LIIGID TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+CREATE TABLE TOR_TOOTAMISE_LIIGID (
+  TOR_TOOT_LIIK_ID    VARCHAR(10) NOT NULL,
+  TOR_TOOT_LIIK_NIMI  VARCHAR(100),
+  CONSTRAINT PK_TOR_TOOTAMISE_LIIGID PRIMARY KEY (TOR_TOOT_LIIK_ID)
+);
+
+GRANT ALL ON TOR_TOOTAMISE_LIIGID TO ROLE ADMINN, ROLE ACCOUNTANT;
 
 CREATE TABLE AMETI_TYYBID (
   AMET_KOOD          CHAR(10) NOT NULL,

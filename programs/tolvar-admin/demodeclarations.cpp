@@ -90,12 +90,21 @@ double constantOn(const char *code, const QDate &day)
     return value;
 }
 
-// Payroll's other rates in tenths of a percent, and the monthly tax-free
-// income of 2025 on.
+// Payroll's other rates in tenths of a percent.
 constexpr int kPensionPermille = 20;
 constexpr int kUnemploymentPersonPermille = 16;
 constexpr int kUnemploymentEmployerPermille = 8;
-constexpr qint64 kTaxFreeCents = 65400;
+
+// The general monthly tax-free income: the full amount up to the lower
+// bound of the month's gross income, falling evenly to nothing at the upper
+// bound; a rule without bounds gives the full amount to every income.
+const struct {
+    QDate from;
+    qint64 fullCents, lowerCents, upperCents;
+} kTaxFreeRules[] = {
+    { QDate(2024, 1, 1), 65400, 120000, 210000 },
+    { QDate(2026, 1, 1), 70000, 0, 0 },
+};
 
 qint64 permilleOf(qint64 cents, int permille)
 {
@@ -233,6 +242,19 @@ int demoIncomeTaxPercent(const QDate &day)
     return int(declarationrows::constantOn("TULUMAKSU_MAAR", day));
 }
 
+qint64 demoTaxFreeCents(qint64 grossCents, const QDate &month)
+{
+    using namespace declarationrows;
+    const auto *rule = &kTaxFreeRules[0];
+    for (const auto &r : kTaxFreeRules)
+        if (r.from <= month) rule = &r;
+    if (rule->upperCents <= rule->lowerCents || grossCents <= rule->lowerCents) return rule->fullCents;
+    if (grossCents >= rule->upperCents) return 0;
+    const qint64 span = rule->upperCents - rule->lowerCents;
+    const qint64 cut = (rule->fullCents * (grossCents - rule->lowerCents) * 2 + span) / (2 * span);
+    return rule->fullCents - cut;
+}
+
 DemoPay demoPay(const DemoPerson &person, const QDate &month)
 {
     using namespace declarationrows;
@@ -240,8 +262,8 @@ DemoPay demoPay(const DemoPerson &person, const QDate &month)
     pay.gross = person.grossCents;
     pay.pension = permilleOf(pay.gross, kPensionPermille);
     pay.unemploymentPerson = permilleOf(pay.gross, kUnemploymentPersonPermille);
-    const qint64 taxable
-        = std::max<qint64>(0, pay.gross - pay.pension - pay.unemploymentPerson - kTaxFreeCents);
+    const qint64 taxable = std::max<qint64>(
+        0, pay.gross - pay.pension - pay.unemploymentPerson - demoTaxFreeCents(pay.gross, month));
     pay.incomeTax = (taxable * demoIncomeTaxPercent(month) + 50) / 100;
     pay.socialTax = (pay.gross * qint64(constantOn("SOTSMAKSU_MAAR", month)) + 50) / 100;
     pay.unemploymentEmployer = permilleOf(pay.gross, kUnemploymentEmployerPermille);

@@ -69,6 +69,10 @@ struct DemoPay {
 };
 DemoPay demoPay(const DemoPerson &person, const QDate &month);
 
+// The general tax-free income of a month for a month's gross income, in
+// cents, by the rules of the month.
+qint64 demoTaxFreeCents(qint64 grossCents, const QDate &month);
+
 // The income tax rate in percent on a day.
 int demoIncomeTaxPercent(const QDate &day);
 

@@ -152,9 +152,17 @@ TEST_F(Choosers, CodeTablesUseTheSimpleList)
     EXPECT_EQ(choose(75, QStringLiteral("kg"), &call), QStringLiteral("7"));
     EXPECT_EQ(call.name, QStringLiteral("Valitud"));
     EXPECT_EQ(choose(74, QStringLiteral("3")), QStringLiteral(" 7 "));
+    // The finder's own lists: the sales-tax administrators and the
+    // employment register's kinds.
+    TdmOtsija finder(*dm);
+    EXPECT_EQ(choose(86, QStringLiteral("2"), &call), QStringLiteral(" 7 "));
+    EXPECT_EQ(call.name, QStringLiteral("Valitud"));
+    choose(89, QStringLiteral("tl"));
     EXPECT_EQ(asked,
         (QStringList { QStringLiteral("Artikli KN ühiku valik|KN_YHIK_KOOD|KN_MOOTYHIK|kg"),
-            QStringLiteral("Transpordiliigid|TRANSP_LIIK_ID|TRANSP_LIIK_NIMI|3") }));
+            QStringLiteral("Transpordiliigid|TRANSP_LIIK_ID|TRANSP_LIIK_NIMI|3"),
+            QStringLiteral("Müügimaksu haldurid|MM_HALDUR_ID|MM_HALDUR_NIMI|2"),
+            QStringLiteral("TÖR töötamise liigid|TOR_TOOT_LIIK_ID|TOR_TOOT_LIIK_NIMI|tl") }));
 }
 
 TEST_F(Choosers, ImportDefinitionsOfEitherKind)

@@ -504,4 +504,42 @@ TEST_F(PersonCardWindows, ReadOnlyWindowAndThePensionOptions)
     EXPECT_EQ(w->RecordState(), 0);
 }
 
+// The printout takes each box of its setup into its own part, and a
+// cancelled setup prints nothing.
+TEST_F(PersonCardWindows, ThePrintSetupChoosesThePartsOfThePrintout)
+{
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    TfmIsikuKaartEdit *w = open(905, 1);
+    boxes->answerModal(ui::mrCancel);
+    EXPECT_FALSE(PrintIsikuKaart(w, *w->Card()));
+
+    using Box = QCheckBox *TfmIsikuKaartPrintSetup::*;
+    using Part = bool TfmIsikuKaartReport::*;
+    const std::pair<Box, Part> parts[] = {
+        { &TfmIsikuKaartPrintSetup::cbPohiAndmed, &TfmIsikuKaartReport::PrintPohiAndmed },
+        { &TfmIsikuKaartPrintSetup::cbMvTuluArvest, &TfmIsikuKaartReport::PrintMvTuluArvest },
+        { &TfmIsikuKaartPrintSetup::cbAmetid, &TfmIsikuKaartReport::PrintAmetid },
+        { &TfmIsikuKaartPrintSetup::cbYlalPeetavad, &TfmIsikuKaartReport::PrintYlalPeetavad },
+        { &TfmIsikuKaartPrintSetup::cbHaridusTee, &TfmIsikuKaartReport::PrintHaridusTee },
+        { &TfmIsikuKaartPrintSetup::cbTLPeatamised, &TfmIsikuKaartReport::PrintTLPeatamised },
+        { &TfmIsikuKaartPrintSetup::cbLepingud, &TfmIsikuKaartReport::PrintLepingud },
+        { &TfmIsikuKaartPrintSetup::cbVarad, &TfmIsikuKaartReport::PrintVarad },
+        { &TfmIsikuKaartPrintSetup::cbMakstudTasud, &TfmIsikuKaartReport::PrintMakstudTasud },
+    };
+    for (const auto &[only, part] : parts) {
+        boxes->answerModal([&parts, only](QDialog &d) {
+            auto &setup = dynamic_cast<TfmIsikuKaartPrintSetup &>(d);
+            for (const auto &[box, shown] : parts)
+                (setup.*box)->setChecked(box == only);
+            setup.BitBtn1->click();
+        });
+        std::unique_ptr<TfmBaasQReport> printed = PrintIsikuKaart(w, *w->Card());
+        auto *report = dynamic_cast<TfmIsikuKaartReport *>(printed.get());
+        ASSERT_TRUE(report);
+        for (const auto &[shownBox, other] : parts)
+            EXPECT_EQ(report->*other, other == part);
+    }
+}
+
 } // namespace

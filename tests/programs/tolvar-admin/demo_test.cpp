@@ -14,6 +14,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/importlibs.h"
 #include "tests/support/testsupport.h"
@@ -729,6 +730,23 @@ TEST(DemoCheckDigits, KnownNumbers)
     EXPECT_FALSE(validRegistryCode(QStringLiteral("10137026")));
     EXPECT_TRUE(validPersonalCode(QStringLiteral("37605030299")));
     EXPECT_FALSE(validPersonalCode(QStringLiteral("37605030290")));
+}
+
+// The tax-free income of 2025 falls by 654/900 of each euro of gross
+// income between 1 200 and 2 100.
+TEST(DemoPayroll, TaxFreeIncomeFallsWithTheGrossIncome)
+{
+    const QDate november(2025, 11, 1);
+    const struct {
+        qint64 gross, taxFree;
+    } cases[] = { { 100000, 65400 }, { 120000, 65400 }, { 120100, 65327 }, { 185000, 18167 }, { 210000, 0 },
+        { 240000, 0 } };
+    for (const auto &c : cases)
+        EXPECT_EQ(admin::demoTaxFreeCents(c.gross, november), c.taxFree) << c.gross;
+    const admin::DemoPay mari = admin::demoPay(admin::demoPersons().at(0), november);
+    EXPECT_EQ(mari.gross, 240000);
+    EXPECT_EQ(mari.incomeTax, 50899); // 22 % of 2 400 - 48 - 38,40
+    EXPECT_EQ(mari.net(), 180461);
 }
 
 TEST_F(Demo, CommonRegistersAreFilled)
@@ -1567,8 +1585,12 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
         EXPECT_NEAR(pension, gross * 0.02, 0.006);
         EXPECT_NEAR(unemployment, gross * 0.016, 0.006);
         EXPECT_NEAR(tax(5), gross * 0.008, 0.006);
-        // The general tax-free income of 2025 is 654 euros a month.
-        EXPECT_NEAR(tax(2), (gross - pension - unemployment - 654) * 0.22, 0.006);
+        // The general tax-free income of 2025 is 654 euros a month up to a
+        // gross income of 1 200 and none from 2 100 on: Mari's 2 400 takes
+        // none, Jaan's 1 850 takes 181,67.
+        const QMap<double, double> taxFree { { 2400, 0 }, { 1850, 181.67 } };
+        ASSERT_TRUE(taxFree.contains(gross)) << gross;
+        EXPECT_NEAR(tax(2), (gross - pension - unemployment - taxFree.value(gross)) * 0.22, 0.006);
     }
 
     // The month before the demo was made has taxed sales and wages too.

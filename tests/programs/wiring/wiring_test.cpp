@@ -23,8 +23,6 @@ struct Waiting {
 };
 
 const Waiting waiting[] = {
-    { "registers/IsikuKaartReport",
-        "printing an employee card says \"Isikukaardi väljatrükk ei ole saadaval\"", true },
     { "registers/OpenCompanyInfoSearch", "the name and code links say \"Firmainfo päring ei ole saadaval\"",
         true },
     // The lists of warehouse, payroll and sales-tax registers; the finder
@@ -45,8 +43,6 @@ const Waiting waiting[] = {
     { "finders/chooser 78 ", "payment terms", true },
     { "finders/chooser 70 ", "resources", true },
     { "finders/chooser 92 ", "web-shop transport methods", true },
-    { "finders/chooser 89 ", "employment kinds", true },
-    { "finders/chooser 86 ", "sales-tax managers", true },
     // Entry windows, debt states and employee cards of the other programs
     // come with their main windows.
     { "finders/chooser 71 ", "debt states", false },

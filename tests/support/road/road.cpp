@@ -649,6 +649,17 @@ void companySql(const QString &sql)
     t.Commit();
 }
 
+void commonSql(const QString &sql)
+{
+    db::Transaction t(&dmTolvarMainData->dbMainData);
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+    t.Commit();
+}
+
 void typeSetting(QWidget &settings, const QString &name, const QString &value)
 {
     click(settings, QStringLiteral("Lisa"));

@@ -168,6 +168,8 @@ void typeSetting(QWidget &settings, const QString &name, const QString &value);
 // A statement on the open company's database committed at once, as another
 // user's work would be: what a road needs beyond the demo's data.
 void companySql(const QString &sql);
+// The same on the common database, as its administrator's work would be.
+void commonSql(const QString &sql);
 
 // Rastel, started as its main starts it.
 class Rastel
