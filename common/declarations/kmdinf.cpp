@@ -11,6 +11,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
 #include "common/statements/arucache.h"
+#include "common/statements/aruanne.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -298,7 +299,39 @@ void TfmKMD_INF::Refresh()
 void TfmKMD_INF::BuildSql(QStringList &sql)
 {
     if (dmMainData) Piirsumma = KmdInfPiirSumma(*dmMainData);
+    AnnexRules = ReadAnnexRules();
+    quMyygid->setSQL(KmdMyygidSql(AnnexRules));
+    quOstud->setSQL(KmdOstudSql(AnnexRules));
     sql = KmdPartnerSql(quMyygid->sqlText(), quOstud->sqlText(), PiirsummaKasutusel).split(QLatin1Char('\n'));
+}
+
+KmdAnnexRules TfmKMD_INF::ReadAnnexRules()
+{
+    if (!dmMainData) return KmdFixedAnnexRules();
+    // The form's lines as the main part reads them, by a query of their own:
+    // the main part's datasets move with the type's list.
+    db::Transaction tr(&dmMainData->dbMainData);
+    db::TransactionScope scope(tr);
+    db::SqlStatement q(&tr);
+    q.setSQL(QStringLiteral("SELECT ROW_SYMBOL, FORMULA_STRING FROM KMD_MAIN WHERE KMD_ARU_TYYP_ID = :TYYP "
+                            "ORDER BY KMD_MAIN_ID"));
+    q.ParamByName(QStringLiteral("TYYP")).setAsInteger(KmdAruTyypId);
+    q.ExecQuery();
+    QMap<QString, QString> links;
+    for (; !q.Eof(); q.Next()) {
+        const QString symbol = q.IsNull(0) ? QString() : q.AsString(0).trimmed();
+        if (!links.contains(symbol)) links.insert(symbol, q.IsNull(1) ? QString() : q.AsString(1));
+    }
+    q.Close();
+    scope.commit();
+    std::unique_ptr<TAruanne> held[4];
+    const TAruMasterRida *rows[4] = {};
+    const char *symbols[] = { "transactions20", "transactions9", "transactionsZeroVat", "inputVatTotal" };
+    for (int i = 0; i < 4; ++i) {
+        const auto link = links.constFind(QLatin1String(symbols[i]));
+        if (link != links.cend()) rows[i] = KmdLinkedRow(*dmMainData, *link, held[i]);
+    }
+    return KmdAnnexRulesOf(rows[0], rows[1], rows[2], rows[3]);
 }
 
 void TfmKMD_INF::SetParams()
@@ -316,6 +349,9 @@ void TfmKMD_INF::quMyygidBeforeOpen(db::Query &query)
 {
     query.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(PerAlgus);
     query.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(PerLopp);
+    const QString text = query.sqlText();
+    for (const TFilterParam &param : AnnexRules.params)
+        if (text.contains(QLatin1Char(':') + param.name)) query.ParamByName(param.name).setValue(param.value);
     if (&query == quAruanne.get() && PiirsummaKasutusel)
         query.ParamByName(QStringLiteral("PIIRSUMMA")).setAsFloat(Piirsumma);
 }
