@@ -10,8 +10,8 @@
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
-#include "common/statements/arucache.h"
 #include "common/statements/aruanne.h"
+#include "common/statements/arucache.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -52,7 +52,10 @@ const KmdCaption kmdPartnerCaptions[] = { { "PART_ID", "PartID" }, { "PART_NIMI"
     { "OKREEDIT_KM_SUM_9", "OstKreeditKmSum_9" } };
 
 const KmdCaption kmdDetailCaptions[]
-    = { { "DOK_TYYP", "DokTüüp" }, { "ALLKONTO_NR", "AllkontoNr" }, { "ARVED_SUM", "KokkuKMta" },
+    = { { "KANDE_NR", "Kande nr" }, { "DOK_KUUP", "Dok. kuup" }, { "DOK_TEG_NR", "Dok. nr" },
+          { "DOK_TEG_NIMI", "Dok. nimi" }, { "KANDE_PART_NIMI", "Partner" }, { "KANDE_SELGITUS", "Selgitus" },
+          { "KM_MAAR_20", "KM määr (rida 1)" }, { "KM_MAAR_9", "KM määr (rida 2)" },
+          { "DOK_TYYP", "DokTüüp" }, { "ALLKONTO_NR", "AllkontoNr" }, { "ARVED_SUM", "KokkuKMta" },
           { "KREEDIT_SUM", "KreeditKokkuKMta" }, { "ARVED_SUM_KM_MAKSUST_20", "KmMaksust_20" },
           { "ARVED_SUM_KM_MAKSUST_9", "KmMaksust_9" }, { "KREEDIT_SUM_MAKSUST_20", "KreeditKmMaksust_20" },
           { "KREEDIT_SUM_MAKSUST_9", "KreeditKmMaksust_9" }, { "PART_ID", "PartID" },
@@ -200,6 +203,9 @@ void TfmKMD_INF::buildWindow()
     captionedGrid(panPohiOsa, _(QStringLiteral("  Põhiosa:")), dgrPohiOsa);
     Splitter3->setStretchFactor(0, 3);
     Splitter3->setStretchFactor(1, 2);
+    // The main part's descriptions are read whole, on one line each.
+    Splitter3->setSizes({ 820, 530 });
+    dgrPohiOsa->setWordWrap(false);
 
     Panel2 = new QWidget(Splitter2);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -465,6 +471,10 @@ void TfmKMD_INF::setUpPartnerFields(db::DataSet &ds)
 void TfmKMD_INF::setUpDetailFields(db::DataSet &ds)
 {
     kmdApplyCaptions(ds, std::begin(kmdDetailCaptions), std::end(kmdDetailCaptions));
+    // A rate reads as the register names it: 24, 5,5.
+    for (const char *rate : { "KM_MAAR_20", "KM_MAAR_9" })
+        if (db::Field *field = ds.FindField(QLatin1String(rate)))
+            field->DisplayFormat = QStringLiteral("0.##");
 }
 
 QString TfmKMD_INF::partnerDisplayName()
@@ -476,7 +486,11 @@ void TfmKMD_INF::FillPohiOsa()
 {
     tamPohiOsa->Close();
     tamPohiOsa->CreateDataSet();
-    auto toFirst = rtl::onScopeExit([this] { tamPohiOsa->First(); });
+    auto toFirst = rtl::onScopeExit([this] {
+        tamPohiOsa->First();
+        dgrPohiOsa->resizeColumnsToContents();
+        dgrPohiOsa->resizeRowsToContents();
+    });
     if (!dmMainData || !dmMainData->TaxRegisters) return;
     db::Query &types = dmMainData->TaxRegisters->quKmdAruTyyp;
     if (types.Active())

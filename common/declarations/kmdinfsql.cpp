@@ -2,8 +2,8 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
-#include "common/statements/arucache.h"
 #include "common/statements/aruanne.h"
+#include "common/statements/arucache.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -184,7 +184,8 @@ KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRi
     QString line = QStringLiteral("CASE");
     for (int i = 0; i < 3; ++i)
         if (!lines[i].isEmpty()) line += QStringLiteral(" WHEN %1 THEN %2").arg(lines[i]).arg(i + 1);
-    rules.salesLine = line == QLatin1String("CASE") ? QStringLiteral("0") : line + QStringLiteral(" ELSE 0 END");
+    rules.salesLine
+        = line == QLatin1String("CASE") ? QStringLiteral("0") : line + QStringLiteral(" ELSE 0 END");
     // The form knows no special arrangements or reverse charge accounts:
     // they are what its lines read.
     rules.specialSales = QStringLiteral("1 = 0");
@@ -302,23 +303,23 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
 
 QString KmdOstudSql(const KmdAnnexRules &rules)
 {
-    const QString groups
-        = QStringLiteral(
-            "SELECT R.HEAD_ID, R.KM_KOOD,\n"
-            "  SUM(IIF(R.D_SUM > 0, R.D_SUM, 0)) + SUM(IIF(R.K_SUM < 0, R.K_SUM, 0)) AS ARVED_KM_SUM,\n"
-            "  SUM(IIF(R.D_SUM < 0, R.D_SUM, 0)) - SUM(IIF(R.K_SUM > 0, R.K_SUM, 0)) AS KREEDIT_KM_SUM,\n"
-            "  SUM(IIF(%1, 1, 0)) AS ERISUS_1\n"
-            "FROM KANDE_READ R\n"
-            "WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
-            "  AND R.D_SUM IS NOT NULL AND %2\n"
-            "GROUP BY R.HEAD_ID, R.KM_KOOD")
-              .arg(rules.reverseCharge, rules.inputVat);
+    const QString groups = QStringLiteral(
+        "SELECT R.HEAD_ID, R.KM_KOOD,\n"
+        "  SUM(IIF(R.D_SUM > 0, R.D_SUM, 0)) + SUM(IIF(R.K_SUM < 0, R.K_SUM, 0)) AS ARVED_KM_SUM,\n"
+        "  SUM(IIF(R.D_SUM < 0, R.D_SUM, 0)) - SUM(IIF(R.K_SUM > 0, R.K_SUM, 0)) AS KREEDIT_KM_SUM,\n"
+        "  SUM(IIF(%1, 1, 0)) AS ERISUS_1\n"
+        "FROM KANDE_READ R\n"
+        "WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
+        "  AND R.D_SUM IS NOT NULL AND %2\n"
+        "GROUP BY R.HEAD_ID, R.KM_KOOD")
+                               .arg(rules.reverseCharge, rules.inputVat);
     const auto creditMinusDebit = [](const QString &accounts) {
         return QStringLiteral("(SELECT SUM(COALESCE(X.K_SUM, 0) - COALESCE(X.D_SUM, 0)) ")
             + kmdEntryRows(accounts) + QLatin1Char(')');
     };
     const QString entryGroups
-        = QStringLiteral("SELECT G.HEAD_ID, G.KM_KOOD, KM.MAAR, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
+        = QStringLiteral(
+              "SELECT G.HEAD_ID, G.KM_KOOD, KM.MAAR, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
         + kmdSingleSubAccount(rules.payables) + QStringLiteral(" AS ALLKONTO_NR,\n  ")
         + creditMinusDebit(rules.purchaseTotal) + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ")
         + creditMinusDebit(rules.reverseChargeTotal)

@@ -189,6 +189,9 @@ struct DemoEntry {
     QString text;
     QList<DemoRow> rows;
     QList<DemoRow> corrected;
+    // The number of the invoice the entry books, which the returns and
+    // the subledger show as the document's number.
+    QString number = {};
 };
 
 struct DemoCompany {
@@ -1146,7 +1149,7 @@ QList<DemoEntry> demoEntries()
         const QString partner = partnerFullName(p);
         const int sub = partnerSubAccount(inv.partner);
         const QString vatText = QStringLiteral("Käibemaks %1%").arg(inv.vatPercent);
-        DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {} };
+        DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {}, inv.number };
         if (inv.sale) {
             e.rows << DemoRow { ledgerAccount(inv), euros(grossCents(inv)), 0, "Arve ostjale", sub,
                 referenceName(inv), inv.due };
@@ -2114,13 +2117,16 @@ void postDemoEntries(
     db::SqlStatement head(&t);
     head.setSQL(QStringLiteral(
         "UPDATE KANDE_HEAD SET KANDE_KUUP = :KUUP, DOK_KUUP = :KUUP, DOK_NR = :DOK_NR, KANDE_SELGITUS = "
-        ":SELGITUS, PART_NIMI = :PART_NIMI, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' WHERE HEAD_ID = :HEAD_ID"));
+        ":SELGITUS, PART_NIMI = :PART_NIMI, DOK_TEG_NR = :DOK_TEG_NR, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' "
+        "WHERE HEAD_ID = :HEAD_ID"));
     for (const DemoEntry &e : entries) {
         const int headId = headIdFrom(t, QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:ARG)"), 0);
         head.ParamByName(QStringLiteral("KUUP")).setAsDate(e.date);
         head.ParamByName(QStringLiteral("DOK_NR")).setAsInteger(e.document);
         head.ParamByName(QStringLiteral("SELGITUS")).setAsString(e.text);
         head.ParamByName(QStringLiteral("PART_NIMI")).setAsString(e.partner);
+        head.ParamByName(QStringLiteral("DOK_TEG_NR"))
+            .setValue(e.number.isEmpty() ? QVariant() : QVariant(e.number));
         head.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
         head.ExecQuery();
         head.Close();
