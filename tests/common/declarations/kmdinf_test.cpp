@@ -207,6 +207,65 @@ TEST_F(KmdSuite, TheDetailListsFollowThePartnerAndKeepOnlyAnnexInvoices)
     EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 22, 24 }));
 }
 
+// A form whose lines read the journal: the annex takes its invoices from
+// the rows those lines sum, so that without the threshold the annex's sums
+// are the lines' values, and each invoice carries the rate it was taxed at.
+TEST_F(KmdSuite, TheAnnexOfAFormThatReadsTheJournalHoldsTheInvoicesBehindItsLines)
+{
+    auto w = openWindow(2018, 7, false, kmdtest::JournalType);
+    // Beeta's sale on 4500 is on none of the form's lines.
+    EXPECT_EQ(partnerNames(*w), QStringList({ "Alfa OÜ", "Beeta AS", "Delta OÜ", "Gamma OÜ" }));
+    ASSERT_TRUE(locatePartner(*w, QStringLiteral("Beeta AS")));
+    EXPECT_EQ(entryNumbers(*w->tamMyygid), QList<int>({ 42 }));
+
+    double line1 = 0, line2 = 0, line5 = 0;
+    std::map<int, QString> rates;
+    db::Query &q = *w->quAruanne;
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (db::MemTable *list = w->tamMyygid.get(); !list->Eof(); list->Next()) {
+            const auto value = [&](const char *name) {
+                const db::Field *f = list->FieldByName(QLatin1String(name));
+                return f->IsNull() ? 0.0 : f->AsFloat();
+            };
+            line1 += value("ARVED_SUM_KM_MAKSUST_20") + value("KREEDIT_SUM_MAKSUST_20");
+            line2 += value("ARVED_SUM_KM_MAKSUST_9") + value("KREEDIT_SUM_MAKSUST_9");
+            rates[list->FieldByName(QStringLiteral("KANDE_NR"))->AsInteger()]
+                = list->FieldByName(QStringLiteral("KM_MAAR_20"))->Text() + QLatin1Char('/')
+                + list->FieldByName(QStringLiteral("KM_MAAR_9"))->Text();
+        }
+        for (db::MemTable *list = w->tamOstud.get(); !list->Eof(); list->Next())
+            for (const char *name :
+                { "ARVED_KM_SUM_20", "ARVED_KM_SUM_9", "KREEDIT_KM_SUM_20", "KREEDIT_KM_SUM_9" })
+                if (!list->FieldByName(QLatin1String(name))->IsNull())
+                    line5 += list->FieldByName(QLatin1String(name))->AsFloat();
+    }
+    std::map<QString, double> form;
+    db::MemTable &main = *w->tamPohiOsa;
+    for (main.First(); !main.Eof(); main.Next())
+        form[main.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString()]
+            = main.FieldByName(QStringLiteral("SUMMA"))->AsFloat();
+    EXPECT_NEAR(form["transactions20"], 3199.99, 0.005);
+    EXPECT_NEAR(line1, form["transactions20"], 0.005);
+    EXPECT_NEAR(line2, form["transactions9"], 0.005);
+    EXPECT_NEAR(line5, form["inputVatTotal"], 0.005);
+    const std::map<int, QString> expectedRates
+        = { { 40, "24/" }, { 41, "24/" }, { 42, "24/" }, { 43, "24/9" }, { 44, "24/" }, { 47, "/13" } };
+    EXPECT_EQ(rates, expectedRates);
+
+    // From 1000 on: Alfa's two invoices of 1000 together and Delta's
+    // purchase of 1000 without VAT count, Beeta's 999.99 does not, and
+    // Gamma's credit note goes with its invoice.
+    auto above = openWindow(2018, 7, true, kmdtest::JournalType);
+    EXPECT_EQ(partnerNames(*above), QStringList({ "Alfa OÜ", "Delta OÜ", "Gamma OÜ" }));
+    ASSERT_TRUE(locatePartner(*above, QStringLiteral("Alfa OÜ")));
+    EXPECT_EQ(entryNumbers(*above->tamMyygid), QList<int>({ 40, 41 }));
+    ASSERT_TRUE(locatePartner(*above, QStringLiteral("Gamma OÜ")));
+    EXPECT_EQ(entryNumbers(*above->tamMyygid), QList<int>({ 43, 44 }));
+    EXPECT_EQ(above->quAruanne->FieldByName(QStringLiteral("MKREEDIT_SUM"))->AsFloat(), -300);
+    ASSERT_TRUE(locatePartner(*above, QStringLiteral("Delta OÜ")));
+    EXPECT_EQ(entryNumbers(*above->tamOstud), QList<int>({ 46 }));
+}
+
 TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)
 {
     auto w = openWindow(2018, 3, true);
