@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -567,6 +568,23 @@ bool TfmKMD_INF::CheckPartners()
     return true;
 }
 
+QList<int> TfmKMD_INF::UnnumberedInvoices(bool infA, bool infB)
+{
+    QList<int> entries;
+    for (quAruanne->First(); !quAruanne->Eof(); quAruanne->Next()) {
+        if (!IsAnnexPartner()) continue;
+        for (db::MemTable *list : { infA ? tamMyygid.get() : nullptr, infB ? tamOstud.get() : nullptr }) {
+            if (!list || !list->Active()) continue;
+            for (list->First(); !list->Eof(); list->Next())
+                if (list->FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString().trimmed().isEmpty())
+                    entries << list->FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
+}
+
 QStringList TfmKMD_INF::MissingPohiOsaLines()
 {
     QStringList missing;
@@ -606,6 +624,16 @@ bool TfmKMD_INF::SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool 
     infB = choice.Checked(2);
     if (!pohiOsa && !infA && !infB) {
         ui::ShowMessage(_(QStringLiteral("Tühja aruannet ei saa salvestada")));
+        return false;
+    }
+    // The tax board takes no annex line without the invoice's number.
+    if (const QList<int> unnumbered = UnnumberedInvoices(infA, infB); !unnumbered.isEmpty()) {
+        QStringList numbers;
+        for (int number : unnumbered)
+            numbers << QString::number(number);
+        ui::ShowError(_(QStringLiteral("INF-lisa arvel puudub number (Dok. nr), kanded: "))
+            + numbers.join(QStringLiteral(", ")) + QLatin1Char('\n')
+            + _(QStringLiteral("Lisage kannetele arve number, faili ei salvestatud.")));
         return false;
     }
     // A line left out of the file would read as a zero to the tax board.

@@ -163,6 +163,8 @@ public:
     // The main-part lines that the file would carry but whose value link
     // found nothing, "form line - SELGITUS" a line.
     QStringList MissingPohiOsaLines();
+    // The entries of the chosen annexes' invoices that have no number.
+    QList<int> UnnumberedInvoices(bool infA, bool infB);
     bool SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool infB);
 
     // The file (kmdxml.cpp).

@@ -547,8 +547,9 @@ QList<DemoVatRate> demoVatRates()
         { 6, 0, "Käibemaks 0% (eksport, ühendusesisene käive)", "0", false, 0 },
         { 7, QVariant(), "Maksuvaba käive", "MV", false, 1 },
         { 8, QVariant(), "Ei ole käive", "EK", false, 2 },
-        // The INF annex of the VAT return knows its standard and reduced
-        // rate by these codes alone, whatever the rate of the day.
+        // The codes of books taken over from the standard chart's
+        // programs, which named the standard and the reduced rate so
+        // whatever their rate of the day; the rate is what counts.
         { 9, 24, "Käibemaks 24% (käibedeklaratsiooni INF-lisa)", declarationaccounts::AnnexStandardVat, false,
             0 },
         { 10, 9, "Käibemaks 9% (käibedeklaratsiooni INF-lisa)", declarationaccounts::AnnexReducedVat, false,
@@ -791,8 +792,9 @@ int standardVatPercent(const QDate &day)
 // VAT code: home sales at the standard rate above the INF annex's
 // threshold and one at 9%, goods to a buyer in Germany and services to one
 // in Finland at 0%, and purchases at the standard rate. A home sale and a
-// home purchase above the threshold are booked on the annex's accounts
-// with its VAT codes, so that the annex lists them. They are paid ten days
+// home purchase above the threshold are booked on the standard chart's
+// accounts with its VAT codes, as books taken over from it are; the
+// return's lines read them too. They are paid ten days
 // after the invoice, by payments typed in.
 QList<DemoInvoice> declarationInvoices()
 {

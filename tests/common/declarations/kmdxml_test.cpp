@@ -114,6 +114,26 @@ TEST_F(KmdSuite, TheAnnexLinesCarryTheNumberAndTheRateTheInvoiceWasTaxedAt)
         << xml.constData();
 }
 
+TEST_F(KmdSuite, AnAnnexInvoiceWithoutItsNumberStopsTheFileAndIsNamed)
+{
+    companySql(QStringLiteral("UPDATE KANDE_HEAD SET DOK_TEG_NR = ' ' WHERE KANDE_NR IN (41, 46)"));
+    auto w = openWindow(2018, 7, true, kmdtest::JournalType);
+    const QString file = tempDir.filePath(QStringLiteral("numbrita.xml"));
+    script().clearShown();
+    script().answerModal(choose(false, true, true));
+    EXPECT_FALSE(w->SaveXml(file, true, true, true));
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_TRUE(script().messages()[0].text.contains(QStringLiteral("kanded: 41, 46")))
+        << script().messages()[0].text.toStdString();
+    // Part A alone has only the sale without its number; the main part none.
+    EXPECT_EQ(w->UnnumberedInvoices(true, false), QList<int>({ 41 }));
+    script().answerModal(choose(true, false, false));
+    EXPECT_TRUE(w->SaveXml(file, true, true, true));
+    companySql(
+        QStringLiteral("UPDATE KANDE_HEAD SET DOK_TEG_NR = 'A-' || KANDE_NR WHERE KANDE_NR IN (41, 46)"));
+}
+
 TEST_F(KmdSuite, AMainPartLineWithoutAValueStopsTheFileAndIsNamed)
 {
     auto w = openWindow(2018, 3, true, kmdtest::FaultyType);
