@@ -62,12 +62,12 @@ struct KmdAnnexRules {
     QString acquisitions;
     // The values of the filters, bound when the lists open.
     QList<TFilterParam> params;
-    bool fromForm = false;
 };
 KmdAnnexRules KmdFixedAnnexRules();
 // The rules of a form whose lines 1, 2, 3 and 5 read these statement rows;
 // a line without its row (null) or whose row filters no journal rows adds
-// nothing. The fixed rules when no line reads journal rows.
+// nothing. A side none of whose lines reads journal rows keeps the fixed
+// rules.
 KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRida *reduced,
     const TAruMasterRida *zero, const TAruMasterRida *inputVat);
 // The statement row a main-part line's value link names in the company's

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/shell/helperfun.h"
 #include "common/statements/aruanne.h"
 #include "common/statements/arucache.h"
 #include "platform/db/query.h"
@@ -173,31 +174,44 @@ KmdAnnexRules KmdFixedAnnexRules()
 KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRida *reduced,
     const TAruMasterRida *zero, const TAruMasterRida *inputVat)
 {
-    KmdAnnexRules rules;
-    const QString lines[] = { kmdRowCondition(standard, QStringLiteral("KMD1_"), rules.params),
-        kmdRowCondition(reduced, QStringLiteral("KMD2_"), rules.params),
-        kmdRowCondition(zero, QStringLiteral("KMD3_"), rules.params) };
-    const QString vat = kmdRowCondition(inputVat, QStringLiteral("KMD5_"), rules.params);
-    if (lines[0].isEmpty() && lines[1].isEmpty() && lines[2].isEmpty() && vat.isEmpty())
-        return KmdFixedAnnexRules();
-    // A row on two lines stands on the first, as the form reads it.
-    QString line = QStringLiteral("CASE");
-    for (int i = 0; i < 3; ++i)
-        if (!lines[i].isEmpty()) line += QStringLiteral(" WHEN %1 THEN %2").arg(lines[i]).arg(i + 1);
-    rules.salesLine
-        = line == QLatin1String("CASE") ? QStringLiteral("0") : line + QStringLiteral(" ELSE 0 END");
-    // The form knows no special arrangements or reverse charge accounts:
-    // they are what its lines read.
-    rules.specialSales = QStringLiteral("1 = 0");
-    rules.withoutSum = QStringLiteral("1 = 0");
-    rules.receivables = QLatin1String(kmdPartnerAccounts);
-    rules.payables = QLatin1String(kmdPartnerAccounts);
-    rules.inputVat = vat.isEmpty() ? QStringLiteral("1 = 0") : vat;
-    rules.reverseCharge = QStringLiteral("1 = 0");
-    rules.purchaseTotal = QLatin1String(kmdPartnerAccounts);
-    rules.reverseChargeTotal = QStringLiteral("1 = 0");
-    rules.acquisitions = QStringLiteral("1 = 0");
-    rules.fromForm = true;
+    KmdAnnexRules rules = KmdFixedAnnexRules();
+    // A row whose filter the engine refuses gives its line no value, and
+    // the annex nothing of it.
+    const auto condition = [&rules](const TAruMasterRida *row, const char *prefix) {
+        QList<TFilterParam> params;
+        try {
+            const QString text = kmdRowCondition(row, QLatin1String(prefix), params);
+            rules.params << params;
+            return text;
+        } catch (const EAppError &) {
+            return QString();
+        }
+    };
+    const QString lines[]
+        = { condition(standard, "KMD1_"), condition(reduced, "KMD2_"), condition(zero, "KMD3_") };
+    const QString vat = condition(inputVat, "KMD5_");
+    // Each side keeps the fixed accounts while none of its lines reads the
+    // journal.
+    if (!lines[0].isEmpty() || !lines[1].isEmpty() || !lines[2].isEmpty()) {
+        // A row on two lines stands on the first, as the form reads it.
+        QString line = QStringLiteral("CASE");
+        for (int i = 0; i < 3; ++i)
+            if (!lines[i].isEmpty()) line += QStringLiteral(" WHEN %1 THEN %2").arg(lines[i]).arg(i + 1);
+        rules.salesLine = line + QStringLiteral(" ELSE 0 END");
+        // The form knows no special arrangements: they are what its lines
+        // read.
+        rules.specialSales = QStringLiteral("1 = 0");
+        rules.withoutSum = QStringLiteral("1 = 0");
+        rules.receivables = QLatin1String(kmdPartnerAccounts);
+    }
+    if (!vat.isEmpty()) {
+        rules.inputVat = vat;
+        rules.reverseCharge = QStringLiteral("1 = 0");
+        rules.payables = QLatin1String(kmdPartnerAccounts);
+        rules.purchaseTotal = QLatin1String(kmdPartnerAccounts);
+        rules.reverseChargeTotal = QStringLiteral("1 = 0");
+        rules.acquisitions = QStringLiteral("1 = 0");
+    }
     return rules;
 }
 

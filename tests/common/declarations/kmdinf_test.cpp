@@ -8,6 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "tests/common/statements/computedstatement.h"
 #include "tests/support/txtexportrecorder.h"
 
 #include <QListWidget>
@@ -124,6 +125,44 @@ TEST(KmdInfFileName, TheProposedNameCarriesTheMonthInTwoDigitsAndThePartsInOrder
     EXPECT_EQ(KmdProposedFileName(QStringLiteral("AB"), 2019, 1, false, false, true), "KMD-AB-2019-01_B.xml");
     EXPECT_EQ(
         KmdProposedFileName(QStringLiteral("AB"), 2019, 1, false, true, true), "KMD-AB-2019-01_A_B.xml");
+}
+
+// Which rules a form's rows give: a side keeps the fixed accounts while
+// none of its lines reads the journal, or its row's filter is refused.
+TEST(KmdInfRules, ASideReadsTheJournalOnlyByLinesThatFilterIt)
+{
+    const KmdAnnexRules fixed = KmdFixedAnnexRules();
+    TAruanne aru;
+    TCalcAruMasterRida *sales
+        = statementtest::addCalcRow(aru, 10, QStringLiteral("Käive"), QStringLiteral("KPerBPK"));
+    sales->Konto = QStringLiteral("4000..4499");
+    sales->KMKoodFilt = QStringLiteral("24;22");
+    TCalcAruMasterRida *constant
+        = statementtest::addCalcRow(aru, 20, QStringLiteral("Arv"), QStringLiteral("1234.5"));
+    TCalcAruMasterRida *refused
+        = statementtest::addCalcRow(aru, 30, QStringLiteral("Vigane"), QStringLiteral("DPerBPK"));
+    refused->Allkonto = QStringLiteral("kaks");
+
+    const KmdAnnexRules none = KmdAnnexRulesOf(nullptr, constant, nullptr, refused);
+    EXPECT_EQ(none.salesLine, fixed.salesLine);
+    EXPECT_EQ(none.inputVat, fixed.inputVat);
+    EXPECT_TRUE(none.params.isEmpty());
+
+    const KmdAnnexRules salesOnly = KmdAnnexRulesOf(sales, constant, nullptr, refused);
+    EXPECT_TRUE(salesOnly.salesLine.startsWith(QLatin1String("CASE WHEN")))
+        << salesOnly.salesLine.toStdString();
+    EXPECT_FALSE(salesOnly.salesLine.contains(QLatin1String("THEN 2")));
+    EXPECT_EQ(salesOnly.specialSales, QStringLiteral("1 = 0"));
+    EXPECT_EQ(salesOnly.inputVat, fixed.inputVat);
+    EXPECT_EQ(salesOnly.payables, fixed.payables);
+    QStringList values;
+    for (const TFilterParam &p : salesOnly.params)
+        values << p.value.toString();
+    values.sort();
+    EXPECT_EQ(values, QStringList({ "22", "24", "4000", "4499" }));
+    // The typed values reach the statement only as parameters.
+    for (const QString &value : values)
+        EXPECT_FALSE(salesOnly.salesLine.contains(value)) << value.toStdString();
 }
 
 TEST_F(KmdSuite, TheThresholdListsPartnersByTheirMonthTotalsOnEachSide)
