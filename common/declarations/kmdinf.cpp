@@ -10,6 +10,7 @@
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
+#include "common/statements/aruanne.h"
 #include "common/statements/arucache.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -51,7 +53,10 @@ const KmdCaption kmdPartnerCaptions[] = { { "PART_ID", "PartID" }, { "PART_NIMI"
     { "OKREEDIT_KM_SUM_9", "OstKreeditKmSum_9" } };
 
 const KmdCaption kmdDetailCaptions[]
-    = { { "DOK_TYYP", "DokTüüp" }, { "ALLKONTO_NR", "AllkontoNr" }, { "ARVED_SUM", "KokkuKMta" },
+    = { { "KANDE_NR", "Kande nr" }, { "DOK_KUUP", "Dok. kuup" }, { "DOK_TEG_NR", "Dok. nr" },
+          { "DOK_TEG_NIMI", "Dok. nimi" }, { "KANDE_PART_NIMI", "Partner" }, { "KANDE_SELGITUS", "Selgitus" },
+          { "KM_MAAR_20", "KM määr (rida 1)" }, { "KM_MAAR_9", "KM määr (rida 2)" },
+          { "DOK_TYYP", "DokTüüp" }, { "ALLKONTO_NR", "AllkontoNr" }, { "ARVED_SUM", "KokkuKMta" },
           { "KREEDIT_SUM", "KreeditKokkuKMta" }, { "ARVED_SUM_KM_MAKSUST_20", "KmMaksust_20" },
           { "ARVED_SUM_KM_MAKSUST_9", "KmMaksust_9" }, { "KREEDIT_SUM_MAKSUST_20", "KreeditKmMaksust_20" },
           { "KREEDIT_SUM_MAKSUST_9", "KreeditKmMaksust_9" }, { "PART_ID", "PartID" },
@@ -199,6 +204,9 @@ void TfmKMD_INF::buildWindow()
     captionedGrid(panPohiOsa, _(QStringLiteral("  Põhiosa:")), dgrPohiOsa);
     Splitter3->setStretchFactor(0, 3);
     Splitter3->setStretchFactor(1, 2);
+    // The main part's descriptions are read whole, on one line each.
+    Splitter3->setSizes({ 820, 530 });
+    dgrPohiOsa->setWordWrap(false);
 
     Panel2 = new QWidget(Splitter2);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -298,7 +306,39 @@ void TfmKMD_INF::Refresh()
 void TfmKMD_INF::BuildSql(QStringList &sql)
 {
     if (dmMainData) Piirsumma = KmdInfPiirSumma(*dmMainData);
+    AnnexRules = ReadAnnexRules();
+    quMyygid->setSQL(KmdMyygidSql(AnnexRules));
+    quOstud->setSQL(KmdOstudSql(AnnexRules));
     sql = KmdPartnerSql(quMyygid->sqlText(), quOstud->sqlText(), PiirsummaKasutusel).split(QLatin1Char('\n'));
+}
+
+KmdAnnexRules TfmKMD_INF::ReadAnnexRules()
+{
+    if (!dmMainData) return KmdFixedAnnexRules();
+    // The form's lines as the main part reads them, by a query of their own:
+    // the main part's datasets move with the type's list.
+    db::Transaction tr(&dmMainData->dbMainData);
+    db::TransactionScope scope(tr);
+    db::SqlStatement q(&tr);
+    q.setSQL(QStringLiteral("SELECT ROW_SYMBOL, FORMULA_STRING FROM KMD_MAIN WHERE KMD_ARU_TYYP_ID = :TYYP "
+                            "ORDER BY KMD_MAIN_ID"));
+    q.ParamByName(QStringLiteral("TYYP")).setAsInteger(KmdAruTyypId);
+    q.ExecQuery();
+    QMap<QString, QString> links;
+    for (; !q.Eof(); q.Next()) {
+        const QString symbol = q.IsNull(0) ? QString() : q.AsString(0).trimmed();
+        if (!links.contains(symbol)) links.insert(symbol, q.IsNull(1) ? QString() : q.AsString(1));
+    }
+    q.Close();
+    scope.commit();
+    std::unique_ptr<TAruanne> held[4];
+    const TAruMasterRida *rows[4] = {};
+    const char *symbols[] = { "transactions20", "transactions9", "transactionsZeroVat", "inputVatTotal" };
+    for (int i = 0; i < 4; ++i) {
+        const auto link = links.constFind(QLatin1String(symbols[i]));
+        if (link != links.cend()) rows[i] = KmdLinkedRow(*dmMainData, *link, held[i]);
+    }
+    return KmdAnnexRulesOf(rows[0], rows[1], rows[2], rows[3]);
 }
 
 void TfmKMD_INF::SetParams()
@@ -316,6 +356,9 @@ void TfmKMD_INF::quMyygidBeforeOpen(db::Query &query)
 {
     query.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(PerAlgus);
     query.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(PerLopp);
+    const QString text = query.sqlText();
+    for (const TFilterParam &param : AnnexRules.params)
+        if (text.contains(QLatin1Char(':') + param.name)) query.ParamByName(param.name).setValue(param.value);
     if (&query == quAruanne.get() && PiirsummaKasutusel)
         query.ParamByName(QStringLiteral("PIIRSUMMA")).setAsFloat(Piirsumma);
 }
@@ -429,6 +472,10 @@ void TfmKMD_INF::setUpPartnerFields(db::DataSet &ds)
 void TfmKMD_INF::setUpDetailFields(db::DataSet &ds)
 {
     kmdApplyCaptions(ds, std::begin(kmdDetailCaptions), std::end(kmdDetailCaptions));
+    // A rate reads as the register names it: 24, 5,5.
+    for (const char *rate : { "KM_MAAR_20", "KM_MAAR_9" })
+        if (db::Field *field = ds.FindField(QLatin1String(rate)))
+            field->DisplayFormat = QStringLiteral("0.##");
 }
 
 QString TfmKMD_INF::partnerDisplayName()
@@ -440,7 +487,11 @@ void TfmKMD_INF::FillPohiOsa()
 {
     tamPohiOsa->Close();
     tamPohiOsa->CreateDataSet();
-    auto toFirst = rtl::onScopeExit([this] { tamPohiOsa->First(); });
+    auto toFirst = rtl::onScopeExit([this] {
+        tamPohiOsa->First();
+        dgrPohiOsa->resizeColumnsToContents();
+        dgrPohiOsa->resizeRowsToContents();
+    });
     if (!dmMainData || !dmMainData->TaxRegisters) return;
     db::Query &types = dmMainData->TaxRegisters->quKmdAruTyyp;
     if (types.Active())
@@ -517,6 +568,23 @@ bool TfmKMD_INF::CheckPartners()
     return true;
 }
 
+QList<int> TfmKMD_INF::UnnumberedInvoices(bool infA, bool infB)
+{
+    QList<int> entries;
+    for (quAruanne->First(); !quAruanne->Eof(); quAruanne->Next()) {
+        if (!IsAnnexPartner()) continue;
+        for (db::MemTable *list : { infA ? tamMyygid.get() : nullptr, infB ? tamOstud.get() : nullptr }) {
+            if (!list || !list->Active()) continue;
+            for (list->First(); !list->Eof(); list->Next())
+                if (list->FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString().trimmed().isEmpty())
+                    entries << list->FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
+}
+
 QStringList TfmKMD_INF::MissingPohiOsaLines()
 {
     QStringList missing;
@@ -556,6 +624,16 @@ bool TfmKMD_INF::SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool 
     infB = choice.Checked(2);
     if (!pohiOsa && !infA && !infB) {
         ui::ShowMessage(_(QStringLiteral("Tühja aruannet ei saa salvestada")));
+        return false;
+    }
+    // The tax board takes no annex line without the invoice's number.
+    if (const QList<int> unnumbered = UnnumberedInvoices(infA, infB); !unnumbered.isEmpty()) {
+        QStringList numbers;
+        for (int number : unnumbered)
+            numbers << QString::number(number);
+        ui::ShowError(_(QStringLiteral("INF-lisa arvel puudub number (Dok. nr), kanded: "))
+            + numbers.join(QStringLiteral(", ")) + QLatin1Char('\n')
+            + _(QStringLiteral("Lisage kannetele arve number, faili ei salvestatud.")));
         return false;
     }
     // A line left out of the file would read as a zero to the tax board.

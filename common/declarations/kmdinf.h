@@ -5,6 +5,7 @@
 // account and VAT-code rules, the main part valued through value links into
 // designed statements, and the declaration file.
 
+#include "common/finders/filtertext.h"
 #include "common/shell/lihtarubaas.h"
 #include "platform/xml/xmldom.h"
 
@@ -15,6 +16,8 @@
 
 class QAction;
 class QTabWidget;
+class TAruMasterRida;
+class TAruanne;
 class TdmMainData;
 
 namespace db
@@ -32,11 +35,53 @@ double KmdInfPiirSumma(TdmMainData &dm);
 // decimal separator; KMDInfPiirSumma when it is empty or no number.
 double KmdInfPiirSummaOf(const QString &text);
 
+// Which journal rows the annex reads: conditions over the row R (or X, a
+// row of the same entry) of the sales and purchase lists. The annex lists
+// the invoices behind the main part's lines, so the rules come from the
+// statement rows those lines read; a form whose lines read no journal rows
+// leaves the fixed accounts of the standard chart.
+struct KmdAnnexRules {
+    // The line of the return a sales row stands on: 1 the standard rates,
+    // 2 the reduced ones, 3 the zero rate, 0 none.
+    QString salesLine;
+    // Sales rows of the special arrangements, and rows that count without
+    // their sum.
+    QString specialSales;
+    QString withoutSum;
+    // On X: the rows that name the buyer's or the seller's sub-account.
+    QString receivables;
+    QString payables;
+    // Input VAT rows, and those of the reverse charge.
+    QString inputVat;
+    QString reverseCharge;
+    // On X: the invoice's total with VAT is credit less debit of these rows,
+    // plus those of the reverse charge's VAT when the entry has rows of
+    // acquisitions.
+    QString purchaseTotal;
+    QString reverseChargeTotal;
+    QString acquisitions;
+    // The values of the filters, bound when the lists open.
+    QList<TFilterParam> params;
+};
+KmdAnnexRules KmdFixedAnnexRules();
+// The rules of a form whose lines 1, 2, 3 and 5 read these statement rows;
+// a line without its row (null) or whose row filters no journal rows adds
+// nothing. A side none of whose lines reads journal rows keeps the fixed
+// rules.
+KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRida *reduced,
+    const TAruMasterRida *zero, const TAruMasterRida *inputVat);
+// The statement row a main-part line's value link names in the company's
+// or the common database; null when it names none. The description goes
+// to the holder.
+const TAruMasterRida *KmdLinkedRow(TdmMainData &dm, const QString &link, std::unique_ptr<TAruanne> &holder);
+// Below this rate a VAT rate is a reduced one.
+inline constexpr double KmdReducedRateBelow = 20;
+
 // The sales and purchase lists, one row per invoice, with :PER_ALGUS and
 // :PER_LOPP; and the partner list that embeds them as derived tables, with
 // :PIIRSUMMA too when the threshold applies.
-QString KmdMyygidSql();
-QString KmdOstudSql();
+QString KmdMyygidSql(const KmdAnnexRules &rules = KmdFixedAnnexRules());
+QString KmdOstudSql(const KmdAnnexRules &rules = KmdFixedAnnexRules());
 QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold);
 
 // An amount of the file: a point, no thousands separator, at most two
@@ -72,6 +117,7 @@ public:
     QDate PerAlgus, PerLopp;
     // Read when the report runs.
     double Piirsumma = KMDInfPiirSumma;
+    KmdAnnexRules AnnexRules;
 
     std::unique_ptr<db::Query> quMyygid;
     std::unique_ptr<db::Query> quOstud;
@@ -110,11 +156,15 @@ public:
     void SalvestaXML1Click();
 
     void FillPohiOsa();
+    // The annex's rules from the statement rows of the form's lines.
+    KmdAnnexRules ReadAnnexRules();
     bool IsAnnexPartner();
     bool CheckPartners();
     // The main-part lines that the file would carry but whose value link
     // found nothing, "form line - SELGITUS" a line.
     QStringList MissingPohiOsaLines();
+    // The entries of the chosen annexes' invoices that have no number.
+    QList<int> UnnumberedInvoices(bool infA, bool infB);
     bool SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool infB);
 
     // The file (kmdxml.cpp).

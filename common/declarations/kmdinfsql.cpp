@@ -2,6 +2,11 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/shell/helperfun.h"
+#include "common/statements/aruanne.h"
+#include "common/statements/arucache.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <cmath>
 
@@ -84,27 +89,188 @@ double KmdInfPiirSumma(TdmMainData &dm)
     return KmdInfPiirSummaOf(dm.Params->GetYldParam(QStringLiteral("KMD_INF_PIIRSUMMA"), dm.ChartId));
 }
 
-QString KmdMyygidSql()
+namespace
+{
+
+// The journal columns that a statement row's filters restrict, as the
+// statement engine reads them.
+const struct {
+    QString TAruMasterRida::*filter;
+    const char *column;
+    bool number;
+} kmdRowFilters[] = {
+    { &TAruMasterRida::Konto, "KONTO_NR", false },
+    { &TAruMasterRida::Allkonto, "ALLKONTO_NR", true },
+    { &TAruMasterRida::Isik, "ISIK_ID", true },
+    { &TAruMasterRida::Leping, "LEPING_ID", true },
+    { &TAruMasterRida::Projekt, "PROJEKT_ID", true },
+    { &TAruMasterRida::Valuuta, "VAL_KOOD", false },
+    { &TAruMasterRida::Rahavoog, "RVK_ID", false },
+    { &TAruMasterRida::KMKoodFilt, "KM_KOOD", false },
+    { &TAruMasterRida::RiikFilt, "RIIGI_KOOD", false },
+    { &TAruMasterRida::PVKlassFilt, "PVK_KOOD", false },
+    { &TAruMasterRida::RRmtpTehPartFilt, "R_TEH_PART_KOOD", false },
+    { &TAruMasterRida::RRmtpTegAlaFilt, "R_TEGEVUSALA_KOOD", false },
+    { &TAruMasterRida::RRmtpAllikasFilt, "R_ALLIKAS_KOOD", false },
+    { &TAruMasterRida::RRmtpRvKoodFilt, "R_RAHAVOO_KOOD", false },
+    { &TAruMasterRida::OmaKapitaliKlassFilt, "OMAKAPIT_KOOD", false },
+    { &TAruMasterRida::ObjKlassFilt, "OBJKL_KOOD", false },
+    { &TAruMasterRida::FirTegevusAlaFilt, "TEGEVUSALA_KOOD", false },
+    { &TAruMasterRida::FirEMTAKFilt, "EMTAK_KOOD", false },
+};
+
+// The journal rows a statement row sums, as a condition on R; empty when
+// the row filters none (it is a formula of other rows or of constants).
+QString kmdRowCondition(const TAruMasterRida *row, const QString &prefix, QList<TFilterParam> &params)
+{
+    if (!row) return QString();
+    QStringList parts;
+    int n = 0;
+    for (const auto &f : kmdRowFilters) {
+        const QString text = (row->*f.filter).trimmed();
+        if (text.isEmpty()) continue;
+        parts << QLatin1Char('(')
+                + FilterTextToParamSQL(text, QStringLiteral("R.") + QLatin1String(f.column), !f.number,
+                    f.number ? fvkInteger : fvkText, false, prefix + QString::number(++n), params)
+                + QLatin1Char(')');
+    }
+    if (parts.isEmpty()) return QString();
+    QString tekst = row->Tekst.trimmed();
+    if (!tekst.isEmpty()) {
+        if (tekst.size() >= 2 && tekst.startsWith(QLatin1Char('\'')) && tekst.endsWith(QLatin1Char('\'')))
+            tekst = tekst.mid(1, tekst.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        const QString name = prefix + QStringLiteral("_T");
+        params << TFilterParam { name, tekst };
+        parts << QStringLiteral("R.REA_SELGITUS CONTAINING CAST(:%1 AS VARCHAR(250))").arg(name);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// The accounts of the partners' sub-account group.
+const char *const kmdPartnerAccounts
+    = "X.KONTO_NR IN (SELECT KP.KONTO_NR FROM KONTOPLAAN KP WHERE KP.AKG_ID = 1)";
+
+} // namespace
+
+KmdAnnexRules KmdFixedAnnexRules()
+{
+    KmdAnnexRules rules;
+    // The line follows the rate of the register, whatever the code.
+    rules.salesLine = QStringLiteral("IIF(") + QLatin1String(kmdSalesRowAccounts)
+        + QStringLiteral(", IIF(KM.MAAR >= %1, 1, IIF(KM.MAAR > 0, 2, 3)), 0)")
+              .arg(KmdAmountText(KmdReducedRateBelow));
+    rules.specialSales = QStringLiteral("R.KONTO_NR IN ") + QLatin1String(kmdSpecialSalesAccounts);
+    rules.withoutSum = QStringLiteral("R.KONTO_NR BETWEEN '4101' AND '419952'");
+    rules.receivables = QLatin1String(kmdReceivableAccounts);
+    rules.payables = QStringLiteral("X.KONTO_NR IN ") + QLatin1String(kmdPayableAccounts);
+    rules.inputVat = QStringLiteral("R.KONTO_NR IN ") + QLatin1String(kmdInputVatAccounts);
+    rules.reverseCharge = QStringLiteral("R.KONTO_NR IN ") + QLatin1String(kmdReverseChargeVatAccounts);
+    rules.purchaseTotal = QStringLiteral("X.KONTO_NR IN ") + QLatin1String(kmdPurchaseTotalAccounts);
+    rules.reverseChargeTotal = QStringLiteral("X.KONTO_NR IN ('21163', '211631')");
+    rules.acquisitions = QStringLiteral("X.KONTO_NR BETWEEN '5041' AND '5046' AND X.RIIGI_KOOD = 'EE'");
+    return rules;
+}
+
+KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRida *reduced,
+    const TAruMasterRida *zero, const TAruMasterRida *inputVat)
+{
+    KmdAnnexRules rules = KmdFixedAnnexRules();
+    // A row whose filter the engine refuses gives its line no value, and
+    // the annex nothing of it.
+    const auto condition = [&rules](const TAruMasterRida *row, const char *prefix) {
+        QList<TFilterParam> params;
+        try {
+            const QString text = kmdRowCondition(row, QLatin1String(prefix), params);
+            rules.params << params;
+            return text;
+        } catch (const EAppError &) {
+            return QString();
+        }
+    };
+    const QString lines[]
+        = { condition(standard, "KMD1_"), condition(reduced, "KMD2_"), condition(zero, "KMD3_") };
+    const QString vat = condition(inputVat, "KMD5_");
+    // Each side keeps the fixed accounts while none of its lines reads the
+    // journal.
+    if (!lines[0].isEmpty() || !lines[1].isEmpty() || !lines[2].isEmpty()) {
+        // A row on two lines stands on the first, as the form reads it.
+        QString line = QStringLiteral("CASE");
+        for (int i = 0; i < 3; ++i)
+            if (!lines[i].isEmpty()) line += QStringLiteral(" WHEN %1 THEN %2").arg(lines[i]).arg(i + 1);
+        rules.salesLine = line + QStringLiteral(" ELSE 0 END");
+        // The form knows no special arrangements: they are what its lines
+        // read.
+        rules.specialSales = QStringLiteral("1 = 0");
+        rules.withoutSum = QStringLiteral("1 = 0");
+        rules.receivables = QLatin1String(kmdPartnerAccounts);
+    }
+    if (!vat.isEmpty()) {
+        rules.inputVat = vat;
+        rules.reverseCharge = QStringLiteral("1 = 0");
+        rules.payables = QLatin1String(kmdPartnerAccounts);
+        rules.purchaseTotal = QLatin1String(kmdPartnerAccounts);
+        rules.reverseChargeTotal = QStringLiteral("1 = 0");
+        rules.acquisitions = QStringLiteral("1 = 0");
+    }
+    return rules;
+}
+
+const TAruMasterRida *KmdLinkedRow(TdmMainData &dm, const QString &link, std::unique_ptr<TAruanne> &holder)
+{
+    QString kind, reference;
+    qint32 aruId = 0, omaYld = 0;
+    if (!ParseKujuAruLink(link.trimmed(), kind, aruId, omaYld, reference)) return nullptr;
+    if (kind != QLatin1String("KUJUARU") || aruId <= 0) return nullptr;
+    const qsizetype colon = reference.indexOf(QLatin1Char(':'));
+    const QString rowRef = colon < 0 ? reference : reference.left(colon);
+    if (!rowRef.startsWith(QLatin1Char('R'), Qt::CaseInsensitive)) return nullptr;
+    bool ok = false;
+    const int reaNr = rowRef.mid(1).toInt(&ok);
+    if (!ok) return nullptr;
+    db::Transaction tr(omaYld == 1 ? &dm.dbFirma : &dm.dbMainData);
+    db::TransactionScope scope(tr);
+    db::SqlStatement q(&tr);
+    q.setSQL(QStringLiteral("SELECT ARU_BIN FROM ARU_TIITEL WHERE ARU_ID = :ID"));
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(aruId);
+    q.ExecQuery();
+    const QByteArray bytes = q.Eof() || q.IsNull(0) ? QByteArray() : q.AsBytes(0);
+    q.Close();
+    scope.commit();
+    if (bytes.isEmpty()) return nullptr;
+    auto aru = std::make_unique<TAruanne>();
+    try {
+        aru->LoadFromBytes(bytes);
+    } catch (const EAppError &) {
+        return nullptr;
+    }
+    const TAruMasterRida *found = nullptr;
+    for (int i = 0; i < aru->RowCount() && !found; ++i)
+        if (aru->MasterRow(i)->ReaNr == reaNr) found = aru->MasterRow(i);
+    if (found) holder = std::move(aru);
+    return found;
+}
+
+QString KmdMyygidSql(const KmdAnnexRules &rules)
 {
     const QString groups = QStringLiteral(
-        "SELECT S.HEAD_ID, S.KM_KOOD, S.ERISUS_2, SUM(S.SUMMA) AS SUMMA FROM (\n"
-        "  SELECT R.HEAD_ID, R.KM_KOOD, IIF(R.KONTO_NR IN %1, 1, 0) AS ERISUS_2,\n"
-        "    IIF(R.KONTO_NR BETWEEN '4101' AND '419952', 0, COALESCE(R.K_SUM, 0) - COALESCE(R.D_SUM, 0)) AS "
-        "SUMMA\n"
+        "SELECT S.HEAD_ID, S.KM_KOOD, S.ERISUS_2, S.KMD_RIDA, SUM(S.SUMMA) AS SUMMA FROM (\n"
+        "  SELECT R.HEAD_ID, R.KM_KOOD, IIF(%1, 1, 0) AS ERISUS_2, %2 AS KMD_RIDA,\n"
+        "    IIF(%3, 0, COALESCE(R.K_SUM, 0) - COALESCE(R.D_SUM, 0)) AS SUMMA\n"
         "  FROM KANDE_READ R\n"
-        "  WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
-        "    AND %2) S\n"
-        "GROUP BY S.HEAD_ID, S.KM_KOOD, S.ERISUS_2")
-                               .arg(QLatin1String(kmdSpecialSalesAccounts),
-                                   QLatin1String(kmdSalesRowAccounts));
+        "  JOIN KM_MAARAD KM ON KM.KOOD = R.KM_KOOD AND KM.RIIGI_KOOD = 'EE'\n"
+        "  WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL) S\n"
+        "WHERE S.KMD_RIDA > 0\n"
+        "GROUP BY S.HEAD_ID, S.KM_KOOD, S.ERISUS_2, S.KMD_RIDA")
+                               .arg(rules.specialSales, rules.salesLine, rules.withoutSum);
+    QString special = rules.specialSales;
+    special.replace(QStringLiteral("R."), QStringLiteral("X."));
     const QString entryGroups
         = QStringLiteral(
-              "SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, KM.MAAR,\n"
+              "SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, G.KMD_RIDA, KM.MAAR,\n"
               "  IIF(G.SUMMA >= 0, G.SUMMA, 0) AS ARVED_SUM, IIF(G.SUMMA < 0, G.SUMMA, 0) AS KREEDIT_SUM,\n"
               "  IIF(EXISTS(SELECT 1 ")
-        + kmdEntryRows(QStringLiteral("X.KONTO_NR IN ") + QLatin1String(kmdSpecialSalesAccounts))
-        + QStringLiteral("), 1, 0) AS KANNE_ERISUS_2,\n  ")
-        + kmdSingleSubAccount(QLatin1String(kmdReceivableAccounts))
+        + kmdEntryRows(special) + QStringLiteral("), 1, 0) AS KANNE_ERISUS_2,\n  ")
+        + kmdSingleSubAccount(rules.receivables)
         + QStringLiteral(" AS ALLKONTO_NR,\n"
                          "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
                          "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
@@ -113,25 +279,31 @@ QString KmdMyygidSql()
         + QStringLiteral(") G\n"
                          "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
                          "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
-    const auto rateSum = [](const char *code, const char *amount, const char *name) {
-        return kmdNumeric(QStringLiteral("SUM(IIF(E.KM_KOOD = '%1' AND E.ERISUS_2 = 0, E.%2, 0))")
-                              .arg(QLatin1String(code), QLatin1String(amount)),
+    const auto lineSum = [](int line, const char *amount, const char *name) {
+        return kmdNumeric(QStringLiteral("SUM(IIF(E.KMD_RIDA = %1 AND E.ERISUS_2 = 0, E.%2, 0))")
+                              .arg(line)
+                              .arg(QLatin1String(amount)),
             name);
+    };
+    // The rate of the register that the invoice was taxed at on the line.
+    const auto lineRate = [](int line, const char *name) {
+        return kmdNumeric(QStringLiteral("MAX(IIF(E.KMD_RIDA = %1, E.MAAR, NULL))").arg(line), name);
     };
     const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.ARVED_SUM)"), "ARVED_SUM")
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.KREEDIT_SUM)"), "KREEDIT_SUM")
-        + QStringLiteral(",\n  ") + rateSum("20-ee", "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20")
-        + QStringLiteral(",\n  ") + rateSum("9-ee", "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_9")
-        + QStringLiteral(",\n  ") + rateSum("20-ee", "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20")
-        + QStringLiteral(",\n  ") + rateSum("9-ee", "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_9")
-        + QStringLiteral(
-            ",\n"
-            "  CAST(SUM(IIF(E.KM_KOOD = '20-ee', E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_20,\n"
-            "  CAST(SUM(IIF(E.KM_KOOD = '9-ee', E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_9,\n"
-            "  CAST(SUM(IIF(E.KM_KOOD IN ('20-ee', '9-ee'), 0, E.ERISUS_2)) AS BIGINT) AS ERISUS_2_MUUD,\n"
-            "  CAST(SUM(IIF(E.MAAR = 0, 1, 0)) AS BIGINT) AS ERISUS_3\n"
-            "FROM (")
+        + QStringLiteral(",\n  ") + lineSum(1, "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20")
+        + QStringLiteral(",\n  ") + lineSum(2, "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_9")
+        + QStringLiteral(",\n  ") + lineSum(1, "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20")
+        + QStringLiteral(",\n  ") + lineSum(2, "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_9")
+        + QStringLiteral(",\n  ") + lineRate(1, "KM_MAAR_20") + QStringLiteral(",\n  ")
+        + lineRate(2, "KM_MAAR_9")
+        + QStringLiteral(",\n"
+                         "  CAST(SUM(IIF(E.KMD_RIDA = 1, E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_20,\n"
+                         "  CAST(SUM(IIF(E.KMD_RIDA = 2, E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_9,\n"
+                         "  CAST(SUM(IIF(E.KMD_RIDA IN (1, 2), 0, E.ERISUS_2)) AS BIGINT) AS ERISUS_2_MUUD,\n"
+                         "  CAST(SUM(IIF(E.MAAR = 0, 1, 0)) AS BIGINT) AS ERISUS_3\n"
+                         "FROM (")
         + entryGroups
         + QStringLiteral(") E\n"
                          "WHERE E.KANNE_ERISUS_2 = 0 OR E.ERISUS_2 > 0\n"
@@ -143,30 +315,29 @@ QString KmdMyygidSql()
         + invoices + QStringLiteral("\n) I");
 }
 
-QString KmdOstudSql()
+QString KmdOstudSql(const KmdAnnexRules &rules)
 {
-    const QString groups
-        = QStringLiteral(
-            "SELECT R.HEAD_ID, R.KM_KOOD,\n"
-            "  SUM(IIF(R.D_SUM > 0, R.D_SUM, 0)) + SUM(IIF(R.K_SUM < 0, R.K_SUM, 0)) AS ARVED_KM_SUM,\n"
-            "  SUM(IIF(R.D_SUM < 0, R.D_SUM, 0)) - SUM(IIF(R.K_SUM > 0, R.K_SUM, 0)) AS KREEDIT_KM_SUM,\n"
-            "  SUM(IIF(R.KONTO_NR IN %1, 1, 0)) AS ERISUS_1\n"
-            "FROM KANDE_READ R\n"
-            "WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
-            "  AND R.D_SUM IS NOT NULL AND R.KONTO_NR IN %2\n"
-            "GROUP BY R.HEAD_ID, R.KM_KOOD")
-              .arg(QLatin1String(kmdReverseChargeVatAccounts), QLatin1String(kmdInputVatAccounts));
-    const auto creditMinusDebit = [](const char *accounts) {
+    const QString groups = QStringLiteral(
+        "SELECT R.HEAD_ID, R.KM_KOOD,\n"
+        "  SUM(IIF(R.D_SUM > 0, R.D_SUM, 0)) + SUM(IIF(R.K_SUM < 0, R.K_SUM, 0)) AS ARVED_KM_SUM,\n"
+        "  SUM(IIF(R.D_SUM < 0, R.D_SUM, 0)) - SUM(IIF(R.K_SUM > 0, R.K_SUM, 0)) AS KREEDIT_KM_SUM,\n"
+        "  SUM(IIF(%1, 1, 0)) AS ERISUS_1\n"
+        "FROM KANDE_READ R\n"
+        "WHERE R.STATE = 0 AND R.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND R.KM_KOOD IS NOT NULL\n"
+        "  AND R.D_SUM IS NOT NULL AND %2\n"
+        "GROUP BY R.HEAD_ID, R.KM_KOOD")
+                               .arg(rules.reverseCharge, rules.inputVat);
+    const auto creditMinusDebit = [](const QString &accounts) {
         return QStringLiteral("(SELECT SUM(COALESCE(X.K_SUM, 0) - COALESCE(X.D_SUM, 0)) ")
-            + kmdEntryRows(QStringLiteral("X.KONTO_NR IN ") + QLatin1String(accounts)) + QLatin1Char(')');
+            + kmdEntryRows(accounts) + QLatin1Char(')');
     };
     const QString entryGroups
-        = QStringLiteral("SELECT G.HEAD_ID, G.KM_KOOD, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
-        + kmdSingleSubAccount(QStringLiteral("X.KONTO_NR IN ") + QLatin1String(kmdPayableAccounts))
-        + QStringLiteral(" AS ALLKONTO_NR,\n  ") + creditMinusDebit(kmdPurchaseTotalAccounts)
-        + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ") + creditMinusDebit("('21163', '211631')")
-        + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  (SELECT COUNT(*) ")
-        + kmdEntryRows(QStringLiteral("X.KONTO_NR BETWEEN '5041' AND '5046' AND X.RIIGI_KOOD = 'EE'"))
+        = QStringLiteral(
+              "SELECT G.HEAD_ID, G.KM_KOOD, KM.MAAR, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
+        + kmdSingleSubAccount(rules.payables) + QStringLiteral(" AS ALLKONTO_NR,\n  ")
+        + creditMinusDebit(rules.purchaseTotal) + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ")
+        + creditMinusDebit(rules.reverseChargeTotal)
+        + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  (SELECT COUNT(*) ") + kmdEntryRows(rules.acquisitions)
         + QStringLiteral(") AS ERISUS_2,\n"
                          "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
                          "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
@@ -179,9 +350,11 @@ QString KmdOstudSql()
     // payable side alone; the reverse-charge VAT rows only add to it.
     const QString total = QStringLiteral(
         "(E.ARVED_KOKKU_KMGA + IIF(MAX(E.ERISUS_2) > 0, COALESCE(E.ARVED_KOKKU_KM_LISA_2, 0), 0))");
-    const auto vatSum = [](const char *code, const char *amount, const char *name) {
-        return kmdNumeric(QStringLiteral("SUM(IIF(E.KM_KOOD = '%1', E.%2, 0))")
-                              .arg(QLatin1String(code), QLatin1String(amount)),
+    // The VAT at the standard and at the reduced rates of the register.
+    const auto vatSum = [](bool standard, const char *amount, const char *name) {
+        return kmdNumeric(QStringLiteral("SUM(IIF(E.MAAR %1 %2, E.%3, 0))")
+                              .arg(standard ? QStringLiteral(">=") : QStringLiteral("<"),
+                                  KmdAmountText(KmdReducedRateBelow), QLatin1String(amount)),
             name);
     };
     const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
@@ -191,10 +364,10 @@ QString KmdOstudSql()
         + QStringLiteral(",\n  ")
         + kmdNumeric(QStringLiteral("IIF(E.ARVED_KOKKU_KMGA < 0, ") + total + QStringLiteral(", NULL)"),
             "KREEDIT_KOKKU_KMGA")
-        + QStringLiteral(",\n  ") + vatSum("20-ee", "ARVED_KM_SUM", "ARVED_KM_SUM_20")
-        + QStringLiteral(",\n  ") + vatSum("9-ee", "ARVED_KM_SUM", "ARVED_KM_SUM_9") + QStringLiteral(",\n  ")
-        + vatSum("20-ee", "KREEDIT_KM_SUM", "KREEDIT_KM_SUM_20") + QStringLiteral(",\n  ")
-        + vatSum("9-ee", "KREEDIT_KM_SUM", "KREEDIT_KM_SUM_9")
+        + QStringLiteral(",\n  ") + vatSum(true, "ARVED_KM_SUM", "ARVED_KM_SUM_20") + QStringLiteral(",\n  ")
+        + vatSum(false, "ARVED_KM_SUM", "ARVED_KM_SUM_9") + QStringLiteral(",\n  ")
+        + vatSum(true, "KREEDIT_KM_SUM", "KREEDIT_KM_SUM_20") + QStringLiteral(",\n  ")
+        + vatSum(false, "KREEDIT_KM_SUM", "KREEDIT_KM_SUM_9")
         + QStringLiteral(",\n"
                          "  CAST(MAX(E.ERISUS_1) AS BIGINT) AS ERISUS_1,\n"
                          "  CAST(MAX(E.ERISUS_2) AS INTEGER) AS ERISUS_2\n"

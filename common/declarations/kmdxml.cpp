@@ -22,6 +22,12 @@ double kmdValue(const db::DataSet &ds, const char *name)
     return field->IsNull() ? 0 : field->AsFloat();
 }
 
+QString kmdRate(const db::DataSet &ds, const char *name)
+{
+    const db::Field *field = ds.FieldByName(QLatin1String(name));
+    return field->IsNull() ? QString() : payments::FloatToXmlStr(field->AsFloat(), 2, false);
+}
+
 QString kmdDate(const db::DataSet &ds, const char *name)
 {
     const db::Field *field = ds.FieldByName(QLatin1String(name));
@@ -139,19 +145,23 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
                     const char *sum, *at20, *at9;
                 } sides[] = { { "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20", "ARVED_SUM_KM_MAKSUST_9" },
                     { "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9" } };
+                // The rate the invoice was taxed at on each line, as the
+                // register gives it: 24 for a sale at 24 %.
+                const QString standardRate = kmdRate(*tamMyygid, "KM_MAAR_20");
+                const QString reducedRate = kmdRate(*tamMyygid, "KM_MAAR_9");
                 for (const auto &side : sides) {
                     const double sum = kmdValue(*tamMyygid, side.sum);
                     if (sum == 0) continue;
                     if (const double at20 = kmdValue(*tamMyygid, side.at20); at20 != 0)
-                        WriteSaleLine(sales, QStringLiteral("20"), sum, at20, comment);
+                        WriteSaleLine(sales, standardRate, sum, at20, comment);
                     if (const double at9 = kmdValue(*tamMyygid, side.at9); at9 != 0)
-                        WriteSaleLine(sales, QStringLiteral("9"), sum, at9, comment);
+                        WriteSaleLine(sales, reducedRate, sum, at9, comment);
                     // Rows on the special sales accounts are reported by kind,
                     // without a taxable sum.
                     if (kmdValue(*tamMyygid, "ERISUS_2_20") > 0)
-                        WriteSaleLine(sales, QStringLiteral("20"), sum, 0, QStringLiteral("02"));
+                        WriteSaleLine(sales, standardRate, sum, 0, QStringLiteral("02"));
                     if (kmdValue(*tamMyygid, "ERISUS_2_9") > 0)
-                        WriteSaleLine(sales, QStringLiteral("9"), sum, 0, QStringLiteral("02"));
+                        WriteSaleLine(sales, reducedRate, sum, 0, QStringLiteral("02"));
                     if (kmdValue(*tamMyygid, "ERISUS_2_MUUD") > 0)
                         WriteSaleLine(sales, QString(), sum, 0, QStringLiteral("02"));
                 }

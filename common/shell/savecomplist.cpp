@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
@@ -241,11 +242,74 @@ void saveSplitter(TCustomIniFile &ini, const QString &section, const QString &ke
     ini.WriteInteger(section, key + splitterSuffix(s), s->sizes().value(0));
 }
 
+void applySplitter(QSplitter *s, int value);
+
+// A window restores its splitters before it is laid out, when the panes
+// have no size yet: giving the first its size then would leave the rest
+// none, and the splitter would keep them collapsed. The size waits for the
+// splitter's first layout with room for it.
+class TSplitterRestore : public QObject
+{
+public:
+    TSplitterRestore(QSplitter *splitter, int value)
+        : QObject(splitter)
+        , m_value(value)
+    {
+        splitter->installEventFilter(this);
+    }
+    // A later restore takes the place of this one.
+    void cancel()
+    {
+        m_done = true;
+        parent()->removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *s = static_cast<QSplitter *>(watched);
+            const QSize size = static_cast<QResizeEvent *>(event)->size();
+            const int extent = s->orientation() == Qt::Vertical ? size.height() : size.width();
+            if (extent > m_value && !m_done) {
+                m_done = true;
+                s->removeEventFilter(this);
+                const int value = m_value;
+                // After the splitter has shared out its new size.
+                QMetaObject::invokeMethod(
+                    s, [s, value] { applySplitter(s, value); }, Qt::QueuedConnection);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_value;
+    bool m_done = false;
+};
+
 void loadSplitter(TCustomIniFile &ini, const QString &section, const QString &key, QSplitter *s)
 {
     if (s->count() < 2) return;
     const int value = ini.ReadInteger(section, key + splitterSuffix(s), 0);
     if (value <= 0) return;
+    for (QObject *child : s->children())
+        if (auto *pending = dynamic_cast<TSplitterRestore *>(child)) pending->cancel();
+    int total = 0;
+    for (int v : s->sizes())
+        total += v;
+    if (total <= value) {
+        new TSplitterRestore(s, value);
+        return;
+    }
+    applySplitter(s, value);
+}
+
+void applySplitter(QSplitter *s, int value)
+{
+    if (s->count() < 2) return;
     QList<int> sizes = s->sizes();
     int total = 0;
     for (int v : sizes)

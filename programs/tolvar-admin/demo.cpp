@@ -189,6 +189,9 @@ struct DemoEntry {
     QString text;
     QList<DemoRow> rows;
     QList<DemoRow> corrected;
+    // The number of the invoice the entry books, which the returns and
+    // the subledger show as the document's number.
+    QString number = {};
 };
 
 struct DemoCompany {
@@ -544,8 +547,9 @@ QList<DemoVatRate> demoVatRates()
         { 6, 0, "Käibemaks 0% (eksport, ühendusesisene käive)", "0", false, 0 },
         { 7, QVariant(), "Maksuvaba käive", "MV", false, 1 },
         { 8, QVariant(), "Ei ole käive", "EK", false, 2 },
-        // The INF annex of the VAT return knows its standard and reduced
-        // rate by these codes alone, whatever the rate of the day.
+        // The codes of books taken over from the standard chart's
+        // programs, which named the standard and the reduced rate so
+        // whatever their rate of the day; the rate is what counts.
         { 9, 24, "Käibemaks 24% (käibedeklaratsiooni INF-lisa)", declarationaccounts::AnnexStandardVat, false,
             0 },
         { 10, 9, "Käibemaks 9% (käibedeklaratsiooni INF-lisa)", declarationaccounts::AnnexReducedVat, false,
@@ -788,8 +792,9 @@ int standardVatPercent(const QDate &day)
 // VAT code: home sales at the standard rate above the INF annex's
 // threshold and one at 9%, goods to a buyer in Germany and services to one
 // in Finland at 0%, and purchases at the standard rate. A home sale and a
-// home purchase above the threshold are booked on the annex's accounts
-// with its VAT codes, so that the annex lists them. They are paid ten days
+// home purchase above the threshold are booked on the standard chart's
+// accounts with its VAT codes, as books taken over from it are; the
+// return's lines read them too. They are paid ten days
 // after the invoice, by payments typed in.
 QList<DemoInvoice> declarationInvoices()
 {
@@ -1146,7 +1151,7 @@ QList<DemoEntry> demoEntries()
         const QString partner = partnerFullName(p);
         const int sub = partnerSubAccount(inv.partner);
         const QString vatText = QStringLiteral("Käibemaks %1%").arg(inv.vatPercent);
-        DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {} };
+        DemoEntry e { inv.date, inv.document, partner, invoiceTitle(inv), {}, {}, inv.number };
         if (inv.sale) {
             e.rows << DemoRow { ledgerAccount(inv), euros(grossCents(inv)), 0, "Arve ostjale", sub,
                 referenceName(inv), inv.due };
@@ -2114,13 +2119,16 @@ void postDemoEntries(
     db::SqlStatement head(&t);
     head.setSQL(QStringLiteral(
         "UPDATE KANDE_HEAD SET KANDE_KUUP = :KUUP, DOK_KUUP = :KUUP, DOK_NR = :DOK_NR, KANDE_SELGITUS = "
-        ":SELGITUS, PART_NIMI = :PART_NIMI, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' WHERE HEAD_ID = :HEAD_ID"));
+        ":SELGITUS, PART_NIMI = :PART_NIMI, DOK_TEG_NR = :DOK_TEG_NR, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' "
+        "WHERE HEAD_ID = :HEAD_ID"));
     for (const DemoEntry &e : entries) {
         const int headId = headIdFrom(t, QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:ARG)"), 0);
         head.ParamByName(QStringLiteral("KUUP")).setAsDate(e.date);
         head.ParamByName(QStringLiteral("DOK_NR")).setAsInteger(e.document);
         head.ParamByName(QStringLiteral("SELGITUS")).setAsString(e.text);
         head.ParamByName(QStringLiteral("PART_NIMI")).setAsString(e.partner);
+        head.ParamByName(QStringLiteral("DOK_TEG_NR"))
+            .setValue(e.number.isEmpty() ? QVariant() : QVariant(e.number));
         head.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
         head.ExecQuery();
         head.Close();

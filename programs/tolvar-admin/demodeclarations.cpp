@@ -24,8 +24,9 @@ using namespace statementrows;
 // The period's turnover of the sales accounts by VAT code, and the input
 // VAT claimed, as the main part of the VAT return reads them. The standard
 // rate went from 20 to 22 and to 24 percent: all three count as the
-// standard rate of their time, and so does the INF annex's own code of the
-// standard rate; its code of the reduced rate counts as 9%.
+// standard rate of their time, and so does the standard chart's code of the
+// standard rate; its code of the reduced rate counts as 9%. The INF annex
+// lists the invoices these rows sum.
 const StatementRow kKmdStatement[] = {
     { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
     { 10, "Maksustatav käive standardmääraga (24%, 22%)", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,

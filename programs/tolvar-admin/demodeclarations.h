@@ -34,14 +34,14 @@ constexpr char PensionDue[] = "2320";
 constexpr char UnemploymentPersonDue[] = "2330";
 constexpr char UnemploymentEmployerDue[] = "2335";
 constexpr char SocialTaxDue[] = "2340";
-// The VAT return's INF annex finds invoices only on the accounts of the
-// standard chart it was made for: home sales with their receivable, and
-// home purchases with their input VAT and payable.
+// Accounts of the standard chart, kept for books taken over from it: home
+// sales with their receivable, and home purchases with their input VAT and
+// payable.
 constexpr char AnnexSales[] = "4210";
 constexpr char AnnexReceivables[] = "1710";
 constexpr char AnnexInputVat[] = "21161";
 constexpr char AnnexPayables[] = "2211";
-// The annex's codes of the standard and the reduced rate.
+// That chart's codes of the standard and the reduced rate.
 constexpr char AnnexStandardVat[] = "20-ee";
 constexpr char AnnexReducedVat[] = "9-ee";
 } // namespace declarationaccounts

@@ -61,6 +61,16 @@ inline const std::vector<JEntry> &entries()
         { 30, "2018-01-10", "Eta OÜ", "Eta OÜ" },
         { 31, "2018-02-10", "Teeta OÜ", "Teeta OÜ" },
         { 32, "2018-05-10", "Tundmatu klient", "" },
+        // July, on the accounts and codes of a form whose lines read the
+        // journal.
+        { 40, "2018-07-02", "Alfa OÜ", "Alfa OÜ" },
+        { 41, "2018-07-03", "Alfa OÜ", "Alfa OÜ" },
+        { 42, "2018-07-04", "Beeta AS", "Beeta AS" },
+        { 43, "2018-07-05", "Gamma OÜ", "Gamma OÜ" },
+        { 44, "2018-07-06", "Gamma OÜ", "Gamma OÜ" },
+        { 45, "2018-07-09", "Beeta AS", "Beeta AS" },
+        { 46, "2018-07-10", "Delta OÜ", "Delta OÜ" },
+        { 47, "2018-07-11", "Delta OÜ", "Delta OÜ" },
     };
     return list;
 }
@@ -118,6 +128,37 @@ inline const std::vector<JRow> &rows()
         { 30, "3110", 0, 0, 2000, "20-ee" },
         { 31, "3110", 0, 0, 2000, "20-ee" },
         { 32, "3110", 0, 0, 2000, "20-ee" },
+        // Alfa: two invoices of exactly 1000 together.
+        { 40, "1200", 101, 744, 0, "" },
+        { 40, "4000", 0, 0, 600, "24" },
+        { 40, "2210", 0, 0, 144, "24" },
+        { 41, "1200", 101, 496, 0, "" },
+        { 41, "4100", 0, 0, 400, "24" },
+        { 41, "2210", 0, 0, 96, "24" },
+        // Beeta: 999.99 on the form's line, and a sale on an account the
+        // line does not read.
+        { 42, "1200", 0, 1239.99, 0, "" },
+        { 42, "4000", 0, 0, 999.99, "24" },
+        { 42, "2210", 0, 0, 240, "24" },
+        { 45, "1200", 0, 2480, 0, "" },
+        { 45, "4500", 0, 0, 2000, "24" },
+        { 45, "2210", 0, 0, 480, "24" },
+        // Gamma: an invoice at both lines' rates, and a credit note.
+        { 43, "1200", 0, 1969, 0, "" },
+        { 43, "4000", 0, 0, 1500, "24" },
+        { 43, "4000", 0, 0, 100, "9" },
+        { 43, "2210", 0, 0, 360, "24" },
+        { 43, "2210", 0, 0, 9, "9" },
+        { 44, "1200", 0, 0, 372, "" },
+        { 44, "4000", 0, 300, 0, "24" },
+        { 44, "2210", 0, 72, 0, "24" },
+        // Delta: a purchase of exactly 1000 without VAT, and a sale at 13 %.
+        { 46, "5000", 0, 1000, 0, "24" },
+        { 46, "1560", 0, 240, 0, "24" },
+        { 46, "2010", 105, 0, 1240, "" },
+        { 47, "1200", 105, 1130, 0, "" },
+        { 47, "4000", 0, 0, 1000, "13" },
+        { 47, "2210", 0, 0, 130, "13" },
     };
     return list;
 }
@@ -149,12 +190,19 @@ inline QStringList seed()
                        "'0-ee', 'EE')"),
         QStringLiteral("INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (4, 24, 'ALV "
                        "24%', '20-fi', 'FI')"),
+        QStringLiteral("INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (5, 24, 'KM 24%', "
+                       "'24', 'EE')"),
+        QStringLiteral("INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (6, 9, 'KM 9%', "
+                       "'9', 'EE')"),
+        QStringLiteral("INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD, RIIGI_KOOD) VALUES (7, 13, 'KM 13%', "
+                       "'13', 'EE')"),
     };
-    for (const char *account : { "1710", "2211" })
+    for (const char *account : { "1710", "2211", "1200", "2010" })
         out << QStringLiteral(
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('%1', 'Konto %1', 1)")
                    .arg(QLatin1String(account));
-    for (const char *account : { "3110", "3120", "3130", "3811", "21161", "211661", "4000" })
+    for (const char *account :
+        { "3110", "3120", "3130", "3811", "21161", "211661", "4000", "4100", "4500", "2210", "1560", "5000" })
         out << QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'Konto %1')")
                    .arg(QLatin1String(account));
     out << QStringLiteral(
@@ -209,6 +257,10 @@ inline constexpr int MainType = 1;
 inline constexpr int FaultyType = 2;
 // A form with a line that links a statement the company does not have.
 inline constexpr int MissingStatementType = 3;
+// A form whose lines read the journal by accounts and VAT codes: line 1
+// the standard rates on 4000..4499, line 2 the reduced ones, line 5 the
+// input VAT on 1560.
+inline constexpr int JournalType = 4;
 
 class KmdSuite : public companytest::ProgramSuite<KmdSuite>
 {
@@ -227,6 +279,8 @@ public:
         commonSql(
             QStringLiteral("insert into KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, "
                            "KASUTUSEL_ALATES) values (3, 'KMD puuduva aruandega', 'EE', '2017-01-01')"));
+        commonSql(QStringLiteral("insert into KMD_ARU_TYYP (KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, "
+                                 "KASUTUSEL_ALATES) values (4, 'KMD kannetest', 'EE', '2017-01-01')"));
         // Not in the file's order, and with a line the file has no element for.
         const struct {
             int id, type;
@@ -243,6 +297,10 @@ public:
             { 9, 2, "exportZeroVat", "eksport", "Eksport" },
             { 10, 3, "transactions20", "Oma71:R10:Sum1", "Maksustatav käive 20%" },
             { 11, 3, "importVat", "Oma72:R10:Sum1", "Impordi käibemaks" },
+            { 12, 4, "transactions20", "Oma73:R10:Sum1", "Maksustatav käive standardmääraga" },
+            { 13, 4, "transactions9", "Oma73:R20:Sum1", "Maksustatav käive vähendatud määraga" },
+            { 14, 4, "transactionsZeroVat", "Oma73:R30:Sum1", "Käive 0%" },
+            { 15, 4, "inputVatTotal", "Oma73:R60:Sum1", "Sisendkäibemaks kokku" },
         };
         for (const auto &l : lines)
             commonSql(QStringLiteral(
@@ -284,12 +342,36 @@ protected:
         statementtest::addCalcRow(aru, 30, QStringLiteral("Sisendkäibemaks"), QStringLiteral("1234567.891"));
         statementtest::addCalcRow(aru, 40, QStringLiteral("Sõidukid"), QStringLiteral("3"));
         statementtest::addCalcRow(aru, 50, QStringLiteral("Sõidukite KM"), QStringLiteral("0"));
+        insertStatement(71, aru);
+
+        // Rows that sum the journal's turnover by account and VAT code.
+        TAruanne journal;
+        journal.AruNimi = QStringLiteral("KMD kannetest");
+        journal.AruTiitel = journal.AruNimi;
+        const struct {
+            int nr;
+            const char *accounts, *codes, *formula;
+        } rows[] = { { 10, "4000..4499", "24;22;20", "KPerBPK-DPerBPK" },
+            { 20, "4000..4999", "9;13", "KPerBPK-DPerBPK" }, { 30, "4000..4999", "0", "KPerBPK-DPerBPK" },
+            { 60, "1560", "24;9;13", "DPerBPK-KPerBPK" } };
+        for (const auto &r : rows) {
+            TCalcAruMasterRida *row = statementtest::addCalcRow(
+                journal, r.nr, QStringLiteral("Rida %1").arg(r.nr), QLatin1String(r.formula));
+            row->Konto = QLatin1String(r.accounts);
+            row->KMKoodFilt = QLatin1String(r.codes);
+        }
+        insertStatement(73, journal);
+    }
+
+    void insertStatement(int id, const TAruanne &aru)
+    {
         db::Transaction tr(&dm->dbFirma);
         tr.StartTransaction();
         db::SqlStatement s(&tr);
         s.setSQL(
             QStringLiteral("insert into ARU_TIITEL (ARU_ID, ARU_BIN, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES) "
-                           "values (71, :BIN, :NIMI, :TIITEL, '2017-01-01')"));
+                           "values (:ID, :BIN, :NIMI, :TIITEL, '2017-01-01')"));
+        s.ParamByName(QStringLiteral("ID")).setAsInteger(id);
         s.ParamByName(QStringLiteral("BIN")).setAsBytes(aru.SaveToBytes());
         s.ParamByName(QStringLiteral("NIMI")).setAsString(aru.AruNimi);
         s.ParamByName(QStringLiteral("TIITEL")).setAsString(aru.AruTiitel);

@@ -8,6 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "tests/common/statements/computedstatement.h"
 #include "tests/support/txtexportrecorder.h"
 
 #include <QListWidget>
@@ -126,6 +127,44 @@ TEST(KmdInfFileName, TheProposedNameCarriesTheMonthInTwoDigitsAndThePartsInOrder
         KmdProposedFileName(QStringLiteral("AB"), 2019, 1, false, true, true), "KMD-AB-2019-01_A_B.xml");
 }
 
+// Which rules a form's rows give: a side keeps the fixed accounts while
+// none of its lines reads the journal, or its row's filter is refused.
+TEST(KmdInfRules, ASideReadsTheJournalOnlyByLinesThatFilterIt)
+{
+    const KmdAnnexRules fixed = KmdFixedAnnexRules();
+    TAruanne aru;
+    TCalcAruMasterRida *sales
+        = statementtest::addCalcRow(aru, 10, QStringLiteral("Käive"), QStringLiteral("KPerBPK"));
+    sales->Konto = QStringLiteral("4000..4499");
+    sales->KMKoodFilt = QStringLiteral("24;22");
+    TCalcAruMasterRida *constant
+        = statementtest::addCalcRow(aru, 20, QStringLiteral("Arv"), QStringLiteral("1234.5"));
+    TCalcAruMasterRida *refused
+        = statementtest::addCalcRow(aru, 30, QStringLiteral("Vigane"), QStringLiteral("DPerBPK"));
+    refused->Allkonto = QStringLiteral("kaks");
+
+    const KmdAnnexRules none = KmdAnnexRulesOf(nullptr, constant, nullptr, refused);
+    EXPECT_EQ(none.salesLine, fixed.salesLine);
+    EXPECT_EQ(none.inputVat, fixed.inputVat);
+    EXPECT_TRUE(none.params.isEmpty());
+
+    const KmdAnnexRules salesOnly = KmdAnnexRulesOf(sales, constant, nullptr, refused);
+    EXPECT_TRUE(salesOnly.salesLine.startsWith(QLatin1String("CASE WHEN")))
+        << salesOnly.salesLine.toStdString();
+    EXPECT_FALSE(salesOnly.salesLine.contains(QLatin1String("THEN 2")));
+    EXPECT_EQ(salesOnly.specialSales, QStringLiteral("1 = 0"));
+    EXPECT_EQ(salesOnly.inputVat, fixed.inputVat);
+    EXPECT_EQ(salesOnly.payables, fixed.payables);
+    QStringList values;
+    for (const TFilterParam &p : salesOnly.params)
+        values << p.value.toString();
+    values.sort();
+    EXPECT_EQ(values, QStringList({ "22", "24", "4000", "4499" }));
+    // The typed values reach the statement only as parameters.
+    for (const QString &value : values)
+        EXPECT_FALSE(salesOnly.salesLine.contains(value)) << value.toStdString();
+}
+
 TEST_F(KmdSuite, TheThresholdListsPartnersByTheirMonthTotalsOnEachSide)
 {
     const struct {
@@ -205,6 +244,65 @@ TEST_F(KmdSuite, TheDetailListsFollowThePartnerAndKeepOnlyAnnexInvoices)
     EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 21 }));
     ASSERT_TRUE(locatePartner(*april, QStringLiteral("Beeta AS")));
     EXPECT_EQ(entryNumbers(*april->tamMyygid), QList<int>({ 22, 24 }));
+}
+
+// A form whose lines read the journal: the annex takes its invoices from
+// the rows those lines sum, so that without the threshold the annex's sums
+// are the lines' values, and each invoice carries the rate it was taxed at.
+TEST_F(KmdSuite, TheAnnexOfAFormThatReadsTheJournalHoldsTheInvoicesBehindItsLines)
+{
+    auto w = openWindow(2018, 7, false, kmdtest::JournalType);
+    // Beeta's sale on 4500 is on none of the form's lines.
+    EXPECT_EQ(partnerNames(*w), QStringList({ "Alfa OÜ", "Beeta AS", "Delta OÜ", "Gamma OÜ" }));
+    ASSERT_TRUE(locatePartner(*w, QStringLiteral("Beeta AS")));
+    EXPECT_EQ(entryNumbers(*w->tamMyygid), QList<int>({ 42 }));
+
+    double line1 = 0, line2 = 0, line5 = 0;
+    std::map<int, QString> rates;
+    db::Query &q = *w->quAruanne;
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (db::MemTable *list = w->tamMyygid.get(); !list->Eof(); list->Next()) {
+            const auto value = [&](const char *name) {
+                const db::Field *f = list->FieldByName(QLatin1String(name));
+                return f->IsNull() ? 0.0 : f->AsFloat();
+            };
+            line1 += value("ARVED_SUM_KM_MAKSUST_20") + value("KREEDIT_SUM_MAKSUST_20");
+            line2 += value("ARVED_SUM_KM_MAKSUST_9") + value("KREEDIT_SUM_MAKSUST_9");
+            rates[list->FieldByName(QStringLiteral("KANDE_NR"))->AsInteger()]
+                = list->FieldByName(QStringLiteral("KM_MAAR_20"))->Text() + QLatin1Char('/')
+                + list->FieldByName(QStringLiteral("KM_MAAR_9"))->Text();
+        }
+        for (db::MemTable *list = w->tamOstud.get(); !list->Eof(); list->Next())
+            for (const char *name :
+                { "ARVED_KM_SUM_20", "ARVED_KM_SUM_9", "KREEDIT_KM_SUM_20", "KREEDIT_KM_SUM_9" })
+                if (!list->FieldByName(QLatin1String(name))->IsNull())
+                    line5 += list->FieldByName(QLatin1String(name))->AsFloat();
+    }
+    std::map<QString, double> form;
+    db::MemTable &main = *w->tamPohiOsa;
+    for (main.First(); !main.Eof(); main.Next())
+        form[main.FieldByName(QStringLiteral("ROW_SYMBOL"))->AsString()]
+            = main.FieldByName(QStringLiteral("SUMMA"))->AsFloat();
+    EXPECT_NEAR(form["transactions20"], 3199.99, 0.005);
+    EXPECT_NEAR(line1, form["transactions20"], 0.005);
+    EXPECT_NEAR(line2, form["transactions9"], 0.005);
+    EXPECT_NEAR(line5, form["inputVatTotal"], 0.005);
+    const std::map<int, QString> expectedRates
+        = { { 40, "24/" }, { 41, "24/" }, { 42, "24/" }, { 43, "24/9" }, { 44, "24/" }, { 47, "/13" } };
+    EXPECT_EQ(rates, expectedRates);
+
+    // From 1000 on: Alfa's two invoices of 1000 together and Delta's
+    // purchase of 1000 without VAT count, Beeta's 999.99 does not, and
+    // Gamma's credit note goes with its invoice.
+    auto above = openWindow(2018, 7, true, kmdtest::JournalType);
+    EXPECT_EQ(partnerNames(*above), QStringList({ "Alfa OÜ", "Delta OÜ", "Gamma OÜ" }));
+    ASSERT_TRUE(locatePartner(*above, QStringLiteral("Alfa OÜ")));
+    EXPECT_EQ(entryNumbers(*above->tamMyygid), QList<int>({ 40, 41 }));
+    ASSERT_TRUE(locatePartner(*above, QStringLiteral("Gamma OÜ")));
+    EXPECT_EQ(entryNumbers(*above->tamMyygid), QList<int>({ 43, 44 }));
+    EXPECT_EQ(above->quAruanne->FieldByName(QStringLiteral("MKREEDIT_SUM"))->AsFloat(), -300);
+    ASSERT_TRUE(locatePartner(*above, QStringLiteral("Delta OÜ")));
+    EXPECT_EQ(entryNumbers(*above->tamOstud), QList<int>({ 46 }));
 }
 
 TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace kmdxmltest
@@ -34,6 +35,32 @@ ui::ScriptedUiService::DialogScript choose(bool pohiOsa, bool infA, bool infB)
         choice.SetChecked(2, infB);
         choice.accept();
     };
+}
+
+// The lines of the file's annexes, one text a line: the partner, the
+// invoice's number and date, its sum, the rate and the sum at the rate (or
+// the VAT), and the comment.
+QStringList annexLines(const QByteArray &xml)
+{
+    QStringList lines, line;
+    bool inLine = false;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const bool annexLine
+            = reader.name() == QLatin1String("saleLine") || reader.name() == QLatin1String("purchaseLine");
+        if (reader.isStartElement() && annexLine) {
+            line.clear();
+            inLine = true;
+        } else if (reader.isEndElement() && annexLine) {
+            lines << line.join(QLatin1Char('|'));
+            inLine = false;
+        } else if (reader.isStartElement() && inLine) {
+            line << reader.readElementText();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return lines;
 }
 
 } // namespace
@@ -67,6 +94,44 @@ TEST_F(KmdSuite, TheFileOfAMonthIsTheExpectedFile)
         ASSERT_TRUE(w->SaveXml(file, true, true, true));
         EXPECT_EQ(testsupport::readAll(file), expectedFile(c.fixture));
     }
+}
+
+// The annex of a form whose lines read the journal: each invoice by its
+// number with the rate the register gives its VAT code, 24 for a sale at
+// 24 % and 13 for one at 13 %, and the credit note with negative sums.
+TEST_F(KmdSuite, TheAnnexLinesCarryTheNumberAndTheRateTheInvoiceWasTaxedAt)
+{
+    auto w = openWindow(2018, 7, true, kmdtest::JournalType);
+    const QString file = tempDir.filePath(QStringLiteral("juuli.xml"));
+    script().answerModal(choose(false, true, true));
+    ASSERT_TRUE(w->SaveXml(file, true, true, true));
+    const QByteArray xml = testsupport::readAll(file);
+    EXPECT_EQ(annexLines(xml),
+        QStringList({ "10000001|A-40|2018-07-02|600|24|600", "10000001|A-41|2018-07-03|400|24|400",
+            "Gamma OÜ|A-43|2018-07-05|1600|24|1500", "Gamma OÜ|A-43|2018-07-05|1600|9|100",
+            "Gamma OÜ|A-44|2018-07-06|-300|24|-300", "10000005|A-47|2018-07-11|1000|13|1000",
+            "10000005|A-46|2018-07-10|1240|240" }))
+        << xml.constData();
+}
+
+TEST_F(KmdSuite, AnAnnexInvoiceWithoutItsNumberStopsTheFileAndIsNamed)
+{
+    companySql(QStringLiteral("UPDATE KANDE_HEAD SET DOK_TEG_NR = ' ' WHERE KANDE_NR IN (41, 46)"));
+    auto w = openWindow(2018, 7, true, kmdtest::JournalType);
+    const QString file = tempDir.filePath(QStringLiteral("numbrita.xml"));
+    script().clearShown();
+    script().answerModal(choose(false, true, true));
+    EXPECT_FALSE(w->SaveXml(file, true, true, true));
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(script().messages().size(), 1u);
+    EXPECT_TRUE(script().messages()[0].text.contains(QStringLiteral("kanded: 41, 46")))
+        << script().messages()[0].text.toStdString();
+    // Part A alone has only the sale without its number; the main part none.
+    EXPECT_EQ(w->UnnumberedInvoices(true, false), QList<int>({ 41 }));
+    script().answerModal(choose(true, false, false));
+    EXPECT_TRUE(w->SaveXml(file, true, true, true));
+    companySql(
+        QStringLiteral("UPDATE KANDE_HEAD SET DOK_TEG_NR = 'A-' || KANDE_NR WHERE KANDE_NR IN (41, 46)"));
 }
 
 TEST_F(KmdSuite, AMainPartLineWithoutAValueStopsTheFileAndIsNamed)

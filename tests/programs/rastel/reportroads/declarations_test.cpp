@@ -11,8 +11,15 @@
 #include <QDate>
 #include <QFile>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableView>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace declarationsroadtest
 {
@@ -65,6 +72,69 @@ void typeYear(QWidget &dialog, const QString &year)
     road::clickInto(dialog, QStringLiteral("Aasta"));
     road::press(Qt::Key_A, Qt::ControlModifier);
     road::type(year);
+}
+
+// An amount as a grid shows it ("5 680,50") read back as a number.
+double shownAmount(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{a0}]")));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text.toDouble();
+}
+
+// One invoice of the annex as the window or the file shows it.
+struct AnnexLine {
+    QString partner, invoice, rate;
+    double sum = 0, taxable = 0;
+    bool operator<(const AnnexLine &o) const
+    {
+        return std::tie(partner, invoice, rate) < std::tie(o.partner, o.invoice, o.rate);
+    }
+    bool operator==(const AnnexLine &o) const
+    {
+        return partner == o.partner && invoice == o.invoice && rate == o.rate && qAbs(sum - o.sum) < 0.005
+            && qAbs(taxable - o.taxable) < 0.005;
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const AnnexLine &l)
+{
+    return out << l.partner.toStdString() << " " << l.invoice.toStdString() << " " << l.rate.toStdString()
+               << "% " << l.sum << " / " << l.taxable;
+}
+
+// The lines of one annex of a saved return, by the partner's code.
+QList<AnnexLine> fileLines(const QByteArray &xml, const QString &lineElement)
+{
+    QList<AnnexLine> lines;
+    QXmlStreamReader reader(xml);
+    AnnexLine line;
+    bool inLine = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == lineElement) {
+            line = AnnexLine();
+            inLine = true;
+        } else if (reader.isEndElement() && reader.name() == lineElement) {
+            lines << line;
+            inLine = false;
+        } else if (inLine && reader.isStartElement()) {
+            const QString name = reader.name().toString();
+            const QString text = reader.readElementText();
+            if (name.endsWith(QLatin1String("RegCode")) || name.endsWith(QLatin1String("Name")))
+                line.partner = text;
+            else if (name == QLatin1String("invoiceNumber"))
+                line.invoice = text;
+            else if (name == QLatin1String("taxRate"))
+                line.rate = text;
+            else if (name == QLatin1String("invoiceSum") || name == QLatin1String("invoiceSumVat"))
+                line.sum = text.toDouble();
+            else if (name == QLatin1String("sumForRateInPeriod") || name == QLatin1String("vatInPeriod"))
+                line.taxable = text.toDouble();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return lines;
 }
 
 } // namespace
@@ -205,6 +275,186 @@ TEST(RastelRoad, TheVatReturnOfLastMonthOpensWithItsMainPart)
     const QByteArray xml = testsupport::readAll(file);
     EXPECT_TRUE(xml.contains("saleLine")) << xml.constData();
     EXPECT_TRUE(xml.contains("purchaseLine")) << xml.constData();
+}
+
+// November 2025 of the demo: the annex lists the invoices that the return's
+// lines 1 and 2 (sales at the standard and the reduced rates) and 5 (input
+// VAT) sum, each by its number and the rate it was taxed at. Without the
+// threshold every invoice behind those lines is there and the lines' sums
+// are the annex's; with it only the partners from 1000 on.
+TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumbersAndRates)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Jah"));
+    testsupport::TempDir folder;
+
+    struct Shown {
+        std::map<QString, double> mainPart; // by the form's line
+        QStringList partners;
+        QList<AnnexLine> sales, purchases;
+        QByteArray xml;
+    };
+    const auto open = [&](bool threshold) {
+        Shown shown;
+        rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &dialog) {
+            chooseMonth(dialog, 11);
+            typeYear(dialog, QStringLiteral("2025"));
+            auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("cbNaita"));
+            ASSERT_TRUE(box);
+            if (box->isChecked() != threshold) box->click();
+        });
+        rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("KMD") });
+        EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+        QWidget *window = rastel.activeWindow();
+        if (!window) {
+            ADD_FAILURE() << rastel.boxes().seenTexts().join('\n').toStdString();
+            return shown;
+        }
+        EXPECT_EQ(window->windowTitle(), "KMD 11/2025");
+        auto *mainPart = window->findChild<QAbstractItemView *>(QStringLiteral("dgrPohiOsa"));
+        auto *partners = window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+        auto *sales = window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"));
+        auto *purchases = window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid3"));
+        if (!mainPart || !partners || !sales || !purchases) {
+            ADD_FAILURE() << "the return's grids are missing";
+            return shown;
+        }
+        const QStringList lines = road::column(*mainPart, QStringLiteral("Rida"));
+        // The lists keep their room when the window opens again with the
+        // places it remembers, and the main part's descriptions read whole.
+        road::settle(100);
+        EXPECT_GT(partners->height(), 100);
+        EXPECT_GT(mainPart->height(), 100);
+        EXPECT_GT(sales->height(), 100);
+        if (auto *table = qobject_cast<QTableView *>(mainPart)) {
+            const int column = int(road::headers(*mainPart).indexOf(QStringLiteral("Selgitus")));
+            const QStringList texts = road::column(*mainPart, QStringLiteral("Selgitus"));
+            EXPECT_TRUE(texts.contains(QStringLiteral("Ühendusesisene kaupade käive")))
+                << texts.join('|').toStdString();
+            for (int row = 0; row < texts.size(); ++row) {
+                EXPECT_GE(table->columnWidth(column), table->fontMetrics().horizontalAdvance(texts[row]))
+                    << texts[row].toStdString();
+                EXPECT_GE(table->rowHeight(row), table->fontMetrics().height()) << texts[row].toStdString();
+            }
+        }
+        const QStringList sums = road::column(*mainPart, QStringLiteral("Summa"));
+        for (int i = 0; i < lines.size() && i < sums.size(); ++i)
+            shown.mainPart[lines[i]] = shownAmount(sums[i]);
+        shown.partners = road::column(*partners, QStringLiteral("PartneriNimi"));
+        const QStringList codes = road::column(*partners, QStringLiteral("RegNr"));
+        for (const QString &code : codes) {
+            EXPECT_TRUE(road::standOn(*partners, QStringLiteral("RegNr"), code));
+            road::showTab(*window, QStringLiteral("Müügid"));
+            const QStringList numbers = road::column(*sales, QStringLiteral("Dok. nr"));
+            const QStringList totals = road::column(*sales, QStringLiteral("KokkuKMta"));
+            const QStringList standard = road::column(*sales, QStringLiteral("KmMaksust_20"));
+            const QStringList reduced = road::column(*sales, QStringLiteral("KmMaksust_9"));
+            const QStringList standardRate = road::column(*sales, QStringLiteral("KM määr (rida 1)"));
+            const QStringList reducedRate = road::column(*sales, QStringLiteral("KM määr (rida 2)"));
+            for (int i = 0; i < numbers.size(); ++i) {
+                if (shownAmount(standard.value(i)) != 0)
+                    shown.sales << AnnexLine { code, numbers[i], standardRate.value(i),
+                        shownAmount(totals.value(i)), shownAmount(standard.value(i)) };
+                if (shownAmount(reduced.value(i)) != 0)
+                    shown.sales << AnnexLine { code, numbers[i], reducedRate.value(i),
+                        shownAmount(totals.value(i)), shownAmount(reduced.value(i)) };
+            }
+            road::showTab(*window, QStringLiteral("Ostud"));
+            const QStringList bought = road::column(*purchases, QStringLiteral("Dok. nr"));
+            const QStringList gross = road::column(*purchases, QStringLiteral("KokkuKMga"));
+            const QStringList vat = road::column(*purchases, QStringLiteral("KmSum_20"));
+            for (int i = 0; i < bought.size(); ++i)
+                shown.purchases << AnnexLine { code, bought[i], QString(), shownAmount(gross.value(i)),
+                    shownAmount(vat.value(i)) };
+        }
+        std::sort(shown.sales.begin(), shown.sales.end());
+        std::sort(shown.purchases.begin(), shown.purchases.end());
+
+        const QString file
+            = folder.filePath(threshold ? QStringLiteral("kmd-inf.xml") : QStringLiteral("kmd.xml"));
+        rastel.boxes().answer(QStringLiteral("OK"));
+        rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, file); });
+        road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Salvesta XML") });
+        EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+        EXPECT_TRUE(road::waitFor([&] { return QFile::exists(file); }, 10000));
+        shown.xml = testsupport::readAll(file);
+        rastel.closeWindow(*window);
+        return shown;
+    };
+
+    // The demo's partners by their registry codes.
+    const auto code = [&](const QString &name) {
+        const QList<QVariantList> rows = rastel.companyRows(
+            QStringLiteral("SELECT REGNR FROM PARTNER WHERE FULL_NAME = '%1'").arg(name));
+        return rows.isEmpty() ? QString() : rows[0][0].toString().trimmed();
+    };
+    const QString pohjala = code(QStringLiteral("Põhjala Ehitus AS"));
+    const QString narva = code(QStringLiteral("Narva Metallitööd AS"));
+    const QString vooremaa = code(QStringLiteral("Vooremaa Mööbel OÜ"));
+    const QString rakvere = code(QStringLiteral("Rakvere Pagar OÜ"));
+    const QString hulgiladu = code(QStringLiteral("Hulgiladu AS"));
+    const QString kontoritarbed = code(QStringLiteral("Kontoritarbed OÜ"));
+    const QString pakend = code(QStringLiteral("Baltic Pakend OÜ"));
+
+    const Shown all = open(false);
+    // Sales at 24 % stand on line 1 and are written at 24; the sale at 9 %
+    // on line 2 at 9.
+    const QList<AnnexLine> allSales
+        = { { pohjala, QStringLiteral("251101"), QStringLiteral("24"), 2450, 2450 },
+              { narva, QStringLiteral("251102"), QStringLiteral("24"), 1380.5, 1380.5 },
+              { rakvere, QStringLiteral("251103"), QStringLiteral("9"), 420, 420 },
+              { vooremaa, QStringLiteral("251108"), QStringLiteral("24"), 1850, 1850 } };
+    QList<AnnexLine> expected = allSales;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all.sales, expected);
+    const QList<AnnexLine> allPurchases = { { hulgiladu, QStringLiteral("HU-251106"), QString(), 2232, 432 },
+        { kontoritarbed, QStringLiteral("KO-251107"), QString(), 297.6, 57.6 },
+        { pakend, QStringLiteral("BA-251109"), QString(), 2976, 576 } };
+    expected = allPurchases;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all.purchases, expected);
+    // The lines of the same return are the annex's sums.
+    double line1 = 0, line2 = 0, line5 = 0;
+    for (const AnnexLine &l : all.sales)
+        (l.rate == QLatin1String("9") ? line2 : line1) += l.taxable;
+    for (const AnnexLine &l : all.purchases)
+        line5 += l.taxable;
+    ASSERT_EQ(all.mainPart.count(QStringLiteral("1")) + all.mainPart.count(QStringLiteral("2"))
+            + all.mainPart.count(QStringLiteral("5")),
+        3u);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("1")), line1, 0.005);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("2")), line2, 0.005);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("5")), line5, 0.005);
+    // The file says what the window shows.
+    QList<AnnexLine> written = fileLines(all.xml, QStringLiteral("saleLine"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, all.sales) << all.xml.constData();
+    written = fileLines(all.xml, QStringLiteral("purchaseLine"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, all.purchases) << all.xml.constData();
+    EXPECT_TRUE(all.xml.contains("<transactions20>5680.5</transactions20>")) << all.xml.constData();
+
+    // From 1000 on: the buyer at 9 % with 420 and the supplier of 240
+    // without VAT are left out, the others stay as they were.
+    const Shown above = open(true);
+    EXPECT_FALSE(above.partners.contains(QStringLiteral("Rakvere Pagar OÜ")))
+        << above.partners.join(',').toStdString();
+    EXPECT_FALSE(above.partners.contains(QStringLiteral("Kontoritarbed OÜ")));
+    QList<AnnexLine> kept;
+    for (const AnnexLine &l : all.sales)
+        if (l.partner != rakvere) kept << l;
+    EXPECT_EQ(above.sales, kept);
+    kept.clear();
+    for (const AnnexLine &l : all.purchases)
+        if (l.partner != kontoritarbed) kept << l;
+    EXPECT_EQ(above.purchases, kept);
+    written = fileLines(above.xml, QStringLiteral("saleLine"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, above.sales) << above.xml.constData();
+    written = fileLines(above.xml, QStringLiteral("purchaseLine"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, above.purchases) << above.xml.constData();
 }
 
 TEST(RastelRoad, TheEuSalesListShowsItsRowsOrGoesStraightToAFile)
