@@ -5,7 +5,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
-#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -44,7 +44,6 @@ TEST(RastelRoad, TheBankStatementIsImportedAndPostedOntoTheInvoicesItPays)
     const QString statement = road::Demo::get().dir() + QStringLiteral("/pangavaljavote.xml");
     road::Boxes &boxes = rastel.boxes();
     QStringList partners, kinds;
-    QString purchase;
     QMap<QString, double> before;
     boxes.handle([&](QWidget &table) {
         EXPECT_LE(table.width(), 1366);
@@ -71,37 +70,21 @@ TEST(RastelRoad, TheBankStatementIsImportedAndPostedOntoTheInvoicesItPays)
             for (const QString &kind : road::column(*grids.first(), QStringLiteral("Tehinguliik")))
                 kinds << kind.trimmed();
             before = openBalances(rastel);
-            // The supplier's invoice, which the payment names by the
-            // supplier's own reference, as the bookkeeper finds it among
-            // the references.
-            const auto supplier = rastel.companyRows(QStringLiteral(
-                "SELECT A.NIMI FROM ARVE A JOIN PVV_READ R ON R.KLIENDI_VIIDE = A.OSTU_VIIDE"));
-            ASSERT_EQ(supplier.size(), 1);
-            purchase = supplier[0][0].toString().trimmed();
 
-            // Posted without showing each entry; the payments in go by their
-            // reference numbers, the one out by the supplier's learnt name,
-            // confirmed, and its invoice picked among the references.
+            // Posted without showing each entry. The payments in go by their
+            // customers' reference numbers and the one out by the supplier's
+            // reference, so nothing is asked; the run says what it made.
+            boxes.clearSeen();
             boxes.answer(QStringLiteral("Ei"));
             boxes.answer(QStringLiteral("Ei"));
-            boxes.handle([](QWidget &box) { clickLater(box, QStringLiteral("Jah")); });
-            boxes.handle([](QWidget &box) { clickLater(box, QStringLiteral("Jah")); });
-            boxes.handle([&](QWidget &references) {
-                EXPECT_EQ(references.windowTitle(), QStringLiteral("Viited"));
-                road::clickInto(references, QStringLiteral("Nimi"));
-                if (auto *name = qobject_cast<QLineEdit *>(road::focused())) name->clear();
-                road::type(purchase);
-                road::click(references, QStringLiteral("Otsi"));
-                road::settle(100);
-                clickLater(references, QStringLiteral("OK"));
-            });
+            boxes.answer(QStringLiteral("OK"));
             road::click(table, QStringLiteral("Tee kanded"));
         });
     });
     rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"),
         QStringLiteral("Pangaväljavõtete import vahetabeli kaudu") });
     road::settle(200);
-    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
 
     // Three payments of customers and one to a supplier, each of its kind.
     EXPECT_EQ(partners.size(), 4);
@@ -112,14 +95,70 @@ TEST(RastelRoad, TheBankStatementIsImportedAndPostedOntoTheInvoicesItPays)
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_NE(it.value(), 0.0) << it.key().toStdString() << " was open before";
 
-    // Every line has its entry, and every invoice it named is paid.
-    const auto lines = rastel.companyRows(QStringLiteral("SELECT PARTNER, KANDE_NR FROM PVV_READ"));
-    for (const auto &line : lines)
+    // Every line has its entry and is marked posted, and every invoice it
+    // named is paid.
+    const auto lines = rastel.companyRows(
+        QStringLiteral("SELECT PARTNER, KANDE_NR, KONTEERITUD FROM PVV_READ ORDER BY PVV_REA_ID"));
+    QStringList numbers;
+    for (const auto &line : lines) {
         EXPECT_GT(line[1].toInt(), 0) << line[0].toString().toStdString();
+        EXPECT_EQ(line[2].toInt(), 1) << line[0].toString().toStdString();
+        numbers << line[1].toString();
+    }
     const QMap<QString, double> after = openBalances(rastel);
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         EXPECT_NEAR(it.value(), 0.0, 0.005) << it.key().toStdString();
     EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_EQ(boxes.seenTexts(),
+        (QStringList { QStringLiteral("Pvv konteerimine: Näitame kandeid ?"),
+            QStringLiteral("Pvv konteerimine: Konteerime juba konteeritud liikumised uuesti ?"),
+            QStringLiteral("Pvv konteerimine: Konteeritud 4 rida, kanded nr %1.")
+                .arg(numbers.join(QStringLiteral(", "))) }));
+
+    // The payment to Hulgiladu: the bank account credited, the supplier's
+    // payable debited on its sub-account with the invoice HU-3025, which
+    // is then settled.
+    const auto rows = rastel.companyRows(
+        QStringLiteral("SELECT K.KONTO_NR, K.D_SUM, K.K_SUM, K.ALLKONTO_NR, A.NIMI FROM PVV_READ R "
+                       "JOIN KANDE_HEAD H ON H.KANDE_NR = R.KANDE_NR AND H.STATE = 0 "
+                       "JOIN KANDE_READ K ON K.HEAD_ID = H.HEAD_ID LEFT JOIN ARVE A ON A.ARVE_ID = K.ARVE_ID "
+                       "WHERE R.PARTNER STARTING WITH 'Hulgiladu' ORDER BY K.KONTO_NR"));
+    ASSERT_EQ(rows.size(), 2);
+    const double paid = rows[0][2].toDouble();
+    EXPECT_GT(paid, 0.0);
+    EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("1020"));
+    EXPECT_EQ(rows[1][0].toString().trimmed(), QStringLiteral("2010"));
+    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), paid);
+    EXPECT_EQ(rows[1][3].toInt(), 13);
+    EXPECT_EQ(rows[1][4].toString().trimmed(), QStringLiteral("13-HU-3025"));
+    const auto debt = rastel.companyRows(QStringLiteral(
+        "SELECT SUM(COALESCE(K.K_SUM, 0) - COALESCE(K.D_SUM, 0)) FROM KANDE_READ K "
+        "JOIN KANDE_HEAD H ON H.HEAD_ID = K.HEAD_ID AND H.STATE = 0 "
+        "JOIN ARVE A ON A.ARVE_ID = K.ARVE_ID WHERE K.KONTO_NR = '2010' AND A.NIMI = '13-HU-3025'"));
+    ASSERT_EQ(debt.size(), 1);
+    EXPECT_NEAR(debt[0][0].toDouble(), 0.0, 0.005);
+
+    // Opened again, the table shows the posted lines as posted.
+    QStringList posted, entries;
+    boxes.handle([&](QWidget &table) {
+        QTimer::singleShot(0, &table, [&] {
+            for (QRadioButton *b : table.findChildren<QRadioButton *>())
+                if (b->text() == QStringLiteral("Ainult konteeritud")) b->click();
+            road::click(table, QStringLiteral("Otsi"));
+            road::settle(100);
+            QAbstractItemView *grid = road::firstView(table);
+            if (grid) {
+                posted = road::column(*grid, QStringLiteral("Konteeritud"));
+                entries = road::column(*grid, QStringLiteral("Kande nr"));
+            }
+            table.close();
+        });
+    });
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"),
+        QStringLiteral("Pangaväljavõtete import vahetabeli kaudu") });
+    road::settle(100);
+    EXPECT_EQ(posted, QStringList(4, QStringLiteral("1")));
+    EXPECT_EQ(entries, numbers);
 }
 
 } // namespace
