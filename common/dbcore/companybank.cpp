@@ -9,6 +9,8 @@
 #include "platform/db/query.h"
 #include "platform/db/tablesql.h"
 
+#include <algorithm>
+
 // --- account numbers -------------------------------------------------------------------
 
 namespace companybank
@@ -101,6 +103,36 @@ void companybank::CheckAccountNumbers(db::DataSet &row, TdmMainData &dm, const Q
     }
 }
 
+int companybank::BankOfIban(const QString &iban, TdmMainData &dm)
+{
+    const QString bare = RemoveSpaces(iban).toUpper();
+    if (bare.size() < 8 || !::IsValidIban(bare)) return 0;
+    const QString country = bare.left(2);
+    db::SqlStatement bank(&dm.trBuild);
+    dm.trBuild.ensureStarted();
+    if (country == dm.GetHomeCountryCode()) {
+        bank.setSQL(QStringLiteral(
+            "select PANK_ID from PANGAD where TRIM(PANGA_KOOD) = :KOOD and RIIGI_KOOD = :RIIK"));
+        bank.ParamByName(QStringLiteral("KOOD")).setAsString(bare.mid(4, 2));
+    } else {
+        const QString identifier = bare.mid(4, 4);
+        if (!std::all_of(identifier.cbegin(), identifier.cend(), [](QChar c) { return c.isLetter(); }))
+            return 0;
+        bank.setSQL(QStringLiteral("select PANK_ID from PANGAD where UPPER(BIC) starting with :BIC"));
+        bank.ParamByName(QStringLiteral("BIC")).setAsString(identifier + country);
+    }
+    if (country == dm.GetHomeCountryCode()) bank.ParamByName(QStringLiteral("RIIK")).setAsString(country);
+    bank.ExecQuery();
+    int found = 0;
+    bool several = false;
+    for (; !bank.Eof(); bank.Next()) {
+        if (found > 0) several = true;
+        found = bank.AsInteger(0);
+    }
+    bank.Close();
+    return several ? 0 : found;
+}
+
 void TCompaniesModule::CheckPKontoLiikBeforePost(db::DataSet &dataSet)
 {
     const db::Field *kind = dataSet.FieldByName(QStringLiteral("PK_LIIK_KOOD"));
@@ -143,6 +175,18 @@ void TCompaniesModule::quFirPangaKontodBeforePost(db::DataSet &dataSet)
     if (allowedOnInvoice == 0) field("TRYKI_ARVEL")->setAsInteger(0);
 
     companybank::CompleteImportForms(dataSet);
+
+    // The IBAN names its bank, so that the bank need not be looked up by
+    // hand; what the row still lacks is said in the form's words before the
+    // database refuses it.
+    if (field("PANK_ID")->IsNull() && !field("IBAN")->AsString().trimmed().isEmpty())
+        if (const int bank = companybank::BankOfIban(field("IBAN")->AsString(), *dm); bank > 0)
+            field("PANK_ID")->setAsInteger(bank);
+    if (field("PANK_ID")->IsNull())
+        throw EAppError(Translated("Pank on valimata: vali pank välja \"Panga nimi\" nupust."));
+    if (field("PK_LIIK_KOOD")->AsString().trimmed().isEmpty())
+        throw EAppError(
+            Translated("Pangakonto liik on valimata: vali liik välja \"Pangakonto liik\" nupust."));
 
     if (field("VAL_KOOD")->AsString().trimmed().isEmpty() && field("KOIK_VALUUTAD")->AsInteger() == 0)
         throw EAppError(Translated("VIGA:") + QLatin1Char(' ')

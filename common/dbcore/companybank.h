@@ -33,4 +33,11 @@ void CompleteImportForms(db::DataSet &row);
 // joined it yet. homeCountryText names the home country in the error.
 void CheckAccountNumbers(db::DataSet &row, TdmMainData &dm, const QString &homeCountryText);
 
+// The bank of the register (PANGAD.PANK_ID) that an IBAN names: an IBAN of
+// the home country by the bank code that its national number starts with,
+// another country's by its bank identifier, which starts the bank's BIC
+// before the country. 0 when the IBAN names no bank of the register, or
+// several.
+int BankOfIban(const QString &iban, TdmMainData &dm);
+
 } // namespace companybank

@@ -11,6 +11,12 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
 namespace
 {
 
@@ -64,29 +70,51 @@ void PvvDelete(TFuncCall &c, int key)
     q.ExecSQL();
 }
 
-// The partner sub-account of a statement name, with the direct reference
-// first: that reference's record when the reference number names one.
-// Returns the sub-account (0: none) and, through arveId, the record of a
-// direct reference match.
-int PvvAllkonto(TFuncCall &c, int &arveId)
+// A reference number that names a record: the customer's reference of a
+// sale, or the supplier's (creditor's) reference that a payment to the
+// supplier carries and that the purchase keeps as its own reference. A
+// customer's own number comes before a supplier's.
+int PvvDirectReference(TFuncCall &c, const QString &reference, int &subAccount)
 {
-    arveId = 0;
-    const QString name = c.Text(1);
-    const QString reference = c.Text(2);
-    const QString account = c.Text(3);
-    if (name.isEmpty()) return 0;
+    subAccount = 0;
+    db::Query &q = c.Select(QStringLiteral(
+        "select ARVE_ID, ALLKONTO_NR from ARVE where (KLIENDI_VIIDE = :VIIDE OR OSTU_VIIDE = :VIIDE) "
+        "AND AKG_ID = 1 ORDER BY CASE WHEN KLIENDI_VIIDE = :VIIDE THEN 0 ELSE 1 END, ARVE_ID"));
+    q.ParamByName(QStringLiteral("VIIDE")).setValue(reference);
+    q.Open();
+    int arveId = 0;
+    if (!q.IsEmpty()) {
+        arveId = q.FieldByName(QStringLiteral("ARVE_ID"))->AsInteger();
+        subAccount = q.FieldByName(QStringLiteral("ALLKONTO_NR"))->AsInteger();
+    }
+    q.Close();
+    return arveId;
+}
+
+// The sub-account settled for a statement name while one entry is made: a
+// description asks for the sub-account and for the reference of the same
+// row, and the user answers for the name once.
+struct PvvSettled {
+    QPointer<TdmKanne> module;
+    int headId = 0;
+    QString name, reference, account;
+    int subAccount = 0;
+    int arveId = 0;
+};
+
+PvvSettled &LastPvvSettled()
+{
+    static PvvSettled settled;
+    return settled;
+}
+
+int PvvAllkontoAsked(
+    TFuncCall &c, const QString &name, const QString &reference, const QString &account, int &arveId)
+{
     if (!reference.isEmpty()) {
-        db::Query &q = c.Select(QStringLiteral(
-            "select ARVE_ID, ALLKONTO_NR from ARVE where KLIENDI_VIIDE = :VIIDE AND AKG_ID = 1"));
-        q.ParamByName(QStringLiteral("VIIDE")).setValue(reference);
-        q.Open();
-        if (!q.IsEmpty()) {
-            arveId = q.FieldByName(QStringLiteral("ARVE_ID"))->AsInteger();
-            const int subAccount = q.FieldByName(QStringLiteral("ALLKONTO_NR"))->AsInteger();
-            q.Close();
-            return subAccount;
-        }
-        q.Close();
+        int subAccount = 0;
+        arveId = PvvDirectReference(c, reference, subAccount);
+        if (arveId > 0) return subAccount;
     }
     if (!dmOtsija) return 0;
 
@@ -131,6 +159,77 @@ int PvvAllkonto(TFuncCall &c, int &arveId)
     return number;
 }
 
+// The partner sub-account of a statement name, with the direct reference
+// first: that reference's record when the reference number names one.
+// Returns the sub-account (0: none) and, through arveId, the record of a
+// direct reference match. Within the entry being made the name is settled
+// once: a second call for it takes the first call's outcome.
+int PvvAllkonto(TFuncCall &c, int &arveId)
+{
+    arveId = 0;
+    const QString name = c.Text(1);
+    const QString reference = c.Text(2);
+    const QString account = c.Text(3);
+    if (name.isEmpty()) return 0;
+    PvvSettled &last = LastPvvSettled();
+    const int headId = c.Module.CurrentHeadId();
+    if (headId > 0 && last.module == &c.Module && last.headId == headId && last.name == name
+        && last.reference == reference && last.account == account) {
+        arveId = last.arveId;
+        return last.subAccount;
+    }
+    const int subAccount = PvvAllkontoAsked(c, name, reference, account, arveId);
+    if (headId > 0) last = { &c.Module, headId, name, reference, account, subAccount, arveId };
+    return subAccount;
+}
+
+// The one reference of the sub-account whose number the payment's
+// explanation names ("Arve HU-3025"): a reference is named by its number or
+// by the sub-account and the number, as the programs name the ones they
+// add. 0 when no reference or more than one is named.
+int PvvReferenceInExplanation(TFuncCall &c, int subAccount, const QString &explanation)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,;:()\\[\\]\"']+"));
+    QSet<QString> words;
+    for (const QString &word : explanation.split(separators, Qt::SkipEmptyParts)) {
+        QString w = word;
+        while (w.endsWith(QLatin1Char('.')))
+            w.chop(1);
+        if (std::any_of(w.cbegin(), w.cend(), [](QChar ch) { return ch.isDigit(); }))
+            words.insert(w.toUpper());
+    }
+    if (words.isEmpty()) return 0;
+    const QString prefix = QString::number(subAccount) + QLatin1Char('-');
+    db::Query &q = c.Select(
+        QStringLiteral("select ARVE_ID, NIMI from ARVE where ALLKONTO_NR = :ALLKONTO_NR AND AKG_ID = 1"));
+    q.ParamByName(QStringLiteral("ALLKONTO_NR")).setValue(subAccount);
+    q.Open();
+    int found = 0;
+    bool several = false;
+    for (; !q.Eof(); q.Next()) {
+        QString number = q.FieldByName(QStringLiteral("NIMI"))->AsString().trimmed().toUpper();
+        if (number.startsWith(prefix)) number = number.mid(prefix.size());
+        if (number.isEmpty() || !words.contains(number)) continue;
+        if (found > 0) several = true;
+        found = q.FieldByName(QStringLiteral("ARVE_ID"))->AsInteger();
+    }
+    q.Close();
+    return several ? 0 : found;
+}
+
+// The record found for a statement line keeps the line's reference number,
+// so that the next payment with it is matched directly.
+void PvvKeepReference(TFuncCall &c, const QString &reference, int subAccount, int arveId)
+{
+    if (reference.isEmpty()) return;
+    db::Query &q = c.Change(QStringLiteral("UPDATE ARVE SET KLIENDI_VIIDE = :VIIDE, ALLKONTO_NR = "
+                                           ":ALLKONTO_NR, AKG_ID = 1 where ARVE_ID = :ARVE_ID"));
+    q.ParamByName(QStringLiteral("VIIDE")).setValue(reference);
+    q.ParamByName(QStringLiteral("ALLKONTO_NR")).setValue(subAccount);
+    q.ParamByName(QStringLiteral("ARVE_ID")).setValue(arveId);
+    q.ExecSQL();
+}
+
 void FnAllkPvv(TFuncCall &c)
 {
     c.Result.SetNull();
@@ -153,13 +252,21 @@ void FnArvePvv(TFuncCall &c)
 
     const QString reference = c.Text(2);
     const QString account = c.Text(3);
+    const QString explanation = c.Text(5);
+    if (const int named = PvvReferenceInExplanation(c, subAccount, explanation); named > 0) {
+        PvvKeepReference(c, reference, subAccount, named);
+        return void(c.Result.SetInt(named));
+    }
     const int kind = c.Has(4) ? c.Int(4) : 1;
     TdmKanne::TViiteValik v;
     v.Transaction = &c.Module.trKanne;
     v.Nimi = reference.isEmpty() ? QString() : QString::number(subAccount) + QLatin1Char('-') + reference;
+    // The list opens on the sub-account's references: the name offered for
+    // a new reference names none of them.
+    if (!v.Nimi.isEmpty()) v.Otsing = QString::number(subAccount) + QLatin1Char('-');
     v.KontoNr = account;
     v.AllkontoNr = subAccount;
-    v.SelgitusFilter = c.Text(5);
+    v.SelgitusFilter = explanation;
     v.Pool = kind == 2 ? 2 : kind == 3 ? 1 : 0;
     v.Kuup = c.Module.GetKandeKuup(0);
     v.HeadId = c.Module.CurrentHeadId();
@@ -186,18 +293,8 @@ void FnArvePvv(TFuncCall &c)
         if (!item.RiigiKood.isEmpty() && current("RIIGI_KOOD").isEmpty())
             c.Module.SetReaFieldText(QStringLiteral("RIIGI_KOOD"), item.RiigiKood);
     }
-    if (!reference.isEmpty()) {
-        bool ok = false;
-        const int id = chosen.toInt(&ok);
-        if (ok) {
-            db::Query &q = c.Change(QStringLiteral("UPDATE ARVE SET KLIENDI_VIIDE = :VIIDE, ALLKONTO_NR = "
-                                                   ":ALLKONTO_NR, AKG_ID = 1 where ARVE_ID = :ARVE_ID"));
-            q.ParamByName(QStringLiteral("VIIDE")).setValue(reference);
-            q.ParamByName(QStringLiteral("ALLKONTO_NR")).setValue(subAccount);
-            q.ParamByName(QStringLiteral("ARVE_ID")).setValue(id);
-            q.ExecSQL();
-        }
-    }
+    bool ok = false;
+    if (const int id = chosen.toInt(&ok); ok) PvvKeepReference(c, reference, subAccount, id);
     c.Result.SetText(chosen);
 }
 

@@ -157,19 +157,24 @@ bool TfmMakseFailiKoostamine::saveChecked()
     const int first = StrToIntChecked(offered);
 
     QString resultText;
+    int written = 0, failed = 0;
+    const auto write = [&](int part, int count, int firstNumber) {
+        const bool ok = WritePaymentFile(format, bankCode, part, useIban, resultText, count, firstNumber,
+            defaultDate, ownBic, ownAccount, ownCountry);
+        ++(ok ? written : failed);
+        return ok;
+    };
     if (TMakseKorrExp::SeparateForeignFile(format)) {
         bool ok = true;
-        if (domesticCount >= 1)
-            ok = WritePaymentFile(format, bankCode, 1, useIban, resultText, domesticCount, first, defaultDate,
-                ownBic, ownAccount, ownCountry);
-        if (ok && foreignCount >= 1)
-            WritePaymentFile(format, bankCode, 2, useIban, resultText, foreignCount, first + domesticCount,
-                defaultDate, ownBic, ownAccount, ownCountry);
+        if (domesticCount >= 1) ok = write(1, domesticCount, first);
+        if (ok && foreignCount >= 1) write(2, foreignCount, first + domesticCount);
     } else {
-        WritePaymentFile(format, bankCode, 0, useIban, resultText, domesticCount + foreignCount, first,
-            defaultDate, ownBic, ownAccount, ownCountry);
+        write(0, domesticCount + foreignCount, first);
     }
-    ui::messageBox(ui::mtInformation, windowTitle(), resultText);
+    // A file that was not written is an error, and a warning beside one that
+    // was.
+    const ui::DialogKind kind = failed == 0 ? ui::mtInformation : written == 0 ? ui::mtError : ui::mtWarning;
+    ui::messageBox(kind, windowTitle(), resultText);
     return true;
 }
 
@@ -249,6 +254,13 @@ bool TfmMakseFailiKoostamine::WritePaymentFile(int format, int bankCode, int par
         throw;
     } catch (const std::exception &e) {
         addLine(_(QStringLiteral("Viga: ")) + ui::exceptionText(e).text);
+        // The files go into the company's documents folder: the user is told
+        // where it is set.
+        if (!FilePlace && m_main->GetCompanyDocDir(false).isEmpty())
+            addLine(QStringLiteral("\r\n")
+                + _(QStringLiteral("Firmadokumentide kataloogi saab määrata menüüs Süsteem → Eelistused, "
+                                   "lehel „Üldist“: „Aktiivse firma dokumentide kataloog (kui erineb "
+                                   "üldisest)“ või „Üldine firmadokumentide juurkataloog“.")));
     } catch (...) {
         addLine(_(QStringLiteral("Viga: ")) + _(QStringLiteral("Tundmatu viga")));
     }

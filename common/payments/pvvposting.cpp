@@ -1,9 +1,12 @@
 #include "common/payments/pvvposting.h"
 
 #include "common/docdesc/inputvars.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
 
 namespace
 {
@@ -59,9 +62,31 @@ void TdmKannePvvKont::LinkEntry(int, int kandeNr)
     if (!SourceDataSet || !SourceDataSet->Active()) return;
     SourceDataSet->Edit();
     SourceDataSet->FieldByName(QStringLiteral("KANDE_NR"))->setAsInteger(kandeNr);
+    SourceDataSet->FieldByName(QStringLiteral("KONTEERITUD"))->setAsInteger(1);
     SourceDataSet->Post();
+    FPostedEntries.append(kandeNr);
     if (auto *query = dynamic_cast<db::Query *>(SourceDataSet))
         if (db::Transaction *tr = query->transaction(); tr && tr->InTransaction()) tr->CommitRetaining();
+}
+
+void TdmKannePvvKont::FreeModule()
+{
+    // What the run made, once it is over; entries the user saved one by one
+    // in the entry window count too.
+    QStringList numbers;
+    for (const int nr : std::as_const(FPostedEntries))
+        numbers << QString::number(nr);
+    QString text;
+    if (numbers.isEmpty())
+        text = _(QStringLiteral("Ühtegi rida ei konteeritud."));
+    else if (numbers.size() == 1)
+        text = FillPlaces(_(QStringLiteral("Konteeritud 1 rida, kanne nr %s.")), { numbers.front() });
+    else
+        text = FillPlaces(_(QStringLiteral("Konteeritud %s rida, kanded nr %s.")),
+            { QString::number(numbers.size()), numbers.join(QStringLiteral(", ")) });
+    FPostedEntries.clear();
+    ui::messageBox(ui::mtInformation, _(QStringLiteral("Pvv konteerimine")), text);
+    TdmKanneDesktop::FreeModule();
 }
 
 bool TdmKannePvvKont::FirstSourceRow()

@@ -24,9 +24,12 @@ public:
     // date variable whose column is empty, is reset to its default (no
     // value when the default is empty).
     void GetContVar(TContInpVar *var) override;
-    // Writes the entry's number onto the line and commits the line's
-    // transaction retaining it.
+    // Writes the entry's number onto the line, marks the line posted and
+    // commits the line's transaction retaining it.
     void LinkEntry(int headId, int kandeNr) override;
+    // The end of a run tells the user how many lines were posted, into
+    // which entries, before the module goes.
+    void FreeModule() override;
 
     // The run walks the lines the list held when it started, found again by
     // their keys: the list is read again before each line, and a line that
@@ -36,5 +39,6 @@ public:
 
 private:
     QList<int> FLines;
+    QList<int> FPostedEntries;
     int FLinePos = -1;
 };

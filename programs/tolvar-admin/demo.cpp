@@ -1680,8 +1680,9 @@ const char kPurchaseCashFlow[] = "RV_OST";
 
 // The bank account is one side; the other is the partner's sub-account of
 // the receivables or payables, with the invoice that the statement's
-// reference number names or, without one, that the user picks among the
-// partner's open items once the statement name has led to the partner.
+// reference number names or, without one, the one whose number the
+// payment's explanation names, or else the one that the user picks among
+// the partner's references once the statement name has led to the partner.
 QByteArray statementDesc(bool receipt)
 {
     const QString account = receipt ? QStringLiteral("1200") : QStringLiteral("2010");
@@ -1697,12 +1698,13 @@ QByteArray statementDesc(bool receipt)
     AddVar(*head, QStringLiteral("SUMMA"), vtFloat);
     AddVar(*head, QStringLiteral("PARTNER"), vtText);
     AddVar(*head, QStringLiteral("KLIENDI_VIIDE"), vtText);
+    AddVar(*head, QStringLiteral("SELGITUS"), vtText);
     TRowDesc *bank = AddRow(*head, QStringLiteral("Pank"), QStringLiteral("1020"));
     TRowDesc *partner = AddRow(*head, receipt ? QStringLiteral("Ostja") : QStringLiteral("Hankija"), account);
     (receipt ? bank->Dsumma : bank->Ksumma) = QStringLiteral("SUMMA");
     (receipt ? partner->Ksumma : partner->Dsumma) = QStringLiteral("SUMMA");
     partner->Allkonto = QStringLiteral("$ALLK_PVV") + arguments;
-    partner->ViideVar = QStringLiteral("$ARVE_PVV") + arguments;
+    partner->ViideVar = QStringLiteral("$ARVE_PVV(PARTNER;KLIENDI_VIIDE;'%1';1;SELGITUS)").arg(account);
     partner->RVKlass = QString::fromLatin1(receipt ? kSalesCashFlow : kPurchaseCashFlow);
     return desc.SaveToBytes();
 }

@@ -56,6 +56,8 @@ public:
                              "VALUES (1, 'Kodupank', 'EE', '22')"),
                 QStringLiteral(
                     "INSERT INTO PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD) VALUES (2, 'Soome pank', 'FI')"),
+                QStringLiteral("INSERT INTO PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD, BIC) "
+                               "VALUES (3, 'Vayb', 'NL', 'VAYBNL2A')"),
                 QStringLiteral("INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
                                "VALUES ('HOI', 'Hoius', 0)") });
     }
@@ -79,12 +81,13 @@ protected:
         if (dm->trBuild.InTransaction()) dm->trBuild.Rollback();
     }
 
-    // A new account row of the bank with the numbers, kind ARV, in EUR.
+    // A new account row of the bank (0: none chosen) with the numbers, kind
+    // ARV, in EUR.
     void newAccount(int bank, const QString &bban, const QString &iban)
     {
         db::Query &q = dm->Companies->quFirPangaKontod;
         q.Append();
-        q.FieldByName(QStringLiteral("PANK_ID"))->setAsInteger(bank);
+        if (bank > 0) q.FieldByName(QStringLiteral("PANK_ID"))->setAsInteger(bank);
         q.FieldByName(QStringLiteral("PK_LIIK_KOOD"))->setAsString(QStringLiteral("ARV"));
         q.FieldByName(QStringLiteral("TRYKI_ARVEL"))->setAsInteger(1);
         q.FieldByName(QStringLiteral("VAL_KOOD"))->setText(QStringLiteral("EUR"));
@@ -169,10 +172,56 @@ TEST_F(CompanyBankAccounts, RowsThatBreakTheRulesAreNotPosted)
         EXPECT_EQ(dm->Companies->quFirPangaKontod.State(), db::DataSetState::Insert) << c.message;
         dm->Companies->quFirPangaKontod.Cancel();
     }
+    // Without a bank that the IBAN names, or without a kind, the row is
+    // refused in the form's words.
+    newAccount(0, QString(), QStringLiteral("FI2112345600000785"));
+    EXPECT_THROW(
+        {
+            try {
+                dm->Companies->quFirPangaKontod.Post();
+            } catch (const std::exception &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                    QStringLiteral("Pank on valimata: vali pank välja \"Panga nimi\" nupust."));
+                throw;
+            }
+        },
+        std::exception);
+    dm->Companies->quFirPangaKontod.Cancel();
+    newAccount(1, QStringLiteral("221020145685"), QString());
+    dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("PK_LIIK_KOOD"))->Clear();
+    try {
+        dm->Companies->quFirPangaKontod.Post();
+        ADD_FAILURE() << "posted without a kind";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("Pangakonto liik on valimata: vali liik välja \"Pangakonto liik\" nupust."));
+    }
+    dm->Companies->quFirPangaKontod.Cancel();
+
     // A foreign bank's national number is not checked.
     newAccount(2, QStringLiteral("123"), QString());
     dm->Companies->quFirPangaKontod.Post();
     EXPECT_TRUE(dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("IBAN"))->IsNull());
+}
+
+// An account saved without its bank takes the bank that its IBAN names: a
+// home bank by its bank code, a foreign one by the BIC that the IBAN's bank
+// identifier starts.
+TEST_F(CompanyBankAccounts, TheIbanNamesTheBank)
+{
+    const struct {
+        const char *iban;
+        int bank;
+    } cases[] = { { "EE38 2200 2210 2014 5685", 1 }, { "NL26VAYB8060476890", 3 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.iban);
+        newAccount(0, QString(), QString::fromLatin1(c.iban));
+        dm->Companies->quFirPangaKontod.Post();
+        EXPECT_EQ(
+            dm->Companies->quFirPangaKontod.FieldByName(QStringLiteral("PANK_ID"))->AsInteger(), c.bank);
+    }
+    EXPECT_EQ(companybank::BankOfIban(QStringLiteral("FI2112345600000785"), *dm), 0);
+    EXPECT_EQ(companybank::BankOfIban(QStringLiteral("NL26VAYB8060476891"), *dm), 0); // not valid
 }
 
 } // namespace

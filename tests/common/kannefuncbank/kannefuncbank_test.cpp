@@ -17,7 +17,9 @@ namespace
 // "Kaks AS" (6); the customer reference V100 of sub-account 5; the learnt
 // names "KAKS AS" (6, confirmed once) and "VANA FIRMA", whose sub-account
 // is gone; references 41 and 42 of sub-account 6 without a customer
-// reference.
+// reference, and its invoices HU-3025 and HU-3026 named as the programs
+// name them; a purchase of sub-account 5 with the supplier's reference
+// 31250159.
 QStringList BankFnSeed()
 {
     return {
@@ -30,6 +32,10 @@ QStringList BankFnSeed()
         "'V100')",
         "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID) VALUES (41, 'Arve 41', 6, 1)",
         "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID) VALUES (42, 'Arve 42', 6, 1)",
+        "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID) VALUES (43, '6-HU-3025', 6, 1)",
+        "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID) VALUES (44, '6-HU-3026', 6, 1)",
+        "INSERT INTO ARVE (ARVE_ID, NIMI, ALLKONTO_NR, AKG_ID, OSTU_VIIDE) VALUES (45, '5-OST-1', 5, 1, "
+        "'31250159')",
         "INSERT INTO PVV_PART_VAST (PVV_PART_V_ID, PVV_PARTNER, ALLKONTO_NR, AKG_ID, KASUTATUD) "
         "VALUES (101, 'KAKS AS', 6, 1, 1)",
         "INSERT INTO PVV_PART_VAST (PVV_PART_V_ID, PVV_PARTNER, ALLKONTO_NR, AKG_ID, KASUTATUD) "
@@ -109,6 +115,97 @@ TEST_F(KanneFuncBank, DirectReferenceAndEmptyName)
     EXPECT_TRUE(boxes->shown().empty());
     EXPECT_EQ(learnt("Keegi"), 0);
     EXPECT_TRUE(partnerAsked.isEmpty());
+}
+
+// A payment to a supplier carries the supplier's reference, which the
+// purchase keeps as its own: it names the record as directly as a
+// customer's reference does.
+TEST_F(KanneFuncBank, SuppliersReferenceNamesItsPurchase)
+{
+    EXPECT_EQ(call(QStringLiteral("$ALLK_PVV('Keegi';'31250159')")).AsInt(), 5);
+    EXPECT_EQ(call(QStringLiteral("$ARVE_PVV('Keegi';'31250159')")).AsInt(), 45);
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(learnt("Keegi"), 0);
+}
+
+// The row's sub-account and its reference ask for the same name: within
+// one entry the user answers once, and the use is counted once.
+TEST_F(KanneFuncBank, NameIsAskedOncePerEntry)
+{
+    std::vector<TdmKanne::TViiteValik> calls;
+    TdmKanne::InstallViiteValija([&](TdmKanne::TViiteValik &v) {
+        calls.push_back(v);
+        v.ArveId = QStringLiteral("42");
+    });
+    k->SetCurrentHeadId(9001);
+    boxes->answer(ui::mrYes);
+    EXPECT_EQ(call(QStringLiteral("$ALLK_PVV('Kaks AS';'R-90';'2110')")).AsInt(), 6);
+    EXPECT_EQ(call(QStringLiteral("$ARVE_PVV('Kaks AS';'R-90';'2110')")).AsText(), QStringLiteral("42"));
+    EXPECT_EQ(
+        boxes->texts(), QStringList { QStringLiteral("Nimele 'Kaks AS' vastab allkonto 6: 'Kaks AS'?") });
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT KASUTATUD FROM PVV_PART_VAST WHERE PVV_PART_V_ID = 101")).toInt(), 2);
+    // The list opens on the sub-account's references and offers the
+    // reference's own name for a new one.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Otsing, QStringLiteral("6-"));
+    EXPECT_EQ(calls[0].Nimi, QStringLiteral("6-R-90"));
+
+    // The next entry asks again (the reference now names its record).
+    k->SetCurrentHeadId(9002);
+    boxes->clearShown();
+    EXPECT_EQ(call(QStringLiteral("$ARVE_PVV('Kaks AS';'R-90';'2110')")).AsInt(), 42);
+    EXPECT_TRUE(boxes->shown().empty());
+    boxes->answer(ui::mrYes);
+    EXPECT_EQ(call(QStringLiteral("$ALLK_PVV('Kaks AS';'';'2110')")).AsInt(), 6);
+    EXPECT_EQ(boxes->texts().size(), 1);
+    k->SetCurrentHeadId(0);
+}
+
+// Without a reference that names a record, the invoice whose number the
+// payment's explanation names is taken; a text that names two, or none,
+// leaves the choice to the user.
+TEST_F(KanneFuncBank, InvoiceNumberInTheExplanation)
+{
+    int listed = 0;
+    TdmKanne::InstallViiteValija([&](TdmKanne::TViiteValik &v) {
+        ++listed;
+        v.ArveId.clear();
+    });
+    db::Query raise(&dm->dbFirma, &k->trKanne);
+    k->trKanne.StartTransaction();
+    raise.setSQL(QStringLiteral("UPDATE PVV_PART_VAST SET KASUTATUD = 10 WHERE PVV_PART_V_ID = 101"));
+    raise.ExecSQL();
+
+    const struct {
+        const char *explanation;
+        int expected; // 0: the lists are shown
+    } cases[] = {
+        { "Arve HU-3025", 43 },
+        { "arve nr hu-3026.", 44 },
+        { "Arved HU-3025, HU-3026", 0 },
+        { "Arve HU-3027", 0 },
+        { "", 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.explanation);
+        listed = 0;
+        const VarData got = call(
+            QStringLiteral("$ARVE_PVV('Kaks AS';'';'2110';1;'%1')").arg(QString::fromUtf8(c.explanation)));
+        if (c.expected > 0) {
+            EXPECT_EQ(got.AsInt(), c.expected);
+            EXPECT_EQ(listed, 0);
+        } else {
+            EXPECT_TRUE(got.IsNull());
+            EXPECT_EQ(listed, 1);
+        }
+    }
+    // With a reference number the found invoice keeps it for the next
+    // payment.
+    EXPECT_EQ(call(QStringLiteral("$ARVE_PVV('Kaks AS';'R-91';'2110';1;'Arve HU-3025')")).AsInt(), 43);
+    EXPECT_EQ(value(QStringLiteral("SELECT KLIENDI_VIIDE FROM ARVE WHERE ARVE_ID = 43")).toString(),
+        QStringLiteral("R-91"));
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(KanneFuncBank, LearntNameIsAskedUntilConfirmedOftenEnough)

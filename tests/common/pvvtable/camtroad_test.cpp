@@ -211,7 +211,9 @@ TEST_F(CamtRoad, ImportedStatementIsPostedOntoThePayersInvoices)
     ASSERT_TRUE(button("btTeeKanded")->isEnabled());
     button("btTeeKanded")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(script().messages().size(), 2u) << qPrintable(script().texts().join('\n'));
+    EXPECT_EQ(script().messages().size(), 3u) << qPrintable(script().texts().join('\n'));
+    EXPECT_TRUE(script().texts().back().startsWith(QStringLiteral("Konteeritud 2 rida, kanded nr ")))
+        << qPrintable(script().texts().back());
     EXPECT_EQ(script().pendingAnswers(), 0u);
 
     const auto posted = rows(QStringLiteral(

@@ -239,6 +239,13 @@ TEST_F(PvvTable, PostingAllLinesPostsEachLineOnce)
     const QList<QVariant> numbers = lineColumn("KANDE_NR");
     for (const QVariant &n : numbers)
         EXPECT_GT(n.toInt(), 0) << qPrintable(script().texts().join(QLatin1Char('\n')));
+    // Each line is marked posted, and the run ends by saying what it made.
+    EXPECT_EQ(lineColumn("KONTEERITUD"), QList<QVariant>(4, 1));
+    QStringList made;
+    for (const QVariant &n : numbers)
+        made << n.toString();
+    EXPECT_EQ(script().texts().back(),
+        QStringLiteral("Konteeritud 4 rida, kanded nr %1.").arg(made.join(QStringLiteral(", "))));
 
     const auto entries = rows(QStringLiteral(
         "SELECT H.PARITOLU, H.KANDE_SELGITUS, H.KANDE_KUUP, (SELECT COUNT(*) FROM KANDE_READ K WHERE "
@@ -266,6 +273,7 @@ TEST_F(PvvTable, PostingAllLinesPostsEachLineOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")).toInt(), heads);
     EXPECT_EQ(lineColumn("KANDE_NR"), numbers);
+    EXPECT_EQ(script().texts().back(), QStringLiteral("Ühtegi rida ei konteeritud."));
 
     // A deleted entry still counts as posted; a number without an entry
     // does not.
@@ -335,8 +343,10 @@ TEST_F(PvvTable, PostingTheCurrentLine)
     script().answer(ui::mrNo);
     w.PostLines(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(script().messages().size(), 1u);
     const QList<QVariant> numbers = lineColumn("KANDE_NR");
+    EXPECT_EQ(script().texts(),
+        (QStringList { QStringLiteral("Näitame kandeid ?"),
+            QStringLiteral("Konteeritud 1 rida, kanne nr %1.").arg(numbers[1].toInt()) }));
     EXPECT_TRUE(numbers[0].isNull());
     EXPECT_GT(numbers[1].toInt(), 0);
     EXPECT_TRUE(numbers[2].isNull());

@@ -26,11 +26,13 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <libxml/xmlschemas.h>
 
@@ -156,6 +158,144 @@ TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
     EXPECT_TRUE(
         xml.contains(("<ReqdExctnDt>" + valueDate.toString(Qt::ISODate) + "</ReqdExctnDt>").toUtf8()));
     EXPECT_TRUE(xml.contains(("<Nm>" + supplier + "</Nm>").toUtf8())) << xml.toStdString();
+}
+
+// The company documents folder, typed into the preferences as the user sets
+// it: "Süsteem" → "Eelistused", page "Üldist".
+void setDocumentsFolder(Rastel &rastel, const QString &folder)
+{
+    rastel.boxes().handle([folder](QWidget &preferences) {
+        QTimer::singleShot(0, &preferences, [&preferences, folder] {
+            road::showTab(preferences, QStringLiteral("Üldist"));
+            road::clickInto(
+                preferences, QStringLiteral("Aktiivse firma dokumentide kataloog (kui erineb üldisest)"));
+            if (auto *edit = qobject_cast<QLineEdit *>(road::focused())) edit->clear();
+            road::type(folder);
+            road::click(preferences, QStringLiteral("OK"));
+        });
+    });
+    rastel.menu({ QStringLiteral("Süsteem"), QStringLiteral("Eelistused") });
+    road::settle(50);
+}
+
+// A bookkeeper who has not yet set where the company's documents go: the
+// value date typed first stays through the drop, the first "Salvesta" is
+// refused in an error box that says where the folder is set, and once it
+// is set the file is written there with that value date.
+TEST(RastelRoad, APaymentFileKeepsItsValueDateAndSaysWhereTheDocumentsFolderIsSet)
+{
+    Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    // The schema the programs ship beside themselves, from the source tree.
+    UseSourceTreeSepaSchema();
+    const auto schemaBack = qScopeGuard([] { payments::SetSepaSchemaFile(QString()); });
+    road::Boxes &boxes = rastel.boxes();
+    boxes.answer(QStringLiteral("Ok"), [](QWidget &box) {
+        auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(box);
+        d.ed_P_KUUP_LOPP->clear();
+        TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, 0);
+        d.cbSEO_ARVE_ID->setChecked(true);
+        d.cbKANDEREAD_ERALDI->setChecked(false);
+        d.edKontod->clear();
+        d.edALLKONTO_NR->clear();
+        d.edLEPING_ID->clear();
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Hankijatele võlad ja ettemaksud") });
+    auto *report = rastel.active<TfmDebKredVolgEtteAru>();
+    ASSERT_NE(report, nullptr) << boxes.seenTexts().join('\n').toStdString();
+    db::MemTable &items = *report->tamAruRead;
+    QString reference;
+    for (items.First(); !items.Eof(); items.Next()) {
+        reference = items.FieldByName(QStringLiteral("VIITENUMBER"))->AsString().trimmed();
+        if (items.FieldByName(QStringLiteral("DOK_VOLG"))->AsFloat() > 0 && !reference.isEmpty()
+            && !items.FieldByName(QStringLiteral("PART_PANGAKONTO"))->AsString().isEmpty())
+            break;
+    }
+    ASSERT_FALSE(items.Eof()) << "no open supplier invoice in the demo";
+
+    road::windowMenu(*report, { QStringLiteral("Dokument"), QStringLiteral("Maksefaili koostamine") });
+    road::settle();
+    auto *payment = rastel.active<TfmMakseFailiKoostamine>();
+    ASSERT_NE(payment, nullptr) << boxes.seenTexts().join('\n').toStdString();
+
+    // The value date first, then the supplier's invoice dropped on the window.
+    const QString valueDate = QDate::currentDate().addDays(2).toString(QStringLiteral("dd.MM.yyyy"));
+    road::clickInto(*payment, QStringLiteral("Makse väärtuspäev"));
+    road::type(valueDate);
+    const std::unique_ptr<QMimeData> mime
+        = subledger::DraggedDebtsMimeData(report->DragPayload(report->DBGrid1));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(payment->grPartnerid->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(payment->grPartnerid->viewport(), &drop);
+    road::settle();
+    ASSERT_EQ(payment->tamPartnerid.RecordCount(), 1) << boxes.seenTexts().join('\n').toStdString();
+    EXPECT_EQ(payment->edMakseVaartusPaev->text(), valueDate);
+
+    // The own account and the XML format.
+    road::clickInto(*payment, QStringLiteral("Meie pangakonto"));
+    road::press(Qt::Key_Down);
+    payment->cbFormaadiValik->setCurrentIndex(payment->cbFormaadiValik->findText(QStringLiteral("ISO_XML")));
+    ASSERT_EQ(payment->cbFormaadiValik->currentText(), QStringLiteral("ISO_XML"));
+
+    // No documents folder yet: the number is asked, then the error.
+    const QString nextNumber
+        = rastel.companyRows(QStringLiteral("SELECT GEN_ID(MK_EXP_VM_DOK_NR_GEN, 0) FROM RDB$DATABASE"))
+              .first()
+              .first()
+              .toString();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    boxes.clearSeen();
+    boxes.handle([](QWidget &box) { static_cast<QDialog &>(box).accept(); });
+    boxes.handle([&icon](QWidget &box) {
+        if (auto *m = qobject_cast<QMessageBox *>(&box)) icon = m->icon();
+        road::click(box, QStringLiteral("OK"));
+    });
+    road::click(*payment, QStringLiteral("Salvesta"));
+    road::waitFor([&] { return boxes.pending() == 0; }, 5000);
+    ASSERT_FALSE(boxes.seenTexts().isEmpty());
+    EXPECT_EQ(QString(boxes.seen().last().text).remove(QLatin1Char('\r')),
+        QStringLiteral("Viga: Firmadokumentide kataloog määramata!\n\n"
+                       "Firmadokumentide kataloogi saab määrata menüüs Süsteem → Eelistused, lehel „Üldist“: "
+                       "„Aktiivse firma dokumentide kataloog (kui erineb üldisest)“ või „Üldine "
+                       "firmadokumentide juurkataloog“."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    // The number taken for the file is given back.
+    EXPECT_EQ(rastel.companyRows(QStringLiteral("SELECT GEN_ID(MK_EXP_VM_DOK_NR_GEN, 0) FROM RDB$DATABASE"))
+                  .first()
+                  .first()
+                  .toString(),
+        nextNumber);
+
+    // The folder set where the box says, the file is written into it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    setDocumentsFolder(rastel, folder.path());
+    boxes.clearSeen();
+    boxes.handle([](QWidget &box) { static_cast<QDialog &>(box).accept(); });
+    boxes.answer(QStringLiteral("OK")); // the payments' folder is made
+    boxes.handle([&icon](QWidget &box) {
+        if (auto *m = qobject_cast<QMessageBox *>(&box)) icon = m->icon();
+        road::click(box, QStringLiteral("OK"));
+    });
+    road::click(*payment, QStringLiteral("Salvesta"));
+    road::waitFor([&] { return boxes.pending() == 0; }, 5000);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.seen().last().text.contains(QStringLiteral("salvestatud faili")))
+        << boxes.seenTexts().join('\n').toStdString();
+    EXPECT_EQ(icon, QMessageBox::Information) << boxes.seen().last().text.toStdString();
+    const QDir payments(folder.filePath(QStringLiteral("Maksekorr")));
+    const QStringList written = payments.entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << boxes.seenTexts().join('\n').toStdString();
+    const QByteArray xml = testsupport::readAll(payments.filePath(written.first()));
+    EXPECT_TRUE(xml.contains(("<ReqdExctnDt>"
+        + QDate::fromString(valueDate, QStringLiteral("dd.MM.yyyy")).toString(Qt::ISODate) + "</ReqdExctnDt>")
+                                 .toUtf8()))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(("<Ref>" + reference + "</Ref>").toUtf8())) << xml.toStdString();
+
+    // The company's settings as they were, for the roads after this one.
+    setDocumentsFolder(rastel, QString());
 }
 
 TEST(RastelRoad, TheSubledgerByReferencesAndTheReceivablesOpenFromTheMenus)
