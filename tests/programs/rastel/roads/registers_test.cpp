@@ -67,3 +67,54 @@ TEST(RastelRoad, TheAdministratorAddsACountryToTheCountryList)
 }
 
 } // namespace
+
+namespace
+{
+
+// A contact person who is a partner herself: the list offers the partners
+// she is the contact of, after her card is saved and after another partner
+// is added.
+TEST(RastelRoad, APartnerWhoIsAContactKeepsHerRelatedPartnersAfterSaves)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QList<bool> shown;
+    rastel.boxes().handle([&](QWidget &list) {
+        const auto findAnu = [&] {
+            road::click(list, QStringLiteral("Puhasta"));
+            road::clickInto(list, QStringLiteral("Nimi"));
+            road::type(QStringLiteral("Anu Mets"));
+            road::press(Qt::Key_Return);
+            road::settle(100);
+            QWidget *related = road::button(list, QStringLiteral("Seotud partnerid"));
+            shown << (related && related->isVisible());
+        };
+        findAnu();
+        road::click(list, QStringLiteral("Muuda"));
+        QWidget *related = road::button(list, QStringLiteral("Seotud partnerid"));
+        shown << (related && related->isVisible());
+        road::click(list, QStringLiteral("Lisa"));
+        findAnu();
+        list.close();
+    });
+    rastel.boxes().answer(QStringLiteral("Salvesta"), [](QWidget &card) {
+        road::clickInto(card, QStringLiteral("Tel 2"));
+        road::type(QStringLiteral("5551234"));
+    });
+    rastel.boxes().answer(QStringLiteral("Salvesta"), [](QWidget &card) {
+        road::clickInto(card, QStringLiteral("Nimi"));
+        road::type(QStringLiteral("Seos Proov OÜ"));
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(shown, (QList<bool> { true, true, true }));
+    EXPECT_EQ(rastel.companyRows(QStringLiteral("SELECT TEL2 FROM PARTNER WHERE PART_ID = 32"))
+                  .value(0)
+                  .value(0)
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("5551234"));
+    EXPECT_EQ(rastel.boxes().pending(), 0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
