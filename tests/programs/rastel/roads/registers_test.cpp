@@ -2,6 +2,7 @@
 
 #include "tests/support/road/road.h"
 
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 namespace
@@ -115,6 +116,48 @@ TEST(RastelRoad, APartnerWhoIsAContactKeepsHerRelatedPartnersAfterSaves)
         QStringLiteral("5551234"));
     EXPECT_EQ(rastel.boxes().pending(), 0)
         << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// A new bank account typed by its IBAN alone: the bank is the one the
+// IBAN's code names, with nothing to pick by hand.
+TEST(RastelRoad, APartnersNewBankAccountTakesItsBankFromTheIban)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QString bankShown;
+    rastel.boxes().handle([&](QWidget &list) {
+        QAbstractItemView *grid = road::firstView(list);
+        ASSERT_TRUE(grid);
+        ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Kivi ja Puu OÜ")));
+        rastel.boxes().handle([&](QWidget &accounts) {
+            rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &form) {
+                road::clickInto(form, QStringLiteral("IBAN"));
+                road::type(QStringLiteral("EE382200221020145685"));
+                road::clickInto(form, QStringLiteral("Pangakonto omanik, kui ei ole ise"));
+                if (QWidget *bank = road::field(form, QStringLiteral("Pank")))
+                    bankShown = bank->property("text").toString();
+            });
+            road::click(accounts, QStringLiteral("Lisa"));
+            accounts.close();
+        });
+        road::click(list, QStringLiteral("Pangakontod"));
+        list.close();
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(rastel.boxes().pending(), 0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(bankShown, QStringLiteral("Swedbank"));
+    const auto stored = rastel.companyRows(QStringLiteral(
+        "SELECT K.PKONTO_NR, B.PANGA_NIMI FROM PART_PANGAKONTOD K JOIN PANGAD B ON B.PANK_ID = "
+        "K.PANK_ID WHERE K.PART_ID = 6 AND K.IBAN = 'EE382200221020145685'"));
+    ASSERT_EQ(stored.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored[0][0].toString().trimmed(), QStringLiteral("221020145685"));
+    EXPECT_EQ(stored[0][1].toString().trimmed(), QStringLiteral("Swedbank"));
 }
 
 } // namespace
