@@ -248,7 +248,15 @@ void TPartnersModule::quPartnFinAfterOpen(db::DataSet &dataSet)
 
 void TPartnersModule::quPartnFinAfterClose(db::DataSet &)
 {
-    if (!quPartner.Active()) ReturnLookups({ &quAgentLU });
+    if (!quPartner.Active()) {
+        ReturnLookups({ &quAgentLU });
+        return;
+    }
+    // The partner set is still open: the lookup reads on its transaction again.
+    if (quAgentLU.transaction() != quPartner.transaction()) {
+        quAgentLU.setTransaction(quPartner.transaction());
+        quAgentLU.Open();
+    }
 }
 
 // --- sub-account links ---------------------------------------------------------------------
