@@ -5,6 +5,8 @@
 #include "common/shell/language.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 // --- bank registers -------------------------------------------------------------
 
@@ -64,4 +66,33 @@ void TBanksModule::quFirPangaKontodIBANSetText(db::Field &field, const QString &
     db::Field *numberField = row.FieldByName(QStringLiteral("PKONTO_NR"));
     if (RemoveSpaces(numberField->AsString()) != RemoveSpaces(number)) numberField->setAsString(number);
     row.FieldByName(QStringLiteral("PKONTO_NR_IMP"))->setAsString(RemoveSpaces(number));
+    fillBankOfIban(row, iban);
+}
+
+void TBanksModule::fillBankOfIban(db::DataSet &row, const QString &iban)
+{
+    db::Field *bank = row.FindField(QStringLiteral("PANK_ID"));
+    if (!bank || bank->AsInteger() != 0) return;
+    const QString code = IbanBankCode(iban);
+    if (code.isEmpty()) return;
+    auto *query = dynamic_cast<db::Query *>(&row);
+    db::Transaction &transaction = query && query->transaction() ? *query->transaction() : dm->trBuild;
+    db::TransactionScope scope(transaction, db::TransactionScope::Join);
+    db::SqlStatement find(&transaction);
+    find.setSQL(
+        QStringLiteral("select first 1 PANK_ID, PANGA_NIMI, RIIGI_KOOD from PANGAD\n"
+                       "where PANGA_KOOD = :PANGA_KOOD and RIIGI_KOOD = :RIIGI_KOOD order by PANK_ID"));
+    find.ParamByName(QStringLiteral("PANGA_KOOD")).setAsString(code);
+    find.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(dm->GetHomeCountryCode());
+    find.ExecQuery();
+    if (!find.Eof()) {
+        bank->setAsInteger(find.AsInteger(0));
+        // The bank's name and country as the bank choice leaves them.
+        if (db::Field *name = row.FindField(QStringLiteral("PANGA_NIMI")); name && !name->ReadOnly)
+            name->setAsString(find.AsString(1).trimmed());
+        if (db::Field *country = row.FindField(QStringLiteral("RIIGI_KOOD")); country && !country->ReadOnly)
+            country->setAsString(find.AsString(2).trimmed());
+    }
+    find.Close();
+    scope.commit();
 }

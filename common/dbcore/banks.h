@@ -32,7 +32,12 @@ public:
     static void OnSetTextEemaldaTyhikud(db::Field &field, const QString &text);
     // Bank account rows (any dataset with RIIGI_KOOD, PKONTO_NR, IBAN and
     // PKONTO_NR_IMP): a domestic number of a home-country bank fills the
-    // IBAN, an IBAN of the home country fills the domestic number.
+    // IBAN, an IBAN of the home country fills the domestic number and, in a
+    // row without a bank yet (PANK_ID, with PANGA_NIMI where the row has
+    // it), the home bank its code names.
     void quFirPangaKontodPKONTO_NRSetText(db::Field &field, const QString &text);
     void quFirPangaKontodIBANSetText(db::Field &field, const QString &text);
+
+private:
+    void fillBankOfIban(db::DataSet &row, const QString &iban);
 };

@@ -65,6 +65,12 @@ QString GetCollateClause(std::nullptr_t)
     return QString();
 }
 
+QString CollatedColumn(const QString &column, const db::DataSet *component)
+{
+    const QString clause = GetCollateClause(component);
+    return clause.isEmpty() ? column : column + QLatin1Char(' ') + clause;
+}
+
 void TdmMainData::dbMainDataAfterConnect()
 {
     g_mainDataCollate = GetDbCollateClause(dbMainData);

@@ -35,3 +35,6 @@ QString GetCollateClause(const db::DataSet *component);
 QString GetCollateClause(const db::SqlStatement *component);
 QString GetCollateClause(const QObject *component);
 QString GetCollateClause(std::nullptr_t);
+// The column with the component's clause after it, one blank between
+// ("A.NIMI COLLATE DE_DE"), or the column alone.
+QString CollatedColumn(const QString &column, const db::DataSet *component);

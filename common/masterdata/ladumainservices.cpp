@@ -87,7 +87,10 @@ void TdmLaduMainData::CheckLookupVersions(bool fullRefresh)
         SetupParamsVersion = setupVersion;
     }
 
-    if (fullRefresh) ReopenQuery(Partners->quAgentLU);
+    if (fullRefresh) {
+        Partners->OpenAgentLookup();
+        ReopenQuery(Partners->quAgentLU);
+    }
     Partners->RefreshAgents(fullRefresh);
 
     if (fullRefresh && Main->HasWebShopOrders) ArtVarFilterVisible = true;

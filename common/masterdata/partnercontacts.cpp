@@ -214,7 +214,7 @@ void TPartnerContactsModule::quPartneriKohtAfterOpen(db::DataSet &dataSet)
 
 void TPartnerContactsModule::quPartneriKohtAfterClose(db::DataSet &)
 {
-    if (!dm->Partners->quPartner.Active()) dm->Partners->quAgentLU.Close();
+    if (!dm->Partners->quPartner.Active()) dm->Partners->ReturnLookups({ &dm->Partners->quAgentLU });
 }
 
 bool TPartnerContactsModule::ReplaceOrDeletePartnerPlace(

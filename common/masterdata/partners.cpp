@@ -403,7 +403,7 @@ void TPartnersModule::quPartnerAfterOpen(db::DataSet &dataSet)
 
     // The card's lookups follow the partner set, on its transaction.
     quPartnerAfterClose(dataSet);
-    db::Transaction *transaction = quPartner.transaction();
+    db::Transaction *transaction = &transactionOf(dataSet);
     db::Query &directDebits = dm->PartnerBanking->quPartOtseKorr;
     for (db::Query *lookup : { &quMaksTingimusLu, &quTarneTingimusLU, &quAgentLU, &directDebits })
         lookup->setTransaction(transaction);
@@ -414,9 +414,22 @@ void TPartnersModule::quPartnerAfterOpen(db::DataSet &dataSet)
 
 void TPartnersModule::quPartnerAfterClose(db::DataSet &)
 {
-    for (db::Query *lookup : { &quMaksTingimusLu, &quTarneTingimusLU, &quHinnakiriLU, &quAgentLU,
-             &dm->PartnerBanking->quPartOtseKorr })
+    ReturnLookups({ &quMaksTingimusLu, &quTarneTingimusLU, &quHinnakiriLU, &quAgentLU,
+        &dm->PartnerBanking->quPartOtseKorr });
+}
+
+void TPartnersModule::ReturnLookups(std::initializer_list<db::Query *> lookups)
+{
+    for (db::Query *lookup : lookups) {
         lookup->Close();
+        lookup->setTransaction(&dm->Main->trBaasAndmed);
+    }
+}
+
+void TPartnersModule::OpenAgentLookup()
+{
+    if (!quAgentLU.transaction()) quAgentLU.setTransaction(&dm->Main->trBaasAndmed);
+    if (!quAgentLU.Active()) quAgentLU.Open();
 }
 
 // The handlers the partner set and the finance partner set share.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 namespace db
@@ -94,6 +95,15 @@ public:
     void RefreshAgents(bool force);
     // Reads PART_EMTAK_KOHUSTUSLIK into PartnerEmtakRequired.
     void IsPartnerEmtakRequired();
+    // Opens the agent lookup unless it is open. The lookup follows the
+    // partner sets onto their transactions, and a set may stand on a
+    // caller's transaction that does not outlive the caller: a lookup left
+    // without one reads on the base-data transaction again.
+    void OpenAgentLookup();
+    // Closes the lookups that follow a partner set and puts them back on the
+    // base-data transaction, so that none is left on a transaction that
+    // goes with the window or document that lent it.
+    void ReturnLookups(std::initializer_list<db::Query *> lookups);
 
     // Listeners of this module, told when a partner (kind 14) or a partner
     // place (kind 18) changed.

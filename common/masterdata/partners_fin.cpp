@@ -239,14 +239,24 @@ void TPartnersModule::quPartnFinAfterOpen(db::DataSet &dataSet)
             f->OnSetText = [this](db::Field &field, const QString &t) { dm->OnSetInputTextCheck(field, t); };
     if (db::Field *f = dataSet.FindField(QStringLiteral("FULL_NAME"))) f->ReadOnly = true;
 
-    if (quAgentLU.transaction() != quPartnFin.transaction())
-        quAgentLU.setTransaction(quPartnFin.transaction());
+    // The agent lookup reads on the set's transaction while the set is open;
+    // the set's close gives it back (quPartnFinAfterClose).
+    db::Transaction &transaction = transactionOf(dataSet);
+    if (quAgentLU.transaction() != &transaction) quAgentLU.setTransaction(&transaction);
     if (!quAgentLU.Active()) quAgentLU.Open();
 }
 
 void TPartnersModule::quPartnFinAfterClose(db::DataSet &)
 {
-    if (!quPartner.Active()) quAgentLU.Close();
+    if (!quPartner.Active()) {
+        ReturnLookups({ &quAgentLU });
+        return;
+    }
+    // The partner set is still open: the lookup reads on its transaction again.
+    if (quAgentLU.transaction() != quPartner.transaction()) {
+        quAgentLU.setTransaction(quPartner.transaction());
+        quAgentLU.Open();
+    }
 }
 
 // --- sub-account links ---------------------------------------------------------------------

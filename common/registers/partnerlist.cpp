@@ -276,7 +276,7 @@ void TfmPartneridList::build()
 
     // The agents are there to choose before the first search.
     db::Query &agents = md.Partners->quAgentLU;
-    if (!agents.Active()) agents.Open();
+    md.Partners->OpenAgentLookup();
     agents.FetchAll();
     dblcbAgent->reloadList();
 

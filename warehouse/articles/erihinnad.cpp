@@ -161,7 +161,7 @@ void TfmPartneriEriHinnad::BuildQuery(QStringList &sqlLines)
 
     const QString name = edArtNimi->text().trimmed();
     if (!name.isEmpty()) {
-        sqlLines << QStringLiteral("AND ARTIKKEL.NIMI") + GetCollateClause(&prices)
+        sqlLines << QStringLiteral("AND ") + CollatedColumn(QStringLiteral("ARTIKKEL.NIMI"), &prices)
                 + QStringLiteral(" CONTAINING ") + SqlTextParam(QStringLiteral("ART_NIMI"), name);
         m_params.append({ QStringLiteral("ART_NIMI"), name });
     }

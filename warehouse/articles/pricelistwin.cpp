@@ -567,7 +567,7 @@ void TfmHKKujundusList::BuildQuery(QStringList &sqlLines)
     sqlLines << QLatin1String(RuleSelect);
     m_keyword = edTunnusSona->text().trimmed();
     if (!m_keyword.isEmpty())
-        sqlLines << QStringLiteral("and TUNNUS_SONA") + GetCollateClause(GetDataSet())
+        sqlLines << QStringLiteral("and ") + CollatedColumn(QStringLiteral("TUNNUS_SONA"), GetDataSet())
                 + QStringLiteral(" CONTAINING ") + SqlTextParam(QStringLiteral("TUNNUS_SONA"), m_keyword);
     sqlLines << QStringLiteral("order by JARJEKORD");
 }
@@ -780,16 +780,15 @@ void TfmHinnakiriSisu::BuildQuery(QStringList &sqlLines)
 {
     sqlLines << QLatin1String(PriceRowSelect);
     sqlLines << QStringLiteral("where HR.HK_ID = :HK_ID");
-    const QString collate = GetCollateClause(GetDataSet());
     m_name = edNimi->text().trimmed();
     m_code = edKood->text().trimmed().toUpper();
     m_barcode = edJoonKood->text().trimmed();
     if (!m_name.isEmpty())
-        sqlLines << QStringLiteral("and A.NIMI") + collate + QStringLiteral(" CONTAINING ")
-                + SqlTextParam(QStringLiteral("NIMI"), m_name);
+        sqlLines << QStringLiteral("and ") + CollatedColumn(QStringLiteral("A.NIMI"), GetDataSet())
+                + QStringLiteral(" CONTAINING ") + SqlTextParam(QStringLiteral("NIMI"), m_name);
     if (!m_code.isEmpty())
-        sqlLines << QStringLiteral("and UPPER(HR.ART_ID") + collate + QStringLiteral(") STARTING WITH ")
-                + SqlTextParam(QStringLiteral("KOOD"), m_code);
+        sqlLines << QStringLiteral("and UPPER(") + CollatedColumn(QStringLiteral("HR.ART_ID"), GetDataSet())
+                + QStringLiteral(") STARTING WITH ") + SqlTextParam(QStringLiteral("KOOD"), m_code);
     if (!m_barcode.isEmpty())
         sqlLines << QStringLiteral("and A.JOON_KOOD = ")
                 + SqlTextParam(QStringLiteral("JOONKOOD"), m_barcode);

@@ -403,7 +403,7 @@ QString TdmInvAktData::BuildRowFilter(const TInvRowFilter &choices, QList<TFilte
                 + QLatin1Char(')'),
             QStringLiteral("Art.kood='") + choices.artCode + QLatin1Char('\''));
     if (!choices.artName.isEmpty()) {
-        add(QStringLiteral("ART_NIMI") + GetCollateClause(&quInvRead) + QStringLiteral(" CONTAINING ")
+        add(CollatedColumn(QStringLiteral("ART_NIMI"), &quInvRead) + QStringLiteral(" CONTAINING ")
                 + SqlTextParam(QStringLiteral("FNIMI"), choices.artName),
             QStringLiteral("Art.nimi='") + choices.artName + QLatin1Char('\''));
         params.append({ QStringLiteral("FNIMI"), choices.artName });

@@ -181,6 +181,44 @@ TEST_F(PartnerBanking, TypedNumbersCompleteEachOtherAndASavedNumberChangesOnlyWh
     accounts.Cancel();
 }
 
+// The bank of a home-country IBAN is the one its code names: a new row
+// needs no bank chosen by hand, and a bank chosen first stays.
+TEST_F(PartnerBanking, AHomeIbanNamesItsBankInARowWithoutOne)
+{
+    open();
+    ui::ScriptedScope boxes;
+    boxes->setStrict(true);
+    db::Query &accounts = accountsOfNewPartner(QStringLiteral("Kask"));
+    const struct {
+        const char *name;
+        int chosenBank;
+        const char *iban;
+        int bank;
+    } cases[] = {
+        { "home IBAN, no bank", 0, "EE38 2200 2210 2014 5685", HomeBank },
+        { "bank chosen first", ForeignBank, "EE382200221020145685", ForeignBank },
+        { "foreign IBAN", 0, "FI2112345600000785", 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        accounts.Append();
+        if (c.chosenBank) field("PANK_ID").setAsInteger(c.chosenBank);
+        field("IBAN").setText(QString::fromUtf8(c.iban));
+        EXPECT_EQ(field("PANK_ID").AsInteger(), c.bank);
+        if (c.bank == HomeBank) {
+            EXPECT_EQ(field("PANGA_NIMI").AsString(), QStringLiteral("Swedbank"));
+            accounts.Post();
+            EXPECT_EQ(value(QStringLiteral("select PANK_ID from PART_PANGAKONTOD where PKONTO_ID = %1")
+                                .arg(field("PKONTO_ID").AsInteger()))
+                          .toInt(),
+                HomeBank);
+        } else {
+            accounts.Cancel();
+        }
+    }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
 // --- direct-debit agreements ----------------------------------------------------------------
 
 TEST_F(PartnerBanking, DirectDebitsOfThePartnersReferenceNumberAndOfItsContracts)

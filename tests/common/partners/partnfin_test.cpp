@@ -1,6 +1,7 @@
 #include "tests/common/partners/partnerssite.h"
 
 #include "platform/db/field.h"
+#include "platform/db/transaction.h"
 
 namespace
 {
@@ -53,6 +54,28 @@ TEST_F(FinancePartners, PartnersAndSubAccountsWithoutAPartnerAreListedByName)
     EXPECT_TRUE(partners->quAgentLU.Active());
     set().Close();
     EXPECT_FALSE(partners->quAgentLU.Active());
+}
+
+// A chooser of the finance partners reads the set on its caller's
+// transaction (an entry's, say) and puts the set back when it goes; the
+// agent lookup follows the set there and must come back with it, for the
+// caller's transaction goes with the caller and the partner list opens the
+// agents before anything else.
+TEST_F(FinancePartners, TheAgentLookupComesBackFromATransactionTheSetWasLent)
+{
+    db::Transaction *home = set().transaction();
+    {
+        db::Transaction lent(home->DefaultDatabase());
+        set().Close();
+        set().setTransaction(&lent);
+        set().Open();
+        EXPECT_EQ(partners->quAgentLU.transaction(), &lent);
+        set().Close();
+        set().setTransaction(home);
+    }
+    EXPECT_EQ(partners->quAgentLU.transaction(), home);
+    EXPECT_NO_THROW(partners->OpenAgentLookup());
+    EXPECT_TRUE(partners->quAgentLU.Active());
 }
 
 TEST_F(FinancePartners, SavingASubAccountWithoutAPartnerMakesTheLinkedPartner)

@@ -34,6 +34,7 @@ public:
         m_companyCode = company;
     }
     void MenuTarget(QLineEdit *edit) { m_menuTarget = edit; }
+    bool CloseQuery() { return FormCloseQuery(); }
     QStringList Lines() const
     {
         QStringList l;
@@ -100,6 +101,14 @@ TEST_F(StatementDesigner, OpenEditSaveAndReload)
     EXPECT_EQ(first.Koef, 0.5);
     // The other row follows the renumbered one.
     EXPECT_EQ(again.Aruanne().MasterRow(1)->Sum(1), "R11:Sum1*2");
+
+    // A change not saved is asked about on closing; Cancel keeps the window.
+    again.lbAruandeRead->setCurrentRow(0);
+    again.btEdit->click();
+    again.edReaNr->setText(QStringLiteral("12"));
+    boxes->answer(ui::mrCancel);
+    EXPECT_FALSE(again.CloseQuery());
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Andmeid on muudetud,\nkas salvestame ?"));
 }
 
 TEST_F(StatementDesigner, RowCommands)

@@ -4,8 +4,12 @@
 #include "common/shell/datasetfun.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/script.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/articles/pricelistinstall.h"
@@ -261,6 +265,67 @@ TEST_F(PriceWindows, AManualPriceIsWrittenOnlyWhenItChanges)
     EXPECT_FALSE(contents->btMuuda->isVisibleTo(contents.get()));
     EXPECT_FALSE(contents->btRidaKasitsiKirjutatudOff->isVisibleTo(contents.get()));
     EXPECT_FALSE(plain->btLias->isVisibleTo(plain.get()));
+}
+
+// A company of the older installations keeps its texts in Latin-1 and is
+// connected so: the contents search collates the name and the code, and the
+// statement it builds runs on such a database (the tables it reads made
+// here in Latin-1, with one price row).
+TEST_F(PriceWindows, TheContentsSearchRunsOnALatin1Company)
+{
+    const QString charset = dm->dbFirma.param(QStringLiteral("lc_ctype"));
+    const auto reconnect = [&](const QString &set) {
+        dm->dbFirma.Disconnect();
+        dm->dbFirma.setParam(QStringLiteral("lc_ctype"), set);
+        dm->dbFirma.Connect();
+    };
+    reconnect(QStringLiteral("ISO8859_1"));
+    QStringList lines;
+    {
+        const auto back = rtl::onScopeExit([&] { reconnect(charset); });
+        auto contents = std::unique_ptr<TfmHinnakiriSisu>(TfmListBaas::NewList<TfmHinnakiriSisu>(nullptr));
+        contents->edNimi->setText(QStringLiteral("pruss"));
+        contents->edKood->setText(QStringLiteral("a"));
+        contents->BuildQuery(lines);
+    }
+    const QString sql = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(sql.contains(QStringLiteral("A.NIMI COLLATE DE_DE CONTAINING"))) << sql.toStdString();
+
+    testsupport::TempDir dir;
+    db::Database latin;
+    latin.DatabaseName = dir.filePath(QStringLiteral("latin.fdb"));
+    latin.Params = QStringList { QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1") };
+    latin.CreateDatabase(QStringLiteral("ISO8859_1"));
+    db::executeScript(latin, QStringLiteral(R"(
+CREATE TABLE ARTIKKEL (ART_ID VARCHAR(20), NIMI VARCHAR(100), YHIK VARCHAR(10), JOON_KOOD VARCHAR(30),
+  ON_AKTIIVNE SMALLINT, ART_G_ID INTEGER, ART_SUB_ID INTEGER);
+CREATE TABLE HK_RIDA (HKR_ID INTEGER, HK_ID INTEGER, HK_KIR_ID INTEGER, ART_ID VARCHAR(20),
+  HIND NUMERIC(18,4), KASITSI_KIRJUTATUD SMALLINT, MADE TIMESTAMP, MADE_BY VARCHAR(31));
+CREATE TABLE ART_HANKIJAD (ART_ID VARCHAR(20), POHIHANKIJA SMALLINT, PART_ID INTEGER);
+CREATE TABLE PARTNER (PART_ID INTEGER, FULL_NAME VARCHAR(100));
+CREATE TABLE ART_GRUPP (ART_G_ID INTEGER, NIMI VARCHAR(50));
+CREATE TABLE ART_ALAMGRUPP (ART_SUB_ID INTEGER, NIMI VARCHAR(50));
+SET TERM ^ ;
+CREATE PROCEDURE GET_ART_KM_MAAR (ART_ID VARCHAR(20), RIIK VARCHAR(10), KUUP DATE)
+RETURNS (KM_MAAR NUMERIC(18,2)) AS BEGIN KM_MAAR = 24; SUSPEND; END^
+SET TERM ; ^
+INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK) VALUES ('A1', 'Pruss', 'jm');
+INSERT INTO HK_RIDA (HKR_ID, HK_ID, HK_KIR_ID, ART_ID, HIND) VALUES (1, 10, 0, 'A1', 12.4);
+COMMIT;
+)"));
+    db::Transaction transaction(&latin);
+    db::Query query(&latin, &transaction);
+    query.setSQL(sql);
+    query.ParamByName(QStringLiteral("HK_ID")).setAsInteger(10);
+    query.ParamByName(QStringLiteral("VAIKIMISI_RIIK")).setAsString(QStringLiteral("EE"));
+    query.ParamByName(QStringLiteral("NIMI")).setAsString(QStringLiteral("pruss"));
+    query.ParamByName(QStringLiteral("KOOD")).setAsString(QStringLiteral("A"));
+    ASSERT_NO_THROW(query.Open()) << sql.toStdString();
+    ASSERT_FALSE(query.IsEmpty());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("ART_ID"))->AsString(), QStringLiteral("A1"));
+    query.Close();
+    transaction.Rollback();
+    latin.DropDatabase();
 }
 
 TEST_F(PriceWindows, TheFindersPriceListChooserStandsOnTheCurrentList)

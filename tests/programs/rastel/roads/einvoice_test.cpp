@@ -1,17 +1,20 @@
 // Roads of a bookkeeper who takes the suppliers' e-invoices into the demo
-// company: the demo's files imported, posted into entries with the
-// company's e-invoice kind and its mapping rules, a rule added; then the
-// operator link set up in the company's settings, an invoice fetched from
-// the operator's stand-in and our entry number sent back to it.
+// company: a new seller's invoice posted on its own with its entry shown;
+// the demo's files imported, posted into entries with the company's
+// e-invoice kind and its mapping rules, a rule added; then the operator
+// link set up in the company's settings, an invoice fetched from the
+// operator's stand-in and our entry number sent back to it.
 //
-// The roads share one demo: the first finds the operator link unset, the
-// second sets it.
+// The roads share one demo: the first makes the cleaning firm a partner,
+// which the second finds; the second finds the operator link unset, the
+// third sets it.
 
 #include "common/einvoiceop/erpdataexchange.h"
 #include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -93,6 +96,98 @@ QMap<QString, QList<QVariantList>> entryRows(road::Rastel &rastel, const QString
     return rows;
 }
 
+int rowOf(QAbstractItemView &grid, const QString &number);
+
+// The cleaning firm's invoice on its own, each entry shown: the firm is no
+// partner yet, so the bookkeeper adds it in the partner choice (its card
+// comes filled from the invoice), sees the entry and accepts it.
+TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesAPartner)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = rastel.boxes();
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"), QStringLiteral("E-arvete import") });
+    QWidget *list = rastel.activeWindow();
+    ASSERT_TRUE(list);
+    const QString folder = demoInvoiceFolder();
+    boxes.handle([&](QWidget &chooser) {
+        QTimer::singleShot(0, &chooser, [&chooser, folder] {
+            road::chooseFile(chooser, folder);
+            road::chooseFile(chooser, QStringLiteral("puhastus-PK-118.xml"));
+        });
+    });
+    boxes.answer(QStringLiteral("OK"));
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("E-arvete import"), QStringLiteral("Import failist") });
+    road::settle(100);
+    QAbstractItemView &grid = listGrid(*list);
+    const int row = rowOf(grid, QStringLiteral("PK-118"));
+    ASSERT_GE(row, 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    clickRow(grid, row);
+    boxes.clearSeen();
+
+    QString partnerTitle;
+    boxes.answer(QStringLiteral("Jah"));
+    boxes.handle([&](QWidget &partners) {
+        partnerTitle = partners.windowTitle();
+        QTimer::singleShot(0, &partners, [&partners] {
+            road::click(partners, QStringLiteral("Lisa"));
+            road::settle(50);
+            road::click(partners, QStringLiteral("OK"));
+        });
+    });
+    boxes.answer(QStringLiteral("Salvesta"));
+    road::click(*list, QStringLiteral("Tee"));
+    ASSERT_TRUE(road::waitFor([&] { return boxes.pending() == 0 && rastel.activeWindow() != list; }, 20000))
+        << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(partnerTitle, QStringLiteral("Partnerid"));
+    for (const QString &text : boxes.seenTexts())
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Viga"))) << text.toStdString();
+
+    // The entry stands in its window; the bookkeeper accepts it and closes
+    // the window.
+    QWidget *entry = rastel.activeWindow();
+    ASSERT_TRUE(entry);
+    road::click(*entry, QStringLiteral("Sobib"));
+    road::settle(100);
+    rastel.closeWindow(*entry);
+    ASSERT_TRUE(road::waitFor([&] { return list->isEnabled(); }, 5000));
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+
+    // The firm is a partner with the invoice's registry code and bank
+    // account, on a sub-account of its own.
+    const auto partner = rastel.companyRows(
+        QStringLiteral("SELECT P.PART_ID, P.REGNR, B.IBAN, V.ALLKONTO_NR FROM PARTNER P "
+                       "LEFT JOIN PART_PANGAKONTOD B ON B.PART_ID = P.PART_ID "
+                       "LEFT JOIN PART_AK_VAST V ON V.PART_ID = P.PART_ID AND V.AKG_ID = 1 "
+                       "WHERE P.FULL_NAME = 'Puhastus Kiir OÜ'"));
+    ASSERT_EQ(partner.size(), 1) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(partner[0][1].toString().trimmed(), QStringLiteral("13124577"));
+    EXPECT_EQ(partner[0][2].toString().trimmed(), QStringLiteral("EE947700077004561280"));
+    const int subAccount = partner[0][3].toInt();
+    EXPECT_GT(subAccount, 0);
+
+    // The entry of the invoice's date: the payable on the firm's
+    // sub-account, the input VAT and the two services' cost.
+    const auto head = rastel.companyRows(QStringLiteral(
+        "SELECT H.KANDE_KUUP FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
+        "AND H.STATE = 0 WHERE I.INVOICE_NUMBER = 'PK-118'"));
+    ASSERT_EQ(head.size(), 1);
+    EXPECT_EQ(head[0][0].toDate(), QDate(2026, 12, 14));
+    QStringList rows;
+    for (const QVariantList &r :
+        entryRows(rastel, { QStringLiteral("PK-118") }).value(QStringLiteral("PK-118")))
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(r[0].toString().trimmed())
+                    .arg(r[1].toDouble(), 0, 'f', 2)
+                    .arg(r[2].toDouble(), 0, 'f', 2)
+                    .arg(r[3].toInt());
+    EXPECT_EQ(rows,
+        (QStringList { QStringLiteral("1560 68.40 0.00 0"),
+            QStringLiteral("2010 0.00 353.40 %1").arg(subAccount), QStringLiteral("6000 45.00 0.00 0"),
+            QStringLiteral("6000 240.00 0.00 0") }));
+}
+
 TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded)
 {
     road::Rastel rastel;
@@ -132,6 +227,8 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
                 chooser, QLatin1Char('"') + files.join(QStringLiteral("\" \"")) + QLatin1Char('"'));
         });
     });
+    // The cleaning firm's invoice, made already, is not written over.
+    boxes.answer(QStringLiteral("Ei"));
     boxes.answer(QStringLiteral("OK"));
     road::windowMenu(*list,
         { QStringLiteral("Dokument"), QStringLiteral("E-arvete import"), QStringLiteral("Import failist") });
@@ -165,25 +262,13 @@ TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded
     EXPECT_TRUE(xml.contains(QStringLiteral("regNumber=\"10000001\""))) << xml.left(400).toStdString();
     boxes.clearSeen();
 
-    // All made at once, without showing each entry; the cleaning firm is
-    // no partner yet: the bookkeeper adds it in the partner choice, and the
-    // card comes filled from the invoice.
-    QString partnerTitle;
+    // All made at once, without showing each entry; the cleaning firm's
+    // invoice, made on its own before, is passed over.
     boxes.answer(QStringLiteral("Ei"));
-    boxes.handle([&](QWidget &partners) {
-        partnerTitle = partners.windowTitle();
-        QTimer::singleShot(0, &partners, [&partners] {
-            road::click(partners, QStringLiteral("Lisa"));
-            road::settle(50);
-            road::click(partners, QStringLiteral("OK"));
-        });
-    });
-    boxes.answer(QStringLiteral("Salvesta"));
     road::click(*list, QStringLiteral("Tee kõik"));
     ASSERT_TRUE(road::waitFor([&] { return list->isEnabled() && boxes.pending() == 0; }, 20000))
         << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     road::settle(100);
-    EXPECT_FALSE(partnerTitle.isEmpty());
 
     const auto made = rastel.companyRows(QStringLiteral("SELECT I.INVOICE_NUMBER, H.KANDE_NR FROM E_ARVE_IMP "
                                                         "I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "

@@ -2,6 +2,7 @@
 
 #include "tests/support/road/road.h"
 
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 namespace
@@ -64,6 +65,99 @@ TEST(RastelRoad, TheAdministratorAddsACountryToTheCountryList)
         = road::Rastel::commonRows(QStringLiteral("SELECT RIIGI_NIMI FROM RIIGID WHERE RIIGI_KOOD = 'XK'"));
     ASSERT_EQ(rows.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("Kosovo"));
+}
+
+} // namespace
+
+namespace
+{
+
+// A contact person who is a partner herself: the list offers the partners
+// she is the contact of, after her card is saved and after another partner
+// is added.
+TEST(RastelRoad, APartnerWhoIsAContactKeepsHerRelatedPartnersAfterSaves)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QList<bool> shown;
+    rastel.boxes().handle([&](QWidget &list) {
+        const auto findAnu = [&] {
+            road::click(list, QStringLiteral("Puhasta"));
+            road::clickInto(list, QStringLiteral("Nimi"));
+            road::type(QStringLiteral("Anu Mets"));
+            road::press(Qt::Key_Return);
+            road::settle(100);
+            QWidget *related = road::button(list, QStringLiteral("Seotud partnerid"));
+            shown << (related && related->isVisible());
+        };
+        findAnu();
+        road::click(list, QStringLiteral("Muuda"));
+        QWidget *related = road::button(list, QStringLiteral("Seotud partnerid"));
+        shown << (related && related->isVisible());
+        road::click(list, QStringLiteral("Lisa"));
+        findAnu();
+        list.close();
+    });
+    rastel.boxes().answer(QStringLiteral("Salvesta"), [](QWidget &card) {
+        road::clickInto(card, QStringLiteral("Tel 2"));
+        road::type(QStringLiteral("5551234"));
+    });
+    rastel.boxes().answer(QStringLiteral("Salvesta"), [](QWidget &card) {
+        road::clickInto(card, QStringLiteral("Nimi"));
+        road::type(QStringLiteral("Seos Proov OÜ"));
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(shown, (QList<bool> { true, true, true }));
+    EXPECT_EQ(rastel.companyRows(QStringLiteral("SELECT TEL2 FROM PARTNER WHERE PART_ID = 32"))
+                  .value(0)
+                  .value(0)
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("5551234"));
+    EXPECT_EQ(rastel.boxes().pending(), 0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// A new bank account typed by its IBAN alone: the bank is the one the
+// IBAN's code names, with nothing to pick by hand.
+TEST(RastelRoad, APartnersNewBankAccountTakesItsBankFromTheIban)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QString bankShown;
+    rastel.boxes().handle([&](QWidget &list) {
+        QAbstractItemView *grid = road::firstView(list);
+        ASSERT_TRUE(grid);
+        ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Kivi ja Puu OÜ")));
+        rastel.boxes().handle([&](QWidget &accounts) {
+            rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &form) {
+                road::clickInto(form, QStringLiteral("IBAN"));
+                road::type(QStringLiteral("EE382200221020145685"));
+                road::clickInto(form, QStringLiteral("Pangakonto omanik, kui ei ole ise"));
+                if (QWidget *bank = road::field(form, QStringLiteral("Pank")))
+                    bankShown = bank->property("text").toString();
+            });
+            road::click(accounts, QStringLiteral("Lisa"));
+            accounts.close();
+        });
+        road::click(list, QStringLiteral("Pangakontod"));
+        list.close();
+    });
+    rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
+    EXPECT_EQ(rastel.boxes().pending(), 0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(bankShown, QStringLiteral("Swedbank"));
+    const auto stored = rastel.companyRows(QStringLiteral(
+        "SELECT K.PKONTO_NR, B.PANGA_NIMI FROM PART_PANGAKONTOD K JOIN PANGAD B ON B.PANK_ID = "
+        "K.PANK_ID WHERE K.PART_ID = 6 AND K.IBAN = 'EE382200221020145685'"));
+    ASSERT_EQ(stored.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored[0][0].toString().trimmed(), QStringLiteral("221020145685"));
+    EXPECT_EQ(stored[0][1].toString().trimmed(), QStringLiteral("Swedbank"));
 }
 
 } // namespace
