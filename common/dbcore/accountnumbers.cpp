@@ -145,13 +145,6 @@ QString IbanToBban(const QString &text)
     return number;
 }
 
-QString IbanBankCode(const QString &text)
-{
-    const QString bare = accountCheckedIban(text);
-    if (bare.size() != 20 || !bare.startsWith(QLatin1String("EE"))) return QString();
-    return bare.mid(4, 2);
-}
-
 bool IsValidIban(const QString &text)
 {
     const QString bare = accountCheckedIban(text);

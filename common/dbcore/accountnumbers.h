@@ -17,10 +17,6 @@ QString BbanToIban(const QString &text);
 // The domestic number inside a valid "EE" IBAN (blanks allowed), leading
 // zeros dropped; empty for any other text.
 QString IbanToBban(const QString &text);
-// The bank code of a valid "EE" IBAN (blanks allowed): its fifth and sixth
-// characters, which the bank register keeps as the bank's code; empty for
-// any other text.
-QString IbanBankCode(const QString &text);
 // At most 60 characters; blanks ignored, otherwise A to Z and digits only,
 // two leading letters, mod-97 remainder 1; an "EE" IBAN has 20 characters.
 bool IsValidIban(const QString &text);

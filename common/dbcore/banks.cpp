@@ -1,5 +1,6 @@
 #include "common/dbcore/banks.h"
 
+#include "common/dbcore/companybank.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -73,25 +74,22 @@ void TBanksModule::fillBankOfIban(db::DataSet &row, const QString &iban)
 {
     db::Field *bank = row.FindField(QStringLiteral("PANK_ID"));
     if (!bank || bank->AsInteger() != 0) return;
-    const QString code = IbanBankCode(iban);
-    if (code.isEmpty()) return;
+    const int found = companybank::BankOfIban(iban, *dm);
+    if (found <= 0) return;
+    bank->setAsInteger(found);
     auto *query = dynamic_cast<db::Query *>(&row);
     db::Transaction &transaction = query && query->transaction() ? *query->transaction() : dm->trBuild;
     db::TransactionScope scope(transaction, db::TransactionScope::Join);
     db::SqlStatement find(&transaction);
-    find.setSQL(
-        QStringLiteral("select first 1 PANK_ID, PANGA_NIMI, RIIGI_KOOD from PANGAD\n"
-                       "where PANGA_KOOD = :PANGA_KOOD and RIIGI_KOOD = :RIIGI_KOOD order by PANK_ID"));
-    find.ParamByName(QStringLiteral("PANGA_KOOD")).setAsString(code);
-    find.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(dm->GetHomeCountryCode());
+    find.setSQL(QStringLiteral("select PANGA_NIMI, RIIGI_KOOD from PANGAD where PANK_ID = :PANK_ID"));
+    find.ParamByName(QStringLiteral("PANK_ID")).setAsInteger(found);
     find.ExecQuery();
+    // The bank's name and country as the bank choice leaves them.
     if (!find.Eof()) {
-        bank->setAsInteger(find.AsInteger(0));
-        // The bank's name and country as the bank choice leaves them.
         if (db::Field *name = row.FindField(QStringLiteral("PANGA_NIMI")); name && !name->ReadOnly)
-            name->setAsString(find.AsString(1).trimmed());
+            name->setAsString(find.AsString(0).trimmed());
         if (db::Field *country = row.FindField(QStringLiteral("RIIGI_KOOD")); country && !country->ReadOnly)
-            country->setAsString(find.AsString(2).trimmed());
+            country->setAsString(find.AsString(1).trimmed());
     }
     find.Close();
     scope.commit();
