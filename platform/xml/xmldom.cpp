@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -370,6 +371,20 @@ IXMLNode TXMLNode::FindNode(const QString &name)
     return c ? IXMLNode(DocumentRef(), BindingOwner()->Bind(c.internal_object())) : IXMLNode();
 }
 
+IXMLNode TXMLNode::NextSameNamed() const
+{
+    if (IsAttribute()) return IXMLNode();
+    const pugi::xml_node e = nodeOf(Element());
+    if (!e || e.parent().type() != pugi::node_element) return IXMLNode();
+    pugi::xml_node c = e.next_sibling();
+    while (c && (c.type() != pugi::node_element || std::strcmp(c.name(), e.name()) != 0))
+        c = c.next_sibling();
+    if (!c) return IXMLNode();
+    TXMLNode *parent = m_document->Bound(e.parent().internal_object());
+    if (!parent) return IXMLNode();
+    return IXMLNode(DocumentRef(), parent->BindingOwner()->Bind(c.internal_object()));
+}
+
 bool TXMLNode::HasChildNode(const QString &name) const
 {
     const pugi::xml_node e = nodeOf(Element());
@@ -598,7 +613,8 @@ int TXMLNodeCollection::Count()
 
 IXMLNode TXMLNodeCollection::Item(int index)
 {
-    const std::vector<TXMLNode *> items = Items();
+    // By reference: copying the list for each item made a walk over it quadratic.
+    const std::vector<TXMLNode *> &items = Items();
     if (index < 0 || index >= int(items.size())) throw listIndexError(index);
     return IXMLNode(DocumentRef(), items[size_t(index)]);
 }
@@ -624,7 +640,8 @@ void TXMLNodeCollection::Clear()
 
 void TXMLNodeCollection::Delete(int index)
 {
-    const std::vector<TXMLNode *> items = Items();
+    // By reference: copying the list for each item made a walk over it quadratic.
+    const std::vector<TXMLNode *> &items = Items();
     if (index < 0 || index >= int(items.size())) throw listIndexError(index);
     pugi::xml_node e = nodeOf(items[size_t(index)]->m_element);
     m_document->Release(e.internal_object());
