@@ -394,6 +394,9 @@ void TEHTextFileImp::rewind()
     m_pos = 0;
     m_nextLine = 1;
     m_hasRow = false;
+    // Every new text comes through here: a text read again may be given the
+    // freed place of the old one, and its row the same span.
+    m_split.text = nullptr;
 }
 
 bool TEHTextFileImp::takeRow()
