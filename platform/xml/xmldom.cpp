@@ -207,6 +207,26 @@ void checkEncoding(const QByteArray &xml)
     }
 }
 
+// The elements of a document, counted without recursion.
+size_t elementCount(const pugi::xml_document &doc)
+{
+    size_t count = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            ++count;
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+    return count;
+}
+
 } // namespace
 
 // --- TXMLNode -------------------------------------------------------------
@@ -690,6 +710,13 @@ IXMLDocument TXMLDocument::LoadFromXML(const QByteArray &xml)
             + QString::number(line) + QStringLiteral("\r\n") + near);
     }
     document->m_original = xml;
+    // Room for a node object of every element: grown as a long list is read,
+    // the tables were rehashed again and again over nodes spread through
+    // memory, and a walk of 16,000 rows took a third longer for each row
+    // than one of 1,000.
+    const size_t elements = elementCount(document->d->doc);
+    document->m_bound.reserve(elements);
+    document->m_views.reserve(elements);
     document->Options = doNodeAutoCreate | doKeepAsRead;
     return document;
 }
