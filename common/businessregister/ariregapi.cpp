@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 TdmAriregAPI *dmAriregAPI = nullptr;
@@ -148,7 +150,60 @@ pugi::xml_attribute attributeNamed(pugi::xml_node node, const char *name)
 }
 
 // SOAP encoding may give a value as a reference (href="#id") to an element
-// elsewhere in the body.
+// elsewhere in the body. A reply being read has its elements' ids indexed
+// once, so that a reply of many references is not searched whole for each.
+struct BodyIds {
+    pugi::xml_node_struct *body = nullptr;
+    std::unordered_map<std::string_view, pugi::xml_node> ids;
+};
+thread_local BodyIds *readingIds = nullptr;
+
+class IndexedReply
+{
+public:
+    IndexedReply() { readingIds = &m_ids; }
+    ~IndexedReply() { readingIds = nullptr; }
+    IndexedReply(const IndexedReply &) = delete;
+    IndexedReply &operator=(const IndexedReply &) = delete;
+
+private:
+    BodyIds m_ids;
+};
+
+// The first element in document order under the body with the id, as a
+// search of the body would find it.
+pugi::xml_node elementWithId(pugi::xml_node body, const char *id)
+{
+    if (!readingIds) {
+        return body.find_node([id](pugi::xml_node candidate) {
+            return candidate.type() == pugi::node_element
+                && std::strcmp(candidate.attribute("id").value(), id) == 0;
+        });
+    }
+    BodyIds &index = *readingIds;
+    if (index.body != body.internal_object()) {
+        index.ids.clear();
+        index.body = body.internal_object();
+        pugi::xml_node n = body.first_child();
+        while (n) {
+            if (n.type() == pugi::node_element) {
+                const pugi::xml_attribute a = n.attribute("id");
+                if (a) index.ids.emplace(std::string_view(a.value()), n);
+                if (n.first_child()) {
+                    n = n.first_child();
+                    continue;
+                }
+            }
+            while (n && !n.next_sibling() && n != body)
+                n = n.parent();
+            if (!n || n == body) break;
+            n = n.next_sibling();
+        }
+    }
+    const auto found = index.ids.find(std::string_view(id));
+    return found == index.ids.end() ? pugi::xml_node() : found->second;
+}
+
 pugi::xml_node resolved(pugi::xml_node node)
 {
     const pugi::xml_attribute href = node.attribute("href");
@@ -156,10 +211,7 @@ pugi::xml_node resolved(pugi::xml_node node)
     const char *id = href.value() + 1;
     for (pugi::xml_node n = node; n; n = n.parent())
         if (named(n, "Body")) {
-            const pugi::xml_node target = n.find_node([id](pugi::xml_node candidate) {
-                return candidate.type() == pugi::node_element
-                    && std::strcmp(candidate.attribute("id").value(), id) == 0;
-            });
+            const pugi::xml_node target = elementWithId(n, id);
             return target ? target : node;
         }
     return node;
@@ -225,6 +277,7 @@ std::vector<TCompanyRow> readAnswer(QByteArray reply, const QString &password)
     AriregAfterExecute(QString::fromLatin1(kOperation), reply);
     pugi::xml_document document;
     if (!parse(document, reply)) badReply(_("vastus ei ole XML"));
+    const IndexedReply indexed;
     if (!raiseFault(document, password)) badReply(_("vastus ei ole SOAP-ümbrik"));
     const pugi::xml_node body = child(document.document_element(), "Body");
     pugi::xml_node response;

@@ -80,21 +80,6 @@ XmlPathStep xmlParseStep(const QString &step)
     return parsed;
 }
 
-// The next element after the node among its parent's children that has the
-// node's name.
-IXMLNode xmlNextSibling(const IXMLNode &node)
-{
-    const IXMLNode parent = node->ParentNode();
-    if (!parent) return IXMLNode();
-    const QString name = node->NodeName();
-    bool passed = false;
-    for (const IXMLNode &child : parent->ChildElements()) {
-        if (passed && child->NodeName() == name) return child;
-        if (child.get() == node.get()) passed = true;
-    }
-    return IXMLNode();
-}
-
 } // namespace
 
 IXMLNode FindXmlNode(const IXMLNode &node, const QString &path)
@@ -120,7 +105,7 @@ IXMLNode FindXmlNode(const IXMLNode &node, const QString &path)
 IXMLNode NextXmlNode(const IXMLNode &node, const QString &path)
 {
     if (!node || node->IsAttribute()) return IXMLNode();
-    if (IXMLNode sibling = xmlNextSibling(node)) return sibling;
+    if (IXMLNode sibling = node->NextSameNamed()) return sibling;
     const qsizetype dot = xmlPathLastStepDot(path);
     if (dot <= 0) return IXMLNode();
     const QString parentPath = path.left(dot);

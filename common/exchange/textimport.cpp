@@ -394,6 +394,9 @@ void TEHTextFileImp::rewind()
     m_pos = 0;
     m_nextLine = 1;
     m_hasRow = false;
+    // Every new text comes through here: a text read again may be given the
+    // freed place of the old one, and its row the same span.
+    m_split.text = nullptr;
 }
 
 bool TEHTextFileImp::takeRow()
@@ -650,8 +653,21 @@ QString TEHTextFileImp::GetColText(int index) const
     if (!m_hasRow || index < 0 || index >= ColCount()) return QString();
     const QStringView row = QStringView(m_text).mid(m_row.start, m_row.end - m_row.start);
     if (separated()) {
-        const auto columns = splitRow(row);
-        return size_t(index) < columns.size() ? unquote(columns[size_t(index)]) : QString();
+        if (m_split.text != m_text.constData() || m_split.row.start != m_row.start
+            || m_split.row.end != m_row.end || m_split.field != m_fieldSeparator
+            || m_split.quote != StringSeparator || m_split.lfo != m_lfo) {
+            m_split.columns.clear();
+            for (const QStringView c : splitRow(row))
+                m_split.columns.emplace_back(c.data() - row.data(), c.size());
+            m_split.text = m_text.constData();
+            m_split.row = m_row;
+            m_split.field = m_fieldSeparator;
+            m_split.quote = StringSeparator;
+            m_split.lfo = m_lfo;
+        }
+        if (size_t(index) >= m_split.columns.size()) return QString();
+        const auto [offset, length] = m_split.columns[size_t(index)];
+        return unquote(row.mid(offset, length));
     }
     qsizetype start = 0;
     for (int i = 0; i < index; ++i)

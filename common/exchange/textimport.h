@@ -184,6 +184,17 @@ private:
     int m_nextLine = 1;
     int m_rowLine = 0;
     std::vector<int> m_widths;
+    // The current row split once for all its columns: reading a row column by
+    // column would otherwise split it again for each one. Kept as offsets into
+    // the row, valid while the row, its text and the separators are the same.
+    struct SplitRow {
+        const QChar *text = nullptr;
+        RowSpan row { -1, -1 };
+        QChar field, quote;
+        TLineEndTypes lfo = LineEndRN;
+        std::vector<std::pair<qsizetype, qsizetype>> columns;
+    };
+    mutable SplitRow m_split;
     int m_lastProgress = -1;
     bool m_inDialog = false;
     QString m_useTitle;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -206,6 +207,26 @@ void checkEncoding(const QByteArray &xml)
     }
 }
 
+// The elements of a document, counted without recursion.
+size_t elementCount(const pugi::xml_document &doc)
+{
+    size_t count = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            ++count;
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+    return count;
+}
+
 } // namespace
 
 // --- TXMLNode -------------------------------------------------------------
@@ -368,6 +389,20 @@ IXMLNode TXMLNode::FindNode(const QString &name)
     const pugi::xml_node e = nodeOf(Element());
     const pugi::xml_node c = e ? findChild(e, name) : pugi::xml_node();
     return c ? IXMLNode(DocumentRef(), BindingOwner()->Bind(c.internal_object())) : IXMLNode();
+}
+
+IXMLNode TXMLNode::NextSameNamed() const
+{
+    if (IsAttribute()) return IXMLNode();
+    const pugi::xml_node e = nodeOf(Element());
+    if (!e || e.parent().type() != pugi::node_element) return IXMLNode();
+    pugi::xml_node c = e.next_sibling();
+    while (c && (c.type() != pugi::node_element || std::strcmp(c.name(), e.name()) != 0))
+        c = c.next_sibling();
+    if (!c) return IXMLNode();
+    TXMLNode *parent = m_document->Bound(e.parent().internal_object());
+    if (!parent) return IXMLNode();
+    return IXMLNode(DocumentRef(), parent->BindingOwner()->Bind(c.internal_object()));
 }
 
 bool TXMLNode::HasChildNode(const QString &name) const
@@ -598,7 +633,8 @@ int TXMLNodeCollection::Count()
 
 IXMLNode TXMLNodeCollection::Item(int index)
 {
-    const std::vector<TXMLNode *> items = Items();
+    // By reference: copying the list for each item made a walk over it quadratic.
+    const std::vector<TXMLNode *> &items = Items();
     if (index < 0 || index >= int(items.size())) throw listIndexError(index);
     return IXMLNode(DocumentRef(), items[size_t(index)]);
 }
@@ -624,7 +660,8 @@ void TXMLNodeCollection::Clear()
 
 void TXMLNodeCollection::Delete(int index)
 {
-    const std::vector<TXMLNode *> items = Items();
+    // By reference: copying the list for each item made a walk over it quadratic.
+    const std::vector<TXMLNode *> &items = Items();
     if (index < 0 || index >= int(items.size())) throw listIndexError(index);
     pugi::xml_node e = nodeOf(items[size_t(index)]->m_element);
     m_document->Release(e.internal_object());
@@ -673,6 +710,13 @@ IXMLDocument TXMLDocument::LoadFromXML(const QByteArray &xml)
             + QString::number(line) + QStringLiteral("\r\n") + near);
     }
     document->m_original = xml;
+    // Room for a node object of every element: grown as a long list is read,
+    // the tables were rehashed again and again over nodes spread through
+    // memory, and a walk of 16,000 rows took a third longer for each row
+    // than one of 1,000.
+    const size_t elements = elementCount(document->d->doc);
+    document->m_bound.reserve(elements);
+    document->m_views.reserve(elements);
     document->Options = doNodeAutoCreate | doKeepAsRead;
     return document;
 }

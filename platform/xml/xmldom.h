@@ -147,6 +147,9 @@ public:
     std::vector<IXMLNode> ChildElements();
     // The first child element of the name, or null; creates nothing.
     IXMLNode FindNode(const QString &name);
+    // The next element after this one among its parent's children that has
+    // this one's qualified name, or null.
+    IXMLNode NextSameNamed() const;
     bool HasChildNode(const QString &name) const;
     // The position of the first child element of the name among all child
     // nodes, or -1.

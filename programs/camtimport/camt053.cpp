@@ -440,15 +440,25 @@ void readEntry(Session &s, const pugi::xml_node &stmt, const pugi::xml_node &ntr
 }
 
 // Some banks write the elements with a namespace prefix ("ns2:Ntry"); the
-// reading goes by the plain names.
-void dropPrefixes(pugi::xml_node node)
+// reading goes by the plain names. The walk climbs back by parent links instead
+// of recursing, so a hostile file nested however deep cannot exhaust the stack.
+void dropPrefixes(pugi::xml_node top)
 {
-    for (; node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element) continue;
-        const std::string name = node.name();
-        const size_t colon = name.find(':');
-        if (colon != std::string::npos) node.set_name(name.substr(colon + 1).c_str());
-        dropPrefixes(node.first_child());
+    pugi::xml_node node = top;
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            const std::string name = node.name();
+            const size_t colon = name.find(':');
+            if (colon != std::string::npos) node.set_name(name.substr(colon + 1).c_str());
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+        }
+        while (node != top && !node.next_sibling())
+            node = node.parent();
+        if (node == top) break;
+        node = node.next_sibling();
     }
 }
 

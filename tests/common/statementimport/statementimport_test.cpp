@@ -285,6 +285,13 @@ TEST_F(StatementImport, RefusedFilesSayWhy)
                         "Ccy=\"EUR\">12345678901234.5</Amt></TxAmt></AmtDtls></TxDtls></NtryDtls>")
                     .constData()),
             "Väljavõtte 1 (S1) kande 1 summa (TxAmt) '12345678901234.5' on liiga suur." },
+        // Nested far deeper than any stack could follow element by element.
+        { "sygav.xml",
+            "<?xml version=\"1.0\"?><n:Document xmlns:n=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">"
+                + QByteArray("<n:a>").repeated(100000) + QByteArray("</n:a>").repeated(100000)
+                + "</n:Document>",
+            "Fail 'sygav.xml' ei ole camt.053 pangaväljavõte (ISO 20022 BkToCstmrStmt); valige panga "
+            "väljavõttefail camt.053 vormingus." },
     };
     const int sessions = value(QStringLiteral("SELECT COUNT(*) FROM IMP_SESS")).toInt();
     for (const auto &c : cases) {

@@ -8,6 +8,7 @@
 #include "warehouse/channels/textreport/txreport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace txbandstest
 {
@@ -201,6 +202,42 @@ TEST_F(TxCalcLabel, FieldFormatsAndUnsupportedTypes)
     }
     label->SetCalcOperation(txCount);
     EXPECT_EQ(label->GetPrintText(), QStringLiteral("2")) << "a count needs no value";
+}
+
+// Totals the label's integer cannot hold, from either end, are refused with the
+// field named instead of printed as whatever the conversion made of them.
+TEST_F(TxCalcLabel, TotalsBeyondTheIntegerAreRefused)
+{
+    const struct {
+        qint64 value;
+        bool printed;
+        bool asInteger;
+    } cases[] = {
+        { 9223372036854775800, false, false }, // its double is 2^63
+        { std::numeric_limits<qint64>::min(), true, false },
+        { 2147483647, true, true },
+        { 2147483648, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        totalOver(db::FieldType::BigInt, { QVariant(c.value) }, txSum);
+        label->SetColCount(30);
+        makeDetailForEveryRecord();
+        try {
+            label->GetPrintText();
+            EXPECT_TRUE(c.printed);
+        } catch (const ETXReportError &e) {
+            EXPECT_FALSE(c.printed);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Välja V kokkuvõte ")))
+                << qPrintable(e.message());
+        }
+        try {
+            label->AsInteger();
+            EXPECT_TRUE(c.asInteger);
+        } catch (const ETXReportError &) {
+            EXPECT_FALSE(c.asInteger);
+        }
+    }
 }
 
 TEST_F(TxCalcLabel, RefusedMakingsCountUnlessPrintedOnly)

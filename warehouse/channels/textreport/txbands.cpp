@@ -23,9 +23,21 @@ namespace
 {
 
 // The rounding of the older programs: halves go to the even neighbour.
-qint64 txrRound(double v)
+// A total beyond what the label's integer holds is refused with its field named:
+// the cast would otherwise make up a number.
+qint64 txrRound(double v, const QString &field, double lowest, double beyond)
 {
-    return qint64(std::nearbyint(v));
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r < lowest || r >= beyond)
+        throw ETXReportError(QStringLiteral("Välja %1 kokkuvõte %2 ei mahu täisarvu.")
+                                 .arg(field, QString::number(v, 'g', 17)));
+    return qint64(r);
+}
+
+// 2^63 and 2^31 are exact doubles; the ranges stop just below them.
+qint64 txrRound64(double v, const QString &field)
+{
+    return txrRound(v, field, -9223372036854775808.0, 9223372036854775808.0);
 }
 
 QString txrDateText(const QDateTime &dt, db::FieldType type)
@@ -345,7 +357,7 @@ void TTXCalcLabel::Calculate(bool DidPrint)
 int TTXCalcLabel::AsInteger() const
 {
     if (FCalcOperation == txCount) return FCount;
-    return int(txrRound(FCalcValue));
+    return int(txrRound(FCalcValue, FieldName(), -2147483648.0, 2147483648.0));
 }
 
 double TTXCalcLabel::AsFloat() const
@@ -370,7 +382,7 @@ QString TTXCalcLabel::GetPrintText()
     case db::FieldType::Integer:
     case db::FieldType::BigInt:
         if (!FFormatString.isEmpty()) return db::formatFloat(FFormatString, v);
-        return QString::number(txrRound(v));
+        return QString::number(txrRound64(v, FieldName()));
     case db::FieldType::Float:
         if (!FFormatString.isEmpty()) return db::formatFloat(FFormatString, v);
         return db::formatFloat(field->DisplayFormat, v);

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QSet>
 
 namespace
 {
@@ -157,12 +158,18 @@ void AruBaas::CollectVariables()
 {
     static const QString delimiters = QStringLiteral("';.*+/-()<>#=! \t\n\r");
     Variables.clear();
+    // The words seen so far, so that a long formula does not search the list
+    // once for each of its words.
+    QSet<QString> seen;
     for (const auto &sum : Sums) {
         QString word;
         const auto flush = [&] {
             if (word.isEmpty()) return;
             word = word.toUpper();
-            if (!Variables.contains(word)) Variables.append(word);
+            if (!seen.contains(word)) {
+                seen.insert(word);
+                Variables.append(word);
+            }
             word.clear();
         };
         for (const QChar c : sum->Formula.trimmed()) {
