@@ -450,8 +450,8 @@ TEST(EInvoiceFuzz, RandomTextsAreRefusedOrWrittenAsTheyAre)
             ++refused;
             continue;
         } catch (const EXMLError &e) {
-            // The one text a setter refuses: XML has no way to hold a NUL.
-            EXPECT_TRUE(e.message().contains(QStringLiteral("U+0000"))) << e.message().toStdString();
+            // A setter refuses a character XML has no way to hold.
+            EXPECT_TRUE(e.message().contains(QStringLiteral("mida XML ei luba"))) << e.message().toStdString();
             ++refused;
             continue;
         }
