@@ -837,8 +837,8 @@ QByteArray TXMLDocument::CheckedXML(const QString &schemaFile) const
     const QByteArray bytes = SaveToXML();
     // The bytes are checked, not the tree they came from: whoever gets the
     // file reads the bytes.
-    const TXmlSchemaCheck check = schemaFile.isEmpty() ? CheckXmlWellFormed(bytes)
-                                                       : CheckXmlAgainstSchema(schemaFile, bytes);
+    const TXmlSchemaCheck check
+        = schemaFile.isEmpty() ? CheckXmlWellFormed(bytes) : CheckXmlAgainstSchema(schemaFile, bytes);
     if (check.valid()) return bytes;
     const QString schema = QDir::toNativeSeparators(schemaFile);
     QString text;

@@ -640,16 +640,18 @@ TEST(XmlDomSave, AFileIsWrittenOnlyWhenItsBytesParseAndMeetTheSchema)
     // reader of the tree takes it, the bytes written are no XML.
     IBook read = load("<Book><Date>a&#1;b</Date></Book>");
     const QString notXml = xmlError([&] { read.document()->SaveToFile(file); });
-    EXPECT_TRUE(notXml.startsWith(QStringLiteral("Koostatud fail ei ole korrektne XML, faili ei salvestatud:\n")))
+    EXPECT_TRUE(
+        notXml.startsWith(QStringLiteral("Koostatud fail ei ole korrektne XML, faili ei salvestatud:\n")))
         << notXml.toStdString();
     EXPECT_EQ(testsupport::readAll(file), "earlier");
 
     IBook book = load("<Book/>", true);
     book->Set_Date(QStringLiteral("31.12.2026"));
     const QString invalid = xmlError([&] { book.document()->SaveToFile(file, schema); });
-    EXPECT_TRUE(invalid.startsWith(QStringLiteral("Koostatud fail ei vasta skeemile '%1', faili ei salvestatud:\n"
-                                                  "/Book/Date: ")
-                                       .arg(schema)))
+    EXPECT_TRUE(
+        invalid.startsWith(QStringLiteral("Koostatud fail ei vasta skeemile '%1', faili ei salvestatud:\n"
+                                          "/Book/Date: ")
+                               .arg(schema)))
         << invalid.toStdString();
     EXPECT_EQ(testsupport::readAll(file), "earlier");
     EXPECT_EQ(xmlError([&] { book.document()->SaveToFile(file, dir.filePath(QStringLiteral("none.xsd"))); }),

@@ -473,6 +473,48 @@ TEST_F(LDokEInvoice, TheSellersAddressesAreWrittenAsTheCompanyHasThemAndNoneStop
     }
 }
 
+TEST_F(LDokEInvoice, AnInvoiceNumberOfAnyLettersStillGivesAFileTheSchemaTakes)
+{
+    // A euro sign, a tab and a Cyrillic letter: the payment text of the
+    // schema takes none of them, the invoice number all.
+    const int head = plain();
+    sql(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_TEG_NR = 'A\u20AC1' || ASCII_CHAR(9) || '\u04162' "
+                       "WHERE L_DOK_HEAD_ID = %1")
+            .arg(head));
+    const pugi::xml_node root = written({ head }, 1);
+    EXPECT_EQ(text(root, "//PaymentInfo/PaymentDescription"), QStringLiteral("Arve AEUR1  2"));
+    EXPECT_EQ(text(root, "//InvoiceInformation/InvoiceNumber"), QStringLiteral("A\u20AC1\t\u04162"));
+    EXPECT_EQ(text(root, "//PaymentInfo/PaymentId"), QStringLiteral("A\u20AC1\t\u04162"));
+    EXPECT_EQ(log(head).size(), 1);
+    const QString reasons = xmllintReasons(fileName);
+    if (!reasons.isNull()) {
+        EXPECT_EQ(reasons, QString()) << reasons.toStdString();
+    }
+}
+
+TEST_F(LDokEInvoice, AnInvoiceWithNoRowForTheFileIsRefusedAndNothingIsWritten)
+{
+    // A row without a sum is a text line of the print, not an item.
+    const int head = make({ .rows = {}, .confirm = false });
+    sql(QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, LISASTR) VALUES (%1, 1, 'Tekst')")
+            .arg(head));
+    ASSERT_EQ(value(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(head)), 0);
+    const int good = plain();
+    norvic.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("OK"));
+    QString name;
+    try {
+        run(1, { good, head }, name);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Arvel nr %1 ei ole ühtegi rida, mis läheks e-arvele: e-arvet ei koostatud")
+                .arg(number(head)));
+    }
+    for (int left : { good, head })
+        EXPECT_TRUE(log(left).isEmpty());
+    EXPECT_TRUE(QDir(docs.path() + QStringLiteral("/e-arved")).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(LDokEInvoice, BuyersWithoutABankAccountAreAskedAboutOnceAndCancelStopsTheRun)
 {
     param("E_ARVE_XML_PART_PANGAKONTO_NOUTAV", QString(), 1);
