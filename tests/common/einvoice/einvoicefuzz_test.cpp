@@ -1,9 +1,9 @@
 // Damaged e-invoice files through the loader, and random texts through the
 // writer. A damaged file either loads, and then reads without any error but
 // the runtime's and without changing, or is refused with a message; a
-// written file either is refused with a message or reads back with the
-// texts that were put in. The seeds are fixed, so a failure comes back on
-// every run.
+// write either is refused with a message and leaves no file, or leaves a
+// file the schema takes that reads back with the texts that were put in.
+// The seeds are fixed, so a failure comes back on every run.
 
 #include "common/einvoice/einvoice.h"
 #include "tests/common/einvoice/einvoicesample.h"
@@ -424,6 +424,8 @@ TEST(EInvoiceFuzz, DamagedFilesLoadUnchangedOrAreRefused)
 TEST(EInvoiceFuzz, RandomTextsAreRefusedOrWrittenAsTheyAre)
 {
     einvoicesample::useSourceTreeSchema();
+    testsupport::TempDir dir;
+    const QString file = dir.filePath(QStringLiteral("arved.xml"));
     int written = 0;
     int refused = 0;
     for (unsigned seed = 1; seed <= 400; ++seed) {
@@ -442,20 +444,25 @@ TEST(EInvoiceFuzz, RandomTextsAreRefusedOrWrittenAsTheyAre)
         maybe(texts.extensionContent);
         IXMLE_Invoice root;
         QByteArray xml;
+        QFile::remove(file);
         try {
             root = einvoicesample::newFile(1, texts);
-            xml = E_InvoiceXML(root);
+            SaveE_Invoice(root, file);
+            xml = testsupport::readAll(file);
         } catch (const EEInvoiceError &e) {
             EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_FALSE(QFile::exists(file));
             ++refused;
             continue;
         } catch (const EXMLError &e) {
             // A setter refuses a character XML has no way to hold.
             EXPECT_TRUE(e.message().contains(QStringLiteral("mida XML ei luba")))
                 << e.message().toStdString();
+            EXPECT_FALSE(QFile::exists(file));
             ++refused;
             continue;
         }
+        EXPECT_EQ(ValidateE_InvoiceXml(xml), QString());
         ++written;
         IXMLE_Invoice read;
         try {
