@@ -49,8 +49,8 @@ public:
                 out += QChar(char16_t(below(0x20)));
                 break;
             case 4: {
-                const char16_t odd[] = { 0xFFFE, 0xFFFF, 0xFEFF, 0xFFFD, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x7F,
-                    0x85 };
+                const char16_t odd[]
+                    = { 0xFFFE, 0xFFFF, 0xFEFF, 0xFFFD, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x7F, 0x85 };
                 out += QChar(odd[below(10)]);
                 break;
             }

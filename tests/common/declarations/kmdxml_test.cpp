@@ -145,8 +145,8 @@ TEST_F(KmdSuite, AnyTextOfTheCompanysCodeIsRefusedOrAFileThatParses)
         SCOPED_TRACE(seed);
         testsupport::HostileTexts random(seed);
         dmMainData->Company.REGNR = random.text(12);
-        const bool wrote = testsupport::expectRefusedOrXml(
-            [&] { w->WriteXml(file, true, true, true, true, true); }, file);
+        const bool wrote
+            = testsupport::expectRefusedOrXml([&] { w->WriteXml(file, true, true, true, true, true); }, file);
         (wrote ? written : refused) += 1;
         if (HasFailure()) break;
     }

@@ -89,7 +89,8 @@ TEST(DeclarationWritersFuzz, TheEuSalesListIsRefusedOrAFileThatParses)
         for (int n = 1 + random.below(3); n > 0; --n) {
             vd.tamAruanne.Append();
             setText(vd.tamAruanne, "RIIGI_KOOD", random.chance(50) ? QStringLiteral("FI") : random.text(3));
-            setText(vd.tamAruanne, "KMREGNR", random.chance(50) ? QStringLiteral("FI12345678") : random.text());
+            setText(
+                vd.tamAruanne, "KMREGNR", random.chance(50) ? QStringLiteral("FI12345678") : random.text());
             setText(vd.tamAruanne, "PART_NIMI", random.text(40));
             vd.tamAruanne.FieldByName(QStringLiteral("KAUP"))->setValue(100.0 + random.below(1000));
             vd.tamAruanne.FieldByName(QStringLiteral("VEAKOOD"))->setValue(0);
@@ -111,7 +112,8 @@ TEST(DeclarationWritersFuzz, TheSupervisorsReportsAreRefusedOrFilesThatParse)
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         HostileTexts random(seed);
-        const fireports::TFiSender sender { random.text(10), random.text(30), random.text(20), random.text(10) };
+        const fireports::TFiSender sender { random.text(10), random.text(30), random.text(20),
+            random.text(10) };
         // As the report window saves each of its documents.
         const auto write = [&] {
             IXMLDocument document;
@@ -119,14 +121,16 @@ TEST(DeclarationWritersFuzz, TheSupervisorsReportsAreRefusedOrFilesThatParse)
                 std::vector<fireports::TFiStatementRow> rows;
                 for (int n = 1 + random.below(3); n > 0; --n)
                     rows.push_back({ QStringLiteral("A%1").arg(n), random.text(30), QString(), 10.0 * n });
-                document = fireports::FiStatementXml(QStringLiteral("6101"), QDate(2015, 12, 31), sender, now, rows);
+                document = fireports::FiStatementXml(
+                    QStringLiteral("6101"), QDate(2015, 12, 31), sender, now, rows);
             } else {
                 fireports::TFiTable table;
                 table.columns = { QStringLiteral("LEPINGU_TYYP"), QStringLiteral("KAIVE") };
                 table.fixedDecimals = { 0, 2 };
                 for (int n = 1 + random.below(3); n > 0; --n)
                     table.rows.push_back({ random.text(8), 12.5 * n });
-                document = fireports::FiTableXml(QStringLiteral("6103"), QDate(2015, 12, 31), sender, now, table);
+                document
+                    = fireports::FiTableXml(QStringLiteral("6103"), QDate(2015, 12, 31), sender, now, table);
             }
             document->SaveToFile(file);
         };
