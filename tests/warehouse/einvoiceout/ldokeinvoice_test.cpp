@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
+#include "tests/support/hostiletext.h"
 #include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -513,6 +514,48 @@ TEST_F(LDokEInvoice, AnInvoiceWithNoRowForTheFileIsRefusedAndNothingIsWritten)
     for (int left : { good, head })
         EXPECT_TRUE(log(left).isEmpty());
     EXPECT_TRUE(QDir(docs.path() + QStringLiteral("/e-arved")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(LDokEInvoice, RandomTextsOfAnInvoiceAreRefusedOrGiveAFileTheSchemaTakes)
+{
+    // The invoice's number, explanation and row text, as a user may type or
+    // an import may bring them.
+    const int head = plain();
+    const QString file = docs.path() + QStringLiteral("/juhuslik.xml");
+    norvic.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("OK"));
+    int written = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        testsupport::HostileTexts random(seed);
+        {
+            db::Transaction t(&dmTolvarMainData->dbFirma);
+            t.StartTransaction();
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral(
+                "UPDATE L_DOK_HEAD SET DOK_TEG_NR = :N, SELGITUS = :S WHERE L_DOK_HEAD_ID = :H"));
+            s.ParamByName(QStringLiteral("N")).setValue(random.text().left(25));
+            s.ParamByName(QStringLiteral("S")).setValue(random.text(60).left(100));
+            s.ParamByName(QStringLiteral("H")).setValue(head);
+            s.ExecQuery();
+            s.setSQL(QStringLiteral("UPDATE L_DOK_READ SET LISASTR = :L WHERE L_DOK_HEAD_ID = :H"));
+            s.ParamByName(QStringLiteral("L")).setValue(random.text(40).left(100));
+            s.ParamByName(QStringLiteral("H")).setValue(head);
+            s.ExecQuery();
+            t.Commit();
+        }
+        const bool wrote = testsupport::expectRefusedOrXml(
+            [&] {
+                QString name = file;
+                run(1, { head }, name);
+            },
+            file, schemaFile());
+        (wrote ? written : refused) += 1;
+        if (HasFailure()) break;
+    }
+    if (!HasFailure()) {
+        EXPECT_GT(written, 5);
+        EXPECT_GT(refused, 5);
+    }
 }
 
 TEST_F(LDokEInvoice, BuyersWithoutABankAccountAreAskedAboutOnceAndCancelStopsTheRun)
