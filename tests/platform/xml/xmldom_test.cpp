@@ -5,6 +5,7 @@
 
 #include "platform/xml/xmldom.h"
 #include "platform/xml/xmlschema.h"
+#include "tests/support/hostiletext.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -670,6 +671,50 @@ TEST(XmlDomSave, AFileIsWrittenOnlyWhenItsBytesParseAndMeetTheSchema)
     EXPECT_EQ(xmlError([&] { book.document()->SaveToFile(missingFolder); }).left(40),
         QStringLiteral("Faili '%1' ei saa kirjutada: ").arg(missingFolder).left(40));
     EXPECT_FALSE(QFile::exists(missingFolder));
+}
+
+TEST(XmlDomSave, RandomTextsAreRefusedWhereSetOrComeBackFromAFileThatParses)
+{
+    testsupport::TempDir dir;
+    const QString file = dir.filePath(QStringLiteral("book.xml"));
+    int written = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        SCOPED_TRACE(seed);
+        testsupport::HostileTexts random(seed);
+        const QString date = random.text(), code = random.text(), title = random.text(40);
+        IXMLDocument document = TXMLDocument::Create();
+        if (random.chance(50)) document->Options |= doNodeAutoIndent;
+        IBook book = bindBook(document);
+        const bool wrote = testsupport::expectRefusedOrXml(
+            [&] {
+                ILine line = book->Get_Line()->Add();
+                line->Set_Date(date);
+                line->Set_code(code);
+                book->Set_Title(title);
+                document->SaveToFile(file);
+            },
+            file);
+        const bool allowed = XmlForbiddenCharacter(date + code + title) < 0;
+        EXPECT_EQ(wrote, allowed);
+        (wrote ? written : refused) += 1;
+        if (!wrote || HasFailure()) continue;
+        IBook again = load(testsupport::readAll(file));
+        ILine line = again->Get_Line()->Get_Item(0);
+        // A text of blanks alone is dropped on reading, as in every file.
+        const auto asRead = [](const QString &text) {
+            for (QChar c : text)
+                if (c != u' ' && c != u'\t' && c != u'\n') return text;
+            return QString();
+        };
+        EXPECT_EQ(line->Get_Date(), asRead(date));
+        EXPECT_EQ(line->Get_code(), code);
+        EXPECT_EQ(again->Get_Title(), asRead(title));
+        if (HasFailure()) break;
+    }
+    if (!HasFailure()) {
+        EXPECT_GT(written, 100);
+        EXPECT_GT(refused, 100);
+    }
 }
 
 TEST(XmlDomLoad, NoExternalEntityOrDtdIsRead)
