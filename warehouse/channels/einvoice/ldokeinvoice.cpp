@@ -517,21 +517,12 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     if (registryCodeRequired && eioTrim(partner, "REGNR").isEmpty())
         return skip(eioAskedRegistryCode, _(": partneri reg.nr määramata!"));
 
-    // 3: the account the buyer pays to.
-    db::DataSet &accounts = data.PANGA_KONTOD_DOK_VAL;
-    const std::vector<TEioAccount> accountList = eioOwnAccounts(accounts);
-    const TEioAccount &own = eioChooseAccount(accounts, accountList, ownAccountId, channelBic);
-    const QString payToAccount = own.iban.isEmpty() ? own.number : own.iban;
-
     const QString invoiceNumber
         = eioTrim(head, "DOK_TEG_NR").isEmpty() ? eioTrim(head, "DOK_NR") : eioTrim(head, "DOK_TEG_NR");
-    amountToPay = eioIsNull(head, "DOK_TASUMISELE_KUULUB_VAL") ? eioNum(head, "KOIK_KOKKU_VAL")
-                                                               : eioNum(head, "DOK_TASUMISELE_KUULUB_VAL");
-    const QString amountText = EInvoiceNumber(amountToPay);
-    const QString currency = eioTrim(head, "VAL_KOOD");
 
     // A row without a sum is a text of the print: an invoice of such rows
-    // alone has no item the schema takes, and goes to nobody.
+    // alone has no item the schema takes, and goes to nobody. Refused before
+    // the user is asked anything for it.
     db::DataSet &rows = data.DOKUMENDI_READ;
     eioEnsureOpen(rows);
     bool anyItem = false;
@@ -540,6 +531,17 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     if (!anyItem)
         throw EAppError(_("Arvel nr %1 ei ole ühtegi rida, mis läheks e-arvele: e-arvet ei koostatud")
                             .arg(invoiceNumber));
+
+    // 3: the account the buyer pays to.
+    db::DataSet &accounts = data.PANGA_KONTOD_DOK_VAL;
+    const std::vector<TEioAccount> accountList = eioOwnAccounts(accounts);
+    const TEioAccount &own = eioChooseAccount(accounts, accountList, ownAccountId, channelBic);
+    const QString payToAccount = own.iban.isEmpty() ? own.number : own.iban;
+
+    amountToPay = eioIsNull(head, "DOK_TASUMISELE_KUULUB_VAL") ? eioNum(head, "KOIK_KOKKU_VAL")
+                                                               : eioNum(head, "DOK_TASUMISELE_KUULUB_VAL");
+    const QString amountText = EInvoiceNumber(amountToPay);
+    const QString currency = eioTrim(head, "VAL_KOOD");
 
     // 4: the invoice.
     IXMLInvoice invoice = root->Get_Invoice()->Add();
