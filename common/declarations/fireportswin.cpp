@@ -341,6 +341,9 @@ QStringList TfmFI_Aru_Liis::WriteXmlFiles(
             documents.emplace_back(
                 *code, fireports::FiTableXml(*code, Period.perLopp, sender, now, tableOf(*query)));
     }
+    // Each parsed back before the first is written, for the same reason.
+    for (const auto &[code, document] : documents)
+        document->CheckedXML();
     for (const auto &[code, document] : documents)
         save(code, document);
     return written;

@@ -113,7 +113,9 @@ void addMvt(TXMLNode &list, const db::Field &incomeCode, const db::Field &amount
 
 void saveDocument(const TXMLDocument &document, const QString &fileName)
 {
-    const QByteArray bytes = document.SaveToXML();
+    // Parsed back before it is written: the tax board refuses a file that
+    // is no XML, and the user would learn it only there.
+    const QByteArray bytes = document.CheckedXML();
     // Written whole or not at all, so that a failed write keeps the earlier
     // file rather than leave half a declaration.
     QSaveFile file(fileName);

@@ -143,3 +143,92 @@ QString ValidateE_InvoiceXml(const QByteArray &xml)
     return check.reasons.isEmpty() ? QStringLiteral("E-arve ei vasta skeemile")
                                    : check.reasons.join(QLatin1Char('\n'));
 }
+
+namespace
+{
+
+bool paymentTextAllows(char32_t c)
+{
+    // The pattern takes U+0080 to U+009F too; control characters in a
+    // payment's text would only trouble the bank.
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF) || c == 0x160 || c == 0x161 || c == 0x17D
+        || c == 0x17E;
+}
+
+bool accountAllows(char32_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+// The nearest text of a character the field does not take, or empty.
+QString nearestAllowed(char32_t c, EInvoiceCharacters field)
+{
+    const auto allows = [field](char32_t ch) {
+        return field == EInvoiceCharacters::Account ? accountAllows(ch) : paymentTextAllows(ch);
+    };
+    if (field == EInvoiceCharacters::PaymentText) {
+        switch (c) {
+        case 0x20AC:
+            return QStringLiteral("EUR");
+        case 0x2018:
+        case 0x2019:
+        case 0x201A:
+        case 0x2032:
+            return QStringLiteral("'");
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+        case 0x2033:
+            return QStringLiteral("\"");
+        case 0x2010:
+        case 0x2011:
+        case 0x2012:
+        case 0x2013:
+        case 0x2014:
+        case 0x2212:
+            return QStringLiteral("-");
+        default:
+            break;
+        }
+    }
+    // The compatibility decomposition without its marks: "é" is "e", "ﬁ"
+    // is "fi", a full-width digit a digit.
+    QString base;
+    for (const char32_t d : QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD).toUcs4()) {
+        const QChar::Category category = QChar::category(d);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing)
+            continue;
+        base += QString::fromUcs4(&d, 1);
+    }
+    if (field == EInvoiceCharacters::Account) base = base.toUpper();
+    if (base.isEmpty()) return QString();
+    for (const char32_t d : base.toUcs4())
+        if (!allows(d)) return QString();
+    return base;
+}
+
+} // namespace
+
+QString EInvoiceFieldText(const QString &text, EInvoiceCharacters field)
+{
+    const bool account = field == EInvoiceCharacters::Account;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(text.at(i), text.at(++i));
+        if (account ? accountAllows(c) : paymentTextAllows(c)) {
+            out += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        const QString nearest = nearestAllowed(c, field);
+        if (!nearest.isEmpty())
+            out += nearest;
+        else if (!account)
+            out += QLatin1Char(' ');
+    }
+    if (!account) out.truncate(210);
+    return out;
+}

@@ -96,6 +96,22 @@ void SetEInvoiceSchemaPath(const QString &fileName);
 // that cannot be read is a reason too.
 QString ValidateE_InvoiceXml(const QByteArray &xml);
 
+// The fields whose pattern in the schema allows only some characters.
+enum class EInvoiceCharacters {
+    // PaymentDescription: U+0020 to U+00FF and Š, š, Ž, ž; at most 210.
+    PaymentText,
+    // AccountNumber, IBAN, PayToAccount: digits and A to Z.
+    Account,
+};
+// The text as the field's pattern takes it, so that one character the bank
+// cannot carry does not make the whole file refused: what the pattern
+// allows is kept, any other character becomes the nearest one allowed (a
+// letter without its accent, a typographic quote or dash as the plain one,
+// the euro sign "EUR", in an account a small letter as a capital) or, where
+// none is near, a blank (in an account, which takes no blank, nothing). A
+// payment text is cut to its length.
+QString EInvoiceFieldText(const QString &text, EInvoiceCharacters field);
+
 // The document as the file to send, in UTF-8. A document without invoices
 // (or whose footer counts none), or one the schema does not accept, is
 // refused with EEInvoiceError.

@@ -8,6 +8,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/rtl/codepage.h"
+#include "platform/xml/xmldom.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,13 +96,15 @@ void paymentSetNodeText(xmlNodePtr node, const QString &text)
     xmlFree(escaped);
 }
 
-// The code of the first character the file cannot carry, or 0. In XML that
-// is what XML 1.0 allows in no document, however escaped; in the bank text
-// formats every control character too, as a line break there would end the
-// record in the middle. Half a surrogate pair and U+FFFE/U+FFFF are refused
-// in both: written, they would arrive as some other character.
-char32_t paymentBadChar(const QString &text, bool xml)
+// The code of the first character the file cannot carry, or -1. In XML that
+// is what XML 1.0 allows in no document, however escaped (the rule of every
+// XML file the programs write); in the bank text formats every control
+// character too, as a line break there would end the record in the middle,
+// and half a surrogate pair and U+FFFE/U+FFFF, which would arrive as some
+// other character.
+qint32 paymentBadChar(const QString &text, bool xml)
 {
+    if (xml) return XmlForbiddenCharacter(text);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size()
@@ -109,16 +112,9 @@ char32_t paymentBadChar(const QString &text, bool xml)
             ++i;
             continue;
         }
-        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) return c;
-        if (c < 0x20 && !(xml && (c == 0x09 || c == 0x0A || c == 0x0D))) return c;
-        if (c == 0x7F && !xml) return c;
+        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || c < 0x20 || c == 0x7F) return c;
     }
-    return 0;
-}
-
-QString paymentCodePoint(char32_t c)
-{
-    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    return -1;
 }
 
 // At most the first length characters, never half a surrogate pair.
@@ -293,9 +289,9 @@ TMakseKorrExp::TMakseKorrExp(int format, int ownBankCode, bool foreign, const QS
         { "Firma registrikood", &CompanyRegNr }, { "Meie panga BIC", &OwnBic },
         { "Meie pangakonto", &OwnAccount }, { "Meie panga riik", &OwnBankCountry } };
     for (const auto &[caption, text] : fields)
-        if (const char32_t bad = paymentBadChar(*text, xml))
+        if (const qint32 bad = paymentBadChar(*text, xml); bad >= 0)
             throw EAppError(_(QStringLiteral("VIGA: Väljal \"%1\" on märk, mida maksefail ei luba (%2)"))
-                                .arg(_(QString::fromUtf8(caption)), paymentCodePoint(bad)));
+                                .arg(_(QString::fromUtf8(caption)), XmlCodePointText(bad)));
     begin();
 }
 
@@ -397,10 +393,10 @@ void TMakseKorrExp::checkCharacters(const TMakseKorrMakse &p) const
         { "Kontoomanik", &p.AccountHolderName }, { "Saaja", &p.CreditorName } };
     const bool xml = Format == FormatIsoXml;
     for (const auto &[caption, text] : fields)
-        if (const char32_t bad = paymentBadChar(*text, xml))
+        if (const qint32 bad = paymentBadChar(*text, xml); bad >= 0)
             throw EAppError(_(QStringLiteral("VIGA: %1: väljal \"%2\" on märk, mida maksefail ei luba (%3)"))
                                 .arg(paymentNamed(p.DocumentNumber), _(QString::fromUtf8(caption)),
-                                    paymentCodePoint(bad)));
+                                    XmlCodePointText(bad)));
 }
 
 void TMakseKorrExp::AddPayment(const TMakseKorrMakse &p)

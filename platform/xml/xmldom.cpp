@@ -1,7 +1,11 @@
 #include "platform/xml/xmldom.h"
+#include "platform/rtl/fileerrors.h"
+#include "platform/xml/xmlschema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 #include <cstring>
 #include <pugixml.hpp>
@@ -29,15 +33,15 @@ std::string utf8(const QString &text)
     return text.toUtf8().toStdString();
 }
 
-// A value to store. The tree keeps texts up to their first NUL, and XML has
-// no way to write one: rather than lose the rest of the text unseen, the
-// value is refused.
+// A value to store. A character XML forbids would be written as a
+// reference no reader takes (or, a NUL, cut the text short in the tree, or,
+// half a surrogate pair, turn into another character): the value is refused
+// with its element or attribute named, before anything is added.
 std::string storedValue(const QString &text, const QString &owner)
 {
-    if (text.contains(QChar(u'\0')))
-        throw EXMLError(
-            QStringLiteral("The value of \"%1\" holds the character U+0000, which XML cannot hold")
-                .arg(owner));
+    if (const qint32 bad = XmlForbiddenCharacter(text); bad >= 0)
+        throw EXMLError(QStringLiteral("Välja \"%1\" tekstis on märk, mida XML ei luba (%2).")
+                            .arg(owner, XmlCodePointText(bad)));
     return utf8(text);
 }
 
@@ -228,6 +232,28 @@ size_t elementCount(const pugi::xml_document &doc)
 }
 
 } // namespace
+
+qint32 XmlForbiddenCharacter(const QString &text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x20 && c < 0xD800) continue;
+        if (c == 0x09 || c == 0x0A || c == 0x0D) continue;
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) return c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c)) return c;
+    }
+    return -1;
+}
+
+QString XmlCodePointText(qint32 code)
+{
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
 
 // --- TXMLNode -------------------------------------------------------------
 
@@ -554,7 +580,7 @@ QString TXMLNode::ChildText(const QString &name)
 void TXMLNode::SetChildText(const QString &name, const QString &text)
 {
     // A value refused adds no element either.
-    storedValue(text, name);
+    (void)storedValue(text, name);
     Materialize();
     IXMLNode child = LookupChild(name);
     child->SetText(text);
@@ -833,10 +859,44 @@ QByteArray TXMLDocument::SaveToXML() const
     return out;
 }
 
-void TXMLDocument::SaveToFile(const QString &fileName) const
+QByteArray TXMLDocument::CheckedXML(const QString &schemaFile) const
 {
     const QByteArray bytes = SaveToXML();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw EXMLError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.errorString()));
+    // The bytes are checked, not the tree they came from: whoever gets the
+    // file reads the bytes.
+    const TXmlSchemaCheck check
+        = schemaFile.isEmpty() ? CheckXmlWellFormed(bytes) : CheckXmlAgainstSchema(schemaFile, bytes);
+    if (check.valid()) return bytes;
+    const QString schema = QDir::toNativeSeparators(schemaFile);
+    QString text;
+    switch (check.outcome) {
+    case TXmlSchemaCheck::Valid:
+        return bytes;
+    case TXmlSchemaCheck::SchemaUnreadable:
+        text = QStringLiteral("Skeemi faili '%1' ei saa lugeda").arg(schema);
+        break;
+    case TXmlSchemaCheck::CannotStart:
+        text = QStringLiteral("Skeemi kontrolli ei saa alustada");
+        break;
+    case TXmlSchemaCheck::NotXml:
+        text = QStringLiteral("Koostatud fail ei ole korrektne XML");
+        break;
+    case TXmlSchemaCheck::Invalid:
+        text = QStringLiteral("Koostatud fail ei vasta skeemile '%1'").arg(schema);
+        break;
+    }
+    text += QStringLiteral(", faili ei salvestatud");
+    if (!check.reasons.isEmpty()) text += QStringLiteral(":\n") + check.reasons.join(QLatin1Char('\n'));
+    throw EXMLError(text);
+}
+
+void TXMLDocument::SaveToFile(const QString &fileName, const QString &schemaFile) const
+{
+    const QByteArray bytes = CheckedXML(schemaFile);
+    // Written whole or not at all: a refused or failed write keeps the
+    // earlier file rather than leave half a document.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EXMLError(QStringLiteral("Faili '%1' ei saa kirjutada: %2")
+                            .arg(QDir::toNativeSeparators(fileName), rtl::FileErrorText(file)));
 }

@@ -39,6 +39,14 @@ private:
     QString m_message;
 };
 
+// The first character of a text that XML 1.0 allows in no document, however
+// it is written: the C0 controls but tab, line feed and carriage return,
+// U+FFFE, U+FFFF, and half of a surrogate pair. -1 when every character is
+// allowed.
+qint32 XmlForbiddenCharacter(const QString &text);
+// "U+0001": a character as the messages name it.
+QString XmlCodePointText(qint32 code);
+
 // A reference to a node object (or list object) of a document; it keeps the
 // document, and with it every node object, alive. A null reference raises
 // EXMLError when used rather than crash.
@@ -120,7 +128,9 @@ public:
     IXMLNode ParentNode() const;
 
     // The element's text: its only child node, text or CDATA; raises when
-    // it holds anything else.
+    // it holds anything else. A text (or an attribute's value) with a
+    // character XML forbids is refused with the element or attribute
+    // named, and nothing is added to the document.
     QString Text();
     void SetText(const QString &text);
     // True when the element holds no child element (text or nothing).
@@ -308,7 +318,13 @@ public:
 
     // The document as XML text in UTF-8 with its declaration.
     QByteArray SaveToXML() const;
-    void SaveToFile(const QString &fileName) const;
+    // The text of a file to be written: the document's bytes parsed back
+    // with libxml2, and checked against the schema when one is given, or
+    // EXMLError with the reasons.
+    QByteArray CheckedXML(const QString &schemaFile = QString()) const;
+    // Writes the checked text whole or not at all: a refused document, or a
+    // write that fails, leaves no file and keeps an earlier one.
+    void SaveToFile(const QString &fileName, const QString &schemaFile = QString()) const;
 
 private:
     friend class TXMLNode;

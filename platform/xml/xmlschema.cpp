@@ -75,13 +75,16 @@ TXmlSchemaCheck CheckXmlDocAgainstSchema(const QString &schemaFile, _xmlDoc *doc
     return check;
 }
 
-TXmlSchemaCheck CheckXmlAgainstSchema(const QString &schemaFile, const QByteArray &xml)
+namespace
 {
-    TXmlSchemaCheck check;
+
+// The text parsed with the library, or null with the reasons in the check.
+std::unique_ptr<xmlDoc, Free> parsed(const QByteArray &xml, TXmlSchemaCheck &check)
+{
     xmlParserCtxt *parser = xmlNewParserCtxt();
     if (!parser) {
         check.outcome = TXmlSchemaCheck::NotXml;
-        return check;
+        return nullptr;
     }
     xmlSetStructuredErrorFunc(&check.reasons, &collectError);
     // No network and no entities from outside: the text is checked, not run.
@@ -89,9 +92,23 @@ TXmlSchemaCheck CheckXmlAgainstSchema(const QString &schemaFile, const QByteArra
         nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlFreeParserCtxt(parser);
-    if (!document) {
-        check.outcome = TXmlSchemaCheck::NotXml;
-        return check;
-    }
+    if (!document) check.outcome = TXmlSchemaCheck::NotXml;
+    return document;
+}
+
+} // namespace
+
+TXmlSchemaCheck CheckXmlWellFormed(const QByteArray &xml)
+{
+    TXmlSchemaCheck check;
+    parsed(xml, check);
+    return check;
+}
+
+TXmlSchemaCheck CheckXmlAgainstSchema(const QString &schemaFile, const QByteArray &xml)
+{
+    TXmlSchemaCheck check;
+    const std::unique_ptr<xmlDoc, Free> document = parsed(xml, check);
+    if (!document) return check;
     return CheckXmlDocAgainstSchema(schemaFile, document.get());
 }

@@ -25,5 +25,9 @@ struct TXmlSchemaCheck {
     bool valid() const { return outcome == Valid; }
 };
 
+// Only whether the text is well-formed XML (NotXml with the parser's
+// reasons when not): the check of every file written where no schema is
+// held.
+TXmlSchemaCheck CheckXmlWellFormed(const QByteArray &xml);
 TXmlSchemaCheck CheckXmlAgainstSchema(const QString &schemaFile, const QByteArray &xml);
 TXmlSchemaCheck CheckXmlDocAgainstSchema(const QString &schemaFile, _xmlDoc *document);

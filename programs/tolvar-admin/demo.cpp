@@ -40,6 +40,7 @@
 #include "platform/db/query.h"
 #include "platform/db/script.h"
 #include "platform/db/transaction.h"
+#include "platform/xml/xmlschema.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -2643,8 +2644,14 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         }
     }
     if (!QFileInfo::exists(statement)) {
+        // Parsed back as every XML file written is, before it is saved.
+        const QByteArray bytes = demoStatement();
+        const TXmlSchemaCheck check = CheckXmlWellFormed(bytes);
+        if (!check.valid())
+            throw AdminError(QStringLiteral("The bank statement is no XML: %1")
+                                 .arg(check.reasons.join(QLatin1Char('\n'))));
         QSaveFile out(statement);
-        if (!out.open(QIODevice::WriteOnly) || out.write(demoStatement()) < 0 || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0 || !out.commit())
             throw AdminError(QStringLiteral("Cannot write %1").arg(statement));
         result.lines << QStringLiteral("Wrote the bank statement %1").arg(statement);
     }

@@ -4,11 +4,13 @@
 
 #include "common/registers/selectionlists.h"
 #include "platform/ui/scripteduiservice.h"
+#include "tests/support/hostiletext.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -193,6 +195,30 @@ TEST_F(KmdSuite, ThePartsChosenDecideTheFileAndItsProposedName)
     EXPECT_FALSE(w->SaveXml(file, true, true, true));
     EXPECT_EQ(script().texts(), QStringList({ "Tühja aruannet ei saa salvestada" }));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(KmdSuite, AnyTextOfTheCompanysCodeIsRefusedOrAFileThatParses)
+{
+    // The code goes into the file as it is kept: random texts there show
+    // the writer's whole way, from setting a text to saving the file.
+    auto w = openWindow(2018, 3, true);
+    const QString file = tempDir.filePath(QStringLiteral("fuzz.xml"));
+    const QString kept = dmMainData->Company.REGNR;
+    const auto restore = qScopeGuard([&] { dmMainData->Company.REGNR = kept; });
+    int written = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        testsupport::HostileTexts random(seed);
+        dmMainData->Company.REGNR = random.text(12);
+        const bool wrote
+            = testsupport::expectRefusedOrXml([&] { w->WriteXml(file, true, true, true, true, true); }, file);
+        (wrote ? written : refused) += 1;
+        if (HasFailure()) break;
+    }
+    if (!HasFailure()) {
+        EXPECT_GT(written, 20);
+        EXPECT_GT(refused, 20);
+    }
 }
 
 } // namespace kmdxmltest

@@ -1,9 +1,9 @@
 // Damaged e-invoice files through the loader, and random texts through the
 // writer. A damaged file either loads, and then reads without any error but
 // the runtime's and without changing, or is refused with a message; a
-// written file either is refused with a message or reads back with the
-// texts that were put in. The seeds are fixed, so a failure comes back on
-// every run.
+// write either is refused with a message and leaves no file, or leaves a
+// file the schema takes that reads back with the texts that were put in.
+// The seeds are fixed, so a failure comes back on every run.
 
 #include "common/einvoice/einvoice.h"
 #include "tests/common/einvoice/einvoicesample.h"
@@ -424,6 +424,8 @@ TEST(EInvoiceFuzz, DamagedFilesLoadUnchangedOrAreRefused)
 TEST(EInvoiceFuzz, RandomTextsAreRefusedOrWrittenAsTheyAre)
 {
     einvoicesample::useSourceTreeSchema();
+    testsupport::TempDir dir;
+    const QString file = dir.filePath(QStringLiteral("arved.xml"));
     int written = 0;
     int refused = 0;
     for (unsigned seed = 1; seed <= 400; ++seed) {
@@ -442,19 +444,25 @@ TEST(EInvoiceFuzz, RandomTextsAreRefusedOrWrittenAsTheyAre)
         maybe(texts.extensionContent);
         IXMLE_Invoice root;
         QByteArray xml;
+        QFile::remove(file);
         try {
             root = einvoicesample::newFile(1, texts);
-            xml = E_InvoiceXML(root);
+            SaveE_Invoice(root, file);
+            xml = testsupport::readAll(file);
         } catch (const EEInvoiceError &e) {
             EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_FALSE(QFile::exists(file));
             ++refused;
             continue;
         } catch (const EXMLError &e) {
-            // The one text a setter refuses: XML has no way to hold a NUL.
-            EXPECT_TRUE(e.message().contains(QStringLiteral("U+0000"))) << e.message().toStdString();
+            // A setter refuses a character XML has no way to hold.
+            EXPECT_TRUE(e.message().contains(QStringLiteral("mida XML ei luba")))
+                << e.message().toStdString();
+            EXPECT_FALSE(QFile::exists(file));
             ++refused;
             continue;
         }
+        EXPECT_EQ(ValidateE_InvoiceXml(xml), QString());
         ++written;
         IXMLE_Invoice read;
         try {
@@ -486,6 +494,60 @@ TEST(EInvoiceFuzz, RandomTextsAreRefusedOrWrittenAsTheyAre)
     if (!HasFailure()) {
         EXPECT_GT(written, 20);
         EXPECT_GT(refused, 20);
+    }
+    SetEInvoiceSchemaPath(QString());
+}
+
+TEST(EInvoiceFieldText, WhatThePatternRefusesBecomesTheNearestAllowedOrABlank)
+{
+    const struct {
+        const char *text;
+        EInvoiceCharacters field;
+        const char *expected;
+    } cases[] = {
+        { "Arve 12/3 õäöü ÕÄÖÜ Šš Žž ß ©", EInvoiceCharacters::PaymentText, "Arve 12/3 õäöü ÕÄÖÜ Šš Žž ß ©" },
+        { "Arve A\u20AC1\t\u04162", EInvoiceCharacters::PaymentText, "Arve AEUR1  2" },
+        { "Łódź Ąę Ř “x” – ﬁ Ａ１", EInvoiceCharacters::PaymentText, " ódz Ae R \"x\" - fi A1" },
+        // Controls the pattern would take are no text for a bank either; a
+        // letter beyond the BMP is one blank, not two.
+        { "a\u0085b\r\nc\U0001F600d", EInvoiceCharacters::PaymentText, "a b  c d" },
+        { "ee38 2200-2210 2014 5685", EInvoiceCharacters::Account, "EE382200221020145685" },
+        { "221é/1Ж", EInvoiceCharacters::Account, "221E1" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EInvoiceFieldText(QString::fromUtf8(c.text), c.field), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(EInvoiceFieldText(QString(300, QChar(0x0416)), EInvoiceCharacters::PaymentText),
+        QString(210, QLatin1Char(' ')));
+}
+
+TEST(EInvoiceFieldText, AnyTextMadeFitIsAPaymentTextAndAnAccountTheSchemaTakes)
+{
+    einvoicesample::useSourceTreeSchema();
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        Random random(seed);
+        einvoicesample::InvoiceTexts texts;
+        const QString given = random.text();
+        texts.paymentDescription = EInvoiceFieldText(given, EInvoiceCharacters::PaymentText);
+        IXMLE_Invoice root = einvoicesample::newFile(1, texts);
+        const QString account = EInvoiceFieldText(random.text(), EInvoiceCharacters::Account).left(35);
+        root->Get_Invoice()->Get_Item(0)->Get_PaymentInfo()->Set_PayToAccount(account);
+        try {
+            E_InvoiceXML(root);
+        } catch (const EEInvoiceError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        // Nothing that was allowed is lost on the way.
+        if (XmlForbiddenCharacter(given) < 0 && given.size() <= 210 && !given.contains(QLatin1Char('\t'))
+            && !given.contains(QLatin1Char('\n')) && !given.contains(QLatin1Char('\r'))) {
+            bool plain = true;
+            for (QChar c : given)
+                plain = plain && ((c >= u' ' && c <= u'~') || (c >= u'\u00A0' && c <= u'\u00FF'));
+            if (plain) EXPECT_EQ(texts.paymentDescription, given);
+        }
+        if (HasFailure()) break;
     }
     SetEInvoiceSchemaPath(QString());
 }

@@ -369,6 +369,12 @@ TEST_F(PaymentOrderFile, TextsTheFileCannotCarryAreRefusedWithTheirField)
             "\"Viitenumber\" on märk, mida maksefail ei luba (U+FFFF)" },
         { FormatIsoXml, &TMakseKorrMakse::CreditorAddress, QString(1, QChar(0xD800)) + QStringLiteral("x"),
             "\"Saaja aadress\" on märk, mida maksefail ei luba (U+D800)" },
+        // Cut short at the NUL, the text would have lost its end unseen.
+        { FormatIsoXml, &TMakseKorrMakse::Explanation,
+            QStringLiteral("Arve") + QChar(u'\0') + QStringLiteral("101"),
+            "\"Selgitus\" on märk, mida maksefail ei luba (U+0000)" },
+        { FormatTH5, &TMakseKorrMakse::CreditorName, QStringLiteral("Tarnija") + QChar(u'\0'),
+            "\"Saaja\" on märk, mida maksefail ei luba (U+0000)" },
         { FormatIsoXml, &TMakseKorrMakse::Explanation,
             QStringLiteral("Arve\t101\nja <102> & \"103\" \U0001F600"), nullptr },
         // A line break inside a record would end it.

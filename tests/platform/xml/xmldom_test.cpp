@@ -5,6 +5,7 @@
 
 #include "platform/xml/xmldom.h"
 #include "platform/xml/xmlschema.h"
+#include "tests/support/hostiletext.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -570,18 +571,150 @@ TEST(XmlDomSave, TextsComeBackAsTheyWere)
     }
 }
 
-TEST(XmlDomSave, ATextWithANulIsRefusedWhole)
+TEST(XmlDomSave, ACharacterXmlForbidsIsRefusedWithItsFieldNamed)
 {
-    // The tree would keep the text up to the NUL and lose the rest unseen.
-    IBook book = load("<Book/>");
-    const QString text = QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def");
-    EXPECT_EQ(xmlError([&] { book->Get_Part()->Get_Head()->Set_Date(text); }),
-        QStringLiteral("The value of \"Date\" holds the character U+0000, which XML cannot hold"));
-    EXPECT_EQ(xmlError([&] { book->Get_Head()->Set_code(text); }),
-        QStringLiteral("The value of \"code\" holds the character U+0000, which XML cannot hold"));
-    EXPECT_NE(xmlError([&] { book->SetText(text); }), QStringLiteral("no error"));
-    // Nothing was added on the way.
-    EXPECT_EQ(body(book), "<Book/>");
+    // Written, these became "&#1;" (no reader takes it), stood as they were
+    // (U+FFFE), were cut off (a NUL) or turned into "?" (half a pair).
+    const struct {
+        QString character;
+        const char *code;
+    } forbidden[] = {
+        { QString(QChar(u'\0')), "U+0000" },
+        { QStringLiteral("\u0001"), "U+0001" },
+        { QStringLiteral("\u0008"), "U+0008" },
+        { QStringLiteral("\u000B"), "U+000B" },
+        { QStringLiteral("\u000C"), "U+000C" },
+        { QStringLiteral("\u001F"), "U+001F" },
+        { QString(QChar(0xFFFE)), "U+FFFE" },
+        { QString(QChar(0xFFFF)), "U+FFFF" },
+        { QString(QChar(0xD800)), "U+D800" },
+        { QString(QChar(0xDFFF)), "U+DFFF" },
+        // A pair the wrong way round is two halves.
+        { QString(QChar(0xDC00)) + QChar(0xD800), "U+DC00" },
+    };
+    for (const auto &c : forbidden) {
+        SCOPED_TRACE(c.code);
+        const QString text = QStringLiteral("abc") + c.character + QStringLiteral("def");
+        const QString code = QLatin1String(c.code);
+        IBook book = load("<Book/>");
+        EXPECT_EQ(xmlError([&] { book->Get_Part()->Get_Head()->Set_Date(text); }),
+            QStringLiteral("Välja \"Date\" tekstis on märk, mida XML ei luba (%1).").arg(code));
+        EXPECT_EQ(xmlError([&] { book->Get_Head()->Set_code(text); }),
+            QStringLiteral("Välja \"code\" tekstis on märk, mida XML ei luba (%1).").arg(code));
+        EXPECT_EQ(xmlError([&] { book->SetAttribute(QStringLiteral("id"), text); }),
+            QStringLiteral("Välja \"id\" tekstis on märk, mida XML ei luba (%1).").arg(code));
+        EXPECT_EQ(xmlError([&] { book->SetText(text); }),
+            QStringLiteral("Välja \"Book\" tekstis on märk, mida XML ei luba (%1).").arg(code));
+        // Nothing was added on the way.
+        EXPECT_EQ(body(book), "<Book/>");
+    }
+
+    // What XML allows is kept to the character, also what lies next to a
+    // forbidden one.
+    const QString allowed = QStringLiteral("\t\n\r \u007F\u0085\u00A0\uD7FF\uE000\uFFFD")
+        + QString::fromUcs4(U"\U00010000\U0001F600\U0010FFFF");
+    IXMLDocument document = TXMLDocument::Create();
+    IBook book = bindBook(document);
+    ILine line = book->Get_Line()->Add();
+    line->Set_Date(allowed);
+    line->Set_code(allowed);
+    const QByteArray bytes = document->CheckedXML();
+    EXPECT_TRUE(CheckXmlWellFormed(bytes).valid());
+    IBook again = load(bytes);
+    EXPECT_EQ(again->Get_Line()->Get_Item(0)->Get_Date(), allowed);
+    EXPECT_EQ(again->Get_Line()->Get_Item(0)->Get_code(), allowed);
+    EXPECT_EQ(XmlForbiddenCharacter(allowed), -1);
+}
+
+TEST(XmlDomSave, AFileIsWrittenOnlyWhenItsBytesParseAndMeetTheSchema)
+{
+    testsupport::TempDir dir;
+    const QString file = dir.filePath(QStringLiteral("book.xml"));
+    testsupport::writeAll(file, "earlier");
+    const QString schema = dir.filePath(QStringLiteral("book.xsd"));
+    testsupport::writeAll(schema,
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"Book\"><xs:complexType>"
+        "<xs:sequence><xs:element name=\"Date\" type=\"xs:date\"/></xs:sequence></xs:complexType>"
+        "</xs:element></xs:schema>");
+
+    // A text that came in as a reference the setters never let in: the
+    // reader of the tree takes it, the bytes written are no XML.
+    IBook read = load("<Book><Date>a&#1;b</Date></Book>");
+    const QString notXml = xmlError([&] { read.document()->SaveToFile(file); });
+    EXPECT_TRUE(
+        notXml.startsWith(QStringLiteral("Koostatud fail ei ole korrektne XML, faili ei salvestatud:\n")))
+        << notXml.toStdString();
+    EXPECT_EQ(testsupport::readAll(file), "earlier");
+
+    IBook book = load("<Book/>", true);
+    book->Set_Date(QStringLiteral("31.12.2026"));
+    const QString invalid = xmlError([&] { book.document()->SaveToFile(file, schema); });
+    EXPECT_TRUE(
+        invalid.startsWith(QStringLiteral("Koostatud fail ei vasta skeemile '%1', faili ei salvestatud:\n"
+                                          "/Book/Date: ")
+                               .arg(schema)))
+        << invalid.toStdString();
+    EXPECT_EQ(testsupport::readAll(file), "earlier");
+    EXPECT_EQ(xmlError([&] { book.document()->SaveToFile(file, dir.filePath(QStringLiteral("none.xsd"))); }),
+        QStringLiteral("Skeemi faili '%1' ei saa lugeda, faili ei salvestatud")
+            .arg(dir.filePath(QStringLiteral("none.xsd"))));
+
+    // Without a schema the same document is a file, and with a date the
+    // schema takes, so it is there too.
+    book.document()->SaveToFile(file);
+    EXPECT_EQ(testsupport::readAll(file), book.document()->SaveToXML());
+    book->Set_Date(QStringLiteral("2026-12-31"));
+    book.document()->SaveToFile(file, schema);
+    EXPECT_EQ(testsupport::readAll(file), book.document()->SaveToXML());
+
+    const QString missingFolder = dir.filePath(QStringLiteral("puudub/book.xml"));
+    EXPECT_EQ(xmlError([&] { book.document()->SaveToFile(missingFolder); }).left(40),
+        QStringLiteral("Faili '%1' ei saa kirjutada: ").arg(missingFolder).left(40));
+    EXPECT_FALSE(QFile::exists(missingFolder));
+}
+
+TEST(XmlDomSave, RandomTextsAreRefusedWhereSetOrComeBackFromAFileThatParses)
+{
+    testsupport::TempDir dir;
+    const QString file = dir.filePath(QStringLiteral("book.xml"));
+    int written = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        SCOPED_TRACE(seed);
+        testsupport::HostileTexts random(seed);
+        const QString date = random.text(), code = random.text(), title = random.text(40);
+        IXMLDocument document = TXMLDocument::Create();
+        if (random.chance(50)) document->Options |= doNodeAutoIndent;
+        IBook book = bindBook(document);
+        const bool wrote = testsupport::expectRefusedOrXml(
+            [&] {
+                ILine line = book->Get_Line()->Add();
+                line->Set_Date(date);
+                line->Set_code(code);
+                book->Set_Title(title);
+                document->SaveToFile(file);
+            },
+            file);
+        const bool allowed = XmlForbiddenCharacter(date + code + title) < 0;
+        EXPECT_EQ(wrote, allowed);
+        (wrote ? written : refused) += 1;
+        if (!wrote || HasFailure()) continue;
+        IBook again = load(testsupport::readAll(file));
+        ILine line = again->Get_Line()->Get_Item(0);
+        // A text of blanks alone is dropped on reading, as in every file.
+        const auto asRead = [](const QString &text) {
+            for (QChar c : text)
+                if (c != u' ' && c != u'\t' && c != u'\n') return text;
+            return QString();
+        };
+        EXPECT_EQ(line->Get_Date(), asRead(date));
+        EXPECT_EQ(line->Get_code(), code);
+        EXPECT_EQ(again->Get_Title(), asRead(title));
+        if (HasFailure()) break;
+    }
+    if (!HasFailure()) {
+        EXPECT_GT(written, 100);
+        EXPECT_GT(refused, 100);
+    }
 }
 
 TEST(XmlDomLoad, NoExternalEntityOrDtdIsRead)

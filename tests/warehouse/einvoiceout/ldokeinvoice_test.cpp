@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
+#include "tests/support/hostiletext.h"
 #include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -470,6 +471,90 @@ TEST_F(LDokEInvoice, TheSellersAddressesAreWrittenAsTheCompanyHasThemAndNoneStop
             EXPECT_EQ(e.message(), QString::fromUtf8(message));
         }
         EXPECT_EQ(log(head).size(), 1) << "only the first run's row";
+    }
+}
+
+TEST_F(LDokEInvoice, AnInvoiceNumberOfAnyLettersStillGivesAFileTheSchemaTakes)
+{
+    // A euro sign, a tab and a Cyrillic letter: the payment text of the
+    // schema takes none of them, the invoice number all.
+    const int head = plain();
+    sql(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_TEG_NR = 'A\u20AC1' || ASCII_CHAR(9) || '\u04162' "
+                       "WHERE L_DOK_HEAD_ID = %1")
+            .arg(head));
+    const pugi::xml_node root = written({ head }, 1);
+    EXPECT_EQ(text(root, "//PaymentInfo/PaymentDescription"), QStringLiteral("Arve AEUR1  2"));
+    EXPECT_EQ(text(root, "//InvoiceInformation/InvoiceNumber"), QStringLiteral("A\u20AC1\t\u04162"));
+    EXPECT_EQ(text(root, "//PaymentInfo/PaymentId"), QStringLiteral("A\u20AC1\t\u04162"));
+    EXPECT_EQ(log(head).size(), 1);
+    const QString reasons = xmllintReasons(fileName);
+    if (!reasons.isNull()) {
+        EXPECT_EQ(reasons, QString()) << reasons.toStdString();
+    }
+}
+
+TEST_F(LDokEInvoice, AnInvoiceWithNoRowForTheFileIsRefusedAndNothingIsWritten)
+{
+    // A row without a sum is a text line of the print, not an item.
+    const int head = make({ .rows = {}, .confirm = false });
+    sql(QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, LISASTR) VALUES (%1, 1, 'Tekst')")
+            .arg(head));
+    ASSERT_EQ(value(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(head)), 0);
+    const int good = plain();
+    norvic.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("OK"));
+    QString name;
+    try {
+        run(1, { good, head }, name);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Arvel nr %1 ei ole ühtegi rida, mis läheks e-arvele: e-arvet ei koostatud")
+                .arg(number(head)));
+    }
+    for (int left : { good, head })
+        EXPECT_TRUE(log(left).isEmpty());
+    EXPECT_TRUE(QDir(docs.path() + QStringLiteral("/e-arved")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(LDokEInvoice, RandomTextsOfAnInvoiceAreRefusedOrGiveAFileTheSchemaTakes)
+{
+    // The invoice's number, explanation and row text, as a user may type or
+    // an import may bring them.
+    const int head = plain();
+    const QString file = docs.path() + QStringLiteral("/juhuslik.xml");
+    norvic.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("OK"));
+    int written = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        testsupport::HostileTexts random(seed);
+        {
+            db::Transaction t(&dmTolvarMainData->dbFirma);
+            t.StartTransaction();
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral(
+                "UPDATE L_DOK_HEAD SET DOK_TEG_NR = :N, SELGITUS = :S WHERE L_DOK_HEAD_ID = :H"));
+            s.ParamByName(QStringLiteral("N")).setValue(random.text().left(25));
+            s.ParamByName(QStringLiteral("S")).setValue(random.text(60).left(100));
+            s.ParamByName(QStringLiteral("H")).setValue(head);
+            s.ExecQuery();
+            s.setSQL(QStringLiteral("UPDATE L_DOK_READ SET LISASTR = :L WHERE L_DOK_HEAD_ID = :H"));
+            s.ParamByName(QStringLiteral("L")).setValue(random.text(40).left(100));
+            s.ParamByName(QStringLiteral("H")).setValue(head);
+            s.ExecQuery();
+            t.Commit();
+        }
+        const bool wrote = testsupport::expectRefusedOrXml(
+            [&] {
+                QString name = file;
+                run(1, { head }, name);
+            },
+            file, schemaFile());
+        (wrote ? written : refused) += 1;
+        if (HasFailure()) break;
+    }
+    if (!HasFailure()) {
+        EXPECT_GT(written, 5);
+        EXPECT_GT(refused, 5);
     }
 }
 

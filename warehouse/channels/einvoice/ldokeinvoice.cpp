@@ -517,14 +517,27 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     if (registryCodeRequired && eioTrim(partner, "REGNR").isEmpty())
         return skip(eioAskedRegistryCode, _(": partneri reg.nr määramata!"));
 
+    const QString invoiceNumber
+        = eioTrim(head, "DOK_TEG_NR").isEmpty() ? eioTrim(head, "DOK_NR") : eioTrim(head, "DOK_TEG_NR");
+
+    // A row without a sum is a text of the print: an invoice of such rows
+    // alone has no item the schema takes, and goes to nobody. Refused before
+    // the user is asked anything for it.
+    db::DataSet &rows = data.DOKUMENDI_READ;
+    eioEnsureOpen(rows);
+    bool anyItem = false;
+    for (rows.First(); !rows.Eof() && !anyItem; rows.Next())
+        anyItem = !eioIsNull(rows, "KOKKU_SOOD_VAL");
+    if (!anyItem)
+        throw EAppError(_("Arvel nr %1 ei ole ühtegi rida, mis läheks e-arvele: e-arvet ei koostatud")
+                            .arg(invoiceNumber));
+
     // 3: the account the buyer pays to.
     db::DataSet &accounts = data.PANGA_KONTOD_DOK_VAL;
     const std::vector<TEioAccount> accountList = eioOwnAccounts(accounts);
     const TEioAccount &own = eioChooseAccount(accounts, accountList, ownAccountId, channelBic);
     const QString payToAccount = own.iban.isEmpty() ? own.number : own.iban;
 
-    const QString invoiceNumber
-        = eioTrim(head, "DOK_TEG_NR").isEmpty() ? eioTrim(head, "DOK_NR") : eioTrim(head, "DOK_TEG_NR");
     amountToPay = eioIsNull(head, "DOK_TASUMISELE_KUULUB_VAL") ? eioNum(head, "KOIK_KOKKU_VAL")
                                                                : eioNum(head, "DOK_TASUMISELE_KUULUB_VAL");
     const QString amountText = EInvoiceNumber(amountToPay);
@@ -565,8 +578,8 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     }
     for (const TEioAccount &a : accountList) {
         IXMLAccountDataRecord info = seller->Get_AccountInfo()->Add();
-        info->Set_AccountNumber(a.number);
-        if (!a.ibanNull) info->Set_IBAN(a.iban);
+        info->Set_AccountNumber(EInvoiceFieldText(a.number, EInvoiceCharacters::Account));
+        if (!a.ibanNull) info->Set_IBAN(EInvoiceFieldText(a.iban, EInvoiceCharacters::Account));
         if (!a.bicNull) info->Set_BIC(a.bic);
         info->Set_BankName(a.bankName);
     }
@@ -672,10 +685,8 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     sums->Set_TotalToPay(amountText);
     sums->Set_Currency(currency);
 
-    // InvoiceItem: one group, also when no row qualifies.
+    // InvoiceItem: one group of the rows.
     IXMLInvoiceItemGroup group = invoice->Get_InvoiceItem()->Get_InvoiceItemGroup()->Add();
-    db::DataSet &rows = data.DOKUMENDI_READ;
-    eioEnsureOpen(rows);
     for (rows.First(); !rows.Eof(); rows.Next()) {
         if (eioIsNull(rows, "KOKKU_SOOD_VAL")) continue;
         IXMLItemEntry entry = group->Get_ItemEntry()->Add();
@@ -718,13 +729,14 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     IXMLPaymentInfo payment = invoice->Get_PaymentInfo();
     payment->Set_Currency(currency);
     payment->Set_PaymentRefId(eioTrim(head, "VIITENUMBER"));
-    payment->Set_PaymentDescription(QStringLiteral("Arve ") + invoiceNumber);
+    payment->Set_PaymentDescription(
+        EInvoiceFieldText(QStringLiteral("Arve ") + invoiceNumber, EInvoiceCharacters::PaymentText));
     payment->Set_Payable(QStringLiteral("YES"));
     payment->Set_PayDueDate(eioDate(head, "MAKSE_KUUP"));
     payment->Set_PaymentTotalSum(amountText);
     payment->Set_PayerName(buyerName.trimmed());
     payment->Set_PaymentId(invoiceNumber);
-    payment->Set_PayToAccount(payToAccount);
+    payment->Set_PayToAccount(EInvoiceFieldText(payToAccount, EInvoiceCharacters::Account));
     payment->Set_PayToName(eioTrim(*company, "FIR_KOGUNIMI"));
     if (!own.bic.isEmpty()) payment->Set_PayToBIC(own.bic);
     return true;
