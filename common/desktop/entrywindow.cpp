@@ -127,6 +127,9 @@ public:
         if (role != Qt::EditRole || !index.isValid() || !dataSet()) return false;
         db::Field *f = fieldOfColumn(index.column());
         if (!f) return false;
+        // A cell left as it showed is no new input: a code would be looked
+        // up again, and a reference's list would open once more.
+        if (value.toString().trimmed() == data(index, Qt::EditRole).toString().trimmed()) return true;
         try {
             // What is typed belongs to the row it is typed in, never to the
             // one still open from before.
@@ -149,6 +152,10 @@ public:
     // expression, and the arrow keys move between rows, never spin a number.
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() && dataSet())
+            if (const db::Field *f = fieldOfColumn(index.column());
+                f && f->FieldName() == QLatin1String("ARVE_ID"))
+                return referenceNumber(index.row(), *f);
         if (role == Qt::EditRole && index.isValid() && dataSet())
             if (const db::Field *f = fieldOfColumn(index.column())) try {
                     return dataSet()->textAt(index.row(), f->Index(), false);
@@ -175,6 +182,21 @@ public:
     bool CashFlowClosed = false;
 
 private:
+    // A reference shows as the bookkeeper knows it, by its number, not by
+    // the id it is kept under.
+    QVariant referenceNumber(int row, const db::Field &f) const
+    {
+        try {
+            const QVariant id = dataSet()->valueAt(row, f.Index());
+            bool ok = false;
+            const int arveId = id.toInt(&ok);
+            if (id.isNull() || !ok || arveId <= 0 || !FWindow->Module()) return QString();
+            const QString number = FWindow->Module()->GetArveNimi(arveId).trimmed();
+            return number.isEmpty() ? QString::number(arveId) : number;
+        } catch (...) {
+            return QString();
+        }
+    }
     TfmKanne *FWindow;
 };
 
@@ -911,6 +933,8 @@ bool TfmKanne::LookupColumn(const QString &fieldName)
         }
     } else if (fieldName == QLatin1String("ARVE_ID")) {
         if (!editing) return false;
+        // The cell shows the reference's number, and that is what is looked up.
+        if (!field->IsNull() && field->AsInteger() > 0) text = m.GetArveNimi(field->AsInteger()).trimmed();
         m.ChooseRowViide(text, QString(), false, true);
         chosen = true;
     } else {
@@ -949,6 +973,13 @@ void TfmKanne::TyhistaClick()
         closeWithoutQuestion();
         return;
     }
+    // Typed rows are not thrown away by a slip of the hand.
+    const db::DataSet &rows = FModule->quKandeRead;
+    if (entryEditing(GetState()) && rows.Active() && (!rows.IsEmpty() || rows.Modified())
+        && ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+               _(QStringLiteral("Kas loobume kande muudatustest?")), ui::mbYesNo)
+            != ui::mrYes)
+        return;
     if (ProcessMode) {
         const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
             _(QStringLiteral("Kas katkestame masskonteerimise ?")), ui::mbYesNoCancel);
@@ -1200,7 +1231,9 @@ bool TfmKanne::FormCloseQuery()
         _(QStringLiteral("Andmeid on muudetud, kas salvestame")), ui::mbYesNoCancel);
     if (answer == ui::mrCancel) return false;
     if (answer == ui::mrNo) {
-        FModule->CancelKanne(true);
+        // Dropped when the window does close: a program end that the user
+        // then declines leaves the entry as it was typed.
+        FDropOnClose = true;
         return true;
     }
     // A save that failed keeps the window, so the typed entry is not lost
@@ -1212,9 +1245,25 @@ bool TfmKanne::FormCloseQuery()
     return result == 0;
 }
 
+void TfmKanne::dropEntryOnClose()
+{
+    if (!FDropOnClose) return;
+    FDropOnClose = false;
+    if (FModule && entryEditing(GetState())) FModule->CancelKanne(true);
+}
+
+void TfmKanne::CloseQueryEnded(bool closing)
+{
+    if (closing)
+        dropEntryOnClose();
+    else
+        FDropOnClose = false;
+}
+
 void TfmKanne::FormClose()
 {
     TfmMDIBaas::FormClose();
+    dropEntryOnClose();
     if (FModule && OwnsModule) {
         TdmKanne *module = FModule;
         AttachModule(nullptr);
@@ -1316,8 +1365,10 @@ bool TfmKanneModal::SobibClick()
 
 void TfmKanneModal::FormClose()
 {
-    // Only the settings: the module and the window are the creator's.
+    // Only the settings and the entry the user dropped: the module and the
+    // window are the creator's.
     TfmMDIBaas::FormClose();
+    dropEntryOnClose();
 }
 
 bool TfmKanneModal::CloseAllowed()

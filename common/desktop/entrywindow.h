@@ -60,6 +60,7 @@ public:
     void FillTsKeys(QStringList &keys) override;
     bool FormCloseQuery() override;
     void FormClose() override;
+    void CloseQueryEnded(bool closing) override;
 
     // Types text into a field of the current row as the grid does: the rows
     // go into edit (a new row when there is none) and the field's own rules
@@ -167,6 +168,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Puts the typed text of the head edits into their fields.
     void collectEdits();
+    // The entry the close question was told not to save goes as the window
+    // closes.
+    void dropEntryOnClose();
 
 private:
     void buildControls();
@@ -210,6 +214,7 @@ private:
     bool FInRowsDataChange = false;
     db::DataSetModel *FRowsModel = nullptr;
     bool FSkipCloseQuery = false;
+    bool FDropOnClose = false;
 };
 
 // The entry window as a modal dialog, for an entry that a posting run made

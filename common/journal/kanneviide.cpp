@@ -85,6 +85,9 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     v.Transaction = &trKanne;
     v.Pool = pooleSuunas ? ViiteOtsinguPool : 0;
     v.Nimi = nimi;
+    // What the user typed is also the name a new reference is proposed
+    // under; without it the row's sub-account and the document number.
+    if (v.Nimi.isEmpty()) v.Nimi = otsing.trimmed();
     if (v.Nimi.isEmpty()) {
         if (!fAk->IsNull()) v.Nimi = fAk->AsString().trimmed() + QLatin1Char('-');
         v.Nimi += TdmKanne::TrimmedText(head("DOK_TEG_NR"));

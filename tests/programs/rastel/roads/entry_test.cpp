@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,9 +27,8 @@ void typeOfficeSupplies(road::Rastel &rastel)
     rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
     auto *entry = rastel.active<TfmKanne>();
     ASSERT_TRUE(entry);
-    // An account typed into a row is taken in the chart's list, which opens
-    // on the number typed.
-    rastel.boxes().whenever(QStringLiteral("Kontoplaan"), QStringLiteral("OK"));
+    // An account of the chart typed into a row is taken as it is: no list
+    // opens (one would fail the road as an unexpected window).
     road::clickInto(*entry, QStringLiteral("Sisu"));
     road::type(QStringLiteral("Kontoritarbed teeäärest"));
     QAbstractItemView &grid = rowsGrid(*entry);
@@ -91,6 +91,96 @@ TEST(RastelRoad, AnEntryTypedByKeyboardIsSavedWithAgreeingSumsAndFoundAgain)
     EXPECT_FALSE(search->isVisible());
     rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Ava (otsi)") });
     EXPECT_TRUE(search->isVisible());
+}
+
+// A new entry of an office purchase paid from the cash desk, left unsaved
+// in its window.
+TfmKanne *typeUnsavedEntry(road::Rastel &rastel, const QString &selgitus)
+{
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
+    auto *entry = rastel.active<TfmKanne>();
+    if (!entry) return nullptr;
+    road::clickInto(*entry, QStringLiteral("Sisu"));
+    road::type(selgitus);
+    QAbstractItemView &grid = rowsGrid(*entry);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton);
+    grid.setFocus(Qt::MouseFocusReason);
+    road::press(Qt::Key_Down);
+    road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
+    road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("42,10"), Qt::Key_Down);
+    // The new row balances the entry by itself.
+    road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
+    return entry;
+}
+
+QStringList shownAccounts(QWidget &entry)
+{
+    QStringList accounts = road::column(rowsGrid(entry), QStringLiteral("Konto"));
+    accounts.removeAll(QString());
+    return accounts;
+}
+
+TEST(RastelRoad, DecliningToEndTheProgramKeepsTheUnsavedEntryToSaveLater)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmKanne *entry = typeUnsavedEntry(rastel, QStringLiteral("Kirjatarbed, välju ei"));
+    ASSERT_TRUE(entry);
+    const QString date = entry->edKandeKuup->text();
+    ASSERT_FALSE(date.trimmed().isEmpty());
+    ASSERT_EQ(shownAccounts(*entry), (QStringList { "6000", "1000" }));
+    const QString total = entry->lbDSum->text();
+
+    // Not saved, and then the program not ended after all.
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    rastel.menu({ QStringLiteral("Välju") });
+    road::settle();
+    EXPECT_TRUE(rastel.main().isVisible());
+    EXPECT_EQ(rastel.boxes().pending(), 0);
+    ASSERT_EQ(rastel.active<TfmKanne>(), entry);
+    EXPECT_EQ(entry->edKandeKuup->text(), date);
+    EXPECT_EQ(shownAccounts(*entry), (QStringList { "6000", "1000" }));
+    EXPECT_EQ(entry->lbDSum->text(), total);
+    EXPECT_EQ(entry->lbKSum->text(), total);
+    EXPECT_TRUE(road::button(*entry, QStringLiteral("Sobib"))->isEnabled());
+
+    // The entry kept is saved as typed.
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    road::click(*entry, QStringLiteral("Sobib"));
+    const auto rows = rastel.companyRows(QStringLiteral(
+        "SELECT R.KONTO_NR, R.D_SUM, R.K_SUM FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+        "R.HEAD_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = 'Kirjatarbed, välju ei' ORDER BY "
+        "R.REA_ID"));
+    ASSERT_EQ(rows.size(), 2) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("6000"));
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 42.10);
+    EXPECT_EQ(rows[1][0].toString().trimmed(), QStringLiteral("1000"));
+    EXPECT_DOUBLE_EQ(rows[1][2].toDouble(), 42.10);
+}
+
+TEST(RastelRoad, CancellingAnEntryWithRowsAsksBeforeItGoes)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmKanne *entry = typeUnsavedEntry(rastel, QStringLiteral("Kirjatarbed, tühista"));
+    ASSERT_TRUE(entry);
+
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    road::click(*entry, QStringLiteral("Tühista"));
+    ASSERT_EQ(rastel.boxes().seen().last().text, QStringLiteral("Kas loobume kande muudatustest?"));
+    ASSERT_EQ(rastel.active<TfmKanne>(), entry);
+    EXPECT_EQ(shownAccounts(*entry), (QStringList { "6000", "1000" }));
+
+    // Yes: the new entry goes with its window, and nothing reaches the books.
+    QPointer<TfmKanne> window(entry);
+    rastel.boxes().answer(QStringLiteral("Jah"));
+    road::click(*entry, QStringLiteral("Tühista"));
+    EXPECT_TRUE(road::waitFor([&] { return window.isNull(); }, 3000));
+    EXPECT_TRUE(rastel
+                    .companyRows(QStringLiteral(
+                        "SELECT HEAD_ID FROM KANDE_HEAD WHERE KANDE_SELGITUS = 'Kirjatarbed, tühista'"))
+                    .isEmpty());
 }
 
 TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
