@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -181,6 +182,71 @@ TEST(RastelRoad, CancellingAnEntryWithRowsAsksBeforeItGoes)
                     .companyRows(QStringLiteral(
                         "SELECT HEAD_ID FROM KANDE_HEAD WHERE KANDE_SELGITUS = 'Kirjatarbed, tühista'"))
                     .isEmpty());
+}
+
+TEST(RastelRoad, ARowsNewReferenceIsNamedAsTypedAndItsVatRateChosenFromEveryRate)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
+    auto *entry = rastel.active<TfmKanne>();
+    ASSERT_TRUE(entry);
+    road::clickInto(*entry, QStringLiteral("Sisu"));
+    road::type(QStringLiteral("Viitega kanne"));
+    QAbstractItemView &grid = rowsGrid(*entry);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton);
+    grid.setFocus(Qt::MouseFocusReason);
+    road::press(Qt::Key_Down);
+    road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
+    road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("30"));
+
+    // No reference of that number: the list adds one, under the typed text.
+    QString proposed;
+    rastel.boxes().answer(QStringLiteral("OK"), [](QWidget &references) {
+        EXPECT_EQ(references.windowTitle(), QStringLiteral("Viited"));
+        road::click(references, QStringLiteral("Lisa"));
+    });
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &newReference) {
+        EXPECT_EQ(newReference.windowTitle(), QStringLiteral("Uus viide"));
+        if (auto *name = qobject_cast<QLineEdit *>(road::field(newReference, QStringLiteral("Viite nimi"))))
+            proposed = name->text();
+    });
+    road::typeCell(grid, 0, QStringLiteral("Viide"), QStringLiteral("16-TEST-001"));
+    EXPECT_EQ(proposed, QStringLiteral("16-TEST-001"));
+    EXPECT_EQ(rastel.boxes().pending(), 0);
+    EXPECT_EQ(road::column(grid, QStringLiteral("Viide")).value(0), QStringLiteral("16-TEST-001"));
+
+    // Alt+O on the VAT code lists every rate, of whatever country.
+    int shownRates = 0;
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &rates) {
+        EXPECT_EQ(rates.windowTitle(), QStringLiteral("Käibemaksu määrad"));
+        QAbstractItemView *view = road::firstView(rates);
+        ASSERT_TRUE(view);
+        shownRates = view->model()->rowCount();
+        EXPECT_TRUE(road::standOn(*view, QStringLiteral("Kood"), QStringLiteral("24")));
+    });
+    road::typeCell(grid, 0, QStringLiteral("Rea selgitus"), QStringLiteral("Paber"));
+    grid.setCurrentIndex(grid.model()->index(0, [&] {
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            if (grid.model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Km.kood")) return c;
+        return 0;
+    }()));
+    road::press(Qt::Key_O, Qt::AltModifier);
+    EXPECT_GE(shownRates, 10);
+    EXPECT_EQ(road::column(grid, QStringLiteral("Km.kood")).value(0), QStringLiteral("24"));
+
+    // Back in the grid, Down starts the counter-row.
+    road::typeCell(grid, 0, QStringLiteral("Rea selgitus"), QStringLiteral("Paber A4"), Qt::Key_Down);
+    road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    road::click(*entry, QStringLiteral("Sobib"));
+    const auto rows = rastel.companyRows(
+        QStringLiteral("SELECT A.NIMI, R.KM_KOOD FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
+                       "JOIN ARVE A ON A.ARVE_ID = R.ARVE_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = "
+                       "'Viitega kanne'"));
+    ASSERT_EQ(rows.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("16-TEST-001"));
+    EXPECT_EQ(rows[0][1].toString().trimmed(), QStringLiteral("24"));
 }
 
 TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
