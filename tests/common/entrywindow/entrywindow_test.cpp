@@ -91,8 +91,9 @@ protected:
         ASSERT_EQ(window->GetState(), ksUus);
         window->edKandeKuup->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         window->edKandeKuup->UpdateRecord();
-        window->edValKood->setText(QStringLiteral("EUR"));
-        window->edValKood->UpdateRecord();
+        db::DataSet &h = window->Module()->quKandeHead;
+        if (!h.Editing()) h.Edit();
+        head("VAL_KOOD")->setAsString(QStringLiteral("EUR"));
     }
     // A row typed as in the grid.
     void typeRow(const char *konto, const char *d, const char *k)
