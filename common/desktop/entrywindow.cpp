@@ -909,12 +909,16 @@ void TfmKanne::FormCreate()
 void TfmKanne::pickDate(TDBEdit *edit)
 {
     if (!FModule || !entryEditing(GetState()) || !FModule->Main.DatePickers) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
     FModule->Main.DatePickers->PickDateForDBEdit(edit);
 }
 
 void TfmKanne::OtsiPartnerClick()
 {
     if (!FModule || !entryEditing(GetState()) || !dmOtsija) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
     QString name;
     dmOtsija->FindPartnerAllkonto(edPartNimi->text().trimmed(), FModule->trKanne, name);
     if (!name.trimmed().isEmpty()) FModule->SetPartNimi(name);
@@ -923,6 +927,8 @@ void TfmKanne::OtsiPartnerClick()
 void TfmKanne::OtsiProjektClick()
 {
     if (!FModule || !entryEditing(GetState())) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
     finders::TChooserCall call;
     call.transaction = &FModule->trKanne;
     const QString chosen = finders::RunChooser(7, call);
@@ -940,6 +946,8 @@ void TfmKanne::OtsiProjektClick()
 void TfmKanne::EemaldaProjektClick()
 {
     if (!FModule || !entryEditing(GetState())) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
     db::DataSet &head = FModule->quKandeHead;
     if (!head.Active() || head.IsEmpty()) return;
     if (!head.Editing()) head.Edit();

@@ -11,11 +11,13 @@
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -856,6 +859,42 @@ TEST_F(EntryWindow, GridColumnsHintLookupAndCashFlowRule)
     altO("ALLKONTO_NR");
     EXPECT_EQ(script().texts(), QStringList { QString::fromUtf8("Määra konto!") });
     EXPECT_FALSE(rvkEditable());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EntryWindow, ExportOffersTheRowsAndTheHeadsDocumentFields)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    testsupport::TxtExportRecorder exporter;
+    ASSERT_TRUE(window->PrepareExport(exporter));
+    EXPECT_EQ(exporter.titles, (QStringList { "Read", "Päis" }));
+    ASSERT_EQ(exporter.dataSets.size(), 2);
+    EXPECT_EQ(exporter.dataSets[1], &window->Module()->quKandeHead);
+    QStringList fields;
+    for (const QString &column : exporter.columnTitles)
+        fields << column.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(fields,
+        (QStringList { "KANDE_NR", "KANDE_KUUP", "DOK_KUUP", "MAKSE_KUUP", "DOK_TYYP", "DOK_NR",
+            "DOK_TEG_NIMI", "DOK_TEG_NR", "PART_NIMI", "KANDE_SELGITUS", "VAL_KOOD" }));
+}
+
+TEST(EntryWindowDocumentNames, TheFileReplacesTheBuiltInNames)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doktype.txt"));
+    EXPECT_EQ(TfmKanne::DokTegNimed(path),
+        (QStringList {
+            "Arve", "Arve-kviitung", "Arve-saateleht", "Kviitung-arve", "Saateleht", "Sularahaarve" }))
+        << "no file: the built-in names";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Tšekk\n\n  Akt \r\nKviitung\n");
+    file.close();
+    EXPECT_EQ(TfmKanne::DokTegNimed(path), (QStringList { "Akt", "Kviitung", "Tšekk" }));
 }
 
 } // namespace

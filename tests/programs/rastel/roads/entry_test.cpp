@@ -1,16 +1,22 @@
 // Roads of a bookkeeper who types journal entries and finds them again.
 
 #include "common/desktop/entrywindow.h"
+#include "common/shell/dbcontrols.h"
+#include "common/shell/dblookupcombo.h"
 #include "common/shell/owncontrols.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -240,13 +246,103 @@ TEST(RastelRoad, ARowsNewReferenceIsNamedAsTypedAndItsVatRateChosenFromEveryRate
     road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
     rastel.boxes().answer(QStringLiteral("Ei"));
     road::click(*entry, QStringLiteral("Sobib"));
-    const auto rows = rastel.companyRows(
-        QStringLiteral("SELECT A.NIMI, R.KM_KOOD FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
-                       "JOIN ARVE A ON A.ARVE_ID = R.ARVE_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = "
-                       "'Viitega kanne'"));
+    const auto rows = rastel.companyRows(QStringLiteral(
+        "SELECT A.NIMI, R.KM_KOOD FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
+        "JOIN ARVE A ON A.ARVE_ID = R.ARVE_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = "
+        "'Viitega kanne'"));
     ASSERT_EQ(rows.size(), 1) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("16-TEST-001"));
     EXPECT_EQ(rows[0][1].toString().trimmed(), QStringLiteral("24"));
+}
+
+// The choice of the box whose item shows the text, made in its drop-down
+// as the user clicks it.
+void chooseInBox(QComboBox &box, const QString &text)
+{
+    const int index = box.findText(text, Qt::MatchStartsWith);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box.showPopup();
+    road::settle();
+    QAbstractItemView *list = box.view();
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(index, 0)).center());
+    road::settle();
+}
+
+TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::companySql(QStringLiteral("INSERT INTO PROJEKT (PROJEKT_ID, NIMI) VALUES (901, 'Laoremont')"));
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
+    auto *entry = rastel.active<TfmKanne>();
+    ASSERT_TRUE(entry);
+    // Who makes the entry and its first version show at its foot.
+    EXPECT_EQ(entry->lbKoostaja->text().trimmed(), QStringLiteral("RAAMATUPIDAJA"));
+    EXPECT_EQ(entry->lbVersioon->text().trimmed(), QStringLiteral("1"));
+
+    // The document date from its calendar.
+    const QDate dokKuup = QDate::currentDate().addDays(-2);
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        auto *calendar = dialog.findChild<QCalendarWidget *>();
+        ASSERT_TRUE(calendar);
+        calendar->setSelectedDate(dokKuup);
+    });
+    auto *calendarButton = entry->edDokKuup->findChild<QToolButton *>();
+    ASSERT_TRUE(calendarButton);
+    QTest::mouseClick(calendarButton, Qt::LeftButton);
+    road::settle();
+    EXPECT_EQ(entry->edDokKuup->text(), dokKuup.toString(QStringLiteral("dd.MM.yyyy")));
+
+    // The currency, the document type and the document's own name from
+    // their lists.
+    EXPECT_GE(entry->cbValKood->findText(QStringLiteral("EUR  "), Qt::MatchStartsWith), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseInBox(*entry->cbDokTyyp, QStringLiteral("Ostuarve")));
+    EXPECT_GE(entry->cbDokTegNimi->findText(QStringLiteral("Arve-kviitung")), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseInBox(*entry->cbDokTegNimi, QStringLiteral("Saateleht")));
+
+    // A project chosen, removed, and chosen again.
+    auto projectChosen = [&](QWidget &projects) {
+        road::click(projects, QStringLiteral("Otsi"));
+        QAbstractItemView *view = road::firstView(projects);
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(road::standOnText(*view, QStringLiteral("Laoremont")));
+    };
+    rastel.boxes().answer(QStringLiteral("OK"), projectChosen);
+    QTest::mouseClick(entry->btOtsiProjekt, Qt::LeftButton);
+    EXPECT_EQ(entry->lbProjekt->text().trimmed(), QStringLiteral("Laoremont"));
+    QTest::mouseClick(entry->btEemaldaProjekt, Qt::LeftButton);
+    EXPECT_EQ(entry->lbProjekt->text().trimmed(), QString());
+    rastel.boxes().answer(QStringLiteral("OK"), projectChosen);
+    QTest::mouseClick(entry->btOtsiProjekt, Qt::LeftButton);
+
+    // The explanation is written on from its end.
+    road::clickInto(*entry, QStringLiteral("Partner"));
+    road::press(Qt::Key_Tab);
+    ASSERT_EQ(road::focused(), entry->mmSelgitus);
+    road::type(QStringLiteral(" riiulid"));
+    EXPECT_TRUE(entry->mmSelgitus->toPlainText().endsWith(QStringLiteral(" riiulid")))
+        << entry->mmSelgitus->toPlainText().toStdString();
+
+    QAbstractItemView &grid = rowsGrid(*entry);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton);
+    grid.setFocus(Qt::MouseFocusReason);
+    road::press(Qt::Key_Down);
+    road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
+    road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("12"), Qt::Key_Down);
+    road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    road::click(*entry, QStringLiteral("Sobib"));
+    const auto heads = rastel.companyRows(
+        QStringLiteral("SELECT DOK_KUUP, DOK_TYYP, DOK_TEG_NIMI, NULL, PROJEKT_ID, KANDE_SELGITUS FROM "
+                       "KANDE_HEAD WHERE STATE = 0 AND KANDE_SELGITUS LIKE '%riiulid'"));
+    ASSERT_EQ(heads.size(), 1) << entry->lbHint->text().toStdString() << " "
+                               << entry->lbStatus->text().toStdString();
+    EXPECT_EQ(heads[0][0].toDate(), dokKuup);
+    EXPECT_EQ(heads[0][1].toString().trimmed(), QStringLiteral("OAR"));
+    EXPECT_EQ(heads[0][2].toString().trimmed(), QStringLiteral("Saateleht"));
+    EXPECT_EQ(heads[0][4].toInt(), 901);
+    EXPECT_TRUE(heads[0][5].toString().endsWith(QStringLiteral(" riiulid")));
 }
 
 TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
