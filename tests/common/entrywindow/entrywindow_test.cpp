@@ -660,6 +660,21 @@ TEST_F(EntryWindow, ReverseAndCopy)
     reversal->close();
     delete reversal.data();
 
+    // In a mass posting the button leaves the run's entry as it is and
+    // copies it into a window of its own.
+    window->ProcessMode = true;
+    window->KoopiaClick();
+    EXPECT_EQ(head("HEAD_ID")->AsInteger(), headId);
+    QPointer<TfmKanne> copy;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *k = qobject_cast<TfmKanne *>(w); k && k != window && k->isVisible()) copy = k;
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetState(), ksUus);
+    EXPECT_EQ(copy->Module()->quKandeRead.RecordCount(), 2);
+    copy->Module()->CancelKanne(true);
+    delete copy.data();
+    window->ProcessMode = false;
+
     // the button turns this window's entry into a new copy
     window->KoopiaClick();
     EXPECT_EQ(window->GetState(), ksUus);
