@@ -913,3 +913,36 @@ TEST(EntryWindowDocumentNames, TheFileReplacesTheBuiltInNames)
 }
 
 } // namespace
+
+namespace
+{
+
+// The "TS" button is there only with the information links, and stands out
+// for an entry the information program holds items of.
+TEST_F(EntryWindow, TheInformationLinkButtonFollowsTheLinksAndTheEntrysItems)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    EXPECT_FALSE(window->btTS->isVisibleTo(window));
+
+    TMDIBaasEnvironment &env = MDIBaasEnvironment();
+    const TMDIBaasEnvironment saved = env;
+    QStringList asked;
+    env.TsLinksEnabled = [] { return true; };
+    env.TsFindLink = [&](const QString &kind, const QString &keys, bool, int &item, int &forum) {
+        asked << kind + QLatin1Char(' ') + keys;
+        item = 7;
+        forum = 1;
+        return true;
+    };
+    delete window.data();
+    openNew();
+    EXPECT_TRUE(window->btTS->isVisibleTo(window));
+    EXPECT_EQ(window->btTS->toolTip(), QStringLiteral("Teabesüsteemi link"));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("KANNE "))) << asked.last().toStdString();
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("KANDE_NR="))) << asked.last().toStdString();
+    EXPECT_TRUE(window->btTS->font().bold());
+    env = saved;
+}
+
+} // namespace
