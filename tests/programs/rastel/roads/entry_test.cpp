@@ -316,6 +316,21 @@ TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
     rastel.boxes().answer(QStringLiteral("OK"), projectChosen);
     QTest::mouseClick(entry->btOtsiProjekt, Qt::LeftButton);
 
+    // The partner found from a part of its name.
+    road::clickInto(*entry, QStringLiteral("Partner"));
+    road::type(QStringLiteral("Hulgi"));
+    QString partnerList;
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &partners) {
+        partnerList = partners.windowTitle();
+        QAbstractItemView *view = road::firstView(partners);
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(road::standOnText(*view, QStringLiteral("Hulgiladu AS")));
+    });
+    QTest::mouseClick(entry->btOtsiPartner, Qt::LeftButton);
+    road::settle();
+    EXPECT_EQ(partnerList, QStringLiteral("Partnerid"));
+    EXPECT_EQ(entry->edPartNimi->text().trimmed(), QStringLiteral("Hulgiladu AS"));
+
     // The explanation is written on from its end.
     road::clickInto(*entry, QStringLiteral("Partner"));
     road::press(Qt::Key_Tab);
@@ -334,13 +349,14 @@ TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
     rastel.boxes().answer(QStringLiteral("Ei"));
     road::click(*entry, QStringLiteral("Sobib"));
     const auto heads = rastel.companyRows(
-        QStringLiteral("SELECT DOK_KUUP, DOK_TYYP, DOK_TEG_NIMI, NULL, PROJEKT_ID, KANDE_SELGITUS FROM "
+        QStringLiteral("SELECT DOK_KUUP, DOK_TYYP, DOK_TEG_NIMI, PART_NIMI, PROJEKT_ID, KANDE_SELGITUS FROM "
                        "KANDE_HEAD WHERE STATE = 0 AND KANDE_SELGITUS LIKE '%riiulid'"));
     ASSERT_EQ(heads.size(), 1) << entry->lbHint->text().toStdString() << " "
                                << entry->lbStatus->text().toStdString();
     EXPECT_EQ(heads[0][0].toDate(), dokKuup);
     EXPECT_EQ(heads[0][1].toString().trimmed(), QStringLiteral("OAR"));
     EXPECT_EQ(heads[0][2].toString().trimmed(), QStringLiteral("Saateleht"));
+    EXPECT_EQ(heads[0][3].toString().trimmed(), QStringLiteral("Hulgiladu AS"));
     EXPECT_EQ(heads[0][4].toInt(), 901);
     EXPECT_TRUE(heads[0][5].toString().endsWith(QStringLiteral(" riiulid")));
 }
