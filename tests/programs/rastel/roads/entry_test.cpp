@@ -301,6 +301,9 @@ TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
     EXPECT_GE(entry->cbDokTegNimi->findText(QStringLiteral("Arve-kviitung")), 0);
     ASSERT_NO_FATAL_FAILURE(chooseInBox(*entry->cbDokTegNimi, QStringLiteral("Saateleht")));
 
+    road::clickInto(*entry, QStringLiteral("- nr"));
+    road::type(QStringLiteral("S-77"));
+
     // A project chosen, removed, and chosen again.
     auto projectChosen = [&](QWidget &projects) {
         road::click(projects, QStringLiteral("Otsi"));
@@ -348,9 +351,9 @@ TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
     road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
     rastel.boxes().answer(QStringLiteral("Ei"));
     road::click(*entry, QStringLiteral("Sobib"));
-    const auto heads = rastel.companyRows(
-        QStringLiteral("SELECT DOK_KUUP, DOK_TYYP, DOK_TEG_NIMI, PART_NIMI, PROJEKT_ID, KANDE_SELGITUS FROM "
-                       "KANDE_HEAD WHERE STATE = 0 AND KANDE_SELGITUS LIKE '%riiulid'"));
+    const auto heads = rastel.companyRows(QStringLiteral(
+        "SELECT DOK_KUUP, DOK_TYYP, DOK_TEG_NIMI, PART_NIMI, PROJEKT_ID, KANDE_SELGITUS, DOK_TEG_NR FROM "
+        "KANDE_HEAD WHERE STATE = 0 AND KANDE_SELGITUS LIKE '%riiulid'"));
     ASSERT_EQ(heads.size(), 1) << entry->lbHint->text().toStdString() << " "
                                << entry->lbStatus->text().toStdString();
     EXPECT_EQ(heads[0][0].toDate(), dokKuup);
@@ -358,6 +361,7 @@ TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
     EXPECT_EQ(heads[0][2].toString().trimmed(), QStringLiteral("Saateleht"));
     EXPECT_EQ(heads[0][3].toString().trimmed(), QStringLiteral("Hulgiladu AS"));
     EXPECT_EQ(heads[0][4].toInt(), 901);
+    EXPECT_EQ(heads[0][6].toString().trimmed(), QStringLiteral("S-77"));
     EXPECT_TRUE(heads[0][5].toString().endsWith(QStringLiteral(" riiulid")));
 }
 
