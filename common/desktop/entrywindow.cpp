@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
@@ -367,6 +368,11 @@ void TfmKanne::buildControls()
     cbDokTegNimi->setObjectName(QStringLiteral("cbDokTegNimi"));
     cbDokTegNimi->setComboStyle(TDBValComboBox::csDropDown);
     cbDokTegNimi->setItems(DokTegNimed(QString()));
+    // A name chosen from the list is the document's at once, so that the
+    // explanation follows it before anything else is typed.
+    connect(cbDokTegNimi, qOverload<int>(&QComboBox::activated), this,
+        [this](int) { guarded([&] { storeDokTegNimi(); }); });
+    cbDokTegNimi->installEventFilter(this);
     head->addWidget(cbDokTegNimi, 2, 5);
 
     // The partner and the project, each with its search, the project also
@@ -991,7 +997,23 @@ void TfmKanne::collectEdits()
     if (!FModule || !entryEditing(GetState())) return;
     for (TDBEdit *edit : { edKandeKuup, edMakseKuup, edDokKuup, edDokTegNr, edPartNimi })
         edit->UpdateRecord();
-    cbDokTegNimi->UpdateRecord();
+    storeDokTegNimi();
+}
+
+void TfmKanne::storeDokTegNimi()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    db::DataSet &head = FModule->quKandeHead;
+    db::Field *f = head.Active() ? head.FindField(QStringLiteral("DOK_TEG_NIMI")) : nullptr;
+    if (!f) return;
+    // Through the field's text rule, as typed text goes, so that the
+    // explanation follows the name.
+    const QString text = cbDokTegNimi->GetComboText().trimmed();
+    if (text != f->AsString().trimmed()) {
+        if (!head.Editing()) head.Edit();
+        f->setText(text);
+    }
+    cbDokTegNimi->Reset();
 }
 
 void TfmKanne::reportPostResult(int result)
@@ -1059,6 +1081,7 @@ bool TfmKanne::BalanceRow(const QString &fieldName)
 bool TfmKanne::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edDokKuup && event->type() == QEvent::FocusIn) guarded([&] { enterDokKuup(); });
+    if (watched == cbDokTegNimi && event->type() == QEvent::FocusOut) guarded([&] { storeDokTegNimi(); });
     if (watched == mmSelgitus && event->type() == QEvent::FocusIn) {
         // "Alusta selgitust lõpust": the explanation is written on from its end.
         const bool atEnd = !fmEelistused || fmEelistused->cbSelgitusLopust->isChecked();

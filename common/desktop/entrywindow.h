@@ -197,6 +197,8 @@ protected:
     void FormCreate() override;
     // Puts the typed text of the head edits into their fields.
     void collectEdits();
+    // The document name of its box into the head, through the name's rule.
+    void storeDokTegNimi();
     // The entry the close question was told not to save goes as the window
     // closes.
     void dropEntryOnClose();

@@ -362,7 +362,8 @@ TEST(RastelRoad, TheEntrysHeadIsFilledFromItsCalendarsListsAndSearches)
     EXPECT_EQ(heads[0][3].toString().trimmed(), QStringLiteral("Hulgiladu AS"));
     EXPECT_EQ(heads[0][4].toInt(), 901);
     EXPECT_EQ(heads[0][6].toString().trimmed(), QStringLiteral("S-77"));
-    EXPECT_TRUE(heads[0][5].toString().endsWith(QStringLiteral(" riiulid")));
+    // The explanation follows the document's name, number and partner.
+    EXPECT_EQ(heads[0][5].toString(), QStringLiteral("Saateleht S-77. Hulgiladu AS. riiulid"));
 }
 
 TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
