@@ -367,7 +367,7 @@ void TfmKanne::buildControls()
     cbDokTegNimi = new TDBValComboBox;
     cbDokTegNimi->setObjectName(QStringLiteral("cbDokTegNimi"));
     cbDokTegNimi->setComboStyle(TDBValComboBox::csDropDown);
-    cbDokTegNimi->setItems(DokTegNimed(QString()));
+    cbDokTegNimi->setItems(DokTegNimed(QStringLiteral(":/no-such-file")));
     // A name chosen from the list is the document's at once, so that the
     // explanation follows it before anything else is typed.
     connect(cbDokTegNimi, qOverload<int>(&QComboBox::activated), this,
@@ -909,7 +909,9 @@ QStringList TfmKanne::DokTegNimed(const QString &fileName)
 void TfmKanne::FormCreate()
 {
     TfmMDIBaas::FormCreate();
-    cbDokTegNimi->setItems(DokTegNimed(QString()));
+    // A file that cannot be read is told of; the window keeps the built-in
+    // names.
+    guarded([&] { cbDokTegNimi->setItems(DokTegNimed(QString())); });
 }
 
 void TfmKanne::pickDate(TDBEdit *edit)
