@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
@@ -367,6 +368,11 @@ void TfmKanne::buildControls()
     cbDokTegNimi = new TDBValComboBox;
     cbDokTegNimi->setObjectName(QStringLiteral("cbDokTegNimi"));
     cbDokTegNimi->setComboStyle(TDBValComboBox::csDropDown);
+    // The names that fit what is typed drop down as it is typed.
+    if (QCompleter *completer = cbDokTegNimi->completer()) {
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+    }
     cbDokTegNimi->setItems(DokTegNimed(QStringLiteral(":/no-such-file")));
     // A name chosen from the list is the document's at once, so that the
     // explanation follows it before anything else is typed.
