@@ -1,5 +1,6 @@
 #include "common/desktop/entrywindow.h"
 
+#include "common/dbcore/datepickers.h"
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/preferences.h"
@@ -13,8 +14,10 @@
 #include "common/registers/choosers.h"
 #include "common/registers/currencies.h"
 #include "common/shell/conversions.h"
+#include "common/shell/datasetfun.h"
 #include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
+#include "common/shell/dblookupcombo.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -27,7 +30,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +44,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,6 +136,9 @@ public:
         if (role != Qt::EditRole || !index.isValid() || !dataSet()) return false;
         db::Field *f = fieldOfColumn(index.column());
         if (!f) return false;
+        // A cell left as it showed is no new input: a code would be looked
+        // up again, and a reference's list would open once more.
+        if (value.toString().trimmed() == data(index, Qt::EditRole).toString().trimmed()) return true;
         try {
             // What is typed belongs to the row it is typed in, never to the
             // one still open from before.
@@ -149,6 +161,10 @@ public:
     // expression, and the arrow keys move between rows, never spin a number.
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() && dataSet())
+            if (const db::Field *f = fieldOfColumn(index.column());
+                f && f->FieldName() == QLatin1String("ARVE_ID"))
+                return referenceNumber(index.row(), *f);
         if (role == Qt::EditRole && index.isValid() && dataSet())
             if (const db::Field *f = fieldOfColumn(index.column())) try {
                     return dataSet()->textAt(index.row(), f->Index(), false);
@@ -175,6 +191,21 @@ public:
     bool CashFlowClosed = false;
 
 private:
+    // A reference shows as the bookkeeper knows it, by its number, not by
+    // the id it is kept under.
+    QVariant referenceNumber(int row, const db::Field &f) const
+    {
+        try {
+            const QVariant id = dataSet()->valueAt(row, f.Index());
+            bool ok = false;
+            const int arveId = id.toInt(&ok);
+            if (id.isNull() || !ok || arveId <= 0 || !FWindow->Module()) return QString();
+            const QString number = FWindow->Module()->GetArveNimi(arveId).trimmed();
+            return number.isEmpty() ? QString::number(arveId) : number;
+        } catch (...) {
+            return QString();
+        }
+    }
     TfmKanne *FWindow;
 };
 
@@ -288,10 +319,15 @@ TfmKanne::TfmKanne(QWidget *parent, bool ownsModule, TdmKanne *module)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("fmKanne"));
     if (const auto &prefs = ProgramPreferences()) TasakaalValesti = prefs->BalanceOnShortSide;
+    TsObjectKind = QStringLiteral("KANNE");
     buildControls();
     buildMenu();
     if (SalvestaPDF1) SalvestaPDF1->setVisible(false);
     if (Vrskenda1) Vrskenda1->setVisible(false);
+    const auto &env = MDIBaasEnvironment();
+    const bool links = env.TsLinksEnabled && env.TsLinksEnabled();
+    btTS->setVisible(links);
+    btTSMenu->setVisible(links);
     AttachModule(module);
 }
 
@@ -317,16 +353,92 @@ void TfmKanne::buildControls()
     edDokKuup = headEdit(head, 1, 0, _(QStringLiteral("Dok. kuupäev.")));
     edDokNr = headEdit(head, 1, 2, _(QStringLiteral("Dok. süs .nr:")));
     edDokNr->setReadOnly(true);
-    edValKood = headEdit(head, 1, 4, _(QStringLiteral("Valuuta:")));
-    edDokTyyp = headEdit(head, 2, 0, _(QStringLiteral("Dokumendi liik:")));
+    head->addWidget(new QLabel(_(QStringLiteral("Valuuta:"))), 1, 4);
+    cbValKood = new TDBFieldLookupComboBox;
+    cbValKood->setObjectName(QStringLiteral("cbValKood"));
+    head->addWidget(cbValKood, 1, 5);
+    head->addWidget(new QLabel(_(QStringLiteral("Dokumendi liik:"))), 2, 0);
+    cbDokTyyp = new TDBFieldLookupComboBox;
+    cbDokTyyp->setObjectName(QStringLiteral("cbDokTyyp"));
+    head->addWidget(cbDokTyyp, 2, 1);
+    for (TDBFieldLookupComboBox *box : { cbValKood, cbDokTyyp })
+        box->OnDropDown = [](QWidget *control) { FitLookupDropDownRows(control); };
     edDokTegNr = headEdit(head, 2, 2, _(QStringLiteral(" - nr.:")));
-    edDokTegNimi = headEdit(head, 2, 4, _(QStringLiteral("Dok. tegelik nimi:")));
-    edPartNimi = headEdit(head, 3, 0, _(QStringLiteral("Partner:")));
+    head->addWidget(new QLabel(_(QStringLiteral("Dok. tegelik nimi:"))), 2, 4);
+    cbDokTegNimi = new TDBValComboBox;
+    cbDokTegNimi->setObjectName(QStringLiteral("cbDokTegNimi"));
+    cbDokTegNimi->setComboStyle(TDBValComboBox::csDropDown);
+    // The names that fit what is typed drop down as it is typed.
+    if (QCompleter *completer = cbDokTegNimi->completer()) {
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    cbDokTegNimi->setItems(DokTegNimed(QStringLiteral(":/no-such-file")));
+    // A name chosen from the list is the document's at once, so that the
+    // explanation follows it before anything else is typed.
+    connect(cbDokTegNimi, qOverload<int>(&QComboBox::activated), this,
+        [this](int) { guarded([&] { storeDokTegNimi(); }); });
+    cbDokTegNimi->installEventFilter(this);
+    head->addWidget(cbDokTegNimi, 2, 5);
+
+    // The partner and the project, each with its search, the project also
+    // with its removal.
+    auto toolButton = [this](const char *name, const QString &text, const QString &hint,
+                          void (TfmKanne::*handler)()) {
+        auto *b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        return b;
+    };
+    head->addWidget(new QLabel(_(QStringLiteral("Partner:"))), 3, 0);
+    auto *partner = new QHBoxLayout;
+    partner->setSpacing(2);
+    edPartNimi = new TDBEdit;
+    partner->addWidget(edPartNimi, 1);
+    btOtsiPartner = toolButton("btOtsiPartner", QStringLiteral("..."), _(QStringLiteral("Otsi partner")),
+        &TfmKanne::OtsiPartnerClick);
+    partner->addWidget(btOtsiPartner);
+    head->addLayout(partner, 3, 1, 1, 3);
+    head->addWidget(new QLabel(_(QStringLiteral("Projekt:"))), 3, 4);
+    auto *project = new QHBoxLayout;
+    project->setSpacing(2);
+    lbProjekt = new TDBText;
+    lbProjekt->setObjectName(QStringLiteral("lbProjekt"));
+    lbProjekt->setFrameShape(QFrame::StyledPanel);
+    project->addWidget(lbProjekt, 1);
+    btOtsiProjekt = toolButton("btOtsiProjekt", QStringLiteral("..."), _(QStringLiteral("Otsi projekt")),
+        &TfmKanne::OtsiProjektClick);
+    project->addWidget(btOtsiProjekt);
+    btEemaldaProjekt = toolButton("btEemaldaProjekt", QStringLiteral("X"),
+        _(QStringLiteral("Eemalda projekt")), &TfmKanne::EemaldaProjektClick);
+    project->addWidget(btEemaldaProjekt);
+    head->addLayout(project, 3, 5);
     head->addWidget(new QLabel(_(QStringLiteral("Sisu:"))), 4, 0);
     mmSelgitus = new TDBMemo;
     mmSelgitus->setMaximumHeight(60);
     head->addWidget(mmSelgitus, 4, 1, 1, 5);
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(3, 1);
+    head->setColumnStretch(5, 1);
     ClientLayout()->addLayout(head);
+
+    // Every date of the head carries its calendar; the edit widens so that
+    // a whole date still shows beside the button.
+    const QIcon calendar = QIcon::fromTheme(
+        QStringLiteral("x-office-calendar"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    for (TDBEdit *edit : { edKandeKuup, edMakseKuup, edDokKuup }) {
+        QAction *pick = edit->addAction(calendar, QLineEdit::TrailingPosition);
+        pick->setObjectName(QStringLiteral("actKalender"));
+        pick->setToolTip(_(QStringLiteral("Kalender")));
+        const int whole = edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000"))
+            + style()->pixelMetric(QStyle::PM_SmallIconSize) + 28;
+        edit->setMinimumWidth(whole);
+        connect(pick, &QAction::triggered, this, [this, edit] { guarded([&] { pickDate(edit); }); });
+    }
+    mmSelgitus->installEventFilter(this);
 
     grRead = new TKandeGrid(this);
     grRead->setObjectName(QStringLiteral("grRead"));
@@ -371,9 +483,44 @@ void TfmKanne::buildControls()
     lbKSaldo = new QLabel;
     sums->addWidget(lbDSaldo, 1, 3);
     sums->addWidget(lbKSaldo, 1, 4);
-    lbStatus = new QLabel;
-    sums->addWidget(lbStatus, 1, 0, 1, 2);
     ClientLayout()->addLayout(sums);
+
+    // Who made this version and when, the version, its state and origin,
+    // and the link to the information program.
+    auto *info = new QHBoxLayout;
+    auto infoText = [&](const char *caption, const char *name) {
+        info->addWidget(new QLabel(_(QString::fromUtf8(caption))));
+        auto *text = new TDBText;
+        text->setObjectName(QLatin1String(name));
+        info->addWidget(text);
+        info->addSpacing(8);
+        return text;
+    };
+    lbKoostaja = infoText("Koostaja:", "lbKoostaja");
+    lbKoostatud = infoText("Koostatud:", "lbKoostatud");
+    lbVersioon = infoText("Versioon:", "lbVersioon");
+    info->addWidget(new QLabel(_(QStringLiteral("Seisund:"))));
+    lbStatus = new QLabel;
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    info->addWidget(lbStatus);
+    lbParitolu = new TDBText;
+    lbParitolu->setObjectName(QStringLiteral("lbParitolu"));
+    info->addWidget(lbParitolu);
+    info->addStretch(1);
+    btTS = new QPushButton(QStringLiteral("TS"));
+    btTS->setObjectName(QStringLiteral("btTS"));
+    btTS->setToolTip(_(QStringLiteral("Teabesüsteemi link")));
+    btTS->installEventFilter(this);
+    connect(btTS, &QPushButton::clicked, this, [this] { guarded([&] { btTSDokumendiLinkClick(); }); });
+    info->addWidget(btTS);
+    btTSMenu = new QToolButton;
+    btTSMenu->setObjectName(QStringLiteral("btTSMenu"));
+    btTSMenu->setArrowType(Qt::DownArrow);
+    btTSMenu->setToolTip(_(QStringLiteral("Uus infokild")));
+    btTSMenu->setFocusPolicy(Qt::NoFocus);
+    connect(btTSMenu, &QToolButton::clicked, this, [this] { guarded([&] { showTsMenu(); }); });
+    info->addWidget(btTSMenu);
+    ClientLayout()->addLayout(info);
 
     auto *buttons = new QHBoxLayout;
     auto button = [&](const char *caption, void (TfmKanne::*handler)()) {
@@ -460,10 +607,7 @@ void TfmKanne::bindControls()
         { edMakseKuup, "MAKSE_KUUP" },
         { edDokKuup, "DOK_KUUP" },
         { edDokNr, "DOK_NR" },
-        { edValKood, "VAL_KOOD" },
-        { edDokTyyp, "DOK_TYYP" },
         { edDokTegNr, "DOK_TEG_NR" },
-        { edDokTegNimi, "DOK_TEG_NIMI" },
         { edPartNimi, "PART_NIMI" },
     };
     for (const auto &[edit, field] : edits) {
@@ -471,6 +615,19 @@ void TfmKanne::bindControls()
         edit->setDataField(QLatin1String(field));
     }
     mmSelgitus->setDataSource(headDs, QStringLiteral("KANDE_SELGITUS"));
+    cbDokTegNimi->setDataSource(headDs);
+    cbDokTegNimi->setDataField(QStringLiteral("DOK_TEG_NIMI"));
+    cbValKood->bindField(headDs, QStringLiteral("VAL_KOOD"));
+    cbDokTyyp->bindField(headDs, QStringLiteral("DOK_TYYP"));
+    const std::pair<TDBText *, const char *> texts[] = {
+        { lbKoostaja, "MADE_BY" },
+        { lbKoostatud, "MADE" },
+        { lbVersioon, "VERSIOON" },
+        { lbParitolu, "PARITOLU" },
+    };
+    for (const auto &[text, field] : texts)
+        text->setDataSource(headDs, QLatin1String(field));
+    lbProjekt->setDataSource(FModule ? &FModule->quProjekt : nullptr, QStringLiteral("NIMI"));
     watchRows(FModule ? &FModule->quKandeRead : nullptr);
 }
 
@@ -582,7 +739,19 @@ void TfmKanne::AttachModule(TdmKanne *module)
     if (FModule) {
         FModule->OnSummadChanged = [this](TdmKanne *m) { ShowTotals(m); };
         FModule->SetOwner(this);
+        // The lists are open once the module has an owner.
+        cbValKood->setList(&FModule->quValuuta, QStringLiteral("VAL_KOOD"), QStringLiteral("NIMI"));
+        cbDokTyyp->setList(
+            &FModule->quDokTyyp, QStringLiteral("DOK_TYYP_KOOD"), QStringLiteral("DOK_TYYP_NIMI"));
+        if (const db::Field *f = FModule->quKandeHead.Active()
+                ? FModule->quKandeHead.FindField(QStringLiteral("KANDE_SELGITUS"))
+                : nullptr;
+            f && f->Size() > 0)
+            mmSelgitus->MaxLength = f->Size();
         ShowTotals(FModule);
+    } else {
+        cbValKood->setList(nullptr, QString(), QString());
+        cbDokTyyp->setList(nullptr, QString(), QString());
     }
     UpdateButtons();
 }
@@ -654,6 +823,9 @@ void TfmKanne::UpdateButtons()
     mnKustuta->setText(kustuta);
     btKustutaRida->setEnabled(editing && !reader);
     mnKustutaRida->setEnabled(editing && !reader);
+    btOtsiProjekt->setEnabled(editing);
+    btEemaldaProjekt->setEnabled(editing);
+    btOtsiPartner->setEnabled(editing && !reader);
     btEelmine->setEnabled(s == ksKehtiv);
     mnEelmine->setEnabled(s == ksKehtiv);
     btJargmine->setEnabled(s == ksKehtiv);
@@ -668,7 +840,132 @@ void TfmKanne::UpdateButtons()
     mnAjatamine->setEnabled(!reader && accrualsAllowed());
     if (!editing) FRowsPasted = false;
     lbStatus->setText(FModule && s >= 0 ? FModule->GetStateText() : QString());
+    // A load reads the lists again after the head: the boxes follow them,
+    // short lists read whole so that every choice shows.
+    for (TDBFieldLookupComboBox *box : { cbValKood, cbDokTyyp }) {
+        db::DataSet *list = box->ListSource;
+        if (!list || !list->Active()) continue;
+        if (!list->FetchedAll()) list->FetchAll();
+        if (list->RecordCount() != box->count()) box->reloadList();
+    }
+    // Every entry loaded is looked up once in the information program.
+    const int headId = headInt("HEAD_ID");
+    if (headId != FMarkedHeadId) {
+        FMarkedHeadId = headId;
+        MarkEditedHead();
+    }
     UpdateCaption();
+}
+
+void TfmKanne::MarkEditedHead()
+{
+    if (!btTS->isVisibleTo(this)) return;
+    int item = 0, forum = 0;
+    const bool found = headInt("HEAD_ID") > 0 && FindTsLink(item, forum);
+    QFont font = btTS->font();
+    font.setBold(found);
+    btTS->setFont(font);
+    QPalette palette = btTS->palette();
+    palette.setColor(QPalette::ButtonText,
+        found ? palette.color(QPalette::Highlight) : QApplication::palette().color(QPalette::WindowText));
+    btTS->setPalette(palette);
+}
+
+void TfmKanne::showTsMenu()
+{
+    if (!mnuUusInfoKild) return;
+    mnuUusInfoKild->popup(btTS->mapToGlobal(QPoint(0, btTS->height())));
+}
+
+bool TfmKanne::PrepareExport(TBaasTxtExport &exporter)
+{
+    exporter.AddGrid(grRead, _(QStringLiteral("Read")));
+    if (!FModule) return true;
+    db::DataSet &head = FModule->quKandeHead;
+    exporter.AddDataSet(&head, _(QStringLiteral("Päis")));
+    if (!head.Active()) return true;
+    for (const char *name : { "KANDE_NR", "KANDE_KUUP", "DOK_KUUP", "MAKSE_KUUP", "DOK_TYYP", "DOK_NR",
+             "DOK_TEG_NIMI", "DOK_TEG_NR", "PART_NIMI", "KANDE_SELGITUS", "VAL_KOOD" })
+        if (const db::Field *f = head.FindField(QLatin1String(name)))
+            exporter.SetColumnTitles(&head, f->FieldName(), f->DisplayName());
+    return true;
+}
+
+QStringList TfmKanne::DokTegNimed(const QString &fileName)
+{
+    QStringList names { QStringLiteral("Arve"), QStringLiteral("Arve-kviitung"),
+        QStringLiteral("Arve-saateleht"), QStringLiteral("Kviitung-arve"), QStringLiteral("Saateleht"),
+        QStringLiteral("Sularahaarve") };
+    const QString path = fileName.isEmpty()
+        ? QCoreApplication::applicationDirPath() + QStringLiteral("/doktype.txt")
+        : fileName;
+    QFile file(path);
+    if (!file.exists()) return names;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EAppError(_(QStringLiteral("Ei saa lugeda faili %s")).replace(QLatin1String("%s"), path));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty()) lines << name;
+    }
+    lines.sort(Qt::CaseInsensitive);
+    return lines;
+}
+
+void TfmKanne::FormCreate()
+{
+    TfmMDIBaas::FormCreate();
+    // A file that cannot be read is told of; the window keeps the built-in
+    // names.
+    guarded([&] { cbDokTegNimi->setItems(DokTegNimed(QString())); });
+}
+
+void TfmKanne::pickDate(TDBEdit *edit)
+{
+    if (!FModule || !entryEditing(GetState()) || !FModule->Main.DatePickers) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
+    FModule->Main.DatePickers->PickDateForDBEdit(edit);
+}
+
+void TfmKanne::OtsiPartnerClick()
+{
+    if (!FModule || !entryEditing(GetState()) || !dmOtsija) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
+    QString name;
+    dmOtsija->FindPartnerAllkonto(edPartNimi->text().trimmed(), FModule->trKanne, name);
+    if (!name.trimmed().isEmpty()) FModule->SetPartNimi(name);
+}
+
+void TfmKanne::OtsiProjektClick()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
+    finders::TChooserCall call;
+    call.transaction = &FModule->trKanne;
+    const QString chosen = finders::RunChooser(7, call);
+    if (chosen.trimmed().isEmpty()) return;
+    db::DataSet &head = FModule->quKandeHead;
+    if (!head.Editing()) {
+        if (head.IsEmpty())
+            head.Append();
+        else
+            head.Edit();
+    }
+    head.FieldByName(QStringLiteral("PROJEKT_ID"))->setAsString(chosen.trimmed());
+}
+
+void TfmKanne::EemaldaProjektClick()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    // What is typed in the head counts before the search writes the head.
+    collectEdits();
+    db::DataSet &head = FModule->quKandeHead;
+    if (!head.Active() || head.IsEmpty()) return;
+    if (!head.Editing()) head.Edit();
+    head.FieldByName(QStringLiteral("PROJEKT_ID"))->Clear();
 }
 
 void TfmKanne::UpdateCaption()
@@ -706,9 +1003,25 @@ void TfmKanne::FillTsKeys(QStringList &keys)
 void TfmKanne::collectEdits()
 {
     if (!FModule || !entryEditing(GetState())) return;
-    for (TDBEdit *edit :
-        { edKandeKuup, edMakseKuup, edDokKuup, edValKood, edDokTyyp, edDokTegNr, edDokTegNimi, edPartNimi })
+    for (TDBEdit *edit : { edKandeKuup, edMakseKuup, edDokKuup, edDokTegNr, edPartNimi })
         edit->UpdateRecord();
+    storeDokTegNimi();
+}
+
+void TfmKanne::storeDokTegNimi()
+{
+    if (!FModule || !entryEditing(GetState())) return;
+    db::DataSet &head = FModule->quKandeHead;
+    db::Field *f = head.Active() ? head.FindField(QStringLiteral("DOK_TEG_NIMI")) : nullptr;
+    if (!f) return;
+    // Through the field's text rule, as typed text goes, so that the
+    // explanation follows the name.
+    const QString text = cbDokTegNimi->GetComboText().trimmed();
+    if (text != f->AsString().trimmed()) {
+        if (!head.Editing()) head.Edit();
+        f->setText(text);
+    }
+    cbDokTegNimi->Reset();
 }
 
 void TfmKanne::reportPostResult(int result)
@@ -776,6 +1089,21 @@ bool TfmKanne::BalanceRow(const QString &fieldName)
 bool TfmKanne::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edDokKuup && event->type() == QEvent::FocusIn) guarded([&] { enterDokKuup(); });
+    if (watched == cbDokTegNimi && event->type() == QEvent::FocusOut) guarded([&] { storeDokTegNimi(); });
+    if (watched == mmSelgitus && event->type() == QEvent::FocusIn) {
+        // "Alusta selgitust lõpust": the explanation is written on from its end.
+        const bool atEnd = !fmEelistused || fmEelistused->cbSelgitusLopust->isChecked();
+        QTextCursor cursor = mmSelgitus->textCursor();
+        cursor.movePosition(atEnd ? QTextCursor::End : QTextCursor::Start);
+        mmSelgitus->setTextCursor(cursor);
+    }
+    if (watched == btTS && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::AltModifier) && key->key() == Qt::Key_Down) {
+            guarded([&] { showTsMenu(); });
+            return true;
+        }
+    }
     if (watched == grRead && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // 98 is the lower-case b some keyboards send with Alt.
@@ -911,6 +1239,8 @@ bool TfmKanne::LookupColumn(const QString &fieldName)
         }
     } else if (fieldName == QLatin1String("ARVE_ID")) {
         if (!editing) return false;
+        // The cell shows the reference's number, and that is what is looked up.
+        if (!field->IsNull() && field->AsInteger() > 0) text = m.GetArveNimi(field->AsInteger()).trimmed();
         m.ChooseRowViide(text, QString(), false, true);
         chosen = true;
     } else {
@@ -949,6 +1279,13 @@ void TfmKanne::TyhistaClick()
         closeWithoutQuestion();
         return;
     }
+    // Typed rows are not thrown away by a slip of the hand.
+    const db::DataSet &rows = FModule->quKandeRead;
+    if (entryEditing(GetState()) && rows.Active() && (!rows.IsEmpty() || rows.Modified())
+        && ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+               _(QStringLiteral("Kas loobume kande muudatustest?")), ui::mbYesNo)
+            != ui::mrYes)
+        return;
     if (ProcessMode) {
         const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
             _(QStringLiteral("Kas katkestame masskonteerimise ?")), ui::mbYesNoCancel);
@@ -1004,6 +1341,14 @@ void TfmKanne::MuudaClick()
 void TfmKanne::KoopiaClick()
 {
     if (!FModule) return;
+    // The run's entry stays as the run made it: the copy is a new window.
+    if (ProcessMode) {
+        if (headInt("HEAD_ID") <= 0) return;
+        TfmKanne *copy = desktop::OpenEntryCopy(FModule->Main, mdiArea(), headInt("HEAD_ID"), false);
+        if (copy && copy->FrameWindow() != copy && FrameWindow() != this)
+            copy->FrameWindow()->move(FrameWindow()->pos() + QPoint(20, 20));
+        return;
+    }
     FModule->CopyCurrentKanne();
     UpdateButtons();
     edKandeKuup->setFocus();
@@ -1200,7 +1545,9 @@ bool TfmKanne::FormCloseQuery()
         _(QStringLiteral("Andmeid on muudetud, kas salvestame")), ui::mbYesNoCancel);
     if (answer == ui::mrCancel) return false;
     if (answer == ui::mrNo) {
-        FModule->CancelKanne(true);
+        // Dropped when the window does close: a program end that the user
+        // then declines leaves the entry as it was typed.
+        FDropOnClose = true;
         return true;
     }
     // A save that failed keeps the window, so the typed entry is not lost
@@ -1212,9 +1559,25 @@ bool TfmKanne::FormCloseQuery()
     return result == 0;
 }
 
+void TfmKanne::dropEntryOnClose()
+{
+    if (!FDropOnClose) return;
+    FDropOnClose = false;
+    if (FModule && entryEditing(GetState())) FModule->CancelKanne(true);
+}
+
+void TfmKanne::CloseQueryEnded(bool closing)
+{
+    if (closing)
+        dropEntryOnClose();
+    else
+        FDropOnClose = false;
+}
+
 void TfmKanne::FormClose()
 {
     TfmMDIBaas::FormClose();
+    dropEntryOnClose();
     if (FModule && OwnsModule) {
         TdmKanne *module = FModule;
         AttachModule(nullptr);
@@ -1316,8 +1679,10 @@ bool TfmKanneModal::SobibClick()
 
 void TfmKanneModal::FormClose()
 {
-    // Only the settings: the module and the window are the creator's.
+    // Only the settings and the entry the user dropped: the module and the
+    // window are the creator's.
     TfmMDIBaas::FormClose();
+    dropEntryOnClose();
 }
 
 bool TfmKanneModal::CloseAllowed()

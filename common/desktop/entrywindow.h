@@ -19,8 +19,12 @@ class QLabel;
 class QMdiArea;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class TDBEdit;
+class TDBFieldLookupComboBox;
 class TDBMemo;
+class TDBText;
+class TDBValComboBox;
 class TdmKanne;
 class TdmTolvarMainData;
 
@@ -58,8 +62,18 @@ public:
     int GetTsDocState() override;
     QString GetInfoText() override;
     void FillTsKeys(QStringList &keys) override;
+    // The rows grid as "Read" and the head's document fields as "Päis".
+    bool PrepareExport(TBaasTxtExport &exporter) override;
+    // The "TS" button stands out when the information program holds items
+    // of this entry; the engine asks it after every load.
+    void MarkEditedHead();
+    // The names "Dok. tegelik nimi:" offers: the lines of the file, or the
+    // built-in names when there is no file (empty: doktype.txt in the
+    // program's folder). An unreadable file raises.
+    static QStringList DokTegNimed(const QString &fileName);
     bool FormCloseQuery() override;
     void FormClose() override;
+    void CloseQueryEnded(bool closing) override;
 
     // Types text into a field of the current row as the grid does: the rows
     // go into edit (a new row when there is none) and the field's own rules
@@ -116,6 +130,10 @@ public:
     // "Katkesta import / masskonteerimine": ends the mass posting that
     // opened the window, past the close question.
     void KatkestaClick();
+    // The partner's search, the project's search and its removal.
+    void OtsiPartnerClick();
+    void OtsiProjektClick();
+    void EemaldaProjektClick();
 
     // --- controls
     TDBEdit *edKandeNr = nullptr;
@@ -123,12 +141,22 @@ public:
     TDBEdit *edMakseKuup = nullptr;
     TDBEdit *edDokKuup = nullptr;
     TDBEdit *edDokNr = nullptr;
-    TDBEdit *edValKood = nullptr;
+    TDBFieldLookupComboBox *cbValKood = nullptr;
     TDBMemo *mmSelgitus = nullptr;
-    TDBEdit *edDokTyyp = nullptr;
+    TDBFieldLookupComboBox *cbDokTyyp = nullptr;
     TDBEdit *edDokTegNr = nullptr;
-    TDBEdit *edDokTegNimi = nullptr;
+    TDBValComboBox *cbDokTegNimi = nullptr;
     TDBEdit *edPartNimi = nullptr;
+    QToolButton *btOtsiPartner = nullptr;
+    TDBText *lbProjekt = nullptr;
+    QToolButton *btOtsiProjekt = nullptr;
+    QToolButton *btEemaldaProjekt = nullptr;
+    TDBText *lbKoostaja = nullptr;
+    TDBText *lbKoostatud = nullptr;
+    TDBText *lbVersioon = nullptr;
+    TDBText *lbParitolu = nullptr;
+    QPushButton *btTS = nullptr;
+    QToolButton *btTSMenu = nullptr;
     QTableView *grRead = nullptr;
     QLabel *lbHint = nullptr;
     QLabel *lbNimi = nullptr;
@@ -165,11 +193,21 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The document names of doktype.txt replace the built-in ones.
+    void FormCreate() override;
     // Puts the typed text of the head edits into their fields.
     void collectEdits();
+    // The document name of its box into the head, through the name's rule.
+    void storeDokTegNimi();
+    // The entry the close question was told not to save goes as the window
+    // closes.
+    void dropEntryOnClose();
 
 private:
     void buildControls();
+    void pickDate(TDBEdit *edit);
+    // The "Uus infokild" menu under the "TS" button.
+    void showTsMenu();
     void buildMenu();
     QMdiArea *mdiArea() const;
     int headInt(const char *field) const;
@@ -210,6 +248,8 @@ private:
     bool FInRowsDataChange = false;
     db::DataSetModel *FRowsModel = nullptr;
     bool FSkipCloseQuery = false;
+    bool FDropOnClose = false;
+    int FMarkedHeadId = -1;
 };
 
 // The entry window as a modal dialog, for an entry that a posting run made

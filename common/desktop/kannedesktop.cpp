@@ -607,7 +607,14 @@ void TdmKanneDesktop::quKandeReadKONTO_NRSetText(db::Field &field, const QString
         StorePlain(field, text);
         return;
     }
-    const QString konto = FindKey(KindKonto, text.trimmed());
+    const QString typed = text.trimmed();
+    // An account of the chart is taken as typed; only another text opens
+    // the chart to choose from.
+    if (GetKontoAndmed(typed)) {
+        SetReaFieldText(QStringLiteral("KONTO_NR"), typed);
+        return;
+    }
+    const QString konto = FindKey(KindKonto, typed);
     // Nothing chosen leaves the account as it was.
     if (!konto.isEmpty()) SetReaFieldText(QStringLiteral("KONTO_NR"), konto.trimmed());
 }

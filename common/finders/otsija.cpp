@@ -486,7 +486,12 @@ QString TdmOtsija::dispatchBaseKind(int kind, TChooserCall &call, bool choose, i
                 key = FindPartneriKoht(call.text, call.transaction, t, QString());
             break;
         }
-        if (kind == 12) call.byCode = t == 1;
+        if (kind == 12) {
+            // The context told the code search, never a country: the list
+            // of a typed code shows every country's rates.
+            call.byCode = t == 1;
+            call.contextKey.clear();
+        }
         if (kind == 18) call.intKey = t;
         key = runChooser(kind, call);
         if (kind == 4) call.name.clear();

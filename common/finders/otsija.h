@@ -61,6 +61,9 @@ struct TChooserCall {
     QString secondKey;
     bool replacing = false; // a partner or sub-account is being replaced
     bool readOnly = false;
+    // 12: the list shows only the rates of the country in contextKey, which
+    // gives back the chosen rate's country either way.
+    bool countryFilter = false;
     // outputs
     QString name;
     QString extraOut1, extraOut2, extraOut3;

@@ -1053,20 +1053,20 @@ int TdmKanne::GetArtKMID(const QString &artId, const QString &riigiKood, rtl::TD
             { art->Code, art->Name, riik });
     int chosen = 0;
     QString chosenCode;
-    // The VAT-rate list gets the country in its text context and answers
-    // with KM_ID, the code as the name. Without the list installed there is
-    // nothing to choose from, so nothing is asked.
+    // The VAT-rate list, limited to the country, answers with KM_ID and the
+    // code as the name. Without the list installed there is nothing to
+    // choose from, so nothing is asked.
     while (dmOtsija && finders::HasChooser(12)) {
         if (ui::messageBox(ui::mtWarning, _(QStringLiteral("Teade")),
                 message + QStringLiteral("\r\n\r\n") + _(QStringLiteral("Kas soovite määrata?")), ui::mbYesNo)
             != ui::mrYes)
             break;
-        int intKey = 0;
-        QString extra1, extra2, extra3;
-        QString country = riik;
-        chosenCode.clear();
-        const QString key = dmOtsija->FindByKind(12, QString(), &trKanne, intKey, chosenCode, true, false,
-            extra1, extra2, extra3, &country, QString());
+        finders::TChooserCall call;
+        call.transaction = &trKanne;
+        call.contextKey = riik;
+        call.countryFilter = true;
+        const QString key = finders::RunChooser(12, call).trimmed();
+        chosenCode = call.name.trimmed().isEmpty() ? key : call.name.trimmed();
         chosen = key.toInt();
         if (chosen != 0) break;
     }

@@ -85,6 +85,13 @@ void TdmKanne::ChooseRowViide(const QString &otsing, const QString &nimi, bool p
     v.Transaction = &trKanne;
     v.Pool = pooleSuunas ? ViiteOtsinguPool : 0;
     v.Nimi = nimi;
+    // What the user typed is also the name a new reference is proposed
+    // under, unless it is a number (the id the list searches); otherwise the
+    // row's sub-account and the document number.
+    const QString typed = otsing.trimmed();
+    if (v.Nimi.isEmpty() && !typed.isEmpty()
+        && !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }))
+        v.Nimi = typed;
     if (v.Nimi.isEmpty()) {
         if (!fAk->IsNull()) v.Nimi = fAk->AsString().trimmed() + QLatin1Char('-');
         v.Nimi += TdmKanne::TrimmedText(head("DOK_TEG_NR"));

@@ -529,14 +529,15 @@ template <class L> void InstallStateCodeList(int kind)
 }
 
 // A VAT rate, searched as a code unless the text is a number and codes are
-// not asked for; the list is limited to the country given in contextKey,
-// which gives back the chosen rate's country. The name field of this kind
-// receives the code.
+// not asked for; with the country filter the list is limited to the country
+// given in contextKey, which gives back the chosen rate's country. The name
+// field of this kind receives the code.
 QString ChooseKMMaarKind(TChooserCall &call)
 {
     auto list = ChooserList<TfmKMMaaradList>(nullptr, call.transaction, false, registers::CompanyReadOnly());
     ChooserClosing closing { list->GetDataSet() };
-    if (!call.contextKey.trimmed().isEmpty()) list->SetCountry(call.contextKey.trimmed());
+    if (call.countryFilter && !call.contextKey.trimmed().isEmpty())
+        list->SetCountry(call.contextKey.trimmed());
     const QString text = call.text.trimmed();
     if (!text.isEmpty()) {
         bool searched = false;
@@ -558,8 +559,7 @@ QString ChooseKMMaarKind(TChooserCall &call)
     if (!ChooserShow(*list)) return QString();
     call.name = list->SelectedKood;
     call.extraOut1 = list->ResultName;
-    if (!call.contextKey.trimmed().isEmpty() || !list->SelectedRiigiKood.isEmpty())
-        call.contextKey = list->SelectedRiigiKood;
+    call.contextKey = list->SelectedRiigiKood;
     return list->ResultCode.trimmed();
 }
 

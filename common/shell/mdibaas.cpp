@@ -286,6 +286,10 @@ void TfmMDIBaas::FormClose()
     m_saveCompList->SaveToIni(GetFormKey());
 }
 
+void TfmMDIBaas::CloseQueryEnded(bool)
+{
+}
+
 void TfmMDIBaas::BeforeSettingsLoad()
 {
 }

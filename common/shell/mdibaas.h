@@ -149,6 +149,11 @@ public:
     virtual bool FormCloseQuery();
     // The close handling: saves the settings in the normal window state.
     virtual void FormClose();
+    // The end of a wider close that asked FormCloseQuery first (the program
+    // ending): closing tells whether it goes on. What the close question
+    // left for the close itself to do (work to drop) is done now, or
+    // forgotten when the program stays open.
+    virtual void CloseQueryEnded(bool closing);
     // Runs in AfterConstruction just before the settings are loaded.
     virtual void BeforeSettingsLoad();
     // Runs in AfterConstruction once the settings are loaded.

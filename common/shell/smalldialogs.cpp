@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -91,6 +92,9 @@ void TdlgCalendar::build()
     MonthCalendar1 = new TMonthCalendarFix(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    // Months and weekdays are named in the user's language, whatever the
+    // system's locale is.
+    MonthCalendar1->setLocale(QLocale(QLocale::Estonian, QLocale::Estonia));
     MonthCalendar1->OnKeyDown
         = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FormKeyDown(s, key, m); };
     MonthCalendar1->OnGetMonthInfo = [this](QObject *s, quint16 y, quint16 m, quint32 &bold) {

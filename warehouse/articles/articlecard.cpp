@@ -606,6 +606,7 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     call.transaction = transaction;
     call.byCode = true;
     call.contextKey = country;
+    call.countryFilter = !country.isEmpty();
     const QString id = finders::RunChooser(12, call).trimmed();
     if (id.isEmpty()) return false;
     QString code = call.name.trimmed();

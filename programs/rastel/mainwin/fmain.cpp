@@ -279,9 +279,18 @@ bool TfmMain::ChildrenMayClose()
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
-    // Unsaved work in the windows is settled before the program asks to end.
-    if (!ChildrenMayClose() || !ui::AskYesNo(_("Kas soovid töö lõpetada?")) || HasUnfinishedWork(true)
-        || !AutomationCanClose()) {
+    // Unsaved work in the windows is asked about before the program asks to
+    // end; what a window was told to drop is dropped only once the program
+    // does end, so a "No" to ending keeps the work as it stood.
+    const bool closing = ChildrenMayClose() && ui::AskYesNo(_("Kas soovid töö lõpetada?"))
+        && !HasUnfinishedWork(true) && AutomationCanClose();
+    for (QMdiSubWindow *frame : MdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto *child = qobject_cast<TfmMDIBaas *>(frame->widget())) try {
+                child->CloseQueryEnded(closing);
+            } catch (...) {
+                ui::showCurrentException();
+            }
+    if (!closing) {
         event->ignore();
         return;
     }

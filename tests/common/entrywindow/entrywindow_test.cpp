@@ -11,11 +11,13 @@
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/txtexportrecorder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -91,8 +94,9 @@ protected:
         ASSERT_EQ(window->GetState(), ksUus);
         window->edKandeKuup->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         window->edKandeKuup->UpdateRecord();
-        window->edValKood->setText(QStringLiteral("EUR"));
-        window->edValKood->UpdateRecord();
+        db::DataSet &h = window->Module()->quKandeHead;
+        if (!h.Editing()) h.Edit();
+        head("VAL_KOOD")->setAsString(QStringLiteral("EUR"));
     }
     // A row typed as in the grid.
     void typeRow(const char *konto, const char *d, const char *k)
@@ -656,6 +660,21 @@ TEST_F(EntryWindow, ReverseAndCopy)
     reversal->close();
     delete reversal.data();
 
+    // In a mass posting the button leaves the run's entry as it is and
+    // copies it into a window of its own.
+    window->ProcessMode = true;
+    window->KoopiaClick();
+    EXPECT_EQ(head("HEAD_ID")->AsInteger(), headId);
+    QPointer<TfmKanne> copy;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *k = qobject_cast<TfmKanne *>(w); k && k != window && k->isVisible()) copy = k;
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetState(), ksUus);
+    EXPECT_EQ(copy->Module()->quKandeRead.RecordCount(), 2);
+    copy->Module()->CancelKanne(true);
+    delete copy.data();
+    window->ProcessMode = false;
+
     // the button turns this window's entry into a new copy
     window->KoopiaClick();
     EXPECT_EQ(window->GetState(), ksUus);
@@ -855,6 +874,75 @@ TEST_F(EntryWindow, GridColumnsHintLookupAndCashFlowRule)
     altO("ALLKONTO_NR");
     EXPECT_EQ(script().texts(), QStringList { QString::fromUtf8("Määra konto!") });
     EXPECT_FALSE(rvkEditable());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EntryWindow, ExportOffersTheRowsAndTheHeadsDocumentFields)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    testsupport::TxtExportRecorder exporter;
+    ASSERT_TRUE(window->PrepareExport(exporter));
+    EXPECT_EQ(exporter.titles, (QStringList { "Read", "Päis" }));
+    ASSERT_EQ(exporter.dataSets.size(), 2);
+    EXPECT_EQ(exporter.dataSets[1], &window->Module()->quKandeHead);
+    QStringList fields;
+    for (const QString &column : exporter.columnTitles)
+        fields << column.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(fields,
+        (QStringList { "KANDE_NR", "KANDE_KUUP", "DOK_KUUP", "MAKSE_KUUP", "DOK_TYYP", "DOK_NR",
+            "DOK_TEG_NIMI", "DOK_TEG_NR", "PART_NIMI", "KANDE_SELGITUS", "VAL_KOOD" }));
+}
+
+TEST(EntryWindowDocumentNames, TheFileReplacesTheBuiltInNames)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doktype.txt"));
+    EXPECT_EQ(TfmKanne::DokTegNimed(path),
+        (QStringList {
+            "Arve", "Arve-kviitung", "Arve-saateleht", "Kviitung-arve", "Saateleht", "Sularahaarve" }))
+        << "no file: the built-in names";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Tšekk\n\n  Akt \r\nKviitung\n");
+    file.close();
+    EXPECT_EQ(TfmKanne::DokTegNimed(path), (QStringList { "Akt", "Kviitung", "Tšekk" }));
+}
+
+} // namespace
+
+namespace
+{
+
+// The "TS" button is there only with the information links, and stands out
+// for an entry the information program holds items of.
+TEST_F(EntryWindow, TheInformationLinkButtonFollowsTheLinksAndTheEntrysItems)
+{
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    EXPECT_FALSE(window->btTS->isVisibleTo(window));
+
+    TMDIBaasEnvironment &env = MDIBaasEnvironment();
+    const TMDIBaasEnvironment saved = env;
+    QStringList asked;
+    env.TsLinksEnabled = [] { return true; };
+    env.TsFindLink = [&](const QString &kind, const QString &keys, bool, int &item, int &forum) {
+        asked << kind + QLatin1Char(' ') + keys;
+        item = 7;
+        forum = 1;
+        return true;
+    };
+    delete window.data();
+    openNew();
+    EXPECT_TRUE(window->btTS->isVisibleTo(window));
+    EXPECT_EQ(window->btTS->toolTip(), QStringLiteral("Teabesüsteemi link"));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("KANNE "))) << asked.last().toStdString();
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("KANDE_NR="))) << asked.last().toStdString();
+    EXPECT_TRUE(window->btTS->font().bold());
+    env = saved;
 }
 
 } // namespace

@@ -331,6 +331,7 @@ TEST_F(KanneFinderData, MissingVatRateAsksAndTheChoiceIsRemembered)
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A3"), QStringLiteral("LV"), day(2024, 3, 1)), 802);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].contextKey, QStringLiteral("LV"));
+    EXPECT_TRUE(calls[0].countryFilter) << "only the rates of the article's country are offered";
     EXPECT_EQ(boxes->get()->messages().size(), 2u);
     const auto &rates = k->GetArtData(QStringLiteral("A3"))->KmMaarad;
     ASSERT_EQ(rates.size(), 1u);

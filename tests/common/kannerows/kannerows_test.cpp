@@ -601,6 +601,11 @@ TEST_F(KanneViide, ListsGetWhatTheEntryLacksAndTheOfferedName)
     EXPECT_EQ(row("ARVE_ID")->AsInteger(), 4);
     EXPECT_TRUE(row("D_SUM_VAL")->IsNull() || row("D_SUM_VAL")->AsFloat() == 0);
 
+    // A typed reference that is no id is the name a new one is offered under.
+    k->ChooseRowViide(QStringLiteral("16-TEST-001"), QString(), false, true);
+    EXPECT_EQ(given.Otsing, QStringLiteral("16-TEST-001"));
+    EXPECT_EQ(given.Nimi, QStringLiteral("16-TEST-001"));
+
     // Without a sub-account the name is the document number; without the
     // side flag the lists start on the references.
     addRow({ { "KONTO_NR", QStringLiteral("5200") } });
