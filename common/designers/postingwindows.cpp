@@ -275,7 +275,7 @@ bool TfmContDesc::FormCloseQuery()
     setFocus();
     if (!Modified) return true;
     const int answer = ui::messageBox(ui::mtConfirmation, windowTitle(),
-        _(QStringLiteral("Kirjeldust on muudetud, kas salvestame ?")), ui::mbYesNoCancel);
+        _(QStringLiteral("Kirjeldust on muudetud, kas salvestame")), ui::mbYesNoCancel);
     if (answer == ui::mrNo) return true;
     if (answer != ui::mrYes) return false;
     // Only a description that is saved now may close: a refused or failed

@@ -977,7 +977,7 @@ bool TfmDesign::FormCloseQuery()
 {
     if (!m_modified && !m_rowChanged) return true;
     const int answer = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
-        QStringLiteral("Andmeid on muudetud,\nkas salvestame ?"), ui::mbYesNoCancel);
+        QStringLiteral("Andmeid on muudetud\nkas salvestame"), ui::mbYesNoCancel);
     if (answer == ui::mrCancel) return false;
     if (answer == ui::mrNo) return true;
     try {

@@ -315,7 +315,7 @@ TEST_F(PostingWindows, ClosingAChangedDescriptionAsks)
         w->parentWidget()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_FALSE(boxes->messages().empty());
-        EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Kirjeldust on muudetud, kas salvestame ?"));
+        EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Kirjeldust on muudetud, kas salvestame"));
         EXPECT_EQ(boxes->messages()[0].buttons, ui::mbYesNoCancel);
         EXPECT_EQ(boxes->texts().mid(1), c.after);
         EXPECT_EQ(w.isNull(), c.closed);

@@ -108,7 +108,7 @@ TEST_F(StatementDesigner, OpenEditSaveAndReload)
     again.edReaNr->setText(QStringLiteral("12"));
     boxes->answer(ui::mrCancel);
     EXPECT_FALSE(again.CloseQuery());
-    EXPECT_EQ(boxes->last().text, QStringLiteral("Andmeid on muudetud,\nkas salvestame ?"));
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Andmeid on muudetud\nkas salvestame"));
 }
 
 TEST_F(StatementDesigner, RowCommands)
