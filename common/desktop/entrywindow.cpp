@@ -234,6 +234,33 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+        // Typing into the rows of an entry that has none starts its first
+        // row, and the key goes into that row's first cell.
+        if (model()->rowCount() == 0 && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            bool added = false;
+            try {
+                added = FWindow->AddGridRow(false);
+            } catch (...) {
+                ui::showCurrentException();
+                event->accept();
+                return;
+            }
+            if (added && model()->rowCount() > 0) {
+                int column = 0;
+                while (column < model()->columnCount() - 1 && isColumnHidden(column))
+                    ++column;
+                const QModelIndex first = model()->index(0, column);
+                setCurrentIndex(first);
+                edit(first);
+                QWidget *editor = QApplication::focusWidget();
+                if (editor && editor != this && isAncestorOf(editor)) {
+                    QApplication::sendEvent(editor, event);
+                    event->accept();
+                    return;
+                }
+            }
+        }
         if (mods == Qt::NoModifier) {
             const bool lastRow = !currentIndex().isValid() || currentIndex().row() >= model()->rowCount() - 1;
             if ((event->key() == Qt::Key_Down && lastRow) || event->key() == Qt::Key_Insert) {

@@ -279,8 +279,11 @@ void type(const QString &text)
         return;
     }
     // The key table of the test library knows ASCII only; other letters
-    // come as the keyboard sends them, as text without a key code.
+    // come as the keyboard sends them, as text without a key code. Each key
+    // goes where the focus is when it is pressed, as a keyboard's does: a
+    // key may open an editor that takes the ones after it.
     for (const QChar ch : text) {
+        if (QWidget *now = focused()) target = now;
         if (ch.unicode() < 128)
             QTest::keyClick(target, ch.toLatin1());
         else

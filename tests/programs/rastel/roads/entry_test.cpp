@@ -39,11 +39,14 @@ void typeOfficeSupplies(road::Rastel &rastel)
     road::clickInto(*entry, QStringLiteral("Sisu"));
     road::type(QStringLiteral("Kontoritarbed teeäärest"));
     QAbstractItemView &grid = rowsGrid(*entry);
-    // A click into the empty grid, and Down starts the first row.
+    // A click into the empty grid, and what is typed starts the first row
+    // in its first cell, the account.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton);
     grid.setFocus(Qt::MouseFocusReason);
-    road::press(Qt::Key_Down);
-    road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
+    road::type(QStringLiteral("6000"));
+    road::press(Qt::Key_Return);
+    ASSERT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(road::column(grid, QStringLiteral("Konto")).value(0).trimmed(), QStringLiteral("6000"));
     road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("85,50"), Qt::Key_Down);
     road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
     road::typeCell(grid, 1, QStringLiteral("Kreedit val."), QStringLiteral("80"));
