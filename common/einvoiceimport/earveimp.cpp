@@ -267,6 +267,9 @@ TdmEArveImp::TdmEArveImp(TdmTolvarMainData &mainData, TdmLaduMainData &laduData,
         db::HideFields(ds,
             { "E_ARVE_IMP_ID", "KANDE_HEAD_ID", "KANDE_STATE", "L_DOK_STATE", "L_DOK_HEAD_ID", "E_ARVE_XML",
                 "E_ARVE_ATTACH_BIN" });
+        // An amount shows its cents, as the other money of the programs.
+        if (db::Field *sum = ds.FindField(QStringLiteral("TOTAL_SUM")))
+            sum->DisplayFormat = QStringLiteral("#,##0.00");
         if (db::Field *origin = ds.FindField(QStringLiteral("SRC_TYPE_ID")))
             origin->OnGetText = [](const db::Field &field, bool display) {
                 return quEArveImpListSRC_TYPE_IDGetText(field, display);

@@ -123,6 +123,7 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
     QAbstractItemView &grid = listGrid(*list);
     const int row = rowOf(grid, QStringLiteral("PK-118"));
     ASSERT_GE(row, 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(road::column(grid, QStringLiteral("ArveSumma")).value(row), QStringLiteral("353,40"));
     clickRow(grid, row);
     boxes.clearSeen();
 
