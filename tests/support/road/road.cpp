@@ -639,11 +639,9 @@ int columnByCaption(QAbstractItemView &view, const QString &caption)
     return -1;
 }
 
-} // namespace
-
-void companySql(const QString &sql)
+void committedSql(db::Database &database, const QString &sql)
 {
-    db::Transaction t(&dmTolvarMainData->dbFirma);
+    db::Transaction t(&database);
     t.StartTransaction();
     db::SqlStatement s(&t);
     s.setSQL(sql);
@@ -652,15 +650,23 @@ void companySql(const QString &sql)
     t.Commit();
 }
 
+} // namespace
+
+void companySql(const QString &sql)
+{
+    committedSql(dmTolvarMainData->dbFirma, sql);
+}
+
 void commonSql(const QString &sql)
 {
-    db::Transaction t(&dmTolvarMainData->dbMainData);
-    t.StartTransaction();
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
-    t.Commit();
+    committedSql(dmTolvarMainData->dbMainData, sql);
+}
+
+double shownAmount(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{a0}]")));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text.toDouble();
 }
 
 void typeSetting(QWidget &settings, const QString &name, const QString &value)

@@ -170,6 +170,9 @@ void typeSetting(QWidget &settings, const QString &name, const QString &value);
 void companySql(const QString &sql);
 // The same on the common database, as its administrator's work would be.
 void commonSql(const QString &sql);
+// An amount as a grid or a label shows it ("45 100,00", the thousands apart
+// and a decimal comma) read back as a number.
+double shownAmount(QString text);
 
 // Rastel, started as its main starts it.
 class Rastel

@@ -43,9 +43,7 @@ inline QString columnCaption(QTableView &grid, const char *field)
 // An amount as the window shows it, its thousands apart and a decimal comma.
 inline double amount(const QString &text)
 {
-    QString t = text;
-    t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    return road::shownAmount(text);
 }
 
 inline QString headText(TfmLDokMDI &window, const char *field)

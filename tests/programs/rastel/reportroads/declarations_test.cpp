@@ -74,14 +74,6 @@ void typeYear(QWidget &dialog, const QString &year)
     road::type(year);
 }
 
-// An amount as a grid shows it ("5 680,50") read back as a number.
-double shownAmount(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{a0}]")));
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    return text.toDouble();
-}
-
 // One invoice of the annex as the window or the file shows it.
 struct AnnexLine {
     QString partner, invoice, rate;
@@ -340,7 +332,7 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
         }
         const QStringList sums = road::column(*mainPart, QStringLiteral("Summa"));
         for (int i = 0; i < lines.size() && i < sums.size(); ++i)
-            shown.mainPart[lines[i]] = shownAmount(sums[i]);
+            shown.mainPart[lines[i]] = road::shownAmount(sums[i]);
         shown.partners = road::column(*partners, QStringLiteral("PartneriNimi"));
         const QStringList codes = road::column(*partners, QStringLiteral("RegNr"));
         for (const QString &code : codes) {
@@ -353,20 +345,20 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
             const QStringList standardRate = road::column(*sales, QStringLiteral("KM määr (rida 1)"));
             const QStringList reducedRate = road::column(*sales, QStringLiteral("KM määr (rida 2)"));
             for (int i = 0; i < numbers.size(); ++i) {
-                if (shownAmount(standard.value(i)) != 0)
+                if (road::shownAmount(standard.value(i)) != 0)
                     shown.sales << AnnexLine { code, numbers[i], standardRate.value(i),
-                        shownAmount(totals.value(i)), shownAmount(standard.value(i)) };
-                if (shownAmount(reduced.value(i)) != 0)
+                        road::shownAmount(totals.value(i)), road::shownAmount(standard.value(i)) };
+                if (road::shownAmount(reduced.value(i)) != 0)
                     shown.sales << AnnexLine { code, numbers[i], reducedRate.value(i),
-                        shownAmount(totals.value(i)), shownAmount(reduced.value(i)) };
+                        road::shownAmount(totals.value(i)), road::shownAmount(reduced.value(i)) };
             }
             road::showTab(*window, QStringLiteral("Ostud"));
             const QStringList bought = road::column(*purchases, QStringLiteral("Dok. nr"));
             const QStringList gross = road::column(*purchases, QStringLiteral("KokkuKMga"));
             const QStringList vat = road::column(*purchases, QStringLiteral("KmSum_20"));
             for (int i = 0; i < bought.size(); ++i)
-                shown.purchases << AnnexLine { code, bought[i], QString(), shownAmount(gross.value(i)),
-                    shownAmount(vat.value(i)) };
+                shown.purchases << AnnexLine { code, bought[i], QString(), road::shownAmount(gross.value(i)),
+                    road::shownAmount(vat.value(i)) };
         }
         std::sort(shown.sales.begin(), shown.sales.end());
         std::sort(shown.purchases.begin(), shown.purchases.end());

@@ -50,18 +50,6 @@ void doubleClick(QWidget &target, const QPoint &at)
     road::settle();
 }
 
-// An amount as the grid shows it ("45 100,00") read back as a number.
-double shownAmount(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit() || c == QLatin1Char('-'))
-            digits += c;
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-            digits += QLatin1Char('.');
-    return digits.toDouble();
-}
-
 } // namespace
 
 TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText)
@@ -152,7 +140,7 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     ASSERT_GE(investments, 0) << texts.join('|').toStdString();
     ASSERT_GT(investments, texts.indexOf(QStringLiteral("Põhivara")));
     ASSERT_GT(fixedTotal, investments);
-    EXPECT_NEAR(shownAmount(grid.item(investments, 2)->text()), shares[0][0].toDouble(), 0.005)
+    EXPECT_NEAR(road::shownAmount(grid.item(investments, 2)->text()), shares[0][0].toDouble(), 0.005)
         << grid.item(investments, 2)->text().toStdString();
     EXPECT_EQ(grid.item(fixedTotal, 2)->text(), grid.item(investments, 2)->text());
     EXPECT_FALSE(texts.contains(QStringLiteral("Materiaalne ja immateriaalne põhivara")))

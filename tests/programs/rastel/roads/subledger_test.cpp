@@ -42,18 +42,6 @@ void keepAsPdf(road::Rastel &rastel, QWidget &window)
     }
 }
 
-// An amount as the grids show it ("1 234,56") read back as a number.
-double shownAmount(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit() || c == QLatin1Char('-'))
-            digits += c;
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-            digits += QLatin1Char('.');
-    return digits.toDouble();
-}
-
 // The debts report of one side as it opens from the menu: today's open
 // items of all the side's accounts, of one partner when a sub-account is
 // given, per sub-account or one row per item.
@@ -226,7 +214,7 @@ TEST(RastelRoad, TheCustomersDebtsAreTheTradeReceivablesAndTheSuppliersDebtsHave
         QStringList { QStringLiteral("Baltic Pakend OÜ") });
     const QStringList saldo = road::column(*customers->DBGrid1, QStringLiteral("Saldo"));
     ASSERT_EQ(saldo.size(), 1);
-    EXPECT_NEAR(shownAmount(saldo[0]), trade, 0.005) << saldo[0].toStdString();
+    EXPECT_NEAR(road::shownAmount(saldo[0]), trade, 0.005) << saldo[0].toStdString();
     const QSet<QString> customerAccounts
         = trimmed(road::column(*customers->dgrAruRead, QStringLiteral("KontoNr")));
     EXPECT_FALSE(customerAccounts.isEmpty());
