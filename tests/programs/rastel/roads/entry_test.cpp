@@ -27,6 +27,18 @@ QAbstractItemView &rowsGrid(QWidget &entry)
     return *road::views(entry).first();
 }
 
+// A new entry from the menu with its explanation typed; null when no entry
+// window came.
+TfmKanne *newEntry(road::Rastel &rastel, const QString &selgitus)
+{
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
+    auto *entry = rastel.active<TfmKanne>();
+    if (!entry) return nullptr;
+    road::clickInto(*entry, QStringLiteral("Sisu"));
+    road::type(selgitus);
+    return entry;
+}
+
 // A new entry of two rows typed by keyboard, the second row corrected
 // before saving.
 void typeOfficeSupplies(road::Rastel &rastel)
@@ -107,11 +119,8 @@ TEST(RastelRoad, AnEntryTypedByKeyboardIsSavedWithAgreeingSumsAndFoundAgain)
 // in its window.
 TfmKanne *typeUnsavedEntry(road::Rastel &rastel, const QString &selgitus)
 {
-    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
-    auto *entry = rastel.active<TfmKanne>();
+    TfmKanne *entry = newEntry(rastel, selgitus);
     if (!entry) return nullptr;
-    road::clickInto(*entry, QStringLiteral("Sisu"));
-    road::type(selgitus);
     QAbstractItemView &grid = rowsGrid(*entry);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton);
     grid.setFocus(Qt::MouseFocusReason);
@@ -197,11 +206,8 @@ TEST(RastelRoad, ARowsNewReferenceIsNamedAsTypedAndItsVatRateChosenFromEveryRate
 {
     road::Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
-    auto *entry = rastel.active<TfmKanne>();
+    TfmKanne *entry = newEntry(rastel, QStringLiteral("Viitega kanne"));
     ASSERT_TRUE(entry);
-    road::clickInto(*entry, QStringLiteral("Sisu"));
-    road::type(QStringLiteral("Viitega kanne"));
     QAbstractItemView &grid = rowsGrid(*entry);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton);
     grid.setFocus(Qt::MouseFocusReason);
@@ -373,11 +379,8 @@ TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
 {
     road::Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Uus") });
-    auto *entry = rastel.active<TfmKanne>();
+    TfmKanne *entry = newEntry(rastel, QStringLiteral("Pooleli"));
     ASSERT_TRUE(entry);
-    road::clickInto(*entry, QStringLiteral("Sisu"));
-    road::type(QStringLiteral("Pooleli"));
 
     // Cancel keeps the program and the entry.
     rastel.boxes().answer(QStringLiteral("Loobu"));
