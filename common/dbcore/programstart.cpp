@@ -8,6 +8,7 @@
 #include "common/shell/mailer.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
+#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 #include "platform/ui/windowfit.h"
 
@@ -71,6 +72,7 @@ void ShowProgramWindow(QWidget &window)
 int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn)
 {
     QApplication app(argc, argv);
+    ui::KeepMarksWithinTextLines();
     // SIGTERM and SIGINT leave the loops below with code 0 (the handler is
     // put back after the database client library took the signals over).
     ui::QuitOnSignals();
@@ -91,6 +93,7 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
 int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start)
 {
     QApplication app(argc, argv);
+    ui::KeepMarksWithinTextLines();
     ui::QuitOnSignals();
     app.setApplicationName(name);
     // Attachment copies that a mail program of an earlier run has long taken.

@@ -3,6 +3,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/common/einvoiceimport/earvepostsite.h"
 
 #include <QLabel>
@@ -424,6 +425,34 @@ TEST_F(EArvePosting, InvoiceNumbersAreReadWhateverTheUsersSeparators)
     EXPECT_DOUBLE_EQ(got[1][3].toDouble(), 1481.47);
     EXPECT_DOUBLE_EQ(got[2][2].toDouble(), 1234.56);
     EXPECT_EQ(head(headId).text, QStringLiteral("LC-1 %1: Kütus").arg(FloatToText(1481.47)));
+}
+
+// A seller's name with capitals carrying marks comes back whole from the
+// stored invoice: through the list's text blob, the document and the
+// partner choice that is offered it, as the list's own column shows it.
+TEST_F(EArvePosting, SellersNameWithMarkedCapitalsReachesThePartnerChoiceWhole)
+{
+    const auto restore = rtl::onScopeExit(
+        [saved = finders::NamedChoosers().ChoosePartner] { finders::NamedChoosers().ChoosePartner = saved; });
+    QStringList offered;
+    finders::NamedChoosers().ChoosePartner = [&offered](const QString &text, db::Transaction *) {
+        offered << text;
+        return QString();
+    };
+    const QStringList names
+        = { QString::fromUtf8("Puhastus Kiir OÜ"), QString::fromUtf8("ÕÄÖÜ Šokk Žanr AS") };
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        Bill b = bill(QStringLiteral("TM-%1").arg(i));
+        b.sellerName = names[i];
+        b.sellerRegNr = QStringLiteral("7791234%1").arg(i);
+        ASSERT_TRUE(store({ b }));
+        db::Query &list = listAt(b.id);
+        EXPECT_EQ(list.FieldByName(QStringLiteral("SELLER_NAME"))->AsString(), names[i]);
+        offered.clear();
+        EXPECT_EQ(module->FindOrChoosePartner(module->GetStoredInvoice(list)), 0);
+        EXPECT_EQ(offered, QStringList { names[i] });
+    }
 }
 
 } // namespace

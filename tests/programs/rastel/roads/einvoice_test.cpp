@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -128,9 +129,12 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
     boxes.clearSeen();
 
     QString partnerTitle;
+    QString partnerName;
     boxes.answer(QStringLiteral("Jah"));
     boxes.handle([&](QWidget &partners) {
         partnerTitle = partners.windowTitle();
+        if (auto *name = qobject_cast<QLineEdit *>(road::field(partners, QStringLiteral("Nimi"))))
+            partnerName = name->text();
         QTimer::singleShot(0, &partners, [&partners] {
             road::click(partners, QStringLiteral("Lisa"));
             road::settle(50);
@@ -142,6 +146,8 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
     ASSERT_TRUE(road::waitFor([&] { return boxes.pending() == 0 && rastel.activeWindow() != list; }, 20000))
         << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(partnerTitle, QStringLiteral("Partnerid"));
+    // The choice looks for the seller by the invoice's own name.
+    EXPECT_EQ(partnerName, QStringLiteral("Puhastus Kiir OÜ"));
     for (const QString &text : boxes.seenTexts())
         EXPECT_FALSE(text.startsWith(QStringLiteral("Viga"))) << text.toStdString();
 
