@@ -32,6 +32,7 @@ std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfter
     ui::setApplicationTitle(title);
     InstallErrorTexts();
     ui::InstallEstonianTexts(*QCoreApplication::instance());
+    ui::KeepMarksWithinTextLines();
     SetVersionHistoryShower(&ShowVersionHistory);
     if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
 
@@ -72,7 +73,6 @@ void ShowProgramWindow(QWidget &window)
 int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn)
 {
     QApplication app(argc, argv);
-    ui::KeepMarksWithinTextLines();
     // SIGTERM and SIGINT leave the loops below with code 0 (the handler is
     // put back after the database client library took the signals over).
     ui::QuitOnSignals();
@@ -93,7 +93,6 @@ int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn 
 int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start)
 {
     QApplication app(argc, argv);
-    ui::KeepMarksWithinTextLines();
     ui::QuitOnSignals();
     app.setApplicationName(name);
     // Attachment copies that a mail program of an earlier run has long taken.

@@ -242,6 +242,15 @@ std::unique_ptr<QFileDialog> estonianChooser(QWidget *parent, const QString &cap
         const int room = metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00"))
             + metrics.horizontalAdvance(QStringLiteral("00"));
         if (tree->header()->sectionSize(3) < room) tree->header()->resizeSection(3, room);
+        // The chooser opens wide enough to show its columns whole beside the
+        // places list, as far as the screen allows.
+        int columns = 0;
+        for (int i = 0; i < tree->header()->count(); ++i)
+            if (!tree->header()->isSectionHidden(i)) columns += tree->header()->sectionSize(i);
+        const int wanted = columns + metrics.horizontalAdvance(QLatin1Char('0')) * 48;
+        const QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().width() - 40 : wanted;
+        if (dialog->width() < wanted) dialog->resize(std::min(wanted, most), dialog->height());
     }
     return dialog;
 }

@@ -19,6 +19,7 @@
 #include "common/shell/smallwindows.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
+#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/artgroupsinstall.h"
 #include "warehouse/articles/articleinstall.h"
@@ -175,6 +176,7 @@ std::unique_ptr<TNorvicProgram> StartNorvic()
     // Every journal module made from here on is the warehouse program's.
     kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
     ui::InstallEstonianTexts(*QCoreApplication::instance());
+    ui::KeepMarksWithinTextLines();
     ui::setApplicationTitle(QStringLiteral("Tolvar Ladu"));
     SetVersionHistoryShower(&ShowVersionHistory);
     TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };

@@ -12,6 +12,7 @@
 #include "common/shell/linkmessenger.h"
 #include "common/shell/smallwindows.h"
 #include "platform/ui/estoniantexts.h"
+#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
@@ -60,6 +61,7 @@ std::unique_ptr<TFinanceProgram> StartFinanceProgram()
     InstallErrorTexts();
     // Qt's own buttons, choosers and menus in the program's language.
     ui::InstallEstonianTexts(*QCoreApplication::instance());
+    ui::KeepMarksWithinTextLines();
     ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
     SetVersionHistoryShower(&ShowVersionHistory);
     // The about box's version line opens the whole history.
