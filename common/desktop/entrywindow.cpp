@@ -515,6 +515,8 @@ void TfmKanne::buildControls()
     // Who made this version and when, the version, its state and origin,
     // and the link to the information program.
     auto *info = new QHBoxLayout;
+    // A caption and its value apart, as one would write them.
+    info->setSpacing(4);
     auto infoText = [&](const char *caption, const char *name) {
         info->addWidget(new QLabel(_(QString::fromUtf8(caption))));
         auto *text = new TDBText;
@@ -530,6 +532,7 @@ void TfmKanne::buildControls()
     lbStatus = new QLabel;
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
     info->addWidget(lbStatus);
+    info->addSpacing(8);
     lbParitolu = new TDBText;
     lbParitolu->setObjectName(QStringLiteral("lbParitolu"));
     info->addWidget(lbParitolu);
