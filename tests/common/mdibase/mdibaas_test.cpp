@@ -20,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -305,6 +307,19 @@ TEST_F(MdiBaasTest, MailHandsThePdfToTheMailer)
 
 TEST_F(MdiBaasTest, FailedMailLeavesNoTemporaryPdf)
 {
+    // A folder of its own for the temporary files: other tests running
+    // beside this one write theirs into the common one.
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own.path()));
+    const auto restoreTmp = qScopeGuard([&savedTmp] {
+        if (savedTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+    });
+    ASSERT_EQ(QDir::tempPath(), own.path());
     auto *w = new TfmProovDok;
     w->ShowInMdiArea(&area);
     const QStringList before = QDir::temp().entryList(QDir::Files);
