@@ -405,6 +405,10 @@ void storeFile(const QString &fileName, const Document &doc, bool utf8Only)
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) throw EIniFileException(failed);
+    // Settings files hold database paths, user names and service settings: a
+    // file made here is its owner's alone. One that exists keeps what its
+    // owner gave it.
+    if (!info.exists()) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = doc.saveBytes(utf8Only);
     if (file.write(bytes) != bytes.size() || !file.commit()) throw EIniFileException(failed);
 }

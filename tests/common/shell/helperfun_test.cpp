@@ -1,4 +1,5 @@
 #include "common/shell/helperfun.h"
+#include "common/shell/inifiles.h"
 #include "platform/ui/scripteduiservice.h"
 
 #include "tests/support/testsupport.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -289,4 +291,27 @@ TEST(SafeFileName, UnsafeCharactersBecomeUnderscores)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Õun "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QChar(0x4e2d)));
     EXPECT_TRUE(text.endsWith(QStringLiteral("_x")));
+}
+
+// A settings file the programs make is readable by its owner only; one that
+// exists keeps the rights its owner gave it.
+TEST(SettingsFiles, ANewFileIsItsOwnersAloneAndAnOldOneKeepsItsRights)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString made = dir.filePath(QStringLiteral("tolvarini.ini"));
+    TUTF8IniFile(made).WriteString(
+        QStringLiteral("Main"), QStringLiteral("Database"), QStringLiteral("x.fdb"));
+    ASSERT_TRUE(QFileInfo::exists(made));
+    const auto everyone
+        = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(made).permissions() & everyone, QFileDevice::Permissions());
+
+    const QString shared = dir.filePath(QStringLiteral("shared.ini"));
+    testsupport::writeAll(shared, QByteArray("[Main]\n"));
+    const auto given
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(shared, given));
+    TUTF8IniFile(shared).WriteString(QStringLiteral("Main"), QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(shared).permissions() & everyone, QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
