@@ -22,6 +22,7 @@
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/rtl/wholenumbers.h"
 #include "platform/ui/uiservice.h"
 
 #include <QCheckBox>
@@ -43,10 +44,15 @@ QString stShortDate(const QDate &date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// Four-decimal fixed point, as the database keeps the amounts.
+// Four-decimal fixed point, as the database keeps the amounts. An amount
+// beyond it is refused rather than turned into a made-up sum.
 qint64 stFixed4(double value)
 {
-    return qint64(std::llround(value * 10000.0));
+    const std::optional<qint64> fixed = rtl::wholeInt64(std::round(value * 10000.0));
+    if (!fixed)
+        throw EAppError(
+            _(QStringLiteral("Summa %1 ei mahu müügimaksu arvutusse")).arg(QString::number(value, 'g', 17)));
+    return *fixed;
 }
 
 // n / d rounded half to even; d > 0.

@@ -8,6 +8,7 @@
 #include "common/shell/reportlabels.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/wholenumbers.h"
 #include "platform/ui/uiservice.h"
 
 #include <QCoreApplication>
@@ -53,9 +54,14 @@ int slSelectionInt(const QString &text)
 }
 
 // Four decimals in fixed point, so that a long run of additions stays exact.
+// A sum beyond it is refused rather than turned into a made-up total.
 qint64 slScaled(double value)
 {
-    return qint64(std::llround(value * 10000.0));
+    const std::optional<qint64> scaled = rtl::wholeInt64(std::round(value * 10000.0));
+    if (!scaled)
+        throw EAppError(
+            _(QStringLiteral("Summa %1 ei mahu aruande kokkuvõttesse")).arg(QString::number(value, 'g', 17)));
+    return *scaled;
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/wholenumbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace report
 {
@@ -69,7 +72,11 @@ qint64 ExprValue::asInteger() const
     case Type::Boolean:
         return m_int;
     case Type::Float:
-        return qint64(std::llround(m_float));
+        // Beyond the integers the nearest one is the end of the range: an
+        // unchecked conversion would make up a number.
+        if (const std::optional<qint64> whole = rtl::wholeInt64(std::round(m_float))) return *whole;
+        if (std::isnan(m_float)) return 0;
+        return m_float < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     default:
         return 0;
     }

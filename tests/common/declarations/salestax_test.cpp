@@ -10,6 +10,7 @@
 
 #include <QListWidget>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace salestax_test
 {
@@ -157,6 +158,9 @@ TEST(MyygiMaksuSumma, FixedPointRoundingAndTruncation)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(MyygiMaksuSumma(c.turnover, c.rate), c.tax) << c.turnover << " x " << c.rate;
+    // A turnover beyond the fixed point is refused, not taxed as a made-up sum.
+    for (const double turnover : { 1e15, -1e15, std::numeric_limits<double>::infinity() })
+        EXPECT_THROW(MyygiMaksuSumma(turnover, 20), EAppError) << turnover;
 }
 
 } // namespace

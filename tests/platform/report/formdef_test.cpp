@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace formdeftest
 {
@@ -508,6 +509,16 @@ TEST(PrintFormExpressions, IntegersThatDoNotFit)
         EXPECT_EQ(v.type(), c.type) << c.text << ": " << v.asText().toStdString();
         EXPECT_EQ(v.display(), QString::fromUtf8(c.shown)) << c.text;
     }
+    // A float asked for as an integer ends at the range, never a made-up number.
+    const struct {
+        double value;
+        qint64 integer;
+    } floats[] = { { 2.5, 3 }, { -2.5, -3 }, { 9.3e18, std::numeric_limits<qint64>::max() },
+        { -1e300, std::numeric_limits<qint64>::min() },
+        { std::numeric_limits<double>::infinity(), std::numeric_limits<qint64>::max() },
+        { std::nan(""), 0 } };
+    for (const auto &f : floats)
+        EXPECT_EQ(report::ExprValue::number(f.value).asInteger(), f.integer) << f.value;
 }
 
 TEST(PrintFormExpressions, SyntaxErrorsNameWhereTheyAre)
