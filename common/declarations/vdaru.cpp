@@ -10,6 +10,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
+#include "platform/rtl/wholenumbers.h"
 #include "platform/xml/xmldom.h"
 
 #include <cmath>
@@ -383,8 +384,14 @@ void TdmVDAru::WriteXml(const QString &fileName)
         vat->SetAttribute(QStringLiteral("riik"), country);
         for (int i = 0; i < 3; ++i) {
             const double value = vdNumber(tamAruanne, kVdColumns[i]);
-            if (value != 0)
-                row->AddChild(QLatin1String(elements[i]))->SetText(QString::number(qint64(value)));
+            if (value == 0) continue;
+            // Whole euros, as the annex takes them; a sum no integer holds is
+            // refused rather than written as a made-up one.
+            const std::optional<qint64> euros = rtl::wholeInt64(std::trunc(value));
+            if (!euros)
+                throw EAppError(_(QStringLiteral("Välja %1 summa %2 ei mahu täisarvu"))
+                                    .arg(QLatin1String(elements[i]), QString::number(value, 'g', 17)));
+            row->AddChild(QLatin1String(elements[i]))->SetText(QString::number(*euros));
         }
     }
     tamAruanne.First();

@@ -216,6 +216,24 @@ TEST_F(VDAru, SaveStopsWhenTheWarningIsRefused)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+TEST_F(VDAru, ASumNoIntegerHoldsIsRefusedAndNoFileIsLeft)
+{
+    auto vd = calculated();
+    ASSERT_TRUE(vd->tamAruanne.Locate(QStringLiteral("PART_NIMI"), QStringLiteral("Beta Oy")));
+    vd->tamAruanne.Edit();
+    vd->tamAruanne.FieldByName(QStringLiteral("KAUP"))->setAsFloat(9.3e18);
+    vd->tamAruanne.Post();
+    const QString file = dir.filePath(QStringLiteral("vd.xml"));
+    script().answer(ui::mrYes);
+    try {
+        vd->SaveXml(file);
+        ADD_FAILURE() << "saved";
+    } catch (const EAppError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("kaup"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(VDAru, EmptyMonthSavesNothing)
 {
     auto vd = calculated(2);
