@@ -784,6 +784,12 @@ void TdmOtsija::buildListDatasets()
     quValiImport.setSQL(QStringLiteral("select * from IMP_DEFS\n"
                                        "where PVV_VAHETABEL = :PVV_VAHETABEL\n"
                                        "order by IMP_DEF_NIMI"));
+    // The definition's switches say nothing to the one choosing it.
+    quValiImport.AfterOpen = [](db::DataSet &dataSet) {
+        db::SetDisplayLabels(dataSet,
+            { { "IMP_DEF_NIMI", _(QStringLiteral("Nimi")) }, { "DLL_ID", _(QStringLiteral("Teek")) } });
+        db::HideFields(dataSet, { "PVV_VAHETABEL", "ARVESTA_TEHINGUID" });
+    };
     sqlKMMaar.setSQL(QStringLiteral("select MAAR from KM_MAARAD where KM_ID = :KM_ID"));
     quLeiaDokTyyp.Name = QStringLiteral("quLeiaDokTyyp");
     quLeiaDokTyyp.setSQL(

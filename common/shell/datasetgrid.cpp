@@ -4,6 +4,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/uiservice.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScreen>
@@ -30,6 +31,48 @@ QSize GridSizeHint(const QTableView &grid, QSize viewHint)
     for (int r = 0; r < shownRows; ++r)
         rowsHeight += grid.model() && r < grid.model()->rowCount() && rows ? rows->sectionSize(r) : rowHeight;
     return QSize(width, std::max(viewHint.height(), frame + columnHeaders + rowsHeight + bar));
+}
+
+namespace
+{
+
+// The widest value of a column among the first rows, as a cell writes it.
+int shownValuesWidth(const QTableView &grid, int column)
+{
+    const QAbstractItemModel *model = grid.horizontalHeader()->model();
+    if (!model) return 0;
+    const QFontMetrics metrics(grid.font());
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 6;
+    int widest = 0;
+    const int rows = std::min(model->rowCount(), GridHintMostRows);
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model->data(model->index(r, column), Qt::DisplayRole).toString();
+        if (!text.isEmpty()) widest = std::max(widest, metrics.horizontalAdvance(text) + margin);
+    }
+    return widest;
+}
+
+} // namespace
+
+bool WidenColumnsToCaptions(QTableView &grid, QVector<int> &madeWidths)
+{
+    QHeaderView *columns = grid.horizontalHeader();
+    if (!columns || columns->isHidden()) return false;
+    bool changed = false;
+    const int normal = columns->defaultSectionSize();
+    madeWidths.resize(columns->count(), -1);
+    for (int c = 0; c < columns->count(); ++c) {
+        const int size = columns->sectionSize(c);
+        if (columns->isSectionHidden(c) || (size != normal && size != madeWidths[c])) continue;
+        const int wanted = std::clamp(
+            std::max(columns->sectionSizeHint(c), shownValuesWidth(grid, c)), normal, 3 * normal);
+        if (wanted != size) {
+            columns->resizeSection(c, wanted);
+            changed = true;
+        }
+        madeWidths[c] = wanted;
+    }
+    return changed;
 }
 
 QTableView *MakeDataSetGrid(QWidget *parent, const char *name, db::DataSetModel *model)

@@ -2,11 +2,14 @@
 
 #include "platform/ui/windowfit.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSize>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVector>
 
 class QWidget;
 
@@ -27,6 +30,14 @@ inline constexpr int GridHintMostRows = 30;
 // hint while it has no columns.
 QSize GridSizeHint(const QTableView &grid, QSize viewHint);
 
+// Columns widen to show their whole caption and the values of the rows in
+// sight, up to three default widths: a cut caption leaves the user guessing
+// what the column holds. Only a column at the header's default width, or at
+// the width this gave it before (kept in madeWidths), is widened: one the
+// window or the user's saved layout set is left as it is. True when a width
+// changed.
+bool WidenColumnsToCaptions(QTableView &grid, QVector<int> &madeWidths);
+
 // A grid that asks for its columns, so that its window opens wide enough to
 // show them (as far as the screen allows) and follows as they come and go.
 template <class View> class TColumnsGrid : public View
@@ -38,6 +49,8 @@ public:
     {
         QHeaderView *columns = View::horizontalHeader();
         QObject::connect(columns, &QHeaderView::sectionCountChanged, this, [this](int, int count) {
+            watchCaptions();
+            widenColumns();
             View::updateGeometry();
             // Columns that come once the window is open (a report's query
             // ran after it showed) widen it, once their widths are set.
@@ -48,10 +61,52 @@ public:
         });
         QObject::connect(columns, &QHeaderView::sectionResized, this, [this] { View::updateGeometry(); });
     }
+    // The view's own model goes with its children, after this part of the
+    // grid is gone: what it says then is heard no more.
+    ~TColumnsGrid() override
+    {
+        if (m_watched) QObject::disconnect(m_watched, nullptr, this, nullptr);
+    }
     QSize sizeHint() const override { return GridSizeHint(*this, View::sizeHint()); }
 
 private:
+    // Captions given once the grid stands, and the rows that come, are
+    // widened to as well.
+    void watchCaptions()
+    {
+        // The header hears of a new model before the view holds it.
+        QAbstractItemModel *model = View::horizontalHeader()->model();
+        if (!model || model == m_watched) return;
+        m_watched = model;
+        auto widen = [this, model] {
+            if (View::horizontalHeader()->model() == model) widenColumns();
+        };
+        QObject::connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [widen](Qt::Orientation orientation, int, int) {
+                if (orientation == Qt::Horizontal) widen();
+            });
+        QObject::connect(model, &QAbstractItemModel::modelReset, this, widen);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, this,
+            [widen, model](const QModelIndex &, int first, int) {
+                if (first == 0) widen();
+            });
+    }
+
+    // A shown window widens with its columns, as far as its room goes.
+    void widenColumns()
+    {
+        if (!WidenColumnsToCaptions(*this, m_madeWidths) || !View::isVisible() || m_widening) return;
+        m_widening = true;
+        QTimer::singleShot(0, this, [this] {
+            m_widening = false;
+            ui::widenToContents(*this);
+        });
+    }
+
     bool m_askedRoom = false;
+    bool m_widening = false;
+    QPointer<QAbstractItemModel> m_watched;
+    QVector<int> m_madeWidths;
 };
 
 // The grids of the suite's windows: over a dataset or any other model, and

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
@@ -9,6 +11,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
+#include <algorithm>
 
 namespace ui
 {
@@ -31,6 +34,20 @@ QMdiArea *areaOf(const QWidget &window)
 {
     auto *frame = qobject_cast<const QMdiSubWindow *>(&window);
     return frame ? frame->mdiArea() : nullptr;
+}
+
+// The width a title bar needs to show the whole title beside its icon and
+// buttons: a title cut short may hide which window it is.
+int titleWidth(const QWidget &window)
+{
+    const QString title = window.windowTitle();
+    if (title.isEmpty()) return 0;
+    // Title bars write the title in bold, and the frame's own title bar
+    // keeps room on both sides of it.
+    constexpr int IconAndButtons = 5 * TitleBarRoom;
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + IconAndButtons;
 }
 
 // The contents' own wish: the layout's hint, or for a window placed by hand
@@ -154,6 +171,7 @@ void fitSubWindow(QMdiSubWindow &frame)
         wanted = wanted.expandedTo(wantedSize(*contents, asked, room.size() - decoration) + decoration);
     }
     if (frame.testAttribute(Qt::WA_Resized)) wanted = wanted.expandedTo(frame.size());
+    wanted.setWidth(std::max(wanted.width(), titleWidth(frame)));
     wanted = wanted.expandedTo(frame.minimumSizeHint()).boundedTo(room.size());
     wanted = wanted.expandedTo(frame.minimumSize()).boundedTo(frame.maximumSize());
     frame.resize(wanted);
@@ -168,6 +186,7 @@ void fitTopLevel(QWidget &window)
     const QRect room = windowRoom(window);
     const QSize given = window.testAttribute(Qt::WA_Resized) ? window.size() : QSize();
     QSize size = wantedSize(window, given, room.size() - frameExtra);
+    size.setWidth(std::max(size.width(), std::min(titleWidth(window), room.width() - frameExtra.width())));
     size = size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
 
     // The frame as the screen holds it: Qt's frame with the title bar below.

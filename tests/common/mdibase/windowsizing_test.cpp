@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -151,6 +152,39 @@ TEST_F(WindowSizing, ColumnsThatComeAfterTheWindowOpenedWidenIt)
     EXPECT_GT(frame->width(), before);
     EXPECT_TRUE(showsAllColumns(*grid));
     EXPECT_TRUE(mdi.viewport()->rect().contains(frame->geometry()));
+}
+
+TEST_F(WindowSizing, ColumnsShowTheirWholeCaptionsAndValuesButKeepAWidthTheWindowSet)
+{
+    QMdiArea &mdi = area({ 1200, 700 });
+    auto *window = new TfmMDIBaas;
+    window->setWindowTitle(QStringLiteral("Pangaväljavõtte impordi valik"));
+    auto *grid = new TDataSetGrid(window);
+    window->ClientLayout()->addWidget(grid, 1);
+    auto *model = new QStandardItemModel(0, 4, grid);
+    model->setHorizontalHeaderLabels({ QStringLiteral("Nr"), QStringLiteral("Väljavõtte kuupäev"),
+        QStringLiteral("Set"), QStringLiteral("Nimi") });
+    grid->setModel(model);
+    const int normal = grid->horizontalHeader()->defaultSectionSize();
+    grid->setColumnWidth(2, 40);
+    QMdiSubWindow *frame = window->ShowInMdiArea(&mdi);
+    QApplication::processEvents();
+
+    // A row that comes later widens the column it does not fit, up to three widths.
+    model->appendRow(
+        { new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("01.12.2026")),
+            new QStandardItem(QStringLiteral("x")), new QStandardItem(QString(200, QLatin1Char('W'))) });
+    QApplication::processEvents();
+    const QHeaderView &columns = *grid->horizontalHeader();
+    EXPECT_EQ(columns.sectionSize(0), normal);
+    EXPECT_GE(columns.sectionSize(1), columns.sectionSizeHint(1));
+    EXPECT_EQ(columns.sectionSize(2), 40);
+    EXPECT_EQ(columns.sectionSize(3), 3 * normal);
+    EXPECT_TRUE(showsAllColumns(*grid));
+    // The title is not cut short either.
+    QFont bold = frame->font();
+    bold.setBold(true);
+    EXPECT_GT(frame->width(), QFontMetrics(bold).horizontalAdvance(frame->windowTitle()));
 }
 
 TEST_F(WindowSizing, ADialogOpensCentredOverItsProgramAndWithinTheScreen)
