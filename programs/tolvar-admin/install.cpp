@@ -196,7 +196,8 @@ private:
         auto d = connect(m_common);
         inOwnWords(m_common, m_sysdba.user, [&] {
             const bool current
-                = hasRow(*d, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FIRMAD_OIGUS'"))
+                = hasRow(*d,
+                      QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FIRMAD_OIGUS'"))
                 && !hasRow(*d,
                     QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'FIRMAD' "
                                    "AND RDB$USER = 'ACCOUNTANT'"));
