@@ -10,12 +10,13 @@
    controllers, powers of attorney, contact persons, financial years, tax
    kinds, asset thresholds, own rates) follow the same rule.
 
-   The database owner runs the installation tools and passes everywhere.
+   SYSDBA runs the installation tools and passes everywhere.
 
    An installation made before this script is brought up to date by
    `tolvar-admin install` running it again, so everything here can run on a
    database that already has it: objects are made or altered, and the
-   rights granted before are revoked before they are granted anew. */
+   accountants' rights on the company rows are revoked before they are
+   granted anew. */
 
 CREATE OR ALTER EXCEPTION E_FIRMA_OIGUS
   'Firma @1 andmeid võivad muuta ainult selle firma raamatupidajad ja administraator';
