@@ -427,8 +427,8 @@ TEST_F(Install, ProgramsEndOnSigtermAndSigint)
 // accountant write and read every row. Running install again takes that
 // away: ANNE (the administrator) does anything, MARI (accountant of A, not
 // registered for B) changes only the card's columns of A, LIIS (reader of
-// A) changes nothing; the web-shop key reaches only the administrator and
-// the accountants of its own company.
+// A, client manager of B) changes nothing; the web-shop key reaches only
+// the administrator and the users of its own company who are no readers.
 TEST_F(Install, CompanyRowsAreChangedAndReadOnlyByThoseTheyBelongTo)
 {
     const QString mari = QStringLiteral("MKASK_") + s_tag, liis = QStringLiteral("LIIS_") + s_tag;
@@ -457,6 +457,8 @@ TEST_F(Install, CompanyRowsAreChangedAndReadOnlyByThoseTheyBelongTo)
                                 "VALUES ('MARI', 'FIRA', '1', 0)"),
                  QStringLiteral("INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA) "
                                 "VALUES ('LIIS', 'FIRA', '1', 1)"),
+                 QStringLiteral("INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA, KLIENDIHALDUR) "
+                                "VALUES ('LIIS', 'FIRB', '1', 0, 1)"),
                  // as the installation was before
                  QStringLiteral("GRANT ALL ON FIRMAD TO ROLE ACCOUNTANT"),
                  QStringLiteral("DROP TRIGGER FIRMAD_OIGUS"),
@@ -521,7 +523,8 @@ TEST_F(Install, CompanyRowsAreChangedAndReadOnlyByThoseTheyBelongTo)
         { mari, keys, QStringLiteral("[FIRA:voti-a:1]") },
         { liis, QStringLiteral("UPDATE FIRMAD_VIEW SET TELEFON = '700' WHERE FIR_KOOD = 'FIRA'"), refusedA },
         { liis, year.arg(QStringLiteral("FIRA")), refusedA },
-        { liis, keys, QStringLiteral("[FIRA:-:1]") },
+        { liis, QStringLiteral("UPDATE FIRMAD_VIEW SET TELEFON = '700' WHERE FIR_KOOD = 'FIRB'"), refusedB },
+        { liis, keys, QStringLiteral("[FIRA:-:1,FIRB:voti-b:1]") },
         { s_admin,
             QStringLiteral("UPDATE FIRMAD SET FILE_NAME = 'b2.fdb', PUHASTA_DOK_LUBATUD = 1 "
                            "WHERE FIR_KOOD = 'FIRB'"),
